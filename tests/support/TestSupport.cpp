@@ -1,0 +1,86 @@
+#include "TestSupport.h"
+
+#include "Z72.Util.Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+
+namespace testsupport {
+
+QString SourceDir()
+{
+    const QString env = qEnvironmentVariable("QUORVA_SOURCE_DIR");
+    if (!env.isEmpty())
+        return env;
+    return QDir::currentPath();
+}
+
+QString DataFile(const QString& relative)
+{
+    return SourceDir() + QLatin1Char('/') + relative;
+}
+
+QString RunProgram(const QString& program, const QStringList& args, int* exitCode,
+                   const QByteArray& input)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        if (exitCode)
+            *exitCode = -1;
+        return QString();
+    }
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString DebianPython()
+{
+    return QStringLiteral("/usr/bin/python3");
+}
+
+bool UnderCI()
+{
+    const QString ci = qEnvironmentVariable("CI");
+    return !ci.isEmpty() && ci != QLatin1String("0") && ci.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+TempInstallRoot::TempInstallRoot()
+    : fPrevious(InstallRoot())
+{
+    SetInstallRoot(fDir.path());
+}
+
+TempInstallRoot::~TempInstallRoot()
+{
+    SetInstallRoot(fPrevious);
+}
+
+QString TestServer(const QString& variable)
+{
+    const QString env = qEnvironmentVariable(variable.toUtf8().constData());
+    if (!env.isEmpty())
+        return env;
+    QString file = qEnvironmentVariable("QUORVA_TEST_ENV");
+    if (file.isEmpty())
+        file = SourceDir() + QStringLiteral("/.runtime/test-servers.env");
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&f);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith(variable + QLatin1Char('=')))
+            return line.mid(variable.size() + 1).trimmed();
+    }
+    return QString();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Helpers shared by the test executables.
+namespace testsupport {
+
+// The checkout root (for data/ and tests/data/ files).
+QString SourceDir();
+
+// A file under tests/data/ or data/ of the checkout.
+QString DataFile(const QString& relative);
+
+// Runs a program and returns its standard output; exitCode receives its exit status
+// (-1 when it could not start). Used to compare our results with Debian tools.
+QString RunProgram(const QString& program, const QStringList& args, int* exitCode = nullptr,
+                   const QByteArray& input = QByteArray());
+
+// Debian's own interpreter, where python3-stdnum and python3-num2words are installed.
+QString DebianPython();
+
+// Whether the run is under CI, where a missing server or tool is a failure, not a skip.
+bool UnderCI();
+
+// A temporary install root, set as the program's install root while the object lives.
+class TempInstallRoot {
+public:
+    TempInstallRoot();
+    ~TempInstallRoot();
+    QString path() const { return fDir.path(); }
+    QString file(const QString& name) const { return fDir.filePath(name); }
+
+private:
+    QTemporaryDir fDir;
+    QString fPrevious;
+};
+
+// Address of a test server written by scripts/test-servers ("QUORVA_TEST_FB",
+// "QUORVA_TEST_MYSQL"), from the environment or the env file it writes; empty when none.
+QString TestServer(const QString& variable);
+
+}  // namespace testsupport
