@@ -1,0 +1,376 @@
+#include "TestSupport.h"
+#include "Z72.Util.Bank.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.TextCatalogue.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar kSep(1);
+
+// Loads the screen catalogue and answers the checks' questions from a script (No once the
+// script runs out), recording every box.
+class BankChecks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto catalogue = std::make_shared<TextCatalogue>();
+        ASSERT_TRUE(catalogue->Load(testsupport::DataFile("data/lang/VQLANG01.txt")));
+        SetTextSource(0, catalogue);
+        SetQuestionHandler([this](const QuestionRequest& r) {
+            questions.append(r);
+            return answers.isEmpty() ? int(mrNo) : answers.takeFirst();
+        });
+        SetInformationHandler([this](const QString& text, const QString& caption) {
+            infos.append(text);
+            infoCaptions.append(caption);
+        });
+    }
+    void TearDown() override
+    {
+        SetQuestionHandler(nullptr);
+        SetInformationHandler(nullptr);
+        SetTextSource(0, nullptr);
+    }
+    void reset(const QList<int>& script)
+    {
+        answers = script;
+        questions.clear();
+        infos.clear();
+        infoCaptions.clear();
+    }
+    // Checks the boxes shown against the expected question and information text ids (0: none).
+    void expectBoxes(int questionId, int infoId, const std::string& label)
+    {
+        if (questionId == 0) {
+            EXPECT_TRUE(questions.isEmpty()) << label;
+        } else {
+            ASSERT_EQ(questions.size(), 1) << label;
+            EXPECT_TRUE(questions[0].text.startsWith(DonaTextIdioma(questionId))) << label;
+            EXPECT_EQ(questions[0].caption, DonaTextIdioma(100)) << label;
+            EXPECT_EQ(questions[0].type, MessageType::Warning) << label;
+        }
+        if (infoId == 0) {
+            EXPECT_TRUE(infos.isEmpty()) << label;
+        } else {
+            ASSERT_EQ(infos.size(), 1) << label;
+            EXPECT_EQ(infos[0], DonaTextIdioma(infoId)) << label;
+            EXPECT_EQ(infoCaptions[0], DonaTextIdioma(100)) << label;
+        }
+    }
+
+    QList<int> answers;
+    QList<QuestionRequest> questions;
+    QStringList infos;
+    QStringList infoCaptions;
+};
+
+// Remainder by plain long division, to compare ModulText with.
+int longDivisionRemainder(const QString& digits, int m)
+{
+    int r = 0;
+    for (QChar c : digits)
+        r = (r * 10 + (c.unicode() - '0')) % m;
+    return r;
+}
+
+}  // namespace
+
+TEST(Bank, ModulTextAgreesWithLongDivision)
+{
+    const QString cases[] = {"0", "97", "98", "123456789012345678901234567890",
+                             "21000418450200051332142800", "99999999999999999999999999999999"};
+    for (const QString& digits : cases) {
+        for (int m : {7, 11, 97}) {
+            EXPECT_EQ(ModulText(digits, m), longDivisionRemainder(digits, m))
+                << digits.toStdString() << " mod " << m;
+        }
+    }
+    EXPECT_EQ(ModulText("", 97), 0);
+}
+
+TEST(Bank, ModulTextRefusesAnythingButDigits)
+{
+    EXPECT_THROW(ModulText("12a4", 97), ConversionError);
+    EXPECT_THROW(ModulText(" 1234", 97), ConversionError);
+    EXPECT_THROW(ModulText("ES91", 97), ConversionError);
+}
+
+TEST(Bank, TextHelpers)
+{
+    EXPECT_EQ(InverteixText("abc1"), "1cba");
+    EXPECT_EQ(InverteixText(""), "");
+
+    struct Case { QString text; bool digits; } cases[] = {
+        {"", true},
+        {"21000418450200051332", true},
+        {"21000418**0200051332", true},
+        {"2100041*450200051332", false},  // "*" only as control digits
+        {"2100 418450200051332", false},
+        {"ES91210004184502000513", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompteNomesDigits(c.text), c.digits) << c.text.toStdString();
+}
+
+TEST(Bank, ValidAccountIsExactlyTwentyDigitsWithRightControlDigits)
+{
+    struct Case { QString account; bool valid; } cases[] = {
+        {"21000418450200051332", true},
+        {"00000000000000000000", true},
+        {"21000418450200051332 ", false},  // not trimmed
+        {"2100041845020005133", false},
+        {"21000418**0200051332", false},
+        {"21000418540200051332", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EsCompteValid(c.account), c.valid) << c.account.toStdString();
+}
+
+TEST(Bank, SpanishIbanOfAnAccount)
+{
+    EXPECT_EQ(CalculaIBANES("21000418450200051332"), "ES9121000418450200051332");
+    EXPECT_EQ(CalculaIBANES("  21000418450200051332 "), "ES9121000418450200051332");
+    EXPECT_EQ(CalculaIBANES("00000000000000000000"), "ES8200000000000000000000");
+    EXPECT_EQ(CalculaIBANES("00491500051234567892"), "ES6000491500051234567892");
+    EXPECT_EQ(CalculaIBANES("21000418460200051332"), "");
+    EXPECT_EQ(CalculaIBANES(""), "");
+}
+
+TEST(Bank, AccountAndBankCodeInsideAnIban)
+{
+    EXPECT_EQ(DonaCompteDeIBAN("ES9121000418450200051332"), "21000418450200051332");
+    EXPECT_EQ(DonaCompteDeIBAN("es9121000418450200051332"), "21000418450200051332");
+    EXPECT_EQ(DonaCompteDeIBAN("ES912100041845020005133"), "ES912100041845020005133");
+    EXPECT_EQ(DonaCompteDeIBAN("21000418450200051332"), "21000418450200051332");
+
+    EXPECT_EQ(DonaEntitatDeIBAN("ES9121000418450200051332"), "2100");
+    EXPECT_EQ(DonaEntitatDeIBAN("00491500051234567892"), "0049");
+    EXPECT_EQ(DonaEntitatDeIBAN("ES8200000000000000000000"), "");
+    EXPECT_EQ(DonaEntitatDeIBAN("ES91210004184502000513"), "");
+    EXPECT_EQ(DonaEntitatDeIBAN(""), "");
+}
+
+TEST(Bank, TableHasOneHundredSeventyOneWellFormedRowsInLookupOrder)
+{
+    const tZ72ArrayOfString banks = DonaLlistaBancs();
+    ASSERT_EQ(banks.size(), 171);
+    QSet<QString> codes;
+    int bnpRows = 0;
+    int previous = 0;
+    for (const QString& entry : banks) {
+        const QStringList f = entry.split(kSep);
+        ASSERT_EQ(f.size(), 4) << entry.toStdString();
+        EXPECT_EQ(f[0].size(), 11) << entry.toStdString();
+        EXPECT_FALSE(f[1].isEmpty());
+        EXPECT_LE(f[1].size(), 89) << entry.toStdString();
+        EXPECT_EQ(f[2].size(), 4) << entry.toStdString();
+        EXPECT_FALSE(f[3].isEmpty());
+        EXPECT_LE(f[3].size(), 20) << entry.toStdString();
+        EXPECT_FALSE(codes.contains(f[2])) << "repeated code " << f[2].toStdString();
+        codes.insert(f[2]);
+        if (f[0] == "BNPAESMMXXX")
+            ++bnpRows;
+        // Ascending codes, except 1465 between 2108 and 3001.
+        const int code = f[2].toInt();
+        if (code == 1465)
+            EXPECT_EQ(previous, 2108);
+        else if (previous != 1465)
+            EXPECT_GT(code, previous) << entry.toStdString();
+        else
+            EXPECT_EQ(code, 3001);
+        previous = code;
+    }
+    EXPECT_EQ(bnpRows, 2);
+
+    const QString telling[] = {
+        QString("BDEPESM1XXX") + kSep + "BANCO DE DEPOSITOS, S.A." + kSep + "0003" + kSep + "BANCO DE DEPOSITOS",
+        QString("BAEMESM1XXX") + kSep + "BANESTO " + kSep + "0030" + kSep + "BANESTO",
+        QString("BSCHESMMXXX") + kSep + "BANCO SANTANDER, S.A." + kSep + "0049" + kSep + "BANCO SANTANDER",
+        QString("BNPAESMMXXX") + kSep + "BNP PARIBAS ESPAÑA, S.A." + kSep + "0058" + kSep + "BNP PARIBAS ESPAÑA",
+        QString("BNPAESMMXXX") + kSep + "BNP PARIBAS, S.E." + kSep + "0149" + kSep + "BNP PARIBAS",
+        QString("BBVAESMMXXX") + kSep + "BANCO BILBAO VIZCAYA ARGENTARIA, S.A." + kSep + "0182" + kSep + "BBVA",
+        QString("CAIXESBBXXX") + kSep + "CAIXABANK, S.A." + kSep + "2100" + kSep + "CAIXABANK",
+        QString("BCOEESMM191") + kSep + "CAJA RURAL DE ARAGON, SOCIEDAD COOPERATIVA DE CREDITO" + kSep + "3191" + kSep + "CAJA RURAL ARAGON",
+    };
+    for (const QString& row : telling)
+        EXPECT_TRUE(banks.contains(row)) << row.toStdString();
+}
+
+TEST(Bank, LookupsByCodeAndBic)
+{
+    struct Code { QString code; QString bic; } codes[] = {
+        {"49", "BSCHESMMXXX"}, {"0049", "BSCHESMMXXX"}, {"1465", "INGDESMMXXX"},
+        {"3191", "BCOEESMM191"}, {"0058", "BNPAESMMXXX"}, {"9999", ""}, {"0", ""}, {"", ""},
+        {"abcd", ""},
+    };
+    for (const Code& c : codes)
+        EXPECT_EQ(DonaBICDeBanc(c.code), c.bic) << c.code.toStdString();
+
+    EXPECT_TRUE(ExisteixBIC("BSCHESMMXXX"));
+    EXPECT_TRUE(ExisteixBIC("bschesmmxxx"));
+    EXPECT_FALSE(ExisteixBIC("BSCHESMM"));
+    EXPECT_FALSE(ExisteixBIC("DEUTDEFFXXX"));
+    EXPECT_FALSE(ExisteixBIC(""));
+
+    EXPECT_EQ(DonaNomBancDeBIC("BNPAESMMXXX", false), "BNP PARIBAS ESPAÑA, S.A.");
+    EXPECT_EQ(DonaNomBancDeBIC("bnpaesmmxxx", true), "BNP PARIBAS ESPAÑA");
+    EXPECT_EQ(DonaNomBancDeBIC("BAEMESM1XXX", false), "BANESTO ");
+    EXPECT_EQ(DonaNomBancDeBIC("XXXXESMMXXX", true), "");
+}
+
+TEST_F(BankChecks, AccountCheckOffersControlDigitsAndFillsThemOnYes)
+{
+    struct Case {
+        const char* label;
+        QString in;
+        bool tell;
+        QList<int> script;
+        bool result;
+        QString out;
+        int question;
+        int info;
+    } cases[] = {
+        {"blank", "   ", true, {}, true, "   ", 0, 0},
+        {"right, quiet", "21000418450200051332", false, {}, true, "21000418450200051332", 0, 0},
+        {"right, told", "21000418450200051332", true, {}, true, "21000418450200051332", 0, 6013},
+        {"asterisks, yes", "21000418**0200051332", false, {mrYes}, false, "21000418450200051332", 6014, 0},
+        {"wrong digits, no", "21000418990200051332", false, {mrNo}, true, "21000418990200051332", 6014, 0},
+        {"wrong digits, yes, trimmed", " 21000418990200051332 ", true, {mrYes}, false, "21000418450200051332", 6014, 0},
+        {"19 digits, yes", "2100041845020005133", false, {mrYes}, false, "2100041845020005133", 6018, 0},
+        {"19 digits, no", "2100041845020005133", false, {mrNo}, true, "2100041845020005133", 6018, 0},
+        {"letters, yes", "2100041845020005133X", false, {mrYes}, false, "2100041845020005133X", 6018, 0},
+        // A longer text has no control digits at 9 and 10 to correct: nothing is cut out of it.
+        {"IBAN typed, yes", "ES9121000418450200051332", false, {mrYes}, false, "ES9121000418450200051332", 6018, 0},
+        {"blanks inside, yes", "2100 0418 45 0200051332", false, {mrYes}, false, "2100 0418 45 0200051332", 6018, 0},
+    };
+    for (const Case& c : cases) {
+        reset(c.script);
+        QString account = c.in;
+        EXPECT_EQ(ValidaCompteCCC(account, c.tell), c.result) << c.label;
+        EXPECT_EQ(account, c.out) << c.label;
+        expectBoxes(c.question, c.info, c.label);
+    }
+}
+
+TEST_F(BankChecks, CorrectionQuestionNamesTheRightDigits)
+{
+    reset({mrNo});
+    QString account = "21000418**0200051332";
+    ValidaCompteCCC(account, false);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].text.contains(" 45")) << questions[0].text.toStdString();
+    EXPECT_TRUE(questions[0].text.endsWith(DonaTextIdioma(6016)));
+    EXPECT_EQ(questions[0].defaultButton, int(mrNone));
+}
+
+TEST_F(BankChecks, IbanCheck)
+{
+    struct Case {
+        const char* label;
+        QString in;
+        bool ask;
+        bool tell;
+        bool lengthRequired;
+        QList<int> script;
+        bool result;
+        QString out;
+        int question;
+        int info;
+    } cases[] = {
+        {"blank", "  ", true, true, true, {}, true, "  ", 0, 0},
+        {"right, told", "ES9121000418450200051332", true, true, true, {}, true, "ES9121000418450200051332", 0, 6029},
+        {"lower case", "es9121000418450200051332", true, false, true, {}, true, "ES9121000418450200051332", 0, 0},
+        {"foreign", "FR1420041010050500013M02606", true, true, true, {}, true, "FR1420041010050500013M02606", 0, 0},
+        {"foreign of 20", "fr142004101005050001", true, true, true, {}, true, "fr142004101005050001", 0, 0},
+        {"23 long, optional", "ES912100041845020005133", true, false, false, {}, true, "ES912100041845020005133", 0, 0},
+        {"23 long, required", "ES912100041845020005133", true, false, true, {}, false, "ES912100041845020005133", 0, 6031},
+        {"23 long, required, quiet", "ES912100041845020005133", false, false, true, {}, false, "ES912100041845020005133", 0, 0},
+        {"check digits, yes", "ES0021000418450200051332", true, false, true, {mrYes}, false, "ES9121000418450200051332", 6030, 0},
+        {"check digits, no", "ES0021000418450200051332", true, false, true, {mrNo}, true, "ES0021000418450200051332", 6030, 0},
+        {"check digits, quiet", "ES0021000418450200051332", false, false, true, {}, false, "ES0021000418450200051332", 0, 0},
+        {"account, yes", "ES9121000418460200051332", true, false, true, {mrYes}, false, "ES9121000418460200051332", 6032, 0},
+        {"account, no", "ES9121000418460200051332", true, false, true, {mrNo}, true, "ES9121000418460200051332", 6032, 0},
+        {"account, quiet", "ES9121000418460200051332", false, false, true, {}, false, "ES9121000418460200051332", 0, 0},
+        {"digits typed for ES, yes", "123421000418450200051332", true, false, true, {mrYes}, false, "ES9121000418450200051332", 6030, 0},
+    };
+    for (const Case& c : cases) {
+        reset(c.script);
+        QString iban = c.in;
+        EXPECT_EQ(ValidaIBAN(iban, c.ask, c.tell, c.lengthRequired), c.result) << c.label;
+        EXPECT_EQ(iban, c.out) << c.label;
+        expectBoxes(c.question, c.info, c.label);
+    }
+}
+
+TEST_F(BankChecks, AccountOrIban)
+{
+    struct Case {
+        const char* label;
+        QString in;
+        bool lengthRequired;
+        QList<int> script;
+        bool result;
+        QString out;
+        bool spanish;
+        int question;
+    } cases[] = {
+        {"account leaves as IBAN", " 21000418450200051332 ", true, {}, true, "ES9121000418450200051332", true, 0},
+        {"account corrected, still an account", "21000418**0200051332", true, {mrYes}, false, "21000418450200051332", true, 6014},
+        {"account kept as typed", "21000418990200051332", true, {mrNo}, true, "21000418990200051332", true, 6014},
+        {"foreign left untrimmed", " FR1420041010050500013M02606", true, {}, true, " FR1420041010050500013M02606", false, 0},
+        {"IBAN right", "ES9121000418450200051332 ", true, {}, true, "ES9121000418450200051332", true, 0},
+        // A Spanish IBAN typed in lower case is still Spanish and checked.
+        {"lower-case Spanish IBAN", "es0021000418450200051332", true, {mrYes}, false, "ES9121000418450200051332", true, 6030},
+        {"short IBAN, optional", "ES91210004", false, {}, true, "ES91210004", true, 0},
+        {"blank", "   ", true, {}, true, "", true, 0},
+    };
+    for (const Case& c : cases) {
+        reset(c.script);
+        QString text = c.in;
+        bool spanish = !c.spanish;
+        EXPECT_EQ(ValidaCompteOIBAN(text, spanish, c.lengthRequired), c.result) << c.label;
+        EXPECT_EQ(text, c.out) << c.label;
+        EXPECT_EQ(spanish, c.spanish) << c.label;
+        expectBoxes(c.question, 0, c.label);
+    }
+}
+
+TEST_F(BankChecks, BicAgainstTheAccountsBank)
+{
+    struct Case {
+        const char* label;
+        QString bank;
+        QString in;
+        bool tell;
+        QList<int> script;
+        bool result;
+        QString out;
+        int question;
+        int info;
+    } cases[] = {
+        {"blank, unknown bank", "9999", "  ", true, {}, true, "  ", 0, 0},
+        {"agrees", "0049", "BSCHESMMXXX", false, {}, true, "BSCHESMMXXX", 0, 0},
+        {"agrees, told", "49", "BSCHESMM", true, {}, true, "BSCHESMM", 0, 6033},
+        {"agrees in lower case", "0049", "bschesmmxxx", false, {}, true, "bschesmmxxx", 0, 0},
+        {"other branch agrees", "3191", "BCOEESMMXXX", false, {}, true, "BCOEESMMXXX", 0, 0},
+        {"disagrees, no", "0049", "BBVAESMMXXX", false, {mrNo}, true, "BBVAESMMXXX", 6034, 0},
+        {"disagrees, yes keeps suffix", "0049", "BBVAESMM123", false, {mrYes}, false, "BSCHESMM123", 6034, 0},
+        {"disagrees, yes, lower case", "0049", "bbvaesmmabc", false, {mrYes}, false, "BSCHESMMABC", 6034, 0},
+        {"suffix alone typed, yes", "0049", "XXX", false, {mrYes}, false, "BSCHESMM", 6034, 0},
+        // Nothing to compare with: no question, the BIC stays as typed (never a bare suffix).
+        {"bank not in table", "9999", "DEUTDEFF500", true, {mrYes}, true, "DEUTDEFF500", 0, 0},
+        {"no bank code", "", "BSCHESMMXXX", false, {mrYes}, true, "BSCHESMMXXX", 0, 0},
+    };
+    for (const Case& c : cases) {
+        reset(c.script);
+        QString bic = c.in;
+        EXPECT_EQ(ComprovaBICCompte(c.bank, bic, c.tell), c.result) << c.label;
+        EXPECT_EQ(bic, c.out) << c.label;
+        expectBoxes(c.question, c.info, c.label);
+    }
+}
