@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -44,6 +45,17 @@ QString RunProgram(const QString& program, const QStringList& args, int* exitCod
 QString DebianPython()
 {
     return QStringLiteral("/usr/bin/python3");
+}
+
+bool HavePythonModule(const QString& module)
+{
+    int rc = 0;
+    RunProgram(DebianPython(), {QStringLiteral("-c"), QStringLiteral("import ") + module}, &rc);
+    if (rc == 0)
+        return true;
+    if (UnderCI())
+        ADD_FAILURE() << "python module " << module.toStdString() << " is missing";
+    return false;
 }
 
 bool UnderCI()

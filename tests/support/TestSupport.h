@@ -20,6 +20,10 @@ QString RunProgram(const QString& program, const QStringList& args, int* exitCod
 // Debian's own interpreter, where python3-stdnum and python3-num2words are installed.
 QString DebianPython();
 
+// Whether Debian's python3 can import the module. When it can't, a run under CI records a
+// failure (a missing tool is never skipped there); elsewhere the caller skips.
+bool HavePythonModule(const QString& module);
+
 // Whether the run is under CI, where a missing server or tool is a failure, not a skip.
 bool UnderCI();
 

@@ -1,3 +1,4 @@
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Exception.h"
@@ -11,37 +12,9 @@ namespace {
 
 const QChar kSep(1);
 
-// Loads the screen catalogue and answers the checks' questions from a script (No once the
-// script runs out), recording every box.
-class BankChecks : public ::testing::Test {
+// Scripted dialogs, plus a check of which boxes a bank check showed.
+class BankChecks : public testsupport::ScriptedDialogsTest {
 protected:
-    void SetUp() override
-    {
-        auto catalogue = std::make_shared<TextCatalogue>();
-        ASSERT_TRUE(catalogue->Load(testsupport::DataFile("data/lang/VQLANG01.txt")));
-        SetTextSource(0, catalogue);
-        SetQuestionHandler([this](const QuestionRequest& r) {
-            questions.append(r);
-            return answers.isEmpty() ? int(mrNo) : answers.takeFirst();
-        });
-        SetInformationHandler([this](const QString& text, const QString& caption) {
-            infos.append(text);
-            infoCaptions.append(caption);
-        });
-    }
-    void TearDown() override
-    {
-        SetQuestionHandler(nullptr);
-        SetInformationHandler(nullptr);
-        SetTextSource(0, nullptr);
-    }
-    void reset(const QList<int>& script)
-    {
-        answers = script;
-        questions.clear();
-        infos.clear();
-        infoCaptions.clear();
-    }
     // Checks the boxes shown against the expected question and information text ids (0: none).
     void expectBoxes(int questionId, int infoId, const std::string& label)
     {
@@ -62,10 +35,6 @@ protected:
         }
     }
 
-    QList<int> answers;
-    QList<QuestionRequest> questions;
-    QStringList infos;
-    QStringList infoCaptions;
 };
 
 // Remainder by plain long division, to compare ModulText with.

@@ -1,3 +1,4 @@
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Hooks.h"
@@ -8,44 +9,10 @@
 
 namespace {
 
-// Loads the screen catalogue and answers questions from a script (No once it runs out),
-// recording every box.
-class TaxIdChecks : public ::testing::Test {
+// Scripted dialogs; the boxes of these checks carry text 6019 and the product name.
+class TaxIdChecks : public testsupport::ScriptedDialogsTest {
 protected:
-    void SetUp() override
-    {
-        auto catalogue = std::make_shared<TextCatalogue>();
-        ASSERT_TRUE(catalogue->Load(testsupport::DataFile("data/lang/VQLANG01.txt")));
-        SetTextSource(0, catalogue);
-        SetNomPrograma("QUORVA");
-        SetQuestionHandler([this](const QuestionRequest& r) {
-            questions.append(r);
-            return answers.isEmpty() ? int(mrNo) : answers.takeFirst();
-        });
-        SetInformationHandler([this](const QString& text, const QString& caption) {
-            infos.append(text);
-            infoCaptions.append(caption);
-        });
-    }
-    void TearDown() override
-    {
-        SetQuestionHandler(nullptr);
-        SetInformationHandler(nullptr);
-        SetTextSource(0, nullptr);
-    }
-    void reset(const QList<int>& script)
-    {
-        answers = script;
-        questions.clear();
-        infos.clear();
-        infoCaptions.clear();
-    }
     QString caption() const { return DonaTextIdioma(6019) + " QUORVA"; }
-
-    QList<int> answers;
-    QList<QuestionRequest> questions;
-    QStringList infos;
-    QStringList infoCaptions;
 };
 
 }  // namespace
