@@ -22,10 +22,11 @@ function(quorva_library name)
   target_precompile_headers(${name} PRIVATE ${QUORVA_PCH_CORE})
 endfunction()
 
-# quorva_test(<name> LIBS <targets...>)
-# One GoogleTest executable per library, built from every .cpp in the test folder.
+# quorva_test(<name> [WIDGETS] LIBS <targets...>)
+# One GoogleTest executable per library, built from every .cpp in the test folder; WIDGETS runs
+# it in a widget application on the offscreen platform.
 function(quorva_test name)
-  cmake_parse_arguments(QT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(QT "WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -33,7 +34,12 @@ function(quorva_test name)
   add_executable(${name} ${_src})
   target_compile_options(${name} PRIVATE ${QUORVA_WARNINGS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE ${QT_LIBS} quorva_test_support GTest::gtest GTest::gmock)
+  if(QT_WIDGETS)
+    set(_main quorva_test_main_widgets)
+  else()
+    set(_main quorva_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${QT_LIBS} ${_main} quorva_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM quorva_test_support)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -1,12 +1,21 @@
-#include <QCoreApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
+#ifdef QUORVA_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
-// Test entry point: a Qt application object for the whole run, Spanish number format as the
-// program runs with.
+// Test entry point: a Qt application object for the whole run (a widget application on the
+// offscreen platform for window tests), Spanish number format as the program runs with.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+#ifdef QUORVA_TEST_WIDGETS
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

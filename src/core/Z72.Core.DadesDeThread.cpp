@@ -1,0 +1,360 @@
+#include "Z72.Core.DadesDeThread.h"
+
+#include "Z72.Core.CommonTables.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The drive-letter rule: an upper-case letter A-Z is kept, anything else is "C".
+QString NormalitzaDisc(const QString& valor)
+{
+    const QChar c = valor.isEmpty() ? QChar(u'C') : valor.at(0);
+    return (c >= u'A' && c <= u'Z') ? QString(c) : QStringLiteral("C");
+}
+
+bool EsIdentificador(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    return re.match(text).hasMatch();
+}
+
+QString TreuBlancsFinals(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+}  // namespace
+
+tZ72DadesDeThread::tZ72DadesDeThread(const tZ72IdentitatPrograma& parIdentitat)
+    : fIdentitat(parIdentitat),
+      fConnexioEmpresa(std::make_unique<dal::Connection>()),
+      fConnexioEmpresaAnterior(std::make_unique<dal::Connection>()),
+      fConnexioComu(std::make_unique<dal::Connection>()),
+      fConnexioTextesiAnnexes(std::make_unique<dal::Connection>()),
+      fConnexioCorrespondencia(std::make_unique<dal::Connection>()),
+      fConnexioDRAVIK(std::make_unique<dal::Connection>())
+{
+    InicialitzaDefinicioTaules(QString(), true);
+}
+
+tZ72DadesDeThread::~tZ72DadesDeThread() = default;
+
+void tZ72DadesDeThread::InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra)
+{
+    // User-defined fields come with their own step; until then there are none to cut back.
+    Q_UNUSED(parReduirCampsExtra);
+    Taules.clear();
+    ::InicialitzaDefinicioTaules(Taules, parPrograma.trimmed().isEmpty() ? fIdentitat.Programa : parPrograma,
+                                 fIdentitat.HookTaulesEmpresa);
+}
+
+void tZ72DadesDeThread::CopiaIdentitat(const tZ72DadesDeThread& parOrigen)
+{
+    IPServidor = parOrigen.IPServidor;
+    Engine = parOrigen.Engine;
+    fLUsuari = parOrigen.fLUsuari;
+    fNomUsuari = parOrigen.fNomUsuari;
+    fExercici = parOrigen.fExercici;
+    fNumEmpresa = parOrigen.fNumEmpresa;
+    fNomEmpresa = parOrigen.fNomEmpresa;
+    fDiscEmpresesFireBird = parOrigen.fDiscEmpresesFireBird;
+    fDataUsuari = parOrigen.fDataUsuari;
+    NumEmpresaComptabilitzacioPredefinida = fNumEmpresa;
+}
+
+tZ72BD_Driver* tZ72DadesDeThread::DonaDriver()
+{
+    if (!fDriverEngine || fDriverEngine->Engine != Engine) {
+        fDriverEngine.reset();
+        fDriverEngine = CreaDriverBD(Engine);
+    }
+    return fDriverEngine.get();
+}
+
+tZ72BD_Driver& tZ72DadesDeThread::DriverObligat()
+{
+    tZ72BD_Driver* driver = DonaDriver();
+    if (!driver)
+        throw Exception(QStringLiteral("No hay controlador de base de datos para el motor %1").arg(int(Engine)));
+    return *driver;
+}
+
+QString tZ72DadesDeThread::Modul(const QString& parPrograma2) const
+{
+    return parPrograma2.isEmpty() ? fIdentitat.Programa2 : parPrograma2;
+}
+
+void tZ72DadesDeThread::Tanca(dal::Connection& parConnexio)
+{
+    parConnexio.Close();
+    parConnexio.Params().clear();
+}
+
+void tZ72DadesDeThread::SetNumEmpresa(const QString& valor)
+{
+    fNumEmpresa = FormataNumEmpresa(valor);
+}
+
+void tZ72DadesDeThread::SetExercici(const QString& valor)
+{
+    fExercici = FormataExercici(valor);
+}
+
+QString tZ72DadesDeThread::DiscEmpresesFireBird() const
+{
+    return NormalitzaDisc(fDiscEmpresesFireBird);
+}
+
+void tZ72DadesDeThread::SetDiscEmpresesFireBird(const QString& valor)
+{
+    fDiscEmpresesFireBird = NormalitzaDisc(valor);
+}
+
+QString tZ72DadesDeThread::DiscDuplicatsFireBird()
+{
+    QString disc;
+    if (fConnexioComu->Connected()) {
+        dal::Query q(*fConnexioComu, QStringLiteral("SELECT U_DISCDUP FROM USUARIOS WHERE U_CODIGO = :U {LIMIT(1)}"));
+        q.SetParam(QStringLiteral("U"), fLUsuari);
+        if (q.Open() && !q.Eof())
+            disc = q.Value(0).toString();
+    }
+    return NormalitzaDisc(disc);
+}
+
+tZ72DriverResultatTestConnexio tZ72DadesDeThread::TestConnexioServidor()
+{
+    return DriverObligat().Driver_TestConnexioServidor(IPServidor, fIdentitat.Programa2B);
+}
+
+bool tZ72DadesDeThread::ObraBDComu()
+{
+    const QString& producte = fIdentitat.Programa2B;
+    const bool ambLlistatsKD = producte == QLatin1String("VQ") || producte == QLatin1String("PW");
+    if (!fConnexioComuLlistats) {
+        if (ambLlistatsKD) {
+            fConnexioComuLlistatsPropia = std::make_unique<dal::Connection>();
+            fConnexioComuLlistats = fConnexioComuLlistatsPropia.get();
+        } else {
+            fConnexioComuLlistats = fConnexioComu.get();
+        }
+    }
+    tZ72BD_Driver& driver = DriverObligat();
+    if (ambLlistatsKD && !fConnexioComuLlistats->Connected()) {
+        bool usuariOk = true;
+        driver.Driver_ObraBDComu(IPServidor, QStringLiteral("KD"), *fConnexioComuLlistats, usuariOk, true);
+        if (!fConnexioComuLlistats->Connected() && !usuariOk)
+            return false;
+    }
+    if (fConnexioComu->Connected())
+        return true;
+    bool usuariOk = true;
+    driver.Driver_ObraBDComu(IPServidor, producte, *fConnexioComu, usuariOk, true);
+    return fConnexioComu->Connected() || usuariOk;
+}
+
+void tZ72DadesDeThread::TancaBDComu()
+{
+    Tanca(*fConnexioComu);
+    if (fConnexioComuLlistats && fConnexioComuLlistats != fConnexioComu.get())
+        Tanca(*fConnexioComuLlistats);
+}
+
+bool tZ72DadesDeThread::ObraBDComuDeterminada(const QString& parPrograma2, dal::Connection& parConnexioComu)
+{
+    if (parConnexioComu.Connected())
+        return true;
+    bool usuariOk = true;
+    DriverObligat().Driver_ObraBDComu(IPServidor, parPrograma2, parConnexioComu, usuariOk, false);
+    return parConnexioComu.Connected();
+}
+
+std::unique_ptr<dal::Connection> tZ72DadesDeThread::ObraBDInstalador()
+{
+    auto connexio = std::make_unique<dal::Connection>();
+    const QString any = fIdentitat.Programa2 == QLatin1String("DQ") ? fIdentitat.RevisioProgramaAny : QString();
+    try {
+        DriverObligat().Driver_ObraBDInstalador(IPServidor, fIdentitat.Programa2B, any, *connexio);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    if (!connexio->Connected())
+        return nullptr;
+    return connexio;
+}
+
+bool tZ72DadesDeThread::ObraBDTextesiAnnexes()
+{
+    dal::Connection& connexio = *fConnexioTextesiAnnexes;
+    if (!connexio.Connected())
+        DriverObligat().Driver_ObraBDTextesiAnnexes(IPServidor, connexio);
+    if (!connexio.Connected())
+        return false;
+    bool teVersio = false;
+    {
+        dal::Query q(connexio, QStringLiteral("SELECT S_VERDAT FROM INI {LIMIT(1)}"));
+        teVersio = q.Open();
+    }
+    connexio.Commit();
+    if (teVersio)
+        return true;
+    // An older database: attachment dates get their time, and the version table is added.
+    connexio.ExecSQL(Engine == te_MySql ? QStringLiteral("ALTER TABLE ANEXOS MODIFY X_FECHA datetime")
+                                        : QStringLiteral("ALTER TABLE ANEXOS ALTER COLUMN X_FECHA TYPE TIMESTAMP"));
+    tZ72DefTaula ini;
+    ini.Nom = QStringLiteral("INI");
+    ini.TipusBaseDades = tZ72BD_ComuZ72;
+    ini.DefCamps.Add(QStringLiteral("S_ID"), tNumeric, tcPrimarykey, 4, 0, d_No);
+    ini.DefCamps.Add(QStringLiteral("S_VERDAT"), tCaracter, tcNormal, 7, 0, d_No);
+    dal::Script script(connexio);
+    script.Execute(DriverObligat().Driver_DonaDDLCrearTaula(ini, te_edEstructura | te_edProcessos));
+    connexio.ExecSQL(QStringLiteral("INSERT INTO INI (S_ID,S_VERDAT) VALUES(1,:VERDAT)"),
+                     {{QStringLiteral("VERDAT"), QStringLiteral("0")}});
+    return true;
+}
+
+void tZ72DadesDeThread::TancaBDTextesiAnnexes()
+{
+    Tanca(*fConnexioTextesiAnnexes);
+}
+
+bool tZ72DadesDeThread::ObraBDCorrespondencia()
+{
+    if (!fConnexioCorrespondencia->Connected())
+        DriverObligat().Driver_ObraBDCorrespondencia(IPServidor, *fConnexioCorrespondencia);
+    return fConnexioCorrespondencia->Connected();
+}
+
+void tZ72DadesDeThread::TancaBDCorrespondencia()
+{
+    Tanca(*fConnexioCorrespondencia);
+}
+
+bool tZ72DadesDeThread::ObraBDEmpresaDeterminada(const QString& parPrograma2, const QString& parExercici,
+                                                 const QString& parNumEmpresa, dal::Connection& parConnexio)
+{
+    if (parConnexio.Connected())
+        return true;
+    DriverObligat().Driver_ObraBDEmpresa(IPServidor, parPrograma2, QString::number(TextAEnter(parExercici)),
+                                         parNumEmpresa, DiscEmpresesFireBird(), parConnexio);
+    return parConnexio.Connected();
+}
+
+void tZ72DadesDeThread::ObraBDDRAVIKSiCal()
+{
+    if (fConnexioDRAVIK->Connected() && fConnexioDRAVIKIntentada_Empresa != NumEmpresaComptabilitzacioPredefinida)
+        TancaBDDRAVIK();
+    if (!fConnexioDRAVIK->Connected() && fConnexioDRAVIKIntentada_Empresa != NumEmpresaComptabilitzacioPredefinida) {
+        fConnexioDRAVIKIntentada_Empresa = NumEmpresaComptabilitzacioPredefinida;
+        ObraBDEmpresaDeterminada(QStringLiteral("JX"), fExercici, NumEmpresaComptabilitzacioPredefinida,
+                                 *fConnexioDRAVIK);
+    }
+}
+
+void tZ72DadesDeThread::TancaBDDRAVIK()
+{
+    Tanca(*fConnexioDRAVIK);
+    fConnexioDRAVIKIntentada_Empresa.clear();
+}
+
+bool tZ72DadesDeThread::StartTransactionWait(dal::Connection& parConnexio)
+{
+    if (parConnexio.InTransaction() && !parConnexio.Commit())
+        return false;
+    dal::TransactionOptions opcions;
+    if (Engine == te_FireBird) {
+        // SET TRANSACTION WAIT READ COMMITTED NO RECORD_VERSION
+        opcions.isolation = dal::Isolation::ReadCommitted;
+        opcions.wait = true;
+    }
+    return parConnexio.StartTransaction(opcions);
+}
+
+QStringList tZ72DadesDeThread::DonaLlistaExercicis(const QString& parPrograma2, const QString& parFiltreEmpresa)
+{
+    return DriverObligat().Driver_DonaLlistaExercicis(IPServidor, Modul(parPrograma2), DiscEmpresesFireBird(),
+                                                      *fConnexioComu, parFiltreEmpresa);
+}
+
+QStringList tZ72DadesDeThread::DonaLlistaEmpreses(const QString& parPrograma2, const QString& parFiltreExercici)
+{
+    return DriverObligat().Driver_DonaLlistaEmpreses(IPServidor, Modul(parPrograma2), DiscEmpresesFireBird(),
+                                                     *fConnexioComu, parFiltreExercici);
+}
+
+void tZ72DadesDeThread::DonaInfoEmpreses(QStringList& parLlistaEmpreses, const QString& parPrograma2)
+{
+    DriverObligat().Driver_DonaInfoEmpreses(IPServidor, Modul(parPrograma2), DiscEmpresesFireBird(), *fConnexioComu,
+                                            parLlistaEmpreses);
+}
+
+QStringList tZ72DadesDeThread::DonaLlistaDuplicats(const QString& parDiscDuplicats)
+{
+    const QString disc = parDiscDuplicats.isEmpty() ? DiscDuplicatsFireBird() : parDiscDuplicats;
+    return DriverObligat().Driver_DonaLlistaDuplicats(IPServidor, Modul(QString()), disc, *fConnexioComu);
+}
+
+QStringList tZ72DadesDeThread::DonaLlistaExercicisBDComu(const QString& parPrograma2)
+{
+    ObraBDComu();
+    return DonaLlistaExercicis(parPrograma2, QString());
+}
+
+QStringList tZ72DadesDeThread::DonaCopiaLlistaEmpreses(const QString& parPrograma2, const QString& parExercici)
+{
+    ObraBDComu();
+    return DonaLlistaEmpreses(parPrograma2, parExercici);
+}
+
+QStringList tZ72DadesDeThread::DonaLlistaDuplicatsBDComu(const QString& parDisc)
+{
+    ObraBDComu();
+    return DonaLlistaDuplicats(parDisc);
+}
+
+QStringList tZ72DadesDeThread::DonaInfoEmpresesLlista(const QStringList& parLlista, const QString& parPrograma2)
+{
+    QStringList llista;
+    for (const QString& entrada : parLlista)
+        if (entrada.endsWith(SeparadorLlistaDriver))
+            llista << entrada;
+    DonaInfoEmpreses(llista, parPrograma2);
+    return llista;
+}
+
+void tZ72DadesDeThread::EstableixEmpresaActual(const QString& parExercici, const QString& parNumEmpresa)
+{
+    const bool oberta = fConnexioEmpresa->Connected();
+    fNomEmpresa.clear();
+    if (oberta) {
+        SetExercici(parExercici);
+        SetNumEmpresa(parNumEmpresa);
+        const QString taula = (Programa2Forcat.isEmpty() ? fIdentitat.Programa2 : Programa2Forcat) + QStringLiteral("INI");
+        if (EsIdentificador(taula)) {
+            {
+                dal::Query q(*fConnexioEmpresa, QStringLiteral("SELECT I_EMPRESA FROM ") + taula);
+                if (q.Open() && !q.Eof())
+                    fNomEmpresa = TreuBlancsFinals(q.Value(0).toString());
+            }
+            fConnexioEmpresa->Commit();
+        }
+    } else {
+        fExercici.clear();
+        fNumEmpresa.clear();
+    }
+    InicialitzaDefinicioTaules(QString(), true);
+    NumEmpresaComptabilitzacioPredefinida = fNumEmpresa;
+    if (oberta)
+        RefrescaValorsTaulaINI();
+}
+
+QString tZ72DadesDeThread::DonaCodiPrograma(const QString& parNomPrograma)
+{
+    return DonaCodiProducte(parNomPrograma);
+}

@@ -1,0 +1,163 @@
+#pragma once
+#include "Z72.Core.Dictionary.h"
+#include "Z72.Core.Driver.h"
+#include "Z72.Core.DriverTypes.h"
+#include "Z72.Core.IdentitatPrograma.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace dal {
+class Connection;
+}
+
+// The database context of one thread: server and engine, user, open company and fiscal year,
+// its own connections, its engine driver and its copy of the table dictionary. The connections
+// belong to the thread that uses the context (the data layer refuses any other thread); a
+// worker thread makes its own context and copies the main one's identity into it
+// (CopiaIdentitat). The settings caches of the company row and the user row (ValorINI,
+// ValorUSU) come with the settings readers and are not here yet.
+class tZ72DadesDeThread {
+public:
+    explicit tZ72DadesDeThread(const tZ72IdentitatPrograma& parIdentitat = tZ72IdentitatPrograma());
+    virtual ~tZ72DadesDeThread();
+    tZ72DadesDeThread(const tZ72DadesDeThread&) = delete;
+    tZ72DadesDeThread& operator=(const tZ72DadesDeThread&) = delete;
+
+    // Rebuilds the table dictionary for a program name (blank: this product's).
+    virtual void InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra);
+    // Reloads the company settings cache; the cache comes with the settings readers.
+    virtual void RefrescaValorsTaulaINI() {}
+
+    // Copies what a worker needs of another context: server address, engine, user code and
+    // name, fiscal year, company number and name, data drive letter and working date.
+    // Call it on the thread that owns parOrigen, before the worker starts.
+    void CopiaIdentitat(const tZ72DadesDeThread& parOrigen);
+
+    const tZ72IdentitatPrograma& Identitat() const { return fIdentitat; }
+
+    // The driver of Engine, made again when the engine changed; nullptr when the engine has
+    // none (MySQL until its driver exists).
+    tZ72BD_Driver* DonaDriver();
+
+    // Properties.
+    QString LUsuari() const { return fLUsuari; }
+    void SetLUsuari(const QString& valor) { fLUsuari = valor; }
+    QString NomUsuari() const { return fNomUsuari; }
+    void SetNomUsuari(const QString& valor) { fNomUsuari = valor; }
+    bool EsSupervisorReal() const { return fEsSupervisorReal; }
+    void SetEsSupervisorReal(bool valor) { fEsSupervisorReal = valor; }
+    QString NumEmpresa() const { return fNumEmpresa; }
+    void SetNumEmpresa(const QString& valor);
+    QString NomEmpresa() const { return fNomEmpresa; }
+    void SetNomEmpresa(const QString& valor) { fNomEmpresa = valor; }
+    QString Exercici() const { return fExercici; }
+    void SetExercici(const QString& valor);
+    QDateTime DataUsuari() const { return fDataUsuari; }
+    void SetDataUsuari(const QDateTime& valor) { fDataUsuari = valor; }
+    // Drive letter of company databases on a Firebird server: the first character when it is
+    // an upper-case letter A-Z, else "C" (an empty text and "d" both give "C").
+    QString DiscEmpresesFireBird() const;
+    void SetDiscEmpresesFireBird(const QString& valor);
+    // Drive letter of duplicates: the user's U_DISCDUP (read from USUARIOS of the open common
+    // database) by the same rule; "C" when it cannot be read.
+    QString DiscDuplicatsFireBird();
+
+    // Module code that names the company settings table instead of the product's; empty.
+    QString Programa2Forcat;
+    // Server address: server, char 1, user, char 1, stored password. Empty: the embedded engine
+    // on the files under the install root.
+    QString IPServidor;
+    tZ72Engine Engine = te_FireBird;
+    // The thread's table dictionary.
+    tZ72DefTaules Taules;
+    // Company number of the maker's accounting database; kept equal to NumEmpresa.
+    QString NumEmpresaComptabilitzacioPredefinida;
+
+    // Connections, owned by the context.
+    dal::Connection& ConnexioEmpresa() { return *fConnexioEmpresa; }
+    dal::Connection& GetConnexioEmpresa() { return *fConnexioEmpresa; }
+    dal::Connection& ConnexioEmpresaAnterior() { return *fConnexioEmpresaAnterior; }
+    dal::Connection& ConnexioComu() { return *fConnexioComu; }
+    // The common database holding the report lists ("KD" for the products VQ and PW, else the
+    // product's own); nullptr until the first ObraBDComu.
+    dal::Connection* ConnexioComuLlistats() { return fConnexioComuLlistats; }
+    dal::Connection& ConnexioTextesiAnnexes() { return *fConnexioTextesiAnnexes; }
+    dal::Connection& ConnexioCorrespondencia() { return *fConnexioCorrespondencia; }
+    dal::Connection& ConnexioDRAVIK() { return *fConnexioDRAVIK; }
+
+    // Whether the server accepts the login; opens only, never creates a database.
+    tZ72DriverResultatTestConnexio TestConnexioServidor();
+    // Opens the product's common database (and, for VQ and PW, the report lists' one of KD),
+    // creating them when missing. False means precisely that the server refused the login;
+    // an unreachable server answers true with the connection closed.
+    bool ObraBDComu();
+    void TancaBDComu();
+    // Opens another program's common database on a connection, without creating it.
+    bool ObraBDComuDeterminada(const QString& parPrograma2, dal::Connection& parConnexioComu);
+    // A new connection to the installation database of this product; nullptr when it failed.
+    std::unique_ptr<dal::Connection> ObraBDInstalador();
+    // Opens the framework's texts-and-attachments database and gives it its version table INI
+    // when it has none.
+    bool ObraBDTextesiAnnexes();
+    void TancaBDTextesiAnnexes();
+    bool ObraBDCorrespondencia();
+    void TancaBDCorrespondencia();
+    // Opens any program's company database on a connection; the year is read as a number.
+    bool ObraBDEmpresaDeterminada(const QString& parPrograma2, const QString& parExercici,
+                                  const QString& parNumEmpresa, dal::Connection& parConnexio);
+    // Opens the accounting database of NumEmpresaComptabilitzacioPredefinida once per company number.
+    void ObraBDDRAVIKSiCal();
+    void TancaBDDRAVIK();
+    // Commits the connection's open transaction and starts one that waits for locked rows and
+    // reads committed data only.
+    bool StartTransactionWait(dal::Connection& parConnexio);
+
+    // Lists in the driver's formats; an empty module code means the product's module. Errors of
+    // the server's file listing reach the caller as Exception.
+    QStringList DonaLlistaExercicis(const QString& parPrograma2, const QString& parFiltreEmpresa);
+    QStringList DonaLlistaEmpreses(const QString& parPrograma2, const QString& parFiltreExercici);
+    void DonaInfoEmpreses(QStringList& parLlistaEmpreses, const QString& parPrograma2);
+    // Duplicates under the drive letter given (empty: DiscDuplicatsFireBird).
+    QStringList DonaLlistaDuplicats(const QString& parDiscDuplicats);
+    // The same after opening the common database.
+    QStringList DonaLlistaExercicisBDComu(const QString& parPrograma2);
+    QStringList DonaCopiaLlistaEmpreses(const QString& parPrograma2, const QString& parExercici);
+    QStringList DonaLlistaDuplicatsBDComu(const QString& parDisc);
+    // The entries of parLlista that end in char 1 (company entries), completed by DonaInfoEmpreses.
+    QStringList DonaInfoEmpresesLlista(const QStringList& parLlista, const QString& parPrograma2);
+
+    // Makes the open company current: year, number and name (I_EMPRESA of the settings table)
+    // when the company connection is open, all empty when not; rebuilds the dictionary.
+    void EstableixEmpresaActual(const QString& parExercici, const QString& parNumEmpresa);
+
+    // The module code of one of the maker's product names ("QUORVA" -> "VQ"); empty when unknown.
+    static QString DonaCodiPrograma(const QString& parNomPrograma);
+
+private:
+    tZ72BD_Driver& DriverObligat();
+    QString Modul(const QString& parPrograma2) const;
+    static void Tanca(dal::Connection& parConnexio);
+
+    tZ72IdentitatPrograma fIdentitat;
+    QString fLUsuari;
+    QString fNomUsuari;
+    bool fEsSupervisorReal = false;
+    QString fDiscEmpresesFireBird = QStringLiteral("C");
+    QString fNumEmpresa;
+    QString fNomEmpresa;
+    QString fExercici;
+    QDateTime fDataUsuari;
+    std::unique_ptr<tZ72BD_Driver> fDriverEngine;
+    std::unique_ptr<dal::Connection> fConnexioEmpresa;
+    std::unique_ptr<dal::Connection> fConnexioEmpresaAnterior;
+    std::unique_ptr<dal::Connection> fConnexioComu;
+    std::unique_ptr<dal::Connection> fConnexioComuLlistatsPropia;
+    dal::Connection* fConnexioComuLlistats = nullptr;
+    std::unique_ptr<dal::Connection> fConnexioTextesiAnnexes;
+    std::unique_ptr<dal::Connection> fConnexioCorrespondencia;
+    std::unique_ptr<dal::Connection> fConnexioDRAVIK;
+    QString fConnexioDRAVIKIntentada_Empresa;
+};

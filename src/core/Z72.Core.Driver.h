@@ -1,0 +1,126 @@
+#pragma once
+#include "Z72.Core.Dictionary.h"
+#include "Z72.Core.DriverTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace dal {
+class Connection;
+}
+
+// Field separator of the texts in the drivers' lists (fiscal years, companies, company
+// information, duplicates), and the separator before a duplicate's size.
+inline constexpr QChar SeparadorLlistaDriver = QChar(1);
+inline constexpr QChar SeparadorMidaDuplicat = QChar(2);
+
+// Everything that differs between the database engines: reaching the server, opening and
+// creating the common, installation, texts-and-attachments, correspondence and company
+// databases, deleting and renaming company databases, listing what the server holds, counting
+// connections and writing table DDL. A driver holds no connection: the caller creates and owns
+// each connection; the driver fills its parameter list and opens it. Expected failures of the
+// server (unreachable, refused login, missing database, failed statement) come back as results;
+// only the DDL texts raise ("Falta caso de tipo") and the steps each implementation names let
+// an error reach the caller as an Exception.
+//
+// parIPServidor is the thread context's server address: server, char 1, user, char 1, stored
+// password. parPrograma2B is the product code of the common databases ("VQ"), parPrograma2 the
+// module code of company databases ("KD", or longer such as "KDTMP": its first two characters
+// name the common database that serves it). Years and company numbers are texts, padded to four
+// digits by the driver. parDiscEmpresesFireBird is the drive letter of company databases.
+class tZ72BD_Driver {
+public:
+    explicit tZ72BD_Driver(tZ72Engine engine)
+        : Engine(engine) {}
+    virtual ~tZ72BD_Driver() = default;
+    tZ72BD_Driver(const tZ72BD_Driver&) = delete;
+    tZ72BD_Driver& operator=(const tZ72BD_Driver&) = delete;
+
+    // The engine of this driver, set by each implementation.
+    const tZ72Engine Engine;
+
+    // Whether the server accepts the login on the product's common database.
+    virtual tZ72DriverResultatTestConnexio Driver_TestConnexioServidor(const QString& parIPServidor,
+                                                                       const QString& parPrograma2B) = 0;
+    // Opens the product's common database on parConnection, creating it (tables, first user)
+    // when missing and allowed; brings its user table up to date when it exists.
+    // parUsuariiPswOk is false only when the server refused the login; when the server cannot be
+    // reached the connection is left as it was.
+    virtual void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B,
+                                   dal::Connection& parConnection, bool& parUsuariiPswOk,
+                                   bool parCalCrearSiNoExisteix) = 0;
+    // Opens (creating it when missing) the installation database of the product and revision year.
+    virtual void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
+                                         const QString& parAnyRevisio, dal::Connection& parConnection) = 0;
+    // Opens (creating it when missing) the framework's database of texts, attachments and postcodes.
+    virtual void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) = 0;
+    // Opens (creating it when missing) the correspondence database (mail queue and settings).
+    virtual void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) = 0;
+    // Points the connection at the company database and tries to open it; a failure leaves it closed.
+    virtual void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                      const QString& parExercici, const QString& parNumEmpresa,
+                                      const QString& parDiscEmpresesFireBird, dal::Connection& parConnexioEmpresa) = 0;
+    // Creates the empty company database and leaves the connection on it; false when the year or
+    // the company number is empty (without contacting the server) or the server refused.
+    virtual bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                      const QString& parExercici, const QString& parNumEmpresa,
+                                      const QString& parDiscEmpresesFireBird, dal::Connection& parConnexioEmpresa) = 0;
+    // Deletes the company database; true only when it was deleted. Close your own connections first.
+    virtual bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                         const QString& parExercici, const QString& parNumEmpresa,
+                                         const QString& parDiscEmpresesFireBird) = 0;
+    // Deletes a duplicate file on the server of an open common-database connection.
+    virtual bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) = 0;
+    // Creates one folder level on the server of an open common-database connection.
+    virtual bool Driver_CreaCarpeta(dal::Connection& parConnexioBDComu, const QString& parRutaCarpeta) = 0;
+    // Connections the server holds to the company database (the caller's included); 0 when unknown.
+    virtual int Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa, const QString& parPrograma2,
+                                             const QString& parIpServidor, const QString& parExercici,
+                                             const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) = 0;
+    // Renames (module, year, company) to (new module, same year, new company): 0 done, 1 a
+    // database of the new name is in the way, 2 refused for the new name, 3 refused for the
+    // current database, 4 not carried out.
+    virtual int Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                         const QString& parExercici, const QString& parNumEmpresa,
+                                         const QString& parNouPrograma2, const QString& parNouNumEmpresa,
+                                         const QString& parDiscEmpresesFireBird) = 0;
+    // The script that creates a dictionary table with the chosen elements (may be empty).
+    virtual QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
+                                             tZ72DriverElementDefs parElementsAIncloure) = 0;
+    // Fiscal years ("2019") with databases of the module, sorted; only the company's with a filter.
+    virtual QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
+                                                   const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                                   const QString& parFiltreEmpresa) = 0;
+    // Company databases of the module ("2019" sep "0001" sep), sorted; only the year's with a filter.
+    virtual QStringList Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,
+                                                  const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                                  const QString& parFiltreExercici) = 0;
+    // Replaces a leading batch of company entries by company information ("2019" sep "0001" sep
+    // name sep "OK"/"ER"); call again with the entries that did not come back. An empty list stays.
+    virtual void Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,
+                                         const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                         QStringList& parLlistaEmpreses) = 0;
+    // Duplicates of the module's company databases on the server (database file name sep company
+    // name sep time stamp, char 2, size in bytes).
+    virtual QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
+                                                   const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) = 0;
+    // The SQL literal of a value in the engine's syntax.
+    virtual QString Driver_DonaValorConstantCamp(const QVariant& parValor) = 0;
+    // A column definition limited to the clauses asked for; raises "Falta caso de tipo".
+    virtual QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
+                                                  tZ72Constraints parConstraints, quint16 parLongitud,
+                                                  quint8 parDecimals, const QVariant& parValorPerDefecte,
+                                                  tZ72DriverTipusDefCamp parInfo) = 0;
+
+    // Why the last operation of this driver failed, for the caller's message (never a password).
+    const QString& DarrerError() const { return fDarrerError; }
+
+protected:
+    QString fDarrerError;
+};
+
+// Makes the driver of an engine: Firebird; MySQL has no driver yet (it comes with the MySQL
+// step) and, like any other value, gives none (nullptr).
+std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine);

@@ -1,0 +1,126 @@
+#pragma once
+#include "Z72.Core.Driver.h"
+#include "Z72.Core.ServerFiles.h"
+
+// Folders and names of Firebird database files, as the server sees them. The drive letter is
+// the first character of the setting, upper-cased; missing or not A-Z gives "C".
+// "d" -> "D:\TOVRANE\DATOS\"; "9" -> "C:\TOVRANE\DATOS\".
+QString DonaCarpetaDadesFireBird(const QString& parDisc);
+// The data folder followed by "DUP\".
+QString DonaCarpetaDuplicatsFireBird(const QString& parDisc);
+// The data folder followed by the name pattern of company databases, "%1_%2_%3.GDB" (module
+// code, four-digit year, four-digit company).
+QString DonaPlantillaBDEmpresaFireBird(const QString& parDisc);
+// The company database file: the pattern filled with the module code and the padded year and number.
+QString DonaFitxerBDEmpresaFireBird(const QString& parDisc, const QString& parPrograma2,
+                                    const QString& parExercici, const QString& parNumEmpresa);
+
+// The path a database file is given to the engine with: "C:\TOVRANE\..." paths (any drive
+// letter) become paths under the install root. The embedded engine opens that file; a server
+// ("host/24165:path") is taken to share the install root's layout (the test servers and a
+// server on this host do).
+QString DonaRutaBDFireBird(const QString& parFitxer);
+
+// The SYSDBA password used when the server address gives neither user nor password: the value
+// set here, else the environment variable QUORVA_FB_PASSWORD, else "plinkador". Never logged.
+QString ClauAdministradorFireBird();
+// Sets it for the whole program; an empty text goes back to the environment or the default.
+void SetClauAdministradorFireBird(const QString& parClau);
+
+// User and password of a server address (second field, and the third through
+// TransformaClauServidor); both empty give "SYSDBA" and ClauAdministradorFireBird().
+void DonaUsuariClauServidor(const QString& parIPServidor, QString& parUsuari, QString& parClau);
+
+// Clears and fills a connection's parameters for a database file of the server address:
+// Server (host + "/24165", or a "host/port" as given; empty for the embedded engine, which
+// also gets Protocol=Local), Protocol, OSAuthent, CharacterSet ISO8859_1, DriverID FIREBIRDQ8,
+// Database, User_Name, Password, ExtendedMetadata. It does not open the connection.
+void PosaParametresConnexioFireBird(dal::Connection& parConnexio, const QString& parIPServidor,
+                                    const QString& parFitxer);
+
+// Decodes a text written as hexadecimal pairs (a last odd character is dropped); codes of 30
+// or less read as a blank. Raises ConversionError for a pair that is not hexadecimal.
+QString TextDeHex(const QString& parText);
+
+// One entry of the duplicate list from a listed name "file#hexname#yyyymmddhhmmss.dup#size":
+// file, sep, decoded name, sep, time stamp without extension, char 2, size (the digits after
+// the last "#"; 0 when there is no "#" or the text after it is not a number).
+QString DonaEntradaDuplicat(const QString& parNomLlistat);
+
+// The engine driver for Firebird, embedded (empty server name) or a server on port 24165.
+// The file work the server once did through its function library (listing database files,
+// deleting duplicates, renaming company databases, creating folders) is done by ServerFiles:
+// on this host only; a remote server answers "not available on a remote server yet".
+// Company names of the company information are read by opening each company database.
+class tZ72BD_DriverFireBird : public tZ72BD_Driver {
+public:
+    tZ72BD_DriverFireBird();
+
+    // Opens the common database WITHOUT creating it: te_rtc_Si when it opened, and also when
+    // the server accepted the login but the database does not exist yet (the server is
+    // reachable; opening the common database later creates it); te_rtc_UsuariPswIncorrecte
+    // when the server refused the login; te_rtc_No otherwise. DarrerError() says which.
+    tZ72DriverResultatTestConnexio Driver_TestConnexioServidor(const QString& parIPServidor,
+                                                               const QString& parPrograma2B) override;
+    void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B, dal::Connection& parConnection,
+                           bool& parUsuariiPswOk, bool parCalCrearSiNoExisteix) override;
+    // Raises Exception when the existing database does not open.
+    void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
+                                 const QString& parAnyRevisio, dal::Connection& parConnection) override;
+    // Raises Exception when the existing database does not open.
+    void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) override;
+    // Raises Exception when the existing database does not open.
+    void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) override;
+    void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
+                              dal::Connection& parConnexioEmpresa) override;
+    bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
+                              dal::Connection& parConnexioEmpresa) override;
+    // Drops the database through the engine (which refuses while others are connected to it).
+    bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
+    // Only a ".dup" file of the duplicates folder.
+    bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) override;
+    bool Driver_CreaCarpeta(dal::Connection& parConnexioBDComu, const QString& parRutaCarpeta) override;
+    int Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa, const QString& parPrograma2,
+                                     const QString& parIpServidor, const QString& parExercici,
+                                     const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
+    int Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                                 const QString& parNumEmpresa, const QString& parNouPrograma2,
+                                 const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;
+    QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
+                                     tZ72DriverElementDefs parElementsAIncloure) override;
+    // The lists raise Exception when the server's files cannot be listed (a remote server).
+    QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
+                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                           const QString& parFiltreEmpresa) override;
+    QStringList Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,
+                                          const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                          const QString& parFiltreExercici) override;
+    // One entry per call.
+    void Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,
+                                 const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
+                                 QStringList& parLlistaEmpreses) override;
+    QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
+                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override;
+    QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;
+    QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
+                                          tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,
+                                          const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
+
+private:
+    enum class Obertura { Existeix, NoExisteix, Inaccessible };
+    Obertura ProvaObertura(const QString& parIPServidor, const QString& parFitxer, bool* parUsuariiPswOk,
+                           bool* parNomesFaltaBD);
+    bool CreaBaseDades(dal::Connection& parConnexio);
+    bool ExecutaScript(dal::Connection& parConnexio, const QString& parText);
+    void ExecutaOFalla(dal::Connection& parConnexio, const QString& parText);
+    void ObreOFalla(dal::Connection& parConnexio);
+    void CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B);
+    void ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B);
+    void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms);
+    QList<ServerFiles::File> NomsFitxers(const QString& parIPServidor, const QString& parCarpeta,
+                                         const QString& parPatro);
+    QStringList ExercicisPresents(const QString& parIPServidor, const QString& parPrograma2, const QString& parCarpeta);
+};

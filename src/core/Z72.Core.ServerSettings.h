@@ -1,0 +1,41 @@
+#pragma once
+#include "Z72.Core.DriverTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One data server offered in the settings: name, engine, user and password (plain form).
+struct tZ72ServidorConfigurat {
+    QString Servidor;
+    tZ72Engine Engine = te_FireBird;
+    QString Usuari;
+    QString Clau;
+};
+
+// Where the data-server settings come from and what they said. An empty server name means
+// the embedded Firebird engine on files under the install root (one workstation).
+struct tZ72ConfiguracioServidor {
+    QString Servidor;
+    tZ72Engine Engine = te_FireBird;
+    QString Usuari;
+    QString Clau;  // plain form
+    QList<tZ72ServidorConfigurat> Altres;  // numbered sections "servidor1", "servidor2", ...
+};
+
+// The settings file under the install root ("C:\TOVRANE\SERVIDOR.INI").
+QString FitxerConfiguracioServidor();
+
+// Reads the data-server settings: the command-line switches ("/SERVIDOR=", "-s", "-u", "-p",
+// "-emysql", "/MONO") and, unless they settle it, the settings file. Never fails: a missing
+// file gives the defaults (embedded Firebird). "/MONO" forces the embedded engine. withOthers reads the numbered sections too. admetMySql false
+// turns an engine "mysql" of the file into Firebird.
+tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& arguments, bool admetMySql,
+                                                     bool withOthers, const QString& fileName = {});
+
+// Rewrites the settings file from scratch in its key order; false when it cannot be written.
+// The file is readable by its owner only: it holds the server password.
+bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QString& fileName = {});
+
+// The server address text of a thread context: server, char 1, user, char 1, stored password.
+QString ComposaIPServidor(const QString& servidor, const QString& usuari, const QString& clauPlana);

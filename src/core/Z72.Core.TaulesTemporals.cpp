@@ -1,0 +1,841 @@
+#include "Z72.Core.TaulesTemporals.h"
+
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+QString QuoteName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+dal::DbError UsageError(const QString& message)
+{
+    dal::DbError e;
+    e.kind = dal::ErrorKind::Usage;
+    e.message = message;
+    return e;
+}
+
+bool IsNullValue(const QVariant& v)
+{
+    return !v.isValid() || EsVariantNull(v);
+}
+
+// The column type that makes the data layer read a field back with its kind's type.
+QString SqlType(const tZ72DefinicioCamp& camp)
+{
+    switch (camp.Tipus) {
+    case tCaracter:
+        return QStringLiteral("VARCHAR(%1)").arg(camp.Longitud);
+    case tNumeric:
+    case tNumericPositiu:
+        if (camp.Decimals > 0)
+            return QStringLiteral("CURRENCY");
+        return camp.Longitud > 9 ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
+    case tMoneda:
+        return QStringLiteral("CURRENCY");
+    case tSubcompte:
+        return QStringLiteral("INTEGER");
+    case tMemorandum:
+        return QStringLiteral("TEXT");
+    case tData:
+        return QStringLiteral("DATE");
+    case tHora:
+        return QStringLiteral("TIME");
+    case tDataHora:
+        return QStringLiteral("TIMESTAMP");
+    case tBoolea:
+        return QStringLiteral("BOOLEAN");
+    }
+    throw Exception(QStringLiteral("Tipo incorrecto"));
+}
+
+// A decimal text ("-12.5", "3,14159") in 1/10,000 units, rounded half away from zero.
+bool TextToUnits(const QString& text, qint64& out)
+{
+    QStringView s = QStringView(text).trimmed();
+    bool negative = false;
+    if (!s.isEmpty() && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+'))) {
+        negative = s[0] == QLatin1Char('-');
+        s = s.mid(1);
+    }
+    unsigned __int128 mag = 0;
+    int decimals = 0;
+    bool separator = false, digits = false, roundUp = false, beyond = false;
+    constexpr unsigned __int128 kLimit = (unsigned __int128)(quint64(1) << 63);
+    for (QChar c : s) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (separator)
+                return false;
+            separator = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        digits = true;
+        const unsigned d = c.unicode() - u'0';
+        if (separator && decimals == 4) {
+            if (!beyond)
+                roundUp = d >= 5;
+            beyond = true;
+            continue;
+        }
+        mag = mag * 10 + d;
+        if (separator)
+            ++decimals;
+        if (mag > kLimit * 10000)
+            return false;
+    }
+    if (!digits)
+        return false;
+    for (; decimals < 4; ++decimals)
+        mag *= 10;
+    if (roundUp)
+        ++mag;
+    if (mag > (negative ? kLimit : kLimit - 1))
+        return false;
+    out = negative ? qint64(quint64(0) - quint64(mag)) : qint64(mag);
+    return true;
+}
+
+// A number of any kind in 1/10,000 units; doubles through their shortest decimal text, so that
+// 2.675 rounds as written and not as its binary approximation.
+bool NumberToUnits(const QVariant& v, qint64& out)
+{
+    const int type = v.typeId();
+    if (type == qMetaTypeId<Money>()) {
+        out = v.value<Money>().units();
+        return true;
+    }
+    switch (type) {
+    case QMetaType::Bool:
+        out = v.toBool() ? Money::Scale : 0;
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong: {
+        const qint64 n = v.toLongLong();
+        if (n > std::numeric_limits<qint64>::max() / Money::Scale || n < std::numeric_limits<qint64>::min() / Money::Scale)
+            return false;
+        out = n * Money::Scale;
+        return true;
+    }
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const quint64 n = v.toULongLong();
+        if (n > quint64(std::numeric_limits<qint64>::max() / Money::Scale))
+            return false;
+        out = qint64(n) * Money::Scale;
+        return true;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        return TextToUnits(QString::number(d, 'f', QLocale::FloatingPointShortest), out);
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return TextToUnits(v.toString(), out);
+    default:
+        return false;
+    }
+}
+
+// A whole number in [lo, hi]; fractions round half away from zero.
+bool ToWhole(const QVariant& v, qint64 lo, qint64 hi, qint64& out)
+{
+    const int type = v.typeId();
+    qint64 n = 0;
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Short || type == QMetaType::Long
+        || type == QMetaType::Char || type == QMetaType::SChar || type == QMetaType::UChar || type == QMetaType::UShort
+        || type == QMetaType::UInt) {
+        n = v.toLongLong();
+    } else if (type == QMetaType::ULong || type == QMetaType::ULongLong) {
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return false;
+        n = v.toLongLong();
+    } else if (type == QMetaType::Bool) {
+        n = v.toBool() ? 1 : 0;
+    } else if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double d = std::round(v.toDouble());
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return false;
+        n = qint64(d);
+    } else {
+        if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+            bool ok = false;
+            n = v.toString().trimmed().toLongLong(&ok);
+            if (ok) {
+                out = n;
+                return n >= lo && n <= hi;
+            }
+        }
+        qint64 units = 0;
+        if (!NumberToUnits(v, units))
+            return false;
+        n = units / Money::Scale;
+        const qint64 rest = units % Money::Scale;
+        if (rest >= Money::Scale / 2)
+            ++n;
+        else if (rest <= -Money::Scale / 2)
+            --n;
+    }
+    if (n < lo || n > hi)
+        return false;
+    out = n;
+    return true;
+}
+
+QTime TextToTime(const QString& text)
+{
+    for (const char* format : {"H:mm:ss.zzz", "H:mm:ss", "H:mm"}) {
+        const QTime t = QTime::fromString(text, QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    return QTime();
+}
+
+// "yyyy-MM-dd" or "d/M/yyyy", optionally followed by a time after a blank (or "T").
+QDateTime TextToDateTime(const QString& text, bool& hasTime)
+{
+    const QString t = text.trimmed();
+    qsizetype cut = t.indexOf(QLatin1Char(' '));
+    if (cut < 0 && t.size() > 10 && t[10] == QLatin1Char('T'))
+        cut = 10;
+    const QString datePart = cut < 0 ? t : t.left(cut);
+    const QString timePart = cut < 0 ? QString() : t.mid(cut + 1).trimmed();
+    QDate date = QDate::fromString(datePart, Qt::ISODate);
+    if (!date.isValid())
+        date = QDate::fromString(datePart, QStringLiteral("d/M/yyyy"));
+    hasTime = !timePart.isEmpty();
+    const QTime time = hasTime ? TextToTime(timePart) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+bool ToBool(const QVariant& v, bool& out)
+{
+    const int type = v.typeId();
+    if (type == QMetaType::Bool) {
+        out = v.toBool();
+        return true;
+    }
+    if (type == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toUpper();
+        if (t == QLatin1String("1") || t == QLatin1String("TRUE") || t == QLatin1String("S") || t == QLatin1String("SI")) {
+            out = true;
+            return true;
+        }
+        if (t == QLatin1String("0") || t == QLatin1String("FALSE") || t == QLatin1String("N") || t == QLatin1String("NO")) {
+            out = false;
+            return true;
+        }
+        return false;
+    }
+    qint64 n = 0;
+    if (!ToWhole(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), n))
+        return false;
+    out = n != 0;
+    return true;
+}
+
+// The value in the type a field of a memory table holds; false when it cannot be converted.
+bool ConvertForField(const dal::FieldInfo& field, const QVariant& v, QVariant& out)
+{
+    const int type = v.typeId();
+    switch (field.type) {
+    case dal::FieldType::SmallInt:
+    case dal::FieldType::Integer: {
+        qint64 n = 0;
+        if (!ToWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), n))
+            return false;
+        out = int(n);
+        return true;
+    }
+    case dal::FieldType::BigInt: {
+        qint64 n = 0;
+        if (!ToWhole(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), n))
+            return false;
+        out = n;
+        return true;
+    }
+    case dal::FieldType::Numeric: {
+        qint64 units = 0;
+        if (!NumberToUnits(v, units))
+            return false;
+        out = QVariant::fromValue(Money::fromUnits(units));
+        return true;
+    }
+    case dal::FieldType::Boolean: {
+        bool b = false;
+        if (!ToBool(v, b))
+            return false;
+        out = b;
+        return true;
+    }
+    case dal::FieldType::Date:
+        if (type == QMetaType::QDate) {
+            out = v;
+        } else if (type == QMetaType::QDateTime) {
+            out = v.toDateTime().date();
+        } else if (type == QMetaType::QString) {
+            bool hasTime = false;
+            const QDateTime dt = TextToDateTime(v.toString(), hasTime);
+            if (!dt.isValid())
+                return false;
+            out = dt.date();
+        } else {
+            return false;
+        }
+        return out.toDate().isValid();
+    case dal::FieldType::Time:
+        if (type == QMetaType::QTime) {
+            out = v;
+        } else if (type == QMetaType::QDateTime) {
+            out = v.toDateTime().time();
+        } else if (type == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            QTime time = TextToTime(t);
+            if (!time.isValid()) {
+                bool hasTime = false;
+                const QDateTime dt = TextToDateTime(t, hasTime);
+                if (hasTime)
+                    time = dt.time();
+            }
+            out = time;
+        } else {
+            return false;
+        }
+        return out.toTime().isValid();
+    case dal::FieldType::Timestamp:
+        if (type == QMetaType::QDateTime) {
+            out = v;
+        } else if (type == QMetaType::QDate) {
+            out = QDateTime(v.toDate(), QTime(0, 0));
+        } else if (type == QMetaType::QString) {
+            bool hasTime = false;
+            out = TextToDateTime(v.toString(), hasTime);
+        } else {
+            return false;
+        }
+        return out.toDateTime().isValid();
+    case dal::FieldType::Char:
+    case dal::FieldType::VarChar:
+    case dal::FieldType::TextBlob:
+        if (type == qMetaTypeId<Money>()) {
+            out = MonedaAText(v.value<Money>());
+            return true;
+        }
+        if (type == QMetaType::QByteArray) {
+            out = QString::fromUtf8(v.toByteArray());
+            return true;
+        }
+        if (!v.canConvert<QString>())
+            return false;
+        out = v.toString();
+        return true;
+    default:
+        out = v;
+        return true;
+    }
+}
+
+}  // namespace
+
+// ---- MemoryTable -----------------------------------------------------------------------------
+
+MemoryTable::MemoryTable(LocalConnection& connection, const QString& name, int tag)
+    : fConnection(connection), fName(name), fTag(tag)
+{
+}
+
+MemoryTable::~MemoryTable() = default;
+
+QString MemoryTable::quotedTable() const
+{
+    return QuoteName(fName);
+}
+
+const dal::FieldInfo& MemoryTable::Field(int index) const
+{
+    return fFields[checkedIndex(index)];
+}
+
+int MemoryTable::FieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fFields.size(); ++i) {
+        if (fFields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int MemoryTable::checkedIndex(int index) const
+{
+    if (index < 0 || index >= fFields.size())
+        throw Exception(QStringLiteral("Campo %1 fuera de rango en la tabla %2").arg(index).arg(fName));
+    return index;
+}
+
+bool MemoryTable::fail(const dal::DbError& error)
+{
+    fLastError = error;
+    return false;
+}
+
+bool MemoryTable::checkBrowse()
+{
+    return fState == State::Browse || Post();
+}
+
+bool MemoryTable::loadCurrent()
+{
+    fValues = QVariantList(fFields.size());
+    if (fPos < 0 || fPos >= fRows.size())
+        return true;
+    if (!fRead) {
+        QStringList names;
+        for (const dal::FieldInfo& f : std::as_const(fFields))
+            names << QuoteName(f.name);
+        fRead = std::make_unique<dal::Query>(fConnection.Connection(),
+                                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :ID")
+                                                 .arg(names.join(QLatin1Char(',')), quotedTable(), fRowId));
+    }
+    fRead->SetParam(QStringLiteral("ID"), fRows[fPos]);
+    if (!fRead->Open())
+        return fail(fRead->LastError());
+    bool ok = true;
+    if (!fRead->Eof()) {
+        for (int i = 0; i < fFields.size(); ++i) {
+            fValues[i] = fRead->Value(i);
+            if (!fValues[i].isValid() && !fRead->IsNull(i))
+                ok = fail(fRead->LastError());
+        }
+    }
+    fRead->Close();
+    return ok;
+}
+
+bool MemoryTable::Append()
+{
+    if (!checkBrowse())
+        return false;
+    fValues = QVariantList(fFields.size());
+    fState = State::Insert;
+    return true;
+}
+
+bool MemoryTable::Edit()
+{
+    if (fState == State::Edit)
+        return true;
+    if (!checkBrowse())
+        return false;
+    if (fPos < 0 || fPos >= fRows.size())
+        return fail(UsageError(QStringLiteral("La tabla %1 no tiene registro actual").arg(fName)));
+    fState = State::Edit;
+    return true;
+}
+
+bool MemoryTable::Post()
+{
+    if (fState == State::Browse)
+        return true;
+    dal::Connection& connection = fConnection.Connection();
+    if (fState == State::Insert) {
+        if (!fInsert) {
+            QStringList names, params;
+            for (int i = 0; i < fFields.size(); ++i) {
+                names << QuoteName(fFields[i].name);
+                params << QStringLiteral(":P%1").arg(i);
+            }
+            fInsert = std::make_unique<dal::Query>(connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                                   .arg(quotedTable(), names.join(QLatin1Char(',')),
+                                                                        params.join(QLatin1Char(','))));
+        }
+        for (int i = 0; i < fFields.size(); ++i)
+            fInsert->SetParam(QStringLiteral("P%1").arg(i), fValues[i]);
+        if (!fInsert->Exec())
+            return fail(fInsert->LastError());
+        dal::Query lastId(connection, QStringLiteral("SELECT last_insert_rowid()"));
+        if (!lastId.Open() || lastId.Eof())
+            return fail(lastId.LastError());
+        fRows.append(lastId.Value(0).toLongLong());
+        lastId.Close();
+        fPos = int(fRows.size()) - 1;
+        fEof = false;
+    } else {
+        if (!fUpdate) {
+            QStringList sets;
+            for (int i = 0; i < fFields.size(); ++i)
+                sets << QStringLiteral("%1 = :P%2").arg(QuoteName(fFields[i].name)).arg(i);
+            fUpdate = std::make_unique<dal::Query>(connection, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :ID")
+                                                                   .arg(quotedTable(), sets.join(QLatin1Char(',')), fRowId));
+        }
+        for (int i = 0; i < fFields.size(); ++i)
+            fUpdate->SetParam(QStringLiteral("P%1").arg(i), fValues[i]);
+        fUpdate->SetParam(QStringLiteral("ID"), fRows[fPos]);
+        if (!fUpdate->Exec())
+            return fail(fUpdate->LastError());
+    }
+    fState = State::Browse;
+    fLastError = dal::DbError();
+    return true;
+}
+
+void MemoryTable::Cancel()
+{
+    if (fState == State::Browse)
+        return;
+    fState = State::Browse;
+    loadCurrent();
+}
+
+bool MemoryTable::Delete()
+{
+    if (fState == State::Insert) {
+        Cancel();
+        return true;
+    }
+    Cancel();
+    if (fPos < 0 || fPos >= fRows.size())
+        return fail(UsageError(QStringLiteral("La tabla %1 no tiene registro actual").arg(fName)));
+    dal::Connection& connection = fConnection.Connection();
+    if (!connection.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(quotedTable(), fRowId),
+                            {{QStringLiteral("ID"), fRows[fPos]}}))
+        return fail(connection.LastError());
+    fRows.removeAt(fPos);
+    if (fPos >= fRows.size())
+        fPos = int(fRows.size()) - 1;
+    fEof = fRows.isEmpty();
+    return loadCurrent();
+}
+
+bool MemoryTable::First()
+{
+    if (!checkBrowse())
+        return false;
+    dal::Query rows(fConnection.Connection(),
+                    QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(fRowId, quotedTable()));
+    if (!rows.Open())
+        return fail(rows.LastError());
+    fRows.clear();
+    for (; !rows.Eof(); rows.Next())
+        fRows.append(rows.Value(0).toLongLong());
+    if (rows.LastError().isError())
+        return fail(rows.LastError());
+    rows.Close();
+    fPos = fRows.isEmpty() ? -1 : 0;
+    fEof = fRows.isEmpty();
+    return loadCurrent();
+}
+
+bool MemoryTable::Next()
+{
+    if (!checkBrowse())
+        return false;
+    if (fPos + 1 >= fRows.size()) {
+        fEof = true;
+        return false;
+    }
+    ++fPos;
+    fEof = false;
+    return loadCurrent();
+}
+
+qint64 MemoryTable::RecordCount() const
+{
+    dal::Query count(fConnection.Connection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable()));
+    if (!count.Open() || count.Eof())
+        return 0;
+    const qint64 n = count.Value(0).toLongLong();
+    count.Close();
+    return n;
+}
+
+QVariant MemoryTable::Value(int index) const
+{
+    return fValues.value(checkedIndex(index));
+}
+
+QVariant MemoryTable::Value(const QString& name) const
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw Exception(QStringLiteral("Campo %1 no encontrado").arg(name));
+    return Value(i);
+}
+
+bool MemoryTable::SetValue(int index, const QVariant& value)
+{
+    checkedIndex(index);
+    if (fState == State::Browse)
+        throw Exception(QStringLiteral("La tabla %1 no está en modo de edición").arg(fName));
+    if (IsNullValue(value)) {
+        fValues[index] = QVariant();
+        return true;
+    }
+    QVariant converted;
+    if (!ConvertForField(fFields[index], value, converted))
+        return false;
+    fValues[index] = converted;
+    return true;
+}
+
+bool MemoryTable::SetValue(const QString& name, const QVariant& value)
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw Exception(QStringLiteral("Campo %1 no encontrado").arg(name));
+    return SetValue(i, value);
+}
+
+// ---- LocalConnection -------------------------------------------------------------------------
+
+LocalConnection::LocalConnection()
+{
+    fConnection.Params() = QStringList{QStringLiteral("DriverID=SQLite")};
+    if (!fConnection.Open())
+        throw Exception(QStringLiteral("No se puede abrir la base de datos local: %1").arg(fConnection.LastError().message));
+}
+
+LocalConnection::~LocalConnection()
+{
+    // The tables' statements must go before the database they were prepared on.
+    fTables.clear();
+}
+
+MemoryTable* LocalConnection::Table(const QString& name) const
+{
+    for (const auto& table : fTables) {
+        if (table->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return table.get();
+    }
+    return nullptr;
+}
+
+void LocalConnection::FreeTable(MemoryTable* table)
+{
+    for (auto it = fTables.begin(); it != fTables.end(); ++it) {
+        if (it->get() != table)
+            continue;
+        const QString sql = QStringLiteral("DROP TABLE IF EXISTS %1").arg(table->quotedTable());
+        fTables.erase(it);
+        fConnection.ExecSQL(sql);
+        return;
+    }
+}
+
+bool LocalConnection::hasSqlTable(const QString& name)
+{
+    // SQLite matches names without regard to ASCII case, as lower() compares them here.
+    dal::Query q(fConnection, QStringLiteral("SELECT name FROM sqlite_master WHERE lower(name) = lower(:N) "
+                                             "UNION ALL SELECT name FROM sqlite_temp_master WHERE lower(name) = lower(:N)"));
+    q.SetParam(QStringLiteral("N"), name);
+    const bool found = q.Open() && !q.Eof();
+    q.Close();
+    return found;
+}
+
+MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>& connexio, const tZ72DefTaula& defTaula,
+                               bool conservaDefinicio)
+{
+    if (!connexio)
+        connexio = std::make_unique<LocalConnection>();
+    LocalConnection& local = *connexio;
+    dal::Connection& connection = local.Connection();
+    if (!connection.Connected()) {
+        // Closing the in-memory database discarded its tables.
+        local.fTables.clear();
+        if (!connection.Open())
+            throw Exception(QStringLiteral("No se puede abrir la base de datos local: %1").arg(connection.LastError().message));
+    }
+    if (local.Table(defTaula.Nom) || local.hasSqlTable(defTaula.Nom))
+        return nullptr;
+
+    QStringList columns;
+    QStringList names;
+    const tZ72DefinicioCamps& camps = defTaula.DefCamps;
+    for (int i = 0; i < camps.Count(); ++i) {
+        const tZ72DefinicioCamp* camp = camps.Items(i);
+        if (!camp)
+            continue;
+        columns << QuoteName(camp->NomCamp) + QLatin1Char(' ') + SqlType(*camp);
+        names << QuoteName(camp->NomCamp);
+    }
+
+    auto table = std::unique_ptr<MemoryTable>(new MemoryTable(local, defTaula.Nom, defTaula.TitolFitxeriCamps));
+    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+        if (!names.contains(QuoteName(QLatin1String(alias)), Qt::CaseInsensitive)) {
+            table->fRowId = QLatin1String(alias);
+            break;
+        }
+    }
+    if (table->fRowId.isEmpty())
+        throw Exception(QStringLiteral("La tabla %1 usa todos los nombres de fila de SQLite").arg(defTaula.Nom));
+
+    if (!connection.ExecSQL(QStringLiteral("CREATE TABLE %1 (%2)").arg(table->quotedTable(), columns.join(QLatin1Char(',')))))
+        throw Exception(QStringLiteral("No se puede crear la tabla %1: %2").arg(defTaula.Nom, connection.LastError().message));
+
+    // The fields as the data layer describes them, so that readers of the table agree.
+    {
+        dal::Query describe(connection, QStringLiteral("SELECT %1 FROM %2").arg(names.join(QLatin1Char(',')), table->quotedTable()));
+        if (!describe.Prepare()) {
+            const QString message = describe.LastError().message;
+            connection.ExecSQL(QStringLiteral("DROP TABLE %1").arg(table->quotedTable()));
+            throw Exception(QStringLiteral("No se puede crear la tabla %1: %2").arg(defTaula.Nom, message));
+        }
+        for (int i = 0; i < describe.FieldCount(); ++i)
+            table->fFields << describe.Field(i);
+    }
+    table->fValues = QVariantList(table->fFields.size());
+    if (conservaDefinicio)
+        table->fContainer = std::make_unique<tDefTaulaContenidor>(tDefTaulaContenidor{defTaula});
+    local.fTables.push_back(std::move(table));
+    return local.fTables.back().get();
+}
+
+// ---- Field lists and records -----------------------------------------------------------------
+
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const QList<dal::FieldInfo>& dataSet, bool reanomena)
+{
+    for (const dal::FieldInfo& field : dataSet) {
+        QString nom = field.name;
+        if (camps.IndexOf(nom) >= 0) {
+            if (!reanomena)
+                continue;
+            for (int n = 1; camps.IndexOf(nom) >= 0; ++n)
+                nom = field.name + QLatin1Char('_') + QString::number(n);
+        }
+        tZ72TipusDada tipus = tCaracter;
+        int decimals = 0;
+        int longitud = field.length;
+        const QString sqlType = field.sqlType.toUpper();
+        switch (field.type) {
+        case dal::FieldType::SmallInt:
+            tipus = tNumeric;
+            longitud = 5;
+            break;
+        case dal::FieldType::Integer:
+            // Nine digits keep a 32-bit field in a table made from the list.
+            tipus = tNumeric;
+            longitud = 9;
+            break;
+        case dal::FieldType::BigInt:
+            tipus = tNumeric;
+            longitud = 18;
+            break;
+        case dal::FieldType::Numeric:
+            if (sqlType.contains(QLatin1String("CURRENCY")) || sqlType.contains(QLatin1String("MONEY"))) {
+                tipus = tMoneda;
+                decimals = 4;
+            } else {
+                tipus = tNumeric;
+                decimals = field.scale > 0 ? 4 : 0;
+            }
+            if (longitud <= 0)
+                longitud = 18;
+            break;
+        case dal::FieldType::Float:
+        case dal::FieldType::Double:
+            tipus = tNumeric;
+            decimals = 4;
+            longitud = 18;
+            break;
+        case dal::FieldType::Boolean:
+            tipus = tBoolea;
+            break;
+        case dal::FieldType::Date:
+            tipus = tData;
+            break;
+        case dal::FieldType::Time:
+            tipus = tHora;
+            break;
+        case dal::FieldType::Timestamp:
+            tipus = tDataHora;
+            break;
+        case dal::FieldType::TextBlob:
+        case dal::FieldType::BinaryBlob:
+            tipus = tMemorandum;
+            break;
+        case dal::FieldType::Char:
+        case dal::FieldType::VarChar:
+        case dal::FieldType::Unknown:
+            tipus = tCaracter;
+            break;
+        }
+        camps.Add(nom, tipus, tcNormal, quint16(qBound(0, longitud, 65535)), quint8(decimals), d_Lectura);
+    }
+}
+
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const dal::Query& dataSet, bool reanomena)
+{
+    QList<dal::FieldInfo> fields;
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        fields << dataSet.Field(i);
+    AfegeixCampsDeDataSet(camps, fields, reanomena);
+}
+
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const MemoryTable& dataSet, bool reanomena)
+{
+    AfegeixCampsDeDataSet(camps, dataSet.Fields(), reanomena);
+}
+
+void OmpleRegistreDesDeValors(MemoryTable& dataSet, const tZ72ArrayOfVariant& valors)
+{
+    if (dataSet.state() == MemoryTable::State::Browse)
+        throw Exception(QStringLiteral("La tabla %1 no está en modo de edición").arg(dataSet.Name()));
+    for (int i = qMax(0, dataSet.Tag()), k = 0; i < dataSet.FieldCount() && k < valors.size(); ++i, ++k) {
+        if (!IsNullValue(valors[k]))
+            dataSet.SetValue(i, valors[k]);
+    }
+}
+
+void LlegeixRegistreAValors(const dal::Query& dataSet, tZ72ArrayOfVariant& valors)
+{
+    const int n = dataSet.FieldCount();
+    while (valors.size() < n)
+        valors.append(QVariant());
+    for (int i = 0; i < n; ++i) {
+        if (dataSet.IsNull(i)) {
+            valors[i] = VariantNull();
+            continue;
+        }
+        const QVariant v = dataSet.Value(i);
+        if (v.isValid())
+            valors[i] = v;
+    }
+}
+
+void LlegeixRegistreAValors(const MemoryTable& dataSet, tZ72ArrayOfVariant& valors)
+{
+    const int n = dataSet.FieldCount();
+    while (valors.size() < n)
+        valors.append(QVariant());
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = dataSet.Value(i);
+        valors[i] = v.isValid() ? v : VariantNull();
+    }
+}

@@ -1,0 +1,166 @@
+#pragma once
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Dictionary.h"
+#include "Z72.Util.Opcions.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// Working tables in memory: a caller keeps one LocalConnection (SQLite in memory) and creates
+// there the tables it needs from dictionary definitions; SQL on that connection reads and
+// joins them by name like database tables.
+
+class LocalConnection;
+
+// Keeps a copy of the definition a memory table was created from, for as long as the table.
+struct tDefTaulaContenidor {
+    tZ72DefTaula DefTaula;
+};
+
+// One working table: an SQLite table of the local connection named as the definition, plus a
+// current record that callers fill and read field by field. Fields keep the types the data
+// layer reads back (VARCHAR, INTEGER, BIGINT, CURRENCY as Money, TEXT, DATE, TIME, TIMESTAMP,
+// BOOLEAN). Rows are kept in insertion order. Owned by its LocalConnection.
+class MemoryTable {
+public:
+    enum class State { Browse, Insert, Edit };
+
+    ~MemoryTable();
+    MemoryTable(const MemoryTable&) = delete;
+    MemoryTable& operator=(const MemoryTable&) = delete;
+
+    // The table's name, which SQL on the local connection uses.
+    const QString& Name() const { return fName; }
+    // Index of the first field OmpleRegistreDesDeValors writes (the definition's TitolFitxeriCamps).
+    int Tag() const { return fTag; }
+    void SetTag(int tag) { fTag = tag; }
+    LocalConnection& Connection() const { return fConnection; }
+    // The definition kept when the table was created with that flag; nullptr otherwise.
+    const tDefTaulaContenidor* Container() const { return fContainer.get(); }
+
+    // Fields as a query on the table describes them, in definition order.
+    int FieldCount() const { return int(fFields.size()); }
+    const QList<dal::FieldInfo>& Fields() const { return fFields; }
+    // Raises Exception for an index out of range.
+    const dal::FieldInfo& Field(int index) const;
+    // Case-insensitive; -1 when absent.
+    int FieldIndex(const QString& name) const;
+
+    State state() const { return fState; }
+    // Starts a new record (every field NULL), posting a pending one first.
+    bool Append();
+    // Starts changing the current record; false when there is none.
+    bool Edit();
+    // Writes the record being inserted or changed; true when browsing. On failure the record
+    // stays in edit and LastError() says why.
+    bool Post();
+    // Drops the changes of the record being inserted or changed.
+    void Cancel();
+    // Deletes the current record; the next one (or the last) becomes current.
+    bool Delete();
+
+    // Moves to the first row (rereading the row list, so rows added by SQL are seen); Eof() when
+    // there is none. A pending record is posted first.
+    bool First();
+    // Moves to the next row; at the last row, sets Eof() and stays there.
+    bool Next();
+    bool Eof() const { return fEof; }
+    bool IsEmpty() const { return RecordCount() == 0; }
+    qint64 RecordCount() const;
+
+    // Values of the current record (of the edit buffer while inserting or changing); NULL is an
+    // invalid QVariant. Raise Exception for an unknown field.
+    QVariant Value(int index) const;
+    QVariant Value(const QString& name) const;
+    bool IsNull(int index) const { return !Value(index).isValid(); }
+    // Sets a field of the record being inserted or changed, converted to the field's type; a
+    // null value (QVariant() or VariantNull()) sets NULL. False, leaving the field as it was,
+    // when the value cannot be converted. Raises Exception for an unknown field or when the
+    // table is not inserting or changing a record.
+    bool SetValue(int index, const QVariant& value);
+    bool SetValue(const QString& name, const QVariant& value);
+
+    const dal::DbError& LastError() const { return fLastError; }
+
+private:
+    friend class LocalConnection;
+    friend MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>&, const tZ72DefTaula&, bool);
+    MemoryTable(LocalConnection& connection, const QString& name, int tag);
+
+    int checkedIndex(int index) const;
+    bool loadCurrent();
+    bool checkBrowse();
+    bool fail(const dal::DbError& error);
+    QString quotedTable() const;
+
+    LocalConnection& fConnection;
+    QString fName;
+    int fTag = 0;
+    std::unique_ptr<tDefTaulaContenidor> fContainer;
+    QList<dal::FieldInfo> fFields;
+    QString fRowId;               // the rowid alias that no field shadows
+    QList<qint64> fRows;          // row ids in order, as of the last First()
+    int fPos = -1;                // index of the current row in fRows
+    bool fEof = true;
+    State fState = State::Browse;
+    QVariantList fValues;         // current record or edit buffer
+    dal::DbError fLastError;
+    std::unique_ptr<dal::Query> fInsert, fUpdate, fRead;
+};
+
+// The local connection: an SQLite database in memory ("DriverID=SQLite"), connected when
+// created, owning its memory tables. Closing its dal::Connection discards every table.
+class LocalConnection {
+public:
+    // Raises Exception when SQLite cannot open the database.
+    LocalConnection();
+    ~LocalConnection();
+    LocalConnection(const LocalConnection&) = delete;
+    LocalConnection& operator=(const LocalConnection&) = delete;
+
+    // The connection to run SQL on the tables with (dal::Query, dal::Script).
+    dal::Connection& Connection() { return fConnection; }
+    // The table of that name (case-insensitive); nullptr when none.
+    MemoryTable* Table(const QString& name) const;
+    int TableCount() const { return int(fTables.size()); }
+    MemoryTable* Tables(int index) const { return fTables.at(size_t(index)).get(); }
+    // Frees a table of this connection: drops it and its kept definition.
+    void FreeTable(MemoryTable* table);
+
+private:
+    friend MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>&, const tZ72DefTaula&, bool);
+    bool hasSqlTable(const QString& name);
+
+    dal::Connection fConnection;  // declared first: the tables' statements go before it
+    std::vector<std::unique_ptr<MemoryTable>> fTables;
+};
+
+// Creates a memory table from a definition on the local connection, creating the connection
+// when the pointer is empty. Returns nullptr, changing nothing, when the connection already
+// holds a table of that name. Raises "Tipo incorrecto" for a field type outside tZ72TipusDada
+// (no table is left). With conservaDefinicio the table keeps a copy of the definition.
+MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>& connexio, const tZ72DefTaula& defTaula,
+                               bool conservaDefinicio);
+
+// Appends one field definition per column of a result (or table), read-only and normal: integer
+// columns become tNumeric without decimals, decimal and floating ones tNumeric with 4, currency
+// tMoneda, timestamps tDataHora. A name already in the list is skipped, or with reanomena
+// renamed NAME_1, NAME_2, ...
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const QList<dal::FieldInfo>& dataSet, bool reanomena);
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const dal::Query& dataSet, bool reanomena);
+void AfegeixCampsDeDataSet(tZ72DefinicioCamps& camps, const MemoryTable& dataSet, bool reanomena);
+
+// Writes the values into the record being inserted or changed, the first value going to the
+// field at the table's Tag. A null value, a missing one (short array) and one the field cannot
+// take leave the field as it is.
+void OmpleRegistreDesDeValors(MemoryTable& dataSet, const tZ72ArrayOfVariant& valors);
+
+// Copies every field of the current record into the array, one slot per field in order (the
+// array grows when short): VariantNull() for NULL, else the value as the data layer types it
+// (int, qint64, Money, double, QString, QDate, QTime, QDateTime, bool, QByteArray). A field
+// that cannot be read leaves its slot as it was.
+void LlegeixRegistreAValors(const dal::Query& dataSet, tZ72ArrayOfVariant& valors);
+void LlegeixRegistreAValors(const MemoryTable& dataSet, tZ72ArrayOfVariant& valors);

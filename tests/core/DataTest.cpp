@@ -1,0 +1,843 @@
+#include "TestSupport.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Money.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+
+// The data-access layer on real engines: every case runs on the embedded Firebird engine (a
+// file in a temporary folder), on the Firebird test server, and where it applies on SQLite in
+// memory. Each test works on a database of its own, so tests may run in parallel.
+namespace {
+
+using namespace dal;
+
+enum class Target { Embedded, Server, SQLite };
+
+std::string TargetName(const ::testing::TestParamInfo<Target>& info)
+{
+    switch (info.param) {
+    case Target::Embedded: return "Embedded";
+    case Target::Server: return "Server";
+    default: return "SQLite";
+    }
+}
+
+QString ServerAddress()
+{
+    return testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
+}
+
+// Fills the connection's parameters as the Firebird driver does, for the target and file.
+void SetParams(Connection& c, Target t, const QString& file, const QString& charset = QStringLiteral("ISO8859_1"))
+{
+    QStringList& p = c.Params();
+    p.clear();
+    if (t == Target::SQLite) {
+        p << QStringLiteral("DriverID=SQLite");
+        return;
+    }
+    const QString server = t == Target::Server ? ServerAddress() : QString();
+    p << QStringLiteral("Server=") + server;
+    if (t == Target::Server)
+        p << QStringLiteral("Protocol=TCPIP");
+    p << QStringLiteral("OSAuthent=No") << QStringLiteral("CharacterSet=") + charset
+      << QStringLiteral("DriverID=FIREBIRDQ8") << QStringLiteral("Database=") + file;
+    if (t == Target::Server) {
+        p << QStringLiteral("User_Name=") + testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER"))
+          << QStringLiteral("Password=") + testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD"));
+    } else {
+        p << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
+    }
+    p << QStringLiteral("ExtendedMetadata=true");
+}
+
+std::string Err(const DbError& e)
+{
+    return e.toString().toStdString();
+}
+
+// A fresh database of the target for each test; a missing server skips (fails under CI).
+class DataDb : public ::testing::TestWithParam<Target> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Target::Server && ServerAddress().isEmpty()) {
+            if (testsupport::UnderCI())
+                GTEST_FAIL() << "QUORVA_TEST_FB is not set: the test servers did not start";
+            GTEST_SKIP() << "QUORVA_TEST_FB not set: run scripts/test-servers start";
+        }
+        ASSERT_TRUE(fDir.isValid());
+        SetParams(db, GetParam(), file());
+        if (GetParam() == Target::SQLite)
+            ASSERT_TRUE(db.Open()) << Err(db.LastError());
+        else
+            ASSERT_TRUE(db.CreateDatabase()) << Err(db.LastError());
+    }
+    void TearDown() override
+    {
+        if (db.Connected() && firebird())
+            db.DropDatabase();
+    }
+    bool firebird() const { return GetParam() != Target::SQLite; }
+    QString file() const { return fDir.filePath(QStringLiteral("test.fdb")); }
+    // Another connection to the same database.
+    void Second(Connection& other, const QString& charset = QStringLiteral("ISO8859_1"))
+    {
+        SetParams(other, GetParam(), file(), charset);
+    }
+    void Exec(const QString& sql)
+    {
+        ASSERT_TRUE(db.ExecSQL(sql)) << sql.toStdString() << ": " << Err(db.LastError());
+    }
+    QVariant Scalar(Connection& c, const QString& sql)
+    {
+        Query q(c, sql);
+        EXPECT_TRUE(q.Open()) << sql.toStdString() << ": " << Err(q.LastError());
+        return q.Eof() ? QVariant() : q.Value(0);
+    }
+
+    QTemporaryDir fDir;
+    Connection db;
+};
+
+class DataFirebird : public DataDb {};
+class DataFirebirdServer : public DataDb {};
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataDb, ::testing::Values(Target::Embedded, Target::Server, Target::SQLite), TargetName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataFirebird, ::testing::Values(Target::Embedded, Target::Server), TargetName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataFirebirdServer, ::testing::Values(Target::Server), TargetName);
+
+const char* kTypesTable =
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
+    "M4 NUMERIC(18,4), M2 NUMERIC(15,2), N0 NUMERIC(12,0), D DOUBLE PRECISION, V VARCHAR(80), C CHAR(10), "
+    "F DATE, H TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY, L BOOLEAN)";
+
+const char* kInsertTipos =
+    "INSERT INTO TIPOS (ID,S,I,B,M4,M2,N0,D,V,C,F,H,TS,MEMO,BIN,L) "
+    "VALUES (:ID,:S,:I,:B,:M4,:M2,:N0,:D,:V,:C,:F,:H,:TS,:MEMO,:BIN,:L)";
+
+// ------------------------------------------------------------------ databases and connections
+
+TEST_P(DataFirebird, CreatesOpensAndDropsADatabase)
+{
+    EXPECT_TRUE(db.Connected());
+    EXPECT_TRUE(QFile::exists(file()));
+    EXPECT_TRUE(db.ServerVersion().startsWith(QLatin1String("3."))) << db.ServerVersion().toStdString();
+    // Default character set and page size of a new database.
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(), "ISO8859_1");
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt(), 8192);
+    {
+        Connection user;
+        Second(user);
+        ASSERT_TRUE(user.Open()) << Err(user.LastError());
+        EXPECT_FALSE(db.DropDatabase()) << "dropped while another connection uses it";
+        EXPECT_TRUE(db.LastError().isError());
+    }
+    db.Close();
+    EXPECT_FALSE(db.Connected());
+
+    Connection again;
+    Second(again);
+    EXPECT_FALSE(again.CreateDatabase()) << "creating over an existing file must fail";
+    ASSERT_TRUE(again.SetConnected(true)) << Err(again.LastError());
+    ASSERT_TRUE(again.DropDatabase()) << Err(again.LastError());
+    EXPECT_FALSE(again.Connected());
+    EXPECT_FALSE(QFile::exists(file()));
+
+    EXPECT_FALSE(again.Open());
+    EXPECT_TRUE(again.LastError().isDatabaseMissing()) << Err(again.LastError());
+}
+
+TEST_P(DataFirebird, CreatesWithSixteenKilobytePages)
+{
+    Connection c;
+    SetParams(c, GetParam(), fDir.filePath(QStringLiteral("big.fdb")));
+    ASSERT_TRUE(c.CreateDatabase(16384)) << Err(c.LastError());
+    EXPECT_EQ(Scalar(c, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE")).toInt(), 16384);
+    EXPECT_TRUE(c.DropDatabase()) << Err(c.LastError());
+}
+
+TEST(DataConnection, RefusesEnginesItDoesNotHaveYet)
+{
+    for (const char* id : {"MySQL", "Oracle", ""}) {
+        Connection c;
+        c.Params() << QStringLiteral("DriverID=") + QString::fromLatin1(id) << QStringLiteral("Database=x");
+        EXPECT_FALSE(c.Open()) << id;
+        EXPECT_TRUE(c.LastError().message.startsWith(QLatin1String("SGBD no soportado"))) << id;
+        EXPECT_EQ(c.LastError().kind, ErrorKind::Usage);
+    }
+}
+
+TEST(DataConnection, ReadsAndReplacesParameters)
+{
+    Connection c;
+    c.Params() << QStringLiteral("DriverID=FB4") << QStringLiteral("user_name=A");
+    EXPECT_EQ(c.engine(), Engine::Firebird);
+    EXPECT_EQ(c.Param(QStringLiteral("User_Name")), "A");
+    c.SetParam(QStringLiteral("User_Name"), QStringLiteral("B"));
+    c.SetParam(QStringLiteral("Password"), QStringLiteral("x=y"));
+    EXPECT_EQ(c.Params().size(), 3);
+    EXPECT_EQ(c.Param(QStringLiteral("USER_NAME")), "B");
+    EXPECT_EQ(c.Param(QStringLiteral("Password")), "x=y");
+    c.SetParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    EXPECT_EQ(c.engine(), Engine::SQLite);
+}
+
+TEST(DataConnection, TakesAServerWithoutHostAsTheEmbeddedEngine)
+{
+    QTemporaryDir dir;
+    Connection c;
+    SetParams(c, Target::Embedded, dir.filePath(QStringLiteral("e.fdb")));
+    c.SetParam(QStringLiteral("Server"), QStringLiteral("/24165"));
+    c.SetParam(QStringLiteral("Protocol"), QStringLiteral("TCPIP"));
+    ASSERT_TRUE(c.CreateDatabase()) << Err(c.LastError());
+    EXPECT_TRUE(c.DropDatabase());
+}
+
+TEST_P(DataFirebird, ClassifiesAMissingDatabase)
+{
+    Connection c;
+    SetParams(c, GetParam(), fDir.filePath(QStringLiteral("none.fdb")));
+    EXPECT_FALSE(c.Open());
+    EXPECT_TRUE(c.LastError().isDatabaseMissing()) << Err(c.LastError());
+    EXPECT_EQ(c.LastError().engineCode, 335544344);
+}
+
+// The embedded engine does not check passwords: these need the server.
+TEST_P(DataFirebirdServer, ClassifiesWrongPasswordAndUnreachablePort)
+{
+    Connection wrong;
+    Second(wrong);
+    wrong.SetParam(QStringLiteral("Password"), QStringLiteral("not-the-password"));
+    EXPECT_FALSE(wrong.Open());
+    EXPECT_TRUE(wrong.LastError().isLoginRefused()) << Err(wrong.LastError());
+    EXPECT_EQ(wrong.LastError().engineCode, 335544472);
+
+    Connection nowhere;
+    Second(nowhere);
+    nowhere.SetParam(QStringLiteral("Server"), QStringLiteral("127.0.0.1/1"));
+    EXPECT_FALSE(nowhere.Open());
+    EXPECT_TRUE(nowhere.LastError().isUnreachable()) << Err(nowhere.LastError());
+    EXPECT_TRUE(nowhere.LastError().hasCode(335544721)) << Err(nowhere.LastError());
+}
+
+// ------------------------------------------------------------------ values
+
+struct TypesRow {
+    int id;
+    QVariant s, i, b, m4, m2, n0, d, v, c, f, h, ts, memo, bin, l;
+};
+
+QByteArray MegabyteBlob()
+{
+    QByteArray b(1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype k = 0; k < b.size(); ++k)
+        b[k] = char((k * 131 + k / 7) & 0xFF);
+    return b;
+}
+
+TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)
+{
+    Exec(QString::fromLatin1(kTypesTable));
+    const Money maxMoney = Money::fromUnits(std::numeric_limits<qint64>::max());
+    const Money minMoney = Money::fromUnits(std::numeric_limits<qint64>::min());
+    const QString accents = QStringLiteral("Ñandú, pingüino y café: ÁÉÍÓÚ áéíóú ñÑ üÜ çÇ ºª ¿¡");
+    const QByteArray blob = MegabyteBlob();
+    const QList<TypesRow> rows = {
+        {1, QVariant(short(-32768)), QVariant(std::numeric_limits<int>::min()), QVariant(qint64(1) << 40),
+         QVariant::fromValue(maxMoney), QVariant::fromValue(Money::fromUnits(-12345)), QVariant(qint64(999999999999)),
+         QVariant(-1.5e-300), accents, QStringLiteral("abc"), QDate(2024, 2, 29), QTime(23, 59, 59, 999),
+         QDateTime(QDate(2019, 12, 31), QTime(23, 59, 59, 998)), accents.repeated(500), blob, true},
+        {2, QVariant(short(32767)), QVariant(std::numeric_limits<int>::max()),
+         QVariant(std::numeric_limits<qint64>::max()), QVariant::fromValue(minMoney),
+         QVariant::fromValue(Money::fromUnits(-50)), QVariant(qint64(-999999999999)), QVariant(0.1),
+         QString(), QStringLiteral("ñ"), QDate(1, 1, 1), QTime(0, 0), QDateTime(QDate(9999, 12, 31), QTime(0, 0, 1)),
+         QString(), QByteArray(), false},
+        {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {4, QVariant(short(0)), QVariant(0), QVariant(std::numeric_limits<qint64>::min()),
+         QVariant::fromValue(Money::fromUnits(-5)), QVariant::fromValue(Money::fromUnits(-1234567890123450)),
+         QVariant(qint64(0)), QVariant(1e300), QStringLiteral("  trailing  "), QStringLiteral("0123456789"),
+         QDate(1858, 11, 17), QTime(12, 0, 0, 1), QDateTime(QDate(1858, 11, 16), QTime(1, 2, 3, 4)),
+         QStringLiteral("x"), QByteArray("\0\1\2", 3), true},
+    };
+    Query ins(db, QString::fromLatin1(kInsertTipos));
+    ASSERT_TRUE(ins.Prepare()) << Err(ins.LastError());
+    for (const TypesRow& r : rows) {
+        const QVariantList values = {r.id, r.s, r.i, r.b, r.m4, r.m2, r.n0, r.d, r.v, r.c, r.f, r.h, r.ts, r.memo, r.bin, r.l};
+        const QStringList names = ins.ParamNames();
+        ASSERT_EQ(names.size(), values.size());
+        for (int k = 0; k < names.size(); ++k)
+            ASSERT_TRUE(ins.SetParam(names[k], values[k])) << Err(ins.LastError());
+        ASSERT_TRUE(ins.Exec()) << "row " << r.id << ": " << Err(ins.LastError());
+        EXPECT_EQ(ins.RowsAffected(), 1);
+    }
+
+    Query q(db, QStringLiteral("SELECT * FROM TIPOS ORDER BY ID"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    ASSERT_EQ(q.FieldCount(), 16);
+    EXPECT_EQ(q.FieldIndex(QStringLiteral("m4")), 4);
+    EXPECT_EQ(q.Field(4).type, FieldType::Numeric);
+    EXPECT_EQ(q.Field(4).scale, 4);
+    EXPECT_EQ(q.Field(5).scale, 2);
+    EXPECT_EQ(q.Field(8).type, FieldType::VarChar);
+    EXPECT_EQ(q.Field(8).length, 80);
+    EXPECT_EQ(q.Field(13).type, FieldType::TextBlob);
+    EXPECT_EQ(q.Field(14).type, FieldType::BinaryBlob);
+    if (firebird()) {
+        EXPECT_EQ(q.Field(4).sqlType, "NUMERIC(18,4)");
+        EXPECT_EQ(q.Field(9).sqlType, "CHAR(10)");
+    }
+    for (const TypesRow& r : rows) {
+        ASSERT_FALSE(q.Eof()) << "row " << r.id;
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(q.Value(QStringLiteral("ID")), QVariant(r.id));
+        if (r.s.isNull()) {
+            for (int k = 1; k < q.FieldCount(); ++k) {
+                EXPECT_TRUE(q.Value(k).isNull()) << k;
+                EXPECT_TRUE(q.IsNull(k)) << k;
+            }
+            q.Next();
+            continue;
+        }
+        EXPECT_EQ(q.Value(QStringLiteral("S")).typeId(), QMetaType::Int);
+        EXPECT_EQ(q.Value(QStringLiteral("S")).toInt(), r.s.toInt());
+        EXPECT_EQ(q.Value(QStringLiteral("I")), QVariant(r.i.toInt()));
+        EXPECT_EQ(q.Value(QStringLiteral("B")), QVariant(r.b.toLongLong()));
+        EXPECT_EQ(q.Value(QStringLiteral("M4")).value<Money>(), r.m4.value<Money>());
+        EXPECT_EQ(q.Value(QStringLiteral("M4")).typeId(), qMetaTypeId<Money>());
+        // NUMERIC(15,2) keeps cents: halves round away from zero on the way in.
+        const qint64 units = r.m2.value<Money>().units();
+        const qint64 cents = units / 100 + (units % 100 <= -50 ? -1 : units % 100 >= 50 ? 1 : 0);
+        if (firebird())
+            EXPECT_EQ(q.Value(QStringLiteral("M2")).value<Money>(), Money::fromUnits(cents * 100));
+        else
+            EXPECT_EQ(q.Value(QStringLiteral("M2")).value<Money>(), r.m2.value<Money>());
+        EXPECT_EQ(q.Value(QStringLiteral("N0")), QVariant(r.n0.toLongLong()));
+        EXPECT_EQ(q.Value(QStringLiteral("D")).typeId(), QMetaType::Double);
+        EXPECT_EQ(q.Value(QStringLiteral("D")).toDouble(), r.d.toDouble());
+        EXPECT_EQ(q.Value(QStringLiteral("V")), QVariant(r.v.toString()));
+        const QString c = r.c.toString();
+        EXPECT_EQ(q.Value(QStringLiteral("C")).toString(), firebird() ? c.leftJustified(10) : c);
+        EXPECT_EQ(q.Value(QStringLiteral("F")), QVariant(r.f.toDate()));
+        EXPECT_EQ(q.Value(QStringLiteral("H")), QVariant(r.h.toTime()));
+        const QDateTime ts = q.Value(QStringLiteral("TS")).toDateTime();
+        EXPECT_EQ(ts.date(), r.ts.toDateTime().date());
+        EXPECT_EQ(ts.time(), r.ts.toDateTime().time());
+        EXPECT_EQ(q.Value(QStringLiteral("MEMO")), QVariant(r.memo.toString()));
+        EXPECT_EQ(q.Value(QStringLiteral("BIN")).toByteArray(), r.bin.toByteArray());
+        EXPECT_EQ(q.Value(QStringLiteral("BIN")).typeId(), QMetaType::QByteArray);
+        EXPECT_EQ(q.Value(QStringLiteral("L")), QVariant(r.l.toBool()));
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+    EXPECT_FALSE(q.Next());
+    EXPECT_FALSE(q.LastError().isError()) << Err(q.LastError());
+}
+
+TEST_P(DataDb, BindsMoneyExactlyToEveryScale)
+{
+    Exec(QStringLiteral("CREATE TABLE IMPORTES (K INTEGER, N1 NUMERIC(9,1), N3 NUMERIC(18,3), N4 DECIMAL(18,4), N6 NUMERIC(18,6))"));
+    Query ins(db, QStringLiteral("INSERT INTO IMPORTES VALUES (:K, :V, :V, :V, :V)"));
+    const qint64 units[] = {0, 1, -1, 5, -5, 15, -15, 123456789, -123456789, 4999, -4999, 99999999999};
+    int k = 0;
+    for (qint64 u : units) {
+        ins.SetParam(QStringLiteral("K"), ++k);
+        ins.SetParam(QStringLiteral("V"), QVariant::fromValue(Money::fromUnits(u)));
+        ASSERT_TRUE(ins.Exec()) << u << ": " << Err(ins.LastError());
+    }
+    Query q(db, QStringLiteral("SELECT N1, N3, N4, N6 FROM IMPORTES ORDER BY K"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    auto rounded = [](qint64 u, qint64 step) {
+        qint64 r = u / step, rest = u % step;
+        if (rest * 2 >= step) ++r;
+        if (rest * 2 <= -step) --r;
+        return r * step;
+    };
+    for (qint64 u : units) {
+        ASSERT_FALSE(q.Eof());
+        if (firebird()) {
+            EXPECT_EQ(q.Value(0).value<Money>().units(), rounded(u, 1000)) << u;
+            EXPECT_EQ(q.Value(1).value<Money>().units(), rounded(u, 10)) << u;
+            EXPECT_EQ(q.Value(3).typeId(), QMetaType::Double) << "scale above 4 reads as double";
+        }
+        EXPECT_EQ(q.Value(2).value<Money>().units(), u);
+        q.Next();
+    }
+}
+
+TEST_P(DataFirebird, RefusesValuesTheColumnCannotTake)
+{
+    Exec(QStringLiteral("CREATE TABLE R (S SMALLINT, V VARCHAR(3), N NUMERIC(9,2), F DATE)"));
+    struct Case {
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {"S", QVariant(40000)}, {"V", QStringLiteral("abcd")}, {"N", QStringLiteral("12x")},
+        {"N", QVariant(qint64(1) << 40)}, {"F", QStringLiteral("31/12/2019")},
+    };
+    for (const Case& c : cases) {
+        Query q(db, QStringLiteral("INSERT INTO R (%1) VALUES (:X)").arg(QLatin1String(c.column)));
+        q.SetParam(QStringLiteral("X"), c.value);
+        EXPECT_FALSE(q.Exec()) << c.column;
+        EXPECT_TRUE(q.LastError().isError()) << c.column;
+        EXPECT_FALSE(q.LastError().message.isEmpty());
+    }
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM R")).toInt(), 0);
+}
+
+TEST_P(DataFirebird, RefusesTextIso88591CannotHoldAndCarriesItOnUtf8)
+{
+    Exec(QStringLiteral("CREATE TABLE T (V VARCHAR(10), U VARCHAR(10) CHARACTER SET UTF8, C CHAR(3) CHARACTER SET UTF8)"));
+    Query q(db, QStringLiteral("INSERT INTO T (V) VALUES (:V)"));
+    q.SetParam(QStringLiteral("V"), QStringLiteral("10 €"));
+    EXPECT_FALSE(q.Exec());
+    EXPECT_TRUE(q.LastError().message.contains(QStringLiteral("€"))) << Err(q.LastError());
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('€')")));
+
+    Connection utf;
+    Second(utf, QStringLiteral("UTF8"));
+    ASSERT_TRUE(utf.Open()) << Err(utf.LastError());
+    Query w(utf, QStringLiteral("INSERT INTO T (V, U, C) VALUES (:V, :U, :C)"));
+    w.SetParam(QStringLiteral("V"), QStringLiteral("año ñú"));
+    w.SetParam(QStringLiteral("U"), QStringLiteral("10 € ñ"));
+    w.SetParam(QStringLiteral("C"), QStringLiteral("€"));
+    ASSERT_TRUE(w.Exec()) << Err(w.LastError());
+    Query r(utf, QStringLiteral("SELECT V, U, C FROM T"));
+    ASSERT_TRUE(r.Open()) << Err(r.LastError());
+    EXPECT_EQ(r.Value(0).toString(), "año ñú");
+    EXPECT_EQ(r.Value(1).toString(), "10 € ñ");
+    EXPECT_EQ(r.Value(2).toString(), "€  ") << "CHAR keeps its declared length in characters";
+    r.Close();
+    // The ISO8859_1 connection reads the accents written through UTF8.
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM T")).toString(), "año ñú");
+    // A character the column's set cannot hold is the server's error, not a silent change.
+    Query bad(utf, QStringLiteral("INSERT INTO T (V) VALUES (:V)"));
+    bad.SetParam(QStringLiteral("V"), QStringLiteral("€"));
+    EXPECT_FALSE(bad.Exec());
+}
+
+TEST_P(DataFirebird, TextBlobsFollowTheConnectionCharacterSet)
+{
+    Exec(QStringLiteral("CREATE TABLE M (ID INTEGER, L BLOB SUB_TYPE TEXT, U BLOB SUB_TYPE TEXT CHARACTER SET UTF8)"));
+    Connection utf;
+    Second(utf, QStringLiteral("UTF8"));
+    ASSERT_TRUE(utf.Open()) << Err(utf.LastError());
+    ASSERT_TRUE(utf.ExecSQL(QStringLiteral("INSERT INTO M VALUES (1, :L, :U)"),
+                            {{QStringLiteral("L"), QStringLiteral("piñón")}, {QStringLiteral("U"), QStringLiteral("1 € ñ")}}))
+        << Err(utf.LastError());
+    Query r(utf, QStringLiteral("SELECT L, U FROM M"));
+    ASSERT_TRUE(r.Open()) << Err(r.LastError());
+    EXPECT_EQ(r.Value(0).toString(), "piñón");
+    EXPECT_EQ(r.Value(1).toString(), "1 € ñ");
+    r.Close();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT L FROM M")).toString(), "piñón");
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT CHAR_LENGTH(L) FROM M")).toInt(), 5);
+}
+
+// ------------------------------------------------------------------ statements
+
+TEST_P(DataDb, ParametersRepeatAndStayTextInsideLiteralsAndComments)
+{
+    Exec(QStringLiteral("CREATE TABLE P (A INTEGER, T VARCHAR(30))"));
+    Query ins(db, QStringLiteral("INSERT INTO P (A, T) VALUES (:A, ':A -- not a parameter') /* :B */"));
+    EXPECT_EQ(ins.ParamNames(), QStringList{"A"});
+    EXPECT_FALSE(ins.SetParam(QStringLiteral("B"), 1));
+    EXPECT_EQ(ins.LastError().kind, ErrorKind::Usage);
+    ASSERT_TRUE(ins.Prepare()) << Err(ins.LastError());
+    for (int a = 1; a <= 5; ++a) {
+        ins.SetParam(QStringLiteral("a"), a);
+        ASSERT_TRUE(ins.Exec()) << Err(ins.LastError());
+    }
+    Query q(db, QStringLiteral("SELECT COUNT(*) AS N, MIN(T) AS T FROM P WHERE A >= :LO AND A <= :HI OR A = :LO - 100"));
+    EXPECT_EQ(q.ParamNames(), (QStringList{"LO", "HI"}));
+    q.SetParam(QStringLiteral("LO"), 2);
+    q.SetParam(QStringLiteral("HI"), 4);
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(QStringLiteral("n")).toInt(), 3);
+    EXPECT_EQ(q.Value(QStringLiteral("T")).toString(), ":A -- not a parameter");
+    // Executed again with new values, without preparing again.
+    q.SetParam(QStringLiteral("HI"), 2);
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(0).toInt(), 1);
+    EXPECT_TRUE(q.Value(QStringLiteral("missing")).isNull());
+    EXPECT_EQ(q.LastError().kind, ErrorKind::Usage);
+}
+
+TEST_P(DataDb, TranslatesLimitAndIifEscapes)
+{
+    Exec(QStringLiteral("CREATE TABLE E (K INTEGER, V VARCHAR(5))"));
+    for (int k = 1; k <= 6; ++k)
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO E VALUES (:K, :V)"),
+                               {{QStringLiteral("K"), k}, {QStringLiteral("V"), QStringLiteral("v%1").arg(k)}}))
+            << Err(db.LastError());
+    auto keys = [&](const QString& sql, const QVariantMap& params = QVariantMap()) {
+        Query q(db, sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.SetParam(it.key(), it.value());
+        QList<int> out;
+        EXPECT_TRUE(q.Open()) << sql.toStdString() << ": " << Err(q.LastError());
+        for (; !q.Eof(); q.Next())
+            out << q.Value(0).toInt();
+        return out;
+    };
+    EXPECT_EQ(keys(QStringLiteral("SELECT K FROM E ORDER BY K DESC {LIMIT(1)}")), QList<int>{6});
+    EXPECT_EQ(keys(QStringLiteral("SELECT K FROM E ORDER BY K {LIMIT(2,3)}")), (QList<int>{3, 4, 5}));
+    EXPECT_EQ(keys(QStringLiteral("SELECT K FROM E ORDER BY K {LIMIT(:S,:N)}"),
+                   {{QStringLiteral("S"), 4}, {QStringLiteral("N"), 10}}),
+              (QList<int>{5, 6}));
+    EXPECT_EQ(keys(QStringLiteral("SELECT {fn IIF(K > 3, K * 10, K)} FROM E WHERE V <> '{LIMIT(9)}' ORDER BY K")),
+              (QList<int>{1, 2, 3, 40, 50, 60}));
+
+    Query bad(db, QStringLiteral("SELECT {fn NOW()} FROM E"));
+    EXPECT_FALSE(bad.Open());
+    EXPECT_EQ(bad.LastError().kind, ErrorKind::Usage);
+    EXPECT_TRUE(bad.LastError().message.contains(QLatin1String("{fn NOW()}"))) << Err(bad.LastError());
+}
+
+TEST_P(DataDb, ReportsEngineErrorsAsResults)
+{
+    Query q(db, QStringLiteral("SELECT * FROM NO_SUCH_TABLE"));
+    EXPECT_FALSE(q.Open());
+    EXPECT_EQ(q.LastError().kind, ErrorKind::Other);
+    EXPECT_NE(q.LastError().engineCode, 0);
+    EXPECT_FALSE(q.LastError().message.isEmpty());
+    EXPECT_EQ(db.LastError().message, q.LastError().message);
+    if (firebird()) {
+        EXPECT_EQ(q.LastError().sqlCode, -204);
+        EXPECT_EQ(q.LastError().sqlState, "42S02");
+    }
+    // The connection stays usable.
+    Exec(QStringLiteral("CREATE TABLE OK1 (A INTEGER)"));
+}
+
+TEST_P(DataFirebird, ReturnsRowsOfReturningClauses)
+{
+    Exec(QStringLiteral("CREATE TABLE G (ID INTEGER, N VARCHAR(10))"));
+    Query q(db, QStringLiteral("INSERT INTO G VALUES (7, 'x') RETURNING ID, N"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
+    EXPECT_EQ(q.Value(1).toString(), "x");
+    EXPECT_FALSE(q.Next());
+    EXPECT_TRUE(q.Eof());
+}
+
+TEST_P(DataFirebird, PreparesQueriesAgainAfterTheConnectionReopens)
+{
+    Exec(QStringLiteral("CREATE TABLE RO (A INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO RO VALUES (1)"));
+    Query q(db, QStringLiteral("SELECT A FROM RO WHERE A = :A"));
+    q.SetParam(QStringLiteral("A"), 1);
+    ASSERT_TRUE(q.Open());
+    EXPECT_TRUE(q.Prepared());
+    db.Close();
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(q.Prepared());
+    EXPECT_FALSE(q.Open());
+    EXPECT_EQ(q.LastError().kind, ErrorKind::Usage);
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(0).toInt(), 1) << "the parameter value is kept";
+}
+
+// ------------------------------------------------------------------ transactions
+
+TEST_P(DataFirebird, ReportsANoWaitUpdateConflictAsALockConflict)
+{
+    Exec(QStringLiteral("CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO L VALUES (1, 0)"));
+    Transaction t1(db);
+    TransactionOptions noWait;
+    noWait.wait = false;
+    Transaction t2(db, noWait);
+    Query u1(db, QStringLiteral("UPDATE L SET V = 1 WHERE ID = 1"), &t1);
+    ASSERT_TRUE(u1.Exec()) << Err(u1.LastError());
+    EXPECT_TRUE(t1.Active());
+    Query u2(db, QStringLiteral("UPDATE L SET V = 2 WHERE ID = 1"), &t2);
+    EXPECT_FALSE(u2.Exec());
+    EXPECT_TRUE(u2.LastError().isLockConflict()) << Err(u2.LastError());
+    EXPECT_FALSE(u2.LastError().isLockTimeout());
+    // Firebird 3 says "deadlock / update conflicts with concurrent update"; older servers 335544345.
+    EXPECT_TRUE(u2.LastError().hasCode(335544336) || u2.LastError().hasCode(335544345)) << Err(u2.LastError());
+    EXPECT_TRUE(t1.Commit()) << Err(t1.LastError());
+    EXPECT_TRUE(t2.Rollback());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM L")).toInt(), 1);
+}
+
+TEST_P(DataFirebird, GivesUpOnALockedRowAfterTheLockTimeout)
+{
+    Exec(QStringLiteral("CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO L VALUES (1, 0)"));
+    Transaction t1(db);
+    TransactionOptions waitOne;
+    waitOne.isolation = Isolation::ReadCommitted;
+    waitOne.lockTimeout = 1;
+    Transaction t2(db, waitOne);
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("UPDATE L SET V = 1 WHERE ID = 1"), {}, &t1)) << Err(db.LastError());
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("UPDATE L SET V = 2 WHERE ID = 1"), {}, &t2));
+    EXPECT_TRUE(db.LastError().isLockTimeout()) << Err(db.LastError());
+    EXPECT_TRUE(db.LastError().isLockConflict());
+}
+
+TEST_P(DataDb, RollsBackATransactionDestroyedWithoutCommit)
+{
+    Exec(QStringLiteral("CREATE TABLE RB (A INTEGER)"));
+    {
+        Transaction t(db);
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO RB VALUES (1)"), {}, &t)) << Err(db.LastError());
+        EXPECT_TRUE(t.Active());
+    }
+    {
+        Transaction t(db);
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO RB VALUES (2)"), {}, &t)) << Err(db.LastError());
+        ASSERT_TRUE(t.Commit()) << Err(t.LastError());
+        EXPECT_FALSE(t.Active());
+    }
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM RB")).toInt(), 1);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT MAX(A) FROM RB")).toInt(), 2);
+}
+
+TEST_P(DataFirebird, KeepsSeveralTransactionsWithTheirOwnIsolation)
+{
+    Exec(QStringLiteral("CREATE TABLE S (A INTEGER)"));
+    TransactionOptions snap;
+    snap.isolation = Isolation::Snapshot;
+    Transaction snapshot(db, snap);
+    Transaction readCommitted(db);
+    Transaction writer(db);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM S")).toInt(), 0);
+    Query countSnap(db, QStringLiteral("SELECT COUNT(*) FROM S"), &snapshot);
+    Query countRc(db, QStringLiteral("SELECT COUNT(*) FROM S"), &readCommitted);
+    ASSERT_TRUE(countSnap.Open());
+    ASSERT_TRUE(countRc.Open());
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO S VALUES (1)"), {}, &writer));
+    ASSERT_TRUE(writer.Commit());
+    ASSERT_TRUE(countSnap.Open());
+    ASSERT_TRUE(countRc.Open());
+    EXPECT_EQ(countSnap.Value(0).toInt(), 0) << "a snapshot does not see later commits";
+    EXPECT_EQ(countRc.Value(0).toInt(), 1);
+}
+
+TEST_P(DataDb, AutoCommitsEachStatementOfTheDefaultTransaction)
+{
+    Exec(QStringLiteral("CREATE TABLE AC (A INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO AC VALUES (1)"));
+    EXPECT_FALSE(db.InTransaction());
+    if (firebird()) {
+        // Seen at once by another connection.
+        Connection other;
+        Second(other);
+        ASSERT_TRUE(other.Open()) << Err(other.LastError());
+        EXPECT_EQ(Scalar(other, QStringLiteral("SELECT COUNT(*) FROM AC")).toInt(), 1);
+    }
+    // A write while a SELECT still reads keeps that cursor open.
+    Exec(QStringLiteral("INSERT INTO AC VALUES (2)"));
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("UPDATE AC SET A = A")));
+    EXPECT_EQ(db.RowsAffected(), 2);
+    Query reader(db, QStringLiteral("SELECT A FROM AC ORDER BY A"));
+    ASSERT_TRUE(reader.Open());
+    EXPECT_TRUE(db.InTransaction());
+    Exec(QStringLiteral("INSERT INTO AC VALUES (3)"));
+    EXPECT_EQ(reader.Value(0).toInt(), 1);
+    EXPECT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Value(0).toInt(), 2);
+    reader.Close();
+    EXPECT_FALSE(db.InTransaction()) << "the last cursor closed ends the default transaction";
+
+    // StartTransaction holds auto-commit off until Commit or Rollback.
+    ASSERT_TRUE(db.StartTransaction()) << Err(db.LastError());
+    Exec(QStringLiteral("INSERT INTO AC VALUES (4)"));
+    EXPECT_TRUE(db.InTransaction());
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM AC")).toInt(), 3);
+
+    // Without auto-commit, closing rolls back what was not committed.
+    db.SetAutoCommit(false);
+    Exec(QStringLiteral("INSERT INTO AC VALUES (5)"));
+    ASSERT_TRUE(db.Commit());
+    Exec(QStringLiteral("INSERT INTO AC VALUES (6)"));
+    if (firebird()) {
+        db.Close();
+        ASSERT_TRUE(db.Open());
+        EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM AC")).toInt(), 4);
+    }
+}
+
+TEST_P(DataDb, RunsCommitAndSetTransactionStatementsItself)
+{
+    Exec(QStringLiteral("CREATE TABLE ST (A INTEGER)"));
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("SET TRANSACTION WAIT READ COMMITTED NO RECORD_VERSION")))
+        << Err(db.LastError());
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(db.DefaultTransaction().Options().isolation, Isolation::ReadCommitted);
+    Exec(QStringLiteral("INSERT INTO ST VALUES (1)"));
+    EXPECT_TRUE(db.InTransaction());
+    Exec(QStringLiteral("COMMIT"));
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM ST")).toInt(), 1);
+}
+
+TEST(DataSQLite, AllowsOneActiveTransactionPerConnection)
+{
+    Connection c;
+    c.Params() << QStringLiteral("DriverID=SQLite");
+    ASSERT_TRUE(c.Open());
+    Transaction a(c), b(c);
+    ASSERT_TRUE(a.Start());
+    EXPECT_FALSE(b.Start());
+    EXPECT_EQ(b.LastError().kind, ErrorKind::Usage);
+    ASSERT_TRUE(a.Commit());
+    EXPECT_TRUE(b.Start());
+}
+
+// ------------------------------------------------------------------ scripts
+
+const char* kProcedureScript = R"(
+-- A generator, a table, its trigger and a procedure; COMMIT lines included.
+CREATE GENERATOR GEN_ART;
+CREATE TABLE ART (ID INTEGER NOT NULL PRIMARY KEY, NOMBRE VARCHAR(30) COLLATE ES_ES_CI_AI,
+                  PRECIO NUMERIC(15,2) DEFAULT 0);
+COMMIT;
+SET TERM ^ ;
+CREATE TRIGGER ART_BI FOR ART ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_ART, 1); /* ; inside */
+END^
+CREATE PROCEDURE ART_CARO (MINIMO NUMERIC(15,2))
+RETURNS (NOMBRE VARCHAR(30), PRECIO NUMERIC(15,2))
+AS
+  DECLARE VARIABLE N INTEGER;
+BEGIN
+  N = 0;
+  FOR SELECT NOMBRE, PRECIO FROM ART WHERE PRECIO >= :MINIMO ORDER BY PRECIO INTO :NOMBRE, :PRECIO DO
+  BEGIN
+    N = N + 1;
+    SUSPEND;
+  END
+END^
+SET TERM ; ^
+INSERT INTO ART (NOMBRE, PRECIO) VALUES ('Café; solo', 1.20);
+INSERT INTO ART (NOMBRE, PRECIO) VALUES (:NOMBRE, :PRECIO);
+COMMIT;
+)";
+
+TEST_P(DataFirebird, RunsAScriptWithSetTermAStoredProcedureAndParameters)
+{
+    Script s(db);
+    s.SetParam(QStringLiteral("nombre"), QStringLiteral("Menú del día"));
+    s.SetParam(QStringLiteral("PRECIO"), QVariant::fromValue(Money::fromUnits(125000)));
+    ASSERT_TRUE(s.Execute(QString::fromUtf8(kProcedureScript))) << Err(s.LastError());
+    EXPECT_EQ(s.ExecutedCount(), 8);
+    Query q(db, QStringLiteral("SELECT NOMBRE, PRECIO FROM ART_CARO(:M)"));
+    q.SetParam(QStringLiteral("M"), QVariant::fromValue(Money::fromInteger(1)));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(0).toString(), "Café; solo");
+    EXPECT_EQ(q.Value(1).value<Money>(), Money::fromUnits(12000));
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.Value(0).toString(), "Menú del día");
+    EXPECT_FALSE(q.Next());
+    // The collation compares without case and accents.
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT ID FROM ART WHERE NOMBRE = 'MENU DEL DIA'")).toInt(), 2);
+}
+
+TEST_P(DataDb, StopsAScriptAtTheFirstErrorUnlessToldToGoOn)
+{
+    const QString text = QStringLiteral(
+        "CREATE TABLE A1 (X INTEGER);\n"
+        "DROP TABLE NOT_THERE;\n"
+        "INSERT INTO A1 VALUES (1);\n"
+        "INSERT INTO NOT_THERE VALUES (1);\n"
+        "INSERT INTO A1 VALUES (2);\n");
+    Script s(db);
+    EXPECT_FALSE(s.Execute(text));
+    ASSERT_EQ(s.Errors().size(), 1);
+    EXPECT_EQ(s.Errors()[0].index, 3);
+    EXPECT_EQ(s.Errors()[0].line, 4);
+    EXPECT_EQ(s.Errors()[0].statement, "INSERT INTO NOT_THERE VALUES (1)");
+    EXPECT_TRUE(s.LastError().isError());
+    EXPECT_EQ(s.ExecutedCount(), 3) << "the DROP of a missing table counts as done";
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM A1")).toInt(), 1);
+
+    Script strict(db);
+    strict.SetIgnoreDropErrors(false);
+    strict.SetContinueOnError(true);
+    EXPECT_FALSE(strict.Execute(QStringLiteral("DROP TABLE NOT_THERE; INSERT INTO A1 VALUES (3); X Y Z; INSERT INTO A1 VALUES (4)")));
+    ASSERT_EQ(strict.Errors().size(), 2);
+    EXPECT_EQ(strict.Errors()[0].index, 0);
+    EXPECT_EQ(strict.Errors()[1].index, 2);
+    EXPECT_EQ(strict.ExecutedCount(), 2);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM A1")).toInt(), 3);
+}
+
+TEST_P(DataDb, ScriptCommitAndRollbackActOnItsTransaction)
+{
+    Exec(QStringLiteral("CREATE TABLE SC (A INTEGER)"));
+    Transaction t(db);
+    Script s(db, &t);
+    ASSERT_TRUE(s.Execute(QStringLiteral(
+        "INSERT INTO SC VALUES (1); COMMIT; INSERT INTO SC VALUES (2); ROLLBACK; INSERT INTO SC VALUES (3);")))
+        << Err(s.LastError());
+    EXPECT_TRUE(t.Active());
+    t.Rollback();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM SC")).toInt(), 1);
+}
+
+TEST(DataScript, CreatesTheDatabaseOfACreateDatabaseStatement)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KD_2019_0001.GDB"));
+    Connection c;
+    SetParams(c, Target::Embedded, file);
+    Script s(c);
+    ASSERT_TRUE(s.Execute(QStringLiteral("CREATE DATABASE \"%1\" USER \"SYSDBA\" PASSWORD \"x\" PAGESIZE 4096").arg(file)))
+        << Err(s.LastError());
+    EXPECT_TRUE(c.Connected());
+    EXPECT_TRUE(QFile::exists(file));
+    Query q(c, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 8192);
+    q.Close();
+    EXPECT_TRUE(c.DropDatabase()) << Err(c.LastError());
+}
+
+// ------------------------------------------------------------------ threads
+
+TEST_P(DataDb, UsesAConnectionOnlyFromTheThreadThatOpenedIt)
+{
+    Exec(QStringLiteral("CREATE TABLE TH (A INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO TH VALUES (1)"));
+    Query mine(db, QStringLiteral("SELECT COUNT(*) FROM TH"));
+    bool refused = false, refusedQuery = false, ownWorked = false;
+    QString ownError;
+    std::thread worker([&] {
+        refused = !db.ExecSQL(QStringLiteral("INSERT INTO TH VALUES (2)"));
+        refusedQuery = !mine.Open() && mine.LastError().kind == ErrorKind::Usage;
+        if (firebird()) {
+            // A connection of its own works on the worker thread.
+            Connection own;
+            Second(own);
+            Query q(own, QStringLiteral("SELECT COUNT(*) FROM TH"));
+            ownWorked = own.Open() && q.Open() && q.Value(0).toInt() == 1 && own.ExecSQL(QStringLiteral("INSERT INTO TH VALUES (3)"));
+            ownError = own.LastError().toString();
+        } else {
+            Connection own;
+            own.Params() << QStringLiteral("DriverID=SQLite");
+            ownWorked = own.Open() && own.ExecSQL(QStringLiteral("CREATE TABLE X (A INTEGER)"));
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(db.LastError().kind, ErrorKind::Usage);
+    EXPECT_TRUE(refusedQuery);
+    EXPECT_TRUE(ownWorked) << ownError.toStdString();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM TH")).toInt(), firebird() ? 2 : 1);
+}
+
+}  // namespace

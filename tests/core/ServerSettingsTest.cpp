@@ -1,0 +1,123 @@
+#include "TestSupport.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Clau.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+void writeFile(const QString& name, const QByteArray& content)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+}
+
+TEST(TransformaClau, IsSelfInverseAndKeepsLength)
+{
+    const QString samples[] = {"", "plinkador", "Añejo-2019!", "[x]=;y", QString::fromUtf8("€ñÑ\u00ff\u00c0~ z0")};
+    for (const QString& s : samples) {
+        const QString t = TransformaClau(s);
+        EXPECT_EQ(t.size(), s.size());
+        EXPECT_EQ(TransformaClau(t), s);
+        EXPECT_EQ(TransformaClauServidor(t), s);
+    }
+    EXPECT_NE(TransformaClau("plinkador"), "plinkador");
+}
+
+TEST(ServerSettings, MissingFileGivesTheEmbeddedDefault)
+{
+    testsupport::TempInstallRoot root;
+    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor({}, true, true);
+    EXPECT_EQ(c.Servidor, "");
+    EXPECT_EQ(c.Engine, te_FireBird);
+    EXPECT_TRUE(c.Usuari.isEmpty());
+    EXPECT_TRUE(c.Clau.isEmpty());
+    EXPECT_TRUE(c.Altres.isEmpty());
+}
+
+TEST(ServerSettings, CommandLineSwitches)
+{
+    testsupport::TempInstallRoot root;
+    writeFile(root.file("SERVIDOR.INI"), "[servidor]\nservidor=fileserver\nmotor=mysql\nusuario=ana\n");
+    struct Case {
+        QStringList args;
+        QString server;
+        tZ72Engine engine;
+        QString user;
+    } cases[] = {
+        {{}, "fileserver", te_MySql, "ana"},
+        {{"/SERVIDOR=srvx", "-emysql"}, "srvx", te_FireBird, ""},
+        {{"/servidor=srvx"}, "srvx", te_FireBird, ""},
+        {{"-ssrv1", "-emysql"}, "srv1", te_MySql, ""},
+        {{"-ssrv1", "-ubob", "/MONO"}, "srv1", te_FireBird, "bob"},
+        {{"-emysql", "-ubob"}, "fileserver", te_MySql, "ana"},  // without -s the file wins
+        {{"/mono"}, "", te_FireBird, ""},
+        {{"-MONO"}, "", te_FireBird, ""},
+    };
+    for (const Case& c : cases) {
+        const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor(c.args, true, false);
+        EXPECT_EQ(r.Servidor, c.server) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.Engine, c.engine) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.Usuari, c.user) << c.args.join(' ').toStdString();
+    }
+    // The -p value comes in stored form.
+    const auto p = LlegeixConfiguracioServidor({"-sh", "-p" + TransformaClau("secret")}, true, false);
+    EXPECT_EQ(p.Clau, "secret");
+    // A program that does not admit MySQL reads the file's engine as Firebird.
+    EXPECT_EQ(LlegeixConfiguracioServidor({}, false, false).Engine, te_FireBird);
+}
+
+TEST(ServerSettings, NumberedSectionsStopAtTheFirstGapAndSkipEmptyServers)
+{
+    testsupport::TempInstallRoot root;
+    writeFile(root.file("SERVIDOR.INI"),
+              "[servidor]\nservidor=a\n"
+              "[servidor1]\nservidor=b\nmotor=mysql\n"
+              "[servidor2]\nservidor=\n"
+              "[servidor3]\nservidor=d\n"
+              "[servidor5]\nservidor=f\n");
+    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor({}, true, true);
+    ASSERT_EQ(c.Altres.size(), 2);
+    EXPECT_EQ(c.Altres[0].Servidor, "b");
+    EXPECT_EQ(c.Altres[0].Engine, te_MySql);
+    EXPECT_EQ(c.Altres[1].Servidor, "d");
+    EXPECT_TRUE(LlegeixConfiguracioServidor({}, true, false).Altres.isEmpty());
+}
+
+TEST(ServerSettings, WriteAndReadBackInKeyOrderWithAPrivateFile)
+{
+    testsupport::TempInstallRoot root;
+    tZ72ConfiguracioServidor c;
+    c.Servidor = "db.local";
+    c.Engine = te_MySql;
+    c.Usuari = "quorva";
+    c.Clau = "plinkador";
+    c.Altres = {{"other", te_FireBird, "", ""}, {"third", te_MySql, "u3", "p=3;x"}};
+    ASSERT_TRUE(GravaConfiguracioServidor(c));
+
+    QFile f(root.file("SERVIDOR.INI"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith("[servidor]\nservidor=db.local\nmotor=mysql\nusuario=quorva\nclave="));
+    EXPECT_FALSE(text.contains("plinkador"));  // never in the clear
+    EXPECT_TRUE(text.contains("[servidor1]\nservidor=other\nmotor=firebird\n\n"));
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor({}, true, true);
+    EXPECT_EQ(r.Servidor, "db.local");
+    EXPECT_EQ(r.Engine, te_MySql);
+    EXPECT_EQ(r.Clau, "plinkador");
+    ASSERT_EQ(r.Altres.size(), 2);
+    EXPECT_EQ(r.Altres[1].Clau, "p=3;x");
+    EXPECT_EQ(r.Altres[1].Usuari, "u3");
+}
+
+TEST(ServerSettings, AddressTextJoinsWithCharacterOneAndStoresThePassword)
+{
+    const QString ip = ComposaIPServidor("srv", "u", "pw");
+    EXPECT_EQ(ip.section(QChar(1), 0, 0), "srv");
+    EXPECT_EQ(ip.section(QChar(1), 1, 1), "u");
+    EXPECT_EQ(TransformaClauServidor(ip.section(QChar(1), 2, 2)), "pw");
+}
