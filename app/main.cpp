@@ -1,33 +1,132 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "VQ.Shell.MainF.h"
+#include "VQ.Shell.Programa.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DialegsQt.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Shell.Arrenca.h"
+#include "Z72.Shell.Splash.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.System.h"
 
-// The quorva executable. Until the start-up sequence is in place it only answers
-// --version and --help.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <cstring>
+
+// The quorva executable: the product's start-up, its main window and the message loop.
 namespace {
-const char* const kProgram = "QUORVA";
-const char* const kDataVersion = "16.A00H";
+
+// The checkout's data folder (language catalogues, install files): next to the executable
+// when it was installed with them, else the source tree it was built from.
+QString DirDades()
+{
+    const QString alCostat = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    if (QFileInfo(alCostat + QStringLiteral("/lang")).isDir())
+        return alCostat;
+    return QStringLiteral(QUORVA_DATA_DIR);
 }
+
+// --version and --help answer before any window system is needed.
+int RespostaSenseFinestres(int argc, char** argv, bool& respost)
+{
+    respost = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            QTextStream(stdout) << "QUORVA " << QUORVA_VERSION << " (datos 16.A00H)\n";
+            return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            QTextStream(stdout)
+                << "Uso: quorva [--home CARPETA] [USUARIO] [/PSW=CONTRASEÑA] [opciones]\n"
+                   "  --version          muestra la versión del programa y de los datos\n"
+                   "  --help             muestra esta ayuda\n"
+                   "  --home CARPETA     carpeta de instalación (si no: $TOVRANE_HOME, o ~/TOVRANE)\n"
+                   "  USUARIO            código de usuario para el acceso\n"
+                   "  /PSW=CONTRASEÑA    contraseña del usuario\n"
+                   "  /SERVIDOR=NOMBRE   servidor de datos Firebird (vacío: motor incrustado)\n"
+                   "  -sSERVIDOR -uUSUARIO -pCLAVE -emysql   servidor de datos indicado aquí\n"
+                   "  /MONO              motor incrustado, sin servidor\n"
+                   "  /COPIA:...         copia de seguridad desatendida (salida 2: acceso al servidor\n"
+                   "                     rechazado, 3: servidor inaccesible)\n"
+                   "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n";
+            return 0;
+        }
+    }
+    respost = false;
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVA_VERSION));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    bool respost = false;
+    const int codi = RespostaSenseFinestres(argc, argv, respost);
+    if (respost)
+        return codi;
 
-    if (args.contains(QStringLiteral("--version"))) {
-        out << kProgram << ' ' << QUORVA_VERSION << " (datos " << kDataVersion << ")\n";
-        return 0;
+    // Unit start-up actions: the global state first; the others have nothing to set up yet.
+    tZ72GLOBInstancia glob;
+
+    QApplication app(argc, argv);
+    RegistraFonts();
+    QCoreApplication::setApplicationName(QStringLiteral("QUORVA"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVA_VERSION));
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    QStringList arguments = app.arguments().mid(1);
+
+    // The install root, made usable on a fresh workstation.
+    const QString root = DeterminaInstallRoot(TreuOpcioHome(arguments));
+    SetInstallRoot(root);
+    const QString dades = DirDades();
+    QString error;
+    if (!PreparaInstallRoot(root, dades + QStringLiteral("/install"), &error)) {
+        QTextStream(stderr) << "quorva: " << error << '\n';
+        return 1;
     }
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        out << "Uso: quorva [--version] [--help]\n"
-               "  --version  muestra la versión del programa y de los datos\n"
-               "  --help     muestra esta ayuda\n"
-               "El programa de punto de venta todavía no se puede arrancar desde esta versión.\n";
-        return 0;
+
+    if (!InicialitzaEntorn(*glob))
+        return 1;
+    InstallaDialegsQt();
+    VQInicialitzaGlobalsPrograma(*glob);
+    VQEstampaVersio(*glob);
+    // The product's company-data upgrade driver arrives with the company schema.
+
+    tZ72DadesDeThread& principal = *glob->ThreadPrincipal;
+    int codiSortida = 0;
+    if (InicialitzaServidorDades(principal, arguments, glob->AdmetMySql)) {
+        const tZ72LiniaComandes linia = LlegeixLiniaComandes(arguments, glob->Programa2(), ProgramaComple());
+        if (linia.OpcioContab)
+            glob->Opcions |= OpcioContab;
+        if (linia.OpcioCopia)
+            glob->Opcions |= OpcioCopia;
+        if (linia.Actualitza) {
+            AvisaNoDisponible(QStringLiteral("actualización de módulos (/actualiza:)"));
+            codiSortida = 1;
+        } else {
+            TZ72FinestraSplash splash(glob->Programa());
+            splash.MostraFinestra(true);
+            TVQMainF finestra(principal);
+            tZ72HooksArrenca hooks = HooksArrencaQt(principal, &splash, &finestra);
+            hooks.ObraLlibreriaIdioma = [dades](const QString& programa2B, int idioma) {
+                return CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
+            };
+            const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
+            splash.Amaga();
+            if (r.Continua) {
+                finestra.RefrescaBarraEstat();
+                finestra.show();
+                codiSortida = app.exec();
+            } else {
+                codiSortida = r.CodiSortida;
+            }
+        }
     }
-    err << "quorva: opción no reconocida: " << args.join(QLatin1Char(' ')) << "\n";
-    return 2;
+    FinalitzaPrograma();
+    EliminaFonts();
+    return codiSortida;
 }

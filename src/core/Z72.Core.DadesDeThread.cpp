@@ -2,6 +2,8 @@
 
 #include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -27,6 +29,41 @@ QString TreuBlancsFinals(QString text)
     while (text.endsWith(u' '))
         text.chop(1);
     return text;
+}
+
+// The value cached for a column: a Null by the dictionary kind of the column (the user row
+// keeps memos as the empty text), a non-null blob as its text, anything else as read.
+QVariant ValorCache(const QVariant& valor, const tZ72DefinicioCamp* camp, bool memoComText)
+{
+    if (valor.isValid())
+        return valor.typeId() == QMetaType::QByteArray ? QVariant(QString::fromLatin1(valor.toByteArray())) : valor;
+    if (!camp)
+        return VariantNull();
+    switch (camp->Tipus) {
+    case tCaracter: return QString();
+    case tMemorandum: return memoComText ? QVariant(QString()) : VariantNull();
+    case tBoolea: return QVariant();
+    default: return QVariant(0);
+    }
+}
+
+// Reads the first row of "SELECT * FROM ..." into a cache keyed by upper-case column name;
+// without a row every column caches as a Null of its kind. False when the query failed.
+bool LlegeixFilaCache(dal::Query& q, const tZ72DefTaula* taula, bool memoComText, QHash<QString, QVariant>& cache)
+{
+    if (!q.Open())
+        return false;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const QString nom = q.FieldName(i).toUpper();
+        const tZ72DefinicioCamp* camp = nullptr;
+        if (taula) {
+            const int index = taula->DefCamps.IndexOf(nom);
+            camp = index >= 0 ? taula->DefCamps.Items(index) : nullptr;
+        }
+        cache.insert(nom, ValorCache(q.Eof() ? QVariant() : q.Value(i), camp, memoComText));
+    }
+    q.Close();
+    return true;
 }
 
 }  // namespace
@@ -357,4 +394,112 @@ void tZ72DadesDeThread::EstableixEmpresaActual(const QString& parExercici, const
 QString tZ72DadesDeThread::DonaCodiPrograma(const QString& parNomPrograma)
 {
     return DonaCodiProducte(parNomPrograma);
+}
+
+QString tZ72DadesDeThread::NomTaulaINI() const
+{
+    return (Programa2Forcat.isEmpty() ? fIdentitat.Programa2 : Programa2Forcat) + QStringLiteral("INI");
+}
+
+int tZ72DadesDeThread::QuinaTaulaEs(const QString& parNomTaula) const
+{
+    const QString nom = parNomTaula.toUpper();
+    for (size_t i = 0; i < Taules.size(); ++i)
+        if (Taules[i].Nom.toUpper() == nom)
+            return int(i);
+    return -1;
+}
+
+dal::Connection* tZ72DadesDeThread::QuinaConnexioEs(int parNumTaula)
+{
+    if (parNumTaula < 0 || size_t(parNumTaula) >= Taules.size())
+        return nullptr;
+    switch (Taules[size_t(parNumTaula)].TipusBaseDades) {
+    case tZ72BD_Empresa: return fConnexioEmpresa.get();
+    case tZ72BD_ComuPrograma: return fConnexioComu.get();
+    case tZ72BD_ComuZ72: return fConnexioTextesiAnnexes.get();
+    case tZ72BD_Correspondencia: return fConnexioCorrespondencia.get();
+    default: return nullptr;
+    }
+}
+
+QString tZ72DadesDeThread::DonaValorConstantCamp(const QVariant& parValor)
+{
+    return DriverObligat().Driver_DonaValorConstantCamp(parValor);
+}
+
+void tZ72DadesDeThread::RefrescaValorsTaulaINI()
+{
+    const QString taula = NomTaulaINI();
+    const int index = QuinaTaulaEs(taula);
+    if (!fConnexioEmpresa->Connected() || index < 0 || !EsIdentificador(taula))
+        return;
+    fValorsTaulaINI.clear();
+    {
+        dal::Query q(*fConnexioEmpresa, QStringLiteral("SELECT * FROM ") + taula);
+        LlegeixFilaCache(q, &Taules[size_t(index)], false, fValorsTaulaINI);
+    }
+    fConnexioEmpresa->Commit();
+    NumEmpresaComptabilitzacioPredefinida = fNumEmpresa;
+}
+
+bool tZ72DadesDeThread::fOmpleValorsTaulaUSU(const QString& parUsuari)
+{
+    fValorsTaulaUSU.clear();
+    if (!fConnexioComu->Connected())
+        return false;
+    const int index = QuinaTaulaEs(QStringLiteral("USUARIOS"));
+    bool ok = false;
+    {
+        dal::Query q(*fConnexioComu, QStringLiteral("SELECT * FROM USUARIOS WHERE U_CODIGO=:USU"));
+        q.SetParam(QStringLiteral("USU"), parUsuari);
+        ok = LlegeixFilaCache(q, index >= 0 ? &Taules[size_t(index)] : nullptr, true, fValorsTaulaUSU);
+    }
+    fConnexioComu->Commit();
+    return ok;
+}
+
+QVariant tZ72DadesDeThread::ValorINI(const QString& parCamp) const
+{
+    const QString taula = NomTaulaINI();
+    const int index = QuinaTaulaEs(taula);
+    if (index < 0)
+        return VariantNull();
+    const QString nom = parCamp.toUpper();
+    auto it = fValorsTaulaINI.find(nom);
+    if (it == fValorsTaulaINI.end())
+        return VariantNull();
+    const tZ72DefinicioCamps& camps = Taules[size_t(index)].DefCamps;
+    const int nCamp = camps.IndexOf(nom);
+    // A memo is read on its own the first time it is asked for.
+    if (nCamp >= 0 && camps.Items(nCamp) && camps.Items(nCamp)->Tipus == tMemorandum && EsVariantNull(it.value())
+        && fConnexioEmpresa->Connected()) {
+        bool teFila = false;
+        QVariant valor;
+        {
+            dal::Query q(*fConnexioEmpresa, QStringLiteral("SELECT ") + nom + QStringLiteral(" FROM ") + taula
+                                                + QStringLiteral(" {LIMIT(1)}"));
+            if (q.Open() && !q.Eof()) {
+                teFila = true;
+                valor = q.Value(0);
+            }
+        }
+        fConnexioEmpresa->Commit();
+        if (teFila)
+            it.value() = valor.isValid() ? valor : QVariant(QString());
+    }
+    return it.value();
+}
+
+QVariant tZ72DadesDeThread::ValorUSU(const QString& parCamp) const
+{
+    return fValorsTaulaUSU.value(parCamp.toUpper(), VariantNull());
+}
+
+void tZ72DadesDeThread::CalculaCampsPerDefecteUSUARIOS(const tZ72DefTaula& parTaula, tZ72Opcions& parOpcions) const
+{
+    Q_UNUSED(parTaula);
+    const tZ72DadesDeThread& principal = ExisteixGLOB() ? *GLOB().ThreadPrincipal : *this;
+    parOpcions.fPosaValorOpcio(QStringLiteral("U_DISCEMP"), principal.ValorUSU(QStringLiteral("U_DISCEMP")));
+    parOpcions.fPosaValorOpcio(QStringLiteral("U_DISCDUP"), principal.ValorUSU(QStringLiteral("U_DISCDUP")));
 }

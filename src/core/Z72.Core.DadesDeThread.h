@@ -2,9 +2,13 @@
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.DriverTypes.h"
+#include "Z72.Core.Empreses.h"
 #include "Z72.Core.IdentitatPrograma.h"
+#include "Z72.Util.CompanySettings.h"
+#include "Z72.Util.Opcions.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -17,9 +21,9 @@ class Connection;
 // its own connections, its engine driver and its copy of the table dictionary. The connections
 // belong to the thread that uses the context (the data layer refuses any other thread); a
 // worker thread makes its own context and copies the main one's identity into it
-// (CopiaIdentitat). The settings caches of the company row and the user row (ValorINI,
-// ValorUSU) come with the settings readers and are not here yet.
-class tZ72DadesDeThread {
+// (CopiaIdentitat). It keeps one cached copy of the company settings row (ValorINI) and of the
+// logged-in user's row (ValorUSU), looked up by upper-case column name.
+class tZ72DadesDeThread : public CompanySettings {
 public:
     explicit tZ72DadesDeThread(const tZ72IdentitatPrograma& parIdentitat = tZ72IdentitatPrograma());
     virtual ~tZ72DadesDeThread();
@@ -28,8 +32,51 @@ public:
 
     // Rebuilds the table dictionary for a program name (blank: this product's).
     virtual void InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra);
-    // Reloads the company settings cache; the cache comes with the settings readers.
-    virtual void RefrescaValorsTaulaINI() {}
+    // Reloads the company settings cache from the settings table (module code + "INI"); nothing
+    // when the company connection is closed or the table is not in the dictionary.
+    virtual void RefrescaValorsTaulaINI();
+    // Reads the user's row of USUARIOS into the user cache; false when the common connection is
+    // closed (the cache is then empty).
+    bool fOmpleValorsTaulaUSU(const QString& parUsuari);
+    // A company setting by column name (any case); Null (VariantNull) when the settings table is
+    // not in the dictionary or the column is unknown. A memo column is read on first use.
+    QVariant ValorINI(const QString& parCamp) const override;
+    // A column of the user's row as read at login; Null (VariantNull) when unknown.
+    QVariant ValorUSU(const QString& parCamp) const;
+    // Name of the company settings table: Programa2Forcat or the module code, + "INI".
+    QString NomTaulaINI() const;
+    // Index of a table in the dictionary (any case), -1 when absent.
+    int QuinaTaulaEs(const QString& parNomTaula) const;
+    // The context's connection for a dictionary table by its database kind; nullptr for a
+    // temporary table or an index out of range.
+    dal::Connection* QuinaConnexioEs(int parNumTaula);
+    // The SQL literal of a value for the context's engine.
+    QString DonaValorConstantCamp(const QVariant& parValor);
+    // Default values of a new USUARIOS row: the logged-in user's U_DISCEMP and U_DISCDUP.
+    void CalculaCampsPerDefecteUSUARIOS(const tZ72DefTaula& parTaula, tZ72Opcions& parOpcions) const;
+
+    // Company databases.
+    bool ObraBDEmpresa(const QString& parExercici, const QString& parNumEmpresa);
+    void TancaBDEmpresa();
+    tZ72ComparacioVerDats ComparaVerDat(dal::Connection& parBDaVerificar);
+    tZ72VerDades_ResultatTransformacio TransformaDadesAVersioActualSiCal(dal::Connection& parConnexio,
+                                                                        const QString& parIPServidor,
+                                                                        const QString& parExercici,
+                                                                        const QString& parNumEmpresa,
+                                                                        bool parPotMostrarMissatges);
+    void MostraMissatgesErrorTransformacio(tZ72VerDades_ResultatTransformacio parResultatTransformacio);
+    bool CreaTaula(dal::Connection& parConnexio, const tZ72DefTaula& vDefTaula,
+                   tZ72DriverElementDefs parElementsAIncloure);
+    bool fCreaBDEmpresaSenseTaules(const QString& parPrograma2, const QString& parExercici,
+                                   const QString& parNumEmpresa, dal::Connection& parConnexio);
+    bool CreaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa, bool parSenseOmplirTaules,
+                       tZ72DriverElementDefs parElementsAIncloure);
+    bool EsborraBDEmpresa(const QString& parPrograma2, const QString& parExercici, const QString& parNumEmpresa);
+    int RenombraBDEmpresa(const QString& parPrograma2, const QString& parExercici, const QString& parNumEmpresa,
+                          const QString& parNouPrograma2, const QString& parNouNumEmpresa);
+    bool EsborraDUP(const QString& parRutaDup);
+    bool CreaCarpeta(const QString& parRutaCarpeta);
+    bool CreaCarpetaDades();
 
     // Copies what a worker needs of another context: server address, engine, user code and
     // name, fiscal year, company number and name, data drive letter and working date.
@@ -37,6 +84,8 @@ public:
     void CopiaIdentitat(const tZ72DadesDeThread& parOrigen);
 
     const tZ72IdentitatPrograma& Identitat() const { return fIdentitat; }
+    // The global state keeps the product identity of the main context here.
+    tZ72IdentitatPrograma& Identitat() { return fIdentitat; }
 
     // The driver of Engine, made again when the engine changed; nullptr when the engine has
     // none (MySQL until its driver exists).
@@ -137,6 +186,13 @@ public:
     static QString DonaCodiPrograma(const QString& parNomPrograma);
 
 private:
+    tZ72VerDades_ResultatTransformacio VerificaVersioDades(dal::Connection& parConnexio, bool parPotMostrarMissatges,
+                                                           const QString& parIPServidor, const QString& parExercici,
+                                                           const QString& parNumEmpresa);
+    static void EnviaMissatgeVersio(int parIdText);
+    void ObraEmpresaAnterior(const QString& parExercici, const QString& parNumEmpresa, bool parComparaVersio);
+    bool HiHaServidorExercicIEmpresa(const QString& parExercici, const QString& parNumEmpresa) const;
+
     tZ72BD_Driver& DriverObligat();
     QString Modul(const QString& parPrograma2) const;
     static void Tanca(dal::Connection& parConnexio);
@@ -160,4 +216,8 @@ private:
     std::unique_ptr<dal::Connection> fConnexioCorrespondencia;
     std::unique_ptr<dal::Connection> fConnexioDRAVIK;
     QString fConnexioDRAVIKIntentada_Empresa;
+    // Settings and user caches by upper-case column name (mutable: ValorINI fills a memo on
+    // first use).
+    mutable QHash<QString, QVariant> fValorsTaulaINI;
+    QHash<QString, QVariant> fValorsTaulaUSU;
 };

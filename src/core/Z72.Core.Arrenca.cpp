@@ -1,0 +1,377 @@
+#include "Z72.Core.Arrenca.h"
+
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Clau.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+bool Comenca(const QString& parametre, const QLatin1String& prefix)
+{
+    return parametre.left(prefix.size()).toUpper() == prefix;
+}
+
+// The first field of a server address (server, char 1, user, char 1, password).
+QString NomServidor(const QString& ipServidor)
+{
+    return ipServidor.section(QChar(1), 0, 0);
+}
+
+enum : int { AcNingun = 1, AcLectura = 2, AcNomesAlta = 4, AcTotal = 8, AcNomesSupervisor = 16 };
+enum : int { aoTancada = 1, aoOberta = 2 };
+constexpr int aoAmbdues = aoTancada | aoOberta;
+
+bool gProgramaTancant = false;
+
+}  // namespace
+
+bool ProgramaTancant()
+{
+    return gProgramaTancant;
+}
+
+void SetProgramaTancant(bool valor)
+{
+    gProgramaTancant = valor;
+}
+
+bool InicialitzaEntorn(tZ72GLOB& glob)
+{
+    glob.OnMostraMissatge = MostraMissatgeEntorn;
+    glob.OnMostraProgres = MostraProgresEntorn;
+    return true;
+}
+
+int MostraMissatgeEntorn(int idText, int botons, int botoDefecte)
+{
+    QuestionRequest q;
+    q.text = DonaTextIdioma(idText);
+    q.caption = DonaNomPrograma();
+    q.type = MessageType::Confirmation;
+    const bool okCancel = !(botons & mbYes) && (botons & mbOK);
+    if (okCancel)
+        q.defaultButton = botoDefecte == mrOk ? mrYes : botoDefecte == mrCancel ? mrNo : mrNone;
+    else
+        q.defaultButton = botoDefecte;
+    const int resposta = PreguntaSiNo(q);
+    if (okCancel)
+        return resposta == mrYes ? mrOk : mrCancel;
+    return resposta;
+}
+
+void MostraProgresEntorn(int, int)
+{
+}
+
+tZ72LiniaComandes LlegeixLiniaComandes(const QStringList& parametres, const QString& programa2,
+                                       const QString& programaComple)
+{
+    tZ72LiniaComandes r;
+    if (programa2 == QLatin1String("JX") && programaComple == QLatin1String("WB"))
+        r.Usuari = QStringLiteral("X");
+    for (const QString& p : parametres) {
+        // The start options are looked for in every parameter.
+        if (Comenca(p, QLatin1String("/CONTAB:")))
+            r.OpcioContab = true;
+        if (Comenca(p, QLatin1String("/COPIA:")))
+            r.OpcioCopia = true;
+        if (Comenca(p, QLatin1String("/ACTUALIZA:")))
+            r.Actualitza = true;
+        if (p.toUpper() == QLatin1String("/TRANSFORMAR1"))
+            r.Transformar1 = true;
+
+        const QChar primer = p.isEmpty() ? QChar() : p.at(0);
+        if (primer != QLatin1Char('/') && primer != QLatin1Char('-')) {
+            r.Usuari = p.left(10).trimmed();
+        } else if (Comenca(p, QLatin1String("/PSW=")) || Comenca(p, QLatin1String("/PSW:"))) {
+            r.Clau = p.mid(5, 100).trimmed();
+        } else if (Comenca(p, QLatin1String("/CREAREJERCICIO:"))) {
+            const QString resta = p.mid(16).trimmed();
+            const qsizetype blanc = resta.indexOf(QLatin1Char(' '));
+            r.CreacioExercici = blanc < 0 ? resta : resta.left(blanc);
+        } else if (Comenca(p, QLatin1String("/RECUPERARCOPIA:"))) {
+            r.RecuperacioCopia = p.mid(16).trimmed() + QLatin1Char(' ');
+        }
+    }
+    return r;
+}
+
+QString TreuOpcioHome(QStringList& arguments)
+{
+    QString home;
+    for (qsizetype i = 0; i < arguments.size();) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--home")) {
+            home = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+            arguments.remove(i, i + 1 < arguments.size() ? 2 : 1);
+        } else if (a.startsWith(QLatin1String("--home="))) {
+            home = a.mid(7);
+            arguments.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    return home;
+}
+
+QString DeterminaInstallRoot(const QString& home)
+{
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    const QString entorn = qEnvironmentVariable("TOVRANE_HOME");
+    if (!entorn.isEmpty())
+        return QDir(entorn).absolutePath();
+    return QDir::home().filePath(QStringLiteral("TOVRANE"));
+}
+
+bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString* error)
+{
+    auto falla = [error](const QString& motiu) {
+        if (error)
+            *error = motiu;
+        return false;
+    };
+    if (!QDir().mkpath(root))
+        return falla(QStringLiteral("No se puede crear la carpeta de instalación ") + root);
+    const QString ini = QDir(root).filePath(QStringLiteral("SERVIDOR.INI"));
+    if (!QFileInfo::exists(ini)) {
+        // The embedded engine: an empty server name.
+        if (!GravaConfiguracioServidor(tZ72ConfiguracioServidor(), ini))
+            return falla(QStringLiteral("No se puede escribir ") + ini);
+    }
+    if (!dirFitxers.isEmpty()) {
+        const QDir origen(dirFitxers);
+        const QStringList fitxers = origen.entryList(QDir::Files);
+        for (const QString& nom : fitxers) {
+            const QString desti = QDir(root).filePath(nom);
+            if (!QFileInfo::exists(desti))
+                QFile::copy(origen.filePath(nom), desti);
+        }
+    }
+    return true;
+}
+
+const QList<tZ72AccesMarc>& AccessosMarc()
+{
+    static const QList<tZ72AccesMarc> taula = {
+        {1010, AcTotal, aoAmbdues, AcTotal},
+        {1011, AcNomesSupervisor, aoAmbdues, AcNomesSupervisor},
+        {1012, AcNomesSupervisor, aoAmbdues, AcNomesSupervisor},
+        {1021, AcNingun | AcLectura | AcTotal, aoAmbdues, AcTotal},
+        {1015, AcTotal, aoAmbdues, AcTotal},
+        {1017, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        {1016, AcTotal, aoAmbdues, AcTotal},
+        {1013, AcNingun | AcLectura | AcTotal, aoOberta, AcNingun},
+        {1026, AcNingun | AcTotal, aoAmbdues, AcTotal},
+        {1014, AcNomesSupervisor, aoOberta, AcNomesSupervisor},
+        {1019, AcTotal, aoAmbdues, AcTotal},
+        {1020, AcNingun | AcLectura | AcTotal, aoOberta, AcTotal},
+        {1018, AcTotal, aoAmbdues, AcTotal},
+        {1030, AcNingun | AcTotal, aoOberta, AcTotal},
+        {1031, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        {1032, AcNingun | AcTotal, aoOberta, AcNingun},
+        {1033, AcNingun | AcLectura | AcTotal, aoAmbdues, AcLectura},
+        {1034, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        {1040, AcNingun | AcLectura | AcTotal, aoAmbdues, AcTotal},
+        {1041, AcNingun | AcTotal, aoOberta, AcTotal},
+        {1042, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        {1044, AcNingun | AcTotal, aoAmbdues, AcTotal},
+        {1051, AcNingun | AcLectura, aoAmbdues, AcLectura},
+        {1232, AcNingun | AcTotal, aoAmbdues, AcTotal},
+        {1250, AcNingun | AcTotal, aoAmbdues, AcTotal},
+        {1266, AcNingun | AcTotal, aoAmbdues, AcNingun},
+    };
+    return taula;
+}
+
+void AvisaNoDisponible(const QString& que)
+{
+    QTextStream err(stderr);
+    err << DonaNomPrograma().toLower() << ": " << que << ": no disponible todavía en esta versión\n";
+}
+
+bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& arguments, bool admetMySql)
+{
+    const QString& programa2 = principal.Identitat().Programa2;
+    SetPivotAnys(programa2 == QLatin1String("WB") || programa2 == QLatin1String("YF") ? 25 : 80);
+    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor(arguments, admetMySql, false);
+    principal.IPServidor = ComposaIPServidor(c.Servidor, c.Usuari, c.Clau);
+    principal.Engine = c.Engine;
+    return true;
+}
+
+void DefineixAccessosMarc(const tZ72HooksArrenca& hooks)
+{
+    if (!hooks.DeclaraAcces) {
+        AvisaNoDisponible(QStringLiteral("derechos de acceso"));
+    } else {
+        for (const tZ72AccesMarc& a : AccessosMarc())
+            hooks.DeclaraAcces(a);
+        if (hooks.DeclaraPare)
+            hooks.DeclaraPare(1062, {1232, 1250, 1266});
+    }
+    if (hooks.DeclaraAccessosProducte)
+        hooks.DeclaraAccessosProducte();
+}
+
+tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72LiniaComandes& linia,
+                                    const tZ72HooksArrenca& hooks, const QString& programaComple)
+{
+    tZ72ResultatArrenca r;
+    const bool ambComplement = !programaComple.isEmpty();
+    const bool esDQ = principal.Identitat().Programa2 == QLatin1String("DQ");
+
+    if (hooks.InstallaGestorErrors)
+        hooks.InstallaGestorErrors();
+    else
+        AvisaNoDisponible(QStringLiteral("ventana de errores"));
+    if (hooks.RegistraFormatsImatge)
+        hooks.RegistraFormatsImatge();
+    if (hooks.ObraLlibreriaIdioma)
+        hooks.ObraLlibreriaIdioma(principal.Identitat().Programa2B, 1);
+    if (hooks.InicialitzaHints)
+        hooks.InicialitzaHints();
+    if (hooks.InicialitzaVisorAjuda)
+        hooks.InicialitzaVisorAjuda();
+    else
+        AvisaNoDisponible(QStringLiteral("visor de ayuda"));
+
+    // The common database; the server dialog is the way out when it fails.
+    bool resultat = principal.ObraBDComu();
+    if (!principal.ConnexioComu().Connected()) {
+        const bool usuariRebutjat = !resultat;
+        if (linia.OpcioCopia) {
+            r.CodiSortida = usuariRebutjat ? CodiSortidaUsuariRebutjat : CodiSortidaServidorInaccessible;
+            return r;
+        }
+        const QString text = (usuariRebutjat
+                                  ? QStringLiteral("Es preciso indicar el usuario y contraseña de acceso al servidor de datos : ")
+                                  : QStringLiteral("No se puede acceder al servidor de datos : "))
+                             + NomServidor(principal.IPServidor);
+        if (hooks.MostraMissatgeServidor)
+            hooks.MostraMissatgeServidor(text, DonaNomPrograma());
+        else
+            QTextStream(stderr) << text << '\n';
+        if (hooks.MostraConfiguracioServidor)
+            hooks.MostraConfiguracioServidor(usuariRebutjat);
+        resultat = principal.ConnexioComu().Connected();
+    }
+
+    if (resultat && !ambComplement) {
+        if (hooks.ComprovaVersioInstalada)
+            resultat = hooks.ComprovaVersioInstalada();
+        else
+            AvisaNoDisponible(QStringLiteral("comprobación de la versión instalada en el servidor"));
+    }
+
+    if (resultat && !ambComplement) {
+        DefineixAccessosMarc(hooks);
+        if (hooks.ActivaTecladoMacros)
+            hooks.ActivaTecladoMacros();
+        else
+            AvisaNoDisponible(QStringLiteral("macros de teclado"));
+    }
+
+    if (!resultat) {
+        // No common database or an outdated workstation: no login is attempted.
+        r.CodiSortida = linia.OpcioCopia ? CodiSortidaServidorInaccessible : 0;
+        return r;
+    }
+
+    if (esDQ && !linia.RecuperacioCopia.isEmpty()) {
+        if (hooks.AmagaSplash)
+            hooks.AmagaSplash();
+        if (hooks.RecuperaCopia)
+            hooks.RecuperaCopia(linia.Usuari, linia.Clau, linia.RecuperacioCopia);
+        else
+            AvisaNoDisponible(QStringLiteral("recuperación de copias de seguridad"));
+        if (hooks.MostraSplash)
+            hooks.MostraSplash();
+    } else if (esDQ && !linia.CreacioExercici.isEmpty()) {
+        if (hooks.CreaExercici)
+            hooks.CreaExercici(linia.Usuari, linia.Clau, linia.CreacioExercici);
+        else
+            AvisaNoDisponible(QStringLiteral("creación de ejercicios"));
+    } else {
+        // An unattended start never shows the login window.
+        const bool interactiu = !linia.OpcioCopia;
+        bool accepta = false;
+        if (hooks.ComprovaAccesUsuari)
+            accepta = hooks.ComprovaAccesUsuari(linia.Usuari, linia.Clau, interactiu);
+        else
+            accepta = ValidaUsuariBDComu(principal, linia.Usuari, linia.Clau);
+        if (!accepta) {
+            r.ProgramaTancant = true;
+            SetProgramaTancant(true);
+            // The product's main window never opens without a user.
+            resultat = false;
+        }
+    }
+
+    if (!ambComplement) {
+        if (hooks.OmplirMenuComplements)
+            hooks.OmplirMenuComplements();
+    }
+
+    if (resultat && linia.OpcioCopia) {
+        bool feta = false;
+        if (hooks.RealitzaCopiaSeguretatDirecta)
+            feta = hooks.RealitzaCopiaSeguretatDirecta();
+        else
+            AvisaNoDisponible(QStringLiteral("copia de seguridad desatendida"));
+        r.CodiSortida = feta ? 0 : 1;
+        resultat = false;
+    }
+    r.Continua = resultat;
+    return r;
+}
+
+void FinalitzaPrograma()
+{
+}
+
+bool ValidaUsuariBDComu(tZ72DadesDeThread& principal, const QString& usuari, const QString& clau)
+{
+    dal::Connection& comu = principal.ConnexioComu();
+    const QString codi = usuari.trimmed();
+    if (codi.isEmpty() || !comu.Connected())
+        return false;
+    QString desada, nom, super, codiDesat;
+    bool trobat = false;
+    {
+        dal::Query q(comu, QStringLiteral("SELECT U_CODIGO, U_CLAVE, U_NOMBRE, U_SUPER FROM USUARIOS WHERE U_CODIGO = :U {LIMIT(1)}"));
+        q.SetParam(QStringLiteral("U"), codi);
+        if (!q.Open())
+            return false;
+        if (!q.Eof()) {
+            trobat = true;
+            codiDesat = q.Value(0).toString().trimmed();
+            desada = q.Value(1).toString();
+            nom = q.Value(2).toString().trimmed();
+            super = q.Value(3).toString().trimmed();
+        }
+    }
+    comu.Commit();
+    // CHAR columns come back padded with blanks; the stored form is compared without them.
+    auto senseBlancsDreta = [](QString t) {
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        return t;
+    };
+    if (!trobat || senseBlancsDreta(TransformaClau(clau)) != senseBlancsDreta(desada))
+        return false;
+    principal.SetLUsuari(codiDesat);
+    principal.SetNomUsuari(nom);
+    principal.SetEsSupervisorReal(super.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
+    return true;
+}

@@ -1,0 +1,179 @@
+#include "Z72.Core.SQL.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Util.Exception.h"
+
+namespace {
+
+dal::Connection& ConnexioODefecte(dal::Connection* connexio)
+{
+    return connexio ? *connexio : GLOB().ThreadPrincipal->ConnexioEmpresa();
+}
+
+// The program's Null (VariantNull) is the data layer's null (an invalid QVariant).
+QVariant PerDal(const QVariant& valor)
+{
+    return EsVariantNull(valor) ? QVariant() : valor;
+}
+
+// A value read, with the layer's null as the program's Null and a binary blob as its text.
+QVariant DeDal(const QVariant& valor)
+{
+    if (!valor.isValid())
+        return VariantNull();
+    if (valor.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(valor.toByteArray());
+    return valor;
+}
+
+bool EsBlob(dal::FieldType tipus)
+{
+    return tipus == dal::FieldType::TextBlob || tipus == dal::FieldType::BinaryBlob;
+}
+
+// Opens a one-row query with the options as parameters; false when the connection is closed.
+// Raises Exception when the query fails.
+bool ObraPrimeraFila(dal::Query& query, const QString& select, const tZ72Opcions& parametres)
+{
+    query.SetSQL(select + QStringLiteral(" {LIMIT(1)}"));
+    if (parametres.Count() > 0 && !query.Prepare())
+        throw Exception(query.LastError().message);
+    for (const tZ72Opcio& opcio : parametres.fOpcions)
+        query.SetParam(opcio.Clau, PerDal(opcio.Valor));
+    if (!query.Open())
+        throw Exception(query.LastError().message);
+    return !query.Eof();
+}
+
+QString UneixSentencies(const QStringList& sentencies, bool ometBuides)
+{
+    QString text;
+    bool primera = true;
+    for (const QString& sentencia : sentencies) {
+        if (ometBuides && sentencia.trimmed().isEmpty()) {
+            primera = false;
+            continue;
+        }
+        if (!primera)
+            text += QStringLiteral(";\n");
+        text += sentencia;
+        primera = false;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool ExecutaSQLAmbParametresTransaccio(dal::Transaction* parTransaccio, const QStringList& parSentencies,
+                                       const tZ72Opcions& parParametres, dal::Connection* parConnexio)
+{
+    try {
+        dal::Connection& connexio = ConnexioODefecte(parConnexio);
+        std::unique_ptr<dal::Transaction> propia;
+        if (!parTransaccio)
+            propia = std::make_unique<dal::Transaction>(connexio);
+        dal::Script script(connexio, parTransaccio ? parTransaccio : propia.get());
+        for (const tZ72Opcio& opcio : parParametres.fOpcions)
+            script.SetParam(opcio.Clau, PerDal(opcio.Valor));
+        const bool ok = script.Execute(UneixSentencies(parSentencies, false));
+        if (propia)
+            return ok ? propia->Commit() : (propia->Rollback(), false);
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ExecutaSQLAmbParametres(const QStringList& parSentencies, const tZ72Opcions& parParametres,
+                             dal::Connection* parConnexio)
+{
+    return ExecutaSQLAmbParametresTransaccio(nullptr, parSentencies, parParametres, parConnexio);
+}
+
+bool ExecutaScriptSQL(const QStringList& parSentencies, dal::Connection* parConnexio, bool parNoIgnorarErrorsDrop)
+{
+    try {
+        dal::Connection& connexio = ConnexioODefecte(parConnexio);
+        dal::Transaction transaccio(connexio);
+        dal::Script script(connexio, &transaccio);
+        script.SetIgnoreDropErrors(!parNoIgnorarErrorsDrop);
+        if (!script.Execute(UneixSentencies(parSentencies, true))) {
+            transaccio.Rollback();
+            return false;
+        }
+        return transaccio.Commit();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CometesSQL(const QString& parText)
+{
+    QString text = parText;
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+void DonaPrimeraFila(const QString& parSelect, dal::Connection* parConnexio, tZ72ArrayOfVariant& parValors)
+{
+    DonaPrimeraFilaAmbParametres(parSelect, tZ72Opcions(), parConnexio, parValors);
+}
+
+void DonaPrimeraFilaAmbParametres(const QString& parSelect, const tZ72Opcions& parParametres,
+                                  dal::Connection* parConnexio, tZ72ArrayOfVariant& parValors)
+{
+    parValors.clear();
+    dal::Connection& connexio = ConnexioODefecte(parConnexio);
+    if (!connexio.Connected())
+        return;
+    dal::Query query(connexio);
+    if (!ObraPrimeraFila(query, parSelect, parParametres))
+        return;
+    for (int i = 0; i < query.FieldCount(); ++i)
+        parValors.append(DeDal(query.Value(i)));
+}
+
+void DonaPrimeraFilaComOpcions(const QString& parSelect, const tZ72Opcions& parParametres,
+                               dal::Connection* parConnexio, tZ72Opcions& parValors, bool parAmbMemos)
+{
+    parValors.Clear();
+    dal::Connection& connexio = ConnexioODefecte(parConnexio);
+    if (!connexio.Connected())
+        return;
+    dal::Query query(connexio);
+    if (!ObraPrimeraFila(query, parSelect, parParametres))
+        return;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const QString nom = query.FieldName(i);
+        if (nom.compare(QLatin1String("OBSERVACIO"), Qt::CaseInsensitive) == 0)
+            parValors.fPosaValorOpcio(nom, query.IsNull(i) ? QString() : query.Value(i).toString());
+        else if (!EsBlob(query.Field(i).type) || parAmbMemos)
+            parValors.fPosaValorOpcio(nom, DeDal(query.Value(i)));
+    }
+}
+
+QString DataSQL(bool parAmbCometes, const QDate& parData)
+{
+    const QString text = QStringLiteral("%1-%2-%3")
+                             .arg(parData.year(), 4, 10, QLatin1Char('0'))
+                             .arg(parData.month(), 2, 10, QLatin1Char('0'))
+                             .arg(parData.day(), 2, 10, QLatin1Char('0'));
+    return parAmbCometes ? u'\'' + text + u'\'' : text;
+}
+
+QString AfegeixCoalesceCampsNuls(const QString& parExpressio, int parNumTaula)
+{
+    QString expressio = parExpressio;
+    const tZ72DefinicioCamps& camps = GLOB().ThreadPrincipal->Taules.at(size_t(parNumTaula)).DefCamps;
+    for (int i = 0; i < camps.Count(); ++i) {
+        const tZ72DefinicioCamp* camp = camps.Items(i);
+        if (!camp || camp->Constraints != tcAdmetNull || camp->Tipus == tData || camp->Tipus == tDataHora)
+            continue;
+        QString defecte = QStringLiteral("''");
+        if (EsTipusDadaNumeric(camp->Tipus))
+            defecte = camp->Decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(camp->Decimals, u'0');
+        expressio.replace(camp->NomCamp, QStringLiteral("COALESCE(") + camp->NomCamp + u',' + defecte + u')',
+                          Qt::CaseInsensitive);
+    }
+    return expressio;
+}

@@ -1,0 +1,294 @@
+#include "TestSupport.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Clau.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasLinia {
+    QStringList parametres;
+    const char* programa2;
+    const char* complement;
+    const char* usuari;
+    const char* clau;
+    const char* creacio;
+    const char* recuperacio;
+    bool copia;
+    bool contab;
+    bool actualitza;
+    bool transformar;
+};
+
+}  // namespace
+
+TEST(Arrenca, CommandLineRules)
+{
+    const CasLinia casos[] = {
+        {{}, "KD", "", "", "", "", "", false, false, false, false},
+        {{"X"}, "KD", "", "X", "", "", "", false, false, false, false},
+        // Longer than 10 characters: the first 10, then trimmed.
+        {{"ABCDEFGHIJKLMN"}, "KD", "", "ABCDEFGHIJ", "", "", "", false, false, false, false},
+        {{"  PEP      Z"}, "KD", "", "PEP", "", "", "", false, false, false, false},
+        // The later plain parameter is the user code.
+        {{"ANNA", "JOAN"}, "KD", "", "JOAN", "", "", "", false, false, false, false},
+        // The password switch in any case, "=" or ":", trimmed.
+        {{"X", "/psw= secret "}, "KD", "", "X", "secret", "", "", false, false, false, false},
+        {{"/PSW:abc"}, "KD", "", "", "abc", "", "", false, false, false, false},
+        {{"/PSW=" + QString(120, 'a')}, "KD", "", "", qPrintable(QString(100, 'a')), "", "", false, false, false, false},
+        // Switches beginning with "-" never become the user.
+        {{"-sservidor", "-uSYSDBA"}, "KD", "", "", "", "", "", false, false, false, false},
+        {{"/CREAREJERCICIO: 2019:0001 resta"}, "DQ", "", "", "", "2019:0001", "", false, false, false, false},
+        {{"/recuperarcopia: /tmp/copia.zip "}, "DQ", "", "", "", "", "/tmp/copia.zip ", false, false, false, false},
+        {{"/COPIA:diaria", "X"}, "KD", "", "X", "", "", "", true, false, false, false},
+        {{"/contab:1"}, "KD", "", "", "", "", "", false, true, false, false},
+        {{"/actualiza:VQ"}, "KD", "", "", "", "", "", false, false, true, false},
+        {{"/transformar1"}, "KD", "", "", "", "", "", false, false, false, true},
+        // Module "JX" with the add-on "WB" starts as user "X".
+        {{}, "JX", "WB", "X", "", "", "", false, false, false, false},
+        {{"Y"}, "JX", "WB", "Y", "", "", "", false, false, false, false},
+    };
+    for (const CasLinia& c : casos) {
+        const tZ72LiniaComandes l = LlegeixLiniaComandes(c.parametres, c.programa2, c.complement);
+        const QString cas = c.parametres.join(QLatin1Char('|'));
+        EXPECT_EQ(l.Usuari, c.usuari) << qPrintable(cas);
+        EXPECT_EQ(l.Clau, c.clau) << qPrintable(cas);
+        EXPECT_EQ(l.CreacioExercici, c.creacio) << qPrintable(cas);
+        EXPECT_EQ(l.RecuperacioCopia, c.recuperacio) << qPrintable(cas);
+        EXPECT_EQ(l.OpcioCopia, c.copia) << qPrintable(cas);
+        EXPECT_EQ(l.OpcioContab, c.contab) << qPrintable(cas);
+        EXPECT_EQ(l.Actualitza, c.actualitza) << qPrintable(cas);
+        EXPECT_EQ(l.Transformar1, c.transformar) << qPrintable(cas);
+    }
+}
+
+TEST(Arrenca, HomeOptionLeavesTheOtherArguments)
+{
+    QStringList a = {"X", "--home", "/tmp/casa", "/PSW=1"};
+    EXPECT_EQ(TreuOpcioHome(a), "/tmp/casa");
+    EXPECT_EQ(a, QStringList({"X", "/PSW=1"}));
+    QStringList b = {"--home=/tmp/altra", "Y"};
+    EXPECT_EQ(TreuOpcioHome(b), "/tmp/altra");
+    EXPECT_EQ(b, QStringList({"Y"}));
+    QStringList c = {"Y"};
+    EXPECT_EQ(TreuOpcioHome(c), "");
+
+    qputenv("TOVRANE_HOME", "/tmp/desde-entorn");
+    EXPECT_EQ(DeterminaInstallRoot("/tmp/opcio"), "/tmp/opcio");
+    EXPECT_EQ(DeterminaInstallRoot(""), "/tmp/desde-entorn");
+    qunsetenv("TOVRANE_HOME");
+    EXPECT_EQ(DeterminaInstallRoot(""), QDir::home().filePath("TOVRANE"));
+}
+
+TEST(Arrenca, InstallRootIsCreatedWithAnEmbeddedServerAndTheInstallFiles)
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.filePath("nova/TOVRANE");
+    const QString fitxers = testsupport::SourceDir() + "/data/install";
+    QString error;
+    ASSERT_TRUE(PreparaInstallRoot(root, fitxers, &error)) << qPrintable(error);
+    const QString ini = root + "/SERVIDOR.INI";
+    ASSERT_TRUE(QFileInfo::exists(ini));
+    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor({}, true, false, ini);
+    EXPECT_EQ(c.Servidor, "");
+    EXPECT_EQ(c.Engine, te_FireBird);
+    EXPECT_TRUE(QFileInfo::exists(root + "/Z72PROV.xls"));
+
+    // A second run keeps the workstation's own settings and files.
+    tZ72ConfiguracioServidor propi;
+    propi.Servidor = "servidor.local";
+    ASSERT_TRUE(GravaConfiguracioServidor(propi, ini));
+    QFile f(root + "/Z72PROV.xls");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("propi");
+    f.close();
+    ASSERT_TRUE(PreparaInstallRoot(root, fitxers));
+    EXPECT_EQ(LlegeixConfiguracioServidor({}, true, false, ini).Servidor, "servidor.local");
+    EXPECT_EQ(QFileInfo(root + "/Z72PROV.xls").size(), 5);
+
+    // A root that cannot be made says why.
+    EXPECT_FALSE(PreparaInstallRoot(ini + "/dins", QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
+{
+    const QList<tZ72AccesMarc>& t = AccessosMarc();
+    ASSERT_EQ(t.size(), 26);
+    EXPECT_EQ(t.front().Operacio, 1010);
+    EXPECT_EQ(t.back().Operacio, 1266);
+    // 1021: AcNingun, AcLectura, AcTotal; closed and open; default AcTotal.
+    EXPECT_EQ(t.at(3).Operacio, 1021);
+    EXPECT_EQ(t.at(3).Permesos, 1 | 2 | 8);
+    EXPECT_EQ(t.at(3).Disponibilitat, 1 | 2);
+    EXPECT_EQ(t.at(3).Defecte, 8);
+    // 1014: supervisor only, a company open.
+    EXPECT_EQ(t.at(9).Operacio, 1014);
+    EXPECT_EQ(t.at(9).Permesos, 16);
+    EXPECT_EQ(t.at(9).Disponibilitat, 2);
+
+    QStringList fet;
+    tZ72HooksArrenca h;
+    h.DeclaraAcces = [&](const tZ72AccesMarc& a) { fet << QString::number(a.Operacio); };
+    h.DeclaraPare = [&](int pare, const QList<int>& fills) {
+        fet << QString("%1>%2,%3,%4").arg(pare).arg(fills.value(0)).arg(fills.value(1)).arg(fills.value(2));
+    };
+    h.DeclaraAccessosProducte = [&] { fet << "producte"; };
+    DefineixAccessosMarc(h);
+    ASSERT_EQ(fet.size(), 28);
+    EXPECT_EQ(fet.at(26), "1062>1232,1250,1266");
+    EXPECT_EQ(fet.at(27), "producte");
+}
+
+// ---- The start-up against a database ------------------------------------------------------
+
+namespace {
+
+// Hooks that record what the start-up asked for.
+struct Registre {
+    QStringList passos;
+    QString missatge;
+    int dialegs = 0;
+    bool dialegAmbUsuari = false;
+    int declarats = 0;
+
+    tZ72HooksArrenca Hooks()
+    {
+        tZ72HooksArrenca h;
+        h.InstallaGestorErrors = [this] { passos << "errors"; };
+        h.InicialitzaVisorAjuda = [this] { passos << "ajuda"; };
+        h.ObraLlibreriaIdioma = [this](const QString& codi, int idioma) {
+            passos << "idioma " + codi + QString::number(idioma);
+            return true;
+        };
+        h.MostraMissatgeServidor = [this](const QString& text, const QString&) { missatge = text; };
+        h.MostraConfiguracioServidor = [this](bool usuari) {
+            ++dialegs;
+            dialegAmbUsuari = usuari;
+        };
+        h.ComprovaVersioInstalada = [this] {
+            passos << "versio";
+            return true;
+        };
+        h.DeclaraAcces = [this](const tZ72AccesMarc&) { ++declarats; };
+        h.ActivaTecladoMacros = [this] { passos << "macros"; };
+        h.OmplirMenuComplements = [this] { passos << "complements"; };
+        return h;
+    }
+};
+
+}  // namespace
+
+TEST(Arrenca, UnattendedBackupWithAnUnreachableServerEndsWithCode3AndNoWindow)
+{
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    // Nothing listens on port 1.
+    principal.IPServidor = ComposaIPServidor("127.0.0.1/1", "SYSDBA", "x");
+    tZ72LiniaComandes linia = LlegeixLiniaComandes({"/COPIA:diaria", "X"}, "KD");
+    Registre reg;
+    const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, reg.Hooks());
+    EXPECT_FALSE(r.Continua);
+    EXPECT_EQ(r.CodiSortida, CodiSortidaServidorInaccessible);
+    EXPECT_EQ(reg.dialegs, 0);
+    EXPECT_TRUE(reg.missatge.isEmpty());
+    EXPECT_FALSE(reg.passos.contains("versio"));
+
+    // The same start by hand: the message names the server, the dialog hides the user fields.
+    linia.OpcioCopia = false;
+    const tZ72ResultatArrenca r2 = ArrencaPrograma(principal, linia, reg.Hooks());
+    EXPECT_FALSE(r2.Continua);
+    EXPECT_EQ(r2.CodiSortida, 0);
+    EXPECT_EQ(reg.missatge, "No se puede acceder al servidor de datos : 127.0.0.1/1");
+    EXPECT_EQ(reg.dialegs, 1);
+    EXPECT_FALSE(reg.dialegAmbUsuari);
+    EXPECT_EQ(reg.declarats, 0);
+}
+
+TEST(Arrenca, UnattendedBackupWithRefusedCredentialsEndsWithCode2)
+{
+    const QString host = testsupport::TestServer("QUORVA_TEST_FB");
+    if (host.isEmpty()) {
+        if (testsupport::UnderCI())
+            FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no Firebird test server (scripts/test-servers start)";
+    }
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    principal.IPServidor = ComposaIPServidor(host, "SYSDBA", "no-es-la-clau");
+    tZ72LiniaComandes linia = LlegeixLiniaComandes({"/COPIA:diaria"}, "KD");
+    Registre reg;
+    const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, reg.Hooks());
+    EXPECT_FALSE(r.Continua);
+    EXPECT_EQ(r.CodiSortida, CodiSortidaUsuariRebutjat);
+    EXPECT_EQ(reg.dialegs, 0);
+
+    linia.OpcioCopia = false;
+    ArrencaPrograma(principal, linia, reg.Hooks());
+    EXPECT_TRUE(reg.missatge.startsWith("Es preciso indicar el usuario y contraseña de acceso al servidor de datos : "
+                                        + host));
+    EXPECT_TRUE(reg.dialegAmbUsuari);
+}
+
+TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
+{
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    ASSERT_TRUE(InicialitzaServidorDades(principal, {}));
+    Registre reg;
+    const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X"}, "KD"), reg.Hooks());
+    EXPECT_TRUE(r.Continua);
+    EXPECT_EQ(r.CodiSortida, 0);
+    EXPECT_FALSE(r.ProgramaTancant);
+    EXPECT_TRUE(principal.ConnexioComu().Connected());
+    EXPECT_EQ(principal.LUsuari(), "X");
+    EXPECT_EQ(principal.NomUsuari(), "Supervisor");
+    EXPECT_TRUE(principal.EsSupervisorReal());
+    EXPECT_EQ(reg.declarats, 26);
+    EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
+    EXPECT_EQ(reg.dialegs, 0);
+}
+
+TEST(Arrenca, RefusedLoginEndsTheStartAndMarksTheProgramClosing)
+{
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    Registre reg;
+    SetProgramaTancant(false);
+    const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X", "/PSW=dolenta"}, "KD"), reg.Hooks());
+    EXPECT_FALSE(r.Continua);
+    EXPECT_TRUE(r.ProgramaTancant);
+    EXPECT_TRUE(ProgramaTancant());
+    SetProgramaTancant(false);
+
+    // An unattended backup that logged in runs the backup; without one it does not report success.
+    const tZ72ResultatArrenca c = ArrencaPrograma(principal, LlegeixLiniaComandes({"X", "/COPIA:d"}, "KD"), reg.Hooks());
+    EXPECT_FALSE(c.Continua);
+    EXPECT_NE(c.CodiSortida, 0);
+}
+
+TEST(Arrenca, PasswordsAreCheckedInTheirStoredFormAndTheUserCodeIsBound)
+{
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    ASSERT_TRUE(principal.ObraBDComu());
+    dal::Connection& c = principal.ConnexioComu();
+    ASSERT_TRUE(c.ExecSQL("UPDATE USUARIOS SET U_CLAVE = :C WHERE U_CODIGO = 'X'",
+                          {{"C", TransformaClau("Clau-1")}}));
+    c.Commit();
+
+    EXPECT_TRUE(ValidaUsuariBDComu(principal, "X", "Clau-1"));
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "X", "clau-1"));
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "X", ""));
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "NINGU", "Clau-1"));
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "", ""));
+    // A quote in the user code is data, not SQL.
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "X' OR '1'='1", "Clau-1"));
+    EXPECT_FALSE(ValidaUsuariBDComu(principal, "'", ""));
+}

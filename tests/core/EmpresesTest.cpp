@@ -1,0 +1,403 @@
+#include "TestSupport.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Util.Hooks.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+// Defined in DriverFirebirdTest.cpp.
+namespace h7test {
+bool AdrecaMotor(bool servidor, QString& ip, QString* host);
+}
+
+// Shared with GlobTest.cpp.
+namespace h9test {
+
+// A small company table set in place of the product's: settings, access groups, articles and
+// pending movements. With ambTaulaNoCreada a table the company database does not hold is added.
+bool ambTaulaNoCreada = false;
+
+void TaulesEmpresaProva(tZ72DefTaules& taules, const QString&)
+{
+    tZ72DefTaula ini;
+    ini.Nom = "KDINI";
+    ini.DefCamps.Add("I_ID", tNumeric, tcPrimaryKeyGenerator, 9, 0, d_No);
+    ini.DefCamps.Add("I_EMPRESA", tCaracter, tcNormal, 40, 0, d_No);
+    ini.DefCamps.Add("I_VERDAT", tCaracter, tcNormal, 7, 0, d_No);
+    ini.DefCamps.Add("I_VERPAS2", tCaracter, tcNormal, 1, 0, d_No);
+    ini.DefCamps.Add("I_IMAGENES", tCaracter, tcNormal, 1, 0, d_No);
+    ini.DefCamps.Add("I_AGENDA", tCaracter, tcNormal, 10, 0, d_No);
+    taules.push_back(std::move(ini));
+    tZ72DefTaula acu;
+    acu.Nom = "KDACU";
+    acu.DefCamps.Add("A_CODIGO", tCaracter, tcPrimarykey, 10, 0, d_No);
+    acu.DefCamps.Add("A_GRUPO", tCaracter, tcNormal, 20, 0, d_No);
+    taules.push_back(std::move(acu));
+    tZ72DefTaula art;
+    art.Nom = "KDART";
+    art.DefCamps.Add("A_CODIGO", tCaracter, tcPrimarykey, 10, 0, d_No);
+    taules.push_back(std::move(art));
+    tZ72DefTaula mov;
+    mov.Nom = "KDMOV";
+    mov.DefCamps.Add("O_ID", tNumeric, tcPrimaryKeyGenerator, 9, 0, d_No);
+    mov.DefCamps.Add("O_USUARIO", tCaracter, tcNormal, 10, 0, d_No);
+    mov.DefCamps.Add("O_CODIGO", tCaracter, tcNormal, 10, 0, d_No);
+    taules.push_back(std::move(mov));
+    if (ambTaulaNoCreada) {
+        tZ72DefTaula falta;
+        falta.Nom = "KDFAL";
+        falta.DefCamps.Add("F_CODIGO", tCaracter, tcPrimarykey, 10, 0, d_No);
+        falta.ForeignKeys = "F_CODIGO|KDART(A_CODIGO)";
+        taules.push_back(std::move(falta));
+    }
+}
+
+// Records the framework messages it gets and answers them with resposta.
+class Receptor : public QObject {
+public:
+    struct Missatge {
+        int numero;
+        QString text;
+    };
+    QList<Missatge> rebuts;
+    qint64 resposta = 1;
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() < QEvent::User || e->type() > QEvent::MaxUser)
+            return QObject::event(e);
+        auto* m = static_cast<tZ72MissatgeEvent*>(e);
+        rebuts.append({m->Numero(), m->WParam.toString()});
+        m->Resultat = resposta;
+        return true;
+    }
+    QList<int> Numeros()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        QList<int> n;
+        for (const Missatge& m : rebuts)
+            n << m.numero;
+        return n;
+    }
+    QStringList Textos()
+    {
+        QStringList t;
+        for (const Missatge& m : rebuts)
+            if (m.numero == WM_MostraMissatge)
+                t << m.text;
+        return t;
+    }
+};
+
+// Embedded Firebird (or the test server) under a temporary install root, the global state
+// with the test's company tables, user "X" and the common database open.
+class EntornEmpresa : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        QString host;
+        if (!h7test::AdrecaMotor(GetParam(), ip, &host)) {
+            if (testsupport::UnderCI())
+                FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no Firebird test server (scripts/test-servers start)";
+        }
+        context.IPServidor = ip;
+        ambTaulaNoCreada = false;
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&TaulesEmpresaProva);
+        context.InicialitzaDefinicioTaules(QString(), true);
+        context.SetLUsuari("X");
+        ASSERT_TRUE(context.ObraBDComu());
+    }
+    void TearDown() override { ambTaulaNoCreada = false; }
+
+    // Creates a company and leaves it closed, its settings row with this version and mark.
+    void EmpresaAmbVersio(const char* any, const char* num, const QVariant& versio, const QString& pas2 = " ",
+                          bool ambFila = true)
+    {
+        ASSERT_TRUE(context.CreaBDEmpresa(any, num, false, te_edEstructura | te_edProcessos));
+        dal::Connection& c = context.ConnexioEmpresa();
+        if (ambFila)
+            ASSERT_TRUE(c.ExecSQL("UPDATE KDINI SET I_VERDAT=:V, I_VERPAS2=:P", {{"V", versio}, {"P", pas2}}));
+        else
+            ASSERT_TRUE(c.ExecSQL("DELETE FROM KDINI"));
+        context.TancaBDEmpresa();
+    }
+
+    QString Pas2(const char* any, const char* num)
+    {
+        dal::Connection c;
+        context.DonaDriver()->Driver_ObraBDEmpresa(ip, "KD", any, num, "C", c);
+        dal::Query q(c, "SELECT I_VERPAS2 FROM KDINI");
+        return q.Open() && !q.Eof() ? q.Value(0).toString() : QString("(sin fila)");
+    }
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+    QString ip;
+};
+
+std::string NomMotor(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Server" : "Embedded";
+}
+
+}  // namespace h9test
+
+using h9test::EntornEmpresa;
+using h9test::Receptor;
+
+INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresa, ::testing::Values(false, true), h9test::NomMotor);
+
+TEST(VersioDades, MajorPartFirstThenMinor)
+{
+    const struct {
+        const char* dades;
+        const char* programa;
+        bool mesModerna;
+    } casos[] = {{"16.A00I", "16.A00H", true}, {"15.Z00Z", "16.A00H", false}, {"16.B000", "16.A00H", true},
+                 {"16.A00H", "16.A00H", false}, {"16.A00G", "16.A00H", false}, {"17.0000", "16.A00H", true}};
+    for (const auto& c : casos)
+        EXPECT_EQ(VersioDadesMesModerna(c.dades, c.programa), c.mesModerna) << c.dades;
+}
+
+TEST_P(EntornEmpresa, CreateOpenRenameDelete)
+{
+    int cridades = 0;
+    glob->OnInicialitzaTaulesEmpresa = [&](tZ72DefTaules& taules, dal::Connection& c, int exercici) {
+        ++cridades;
+        EXPECT_EQ(exercici, 2019);
+        EXPECT_FALSE(taules.empty());
+        return c.ExecSQL("UPDATE KDINI SET I_EMPRESA='Bar Central'");
+    };
+    EXPECT_FALSE(context.CreaBDEmpresa("2019", "", false, te_edEstructura));
+    EXPECT_EQ(cridades, 0);
+    ASSERT_TRUE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos));
+    EXPECT_EQ(cridades, 1);
+    EXPECT_EQ(context.Exercici(), "2019");
+    EXPECT_EQ(context.NumEmpresa(), "0001");
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+    // The new company carries the program's data version, so it opens again without refusal.
+    EXPECT_EQ(context.ValorINI("i_verdat").toString(), "16.A00H");
+
+    context.TancaBDEmpresa();
+    EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+    EXPECT_EQ(context.Exercici(), "");
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+
+    // Renaming needs the database free; deleting the open company closes it first.
+    context.TancaBDEmpresa();
+    EXPECT_EQ(context.RenombraBDEmpresa("KD", "", "1", "KD", "7"), 4);
+    EXPECT_EQ(context.RenombraBDEmpresa("KD", "2019", "1", "KD", "7"), 0);
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "7"));
+    EXPECT_EQ(context.NumEmpresa(), "0007");
+    EXPECT_FALSE(context.EsborraBDEmpresa("KD", "2019", ""));
+    EXPECT_TRUE(context.EsborraBDEmpresa("KD", "2019", "7"));
+    EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+    EXPECT_EQ(context.NumEmpresa(), "");
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "7"));
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
+}
+
+TEST_P(EntornEmpresa, RefusedFillingOrATableThatFailsRemovesTheNewDatabase)
+{
+    glob->OnInicialitzaTaulesEmpresa = [](tZ72DefTaules&, dal::Connection&, int) { return false; };
+    EXPECT_FALSE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura));
+    EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
+    // Without filling the hook is not asked.
+    ASSERT_TRUE(context.CreaBDEmpresa("2019", "2", true, te_edEstructura));
+    EXPECT_TRUE(context.EsborraBDEmpresa("KD", "2019", "2"));
+
+    // A foreign key to a table created later fails: the half-made database goes.
+    glob->OnInicialitzaTaulesEmpresa = nullptr;
+    glob->SetOnInicialitzaDefinicioTaulesEmpresa([](tZ72DefTaules& taules, const QString& p) {
+        tZ72DefTaula primera;
+        primera.Nom = "KDAAA";
+        primera.DefCamps.Add("A_CODIGO", tCaracter, tcPrimarykey, 10, 0, d_No);
+        primera.ForeignKeys = "A_CODIGO|KDZZZ(Z_CODIGO)";
+        taules.push_back(std::move(primera));
+        h9test::TaulesEmpresaProva(taules, p);
+    });
+    EXPECT_FALSE(context.CreaBDEmpresa("2019", "3", false, te_edEstructura | te_edProcessos));
+    EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
+}
+
+// The data-version matrix: how each settings row opens with program version 16.A00H.
+TEST_P(EntornEmpresa, DataVersionMatrix)
+{
+    Receptor finestra;
+    glob->SetFinestraPrincipal(&finestra);
+    int transformacions = 0;
+    const auto transforma = [&](dal::Connection& c, bool) {
+        ++transformacions;
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        return tZ72Transf_OkTransformades;
+    };
+    const struct Cas {
+        const char* nom;
+        QVariant versio;
+        const char* pas2;
+        bool ambFila;
+        bool ambHook;
+        bool obre;
+        int text;  // message shown, 0 none
+        int transformacions;
+        const char* pas2Despres;
+    } casos[] = {
+        {"equal", "16.A00H", " ", true, true, true, 0, 0, " "},
+        {"older, no upgrade chain", "15.Z00Z", " ", true, false, false, 753, 0, " "},
+        {"older, upgraded", "15.Z00Z", " ", true, true, true, 0, 1, " "},
+        {"older minor", "16.A00G", " ", true, true, true, 0, 1, " "},
+        {"empty", "", " ", true, true, false, 750, 0, " "},
+        {"null", QVariant(), " ", true, true, false, 750, 0, " "},
+        {"no row", "16.A00H", " ", false, true, false, 753, 0, "(sin fila)"},
+        {"second pass pending", "16.A00H", "*", true, true, true, 0, 0, " "},
+        {"second pass pending, no chain", "16.A00H", "*", true, false, true, 0, 0, "*"},
+    };
+    int num = 1;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray n = QByteArray::number(num++);
+        EmpresaAmbVersio("2019", n, c.versio, c.pas2, c.ambFila);
+        glob->OnTransformaDadesVersio = c.ambHook ? std::function(transforma) : nullptr;
+        transformacions = 0;
+        finestra.rebuts.clear();
+        EXPECT_EQ(context.ObraBDEmpresa("2019", n), c.obre);
+        EXPECT_EQ(context.ConnexioEmpresa().Connected(), c.obre);
+        EXPECT_EQ(context.Exercici(), c.obre ? "2019" : "");
+        EXPECT_EQ(finestra.Textos(), c.text ? QStringList{DonaTextIdioma(c.text)} : QStringList());
+        EXPECT_EQ(transformacions, c.transformacions);
+        context.TancaBDEmpresa();
+        EXPECT_EQ(Pas2("2019", n), c.pas2Despres);
+    }
+}
+
+TEST_P(EntornEmpresa, NewerDataAsksToUpdateTheProgramOrSaysSo)
+{
+    EmpresaAmbVersio("2019", "1", "16.A00I");
+    Receptor finestra;
+    glob->SetFinestraPrincipal(&finestra);
+    finestra.resposta = mrNo;
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(finestra.Numeros(), QList<int>({WM_PreguntaMissatge, WM_MostraMissatge}));
+    EXPECT_EQ(finestra.Textos(), QStringList{DonaTextIdioma(751)});
+
+    finestra.rebuts.clear();
+    finestra.resposta = mrYes;
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(finestra.Numeros(), QList<int>({WM_PreguntaMissatge, WM_ActualitzaPrograma}));
+
+    // Other products are only told.
+    finestra.rebuts.clear();
+    context.Identitat().Programa = "ZELPORD";
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(finestra.Numeros(), QList<int>({WM_MostraMissatge}));
+}
+
+TEST_P(EntornEmpresa, UpgradeQuestionOthersConnectedAndCommandLine)
+{
+    EmpresaAmbVersio("2019", "1", "15.Z00Z");
+    Receptor finestra;
+    glob->SetFinestraPrincipal(&finestra);
+    int transformacions = 0;
+    glob->OnTransformaDadesVersio = [&](dal::Connection& c, bool) {
+        ++transformacions;
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        return tZ72Transf_OkTransformades;
+    };
+    QList<int> preguntes;
+    int resposta = mrCancel;
+    glob->OnMostraMissatge = [&](int id, int botons, int defecte) {
+        preguntes << id;
+        EXPECT_EQ(botons, mbOK | mbCancel);
+        EXPECT_EQ(defecte, mrCancel);
+        return resposta;
+    };
+    // Declined: nothing shown, nothing upgraded.
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(preguntes, QList<int>({762}));
+    EXPECT_TRUE(finestra.Textos().isEmpty());
+    EXPECT_EQ(transformacions, 0);
+
+    // Another connection to the company refuses, with "/TRANSFORMAR1" too (no question then).
+    dal::Connection altre;
+    context.DonaDriver()->Driver_ObraBDEmpresa(ip, "KD", "2019", "1", "C", altre);
+    ASSERT_TRUE(altre.Connected());
+    glob->ParametresLiniaComandes = QStringList{"/PSW=1", "/transformar1"};
+    preguntes.clear();
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_TRUE(preguntes.isEmpty());
+    EXPECT_EQ(finestra.Textos(), QStringList{DonaTextIdioma(763)});
+    EXPECT_EQ(transformacions, 0);
+    altre.Close();
+
+    // Alone now: upgraded without the question.
+    finestra.rebuts.clear();
+    EXPECT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_TRUE(preguntes.isEmpty());
+    EXPECT_EQ(transformacions, 1);
+}
+
+TEST_P(EntornEmpresa, ConnectionCountThatCannotBeReadRefusesTheUpgrade)
+{
+    EmpresaAmbVersio("2019", "1", "15.Z00Z");
+    int transformacions = 0;
+    glob->OnTransformaDadesVersio = [&](dal::Connection& c, bool) {
+        ++transformacions;
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        return tZ72Transf_OkTransformades;
+    };
+    dal::Connection c;
+    context.DonaDriver()->Driver_ObraBDEmpresa(ip, "KD", "2019", "1", "C", c);
+    ASSERT_TRUE(c.Connected());
+    // Counted for a file no connection is attached to, so not even this one is found: the
+    // count is unknown and the upgrade refused.
+    EXPECT_EQ(context.TransformaDadesAVersioActualSiCal(c, ip, "2019", "9", false), tZ72Transf_NoTransformades);
+    EXPECT_EQ(transformacions, 0);
+    EXPECT_EQ(context.TransformaDadesAVersioActualSiCal(c, ip, "2019", "1", false), tZ72Transf_OkTransformades);
+    EXPECT_EQ(transformacions, 1);
+}
+
+TEST_P(EntornEmpresa, FailedSecondPassIsReportedAndKeepsTheMark)
+{
+    EmpresaAmbVersio("2019", "1", "16.A00H", "*");
+    Receptor finestra;
+    glob->SetFinestraPrincipal(&finestra);
+    glob->OnTransformaDadesVersio = [](dal::Connection&, bool) { return tZ72Transf_OkTransformades; };
+    // The dictionary now holds a company table the database lacks: its second pass fails.
+    h9test::ambTaulaNoCreada = true;
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(finestra.Textos(), QStringList{DonaTextIdioma(753)});
+    EXPECT_EQ(Pas2("2019", "1"), "*");
+    // Once it can run, the pass finishes and the mark goes.
+    h9test::ambTaulaNoCreada = false;
+    EXPECT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    context.TancaBDEmpresa();
+    EXPECT_EQ(Pas2("2019", "1"), " ");
+}
+
+TEST_P(EntornEmpresa, PreviousYearOfAnotherVersionIsNotKeptOpen)
+{
+    EmpresaAmbVersio("2018", "1", "16.A00H");
+    EmpresaAmbVersio("2019", "1", "16.A00H");
+    EmpresaAmbVersio("2018", "2", "16.A00G");
+    EmpresaAmbVersio("2019", "2", "16.A00H");
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_TRUE(context.ConnexioEmpresaAnterior().Connected());
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "2"));
+    EXPECT_FALSE(context.ConnexioEmpresaAnterior().Connected());
+    context.TancaBDEmpresa();
+    EXPECT_FALSE(context.ConnexioEmpresaAnterior().Connected());
+}
+
+TEST_P(EntornEmpresa, DataFolderLevelsAreCreatedOnTheServer)
+{
+    EXPECT_TRUE(context.CreaCarpetaDades());
+    EXPECT_TRUE(QFileInfo(root.file("DATOS")).isDir());
+}
