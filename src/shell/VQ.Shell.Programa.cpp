@@ -1,9 +1,8 @@
 #include "VQ.Shell.Programa.h"
 
 #include "Z72.Core.Glob.h"
-#include "Z72.Util.TextCatalogue.h"
-
-#include <QDir>
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.PosaIdioma.h"
 
 void VQInicialitzaGlobalsPrograma(tZ72GLOB& glob)
 {
@@ -22,16 +21,8 @@ void VQEstampaVersio(tZ72GLOB& glob)
 
 bool CarregaCatalegsIdioma(const QString& dirLang, const QString& programa2B, int idioma)
 {
-    const QDir dir(dirLang);
-    auto interficie = std::make_shared<TextCatalogue>();
-    const bool ok = interficie->Load(dir.filePath(TextCatalogue::FileName(programa2B, false, idioma)));
-    SetTextSource(0, interficie);
-    for (int n = 1; n <= 3; ++n) {
-        auto llistats = std::make_shared<TextCatalogue>();
-        // A missing report catalogue falls back to the first one.
-        if (!llistats->Load(dir.filePath(TextCatalogue::FileName(programa2B, true, n))))
-            llistats->Load(dir.filePath(TextCatalogue::FileName(programa2B, true, 1)));
-        SetTextSource(n, llistats);
-    }
-    return ok;
+    // The interface catalogue of the language and report catalogues 1 to 3 (a missing one
+    // reads the first), held by the language objects and read through the text hooks.
+    InstallaPosaIdioma();
+    return InstallaIdiomes(dirLang, programa2B, idioma);
 }

@@ -1,0 +1,74 @@
+#include "Z72.Controls.Base.h"
+
+#include "Z72.Core.Glob.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr const char* kTag = "Tag";
+constexpr int kControlEnfocat = 1624;
+
+bool potEnfocar(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window())
+        && !w->isWindow();
+}
+}
+
+int DonaTag(const QObject* component)
+{
+    return component ? component->property(kTag).toInt() : 0;
+}
+
+void PosaTag(QObject* component, int tag)
+{
+    component->setProperty(kTag, tag);
+}
+
+QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipInside)
+{
+    if (!from)
+        return nullptr;
+    QWidget* window = from->window();
+    // The focus chain is circular and starts at the window: stop when it comes round.
+    QWidget* w = from;
+    for (;;) {
+        w = endavant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from || w == window)
+            return nullptr;
+        if (skipInside && (w == skipInside || skipInside->isAncestorOf(w)))
+            continue;
+        if (w->window() == window && potEnfocar(w))
+            return w;
+    }
+}
+
+void AvisaControlEnfocat(QWidget* control)
+{
+    if (control && control->window())
+        QCoreApplication::postEvent(control->window(), new tZ72MissatgeEvent(kControlEnfocat, 0, 0));
+}
+
+void PintaRectangleMarc(QPainter& canvas, int left, int top, int right, int bottom, TColor color)
+{
+    canvas.save();
+    canvas.setPen(QPen(QColorDeTColor(color), 1));
+    canvas.setBrush(Qt::NoBrush);
+    const QRectF r(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1);
+    if (EstilVisualActiuControls()) {
+        canvas.setRenderHint(QPainter::Antialiasing, true);
+        canvas.drawRoundedRect(r, 3, 3);
+    } else {
+        canvas.drawRect(r);
+    }
+    canvas.restore();
+}
+
+QString FamiliaPantalla(const QString& familia)
+{
+    const QString substituta = FamiliaSubstituta(familia);
+    return substituta.isEmpty() ? familia : substituta;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The token list of one compile and the tree builder that turns its tokens into one value.
+#include "Llistats.Motor.Avaluador.QexParser.h"
+
+// Reads a whole token as a 32-bit integer literal: optional sign, decimal digits or "0x" and hex digits.
+bool ReadIntegerLiteral(const QString& text, qint32& value);
+// Reads a whole token as a real literal: digits, optional "." and digits, optional "E" and digits;
+// "." is always the decimal separator, whatever the user's locale.
+bool ReadRealLiteral(const QString& text, double& value);
+
+// One token: its text and what it stands for (nothing, one value, or a bracket group's values).
+struct TToken {
+    QString Text;
+    TConstant* Value = nullptr;
+    bool IsGroup = false;
+    std::vector<TConstant*> Group;
+    bool HasValue() const { return Value != nullptr || IsGroup; }
+};
+
+// The tokens of one compile. Owns the constants and nodes its tokens hold (never the variables).
+class TTokenStringList {
+public:
+    explicit TTokenStringList(const std::vector<std::unique_ptr<TOperatorDefinition>>& operatorDefinitions)
+        : FOpereratorDefinitions(operatorDefinitions) {}
+    ~TTokenStringList();
+    TTokenStringList(const TTokenStringList&) = delete;
+    TTokenStringList& operator=(const TTokenStringList&) = delete;
+
+    // Trims the text, drops a leading "+" of a longer text; an empty text is not stored (-1).
+    int Add(const QString& text);
+    int Count() const { return int(FTokens.size()); }
+    const QString& Strings(int index) const { return FTokens[size_t(index)].Text; }
+
+    // The formula's one value; the caller owns it unless it is a variable.
+    TConstant* BuildExpression(TFunctionStringList& functions, const TNamedList<TCustomValue*>& variables,
+                               TSpecialImplementorList* specialImplementorList);
+    // Reduces the tokens first..last to one token holding the range's values; last follows the merges.
+    void ReduceRange(int first, int& last);
+
+private:
+    void AssignValues(TFunctionStringList& functions, const TNamedList<TCustomValue*>& variables);
+    void ReduceGroups();
+    void ApplyCall(int group);
+    bool ApplyFamily(int index, int& last, const std::vector<std::pair<TFunctionClass*, TExpressionClass>>& candidates,
+                     bool special);
+    bool ApplyOperator(int index, int first, int& last, const TOperatorDefinition& definition);
+    void RemoveTokens(int from, int count);
+    static void Release(TConstant* value);
+
+    const std::vector<std::unique_ptr<TOperatorDefinition>>& FOpereratorDefinitions;
+    TSpecialImplementorList* FSpecialImplementorList = nullptr;
+    std::vector<TToken> FTokens;
+    std::vector<TExpression*> FCalls;  // the function nodes named in the formula
+};

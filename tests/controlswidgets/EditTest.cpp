@@ -1,0 +1,514 @@
+#include "Z72.Controls.Calculadora.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+#include "Z72.Util.TextCatalogue.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+// Readable QString values in failure messages.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Sends one key (press and release) as the keyboard would.
+void Tecla(QWidget* w, int key, const QString& text = QString(), Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, m, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, m, text);
+    QApplication::sendEvent(w, &release);
+}
+
+int CodiTecla(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    if (u >= 0x20 && u < 0x7F)
+        return u;
+    return Qt::Key_unknown;
+}
+
+// Types the characters of s one key at a time.
+void Tecleja(QWidget* w, const QString& s)
+{
+    for (QChar c : s)
+        Tecla(w, CodiTecla(c), QString(c));
+}
+
+// A shown, active form holding edits, so that focus moves as on screen.
+class Formulari {
+public:
+    explicit Formulari(int n)
+    {
+        auto* layout = new QVBoxLayout(&form);
+        for (int i = 0; i < n; ++i) {
+            auto* e = new tZ72Edit(&form);
+            layout->addWidget(e);
+            edits.push_back(e);
+        }
+        form.resize(300, 40 * n);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+        // Each test enters its fields itself.
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+        QCoreApplication::processEvents();
+    }
+    tZ72Edit* Enfoca(int i)
+    {
+        edits[i]->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        return edits[i];
+    }
+    QWidget form;
+    std::vector<tZ72Edit*> edits;
+};
+
+void Configura(tZ72Edit* e, tZ72TipusDada tipus, int maxLen, int decimals, tZ72EditSetOpcions opcions = {})
+{
+    e->LongitudDecimals = decimals;
+    e->Opcions = opcions;
+    e->SetMaxLength(maxLen);
+    e->SetTipus(tipus);
+    if (tipus != tData)
+        e->SetMaxLength(maxLen);
+}
+
+struct CasTeclat {
+    const char* nom;
+    tZ72TipusDada tipus;
+    int maxLen;
+    int decimals;
+    tZ72EditSetOpcions opcions;
+    bool majuscules;
+    QString tecles;
+    QString text;      // shown while typing
+    QString valor;     // TextSenseFormat
+    QString enSortir;  // shown after leaving the field
+};
+
+class EditTeclat : public ::testing::TestWithParam<CasTeclat> {};
+
+TEST_P(EditTeclat, TypedKeysGiveTextAndValue)
+{
+    const CasTeclat& c = GetParam();
+    Formulari f(2);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, c.tipus, c.maxLen, c.decimals, c.opcions);
+    e->Majuscules = c.majuscules;
+    f.Enfoca(0);
+    ModeSobreescriure = false;
+    Tecleja(e, c.tecles);
+    EXPECT_EQ(e->text(), c.text);
+    EXPECT_EQ(e->TextSenseFormat(), c.valor);
+    f.Enfoca(1);
+    EXPECT_EQ(e->text(), c.enSortir);
+}
+
+const tZ72EditSetOpcions cap;
+
+INSTANTIATE_TEST_SUITE_P(
+    PerKind, EditTeclat,
+    ::testing::Values(
+        CasTeclat{"Text", tCaracter, 10, 0, cap, false, "abc d", "abc d", "abc d", "abc d"},
+        CasTeclat{"TextUpperWithoutAccents", tCaracter, 10, 0, cap, true, "año é", "AÑO E", "AÑO E", "AÑO E"},
+        CasTeclat{"TextRefusesEuro", tCaracter, 10, 0, cap, false, "5 €", "5 ", "5 ", "5 "},
+        CasTeclat{"SignedNumber", tNumeric, 10, 0, cap, false, "-1234", "-1234", "-1234", "-1.234"},
+        CasTeclat{"MinusOnlyAtStart", tNumeric, 10, 0, cap, false, "12-3", "123", "123", "123"},
+        CasTeclat{"PositiveRefusesMinus", tNumericPositiu, 10, 0, cap, false, "-12", "12", "12", "12"},
+        CasTeclat{"NumberWithoutDecimalsRefusesComma", tNumeric, 10, 0, cap, false, "12,5", "125", "125", "125"},
+        CasTeclat{"MoneyPointBecomesComma", tMoneda, 12, 2, cap, false, "1234.5", "1234,5", "1234,5", "1.234,50"},
+        CasTeclat{"MoneyThirdDecimalRefused", tMoneda, 12, 2, cap, false, "12,345", "12,34", "12,34", "12,34"},
+        CasTeclat{"MoneySecondCommaRefused", tMoneda, 12, 2, cap, false, "1,2,3", "1,23", "1,23", "1,23"},
+        CasTeclat{"MoneyNegative", tMoneda, 12, 2, cap, false, "-7,5", "-7,5", "-7,5", "-7,50"},
+        CasTeclat{"OverlongNumberRefusedWhileTyping", tMoneda, 8, 2, cap, false, "1234567", "12345", "12345",
+                  "12345,00"},
+        CasTeclat{"SubAccountOneDot", tSubcompte, 10, 0, cap, false, "4.3.1", "4.31", ExpandeixSubcompte("4.31"),
+                  ExpandeixSubcompte("4.31")},
+        CasTeclat{"SubAccountTrailingAsterisk", tSubcompte, 10, 0, toe_SBCAceptaAsterisc, false, "43*5", "43*",
+                  "43*", "43*"},
+        CasTeclat{"SubAccountAsteriskNeedsOption", tSubcompte, 10, 0, cap, false, "43*", "43", ExpandeixSubcompte("43"),
+                  ExpandeixSubcompte("43")},
+        CasTeclat{"DateSlashesPlaced", tData, 8, 0, cap, false, "120326", "12/03/26", "12/03/2026", "12/03/26"},
+        CasTeclat{"DateDayAlignedOnSlash", tData, 8, 0, cap, false, "5/0326", " 5/03/26", " 5/03/2026", "05/03/26"},
+        CasTeclat{"DateMonthFilledOnDash", tData, 8, 0, cap, false, "12/3-26", "12/03/26", "12/03/2026", "12/03/26"},
+        CasTeclat{"DateTypedWithItsSlashes", tData, 8, 0, cap, false, "12/03/26", "12/03/26", "12/03/2026",
+                  "12/03/26"},
+        CasTeclat{"DateLettersDropped", tData, 8, 0, cap, false, "1a2b0326", "12/03/26", "12/03/2026", "12/03/26"},
+        CasTeclat{"DateOldCenturyByPivot", tData, 8, 0, cap, false, "050385", "05/03/85", "05/03/1985", "05/03/85"},
+        CasTeclat{"TimeColonPlaced", tHora, 5, 0, cap, false, "1230", "12:30", "12:30", "12:30"},
+        CasTeclat{"TimeHourFilledOnColon", tHora, 5, 0, cap, false, "5:45", "05:45", "05:45", "05:45"}),
+    [](const ::testing::TestParamInfo<CasTeclat>& info) { return std::string(info.param.nom); });
+
+TEST(Edit, DateBackspaceAfterSlashBlanksDigitBeforeIt)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tData, 8, 0);
+    e->setText(QStringLiteral("12/03/26"));
+    f.Enfoca(0);
+    e->setCursorPosition(3);
+    Tecla(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(e->text(), QStringLiteral("1 /03/26"));
+    EXPECT_EQ(e->cursorPosition(), 1);
+    e->setCursorPosition(2);
+    Tecla(e, Qt::Key_Delete);
+    EXPECT_EQ(e->text(), QStringLiteral("1 /03/26"));
+}
+
+TEST(Edit, TimeSpinsWithoutCarry)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tHora, 5, 0);
+    f.Enfoca(0);
+    e->setText(QStringLiteral("23:10"));
+    e->setCursorPosition(0);
+    Tecla(e, Qt::Key_Up);
+    EXPECT_EQ(e->text(), QStringLiteral("00:10"));
+    e->setText(QStringLiteral("00:00"));
+    e->setCursorPosition(4);
+    Tecla(e, Qt::Key_Down);
+    EXPECT_EQ(e->text(), QStringLiteral("00:59"));
+}
+
+TEST(Edit, OverwriteReplacesAndInsertToggles)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    e->setText(QStringLiteral("1234"));
+    f.Enfoca(0);
+    EXPECT_TRUE(ModeSobreescriure);  // getting the focus switches overwrite on
+    e->setCursorPosition(1);
+    Tecleja(e, QStringLiteral("9"));
+    EXPECT_EQ(e->text(), QStringLiteral("1934"));
+    EXPECT_GT(e->AmpleCaret(), 2);  // block caret over the next character
+    Tecla(e, Qt::Key_Insert);
+    EXPECT_FALSE(ModeSobreescriure);
+    EXPECT_EQ(e->AmpleCaret(), 0);
+    Tecleja(e, QStringLiteral("8"));
+    EXPECT_EQ(e->text(), QStringLiteral("19834"));
+}
+
+TEST(Edit, OverwriteNeverRestsPastMaxLength)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    e->SetMaxLength(4);
+    e->setText(QStringLiteral("123"));
+    f.Enfoca(0);
+    ModeSobreescriure = true;
+    e->setCursorPosition(3);
+    Tecleja(e, QStringLiteral("4"));
+    EXPECT_EQ(e->text(), QStringLiteral("1234"));
+    EXPECT_EQ(e->cursorPosition(), 3);
+}
+
+TEST(Edit, HomeAtStartRestoresTheValueOnEntry)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    e->setText(QStringLiteral("abc"));
+    f.Enfoca(0);
+    ModeSobreescriure = false;
+    e->end(false);
+    Tecleja(e, QStringLiteral("x"));
+    Tecla(e, Qt::Key_Home);  // caret to the start
+    EXPECT_EQ(e->text(), QStringLiteral("abcx"));
+    Tecla(e, Qt::Key_Home);  // at the start: back to the entry value
+    EXPECT_EQ(e->text(), QStringLiteral("abc"));
+}
+
+TEST(EditFocus, EnterAndBackspaceMoveWithoutWrappingBack)
+{
+    Formulari f(3);
+    f.Enfoca(0);
+    Tecla(f.edits[0], Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[1]->hasFocus());
+    Tecla(f.edits[1], Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[2]->hasFocus());
+    Tecla(f.edits[2], Qt::Key_Backspace, QStringLiteral("\b"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[1]->hasFocus());
+    Tecla(f.edits[1], Qt::Key_Backspace, QStringLiteral("\b"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.edits[0]->hasFocus());
+    // The first field stays and selects its text instead of jumping to the last one.
+    f.edits[0]->setText(QStringLiteral("xy"));
+    f.edits[0]->setCursorPosition(0);
+    Tecla(f.edits[0], Qt::Key_Backspace, QStringLiteral("\b"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[0]->hasFocus());
+    EXPECT_EQ(f.edits[0]->selectedText(), QStringLiteral("xy"));
+}
+
+TEST(EditFocus, BackspaceInsideTheTextDeletesAndStays)
+{
+    Formulari f(2);
+    f.edits[1]->setText(QStringLiteral("ab"));
+    tZ72Edit* e = f.Enfoca(1);
+    e->end(false);
+    Tecla(e, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(e->text(), QStringLiteral("a"));
+    EXPECT_TRUE(e->hasFocus());
+}
+
+TEST(EditFocus, ManualEnterLeavesTheMoveToTheOwner)
+{
+    Formulari f(2);
+    f.edits[0]->ManualINTRO = true;
+    int cridades = 0;
+    f.edits[0]->OnKeyDown = [&](tZ72Edit*, QKeyEvent*) {
+        ++cridades;
+        return true;
+    };
+    f.Enfoca(0);
+    Tecla(f.edits[0], Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[0]->hasFocus());
+    EXPECT_EQ(cridades, 1);
+}
+
+TEST(EditFocus, ImpossibleDateKeepsTheFocusOnEnter)
+{
+    Formulari f(2);
+    Configura(f.edits[0], tData, 8, 0);
+    tZ72Edit* e = f.Enfoca(0);
+    Tecleja(e, QStringLiteral("310226"));
+    Tecla(e, Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e->hasFocus());
+}
+
+TEST(EditFocus, RefusedValidationKeepsTheFocusAndTheText)
+{
+    Formulari f(2);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tNumeric, 10, 0);
+    int missatges = 0;
+    e->OnValida = [&](tZ72Edit*, QString& t, bool mostra) {
+        missatges += mostra ? 1 : 0;
+        return t != QLatin1String("13");
+    };
+    f.Enfoca(0);
+    Tecleja(e, QStringLiteral("13"));
+    f.Enfoca(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->text(), QStringLiteral("13"));
+    EXPECT_EQ(missatges, 1);
+}
+
+TEST(EditValue, BoundsCorrectOrRefuse)
+{
+    tZ72Edit e;
+    Configura(&e, tNumeric, 10, 0);
+    e.Minim = 10;
+    e.setText(QStringLiteral("5"));
+    QString t = e.TextSenseFormat();
+    EXPECT_FALSE(e.Valida(t, false, false));
+    EXPECT_EQ(e.text(), QStringLiteral("5"));
+    t = e.TextSenseFormat();
+    EXPECT_TRUE(e.Valida(t, false, true));
+    EXPECT_EQ(t, QStringLiteral("10"));
+}
+
+TEST(EditValue, AlreadyValidatedSkipsTheOwnerCheckUntilTheNextFocus)
+{
+    Formulari f(2);
+    tZ72Edit* e = f.edits[0];
+    int cridades = 0;
+    e->OnValida = [&](tZ72Edit*, QString&, bool) {
+        ++cridades;
+        return true;
+    };
+    e->JaValidatOK = true;
+    EXPECT_TRUE(e->Valida(false));
+    EXPECT_EQ(cridades, 0);
+    f.Enfoca(0);
+    EXPECT_FALSE(e->JaValidatOK);
+}
+
+TEST(EditValue, UnformatsNumbersDatesAndSubAccounts)
+{
+    tZ72Edit e;
+    Configura(&e, tMoneda, 12, 2);
+    e.setText(QStringLiteral("1.234,50"));
+    EXPECT_EQ(e.TextSenseFormat(), QStringLiteral("1234,50"));
+    EXPECT_EQ(e.TextAsCurrency(), Money::fromUnits(12345000));
+    e.SetTextSenseFormat(QStringLiteral("-1234,5"));
+    EXPECT_EQ(e.text(), QStringLiteral("-1.234,50"));
+    e.SetTextSenseFormat(QString());
+    EXPECT_EQ(e.text(), QString());
+
+    tZ72Edit d;
+    Configura(&d, tData, 8, 0);
+    d.setText(QStringLiteral("05/03/26"));
+    EXPECT_EQ(d.TextSenseFormat(), QStringLiteral("05/03/2026"));
+    d.SetTextSenseFormat(QStringLiteral("05/03/2026"));
+    EXPECT_EQ(d.text(), QStringLiteral("05/03/26"));
+
+    tZ72Edit s;
+    Configura(&s, tSubcompte, 10, 0);
+    s.setText(QStringLiteral("4.3*"));
+    EXPECT_EQ(s.TextSenseFormat(), QStringLiteral("43*"));
+}
+
+// An over-long number never becomes the display mask of nines, which would then be stored.
+TEST(EditValue, OverlongNumberIsRefusedNeverMasked)
+{
+    tZ72Edit e;
+    Configura(&e, tMoneda, 8, 2);
+    e.setText(QStringLiteral("1234567"));
+    EXPECT_EQ(e.TextSenseFormat(), QStringLiteral("1234567"));
+    EXPECT_FALSE(e.Valida(false));
+    e.setText(QStringLiteral("1234567,5"));
+    EXPECT_FALSE(e.Valida(false));
+    e.setText(QStringLiteral("12345,5"));
+    EXPECT_TRUE(e.Valida(false));
+    EXPECT_EQ(e.text(), QStringLiteral("12345,50"));  // grouped it would not fit 8 characters
+
+    // Digits that fit but not with their thousands separators show ungrouped, not as nines.
+    tZ72Edit g;
+    Configura(&g, tMoneda, 10, 2);
+    g.SetTextSenseFormat(QStringLiteral("1234567"));
+    EXPECT_EQ(g.text(), QStringLiteral("1234567,00"));
+    EXPECT_EQ(g.TextAsCurrency(), Money::fromInteger(1234567));
+}
+
+TEST(EditValue, ComboItemsFromBarText)
+{
+    tZ72Edit e;
+    e.PosaItemsAEditCombo(QStringLiteral("a||b|"));
+    EXPECT_EQ(e.ComboItems(), (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    e.SetComboItemIndex(1);
+    EXPECT_EQ(e.text(), QString());
+    EXPECT_EQ(e.ComboItemIndex(), 1);
+    e.SetComboItemIndex(7);
+    EXPECT_EQ(e.ComboItemIndex(), 1);
+}
+
+struct CasEnganxa {
+    const char* nom;
+    tZ72TipusDada tipus;
+    int maxLen;
+    int decimals;
+    bool majuscules;
+    QString textActual;
+    QString porta;
+    bool accepta;
+    QString resultat;
+};
+
+class EditEnganxa : public ::testing::TestWithParam<CasEnganxa> {};
+
+TEST_P(EditEnganxa, CleansPastedTextForTheKind)
+{
+    const CasEnganxa& c = GetParam();
+    tZ72Edit e;
+    Configura(&e, c.tipus, c.maxLen, c.decimals);
+    e.Majuscules = c.majuscules;
+    e.setText(c.textActual);
+    e.end(false);
+    QString resultat;
+    QString motiu;
+    EXPECT_EQ(e.NetejaTextEnganxat(c.porta, resultat, &motiu), c.accepta);
+    if (c.accepta)
+        EXPECT_EQ(resultat, c.resultat);
+    else
+        EXPECT_FALSE(motiu.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PerKind, EditEnganxa,
+    ::testing::Values(
+        CasEnganxa{"IntegerDropsDecimals", tNumeric, 10, 0, false, "", "1.234,56", true, "1234"},
+        CasEnganxa{"MoneyKeepsDecimals", tMoneda, 12, 2, false, "", "1.234,56", true, "1234,56"},
+        CasEnganxa{"MoneyAfterCommaDropsSecondDecimalPart", tMoneda, 12, 2, false, "5,", "25,5", true, "25"},
+        CasEnganxa{"NumberFromWordsIsEmpty", tNumeric, 10, 0, false, "", "doce", true, ""},
+        CasEnganxa{"PositiveRefusesSign", tNumericPositiu, 10, 0, false, "", "-5", true, ""},
+        CasEnganxa{"ControlCharactersDropped", tCaracter, 0, 0, false, "", "a\tb\r\nc", true, "abc"},
+        CasEnganxa{"UpperCaseWithoutAccents", tCaracter, 0, 0, true, "", "camión", true, "CAMION"},
+        CasEnganxa{"DateCompleted", tData, 8, 0, false, "", "05/03/26", true, "05/03/26"},
+        CasEnganxa{"ImpossibleDateIsEmpty", tData, 8, 0, false, "", "31/02/26", true, ""},
+        CasEnganxa{"TimeNormalised", tHora, 5, 0, false, "", "0930", true, "09:30"},
+        CasEnganxa{"EuroRefused", tCaracter, 0, 0, false, "", "Total 5 €", false, ""},
+        CasEnganxa{"OtherNonLatin1Refused", tCaracter, 0, 0, false, "", "Łódź", false, ""},
+        CasEnganxa{"OverlongNumberRefused", tMoneda, 8, 2, false, "", "1234567", false, ""},
+        CasEnganxa{"NumberTooLongWithCurrentText", tNumeric, 4, 0, false, "12", "345", false, ""}),
+    [](const ::testing::TestParamInfo<CasEnganxa>& info) { return std::string(info.param.nom); });
+
+TEST(EditEnganxaClipboard, EuroIsRefusedWithAMessageAndNothingIsPasted)
+{
+    auto catalogue = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(catalogue->Load(testsupport::SourceDir() + QStringLiteral("/data/lang/VQLANG01.txt")));
+    SetTextSource(0, catalogue);
+    QString missatge;
+    SetInformationHandler([&](const QString& text, const QString&) { missatge = text; });
+    Formulari f(1);
+    tZ72Edit* e = f.Enfoca(0);
+    e->setText(QStringLiteral("abc"));
+    e->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("10 €"));
+    Tecla(e, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("abc"));
+    EXPECT_TRUE(missatge.contains(QStringLiteral("€")));
+    EXPECT_FALSE(missatge.startsWith(QStringLiteral("31041")));  // the catalogue text, not the id
+    QApplication::clipboard()->setText(QStringLiteral("1.234,56"));
+    Configura(e, tMoneda, 12, 2);
+    e->clear();
+    Tecla(e, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("1234,56"));
+    SetInformationHandler(nullptr);
+    SetTextSource(0, nullptr);
+}
+
+TEST(EditCalculadora, PlusOpensTheCalculatorAndTakesItsResult)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tMoneda, 12, 2);
+    e->setText(QStringLiteral("12"));
+    f.Enfoca(0);
+    e->end(false);
+    QTimer::singleShot(0, [] {
+        auto* c = qobject_cast<TZ72Calculadora*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        for (QChar k : QStringLiteral("+3=="))
+            c->GestioCaracter(k);
+    });
+    Tecleja(e, QStringLiteral("+"));
+    EXPECT_EQ(e->text(), QStringLiteral("15,00"));
+}
+
+TEST(EditCalculadora, ResultTooLongForTheFieldIsRefused)
+{
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tNumeric, 3, 0);
+    e->setText(QStringLiteral("500"));
+    f.Enfoca(0);
+    QTimer::singleShot(0, [] {
+        auto* c = qobject_cast<TZ72Calculadora*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        for (QChar k : QStringLiteral("*3=="))
+            c->GestioCaracter(k);
+    });
+    Tecleja(e, QStringLiteral("+"));
+    EXPECT_EQ(e->text(), QStringLiteral("500"));
+}
+
+}  // namespace
