@@ -1,5 +1,6 @@
 #include "VQ.Shell.MainF.h"
 #include "VQ.Shell.Programa.h"
+#include "Z72.Controls.Demo.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DialegsQt.h"
 #include "Z72.Core.Glob.h"
@@ -44,6 +45,7 @@ int RespostaSenseFinestres(int argc, char** argv, bool& respost)
                 << "Uso: quorva [--home CARPETA] [USUARIO] [/PSW=CONTRASEÑA] [opciones]\n"
                    "  --version          muestra la versión del programa y de los datos\n"
                    "  --help             muestra esta ayuda\n"
+                   "  --controls-demo    muestra los controles del programa en una ventana de prueba\n"
                    "  --home CARPETA     carpeta de instalación (si no: $TOVRANE_HOME, o ~/TOVRANE)\n"
                    "  USUARIO            código de usuario para el acceso\n"
                    "  /PSW=CONTRASEÑA    contraseña del usuario\n"
@@ -60,6 +62,27 @@ int RespostaSenseFinestres(int argc, char** argv, bool& respost)
     return 0;
 }
 
+bool DemanaDemoControls(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--controls-demo") == 0)
+            return true;
+    return false;
+}
+
+// --controls-demo: the framework controls in one window, without install root or database.
+int MostraDemoControls(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    RegistraFonts();
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    TZ72ControlsDemoF finestra;
+    finestra.show();
+    const int codi = app.exec();
+    EliminaFonts();
+    return codi;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +91,8 @@ int main(int argc, char** argv)
     const int codi = RespostaSenseFinestres(argc, argv, respost);
     if (respost)
         return codi;
+    if (DemanaDemoControls(argc, argv))
+        return MostraDemoControls(argc, argv);
 
     // Unit start-up actions: the global state first; the others have nothing to set up yet.
     tZ72GLOBInstancia glob;

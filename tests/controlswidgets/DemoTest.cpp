@@ -1,0 +1,52 @@
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.Demo.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.RadioGroup.h"
+
+#include <QApplication>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ControlsDemo, ShowsEveryControlAndPaints)
+{
+    TZ72ControlsDemoF demo;
+    demo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&demo));
+
+    QSet<int> tipus;
+    for (const tZ72Edit* e : demo.findChildren<tZ72Edit*>())
+        tipus.insert(e->Tipus());
+    for (tZ72TipusDada t : {tCaracter, tNumeric, tNumericPositiu, tMoneda, tSubcompte, tData, tHora, tDataHora})
+        EXPECT_TRUE(tipus.contains(t)) << t;
+    EXPECT_FALSE(demo.findChildren<tZ72Label*>().isEmpty());
+    EXPECT_GE(demo.findChildren<tZ72Marc*>().size(), 3);
+    EXPECT_EQ(demo.findChildren<tZ72Bevel*>().size(), 1);
+    EXPECT_EQ(demo.findChildren<tZ72RadioGroup*>().size(), 1);
+    EXPECT_GE(demo.findChildren<tZ72CheckBox*>().size(), 1);
+    EXPECT_EQ(demo.findChildren<tZ72ComboBox*>().size(), 1);
+    EXPECT_EQ(demo.findChildren<tZ72EditCombo*>().size(), 1);
+    EXPECT_GE(demo.findChildren<tZ72SpeedButton*>().size(), 5);
+    EXPECT_EQ(demo.findChildren<tZ72Button*>().size(), 2);
+    EXPECT_GE(demo.findChildren<tZ72BotoLlarg*>().size(), 2);
+    EXPECT_GE(demo.findChildren<tZ72Boto2Lin*>().size(), 3);
+    // Every control lies inside the window.
+    for (const QWidget* w : demo.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(demo.rect().contains(w->geometry())) << w->metaObject()->className();
+
+    const QImage imatge = demo.grab().toImage();
+    ASSERT_FALSE(imatge.isNull());
+    imatge.save(QStringLiteral("/tmp/c1d-demo.png"));
+    QSet<QRgb> colors;
+    for (int y = 0; y < imatge.height(); y += 3)
+        for (int x = 0; x < imatge.width(); x += 3)
+            colors.insert(imatge.pixel(x, y));
+    EXPECT_GT(colors.size(), 20);
+}
+
+}  // namespace
