@@ -1,5 +1,8 @@
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Core.Lletres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -8,7 +11,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -512,3 +517,231 @@ TEST(EditCalculadora, ResultTooLongForTheFieldIsRefused)
 }
 
 }  // namespace
+
+// The report preview's formula question, which the edit knows by its class name.
+class tPreguntaFormula : public tZ72EditFormules {
+    Q_OBJECT
+public:
+    using tZ72EditFormules::tZ72EditFormules;
+};
+
+namespace {
+
+int PixelsVermells(QWidget* w)
+{
+    const QImage im = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                ++n;
+        }
+    return n;
+}
+
+TEST(EditMemo, EndClicksTheFinishButtonOnlyAtTheEndOfACompleteValue)
+{
+    Formulari f(2);
+    auto* fi = new tZ72SpeedButton(&f.form);
+    fi->SetTipusBoto(tZ72TSB_FIN);
+    int clics = 0;
+    QObject::connect(fi, &QAbstractButton::clicked, [&] { ++clics; });
+    tZ72Edit* e = f.Enfoca(0);
+    e->SetSimulaMemo(true);
+    EXPECT_TRUE(e->alignment() & Qt::AlignTop);
+    e->setText(QStringLiteral("abc"));
+    e->setCursorPosition(0);
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 0);  // the first End only goes to the end of the text
+    EXPECT_EQ(e->cursorPosition(), 3);
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 1);
+    e->setCursorPosition(2);  // one before the end
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 2);
+    e->selectAll();
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 3);
+
+    fi->setEnabled(false);
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 3);
+    fi->setEnabled(true);
+
+    // A half-typed time, or an edit that is no memo, never finishes the form.
+    Configura(e, tHora, 5, 0);
+    e->setText(QStringLiteral("12:3"));
+    e->setCursorPosition(4);
+    Tecla(e, Qt::Key_End);
+    EXPECT_EQ(clics, 3);
+    tZ72Edit* normal = f.Enfoca(1);
+    normal->setText(QStringLiteral("x"));
+    normal->setCursorPosition(1);
+    Tecla(normal, Qt::Key_End);
+    EXPECT_EQ(clics, 3);
+}
+
+TEST(EditMemo, FormulaQuestionIsOneLineHighUnlessItIsAMemoAndKeepsItsBackground)
+{
+    tPreguntaFormula pregunta;
+    pregunta.resize(120, 50);
+    pregunta.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pregunta.height(), 21);
+    pregunta.SetSimulaMemo(true);
+    pregunta.resize(120, 50);
+    EXPECT_EQ(pregunta.height(), 50);
+
+    QPalette p = pregunta.palette();
+    p.setColor(QPalette::Base, QColor(0, 0, 255));
+    pregunta.setPalette(p);
+    pregunta.grab();
+    EXPECT_EQ(pregunta.palette().color(QPalette::Active, QPalette::Base), QColor(0, 0, 255));
+    // Any other edit takes the program's colours back when it paints.
+    tZ72EditFormules formula;
+    formula.setPalette(p);
+    formula.grab();
+    EXPECT_NE(formula.palette().color(QPalette::Active, QPalette::Base), QColor(0, 0, 255));
+}
+
+TEST(EditWidth, FollowsMaxLengthAndTheInnerButton)
+{
+    tZ72Edit e;
+    e.resize(300, 24);
+    e.RecalculaWidthSegonsMaxLen();
+    EXPECT_EQ(e.width(), 300);  // no length, no change
+    e.SetMaxLength(10);
+    e.RecalculaWidthSegonsMaxLen();
+    EXPECT_EQ(e.width(), 87);
+    e.SetTipusBoto(TbDropDown);
+    const int boto = e.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &e);
+    EXPECT_EQ(e.width(), 87 + boto);
+    e.SetTipusBoto(TbCapBoto);
+    EXPECT_EQ(e.width(), 87);
+
+    tZ72Edit data;
+    data.DataAmbAny4Digits = true;
+    data.SetTipus(tData);
+    EXPECT_EQ(data.MaxLength(), 10);
+    EXPECT_EQ(data.width(), 87);
+}
+
+struct CasBusca {
+    const char* nom;
+    tZ72TipusDada tipus;
+    QString text;
+    QString criteri;
+    QString prefix, coincidencia, resta;
+};
+
+class EditBusca : public ::testing::TestWithParam<CasBusca> {};
+
+TEST_P(EditBusca, CriterionSplitsTheShownText)
+{
+    const CasBusca& c = GetParam();
+    tZ72Edit e;
+    Configura(&e, c.tipus, c.tipus == tData ? 8 : 12, 0);
+    e.SetTextSenseFormat(c.text);
+    e.vBusca = c.criteri;
+    QString p, m, r;
+    e.PecesCriteriBusca(p, m, r);
+    EXPECT_EQ(p, c.prefix);
+    EXPECT_EQ(m, c.coincidencia);
+    EXPECT_EQ(r, c.resta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PerCriterion, EditBusca,
+    ::testing::Values(
+        CasBusca{"Start", tCaracter, "Garcia", "gar", "", "Gar", "cia"},
+        CasBusca{"AccentsIgnored", tCaracter, "Pérez", "PE", "", "Pé", "rez"},
+        CasBusca{"NoMatch", tCaracter, "Lopez", "xy", "", "", "Lopez"},
+        CasBusca{"AsteriskFindsInside", tCaracter, "Fernandez", "*nan", "Fer", "nan", "dez"},
+        CasBusca{"QuestionMarksTakeTheirLength", tCaracter, "Fernandez", "F?r", "", "Fer", "nandez"},
+        CasBusca{"NumberFormattedLikeTheText", tNumeric, "1234", "1234", "", "1.234", ""},
+        CasBusca{"LongDateCriterionShortened", tData, "12/03/26", "12/03/2026", "", "12/03/26", ""}),
+    [](const ::testing::TestParamInfo<CasBusca>& info) { return std::string(info.param.nom); });
+
+TEST(EditBusca, MatchIsPaintedRedOnlyWithoutTheFocus)
+{
+    Formulari f(2);
+    tZ72Edit* e = f.edits[0];
+    QFont gran = e->font();
+    gran.setPointSize(14);
+    e->setFont(gran);
+    e->setText(QStringLiteral("MMMMWWWW"));
+    EXPECT_EQ(PixelsVermells(e), 0);
+    e->vBusca = QStringLiteral("mmmm");
+    EXPECT_GT(PixelsVermells(e), 10);
+    f.Enfoca(0);
+    EXPECT_EQ(PixelsVermells(e), 0);
+    f.Enfoca(1);
+    e->vBusca = QStringLiteral("zz");
+    EXPECT_EQ(PixelsVermells(e), 0);
+}
+
+TEST(EditColors, DisabledEditPaintsInTheProgramsInactiveColours)
+{
+    tZ72GLOBInstancia glob;
+    glob->InactiuFonsColor = 0x0000FF00;  // green
+    glob->InactiuFontColor = 0x000000FF;  // red
+    tZ72Edit e;
+    e.resize(120, 24);
+    e.setEnabled(false);
+    auto fons = [&e] { return e.grab().toImage().pixelColor(e.width() - 6, e.height() / 2); };
+    EXPECT_EQ(fons(), QColor(0, 255, 0));
+    TColor font = 0;
+    TColor color = 0;
+    e.DonaColors(font, color);
+    EXPECT_EQ(font, 0x000000FFu);
+    // The owner's override applies to disabled edits too.
+    e.OnObteColors = [](tZ72Edit*, TColor&, TColor& b) { b = 0x00FF0000; };
+    EXPECT_EQ(fons(), QColor(0, 0, 255));
+    e.setEnabled(true);
+    e.OnObteColors = nullptr;
+    EXPECT_EQ(fons(), QColorDeTColor(glob->EdicioFonsColor));
+}
+
+TEST(EditFocus, EnterHandsTheFocusToTheRadioGroupsSelectedItem)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* e = new tZ72Edit(&form);
+    auto* grup = new tZ72RadioGroup(&form);
+    grup->SetItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    grup->SetItemIndex(2);
+    layout->addWidget(e);
+    layout->addWidget(grup);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    e->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    Tecla(e, Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(grup->Buttons(2)->hasFocus());
+}
+
+TEST(TabOrder, ForwardWrapsToTheFirstFieldBackwardsNever)
+{
+    Formulari f(4);
+    f.edits[2]->setEnabled(false);
+    EXPECT_EQ(DonaSeguentControlTabOrder(f.edits[1], true), f.edits[3]);  // the disabled one skipped
+    EXPECT_EQ(DonaSeguentControlTabOrder(f.edits[3], true), f.edits[0]);
+    EXPECT_EQ(DonaSeguentControlTabOrder(f.edits[0], false), nullptr);
+    EXPECT_EQ(DonaSeguentControlTabOrder(f.edits[3], false), f.edits[1]);
+    f.edits[1]->setFocusPolicy(Qt::NoFocus);
+    f.edits[3]->hide();
+    EXPECT_EQ(DonaSeguentControlTabOrder(f.edits[0], true), f.edits[0]);  // the only field gives itself
+
+    // Enter on the last field goes to the first.
+    f.edits[1]->setFocusPolicy(Qt::StrongFocus);
+    f.Enfoca(1);
+    Tecla(f.edits[1], Qt::Key_Return, QStringLiteral("\r"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.edits[0]->hasFocus());
+}
+
+}  // namespace
+
+#include "EditTest.moc"

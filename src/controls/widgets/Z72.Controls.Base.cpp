@@ -33,17 +33,26 @@ QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipI
     if (!from)
         return nullptr;
     QWidget* window = from->window();
-    // The focus chain is circular and starts at the window: stop when it comes round.
+    // The focus chain is circular and passes through the window: forwards the search goes on
+    // past it to the first field, backwards it stops there; it ends when it comes round.
     QWidget* w = from;
-    for (;;) {
+    for (int pas = 0; pas < 100000; ++pas) {
         w = endavant ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from || w == window)
+        if (!w)
             return nullptr;
+        if (w == from)
+            return endavant && potEnfocar(from) ? from : nullptr;
+        if (w == window) {
+            if (!endavant)
+                return nullptr;
+            continue;
+        }
         if (skipInside && (w == skipInside || skipInside->isAncestorOf(w)))
             continue;
         if (w->window() == window && potEnfocar(w))
             return w;
     }
+    return nullptr;
 }
 
 void AvisaControlEnfocat(QWidget* control)

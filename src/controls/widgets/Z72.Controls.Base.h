@@ -25,8 +25,9 @@ public:
 };
 
 // The next (or previous) control in the tab order of from's window that can take the focus,
-// skipping the widgets inside skipInside; null when none. Going back never wraps round to the
-// end of the chain, going forward never wraps to its start.
+// skipping the widgets inside skipInside; null when none. Going forward from the last field
+// wraps round to the first (the control itself when it is the only one); going back never
+// wraps round to the last.
 QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipInside = nullptr);
 
 // Posts WM_ControlEnfocat to the form that holds the control.

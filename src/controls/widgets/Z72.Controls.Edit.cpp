@@ -1,7 +1,10 @@
 #include "Z72.Controls.Edit.h"
 
+#include "Z72.Controls.Base.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.Format.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Lletres.h"
 #include "Z72.Util.Dates.h"
@@ -16,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 
@@ -110,29 +114,6 @@ int llargadaEntera(const QString& text)
     return n;
 }
 
-// The next control to take the focus from w within container, in focus-chain order; with
-// wrapped set when the search went past the chain's end.
-QWidget* seguentControl(QWidget* container, QWidget* w, bool forward, bool* wrapped)
-{
-    QList<QWidget*> llista;
-    for (QWidget* c = container->nextInFocusChain(); c && c != container; c = c->nextInFocusChain()) {
-        if (c == w
-            || (container->isAncestorOf(c) && c->isEnabled() && c->isVisible() && !c->focusProxy()
-                && (c->focusPolicy() & Qt::TabFocus)))
-            if (!llista.contains(c))
-                llista.append(c);
-        if (llista.size() > 10000)
-            break;
-    }
-    const qsizetype i = llista.indexOf(w);
-    if (i < 0 || llista.size() < 2)
-        return nullptr;
-    const qsizetype j = forward ? (i + 1) % llista.size() : (i + llista.size() - 1) % llista.size();
-    if (wrapped)
-        *wrapped = forward ? j < i : j > i;
-    return llista.at(j);
-}
-
 }  // namespace
 
 tZ72Edit::tZ72Edit(QWidget* parent) : QLineEdit(parent)
@@ -163,9 +144,44 @@ void tZ72Edit::SetTipus(tZ72TipusDada valor)
     fTipus = valor;
     if (valor == tHora)
         DataDefecte = QDateTime();
-    if (valor == tData && fMaxLength != 5)
-        SetMaxLength(DataAmbAny4Digits ? 10 : 8);
+    if (valor == tData && fMaxLength != 5) {
+        const int llargada = DataAmbAny4Digits ? 10 : 8;
+        if (fMaxLength != llargada) {
+            SetMaxLength(llargada);
+            RecalculaWidthSegonsMaxLen();
+        }
+    }
     aplicaAlineacio();
+}
+
+void tZ72Edit::SetSimulaMemo(bool valor)
+{
+    if (valor == fSimulaMemo)
+        return;
+    fSimulaMemo = valor;
+    aplicaAlineacio();
+    if (fSimulaMemo) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else if (esPreguntaFormula()) {
+        setFixedHeight(21);
+    }
+}
+
+void tZ72Edit::RecalculaWidthSegonsMaxLen()
+{
+    if (fMaxLength <= 0)
+        return;
+    int ample = fMaxLength * 8 + 7;
+    if (fTipusBoto != TbCapBoto)
+        ample += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    resize(ample, height());
+}
+
+// The report preview's formula question, a descendant known only by its class name.
+bool tZ72Edit::esPreguntaFormula() const
+{
+    return inherits("tPreguntaFormula");
 }
 
 void tZ72Edit::SetMaxLength(int valor)
@@ -181,6 +197,7 @@ void tZ72Edit::SetTipusBoto(tZ72TipusBotoDinsEdit valor)
         delete fBoto;
         fBoto = nullptr;
         setTextMargins(0, 0, 0, 0);
+        RecalculaWidthSegonsMaxLen();
         return;
     }
     if (!fBoto) {
@@ -193,6 +210,7 @@ void tZ72Edit::SetTipusBoto(tZ72TipusBotoDinsEdit valor)
     const bool verifica = valor == TbVerificar || valor == TbVerificarNif || valor == TbVerificarIBAN;
     fBoto->setIcon(style()->standardIcon(verifica ? QStyle::SP_DialogApplyButton : QStyle::SP_ArrowDown));
     fBoto->setEnabled(isEnabled());
+    RecalculaWidthSegonsMaxLen();
     colocaBoto();
 }
 
@@ -207,36 +225,43 @@ void tZ72Edit::colocaBoto()
 
 void tZ72Edit::aplicaAlineacio()
 {
-    setAlignment((esTipusNumero(fTipus) || ObligaAlineacioDreta) ? Qt::AlignRight | Qt::AlignVCenter
-                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    const Qt::Alignment vertical = fSimulaMemo ? Qt::AlignTop : Qt::AlignVCenter;
+    setAlignment(((esTipusNumero(fTipus) || ObligaAlineacioDreta) ? Qt::AlignRight : Qt::AlignLeft) | vertical);
 }
 
+void tZ72Edit::DonaColors(TColor& font, TColor& fons) const
+{
+    // A focused edit paints as an enabled one.
+    const bool actiu = isEnabled() || hasFocus();
+    font = 0x000000;
+    fons = actiu ? 0xFFFFFF : 0xE1FFFF;
+    if (ExisteixGLOB()) {
+        font = actiu ? GLOB().EdicioFontColor : GLOB().InactiuFontColor;
+        fons = actiu ? GLOB().EdicioFonsColor : GLOB().InactiuFonsColor;
+    }
+    if (OnObteColors)
+        OnObteColors(const_cast<tZ72Edit*>(this), font, fons);
+}
+
+// Takes the current colours into the palette; called before painting, so that the program's
+// colours and the owner's override are those of the moment.
 void tZ72Edit::aplicaColors()
 {
-    TColor font = 0x000000;
-    TColor fons = 0xFFFFFF;
-    TColor fontInactiu = 0x000000;
-    TColor fonsInactiu = 0xFFFFE1;
-    if (ExisteixGLOB()) {
-        font = GLOB().EdicioFontColor;
-        fons = GLOB().EdicioFonsColor;
-        fontInactiu = GLOB().InactiuFontColor;
-        fonsInactiu = GLOB().InactiuFonsColor;
-    }
-    if (OnObteColors) {
-        if (isEnabled())
-            OnObteColors(this, font, fons);
-        else
-            OnObteColors(this, fontInactiu, fonsInactiu);
-    }
+    TColor font = 0;
+    TColor fons = 0;
+    DonaColors(font, fons);
     QPalette p = palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, QPalette::Base, QColorDeTColor(fons));
+    const bool actiu = isEnabled() || hasFocus();
+    const QList<QPalette::ColorGroup> grups = actiu ? QList<QPalette::ColorGroup>{QPalette::Active, QPalette::Inactive}
+                                                    : QList<QPalette::ColorGroup>{QPalette::Disabled};
+    for (QPalette::ColorGroup g : grups) {
+        // The formula question keeps its own background.
+        if (!(actiu && esPreguntaFormula()))
+            p.setColor(g, QPalette::Base, QColorDeTColor(fons));
         p.setColor(g, QPalette::Text, QColorDeTColor(font));
     }
-    p.setColor(QPalette::Disabled, QPalette::Base, QColorDeTColor(fonsInactiu));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColorDeTColor(fontInactiu));
-    setPalette(p);
+    if (p != palette())
+        setPalette(p);
 }
 
 int tZ72Edit::decimalsEfectius() const
@@ -584,6 +609,11 @@ bool tZ72Edit::teclaAvancada(QKeyEvent* e)
         setCursorPosition(0);
         return true;
     }
+    if (key == Qt::Key_End && fSimulaMemo && !valorIncomplet()) {
+        const bool alFinal = p >= t.size() || (p == t.size() - 1 && !hasSelectedText()) || totSeleccionat;
+        if (alFinal && clicaBotoFi())
+            return true;
+    }
     if ((key == Qt::Key_Insert || key == Qt::Key_Home) && totSeleccionat && !t.isEmpty()
         && e->modifiers() == Qt::NoModifier) {
         deselect();
@@ -595,6 +625,35 @@ bool tZ72Edit::teclaAvancada(QKeyEvent* e)
         ModeSobreescriure = !ModeSobreescriure;
         ArreglaCaret();
         return true;
+    }
+    return false;
+}
+
+// A date or time not typed in full (End must not finish the form on it).
+bool tZ72Edit::valorIncomplet() const
+{
+    const QString t = text();
+    if ((fTipus != tHora && fTipus != tData) || blanc(t))
+        return false;
+    if (t.contains(u' '))
+        return true;
+    if (fTipus == tHora)
+        return t.size() != 5;
+    return t.size() != 8 && !(t.size() == 10 && DataAmbAny4Digits);
+}
+
+// Clicks the form's first enabled "finish" speed button; false when it has none.
+bool tZ72Edit::clicaBotoFi()
+{
+    QWidget* form = window();
+    if (!form || form == this)
+        return false;
+    const QList<tZ72SpeedButton*> botons = form->findChildren<tZ72SpeedButton*>();
+    for (tZ72SpeedButton* b : botons) {
+        if (b->TipusBoto() == tZ72TSB_FIN && b->isEnabled()) {
+            b->click();
+            return true;
+        }
     }
     return false;
 }
@@ -638,15 +697,22 @@ bool tZ72Edit::navegaCamp(QKeyEvent* e)
     }
     setCursorPosition(0);
     deselect();
-    QWidget* container = parentWidget() ? parentWidget() : this;
-    bool wrapped = false;
-    QWidget* seguent = seguentControl(container, this, enter, &wrapped);
-    if (!enter && (wrapped || !seguent)) {
+    // Forwards the search wraps to the first field; backwards it never wraps to the last.
+    QWidget* seguent = DonaSeguentControlTabOrder(this, enter);
+    if (!enter && !seguent) {
         selectAll();
         return true;
     }
-    if (seguent)
-        seguent->setFocus(enter ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    if (!seguent || seguent == this)
+        return true;
+    // A radio group takes the focus itself, and gives it to its selected item.
+    for (QWidget* w = seguent; w; w = w->parentWidget()) {
+        if (auto* grup = qobject_cast<tZ72RadioGroup*>(w)) {
+            grup->SetFocus();
+            return true;
+        }
+    }
+    seguent->setFocus(enter ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
@@ -1222,6 +1288,12 @@ void tZ72Edit::mouseReleaseEvent(QMouseEvent* e)
 
 void tZ72Edit::paintEvent(QPaintEvent* e)
 {
+    aplicaColors();
+    if (!hasFocus() && !blanc(vBusca)) {
+        QPainter pintor(this);
+        PintaAmbCriteriBusca(pintor);
+        return;
+    }
     QLineEdit::paintEvent(e);
     QPainter pintor(this);
     if (hasFocus() && fAmpleCaret > 2) {
@@ -1239,8 +1311,81 @@ void tZ72Edit::paintEvent(QPaintEvent* e)
     }
 }
 
+void tZ72Edit::PecesCriteriBusca(QString& prefix, QString& coincidencia, QString& resta) const
+{
+    prefix.clear();
+    coincidencia.clear();
+    const QString s = displayText();
+    resta = s;
+    if (blanc(vBusca))
+        return;
+    QString c = vBusca;
+    if (fTipus == tData && c.size() == 10)
+        c = c.left(6) + c.mid(8, 2);
+    if (!(EsTipusDadaNumeric(fTipus) && c.isEmpty())) {
+        QString f;
+        FormataTextSegonsTipus(fTipus, c, fMaxLength, f, true, true, decimalsEfectius());
+        c = esTipusNumero(fTipus) ? f.trimmed() : f;
+    }
+    // Case and accents are ignored.
+    const QString sn = MajusculesSenseAccents(s).toUpper();
+    auto normal = [](const QString& x) { return MajusculesSenseAccents(x).toUpper(); };
+    if (c.contains(u'*')) {
+        const qsizetype k = sn.indexOf(normal(c.mid(1)));
+        if (k > 0)
+            prefix = s.left(k);
+        const QString b = vBusca.mid(1);
+        const qsizetype m = b.isEmpty() ? -1 : sn.indexOf(normal(b));
+        if (m >= 0)
+            coincidencia = s.mid(m, vBusca.size() - 1);
+    } else if (c.contains(u'?')) {
+        coincidencia = s.left(c.size());
+    } else if (sn.left(c.size()).contains(normal(c))) {
+        coincidencia = s.left(c.size());
+    }
+    resta = s.mid(prefix.size() + coincidencia.size());
+}
+
+// Paints an edit that shows a search criterion: the matching part of its text in red.
+void tZ72Edit::PintaAmbCriteriBusca(QPainter& pintor)
+{
+    QStyleOptionFrame opcio;
+    initStyleOption(&opcio);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opcio, &pintor, this);
+    TColor colorFont = 0;
+    TColor fons = 0;
+    DonaColors(colorFont, fons);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcio, this);
+    if (fBoto)
+        area.setRight(fBoto->x() - 1);
+    pintor.fillRect(area, QColorDeTColor(fons));
+    area = area.marginsRemoved(textMargins());
+    QString p, m, r;
+    PecesCriteriBusca(p, m, r);
+    QColor normal = QColorDeTColor(colorFont);
+    if (esTipusNumero(fTipus) && isEnabled() && displayText().startsWith(u'-'))
+        normal = Qt::red;
+    const QFontMetrics fm(font());
+    const int ample = fm.horizontalAdvance(p + m + r);
+    // The three pieces are drawn one after the other, the whole right-aligned when the field is.
+    int x = (esTipusNumero(fTipus) || ObligaAlineacioDreta) ? area.right() - ample - 1 : area.left() + 1;
+    const Qt::Alignment vertical = fSimulaMemo ? Qt::AlignTop : Qt::AlignVCenter;
+    pintor.setFont(font());
+    for (const auto& [peca, color] : {std::pair{p, normal}, std::pair{m, QColor(Qt::red)}, std::pair{r, normal}}) {
+        if (peca.isEmpty())
+            continue;
+        pintor.setPen(color);
+        const int w = fm.horizontalAdvance(peca);
+        pintor.drawText(QRect(x, area.top(), w + 1, area.height()), Qt::AlignLeft | vertical, peca);
+        x += w;
+    }
+}
+
 void tZ72Edit::resizeEvent(QResizeEvent* e)
 {
+    // The formula question is always one standard line high, unless it stands in for a memo.
+    if (esPreguntaFormula() && !fSimulaMemo && (minimumHeight() != 21 || maximumHeight() != 21))
+        setFixedHeight(21);
     QLineEdit::resizeEvent(e);
     colocaBoto();
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 
+class QPainter;
 class QToolButton;
 
 // Framework messages of the input controls, as tZ72MissatgeEvent numbers.
@@ -86,6 +87,11 @@ public:
     // Maximum length of the text, 0 for none.
     int MaxLength() const { return fMaxLength; }
     void SetMaxLength(int valor);
+    // Stands in for a memo: the text sits at the top of a taller box and End can finish the form.
+    bool SimulaMemo() const { return fSimulaMemo; }
+    void SetSimulaMemo(bool valor);
+    // Fits the width to MaxLength characters of the fixed-pitch font, plus the inner button.
+    void RecalculaWidthSegonsMaxLen();
 
     // --- Events and hooks (empty: nothing happens) ---
     std::function<void(tZ72Edit*)> OnPulsaBusca;  // inner button and F3
@@ -142,6 +148,12 @@ public:
     QToolButton* Boto() const { return fBoto; }
     // Width of the block caret of overwrite mode, 0 when the caret is the normal line.
     int AmpleCaret() const { return fAmpleCaret; }
+    // The font and background colours the edit paints with now (program colours, enabled or
+    // disabled, after OnObteColors).
+    void DonaColors(TColor& fontColor, TColor& fonsColor) const;
+    // Splits the shown text by the search criterion vBusca into a prefix, the match painted in
+    // red and the rest.
+    void PecesCriteriBusca(QString& prefix, QString& coincidencia, QString& resta) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -166,6 +178,10 @@ private:
     void sobreescriuCaracterActual(QChar k);
     bool numeroCap(const QString& text) const;
     void aplicaColors();
+    void PintaAmbCriteriBusca(QPainter& pintor);
+    bool esPreguntaFormula() const;
+    bool valorIncomplet() const;
+    bool clicaBotoFi();
     void aplicaAlineacio();
     void colocaBoto();
     void postaAlFormulari(int numero);
@@ -180,6 +196,7 @@ private:
     QToolButton* fBoto = nullptr;
     QStringList fComboItems;
     bool fSortint = false;
+    bool fSimulaMemo = false;
     bool fDins = false;  // the focus entered the field and has not left it for another field
     int fAmpleCaret = 0;  // width of the block caret, 0 for the normal caret
 };
