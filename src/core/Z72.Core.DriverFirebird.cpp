@@ -517,6 +517,20 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
     ActualitzaUsuaris(parConnection, codi);
 }
 
+bool tZ72BD_DriverFireBird::ObreOCrea(const QString& parIPServidor, const QString& parFitxer,
+                                      dal::Connection& parConnection)
+{
+    const Obertura obertura = ProvaObertura(parIPServidor, parFitxer, nullptr, nullptr);
+    if (obertura == Obertura::Inaccessible)
+        return false;
+    PosaParametresConnexioFireBird(parConnection, parIPServidor, parFitxer);
+    if (obertura == Obertura::Existeix) {
+        ObreOFalla(parConnection);
+        return false;
+    }
+    return CreaBaseDades(parConnection);
+}
+
 void tZ72BD_DriverFireBird::Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
                                                     const QString& parAnyRevisio, dal::Connection& parConnection)
 {
@@ -527,15 +541,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDInstalador(const QString& parIPServidor
     }
     const QString fitxer = QStringLiteral("C:\\TOVRANE\\") + parPrograma2B + QStringLiteral("INSTAL") + parAnyRevisio
                            + QStringLiteral(".GDB");
-    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, nullptr, nullptr);
-    if (obertura == Obertura::Inaccessible)
-        return;
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
-    if (obertura == Obertura::Existeix) {
-        ObreOFalla(parConnection);
-        return;
-    }
-    if (!CreaBaseDades(parConnection))
+    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
         return;
     const tZ72DefTaules taules = TaulesInstalador();
     CreaTaules(parConnection, taules, {QStringLiteral("CONFIG")});
@@ -548,15 +554,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDTextesiAnnexes(const QString& parIPServ
 {
     fDarrerError.clear();
     const QString fitxer = QStringLiteral("C:\\TOVRANE\\Z72.GDB");
-    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, nullptr, nullptr);
-    if (obertura == Obertura::Inaccessible)
-        return;
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
-    if (obertura == Obertura::Existeix) {
-        ObreOFalla(parConnection);
-        return;
-    }
-    if (!CreaBaseDades(parConnection))
+    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
         return;
     tZ72DefTaules taules;
     InicialitzaTaulesBDComuZ72(taules);
@@ -568,15 +566,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDCorrespondencia(const QString& parIPSer
 {
     fDarrerError.clear();
     const QString fitxer = QStringLiteral("C:\\TOVRANE\\Z72CORRESPONDENCIA.GDB");
-    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, nullptr, nullptr);
-    if (obertura == Obertura::Inaccessible)
-        return;
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
-    if (obertura == Obertura::Existeix) {
-        ObreOFalla(parConnection);
-        return;
-    }
-    if (!CreaBaseDades(parConnection))
+    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
         return;
     tZ72DefTaules taules;
     InicialitzaTaulesCorrespondencia(taules);

@@ -117,6 +117,9 @@ private:
     bool ExecutaScript(dal::Connection& parConnexio, const QString& parText);
     void ExecutaOFalla(dal::Connection& parConnexio, const QString& parText);
     void ObreOFalla(dal::Connection& parConnexio);
+    // Opens a database that the driver creates when missing (installation, texts, correspondence);
+    // true only when it was just created, empty, and its tables are still to be added.
+    bool ObreOCrea(const QString& parIPServidor, const QString& parFitxer, dal::Connection& parConnection);
     void CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B);
     void ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B);
     void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms);

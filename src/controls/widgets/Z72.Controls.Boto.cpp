@@ -460,26 +460,36 @@ void tZ72Button::SetFocus()
         throw Exception(QStringLiteral("No se puede enfocar el botón %1").arg(objectName()));
 }
 
-void tZ72Button::keyPressEvent(QKeyEvent* event)
+namespace {
+// The keys a framework push button handles itself: Enter clicks it; an arrow moves to the next
+// or previous field unless the form wants arrows. True when the key was handled (or ignored
+// for the form).
+bool TractaTeclaBoto(QPushButton* boto, QKeyEvent* event, bool wantArrows)
 {
     const int k = event->key();
     const bool fletxa = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
     if (fletxa) {
-        // A wanted arrow is the form's to handle; otherwise it moves between fields.
-        if (WantArrows) {
+        if (wantArrows) {
             event->ignore();
-            return;
+            return true;
         }
         const bool endavant = k == Qt::Key_Right || k == Qt::Key_Down;
-        if (QWidget* seguent = DonaSeguentControlTabOrder(this, endavant))
+        if (QWidget* seguent = DonaSeguentControlTabOrder(boto, endavant))
             seguent->setFocus(endavant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return;
+        return true;
     }
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        click();
-        return;
+        boto->click();
+        return true;
     }
-    QPushButton::keyPressEvent(event);
+    return false;
+}
+}  // namespace
+
+void tZ72Button::keyPressEvent(QKeyEvent* event)
+{
+    if (!TractaTeclaBoto(this, event, WantArrows))
+        QPushButton::keyPressEvent(event);
 }
 
 void tZ72Button::paintEvent(QPaintEvent* event)
@@ -545,24 +555,8 @@ void tZ72BotoLlarg::AplicaIdioma(tZ72Idioma&, const QString& text, const QString
 
 void tZ72BotoLlarg::keyPressEvent(QKeyEvent* event)
 {
-    const int k = event->key();
-    const bool fletxa = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
-    if (fletxa) {
-        // A wanted arrow is the form's to handle; otherwise it moves between fields.
-        if (WantArrows) {
-            event->ignore();
-            return;
-        }
-        const bool endavant = k == Qt::Key_Right || k == Qt::Key_Down;
-        if (QWidget* seguent = DonaSeguentControlTabOrder(this, endavant))
-            seguent->setFocus(endavant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return;
-    }
-    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    if (!TractaTeclaBoto(this, event, WantArrows))
+        QPushButton::keyPressEvent(event);
 }
 
 // ---- tZ72Boto2Lin
