@@ -4,6 +4,8 @@
 #include "Z72.Controls.PosaIdioma.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Base.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QAction>
 #include <QFile>
@@ -200,6 +202,25 @@ TEST_F(PosaIdiomaTest, LanguageChangeReachesEveryWindow)
     tZ72Idioma::SetDirectoriPerDefecte(QString());
 }
 
+}
+
+TEST_F(PosaIdiomaTest, AssignaTextIdiomaGivesTagTextAndHintInTheInterfaceLanguage)
+{
+    ASSERT_TRUE(InstallaIdiomes(fDir.path(), QStringLiteral("ZZ"), 1));
+    QWidget form;
+    auto* label = new QLabel(&form);
+    AssignaTextIdioma(label, 101);
+    EXPECT_EQ(DonaTag(label), 101);
+    EXPECT_EQ(label->text(), QStringLiteral("Nombre"));
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Nombre del cliente"));
+    auto* boto = new QPushButton(&form);
+    AssignaTextIdioma(boto, 109);
+    EXPECT_EQ(boto->text(), QStringLiteral("Imprimir"));
+    EXPECT_TRUE(boto->toolTip().isEmpty());
+    AssignaTextIdioma(nullptr, 101);  // nothing to do, no crash
+    Idioma().TancaLlibreria();
+    for (int n = 0; n <= 3; ++n)
+        SetTextSource(n, nullptr);
 }
 
 #include "IdiomaTest.moc"

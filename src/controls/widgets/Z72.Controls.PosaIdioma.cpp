@@ -3,6 +3,7 @@
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,4 +131,13 @@ void EnviaCanviIdiomaAFinestres()
 void InstallaPosaIdioma()
 {
     tZ72Idioma::SetPosaIdiomaAPrograma(EnviaCanviIdiomaAFinestres);
+}
+
+void AssignaTextIdioma(QWidget* component, int idText)
+{
+    if (!component)
+        return;
+    PosaTag(component, idText);
+    component->setToolTip(DonaHintIdioma(idText));
+    PosaIdioma(component);
 }

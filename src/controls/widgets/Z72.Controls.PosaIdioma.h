@@ -21,3 +21,7 @@ bool TractaCanviIdioma(QWidget* form, QEvent* event);
 // PosaIdiomaAPrograma by InstallaPosaIdioma.
 void EnviaCanviIdiomaAFinestres();
 void InstallaPosaIdioma();
+
+// Gives a component the text id idText: its Tag becomes the id, its tool tip the id's hint in
+// the interface language, and the interface language is applied to it.
+void AssignaTextIdioma(QWidget* component, int idText);
