@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TZ72LoginF::TZ72LoginF(tZ72DadesDeThread& principal, const QString& usuari, QWidget* parent)
@@ -25,6 +26,8 @@ TZ72LoginF::TZ72LoginF(tZ72DadesDeThread& principal, const QString& usuari, QWid
     form->addRow(QStringLiteral("Usuario"), EUsuari);
     form->addRow(QStringLiteral("Contraseña"), EClau);
     auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    botons->button(QDialogButtonBox::Ok)->setText(DonaTextIdioma(104));
+    botons->button(QDialogButtonBox::Cancel)->setText(DonaTextIdioma(105));
     connect(botons, &QDialogButtonBox::accepted, this, &TZ72LoginF::Valida);
     connect(botons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* l = new QVBoxLayout(this);
