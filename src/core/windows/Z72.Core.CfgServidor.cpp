@@ -64,7 +64,7 @@ TZ72BD_cfgServidorF::TZ72BD_cfgServidorF(tZ72DadesDeThread& principal, bool most
     grid->addWidget(EClau, 2, 1);
     layout->addWidget(marc);
 
-    BotoINT = new QPushButton(QStringLiteral("Aceptar"), this);
+    BotoINT = new QPushButton(DonaTextIdioma(104), this);
     BotoINT->setObjectName(QStringLiteral("BotoINT"));
     BotoINT->setDefault(true);
     layout->addWidget(BotoINT, 0, Qt::AlignRight);
