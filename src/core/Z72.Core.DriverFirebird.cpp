@@ -747,11 +747,12 @@ QList<ServerFiles::File> tZ72BD_DriverFireBird::NomsFitxers(const QString& parIP
 }
 
 QStringList tZ72BD_DriverFireBird::ExercicisPresents(const QString& parIPServidor, const QString& parPrograma2,
-                                                     const QString& parCarpeta)
+                                                     const QString& parCarpeta, const QString& parEmpresa)
 {
     QStringList anys;
     const int p = int(parPrograma2.size()) + 1;
-    for (const ServerFiles::File& f : NomsFitxers(parIPServidor, parCarpeta, parPrograma2 + QStringLiteral("_????_????.GDB"))) {
+    const QString patro = parPrograma2 + QStringLiteral("_????_") + parEmpresa + QStringLiteral(".GDB");
+    for (const ServerFiles::File& f : NomsFitxers(parIPServidor, parCarpeta, patro)) {
         const QString any = f.name.mid(p, 4);
         if (NomesDigits(any) && NomesDigits(f.name.mid(p + 5, 4)))
             anys << any;
@@ -774,17 +775,7 @@ QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaExercicis(const QString& par
     const QString empresa = FormataNumEmpresa(parFiltreEmpresa.trimmed());
     if (!NomesDigits(empresa))
         return QStringList();
-    QStringList anys;
-    const int p = int(parPrograma2.size()) + 1;
-    for (const ServerFiles::File& f :
-         NomsFitxers(parIPServidor, carpeta, parPrograma2 + QStringLiteral("_????_") + empresa + QStringLiteral(".gdb"))) {
-        const QString any = f.name.mid(p, 4);
-        if (any.size() == 4 && NomesDigits(any))
-            anys << any;
-    }
-    anys.removeDuplicates();
-    anys.sort();
-    return anys;
+    return ExercicisPresents(parIPServidor, parPrograma2, carpeta, empresa);
 }
 
 QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,

@@ -125,5 +125,8 @@ private:
     void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms);
     QList<ServerFiles::File> NomsFitxers(const QString& parIPServidor, const QString& parCarpeta,
                                          const QString& parPatro);
-    QStringList ExercicisPresents(const QString& parIPServidor, const QString& parPrograma2, const QString& parCarpeta);
+    // The fiscal years with a company database of the module in the folder, sorted; only those
+    // of one company when parEmpresa is a four-digit number ("????": any company).
+    QStringList ExercicisPresents(const QString& parIPServidor, const QString& parPrograma2, const QString& parCarpeta,
+                                  const QString& parEmpresa = QStringLiteral("????"));
 };
