@@ -88,7 +88,7 @@ void tZ72DadesDeThread::InicialitzaDefinicioTaules(const QString& parPrograma, b
     Q_UNUSED(parReduirCampsExtra);
     Taules.clear();
     ::InicialitzaDefinicioTaules(Taules, parPrograma.trimmed().isEmpty() ? fIdentitat.Programa : parPrograma,
-                                 fIdentitat.HookTaulesEmpresa);
+                                 fIdentitat.HookTaulesEmpresa, {}, this);
 }
 
 void tZ72DadesDeThread::CopiaIdentitat(const tZ72DadesDeThread& parOrigen)

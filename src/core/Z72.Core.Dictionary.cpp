@@ -187,13 +187,13 @@ QString DonaNomProgramaDiccionari(const QString& programa)
 
 void InicialitzaDefinicioTaules(tZ72DefTaules& taules, const QString& programa,
                                 const tZ72HookTaulesEmpresa& hookEmpresa,
-                                const tZ72CarregaCampsUsuari& carregaCampsUsuari)
+                                const tZ72CarregaCampsUsuari& carregaCampsUsuari, tZ72DadesDeThread* context)
 {
     const QString nomPrograma = DonaNomProgramaDiccionari(programa);
     taules.clear();
 
     if (hookEmpresa) {
-        hookEmpresa(taules, nomPrograma);
+        hookEmpresa(taules, nomPrograma, context);
         // Only a list whose definer stated where its own fields end can be cut back: a count of 0
         // means "not set yet" and would otherwise drop every field.
         if (carregaCampsUsuari)

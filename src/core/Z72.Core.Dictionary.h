@@ -147,8 +147,11 @@ std::optional<tZ72ForeignKey> BuscaForeignKeyCamp(const QString& foreignKeys, co
 // The table that nomCamp refers to, empty when it is no foreign key.
 QString DonaTaulaReferenciada(const QString& foreignKeys, const QString& nomCamp);
 
-// Appends the company tables of the product (its hook); receives the program name.
-using tZ72HookTaulesEmpresa = std::function<void(tZ72DefTaules& taules, const QString& programa)>;
+class tZ72DadesDeThread;
+// Appends the company tables of the product (its hook); receives the program name and the thread
+// context whose dictionary is rebuilt (null when there is none; its company connection may be closed).
+using tZ72HookTaulesEmpresa =
+    std::function<void(tZ72DefTaules& taules, const QString& programa, tZ72DadesDeThread* context)>;
 // Appends the user-defined fields of one table, read from the server.
 using tZ72CarregaCampsUsuari = std::function<void(tZ72DefTaula& taula)>;
 
@@ -161,4 +164,5 @@ QString DonaNomProgramaDiccionari(const QString& programa);
 // fields are loaded only when carregaCampsUsuari is given.
 void InicialitzaDefinicioTaules(tZ72DefTaules& taules, const QString& programa,
                                 const tZ72HookTaulesEmpresa& hookEmpresa = {},
-                                const tZ72CarregaCampsUsuari& carregaCampsUsuari = {});
+                                const tZ72CarregaCampsUsuari& carregaCampsUsuari = {},
+                                tZ72DadesDeThread* context = nullptr);

@@ -96,7 +96,7 @@ TEST(DadesDeThread, DictionaryIsBuiltForTheProduct)
     EXPECT_TRUE(te("INI"));
     // The product's company tables come from its hook.
     tZ72IdentitatPrograma id;
-    id.HookTaulesEmpresa = [](tZ72DefTaules& taules, const QString&) {
+    id.HookTaulesEmpresa = [](tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*) {
         taules.emplace_back();
         taules.back().Nom = "KDINI";
     };

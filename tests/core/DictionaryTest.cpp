@@ -325,7 +325,7 @@ TEST(Rebuild, BlankProgramNameTakesTheProductName)
 TEST(Rebuild, CompanyTablesComeFirstAndUserFieldsAreNeverLoadedTwice)
 {
     QString programaRebut;
-    const tZ72HookTaulesEmpresa hook = [&](tZ72DefTaules& taules, const QString& programa) {
+    const tZ72HookTaulesEmpresa hook = [&](tZ72DefTaules& taules, const QString& programa, tZ72DadesDeThread*) {
         programaRebut = programa;
         taules.emplace_back();
         tZ72DefTaula& art = taules.back();
@@ -383,7 +383,7 @@ TEST(Rebuild, CompanyTablesComeFirstAndUserFieldsAreNeverLoadedTwice)
 TEST(Rebuild, AFailingHookAbortsTheRebuild)
 {
     tZ72DefTaules taules = Diccionari(QStringLiteral("QUORVA"));
-    const tZ72HookTaulesEmpresa hook = [](tZ72DefTaules&, const QString&) {
+    const tZ72HookTaulesEmpresa hook = [](tZ72DefTaules&, const QString&, tZ72DadesDeThread*) {
         throw Exception(QStringLiteral("hook"));
     };
     EXPECT_THROW(InicialitzaDefinicioTaules(taules, QStringLiteral("QUORVA"), hook), Exception);

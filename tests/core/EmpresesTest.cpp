@@ -19,7 +19,7 @@ namespace h9test {
 // pending movements. With ambTaulaNoCreada a table the company database does not hold is added.
 bool ambTaulaNoCreada = false;
 
-void TaulesEmpresaProva(tZ72DefTaules& taules, const QString&)
+void TaulesEmpresaProva(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*)
 {
     tZ72DefTaula ini;
     ini.Nom = "KDINI";
@@ -215,13 +215,13 @@ TEST_P(EntornEmpresa, RefusedFillingOrATableThatFailsRemovesTheNewDatabase)
 
     // A foreign key to a table created later fails: the half-made database goes.
     glob->OnInicialitzaTaulesEmpresa = nullptr;
-    glob->SetOnInicialitzaDefinicioTaulesEmpresa([](tZ72DefTaules& taules, const QString& p) {
+    glob->SetOnInicialitzaDefinicioTaulesEmpresa([](tZ72DefTaules& taules, const QString& p, tZ72DadesDeThread* c) {
         tZ72DefTaula primera;
         primera.Nom = "KDAAA";
         primera.DefCamps.Add("A_CODIGO", tCaracter, tcPrimarykey, 10, 0, d_No);
         primera.ForeignKeys = "A_CODIGO|KDZZZ(Z_CODIGO)";
         taules.push_back(std::move(primera));
-        h9test::TaulesEmpresaProva(taules, p);
+        h9test::TaulesEmpresaProva(taules, p, c);
     });
     EXPECT_FALSE(context.CreaBDEmpresa("2019", "3", false, te_edEstructura | te_edProcessos));
     EXPECT_FALSE(context.ConnexioEmpresa().Connected());

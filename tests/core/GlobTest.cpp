@@ -9,7 +9,7 @@
 
 // Defined in EmpresesTest.cpp.
 namespace h9test {
-void TaulesEmpresaProva(tZ72DefTaules& taules, const QString& programa);
+void TaulesEmpresaProva(tZ72DefTaules& taules, const QString& programa, tZ72DadesDeThread*);
 }
 
 namespace {

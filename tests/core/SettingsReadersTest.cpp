@@ -9,7 +9,7 @@
 namespace {
 
 // The settings table as the dictionary knows it; I_EXTRA is in the database only.
-void TaulesLectors(tZ72DefTaules& taules, const QString&)
+void TaulesLectors(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*)
 {
     tZ72DefTaula ini;
     ini.Nom = "KDINI";
