@@ -13,3 +13,19 @@ TEST(CompanySchema, FortyTablesInTheirFixedPositions)
     EXPECT_EQ(NumTaulaKDREG, 39);
     EXPECT_EQ(taules[NumTaulaKDINI].DefCamps.Count(), 196);
 }
+
+#include "EmpresaProva.h"
+
+using empresaprova::EmpresaProva;
+
+class CompanyDatabase : public EmpresaProva {};
+
+TEST_P(CompanyDatabase, EveryTableIsCreated)
+{
+    for (int i = 0; i < NumTaulesEmpresa; ++i) {
+        const QString nom = context.Taules[size_t(i)].Nom;
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:N"), {{"N", nom}}).toInt(), 1)
+            << nom.toStdString();
+    }
+}
+EMPRESA_PROVA_MOTORS(CompanyDatabase);

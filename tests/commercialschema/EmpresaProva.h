@@ -1,0 +1,47 @@
+#pragma once
+#include "TestSupport.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace empresaprova {
+
+// Where the company database lives in a test.
+enum class Motor {
+    FirebirdIncrustat,  // embedded engine under the temporary install root
+    FirebirdServidor,   // the Firebird test server of scripts/test-servers
+};
+
+std::string NomMotor(const ::testing::TestParamInfo<Motor>& info);
+
+// A temporary install root, the global state with the product's company tables and new-company
+// values, user "X", the common database open and one company (year 2026, number 0001) created
+// with every table, procedure and trigger and left open on the main thread's context.
+class EmpresaProva : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A statement on the company connection, committed; fails the test on error.
+    void Executa(const QString& sql, const QVariantMap& parametres = {});
+    // The first column of the first row of a SELECT on the company connection (null: no row).
+    QVariant Valor(const QString& sql, const QVariantMap& parametres = {});
+
+    dal::Connection& Empresa() { return context.ConnexioEmpresa(); }
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+};
+
+}  // namespace empresaprova
+
+// Runs a fixture of this kind on every engine that has a database here.
+#define EMPRESA_PROVA_MOTORS(Suite)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Motors, Suite,                                                                      \
+                             ::testing::Values(empresaprova::Motor::FirebirdIncrustat,                           \
+                                               empresaprova::Motor::FirebirdServidor),                           \
+                             empresaprova::NomMotor)
