@@ -1,3 +1,5 @@
+#include "KD.Calc.Schema.ValorsInicials.h"
+#include "KD.Calc.Schema.h"
 #include "VQ.Shell.MainF.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
@@ -76,6 +78,8 @@ int MostraDemoControls(int argc, char** argv)
     QApplication app(argc, argv);
     RegistraFonts();
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // The controls read their captions from the interface catalogue.
+    CarregaCatalegsIdioma(DirDades() + QStringLiteral("/lang"), QStringLiteral("VQ"), 1);
     TZ72ControlsDemoF finestra;
     finestra.show();
     const int codi = app.exec();
@@ -118,8 +122,11 @@ int main(int argc, char** argv)
         return 1;
     InstallaDialegsQt();
     VQInicialitzaGlobalsPrograma(*glob);
+    // The company database: its tables and the values a new company starts with.
+    glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
     VQEstampaVersio(*glob);
-    // The product's company-data upgrade driver arrives with the company schema.
+    // The product's company-data upgrade driver is still to come.
 
     tZ72DadesDeThread& principal = *glob->ThreadPrincipal;
     int codiSortida = 0;

@@ -224,6 +224,19 @@ ConnectSettings Connection::Impl::settings() const
     s.user = ParamOf(params, QStringLiteral("User_Name"));
     s.password = ParamOf(params, QStringLiteral("Password"));
     s.charset = ParamOf(params, QStringLiteral("CharacterSet")).trimmed().toUpper();
+    if (EngineOf(ParamOf(params, QStringLiteral("DriverID"))) == Engine::MySQL) {
+        const auto yes = [&](const char* key) {
+            const QString v = ParamOf(params, QLatin1String(key)).trimmed().toLower();
+            return v == QLatin1String("true") || v == QLatin1String("1") || v == QLatin1String("yes");
+        };
+        s.port = ParamOf(params, QStringLiteral("Port")).trimmed().toInt();
+        s.loginTimeout = ParamOf(params, QStringLiteral("LoginTimeOut")).trimmed().toInt();
+        s.compress = yes("Compress");
+        s.useSsl = yes("UseSSL");
+        s.sslKey = ParamOf(params, QStringLiteral("SSL_key")).trimmed();
+        s.sslCert = ParamOf(params, QStringLiteral("SSL_cert")).trimmed();
+        s.sslCa = ParamOf(params, QStringLiteral("SSL_ca")).trimmed();
+    }
     return s;
 }
 
@@ -293,6 +306,8 @@ std::unique_ptr<BackendConnection> NewBackend(const QString& driverId, DbError& 
         return NewFirebirdConnection();
     case Engine::SQLite:
         return NewSQLiteConnection();
+    case Engine::MySQL:
+        return NewMariaDBConnection();
     default:
         err = UsageError(QStringLiteral("SGBD no soportado: %1")
                              .arg(driverId.isEmpty() ? QStringLiteral("(sin DriverID)") : driverId));

@@ -7,8 +7,8 @@
 #include <memory>
 
 // The program's data-access layer: connections, transactions, statements and scripts over the
-// engines' own client libraries (Firebird through libfbclient, SQLite in memory; MySQL/MariaDB
-// comes later as one more backend). Engine headers stay in the .cpp files.
+// engines' own client libraries (Firebird through libfbclient, MySQL/MariaDB through MariaDB
+// Connector/C, SQLite in memory). Engine headers stay in the .cpp files.
 //
 // Rules every class here keeps:
 // - Failures of the server are results, never exceptions: operations answer false (or a null
@@ -25,17 +25,18 @@ namespace dal {
 enum class Engine {
     None,      // no or unknown DriverID
     Firebird,  // any DriverID starting with "FB" or "FIREBIRD"
-    MySQL,     // "MySQL" or "MariaDB": not available yet, Open answers "SGBD no soportado"
+    MySQL,     // "MySQL" or "MariaDB": a MySQL or MariaDB server
     SQLite,    // "SQLite": a database in memory (or the file named by "Database=")
 };
 
 // What a failure means to a caller that reacts to it.
 enum class ErrorKind {
     None,             // no error
-    LoginRefused,     // the server refused user or password (Firebird 335544472)
-    Unreachable,      // no server at that address, or the link to it was lost (335544721, ...)
-    DatabaseMissing,  // the database file does not exist or is not a database
-    LockConflict,     // a row is locked or updated by another transaction (NO WAIT, deadlock)
+    LoginRefused,     // the server refused user or password (Firebird 335544472, MySQL 1045)
+    Unreachable,      // no server at that address, or the link to it was lost (335544721, MySQL 2003, 2006, 2013, ...)
+    DatabaseMissing,  // the database file does not exist or is not a database (MySQL 1049 unknown database)
+    LockConflict,     // a row is locked or updated by another transaction (NO WAIT, deadlock; MySQL 1213,
+                      // and 1205 in a NO WAIT transaction)
     LockTimeout,      // waited for a locked row up to the lock timeout (also a lock conflict; Firebird 3
                       // reports it with a conflict's codes, told apart by the transaction's timeout)
     Usage,            // the layer refused the call itself (closed, other thread, bad escape, ...)
@@ -45,7 +46,8 @@ enum class ErrorKind {
 // A failure as the engine (or the layer) reported it.
 struct DbError {
     ErrorKind kind = ErrorKind::None;
-    qint64 engineCode = 0;     // first engine code: GDS code on Firebird, extended result code on SQLite; 0 for the layer's own
+    qint64 engineCode = 0;     // first engine code: GDS code on Firebird, error number on MySQL (1062 duplicate
+                               // key, 1451/1452 foreign key, ...), extended result code on SQLite; 0 for the layer's own
     QList<qint64> engineCodes; // every engine code of the report, in order (Firebird status vector)
     int sqlCode = 0;           // Firebird SQLCODE (negative), 0 elsewhere
     QString sqlState;          // five-character SQLSTATE when the engine gives one
@@ -63,7 +65,9 @@ struct DbError {
     QString toString() const;
 };
 
-// Isolation of a transaction. SQLite ignores it (its transactions are serializable).
+// Isolation of a transaction. SQLite ignores it (its transactions are serializable). MySQL: READ
+// COMMITTED for both read-committed kinds, REPEATABLE READ with a consistent snapshot taken at
+// the start for Snapshot, SERIALIZABLE for SnapshotTableStability.
 enum class Isolation {
     ReadCommitted,              // reads committed data; a row with an uncommitted change conflicts (NO RECORD_VERSION)
     ReadCommittedRecordVersion, // reads the last committed version of each row (RECORD_VERSION)
@@ -102,13 +106,19 @@ struct FieldInfo {
 };
 
 // A connection to one database. The parameter list ("Key=Value" lines, keys case-insensitive):
-//   DriverID      FB..., FIREBIRD... (Firebird), SQLite, MySQL (refused for now)
+//   DriverID      FB..., FIREBIRD... (Firebird), SQLite, MySQL or MariaDB
 //   Server        Firebird server "host/port" or "host"; empty or without host ("/24165"): the
-//                 embedded engine in this process on a local file
+//                 embedded engine in this process on a local file. MySQL: the host (empty: localhost)
 //   Protocol      TCPIP (default with a server) or Local (embedded even with a Server given)
 //   Database      the database file (Firebird); SQLite: a file, or empty/":memory:" for memory
 //   User_Name, Password   login; embedded Firebird accepts any password
-//   CharacterSet  connection character set: ISO8859_1 (default on Firebird), UTF8, NONE (= ISO8859_1 bytes)
+//   CharacterSet  connection character set: ISO8859_1 (default on Firebird), UTF8, NONE (= ISO8859_1 bytes);
+//                 MySQL always speaks utf8mb4 with the collation utf8mb4_spanish_ci
+//   MySQL only:   Port, LoginTimeOut (seconds), Compress (true), UseSSL (true: TLS required),
+//                 SSL_key, SSL_cert (client key and certificate files), SSL_ca (with it the
+//                 server's certificate is verified). The link is never re-established on its own:
+//                 a lost server fails the statement (kind Unreachable) and the connection reads
+//                 as not connected until it is opened again.
 // Other keys (OSAuthent, ExtendedMetadata, ...) are kept and ignored.
 //
 // Default transaction and auto-commit (the one rule): a statement run without a Transaction
@@ -146,6 +156,8 @@ public:
     // Creates the database named by the parameters and leaves the connection open on it.
     // Firebird: default character set of the CharacterSet parameter (ISO8859_1 when empty),
     // page size 8192 or 16384 (any other value becomes 8192); fails when the file exists.
+    // MySQL: a database (schema) of character set utf8mb4, collation utf8mb4_spanish_ci; fails
+    // when it exists.
     // SQLite: the same as Open.
     bool CreateDatabase(int pageSize = 8192);
     // Drops the database named by the parameters (opening it first when needed) and leaves the
@@ -186,7 +198,7 @@ private:
 };
 
 // A transaction of a connection, one of several that may be active on it at once (Firebird;
-// SQLite allows one active transaction per connection). Statements start it when needed.
+// SQLite and MySQL allow one active transaction per connection). Statements start it when needed.
 // Destroyed while active, it rolls back.
 class Transaction {
 public:
@@ -227,9 +239,12 @@ private:
 // name or a comment is text. Bodies of CREATE/ALTER/RECREATE PROCEDURE, TRIGGER, FUNCTION and
 // PACKAGE hold PSQL variables, not parameters; in EXECUTE BLOCK only the header before AS holds
 // parameters. Escapes are translated per engine before preparing (an unknown one is an error):
-//   {LIMIT(n)}        Firebird "ROWS n", SQLite "LIMIT n" (place it at the end of the SELECT)
-//   {LIMIT(skip,n)}   Firebird "ROWS skip+1 TO skip+n", SQLite "LIMIT n OFFSET skip"
-//   {fn IIF(c,a,b)}   Firebird "IIF(c,a,b)", SQLite "CASE WHEN c THEN a ELSE b END"
+//   {LIMIT(n)}        Firebird "ROWS n", MySQL and SQLite "LIMIT n" (place it at the end of the SELECT)
+//   {LIMIT(skip,n)}   Firebird "ROWS skip+1 TO skip+n", MySQL "LIMIT skip, n", SQLite "LIMIT n OFFSET skip"
+//   {fn IIF(c,a,b)}   Firebird "IIF(c,a,b)", MySQL "IF(c,a,b)", SQLite "CASE WHEN c THEN a ELSE b END"
+//   {YEAR(d)}         Firebird "EXTRACT(YEAR FROM d)", MySQL "YEAR(d)", SQLite the year of the date text
+// On MySQL "INSERT INTO t DEFAULT VALUES" becomes "INSERT INTO t () VALUES ()"; a `name` in
+// back-quotes is a name, never a parameter.
 // "COMMIT", "COMMIT RETAIN", "ROLLBACK" ("WORK" allowed) act on the query's transaction, and
 // "SET TRANSACTION [READ WRITE|READ ONLY] [WAIT|NO WAIT] [ISOLATION LEVEL] {SNAPSHOT [TABLE
 // STABILITY]|READ COMMITTED [NO] RECORD_VERSION} [LOCK TIMEOUT n]" restarts it with those options.
@@ -333,8 +348,10 @@ struct ScriptStatement {
 
 // Splits a script into statements: terminator ";" at first; "SET TERM <new> <old>" (and the
 // MySQL form "DELIMITER <new>" on a line of its own) change it and are not statements; text in
-// '..', "..", q'{..}' and comments (-- to the end of the line, /* */) never splits; statements
-// holding only blanks and comments are dropped; a last statement without terminator counts.
+// '..', "..", `..`, q'{..}' and comments (-- to the end of the line, /* */) never splits;
+// statements holding only blanks and comments are dropped; a last statement without terminator
+// counts. A CREATE PROCEDURE, FUNCTION or TRIGGER met while the terminator is ";" runs to the
+// ";" after the END that closes its outermost BEGIN (MySQL bodies written without DELIMITER).
 QList<ScriptStatement> SplitScript(const QString& text);
 
 // What stopped or marred a script.
@@ -384,6 +401,12 @@ private:
 };
 
 // A text as an SQL string literal: every "'" doubled, the whole in "'" (O'Neil -> 'O''Neil').
+// Safe on every engine: MySQL sessions of this layer take "\" in literals as a plain character.
 QString QuoteString(const QString& text);
+
+// A MySQL/MariaDB name (database, table, column) in back-quotes, for the statements that cannot
+// take it as a parameter (CREATE/DROP DATABASE, RENAME TABLE, ...); empty when the name is not
+// one the program makes: 1 to 64 letters (A-Z, a-z), digits, "_" and "$".
+QString QuoteMySqlIdentifier(const QString& name);
 
 }  // namespace dal

@@ -15,7 +15,7 @@ struct TranslatedSql {
 };
 
 // Translates escapes and named parameters for the engine; false with error set on an unknown
-// or malformed escape. Firebird gets "?" per occurrence, SQLite "?N" per name.
+// or malformed escape. Firebird and MySQL get "?" per occurrence, SQLite "?N" per name.
 bool TranslateSql(const QString& sql, Engine engine, TranslatedSql& out, QString& error);
 
 // Statements that the layer runs itself instead of sending them.
@@ -50,6 +50,16 @@ struct ConnectSettings {
     QString password;
     QString charset;   // upper case; ISO8859_1 when the parameter was empty (Firebird)
     QString dbCharset; // default character set of a database being created (empty: charset)
+    // MySQL/MariaDB: the server's port (0: the default), seconds to wait for the login (0: the
+    // client's default), compressed protocol, and TLS with the client's key and certificate and
+    // the CA that the server's certificate must be signed by (no CA: encrypted, not verified).
+    int port = 0;
+    int loginTimeout = 0;
+    bool compress = false;
+    bool useSsl = false;
+    QString sslKey;
+    QString sslCert;
+    QString sslCa;
 };
 
 // Parameter values of one execution.
@@ -107,6 +117,7 @@ public:
 
 std::unique_ptr<BackendConnection> NewFirebirdConnection();
 std::unique_ptr<BackendConnection> NewSQLiteConnection();
+std::unique_ptr<BackendConnection> NewMariaDBConnection();
 
 // Exact decimal text of an amount ("-12.3400").
 QString MoneyText(qint64 units);

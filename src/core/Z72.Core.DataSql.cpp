@@ -1,5 +1,7 @@
 #include "Z72.Core.DataBackend.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 // The engine-neutral text work of the data-access layer: escapes, named parameters, the script
@@ -42,6 +44,18 @@ qsizetype SkipQuoted(QStringView s, qsizetype pos, bool qStrings)
     const qsizetype n = s.size();
     const QChar c = s[pos];
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        qsizetype i = pos + 1;
+        while (i < n) {
+            if (s[i] == c) {
+                if (i + 1 < n && s[i + 1] == c) { i += 2; continue; }
+                return i + 1 - pos;
+            }
+            ++i;
+        }
+        return n - pos;
+    }
+    if (c == QLatin1Char('`')) {
+        // A MySQL name in back-quotes ("``" inside is one back-quote).
         qsizetype i = pos + 1;
         while (i < n) {
             if (s[i] == c) {
@@ -275,6 +289,19 @@ bool Translator::escape(QStringView body, QString& result)
         }
         return true;
     }
+    if (b.startsWith(u"YEAR", Qt::CaseInsensitive) && callArgs(b.mid(4), args) && args.size() == 1
+        && !args[0].isEmpty()) {
+        QString x;
+        if (!sub(args[0], x))
+            return false;
+        if (engine == Engine::Firebird)
+            result += QStringLiteral("EXTRACT(YEAR FROM %1)").arg(x);
+        else if (engine == Engine::MySQL)
+            result += QStringLiteral("YEAR(%1)").arg(x);
+        else
+            result += QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(x);
+        return true;
+    }
     if (b.startsWith(u"fn", Qt::CaseInsensitive) && b.size() > 2 && b[2].isSpace()) {
         const QStringView call = b.mid(2).trimmed();
         qsizetype nameEnd = 0;
@@ -339,6 +366,69 @@ QStringList CommandTokens(QStringView s, QList<bool>* quoted = nullptr)
     return tokens;
 }
 
+// Whether a statement creates a stored program (procedure, function, trigger) whose body is
+// a BEGIN ... END block.
+bool CreatesStoredProgram(QStringView s)
+{
+    const QStringList w = LeadingWords(s, 4);
+    if (w.isEmpty() || w[0] != QLatin1String("CREATE"))
+        return false;
+    auto program = [](const QString& word) {
+        return word == QLatin1String("PROCEDURE") || word == QLatin1String("FUNCTION") || word == QLatin1String("TRIGGER");
+    };
+    if (w.size() > 1 && program(w[1]))
+        return true;
+    return w.size() > 3 && w[1] == QLatin1String("OR") && program(w[3]);
+}
+
+// The end of a stored-program statement that starts at start with terminator term: the
+// position of the terminator after the END closing its outermost BEGIN (n when there is none).
+// BEGIN and CASE open blocks; END closes the innermost one, END CASE a CASE, and END IF, END
+// LOOP, END WHILE and END REPEAT close nothing counted here.
+qsizetype StoredProgramEnd(QStringView s, qsizetype start, const QString& term)
+{
+    const qsizetype n = s.size();
+    QList<QChar> blocks;
+    qsizetype i = start;
+    while (i < n) {
+        const qsizetype q = SkipQuoted(s, i, false);
+        if (q > 0) { i += q; continue; }
+        if (blocks.isEmpty() && StartsAt(s, i, term))
+            return i;
+        if (IsIdentStart(s[i]) && (i == 0 || !IsIdentChar(s[i - 1]))) {
+            qsizetype end = i;
+            while (end < n && IsIdentChar(s[end]))
+                ++end;
+            const QStringView word = s.mid(i, end - i);
+            if (word.compare(u"BEGIN", Qt::CaseInsensitive) == 0) {
+                blocks << QLatin1Char('B');
+            } else if (word.compare(u"CASE", Qt::CaseInsensitive) == 0) {
+                blocks << QLatin1Char('C');
+            } else if (word.compare(u"END", Qt::CaseInsensitive) == 0) {
+                const qsizetype after = SkipBlanksAndComments(s, end);
+                qsizetype nextEnd = after;
+                while (nextEnd < n && IsIdentChar(s[nextEnd]))
+                    ++nextEnd;
+                const QString next = s.mid(after, nextEnd - after).toString().toUpper();
+                if (next == QLatin1String("IF") || next == QLatin1String("LOOP") || next == QLatin1String("WHILE")
+                    || next == QLatin1String("REPEAT")) {
+                    end = nextEnd;
+                } else if (next == QLatin1String("CASE")) {
+                    if (!blocks.isEmpty() && blocks.last() == QLatin1Char('C'))
+                        blocks.removeLast();
+                    end = nextEnd;
+                } else if (!blocks.isEmpty()) {
+                    blocks.removeLast();
+                }
+            }
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return n;
+}
+
 }  // namespace
 
 QString DbError::toString() const
@@ -359,6 +449,20 @@ QString QuoteString(const QString& text)
     QString r = text;
     r.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+QString QuoteMySqlIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return QString();
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_'
+                        || u == u'$';
+        if (!ok)
+            return QString();
+    }
+    return QLatin1Char('`') + name + QLatin1Char('`');
 }
 
 QList<ScriptStatement> SplitScript(const QString& text)
@@ -425,6 +529,11 @@ QList<ScriptStatement> SplitScript(const QString& text)
         qsizetype i = start;
         qsizetype stop = n;
         qsizetype next = n;
+        if (term == QLatin1String(";") && CreatesStoredProgram(s.mid(start))) {
+            stop = StoredProgramEnd(s, start, term);
+            next = stop < n ? stop + term.size() : n;
+            i = n;
+        }
         while (i < n) {
             const qsizetype q = SkipQuoted(s, i, true);
             if (q > 0) { i += q; continue; }
@@ -474,6 +583,15 @@ bool TranslateSql(const QString& sql, Engine engine, TranslatedSql& out, QString
     if (!t.translate(sql, out.text)) {
         error = t.error;
         return false;
+    }
+    if (engine == Engine::MySQL && at(0) == QLatin1String("INSERT") && at(1) == QLatin1String("INTO")) {
+        // INSERT INTO t DEFAULT VALUES: MySQL writes it with empty lists.
+        static const QRegularExpression defaults(QStringLiteral("\\s+DEFAULT\\s+VALUES\\s*;?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = defaults.match(out.text);
+        const QStringList w = LeadingWords(out.text, 6);
+        if (m.hasMatch() && w.size() == 5 && w[3] == QLatin1String("DEFAULT") && w[4] == QLatin1String("VALUES"))
+            out.text = out.text.left(m.capturedStart()) + QStringLiteral(" () VALUES ()");
     }
     return true;
 }
@@ -578,6 +696,10 @@ bool IsDropStatement(const QString& sql)
 bool IsMissingObjectError(const DbError& error)
 {
     const QString m = error.message.toLower();
+    // MySQL: 1008 database, 1051 table, 1091 column or key, 1305 routine, 1360 trigger.
+    if (error.hasCode(1008) || error.hasCode(1051) || error.hasCode(1091) || error.hasCode(1305)
+        || error.hasCode(1360))
+        return true;
     return m.contains(QLatin1String("does not exist")) || m.contains(QLatin1String("not found"))
            || m.contains(QLatin1String("is not defined")) || m.contains(QLatin1String("no such"));
 }

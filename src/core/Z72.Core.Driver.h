@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <utility>
 
 namespace dal {
 class Connection;
@@ -121,6 +122,14 @@ protected:
     QString fDarrerError;
 };
 
-// Makes the driver of an engine: Firebird; MySQL has no driver yet (it comes with the MySQL
-// step) and, like any other value, gives none (nullptr).
+// Makes the driver of an engine: Firebird or MySQL; any other value gives none (nullptr).
 std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine);
+
+// What every driver puts in the databases it creates.
+// The product name whose code is parCodi ("VQ" -> "QUORVA"; the common tables are defined per
+// product name); empty when no product has that code.
+QString DonaNomProductePerCodi(const QString& parCodi);
+// Column and value of the first user row of a new common database of the product code.
+QList<std::pair<QString, QVariant>> DonaValorsPrimerUsuari(const QString& parCodi);
+// The tables of an installation database: CONFIG and INSTAL.
+tZ72DefTaules DonaTaulesInstalador();

@@ -139,27 +139,90 @@ QString DDLEstructura(const tZ72DefTaula& taula)
     return text;
 }
 
+// Secondary indexes of the company tables, for the lookups the program makes often.
+struct IndexEmpresa {
+    const char* taula;
+    const char* nom;
+    const char* camps;
+};
+
+const IndexEmpresa kIndexsEmpresa[] = {
+    {"KDLIN", "IDX_KDLIN_FECH_DOC", "L_FECH_DOC"},                 // lines of a period (reports, counts)
+    {"KDLIN", "IDX_KDLIN_NUM_ALB", "L_CANAL,L_SERIE,L_NUM_ALB"},   // lines of a delivery note
+    {"KDFAC", "IDX_KDFAC_FECH_FAC", "F_FECH_FAC"},                 // invoices of a period
+    {"KDMOV", "IDX_KDMOV_USUARIO", "O_USUARIO,O_CANAL"},           // a user's pending movements
+    {"KDTIK", "IDX_KDTIK_FECHA", "T_FECHA"},                       // tickets up to / between dates
+    {"KDCAJ", "IDX_KDCAJ_TERMINAL", "J_TERMINAL,J_FECHA"},         // cash rows of a terminal
+    {"KDCAJ", "IDX_KDCAJ_FECHA", "J_FECHA"},                       // cash rows up to a date
+};
+
+// Whether the table defines every field of a list separated by ",".
+bool TeCamps(const tZ72DefTaula& taula, const QString& camps)
+{
+    for (const QString& camp : camps.split(u','))
+        if (taula.DefCamps.IndexOf(camp) < 0)
+            return false;
+    return true;
+}
+
+// A statement run only when the named object is not in the system table yet. Company databases
+// run their processes again (data upgrades), and Firebird has no "IF NOT EXISTS" for these.
+QString SiNoExisteix(const QString& taulaSistema, const QString& campNom, const QString& nomObjecte,
+                     QString sentencia)
+{
+    sentencia.replace(u'\'', QStringLiteral("''"));
+    return QStringLiteral("SET TERM ^ ;") + CRLF + QStringLiteral("EXECUTE BLOCK AS") + CRLF + QStringLiteral("BEGIN") + CRLF
+           + QStringLiteral("  IF (NOT EXISTS (SELECT 1 FROM ") + taulaSistema + QStringLiteral(" WHERE ") + campNom
+           + QStringLiteral("='") + nomObjecte + QStringLiteral("')) THEN") + CRLF + QStringLiteral("    EXECUTE STATEMENT '")
+           + sentencia + QStringLiteral("';") + CRLF + QStringLiteral("END^") + CRLF + QStringLiteral("SET TERM ; ^") + CRLF;
+}
+
+// "CREATE [DESC] INDEX ..." for a table: plain on a common database, skipped when present on a
+// company database.
+QString CreaIndex(const tZ72DefTaula& taula, const QString& nom, const QString& sentencia)
+{
+    if (taula.TipusBaseDades != tZ72BD_Empresa)
+        return sentencia + CRLF;
+    return SiNoExisteix(QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$INDEX_NAME"), nom, sentencia.chopped(1));
+}
+
 QString DDLProcessos(const tZ72DefTaula& taula)
 {
     const QString& nom = taula.Nom;
+    const bool empresa = taula.TipusBaseDades == tZ72BD_Empresa;
     QString text;
     if (!taula.ForeignKeys.isEmpty())
         for (const tZ72ForeignKey& fk : DescomponForeignKeys(taula.ForeignKeys)) {
             QString camps = fk.Camps;
             QString referencia = fk.Referencia;
-            text += QStringLiteral("ALTER TABLE ") + nom + CRLF;
-            text += QStringLiteral("ADD CONSTRAINT ") + DonaNomForeignKeyFireBird(nom, fk.Camps) + CRLF;
-            text += QStringLiteral("FOREIGN KEY (") + camps.replace(u';', u',') + u')' + CRLF;
-            text += QStringLiteral("REFERENCES ") + referencia.replace(u';', u',') + CRLF;
-            text += (fk.Cascada ? QStringLiteral("ON DELETE CASCADE") : QStringLiteral("ON DELETE NO ACTION")) + CRLF;
-            text += QStringLiteral("ON UPDATE CASCADE;") + CRLF;
+            const QString nomFk = DonaNomForeignKeyFireBird(nom, fk.Camps);
+            QString sentencia = QStringLiteral("ALTER TABLE ") + nom + CRLF;
+            sentencia += QStringLiteral("ADD CONSTRAINT ") + nomFk + CRLF;
+            sentencia += QStringLiteral("FOREIGN KEY (") + camps.replace(u';', u',') + u')' + CRLF;
+            sentencia += QStringLiteral("REFERENCES ") + referencia.replace(u';', u',') + CRLF;
+            sentencia += (fk.Cascada ? QStringLiteral("ON DELETE CASCADE") : QStringLiteral("ON DELETE NO ACTION")) + CRLF;
+            sentencia += QStringLiteral("ON UPDATE CASCADE");
+            if (empresa)
+                text += SiNoExisteix(QStringLiteral("RDB$RELATION_CONSTRAINTS"), QStringLiteral("RDB$CONSTRAINT_NAME"),
+                                     nomFk, sentencia);
+            else
+                text += sentencia + u';' + CRLF;
         }
 
     if (nom == QLatin1String("SPOOLER"))
-        text += QStringLiteral("CREATE INDEX SPOOLER_IDX2 ON SPOOLER (S_ESTADO,S_DIAHORAO,S_ID);") + CRLF;
+        text += CreaIndex(taula, QStringLiteral("SPOOLER_IDX2"),
+                          QStringLiteral("CREATE INDEX SPOOLER_IDX2 ON SPOOLER (S_ESTADO,S_DIAHORAO,S_ID);"));
     if (nom == QLatin1String("KDLIN"))
-        text += QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);") + CRLF;
-    text += DonaDDLProcessosEmpresaFireBird(nom);
+        text += CreaIndex(taula, QStringLiteral("KDLIN_IDX2"),
+                          QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);"));
+    if (empresa)
+        for (const IndexEmpresa& index : kIndexsEmpresa)
+            if (nom == QLatin1String(index.taula) && TeCamps(taula, QLatin1String(index.camps)))
+                text += CreaIndex(taula, QLatin1String(index.nom),
+                                  QStringLiteral("CREATE INDEX ") + QLatin1String(index.nom) + QStringLiteral(" ON ") + nom
+                                      + QStringLiteral(" (") + QLatin1String(index.camps) + QStringLiteral(");"));
+    if (empresa && PortaProcessosEmpresaFireBird(taula))
+        text += DonaDDLProcessosEmpresaFireBird(nom);
     return text;
 }
 
@@ -170,14 +233,6 @@ QString DonaNomForeignKeyFireBird(const QString& nomTaula, const QString& campsP
     QString camps = campsPart;
     camps.replace(u';', u'_');
     return (QStringLiteral("FOREIGN_KEY_") + nomTaula + u'_' + camps).left(kLongitudIdentificador);
-}
-
-QString DonaDDLProcessosEmpresaFireBird(const QString& nomTaula)
-{
-    // The company-schema objects of KDLIN, KDFAC, KDSMA, KDMOV and KDTIK are added here with the
-    // stock procedures and triggers; no other table has any.
-    Q_UNUSED(nomTaula);
-    return QString();
 }
 
 QString DonaDDLCrearTaulaFireBird(const tZ72DefTaula& parDefTaula, tZ72DriverElementDefs parElementsAIncloure)

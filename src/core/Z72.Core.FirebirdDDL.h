@@ -8,6 +8,8 @@
 // The script that creates a dictionary table on Firebird: the table with its primary key and
 // key generator (te_edEstructura), and its foreign keys, indexes and company-schema objects
 // (te_edProcessos). Lines end in CRLF; "SET TERM" switches the terminator for the triggers.
+// On a company table the processes can run again over an existing database: foreign keys and
+// indexes already there are skipped, procedures and triggers are replaced in place.
 // Raises "Falta caso de tipo" for a field kind Firebird has no column type for.
 QString DonaDDLCrearTaulaFireBird(const tZ72DefTaula& parDefTaula, tZ72DriverElementDefs parElementsAIncloure);
 
@@ -28,5 +30,11 @@ QString DonaValorConstantCampFireBird(const QVariant& parValor);
 QString DonaNomForeignKeyFireBird(const QString& nomTaula, const QString& campsPart);
 
 // Procedures and triggers that the company schema keeps with some tables of module KD (KDLIN,
-// KDFAC, KDSMA, KDMOV, KDTIK); appended to their te_edProcessos script. Empty for any other table.
+// KDFAC, KDSMA, KDMOV, KDTIK), each in its own "SET TERM" block and written CREATE OR ALTER;
+// appended to their te_edProcessos script. Empty for any other table.
 QString DonaDDLProcessosEmpresaFireBird(const QString& nomTaula);
+
+// Whether a table definition is the company schema's carrier of those objects: one of the five
+// names, holding every column its objects read (a table of another dictionary that happens to
+// share the name gets none).
+bool PortaProcessosEmpresaFireBird(const tZ72DefTaula& parDefTaula);

@@ -3,6 +3,8 @@
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SeleccioData.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QCloseEvent>
@@ -91,6 +93,13 @@ bool TVQMainF::event(QEvent* e)
 {
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_RefrescaBarraEstat)) {
         RefrescaBarraEstat();
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_MostraCalendari)) {
+        // A date edit asks for the shared date picker under itself.
+        auto* edit = qobject_cast<QWidget*>(static_cast<tZ72MissatgeEvent*>(e)->WParam.value<QObject*>());
+        if (edit)
+            TZ72FinestraCalendari::MostraCalendariPerEdit(edit);
         return true;
     }
     return QMainWindow::event(e);

@@ -1,13 +1,21 @@
 #include "EmpresaProva.h"
 
 #include "KD.Calc.Schema.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
+
+#include <QCoreApplication>
+#include <atomic>
 
 namespace empresaprova {
 
 std::string NomMotor(const ::testing::TestParamInfo<Motor>& info)
 {
-    return info.param == Motor::FirebirdIncrustat ? "FirebirdEmbedded" : "FirebirdServer";
+    switch (info.param) {
+    case Motor::FirebirdIncrustat: return "FirebirdEmbedded";
+    case Motor::FirebirdServidor: return "FirebirdServer";
+    default: return "MySQL";
+    }
 }
 
 void EmpresaProva::SetUp()
@@ -21,6 +29,21 @@ void EmpresaProva::SetUp()
         }
         context.IPServidor = ComposaIPServidor(host, testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER")),
                                                testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD")));
+    }
+    if (GetParam() == Motor::MySQL) {
+        const QString host = testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL"));
+        if (host.isEmpty()) {
+            if (testsupport::UnderCI())
+                FAIL() << "QUORVA_TEST_MYSQL is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no MariaDB test server (scripts/test-servers start)";
+        }
+        // A server is shared by every test run: each test keeps to databases of its own prefix.
+        static std::atomic<int> comptador{0};
+        fPrefixMySQL = QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
+        context.Engine = te_MySql;
+        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + host,
+                                               testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
+                                               testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
     }
     glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     context.InicialitzaDefinicioTaules(QString(), true);
@@ -39,6 +62,26 @@ void EmpresaProva::TearDown()
         context.TancaBDEmpresa();
         context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
     }
+    if (fPrefixMySQL.isEmpty())
+        return;
+    // Every database this test made on the server: the common one and any company.
+    context.TancaBDComu();
+    dal::Connection servidor;
+    PosaParametresConnexioMySQL(servidor, context.IPServidor, QString(), {});
+    if (!servidor.Open())
+        return;
+    servidor.ExecSQL(QStringLiteral("SET SESSION lock_wait_timeout = 10"));
+    QStringList noms;
+    {
+        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                              "WHERE SCHEMA_NAME LIKE :P"));
+        q.SetParam(QStringLiteral("P"), fPrefixMySQL + QStringLiteral("Z72%"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                noms << q.Value(0).toString();
+    }
+    for (const QString& nom : std::as_const(noms))
+        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
 void EmpresaProva::Executa(const QString& sql, const QVariantMap& parametres)

@@ -13,6 +13,7 @@ namespace empresaprova {
 enum class Motor {
     FirebirdIncrustat,  // embedded engine under the temporary install root
     FirebirdServidor,   // the Firebird test server of scripts/test-servers
+    MySQL,              // the MariaDB test server of scripts/test-servers, under a database prefix of the test's own
 };
 
 std::string NomMotor(const ::testing::TestParamInfo<Motor>& info);
@@ -25,6 +26,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    bool EsFirebird() const { return GetParam() != Motor::MySQL; }
+    bool EsMySQL() const { return GetParam() == Motor::MySQL; }
+
     // A statement on the company connection, committed; fails the test on error.
     void Executa(const QString& sql, const QVariantMap& parametres = {});
     // The first column of the first row of a SELECT on the company connection (null: no row).
@@ -35,6 +39,8 @@ protected:
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;
     tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+    // MySQL: the prefix of every database of this test ("<prefix>#host:port" as server).
+    QString fPrefixMySQL;
 };
 
 }  // namespace empresaprova
@@ -43,5 +49,6 @@ protected:
 #define EMPRESA_PROVA_MOTORS(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Motors, Suite,                                                                      \
                              ::testing::Values(empresaprova::Motor::FirebirdIncrustat,                           \
-                                               empresaprova::Motor::FirebirdServidor),                           \
+                                               empresaprova::Motor::FirebirdServidor,                            \
+                                               empresaprova::Motor::MySQL),                                      \
                              empresaprova::NomMotor)

@@ -22,10 +22,12 @@ class CompanyDatabase : public EmpresaProva {};
 
 TEST_P(CompanyDatabase, EveryTableIsCreated)
 {
+    const QString sql = EsMySQL() ? QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES"
+                                                   " WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :N")
+                                  : QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N");
     for (int i = 0; i < NumTaulesEmpresa; ++i) {
         const QString nom = context.Taules[size_t(i)].Nom;
-        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:N"), {{"N", nom}}).toInt(), 1)
-            << nom.toStdString();
+        EXPECT_EQ(Valor(sql, {{"N", nom}}).toInt(), 1) << nom.toStdString();
     }
 }
 EMPRESA_PROVA_MOTORS(CompanyDatabase);

@@ -1,9 +1,11 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Clau.h"
+#include "Z72.Util.Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +255,39 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     EXPECT_EQ(reg.declarats, 26);
     EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
     EXPECT_EQ(reg.dialegs, 0);
+}
+
+// "SERVIDOR.INI" naming a MySQL server reaches the MySQL driver: the start opens (and on a new
+// server creates) the common database there and logs the user in.
+TEST(Arrenca, MySqlServerOfTheSettingsFileStartsTheProgram)
+{
+    tZ72Engine engine = te_FireBird;
+    QString ip, host;
+    if (!motorsprova::AdrecaMotor(motorsprova::Motor::MySQL, engine, ip, &host)) {
+        if (testsupport::UnderCI())
+            FAIL() << "QUORVA_TEST_MYSQL is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no MariaDB test server (scripts/test-servers start)";
+    }
+    testsupport::TempInstallRoot root;
+    tZ72ConfiguracioServidor config;
+    config.Servidor = DonaCampN(ip, 1, QString(QChar(1)));
+    config.Engine = te_MySql;
+    config.Usuari = testsupport::TestServer("QUORVA_TEST_MYSQL_USER");
+    config.Clau = testsupport::TestServer("QUORVA_TEST_MYSQL_PASSWORD");
+    ASSERT_TRUE(GravaConfiguracioServidor(config));
+    {
+        tZ72DadesDeThread principal;
+        ASSERT_TRUE(InicialitzaServidorDades(principal, {}));
+        EXPECT_EQ(principal.Engine, te_MySql);
+        Registre reg;
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X"}, "KD"), reg.Hooks());
+        EXPECT_TRUE(r.Continua) << reg.missatge.toStdString();
+        EXPECT_TRUE(principal.ConnexioComu().Connected());
+        EXPECT_EQ(principal.ConnexioComu().Param("DriverID"), "MySQL");
+        EXPECT_EQ(principal.NomUsuari(), "Supervisor");
+        principal.TancaBDComu();
+    }
+    motorsprova::EsborraBasesMySQL(ip);
 }
 
 TEST(Arrenca, RefusedLoginEndsTheStartAndMarksTheProgramClosing)

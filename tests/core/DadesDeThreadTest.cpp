@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -70,12 +71,13 @@ TEST(DadesDeThread, DriverFollowsTheEngineSetting)
     tZ72DadesDeThread d;
     ASSERT_NE(d.DonaDriver(), nullptr);
     EXPECT_EQ(d.DonaDriver()->Engine, te_FireBird);
-    // No MySQL driver yet: none, and the operations say so instead of failing silently.
     d.Engine = te_MySql;
-    EXPECT_EQ(d.DonaDriver(), nullptr);
-    EXPECT_THROW(d.ObraBDComu(), Exception);
+    ASSERT_NE(d.DonaDriver(), nullptr);
+    EXPECT_EQ(d.DonaDriver()->Engine, te_MySql);
+    // An engine without a driver: none, and the operations say so instead of failing silently.
     d.Engine = tZ72Engine(5);
     EXPECT_EQ(d.DonaDriver(), nullptr);
+    EXPECT_THROW(d.ObraBDComu(), Exception);
     d.Engine = te_FireBird;
     ASSERT_NE(d.DonaDriver(), nullptr);
     EXPECT_EQ(d.DonaDriver()->Engine, te_FireBird);
@@ -108,21 +110,32 @@ TEST(DadesDeThread, DictionaryIsBuiltForTheProduct)
 
 namespace {
 
-class DadesDeThreadEngine : public ::testing::TestWithParam<bool> {
+class DadesDeThreadEngine : public ::testing::TestWithParam<motorsprova::Motor> {
 protected:
     void SetUp() override
     {
-        if (!h7test::AdrecaMotor(GetParam(), ip, &host)) {
+        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip, &host)) {
             if (testsupport::UnderCI())
-                FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no Firebird test server (scripts/test-servers start)";
+                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
         }
         context.IPServidor = ip;
         context.SetLUsuari("X");
         context.SetNomUsuari("Supervisor");
     }
+    void TearDown() override
+    {
+        if (MySQL()) {
+            context.TancaBDEmpresa();
+            context.TancaBDComu();
+            context.TancaBDTextesiAnnexes();
+            context.TancaBDCorrespondencia();
+            motorsprova::EsborraBasesMySQL(ip);
+        }
+    }
 
-    bool Servidor() const { return GetParam(); }
+    bool Servidor() const { return GetParam() != motorsprova::Motor::FirebirdIncrustat; }
+    bool MySQL() const { return GetParam() == motorsprova::Motor::MySQL; }
 
     // A company database of module KD with its settings table holding a name.
     void CreaEmpresa(const char* modul, const char* any, const char* num, const QString& nom)
@@ -141,14 +154,60 @@ protected:
     QString host;
 };
 
-std::string NomMotor(const ::testing::TestParamInfo<bool>& info)
-{
-    return info.param ? "Server" : "Embedded";
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Engines, DadesDeThreadEngine, ::testing::Values(false, true), NomMotor);
+// The cases below read Firebird files and catalogues; the MySQL context has its own case.
+INSTANTIATE_TEST_SUITE_P(Engines, DadesDeThreadEngine,
+                         ::testing::Values(motorsprova::Motor::FirebirdIncrustat, motorsprova::Motor::FirebirdServidor),
+                         motorsprova::NomMotor);
+
+namespace {
+class DadesDeThreadMySQL : public DadesDeThreadEngine {};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, DadesDeThreadMySQL, ::testing::Values(motorsprova::Motor::MySQL), motorsprova::NomMotor);
+
+// The context on a MySQL server: the common databases made and opened through the MySQL driver,
+// companies listed from a worker with its own context, a refused login told apart.
+TEST_P(DadesDeThreadMySQL, CommonDatabasesAndCompaniesThroughTheContext)
+{
+    EXPECT_EQ(context.DonaDriver()->Engine, te_MySql);
+    EXPECT_EQ(context.TestConnexioServidor(), te_rtc_Si);
+    ASSERT_TRUE(context.ObraBDComu());
+    ASSERT_NE(context.ConnexioComuLlistats(), nullptr);
+    EXPECT_TRUE(context.ConnexioComuLlistats()->Connected());
+    ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+    ASSERT_TRUE(context.ObraBDCorrespondencia());
+    {
+        dal::Query q(context.ConnexioTextesiAnnexes(), "SELECT S_ID, S_VERDAT FROM INI");
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        EXPECT_EQ(q.Value(0).toInt(), 1);
+        EXPECT_EQ(q.Value(1).toString().trimmed(), "0");
+    }
+    EXPECT_NE(context.ObraBDInstalador(), nullptr);
+
+    CreaEmpresa("KD", "2019", "7", "Bar");
+    CreaEmpresa("KD", "2020", "7", "Bar");
+    QStringList exercicis;
+    std::thread worker([&] {
+        tZ72DadesDeThread propi;
+        propi.CopiaIdentitat(context);
+        if (propi.ObraBDComu())
+            exercicis = propi.DonaLlistaExercicis(QString(), QString());
+    });
+    worker.join();
+    EXPECT_EQ(exercicis, QStringList({"2019", "2020"}));
+    QStringList info = context.DonaLlistaEmpreses(QString(), "2019");
+    context.DonaInfoEmpreses(info, QString());
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_TRUE(info.first().endsWith(QString(QChar(1)) + "Bar" + QChar(1) + "OK"));
+
+    tZ72DadesDeThread dolent;
+    dolent.Engine = te_MySql;
+    dolent.IPServidor = ComposaIPServidor(host, "quorva", "no-es-la-clave");
+    EXPECT_EQ(dolent.TestConnexioServidor(), te_rtc_UsuariPswIncorrecte);
+    EXPECT_FALSE(dolent.ObraBDComu());
+}
 
 TEST_P(DadesDeThreadEngine, CommonDatabasesOpenedHereAndFromAWorkerWithItsOwnContext)
 {

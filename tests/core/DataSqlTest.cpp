@@ -27,6 +27,17 @@ TEST(DataScriptSplitter, SplitsByTerminatorOutsideLiteralsAndComments)
         {"DELIMITER //\nCREATE PROCEDURE P() BEGIN SELECT 1; END //\nDELIMITER ;\nSELECT 2;",
          {"CREATE PROCEDURE P() BEGIN SELECT 1; END", "SELECT 2"}},
         {"SELECT '/* not a comment;' FROM T; SELECT 2", {"SELECT '/* not a comment;' FROM T", "SELECT 2"}},
+        // MySQL: names in back-quotes, and stored-program bodies written without DELIMITER.
+        {"SELECT `a;b` FROM T; SELECT 2", {"SELECT `a;b` FROM T", "SELECT 2"}},
+        {"CREATE PROCEDURE P (IN X INT)\r\nS: BEGIN\r\nDECLARE Y INT;\r\nIF (X = 0) THEN\r\nLEAVE S;\r\nEND IF;\r\n"
+         "SET Y = CASE WHEN X > 1 THEN 2 ELSE 1 END;\r\nBEGIN SET Y = 3; END;\r\nEND;\r\nCREATE TABLE T (A INT);",
+         {"CREATE PROCEDURE P (IN X INT)\r\nS: BEGIN\r\nDECLARE Y INT;\r\nIF (X = 0) THEN\r\nLEAVE S;\r\nEND IF;\r\n"
+          "SET Y = CASE WHEN X > 1 THEN 2 ELSE 1 END;\r\nBEGIN SET Y = 3; END;\r\nEND",
+          "CREATE TABLE T (A INT)"}},
+        {"DELIMITER |\r\nCREATE TRIGGER TR BEFORE INSERT ON T FOR EACH ROW BEGIN SET NEW.A = 1; END|\r\nDELIMITER ;\r\n"
+         "DELIMITER |\r\nCREATE TRIGGER TR2 BEFORE DELETE ON T FOR EACH ROW BEGIN SET @X = 1; END|\r\n",
+         {"CREATE TRIGGER TR BEFORE INSERT ON T FOR EACH ROW BEGIN SET NEW.A = 1; END",
+          "CREATE TRIGGER TR2 BEFORE DELETE ON T FOR EACH ROW BEGIN SET @X = 1; END"}},
     };
     for (const Case& c : cases) {
         QStringList got;
@@ -104,6 +115,14 @@ TEST(DataTranslate, EscapesPerEngine)
          "SELECT (CASE WHEN A>1 THEN 'x' ELSE (CASE WHEN B=2 THEN 'y' ELSE 'z' END) END) FROM T"},
         {"SELECT '{LIMIT(1)}' FROM T -- {fn X()}", Engine::Firebird, "SELECT '{LIMIT(1)}' FROM T -- {fn X()}"},
         {"SELECT {LIMIT(1)} FROM T", Engine::MySQL, "SELECT LIMIT 1 FROM T"},
+        {"SELECT * FROM T ORDER BY A {LIMIT(10,5)}", Engine::MySQL, "SELECT * FROM T ORDER BY A LIMIT 10, 5"},
+        {"SELECT {fn IIF(A>1,'x',B)} FROM T", Engine::MySQL, "SELECT IF(A>1,'x',B) FROM T"},
+        {"INSERT INTO KDINI DEFAULT VALUES", Engine::MySQL, "INSERT INTO KDINI () VALUES ()"},
+        {"SELECT * FROM T WHERE {YEAR(L_FECH_DOC)}<=:A", Engine::Firebird, "SELECT * FROM T WHERE EXTRACT(YEAR FROM L_FECH_DOC)<=?"},
+        {"SELECT * FROM T WHERE {YEAR(L_FECH_DOC)}<=:A", Engine::MySQL, "SELECT * FROM T WHERE YEAR(L_FECH_DOC)<=?"},
+        {"SELECT {YEAR(F)} FROM T", Engine::SQLite, "SELECT CAST(strftime('%Y', F) AS INTEGER) FROM T"},
+        {"INSERT INTO KDINI DEFAULT VALUES", Engine::Firebird, "INSERT INTO KDINI DEFAULT VALUES"},
+        {"SELECT `:A` FROM T WHERE B = :B", Engine::MySQL, "SELECT `:A` FROM T WHERE B = ?"},
     };
     for (const Case& c : cases) {
         TranslatedSql out;
@@ -189,4 +208,13 @@ TEST(DataTranslate, ScaledDecimalTextRoundsHalfAwayFromZero)
     EXPECT_EQ(MoneyText(std::numeric_limits<qint64>::min()), "-922337203685477.5808");
     EXPECT_EQ(MoneyText(-5), "-0.0005");
     EXPECT_EQ(QuoteString(QStringLiteral("O'Neil")), "'O''Neil'");
+}
+
+TEST(DataQuote, QuotesOnlyNamesTheProgramMakesForMySql)
+{
+    EXPECT_EQ(QuoteMySqlIdentifier(QStringLiteral("Z72_KD_2019_0001")), "`Z72_KD_2019_0001`");
+    EXPECT_EQ(QuoteMySqlIdentifier(QStringLiteral("a$b")), "`a$b`");
+    for (const char* bad : {"", "x`y", "a b", "a;b", "a.b", "ñ", "x'--"})
+        EXPECT_TRUE(QuoteMySqlIdentifier(QString::fromUtf8(bad)).isEmpty()) << bad;
+    EXPECT_TRUE(QuoteMySqlIdentifier(QString(65, QLatin1Char('A'))).isEmpty());
 }

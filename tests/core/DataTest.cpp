@@ -2,28 +2,32 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <limits>
 #include <thread>
 
 // The data-access layer on real engines: every case runs on the embedded Firebird engine (a
-// file in a temporary folder), on the Firebird test server, and where it applies on SQLite in
-// memory. Each test works on a database of its own, so tests may run in parallel.
+// file in a temporary folder), on the Firebird test server, on the MariaDB test server, and where
+// it applies on SQLite in memory. Each test works on a database of its own, so tests may run in
+// parallel.
 namespace {
 
 using namespace dal;
 
-enum class Target { Embedded, Server, SQLite };
+enum class Target { Embedded, Server, SQLite, MySQL };
 
 std::string TargetName(const ::testing::TestParamInfo<Target>& info)
 {
     switch (info.param) {
     case Target::Embedded: return "Embedded";
     case Target::Server: return "Server";
+    case Target::MySQL: return "MySQL";
     default: return "SQLite";
     }
 }
@@ -33,13 +37,45 @@ QString ServerAddress()
     return testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
 }
 
-// Fills the connection's parameters as the Firebird driver does, for the target and file.
+QString MySqlAddress()
+{
+    return testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL"));
+}
+
+// A database name of its own for each MySQL test (the server is shared by every test run).
+QString NewMySqlDatabase()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("QTDATA_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+// The parameters of a connection to the MariaDB test server (database may be empty).
+void SetMySqlParams(Connection& c, const QString& database)
+{
+    const QString address = MySqlAddress();
+    QStringList& p = c.Params();
+    p.clear();
+    p << QStringLiteral("DriverID=MySQL") << QStringLiteral("Server=") + address.section(QLatin1Char(':'), 0, 0)
+      << QStringLiteral("Port=") + address.section(QLatin1Char(':'), 1)
+      << QStringLiteral("User_Name=") + testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_USER"))
+      << QStringLiteral("Password=") + testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD"))
+      << QStringLiteral("LoginTimeOut=5");
+    if (!database.isEmpty())
+        p << QStringLiteral("Database=") + database;
+}
+
+// Fills the connection's parameters as the engine's driver does, for the target and file (the
+// database name on MySQL).
 void SetParams(Connection& c, Target t, const QString& file, const QString& charset = QStringLiteral("ISO8859_1"))
 {
     QStringList& p = c.Params();
     p.clear();
     if (t == Target::SQLite) {
         p << QStringLiteral("DriverID=SQLite");
+        return;
+    }
+    if (t == Target::MySQL) {
+        SetMySqlParams(c, file);
         return;
     }
     const QString server = t == Target::Server ? ServerAddress() : QString();
@@ -72,6 +108,14 @@ protected:
                 GTEST_FAIL() << "QUORVA_TEST_FB is not set: the test servers did not start";
             GTEST_SKIP() << "QUORVA_TEST_FB not set: run scripts/test-servers start";
         }
+        if (GetParam() == Target::MySQL) {
+            if (MySqlAddress().isEmpty()) {
+                if (testsupport::UnderCI())
+                    GTEST_FAIL() << "QUORVA_TEST_MYSQL is not set: the test servers did not start";
+                GTEST_SKIP() << "QUORVA_TEST_MYSQL not set: run scripts/test-servers start";
+            }
+            fMySqlDatabase = NewMySqlDatabase();
+        }
         ASSERT_TRUE(fDir.isValid());
         SetParams(db, GetParam(), file());
         if (GetParam() == Target::SQLite)
@@ -83,9 +127,19 @@ protected:
     {
         if (db.Connected() && firebird())
             db.DropDatabase();
+        if (mysql() && !fMySqlDatabase.isEmpty()) {
+            db.Close();  // its open transaction would hold the drop
+            Connection c;
+            SetMySqlParams(c, QString());
+            if (c.Open())
+                c.ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS ") + QuoteMySqlIdentifier(fMySqlDatabase));
+        }
     }
-    bool firebird() const { return GetParam() != Target::SQLite; }
-    QString file() const { return fDir.filePath(QStringLiteral("test.fdb")); }
+    bool firebird() const { return GetParam() == Target::Embedded || GetParam() == Target::Server; }
+    bool mysql() const { return GetParam() == Target::MySQL; }
+    // A database server engine shared by several connections (not SQLite in memory).
+    bool shared() const { return GetParam() != Target::SQLite; }
+    QString file() const { return mysql() ? fMySqlDatabase : fDir.filePath(QStringLiteral("test.fdb")); }
     // Another connection to the same database.
     void Second(Connection& other, const QString& charset = QStringLiteral("ISO8859_1"))
     {
@@ -103,13 +157,17 @@ protected:
     }
 
     QTemporaryDir fDir;
+    QString fMySqlDatabase;
     Connection db;
 };
 
 class DataFirebird : public DataDb {};
 class DataFirebirdServer : public DataDb {};
+class DataMySQL : public DataDb {};
 
-INSTANTIATE_TEST_SUITE_P(Engines, DataDb, ::testing::Values(Target::Embedded, Target::Server, Target::SQLite), TargetName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataDb,
+                         ::testing::Values(Target::Embedded, Target::Server, Target::SQLite, Target::MySQL), TargetName);
+INSTANTIATE_TEST_SUITE_P(Engines, DataMySQL, ::testing::Values(Target::MySQL), TargetName);
 INSTANTIATE_TEST_SUITE_P(Engines, DataFirebird, ::testing::Values(Target::Embedded, Target::Server), TargetName);
 INSTANTIATE_TEST_SUITE_P(Engines, DataFirebirdServer, ::testing::Values(Target::Server), TargetName);
 
@@ -117,6 +175,12 @@ const char* kTypesTable =
     "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
     "M4 NUMERIC(18,4), M2 NUMERIC(15,2), N0 NUMERIC(12,0), D DOUBLE PRECISION, V VARCHAR(80), C CHAR(10), "
     "F DATE, H TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE TEXT, BIN BLOB SUB_TYPE BINARY, L BOOLEAN)";
+
+// MySQL: exact 19-digit amounts, milliseconds in times, DATETIME (no zone conversion), text and binary blobs.
+const char* kTypesTableMySQL =
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
+    "M4 DECIMAL(19,4), M2 NUMERIC(15,2), N0 NUMERIC(12,0), D DOUBLE PRECISION, V VARCHAR(80), C CHAR(10), "
+    "F DATE, H TIME(3), TS DATETIME(3), MEMO LONGTEXT, BIN LONGBLOB, L BOOLEAN)";
 
 const char* kInsertTipos =
     "INSERT INTO TIPOS (ID,S,I,B,M4,M2,N0,D,V,C,F,H,TS,MEMO,BIN,L) "
@@ -165,7 +229,7 @@ TEST_P(DataFirebird, CreatesWithSixteenKilobytePages)
 
 TEST(DataConnection, RefusesEnginesItDoesNotHaveYet)
 {
-    for (const char* id : {"MySQL", "Oracle", ""}) {
+    for (const char* id : {"Oracle", ""}) {
         Connection c;
         c.Params() << QStringLiteral("DriverID=") + QString::fromLatin1(id) << QStringLiteral("Database=x");
         EXPECT_FALSE(c.Open()) << id;
@@ -244,7 +308,7 @@ QByteArray MegabyteBlob()
 
 TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)
 {
-    Exec(QString::fromLatin1(kTypesTable));
+    Exec(QString::fromLatin1(mysql() ? kTypesTableMySQL : kTypesTable));
     const Money maxMoney = Money::fromUnits(std::numeric_limits<qint64>::max());
     const Money minMoney = Money::fromUnits(std::numeric_limits<qint64>::min());
     const QString accents = QStringLiteral("Ñandú, pingüino y café: ÁÉÍÓÚ áéíóú ñÑ üÜ çÇ ºª ¿¡");
@@ -315,7 +379,7 @@ TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)
         // NUMERIC(15,2) keeps cents: halves round away from zero on the way in.
         const qint64 units = r.m2.value<Money>().units();
         const qint64 cents = units / 100 + (units % 100 <= -50 ? -1 : units % 100 >= 50 ? 1 : 0);
-        if (firebird())
+        if (shared())
             EXPECT_EQ(q.Value(QStringLiteral("M2")).value<Money>(), Money::fromUnits(cents * 100));
         else
             EXPECT_EQ(q.Value(QStringLiteral("M2")).value<Money>(), r.m2.value<Money>());
@@ -362,7 +426,7 @@ TEST_P(DataDb, BindsMoneyExactlyToEveryScale)
     };
     for (qint64 u : units) {
         ASSERT_FALSE(q.Eof());
-        if (firebird()) {
+        if (shared()) {
             EXPECT_EQ(q.Value(0).value<Money>().units(), rounded(u, 1000)) << u;
             EXPECT_EQ(q.Value(1).value<Money>().units(), rounded(u, 10)) << u;
             EXPECT_EQ(q.Value(3).typeId(), QMetaType::Double) << "scale above 4 reads as double";
@@ -494,6 +558,17 @@ TEST_P(DataDb, TranslatesLimitAndIifEscapes)
               (QList<int>{5, 6}));
     EXPECT_EQ(keys(QStringLiteral("SELECT {fn IIF(K > 3, K * 10, K)} FROM E WHERE V <> '{LIMIT(9)}' ORDER BY K")),
               (QList<int>{1, 2, 3, 40, 50, 60}));
+
+    Exec(QStringLiteral("CREATE TABLE Y (F DATE)"));
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO Y VALUES (:F)"), {{QStringLiteral("F"), QDate(2019, 3, 1)}}))
+        << Err(db.LastError());
+    {
+        Query y(db, QStringLiteral("SELECT {YEAR(F)} FROM Y WHERE {YEAR(F)} = :A"));
+        y.SetParam(QStringLiteral("A"), 2019);
+        ASSERT_TRUE(y.Open()) << Err(y.LastError());
+        ASSERT_FALSE(y.Eof());
+        EXPECT_EQ(y.Value(0).toInt(), 2019);
+    }
 
     Query bad(db, QStringLiteral("SELECT {fn NOW()} FROM E"));
     EXPECT_FALSE(bad.Open());
@@ -630,7 +705,7 @@ TEST_P(DataDb, AutoCommitsEachStatementOfTheDefaultTransaction)
     Exec(QStringLiteral("CREATE TABLE AC (A INTEGER)"));
     Exec(QStringLiteral("INSERT INTO AC VALUES (1)"));
     EXPECT_FALSE(db.InTransaction());
-    if (firebird()) {
+    if (shared()) {
         // Seen at once by another connection.
         Connection other;
         Second(other);
@@ -663,7 +738,7 @@ TEST_P(DataDb, AutoCommitsEachStatementOfTheDefaultTransaction)
     Exec(QStringLiteral("INSERT INTO AC VALUES (5)"));
     ASSERT_TRUE(db.Commit());
     Exec(QStringLiteral("INSERT INTO AC VALUES (6)"));
-    if (firebird()) {
+    if (shared()) {
         db.Close();
         ASSERT_TRUE(db.Open());
         EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM AC")).toInt(), 4);
@@ -819,7 +894,7 @@ TEST_P(DataDb, UsesAConnectionOnlyFromTheThreadThatOpenedIt)
     std::thread worker([&] {
         refused = !db.ExecSQL(QStringLiteral("INSERT INTO TH VALUES (2)"));
         refusedQuery = !mine.Open() && mine.LastError().kind == ErrorKind::Usage;
-        if (firebird()) {
+        if (shared()) {
             // A connection of its own works on the worker thread.
             Connection own;
             Second(own);
@@ -837,7 +912,231 @@ TEST_P(DataDb, UsesAConnectionOnlyFromTheThreadThatOpenedIt)
     EXPECT_EQ(db.LastError().kind, ErrorKind::Usage);
     EXPECT_TRUE(refusedQuery);
     EXPECT_TRUE(ownWorked) << ownError.toStdString();
-    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM TH")).toInt(), firebird() ? 2 : 1);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM TH")).toInt(), shared() ? 2 : 1);
+}
+
+// ------------------------------------------------------------------ MySQL / MariaDB
+
+TEST_P(DataMySQL, CreatesDatabasesInUtf8mb4WithTheSpanishCollation)
+{
+    Query q(db, QStringLiteral("SELECT DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME FROM information_schema.SCHEMATA "
+                               "WHERE SCHEMA_NAME = :N"));
+    q.SetParam(QStringLiteral("N"), file());
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Value(0).toString(), "utf8mb4");
+    EXPECT_EQ(q.Value(1).toString(), "utf8mb4_spanish_ci");
+    q.Close();
+    // Four-byte characters store; the collation ignores case and accents but keeps ñ apart.
+    Exec(QStringLiteral("CREATE TABLE U (V VARCHAR(20))"));
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO U VALUES (:V)"), {{QStringLiteral("V"), QStringLiteral("Menú 🍕 ñ")}}))
+        << Err(db.LastError());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM U")).toString(), QStringLiteral("Menú 🍕 ñ"));
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM U WHERE V = 'MENU 🍕 Ñ'")).toInt(), 1);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM U WHERE V = 'MENU 🍕 N'")).toInt(), 0);
+    // A second database of the layer compares with this one without a mix of collations.
+    Connection other;
+    const QString second = NewMySqlDatabase();
+    SetMySqlParams(other, second);
+    ASSERT_TRUE(other.CreateDatabase()) << Err(other.LastError());
+    ASSERT_TRUE(other.ExecSQL(QStringLiteral("CREATE TABLE U (V VARCHAR(20))")));
+    ASSERT_TRUE(other.ExecSQL(QStringLiteral("INSERT INTO U VALUES ('otro')")));
+    Query u(db, QStringLiteral("SELECT V FROM U UNION SELECT V FROM %1.U ORDER BY 1").arg(QuoteMySqlIdentifier(second)));
+    EXPECT_TRUE(u.Open()) << Err(u.LastError());
+    u.Close();
+    EXPECT_TRUE(other.DropDatabase()) << Err(other.LastError());
+    // A name that is not one of ours never reaches the server.
+    Connection bad;
+    SetMySqlParams(bad, QStringLiteral("X`; DROP DATABASE mysql; --"));
+    EXPECT_FALSE(bad.CreateDatabase());
+    EXPECT_EQ(bad.LastError().kind, ErrorKind::Usage);
+}
+
+// Asked for TLS, the link is TLS or nothing: the test server has none, so the login fails
+// instead of going on in the clear.
+TEST_P(DataMySQL, RequiresTlsWhenAskedFor)
+{
+    Connection plain;
+    Second(plain);
+    ASSERT_TRUE(plain.Open()) << Err(plain.LastError());
+    const QString ssl = Scalar(plain, QStringLiteral("SELECT @@have_ssl")).toString();
+    if (ssl == QLatin1String("YES"))
+        GTEST_SKIP() << "the test server speaks TLS";
+    Connection tls;
+    Second(tls);
+    tls.SetParam(QStringLiteral("UseSSL"), QStringLiteral("true"));
+    EXPECT_FALSE(tls.Open());
+    EXPECT_TRUE(tls.LastError().isError());
+    EXPECT_FALSE(tls.Connected());
+}
+
+TEST_P(DataMySQL, TakesBackslashesInLiteralsAsPlainText)
+{
+    Exec(QStringLiteral("CREATE TABLE Q (ID INTEGER, V VARCHAR(40))"));
+    const QString hostile = QStringLiteral("\\' OR 1=1 -- \\");
+    Exec(QStringLiteral("INSERT INTO Q VALUES (1, %1)").arg(QuoteString(hostile)));
+    Exec(QStringLiteral("INSERT INTO Q VALUES (2, 'x')"));
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM Q WHERE ID = 1")).toString(), hostile);
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM Q WHERE V = %1").arg(QuoteString(hostile))).toInt(), 1);
+}
+
+TEST_P(DataMySQL, ClassifiesLoginUnreachableAndMissingDatabase)
+{
+    Connection wrong;
+    SetMySqlParams(wrong, file());
+    wrong.SetParam(QStringLiteral("Password"), QStringLiteral("not-the-password"));
+    EXPECT_FALSE(wrong.Open());
+    EXPECT_TRUE(wrong.LastError().isLoginRefused()) << Err(wrong.LastError());
+    EXPECT_EQ(wrong.LastError().engineCode, 1045);
+    EXPECT_FALSE(wrong.LastError().message.contains(QLatin1String("not-the-password")));
+
+    Connection nowhere;
+    SetMySqlParams(nowhere, file());
+    nowhere.SetParam(QStringLiteral("Port"), QStringLiteral("1"));
+    EXPECT_FALSE(nowhere.Open());
+    EXPECT_TRUE(nowhere.LastError().isUnreachable()) << Err(nowhere.LastError());
+
+    Connection missing;
+    SetMySqlParams(missing, NewMySqlDatabase());
+    EXPECT_FALSE(missing.Open());
+    EXPECT_TRUE(missing.LastError().isDatabaseMissing()) << Err(missing.LastError());
+    EXPECT_EQ(missing.LastError().engineCode, 1049);
+}
+
+TEST_P(DataMySQL, ReportsKeyViolationsWithTheirNumbers)
+{
+    Exec(QStringLiteral("CREATE TABLE PADRE (ID INTEGER NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
+    Exec(QStringLiteral("CREATE TABLE HIJO (ID INTEGER, P INTEGER, FOREIGN KEY (P) REFERENCES PADRE(ID)) ENGINE=InnoDB"));
+    Exec(QStringLiteral("INSERT INTO PADRE VALUES (1)"));
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO PADRE VALUES (1)")));
+    EXPECT_EQ(db.LastError().engineCode, 1062) << Err(db.LastError());
+    EXPECT_EQ(db.LastError().sqlState, "23000");
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO HIJO VALUES (1, 2)")));
+    EXPECT_EQ(db.LastError().engineCode, 1452) << Err(db.LastError());
+    EXPECT_FALSE(db.InTransaction()) << "the failed statement rolled back its auto-commit transaction";
+}
+
+TEST_P(DataMySQL, TellsALockConflictFromALockTimeout)
+{
+    Exec(QStringLiteral("CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER) ENGINE=InnoDB"));
+    Exec(QStringLiteral("INSERT INTO L VALUES (1, 0)"));
+    ASSERT_TRUE(db.StartTransaction()) << Err(db.LastError());
+    Exec(QStringLiteral("UPDATE L SET V = 1 WHERE ID = 1"));
+
+    Connection other;
+    Second(other);
+    ASSERT_TRUE(other.Open()) << Err(other.LastError());
+    TransactionOptions noWait;
+    noWait.wait = false;
+    ASSERT_TRUE(other.StartTransaction(noWait)) << Err(other.LastError());
+    EXPECT_FALSE(other.ExecSQL(QStringLiteral("UPDATE L SET V = 2 WHERE ID = 1")));
+    EXPECT_TRUE(other.LastError().isLockConflict()) << Err(other.LastError());
+    EXPECT_FALSE(other.LastError().isLockTimeout());
+    ASSERT_TRUE(other.Rollback());
+
+    TransactionOptions waitOne;
+    waitOne.lockTimeout = 1;
+    ASSERT_TRUE(other.StartTransaction(waitOne)) << Err(other.LastError());
+    EXPECT_FALSE(other.ExecSQL(QStringLiteral("UPDATE L SET V = 3 WHERE ID = 1")));
+    EXPECT_TRUE(other.LastError().isLockTimeout()) << Err(other.LastError());
+    ASSERT_TRUE(other.Rollback());
+    ASSERT_TRUE(db.Commit());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM L")).toInt(), 1);
+}
+
+TEST_P(DataMySQL, KeepsTheSnapshotOfASnapshotTransaction)
+{
+    Exec(QStringLiteral("CREATE TABLE S (A INTEGER) ENGINE=InnoDB"));
+    Connection reader;
+    Second(reader);
+    ASSERT_TRUE(reader.Open());
+    TransactionOptions snap;
+    snap.isolation = Isolation::Snapshot;
+    ASSERT_TRUE(reader.StartTransaction(snap)) << Err(reader.LastError());
+    Exec(QStringLiteral("INSERT INTO S VALUES (1)"));
+    EXPECT_EQ(Scalar(reader, QStringLiteral("SELECT COUNT(*) FROM S")).toInt(), 0) << "a snapshot does not see later commits";
+    ASSERT_TRUE(reader.Commit());
+    EXPECT_EQ(Scalar(reader, QStringLiteral("SELECT COUNT(*) FROM S")).toInt(), 1);
+    // One transaction per connection: a second one active at once is refused.
+    Transaction a(reader), b(reader);
+    ASSERT_TRUE(a.Start());
+    EXPECT_FALSE(b.Start());
+    EXPECT_EQ(b.LastError().kind, ErrorKind::Usage);
+}
+
+// A lost link is reported and never re-established behind the caller's back: a new session
+// would have dropped the named locks the old one held.
+TEST_P(DataMySQL, ReportsALostConnectionWithoutReconnecting)
+{
+    const qint64 id = Scalar(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT GET_LOCK('quorva-test-lock', 0)")).toInt(), 1);
+    Connection killer;
+    Second(killer);
+    ASSERT_TRUE(killer.Open()) << Err(killer.LastError());
+    ASSERT_TRUE(killer.ExecSQL(QStringLiteral("KILL :ID"), {{QStringLiteral("ID"), id}})) << Err(killer.LastError());
+
+    Query q(db, QStringLiteral("SELECT CONNECTION_ID()"));
+    EXPECT_FALSE(q.Open());
+    EXPECT_TRUE(q.LastError().isUnreachable()) << Err(q.LastError());
+    EXPECT_FALSE(db.Connected());
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("SELECT 1")));
+    // The lock went with the session.
+    EXPECT_EQ(Scalar(killer, QStringLiteral("SELECT GET_LOCK('quorva-test-lock', 0)")).toInt(), 1);
+    killer.ExecSQL(QStringLiteral("SELECT RELEASE_LOCK('quorva-test-lock')"));
+    // Opening again is the caller's decision, and gives a new session.
+    db.Close();
+    ASSERT_TRUE(db.Open()) << Err(db.LastError());
+    EXPECT_NE(Scalar(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
+}
+
+const char* kMySqlProgramScript = R"(
+CREATE TABLE ART (ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY, NOMBRE VARCHAR(30), PRECIO DECIMAL(15,2) DEFAULT 0, VECES INTEGER DEFAULT 0);
+CREATE PROCEDURE SUBE (IN CUANTO DECIMAL(15,2))
+SALIDA: BEGIN
+  DECLARE N INT;
+  IF (CUANTO = 0) THEN
+    LEAVE SALIDA;
+  END IF;
+  SET N = CASE WHEN CUANTO > 100 THEN 2 ELSE 1 END;
+  UPDATE ART SET PRECIO = PRECIO + CUANTO, VECES = VECES + N; -- ; in a comment
+END;
+DELIMITER |
+CREATE TRIGGER ART_BU
+BEFORE UPDATE
+ON ART
+FOR EACH ROW
+BEGIN
+  IF (NEW.NOMBRE = 'x;y') THEN
+    SET NEW.NOMBRE = 'z';
+  END IF;
+END|
+DELIMITER ;
+INSERT INTO ART (NOMBRE, PRECIO) VALUES ('Café; solo', 1.20);
+INSERT INTO ART (NOMBRE, PRECIO) VALUES (:NOMBRE, :PRECIO);
+CALL SUBE(1.00);
+UPDATE ART SET NOMBRE = 'x;y' WHERE ID = 2;
+)";
+
+TEST_P(DataMySQL, RunsAScriptWithAProcedureDelimitersAndParameters)
+{
+    Script s(db);
+    s.SetParam(QStringLiteral("nombre"), QStringLiteral("Menú del día"));
+    s.SetParam(QStringLiteral("PRECIO"), QVariant::fromValue(Money::fromUnits(125000)));
+    ASSERT_TRUE(s.Execute(QString::fromUtf8(kMySqlProgramScript))) << Err(s.LastError());
+    EXPECT_EQ(s.ExecutedCount(), 7);
+    Query q(db, QStringLiteral("SELECT NOMBRE, PRECIO, VECES FROM ART ORDER BY ID"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(0).toString(), "Café; solo");
+    EXPECT_EQ(q.Value(1).value<Money>(), Money::fromUnits(22000));
+    EXPECT_EQ(q.Value(2).toInt(), 1);
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.Value(0).toString(), "z");
+    EXPECT_EQ(q.Value(1).value<Money>(), Money::fromUnits(135000));
+    q.Close();
+    // A table without columns of its own to fill takes DEFAULT VALUES.
+    Exec(QStringLiteral("CREATE TABLE SOLO (ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY, V INTEGER DEFAULT 7)"));
+    Exec(QStringLiteral("INSERT INTO SOLO DEFAULT VALUES"));
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM SOLO")).toInt(), 7);
 }
 
 }  // namespace

@@ -273,12 +273,14 @@ TEST(DriverFirebirdTexts, DuplicateEntriesFromListedNames)
     EXPECT_THROW(DonaEntradaDuplicat("KD_2019_0001#ZZ#20240101000000.dup#1"), ConversionError);
 }
 
-TEST(DriverFactory, FirebirdOnlyForNow)
+TEST(DriverFactory, OneDriverPerEngine)
 {
     const auto fb = CreaDriverBD(te_FireBird);
     ASSERT_TRUE(fb);
     EXPECT_EQ(fb->Engine, te_FireBird);
-    EXPECT_EQ(CreaDriverBD(te_MySql), nullptr);
+    const auto my = CreaDriverBD(te_MySql);
+    ASSERT_TRUE(my);
+    EXPECT_EQ(my->Engine, te_MySql);
     EXPECT_EQ(CreaDriverBD(tZ72Engine(7)), nullptr);
 }
 

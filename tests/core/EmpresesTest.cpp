@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -93,15 +94,15 @@ public:
 
 // Embedded Firebird (or the test server) under a temporary install root, the global state
 // with the test's company tables, user "X" and the common database open.
-class EntornEmpresa : public ::testing::TestWithParam<bool> {
+class EntornEmpresa : public ::testing::TestWithParam<motorsprova::Motor> {
 protected:
     void SetUp() override
     {
         QString host;
-        if (!h7test::AdrecaMotor(GetParam(), ip, &host)) {
+        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip, &host)) {
             if (testsupport::UnderCI())
-                FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no Firebird test server (scripts/test-servers start)";
+                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
         }
         context.IPServidor = ip;
         ambTaulaNoCreada = false;
@@ -110,7 +111,16 @@ protected:
         context.SetLUsuari("X");
         ASSERT_TRUE(context.ObraBDComu());
     }
-    void TearDown() override { ambTaulaNoCreada = false; }
+    void TearDown() override
+    {
+        ambTaulaNoCreada = false;
+        if (GetParam() == motorsprova::Motor::MySQL) {
+            context.TancaBDEmpresa();
+            context.TancaBDComu();
+            motorsprova::EsborraBasesMySQL(ip);
+        }
+    }
+    bool MySQL() const { return GetParam() == motorsprova::Motor::MySQL; }
 
     // Creates a company and leaves it closed, its settings row with this version and mark.
     void EmpresaAmbVersio(const char* any, const char* num, const QVariant& versio, const QString& pas2 = " ",
@@ -139,17 +149,12 @@ protected:
     QString ip;
 };
 
-std::string NomMotor(const ::testing::TestParamInfo<bool>& info)
-{
-    return info.param ? "Server" : "Embedded";
-}
-
 }  // namespace h9test
 
 using h9test::EntornEmpresa;
 using h9test::Receptor;
 
-INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresa, ::testing::Values(false, true), h9test::NomMotor);
+INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresa, MOTORS_PROVA);
 
 TEST(VersioDades, MajorPartFirstThenMinor)
 {
@@ -174,7 +179,8 @@ TEST_P(EntornEmpresa, CreateOpenRenameDelete)
     };
     EXPECT_FALSE(context.CreaBDEmpresa("2019", "", false, te_edEstructura));
     EXPECT_EQ(cridades, 0);
-    ASSERT_TRUE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos));
+    ASSERT_TRUE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+        << context.ConnexioEmpresa().LastError().message.toStdString();
     EXPECT_EQ(cridades, 1);
     EXPECT_EQ(context.Exercici(), "2019");
     EXPECT_EQ(context.NumEmpresa(), "0001");
@@ -398,6 +404,8 @@ TEST_P(EntornEmpresa, PreviousYearOfAnotherVersionIsNotKeptOpen)
 
 TEST_P(EntornEmpresa, DataFolderLevelsAreCreatedOnTheServer)
 {
+    if (MySQL())
+        GTEST_SKIP() << "a MySQL server keeps no data folder";
     EXPECT_TRUE(context.CreaCarpetaDades());
     EXPECT_TRUE(QFileInfo(root.file("DATOS")).isDir());
 }

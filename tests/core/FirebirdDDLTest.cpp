@@ -212,22 +212,26 @@ TEST(FirebirdDDL, ForeignKeysWithCascadeAndNamesCutTo31)
     corresp.ForeignKeys = QStringLiteral("G_USUARIO|USUARIOS(U_CODIGO)");
     EXPECT_TRUE(DonaDDLCrearTaulaFireBird(corresp, te_edProcessos).endsWith(QStringLiteral("ON DELETE NO ACTION\r\nON UPDATE CASCADE;\r\n")));
 
+    // A company table adds each foreign key only when it is not there yet, so the processes
+    // can run again over an existing database.
     tZ72DefTaula t;
     t.Nom = QStringLiteral("KDLINEAS");
     t.ForeignKeys = QStringLiteral("L_CANAL;L_SERIE|KDDOC(D_CANAL;D_SERIE),*L_ARTICULO|KDART(A_CODIGO)");
-    EXPECT_EQ(Ddl(t, te_edProcessos),
-              "ALTER TABLE KDLINEAS\r\n"
-              "ADD CONSTRAINT FOREIGN_KEY_KDLINEAS_L_CANAL_L_\r\n"
-              "FOREIGN KEY (L_CANAL,L_SERIE)\r\n"
-              "REFERENCES KDDOC(D_CANAL,D_SERIE)\r\n"
-              "ON DELETE NO ACTION\r\n"
-              "ON UPDATE CASCADE;\r\n"
-              "ALTER TABLE KDLINEAS\r\n"
-              "ADD CONSTRAINT FOREIGN_KEY_KDLINEAS_L_ARTICULO\r\n"
-              "FOREIGN KEY (L_ARTICULO)\r\n"
-              "REFERENCES KDART(A_CODIGO)\r\n"
-              "ON DELETE CASCADE\r\n"
-              "ON UPDATE CASCADE;\r\n");
+    const QString claus = DonaDDLCrearTaulaFireBird(t, te_edProcessos);
+    EXPECT_TRUE(claus.contains(QStringLiteral("RDB$CONSTRAINT_NAME='FOREIGN_KEY_KDLINEAS_L_CANAL_L_'")));
+    EXPECT_TRUE(claus.contains(QStringLiteral("ALTER TABLE KDLINEAS\r\n"
+                                              "ADD CONSTRAINT FOREIGN_KEY_KDLINEAS_L_CANAL_L_\r\n"
+                                              "FOREIGN KEY (L_CANAL,L_SERIE)\r\n"
+                                              "REFERENCES KDDOC(D_CANAL,D_SERIE)\r\n"
+                                              "ON DELETE NO ACTION\r\n"
+                                              "ON UPDATE CASCADE")));
+    EXPECT_TRUE(claus.contains(QStringLiteral("ALTER TABLE KDLINEAS\r\n"
+                                              "ADD CONSTRAINT FOREIGN_KEY_KDLINEAS_L_ARTICULO\r\n"
+                                              "FOREIGN KEY (L_ARTICULO)\r\n"
+                                              "REFERENCES KDART(A_CODIGO)\r\n"
+                                              "ON DELETE CASCADE\r\n"
+                                              "ON UPDATE CASCADE")));
+    EXPECT_EQ(claus.count(QStringLiteral("EXECUTE BLOCK")), 2);
     EXPECT_EQ(DonaNomForeignKeyFireBird(QStringLiteral("KDLINEAS"), QStringLiteral("L_CANAL;L_SERIE")).size(), 31);
 }
 
@@ -243,7 +247,7 @@ TEST(FirebirdDDL, ElementsChooseStructureProcessesOrNothing)
     tZ72DefTaula kdlin;
     kdlin.Nom = QStringLiteral("KDLIN");
     EXPECT_TRUE(DonaDDLCrearTaulaFireBird(kdlin, te_edProcessos)
-                    .startsWith(QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);\r\n")));
+                    .contains(QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA)")));
     kdlin.Nom = QStringLiteral("kdlin");  // names are compared exactly
     EXPECT_EQ(Ddl(kdlin, te_edProcessos), "");
 }

@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -116,11 +117,17 @@ TEST(Glob, ChildThatRefusesKeepsTheCompanyAndComesToTheFront)
 
 namespace {
 
-// The global state on embedded Firebird with the test's company tables, user "X", a main window.
-class Protocol : public ::testing::Test {
+// The global state on each engine with the test's company tables, user "X", a main window.
+class Protocol : public ::testing::TestWithParam<motorsprova::Motor> {
 protected:
     void SetUp() override
     {
+        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
+            if (testsupport::UnderCI())
+                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
+        }
+        context.IPServidor = ip;
         glob->SetOnInicialitzaDefinicioTaulesEmpresa(&h9test::TaulesEmpresaProva);
         context.InicialitzaDefinicioTaules(QString(), true);
         context.SetLUsuari("X");
@@ -128,15 +135,27 @@ protected:
         glob->SetFinestraPrincipal(&principal);
     }
 
+    void TearDown() override
+    {
+        if (GetParam() != motorsprova::Motor::MySQL)
+            return;
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+        motorsprova::EsborraBasesMySQL(ip);
+    }
+
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;
     tZ72DadesDeThread& context = *glob->ThreadPrincipal;
     Finestra principal;
+    QString ip;
 };
 
 }  // namespace
 
-TEST_F(Protocol, CreateOpenAndDeleteWithTheChildren)
+INSTANTIATE_TEST_SUITE_P(Engines, Protocol, MOTORS_PROVA);
+
+TEST_P(Protocol, CreateOpenAndDeleteWithTheChildren)
 {
     auto* a = new Finestra;
     auto* b = new Finestra;
@@ -172,7 +191,9 @@ TEST_F(Protocol, CreateOpenAndDeleteWithTheChildren)
     ASSERT_TRUE(context.ConnexioEmpresa().Connected());
     EXPECT_EQ(a->rebuts, QList<int>({WM_PotTancarTaules, WM_TancaTaules, WM_ObraTaules}));
     EXPECT_FALSE(principal.Rebuts().contains(WM_ObreFinestraInici));
-    EXPECT_EQ(Valor(context.ConnexioEmpresa(), "SELECT LIST(O_USUARIO) FROM KDMOV").toString().trimmed(), "Y");
+    const char* usuaris = GetParam() == motorsprova::Motor::MySQL ? "SELECT GROUP_CONCAT(O_USUARIO) FROM KDMOV"
+                                                                  : "SELECT LIST(O_USUARIO) FROM KDMOV";
+    EXPECT_EQ(Valor(context.ConnexioEmpresa(), usuaris).toString().trimmed(), "Y");
 
     // Without children the start window is asked for once.
     delete a;
@@ -193,7 +214,7 @@ TEST_F(Protocol, CreateOpenAndDeleteWithTheChildren)
     EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
 }
 
-TEST_F(Protocol, CompanyThatCannotBeCreatedLeavesNoneOpen)
+TEST_P(Protocol, CompanyThatCannotBeCreatedLeavesNoneOpen)
 {
     glob->OnInicialitzaTaulesEmpresa = [](tZ72DefTaules&, dal::Connection&, int) { return false; };
     glob->CreaEmpresa("2019", "1", "Ventas");
@@ -211,7 +232,7 @@ TEST_F(Protocol, CompanyThatCannotBeCreatedLeavesNoneOpen)
     EXPECT_TRUE(glob->FillesMDI().isEmpty());
 }
 
-TEST_F(Protocol, UserRowUpdatesBindTheirValues)
+TEST_P(Protocol, UserRowUpdatesBindTheirValues)
 {
     dal::Connection& comu = context.ConnexioComu();
     // Active mark: the computer's name cut to 20, "*" when empty or unreadable, empty when leaving.

@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -31,21 +32,29 @@ void TaulesLectors(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*)
     taules.push_back(std::move(coa));
 }
 
-class Lectors : public ::testing::Test {
+// The readers on each engine: the main context's company database and another user's connection.
+class Lectors : public ::testing::TestWithParam<motorsprova::Motor> {
 protected:
     void SetUp() override
     {
+        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
+            if (testsupport::UnderCI())
+                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
+        }
+        context.IPServidor = ip;
         glob->SetOnInicialitzaDefinicioTaulesEmpresa(&TaulesLectors);
         context.InicialitzaDefinicioTaules(QString(), true);
         context.SetLUsuari("X");
         ASSERT_TRUE(context.ObraBDComu());
         dal::Connection c;
-        ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa("", "KD", "2019", "1", "C", c));
-        ASSERT_TRUE(c.ExecSQL("CREATE TABLE KDINI (I_ID INTEGER, I_IVA1 NUMERIC(5,2), I_EMPRESA VARCHAR(40), "
-                              "I_OBS BLOB SUB_TYPE TEXT, I_NOTA BLOB SUB_TYPE TEXT, I_FLAG BOOLEAN, I_FECHA DATE, "
-                              "I_EXTRA VARCHAR(5))"));
+        ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
+        const char* memo = GetParam() == motorsprova::Motor::MySQL ? "LONGTEXT" : "BLOB SUB_TYPE TEXT";
+        ASSERT_TRUE(c.ExecSQL(QString("CREATE TABLE KDINI (I_ID INTEGER, I_IVA1 NUMERIC(5,2), I_EMPRESA VARCHAR(40), "
+                                      "I_OBS %1, I_NOTA %1, I_FLAG BOOLEAN, I_FECHA DATE, I_EXTRA VARCHAR(5))")
+                                  .arg(memo)));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_ID, I_IVA1, I_NOTA) VALUES (1, 21.5, 'Nota')"));
-        ASSERT_TRUE(c.ExecSQL("CREATE TABLE T (N INTEGER, OBSERVACIO BLOB SUB_TYPE TEXT, B BLOB SUB_TYPE TEXT)"));
+        ASSERT_TRUE(c.ExecSQL(QString("CREATE TABLE T (N INTEGER, OBSERVACIO %1, B %1)").arg(memo)));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO T VALUES (1, 'uno', 'b1')"));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO T VALUES (2, 'dos', 'b2')"));
         c.Close();
@@ -55,15 +64,28 @@ protected:
         ASSERT_TRUE(altra.Open());
     }
 
+    void TearDown() override
+    {
+        if (GetParam() != motorsprova::Motor::MySQL)
+            return;
+        altra.Close();
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+        motorsprova::EsborraBasesMySQL(ip);
+    }
+
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;
     tZ72DadesDeThread& context = *glob->ThreadPrincipal;
     dal::Connection altra;  // another user's connection to the same company
+    QString ip;
 };
 
 }  // namespace
 
-TEST_F(Lectors, SettingsByColumnNameWithNullsByKind)
+INSTANTIATE_TEST_SUITE_P(Engines, Lectors, MOTORS_PROVA);
+
+TEST_P(Lectors, SettingsByColumnNameWithNullsByKind)
 {
     EXPECT_EQ(context.ValorINI("i_iva1").value<Money>(), Money::fromUnits(215000));
     EXPECT_EQ(context.ValorINI("I_ID").toInt(), 1);
@@ -79,7 +101,7 @@ TEST_F(Lectors, SettingsByColumnNameWithNullsByKind)
     EXPECT_EQ(settings.ValorINI("i_nota").toString(), "Nota");
 }
 
-TEST_F(Lectors, NullMemoIsReadOnceThenCached)
+TEST_P(Lectors, NullMemoIsReadOnceThenCached)
 {
     EXPECT_EQ(context.ValorINI("I_OBS"), QVariant(QString()));
     ASSERT_TRUE(altra.ExecSQL("UPDATE KDINI SET I_OBS='ahora', I_EMPRESA='Nueva'"));
@@ -90,7 +112,7 @@ TEST_F(Lectors, NullMemoIsReadOnceThenCached)
     EXPECT_EQ(context.ValorINI("I_EMPRESA").toString(), "Nueva");
 }
 
-TEST_F(Lectors, SettingsTableMissingOrCompanyClosed)
+TEST_P(Lectors, SettingsTableMissingOrCompanyClosed)
 {
     context.Programa2Forcat = "ZZ";
     EXPECT_TRUE(EsVariantNull(context.ValorINI("I_IVA1")));
@@ -103,7 +125,7 @@ TEST_F(Lectors, SettingsTableMissingOrCompanyClosed)
     EXPECT_EQ(context.ValorINI("I_ID").toInt(), 1);
 }
 
-TEST_F(Lectors, UserRowAsReadAtLogin)
+TEST_P(Lectors, UserRowAsReadAtLogin)
 {
     ASSERT_TRUE(context.ConnexioComu().ExecSQL("UPDATE USUARIOS SET U_A_ACTIVO=NULL WHERE U_CODIGO='X'"));
     ASSERT_TRUE(context.fOmpleValorsTaulaUSU("X"));
@@ -124,7 +146,7 @@ TEST_F(Lectors, UserRowAsReadAtLogin)
     EXPECT_TRUE(EsVariantNull(context.ValorUSU("U_NOMBRE")));
 }
 
-TEST_F(Lectors, DictionaryTablesAndTheirConnections)
+TEST_P(Lectors, DictionaryTablesAndTheirConnections)
 {
     const int ini = context.QuinaTaulaEs("kdini");
     ASSERT_GE(ini, 0);
@@ -137,7 +159,7 @@ TEST_F(Lectors, DictionaryTablesAndTheirConnections)
     EXPECT_EQ(context.DonaValorConstantCamp(QString("O'Neil")), "'O''Neil'");
 }
 
-TEST_F(Lectors, StatementRoutinesAnswerABooleanAndNeverRaise)
+TEST_P(Lectors, StatementRoutinesAnswerABooleanAndNeverRaise)
 {
     tZ72Opcions p;
     p.fPosaValorOpcio("N", 3);
@@ -173,7 +195,7 @@ TEST_F(Lectors, StatementRoutinesAnswerABooleanAndNeverRaise)
     EXPECT_FALSE(ExecutaSQLAmbParametres({"DELETE FROM T"}, tZ72Opcions(), &tancada));
 }
 
-TEST_F(Lectors, FirstRowFetches)
+TEST_P(Lectors, FirstRowFetches)
 {
     tZ72ArrayOfVariant fila;
     DonaPrimeraFila("SELECT N, OBSERVACIO FROM T ORDER BY N", &altra, fila);

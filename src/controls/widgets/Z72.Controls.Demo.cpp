@@ -4,10 +4,16 @@
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
+#include "Z72.Controls.DemoCalendari.h"
+#include "Z72.Controls.DemoPanells.h"
+#include "Z72.Controls.DemoUnitats.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Util.Text.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -53,10 +59,20 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("QUORVA - controles"));
-    setFixedSize(760, 560);
+    auto* pestanyes = new QTabWidget(this);
+    pestanyes->setObjectName(QStringLiteral("pestanyesDemo"));
+    auto* disposicio = new QVBoxLayout(this);
+    disposicio->setContentsMargins(4, 4, 4, 4);
+    disposicio->addWidget(pestanyes);
+    auto* basics = new QWidget;
+    basics->setMinimumSize(760, 560);
+    pestanyes->addTab(basics, QStringLiteral("Básicos"));
+    pestanyes->addTab(CreaPaginaDemoCalendari(nullptr), QStringLiteral("Calendario"));
+    pestanyes->addTab(CreaPaginaDemoPanells(nullptr), QStringLiteral("Paneles y plano"));
+    pestanyes->addTab(CreaPaginaDemoUnitats(nullptr), QStringLiteral("Unidades y carpetas"));
 
     // Typed edits of every kind, and the combo boxes.
-    auto* campos = marc(this, QStringLiteral("Campos"), kBlau, QRect(10, 10, 380, 380));
+    auto* campos = marc(basics, QStringLiteral("Campos"), kBlau, QRect(10, 10, 380, 380));
     camp(campos, 0, QStringLiteral("Texto"), tCaracter, QStringLiteral("Mesa 12"), 200);
     camp(campos, 1, QStringLiteral("Número"), tNumeric, QStringLiteral("-1250"));
     camp(campos, 2, QStringLiteral("Número positivo"), tNumericPositiu, QStringLiteral("48"));
@@ -83,7 +99,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     editCombo->setGeometry(130, 24 + 10 * 28, 150, 23);
 
     // Options, labels and the bevel.
-    auto* opcions = marc(this, QStringLiteral("Opciones"), kVerd, QRect(400, 10, 350, 380));
+    auto* opcions = marc(basics, QStringLiteral("Opciones"), kVerd, QRect(400, 10, 350, 380));
     auto* radio = new tZ72RadioGroup(opcions);
     radio->SetCaption(QStringLiteral("Tarifa"));
     radio->SetColumns(2);
@@ -114,7 +130,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     vertical->setGeometry(295, 215, 30, 100);
 
     // Buttons with the shared images.
-    auto* botons = marc(this, QStringLiteral("Botones"), kGranat, QRect(10, 400, 740, 150));
+    auto* botons = marc(basics, QStringLiteral("Botones"), kGranat, QRect(10, 400, 740, 150));
     const tZ72SpeedButtonTipusBoto tecles[] = {tZ72TSB_F1, tZ72TSB_F2, tZ72TSB_F3, tZ72TSB_F4, tZ72TSB_INS,
                                                tZ72TSB_SUP, tZ72Config};
     const tZ72TipusImatge imatges[] = {tBoto_F1, tBoto_FIN_Gravar, tBoto_F3, tBoto_F4_Fitxa, tBoto_INS_Copiar,

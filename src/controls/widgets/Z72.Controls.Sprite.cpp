@@ -1,0 +1,671 @@
+#include "Z72.Controls.Sprite.h"
+
+#include "Z72.Util.Exception.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+namespace {
+
+// The handles in the order they are tested and painted.
+constexpr tZ72MarcaSeleccio kMarques[] = {tZ72SPR_msM11, tZ72SPR_msM12, tZ72SPR_msM13, tZ72SPR_msM21,
+                                           tZ72SPR_msM23, tZ72SPR_msM31, tZ72SPR_msM32, tZ72SPR_msM33};
+
+constexpr int kMidaMarca = 5;
+constexpr int kCursorDefecte = 0;
+constexpr int kCursorCap = -1;
+constexpr int kCursorCreu = -3;
+constexpr int kCursorMidaNESW = -6;
+constexpr int kCursorMidaNS = -7;
+constexpr int kCursorMidaNWSE = -8;
+constexpr int kCursorMidaWE = -9;
+constexpr int kCursorMa = -21;
+
+bool esMarcaLateral(tZ72MarcaSeleccio m)
+{
+    return m == tZ72SPR_msM12 || m == tZ72SPR_msM21 || m == tZ72SPR_msM23 || m == tZ72SPR_msM32;
+}
+
+// A rectangle given as left, top, right, bottom with right and bottom excluded.
+QRect rectExclusiu(int l, int t, int r, int b)
+{
+    return QRect(l, t, r - l, b - t);
+}
+
+// Outlines the rectangle (l, t, r, b) on the pixels just inside it, right and bottom excluded.
+void contorn(QPainter& p, int l, int t, int r, int b)
+{
+    if (r - l < 1 || b - t < 1)
+        return;
+    p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+QObject* comprovaOwner(QObject* AOwner)
+{
+    if (!qobject_cast<tZ72ZonaAmbSprites*>(AOwner))
+        throw Exception(QStringLiteral("Owner ha de ser tZ72ZonaAmbSprites"));
+    return AOwner;
+}
+
+tZ72MarcaSeleccio marcaAssenyalada(const tZ72MarquesSeleccioSprite& marques, int x, int y)
+{
+    for (tZ72MarcaSeleccio m : kMarques) {
+        if (marques.Assenyalant(m, x, y))
+            return m;
+    }
+    return tZ72SPR_msCap;
+}
+
+}  // namespace
+
+Qt::CursorShape FormaCursorDeId(int id)
+{
+    switch (id) {
+    case -1: return Qt::BlankCursor;
+    case -3: return Qt::CrossCursor;
+    case -4: return Qt::IBeamCursor;
+    case -6: return Qt::SizeBDiagCursor;
+    case -7: return Qt::SizeVerCursor;
+    case -8: return Qt::SizeFDiagCursor;
+    case -9: return Qt::SizeHorCursor;
+    case -10: return Qt::UpArrowCursor;
+    case -11: return Qt::WaitCursor;
+    case -12: return Qt::DragMoveCursor;
+    case -13: case -18: return Qt::ForbiddenCursor;
+    case -14: return Qt::SplitHCursor;
+    case -15: return Qt::SplitVCursor;
+    case -17: case -19: return Qt::BusyCursor;
+    case -20: return Qt::WhatsThisCursor;
+    case -21: return Qt::PointingHandCursor;
+    case -22: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+// ---- Marks ---------------------------------------------------------------------------------
+
+QRect tZ72MarquesSeleccioSprite::Posicio(tZ72MarcaSeleccio parTipMarca) const
+{
+    const int l = Sprite->X();
+    const int rt = Sprite->X() + Sprite->Width() - 6;
+    const int cx = l + (rt - l) / 2;
+    const int t = Sprite->Y();
+    const int b = Sprite->Y() + Sprite->Height() - 6;
+    const int cy = t + (b - t) / 2;
+    int col = l;
+    int fila = t;
+    switch (parTipMarca) {
+    case tZ72SPR_msM11: col = l; fila = t; break;
+    case tZ72SPR_msM12: col = cx; fila = t; break;
+    case tZ72SPR_msM13: col = rt; fila = t; break;
+    case tZ72SPR_msM21: col = l; fila = cy; break;
+    case tZ72SPR_msM23: col = rt; fila = cy; break;
+    case tZ72SPR_msM31: col = l; fila = b; break;
+    case tZ72SPR_msM32: col = cx; fila = b; break;
+    case tZ72SPR_msM33: col = rt; fila = b; break;
+    case tZ72SPR_msCap: return QRect();
+    }
+    return rectExclusiu(col, fila, col + kMidaMarca, fila + kMidaMarca);
+}
+
+bool tZ72MarquesSeleccioSprite::Assenyalant(tZ72MarcaSeleccio parTipMarca, int X, int Y) const
+{
+    if (parTipMarca == tZ72SPR_msCap)
+        return false;
+    const QRect r = Posicio(parTipMarca);
+    // Right and bottom edges count here, so the 5-pixel square answers on 6 x 6 pixels.
+    return r.left() <= X && X <= r.left() + kMidaMarca && r.top() <= Y && Y <= r.top() + kMidaMarca;
+}
+
+void tZ72MarquesSeleccioSprite::CanviaTamany(int X, int Y)
+{
+    tZ72ZonaAmbSprites* zona = Sprite->ZonaAmbSprites;
+    int minHeight = 15, minWidth = 15, maxHeight = -1, maxWidth = -1;
+    if (zona->OnObteMinMaxInfoSprite)
+        zona->OnObteMinMaxInfoSprite(Sprite, minHeight, minWidth, maxHeight, maxWidth);
+    const int zonaW = zona->width();
+    const int zonaH = zona->height();
+    const tZ72MarcaSeleccio q = fQuadratActiu;
+
+    const int dy = Y - zona->fZYDown;
+    if (q == tZ72SPR_msM11 || q == tZ72SPR_msM12 || q == tZ72SPR_msM13) {
+        const int h = fSpriteHeightDown - dy;
+        if (-(h / 2) < Y && Y + h / 2 < zonaH && h > minHeight) {
+            Sprite->SetY(Y);
+            Sprite->SetHeight(h);
+        }
+    } else if (q == tZ72SPR_msM31 || q == tZ72SPR_msM32 || q == tZ72SPR_msM33) {
+        const int h = fSpriteHeightDown + dy;
+        if (Sprite->Y() + h / 2 < zonaH && h > minHeight)
+            Sprite->SetHeight(h);
+    }
+
+    const int dx = X - zona->fZXDown;
+    if (q == tZ72SPR_msM11 || q == tZ72SPR_msM21 || q == tZ72SPR_msM31) {
+        const int w = fSpriteWidthDown - dx;
+        if (-(w / 2) < X && X + w / 2 < zonaW && w > minWidth) {
+            Sprite->SetX(X);
+            Sprite->SetWidth(w);
+        }
+    } else if (q == tZ72SPR_msM13 || q == tZ72SPR_msM23 || q == tZ72SPR_msM33) {
+        const int w = fSpriteWidthDown + dx;
+        if (Sprite->X() + w / 2 < zonaW && w > minWidth)
+            Sprite->SetWidth(w);
+    }
+    zona->update();
+}
+
+// ---- Sprite --------------------------------------------------------------------------------
+
+tZ72Sprite::tZ72Sprite(QObject* AOwner)
+    : QObject(comprovaOwner(AOwner)), ZonaAmbSprites(static_cast<tZ72ZonaAmbSprites*>(AOwner))
+{
+}
+
+tZ72Sprite::~tZ72Sprite() = default;
+
+void tZ72Sprite::Invalidate()
+{
+    ZonaAmbSprites->update();
+}
+
+void tZ72Sprite::BringToFront()
+{
+    tZ72LlistaSprites& llista = *ZonaAmbSprites->LlistaSprites;
+    const int i = llista.IndexOf(this);
+    if (i >= 0)
+        llista.Move(i, llista.Count() - 1);
+}
+
+void tZ72Sprite::SendToBack()
+{
+    tZ72LlistaSprites& llista = *ZonaAmbSprites->LlistaSprites;
+    const int i = llista.IndexOf(this);
+    if (i >= 0)
+        llista.Move(i, 0);
+}
+
+void tZ72Sprite::DibuixaSprite(QPainter& parCanvas)
+{
+    if (!Visible)
+        return;
+    const QRect r = rectExclusiu(fX, fY, fX + fWidth - 1, fY + fHeight - 1);
+    if (!(OnDibuixaSprite && OnDibuixaSprite(this, parCanvas))) {
+        if (EsImatgePattern || Dibuix.isNull()) {
+            if (!Dibuix.isNull())
+                parCanvas.fillRect(r, QBrush(Dibuix));
+            else
+                parCanvas.fillRect(r, QColorDeTColor(ColorFons));
+        } else if (r.width() > 0 && r.height() > 0) {
+            parCanvas.drawPixmap(r, Dibuix);
+        }
+    }
+    if (ZonaAmbSprites->SpriteCursor == this) {
+        parCanvas.save();
+        parCanvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        parCanvas.setBrush(Qt::NoBrush);
+        contorn(parCanvas, fX, fY, fX + fWidth - 1, fY + fHeight - 1);
+        parCanvas.restore();
+    }
+    if (EdicioMarquesSeleccio) {
+        const bool sol = EdicioMarquesSeleccio->TipusMarcatge == tZ72SPRM_Si;
+        const QColor color = sol ? QColor(Qt::black) : QColor(128, 128, 128);
+        for (tZ72MarcaSeleccio m : kMarques) {
+            if (!sol && esMarcaLateral(m))
+                continue;
+            parCanvas.fillRect(EdicioMarquesSeleccio->Posicio(m), color);
+        }
+    }
+}
+
+void tZ72Sprite::EdicioMostraMarquesSeleccio(tZ72SpriteTipusMarcatge parTipusMarcatge)
+{
+    if (parTipusMarcatge == tZ72SPRM_No) {
+        EdicioMarquesSeleccio.reset();
+    } else {
+        if (!EdicioMarquesSeleccio)
+            EdicioMarquesSeleccio = std::make_unique<tZ72MarquesSeleccioSprite>(this);
+        EdicioMarquesSeleccio->TipusMarcatge = parTipusMarcatge;
+    }
+    ZonaAmbSprites->update();
+}
+
+// ---- List ----------------------------------------------------------------------------------
+
+tZ72LlistaSprites::~tZ72LlistaSprites()
+{
+    // Taken out first, so that nothing reaches a sprite being freed through the list.
+    const QList<tZ72Sprite*> items = std::exchange(fItems, {});
+    qDeleteAll(items);
+}
+
+tZ72Sprite* tZ72LlistaSprites::Get(int Index) const
+{
+    if (Index < 0 || Index >= fItems.size())
+        throw Exception(QStringLiteral("tZ72Sprite : Get,Index=") + QString::number(Index));
+    return fItems.at(Index);
+}
+
+void tZ72LlistaSprites::Put(int Index, tZ72Sprite* parSprite)
+{
+    if (Index < 0 || Index >= fItems.size())
+        throw Exception(QStringLiteral("tZ72Sprite : Put,Index=") + QString::number(Index));
+    fItems[Index] = parSprite;
+}
+
+int tZ72LlistaSprites::IndexOf(const tZ72Sprite* parSprite) const
+{
+    for (int i = 0; i < fItems.size(); ++i) {
+        if (fItems.at(i) == parSprite)
+            return i;
+    }
+    return -1;
+}
+
+// ---- Zone ----------------------------------------------------------------------------------
+
+tZ72ZonaAmbSprites::tZ72ZonaAmbSprites(QWidget* AOwner)
+    : QWidget(AOwner), LlistaSprites(std::make_unique<tZ72LlistaSprites>())
+{
+    // Every pixel is painted by the zone: no background erase, so dragging never flickers.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+tZ72ZonaAmbSprites::~tZ72ZonaAmbSprites()
+{
+    SpriteCursor = nullptr;
+    LlistaSprites.reset();
+}
+
+tZ72Sprite* tZ72ZonaAmbSprites::AddSprite(const QPixmap& parDibuix, int parCapa, int X, int Y)
+{
+    if (parCapa > MAXCAPES)
+        throw Exception(QStringLiteral("Capa supera MAXCAPES"));
+    auto* s = new tZ72Sprite(this);
+    if (!parDibuix.isNull()) {
+        s->Dibuix = parDibuix.copy();
+        s->SetWidth(parDibuix.width());
+        s->SetHeight(parDibuix.height());
+    } else {
+        s->SetWidth(100);
+        s->SetHeight(100);
+    }
+    s->Capa = parCapa;
+    s->SetX(X);
+    s->SetY(Y);
+    if (SpriteCursor && LlistaSprites->Count() > 0)
+        LlistaSprites->Insert(LlistaSprites->Count() - 1, s);
+    else
+        LlistaSprites->Add(s);
+    return s;
+}
+
+tZ72Sprite* tZ72ZonaAmbSprites::PosaSpriteaCursor(const QPixmap& parDibuix, int parCapa)
+{
+    if (SpriteCursor)
+        DeleteSprite(SpriteCursor);
+    SpriteCursor = nullptr;
+    tZ72Sprite* s = AddSprite(parDibuix, parCapa, 0, 0);
+    SpriteCursor = s;
+    s->Visible = false;
+    return s;
+}
+
+void tZ72ZonaAmbSprites::DeleteSprite(tZ72Sprite* parSprite)
+{
+    const int i = LlistaSprites->IndexOf(parSprite);
+    if (i < 0)
+        return;
+    LlistaSprites->Delete(i);
+    if (parSprite == SpriteCursor)
+        SpriteCursor = nullptr;
+    delete parSprite;
+}
+
+void tZ72ZonaAmbSprites::DeleteSpritesMarcats()
+{
+    QList<tZ72Sprite*> marcats;
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s->EdicioMarquesSeleccio)
+            marcats.append(s);
+    }
+    for (tZ72Sprite* s : marcats)
+        DeleteSprite(s);
+    update();
+}
+
+tZ72Sprite* tZ72ZonaAmbSprites::SpriteaPosicio(int X, int Y) const
+{
+    const QList<tZ72Sprite*>& items = LlistaSprites->Items();
+    for (int capa = MAXCAPES; capa >= 0; --capa) {
+        for (qsizetype i = items.size() - 1; i >= 0; --i) {
+            tZ72Sprite* s = items.at(i);
+            if (s->Capa == capa && s->X() <= X && X < s->X() + s->Width() && s->Y() <= Y
+                && Y < s->Y() + s->Height())
+                return s;
+        }
+    }
+    return nullptr;
+}
+
+void tZ72ZonaAmbSprites::SetOperacioCursor(tZ72OperacioDefinicioZona valor)
+{
+    if (SpriteCursor)
+        DeleteSprite(SpriteCursor);
+    SpriteCursor = nullptr;
+    fOperacioCursor = valor;
+}
+
+void tZ72ZonaAmbSprites::posaCursor(int id)
+{
+    fCursorActual = id;
+    const Qt::CursorShape forma = FormaCursorDeId(id);
+    if (id == kCursorDefecte)
+        unsetCursor();
+    else
+        setCursor(forma);
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void tZ72ZonaAmbSprites::PintaZona(QPainter& canvas)
+{
+    const QRect fons = rectExclusiu(0, 0, width() - 1, height() - 1);
+    if (DibuixFons && !DibuixFons->isNull())
+        canvas.fillRect(fons, QBrush(*DibuixFons));
+    else
+        canvas.fillRect(fons, QColorDeTColor(ColorFons));
+    const QList<tZ72Sprite*> items = LlistaSprites->Items();
+    for (int capa = 0; capa <= MAXCAPES; ++capa) {
+        for (tZ72Sprite* s : items) {
+            if (s->Capa == capa)
+                s->DibuixaSprite(canvas);
+        }
+    }
+    if (fDownAZonaBuidaEnEdicio) {
+        canvas.save();
+        canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        canvas.setBrush(Qt::NoBrush);
+        contorn(canvas, std::min(fZXDown, fZXAct), std::min(fZYDown, fZYAct), std::max(fZXDown, fZXAct),
+                std::max(fZYDown, fZYAct));
+        canvas.restore();
+    }
+}
+
+void tZ72ZonaAmbSprites::paintEvent(QPaintEvent*)
+{
+    // The widget's backing store is the off-screen bitmap: the whole zone is rendered there and
+    // reaches the screen in one copy.
+    QPainter p(this);
+    // The last column and row, which the zone's background leaves out, never show stale pixels.
+    p.fillRect(rect(), QColorDeTColor(ColorFons));
+    PintaZona(p);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+void tZ72ZonaAmbSprites::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    switch (fOperacioCursor) {
+    case tZ72OPZ_Alta:
+        if (OnOperacioAlta) {
+            int x = p.x(), y = p.y();
+            if (SpriteCursor) {
+                x = p.x() - SpriteCursor->Width() / 2;
+                y = p.y() - SpriteCursor->Height() / 2;
+            }
+            OnOperacioAlta(this, event->button(), event->modifiers(), x, y);
+        }
+        break;
+    case tZ72OPZ_Seleccio:
+        premSeleccio(event, p.x(), p.y());
+        break;
+    case tZ72OPZ_NoEdicio:
+        break;
+    }
+}
+
+void tZ72ZonaAmbSprites::premSeleccio(const QMouseEvent* event, int px, int py)
+{
+    fZXDown = px;
+    fZYDown = py;
+    tZ72Sprite* s = SpriteaPosicio(px, py);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+
+    if (event->button() == Qt::RightButton && s) {
+        s->SendToBack();
+        update();
+        return;
+    }
+
+    if (s && s->TipusMarcatge() == tZ72SPRM_Si) {
+        tZ72MarquesSeleccioSprite& m = *s->EdicioMarquesSeleccio;
+        const tZ72MarcaSeleccio marca = marcaAssenyalada(m, px, py);
+        if (marca != tZ72SPR_msCap) {
+            m.fQuadratActiu = marca;
+            m.fSpriteWidthDown = s->Width();
+            m.fSpriteHeightDown = s->Height();
+            return;
+        }
+    }
+
+    if (s && s->EdicioMarquesSeleccio)
+        s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
+    const bool sEsDelGrup = s && s->TipusMarcatge() == tZ72SPRM_Grup;
+
+    const QList<tZ72Sprite*> items = LlistaSprites->Items();
+    for (tZ72Sprite* t : items) {
+        if (t == s)
+            continue;
+        const tZ72SpriteTipusMarcatge marca = t->TipusMarcatge();
+        if (shift) {
+            if (marca == tZ72SPRM_Si)
+                t->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
+        } else if (marca == tZ72SPRM_Si || (marca == tZ72SPRM_Grup && !sEsDelGrup)) {
+            t->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
+        }
+    }
+    for (tZ72Sprite* t : items) {
+        if (t->EdicioMarquesSeleccio) {
+            t->EdicioMarquesSeleccio->fSpriteXDown = t->X();
+            t->EdicioMarquesSeleccio->fSpriteYDown = t->Y();
+        }
+    }
+
+    if (s) {
+        s->BringToFront();
+        if (shift) {
+            if (s->TipusMarcatge() == tZ72SPRM_No)
+                s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
+            else
+                s->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
+        } else if (!sEsDelGrup) {
+            s->EdicioMostraMarquesSeleccio(tZ72SPRM_Si);
+        }
+        if (s->EdicioMarquesSeleccio) {
+            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
+            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+        }
+    } else {
+        fZXAct = px;
+        fZYAct = py;
+        fDownAZonaBuidaEnEdicio = !fDownAZonaBuidaEnEdicio;
+    }
+}
+
+void tZ72ZonaAmbSprites::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    switch (fOperacioCursor) {
+    case tZ72OPZ_Alta:
+        if (SpriteCursor) {
+            posaCursor(kCursorCap);
+            SpriteCursor->SetX(p.x() - SpriteCursor->Width() / 2);
+            SpriteCursor->SetY(p.y() - SpriteCursor->Height() / 2);
+            SpriteCursor->Visible = true;
+            update();
+        } else {
+            posaCursor(kCursorCreu);
+        }
+        break;
+    case tZ72OPZ_NoEdicio: {
+        const tZ72Sprite* s = SpriteaPosicio(p.x(), p.y());
+        posaCursor(s ? s->CursorNoEdicio : kCursorDefecte);
+        break;
+    }
+    case tZ72OPZ_Seleccio:
+        mouSeleccio(event, p.x(), p.y());
+        break;
+    }
+}
+
+void tZ72ZonaAmbSprites::mouSeleccio(const QMouseEvent* event, int px, int py)
+{
+    if (fDownAZonaBuidaEnEdicio) {
+        fZXAct = px;
+        fZYAct = py;
+        update();
+        return;
+    }
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s->EdicioMarquesSeleccio && s->EdicioMarquesSeleccio->fQuadratActiu != tZ72SPR_msCap) {
+            s->EdicioMarquesSeleccio->CanviaTamany(px, py);
+            return;
+        }
+    }
+    if ((event->buttons() & Qt::LeftButton) && !(event->modifiers() & Qt::ShiftModifier)) {
+        mouGrup(px, py);
+        return;
+    }
+    const tZ72Sprite* s = SpriteaPosicio(px, py);
+    if (!s) {
+        posaCursor(kCursorDefecte);
+        return;
+    }
+    int id = kCursorMa;
+    if (s->TipusMarcatge() == tZ72SPRM_Si) {
+        switch (marcaAssenyalada(*s->EdicioMarquesSeleccio, px, py)) {
+        case tZ72SPR_msM11: case tZ72SPR_msM33: id = kCursorMidaNWSE; break;
+        case tZ72SPR_msM13: case tZ72SPR_msM31: id = kCursorMidaNESW; break;
+        case tZ72SPR_msM12: case tZ72SPR_msM32: id = kCursorMidaNS; break;
+        case tZ72SPR_msM21: case tZ72SPR_msM23: id = kCursorMidaWE; break;
+        case tZ72SPR_msCap: break;
+        }
+    }
+    posaCursor(id);
+}
+
+// Moves every marked sprite by the pointer's offset from the press. The group stops as a whole
+// on an axis where one member would leave the zone by more than half its size.
+void tZ72ZonaAmbSprites::mouGrup(int px, int py)
+{
+    const int dx = px - fZXDown;
+    const int dy = py - fZYDown;
+    bool bloquejatX = false;
+    bool bloquejatY = false;
+    bool algunMarcat = false;
+    const QList<tZ72Sprite*>& items = LlistaSprites->Items();
+    for (const tZ72Sprite* t : items) {
+        if (!t->EdicioMarquesSeleccio)
+            continue;
+        algunMarcat = true;
+        const int nx = t->EdicioMarquesSeleccio->fSpriteXDown + dx;
+        const int ny = t->EdicioMarquesSeleccio->fSpriteYDown + dy;
+        const int w = t->Width();
+        const int h = t->Height();
+        if ((nx < -(w / 2) && nx < t->X()) || (nx + w > width() + w / 2 && nx > t->X()))
+            bloquejatX = true;
+        if ((ny < -(h / 2) && ny < t->Y()) || (ny + h > height() + h / 2 && ny > t->Y()))
+            bloquejatY = true;
+        if (bloquejatX && bloquejatY)
+            break;
+    }
+    if (!(bloquejatX && bloquejatY)) {
+        for (tZ72Sprite* t : items) {
+            if (!t->EdicioMarquesSeleccio)
+                continue;
+            const int nx = t->EdicioMarquesSeleccio->fSpriteXDown + dx;
+            const int ny = t->EdicioMarquesSeleccio->fSpriteYDown + dy;
+            if (!bloquejatX && t->X() != nx)
+                t->SetX(nx);
+            if (!bloquejatY && t->Y() != ny)
+                t->SetY(ny);
+        }
+    }
+    if (algunMarcat) {
+        posaCursor(kCursorMa);
+        update();
+    } else {
+        posaCursor(kCursorDefecte);
+    }
+}
+
+void tZ72ZonaAmbSprites::acabaRubberBand()
+{
+    const int l = std::min(fZXDown, fZXAct), r = std::max(fZXDown, fZXAct);
+    const int t = std::min(fZYDown, fZYAct), b = std::max(fZYDown, fZYAct);
+    fZXDown = l;
+    fZXAct = r;
+    fZYDown = t;
+    fZYAct = b;
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s == SpriteCursor)
+            continue;
+        const int il = std::max(l, s->X());
+        const int ir = std::min(r, s->X() + s->Width() - 1);
+        const int it = std::max(t, s->Y());
+        const int ib = std::min(b, s->Y() + s->Height() - 1);
+        if (ir - il > 0 && ib - it > 0) {
+            s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
+            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
+            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+        } else {
+            s->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
+        }
+    }
+    fDownAZonaBuidaEnEdicio = false;
+    update();
+}
+
+void tZ72ZonaAmbSprites::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (fDownAZonaBuidaEnEdicio)
+        acabaRubberBand();
+    if (fOperacioCursor == tZ72OPZ_NoEdicio) {
+        if (OnClick) {
+            const QPoint p = event->position().toPoint();
+            OnClick(this, SpriteaPosicio(p.x(), p.y()));
+        }
+        return;
+    }
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s->EdicioMarquesSeleccio)
+            s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
+    }
+}
+
+void tZ72ZonaAmbSprites::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The double click is reported first, then the second press is handled as any press.
+    if (event->button() == Qt::LeftButton && OnDefineixPropietats
+        && (fOperacioCursor == tZ72OPZ_NoEdicio || fOperacioCursor == tZ72OPZ_Seleccio)) {
+        fDownAZonaBuidaEnEdicio = false;
+        update();
+        const QPoint p = event->position().toPoint();
+        OnDefineixPropietats(this, SpriteaPosicio(p.x(), p.y()));
+    }
+    mousePressEvent(event);
+}
+
+void tZ72ZonaAmbSprites::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (fOperacioCursor == tZ72OPZ_Alta && SpriteCursor) {
+        SpriteCursor->Visible = false;
+        update();
+    }
+}

@@ -1,0 +1,245 @@
+// The processes pass of a company database (foreign keys, indexes, procedures, triggers): it runs
+// through the script splitter, it can run again over an existing company without failing or
+// doubling a trigger, it adds the secondary indexes, and the previous-year procedures read the
+// company's database of the year before.
+#include "EmpresaProva.h"
+#include "Z72.Core.FirebirdDDL.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
+
+#include <QDate>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+const tZ72DefTaula* Taula(const tZ72DefTaules& taules, const QString& nom)
+{
+    for (const tZ72DefTaula& t : taules)
+        if (t.Nom == nom)
+            return &t;
+    return nullptr;
+}
+
+// "OBJECT" of each "CREATE OR ALTER PROCEDURE|TRIGGER OBJECT" statement of a script, in order.
+QStringList ObjectesDelScript(const QString& script)
+{
+    QStringList objectes;
+    for (const dal::ScriptStatement& s : dal::SplitScript(script)) {
+        const QStringList paraules = s.text.simplified().split(u' ');
+        if (paraules.size() > 4 && paraules.mid(0, 3).join(u' ') == QLatin1String("CREATE OR ALTER"))
+            objectes << paraules.at(3) + u' ' + paraules.at(4);
+    }
+    return objectes;
+}
+
+}  // namespace
+
+class ProcessosEmpresa : public EmpresaProva {
+protected:
+    // The processes pass of every company table again, as a data upgrade runs it.
+    void SegonaPassada()
+    {
+        int taules = 0;
+        for (const tZ72DefTaula& t : context.Taules) {
+            if (t.TipusBaseDades != tZ72BD_Empresa || !t.Nom.startsWith(QLatin1String("KD")))
+                continue;
+            ++taules;
+            EXPECT_TRUE(context.CreaTaula(Empresa(), t, te_edProcessos))
+                << t.Nom.toStdString() << ": " << Empresa().LastError().message.toStdString();
+        }
+        EXPECT_EQ(taules, 40);
+    }
+
+    // Firebird catalogue: the names of one kind of object of a table, sorted.
+    QStringList Noms(const QString& sql, const QString& taula)
+    {
+        QStringList noms;
+        dal::Query q(Empresa(), sql);
+        q.SetParam(QStringLiteral("T"), taula);
+        if (!q.Open()) {
+            ADD_FAILURE() << q.LastError().message.toStdString();
+            return noms;
+        }
+        for (; !q.Eof(); q.Next())
+            noms << q.Value(0).toString().trimmed();
+        q.Close();
+        Empresa().Commit();
+        noms.sort();
+        return noms;
+    }
+
+    QStringList Indexs(const QString& taula)
+    {
+        return Noms(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME=:T "
+                                   "AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'"),
+                    taula);
+    }
+
+    QStringList Triggers(const QString& taula)
+    {
+        return Noms(QStringLiteral("SELECT RDB$TRIGGER_NAME FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME=:T "
+                                   "AND COALESCE(RDB$SYSTEM_FLAG,0)=0"),
+                    taula);
+    }
+
+    // A decimal column's value as text without trailing zeros ("6", "150.25").
+    QString Import(const QString& sql) { return MonedaATextAmbPunt(Valor(sql).value<Money>()); }
+
+    int Files(const QString& sql)
+    {
+        dal::Query q(Empresa(), sql);
+        if (!q.Open()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << q.LastError().message.toStdString();
+            return -1;
+        }
+        int n = 0;
+        for (; !q.Eof(); q.Next())
+            ++n;
+        q.Close();
+        Empresa().Commit();
+        return n;
+    }
+};
+
+// The objects are written per carrying table in the order the dictionary creates the tables, each
+// in a terminator block the splitter understands.
+TEST_P(ProcessosEmpresa, ScriptsSplitIntoTheObjectsOfEachCarryingTable)
+{
+    if (!EsFirebird())
+        GTEST_SKIP() << "Firebird scripts";
+    const struct {
+        const char* taula;
+        QStringList objectes;
+    } casos[] = {
+        {"KDLIN", {"PROCEDURE KDLINANT"}},
+        {"KDFAC", {"PROCEDURE KDFACANT", "PROCEDURE MODIFKDFAC", "TRIGGER KDFAC_DELETE_UPDATE", "TRIGGER KDFAC_UPDATE_INSERT"}},
+        {"KDSMA", {"PROCEDURE MODIFKDLIN", "PROCEDURE MODIFPCP"}},
+        {"KDMOV", {"TRIGGER KDLIN_DELETE_UPDATE", "TRIGGER KDLIN_UPDATE_INSERT", "TRIGGER DELETE_UPDATE",
+                   "TRIGGER SUM_INSERT_UPDATE"}},
+        {"KDTIK", {"TRIGGER KDTIK_DELETE_UPDATE", "TRIGGER KDTIK_INSERT_UPDATE"}},
+        {"KDART", {}},
+    };
+    for (const auto& cas : casos) {
+        const tZ72DefTaula* taula = Taula(context.Taules, QString::fromLatin1(cas.taula));
+        ASSERT_NE(taula, nullptr) << cas.taula;
+        const QString script = DonaDDLCrearTaulaFireBird(*taula, te_edProcessos);
+        EXPECT_EQ(ObjectesDelScript(script), cas.objectes) << cas.taula;
+        // Every statement is whole: a PSQL body ends with END, nothing is left with a terminator.
+        for (const dal::ScriptStatement& s : dal::SplitScript(script)) {
+            EXPECT_FALSE(s.text.endsWith(u'^') || s.text.endsWith(u';')) << s.text.toStdString();
+            if (s.text.startsWith(QLatin1String("CREATE OR ALTER")) || s.text.startsWith(QLatin1String("EXECUTE BLOCK"))) {
+                EXPECT_TRUE(s.text.endsWith(QLatin1String("END"))) << s.text.toStdString();
+            }
+        }
+    }
+    // The objects' texts are all the company tables carry beyond keys and indexes.
+    const tZ72DefTaula* kdsma = Taula(context.Taules, QStringLiteral("KDSMA"));
+    ASSERT_NE(kdsma, nullptr);
+    EXPECT_TRUE(DonaDDLCrearTaulaFireBird(*kdsma, te_edProcessos).endsWith(DonaDDLProcessosEmpresaFireBird(QStringLiteral("KDSMA"))));
+    EXPECT_EQ(DonaDDLProcessosEmpresaFireBird(QStringLiteral("kdsma")), QString());
+    // A table of another dictionary that only shares the name carries none of them.
+    tZ72DefTaula altra;
+    altra.Nom = QStringLiteral("KDMOV");
+    altra.DefCamps.Add(QStringLiteral("O_ID"), tNumeric, tcPrimaryKeyGenerator, 9, 0, d_No);
+    altra.DefCamps.Add(QStringLiteral("O_USUARIO"), tCaracter, tcNormal, 10, 0, d_No);
+    EXPECT_FALSE(PortaProcessosEmpresaFireBird(altra));
+    EXPECT_TRUE(ObjectesDelScript(DonaDDLCrearTaulaFireBird(altra, te_edProcessos)).isEmpty());
+    EXPECT_FALSE(DonaDDLCrearTaulaFireBird(altra, te_edProcessos).contains(QStringLiteral("IDX_KDMOV_USUARIO")));
+}
+
+// A second processes pass over the created company succeeds, adds nothing twice, and the stock
+// still moves once per line.
+TEST_P(ProcessosEmpresa, ProcessesPassRunsAgainOverAnExistingCompany)
+{
+    SegonaPassada();
+    SegonaPassada();
+    Executa(QStringLiteral("UPDATE KDINI SET I_EJERCIC=2026"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_EXISTEN) VALUES ('A1',10)"));
+    Executa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_ST_STOCK) "
+                           "VALUES ('C2','A',1,1,'A1',:F,4,1)"),
+            {{QStringLiteral("F"), QDate(2026, 5, 2)}});
+    EXPECT_EQ(Import(QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A1'")), "6");
+    EXPECT_EQ(Import(QStringLiteral("SELECT A_SAL_M05 FROM KDART WHERE A_CODIGO='A1'")), "4");
+    Executa(QStringLiteral("DELETE FROM KDLIN"));
+    EXPECT_EQ(Import(QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A1'")), "10");
+
+    if (!EsFirebird())
+        return;
+    EXPECT_EQ(Triggers(QStringLiteral("KDLIN")), (QStringList{"KDLIN_DELETE_UPDATE", "KDLIN_UPDATE_INSERT"}));
+    EXPECT_EQ(Triggers(QStringLiteral("KDMOV")), (QStringList{"DELETE_UPDATE", "SUM_INSERT_UPDATE"}));
+    EXPECT_EQ(Noms(QStringLiteral("SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME=:T "
+                                  "AND RDB$CONSTRAINT_TYPE='FOREIGN KEY'"),
+                   QStringLiteral("KDLIN"))
+                  .size(),
+              6);
+}
+
+// The secondary indexes are there after the creation, by the names the lookups know them by.
+TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
+{
+    if (!EsFirebird())
+        GTEST_SKIP() << "Firebird catalogue";
+    const QStringList kdlin = Indexs(QStringLiteral("KDLIN"));
+    for (const char* nom : {"KDLIN_IDX2", "IDX_KDLIN_FECH_DOC", "IDX_KDLIN_NUM_ALB"})
+        EXPECT_TRUE(kdlin.contains(QLatin1String(nom))) << nom;
+    EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_FECH_FAC")));
+    EXPECT_TRUE(Indexs(QStringLiteral("KDMOV")).contains(QStringLiteral("IDX_KDMOV_USUARIO")));
+    EXPECT_TRUE(Indexs(QStringLiteral("KDTIK")).contains(QStringLiteral("IDX_KDTIK_FECHA")));
+    const QStringList kdcaj = Indexs(QStringLiteral("KDCAJ"));
+    EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_TERMINAL")));
+    EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_FECHA")));
+}
+
+// KDLINANT and KDFACANT read the rows of the same company's database of the year before; without
+// that database they give no rows, and a previous year that cannot be read is an error.
+TEST_P(ProcessosEmpresa, PreviousYearProceduresReadTheDatabaseOfTheYearBefore)
+{
+    if (!EsFirebird())
+        GTEST_SKIP() << "the previous-year procedures exist on Firebird only";
+    const QString any = QStringLiteral("2025");
+    const QString empresa = QStringLiteral("0001");
+    context.EsborraBDEmpresa(QStringLiteral("KD"), any, empresa);
+    EXPECT_EQ(Files(QStringLiteral("SELECT * FROM KDLINANT")), 0);
+    EXPECT_EQ(Files(QStringLiteral("SELECT * FROM KDFACANT")), 0);
+
+    {
+        dal::Connection anterior;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), any, empresa, anterior))
+            << anterior.LastError().message.toStdString();
+        ASSERT_TRUE(anterior.Open());
+        for (const char* nom : {"KDART", "KDLIN"})
+            ASSERT_TRUE(context.CreaTaula(anterior, *Taula(context.Taules, QString::fromLatin1(nom)), te_edEstructura)) << nom;
+        ASSERT_TRUE(anterior.ExecSQL(QStringLiteral("INSERT INTO KDART (A_CODIGO) VALUES ('A1')")));
+        for (int linia : {1, 2})
+            ASSERT_TRUE(anterior.ExecSQL(
+                QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_ADIC2) "
+                               "VALUES ('C2','B',7,:L,'A1',:F,:Q,'LOT')"),
+                {{QStringLiteral("L"), linia}, {QStringLiteral("F"), QDate(2025, 6, linia)}, {QStringLiteral("Q"), 3 * linia}}))
+                << anterior.LastError().message.toStdString();
+        anterior.Commit();
+
+        EXPECT_EQ(Files(QStringLiteral("SELECT * FROM KDLINANT")), 2);
+        EXPECT_EQ(Import(QStringLiteral("SELECT SUM(L_CANTIDAD) FROM KDLINANT WHERE L_SERIE='B' AND L_ADIC2='LOT'")), "9");
+        EXPECT_EQ(Valor(QStringLiteral("SELECT MAX(L_FECH_DOC) FROM KDLINANT")).toDate(), QDate(2025, 6, 2));
+        // A previous year without invoice headers is a failure, not an empty year.
+        {
+            dal::Query q(Empresa(), QStringLiteral("SELECT * FROM KDFACANT"));
+            EXPECT_FALSE(q.Open());
+        }
+        Empresa().Rollback();
+
+        ASSERT_TRUE(context.CreaTaula(anterior, *Taula(context.Taules, QStringLiteral("KDFAC")), te_edEstructura));
+        ASSERT_TRUE(anterior.ExecSQL(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_B_IMPO1,F_STATUS) "
+                                                    "VALUES ('C','A',12,150.25,2)")));
+        anterior.Commit();
+        EXPECT_EQ(Import(QStringLiteral("SELECT F_B_IMPO1 FROM KDFACANT WHERE F_NUM_FAC=12 AND F_STATUS=2")), "150.25");
+        anterior.Close();
+    }
+    // The current year's own rows are not the previous year's.
+    EXPECT_EQ(Files(QStringLiteral("SELECT * FROM KDLIN")), 0);
+    context.TancaBDEmpresa();
+    EXPECT_TRUE(context.EsborraBDEmpresa(QStringLiteral("KD"), any, empresa));
+}
+
+EMPRESA_PROVA_MOTORS(ProcessosEmpresa);
