@@ -6,6 +6,8 @@
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DialegsQt.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.ValorsPredefinits.h"
+#include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Splash.h"
 #include "Z72.Util.Paths.h"
@@ -62,6 +64,43 @@ int RespostaSenseFinestres(int argc, char** argv, bool& respost)
     }
     respost = false;
     return 0;
+}
+
+// User-field defaults of new records are formulas of the report language: the core evaluates
+// them through this slot. Dates reach the formula as day numbers counted from 30/12/1899.
+void InstallaAvaluadorValorsPredefinits()
+{
+    tZ72HooksValorsPredefinits::OnAvaluaExpressio = [](const QString& expressio,
+                                                       const QList<tZ72VariableAvaluador>& variables) -> QVariant {
+        TQexParser parser;
+        for (const tZ72VariableAvaluador& v : variables) {
+            switch (v.Valor.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong: parser.CreateVariable(v.Nom, QString(), qint32(v.Valor.toLongLong()), QString()); break;
+            case QMetaType::Double: parser.CreateVariable(v.Nom, QString(), v.Valor.toDouble(), QString()); break;
+            case QMetaType::Bool: parser.CreateVariable(v.Nom, QString(), v.Valor.toBool(), QString()); break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                const QDateTime moment = v.Valor.toDateTime();
+                const double dies = double(QDate(1899, 12, 30).daysTo(moment.date()))
+                                    + moment.time().msecsSinceStartOfDay() / 86400000.0;
+                parser.CreateVariable(v.Nom, QString(), dies, QString());
+                break;
+            }
+            default: parser.CreateVariable(v.Nom, QString(), v.Valor.toString(), QString()); break;
+            }
+        }
+        QString formula = expressio;
+        TExpression* resultat = parser.GetExpressions(parser.Compile(formula));
+        resultat->Evaluate();
+        switch (resultat->ResultType()) {
+        case rdtDouble: return resultat->DoubleResult();
+        case rdtInteger: return resultat->IntegerResult();
+        case rdtBoolean: return resultat->BooleanResult();
+        case rdtString: return resultat->StringResult();
+        }
+        return QVariant();
+    };
 }
 
 bool DemanaDemoControls(int argc, char** argv)
@@ -122,6 +161,7 @@ int main(int argc, char** argv)
         return 1;
     InstallaDialegsQt();
     VQInicialitzaGlobalsPrograma(*glob);
+    InstallaAvaluadorValorsPredefinits();
     // The company database: its tables and the values a new company starts with.
     glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;

@@ -84,11 +84,14 @@ tZ72DadesDeThread::~tZ72DadesDeThread() = default;
 
 void tZ72DadesDeThread::InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra)
 {
-    // User-defined fields come with their own step; until then there are none to cut back.
-    Q_UNUSED(parReduirCampsExtra);
+    // The user fields (the declared extra area among them) are read back from an open company's
+    // tables; without one the declared lists stay whole.
+    tZ72CarregaCampsUsuari carregaCampsUsuari;
+    if (!parReduirCampsExtra && fConnexioEmpresa->Connected())
+        carregaCampsUsuari = [this](tZ72DefTaula& taula) { AfegeixDefinicioCampsExtra(int(Engine), taula); };
     Taules.clear();
     ::InicialitzaDefinicioTaules(Taules, parPrograma.trimmed().isEmpty() ? fIdentitat.Programa : parPrograma,
-                                 fIdentitat.HookTaulesEmpresa, {}, this);
+                                 fIdentitat.HookTaulesEmpresa, carregaCampsUsuari, this);
 }
 
 void tZ72DadesDeThread::CopiaIdentitat(const tZ72DadesDeThread& parOrigen)

@@ -30,8 +30,14 @@ public:
     tZ72DadesDeThread(const tZ72DadesDeThread&) = delete;
     tZ72DadesDeThread& operator=(const tZ72DadesDeThread&) = delete;
 
-    // Rebuilds the table dictionary for a program name (blank: this product's).
+    // Rebuilds the table dictionary for a program name (blank: this product's). Without
+    // parReduirCampsExtra the tables that may have user fields get them from the server.
     virtual void InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra);
+    // Appends to the table's field list the server table's columns beyond its NumCampsNoExtra
+    // (parEngine: 0 Firebird, 1 MySQL). Nothing when the table's connection is closed; raises
+    // "BD no implementada" for a table outside the company and common databases and "Tipo campo
+    // no permitido como campo extra" for a column kind the dictionary cannot hold.
+    void AfegeixDefinicioCampsExtra(int parEngine, tZ72DefTaula& parDefTaula);
     // Reloads the company settings cache from the settings table (module code + "INI"); nothing
     // when the company connection is closed or the table is not in the dictionary.
     virtual void RefrescaValorsTaulaINI();

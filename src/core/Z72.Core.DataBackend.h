@@ -121,6 +121,12 @@ std::unique_ptr<BackendConnection> NewMariaDBConnection();
 
 // Exact decimal text of an amount ("-12.3400").
 QString MoneyText(qint64 units);
+// The kind a whole-number parameter binds as: QMetaType::LongLong for every integer type a qint64
+// holds as it is, QMetaType::ULongLong for the unsigned 64-bit ones; any other type as it is.
+int WholeNumberType(int typeId);
+// A local date-time with exactly these fields; inside the spring daylight-saving gap, where local
+// time has no such reading, the offset in force just before the gap keeps the fields.
+QDateTime LocalDateTime(const QDate& d, const QTime& t);
 // Reads an exact decimal text ("12,5", "-0.0001", "1e3" is not exact and is refused) scaled to
 // scale decimals, rounding half away from zero; false when it is not a number or overflows.
 bool ParseScaled(QStringView text, int scale, qint64& out);

@@ -676,24 +676,15 @@ bool ToScaled(const QVariant& v, int decimals, qint64& out, QString& why)
         out = q;
         return true;
     }
-    switch (type) {
+    switch (WholeNumberType(type)) {
     case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
         if (__builtin_mul_overflow(v.toLongLong(), kPow10[decimals], &out)) {
             why = QStringLiteral("valor fuera de rango");
             return false;
         }
         return true;
     case QMetaType::ULongLong:
-    case QMetaType::ULong:
         if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())
             || __builtin_mul_overflow(v.toLongLong(), kPow10[decimals], &out)) {
             why = QStringLiteral("valor fuera de rango");
@@ -741,17 +732,6 @@ QDate DecodeDate(ISC_DATE d)
 QTime DecodeTime(ISC_TIME t)
 {
     return QTime::fromMSecsSinceStartOfDay(int(t / 10u));
-}
-
-// A local date-time with exactly these fields; inside the spring daylight-saving gap, where
-// local time has no such reading, the offset in force just before the gap keeps the fields.
-QDateTime LocalDateTime(const QDate& d, const QTime& t)
-{
-    QDateTime dt(d, t);
-    if (dt.isValid() && dt.time() == t && dt.date() == d)
-        return dt;
-    const int offset = QDateTime(d, t).addSecs(-3 * 3600).offsetFromUtc();
-    return QDateTime(d, t, Qt::OffsetFromUTC, offset);
 }
 
 bool ToDate(const QVariant& v, QDate& out)

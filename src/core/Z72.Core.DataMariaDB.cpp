@@ -220,17 +220,6 @@ void Describe(const MYSQL_FIELD& m, FieldInfo& f, Column& c)
     }
 }
 
-// A local date-time with exactly these fields (see the Firebird backend: inside a spring
-// daylight-saving gap the offset in force just before the gap keeps them).
-QDateTime LocalDateTime(const QDate& d, const QTime& t)
-{
-    QDateTime dt(d, t);
-    if (dt.isValid() && dt.time() == t && dt.date() == d)
-        return dt;
-    const int offset = QDateTime(d, t).addSecs(-3 * 3600).offsetFromUtc();
-    return QDateTime(d, t, Qt::OffsetFromUTC, offset);
-}
-
 QVariant FromMysqlTime(const MYSQL_TIME& t, Kind kind)
 {
     const QDate d(int(t.year), int(t.month), int(t.day));
@@ -901,22 +890,13 @@ private:
             b.buffer_length = (unsigned long)(s.bytes.size());
             return true;
         }
-        switch (type) {
+        switch (WholeNumberType(type)) {
         case QMetaType::Bool:
             s.b = v.toBool() ? 1 : 0;
             b.buffer_type = MYSQL_TYPE_TINY;
             b.buffer = &s.b;
             return true;
-        case QMetaType::Int:
-        case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
             s.i = v.toLongLong();
             b.buffer_type = MYSQL_TYPE_LONGLONG;
             b.buffer = &s.i;

@@ -369,23 +369,14 @@ private:
                 rc = sqlite3_bind_blob(fStmt, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
             }
         } else {
-            switch (type) {
+            switch (WholeNumberType(type)) {
             case QMetaType::Bool:
                 rc = sqlite3_bind_int(fStmt, n, v.toBool() ? 1 : 0);
                 break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
             case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::Char:
-            case QMetaType::SChar:
-            case QMetaType::UChar:
                 rc = sqlite3_bind_int64(fStmt, n, v.toLongLong());
                 break;
             case QMetaType::ULongLong:
-            case QMetaType::ULong:
                 if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
                     error = UsageError(QStringLiteral("Valor fuera de rango para el parámetro %1").arg(name));
                     return false;

@@ -43,19 +43,8 @@ qsizetype SkipQuoted(QStringView s, qsizetype pos, bool qStrings)
 {
     const qsizetype n = s.size();
     const QChar c = s[pos];
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        qsizetype i = pos + 1;
-        while (i < n) {
-            if (s[i] == c) {
-                if (i + 1 < n && s[i + 1] == c) { i += 2; continue; }
-                return i + 1 - pos;
-            }
-            ++i;
-        }
-        return n - pos;
-    }
-    if (c == QLatin1Char('`')) {
-        // A MySQL name in back-quotes ("``" inside is one back-quote).
+    // A literal, a quoted name or a MySQL name in back-quotes; the quote doubled inside is one.
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
         qsizetype i = pos + 1;
         while (i < n) {
             if (s[i] == c) {
@@ -712,6 +701,36 @@ QString MoneyText(qint64 units)
     const QString digits = QString::number(mag / 10000) + QLatin1Char('.')
                            + QStringLiteral("%1").arg(mag % 10000, 4, 10, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + digits : digits;
+}
+
+int WholeNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return QMetaType::LongLong;
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return QMetaType::ULongLong;
+    default:
+        return typeId;
+    }
+}
+
+QDateTime LocalDateTime(const QDate& d, const QTime& t)
+{
+    QDateTime dt(d, t);
+    if (dt.isValid() && dt.time() == t && dt.date() == d)
+        return dt;
+    const int offset = QDateTime(d, t).addSecs(-3 * 3600).offsetFromUtc();
+    return QDateTime(d, t, Qt::OffsetFromUTC, offset);
 }
 
 bool ParseScaled(QStringView text, int scale, qint64& out)

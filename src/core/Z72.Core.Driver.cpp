@@ -1,9 +1,26 @@
 #include "Z72.Core.Driver.h"
 
 #include "Z72.Core.CommonTables.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.DriverMySQL.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Opcions.h"
+#include "Z72.Util.Text.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const tZ72DefTaula* BuscaTaula(const tZ72DefTaules& taules, const QString& nom)
+{
+    for (const tZ72DefTaula& t : taules)
+        if (t.Nom == nom)
+            return &t;
+    return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine)
 {
@@ -14,6 +31,11 @@ std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine)
         return std::make_unique<tZ72BD_DriverMySQL>();
     }
     return nullptr;
+}
+
+QString DonaServidorIP(const QString& parIPServidor)
+{
+    return DonaCampN(parIPServidor, 1, QString(SeparadorLlistaDriver)).trimmed();
 }
 
 QString DonaNomProductePerCodi(const QString& parCodi)
@@ -78,4 +100,209 @@ tZ72DefTaules DonaTaulesInstalador()
     i.Add(QStringLiteral("I_F_INSEXE"), tData, tcNormal, 8, 0, d_No, VariantNull());
     i.Add(QStringLiteral("I_INSEXE"), tMemorandum, tcNormal, 0, 0, d_No, VariantNull());
     return taules;
+}
+
+QStringList DonaNomsTaulesBDComu()
+{
+    return {QStringLiteral("USUARIOS"), QStringLiteral("DOCUMENTOS"), QStringLiteral("CONFIGIMPORT"),
+            QStringLiteral("CONFIG"),   QStringLiteral("CFGDSP"),     QStringLiteral("ACCESOS"),
+            QStringLiteral("MACROS"),   QStringLiteral("BLQ"),        QStringLiteral("CORRESPGES")};
+}
+
+// ---- Steps shared by the engines ------------------------------------------------------------
+
+bool tZ72BD_Driver::CodiValid(const QString& parCodi)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
+    return re.match(parCodi).hasMatch();
+}
+
+void tZ72BD_Driver::CodiOFalla(const QString& parCodi)
+{
+    if (!CodiValid(parCodi))
+        throw Exception(QStringLiteral("Código de programa no válido: ") + parCodi);
+}
+
+bool tZ72BD_Driver::CodiBDComu(const QString& parPrograma2B, QString& parCodi)
+{
+    parCodi = parPrograma2B == QLatin1String("OQ") ? QStringLiteral("JX") : parPrograma2B;
+    if (CodiValid(parCodi))
+        return true;
+    fDarrerError = QStringLiteral("Código de programa no válido: ") + parCodi;
+    return false;
+}
+
+bool tZ72BD_Driver::InstaladorValid(const QString& parPrograma2B, const QString& parAnyRevisio)
+{
+    if (CodiValid(parPrograma2B) && NomesDigits(parAnyRevisio))
+        return true;
+    fDarrerError = QStringLiteral("Código de programa no válido: ") + parPrograma2B;
+    return false;
+}
+
+bool tZ72BD_Driver::EmpresaValida(const QString& parPrograma2, const QString& parExercici,
+                                  const QString& parNumEmpresa, QString& parAny, QString& parEmpresa)
+{
+    parAny = FormataExercici(parExercici.trimmed());
+    parEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
+    if (parAny.isEmpty() || parEmpresa.isEmpty() || !NomesDigits(parAny) || !NomesDigits(parEmpresa)
+        || !CodiValid(parPrograma2))
+        return EmpresaNoValida();
+    return true;
+}
+
+bool tZ72BD_Driver::EmpresaNoValida()
+{
+    fDarrerError = QStringLiteral("Empresa no válida");
+    return false;
+}
+
+bool tZ72BD_Driver::IniciaLlista(const QString& parPrograma2, const QString& parFiltre,
+                                 QString (*parFormata)(const QString&), QString& parValor)
+{
+    fDarrerError.clear();
+    CodiOFalla(parPrograma2);
+    parValor = parFiltre.trimmed();
+    if (parValor.isEmpty())
+        return true;
+    parValor = parFormata(parValor);
+    return NomesDigits(parValor);
+}
+
+QStringList tZ72BD_Driver::Ordenada(QStringList parLlista)
+{
+    parLlista.removeDuplicates();
+    parLlista.sort();
+    return parLlista;
+}
+
+bool tZ72BD_Driver::ExecutaScript(dal::Connection& parConnexio, const QString& parText)
+{
+    dal::Script script(parConnexio);
+    script.SetIgnoreDropErrors(false);
+    if (script.Execute(parText))
+        return true;
+    fDarrerError = script.LastError().message;
+    return false;
+}
+
+void tZ72BD_Driver::ExecutaOFalla(dal::Connection& parConnexio, const QString& parText)
+{
+    if (!ExecutaScript(parConnexio, parText))
+        throw Exception(fDarrerError);
+    parConnexio.Commit();
+}
+
+void tZ72BD_Driver::ObreOFalla(dal::Connection& parConnexio)
+{
+    if (!parConnexio.Open()) {
+        fDarrerError = parConnexio.LastError().message;
+        throw Exception(fDarrerError);
+    }
+}
+
+int tZ72BD_Driver::LlegeixComptador(dal::Query& parQuery)
+{
+    if (!parQuery.Open() || parQuery.Eof()) {
+        fDarrerError = parQuery.LastError().message;
+        return 0;
+    }
+    const int compte = parQuery.Value(0).toInt();
+    parQuery.Close();
+    return compte;
+}
+
+void tZ72BD_Driver::CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules,
+                               const QStringList& parNoms, bool parFalla)
+{
+    for (const QString& nom : parNoms) {
+        const tZ72DefTaula* taula = BuscaTaula(parTaules, nom);
+        if (taula && !ExecutaScript(parConnexio, Driver_DonaDDLCrearTaula(*taula, te_edEstructura | te_edProcessos))
+            && parFalla)
+            throw Exception(fDarrerError);
+    }
+}
+
+void tZ72BD_Driver::CreaTaulesBDComu(dal::Connection& parConnexio, const QString& parCodi, const QStringList& parNoms,
+                                     const QList<std::pair<QString, QVariant>>& parPrimerUsuari, bool parFalla)
+{
+    tZ72DefTaules taules;
+    InicialitzaTaulesBDComuPrograma(taules, DonaNomProductePerCodi(parCodi));
+    for (const QString& nom : parNoms) {
+        CreaTaules(parConnexio, taules, {nom}, parFalla);
+        const tZ72DefTaula* usuaris = nom == QLatin1String("USUARIOS") ? BuscaTaula(taules, nom) : nullptr;
+        if (!usuaris)
+            continue;
+        QStringList columnes;
+        QStringList marques;
+        QVariantMap valors;
+        for (const auto& [camp, valor] : parPrimerUsuari) {
+            if (usuaris->DefCamps.IndexOf(camp) < 0)
+                continue;
+            columnes << camp;
+            marques << u':' + camp;
+            valors.insert(camp, valor);
+        }
+        if (!parConnexio.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (") + columnes.join(u',')
+                                     + QStringLiteral(") VALUES (") + marques.join(u',') + u')',
+                                 valors)) {
+            fDarrerError = parConnexio.LastError().message;
+            if (parFalla)
+                throw Exception(fDarrerError);
+        }
+    }
+}
+
+void tZ72BD_Driver::CreaTaulesInstalador(dal::Connection& parConnexio, bool parFalla)
+{
+    const tZ72DefTaules taules = DonaTaulesInstalador();
+    CreaTaules(parConnexio, taules, {QStringLiteral("CONFIG")}, parFalla);
+    if (!parConnexio.ExecSQL(QStringLiteral("INSERT INTO CONFIG (C_ID,C_ACTIVO) VALUES (1,'S')"))) {
+        fDarrerError = parConnexio.LastError().message;
+        if (parFalla)
+            throw Exception(fDarrerError);
+    }
+    CreaTaules(parConnexio, taules, {QStringLiteral("INSTAL")}, parFalla);
+}
+
+void tZ72BD_Driver::CreaTaulesTextesiAnnexes(dal::Connection& parConnexio, bool parFalla)
+{
+    tZ72DefTaules taules;
+    InicialitzaTaulesBDComuZ72(taules);
+    CreaTaules(parConnexio, taules, {QStringLiteral("TEXTOS"), QStringLiteral("ANEXOS"), QStringLiteral("CODPOST")},
+               parFalla);
+}
+
+void tZ72BD_Driver::CreaTaulesCorrespondencia(dal::Connection& parConnexio, bool parFalla)
+{
+    tZ72DefTaules taules;
+    InicialitzaTaulesCorrespondencia(taules);
+    CreaTaules(parConnexio, taules, {QStringLiteral("SPOOLER"), QStringLiteral("MFCFG")}, parFalla);
+}
+
+bool tZ72BD_Driver::CampsUsuaris(dal::Connection& parConnexio, QStringList& parCamps, QString& parError)
+{
+    parCamps.clear();
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT * FROM USUARIOS {LIMIT(1)}"));
+        if (!q.Open()) {
+            parError = q.LastError().message;
+            return false;
+        }
+        for (int i = 0; i < q.FieldCount(); ++i)
+            parCamps << q.FieldName(i).toUpper();
+    }
+    parConnexio.Commit();
+    return true;
+}
+
+QStringList tZ72BD_Driver::CampsUsuarisOFalla(dal::Connection& parConnexio)
+{
+    QStringList camps;
+    QString error;
+    if (!CampsUsuaris(parConnexio, camps, error)) {
+        fDarrerError = error;
+        throw Exception(error);
+    }
+    return camps;
 }

@@ -10,6 +10,7 @@
 
 namespace dal {
 class Connection;
+class Query;
 }
 
 // Field separator of the texts in the drivers' lists (fiscal years, companies, company
@@ -90,6 +91,8 @@ public:
     // The script that creates a dictionary table with the chosen elements (may be empty).
     virtual QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
                                              tZ72DriverElementDefs parElementsAIncloure) = 0;
+    // The lists raise Exception for a module code that is not valid and when the server cannot
+    // be asked.
     // Fiscal years ("2019") with databases of the module, sorted; only the company's with a filter.
     virtual QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
                                                    const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
@@ -119,11 +122,72 @@ public:
     const QString& DarrerError() const { return fDarrerError; }
 
 protected:
+    // Steps every engine takes the same way. Those that fail leave the reason in fDarrerError.
+
+    // Module and product codes name files, databases and tables: letters and digits only.
+    static bool CodiValid(const QString& parCodi);
+    // Raises "Código de programa no válido: " + the code for one that is not valid.
+    static void CodiOFalla(const QString& parCodi);
+    // The code whose common database serves parPrograma2B ("OQ" is served by "JX"'s); false
+    // when that code is not valid.
+    bool CodiBDComu(const QString& parPrograma2B, QString& parCodi);
+    // Whether the product code and the revision year of an installation database are valid.
+    bool InstaladorValid(const QString& parPrograma2B, const QString& parAnyRevisio);
+    // Year and company number padded to four digits; false ("Empresa no válida") when either is
+    // empty or not a number, or the module code is not valid.
+    bool EmpresaValida(const QString& parPrograma2, const QString& parExercici, const QString& parNumEmpresa,
+                       QString& parAny, QString& parEmpresa);
+    // Sets "Empresa no válida" and gives false.
+    bool EmpresaNoValida();
+    // The start of a list of years or companies: clears the last error, raises for a module code
+    // that is not valid, and pads the filter to four digits with parFormata (empty stays empty);
+    // false when the filter is given but is no number, which lists nothing.
+    bool IniciaLlista(const QString& parPrograma2, const QString& parFiltre, QString (*parFormata)(const QString&),
+                      QString& parValor);
+    // A list as the drivers give it: sorted, each entry once.
+    static QStringList Ordenada(QStringList parLlista);
+
+    // Runs a script of the driver's own; false when a statement fails (a failed DROP too: the
+    // driver's scripts drop only what is there).
+    bool ExecutaScript(dal::Connection& parConnexio, const QString& parText);
+    // Runs a script and commits it; raises Exception when it fails.
+    void ExecutaOFalla(dal::Connection& parConnexio, const QString& parText);
+    // Opens the connection with the parameters it has; raises Exception when it does not open.
+    void ObreOFalla(dal::Connection& parConnexio);
+    // The first value of a count query as a whole number; 0 when it cannot be read.
+    int LlegeixComptador(dal::Query& parQuery);
+
+    // Creates the named tables of parTaules, in that order, with all their elements. With
+    // parFalla the first that fails raises Exception; without, a table that fails leaves the
+    // database as far as it got and the next ones are still made.
+    void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms,
+                    bool parFalla);
+    // The tables of a new common database of the product code (parNoms, in order), with the
+    // first user row right after USUARIOS: the columns of parPrimerUsuari the table has.
+    // Failures as CreaTaules.
+    void CreaTaulesBDComu(dal::Connection& parConnexio, const QString& parCodi, const QStringList& parNoms,
+                          const QList<std::pair<QString, QVariant>>& parPrimerUsuari, bool parFalla);
+    // The tables of the installation database (CONFIG with its one row, INSTAL), of the texts and
+    // attachments one (its version table INI is added by the thread context) and of the
+    // correspondence one. Failures as CreaTaules.
+    void CreaTaulesInstalador(dal::Connection& parConnexio, bool parFalla);
+    void CreaTaulesTextesiAnnexes(dal::Connection& parConnexio, bool parFalla);
+    void CreaTaulesCorrespondencia(dal::Connection& parConnexio, bool parFalla);
+
+    // The column names of USUARIOS in upper case; false, with the reason in parError, when the
+    // table cannot be read.
+    static bool CampsUsuaris(dal::Connection& parConnexio, QStringList& parCamps, QString& parError);
+    // The same, raising Exception when the table cannot be read.
+    QStringList CampsUsuarisOFalla(dal::Connection& parConnexio);
+
     QString fDarrerError;
 };
 
 // Makes the driver of an engine: Firebird or MySQL; any other value gives none (nullptr).
 std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine);
+
+// The server of a server address (its first field), trimmed; empty for the embedded engine.
+QString DonaServidorIP(const QString& parIPServidor);
 
 // What every driver puts in the databases it creates.
 // The product name whose code is parCodi ("VQ" -> "QUORVA"; the common tables are defined per
@@ -133,3 +197,5 @@ QString DonaNomProductePerCodi(const QString& parCodi);
 QList<std::pair<QString, QVariant>> DonaValorsPrimerUsuari(const QString& parCodi);
 // The tables of an installation database: CONFIG and INSTAL.
 tZ72DefTaules DonaTaulesInstalador();
+// The tables of a new common database, in the order they are made.
+QStringList DonaNomsTaulesBDComu();

@@ -1,6 +1,5 @@
 #include "Z72.Core.DriverFirebird.h"
 
-#include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.FirebirdDDL.h"
 #include "Z72.Core.ServerFiles.h"
@@ -12,8 +11,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QRegularExpression>
-#include <utility>
 
 namespace {
 
@@ -23,11 +20,6 @@ const QString kDriverID = QStringLiteral("FIREBIRDQ8");
 
 QMutex gClauMutex;
 QString gClauAdministrador;
-
-QString NomServidor(const QString& ip)
-{
-    return DonaCampN(ip, 1, kSep).trimmed();
-}
 
 // "host" -> "host/24165"; a "host/port" given is kept; an IPv6 address gets its brackets.
 QString ServidorAmbPort(const QString& servidor)
@@ -54,19 +46,6 @@ QChar LletraDisc(const QString& disc)
     return (c >= u'A' && c <= u'Z') ? c : QChar(u'C');
 }
 
-// Module and product codes name files and tables: letters and digits only.
-bool CodiValid(const QString& codi)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
-    return re.match(codi).hasMatch();
-}
-
-void CodiOFalla(const QString& codi)
-{
-    if (!CodiValid(codi))
-        throw Exception(QStringLiteral("Código de programa no válido: ") + codi);
-}
-
 bool EsErrorXarxa(const dal::DbError& error)
 {
     const QString m = error.message.toLower();
@@ -79,102 +58,10 @@ QString FitxerBDComu(const QString& codi)
     return QStringLiteral("C:\\TOVRANE\\") + codi + QStringLiteral(".GDB");
 }
 
-// The product name whose code is codi (the common tables are defined per product name).
-QString NomProductePerCodi(const QString& codi)
-{
-    for (const char* nom : {"FYRMOLA", "PADURE", "QUORVA", "BLINTEX", "DRAVIK", "JOVRASTE", "ZELPORD", "HOSKET",
-                            "WIMBLUX", "MARPUL", "LUXTER"})
-        if (DonaCodiProducte(QString::fromLatin1(nom)) == codi)
-            return QString::fromLatin1(nom);
-    return QString();
-}
-
-const tZ72DefTaula* BuscaTaula(const tZ72DefTaules& taules, const QString& nom)
-{
-    for (const tZ72DefTaula& t : taules)
-        if (t.Nom == nom)
-            return &t;
-    return nullptr;
-}
-
 QString Posicio(const QString& columna, int posicio)
 {
     return QStringLiteral("ALTER TABLE USUARIOS ALTER ") + columna + QStringLiteral(" POSITION ")
            + QString::number(posicio);
-}
-
-// The column names of USUARIOS in order; false when the table cannot be read.
-bool CampsUsuaris(dal::Connection& connexio, QStringList& camps, QString& error)
-{
-    camps.clear();
-    {
-        dal::Query q(connexio, QStringLiteral("SELECT * FROM USUARIOS {LIMIT(1)}"));
-        if (!q.Open()) {
-            error = q.LastError().message;
-            return false;
-        }
-        for (int i = 0; i < q.FieldCount(); ++i)
-            camps << q.FieldName(i).toUpper();
-    }
-    connexio.Commit();
-    return true;
-}
-
-// The values of the first user row of a new common database.
-QList<std::pair<QString, QVariant>> ValorsPrimerUsuari(const QString& codi)
-{
-    QList<std::pair<QString, QVariant>> v = {
-        {QStringLiteral("U_CODIGO"), QStringLiteral("X")},   {QStringLiteral("U_NOMBRE"), QStringLiteral("Supervisor")},
-        {QStringLiteral("U_SUPER"), QStringLiteral("S")},    {QStringLiteral("U_CAM_FECHA"), QStringLiteral("S")},
-        {QStringLiteral("U_ICONOS"), QString()},             {QStringLiteral("U_IDIOMA"), 1},
-        {QStringLiteral("U_DISCEMP"), QStringLiteral("C")},  {QStringLiteral("U_DISCDUP"), QStringLiteral("C")},
-    };
-    QStringList impressores = {QString(), QStringLiteral("_2")};
-    if (codi == QLatin1String("VQ"))
-        impressores << QStringLiteral("_3");
-    for (const QString& s : std::as_const(impressores)) {
-        v.append({QStringLiteral("U_I_NOMBRE") + s, QString()});
-        v.append({QStringLiteral("U_I_BANDEJA") + s, 0});
-        v.append({QStringLiteral("U_I_IDIOMA") + s, 1});
-        v.append({QStringLiteral("U_I_MEMBR") + s, QStringLiteral("S")});
-        v.append({QStringLiteral("U_I_PAUTA") + s, QStringLiteral("N")});
-        v.append({QStringLiteral("U_I_COLOR") + s, QStringLiteral("S")});
-    }
-    for (const char* f : {"OTFX", "VECP", "VECC", "VECA", "VECF", "CBRR", "COCP", "CORP", "COEF", "PARX", "PARP"}) {
-        const QString x = QString::fromLatin1(f);
-        v.append({QStringLiteral("U_FMT") + x, QString()});
-        v.append({QStringLiteral("U_F") + x + QStringLiteral("_I"), 1});
-        v.append({QStringLiteral("U_F") + x + QStringLiteral("_B"), 0});
-    }
-    if (codi == QLatin1String("VQ")) {
-        v.append({QStringLiteral("U_FVETK_I"), 3});
-        v.append({QStringLiteral("U_FVTCA_I"), 1});
-        v.append({QStringLiteral("U_FVTCF_I"), 1});
-        v.append({QStringLiteral("U_FTPMC_I"), 3});
-        v.append({QStringLiteral("U_FTPVX_I"), 3});
-        v.append({QStringLiteral("U_FTPVZ_I"), 3});
-    }
-    return v;
-}
-
-// The tables of the installation database.
-tZ72DefTaules TaulesInstalador()
-{
-    tZ72DefTaules taules(2);
-    taules[0].Nom = QStringLiteral("CONFIG");
-    tZ72DefinicioCamps& c = taules[0].DefCamps;
-    c.Add(QStringLiteral("C_ID"), tNumeric, tcPrimarykey, 2, 0, d_No, VariantNull());
-    c.Add(QStringLiteral("C_ACTIVO"), tCaracter, tcAdmetNull, 1, 0, d_No, VariantNull());
-    c.Add(QStringLiteral("C_INTER"), tNumeric, tcAdmetNull, 2, 0, d_No, VariantNull());
-    c.Add(QStringLiteral("C_ULT_C"), tData, tcAdmetNull, 8, 0, d_No, VariantNull());
-    c.Add(QStringLiteral("C_ULT_TXT"), tData, tcAdmetNull, 8, 0, d_No, VariantNull());
-    taules[1].Nom = QStringLiteral("INSTAL");
-    tZ72DefinicioCamps& i = taules[1].DefCamps;
-    i.Add(QStringLiteral("I_ID"), tNumeric, tcPrimarykey, 8, 0, d_No, VariantNull());
-    i.Add(QStringLiteral("I_F_PROG"), tData, tcNormal, 8, 0, d_No, VariantNull());
-    i.Add(QStringLiteral("I_F_INSEXE"), tData, tcNormal, 8, 0, d_No, VariantNull());
-    i.Add(QStringLiteral("I_INSEXE"), tMemorandum, tcNormal, 0, 0, d_No, VariantNull());
-    return taules;
 }
 
 }  // namespace
@@ -244,7 +131,7 @@ void PosaParametresConnexioFireBird(dal::Connection& parConnexio, const QString&
     QString usuari;
     QString clau;
     DonaUsuariClauServidor(parIPServidor, usuari, clau);
-    const QString servidor = NomServidor(parIPServidor);
+    const QString servidor = DonaServidorIP(parIPServidor);
     QStringList& p = parConnexio.Params();
     p.clear();
     if (servidor.isEmpty())
@@ -344,69 +231,12 @@ bool tZ72BD_DriverFireBird::CreaBaseDades(dal::Connection& parConnexio)
     return true;
 }
 
-bool tZ72BD_DriverFireBird::ExecutaScript(dal::Connection& parConnexio, const QString& parText)
-{
-    dal::Script script(parConnexio);
-    if (script.Execute(parText))
-        return true;
-    fDarrerError = script.LastError().message;
-    return false;
-}
-
-void tZ72BD_DriverFireBird::ExecutaOFalla(dal::Connection& parConnexio, const QString& parText)
-{
-    if (!ExecutaScript(parConnexio, parText))
-        throw Exception(fDarrerError);
-    parConnexio.Commit();
-}
-
-void tZ72BD_DriverFireBird::ObreOFalla(dal::Connection& parConnexio)
-{
-    if (!parConnexio.Open()) {
-        fDarrerError = parConnexio.LastError().message;
-        throw Exception(fDarrerError);
-    }
-}
-
-// A table that fails leaves the database as far as it got; the next tables are still made.
-void tZ72BD_DriverFireBird::CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules,
-                                       const QStringList& parNoms)
-{
-    for (const QString& nom : parNoms)
-        if (const tZ72DefTaula* taula = BuscaTaula(parTaules, nom))
-            ExecutaScript(parConnexio, DonaDDLCrearTaulaFireBird(*taula, te_edEstructura | te_edProcessos));
-}
-
 void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B)
 {
     if (!CreaBaseDades(parConnexio))
         return;
-    tZ72DefTaules taules;
-    InicialitzaTaulesBDComuPrograma(taules, NomProductePerCodi(parPrograma2B));
-    for (const char* nom : {"USUARIOS", "DOCUMENTOS", "CONFIGIMPORT", "CONFIG", "CFGDSP", "ACCESOS", "MACROS", "BLQ",
-                            "CORRESPGES"}) {
-        const QString nomTaula = QString::fromLatin1(nom);
-        CreaTaules(parConnexio, taules, {nomTaula});
-        if (nomTaula != QLatin1String("USUARIOS"))
-            continue;
-        const tZ72DefTaula* usuaris = BuscaTaula(taules, nomTaula);
-        if (!usuaris)
-            continue;
-        QStringList columnes;
-        QStringList marques;
-        QVariantMap valors;
-        for (const auto& [camp, valor] : ValorsPrimerUsuari(parPrograma2B)) {
-            if (usuaris->DefCamps.IndexOf(camp) < 0)
-                continue;
-            columnes << camp;
-            marques << u':' + camp;
-            valors.insert(camp, valor);
-        }
-        if (!parConnexio.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (") + columnes.join(u',')
-                                     + QStringLiteral(") VALUES (") + marques.join(u',') + u')',
-                                 valors))
-            fDarrerError = parConnexio.LastError().message;
-    }
+    // A table that fails leaves the database as far as it got; the next tables are still made.
+    CreaTaulesBDComu(parConnexio, parPrograma2B, DonaNomsTaulesBDComu(), DonaValorsPrimerUsuari(parPrograma2B), false);
     // The server's file functions (listing, deleting, renaming, folders, fiscal years and
     // companies present) are done by the client through ServerFiles: no external functions.
 }
@@ -429,15 +259,9 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
     }
 
     // Per product; these errors reach the caller.
-    const auto llegeixCamps = [&] {
-        if (!CampsUsuaris(parConnexio, camps, error)) {
-            fDarrerError = error;
-            throw Exception(error);
-        }
-    };
     if (parPrograma2B == QLatin1String("VQ") || parPrograma2B == QLatin1String("PW")) {
         ObreOFalla(parConnexio);
-        llegeixCamps();
+        camps = CampsUsuarisOFalla(parConnexio);
         if (!camps.contains(QLatin1String("U_LTF_COD"))) {
             const int posicio = parPrograma2B == QLatin1String("VQ") ? 121 : 115;
             ExecutaOFalla(parConnexio,
@@ -458,7 +282,7 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
         }
     } else if (parPrograma2B == QLatin1String("JX")) {
         ObreOFalla(parConnexio);
-        llegeixCamps();
+        camps = CampsUsuarisOFalla(parConnexio);
         if (!camps.contains(QLatin1String("U_ICONOS_M"))) {
             ExecutaOFalla(parConnexio,
                           QStringLiteral("ALTER TABLE USUARIOS ADD U_ICONOS_M CHAR(18) DEFAULT '' COLLATE ES_ES_CI_AI"));
@@ -473,11 +297,9 @@ tZ72DriverResultatTestConnexio tZ72BD_DriverFireBird::Driver_TestConnexioServido
                                                                                   const QString& parPrograma2B)
 {
     fDarrerError.clear();
-    const QString codi = parPrograma2B == QLatin1String("OQ") ? QStringLiteral("JX") : parPrograma2B;
-    if (!CodiValid(codi)) {
-        fDarrerError = QStringLiteral("Código de programa no válido: ") + codi;
+    QString codi;
+    if (!CodiBDComu(parPrograma2B, codi))
         return te_rtc_No;
-    }
     bool usuariOk = true;
     bool nomesFaltaBD = false;
     switch (ProvaObertura(parIPServidor, FitxerBDComu(codi), &usuariOk, &nomesFaltaBD)) {
@@ -499,11 +321,9 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
 {
     parUsuariiPswOk = true;
     fDarrerError.clear();
-    const QString codi = parPrograma2B == QLatin1String("OQ") ? QStringLiteral("JX") : parPrograma2B;
-    if (!CodiValid(codi)) {
-        fDarrerError = QStringLiteral("Código de programa no válido: ") + codi;
+    QString codi;
+    if (!CodiBDComu(parPrograma2B, codi))
         return;
-    }
     const QString fitxer = FitxerBDComu(codi);
     const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, nullptr);
     if (obertura == Obertura::Inaccessible)
@@ -535,42 +355,26 @@ void tZ72BD_DriverFireBird::Driver_ObraBDInstalador(const QString& parIPServidor
                                                     const QString& parAnyRevisio, dal::Connection& parConnection)
 {
     fDarrerError.clear();
-    if (!CodiValid(parPrograma2B) || !NomesDigits(parAnyRevisio)) {
-        fDarrerError = QStringLiteral("Código de programa no válido: ") + parPrograma2B;
+    if (!InstaladorValid(parPrograma2B, parAnyRevisio))
         return;
-    }
     const QString fitxer = QStringLiteral("C:\\TOVRANE\\") + parPrograma2B + QStringLiteral("INSTAL") + parAnyRevisio
                            + QStringLiteral(".GDB");
-    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
-        return;
-    const tZ72DefTaules taules = TaulesInstalador();
-    CreaTaules(parConnection, taules, {QStringLiteral("CONFIG")});
-    if (!parConnection.ExecSQL(QStringLiteral("INSERT INTO CONFIG (C_ID,C_ACTIVO) VALUES (1,'S')")))
-        fDarrerError = parConnection.LastError().message;
-    CreaTaules(parConnection, taules, {QStringLiteral("INSTAL")});
+    if (ObreOCrea(parIPServidor, fitxer, parConnection))
+        CreaTaulesInstalador(parConnection, false);
 }
 
 void tZ72BD_DriverFireBird::Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection)
 {
     fDarrerError.clear();
-    const QString fitxer = QStringLiteral("C:\\TOVRANE\\Z72.GDB");
-    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
-        return;
-    tZ72DefTaules taules;
-    InicialitzaTaulesBDComuZ72(taules);
-    // Its version table INI is added by the thread context.
-    CreaTaules(parConnection, taules, {QStringLiteral("TEXTOS"), QStringLiteral("ANEXOS"), QStringLiteral("CODPOST")});
+    if (ObreOCrea(parIPServidor, QStringLiteral("C:\\TOVRANE\\Z72.GDB"), parConnection))
+        CreaTaulesTextesiAnnexes(parConnection, false);
 }
 
 void tZ72BD_DriverFireBird::Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection)
 {
     fDarrerError.clear();
-    const QString fitxer = QStringLiteral("C:\\TOVRANE\\Z72CORRESPONDENCIA.GDB");
-    if (!ObreOCrea(parIPServidor, fitxer, parConnection))
-        return;
-    tZ72DefTaules taules;
-    InicialitzaTaulesCorrespondencia(taules);
-    CreaTaules(parConnection, taules, {QStringLiteral("SPOOLER"), QStringLiteral("MFCFG")});
+    if (ObreOCrea(parIPServidor, QStringLiteral("C:\\TOVRANE\\Z72CORRESPONDENCIA.GDB"), parConnection))
+        CreaTaulesCorrespondencia(parConnection, false);
 }
 
 void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -582,7 +386,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, c
     if (!CodiValid(parPrograma2) || !NomesDigits(parExercici.trimmed()) || !NomesDigits(parNumEmpresa.trimmed())) {
         if (parConnexioEmpresa.Connected())
             parConnexioEmpresa.Close();
-        fDarrerError = QStringLiteral("Empresa no válida");
+        EmpresaNoValida();
         return;
     }
     PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor,
@@ -598,15 +402,11 @@ bool tZ72BD_DriverFireBird::Driver_CreaBDEmpresa(const QString& parIPServidor, c
                                                  dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
-    if (exercici.isEmpty() || numEmpresa.isEmpty() || !NomesDigits(exercici) || !NomesDigits(numEmpresa)
-        || !CodiValid(parPrograma2)) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
         return false;
-    }
     // The data folder exists on an installed server; on this host make sure it does.
-    const QString servidor = NomServidor(parIPServidor);
+    const QString servidor = DonaServidorIP(parIPServidor);
     if (IsLocalServer(servidor))
         ServerFiles::ForServer(servidor)->CreateFolder(DonaCarpetaDadesFireBird(parDiscEmpresesFireBird));
     PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor,
@@ -619,13 +419,9 @@ bool tZ72BD_DriverFireBird::Driver_EsborraBDEmpresa(const QString& parIPServidor
                                                     const QString& parDiscEmpresesFireBird)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
-    if (exercici.isEmpty() || numEmpresa.isEmpty() || !NomesDigits(exercici) || !NomesDigits(numEmpresa)
-        || !CodiValid(parPrograma2)) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
         return false;
-    }
     dal::Connection connexio;
     PosaParametresConnexioFireBird(connexio, parIPServidor,
                                    DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, exercici, numEmpresa));
@@ -690,13 +486,7 @@ int tZ72BD_DriverFireBird::Driver_DonaConnexionsActives(dal::Connection& parConn
     dal::Query q(parConnexioEmpresa, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
                                                     "WHERE MON$ATTACHMENT_NAME = :FITXER AND MON$SYSTEM_FLAG = 0"));
     q.SetParam(QStringLiteral("FITXER"), fitxer);
-    if (!q.Open() || q.Eof()) {
-        fDarrerError = q.LastError().message;
-        return 0;
-    }
-    const int compte = q.Value(0).toInt();
-    q.Close();
-    return compte;
+    return LlegeixComptador(q);
 }
 
 int tZ72BD_DriverFireBird::Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -705,22 +495,15 @@ int tZ72BD_DriverFireBird::Driver_RenombraBDEmpresa(const QString& parIPServidor
                                                     const QString& parDiscEmpresesFireBird)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
-    const QString nouNumEmpresa = FormataNumEmpresa(parNouNumEmpresa.trimmed());
-    if (!CodiValid(parPrograma2) || exercici.isEmpty() || !NomesDigits(exercici) || numEmpresa.isEmpty()
-        || !NomesDigits(numEmpresa)) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    QString exercici, numEmpresa, nouExercici, nouNumEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
         return 3;
-    }
-    if (!CodiValid(parNouPrograma2) || nouNumEmpresa.isEmpty() || !NomesDigits(nouNumEmpresa)) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    if (!EmpresaValida(parNouPrograma2, parExercici, parNouNumEmpresa, nouExercici, nouNumEmpresa))
         return 2;
-    }
     const auto nom = [&](const QString& programa, const QString& empresa) {
         return programa + u'_' + exercici + u'_' + empresa + QStringLiteral(".GDB");
     };
-    const auto fitxers = ServerFiles::ForServer(NomServidor(parIPServidor));
+    const auto fitxers = ServerFiles::ForServer(DonaServidorIP(parIPServidor));
     const int resultat = fitxers->Rename(DonaCarpetaDadesFireBird(parDiscEmpresesFireBird),
                                          nom(parPrograma2, numEmpresa), nom(parNouPrograma2, nouNumEmpresa));
     if (resultat != 0)
@@ -738,7 +521,7 @@ QList<ServerFiles::File> tZ72BD_DriverFireBird::NomsFitxers(const QString& parIP
                                                            const QString& parPatro)
 {
     QList<ServerFiles::File> fitxers;
-    const auto servidor = ServerFiles::ForServer(NomServidor(parIPServidor));
+    const auto servidor = ServerFiles::ForServer(DonaServidorIP(parIPServidor));
     if (!servidor->List(parCarpeta, parPatro, fitxers)) {
         fDarrerError = servidor->LastError();
         throw Exception(fDarrerError);
@@ -757,9 +540,7 @@ QStringList tZ72BD_DriverFireBird::ExercicisPresents(const QString& parIPServido
         if (NomesDigits(any) && NomesDigits(f.name.mid(p + 5, 4)))
             anys << any;
     }
-    anys.removeDuplicates();
-    anys.sort();
-    return anys;
+    return Ordenada(anys);
 }
 
 QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
@@ -767,14 +548,12 @@ QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaExercicis(const QString& par
                                                               dal::Connection& /*parConnexio*/,
                                                               const QString& parFiltreEmpresa)
 {
-    fDarrerError.clear();
-    CodiOFalla(parPrograma2);
-    const QString carpeta = DonaCarpetaDadesFireBird(parDiscEmpresesFireBird);
-    if (parFiltreEmpresa.trimmed().isEmpty())
-        return ExercicisPresents(parIPServidor, parPrograma2, carpeta);
-    const QString empresa = FormataNumEmpresa(parFiltreEmpresa.trimmed());
-    if (!NomesDigits(empresa))
+    QString empresa;
+    if (!IniciaLlista(parPrograma2, parFiltreEmpresa, FormataNumEmpresa, empresa))
         return QStringList();
+    const QString carpeta = DonaCarpetaDadesFireBird(parDiscEmpresesFireBird);
+    if (empresa.isEmpty())
+        return ExercicisPresents(parIPServidor, parPrograma2, carpeta);
     return ExercicisPresents(parIPServidor, parPrograma2, carpeta, empresa);
 }
 
@@ -783,18 +562,12 @@ QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaEmpreses(const QString& parI
                                                              dal::Connection& /*parConnexio*/,
                                                              const QString& parFiltreExercici)
 {
-    fDarrerError.clear();
-    CodiOFalla(parPrograma2);
+    QString filtre;
+    if (!IniciaLlista(parPrograma2, parFiltreExercici, FormataExercici, filtre))
+        return QStringList();
     const QString carpeta = DonaCarpetaDadesFireBird(parDiscEmpresesFireBird);
-    QStringList anys;
-    if (parFiltreExercici.trimmed().isEmpty()) {
-        anys = ExercicisPresents(parIPServidor, parPrograma2, carpeta);
-    } else {
-        const QString any = FormataExercici(parFiltreExercici.trimmed());
-        if (!NomesDigits(any))
-            return QStringList();
-        anys << any;
-    }
+    const QStringList anys =
+        filtre.isEmpty() ? ExercicisPresents(parIPServidor, parPrograma2, carpeta) : QStringList{filtre};
     QStringList empreses;
     const int p = int(parPrograma2.size()) + 6;
     for (const QString& any : std::as_const(anys)) {
@@ -805,9 +578,7 @@ QStringList tZ72BD_DriverFireBird::Driver_DonaLlistaEmpreses(const QString& parI
                 empreses << any + kSep + numero + kSep;
         }
     }
-    empreses.removeDuplicates();
-    empreses.sort();
-    return empreses;
+    return Ordenada(empreses);
 }
 
 void tZ72BD_DriverFireBird::Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,

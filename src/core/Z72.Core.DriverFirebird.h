@@ -64,12 +64,11 @@ public:
                                                                const QString& parPrograma2B) override;
     void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B, dal::Connection& parConnection,
                            bool& parUsuariiPswOk, bool parCalCrearSiNoExisteix) override;
-    // Raises Exception when the existing database does not open.
+    // The installation, texts and correspondence databases raise Exception when the existing
+    // database does not open.
     void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
                                  const QString& parAnyRevisio, dal::Connection& parConnection) override;
-    // Raises Exception when the existing database does not open.
     void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) override;
-    // Raises Exception when the existing database does not open.
     void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) override;
     void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                               const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
@@ -91,7 +90,6 @@ public:
                                  const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;
     QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
                                      tZ72DriverElementDefs parElementsAIncloure) override;
-    // The lists raise Exception when the server's files cannot be listed (a remote server).
     QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
                                            const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
                                            const QString& parFiltreEmpresa) override;
@@ -114,15 +112,11 @@ private:
     Obertura ProvaObertura(const QString& parIPServidor, const QString& parFitxer, bool* parUsuariiPswOk,
                            bool* parNomesFaltaBD);
     bool CreaBaseDades(dal::Connection& parConnexio);
-    bool ExecutaScript(dal::Connection& parConnexio, const QString& parText);
-    void ExecutaOFalla(dal::Connection& parConnexio, const QString& parText);
-    void ObreOFalla(dal::Connection& parConnexio);
     // Opens a database that the driver creates when missing (installation, texts, correspondence);
     // true only when it was just created, empty, and its tables are still to be added.
     bool ObreOCrea(const QString& parIPServidor, const QString& parFitxer, dal::Connection& parConnection);
     void CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B);
     void ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B);
-    void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms);
     QList<ServerFiles::File> NomsFitxers(const QString& parIPServidor, const QString& parCarpeta,
                                          const QString& parPatro);
     // The fiscal years with a company database of the module in the folder, sorted; only those

@@ -1,6 +1,5 @@
 #include "Z72.Core.DriverMySQL.h"
 
-#include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.MySQLDDL.h"
 #include "Z72.Util.Clau.h"
@@ -18,22 +17,23 @@ namespace {
 const QString kSep = QString(SeparadorLlistaDriver);
 constexpr int kLotInfoEmpreses = 10;
 
-QString CampServidor(const QString& ip)
+// A prefix of the server field: the text before the first `marca` (empty without it); when it
+// holds `altra`, only what follows its first `altra`.
+QString PrefixServidor(const QString& servidor, char16_t marca, char16_t altra)
 {
-    return DonaCampN(ip, 1, kSep).trimmed();
+    const qsizetype m = servidor.indexOf(marca);
+    if (m < 0)
+        return QString();
+    const QString t = servidor.left(m);
+    const qsizetype a = t.indexOf(altra);
+    return a >= 0 ? t.mid(a + 1) : t;
 }
 
-// Module and product codes name databases and tables: letters and digits only.
-bool CodiValid(const QString& codi)
+// The name of one of the four shared databases: database prefix, "Z72", common prefix, cua.
+QString NomBDCompartida(const QString& ip, const char* cua)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
-    return re.match(codi).hasMatch();
-}
-
-void CodiOFalla(const QString& codi)
-{
-    if (!CodiValid(codi))
-        throw Exception(QStringLiteral("Código de programa no válido: ") + codi);
+    const QString s = DonaServidorIP(ip);
+    return DonaPrefixBD(s) + QStringLiteral("Z72") + DonaPrefixBDComu(s) + QLatin1String(cua);
 }
 
 // A text inside a LIKE pattern whose escape character is "!".
@@ -56,31 +56,6 @@ bool EsServidorInaccessible(const dal::DbError& e)
     const QString m = e.message.toUpper();
     return e.isUnreachable() || m.contains(QLatin1String("UNKNOWN MYSQL SERVER HOST"))
            || m.contains(QLatin1String("SERVER HAS GONE AWAY"));
-}
-
-const tZ72DefTaula* BuscaTaula(const tZ72DefTaules& taules, const QString& nom)
-{
-    for (const tZ72DefTaula& t : taules)
-        if (t.Nom == nom)
-            return &t;
-    return nullptr;
-}
-
-// The column names of USUARIOS in upper case; false when the table cannot be read.
-bool CampsUsuaris(dal::Connection& connexio, QStringList& camps, QString& error)
-{
-    camps.clear();
-    {
-        dal::Query q(connexio, QStringLiteral("SELECT * FROM USUARIOS {LIMIT(1)}"));
-        if (!q.Open()) {
-            error = q.LastError().message;
-            return false;
-        }
-        for (int i = 0; i < q.FieldCount(); ++i)
-            camps << q.FieldName(i).toUpper();
-    }
-    connexio.Commit();
-    return true;
 }
 
 // Year and company of a listed database name padded to `mida`: four digits at `posicio`
@@ -113,22 +88,12 @@ QString SenseDefiner(const QString& text)
 
 QString DonaPrefixBD(const QString& parServidor)
 {
-    const qsizetype h = parServidor.indexOf(u'#');
-    if (h < 0)
-        return QString();
-    QString t = parServidor.left(h);
-    const qsizetype p = t.indexOf(u'%');
-    return p >= 0 ? t.mid(p + 1) : t;
+    return PrefixServidor(parServidor, u'#', u'%');
 }
 
 QString DonaPrefixBDComu(const QString& parServidor)
 {
-    const qsizetype p = parServidor.indexOf(u'%');
-    if (p < 0)
-        return QString();
-    QString t = parServidor.left(p);
-    const qsizetype h = t.indexOf(u'#');
-    return h >= 0 ? t.mid(h + 1) : t;
+    return PrefixServidor(parServidor, u'%', u'#');
 }
 
 QString DonaHostMySQL(const QString& parServidor)
@@ -145,26 +110,22 @@ QString DonaHostMySQL(const QString& parServidor)
 
 QString DonaPlantillaBDComuMySQL(const QString& parIPServidor)
 {
-    const QString s = CampServidor(parIPServidor);
-    return DonaPrefixBD(s) + QStringLiteral("Z72") + DonaPrefixBDComu(s) + QStringLiteral("_%1");
+    return NomBDCompartida(parIPServidor, "_%1");
 }
 
 QString DonaPlantillaBDInstaladorMySQL(const QString& parIPServidor)
 {
-    const QString s = CampServidor(parIPServidor);
-    return DonaPrefixBD(s) + QStringLiteral("Z72") + DonaPrefixBDComu(s) + QStringLiteral("%1INSTAL%2");
+    return NomBDCompartida(parIPServidor, "%1INSTAL%2");
 }
 
 QString DonaNomBDTextesiAnnexesMySQL(const QString& parIPServidor)
 {
-    const QString s = CampServidor(parIPServidor);
-    return DonaPrefixBD(s) + QStringLiteral("Z72") + DonaPrefixBDComu(s) + QStringLiteral("_Z72");
+    return NomBDCompartida(parIPServidor, "_Z72");
 }
 
 QString DonaNomBDCorrespondenciaMySQL(const QString& parIPServidor)
 {
-    const QString s = CampServidor(parIPServidor);
-    return DonaPrefixBD(s) + QStringLiteral("Z72") + DonaPrefixBDComu(s) + QStringLiteral("_Z72CORRESPONDENCIA");
+    return NomBDCompartida(parIPServidor, "_Z72CORRESPONDENCIA");
 }
 
 QString DonaNomBDEmpresaMySQL(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
@@ -173,7 +134,7 @@ QString DonaNomBDEmpresaMySQL(const QString& parIPServidor, const QString& parPr
     const QString any = FormataExercici(parExercici.trimmed());
     const QString empresa = FormataNumEmpresa(parNumEmpresa.trimmed());
     const QString modul = parPrograma2.size() == 2 ? parPrograma2 + u'_' : parPrograma2.left(2) + u'C';
-    return DonaPrefixBD(CampServidor(parIPServidor)) + QStringLiteral("Z72_") + modul + any + u'_' + empresa;
+    return DonaPrefixBD(DonaServidorIP(parIPServidor)) + QStringLiteral("Z72_") + modul + any + u'_' + empresa;
 }
 
 void PosaParametresConnexioMySQL(dal::Connection& parConnexio, const QString& parIPServidor,
@@ -182,7 +143,7 @@ void PosaParametresConnexioMySQL(dal::Connection& parConnexio, const QString& pa
     // New parameters apply on the next open: an open connection would stay on the old database.
     if (parConnexio.Connected())
         parConnexio.Close();
-    QString host = DonaHostMySQL(CampServidor(parIPServidor));
+    QString host = DonaHostMySQL(DonaServidorIP(parIPServidor));
     QString port;
     const qsizetype dosPunts = host.indexOf(u':');
     if (dosPunts >= 0) {
@@ -251,16 +212,6 @@ tZ72BD_DriverMySQL::Obertura tZ72BD_DriverMySQL::Obre(dal::Connection& parConnex
     return Obertura::Falta;
 }
 
-bool tZ72BD_DriverMySQL::ExecutaScript(dal::Connection& parConnexio, const QString& parText)
-{
-    dal::Script script(parConnexio);
-    script.SetIgnoreDropErrors(false);
-    if (script.Execute(parText))
-        return true;
-    fDarrerError = script.LastError().message;
-    return false;
-}
-
 bool tZ72BD_DriverMySQL::CreaBaseDades(const QString& parIPServidor, const QString& parNomBD, const char* parOpcions)
 {
     const QString nom = dal::QuoteMySqlIdentifier(parNomBD);
@@ -275,19 +226,6 @@ bool tZ72BD_DriverMySQL::CreaBaseDades(const QString& parIPServidor, const QStri
         return false;
     }
     return ExecutaScript(servidor, QStringLiteral("CREATE DATABASE ") + nom + QLatin1String(parOpcions));
-}
-
-void tZ72BD_DriverMySQL::CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules,
-                                    const QStringList& parNoms, bool parIgnoraErrors)
-{
-    for (const QString& nom : parNoms) {
-        const tZ72DefTaula* taula = BuscaTaula(parTaules, nom);
-        if (!taula)
-            continue;
-        if (!ExecutaScript(parConnexio, DonaDDLCrearTaulaMySQL(*taula, te_edEstructura | te_edProcessos))
-            && !parIgnoraErrors)
-            throw Exception(fDarrerError);
-    }
 }
 
 void tZ72BD_DriverMySQL::ObreCompartida(const QString& parIPServidor, const QString& parNomBD,
@@ -308,10 +246,7 @@ void tZ72BD_DriverMySQL::ObreCompartida(const QString& parIPServidor, const QStr
         return;
     }
     Driver_PosaConnectionParams(parConnexio, parIPServidor, parNomBD);
-    if (!parConnexio.Open()) {
-        fDarrerError = parConnexio.LastError().message;
-        throw Exception(fDarrerError);
-    }
+    ObreOFalla(parConnexio);
     parCrea(parConnexio);
 }
 
@@ -325,35 +260,29 @@ void tZ72BD_DriverMySQL::ActualitzaUsuaris(dal::Connection& parConnexio, const Q
             parConnexio.Commit();
     }
     // Per product; these errors reach the caller.
-    const auto llegeixCamps = [&] {
-        if (!CampsUsuaris(parConnexio, camps, error)) {
-            fDarrerError = error;
-            throw Exception(error);
-        }
-    };
-    const auto executa = [&](const QString& sql) {
-        if (!ExecutaScript(parConnexio, sql))
-            throw Exception(fDarrerError);
-        parConnexio.Commit();
-    };
     if (parPrograma2B == QLatin1String("VQ") || parPrograma2B == QLatin1String("PW")) {
-        llegeixCamps();
+        camps = CampsUsuarisOFalla(parConnexio);
         if (!camps.contains(QLatin1String("U_LTF_COD"))) {
-            executa(QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_COD VARCHAR(41) AFTER U_LTC_CFG"));
-            executa(QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_CFG VARCHAR(100) AFTER U_LTF_COD"));
-            executa(QStringLiteral("ALTER TABLE USUARIOS MODIFY U_LTC_CFG VARCHAR(60)"));
+            ExecutaOFalla(parConnexio,
+                          QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_COD VARCHAR(41) AFTER U_LTC_CFG"));
+            ExecutaOFalla(parConnexio,
+                          QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_CFG VARCHAR(100) AFTER U_LTF_COD"));
+            ExecutaOFalla(parConnexio, QStringLiteral("ALTER TABLE USUARIOS MODIFY U_LTC_CFG VARCHAR(60)"));
         }
         if (parPrograma2B == QLatin1String("VQ")) {
-            llegeixCamps();
+            camps = CampsUsuarisOFalla(parConnexio);
             if (!camps.contains(QLatin1String("U_TPTDMH"))) {
-                executa(QStringLiteral("ALTER TABLE USUARIOS ADD U_TPTDMV LONGBLOB AFTER U_TPTTAC"));
-                executa(QStringLiteral("ALTER TABLE USUARIOS ADD U_TPTDMH LONGBLOB AFTER U_TPTTAC"));
+                ExecutaOFalla(parConnexio,
+                              QStringLiteral("ALTER TABLE USUARIOS ADD U_TPTDMV LONGBLOB AFTER U_TPTTAC"));
+                ExecutaOFalla(parConnexio,
+                              QStringLiteral("ALTER TABLE USUARIOS ADD U_TPTDMH LONGBLOB AFTER U_TPTTAC"));
             }
         }
     } else if (parPrograma2B == QLatin1String("JX")) {
-        llegeixCamps();
+        camps = CampsUsuarisOFalla(parConnexio);
         if (!camps.contains(QLatin1String("U_ICONOS_M")))
-            executa(QStringLiteral("ALTER TABLE USUARIOS ADD U_ICONOS_M VARCHAR(18) AFTER U_ICONOS"));
+            ExecutaOFalla(parConnexio,
+                          QStringLiteral("ALTER TABLE USUARIOS ADD U_ICONOS_M VARCHAR(18) AFTER U_ICONOS"));
     }
 }
 
@@ -381,11 +310,9 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
 {
     parUsuariiPswOk = true;
     fDarrerError.clear();
-    const QString codi = parPrograma2B == QLatin1String("OQ") ? QStringLiteral("JX") : parPrograma2B;
-    if (!CodiValid(codi)) {
-        fDarrerError = QStringLiteral("Código de programa no válido: ") + codi;
+    QString codi;
+    if (!CodiBDComu(parPrograma2B, codi))
         return;
-    }
     const QString nom = DonaPlantillaBDComuMySQL(parIPServidor).arg(codi);
     switch (Obre(parConnection, parIPServidor, nom)) {
     case Obertura::Oberta:
@@ -402,42 +329,16 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
     if (!parCalCrearSiNoExisteix)
         return;
     ObreCompartida(parIPServidor, nom, parConnection, [&](dal::Connection& c) {
-        tZ72DefTaules taules;
-        InicialitzaTaulesBDComuPrograma(taules, DonaNomProductePerCodi(codi));
-        const bool ambImportacio = QStringList({"KD", "PW", "VQ", "LQ"}).contains(codi);
-        const bool ambDispositius = QStringList({"VQ", "PW", "YF"}).contains(codi);
-        for (const char* nomTaula : {"USUARIOS", "DOCUMENTOS", "CONFIGIMPORT", "CONFIG", "CFGDSP", "ACCESOS", "MACROS",
-                                     "BLQ", "CORRESPGES"}) {
-            const QString taula = QString::fromLatin1(nomTaula);
-            if ((taula == QLatin1String("CONFIGIMPORT") && !ambImportacio)
-                || (taula == QLatin1String("CFGDSP") && !ambDispositius))
-                continue;
-            CreaTaules(c, taules, {taula});
-            if (taula != QLatin1String("USUARIOS"))
-                continue;
-            const tZ72DefTaula* usuaris = BuscaTaula(taules, taula);
-            if (!usuaris)
-                continue;
-            QStringList columnes;
-            QStringList marques;
-            QVariantMap valors;
-            auto valorsPrimer = DonaValorsPrimerUsuari(codi);
-            valorsPrimer.append({QStringLiteral("U_U_EMPRESA"), 0});
-            valorsPrimer.append({QStringLiteral("U_U_EJERCICIO"), 0});
-            for (const auto& [camp, valor] : valorsPrimer) {
-                if (usuaris->DefCamps.IndexOf(camp) < 0)
-                    continue;
-                columnes << camp;
-                marques << u':' + camp;
-                valors.insert(camp, valor);
-            }
-            if (!c.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (") + columnes.join(u',') + QStringLiteral(") VALUES (")
-                               + marques.join(u',') + u')',
-                           valors)) {
-                fDarrerError = c.LastError().message;
-                throw Exception(fDarrerError);
-            }
-        }
+        // Import settings and devices only for the products that have them.
+        QStringList noms = DonaNomsTaulesBDComu();
+        if (!QStringList({"KD", "PW", "VQ", "LQ"}).contains(codi))
+            noms.removeAll(QStringLiteral("CONFIGIMPORT"));
+        if (!QStringList({"VQ", "PW", "YF"}).contains(codi))
+            noms.removeAll(QStringLiteral("CFGDSP"));
+        auto primerUsuari = DonaValorsPrimerUsuari(codi);
+        primerUsuari.append({QStringLiteral("U_U_EMPRESA"), 0});
+        primerUsuari.append({QStringLiteral("U_U_EJERCICIO"), 0});
+        CreaTaulesBDComu(c, codi, noms, primerUsuari, true);
     });
 }
 
@@ -445,42 +346,24 @@ void tZ72BD_DriverMySQL::Driver_ObraBDInstalador(const QString& parIPServidor, c
                                                  const QString& parAnyRevisio, dal::Connection& parConnection)
 {
     fDarrerError.clear();
-    if (!CodiValid(parPrograma2B) || !NomesDigits(parAnyRevisio)) {
-        fDarrerError = QStringLiteral("Código de programa no válido: ") + parPrograma2B;
+    if (!InstaladorValid(parPrograma2B, parAnyRevisio))
         return;
-    }
     const QString nom = DonaPlantillaBDInstaladorMySQL(parIPServidor).arg(parPrograma2B, parAnyRevisio);
-    ObreCompartida(parIPServidor, nom, parConnection, [&](dal::Connection& c) {
-        const tZ72DefTaules taules = DonaTaulesInstalador();
-        CreaTaules(c, taules, {QStringLiteral("CONFIG")});
-        if (!c.ExecSQL(QStringLiteral("INSERT INTO CONFIG (C_ID,C_ACTIVO) VALUES (1,'S')"))) {
-            fDarrerError = c.LastError().message;
-            throw Exception(fDarrerError);
-        }
-        CreaTaules(c, taules, {QStringLiteral("INSTAL")});
-    });
+    ObreCompartida(parIPServidor, nom, parConnection, [&](dal::Connection& c) { CreaTaulesInstalador(c, true); });
 }
 
 void tZ72BD_DriverMySQL::Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection)
 {
     fDarrerError.clear();
-    ObreCompartida(parIPServidor, DonaNomBDTextesiAnnexesMySQL(parIPServidor), parConnection, [&](dal::Connection& c) {
-        tZ72DefTaules taules;
-        InicialitzaTaulesBDComuZ72(taules);
-        // Its version table INI is added by the thread context.
-        CreaTaules(c, taules, {QStringLiteral("TEXTOS"), QStringLiteral("ANEXOS"), QStringLiteral("CODPOST")});
-    });
+    ObreCompartida(parIPServidor, DonaNomBDTextesiAnnexesMySQL(parIPServidor), parConnection,
+                   [&](dal::Connection& c) { CreaTaulesTextesiAnnexes(c, true); });
 }
 
 void tZ72BD_DriverMySQL::Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection)
 {
     fDarrerError.clear();
     ObreCompartida(parIPServidor, DonaNomBDCorrespondenciaMySQL(parIPServidor), parConnection,
-                   [&](dal::Connection& c) {
-                       tZ72DefTaules taules;
-                       InicialitzaTaulesCorrespondencia(taules);
-                       CreaTaules(c, taules, {QStringLiteral("SPOOLER"), QStringLiteral("MFCFG")}, true);
-                   });
+                   [&](dal::Connection& c) { CreaTaulesCorrespondencia(c, false); });
 }
 
 void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -494,7 +377,7 @@ void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, cons
         || dal::QuoteMySqlIdentifier(nom).isEmpty()) {
         if (parConnexioEmpresa.Connected())
             parConnexioEmpresa.Close();
-        fDarrerError = QStringLiteral("Empresa no válida");
+        EmpresaNoValida();
         return;
     }
     Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, nom);
@@ -508,15 +391,13 @@ bool tZ72BD_DriverMySQL::Driver_CreaBDEmpresa(const QString& parIPServidor, cons
                                               dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+        return false;
     const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
     const QString nomSQL = dal::QuoteMySqlIdentifier(nom);
-    if (exercici.isEmpty() || numEmpresa.isEmpty() || !NomesDigits(exercici) || !NomesDigits(numEmpresa)
-        || !CodiValid(parPrograma2) || nomSQL.isEmpty()) {
-        fDarrerError = QStringLiteral("Empresa no válida");
-        return false;
-    }
+    if (nomSQL.isEmpty())
+        return EmpresaNoValida();
     Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, QString());
     if (!parConnexioEmpresa.Open()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
@@ -541,15 +422,13 @@ bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, c
                                                  const QString& /*parDiscEmpresesFireBird*/)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+        return false;
     const QString nomSQL =
         dal::QuoteMySqlIdentifier(DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa));
-    if (exercici.isEmpty() || numEmpresa.isEmpty() || !NomesDigits(exercici) || !NomesDigits(numEmpresa)
-        || !CodiValid(parPrograma2) || nomSQL.isEmpty()) {
-        fDarrerError = QStringLiteral("Empresa no válida");
-        return false;
-    }
+    if (nomSQL.isEmpty())
+        return EmpresaNoValida();
     dal::Connection connexio;
     Driver_PosaConnectionParams(connexio, parIPServidor, QString());
     connexio.Open();
@@ -575,13 +454,7 @@ int tZ72BD_DriverMySQL::Driver_DonaConnexionsActives(dal::Connection& parConnexi
     dal::Query q(parConnexioEmpresa,
                  QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
     q.SetParam(QStringLiteral("BD"), DonaNomBDEmpresaMySQL(parIpServidor, parPrograma2, parExercici, parNumEmpresa));
-    if (!q.Open() || q.Eof()) {
-        fDarrerError = q.LastError().message;
-        return 0;
-    }
-    const int compte = q.Value(0).toInt();
-    q.Close();
-    return compte;
+    return LlegeixComptador(q);
 }
 
 int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -590,20 +463,19 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
                                                  const QString& parDiscEmpresesFireBird)
 {
     fDarrerError.clear();
-    const QString exercici = FormataExercici(parExercici.trimmed());
-    const QString numEmpresa = FormataNumEmpresa(parNumEmpresa.trimmed());
-    const QString nouNumEmpresa = FormataNumEmpresa(parNouNumEmpresa.trimmed());
+    QString exercici, numEmpresa, nouExercici, nouNumEmpresa;
+    const bool valida = EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa);
     const QString antic = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
-    const QString nou = DonaNomBDEmpresaMySQL(parIPServidor, parNouPrograma2, exercici, nouNumEmpresa);
     const QString anticSQL = dal::QuoteMySqlIdentifier(antic);
-    const QString nouSQL = dal::QuoteMySqlIdentifier(nou);
-    if (!CodiValid(parPrograma2) || exercici.isEmpty() || !NomesDigits(exercici) || numEmpresa.isEmpty()
-        || !NomesDigits(numEmpresa) || anticSQL.isEmpty()) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    if (!valida || anticSQL.isEmpty()) {
+        EmpresaNoValida();
         return 3;
     }
-    if (!CodiValid(parNouPrograma2) || nouNumEmpresa.isEmpty() || !NomesDigits(nouNumEmpresa) || nouSQL.isEmpty()) {
-        fDarrerError = QStringLiteral("Empresa no válida");
+    const bool novaValida = EmpresaValida(parNouPrograma2, parExercici, parNouNumEmpresa, nouExercici, nouNumEmpresa);
+    const QString nou = DonaNomBDEmpresaMySQL(parIPServidor, parNouPrograma2, exercici, nouNumEmpresa);
+    const QString nouSQL = dal::QuoteMySqlIdentifier(nou);
+    if (!novaValida || nouSQL.isEmpty()) {
+        EmpresaNoValida();
         return 2;
     }
     dal::Connection vella;
@@ -773,7 +645,7 @@ QStringList tZ72BD_DriverMySQL::BasesDades(dal::Connection& parConnexio, const Q
 QString tZ72BD_DriverMySQL::PatroEmpreses(const QString& parIPServidor, const QString& parPrograma2)
 {
     const QString modul = parPrograma2.size() == 2 ? parPrograma2 + u'_' : parPrograma2.left(2) + u'C';
-    return EscapaLike(DonaPrefixBD(CampServidor(parIPServidor)).toUpper() + QStringLiteral("Z72_") + modul);
+    return EscapaLike(DonaPrefixBD(DonaServidorIP(parIPServidor)).toUpper() + QStringLiteral("Z72_") + modul);
 }
 
 QStringList tZ72BD_DriverMySQL::Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,
@@ -781,24 +653,17 @@ QStringList tZ72BD_DriverMySQL::Driver_DonaLlistaEmpreses(const QString& parIPSe
                                                           dal::Connection& parConnexio,
                                                           const QString& parFiltreExercici)
 {
-    fDarrerError.clear();
-    CodiOFalla(parPrograma2);
-    QString any = parFiltreExercici.trimmed();
-    if (!any.isEmpty()) {
-        any = FormataExercici(any);
-        if (!NomesDigits(any))
-            return QStringList();
-    }
-    const int prefix = int(DonaPrefixBD(CampServidor(parIPServidor)).size());
+    QString any;
+    if (!IniciaLlista(parPrograma2, parFiltreExercici, FormataExercici, any))
+        return QStringList();
+    const int prefix = int(DonaPrefixBD(DonaServidorIP(parIPServidor)).size());
     QStringList empreses;
     for (const QString& nom : BasesDades(parConnexio, PatroEmpreses(parIPServidor, parPrograma2) + any + u'%')) {
         QString anyBD, empresa;
         if (AnyIEmpresa(nom, prefix + 7, prefix + 16, anyBD, empresa))
             empreses << anyBD + kSep + empresa + kSep;
     }
-    empreses.removeDuplicates();
-    empreses.sort();
-    return empreses;
+    return Ordenada(empreses);
 }
 
 QStringList tZ72BD_DriverMySQL::Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
@@ -806,18 +671,16 @@ QStringList tZ72BD_DriverMySQL::Driver_DonaLlistaExercicis(const QString& parIPS
                                                            dal::Connection& parConnexio,
                                                            const QString& parFiltreEmpresa)
 {
-    fDarrerError.clear();
-    CodiOFalla(parPrograma2);
+    QString empresa;
+    if (!IniciaLlista(parPrograma2, parFiltreEmpresa, FormataNumEmpresa, empresa))
+        return QStringList();
     QStringList anys;
-    if (parFiltreEmpresa.trimmed().isEmpty()) {
+    if (empresa.isEmpty()) {
         for (const QString& e : Driver_DonaLlistaEmpreses(parIPServidor, parPrograma2, parDiscEmpresesFireBird,
                                                           parConnexio, QString()))
             anys << e.left(4);
     } else {
-        const QString empresa = FormataNumEmpresa(parFiltreEmpresa.trimmed());
-        if (!NomesDigits(empresa))
-            return QStringList();
-        const int prefix = int(DonaPrefixBD(CampServidor(parIPServidor)).size());
+        const int prefix = int(DonaPrefixBD(DonaServidorIP(parIPServidor)).size());
         const QString patro = PatroEmpreses(parIPServidor, parPrograma2) + QStringLiteral("%") + EscapaLike(u'_' + empresa);
         for (const QString& nom : BasesDades(parConnexio, patro)) {
             QString any, numero;
@@ -825,9 +688,7 @@ QStringList tZ72BD_DriverMySQL::Driver_DonaLlistaExercicis(const QString& parIPS
                 anys << any;
         }
     }
-    anys.removeDuplicates();
-    anys.sort();
-    return anys;
+    return Ordenada(anys);
 }
 
 void tZ72BD_DriverMySQL::Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,

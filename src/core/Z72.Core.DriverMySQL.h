@@ -84,7 +84,6 @@ public:
                                  const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;
     QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
                                      tZ72DriverElementDefs parElementsAIncloure) override;
-    // The lists raise Exception when the server cannot be asked.
     QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
                                            const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
                                            const QString& parFiltreEmpresa) override;
@@ -111,9 +110,6 @@ private:
     enum class Obertura { Oberta, Falta, Refusada, Inaccessible };
     Obertura Obre(dal::Connection& parConnexio, const QString& parIPServidor, const QString& parNomBD);
     bool CreaBaseDades(const QString& parIPServidor, const QString& parNomBD, const char* parOpcions);
-    bool ExecutaScript(dal::Connection& parConnexio, const QString& parText);
-    void CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules, const QStringList& parNoms,
-                    bool parIgnoraErrors = false);
     // Opens a shared database, creating it with its tables when missing; parCrea fills a new one.
     void ObreCompartida(const QString& parIPServidor, const QString& parNomBD, dal::Connection& parConnexio,
                         const std::function<void(dal::Connection&)>& parCrea);

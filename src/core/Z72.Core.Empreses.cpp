@@ -333,7 +333,9 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
     };
     if (!fConnexioEmpresa->Open())
         return desfes();
-    InicialitzaDefinicioTaules(QString(), false);
+    // The new tables are made from the declared lists, never from what the empty database holds.
+    Taules.clear();
+    ::InicialitzaDefinicioTaules(Taules, fIdentitat.Programa, fIdentitat.HookTaulesEmpresa, {}, this);
     tZ72GLOB* glob = ExisteixGLOB() ? &GLOB() : nullptr;
     const int darrer = int(Taules.size()) - 1;
     for (int i = 0; i <= darrer; ++i) {

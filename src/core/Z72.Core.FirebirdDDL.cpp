@@ -1,75 +1,33 @@
 #include "Z72.Core.FirebirdDDL.h"
 
-#include "Z72.Util.Exception.h"
-#include "Z72.Util.Money.h"
-#include "Z72.Util.Text.h"
+#include "Z72.Core.DDL.h"
 
 #include <QDate>
-#include <QDateTime>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString kCollate = QStringLiteral(" COLLATE ES_ES_CI_AI ");
-constexpr int kLongitudIdentificador = 31;
 
-bool SenseValor(const QVariant& v)
-{
-    return !v.isValid() || EsVariantNull(v);
-}
-
-bool EsClau(tZ72Constraints constraints)
-{
-    return constraints == tcPrimarykey || constraints == tcPrimaryKeyGenerator;
-}
+const tZ72NomsTipusColumna kNomsTipus = {
+    "CHAR(%1)", "NUMERIC(%1,%2)", "INTEGER", "BIGINT", "BLOB SUB_TYPE BINARY SEGMENT SIZE 20", "DATE", "TIME",
+    "TIMESTAMP"};
 
 QString TipusColumna(tZ72TipusDada tipus, quint16 longitud, quint8 decimals)
 {
-    const QString numeric = QStringLiteral("NUMERIC(%1,%2)").arg(longitud).arg(decimals);
-    switch (tipus) {
-    case tCaracter:
-        return QStringLiteral("CHAR(%1)").arg(longitud);
-    case tNumeric:
-    case tNumericPositiu:
-        if (decimals > 0)
-            return numeric;
-        return longitud < 10 ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT");
-    case tMoneda:
-        return numeric;
-    case tSubcompte:
-        return QStringLiteral("INTEGER");
-    case tMemorandum:
-        return QStringLiteral("BLOB SUB_TYPE BINARY SEGMENT SIZE 20");
-    case tData:
-        return QStringLiteral("DATE");
-    case tHora:
-        return QStringLiteral("TIME");
-    case tDataHora:
-        return QStringLiteral("TIMESTAMP");
-    case tBoolea:
-        break;
-    }
-    throw Exception(QStringLiteral("Falta caso de tipo"));
+    return DonaTipusColumna(kNomsTipus, tipus, longitud, decimals);
 }
 
-// " DEFAULT <literal>" for a non-key, non-memo field with a default; "''" for a plain text
-// field without one; else nothing.
+// " DEFAULT <literal>" when the column gets a default; else nothing.
 QString ClausulaDefault(tZ72TipusDada tipus, tZ72Constraints constraints, const QVariant& valor)
 {
-    if (!EsClau(constraints) && !SenseValor(valor) && tipus != tMemorandum)
-        return QStringLiteral(" DEFAULT ") + DonaValorConstantCampFireBird(valor);
-    if (constraints == tcNormal && tipus == tCaracter && SenseValor(valor))
-        return QStringLiteral(" DEFAULT ''");
-    return QString();
+    const QVariant defecte = DonaDefaultColumna(tipus, constraints, valor);
+    return defecte.isValid() ? QStringLiteral(" DEFAULT ") + DonaValorConstantCampFireBird(defecte) : QString();
 }
 
 QString ClausulaNotNull(tZ72TipusDada tipus, tZ72Constraints constraints)
 {
-    if (tipus == tMemorandum)
-        return QString();
-    if (EsClau(constraints) || (constraints == tcNormal && EsTipusDadaNumeric(tipus)))
-        return QStringLiteral(" NOT NULL");
-    return QString();
+    return EsColumnaNotNull(tipus, constraints) ? QStringLiteral(" NOT NULL") : QString();
 }
 
 QString DefinicioColumna(const tZ72DefinicioCamp& camp)
@@ -94,7 +52,7 @@ QString DDLEstructura(const tZ72DefTaula& taula)
         if (!camp)
             continue;
         columnes << DefinicioColumna(*camp);
-        if (EsClau(camp->Constraints))
+        if (EsCampClau(camp->Constraints))
             claus << camp->NomCamp;
         if (camp->Constraints == tcPrimaryKeyGenerator && !campGenerador)
             campGenerador = camp;
@@ -156,15 +114,6 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDCAJ", "IDX_KDCAJ_FECHA", "J_FECHA"},                       // cash rows up to a date
 };
 
-// Whether the table defines every field of a list separated by ",".
-bool TeCamps(const tZ72DefTaula& taula, const QString& camps)
-{
-    for (const QString& camp : camps.split(u','))
-        if (taula.DefCamps.IndexOf(camp) < 0)
-            return false;
-    return true;
-}
-
 // A statement run only when the named object is not in the system table yet. Company databases
 // run their processes again (data upgrades), and Firebird has no "IF NOT EXISTS" for these.
 QString SiNoExisteix(const QString& taulaSistema, const QString& campNom, const QString& nomObjecte,
@@ -193,15 +142,8 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     QString text;
     if (!taula.ForeignKeys.isEmpty())
         for (const tZ72ForeignKey& fk : DescomponForeignKeys(taula.ForeignKeys)) {
-            QString camps = fk.Camps;
-            QString referencia = fk.Referencia;
             const QString nomFk = DonaNomForeignKeyFireBird(nom, fk.Camps);
-            QString sentencia = QStringLiteral("ALTER TABLE ") + nom + CRLF;
-            sentencia += QStringLiteral("ADD CONSTRAINT ") + nomFk + CRLF;
-            sentencia += QStringLiteral("FOREIGN KEY (") + camps.replace(u';', u',') + u')' + CRLF;
-            sentencia += QStringLiteral("REFERENCES ") + referencia.replace(u';', u',') + CRLF;
-            sentencia += (fk.Cascada ? QStringLiteral("ON DELETE CASCADE") : QStringLiteral("ON DELETE NO ACTION")) + CRLF;
-            sentencia += QStringLiteral("ON UPDATE CASCADE");
+            const QString sentencia = DonaSentenciaForeignKey(nom, nomFk, fk);
             if (empresa)
                 text += SiNoExisteix(QStringLiteral("RDB$RELATION_CONSTRAINTS"), QStringLiteral("RDB$CONSTRAINT_NAME"),
                                      nomFk, sentencia);
@@ -217,7 +159,7 @@ QString DDLProcessos(const tZ72DefTaula& taula)
                           QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);"));
     if (empresa)
         for (const IndexEmpresa& index : kIndexsEmpresa)
-            if (nom == QLatin1String(index.taula) && TeCamps(taula, QLatin1String(index.camps)))
+            if (nom == QLatin1String(index.taula) && TeCamps(taula, QString::fromLatin1(index.camps).split(u',')))
                 text += CreaIndex(taula, QLatin1String(index.nom),
                                   QStringLiteral("CREATE INDEX ") + QLatin1String(index.nom) + QStringLiteral(" ON ") + nom
                                       + QStringLiteral(" (") + QLatin1String(index.camps) + QStringLiteral(");"));
@@ -230,9 +172,7 @@ QString DDLProcessos(const tZ72DefTaula& taula)
 
 QString DonaNomForeignKeyFireBird(const QString& nomTaula, const QString& campsPart)
 {
-    QString camps = campsPart;
-    camps.replace(u';', u'_');
-    return (QStringLiteral("FOREIGN_KEY_") + nomTaula + u'_' + camps).left(kLongitudIdentificador);
+    return DonaNomForeignKey(nomTaula + u'_', campsPart);
 }
 
 QString DonaDDLCrearTaulaFireBird(const tZ72DefTaula& parDefTaula, tZ72DriverElementDefs parElementsAIncloure)
@@ -268,26 +208,10 @@ QString DonaCadenaDefincioCampFireBird(const QString& parNomCamp, tZ72TipusDada 
 
 QString DonaValorConstantCampFireBird(const QVariant& parValor)
 {
-    if (SenseValor(parValor))
-        return QStringLiteral("NULL");
-    const int type = parValor.metaType().id();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-        const QDate d = type == QMetaType::QDate ? parValor.toDate() : parValor.toDateTime().date();
+    return DonaLiteralSQL(parValor, [](const QDate& d) {
         return QStringLiteral("'%1/%2/%3'")
             .arg(d.month(), 2, 10, QLatin1Char('0'))
             .arg(d.day(), 2, 10, QLatin1Char('0'))
             .arg(d.year(), 4, 10, QLatin1Char('0'));
-    }
-    if (type == QMetaType::QString || type == QMetaType::QChar) {
-        QString text = parValor.toString();
-        text.replace(u'\'', QStringLiteral("''"));
-        return u'\'' + text + u'\'';
-    }
-    if (parValor.metaType() == QMetaType::fromType<Money>())
-        return MonedaATextAmbPunt(parValor.value<Money>());
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return QString::number(qRound64(parValor.toDouble()));
-    if (type == QMetaType::Bool)
-        return parValor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return QString::number(parValor.toLongLong());
+    });
 }

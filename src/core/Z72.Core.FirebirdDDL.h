@@ -25,8 +25,7 @@ QString DonaCadenaDefincioCampFireBird(const QString& parNomCamp, tZ72TipusDada 
 QString DonaValorConstantCampFireBird(const QVariant& parValor);
 
 // The Firebird name of a foreign key of table nomTaula on the fields of campsPart (separated by
-// ";"): "FOREIGN_KEY_" + table + "_" + fields joined by "_", cut to the 31 characters of a
-// Firebird identifier.
+// ";"): DonaNomForeignKey of the table and "_", within the 31 characters of an identifier.
 QString DonaNomForeignKeyFireBird(const QString& nomTaula, const QString& campsPart);
 
 // Procedures and triggers that the company schema keeps with some tables of module KD (KDLIN,
@@ -34,7 +33,6 @@ QString DonaNomForeignKeyFireBird(const QString& nomTaula, const QString& campsP
 // appended to their te_edProcessos script. Empty for any other table.
 QString DonaDDLProcessosEmpresaFireBird(const QString& nomTaula);
 
-// Whether a table definition is the company schema's carrier of those objects: one of the five
-// names, holding every column its objects read (a table of another dictionary that happens to
-// share the name gets none).
+// Whether a table definition carries those objects: KDLIN and KDFAC holding every column their
+// previous-year procedures return, and the carriers of the stock objects (PortaObjectesStock).
 bool PortaProcessosEmpresaFireBird(const tZ72DefTaula& parDefTaula);

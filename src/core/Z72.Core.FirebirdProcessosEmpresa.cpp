@@ -5,19 +5,13 @@
 // an existing company (a data upgrade) working.
 #include "Z72.Core.FirebirdDDL.h"
 
+#include "Z72.Core.DDL.h"
+
 #include <QStringList>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-
-// The text with its line feeds written as CRLF, as every script of the driver is.
-QString AmbCRLF(const char* text)
-{
-    QString t = QString::fromLatin1(text);
-    t.replace(u'\n', CRLF);
-    return t;
-}
 
 // One object in its own terminator block, preceded by an empty line. The body ends in "END^".
 QString Bloc(const QString& cos, const char* obertura = "SET TERM ^ ;", const char* tancament = "SET TERM ; ^")
@@ -116,17 +110,8 @@ QString ProcAnyAnterior(const char* nom, const char* taula, const QList<Columna>
 
 // ---------------------------------------------------------------- stock and totals
 
-// "A_SAL_M01=A_SAL_M01+IIF(:MES=1,:CANTIDAD,0)," ... for the twelve months of one side.
-QString ColumnesMes(const char* prefix)
-{
-    QString text;
-    for (int mes = 1; mes <= 12; ++mes) {
-        const QString col = QLatin1String(prefix) + QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
-        text += QStringLiteral("      ") + col + u'=' + col + QStringLiteral("+IIF(:MES=%1,:CANTIDAD,0)").arg(mes)
-                + (mes < 12 ? QStringLiteral(",") : QString()) + CRLF;
-    }
-    return text;
-}
+// What a month's column of the article gains: the quantity in the movement's month only.
+const char* const kIncrementMes = "+IIF(:MES=%1,:CANTIDAD,0)";
 
 // Applies one signed quantity of an article from a document line, a pending movement or a
 // ticket line: stock and boxes, outgoing and incoming of the year and month, pending quantities,
@@ -191,7 +176,7 @@ QString ProcMODIFKDLIN()
         "      A_CAJ_EXI=A_CAJ_EXI-IIF(:GESTIONA=1,:CAJAS,0),\n"
         "      A_SAL_ANU=A_SAL_ANU+:CANTIDAD,\n"
         "      A_CAJ_SAL=A_CAJ_SAL+:CAJAS,\n");
-    text += ColumnesMes("A_SAL_M");
+    text += DonaColumnesMes("A_SAL_M", kIncrementMes);
     text += AmbCRLF(
         "    WHERE A_CODIGO=:CODIGO;\n"
         "  ELSE IF ((CANAL='P1') OR ((CANAL='OC') AND (ST_STOCK=2))) THEN\n"
@@ -202,7 +187,7 @@ QString ProcMODIFKDLIN()
         "      A_CAJ_EXI=A_CAJ_EXI+IIF(:GESTIONA=1,:CAJAS,0),\n"
         "      A_ENT_ANU=A_ENT_ANU+:CANTIDAD,\n"
         "      A_CAJ_ENT=A_CAJ_ENT+:CAJAS,\n");
-    text += ColumnesMes("A_ENT_M");
+    text += DonaColumnesMes("A_ENT_M", kIncrementMes);
     text += AmbCRLF(
         "    WHERE A_CODIGO=:CODIGO;\n"
         "  ELSE IF ((CANAL='MA') AND (ALMACEN_S IS NULL) AND (GESTIONA=1)) THEN\n"
@@ -425,10 +410,10 @@ QString TriggersKDTIK()
 
 bool TeColumnes(const tZ72DefTaula& taula, const QList<Columna>& columnes)
 {
+    QStringList noms;
     for (const Columna& c : columnes)
-        if (taula.DefCamps.IndexOf(QLatin1String(c.nom)) < 0)
-            return false;
-    return true;
+        noms << QLatin1String(c.nom);
+    return TeCamps(taula, noms);
 }
 
 QList<Columna> ColumnesKDLIN()
@@ -443,21 +428,13 @@ QList<Columna> ColumnesKDLIN()
 
 bool PortaProcessosEmpresaFireBird(const tZ72DefTaula& parDefTaula)
 {
+    // The previous-year procedures of KDLIN and KDFAC read every column they return.
     const QString& nom = parDefTaula.Nom;
     if (nom == QLatin1String("KDLIN"))
         return TeColumnes(parDefTaula, ColumnesKDLIN());
-    if (nom == QLatin1String("KDFAC"))
-        return TeColumnes(parDefTaula, ColumnesKDFAC());
-    if (nom == QLatin1String("KDSMA"))
-        return TeColumnes(parDefTaula, {{"Y_CODIGO", ""}, {"Y_ALMACEN", ""}, {"Y_EXISTEN", ""}, {"Y_EX_INICI", ""},
-                                        {"Y_ENT_ANU", ""}, {"Y_SAL_ANU", ""}});
-    if (nom == QLatin1String("KDMOV"))
-        return TeColumnes(parDefTaula, {{"O_CANAL", ""}, {"O_SERIE", ""}, {"O_CODIGO", ""}, {"O_FECH_DOC", ""},
-                                        {"O_ALMACEN_E", ""}, {"O_ALMACEN_S", ""}, {"O_PARTIDA", ""},
-                                        {"O_ST_STOCK", ""}, {"O_CANTIDAD", ""}, {"O_CAJAS", ""}});
-    if (nom == QLatin1String("KDTIK"))
-        return TeColumnes(parDefTaula, {{"T_CODIGO", ""}, {"T_FECHA", ""}, {"T_CANTIDAD", ""}, {"T_ACUMULAD", ""}});
-    return false;
+    if (nom == QLatin1String("KDFAC") && !TeColumnes(parDefTaula, ColumnesKDFAC()))
+        return false;
+    return PortaObjectesStock(parDefTaula);
 }
 
 QString DonaDDLProcessosEmpresaFireBird(const QString& nomTaula)

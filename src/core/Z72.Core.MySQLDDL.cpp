@@ -1,72 +1,32 @@
 #include "Z72.Core.MySQLDDL.h"
 
-#include "Z72.Core.Data.h"
-#include "Z72.Util.Exception.h"
-#include "Z72.Util.Money.h"
-#include "Z72.Util.Opcions.h"
-#include "Z72.Util.Text.h"
+#include "Z72.Core.DDL.h"
 
 #include <QDate>
-#include <QDateTime>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
-constexpr int kLongitudNomForeignKey = 31;
 
-bool SenseValor(const QVariant& v)
-{
-    return !v.isValid() || EsVariantNull(v);
-}
+const tZ72NomsTipusColumna kNomsTipus = {"VARCHAR(%1)", "DECIMAL(%1,%2)", "INT", "BIGINT", "LONGBLOB", "DATE",
+                                         "TIME",        "DATETIME"};
 
-QString TipusColumna(const QString& nomCamp, tZ72TipusDada tipus, quint16 longitud, quint8 decimals, bool memoText)
-{
-    const QString decimal = QStringLiteral("DECIMAL(%1,%2)").arg(longitud).arg(decimals);
-    switch (tipus) {
-    case tCaracter:
-        return QStringLiteral("VARCHAR(%1)").arg(longitud);
-    case tNumeric:
-    case tNumericPositiu:
-        if (decimals > 0)
-            return decimal;
-        return longitud < 10 ? QStringLiteral("INT") : QStringLiteral("BIGINT");
-    case tMoneda:
-        return decimal;
-    case tSubcompte:
-        return QStringLiteral("INT");
-    case tMemorandum:
-        return memoText && nomCamp == QLatin1String("P_NOMBRES") ? QStringLiteral("LONGTEXT") : QStringLiteral("LONGBLOB");
-    case tData:
-        return QStringLiteral("DATE");
-    case tHora:
-        return QStringLiteral("TIME");
-    case tDataHora:
-        return QStringLiteral("DATETIME");
-    case tBoolea:
-        break;
-    }
-    throw Exception(QStringLiteral("Falta caso de tipo"));
-}
-
-// Type, NOT NULL, AUTO_INCREMENT and DEFAULT, in that order.
+// Type, NOT NULL, AUTO_INCREMENT and DEFAULT, in that order. A primary key's column is NOT NULL
+// by its key; a key generator's is AUTO_INCREMENT.
 QString DefinicioColumna(const QString& nomCamp, tZ72TipusDada tipus, tZ72Constraints constraints, quint16 longitud,
                          quint8 decimals, const QVariant& valor, bool memoText)
 {
-    QString text = TipusColumna(nomCamp, tipus, longitud, decimals, memoText);
-    if (constraints == tcNormal && EsTipusDadaNumeric(tipus))
+    QString text = memoText && tipus == tMemorandum && nomCamp == QLatin1String("P_NOMBRES")
+                       ? QStringLiteral("LONGTEXT")
+                       : DonaTipusColumna(kNomsTipus, tipus, longitud, decimals);
+    if (!EsCampClau(constraints) && EsColumnaNotNull(tipus, constraints))
         text += QStringLiteral(" NOT NULL");
     if (constraints == tcPrimaryKeyGenerator)
         text += QStringLiteral(" NOT NULL AUTO_INCREMENT ");
-    if (constraints == tcNormal && tipus == tCaracter && SenseValor(valor))
-        text += QStringLiteral(" DEFAULT ") + DonaValorConstantCampMySQL(QString());
-    if ((constraints == tcNormal || constraints == tcAdmetNull) && !SenseValor(valor) && tipus != tMemorandum)
-        text += QStringLiteral(" DEFAULT ") + DonaValorConstantCampMySQL(valor);
+    const QVariant defecte = DonaDefaultColumna(tipus, constraints, valor);
+    if (defecte.isValid())
+        text += QStringLiteral(" DEFAULT ") + DonaValorConstantCampMySQL(defecte);
     return text;
-}
-
-bool EsClau(tZ72Constraints constraints)
-{
-    return constraints == tcPrimarykey || constraints == tcPrimaryKeyGenerator;
 }
 
 QString DDLEstructura(const tZ72DefTaula& taula)
@@ -84,7 +44,7 @@ QString DDLEstructura(const tZ72DefTaula& taula)
                                    camp->ValorPerDefecte, false)
                 + CRLF;
         primer = false;
-        if (EsClau(camp->Constraints))
+        if (EsCampClau(camp->Constraints))
             claus << camp->NomCamp;
     }
     if (!claus.isEmpty())
@@ -115,15 +75,8 @@ QString DDLForeignKeys(const tZ72DefTaula& taula)
         return text;
     const bool empresa = taula.TipusBaseDades == tZ72BD_Empresa;
     for (const tZ72ForeignKey& fk : DescomponForeignKeys(taula.ForeignKeys)) {
-        QString camps = fk.Camps;
-        QString referencia = fk.Referencia;
         const QString nomFk = DonaNomForeignKeyMySQL(taula.Nom, fk.Camps);
-        QString sentencia = QStringLiteral("ALTER TABLE ") + taula.Nom + CRLF;
-        sentencia += QStringLiteral("ADD CONSTRAINT ") + nomFk + CRLF;
-        sentencia += QStringLiteral("FOREIGN KEY (") + camps.replace(u';', u',') + u')' + CRLF;
-        sentencia += QStringLiteral("REFERENCES ") + referencia.replace(u';', u',') + CRLF;
-        sentencia += (fk.Cascada ? QStringLiteral("ON DELETE CASCADE") : QStringLiteral("ON DELETE NO ACTION")) + CRLF;
-        sentencia += QStringLiteral("ON UPDATE CASCADE");
+        const QString sentencia = DonaSentenciaForeignKey(taula.Nom, nomFk, fk);
         text += empresa ? SiNoHiHaForeignKey(nomFk, sentencia) : sentencia + u';' + CRLF;
     }
     return text;
@@ -133,9 +86,7 @@ QString DDLForeignKeys(const tZ72DefTaula& taula)
 
 QString DonaNomForeignKeyMySQL(const QString& nomTaula, const QString& campsPart)
 {
-    QString camps = campsPart;
-    camps.replace(u';', u'_');
-    return (QStringLiteral("FOREIGN_KEY_") + nomTaula + camps).left(kLongitudNomForeignKey);
+    return DonaNomForeignKey(nomTaula, campsPart);
 }
 
 QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElementDefs parElementsAIncloure)
@@ -165,23 +116,10 @@ QString DonaCadenaDefincioCampMySQL(const QString& parNomCamp, tZ72TipusDada par
 
 QString DonaValorConstantCampMySQL(const QVariant& parValor)
 {
-    if (SenseValor(parValor))
-        return QStringLiteral("NULL");
-    const int type = parValor.metaType().id();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-        const QDate d = type == QMetaType::QDate ? parValor.toDate() : parValor.toDateTime().date();
+    return DonaLiteralSQL(parValor, [](const QDate& d) {
         return QStringLiteral("'%1-%2-%3'")
             .arg(d.year(), 4, 10, QLatin1Char('0'))
             .arg(d.month(), 2, 10, QLatin1Char('0'))
             .arg(d.day(), 2, 10, QLatin1Char('0'));
-    }
-    if (type == QMetaType::QString || type == QMetaType::QChar)
-        return dal::QuoteString(parValor.toString());
-    if (parValor.metaType() == QMetaType::fromType<Money>())
-        return MonedaATextAmbPunt(parValor.value<Money>());
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return QString::number(qRound64(parValor.toDouble()));
-    if (type == QMetaType::Bool)
-        return parValor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    return QString::number(parValor.toLongLong());
+    });
 }

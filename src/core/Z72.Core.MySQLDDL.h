@@ -27,12 +27,11 @@ QString DonaCadenaDefincioCampMySQL(const QString& parNomCamp, tZ72TipusDada par
 QString DonaValorConstantCampMySQL(const QVariant& parValor);
 
 // The name of a foreign key of table nomTaula on the fields of campsPart (separated by ";"):
-// "FOREIGN_KEY_" + table + fields joined by "_", cut to 31 characters.
+// DonaNomForeignKey of the table (no "_" after it).
 QString DonaNomForeignKeyMySQL(const QString& nomTaula, const QString& campsPart);
 
 // Whether a table definition is the company schema's carrier of stock objects: a company table
-// of one of the carrying names holding every column its own objects read (a table of another
-// dictionary that happens to share the name gets none, as MySQL checks trigger columns).
+// that PortaObjectesStock accepts (MySQL checks the columns of a trigger when it is made).
 bool PortaProcessosEmpresaMySQL(const tZ72DefTaula& parDefTaula);
 // The stock procedures a company table carries ahead of its CREATE TABLE: MODIFKDLIN and
 // MODIFPCP with KDSMA, MODIFKDFAC with KDFAC; empty for any other table.

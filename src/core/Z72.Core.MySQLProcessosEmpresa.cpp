@@ -8,33 +8,16 @@
 // again (a data upgrade) replaces them.
 #include "Z72.Core.MySQLDDL.h"
 
-#include <QStringList>
+#include "Z72.Core.DDL.h"
 
-#include <initializer_list>
+#include <QStringList>
 
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// The text with its line feeds written as CRLF, as every script of the driver is.
-QString AmbCRLF(const char* text)
-{
-    QString t = QString::fromLatin1(text);
-    t.replace(u'\n', CRLF);
-    return t;
-}
-
-// "A_SAL_M01=A_SAL_M01+IF(MES=1,CANTIDAD,0)," ... for the twelve months of one side.
-QString ColumnesMes(const char* prefix)
-{
-    QString text;
-    for (int mes = 1; mes <= 12; ++mes) {
-        const QString col = QLatin1String(prefix) + QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
-        text += QStringLiteral("      ") + col + u'=' + col + QStringLiteral("+IF(MES=%1,CANTIDAD,0)").arg(mes)
-                + (mes < 12 ? QStringLiteral(",") : QString()) + CRLF;
-    }
-    return text;
-}
+// What a month's column of the article gains: the quantity in the movement's month only.
+const char* const kIncrementMes = "+IF(MES=%1,CANTIDAD,0)";
 
 // Applies one signed quantity of an article from a document line, a pending movement or a
 // ticket line. A reversal passes the quantity negated and the boxes as "-" + the text, which
@@ -116,7 +99,7 @@ QString ProcMODIFKDLIN()
         "      A_CAJ_EXI=A_CAJ_EXI-IF(GESTIONA=1,CAJAS,0),\n"
         "      A_SAL_ANU=A_SAL_ANU+CANTIDAD,\n"
         "      A_CAJ_SAL=A_CAJ_SAL+CAJAS,\n");
-    text += ColumnesMes("A_SAL_M");
+    text += DonaColumnesMes("A_SAL_M", kIncrementMes);
     text += AmbCRLF(
         "    WHERE A_CODIGO=CODIGO;\n"
         "  ELSEIF ((CANAL = 'P1') OR ((CANAL = 'OC') AND (ST_STOCK = 2))) THEN\n"
@@ -127,7 +110,7 @@ QString ProcMODIFKDLIN()
         "      A_CAJ_EXI=A_CAJ_EXI+IF(GESTIONA=1,CAJAS,0),\n"
         "      A_ENT_ANU=A_ENT_ANU+CANTIDAD,\n"
         "      A_CAJ_ENT=A_CAJ_ENT+CAJAS,\n");
-    text += ColumnesMes("A_ENT_M");
+    text += DonaColumnesMes("A_ENT_M", kIncrementMes);
     text += AmbCRLF(
         "    WHERE A_CODIGO=CODIGO;\n"
         "  ELSEIF ((CANAL = 'MA') AND (ALMACEN_S IS NULL) AND (GESTIONA = 1)) THEN\n"
@@ -365,32 +348,11 @@ QString TriggersKDFAC()
                     true);
 }
 
-bool TeColumnes(const tZ72DefTaula& taula, std::initializer_list<const char*> columnes)
-{
-    for (const char* c : columnes)
-        if (taula.DefCamps.IndexOf(QLatin1String(c)) < 0)
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool PortaProcessosEmpresaMySQL(const tZ72DefTaula& parDefTaula)
 {
-    if (parDefTaula.TipusBaseDades != tZ72BD_Empresa)
-        return false;
-    const QString& nom = parDefTaula.Nom;
-    if (nom == QLatin1String("KDSMA"))
-        return TeColumnes(parDefTaula, {"Y_CODIGO", "Y_ALMACEN", "Y_EXISTEN", "Y_EX_INICI", "Y_ENT_ANU", "Y_SAL_ANU"});
-    if (nom == QLatin1String("KDFAC"))
-        return TeColumnes(parDefTaula, {"F_CANAL", "F_NUM_CLI", "F_NUM_PRO", "F_B_IMPO1", "F_B_IMPO2", "F_B_IMPO3",
-                                        "F_IMP_BEN"});
-    if (nom == QLatin1String("KDMOV"))
-        return TeColumnes(parDefTaula, {"O_CANAL", "O_SERIE", "O_CODIGO", "O_FECH_DOC", "O_ALMACEN_E", "O_ALMACEN_S",
-                                        "O_PARTIDA", "O_ST_STOCK", "O_CANTIDAD", "O_CAJAS"});
-    if (nom == QLatin1String("KDTIK"))
-        return TeColumnes(parDefTaula, {"T_CODIGO", "T_FECHA", "T_CANTIDAD", "T_ACUMULAD"});
-    return false;
+    return parDefTaula.TipusBaseDades == tZ72BD_Empresa && PortaObjectesStock(parDefTaula);
 }
 
 QString DonaDDLProcedimentsEmpresaMySQL(const QString& nomTaula)

@@ -196,14 +196,16 @@ namespace {
 // One column as the engine describes it.
 struct ColumnaMotor {
     int Posicio = -1;
-    int Tipus = 0;      // RDB$FIELD_TYPE
-    int SubTipus = 0;   // RDB$FIELD_SUB_TYPE
-    int Caracters = 0;  // RDB$CHARACTER_LENGTH
-    int Precisio = 0;   // RDB$FIELD_PRECISION
-    int Escala = 0;     // RDB$FIELD_SCALE (negative: decimals)
+    // Firebird: RDB$FIELD_TYPE and RDB$FIELD_SUB_TYPE; MySQL: DATA_TYPE in Tipus is 0.
+    int Tipus = 0;
+    int SubTipus = 0;
+    QString TipusMySQL;
+    int Caracters = 0;  // characters of a text column
+    int Precisio = 0;
+    int Escala = 0;     // decimals (Firebird's negative scale turned positive)
     bool NotNull = false;
     bool AmbDefecte = false;
-    QString Defecte;    // the DEFAULT clause as written
+    QString Defecte;    // Firebird: the DEFAULT clause as written; MySQL: the default value
 };
 
 // A foreign key as the engine describes it.
@@ -213,6 +215,13 @@ struct ClauForana {
     QString CampReferit;
     QString EnEsborrar;
     QString EnActualitzar;
+};
+
+// What a company database holds, read from the engine's catalogue.
+struct Metadades {
+    QHash<QString, QHash<QString, ColumnaMotor>> Columnes;
+    QHash<QString, QStringList> ClausPrimaries;
+    QHash<QString, QList<ClauForana>> ClausForanes;
 };
 
 constexpr int kSmallInt = 7, kInteger = 8, kChar = 14, kBigInt = 16, kDate = 12, kTime = 13, kTimestamp = 35,
@@ -231,6 +240,69 @@ int DigitsEnter(int tipus)
 
 bool EsClau(const tZ72DefinicioCamp& c) { return c.Constraints == tcPrimarykey || c.Constraints == tcPrimaryKeyGenerator; }
 bool TeValor(const QVariant& v) { return v.isValid() && !EsVariantNull(v); }
+
+// The column type a field asks for on Firebird.
+void ComprovaTipusFirebird(const tZ72DefinicioCamp& camp, const ColumnaMotor& c)
+{
+    switch (camp.Tipus) {
+    case tCaracter:
+        EXPECT_EQ(c.Tipus, kChar);
+        EXPECT_EQ(c.Caracters, camp.Longitud);
+        break;
+    case tNumeric:
+    case tNumericPositiu:
+    case tMoneda:
+    case tSubcompte:
+        if (camp.Tipus == tMoneda || camp.Decimals > 0) {
+            EXPECT_EQ(c.SubTipus, 1) << "NUMERIC";
+            EXPECT_EQ(c.Precisio, camp.Longitud);
+            EXPECT_EQ(c.Escala, int(camp.Decimals));
+        } else {
+            EXPECT_GE(DigitsEnter(c.Tipus), int(camp.Longitud)) << "integer type " << c.Tipus;
+            EXPECT_EQ(c.Escala, 0);
+        }
+        break;
+    case tMemorandum: EXPECT_EQ(c.Tipus, kBlob); break;
+    case tData: EXPECT_EQ(c.Tipus, kDate); break;
+    case tHora: EXPECT_EQ(c.Tipus, kTime); break;
+    case tDataHora: EXPECT_EQ(c.Tipus, kTimestamp); break;
+    case tBoolea: ADD_FAILURE() << "no company field is boolean"; break;
+    }
+    if (c.AmbDefecte) {
+        const QString literal = camp.Tipus == tCaracter ? u'\'' + camp.ValorPerDefecte.toString() + u'\''
+                                                        : camp.ValorPerDefecte.toString();
+        EXPECT_EQ(c.Defecte, QStringLiteral("DEFAULT ") + literal);
+    }
+}
+
+// The column type a field asks for on MySQL.
+void ComprovaTipusMySQL(const tZ72DefinicioCamp& camp, const ColumnaMotor& c)
+{
+    switch (camp.Tipus) {
+    case tCaracter:
+        EXPECT_EQ(c.TipusMySQL, QStringLiteral("varchar"));
+        EXPECT_EQ(c.Caracters, camp.Longitud);
+        break;
+    case tNumeric:
+    case tNumericPositiu:
+    case tMoneda:
+    case tSubcompte:
+        if (camp.Tipus == tMoneda || camp.Decimals > 0) {
+            EXPECT_EQ(c.TipusMySQL, QStringLiteral("decimal"));
+            EXPECT_EQ(c.Precisio, camp.Longitud);
+            EXPECT_EQ(c.Escala, camp.Decimals);
+        } else {
+            EXPECT_EQ(c.TipusMySQL, camp.Tipus != tSubcompte && camp.Longitud >= 10 ? QStringLiteral("bigint")
+                                                                                     : QStringLiteral("int"));
+        }
+        break;
+    case tMemorandum: EXPECT_EQ(c.TipusMySQL, QStringLiteral("longblob")); break;
+    case tData: EXPECT_EQ(c.TipusMySQL, QStringLiteral("date")); break;
+    case tHora: EXPECT_EQ(c.TipusMySQL, QStringLiteral("time")); break;
+    case tDataHora: EXPECT_EQ(c.TipusMySQL, QStringLiteral("datetime")); break;
+    case tBoolea: ADD_FAILURE() << "no company field is boolean"; break;
+    }
+}
 
 }  // namespace
 
@@ -251,134 +323,13 @@ protected:
         return files;
     }
 
-    // The same checks on a MySQL/MariaDB company, read from information_schema.
-    void VerificaMySQL();
+    Metadades LlegeixFirebird();
+    Metadades LlegeixMySQL();
 };
 
-void CompanyMetadata::VerificaMySQL()
+Metadades CompanyMetadata::LlegeixFirebird()
 {
-    struct ColumnaMySQL {
-        int Posicio = -1;
-        QString Tipus;  // DATA_TYPE
-        int Caracters = 0;
-        int Precisio = 0;
-        int Escala = 0;
-        bool NotNull = false;
-        bool AmbDefecte = false;
-        QString Defecte;
-    };
-    QHash<QString, QHash<QString, ColumnaMySQL>> columnes;
-    for (const QVariantList& f : Files(QStringLiteral(
-             "SELECT TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE, COALESCE(CHARACTER_MAXIMUM_LENGTH, 0),"
-             " COALESCE(NUMERIC_PRECISION, 0), COALESCE(NUMERIC_SCALE, 0), IS_NULLABLE, COLUMN_DEFAULT"
-             " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'KD%'"))) {
-        ColumnaMySQL c;
-        c.Posicio = f.at(2).toInt() - 1;
-        c.Tipus = f.at(3).toString().toLower();
-        c.Caracters = f.at(4).toInt();
-        c.Precisio = f.at(5).toInt();
-        c.Escala = f.at(6).toInt();
-        c.NotNull = f.at(7).toString() == QLatin1String("NO");
-        // MariaDB reports a column without default as NULL (or the text "NULL").
-        c.AmbDefecte = !f.at(8).isNull() && f.at(8).toString() != QLatin1String("NULL");
-        c.Defecte = f.at(8).toString();
-        columnes[f.at(0).toString().toUpper()].insert(f.at(1).toString().toUpper(), c);
-    }
-    QHash<QString, QStringList> clausPrimaries;
-    for (const QVariantList& f : Files(QStringLiteral(
-             "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
-             " WHERE TABLE_SCHEMA = DATABASE() AND CONSTRAINT_NAME = 'PRIMARY'"
-             " ORDER BY TABLE_NAME, ORDINAL_POSITION")))
-        clausPrimaries[f.at(0).toString().toUpper()] << f.at(1).toString().toUpper();
-    QHash<QString, QList<ClauForana>> clausForanes;
-    for (const QVariantList& f : Files(QStringLiteral(
-             "SELECT K.TABLE_NAME, K.COLUMN_NAME, K.REFERENCED_TABLE_NAME, K.REFERENCED_COLUMN_NAME,"
-             " R.DELETE_RULE, R.UPDATE_RULE FROM information_schema.KEY_COLUMN_USAGE K"
-             " JOIN information_schema.REFERENTIAL_CONSTRAINTS R ON R.CONSTRAINT_SCHEMA = K.CONSTRAINT_SCHEMA"
-             "  AND R.CONSTRAINT_NAME = K.CONSTRAINT_NAME"
-             " WHERE K.TABLE_SCHEMA = DATABASE() AND K.REFERENCED_TABLE_NAME IS NOT NULL")))
-        clausForanes[f.at(0).toString().toUpper()].append({f.at(1).toString().toUpper(), f.at(2).toString().toUpper(),
-                                                           f.at(3).toString().toUpper(), f.at(4).toString(),
-                                                           f.at(5).toString()});
-
-    int cascades = 0;
-    for (int t = 0; t < NumTaulesEmpresa; ++t) {
-        const tZ72DefTaula& taula = context.Taules[size_t(t)];
-        SCOPED_TRACE(taula.Nom.toStdString());
-        ASSERT_TRUE(columnes.contains(taula.Nom));
-        const QHash<QString, ColumnaMySQL>& cols = columnes[taula.Nom];
-        EXPECT_EQ(cols.size(), taula.DefCamps.Count());
-        for (int i = 0; i < taula.DefCamps.Count(); ++i) {
-            const tZ72DefinicioCamp& camp = *taula.DefCamps.Items(i);
-            SCOPED_TRACE(camp.NomCamp.toStdString());
-            ASSERT_TRUE(cols.contains(camp.NomCamp));
-            const ColumnaMySQL& c = cols[camp.NomCamp];
-            EXPECT_EQ(c.Posicio, i);
-            switch (camp.Tipus) {
-            case tCaracter:
-                EXPECT_EQ(c.Tipus, QStringLiteral("varchar"));
-                EXPECT_EQ(c.Caracters, camp.Longitud);
-                break;
-            case tNumeric:
-            case tNumericPositiu:
-            case tMoneda:
-            case tSubcompte:
-                if (camp.Tipus == tMoneda || camp.Decimals > 0) {
-                    EXPECT_EQ(c.Tipus, QStringLiteral("decimal"));
-                    EXPECT_EQ(c.Precisio, camp.Longitud);
-                    EXPECT_EQ(c.Escala, camp.Decimals);
-                } else if (camp.Tipus != tSubcompte && camp.Longitud >= 10) {
-                    EXPECT_EQ(c.Tipus, QStringLiteral("bigint"));
-                } else {
-                    EXPECT_EQ(c.Tipus, QStringLiteral("int"));
-                }
-                break;
-            case tMemorandum: EXPECT_EQ(c.Tipus, QStringLiteral("longblob")); break;
-            case tData: EXPECT_EQ(c.Tipus, QStringLiteral("date")); break;
-            case tHora: EXPECT_EQ(c.Tipus, QStringLiteral("time")); break;
-            case tDataHora: EXPECT_EQ(c.Tipus, QStringLiteral("datetime")); break;
-            case tBoolea: ADD_FAILURE() << "no company field is boolean"; break;
-            }
-            const bool notNull = camp.Tipus != tMemorandum
-                                 && (EsClau(camp) || (camp.Constraints == tcNormal && EsTipusDadaNumeric(camp.Tipus)));
-            EXPECT_EQ(c.NotNull, notNull);
-            const bool ambDefecte = !EsClau(camp) && camp.Tipus != tMemorandum
-                                    && (TeValor(camp.ValorPerDefecte) || (camp.Constraints == tcNormal && camp.Tipus == tCaracter));
-            EXPECT_EQ(c.AmbDefecte, ambDefecte) << c.Defecte.toStdString();
-            if (c.NotNull && !EsClau(camp)) {
-                EXPECT_TRUE(c.AmbDefecte) << "NOT NULL without default";
-            }
-        }
-        EXPECT_EQ(clausPrimaries.value(taula.Nom).join(u'+'), QString::fromLatin1(kCataleg[t].Clau));
-
-        const QList<tZ72ForeignKey> esperades = DescomponForeignKeys(taula.ForeignKeys);
-        const QList<ClauForana> reals = clausForanes.value(taula.Nom);
-        EXPECT_EQ(reals.size(), esperades.size());
-        for (const tZ72ForeignKey& fk : esperades) {
-            const QString camp = fk.DonaCamps().value(0);
-            SCOPED_TRACE(camp.toStdString());
-            const auto real = std::find_if(reals.begin(), reals.end(), [&](const ClauForana& c) { return c.Camp == camp; });
-            ASSERT_NE(real, reals.end());
-            EXPECT_EQ(real->TaulaReferida, fk.DonaTaulaReferenciada());
-            EXPECT_EQ(real->CampReferit, fk.DonaCampsReferenciats().value(0));
-            EXPECT_EQ(real->EnEsborrar == QLatin1String("CASCADE"), fk.Cascada) << real->EnEsborrar.toStdString();
-            EXPECT_EQ(real->EnActualitzar, QStringLiteral("CASCADE"));
-            cascades += real->EnEsborrar == QLatin1String("CASCADE");
-        }
-    }
-    EXPECT_EQ(cascades, 1);
-}
-
-// Every table of the dictionary exists with every column in order, each of the type, length,
-// scale, nullability and default its field asks for; the keys are the catalogue's and the
-// foreign keys those of the dictionary, deleting in cascade only where marked "*".
-TEST_P(CompanyMetadata, TablesColumnsKeysAndForeignKeysFollowTheDictionary)
-{
-    if (EsMySQL()) {
-        VerificaMySQL();
-        return;
-    }
-    QHash<QString, QHash<QString, ColumnaMotor>> columnes;
+    Metadades m;
     for (const QVariantList& f : Files(QStringLiteral(
              "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE,"
              " COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(F.RDB$FIELD_PRECISION, 0),"
@@ -392,20 +343,18 @@ TEST_P(CompanyMetadata, TablesColumnsKeysAndForeignKeysFollowTheDictionary)
         c.SubTipus = f.at(4).toInt();
         c.Caracters = f.at(5).toInt();
         c.Precisio = f.at(6).toInt();
-        c.Escala = f.at(7).toInt();
+        c.Escala = -f.at(7).toInt();
         c.NotNull = f.at(8).toInt() == 1;
         c.AmbDefecte = !f.at(9).isNull();
         c.Defecte = f.at(9).toString().trimmed();
-        columnes[f.at(0).toString()].insert(f.at(1).toString(), c);
+        m.Columnes[f.at(0).toString()].insert(f.at(1).toString(), c);
     }
-    QHash<QString, QStringList> clausPrimaries;
     for (const QVariantList& f : Files(QStringLiteral(
              "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC"
              " JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME"
              " WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND RC.RDB$RELATION_NAME STARTING WITH 'KD'"
              " ORDER BY RC.RDB$RELATION_NAME, S.RDB$FIELD_POSITION")))
-        clausPrimaries[f.at(0).toString()] << f.at(1).toString();
-    QHash<QString, QList<ClauForana>> clausForanes;
+        m.ClausPrimaries[f.at(0).toString()] << f.at(1).toString();
     for (const QVariantList& f : Files(QStringLiteral(
              "SELECT TRIM(RC.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), TRIM(UQ.RDB$RELATION_NAME),"
              " TRIM(US.RDB$FIELD_NAME), TRIM(R.RDB$DELETE_RULE), TRIM(R.RDB$UPDATE_RULE)"
@@ -416,15 +365,60 @@ TEST_P(CompanyMetadata, TablesColumnsKeysAndForeignKeysFollowTheDictionary)
              " JOIN RDB$INDEX_SEGMENTS US ON US.RDB$INDEX_NAME = UQ.RDB$INDEX_NAME"
              "  AND US.RDB$FIELD_POSITION = S.RDB$FIELD_POSITION"
              " WHERE RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND RC.RDB$RELATION_NAME STARTING WITH 'KD'")))
-        clausForanes[f.at(0).toString()].append(
+        m.ClausForanes[f.at(0).toString()].append(
             {f.at(1).toString(), f.at(2).toString(), f.at(3).toString(), f.at(4).toString(), f.at(5).toString()});
+    return m;
+}
 
+Metadades CompanyMetadata::LlegeixMySQL()
+{
+    Metadades m;
+    for (const QVariantList& f : Files(QStringLiteral(
+             "SELECT TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, DATA_TYPE, COALESCE(CHARACTER_MAXIMUM_LENGTH, 0),"
+             " COALESCE(NUMERIC_PRECISION, 0), COALESCE(NUMERIC_SCALE, 0), IS_NULLABLE, COLUMN_DEFAULT"
+             " FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME LIKE 'KD%'"))) {
+        ColumnaMotor c;
+        c.Posicio = f.at(2).toInt() - 1;
+        c.TipusMySQL = f.at(3).toString().toLower();
+        c.Caracters = f.at(4).toInt();
+        c.Precisio = f.at(5).toInt();
+        c.Escala = f.at(6).toInt();
+        c.NotNull = f.at(7).toString() == QLatin1String("NO");
+        // MariaDB reports a column without default as NULL (or the text "NULL").
+        c.AmbDefecte = !f.at(8).isNull() && f.at(8).toString() != QLatin1String("NULL");
+        c.Defecte = f.at(8).toString();
+        m.Columnes[f.at(0).toString().toUpper()].insert(f.at(1).toString().toUpper(), c);
+    }
+    for (const QVariantList& f : Files(QStringLiteral(
+             "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE"
+             " WHERE TABLE_SCHEMA = DATABASE() AND CONSTRAINT_NAME = 'PRIMARY'"
+             " ORDER BY TABLE_NAME, ORDINAL_POSITION")))
+        m.ClausPrimaries[f.at(0).toString().toUpper()] << f.at(1).toString().toUpper();
+    for (const QVariantList& f : Files(QStringLiteral(
+             "SELECT K.TABLE_NAME, K.COLUMN_NAME, K.REFERENCED_TABLE_NAME, K.REFERENCED_COLUMN_NAME,"
+             " R.DELETE_RULE, R.UPDATE_RULE FROM information_schema.KEY_COLUMN_USAGE K"
+             " JOIN information_schema.REFERENTIAL_CONSTRAINTS R ON R.CONSTRAINT_SCHEMA = K.CONSTRAINT_SCHEMA"
+             "  AND R.CONSTRAINT_NAME = K.CONSTRAINT_NAME"
+             " WHERE K.TABLE_SCHEMA = DATABASE() AND K.REFERENCED_TABLE_NAME IS NOT NULL")))
+        m.ClausForanes[f.at(0).toString().toUpper()].append({f.at(1).toString().toUpper(), f.at(2).toString().toUpper(),
+                                                             f.at(3).toString().toUpper(), f.at(4).toString(),
+                                                             f.at(5).toString()});
+    return m;
+}
+
+// Every table of the dictionary exists with every column in order, each of the type, length,
+// scale, nullability and default its field asks for; the keys are the catalogue's and the
+// foreign keys those of the dictionary, deleting in cascade only where marked "*".
+TEST_P(CompanyMetadata, TablesColumnsKeysAndForeignKeysFollowTheDictionary)
+{
+    const Metadades m = EsMySQL() ? LlegeixMySQL() : LlegeixFirebird();
+    const auto comprovaTipus = EsMySQL() ? &ComprovaTipusMySQL : &ComprovaTipusFirebird;
     int cascades = 0;
     for (int t = 0; t < NumTaulesEmpresa; ++t) {
         const tZ72DefTaula& taula = context.Taules[size_t(t)];
         SCOPED_TRACE(taula.Nom.toStdString());
-        ASSERT_TRUE(columnes.contains(taula.Nom));
-        const QHash<QString, ColumnaMotor>& cols = columnes[taula.Nom];
+        ASSERT_TRUE(m.Columnes.contains(taula.Nom));
+        const QHash<QString, ColumnaMotor>& cols = m.Columnes[taula.Nom];
         EXPECT_EQ(cols.size(), taula.DefCamps.Count());
         for (int i = 0; i < taula.DefCamps.Count(); ++i) {
             const tZ72DefinicioCamp& camp = *taula.DefCamps.Items(i);
@@ -432,51 +426,23 @@ TEST_P(CompanyMetadata, TablesColumnsKeysAndForeignKeysFollowTheDictionary)
             ASSERT_TRUE(cols.contains(camp.NomCamp));
             const ColumnaMotor& c = cols[camp.NomCamp];
             EXPECT_EQ(c.Posicio, i);
-            switch (camp.Tipus) {
-            case tCaracter:
-                EXPECT_EQ(c.Tipus, kChar);
-                EXPECT_EQ(c.Caracters, camp.Longitud);
-                break;
-            case tNumeric:
-            case tNumericPositiu:
-            case tMoneda:
-            case tSubcompte:
-                if (camp.Tipus == tMoneda || camp.Decimals > 0) {
-                    EXPECT_EQ(c.SubTipus, 1) << "NUMERIC";
-                    EXPECT_EQ(c.Precisio, camp.Longitud);
-                    EXPECT_EQ(c.Escala, -int(camp.Decimals));
-                } else {
-                    EXPECT_GE(DigitsEnter(c.Tipus), int(camp.Longitud)) << "integer type " << c.Tipus;
-                    EXPECT_EQ(c.Escala, 0);
-                }
-                break;
-            case tMemorandum: EXPECT_EQ(c.Tipus, kBlob); break;
-            case tData: EXPECT_EQ(c.Tipus, kDate); break;
-            case tHora: EXPECT_EQ(c.Tipus, kTime); break;
-            case tDataHora: EXPECT_EQ(c.Tipus, kTimestamp); break;
-            case tBoolea: ADD_FAILURE() << "no company field is boolean"; break;
-            }
             const bool notNull = camp.Tipus != tMemorandum
                                  && (EsClau(camp) || (camp.Constraints == tcNormal && EsTipusDadaNumeric(camp.Tipus)));
             EXPECT_EQ(c.NotNull, notNull);
             const bool ambDefecte = !EsClau(camp) && camp.Tipus != tMemorandum
                                     && (TeValor(camp.ValorPerDefecte) || (camp.Constraints == tcNormal && camp.Tipus == tCaracter));
             EXPECT_EQ(c.AmbDefecte, ambDefecte) << c.Defecte.toStdString();
-            if (ambDefecte) {
-                const QString literal = camp.Tipus == tCaracter ? u'\'' + camp.ValorPerDefecte.toString() + u'\''
-                                                                : camp.ValorPerDefecte.toString();
-                EXPECT_EQ(c.Defecte, QStringLiteral("DEFAULT ") + literal);
-            }
+            comprovaTipus(camp, c);
             // An insert that leaves out a column of its own must never hit NOT NULL.
             if (c.NotNull && !EsClau(camp)) {
                 EXPECT_TRUE(c.AmbDefecte) << "NOT NULL without default";
             }
         }
 
-        EXPECT_EQ(clausPrimaries.value(taula.Nom).join(u'+'), QString::fromLatin1(kCataleg[t].Clau));
+        EXPECT_EQ(m.ClausPrimaries.value(taula.Nom).join(u'+'), QString::fromLatin1(kCataleg[t].Clau));
 
         const QList<tZ72ForeignKey> esperades = DescomponForeignKeys(taula.ForeignKeys);
-        const QList<ClauForana> reals = clausForanes.value(taula.Nom);
+        const QList<ClauForana> reals = m.ClausForanes.value(taula.Nom);
         EXPECT_EQ(reals.size(), esperades.size());
         for (const tZ72ForeignKey& fk : esperades) {
             const QString camp = fk.DonaCamps().value(0);

@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.Calculadora.h"
 
 #include <QApplication>
@@ -6,12 +7,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

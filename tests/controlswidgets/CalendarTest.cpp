@@ -1,8 +1,10 @@
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.Calendari.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,10 +12,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Readable values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-static void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 namespace {
 
@@ -557,6 +555,37 @@ TEST(CalendarSupport, NameAndColourSettersNotifyRealChangesOnly)
     TDayName copia;
     copia.Assign(dies);
     EXPECT_EQ(copia.Friday(), QStringLiteral("Vi"));
+}
+
+TEST(CalendarSupport, NameListsStartFromTheLocaleAndIgnoreNumbersOutOfRange)
+{
+    const QLocale locale;
+    TDayName dies;
+    EXPECT_EQ(dies.Monday(), locale.dayName(1, QLocale::ShortFormat));
+    EXPECT_EQ(dies.Sunday(), locale.dayName(7, QLocale::ShortFormat));
+    EXPECT_EQ(dies.Nom(0), QString());
+    EXPECT_EQ(dies.Nom(8), QString());
+
+    TMonthName mesos;
+    EXPECT_EQ(mesos.Nom(1), locale.monthName(1, QLocale::LongFormat));
+    EXPECT_EQ(mesos.Nom(12), locale.monthName(12, QLocale::LongFormat));
+    EXPECT_EQ(mesos.Nom(13), QString());
+    int canvis = 0;
+    mesos.OnChange = [&] { ++canvis; };
+    mesos.SetNom(0, QStringLiteral("X"));
+    mesos.SetNom(13, QStringLiteral("X"));
+    EXPECT_EQ(canvis, 0);
+    mesos.SetNom(3, QStringLiteral("Marzo"));
+    mesos.SetNom(3, QStringLiteral("Marzo"));
+    EXPECT_EQ(canvis, 1);
+
+    TMonthName copia;
+    int canvisCopia = 0;
+    copia.OnChange = [&] { ++canvisCopia; };
+    copia.Assign(mesos);
+    copia.Assign(mesos);
+    EXPECT_EQ(copia.Nom(3), QStringLiteral("Marzo"));
+    EXPECT_EQ(canvisCopia, 1);
 }
 
 // ---- Printing ------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Util.Exception.h"
 
@@ -16,14 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-void escriu(const QString& fitxer, const QByteArray& contingut)
-{
-    QDir().mkpath(QFileInfo(fitxer).path());
-    QFile f(fitxer);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(contingut);
-}
 
 // The kernel's optical-drive table: one column per drive, newest first.
 QByteArray taulaCdrom(const QByteArray& noms, const QByteArray& escriuCDR)
@@ -68,8 +61,8 @@ TEST_F(CdWriter, WithoutWriterIsNotEquippedAndDetectsOnlyOnce)
     EXPECT_TRUE(DonaLletraUnitatGravadora().isEmpty());
     EXPECT_TRUE(DonaCarpetaGravacioCD().isEmpty());
     // A writer that turns up later is not seen: the answer is kept for the run.
-    escriu(fEntorn.FitxerInfoCDROM, taulaCdrom("sr0", "1"));
-    escriu(fEntorn.CarpetaDispositius + QStringLiteral("/sr0"), QByteArray());
+    EscriuFitxer(fEntorn.FitxerInfoCDROM, taulaCdrom("sr0", "1"));
+    EscriuFitxer(fEntorn.CarpetaDispositius + QStringLiteral("/sr0"), QByteArray());
     EXPECT_TRUE(DonaLletraUnitatGravadora().isEmpty());
     SetEntornCDRW(fEntorn);  // a new environment detects again
     EXPECT_EQ(DonaLletraUnitatGravadora(), fEntorn.CarpetaDispositius + QStringLiteral("/sr0"));
@@ -89,7 +82,7 @@ TEST_F(CdWriter, ReadsTheWriterFromTheKernelTable)
         {"../x\tsr0", "1\t0", QString()},  // a name that is not a device name is never used
     };
     for (const Cas& c : casos) {
-        escriu(fEntorn.FitxerInfoCDROM, taulaCdrom(c.noms, c.escriu));
+        EscriuFitxer(fEntorn.FitxerInfoCDROM, taulaCdrom(c.noms, c.escriu));
         EXPECT_EQ(DetectaUnitatGravadora(fEntorn.FitxerInfoCDROM), c.esperat) << c.noms.constData();
     }
     EXPECT_TRUE(DetectaUnitatGravadora(fitxer(QStringLiteral("missing"))).isEmpty());
@@ -97,13 +90,13 @@ TEST_F(CdWriter, ReadsTheWriterFromTheKernelTable)
 
 TEST_F(CdWriter, ReportsEachReasonForNotBeingEquipped)
 {
-    escriu(fEntorn.FitxerInfoCDROM, taulaCdrom("sr0", "1"));
+    EscriuFitxer(fEntorn.FitxerInfoCDROM, taulaCdrom("sr0", "1"));
     {
         TCDBurner burner(&fFinestra);  // the device file is not there
         EXPECT_FALSE(burner.Equipped());
         EXPECT_EQ(burner.LastError(), QStringLiteral("CD Recording not enabled on Burn drive."));
     }
-    escriu(fEntorn.CarpetaDispositius + QStringLiteral("/sr0"), QByteArray());
+    EscriuFitxer(fEntorn.CarpetaDispositius + QStringLiteral("/sr0"), QByteArray());
     {
         TCDBurner burner(&fFinestra);
         EXPECT_TRUE(burner.Equipped());
@@ -145,9 +138,9 @@ TEST_F(CdWriter, StagingFolderIsPrivateWhateverTheUmask)
 
 TEST_F(CdWriter, CountsEachFileOnce)
 {
-    escriu(fitxer(QStringLiteral("a/dades.txt")), QByteArray(1000, 'a'));
-    escriu(fitxer(QStringLiteral("b/dades.txt")), QByteArray(300, 'b'));  // same name, other folder
-    escriu(fitxer(QStringLiteral("a/altre.bin")), QByteArray(50, 'c'));
+    EscriuFitxer(fitxer(QStringLiteral("a/dades.txt")), QByteArray(1000, 'a'));
+    EscriuFitxer(fitxer(QStringLiteral("b/dades.txt")), QByteArray(300, 'b'));  // same name, other folder
+    EscriuFitxer(fitxer(QStringLiteral("a/altre.bin")), QByteArray(50, 'c'));
     ASSERT_TRUE(QFile::link(fitxer(QStringLiteral("a/dades.txt")), fitxer(QStringLiteral("enllac.txt"))));
     ASSERT_EQ(::link(QFile::encodeName(fitxer(QStringLiteral("a/altre.bin"))).constData(),
                      QFile::encodeName(fitxer(QStringLiteral("dur.bin"))).constData()),
@@ -169,9 +162,9 @@ TEST_F(CdWriter, CountsEachFileOnce)
     EXPECT_FALSE(burner.AddFile(fitxer(QStringLiteral("a"))));
 
     // A file already staged is counted there, not a second time.
-    escriu(burner.BurnArea() + QStringLiteral("dades.txt"), QByteArray(1000, 'a'));
+    EscriuFitxer(burner.BurnArea() + QStringLiteral("dades.txt"), QByteArray(1000, 'a'));
     EXPECT_EQ(burner.BurnSize(), 1050);
-    escriu(burner.BurnArea() + QStringLiteral("vell.txt"), QByteArray(7, 'v'));
+    EscriuFitxer(burner.BurnArea() + QStringLiteral("vell.txt"), QByteArray(7, 'v'));
     EXPECT_EQ(burner.BurnSize(), 1057);
 
     EXPECT_TRUE(burner.ClearFiles());
@@ -182,9 +175,9 @@ TEST_F(CdWriter, CountsEachFileOnce)
 
 TEST_F(CdWriter, AddFolderListsFilesRecursivelyWithoutFollowingLinkedFolders)
 {
-    escriu(fitxer(QStringLiteral("arbre/u.txt")), "u");
-    escriu(fitxer(QStringLiteral("arbre/.ocult")), "o");
-    escriu(fitxer(QStringLiteral("arbre/sub/dos.txt")), "dos");
+    EscriuFitxer(fitxer(QStringLiteral("arbre/u.txt")), "u");
+    EscriuFitxer(fitxer(QStringLiteral("arbre/.ocult")), "o");
+    EscriuFitxer(fitxer(QStringLiteral("arbre/sub/dos.txt")), "dos");
     ASSERT_TRUE(QFile::link(fitxer(QStringLiteral("arbre")), fitxer(QStringLiteral("arbre/sub/bucle"))));
     TCDBurner burner(&fFinestra);
     EXPECT_FALSE(burner.AddFolder(fitxer(QStringLiteral("cap"))));
@@ -210,9 +203,9 @@ TEST_F(CdWriter, EmptyingTheStagingFolderRefusesBadPathsAndNeverFollowsLinks)
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("ASSERT FAILED:  Folder not Found"));
     }
-    escriu(fitxer(QStringLiteral("fora/important.txt")), "keep");
-    escriu(fitxer(QStringLiteral("buida/a/b/c.txt")), "c");
-    escriu(fitxer(QStringLiteral("buida/d.txt")), "d");
+    EscriuFitxer(fitxer(QStringLiteral("fora/important.txt")), "keep");
+    EscriuFitxer(fitxer(QStringLiteral("buida/a/b/c.txt")), "c");
+    EscriuFitxer(fitxer(QStringLiteral("buida/d.txt")), "d");
     ASSERT_TRUE(QFile::link(fitxer(QStringLiteral("fora")), fitxer(QStringLiteral("buida/enllac"))));
     EXPECT_EQ(BuidaCarpeta(fitxer(QStringLiteral("buida"))), 0);
     EXPECT_TRUE(QDir(fitxer(QStringLiteral("buida"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -239,12 +232,12 @@ TEST_F(CdWriter, BurnsAnIsoImageWithTheStagedFiles)
             FAIL() << "xorriso not installed";
         GTEST_SKIP() << "xorriso not installed";
     }
-    escriu(fitxer(QStringLiteral("docs/carta.txt")), "Hola");
-    escriu(fitxer(QStringLiteral("docs/sub/factura 1.pdf")), QByteArray(5000, 'f'));
+    EscriuFitxer(fitxer(QStringLiteral("docs/carta.txt")), "Hola");
+    EscriuFitxer(fitxer(QStringLiteral("docs/sub/factura 1.pdf")), QByteArray(5000, 'f'));
     const QString rar = QStringLiteral("nota; $(touch pwned).txt");
-    escriu(fitxer(QStringLiteral("docs/") + rar), "x");
+    EscriuFitxer(fitxer(QStringLiteral("docs/") + rar), "x");
     const QString iso = fitxer(QStringLiteral("copia.iso"));
-    escriu(iso, "an older image that is replaced");
+    EscriuFitxer(iso, "an older image that is replaced");
 
     TCDBurner burner(&fFinestra);
     EXPECT_FALSE(burner.Equipped());

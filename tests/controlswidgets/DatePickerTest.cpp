@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.Calendari.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SeleccioData.h"
@@ -9,9 +10,6 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-static void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 namespace {
 

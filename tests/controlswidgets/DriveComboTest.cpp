@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.ComboDiscs.h"
 #include "Z72.Controls.DemoUnitats.h"
@@ -30,14 +31,6 @@ const QByteArray kTaulaBase =
 const QByteArray kLiniaUSB = "/dev/fakeusb1 /media/ana/USB\\040KEY vfat rw,nosuid 0 0\n";
 const QString kArrelUSB = QStringLiteral("/media/ana/USB KEY");
 
-void escriu(const QString& fitxer, const QByteArray& contingut)
-{
-    QDir().mkpath(QFileInfo(fitxer).path());
-    QFile f(fitxer);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contingut);
-}
-
 QStringList arrels(const QStringList& items)
 {
     QStringList r;
@@ -54,7 +47,7 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fTaula = fDir.filePath(QStringLiteral("mounts"));
-        escriu(fTaula, kTaulaBase + "/dev/fakecd /media/ana/DVD iso9660 ro 0 0\n" + kLiniaUSB);
+        EscriuFitxer(fTaula, kTaulaBase + "/dev/fakecd /media/ana/DVD iso9660 ro 0 0\n" + kLiniaUSB);
         fCdrom.FitxerInfoCDROM = fDir.filePath(QStringLiteral("cdrom-info"));
         fCdrom.CarpetaDispositius = fDir.filePath(QStringLiteral("dev"));
         fCdrom.CarpetaGravacio = fDir.filePath(QStringLiteral("staging"));
@@ -62,7 +55,7 @@ protected:
         fHomeAnterior = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(fDir.filePath(QStringLiteral("home"))));
         QDir().mkpath(fDir.filePath(QStringLiteral("home")));
-        escriu(fDir.filePath(QStringLiteral("lang/ZDLANG01.txt")),
+        EscriuFitxer(fDir.filePath(QStringLiteral("lang/ZDLANG01.txt")),
                "197\tContabilizar directamente\n198\tCarpeta del programa\n199\tCorreo electr\xc3\xb3nico\n");
         ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("ZD"), false, 1, fDir.filePath(QStringLiteral("lang/"))));
     }
@@ -78,10 +71,10 @@ protected:
     // Makes sr5 a usable CD writer whose disc is the DVD of the table.
     QString posaGravadora()
     {
-        escriu(fCdrom.FitxerInfoCDROM, "drive name:\t\tsr5\nCan write CD-R:\t\t1\n");
+        EscriuFitxer(fCdrom.FitxerInfoCDROM, "drive name:\t\tsr5\nCan write CD-R:\t\t1\n");
         const QString dispositiu = fCdrom.CarpetaDispositius + QStringLiteral("/sr5");
-        escriu(dispositiu, QByteArray());
-        escriu(fTaula, kTaulaBase + dispositiu.toUtf8() + " /media/ana/DVD iso9660 ro 0 0\n" + kLiniaUSB);
+        EscriuFitxer(dispositiu, QByteArray());
+        EscriuFitxer(fTaula, kTaulaBase + dispositiu.toUtf8() + " /media/ana/DVD iso9660 ro 0 0\n" + kLiniaUSB);
         SetEntornCDRW(fCdrom);
         return dispositiu;
     }
@@ -179,26 +172,26 @@ TEST_F(DriveCombo, SpecialListOrdersOptionsCloudMailAndAddOnsAndSkipsBrokenDescr
 {
     const QString dropbox = fDir.filePath(QStringLiteral("home/Dropbox"));
     QDir().mkpath(dropbox);
-    escriu(fDir.filePath(QStringLiteral("home/.dropbox/info.json")),
+    EscriuFitxer(fDir.filePath(QStringLiteral("home/.dropbox/info.json")),
            "{\"personal\": {\"path\": \"" + dropbox.toUtf8() + "\"}}");
     const QString arrel = fInstal.path() + QLatin1Char('/');
-    escriu(arrel + QStringLiteral("JXCMP_01.XML"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_01.XML"),
            "<?xml version=\"1.0\"?><complemento><codigocontabilizacion> AB </codigocontabilizacion>"
            "<descripcion_1> Contaplus </descripcion_1><descripcion_2>Contaplus CA</descripcion_2></complemento>");
-    escriu(arrel + QStringLiteral("JXCMP_02.XML"), "<complemento><codigocontabilizacion>ZZ</codigo");  // broken
-    escriu(arrel + QStringLiteral("JXCMP_03.XML"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_02.XML"), "<complemento><codigocontabilizacion>ZZ</codigo");  // broken
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_03.XML"),
            "<complemento><codigocontabilizacion>ABC</codigocontabilizacion>"
            "<descripcion_1>Tres letras</descripcion_1></complemento>");
-    escriu(arrel + QStringLiteral("JXCMP_04.XML"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_04.XML"),
            "<complemento><codigocontabilizacion>D4</codigocontabilizacion>"
            "<descripcion_2>Solo catalan</descripcion_2></complemento>");
-    escriu(arrel + QStringLiteral("JXCMP_05.xml"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_05.xml"),
            "<complemento><codigocontabilizacion>C1</codigocontabilizacion>"
            "<descripcion_1>Otra</descripcion_1></complemento>");
-    escriu(arrel + QStringLiteral("JXCMP_06.XML"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_06.XML"),
            "<!DOCTYPE complemento [<!ENTITY e \"EE\">]><complemento><codigocontabilizacion>&e;"
            "</codigocontabilizacion><descripcion_1>Entidad</descripcion_1></complemento>");
-    escriu(arrel + QStringLiteral("JXCMP_7.XML"),
+    EscriuFitxer(arrel + QStringLiteral("JXCMP_7.XML"),
            "<complemento><codigocontabilizacion>S7</codigocontabilizacion>"
            "<descripcion_1>Nombre corto</descripcion_1></complemento>");
 
@@ -245,7 +238,7 @@ TEST_F(DriveCombo, SpecialListOrdersOptionsCloudMailAndAddOnsAndSkipsBrokenDescr
 
 TEST_F(DriveCombo, WatcherReportsVolumesThatComeAndGo)
 {
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     tZ72fComponentUSB vigilant;
     vigilant.SetFitxerMuntatges(fTaula);
     int arribades = 0, retirades = 0;
@@ -257,10 +250,10 @@ TEST_F(DriveCombo, WatcherReportsVolumesThatComeAndGo)
 
     vigilant.Comprova();  // nothing changed
     EXPECT_EQ(arribades + retirades, 0);
-    escriu(fTaula, kTaulaBase + kLiniaUSB);
+    EscriuFitxer(fTaula, kTaulaBase + kLiniaUSB);
     vigilant.Comprova();
     EXPECT_EQ(arribades, 1);
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     vigilant.Comprova();
     EXPECT_EQ(retirades, 1);
     // A table that cannot be read for a moment reports nothing.
@@ -269,10 +262,10 @@ TEST_F(DriveCombo, WatcherReportsVolumesThatComeAndGo)
     EXPECT_EQ(arribades + retirades, 2);
 
     // Unattended: the table is watched and polled.
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     vigilant.SetFitxerMuntatges(fTaula);
     vigilant.SetIntervalSondeig(50);
-    escriu(fTaula, kTaulaBase + kLiniaUSB);
+    EscriuFitxer(fTaula, kTaulaBase + kLiniaUSB);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arribades == 2; }, 10000));
 
     // A failing handler does not stop the watch.
@@ -280,14 +273,14 @@ TEST_F(DriveCombo, WatcherReportsVolumesThatComeAndGo)
         ++retirades;
         throw std::runtime_error("handler failed");
     };
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     EXPECT_NO_THROW(vigilant.Comprova());
     EXPECT_EQ(retirades, 2);
 }
 
 TEST_F(DriveCombo, RebuildsAndSelectsTheFirstItemWhenAStickIsPlugged)
 {
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     TZ72ComboDiscs combo;
     combo.SetFitxerMuntatges(fTaula);
     combo.show();  // the first showing builds the list
@@ -295,11 +288,11 @@ TEST_F(DriveCombo, RebuildsAndSelectsTheFirstItemWhenAStickIsPlugged)
     EXPECT_FALSE(combo.PrimeraVegada);
     EXPECT_EQ(arrels(combo.Items()), (QStringList{QStringLiteral("/"), QStringLiteral("/mnt/nas")}));
     combo.setCurrentIndex(1);
-    escriu(fTaula, kTaulaBase + kLiniaUSB);
+    EscriuFitxer(fTaula, kTaulaBase + kLiniaUSB);
     combo.USBNotify->Comprova();
     EXPECT_EQ(arrels(combo.Items()), (QStringList{QStringLiteral("/"), QStringLiteral("/mnt/nas"), kArrelUSB}));
     EXPECT_EQ(combo.currentIndex(), 0);
-    escriu(fTaula, kTaulaBase);
+    EscriuFitxer(fTaula, kTaulaBase);
     combo.USBNotify->Comprova();
     EXPECT_EQ(combo.count(), 2);
 }

@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.Edit.h"
@@ -17,12 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

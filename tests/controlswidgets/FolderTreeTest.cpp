@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.ComboDiscs.h"
 #include "Z72.Controls.Idioma.h"
@@ -17,14 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void escriu(const QString& fitxer, const QByteArray& contingut)
-{
-    QDir().mkpath(QFileInfo(fitxer).path());
-    QFile f(fitxer);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contingut);
-}
 
 mode_t permisos(const QString& cami)
 {
@@ -66,14 +59,14 @@ protected:
         fLiniesBase = "proc /proc proc rw 0 0\n/dev/fakeroot / ext4 rw 0 0\n/dev/fakedisc " + fDisc.toUtf8() +
                       " ext4 rw 0 0\n/dev/fakegone " + fDir.filePath(QStringLiteral("gone")).toUtf8() +
                       " ext4 rw 0 0\n";
-        escriu(fTaula, fLiniesBase);
+        EscriuFitxer(fTaula, fLiniesBase);
         tZ72EntornCDRW cd;
         cd.FitxerInfoCDROM = fDir.filePath(QStringLiteral("no-cdrom"));
         cd.CarpetaGravacio = fDir.filePath(QStringLiteral("staging"));
         SetEntornCDRW(cd);
         fHomeAnterior = qgetenv("HOME");
         qputenv("HOME", QFile::encodeName(fDir.filePath(QStringLiteral("home"))));
-        escriu(fDir.filePath(QStringLiteral("lang/ZFLANG01.txt")),
+        EscriuFitxer(fDir.filePath(QStringLiteral("lang/ZFLANG01.txt")),
                "199\tCorreo electr\xc3\xb3nico\n1220\tNueva carpeta\n");
         ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("ZF"), false, 1, fDir.filePath(QStringLiteral("lang/"))));
         fArbre = std::make_unique<tZ72TreeCarpetes>();
@@ -348,7 +341,7 @@ TEST_F(FolderTree, SharedFolderHelpersNeverLeaveAnythingWorldWritable)
         if (c.carpeta)
             QDir().mkdir(p);
         else
-            escriu(p, "x");
+            EscriuFitxer(p, "x");
         ::chmod(QFile::encodeName(p).constData(), c.abans);
         DonaPermisosCarpeta(p);
         EXPECT_EQ(permisos(p), c.despres) << c.nom;
@@ -365,11 +358,11 @@ TEST_F(FolderTree, APluggedStickKeepsTheSelection)
     fArbre->FixaSubdirInicial(cami(QStringLiteral("A/B")));
     const int unitats = equip()->childCount();
     QDir().mkpath(fDir.filePath(QStringLiteral("usb")));
-    escriu(fTaula, fLiniesBase + "/dev/fakeusb " + fDir.filePath(QStringLiteral("usb")).toUtf8() + " vfat rw 0 0\n");
+    EscriuFitxer(fTaula, fLiniesBase + "/dev/fakeusb " + fDir.filePath(QStringLiteral("usb")).toUtf8() + " vfat rw 0 0\n");
     fArbre->USBNotify->Comprova();
     EXPECT_EQ(equip()->childCount(), unitats + 1);
     EXPECT_EQ(fArbre->SelectedSubdir(), fDisc + QStringLiteral("/A/B/"));
-    escriu(fTaula, fLiniesBase);
+    EscriuFitxer(fTaula, fLiniesBase);
     fArbre->USBNotify->Comprova();
     EXPECT_EQ(equip()->childCount(), unitats);
     EXPECT_EQ(fArbre->SelectedSubdir(), fDisc + QStringLiteral("/A/B/"));
@@ -418,14 +411,7 @@ TEST_F(FolderTree, DrawsItsTwoColourFrameAndHidesScrollBarsWhenDisabled)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fArbre.get()));
     const QImage imatge = fArbre->grab().toImage();
     imatge.save(QStringLiteral("/tmp/drives-tree.png"));
-    const int w = imatge.width(), h = imatge.height();
-    const QColor marc(0x80, 0x40, 0x00), clar(0xFF, 0xE4, 0xCA);
-    EXPECT_EQ(imatge.pixelColor(0, h / 2), marc);
-    EXPECT_EQ(imatge.pixelColor(1, h / 2), clar);
-    EXPECT_EQ(imatge.pixelColor(w - 1, h / 2), clar);
-    EXPECT_EQ(imatge.pixelColor(w - 2, h / 2), marc);
-    EXPECT_EQ(imatge.pixelColor(w / 2, 0), marc);
-    EXPECT_EQ(imatge.pixelColor(w / 2, h - 1), clar);
+    EXPECT_TRUE(MarcDosColors(imatge, QColor(0x80, 0x40, 0x00), QColor(0xFF, 0xE4, 0xCA)));
 
     fArbre->setEnabled(false);
     EXPECT_EQ(fArbre->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

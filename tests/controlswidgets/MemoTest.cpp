@@ -1,3 +1,4 @@
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -14,39 +15,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // The memo inside a record window: entry and exit, the keys it shares with the window's
 // buttons, the spelling messages it sends the main window, and the disabled look.
 namespace {
-
-// Stands for the main window: records the framework messages it receives.
-class FinestraPrincipal : public QObject {
-public:
-    QList<QPair<int, QVariant>> Missatges;
-    bool event(QEvent* e) override
-    {
-        if (e->type() >= QEvent::User && e->type() < QEvent::MaxUser) {
-            auto* m = static_cast<tZ72MissatgeEvent*>(e);
-            Missatges.append({m->Numero(), m->WParam});
-            return true;
-        }
-        return QObject::event(e);
-    }
-    QList<QVariant> Valors(int numero) const
-    {
-        QList<QVariant> v;
-        for (const auto& m : Missatges) {
-            if (m.first == numero)
-                v << m.second;
-        }
-        return v;
-    }
-};
 
 // A form that counts the WM_ControlEnfocat messages of its controls.
 class Formulari : public QWidget {
@@ -397,12 +368,7 @@ TEST_F(MemoForm, FramePaintsInTheFrameColoursAndTheSelectionColourWithFocus)
     const QColor clar = QColorDeTColor(0x00CAE4FF);
     QImage img = memo->grab().toImage();
     const int w = img.width(), h = img.height();
-    EXPECT_EQ(img.pixelColor(0, h / 2), marc);
-    EXPECT_EQ(img.pixelColor(1, h / 2), clar);
-    EXPECT_EQ(img.pixelColor(w - 1, h / 2), clar);
-    EXPECT_EQ(img.pixelColor(w - 2, h / 2), marc);
-    EXPECT_EQ(img.pixelColor(w / 2, 0), marc);
-    EXPECT_EQ(img.pixelColor(w / 2, h - 1), clar);
+    EXPECT_TRUE(MarcDosColors(img, marc, clar));
     img.save(QStringLiteral("/tmp/panels_memo.png"));
 
     Entra(QStringLiteral("Con foco"));

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WidgetTestSupport.h"
 #include "Z72.Controls.DGrid.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
@@ -14,29 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // The description box, the plain data grid, the two-font tree and the rich-text editor.
 namespace {
-
-// Stands for the main window: records the framework messages it receives.
-class FinestraPrincipal : public QObject {
-public:
-    QList<QPair<int, QVariant>> Missatges;
-    bool event(QEvent* e) override
-    {
-        if (e->type() >= QEvent::User && e->type() < QEvent::MaxUser) {
-            auto* m = static_cast<tZ72MissatgeEvent*>(e);
-            Missatges.append({m->Numero(), m->WParam});
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 // ---- Description box
 

@@ -436,6 +436,42 @@ TEST_P(DataDb, BindsMoneyExactlyToEveryScale)
     }
 }
 
+// Every integer type a parameter may come in binds as the same whole number, the unsigned
+// 64-bit ones included while a signed column can hold them.
+TEST_P(DataDb, BindsEveryKindOfWholeNumber)
+{
+    Exec(QStringLiteral("CREATE TABLE ENTEROS (K INTEGER, B BIGINT)"));
+    const struct {
+        QVariant valor;
+        qint64 esperat;
+    } casos[] = {
+        {QVariant::fromValue<short>(-32768), -32768},
+        {QVariant::fromValue<ushort>(65535), 65535},
+        {QVariant::fromValue<int>(std::numeric_limits<int>::min()), std::numeric_limits<int>::min()},
+        {QVariant::fromValue<uint>(4294967295u), 4294967295LL},
+        {QVariant::fromValue<long>(-(1L << 40)), -(1LL << 40)},
+        {QVariant::fromValue<unsigned long>(1UL << 50), 1LL << 50},
+        {QVariant::fromValue<qint64>(std::numeric_limits<qint64>::max()), std::numeric_limits<qint64>::max()},
+        {QVariant::fromValue<quint64>(quint64(std::numeric_limits<qint64>::max())), std::numeric_limits<qint64>::max()},
+        {QVariant::fromValue<signed char>(-7), -7},
+        {QVariant::fromValue<uchar>(200), 200},
+    };
+    Query ins(db, QStringLiteral("INSERT INTO ENTEROS VALUES (:K, :B)"));
+    int k = 0;
+    for (const auto& cas : casos) {
+        ins.SetParam(QStringLiteral("K"), ++k);
+        ins.SetParam(QStringLiteral("B"), cas.valor);
+        ASSERT_TRUE(ins.Exec()) << cas.valor.typeName() << ": " << Err(ins.LastError());
+    }
+    Query q(db, QStringLiteral("SELECT B FROM ENTEROS ORDER BY K"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    for (const auto& cas : casos) {
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.Value(0).toLongLong(), cas.esperat) << cas.valor.typeName();
+        q.Next();
+    }
+}
+
 TEST_P(DataFirebird, RefusesValuesTheColumnCannotTake)
 {
     Exec(QStringLiteral("CREATE TABLE R (S SMALLINT, V VARCHAR(3), N NUMERIC(9,2), F DATE)"));

@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
 
@@ -29,15 +29,7 @@ void EscriuFitxer(const QString& nom, qint64 mida)
     f.write(QByteArray(int(mida), 'x'));
 }
 
-QString Error(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
+using motorsprova::Error;
 
 }  // namespace
 
@@ -572,28 +564,12 @@ TEST_P(DriverFirebirdEngine, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
     EscriuFitxer(root.file("DATOS/KD_2021_0001.BAK"), 1);
     EXPECT_TRUE(QFileInfo::exists(root.file("DATOS/KD_2019_0003.GDB")));
 
-    const QString y19 = "2019", y20 = "2020";
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, ""), QStringList({y19, y20}));
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "3"), QStringList({y19}));
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "0001"), QStringList({y19, y20}));
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "9"), QStringList());
-    const QString e1901 = "2019" + QString(S1) + "0001" + S1;
-    const QString e1903 = "2019" + QString(S1) + "0003" + S1;
-    const QString e2001 = "2020" + QString(S1) + "0001" + S1;
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, ""), QStringList({e1901, e1903, e2001}));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"), QStringList({e1901, e1903}));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "1999"), QStringList());
-    EXPECT_THROW(driver.Driver_DonaLlistaEmpreses(ip, "K'D", "C", comu, ""), Exception);
+    motorsprova::ComprovaLlistesEmpreses(driver, ip, comu);
 
     // Company information, one entry per call: a name from KDINI, "ER" for a database without it.
-    {
-        dal::Connection c19;
-        driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "0001", "C", c19);
-        ASSERT_TRUE(c19.Connected());
-        ASSERT_TRUE(c19.ExecSQL("CREATE TABLE KDINI (I_ID INTEGER, I_EMPRESA CHAR(40))"));
-        ASSERT_TRUE(c19.ExecSQL("INSERT INTO KDINI VALUES (1, :N)", {{"N", Txt("Bar Peña")}}));
-    }
-    QStringList info = {e1901, e1903, e2001};
+    ASSERT_NO_FATAL_FAILURE(motorsprova::PosaNomEmpresa(driver, ip, "2019", "0001", "CHAR(40)", Txt("Bar Peña")));
+    QStringList info = {motorsprova::EntradaEmpresa("2019", "0001"), motorsprova::EntradaEmpresa("2019", "0003"),
+                        motorsprova::EntradaEmpresa("2020", "0001")};
     QStringList vistes;
     for (int i = 0; i < 3 && !info.isEmpty(); ++i) {
         QStringList lot = info;
@@ -602,21 +578,13 @@ TEST_P(DriverFirebirdEngine, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
         vistes << lot;
         info.removeFirst();
     }
-    EXPECT_EQ(vistes, QStringList({"2019" + QString(S1) + "0001" + S1 + Txt("Bar Peña") + S1 + "OK",
-                                   "2019" + QString(S1) + "0003" + S1 + S1 + "ER",
-                                   "2020" + QString(S1) + "0001" + S1 + S1 + "ER"}));
-    QStringList buida;
-    driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, buida);
-    EXPECT_TRUE(buida.isEmpty());
+    EXPECT_EQ(vistes, QStringList({motorsprova::EntradaInfoEmpresa("2019", "0001", Txt("Bar Peña"), "OK"),
+                                   motorsprova::EntradaInfoEmpresa("2019", "0003", "", "ER"),
+                                   motorsprova::EntradaInfoEmpresa("2020", "0001", "", "ER")}));
 
     // Connections to a company database, the caller's own included.
     dal::Connection a, b;
-    driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", a);
-    ASSERT_TRUE(a.Connected());
-    EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 1);
-    driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", b);
-    ASSERT_TRUE(b.Connected());
-    EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 2);
+    ASSERT_NO_FATAL_FAILURE(motorsprova::ComprovaConnexionsActives(driver, ip, a, b));
     b.Close();
     EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 1);
     // While connected, the engine refuses to drop it.
@@ -637,17 +605,11 @@ TEST_P(DriverFirebirdEngine, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
     renombrada.Close();
 
     // Deleting.
-    EXPECT_TRUE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C")) << driver.DarrerError().toStdString();
+    motorsprova::ComprovaEsborrat(driver, ip, comu);
     EXPECT_FALSE(QFileInfo::exists(root.file("DATOS/KD_2019_0004.GDB")));
-    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C"));
-    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "", "1", "C"));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"), QStringList({e1901}));
 
     // A company database that does not exist stays closed.
-    dal::Connection cap;
-    driver.Driver_ObraBDEmpresa(ip, "KD", "2030", "1", "C", cap);
-    EXPECT_FALSE(cap.Connected());
-    EXPECT_EQ(driver.Driver_DonaConnexionsActives(cap, "KD", ip, "2030", "1", "C"), 0);
+    motorsprova::ComprovaEmpresaInexistent(driver, ip);
 }
 
 TEST_P(DriverFirebirdEngine, DuplicatesAreListedAndDeletedInTheirFolderOnly)

@@ -1,3 +1,4 @@
+#include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DriverMySQL.h"
@@ -7,12 +8,9 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Money.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <atomic>
-#include <functional>
 #include <gtest/gtest.h>
 
 // The MySQL driver: names, connection parameters and table scripts without a server; databases,
@@ -20,17 +18,7 @@
 // database prefix of its own, so runs sharing the server never meet.
 namespace {
 
-const QChar S1(1);
-
-QString Error(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
+using motorsprova::Error;
 
 QString Ip(const QString& servidor, const QString& usuari = QStringLiteral("u"), const QString& clau = QStringLiteral("k"))
 {
@@ -248,37 +236,20 @@ class DriverMySQLServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString adreca = testsupport::TestServer("QUORVA_TEST_MYSQL");
-        if (adreca.isEmpty()) {
+        tZ72Engine engine;
+        if (!motorsprova::AdrecaMotor(motorsprova::Motor::MySQL, engine, ip, &host)) {
             if (testsupport::UnderCI())
                 FAIL() << "QUORVA_TEST_MYSQL is not set: start scripts/test-servers";
             GTEST_SKIP() << "no MariaDB test server (scripts/test-servers start)";
         }
-        static std::atomic<int> comptador{0};
-        prefix = QStringLiteral("T%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
+        prefix = DonaPrefixBD(DonaServidorIP(ip));
         usuari = testsupport::TestServer("QUORVA_TEST_MYSQL_USER");
         clau = testsupport::TestServer("QUORVA_TEST_MYSQL_PASSWORD");
-        host = adreca;
-        ip = ComposaIPServidor(prefix + "#" + adreca, usuari, clau);
     }
     void TearDown() override
     {
-        if (prefix.isEmpty())
-            return;
-        dal::Connection c;
-        PosaParametresConnexioMySQL(c, ip, QString(), {});
-        if (!c.Open())
-            return;
-        QStringList noms;
-        {
-            dal::Query q(c, "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE :P");
-            q.SetParam("P", prefix + "%");
-            if (q.Open())
-                for (; !q.Eof(); q.Next())
-                    noms << q.Value(0).toString();
-        }
-        for (const QString& nom : noms)
-            c.ExecSQL("DROP DATABASE " + dal::QuoteMySqlIdentifier(nom));
+        if (!ip.isEmpty())
+            motorsprova::EsborraBasesMySQL(ip);
     }
     QVariant Valor(dal::Connection& c, const QString& sql, const QVariantMap& params = {})
     {
@@ -392,57 +363,36 @@ TEST_F(DriverMySQLServer, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
     ASSERT_TRUE(comu.ExecSQL("CREATE DATABASE " + dal::QuoteMySqlIdentifier(prefix + "Z72_KDC2019_0007")));
     ASSERT_TRUE(comu.ExecSQL("CREATE DATABASE " + dal::QuoteMySqlIdentifier(prefix + "Z72_KD_2021_0001_OLD")));
 
-    const QString e1901 = "2019" + QString(S1) + "0001" + S1;
-    const QString e1903 = "2019" + QString(S1) + "0003" + S1;
-    const QString e2001 = "2020" + QString(S1) + "0001" + S1;
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, ""), QStringList({e1901, e1903, e2001}));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"), QStringList({e1901, e1903}));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "1999"), QStringList());
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, ""), QStringList({"2019", "2020"}));
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "3"), QStringList({"2019"}));
-    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "9"), QStringList());
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KDTMP", "C", comu, ""), QStringList({"2019" + QString(S1) + "0007" + S1}));
-    EXPECT_THROW(driver.Driver_DonaLlistaEmpreses(ip, "K'D", "C", comu, ""), Exception);
+    motorsprova::ComprovaLlistesEmpreses(driver, ip, comu);
+    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KDTMP", "C", comu, ""),
+              QStringList({motorsprova::EntradaEmpresa("2019", "0007")}));
 
     // Company information: one query for the batch; a database without its settings table
     // answers "ER" and the others still come back.
-    {
-        dal::Connection c19;
-        driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "0001", "C", c19);
-        ASSERT_TRUE(c19.Connected());
-        ASSERT_TRUE(c19.ExecSQL("CREATE TABLE KDINI (I_ID INTEGER, I_EMPRESA VARCHAR(40))"));
-        ASSERT_TRUE(c19.ExecSQL("INSERT INTO KDINI VALUES (1, :N)", {{"N", QStringLiteral("Bar Peña 🍺")}}));
-        dal::Connection c20;
-        driver.Driver_ObraBDEmpresa(ip, "KD", "2020", "0001", "C", c20);
-        ASSERT_TRUE(c20.ExecSQL("CREATE TABLE KDINI (I_ID INTEGER, I_EMPRESA VARCHAR(40))"));
-        ASSERT_TRUE(c20.ExecSQL("INSERT INTO KDINI VALUES (1, '  Otra  ')"));
-    }
+    const QString bar = QStringLiteral("Bar Peña 🍺");
+    ASSERT_NO_FATAL_FAILURE(motorsprova::PosaNomEmpresa(driver, ip, "2019", "0001", "VARCHAR(40)", bar));
+    ASSERT_NO_FATAL_FAILURE(motorsprova::PosaNomEmpresa(driver, ip, "2020", "0001", "VARCHAR(40)", "  Otra  "));
+    const QString e1901 = motorsprova::EntradaEmpresa("2019", "0001");
+    const QString e2001 = motorsprova::EntradaEmpresa("2020", "0001");
     QStringList info = {e1901, e2001};
     driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, info);
-    EXPECT_EQ(info, QStringList({"2019" + QString(S1) + "0001" + S1 + QStringLiteral("Bar Peña 🍺") + S1 + "OK",
-                                 "2020" + QString(S1) + "0001" + S1 + "Otra" + S1 + "OK"}));
-    info = {e1901, e1903, e2001};
+    EXPECT_EQ(info, QStringList({motorsprova::EntradaInfoEmpresa("2019", "0001", bar, "OK"),
+                                 motorsprova::EntradaInfoEmpresa("2020", "0001", "Otra", "OK")}));
+    info = {e1901, motorsprova::EntradaEmpresa("2019", "0003"), e2001};
     driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, info);
-    EXPECT_EQ(info, QStringList({"2019" + QString(S1) + "0001" + S1 + QStringLiteral("Bar Peña 🍺") + S1 + "OK",
-                                 "2019" + QString(S1) + "0003" + S1 + S1 + "ER",
-                                 "2020" + QString(S1) + "0001" + S1 + "Otra" + S1 + "OK"}));
+    EXPECT_EQ(info, QStringList({motorsprova::EntradaInfoEmpresa("2019", "0001", bar, "OK"),
+                                 motorsprova::EntradaInfoEmpresa("2019", "0003", "", "ER"),
+                                 motorsprova::EntradaInfoEmpresa("2020", "0001", "Otra", "OK")}));
     QStringList dotze;
     for (int i = 0; i < 12; ++i)
         dotze << e1901;
     driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, dotze);
     EXPECT_LE(dotze.size(), 10);
-    QStringList buida;
-    driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, buida);
-    EXPECT_TRUE(buida.isEmpty());
 
     // Connections to a company database, the caller's own included.
     {
         dal::Connection a, b;
-        driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", a);
-        ASSERT_TRUE(a.Connected());
-        EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 1);
-        driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", b);
-        EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 2);
+        ASSERT_NO_FATAL_FAILURE(motorsprova::ComprovaConnexionsActives(driver, ip, a, b));
     }
 
     // Renaming: done, in the way, missing, refused for the new name.
@@ -469,14 +419,8 @@ TEST_F(DriverMySQLServer, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
     EXPECT_EQ(driver.Driver_RenombraBDEmpresa(ip, "KD", "2019", "4", "K/D", "5", "C"), 2);
 
     // Deleting.
-    EXPECT_TRUE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C")) << driver.DarrerError().toStdString();
-    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C"));
-    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "", "1", "C"));
-    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"), QStringList({e1901}));
-    dal::Connection cap;
-    driver.Driver_ObraBDEmpresa(ip, "KD", "2030", "1", "C", cap);
-    EXPECT_FALSE(cap.Connected());
-    EXPECT_EQ(driver.Driver_DonaConnexionsActives(cap, "KD", ip, "2030", "1", "C"), 0);
+    motorsprova::ComprovaEsborrat(driver, ip, comu);
+    motorsprova::ComprovaEmpresaInexistent(driver, ip);
 }
 
 // The company tables the stock objects read and write, with only their columns.

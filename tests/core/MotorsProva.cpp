@@ -4,6 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,83 @@ void EsborraBasesMySQL(const QString& ip)
     }
     for (const QString& nom : std::as_const(noms))
         servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
+}
+
+QString Error(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QString EntradaEmpresa(const char* any, const char* empresa)
+{
+    const QString sep(SeparadorLlistaDriver);
+    return QLatin1String(any) + sep + QLatin1String(empresa) + sep;
+}
+
+QString EntradaInfoEmpresa(const char* any, const char* empresa, const QString& nom, const char* estat)
+{
+    return EntradaEmpresa(any, empresa) + nom + SeparadorLlistaDriver + QLatin1String(estat);
+}
+
+void ComprovaLlistesEmpreses(tZ72BD_Driver& driver, const QString& ip, dal::Connection& comu)
+{
+    const QString e1901 = EntradaEmpresa("2019", "0001");
+    const QString e1903 = EntradaEmpresa("2019", "0003");
+    const QString e2001 = EntradaEmpresa("2020", "0001");
+    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, ""), QStringList({"2019", "2020"}));
+    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "3"), QStringList({"2019"}));
+    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "0001"), QStringList({"2019", "2020"}));
+    EXPECT_EQ(driver.Driver_DonaLlistaExercicis(ip, "KD", "C", comu, "9"), QStringList());
+    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, ""), QStringList({e1901, e1903, e2001}));
+    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"), QStringList({e1901, e1903}));
+    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "1999"), QStringList());
+    EXPECT_THROW(driver.Driver_DonaLlistaEmpreses(ip, "K'D", "C", comu, ""), Exception);
+    QStringList buida;
+    driver.Driver_DonaInfoEmpreses(ip, "KD", "C", comu, buida);
+    EXPECT_TRUE(buida.isEmpty());
+}
+
+void PosaNomEmpresa(tZ72BD_Driver& driver, const QString& ip, const char* any, const char* empresa,
+                    const char* tipus, const QString& nom)
+{
+    dal::Connection c;
+    driver.Driver_ObraBDEmpresa(ip, "KD", any, empresa, "C", c);
+    ASSERT_TRUE(c.Connected()) << driver.DarrerError().toStdString();
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE KDINI (I_ID INTEGER, I_EMPRESA %1)").arg(QLatin1String(tipus))))
+        << c.LastError().message.toStdString();
+    ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI VALUES (1, :N)", {{"N", nom}})) << c.LastError().message.toStdString();
+}
+
+void ComprovaConnexionsActives(tZ72BD_Driver& driver, const QString& ip, dal::Connection& a, dal::Connection& b)
+{
+    driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", a);
+    ASSERT_TRUE(a.Connected()) << driver.DarrerError().toStdString();
+    EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 1);
+    driver.Driver_ObraBDEmpresa(ip, "KD", "2019", "3", "C", b);
+    ASSERT_TRUE(b.Connected()) << driver.DarrerError().toStdString();
+    EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 2);
+}
+
+void ComprovaEsborrat(tZ72BD_Driver& driver, const QString& ip, dal::Connection& comu)
+{
+    EXPECT_TRUE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C")) << driver.DarrerError().toStdString();
+    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "4", "C"));
+    EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "", "1", "C"));
+    EXPECT_EQ(driver.Driver_DonaLlistaEmpreses(ip, "KD", "C", comu, "2019"),
+              QStringList({EntradaEmpresa("2019", "0001")}));
+}
+
+void ComprovaEmpresaInexistent(tZ72BD_Driver& driver, const QString& ip)
+{
+    dal::Connection cap;
+    driver.Driver_ObraBDEmpresa(ip, "KD", "2030", "1", "C", cap);
+    EXPECT_FALSE(cap.Connected());
+    EXPECT_EQ(driver.Driver_DonaConnexionsActives(cap, "KD", ip, "2030", "1", "C"), 0);
 }
 
 }  // namespace motorsprova

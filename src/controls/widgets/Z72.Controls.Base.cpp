@@ -1,5 +1,6 @@
 #include "Z72.Controls.Base.h"
 
+#include "Z72.Controls.Boto.h"
 #include "Z72.Core.Glob.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,21 @@ void AvisaControlEnfocat(QWidget* control)
 {
     if (control && control->window())
         QCoreApplication::postEvent(control->window(), new tZ72MissatgeEvent(kControlEnfocat, 0, 0));
+}
+
+bool ClicaBotoFiFormulari(QWidget* control)
+{
+    QWidget* form = control ? control->window() : nullptr;
+    if (!form || form == control)
+        return false;
+    const QList<tZ72SpeedButton*> botons = form->findChildren<tZ72SpeedButton*>();
+    for (tZ72SpeedButton* b : botons) {
+        if (b->TipusBoto() == tZ72TSB_FIN && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void PintaRectangleMarc(QPainter& canvas, int left, int top, int right, int bottom, TColor color)

@@ -33,6 +33,10 @@ QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipI
 // Posts WM_ControlEnfocat to the form that holds the control.
 void AvisaControlEnfocat(QWidget* control);
 
+// Clicks the first enabled "finish" (End) speed button of the control's window, as End does at
+// the end of a field; false when the window has none or the control is a window of its own.
+bool ClicaBotoFiFormulari(QWidget* control);
+
 // A frame ring with 6-pixel round corners under a visual style, a plain frame otherwise;
 // rect as left, top, right, bottom with right and bottom excluded.
 void PintaRectangleMarc(QPainter& canvas, int left, int top, int right, int bottom, TColor color);

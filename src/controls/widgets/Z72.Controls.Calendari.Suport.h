@@ -27,6 +27,32 @@ protected:
         if (OnChange)
             OnChange();
     }
+    // Stores valor in camp, firing OnChange only when it differs.
+    template <class T>
+    void posa(T& camp, const T& valor)
+    {
+        if (camp == valor)
+            return;
+        camp = valor;
+        Changed();
+    }
+};
+
+// A calendar's stored names numbered from 1 (days of the week, months).
+template <int N>
+class tZ72NomsCalendari : public tZ72ObjecteGrafic {
+public:
+    // numero 1..N; an empty text for any other number.
+    QString Nom(int numero) const { return numero >= 1 && numero <= N ? fNoms[numero - 1] : QString(); }
+    void SetNom(int numero, const QString& valor)
+    {
+        if (numero >= 1 && numero <= N)
+            posa(fNoms[numero - 1], valor);
+    }
+    void Assign(const tZ72NomsCalendari& origen) { posa(fNoms, origen.fNoms); }
+
+protected:
+    std::array<QString, N> fNoms;
 };
 
 // Weekday numbering of the calendar: 1 = Monday .. 7 = Sunday (ISO).
@@ -34,13 +60,11 @@ using TDayOfWeek = int;
 using TDayArray = std::array<QString, 7>;    // index 0 = Monday .. 6 = Sunday
 using TMonthArray = std::array<QString, 12>;  // index 0 = January
 
-// The calendar's stored short day names, created from the locale's.
-class TDayName : public tZ72ObjecteGrafic {
+// The calendar's stored short day names (day 1 = Monday .. 7 = Sunday), created from the
+// locale's.
+class TDayName : public tZ72NomsCalendari<7> {
 public:
     TDayName();
-    // day 1 = Monday .. 7 = Sunday; an empty text for any other day.
-    QString Nom(TDayOfWeek day) const;
-    void SetNom(TDayOfWeek day, const QString& valor);
     QString Monday() const { return Nom(1); }
     QString Tuesday() const { return Nom(2); }
     QString Wednesday() const { return Nom(3); }
@@ -55,23 +79,12 @@ public:
     void SetFriday(const QString& v) { SetNom(5, v); }
     void SetSaturday(const QString& v) { SetNom(6, v); }
     void SetSunday(const QString& v) { SetNom(7, v); }
-    void Assign(const TDayName& origen);
-
-private:
-    TDayArray fNoms;
 };
 
-// The calendar's stored month names, created from the locale's long names.
-class TMonthName : public tZ72ObjecteGrafic {
+// The calendar's stored month names (1..12), created from the locale's long names.
+class TMonthName : public tZ72NomsCalendari<12> {
 public:
     TMonthName();
-    // month 1..12; an empty text for any other month.
-    QString Nom(int month) const;
-    void SetNom(int month, const QString& valor);
-    void Assign(const TMonthName& origen);
-
-private:
-    TMonthArray fNoms;
 };
 
 // The calendar's colours (0x00BBGGRR).
@@ -90,14 +103,6 @@ public:
     void Assign(const TZ61CalendarColors& origen);
 
 private:
-    void posa(TColor& camp, TColor valor)
-    {
-        if (camp == valor)
-            return;
-        camp = valor;
-        Changed();
-    }
-
     TColor fColorArrow = 0x000000;
     TColor fColorDates = 0x000000;
     TColor fColorWeekEnd = 0x0000FF;

@@ -6,6 +6,7 @@
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.DemoCalendari.h"
 #include "Z72.Controls.DemoPanells.h"
+#include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.DemoUnitats.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
@@ -17,33 +18,12 @@
 
 namespace {
 
-constexpr TColor kBlau = 0x00A05000u;
-constexpr TColor kVerd = 0x00208020u;
-constexpr TColor kGranat = 0x00202090u;
-
-tZ72Marc* marc(QWidget* pare, const QString& caption, TColor color, const QRect& geometria)
-{
-    auto* m = new tZ72Marc(pare);
-    m->SetCaption(caption);
-    m->SetColorMarc(color);
-    m->setGeometry(geometria);
-    return m;
-}
-
-tZ72Label* etiqueta(QWidget* pare, const QString& text, int x, int y)
-{
-    auto* l = new tZ72Label(pare);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
-
 // One labelled typed edit in the fields frame.
 tZ72Edit* camp(QWidget* pare, int fila, const QString& titol, tZ72TipusDada tipus, const QString& valor,
                int amplada = 150, int decimals = 0)
 {
     const int y = 24 + fila * 28;
-    etiqueta(pare, titol, 10, y + 4);
+    EtiquetaDemo(pare, titol, 10, y + 4);
     auto* e = new tZ72Edit(pare);
     e->SetTipus(tipus);
     e->LongitudDecimals = decimals;
@@ -72,7 +52,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     pestanyes->addTab(CreaPaginaDemoUnitats(nullptr), QStringLiteral("Unidades y carpetas"));
 
     // Typed edits of every kind, and the combo boxes.
-    auto* campos = marc(basics, QStringLiteral("Campos"), kBlau, QRect(10, 10, 380, 380));
+    auto* campos = MarcDemo(basics, QStringLiteral("Campos"), kColorDemoBlau, QRect(10, 10, 380, 380));
     camp(campos, 0, QStringLiteral("Texto"), tCaracter, QStringLiteral("Mesa 12"), 200);
     camp(campos, 1, QStringLiteral("Número"), tNumeric, QStringLiteral("-1250"));
     camp(campos, 2, QStringLiteral("Número positivo"), tNumericPositiu, QStringLiteral("48"));
@@ -84,14 +64,14 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     auto* memo = camp(campos, 8, QStringLiteral("Buscar"), tCaracter, QString(), 200);
     memo->SetTipusBoto(TbVerificar);
 
-    etiqueta(campos, QStringLiteral("Forma de pago"), 10, 24 + 9 * 28 + 4);
+    EtiquetaDemo(campos, QStringLiteral("Forma de pago"), 10, 24 + 9 * 28 + 4);
     auto* combo = new tZ72ComboBox(campos);
     combo->SetItems({QStringLiteral("Efectivo"), QStringLiteral("Tarjeta"), QStringLiteral("Transferencia")});
     combo->SetItemsFitxer({QStringLiteral("E"), QStringLiteral("T"), QStringLiteral("B")});
     combo->SetValorFitxer(QStringLiteral("T"));
     combo->setGeometry(130, 24 + 9 * 28, 150, 23);
 
-    etiqueta(campos, QStringLiteral("Zona"), 10, 24 + 10 * 28 + 4);
+    EtiquetaDemo(campos, QStringLiteral("Zona"), 10, 24 + 10 * 28 + 4);
     auto* editCombo = new tZ72EditCombo(campos);
     editCombo->SetItems({QStringLiteral("Comedor"), QStringLiteral("Terraza"), QStringLiteral("Barra")});
     editCombo->SetItemsFitxer({QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("B")});
@@ -99,7 +79,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     editCombo->setGeometry(130, 24 + 10 * 28, 150, 23);
 
     // Options, labels and the bevel.
-    auto* opcions = marc(basics, QStringLiteral("Opciones"), kVerd, QRect(400, 10, 350, 380));
+    auto* opcions = MarcDemo(basics, QStringLiteral("Opciones"), kColorDemoVerd, QRect(400, 10, 350, 380));
     auto* radio = new tZ72RadioGroup(opcions);
     radio->SetCaption(QStringLiteral("Tarifa"));
     radio->SetColumns(2);
@@ -122,7 +102,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
 
     auto* bevel = new tZ72Bevel(opcions);
     bevel->setGeometry(10, 215, 270, 100);
-    etiqueta(opcions, QStringLiteral("Dentro de un bisel"), 30, 240);
+    EtiquetaDemo(opcions, QStringLiteral("Dentro de un bisel"), 30, 240);
     auto* vertical = new tZ72Label(opcions);
     vertical->SetAutoSize(false);
     vertical->SetOrientacio(900);
@@ -130,7 +110,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     vertical->setGeometry(295, 215, 30, 100);
 
     // Buttons with the shared images.
-    auto* botons = marc(basics, QStringLiteral("Botones"), kGranat, QRect(10, 400, 740, 150));
+    auto* botons = MarcDemo(basics, QStringLiteral("Botones"), kColorDemoGranat, QRect(10, 400, 740, 150));
     const tZ72SpeedButtonTipusBoto tecles[] = {tZ72TSB_F1, tZ72TSB_F2, tZ72TSB_F3, tZ72TSB_F4, tZ72TSB_INS,
                                                tZ72TSB_SUP, tZ72Config};
     const tZ72TipusImatge imatges[] = {tBoto_F1, tBoto_FIN_Gravar, tBoto_F3, tBoto_F4_Fitxa, tBoto_INS_Copiar,

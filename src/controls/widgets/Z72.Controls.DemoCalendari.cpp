@@ -1,8 +1,8 @@
 #include "Z72.Controls.DemoCalendari.h"
 
 #include "Z72.Controls.Calendari.h"
+#include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.Edit.h"
-#include "Z72.Controls.Label.h"
 #include "Z72.Controls.SeleccioData.h"
 #include "Z72.Util.Dates.h"
 
@@ -16,14 +16,6 @@ namespace {
 constexpr TColor kVerd = 0x00208020u;
 constexpr TColor kBlau = 0x00C06020u;
 constexpr TColor kTaronja = 0x000080FFu;
-
-tZ72Label* etiqueta(QWidget* pare, const QString& text, int x, int y)
-{
-    auto* l = new tZ72Label(pare);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
 
 // A date edit whose inner button, "+" and Down open the date picker.
 tZ72Edit* campData(QWidget* pare, const QString& valor, int x, int y)
@@ -55,7 +47,7 @@ QWidget* CreaPaginaDemoCalendari(QWidget* parent)
     const int mes = avui.month();
 
     // A month with bookings as bands: a stay of several days, a hatched one and an outlined one.
-    etiqueta(pagina, QStringLiteral("Reservas del mes"), 10, 8);
+    EtiquetaDemo(pagina, QStringLiteral("Reservas del mes"), 10, 8);
     auto* reserves = new tZ72Calendari(pagina);
     reserves->move(10, 30);
     reserves->SetShowNumWeek(true);
@@ -82,7 +74,7 @@ QWidget* CreaPaginaDemoCalendari(QWidget* parent)
     reserves->SetDate(QDate(any, mes, std::min(avui.day(), 28)));
 
     // Only the months, as the month selector shows them.
-    etiqueta(pagina, QStringLiteral("Solo meses"), 330, 8);
+    EtiquetaDemo(pagina, QStringLiteral("Solo meses"), 330, 8);
     auto* mesos = new tZ72Calendari(pagina);
     mesos->move(330, 30);
     mesos->SetOnlyMonth(true);
@@ -90,9 +82,9 @@ QWidget* CreaPaginaDemoCalendari(QWidget* parent)
 
     // Date edits that open the picker; the second one's owner limits the choice.
     const int y = 30 + reserves->height() + 20;
-    etiqueta(pagina, QStringLiteral("Fecha"), 10, y + 4);
+    EtiquetaDemo(pagina, QStringLiteral("Fecha"), 10, y + 4);
     campData(pagina, FormataDataCurta(avui), 130, y);
-    etiqueta(pagina, QStringLiteral("Fecha limitada"), 10, y + 34);
+    EtiquetaDemo(pagina, QStringLiteral("Fecha limitada"), 10, y + 34);
     auto* limitat = campData(pagina, FormataDataCurta(avui), 130, y + 30);
     limitat->OnMostraCalendari = [](tZ72Edit*) {
         TZ72FinestraCalendari* f = TZ72FinestraCalendari::FinestraActual();

@@ -1,6 +1,7 @@
 #include "Z72.Controls.DemoPanells.h"
 
 #include "Z72.Controls.DGrid.h"
+#include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Label.h"
@@ -22,16 +23,7 @@
 
 namespace {
 
-constexpr TColor kBlau = 0x00A05000u;
 constexpr TColor kMarro = 0x00004080u;
-
-tZ72Label* etiqueta(QWidget* pare, const QString& text, int x, int y)
-{
-    auto* l = new tZ72Label(pare);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
 
 QPixmap rajola()
 {
@@ -112,7 +104,7 @@ QWidget* paginaPlanol(QWidget* pare)
         }
     }
 
-    auto* informacio = etiqueta(pagina, QString(), 10, 470);
+    auto* informacio = EtiquetaDemo(pagina, QString(), 10, 470);
     informacio->SetAutoSize(false);
     informacio->setGeometry(10, 466, 720, 20);
     zona->OnClick = [informacio](tZ72ZonaAmbSprites*, tZ72Sprite* s) {
@@ -169,7 +161,7 @@ QWidget* paginaDescripcions(QWidget* pare)
                    {"430000101", "Bar Central"}};
     int y = 12;
     for (const auto& c : clients) {
-        etiqueta(pagina, QString::fromUtf8(c.codi), 10, y + 3);
+        EtiquetaDemo(pagina, QString::fromUtf8(c.codi), 10, y + 3);
         auto* d = new tZ72Descripcio(pagina);
         d->setGeometry(100, y, 260, 21);
         d->SetCaption(QString::fromUtf8(c.nom));
@@ -183,13 +175,13 @@ QWidget* paginaDescripcions(QWidget* pare)
     propia->SetAlignment(Qt::AlignRight);
     propia->SetCaption(QStringLiteral("1.234,56 €"));
 
-    etiqueta(pagina, QStringLiteral("Observaciones"), 400, 12);
+    EtiquetaDemo(pagina, QStringLiteral("Observaciones"), 400, 12);
     auto* memo = new tZ72Memo(pagina);
     memo->setGeometry(400, 32, 330, 110);
-    memo->SetColorMarc(kBlau);
-    memo->SetColorMarcClar(DonaColorClar(kBlau));
+    memo->SetColorMarc(kColorDemoBlau);
+    memo->SetColorMarcClar(DonaColorClar(kColorDemoBlau));
     memo->setPlainText(QStringLiteral("Cliente habitual.\nPrefiere mesa junto a la ventana.\nAlérgico a los frutos secos."));
-    etiqueta(pagina, QStringLiteral("Memo deshabilitado"), 400, 152);
+    EtiquetaDemo(pagina, QStringLiteral("Memo deshabilitado"), 400, 152);
     auto* memo2 = new tZ72Memo(pagina);
     memo2->setGeometry(400, 172, 330, 80);
     QStringList linies;
@@ -198,16 +190,16 @@ QWidget* paginaDescripcions(QWidget* pare)
     memo2->setPlainText(linies.join(u'\n'));
     memo2->SetEnabled(false);
 
-    etiqueta(pagina, QStringLiteral("Totales bajo una rejilla"), 10, 280);
+    EtiquetaDemo(pagina, QStringLiteral("Totales bajo una rejilla"), 10, 280);
     auto* peu = new tZ72Separa(pagina);
     peu->setGeometry(10, 300, 720, 25);
     peu->SetColor(kMarro);
     peu->Separadors() << QStringLiteral("240") << QStringLiteral("-240");
     peu->Separadors3D() << QStringLiteral("360");
-    auto* total = etiqueta(peu, QStringLiteral("Base 1.020,30"), 250, 5);
+    auto* total = EtiquetaDemo(peu, QStringLiteral("Base 1.020,30"), 250, 5);
     total->setAttribute(Qt::WA_TransparentForMouseEvents);
-    etiqueta(peu, QStringLiteral("IVA 102,03"), 370, 5);
-    etiqueta(peu, QStringLiteral("Total 1.122,33"), 720 - 230, 5);
+    EtiquetaDemo(peu, QStringLiteral("IVA 102,03"), 370, 5);
+    EtiquetaDemo(peu, QStringLiteral("Total 1.122,33"), 720 - 230, 5);
     auto* pla = new tZ72Separa(pagina);
     pla->setGeometry(10, 340, 720, 25);
     pla->SetColor(0x00057A05);
@@ -291,7 +283,7 @@ QWidget* CreaPaginaDemoPanells(QWidget* parent)
     pagines->addTab(paginaArbreiText(pagines), QStringLiteral("Árbol y texto"));
     pagines->addTab(paginaReixa(pagines), QStringLiteral("Rejilla"));
     auto* desactivada = new QWidget(pagines);
-    etiqueta(desactivada, QStringLiteral("Esta hoja no se puede elegir con el ratón."), 10, 10);
+    EtiquetaDemo(desactivada, QStringLiteral("Esta hoja no se puede elegir con el ratón."), 10, 10);
     const int i = pagines->addTab(desactivada, QStringLiteral("Deshabilitada"));
     pagines->setTabEnabled(i, false);
     return pagina;

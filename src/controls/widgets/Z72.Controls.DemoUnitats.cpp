@@ -2,6 +2,7 @@
 
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.ComboDiscs.h"
+#include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.TreeCarpetes.h"
 
@@ -11,31 +12,6 @@
 
 #include <memory>
 
-namespace {
-
-constexpr TColor kBlau = 0x00A05000u;
-constexpr TColor kVerd = 0x00208020u;
-constexpr TColor kGranat = 0x00202090u;
-
-tZ72Marc* marc(QWidget* pare, const QString& caption, TColor color, const QRect& geometria)
-{
-    auto* m = new tZ72Marc(pare);
-    m->SetCaption(caption);
-    m->SetColorMarc(color);
-    m->setGeometry(geometria);
-    return m;
-}
-
-tZ72Label* etiqueta(QWidget* pare, const QString& text, int x, int y)
-{
-    auto* l = new tZ72Label(pare);
-    l->SetCaption(text);
-    l->move(x, y);
-    return l;
-}
-
-}  // namespace
-
 QWidget* CreaPaginaDemoUnitats(QWidget* parent)
 {
     auto* pagina = new QWidget(parent);
@@ -43,12 +19,12 @@ QWidget* CreaPaginaDemoUnitats(QWidget* parent)
     pagina->resize(760, 520);
 
     // The two drive lists the dialogs use: every drive, and the special list with its options.
-    auto* unitats = marc(pagina, QStringLiteral("Unidades"), kBlau, QRect(10, 10, 370, 130));
-    etiqueta(unitats, QStringLiteral("Todas"), 10, 32);
+    auto* unitats = MarcDemo(pagina, QStringLiteral("Unidades"), kColorDemoBlau, QRect(10, 10, 370, 130));
+    EtiquetaDemo(unitats, QStringLiteral("Todas"), 10, 32);
     auto* totes = new TZ72ComboDiscs(unitats);
     totes->MostraNomesRemovibles = false;
     totes->setGeometry(110, 28, 250, 23);
-    etiqueta(unitats, QStringLiteral("Destino"), 10, 66);
+    EtiquetaDemo(unitats, QStringLiteral("Destino"), 10, 66);
     auto* especial = new TZ72ComboDiscs(unitats);
     especial->MostraCD = false;
     especial->MostraCDRW = false;
@@ -61,7 +37,7 @@ QWidget* CreaPaginaDemoUnitats(QWidget* parent)
     especial->setCurrentIndex(qMax(0, especial->count() - 1));
 
     // The CD writer as the backup finds it.
-    auto* cd = marc(pagina, QStringLiteral("Grabadora de CD"), kGranat, QRect(10, 150, 370, 140));
+    auto* cd = MarcDemo(pagina, QStringLiteral("Grabadora de CD"), kColorDemoGranat, QRect(10, 150, 370, 140));
     QString unitat, estat, carpeta, mida;
     {
         auto finestra = std::make_unique<QWidget>();
@@ -72,13 +48,13 @@ QWidget* CreaPaginaDemoUnitats(QWidget* parent)
         carpeta = burner.BurnArea();
         mida = QLocale().formattedDataSize(burner.BurnSize());
     }
-    etiqueta(cd, QStringLiteral("Unidad: ") + unitat, 10, 30);
-    etiqueta(cd, QStringLiteral("Estado: ") + estat, 10, 54);
-    etiqueta(cd, QStringLiteral("Carpeta: ") + carpeta, 10, 78);
-    etiqueta(cd, QStringLiteral("Preparado para grabar: ") + mida, 10, 102);
+    EtiquetaDemo(cd, QStringLiteral("Unidad: ") + unitat, 10, 30);
+    EtiquetaDemo(cd, QStringLiteral("Estado: ") + estat, 10, 54);
+    EtiquetaDemo(cd, QStringLiteral("Carpeta: ") + carpeta, 10, 78);
+    EtiquetaDemo(cd, QStringLiteral("Preparado para grabar: ") + mida, 10, 102);
 
     // The folder tree, opened at the user's folder.
-    auto* carpetes = marc(pagina, QStringLiteral("Carpetas"), kVerd, QRect(390, 10, 360, 500));
+    auto* carpetes = MarcDemo(pagina, QStringLiteral("Carpetas"), kColorDemoVerd, QRect(390, 10, 360, 500));
     auto* arbre = new tZ72TreeCarpetes(carpetes);
     arbre->SetMostraCorreuElectronic(true);
     arbre->setGeometry(10, 24, 340, 466);

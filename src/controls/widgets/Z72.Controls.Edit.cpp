@@ -611,7 +611,7 @@ bool tZ72Edit::teclaAvancada(QKeyEvent* e)
     }
     if (key == Qt::Key_End && fSimulaMemo && !valorIncomplet()) {
         const bool alFinal = p >= t.size() || (p == t.size() - 1 && !hasSelectedText()) || totSeleccionat;
-        if (alFinal && clicaBotoFi())
+        if (alFinal && ClicaBotoFiFormulari(this))
             return true;
     }
     if ((key == Qt::Key_Insert || key == Qt::Key_Home) && totSeleccionat && !t.isEmpty()
@@ -640,22 +640,6 @@ bool tZ72Edit::valorIncomplet() const
     if (fTipus == tHora)
         return t.size() != 5;
     return t.size() != 8 && !(t.size() == 10 && DataAmbAny4Digits);
-}
-
-// Clicks the form's first enabled "finish" speed button; false when it has none.
-bool tZ72Edit::clicaBotoFi()
-{
-    QWidget* form = window();
-    if (!form || form == this)
-        return false;
-    const QList<tZ72SpeedButton*> botons = form->findChildren<tZ72SpeedButton*>();
-    for (tZ72SpeedButton* b : botons) {
-        if (b->TipusBoto() == tZ72TSB_FIN && b->isEnabled()) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
 }
 
 // Enter and Backspace at the start: completes a date or time and moves to the next or previous

@@ -181,7 +181,6 @@ private:
     void PintaAmbCriteriBusca(QPainter& pintor);
     bool esPreguntaFormula() const;
     bool valorIncomplet() const;
-    bool clicaBotoFi();
     void aplicaAlineacio();
     void colocaBoto();
     void postaAlFormulari(int numero);

@@ -213,21 +213,6 @@ void tZ72Memo::clicaBotoF2(tZ72SpeedButton* boto)
     }
 }
 
-bool tZ72Memo::clicaBotoFi()
-{
-    QWidget* form = window();
-    if (!form || form == this)
-        return false;
-    const QList<tZ72SpeedButton*> botons = form->findChildren<tZ72SpeedButton*>();
-    for (tZ72SpeedButton* b : botons) {
-        if (b->TipusBoto() == tZ72TSB_FIN && b->isEnabled()) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- Focus ----------------------------------------------------------------------------------
 
 void tZ72Memo::focusInEvent(QFocusEvent* event)
@@ -355,7 +340,7 @@ bool tZ72Memo::teclaAvancada(QKeyEvent* e)
         const QString text = toPlainText();
         const bool alFinal = c.selectionStart() >= text.size();
         const bool fiLinia = !c.hasSelection() && c.position() < text.size() && text.at(c.position()) == u'\n';
-        if ((alFinal || fiLinia || totSeleccionat()) && clicaBotoFi())
+        if ((alFinal || fiLinia || totSeleccionat()) && ClicaBotoFiFormulari(this))
             return true;
     }
     if (key == Qt::Key_F2 && parentWidget()) {

@@ -92,7 +92,6 @@ private:
     void prenBotoF2();
     void retornaBotoF2();
     void clicaBotoF2(tZ72SpeedButton* boto);
-    bool clicaBotoFi();
     void demanaCorreccio(int valor);
     void aplicaColors();
     void pintaMarc();

@@ -1,4 +1,4 @@
-// Field lists of the company tables; generated layout, one Add per column in column order.
+// Field lists of the company tables, one Add per column in column order.
 #include "KD.Calc.Schema.Camps.h"
 
 #include "Z72.Util.Opcions.h"
@@ -198,68 +198,11 @@ void CampsKDCLI(tZ72DefinicioCamps& c)
     c.Add(QStringLiteral("OBSERVACIO"), tMemorandum, tcNormal, 10, 0, d_No);
 }
 
+// Pre-customers keep the customers' layout field for field, so that a row can be copied into a
+// customer; only the global-edit access of the accounting and risk fields differs.
 void CampsKDPCL(tZ72DefinicioCamps& c)
 {
-    c.Add(QStringLiteral("C_NUMERO"), tNumeric, tcPrimarykey, 5, 0, d_Lectura);
-    c.Add(QStringLiteral("C_EMPRESA"), tCaracter, tcNormal, 30, 0, d_Total);
-    c.Add(QStringLiteral("C_PERSONA"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_IDIOMA"), tNumeric, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_DOMICIL"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_LOCALID"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_CODPAIS"), tCaracter, tcNormal, 3, 0, d_Lectura);
-    c.Add(QStringLiteral("C_PAIS"), tCaracter, tcNormal, 20, 0, d_Lectura);
-    c.Add(QStringLiteral("C_TELEFONO"), tCaracter, tcNormal, 22, 0, d_Total);
-    c.Add(QStringLiteral("C_TELEFAX"), tCaracter, tcNormal, 14, 0, d_Total);
-    c.Add(QStringLiteral("C_E_MAIL"), tCaracter, tcNormal, 60, 0, d_Total);
-    c.Add(QStringLiteral("C_WEB"), tCaracter, tcNormal, 60, 0, d_Total);
-    c.Add(QStringLiteral("C_NOM_FIS"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_NIF"), tCaracter, tcNormal, 14, 0, d_Total);
-    c.Add(QStringLiteral("C_SUBCTA"), tSubcompte, tcNormal, 8, 0, d_No);
-    c.Add(QStringLiteral("C_DIVISA"), tCaracter, tcNormal, 2, 0, d_Lectura);
-    c.Add(QStringLiteral("C_TARIFA"), tNumeric, tcAdmetNull, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_CL_IVA"), tCaracter, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR1"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR2"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR3"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR4"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR5"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR6"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR7"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR8"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_MAR9"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DTO_GRAL"), tNumeric, tcAdmetNull, 4, 1, d_Total);
-    c.Add(QStringLiteral("C_DTO_PP"), tNumeric, tcAdmetNull, 4, 1, d_Total);
-    c.Add(QStringLiteral("C_RET_IRPF"), tNumeric, tcNormal, 4, 1, d_Total);
-    c.Add(QStringLiteral("C_CRED_CON"), tMoneda, tcNormal, 11, 2, d_Total);
-    c.Add(QStringLiteral("C_SIS_FACT"), tNumeric, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_SER_FAC"), tCaracter, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_COPIAS"), tNumeric, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_NUM_VEN"), tNumeric, tcAdmetNull, 2, 0, d_Total, VariantNull());
-    c.Add(QStringLiteral("C_GRUPO"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_NOM_ENV"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_DOM_ENV"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_LOC_ENV"), tCaracter, tcNormal, 40, 0, d_Total);
-    c.Add(QStringLiteral("C_ALB_VAL"), tCaracter, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_ALMACEN"), tNumeric, tcAdmetNull, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_RUTA_ENV"), tNumeric, tcAdmetNull, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_PORTES"), tCaracter, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_FOR_PAGO"), tCaracter, tcNormal, 7, 0, d_Total);
-    c.Add(QStringLiteral("C_DIAPAGOA"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_DIAPAGOB"), tNumeric, tcNormal, 2, 0, d_Total);
-    c.Add(QStringLiteral("C_FINI_VAC"), tData, tcAdmetNull, 8, 0, d_Total);
-    c.Add(QStringLiteral("C_FFIN_VAC"), tData, tcAdmetNull, 8, 0, d_Total);
-    c.Add(QStringLiteral("C_REM_BCO"), tNumeric, tcNormal, 4, 0, d_Total);
-    c.Add(QStringLiteral("C_IBAN_BCO"), tCaracter, tcNormal, 34, 0, d_Total);
-    c.Add(QStringLiteral("C_BIC_BCO"), tCaracter, tcNormal, 11, 0, d_Total);
-    c.Add(QStringLiteral("C_ENT_BCO"), tCaracter, tcNormal, 20, 0, d_Total);
-    c.Add(QStringLiteral("C_LOC_BCO"), tCaracter, tcNormal, 20, 0, d_Total);
-    c.Add(QStringLiteral("C_COMENTAR"), tCaracter, tcNormal, 35, 0, d_Total);
-    c.Add(QStringLiteral("C_IMPU_ESP"), tCaracter, tcNormal, 1, 0, d_Total);
-    c.Add(QStringLiteral("C_CLAVE"), tNumeric, tcNormal, 3, 0, d_Total);
-    c.Add(QStringLiteral("C_FAC_ANUA"), tMoneda, tcNormal, 13, 2, d_No);
-    c.Add(QStringLiteral("C_BENEFI"), tMoneda, tcNormal, 13, 2, d_Lectura);
-    c.Add(QStringLiteral("C_RIESGO"), tMoneda, tcNormal, 13, 2, d_No);
-    c.Add(QStringLiteral("C_IMPAGADO"), tMoneda, tcNormal, 13, 2, d_No);
-    c.Add(QStringLiteral("C_ULT_VEN"), tData, tcNormal, 8, 0, d_No);
-    c.Add(QStringLiteral("OBSERVACIO"), tMemorandum, tcNormal, 10, 0, d_No);
+    CampsKDCLI(c);
+    for (const char* nom : {"C_SUBCTA", "C_FAC_ANUA", "C_RIESGO", "C_IMPAGADO", "C_ULT_VEN"})
+        c.Find(QString::fromLatin1(nom))->Acces = d_No;
 }

@@ -1,4 +1,4 @@
-// Field lists of the company tables; generated layout, one Add per column in column order.
+// Field lists of the company tables, one Add per column in column order.
 #include "KD.Calc.Schema.Camps.h"
 
 #include "Z72.Util.Opcions.h"

@@ -1,0 +1,273 @@
+#include "Z72.Core.BDLock.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.DriverMySQL.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Opcions.h"
+#include "Z72.Util.Text.h"
+
+namespace {
+
+const QChar SenseInfoBloqueig(1);  // holder information meaning "no holder recorded"
+
+tZ72DadesDeThread& Principal()
+{
+    return *GLOB().ThreadPrincipal;
+}
+
+[[noreturn]] void TipusNoAcceptat()
+{
+    throw Exception(QStringLiteral("Tipo BD no aceptado para bloqueo"));
+}
+
+tZ72Opcions Parametres(const QString& parId)
+{
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("id"), parId);
+    return opcions;
+}
+
+// Whether a failure means that the link to the server is gone (and with it every lock the
+// session held).
+bool ConnexioPerduda(const dal::Connection& parConnexio, const dal::DbError& parError)
+{
+    return !parConnexio.Connected() || parError.isUnreachable();
+}
+
+dal::TransactionOptions OpcionsSenseEspera()
+{
+    dal::TransactionOptions opcions;
+    opcions.isolation = dal::Isolation::ReadCommittedRecordVersion;
+    opcions.wait = false;
+    return opcions;
+}
+
+}  // namespace
+
+tZ72BDLock::tZ72BDLock(QObject* aOwner)
+    : QObject(aOwner)
+{
+}
+
+tZ72BDLock::~tZ72BDLock()
+{
+    try {
+        Release_Lock();
+    } catch (...) {
+        // A destructor cannot report; the server frees the lock with the connection anyway.
+    }
+}
+
+bool tZ72BDLock::SenseBloqueigComu(tZ72TipusBaseDades parTipusBaseDades)
+{
+    return parTipusBaseDades == tZ72BD_ComuPrograma
+           && (GLOB().Programa() == QLatin1String("JOVRASTE") || !ProgramaComple().trimmed().isEmpty());
+}
+
+dal::Connection& tZ72BDLock::Connexio(tZ72TipusBaseDades parTipusBaseDades)
+{
+    return parTipusBaseDades == tZ72BD_Empresa ? Principal().GetConnexioEmpresa() : Principal().ConnexioComu();
+}
+
+QString tZ72BDLock::DonaNomBloqueig(const QString& parId, tZ72TipusBaseDades parTipusBaseDades)
+{
+    const tZ72DadesDeThread& principal = Principal();
+    // Named locks are global to the server: installations that share it under database
+    // prefixes keep their locks apart by the same prefixes as their databases.
+    const QString servidor = DonaCampN(principal.IPServidor, 1, QString(QChar(1)));
+    const QString prefix = DonaPrefixBD(servidor);
+    if (parTipusBaseDades == tZ72BD_Empresa)
+        return prefix + principal.Identitat().Programa2 + u'_' + principal.Exercici() + u'_' + principal.NumEmpresa()
+               + u'#' + parId;
+    return prefix + DonaPrefixBDComu(servidor) + principal.Identitat().Programa2B + u'#' + parId;
+}
+
+bool tZ72BDLock::Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseDades,
+                          const QString& parDadesInfoBloqueigPADURE)
+{
+    if (SenseBloqueigComu(parTipusBaseDades))
+        return true;
+    if (parTipusBaseDades != tZ72BD_Empresa && parTipusBaseDades != tZ72BD_ComuPrograma)
+        TipusNoAcceptat();
+    if (!fLockedID.isEmpty())
+        return false;
+    fTipusBaseDades = parTipusBaseDades;
+    fNomTaula = parTipusBaseDades == tZ72BD_Empresa ? Principal().Identitat().Programa2 + QStringLiteral("BLQ")
+                                                    : QStringLiteral("BLQ");
+    dal::Connection& connexio = Connexio(parTipusBaseDades);
+    if (Principal().Engine == te_MySql)
+        return Get_LockMySQL(connexio, parId, parDadesInfoBloqueigPADURE);
+    return Get_LockFireBird(connexio, parId, parDadesInfoBloqueigPADURE);
+}
+
+bool tZ72BDLock::Get_LockMySQL(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo)
+{
+    bool pres = false;
+    {
+        dal::Query query(parConnexio, QStringLiteral("SELECT GET_LOCK(:id,0)"));
+        query.SetParam(QStringLiteral("id"), DonaNomBloqueig(parId, fTipusBaseDades));
+        if (!query.Open())
+            throw Exception(query.LastError().message);
+        // 1: taken; 0: held by another session; null: error on the server.
+        pres = !query.Eof() && !query.IsNull(0) && query.Value(0).toInt() == 1;
+    }
+    if (!pres)
+        return false;
+    fLockedID = parId;
+    if (fTipusBaseDades == tZ72BD_Empresa && Principal().Identitat().Programa2 == QLatin1String("KD")
+        && parDadesInfo != QString(SenseInfoBloqueig)) {
+        tZ72Opcions parametres = Parametres(u'*' + parId);
+        parametres.fPosaValorOpcio(QStringLiteral("datos"), parDadesInfo);
+        // The insert fails when the holder row is already there; the update then rewrites it.
+        ExecutaSQLAmbParametres({QStringLiteral("INSERT INTO KDBLQ (B_ID,B_DATOS) VALUES (:id,:datos)")}, parametres,
+                                &parConnexio);
+        ExecutaSQLAmbParametres({QStringLiteral("UPDATE KDBLQ SET B_DATOS=:datos WHERE B_ID=:id")}, parametres,
+                                &parConnexio);
+    }
+    return true;
+}
+
+bool tZ72BDLock::Get_LockFireBird(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo)
+{
+    const QString upsert = QStringLiteral("UPDATE OR INSERT INTO ") + fNomTaula + QStringLiteral(" (B_ID) VALUES (:id)");
+    const QString select = QStringLiteral("SELECT * FROM ") + fNomTaula + QStringLiteral(" WHERE B_ID=:id");
+    const tZ72Opcions parametres = Parametres(parId);
+    fTransaction = std::make_unique<dal::Transaction>(parConnexio, OpcionsSenseEspera());
+    {
+        // Makes sure the lock row exists, committed, before the lock transaction starts. NO WAIT
+        // as well: while another workstation holds the row this fails at once instead of
+        // waiting for it; the outcome does not matter.
+        dal::Transaction previa(parConnexio, OpcionsSenseEspera());
+        if (ExecutaSQLAmbParametresTransaccio(&previa, {upsert, select}, parametres, &parConnexio))
+            previa.Commit();
+        else
+            previa.Rollback();
+    }
+    // Both statements conflict at once while another transaction holds the row; success leaves
+    // the row locked by fTransaction until release.
+    const bool pres = fTransaction->Start()
+                      && ExecutaSQLAmbParametresTransaccio(fTransaction.get(),
+                                                           {upsert, select + QStringLiteral(" WITH LOCK")},
+                                                           parametres, &parConnexio);
+    if (!pres) {
+        fTransaction.reset();
+        return false;
+    }
+    fLockedID = parId;
+    if (fTipusBaseDades == tZ72BD_Empresa && Principal().Identitat().Programa2 == QLatin1String("KD")
+        && parDadesInfo != QString(SenseInfoBloqueig)) {
+        // Committed at once, so that other workstations can read the holder while the lock row
+        // stays locked. A failure here leaves the lock held: only the holder's name is missing.
+        tZ72Opcions holder = Parametres(u'*' + parId);
+        holder.fPosaValorOpcio(QStringLiteral("datos"), parDadesInfo);
+        dal::Transaction escriptura(parConnexio, OpcionsSenseEspera());
+        if (ExecutaSQLAmbParametresTransaccio(
+                &escriptura, {QStringLiteral("UPDATE OR INSERT INTO KDBLQ (B_ID,B_DATOS) VALUES (:id,:datos)")}, holder,
+                &parConnexio))
+            escriptura.Commit();
+        else
+            escriptura.Rollback();
+    }
+    return true;
+}
+
+QString tZ72BDLock::Get_QuiBloqueja(const QString& parId, tZ72TipusBaseDades parTipusBaseDades)
+{
+    if (parTipusBaseDades != tZ72BD_Empresa)
+        TipusNoAcceptat();
+    if (Principal().Identitat().Programa2 != QLatin1String("KD"))
+        return QString();
+    tZ72ArrayOfVariant fila;
+    DonaPrimeraFilaAmbParametres(QStringLiteral("SELECT B_DATOS FROM KDBLQ WHERE B_ID=:id"), Parametres(u'*' + parId),
+                                 &Principal().GetConnexioEmpresa(), fila);
+    if (fila.isEmpty() || EsVariantNull(fila.at(0)))
+        return QString();
+    return fila.at(0).toString();
+}
+
+bool tZ72BDLock::HiHaAlgunBloqueig()
+{
+    if (fLockedID.isEmpty())
+        return false;
+    dal::Connection& connexio = Connexio(fTipusBaseDades);
+    if (Principal().Engine != te_MySql) {
+        // The row lock lives as long as the lock transaction.
+        if (!connexio.Connected() || !fTransaction || !fTransaction->Active()) {
+            OblidaBloqueig();
+            return false;
+        }
+        return true;
+    }
+    // A named lock lives as long as the server session that took it: ask whether this session
+    // still owns it (a lost link, or a connection opened again, means it is gone).
+    if (!connexio.Connected()) {
+        OblidaBloqueig();
+        return false;
+    }
+    dal::Query query(connexio, QStringLiteral("SELECT IS_USED_LOCK(:id)=CONNECTION_ID()"));
+    query.SetParam(QStringLiteral("id"), DonaNomBloqueig(fLockedID, fTipusBaseDades));
+    if (!query.Open()) {
+        if (ConnexioPerduda(connexio, query.LastError())) {
+            OblidaBloqueig();
+            return false;
+        }
+        return true;  // cannot tell: the lock is not known to be gone
+    }
+    if (!query.Eof() && !query.IsNull(0) && query.Value(0).toInt() == 1)
+        return true;
+    OblidaBloqueig();
+    return false;
+}
+
+void tZ72BDLock::OblidaBloqueig()
+{
+    fTransaction.reset();
+    fLockedID.clear();
+}
+
+void tZ72BDLock::Release_Lock()
+{
+    if (SenseBloqueigComu(fTipusBaseDades))
+        return;
+    if (fLockedID.isEmpty() && !fTransaction)
+        return;
+    dal::Connection& connexio = Connexio(fTipusBaseDades);
+    const QString id = fLockedID;
+    const bool ambFilaTitular = fTipusBaseDades == tZ72BD_Empresa
+                                && Principal().Identitat().Programa2 == QLatin1String("KD");
+    if (Principal().Engine == te_MySql) {
+        fLockedID.clear();
+        if (id.isEmpty() || !connexio.Connected())
+            return;
+        // The holder row goes first, while the lock is still ours: once released, the next
+        // holder may write its own.
+        if (ambFilaTitular)
+            ExecutaSQLAmbParametres({QStringLiteral("DELETE FROM KDBLQ WHERE (B_ID=:id)")}, Parametres(u'*' + id),
+                                    &connexio);
+        dal::Query query(connexio, QStringLiteral("SELECT RELEASE_LOCK(:id)"));
+        query.SetParam(QStringLiteral("id"), DonaNomBloqueig(id, fTipusBaseDades));
+        if (!query.Open() && !ConnexioPerduda(connexio, query.LastError()))
+            throw Exception(query.LastError().message);
+        return;
+    }
+    // Firebird: whatever happens below, the object ends free.
+    std::unique_ptr<dal::Transaction> transaccio = std::move(fTransaction);
+    fLockedID.clear();
+    if (!transaccio || !connexio.Connected())
+        return;
+    if (!transaccio->Rollback() || !transaccio->Start()) {
+        if (ConnexioPerduda(connexio, transaccio->LastError()))
+            return;
+        throw Exception(transaccio->LastError().message);
+    }
+    tZ72Opcions parametres = Parametres(id);
+    parametres.fPosaValorOpcio(QStringLiteral("id2"), ambFilaTitular ? u'*' + id : id);
+    ExecutaSQLAmbParametresTransaccio(
+        transaccio.get(), {QStringLiteral("DELETE FROM ") + fNomTaula + QStringLiteral(" WHERE (B_ID=:id) OR (B_ID=:id2)")},
+        parametres, &connexio);
+    if (!transaccio->Commit() && !ConnexioPerduda(connexio, transaccio->LastError()))
+        throw Exception(transaccio->LastError().message);
+}

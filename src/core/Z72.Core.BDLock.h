@@ -1,0 +1,64 @@
+#pragma once
+#include "Z72.Core.Dictionary.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace dal {
+class Connection;
+class Transaction;
+}
+
+// A logical lock between workstations on one object (an open document, the customer of a
+// document, a logged-in user), held on the database server: in the company database for a
+// company lock, in the program's common database otherwise. An attempt never waits: it takes the
+// lock at once or fails at once, and the caller may then ask who holds it. One object holds at
+// most one lock. Firebird keeps a row of the lock table locked by an open NO WAIT transaction;
+// MySQL takes a server-wide named lock (GET_LOCK) and writes the holder in a row. All work goes
+// through the main thread's connections (GLOB().ThreadPrincipal); use it from the main thread.
+class tZ72BDLock : public QObject {
+public:
+    explicit tZ72BDLock(QObject* aOwner = nullptr);
+    // Releases the lock held; errors of the release are swallowed here.
+    ~tZ72BDLock() override;
+    tZ72BDLock(const tZ72BDLock&) = delete;
+    tZ72BDLock& operator=(const tZ72BDLock&) = delete;
+
+    // Takes the lock parId (at most 16 characters; 15 when a holder is recorded) of a company or
+    // program-common database; parDadesInfoBloqueigPADURE is the holder recorded with a company
+    // lock (the user code), or the one-character text of code 1 for none. False when another
+    // holds it or this object already holds a lock. True without holding anything for a
+    // program-common lock while an add-on program runs. Raises Exception for another database
+    // kind and, on MySQL, when the lock query fails (a lost connection among others).
+    bool Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseDades, const QString& parDadesInfoBloqueigPADURE);
+    // The holder recorded with the company lock parId; empty when none. Raises Exception for a
+    // kind other than company.
+    QString Get_QuiBloqueja(const QString& parId, tZ72TipusBaseDades parTipusBaseDades);
+    // Whether this object holds a lock. A lock whose connection was lost is gone on the server:
+    // the object then drops it and answers false.
+    bool HiHaAlgunBloqueig();
+    // Frees the lock held, if any. A lock lost with its connection is simply dropped.
+    void Release_Lock();
+
+    // The caller's id of the lock held; empty when none.
+    QString LockedID() const { return fLockedID; }
+
+    // The server-wide name of a MySQL named lock: for a company lock the module code, "_", the
+    // fiscal year, "_", the company number, "#" and the id ("KD_2019_0001#cap=15"); for a
+    // program-common lock the product code, "#" and the id. A server address whose server field
+    // carries database prefixes (installations sharing one MySQL server) puts them in front.
+    static QString DonaNomBloqueig(const QString& parId, tZ72TipusBaseDades parTipusBaseDades);
+
+private:
+    static bool SenseBloqueigComu(tZ72TipusBaseDades parTipusBaseDades);
+    static dal::Connection& Connexio(tZ72TipusBaseDades parTipusBaseDades);
+    bool Get_LockMySQL(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo);
+    bool Get_LockFireBird(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo);
+    void OblidaBloqueig();
+
+    QString fLockedID;
+    std::unique_ptr<dal::Transaction> fTransaction;
+    QString fNomTaula;
+    tZ72TipusBaseDades fTipusBaseDades = tZ72BD_Empresa;
+};

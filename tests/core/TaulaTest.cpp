@@ -1,0 +1,344 @@
+#include "MotorsProva.h"
+#include "TestSupport.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.Taula.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The post error of fn; kind bdErr_No when it raises none.
+tZ72TaulaExcepcio ErrorPost(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const tZ72TaulaExcepcio& e) {
+        return e;
+    }
+    return tZ72TaulaExcepcio(QString(), QString(), bdErr_No);
+}
+
+// A store table, a stock table that refers to it and must name each row, on each engine: the
+// dataset on the company connection, another workstation on a second connection.
+class Taula : public ::testing::TestWithParam<motorsprova::Motor> {
+protected:
+    void SetUp() override
+    {
+        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
+            if (testsupport::UnderCI())
+                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
+        }
+        context.IPServidor = ip;
+        context.InicialitzaDefinicioTaules(QString(), true);
+        context.SetLUsuari("X");
+        ASSERT_TRUE(context.ObraBDComu());
+        dal::Connection c;
+        ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
+        ASSERT_TRUE(c.ExecSQL("CREATE TABLE KDALM (C_ALMACEN VARCHAR(5) NOT NULL PRIMARY KEY, A_NOM VARCHAR(20))"));
+        ASSERT_TRUE(c.ExecSQL("CREATE TABLE KDSTK (S_ID INTEGER NOT NULL PRIMARY KEY, C_ALMACEN VARCHAR(5), "
+                              "U_NOMBRE VARCHAR(20) NOT NULL, CONSTRAINT FOREIGN_KEY_KDSTK_C_ALMACEN "
+                              "FOREIGN KEY (C_ALMACEN) REFERENCES KDALM (C_ALMACEN))"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDALM VALUES ('C3', 'Terraza')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDALM VALUES ('A1', 'Central')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDALM VALUES ('B2', 'Bar')"));
+        c.Close();
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2019", "1", context.ConnexioEmpresa()));
+        altra.Params() = context.ConnexioEmpresa().Params();
+        ASSERT_TRUE(altra.Open());
+    }
+
+    void TearDown() override
+    {
+        altra.Close();
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+        if (GetParam() == motorsprova::Motor::MySQL)
+            motorsprova::EsborraBasesMySQL(ip);
+    }
+
+    QString NomDe(const char* codi)
+    {
+        dal::Query q(altra, "SELECT A_NOM FROM KDALM WHERE C_ALMACEN = :C");
+        q.SetParam("C", codi);
+        return q.Open() && !q.Eof() ? q.Value(0).toString() : QString("<none>");
+    }
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+    dal::Connection altra;
+    QString ip;
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, Taula, MOTORS_PROVA);
+
+TEST_P(Taula, BrowsesLocatesEditsAppendsAndDeletes)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM";
+    t.Open();
+    ASSERT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(t.KeyFields(), QStringList{"C_ALMACEN"});
+    EXPECT_EQ(t.FieldCount(), 2);
+    EXPECT_THROW(t.FieldByName("NO_EXISTE"), Exception);
+
+    ASSERT_TRUE(t.Locate("c_almacen", {"B2"}));
+    EXPECT_EQ(t.FieldByName("a_nom").toString(), "Bar");
+    EXPECT_FALSE(t.Locate("C_ALMACEN", {"ZZ"}));
+    EXPECT_EQ(t.FieldByName("C_ALMACEN").toString(), "B2");
+
+    t.Edit();
+    t.SetFieldByName("A_NOM", "Barra");
+    t.Post();
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(NomDe("B2"), "Barra");
+
+    t.Append();
+    t.SetFieldByName("C_ALMACEN", "D4");
+    t.SetFieldByName("A_NOM", "Bodega");
+    t.Post();
+    EXPECT_EQ(NomDe("D4"), "Bodega");
+    EXPECT_EQ(t.RecordCount(), 4);
+    EXPECT_EQ(t.FieldByName("A_NOM").toString(), "Bodega");
+
+    // Cancel forgets the edit buffer.
+    t.Edit();
+    t.SetFieldByName("A_NOM", "Nada");
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName("A_NOM").toString(), "Bodega");
+
+    // Moving posts the record being edited.
+    t.First();
+    ASSERT_EQ(t.FieldByName("C_ALMACEN").toString(), "A1");
+    t.Edit();
+    t.SetFieldByName("A_NOM", "Principal");
+    t.Next();
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(NomDe("A1"), "Principal");
+
+    ASSERT_TRUE(t.Locate("C_ALMACEN", {"A1"}));
+    t.Delete();
+    EXPECT_EQ(NomDe("A1"), "<none>");
+    EXPECT_EQ(t.RecordCount(), 3);
+
+    // The extra condition applies to the rows read.
+    tZ72Taula filtrada(context.ConnexioEmpresa());
+    filtrada.TableName = "KDALM";
+    filtrada.Q8CustomWhere = "C_ALMACEN <> 'C3'";
+    filtrada.Open();
+    EXPECT_EQ(filtrada.RecordCount(), 2);
+    EXPECT_FALSE(filtrada.Locate("C_ALMACEN", {"C3"}));
+}
+
+TEST_P(Taula, NameThatIsNoIdentifierIsRefused)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM; DROP TABLE KDALM";
+    EXPECT_THROW(t.Open(), Exception);
+    EXPECT_EQ(NomDe("A1"), "Central");
+}
+
+TEST_P(Taula, RepeatedKeyLeavesBrowseState)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM";
+    t.Open();
+    t.Append();
+    t.SetFieldByName("C_ALMACEN", "A1");
+    t.SetFieldByName("A_NOM", "Otro");
+    const tZ72TaulaExcepcio e = ErrorPost([&] { t.Post(); });
+    EXPECT_EQ(e.TipusError, bdErr_ClaveRepetida) << e.message().toStdString();
+    EXPECT_EQ(e.CampError, "");
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(NomDe("A1"), "Central");
+}
+
+TEST_P(Taula, MissingReferencedRecordNamesTheField)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDSTK";
+    t.Open();
+    t.Append();
+    t.SetFieldByName("S_ID", 1);
+    t.SetFieldByName("C_ALMACEN", "XX");
+    t.SetFieldByName("U_NOMBRE", "Vino");
+    const tZ72TaulaExcepcio e = ErrorPost([&] { t.Post(); });
+    EXPECT_EQ(e.TipusError, bdErr_ClaveForaneaNoExistente) << e.message().toStdString();
+    EXPECT_EQ(e.CampError, "C_ALMACEN");
+    EXPECT_EQ(t.State(), dsBrowse);
+}
+
+TEST_P(Taula, RequiredFieldWithoutValue)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDSTK";
+    t.Open();
+    t.Append();
+    t.SetFieldByName("S_ID", 1);
+    t.SetFieldByName("C_ALMACEN", "A1");
+    const tZ72TaulaExcepcio e = ErrorPost([&] { t.Post(); });
+    EXPECT_EQ(e.TipusError, bdErr_CampoNotNULL);
+    EXPECT_EQ(e.CampError, "U_NOMBRE");
+    EXPECT_EQ(e.message(), "Field 'U_NOMBRE' must have a value");
+    EXPECT_EQ(t.State(), dsBrowse);
+}
+
+TEST_P(Taula, RowChangedByAnotherUser)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM";
+    t.Open();
+    ASSERT_TRUE(t.Locate("C_ALMACEN", {"B2"}));
+    ASSERT_TRUE(altra.ExecSQL("DELETE FROM KDALM WHERE C_ALMACEN = 'B2'"));
+    t.Edit();
+    t.SetFieldByName("A_NOM", "Barra");
+    const tZ72TaulaExcepcio e = ErrorPost([&] { t.Post(); });
+    EXPECT_EQ(e.TipusError, bdErr_NingunRegistroActualizado);
+    EXPECT_EQ(t.State(), dsBrowse);
+
+    // Posting the values a row already holds is no conflict (MySQL counts matched rows).
+    ASSERT_TRUE(t.Locate("C_ALMACEN", {"C3"}));
+    t.Edit();
+    t.SetFieldByName("A_NOM", "Terraza");
+    EXPECT_NO_THROW(t.Post());
+}
+
+TEST_P(Taula, RecordByRecordRereadsBeforeMovingAndRollsBackOnOpen)
+{
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM";
+    t.Q8CustomWhere = "C_ALMACEN IN ('A1', 'B2', 'C3')";
+    ASSERT_TRUE(context.ConnexioEmpresa().StartTransaction());
+    t.ModeRelecturaRegAReg(true);
+    t.Open();
+    EXPECT_FALSE(context.ConnexioEmpresa().InTransaction());
+    ASSERT_TRUE(t.Locate("C_ALMACEN", {"A1"}));
+
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDALM SET A_NOM = 'Cambiado' WHERE C_ALMACEN = 'B2'"));
+    t.Next();
+    EXPECT_EQ(t.FieldByName("C_ALMACEN").toString(), "B2");
+    EXPECT_EQ(t.FieldByName("A_NOM").toString(), "Cambiado");
+
+    // Without the mode the rows stay as read.
+    t.ModeRelecturaRegAReg(false);
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDALM SET A_NOM = 'Otra vez' WHERE C_ALMACEN = 'C3'"));
+    t.Next();
+    EXPECT_EQ(t.FieldByName("A_NOM").toString(), "Terraza");
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+
+    // And a transaction left open survives an ordinary open.
+    ASSERT_TRUE(context.ConnexioEmpresa().StartTransaction());
+    tZ72Taula normal(context.ConnexioEmpresa());
+    normal.TableName = "KDALM";
+    normal.Open();
+    EXPECT_TRUE(context.ConnexioEmpresa().InTransaction());
+    context.ConnexioEmpresa().Rollback();
+}
+
+TEST(TaulaMode, FetchOptionsOfEachMode)
+{
+    dal::Connection c;
+    tZ72Taula t(c);
+    EXPECT_FALSE(t.fModeRegAReg);
+    EXPECT_EQ(t.OpcionsLectura().RowsetSize, 50);
+    t.ModeRelecturaRegAReg(true);
+    EXPECT_TRUE(t.fModeRegAReg);
+    EXPECT_EQ(t.OpcionsLectura().TipusCursor, tZ72OpcionsLectura::Dinamic);
+    EXPECT_TRUE(t.OpcionsLectura().FinestraParanoica);
+    EXPECT_EQ(t.OpcionsLectura().RowsetSize, 1);
+    EXPECT_EQ(t.OpcionsLectura().RecsMax, 1);
+    t.ModeRelecturaRegAReg(false);
+    EXPECT_EQ(t.OpcionsLectura().TipusCursor, tZ72OpcionsLectura::Automatic);
+    EXPECT_FALSE(t.OpcionsLectura().FinestraParanoica);
+    EXPECT_EQ(t.OpcionsLectura().RowsetSize, 50);
+    EXPECT_EQ(t.OpcionsLectura().RecsMax, -1);
+}
+
+// Messages as the engines word them, translated without a server.
+TEST(TaulaErrors, EngineFailuresByCodeAndMessage)
+{
+    struct Cas {
+        const char* nom;
+        dal::Engine engine;
+        dal::ErrorKind kind;
+        QList<qint64> codis;
+        const char* sqlState;
+        QString missatge;
+        const char* taula;
+        tZ72BDError tipus;
+        const char* camp;
+    };
+    const QString fkFb = "violation of FOREIGN KEY constraint \"%1\" on table \"%2\"\n"
+                         "Foreign key reference target does not exist";
+    const Cas casos[] = {
+        {"fb duplicate", dal::Engine::Firebird, dal::ErrorKind::Other, {335544665, 335545072}, "23000",
+         "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"KDALM\"", "KDALM", bdErr_ClaveRepetida, ""},
+        {"fb fk short table", dal::Engine::Firebird, dal::ErrorKind::Other, {335544466, 335544838}, "23000",
+         fkFb.arg("FOREIGN_KEY_KDSTK_C_ALMACEN", "KDSTK"), "KDSTK", bdErr_ClaveForaneaNoExistente, "C_ALMACEN"},
+        {"fb fk long table", dal::Engine::Firebird, dal::ErrorKind::Other, {335544466}, "23000",
+         fkFb.arg("FOREIGN_KEY_KDLINEASALB_C_ALMACEN", "KDLINEASALB"), "KDLINEASALB", bdErr_ClaveForaneaNoExistente,
+         "C_ALMACEN"},
+        {"fb fk other name", dal::Engine::Firebird, dal::ErrorKind::Other, {335544466}, "23000",
+         fkFb.arg("FK_1", "KDSTK"), "KDSTK", bdErr_ClaveForaneaNoExistente, ""},
+        {"fb null fb3", dal::Engine::Firebird, dal::ErrorKind::Other, {335544347}, "23000",
+         "validation error for column \"KDSTK\".\"U_NOMBRE\", value \"*** null ***\"", "KDSTK", bdErr_CampoNotNULL,
+         "U_NOMBRE"},
+        {"fb other", dal::Engine::Firebird, dal::ErrorKind::Other, {335544569}, "42000", "Dynamic SQL Error", "KDSTK",
+         bdErr_Otro, ""},
+        {"fb lock", dal::Engine::Firebird, dal::ErrorKind::LockConflict, {335544345}, "40001",
+         "lock conflict on no wait transaction", "KDSTK", bdErr_Otro, ""},
+        {"my duplicate", dal::Engine::MySQL, dal::ErrorKind::Other, {1062}, "23000",
+         "Duplicate entry 'A1' for key 'PRIMARY'", "KDALM", bdErr_ClaveRepetida, ""},
+        {"my fk", dal::Engine::MySQL, dal::ErrorKind::Other, {1452}, "23000",
+         "Cannot add or update a child row: a foreign key constraint fails (`kd`.`KDCAP`, CONSTRAINT `FK_CAP` "
+         "FOREIGN KEY (`V_NUM_CAP`) REFERENCES `KDCAB` (`V_NUM`))",
+         "KDCAP", bdErr_ClaveForaneaNoExistente, "V_NUM_CAP"},
+        {"my other without fk", dal::Engine::MySQL, dal::ErrorKind::Other, {1146}, "42S02",
+         "Table 'kd.KDXXX' doesn't exist", "KDXXX", bdErr_Otro, ""},
+        {"my null", dal::Engine::MySQL, dal::ErrorKind::Other, {1048}, "23000", "Column 'U_NOMBRE' cannot be null",
+         "KDSTK", bdErr_CampoNotNULL, "U_NOMBRE"},
+        {"my lock", dal::Engine::MySQL, dal::ErrorKind::LockTimeout, {1205}, "HY000",
+         "Lock wait timeout exceeded; FOREIGN KEY (`X`)", "KDSTK", bdErr_Otro, ""},
+        {"no engine", dal::Engine::None, dal::ErrorKind::Other, {1062}, "23000", "Duplicate entry", "KDALM", bdErr_Otro,
+         ""},
+    };
+    for (const Cas& cas : casos) {
+        dal::DbError error;
+        error.kind = cas.kind;
+        error.engineCodes = cas.codis;
+        error.engineCode = cas.codis.first();
+        error.sqlState = cas.sqlState;
+        error.message = cas.missatge;
+        const tZ72TaulaExcepcio e = TraduixErrorBDPost(error, cas.engine, cas.taula);
+        EXPECT_EQ(e.TipusError, cas.tipus) << cas.nom;
+        EXPECT_EQ(e.CampError, cas.camp) << cas.nom;
+        EXPECT_EQ(e.message(), cas.missatge) << cas.nom;
+    }
+}
+
+TEST(TaulaErrors, DatasetFailuresByMessage)
+{
+    struct Cas {
+        QString missatge;
+        tZ72BDError tipus;
+        QString camp;
+    };
+    const Cas casos[] = {
+        {"Field 'U_NOMBRE' must have a value", bdErr_CampoNotNULL, "U_NOMBRE"},
+        {"Update failed: the record has been changed/deleted by another user", bdErr_NingunRegistroActualizado, ""},
+        {"Field 'U_NOMBRE' not found", bdErr_Otro, ""},
+        {"Dataset not in edit or insert mode", bdErr_Otro, ""},
+    };
+    for (const Cas& cas : casos) {
+        const tZ72TaulaExcepcio e = TraduixErrorDatasetPost(cas.missatge);
+        EXPECT_EQ(e.TipusError, cas.tipus) << cas.missatge.toStdString();
+        EXPECT_EQ(e.CampError, cas.camp) << cas.missatge.toStdString();
+    }
+}
