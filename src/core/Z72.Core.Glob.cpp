@@ -1,5 +1,7 @@
 #include "Z72.Core.Glob.h"
 
+#include "Z72.Core.BDLock.h"
+
 #include "Z72.Core.Data.h"
 #include "Z72.Core.SQL.h"
 #include "Z72.Util.Exception.h"
@@ -30,6 +32,7 @@ tZ72MissatgeEvent::tZ72MissatgeEvent(int parNumero, const QVariant& parWParam, c
 
 tZ72GLOB::tZ72GLOB()
     : ThreadPrincipal(std::make_unique<tZ72DadesDeThread>()),
+      LockUsuariPerThreadPrincipal(std::make_unique<tZ72BDLock>()),
       UltimWBTRAoWBEMPusataInformes(VariantNull()),
       UltimWBTRAusataInformes(VariantNull()),
       UltimWBEMPusataInformes(VariantNull())

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QObject;
+class tZ72BDLock;
 namespace dal {
 class Connection;
 }
@@ -79,6 +80,9 @@ public:
     // The main thread's database context; created first, owned. Its identity holds the product
     // name and codes below.
     std::unique_ptr<tZ72DadesDeThread> ThreadPrincipal;
+    // The logged-in user's own lock ("user in use" between workstations); released before the
+    // main context goes.
+    std::unique_ptr<tZ72BDLock> LockUsuariPerThreadPrincipal;
 
     // Product identity (kept in ThreadPrincipal's identity so the context names its databases
     // and tables by it). SetPrograma also gives the name to captions (SetNomPrograma).

@@ -1,5 +1,6 @@
 #include "MotorsProva.h"
 #include "TestSupport.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
@@ -277,4 +278,12 @@ TEST_P(Protocol, UserRowUpdatesBindTheirValues)
     context.TancaBDComu();
     glob->GravaDataUsuari();
     glob->MarcaUsuariActiu("X", true);
+}
+
+// The global state owns the logged-in user's lock from the start, holding nothing.
+TEST(GlobLock, UserLockExistsAndHoldsNothing)
+{
+    tZ72GLOBInstancia glob;
+    ASSERT_NE(glob->LockUsuariPerThreadPrincipal, nullptr);
+    EXPECT_FALSE(glob->LockUsuariPerThreadPrincipal->HiHaAlgunBloqueig());
 }
