@@ -46,20 +46,13 @@ tZ72BDEstructuraTaulaCampExtraCanvi Canvi(const QString& antic, tZ72TipusDada an
 }
 
 // A company database on each engine with KDART and KDSIN made by hand, holding user columns.
-class CampsUsuari : public ::testing::TestWithParam<motorsprova::Motor> {
+class CampsUsuari : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&TaulesCampsUsuari);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext(&TaulesCampsUsuari);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         const char* memo = MySQL() ? "LONGTEXT" : "BLOB SUB_TYPE TEXT";
@@ -104,10 +97,6 @@ protected:
         return q.Open() && !q.Eof() ? q.Value(0) : QVariant(QString("(error)"));
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-    QString ip;
 };
 
 }  // namespace

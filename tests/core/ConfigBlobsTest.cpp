@@ -51,19 +51,13 @@ void GravaBytes(quint8 parAmbit, const QString& parIdent, const QString& parUsua
 
 // The main context on each engine with its common database (CONFIG) and company 2019/1 holding
 // the company table KDCNF.
-class Blobs : public ::testing::TestWithParam<motorsprova::Motor> {
+class Blobs : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         // The memo as each engine's table DDL makes it.
@@ -85,10 +79,6 @@ protected:
         motorsprova::EsborraBasesMySQL(ip);
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-    QString ip;
 };
 
 }  // namespace

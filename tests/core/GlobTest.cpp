@@ -119,20 +119,13 @@ TEST(Glob, ChildThatRefusesKeepsTheCompanyAndComesToTheFront)
 namespace {
 
 // The global state on each engine with the test's company tables, user "X", a main window.
-class Protocol : public ::testing::TestWithParam<motorsprova::Motor> {
+class Protocol : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&h9test::TaulesEmpresaProva);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext(&h9test::TaulesEmpresaProva);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         glob->SetFinestraPrincipal(&principal);
     }
 
@@ -145,11 +138,7 @@ protected:
         motorsprova::EsborraBasesMySQL(ip);
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
     Finestra principal;
-    QString ip;
 };
 
 }  // namespace

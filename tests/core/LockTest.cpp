@@ -79,19 +79,13 @@ const bool EstacioRegistrada = [] {
 
 // The locks on each engine: company KD 2019/1 with its lock table, and a lock table of a
 // second module code.
-class Bloquejos : public ::testing::TestWithParam<Motor> {
+class Bloquejos : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         {
             dal::Connection c;
             ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
@@ -159,10 +153,6 @@ protected:
         return true;
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-    QString ip;
     std::vector<std::unique_ptr<QProcess>> estacions;
 };
 

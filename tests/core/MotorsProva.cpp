@@ -144,4 +144,19 @@ void ComprovaEmpresaInexistent(tZ72BD_Driver& driver, const QString& ip)
     EXPECT_EQ(driver.Driver_DonaConnexionsActives(cap, "KD", ip, "2030", "1", "C"), 0);
 }
 
+void EntornMotor::PreparaContext(const tZ72HookTaulesEmpresa& hook)
+{
+    if (!AdrecaMotor(GetParam(), context.Engine, ip)) {
+        if (testsupport::UnderCI())
+            FAIL() << "the test server of " << NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no test server (scripts/test-servers start)";
+    }
+    context.IPServidor = ip;
+    if (hook)
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa(hook);
+    context.InicialitzaDefinicioTaules(QString(), true);
+    context.SetLUsuari(QStringLiteral("X"));
+    ASSERT_TRUE(context.ObraBDComu());
+}
+
 }  // namespace motorsprova

@@ -1,5 +1,9 @@
 #pragma once
+#include "TestSupport.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Dictionary.h"
 #include "Z72.Core.DriverTypes.h"
+#include "Z72.Core.Glob.h"
 
 #include <QString>
 #include <functional>
@@ -30,6 +34,20 @@ bool AdrecaMotor(Motor motor, tZ72Engine& engine, QString& ip, QString* host = n
 
 // Drops every database of a MySQL address's prefix (nothing for an address without one).
 void EsborraBasesMySQL(const QString& ip);
+
+// A temporary install root and the global state whose main context works on the test's engine.
+class EntornMotor : public ::testing::TestWithParam<Motor> {
+protected:
+    // Points the main context at the engine (skips the test without its server, fails it under
+    // CI), gives it the company tables of hook, user "X" and opens the common database. Callers
+    // return when IsSkipped() or HasFatalFailure() afterwards.
+    void PreparaContext(const tZ72HookTaulesEmpresa& hook = {});
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+    QString ip;
+};
 
 // The message of the Exception that fn raises; empty when it raises none.
 QString Error(const std::function<void()>& fn);

@@ -33,20 +33,13 @@ void TaulesLectors(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*)
 }
 
 // The readers on each engine: the main context's company database and another user's connection.
-class Lectors : public ::testing::TestWithParam<motorsprova::Motor> {
+class Lectors : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&TaulesLectors);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext(&TaulesLectors);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         const char* memo = GetParam() == motorsprova::Motor::MySQL ? "LONGTEXT" : "BLOB SUB_TYPE TEXT";
@@ -74,11 +67,7 @@ protected:
         motorsprova::EsborraBasesMySQL(ip);
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
     dal::Connection altra;  // another user's connection to the same company
-    QString ip;
 };
 
 }  // namespace

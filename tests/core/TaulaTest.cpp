@@ -21,19 +21,13 @@ tZ72TaulaExcepcio ErrorPost(const std::function<void()>& fn)
 
 // A store table, a stock table that refers to it and must name each row, on each engine: the
 // dataset on the company connection, another workstation on a second connection.
-class Taula : public ::testing::TestWithParam<motorsprova::Motor> {
+class Taula : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         ASSERT_TRUE(c.ExecSQL("CREATE TABLE KDALM (C_ALMACEN VARCHAR(5) NOT NULL PRIMARY KEY, A_NOM VARCHAR(20))"));
@@ -65,11 +59,7 @@ protected:
         return q.Open() && !q.Eof() ? q.Value(0).toString() : QString("<none>");
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
     dal::Connection altra;
-    QString ip;
 };
 
 }  // namespace

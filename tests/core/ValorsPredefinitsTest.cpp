@@ -228,19 +228,13 @@ TEST_F(ValorsPredefinits, MoneyAndDateVariables)
 namespace {
 
 // User-field defaults that query the company database, on each engine.
-class ValorsPredefinitsSQL : public ::testing::TestWithParam<motorsprova::Motor> {
+class ValorsPredefinitsSQL : public motorsprova::EntornMotor {
 protected:
     void SetUp() override
     {
-        if (!motorsprova::AdrecaMotor(GetParam(), context.Engine, ip)) {
-            if (testsupport::UnderCI())
-                FAIL() << "the test server of " << motorsprova::NomMotor({GetParam(), 0}) << " is not set";
-            GTEST_SKIP() << "no test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ip;
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari("X");
-        ASSERT_TRUE(context.ObraBDComu());
+        PreparaContext();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         ASSERT_TRUE(c.ExecSQL("CREATE TABLE KDALM (C_ALMACEN VARCHAR(5) NOT NULL PRIMARY KEY, A_NOM VARCHAR(20))"));
@@ -264,10 +258,6 @@ protected:
         return q.Open() ? q.Value(0).toInt() : -1;
     }
 
-    testsupport::TempInstallRoot root;
-    tZ72GLOBInstancia glob;
-    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-    QString ip;
 };
 
 }  // namespace
