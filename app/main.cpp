@@ -4,12 +4,12 @@
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
 #include "Z72.Core.Arrenca.h"
-#include "Z72.Core.DialegsQt.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
-#include "Z72.Shell.Splash.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Splash.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
 
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
 
     if (!InicialitzaEntorn(*glob))
         return 1;
-    InstallaDialegsQt();
+    InstallaMissatgesFramework();
     VQInicialitzaGlobalsPrograma(*glob);
     InstallaAvaluadorValorsPredefinits();
     // The company database: its tables and the values a new company starts with.
@@ -180,15 +180,14 @@ int main(int argc, char** argv)
             AvisaNoDisponible(QStringLiteral("actualización de módulos (/actualiza:)"));
             codiSortida = 1;
         } else {
-            TZ72FinestraSplash splash(glob->Programa());
-            splash.MostraFinestra(true);
+            TZ72FinestraSplash::MostraFinestra(true);
             TVQMainF finestra(principal);
-            tZ72HooksArrenca hooks = HooksArrencaQt(principal, &splash, &finestra);
+            tZ72HooksArrenca hooks = HooksArrencaQt(principal, &finestra);
             hooks.ObraLlibreriaIdioma = [dades](const QString& programa2B, int idioma) {
                 return CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
             };
             const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
-            splash.Amaga();
+            TZ72FinestraSplash::MostraFinestra(false);
             if (r.Continua) {
                 finestra.RefrescaBarraEstat();
                 finestra.show();

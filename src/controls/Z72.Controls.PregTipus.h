@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Z72.Core.TipusDada.h"
+
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 // Field-prompt types. Question definitions store the type as a one-byte
 // ordinal, so members keep their order; new types go at the end.
@@ -270,3 +274,32 @@ enum tZ72TipusInicialitzacio : std::uint8_t {
     tZ72iValorActual = 4,
     tZ72iValorActualNoEnabled = 5,
 };
+
+// What a field-prompt type sets on its edit and on the prompt. A setting of -1 (or nullptr for
+// a table) is not touched by the type, except the valid characters: nullptr there means any
+// character.
+struct tZ72PregConfiguracio {
+    tZ72TipusDada TipusEditor;
+    int MaxLength;
+    int Longitud;                 // -1: kept
+    int LongitudDecimals;         // -1: kept
+    const char* CaractersValids;  // the only characters accepted; nullptr: any
+    int Majuscules;               // forced upper case: -1 kept, 0 off, 1 on
+    bool SenseFormat;             // display formatting off
+    bool AlineacioDreta;          // forced right alignment
+    int Width;                    // width of the whole prompt; 0: the current one
+    int MostrarDescripcio;        // -1 kept, 0 hidden, 1 shown
+    int CodiBusca;                // lookup code sent with F3; 0: none (or by table below)
+    const char* TaulaBusca;       // the generic lookup of this dictionary table, when set
+};
+
+// The settings of a type (an out-of-range type gives those of the sub-account type).
+const tZ72PregConfiguracio& ConfiguracioPregTipus(tZ72PregTipus tipus);
+
+// The lookup request F3 opens for a type: a code of the 10000 range, the position of a table in
+// the dictionary (-1 when the dictionary lacks it), or 0 for none. parPrograma2 is the running
+// module code; parQuinaTaulaEs answers a table's dictionary position.
+int RetornaMSG_BUSCAAssociat(tZ72PregTipus tipus, const QString& parPrograma2,
+                             const std::function<int(const QString&)>& parQuinaTaulaEs);
+// The same for the running program: module code and dictionary of the main thread's context.
+int RetornaMSG_BUSCAAssociat(tZ72PregTipus tipus);

@@ -4,10 +4,16 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Preg.h"
 #include "Z72.Controls.SeleccioData.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
+#include "Z72.Tractaments.AssistentFormaCobro.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -35,6 +41,14 @@ protected:
     }
 };
 
+// A message parameter: a text as it stands, or a language text id.
+QString TextDeParametre(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return v.isValid() ? DonaTextIdioma(v.toInt()) : QString();
+}
+
 }  // namespace
 
 TVQMainF::TVQMainF(tZ72DadesDeThread& principal, QWidget* parent)
@@ -57,8 +71,14 @@ TVQMainF::TVQMainF(tZ72DadesDeThread& principal, QWidget* parent)
     statusBar()->addPermanentWidget(fLUsuari);
     RefrescaBarraEstat();
     resize(1024, 700);
-    if (ExisteixGLOB())
+    SetAreaMDI(fAreaMDI);
+    if (ExisteixGLOB()) {
         GLOB().SetFinestraPrincipal(this);
+        GLOB().OnTancaFillaMDI = [](QObject* filla) {
+            if (auto* w = qobject_cast<QWidget*>(filla))
+                w->close();
+        };
+    }
 }
 
 TVQMainF::~TVQMainF()
@@ -95,6 +115,23 @@ bool TVQMainF::event(QEvent* e)
         RefrescaBarraEstat();
         return true;
     }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_MostraMissatge)) {
+        // An information box on behalf of code below the windows: text and caption as texts or
+        // as language text ids.
+        auto* m = static_cast<tZ72MissatgeEvent*>(e);
+        MostraMissatge(TextDeParametre(m->WParam), mtInformation, mbOK, 0, TextDeParametre(m->LParam), bdAceptar);
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PreguntaMissatge)) {
+        auto* m = static_cast<tZ72MissatgeEvent*>(e);
+        m->Resultat = MostraMissatge(TextDeParametre(m->WParam), mtInformation, mbYes | mbNo, 0,
+                                     TextDeParametre(m->LParam), bdAceptar);
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_BuscaF3)) {
+        BuscaF3(static_cast<tZ72MissatgeEvent*>(e)->WParam.toInt());
+        return true;
+    }
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_MostraCalendari)) {
         // A date edit asks for the shared date picker under itself.
         auto* edit = qobject_cast<QWidget*>(static_cast<tZ72MissatgeEvent*>(e)->WParam.value<QObject*>());
@@ -103,6 +140,23 @@ bool TVQMainF::event(QEvent* e)
         return true;
     }
     return QMainWindow::event(e);
+}
+
+void TVQMainF::BuscaF3(int parCodi)
+{
+    // The field that asked is the one with the focus; its value goes back into it.
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (parCodi == 10029 || parCodi == 10030 || parCodi == 10054) {
+        QString codi = edit ? edit->text() : QString();
+        if (MostraAssistentFormaCobro(this, parCodi, codi) && edit) {
+            edit->setText(codi);
+            edit->setFocus();
+        }
+        return;
+    }
+    // The search windows of tables and lists are still to come.
+    MostraMissatge(QStringLiteral("La búsqueda de este campo (F3) aún no está disponible."), mtInformation, mbOK, 0,
+                   DonaNomPrograma(), bdAceptar);
 }
 
 void TVQMainF::closeEvent(QCloseEvent* e)

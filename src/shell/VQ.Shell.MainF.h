@@ -24,6 +24,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Opens the lookup of code parCodi for the focused field (WM_BuscaF3).
+    void BuscaF3(int parCodi);
+
     tZ72DadesDeThread& fPrincipal;
     QMdiArea* fAreaMDI = nullptr;
     QLabel* fLEmpresa = nullptr;

@@ -2,8 +2,7 @@
 #include "Z72.Core.Arrenca.h"
 
 class QWidget;
-class TZ72FinestraSplash;
 
 // The start-up steps that show windows: the message box and server dialog of a failed common
 // database, the login window and the splash. Steps of subsystems still to come stay empty.
-tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, TZ72FinestraSplash* splash, QWidget* finestraPrincipal);
+tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraPrincipal);

@@ -5,7 +5,10 @@
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.DemoCalendari.h"
+#include "Z72.Controls.DemoDBGrid.h"
 #include "Z72.Controls.DemoPanells.h"
+#include "Z72.Controls.DemoPreg.h"
+#include "Z72.Controls.DemoReixes.h"
 #include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.DemoUnitats.h"
 #include "Z72.Controls.Edit.h"
@@ -50,6 +53,9 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     pestanyes->addTab(CreaPaginaDemoCalendari(nullptr), QStringLiteral("Calendario"));
     pestanyes->addTab(CreaPaginaDemoPanells(nullptr), QStringLiteral("Paneles y plano"));
     pestanyes->addTab(CreaPaginaDemoUnitats(nullptr), QStringLiteral("Unidades y carpetas"));
+    pestanyes->addTab(CreaPaginaDemoReixes(nullptr), QStringLiteral("Rejilla"));
+    pestanyes->addTab(CreaPaginaDemoDBGrid(nullptr), QStringLiteral("Rejilla de datos"));
+    pestanyes->addTab(CreaPaginaDemoPreg(nullptr), QStringLiteral("Preguntas"));
 
     // Typed edits of every kind, and the combo boxes.
     auto* campos = MarcDemo(basics, QStringLiteral("Campos"), kColorDemoBlau, QRect(10, 10, 380, 380));

@@ -1,0 +1,788 @@
+#include "Z72.Controls.DBGridDades.h"
+
+#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Text.h"
+
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
+
+// ---- Filters ----------------------------------------------------------------------------
+
+bool tZ72DBGridFiltre::Buit() const
+{
+    for (const auto& g : Grups) {
+        if (!g.Items.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+tZ72DBGridFiltreGrup grupDeFiltres(const QList<tZ72ConficioFiltreBusca>& filtres, const QStringList& camps)
+{
+    tZ72DBGridFiltreGrup grup;
+    grup.EsOr = !filtres.isEmpty() && filtres.first().OperadorBoolea == tobcf_or;
+    for (const auto& f : filtres) {
+        for (const QString& camp : camps) {
+            if (camp.isEmpty() || camp != f.Camp)
+                continue;
+            tZ72DBGridFiltreItem item;
+            item.Camp = camp;
+            item.Condicio = f.Condicio;
+            item.Valor = f.Condicio == tcf_NoEntre ? f.Valor : QVariant(f.Valor.toString().toUpper());
+            grup.Items.append(item);
+        }
+    }
+    return grup;
+}
+
+}  // namespace
+
+tZ72DBGridFiltre ConstrueixFiltre(const QList<tZ72ConficioFiltreBusca>& parFiltres1,
+                                  tZ72OperadorBooleaCondicioFiltre parOperadorBoolea,
+                                  const QList<tZ72ConficioFiltreBusca>& parFiltres2, const QStringList& camps)
+{
+    tZ72DBGridFiltre filtre;
+    if (!parFiltres1.isEmpty() && !parFiltres2.isEmpty()) {
+        filtre.ArrelOr = parOperadorBoolea == tobcf_or;
+        filtre.Grups << grupDeFiltres(parFiltres1, camps) << grupDeFiltres(parFiltres2, camps);
+    } else if (!parFiltres1.isEmpty()) {
+        filtre.Grups << grupDeFiltres(parFiltres1, camps);
+    } else if (!parFiltres2.isEmpty()) {
+        filtre.Grups << grupDeFiltres(parFiltres2, camps);
+    }
+    return filtre;
+}
+
+QString ComposaWhere(const QString& parWhere, const QString& parNomTaula, const QString& parFiltreAfegit,
+                     const QString& parFiltreAfegit2)
+{
+    QString where = parWhere;
+    auto afegeix = [&where](const QString& condicio) {
+        if (condicio.trimmed().isEmpty())
+            return;
+        if (where.isEmpty())
+            where = QStringLiteral("WHERE (") + condicio + QLatin1Char(')');
+        else
+            where += QStringLiteral(" AND (") + condicio + QLatin1Char(')');
+    };
+    const QString taula = parNomTaula.toUpper();
+    if (taula == QLatin1String("KDART"))
+        afegeix(QStringLiteral("(A_CODIGO<>'0')"));
+    if (taula == QLatin1String("WBTRA"))
+        afegeix(QStringLiteral("(T_NUMVAR=999)"));
+    afegeix(parFiltreAfegit);
+    afegeix(parFiltreAfegit2);
+    return where;
+}
+
+QString NomTaulaDeSQL(const QString& parSQL)
+{
+    const QString upper = parSQL.toUpper();
+    const int pos = upper.indexOf(QLatin1String("FROM"));
+    if (pos < 0)
+        return QString();
+    QString resta = upper.mid(pos + 4, 1000).trimmed();
+    const int blanc = resta.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    return blanc < 0 ? resta : resta.left(blanc);
+}
+
+QString QuotaIdentificador(dal::Engine engine, const QString& nom)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]{0,62}$"));
+    if (!valid.match(nom).hasMatch())
+        return QString();
+    if (engine == dal::Engine::MySQL)
+        return QLatin1Char('`') + nom + QLatin1Char('`');
+    // Firebird keeps unquoted names in upper case; quoted ones must be written the same way.
+    return QLatin1Char('"') + (engine == dal::Engine::Firebird ? nom.toUpper() : nom) + QLatin1Char('"');
+}
+
+// ---- SQL builder ------------------------------------------------------------------------
+
+QString tZ72DBGridSQL::NomTaulaEfectiva() const
+{
+    return SQL.trimmed().isEmpty() ? NomTaula : NomTaulaDeSQL(SQL);
+}
+
+QString tZ72DBGridSQL::From() const
+{
+    if (!SQL.trimmed().isEmpty())
+        return QStringLiteral("(") + SQL + QStringLiteral(") Q");
+    return Q(NomTaula);
+}
+
+QStringList tZ72DBGridSQL::CampsSeleccionats() const
+{
+    QStringList camps;
+    for (const QString& c : Camps) {
+        if (!c.isEmpty() && !Q(c).isEmpty() && !camps.contains(c, Qt::CaseInsensitive))
+            camps << c;
+    }
+    for (const QString& c : CampsClau) {
+        if (!Q(c).isEmpty() && !camps.contains(c, Qt::CaseInsensitive))
+            camps << c;
+    }
+    return camps;
+}
+
+namespace {
+
+QString textNumeric(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+}  // namespace
+
+QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
+{
+    int n = parametres.size();
+    auto param = [&parametres, &n](const QVariant& valor) {
+        const QString nom = QStringLiteral("F%1").arg(n++);
+        parametres.insert(nom, valor);
+        return QLatin1Char(':') + nom;
+    };
+    auto textItem = [&](const tZ72DBGridFiltreItem& item) -> QString {
+        const QString camp = Q(item.Camp);
+        if (camp.isEmpty())
+            return QString();
+        const bool numeric = CampsNumerics.contains(item.Camp, Qt::CaseInsensitive);
+        const QString text = item.Valor.toString();
+        auto valorComparat = [&](const QVariant& v) -> QVariant {
+            if (numeric && v.typeId() == QMetaType::QString)
+                return textNumeric(v.toString());
+            return v;
+        };
+        switch (item.Condicio) {
+        case tcf_major_o_igual:
+            return camp + QStringLiteral(" >= ") + param(valorComparat(item.Valor));
+        case tcf_menor_o_igual:
+            return camp + QStringLiteral(" <= ") + param(valorComparat(item.Valor));
+        case tcf_Igual:
+            return camp + QStringLiteral(" = ") + param(valorComparat(item.Valor));
+        case tcf_Noigual:
+            return camp + QStringLiteral(" <> ") + param(valorComparat(item.Valor));
+        case tcf_NoEntre: {
+            const QVariantList limits = item.Valor.toList();
+            if (limits.size() != 2)
+                return QString();
+            const QString a = param(valorComparat(limits.at(0)));
+            const QString b = param(valorComparat(limits.at(1)));
+            return QStringLiteral("NOT (") + camp + QStringLiteral(" BETWEEN ") + a + QStringLiteral(" AND ") + b +
+                   QLatin1Char(')');
+        }
+        case tcf_Like: {
+            // Marked values compare greater-or-equal instead of like.
+            QString v = text;
+            if (v.contains(MarcaBuscaEnter)) {
+                v.remove(QLatin1Char('%')).remove(MarcaBuscaEnter);
+                return camp + QStringLiteral(" >= ") + param(TextAEnter(v));
+            }
+            if (v.contains(MarcaBuscaText)) {
+                v.remove(QLatin1Char('%')).remove(MarcaBuscaText);
+                return camp + QStringLiteral(" >= ") + param(valorComparat(v));
+            }
+            if (v.contains(MarcaBuscaSubcompte)) {
+                v.remove(QLatin1Char('%')).remove(MarcaBuscaSubcompte).remove(QLatin1Char('*'));
+                QString codi = ExpandeixSubcompte(v);
+                if (codi.isEmpty())
+                    codi = QStringLiteral("00000000");
+                return camp + QStringLiteral(" >= ") + param(codi);
+            }
+            v.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
+            QString expr = camp;
+            if (numeric) {
+                expr = Engine == dal::Engine::MySQL    ? QStringLiteral("CAST(%1 AS CHAR)").arg(camp)
+                       : Engine == dal::Engine::SQLite ? QStringLiteral("CAST(%1 AS TEXT)").arg(camp)
+                                                       : QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(camp);
+            }
+            return QStringLiteral("UPPER(") + expr + QStringLiteral(") LIKE ") + param(v.toUpper());
+        }
+        }
+        return QString();
+    };
+
+    QStringList grups;
+    for (const auto& g : Filtre.Grups) {
+        QStringList items;
+        for (const auto& item : g.Items) {
+            const QString t = textItem(item);
+            if (!t.isEmpty())
+                items << QLatin1Char('(') + t + QLatin1Char(')');
+        }
+        if (items.size() == 1)
+            grups << items.first();
+        else if (!items.isEmpty())
+            grups << QLatin1Char('(') + items.join(g.EsOr ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
+                         QLatin1Char(')');
+    }
+    QString where;
+    if (grups.size() == 1) {
+        where = QStringLiteral("WHERE ") + grups.first();
+    } else if (grups.size() > 1) {
+        where = QStringLiteral("WHERE (") + grups.join(Filtre.ArrelOr ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
+                QLatin1Char(')');
+    }
+    return ComposaWhere(where, NomTaulaEfectiva(), FiltreAfegit, FiltreAfegit2);
+}
+
+namespace {
+
+// The full order: the sort entries, then the key fields not sorted already.
+QList<tZ72DBGridOrdre> ordreComplet(const QList<tZ72DBGridOrdre>& ordre, const QStringList& clau,
+                                    const std::function<QString(const QString&)>& q)
+{
+    QList<tZ72DBGridOrdre> complet;
+    QStringList vistos;
+    for (const auto& o : ordre) {
+        if (q(o.Camp).isEmpty() || vistos.contains(o.Camp, Qt::CaseInsensitive))
+            continue;
+        complet << o;
+        vistos << o.Camp;
+    }
+    for (const QString& c : clau) {
+        if (q(c).isEmpty() || vistos.contains(c, Qt::CaseInsensitive))
+            continue;
+        complet << tZ72DBGridOrdre{c, false};
+        vistos << c;
+    }
+    return complet;
+}
+
+}  // namespace
+
+QString tZ72DBGridSQL::OrderBy(bool invers) const
+{
+    const auto complet = ordreComplet(Ordre, CampsClau, [this](const QString& c) { return Q(c); });
+    QStringList parts;
+    for (const auto& o : complet)
+        parts << Q(o.Camp) + ((o.Descendent != invers) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    return parts.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers) const
+{
+    tZ72SentenciaSQL s;
+    QStringList camps;
+    for (const QString& c : CampsSeleccionats())
+        camps << Q(c);
+    s.SQL = QStringLiteral("SELECT ") + (camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "))) +
+            QStringLiteral(" FROM ") + From();
+    const QString where = Where(s.Parametres);
+    if (!where.isEmpty())
+        s.SQL += QLatin1Char(' ') + where;
+    const QString order = OrderBy(invers);
+    if (!order.isEmpty())
+        s.SQL += QLatin1Char(' ') + order;
+    s.SQL += QStringLiteral(" {LIMIT(%1,%2)}").arg(std::max(0, offset)).arg(std::max(1, n));
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::Compte(int limit) const
+{
+    tZ72SentenciaSQL s;
+    const QString where = Where(s.Parametres);
+    const QString cos = From() + (where.isEmpty() ? QString() : QLatin1Char(' ') + where);
+    if (limit <= 0)
+        s.SQL = QStringLiteral("SELECT COUNT(*) FROM ") + cos;
+    else
+        s.SQL = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS X FROM %1 {LIMIT(%2)}) C").arg(cos).arg(limit);
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::CompteAbans(const QVariantMap& valorsFila) const
+{
+    // Rows before R in the order: for some sort entry i, equal to R on every entry before i
+    // and before R on entry i. NULL sorts lowest on every engine here (first ascending, last
+    // descending), and the key fields at the end make the order total.
+    tZ72SentenciaSQL s;
+    const QString where = Where(s.Parametres);
+    const auto complet = ordreComplet(Ordre, CampsClau, [this](const QString& c) { return Q(c); });
+    int n = 0;
+    auto param = [&s, &n](const QVariant& v) {
+        const QString nom = QStringLiteral("K%1").arg(n++);
+        s.Parametres.insert(nom, v);
+        return QLatin1Char(':') + nom;
+    };
+    QStringList alternatives;
+    QStringList iguals;
+    for (const auto& o : complet) {
+        const QString c = Q(o.Camp);
+        QVariant v;
+        for (auto it = valorsFila.cbegin(); it != valorsFila.cend(); ++it) {
+            if (it.key().compare(o.Camp, Qt::CaseInsensitive) == 0)
+                v = it.value();
+        }
+        QString abans;
+        if (v.isNull())
+            abans = o.Descendent ? c + QStringLiteral(" IS NOT NULL") : QString();
+        else
+            abans = o.Descendent ? c + QStringLiteral(" > ") + param(v)
+                                 : QStringLiteral("(") + c + QStringLiteral(" IS NULL OR ") + c + QStringLiteral(" < ") +
+                                       param(v) + QLatin1Char(')');
+        if (!abans.isEmpty()) {
+            QStringList parts = iguals;
+            parts << abans;
+            alternatives << QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        iguals << (v.isNull() ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ") + param(v));
+    }
+    const QString abans = alternatives.isEmpty() ? QStringLiteral("1=0") : alternatives.join(QStringLiteral(" OR "));
+    s.SQL = QStringLiteral("SELECT COUNT(*) FROM ") + From() + QLatin1Char(' ') +
+            (where.isEmpty() ? QStringLiteral("WHERE ") : where + QStringLiteral(" AND ")) + QLatin1Char('(') + abans +
+            QLatin1Char(')');
+    return s;
+}
+
+// ---- Model ------------------------------------------------------------------------------
+
+tZ72DBGridModel::tZ72DBGridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+tZ72DBGridModel::~tZ72DBGridModel() = default;
+
+void tZ72DBGridModel::SetConnexio(dal::Connection* connexio)
+{
+    fConnexio = connexio;
+    if (fConnexio)
+        fSQL.Engine = fConnexio->engine();
+    reinicia();
+}
+
+void tZ72DBGridModel::SetNomTaula(const QString& nom)
+{
+    SetActive(false);
+    fSQL.NomTaula = nom;
+    fSQL.SQL.clear();
+}
+
+void tZ72DBGridModel::SetSQL(const QString& sql)
+{
+    SetActive(false);
+    fSQL.SQL = sql;
+    fSQL.NomTaula.clear();
+}
+
+void tZ72DBGridModel::SetCampsClau(const QStringList& camps)
+{
+    fSQL.CampsClau = camps;
+    reinicia();
+}
+
+void tZ72DBGridModel::SetCamps(const QStringList& camps)
+{
+    beginResetModel();
+    fSQL.Camps = camps;
+    while (fTitols.size() < camps.size())
+        fTitols << QString();
+    while (fTitols.size() > camps.size())
+        fTitols.removeLast();
+    endResetModel();
+    reinicia();
+}
+
+void tZ72DBGridModel::SetCamp(int columna, const QString& camp)
+{
+    if (columna < 0 || columna >= fSQL.Camps.size() || fSQL.Camps.at(columna) == camp)
+        return;
+    QStringList camps = fSQL.Camps;
+    camps[columna] = camp;
+    SetCamps(camps);
+}
+
+void tZ72DBGridModel::SetTitol(int columna, const QString& titol)
+{
+    if (columna < 0 || columna >= fTitols.size() || fTitols.at(columna) == titol)
+        return;
+    fTitols[columna] = titol;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
+}
+
+bool tZ72DBGridModel::SetActive(bool actiu)
+{
+    if (actiu && (!fConnexio || !fConnexio->Connected())) {
+        fError = dal::DbError{dal::ErrorKind::Usage, 0, {}, 0, {}, QStringLiteral("No database connection")};
+        actiu = false;
+    }
+    if (actiu == fActiu && !actiu)
+        return true;
+    fActiu = actiu;
+    if (fActiu) {
+        fSQL.Engine = fConnexio->engine();
+        // The kinds of the fetched fields tell which compare as numbers.
+        fSQL.CampsNumerics.clear();
+        tZ72DBGridSQL provaTipus = fSQL;
+        provaTipus.Filtre = tZ72DBGridFiltre();
+        const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
+        dal::Query q(*fConnexio, s.SQL);
+        for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+            q.SetParam(it.key(), it.value());
+        if (!q.Prepare()) {
+            fError = q.LastError();
+            fActiu = false;
+        } else {
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                switch (q.Field(i).type) {
+                case dal::FieldType::SmallInt:
+                case dal::FieldType::Integer:
+                case dal::FieldType::BigInt:
+                case dal::FieldType::Numeric:
+                case dal::FieldType::Float:
+                case dal::FieldType::Double:
+                    fSQL.CampsNumerics << q.FieldName(i);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    reinicia();
+    return fActiu == actiu;
+}
+
+void tZ72DBGridModel::SetOrdre(const QList<tZ72DBGridOrdre>& ordre)
+{
+    beginResetModel();
+    fSQL.Ordre = ordre;
+    fPagines.clear();  // the count does not change with the order
+    endResetModel();
+}
+
+void tZ72DBGridModel::SetFiltre(const tZ72DBGridFiltre& filtre)
+{
+    fSQL.Filtre = filtre;
+    reinicia();
+}
+
+void tZ72DBGridModel::SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2)
+{
+    if (fSQL.FiltreAfegit == filtreAfegit && fSQL.FiltreAfegit2 == filtreAfegit2)
+        return;
+    fSQL.FiltreAfegit = filtreAfegit;
+    fSQL.FiltreAfegit2 = filtreAfegit2;
+    reinicia();
+}
+
+void tZ72DBGridModel::reinicia()
+{
+    beginResetModel();
+    fPagines.clear();
+    fFiles = 0;
+    fCompteExacte = true;
+    fCampsSeleccionats = fSQL.CampsSeleccionats();
+    if (fActiu && !compta(fSQL.Filtre.Buit() ? LimitCompteInicial : LimitCompteFiltre))
+        fActiu = false;
+    endResetModel();
+}
+
+bool tZ72DBGridModel::compta(int limit)
+{
+    const tZ72SentenciaSQL s = fSQL.Compte(limit);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    ++ComptesExecutats;
+    if (!q.Open()) {
+        fError = q.LastError();
+        fFiles = 0;
+        fCompteExacte = true;
+        return false;
+    }
+    const int n = int(q.Value(0).toLongLong());
+    q.Close();
+    fFiles = n;
+    fCompteExacte = limit <= 0 || n < limit;
+    return true;
+}
+
+int tZ72DBGridModel::ComptaExacte()
+{
+    if (!fActiu || fCompteExacte)
+        return fFiles;
+    const int abans = fFiles;
+    if (!compta(0))
+        return fFiles;
+    if (fFiles > abans) {
+        beginInsertRows(QModelIndex(), abans, fFiles - 1);
+        endInsertRows();
+    } else if (fFiles < abans) {
+        beginRemoveRows(QModelIndex(), fFiles, abans - 1);
+        endRemoveRows();
+    }
+    return fFiles;
+}
+
+void tZ72DBGridModel::Refresca()
+{
+    if (!fActiu)
+        return;
+    // The count stays as an estimate: pages read from now on correct it.
+    beginResetModel();
+    fPagines.clear();
+    fCompteExacte = false;
+    endResetModel();
+}
+
+bool tZ72DBGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && fActiu && !fCompteExacte;
+}
+
+void tZ72DBGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int abans = fFiles;
+    if (!compta(std::max(LimitCompteInicial, abans * 4)))
+        return;
+    if (fFiles > abans) {
+        beginInsertRows(QModelIndex(), abans, fFiles - 1);
+        endInsertRows();
+    } else if (fFiles < abans) {
+        beginRemoveRows(QModelIndex(), fFiles, abans - 1);
+        endRemoveRows();
+    }
+}
+
+const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
+{
+    auto it = fPagines.find(numPagina);
+    if (it != fPagines.end()) {
+        it->Us = ++fUs;
+        return &*it;
+    }
+    if (!fActiu || !fConnexio)
+        return nullptr;
+    const int inici = numPagina * MidaPagina;
+    const int fi = std::min(fFiles, inici + MidaPagina);
+    // Pages in the second half of a counted result are read backwards from the last row, so
+    // the server does not walk every row before them.
+    const bool invers = fCompteExacte && inici > fFiles / 2 && fi > inici;
+    const tZ72SentenciaSQL s =
+        invers ? fSQL.Pagina(fFiles - fi, fi - inici, true) : fSQL.Pagina(inici, MidaPagina + 1);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
+        q.SetParam(jt.key(), jt.value());
+    ++const_cast<tZ72DBGridModel*>(this)->ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        return nullptr;
+    }
+    Pagina p;
+    for (; !q.Eof(); q.Next())
+        p.Files.append(q.Row());
+    q.Close();
+    if (invers) {
+        std::reverse(p.Files.begin(), p.Files.end());
+    } else {
+        // The rows changed since the count: correct it after this paint.
+        const int llegides = int(p.Files.size());
+        const bool falten = llegides <= MidaPagina && inici + llegides < fFiles;
+        const bool sobren = llegides > MidaPagina && fi == fFiles;
+        if (llegides > MidaPagina)
+            p.Files.removeLast();
+        if ((falten || sobren) && !fCorreccioPendent) {
+            fCorreccioPendent = true;
+            const int nou = falten ? inici + llegides : -1;
+            auto* self = const_cast<tZ72DBGridModel*>(this);
+            QMetaObject::invokeMethod(
+                self,
+                [self, nou]() {
+                    self->fCorreccioPendent = false;
+                    if (nou >= 0 && nou < self->fFiles) {
+                        self->beginRemoveRows(QModelIndex(), nou, self->fFiles - 1);
+                        self->fFiles = nou;
+                        self->endRemoveRows();
+                    } else if (nou < 0) {
+                        self->fCompteExacte = false;
+                        self->fetchMore(QModelIndex());
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    // Keep a bounded number of pages.
+    if (fPagines.size() >= 48) {
+        auto vella = fPagines.begin();
+        for (auto kt = fPagines.begin(); kt != fPagines.end(); ++kt) {
+            if (kt->Us < vella->Us)
+                vella = kt;
+        }
+        fPagines.erase(vella);
+    }
+    p.Us = ++fUs;
+    return &*fPagines.insert(numPagina, p);
+}
+
+int tZ72DBGridModel::indexCamp(const QString& camp) const
+{
+    for (int i = 0; i < fCampsSeleccionats.size(); ++i) {
+        if (fCampsSeleccionats.at(i).compare(camp, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant tZ72DBGridModel::valorCamp(int fila, const QString& camp) const
+{
+    if (fila < 0 || fila >= fFiles || camp.isEmpty())
+        return QVariant();
+    const int i = indexCamp(camp);
+    const Pagina* p = pagina(fila / MidaPagina);
+    if (!p || i < 0)
+        return QVariant();
+    const int dins = fila % MidaPagina;
+    if (dins >= p->Files.size())
+        return QVariant();
+    return p->Files.at(dins).value(i);
+}
+
+QVariant tZ72DBGridModel::Valor(int fila, int columna)
+{
+    return valorCamp(fila, fSQL.Camps.value(columna));
+}
+
+QVariantList tZ72DBGridModel::ValorsFila(int fila)
+{
+    QVariantList valors;
+    for (const QString& camp : fSQL.Camps)
+        valors << valorCamp(fila, camp);
+    return valors;
+}
+
+QVariantList tZ72DBGridModel::ClauFila(int fila)
+{
+    QVariantList clau;
+    if (fila < 0 || fila >= fFiles)
+        return clau;
+    for (const QString& camp : fSQL.CampsClau)
+        clau << valorCamp(fila, camp);
+    return clau;
+}
+
+int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
+{
+    if (!fActiu || fSQL.CampsClau.isEmpty() || clau.size() != fSQL.CampsClau.size())
+        return -1;
+    // The sort values of that row, when it passes the filter.
+    const auto complet = ordreComplet(fSQL.Ordre, fSQL.CampsClau, [this](const QString& c) {
+        return QuotaIdentificador(fSQL.Engine, c);
+    });
+    QStringList camps;
+    for (const auto& o : complet)
+        camps << QuotaIdentificador(fSQL.Engine, o.Camp);
+    QVariantMap parametres;
+    QString where = fSQL.Where(parametres);
+    QStringList condicions;
+    for (int i = 0; i < fSQL.CampsClau.size(); ++i) {
+        const QString c = QuotaIdentificador(fSQL.Engine, fSQL.CampsClau.at(i));
+        if (c.isEmpty())
+            return -1;
+        if (clau.at(i).isNull()) {
+            condicions << c + QStringLiteral(" IS NULL");
+        } else {
+            const QString nom = QStringLiteral("C%1").arg(i);
+            parametres.insert(nom, clau.at(i));
+            condicions << c + QStringLiteral(" = :") + nom;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT ") + camps.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                        (fSQL.SQL.trimmed().isEmpty() ? QuotaIdentificador(fSQL.Engine, fSQL.NomTaula)
+                                                      : QStringLiteral("(") + fSQL.SQL + QStringLiteral(") Q")) +
+                        QLatin1Char(' ') + (where.isEmpty() ? QStringLiteral("WHERE ") : where + QStringLiteral(" AND ")) +
+                        condicions.join(QStringLiteral(" AND "));
+    dal::Query q(*fConnexio, sql);
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Open()) {
+        fError = q.LastError();
+        return -1;
+    }
+    if (q.Eof())
+        return -1;
+    QVariantMap valors;
+    for (int i = 0; i < complet.size(); ++i)
+        valors.insert(complet.at(i).Camp, q.Value(i));
+    q.Close();
+    const tZ72SentenciaSQL s = fSQL.CompteAbans(valors);
+    dal::Query c(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        c.SetParam(it.key(), it.value());
+    if (!c.Open()) {
+        fError = c.LastError();
+        return -1;
+    }
+    const int fila = int(c.Value(0).toLongLong());
+    c.Close();
+    if (fila >= fFiles) {
+        // Beyond the rows counted so far: count far enough to reach it.
+        ComptaExacte();
+        if (fila >= fFiles)
+            return -1;
+    }
+    return fila;
+}
+
+bool tZ72DBGridModel::GravaValor(int fila, int columna, const QVariant& valor)
+{
+    const QString camp = fSQL.Camps.value(columna);
+    const int i = indexCamp(camp);
+    if (fila < 0 || fila >= fFiles || i < 0)
+        return false;
+    if (!PostRetardat && fSQL.SQL.trimmed().isEmpty() && !fSQL.CampsClau.isEmpty() && fConnexio) {
+        const QVariantList clau = ClauFila(fila);
+        QVariantMap parametres{{QStringLiteral("V"), valor}};
+        QStringList condicions;
+        for (int k = 0; k < fSQL.CampsClau.size(); ++k) {
+            const QString nom = QStringLiteral("C%1").arg(k);
+            parametres.insert(nom, clau.value(k));
+            condicions << QuotaIdentificador(fSQL.Engine, fSQL.CampsClau.at(k)) + QStringLiteral(" = :") + nom;
+        }
+        const QString sql = QStringLiteral("UPDATE ") + QuotaIdentificador(fSQL.Engine, fSQL.NomTaula) +
+                            QStringLiteral(" SET ") + QuotaIdentificador(fSQL.Engine, camp) + QStringLiteral(" = :V WHERE ") +
+                            condicions.join(QStringLiteral(" AND "));
+        if (!fConnexio->ExecSQL(sql, parametres)) {
+            fError = fConnexio->LastError();
+            return false;
+        }
+    }
+    auto it = fPagines.find(fila / MidaPagina);
+    if (it != fPagines.end() && fila % MidaPagina < it->Files.size())
+        it->Files[fila % MidaPagina][i] = valor;
+    for (int c = 0; c < fSQL.Camps.size(); ++c) {
+        if (fSQL.Camps.at(c).compare(camp, Qt::CaseInsensitive) == 0)
+            emit dataChanged(index(fila, c), index(fila, c));
+    }
+    return true;
+}
+
+int tZ72DBGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !fActiu ? 0 : fFiles;
+}
+
+int tZ72DBGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(fSQL.Camps.size());
+}
+
+QVariant tZ72DBGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return valorCamp(index.row(), fSQL.Camps.value(index.column()));
+}
+
+QVariant tZ72DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return fTitols.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,227 @@
+#pragma once
+#include "Z72.Core.Data.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The data side of the database grid: search-filter conditions, the SQL that fetches one page
+// of rows with the server sorting and filtering, and the paged row model the grid view shows.
+// Nothing here loads a whole table: rows come a page at a time, keyed so that a row can be
+// found again after a refresh, and the row count is asked of the server only when needed.
+
+// ---- Search-filter conditions -------------------------------------------------------------
+
+enum tZ72OperadorBooleaCondicioFiltre {
+    tobcf_and,
+    tobcf_or,
+};
+
+enum tZ72CondicioFiltre {
+    tcf_major_o_igual,
+    tcf_menor_o_igual,
+    tcf_Igual,
+    tcf_Noigual,
+    tcf_NoEntre,  // Valor: a list of the two limits
+    tcf_Like,     // "*" and "%" any characters, "?" and "_" one character; case ignored
+};
+
+// One search-filter condition as the windows give it.
+struct tZ72ConficioFiltreBusca {
+    QString Camp;
+    QVariant Valor;
+    tZ72OperadorBooleaCondicioFiltre OperadorBoolea = tobcf_and;  // read from a group's first condition only
+    tZ72CondicioFiltre Condicio = tcf_Igual;
+};
+
+// Markers a like-search value may carry to become a greater-or-equal comparison instead.
+inline constexpr QChar MarcaBuscaEnter = QChar(1);     // the rest is an integer
+inline constexpr QChar MarcaBuscaText = QChar(2);      // the rest is a text
+inline const QString MarcaBuscaSubcompte = QStringLiteral("{ID_BUSCA_SBC}");  // the rest is a sub-account
+
+// One item of a grid filter, after the conditions were matched to the columns.
+struct tZ72DBGridFiltreItem {
+    QString Camp;  // the column's bound field
+    tZ72CondicioFiltre Condicio = tcf_Igual;
+    QVariant Valor;
+};
+
+// A list of items joined by one operator.
+struct tZ72DBGridFiltreGrup {
+    bool EsOr = false;
+    QList<tZ72DBGridFiltreItem> Items;
+};
+
+// The grid's filter: one or two groups, joined by AND or OR.
+struct tZ72DBGridFiltre {
+    bool ArrelOr = false;
+    QList<tZ72DBGridFiltreGrup> Grups;
+    bool Buit() const;
+};
+
+// The filter of two condition arrays over columns bound to camps: a condition adds one item
+// per column bound to its field (exactly that name); values other than the not-between
+// limits are taken as upper-cased text.
+tZ72DBGridFiltre ConstrueixFiltre(const QList<tZ72ConficioFiltreBusca>& parFiltres1,
+                                  tZ72OperadorBooleaCondicioFiltre parOperadorBoolea,
+                                  const QList<tZ72ConficioFiltreBusca>& parFiltres2, const QStringList& camps);
+
+// Appends the grid's extra conditions to a WHERE text: the hidden rows of special tables
+// ("KDART", "WBTRA"), then the window's two conditions; blank ones are skipped. Each becomes
+// "WHERE (c)" when the text is still empty, else " AND (c)" is appended.
+QString ComposaWhere(const QString& parWhere, const QString& parNomTaula, const QString& parFiltreAfegit,
+                     const QString& parFiltreAfegit2);
+
+// The table a statement reads: upper-cased text after its first "FROM", up to the next blank.
+QString NomTaulaDeSQL(const QString& parSQL);
+
+// A field or table name quoted for the engine ("NAME" on Firebird and SQLite, `NAME` on
+// MySQL); empty when the text is not a plain name (letters, digits, "_" and "$").
+QString QuotaIdentificador(dal::Engine engine, const QString& nom);
+
+// A sort entry: the column's field and its direction.
+struct tZ72DBGridOrdre {
+    QString Camp;
+    bool Descendent = false;
+};
+
+// A statement with its named parameters.
+struct tZ72SentenciaSQL {
+    QString SQL;
+    QVariantMap Parametres;
+};
+
+// Builds the statements of one grid state. Field and table names are quoted as identifiers;
+// filter values are always parameters; the extra conditions are program text put in as they
+// stand. A row is fetched as the column fields followed by the key fields.
+class tZ72DBGridSQL {
+public:
+    dal::Engine Engine = dal::Engine::Firebird;
+    QString NomTaula;            // table source (used when SQL is empty)
+    QString SQL;                 // query source: a SELECT, read as a derived table
+    QStringList CampsClau;       // key fields
+    QStringList Camps;           // one per column; empty for a calculated column
+    QList<tZ72DBGridOrdre> Ordre;
+    tZ72DBGridFiltre Filtre;
+    QString FiltreAfegit;
+    QString FiltreAfegit2;
+    QStringList CampsNumerics;   // fields holding numbers: compared as numbers, "," read as "."
+
+    // The table name the special conditions go by: NomTaula, or the one read from SQL.
+    QString NomTaulaEfectiva() const;
+    // The WHERE text (with ":F<n>" parameters filled into parametres), extra conditions included.
+    QString Where(QVariantMap& parametres) const;
+    // The field list fetched, in order (column fields without duplicates, then key fields).
+    QStringList CampsSeleccionats() const;
+    // The ORDER BY text (key fields appended so the order is total); reversed for reading from the end.
+    QString OrderBy(bool invers = false) const;
+    // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards.
+    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false) const;
+    // The number of rows, counting at most limit (0: no limit).
+    tZ72SentenciaSQL Compte(int limit = 0) const;
+    // The number of rows that come before the row with these sort and key values.
+    tZ72SentenciaSQL CompteAbans(const QVariantMap& valorsFila) const;
+
+private:
+    QString From() const;
+    QString Q(const QString& nom) const { return QuotaIdentificador(Engine, nom); }
+};
+
+// ---- Paged row model ----------------------------------------------------------------------
+
+// The rows of a table or statement seen through a page cache. Column c shows the bound field
+// Camps[c] (a calculated column shows nothing of its own). Errors of the data-access layer
+// are kept in LastError and leave the model empty.
+class tZ72DBGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit tZ72DBGridModel(QObject* parent = nullptr);
+    ~tZ72DBGridModel() override;
+
+    // Rows per page fetched, and the row count asked at first (the count grows from there).
+    static constexpr int MidaPagina = 64;
+    static constexpr int LimitCompteInicial = 1000;
+    // With a search filter each keystroke counts again: only as far as a few pages.
+    static constexpr int LimitCompteFiltre = 4 * MidaPagina;
+
+    void SetConnexio(dal::Connection* connexio);
+    dal::Connection* Connexio() const { return fConnexio; }
+    // Table or statement source (writing one clears the other); closes the model.
+    void SetNomTaula(const QString& nom);
+    QString NomTaula() const { return fSQL.NomTaula; }
+    void SetSQL(const QString& sql);
+    QString SQL() const { return fSQL.SQL; }
+    void SetCampsClau(const QStringList& camps);
+    QStringList CampsClau() const { return fSQL.CampsClau; }
+    // The bound field of every column; changes the column count.
+    void SetCamps(const QStringList& camps);
+    QStringList Camps() const { return fSQL.Camps; }
+    void SetCamp(int columna, const QString& camp);
+
+    // Open: rows are read from the server; closed: no rows.
+    bool SetActive(bool actiu);
+    bool Active() const { return fActiu; }
+
+    void SetOrdre(const QList<tZ72DBGridOrdre>& ordre);
+    const QList<tZ72DBGridOrdre>& Ordre() const { return fSQL.Ordre; }
+    void SetFiltre(const tZ72DBGridFiltre& filtre);
+    void SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2);
+    const tZ72DBGridSQL& ConstructorSQL() const { return fSQL; }
+
+    // Reads again from the server, keeping the row count known (it is corrected as pages show).
+    void Refresca();
+    // Asks the exact row count of the server (once; cached until the source or filter change).
+    int ComptaExacte();
+    bool CompteExacte() const { return fCompteExacte; }
+
+    // Values of a row: its column values (null for calculated columns) and its key values.
+    QVariantList ValorsFila(int fila);
+    QVariantList ClauFila(int fila);
+    QVariant Valor(int fila, int columna);
+    // The row holding that key, -1 when none (or on error).
+    int FilaDeClau(const QVariantList& clau);
+    // Writes a value into a row: stored in the table at once for a table source with key fields
+    // (unless posting is delayed), else kept in the page cache only. False on a server error.
+    bool GravaValor(int fila, int columna, const QVariant& valor);
+    bool PostRetardat = false;
+
+    // Statements sent to the server since the last reset (for diagnostics and tests).
+    int ConsultesExecutades = 0;
+    int ComptesExecutats = 0;
+    const dal::DbError& LastError() const { return fError; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The caption a column header shows.
+    void SetTitol(int columna, const QString& titol);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    struct Pagina {
+        QList<QVariantList> Files;  // fetched fields, in CampsSeleccionats order
+        quint64 Us = 0;
+    };
+    void reinicia();
+    bool compta(int limit);
+    const Pagina* pagina(int numPagina) const;
+    QVariant valorCamp(int fila, const QString& camp) const;
+    int indexCamp(const QString& camp) const;
+
+    dal::Connection* fConnexio = nullptr;
+    tZ72DBGridSQL fSQL;
+    QStringList fCampsSeleccionats;
+    QStringList fTitols;
+    bool fActiu = false;
+    int fFiles = 0;
+    bool fCompteExacte = false;
+    mutable QHash<int, Pagina> fPagines;
+    mutable quint64 fUs = 0;
+    mutable dal::DbError fError;
+    mutable bool fCorreccioPendent = false;
+};

@@ -1,0 +1,27 @@
+#include "Z72.Finestres.FillaMDI_B.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Util.Exception.h"
+
+bool tZ72CacheUsuaris::BuscaUsuari(const QString& parCodiUsuari, QString& parNomUsuari) const
+{
+    for (const tZ72CacheUsuari& u : Llista) {
+        if (u.Clau == parCodiUsuari) {
+            parNomUsuari = u.Nom;
+            return true;
+        }
+    }
+    parNomUsuari.clear();
+    return false;
+}
+
+void tZ72FillaMDIF_B::CarregaCacheUsuaris(tZ72CacheUsuaris& parCacheUsuaris)
+{
+    parCacheUsuaris.Llista.clear();
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioComu(), QStringLiteral("SELECT U_CODIGO, U_NOMBRE FROM USUARIOS"));
+    if (!q.Open())
+        throw Exception(q.LastError().message);
+    for (; !q.Eof(); q.Next())
+        parCacheUsuaris.Llista.append({q.Value(0).toString(), q.Value(1).toString()});
+}

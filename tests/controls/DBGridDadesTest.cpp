@@ -1,0 +1,343 @@
+#include "EmpresaProva.h"
+#include "Z72.Controls.DBGridDades.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// ---- Statements, without a database ----
+
+TEST(DBGridSQL, ExtraConditionsFollowTheHiddenArticleZero)
+{
+    EXPECT_EQ(ComposaWhere(QString(), S("KDART"), S("A_SECCION=2"), QString()),
+              S("WHERE ((A_CODIGO<>'0')) AND (A_SECCION=2)"));
+    EXPECT_EQ(ComposaWhere(QString(), S("kdart"), S("   "), QString()), S("WHERE ((A_CODIGO<>'0'))"));
+    EXPECT_EQ(ComposaWhere(S("WHERE (X=1)"), S("WBTRA"), QString(), S("Y=2")),
+              S("WHERE (X=1) AND ((T_NUMVAR=999)) AND (Y=2)"));
+    EXPECT_EQ(ComposaWhere(QString(), S("KDCLI"), QString(), QString()), QString());
+}
+
+TEST(DBGridSQL, TableNameOfAStatement)
+{
+    EXPECT_EQ(NomTaulaDeSQL(S("select a_codigo from kdart where x=1")), S("KDART"));
+    EXPECT_EQ(NomTaulaDeSQL(S("SELECT 1")), QString());
+}
+
+TEST(DBGridSQL, NamesAreQuotedOrRefused)
+{
+    EXPECT_EQ(QuotaIdentificador(dal::Engine::Firebird, S("a_codigo")), S("\"A_CODIGO\""));
+    EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S("A_CODIGO")), S("`A_CODIGO`"));
+    EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, S("Nom")), S("\"Nom\""));
+    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP"})
+        EXPECT_TRUE(QuotaIdentificador(dal::Engine::Firebird, S(dolent)).isEmpty()) << dolent;
+
+    // A column bound to a name that is not one is neither fetched nor filtered.
+    tZ72DBGridSQL sql;
+    sql.NomTaula = S("KDART");
+    sql.Camps = {S("A_CODIGO"), S("A_DESCRIP\" FROM X --")};
+    sql.Filtre.Grups = {{false, {{S("A_DESCRIP\" FROM X --"), tcf_Igual, S("Z")}}}};
+    QVariantMap p;
+    EXPECT_EQ(sql.CampsSeleccionats(), QStringList{S("A_CODIGO")});
+    EXPECT_EQ(sql.Where(p), S("WHERE ((A_CODIGO<>'0'))"));
+}
+
+TEST(DBGridSQL, ConditionsOnFieldsThatAreNoColumnAddNothing)
+{
+    const QStringList camps{S("A_CODIGO"), S("A_DESCRIP")};
+    const tZ72DBGridFiltre f = ConstrueixFiltre({{S("A_SECCION"), 3, tobcf_and, tcf_Igual}}, tobcf_or, {}, camps);
+    EXPECT_TRUE(f.Buit());
+    tZ72DBGridSQL sql;
+    sql.NomTaula = S("KDCLI");
+    sql.Filtre = f;
+    QVariantMap p;
+    EXPECT_EQ(sql.Where(p), QString());
+}
+
+TEST(DBGridSQL, TwoGroupsJoinedByTheirOperators)
+{
+    const QStringList camps{S("A"), S("B")};
+    tZ72DBGridSQL sql;
+    sql.NomTaula = S("T");
+    sql.Filtre = ConstrueixFiltre({{S("A"), S("x"), tobcf_or, tcf_Igual}, {S("B"), S("y"), tobcf_and, tcf_Igual}},
+                                  tobcf_or, {{S("A"), S("z"), tobcf_and, tcf_Noigual}}, camps);
+    sql.FiltreAfegit = S("C=1");
+    QVariantMap p;
+    EXPECT_EQ(sql.Where(p), S("WHERE (((\"A\" = :F0) OR (\"B\" = :F1)) OR (\"A\" <> :F2)) AND (C=1)"));
+    EXPECT_EQ(p.value(S("F0")), QVariant(S("X")));  // upper-cased
+    EXPECT_EQ(p.value(S("F2")), QVariant(S("Z")));
+}
+
+TEST(DBGridSQL, MarkedLikeValuesBecomeGreaterOrEqual)
+{
+    struct Cas {
+        QString valor;
+        QString where;
+        QVariant parametre;
+    };
+    const QList<Cas> casos{
+        {S("%") + QChar(1) + S("100%"), S("WHERE (\"A\" >= :F0)"), 100},
+        {QChar(2) + S("ab%"), S("WHERE (\"A\" >= :F0)"), S("AB")},
+        {S("%{ID_BUSCA_SBC}43.1*%"), S("WHERE (\"A\" >= :F0)"), S("43000001")},
+        {S("%{ID_BUSCA_SBC}%"), S("WHERE (\"A\" >= :F0)"), S("00000000")},
+        {S("*ab?c%"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("%AB_C%")},
+    };
+    for (const auto& cas : casos) {
+        tZ72DBGridSQL sql;
+        sql.NomTaula = S("T");
+        sql.Filtre = ConstrueixFiltre({{S("A"), cas.valor, tobcf_and, tcf_Like}}, tobcf_or, {}, {S("A")});
+        QVariantMap p;
+        EXPECT_EQ(sql.Where(p), cas.where) << cas.valor.toStdString();
+        EXPECT_EQ(p.value(S("F0")), cas.parametre) << cas.valor.toStdString();
+    }
+}
+
+TEST(DBGridSQL, PagesAreReadWithTheEngineLimitAndATotalOrder)
+{
+    tZ72DBGridSQL sql;
+    sql.Engine = dal::Engine::MySQL;
+    sql.NomTaula = S("KDART");
+    sql.CampsClau = {S("A_CODIGO")};
+    sql.Camps = {S("A_DESCRIP"), QString(), S("A_CODIGO")};
+    sql.Ordre = {{S("A_DESCRIP"), true}};
+    EXPECT_EQ(sql.Pagina(64, 65).SQL,
+              S("SELECT `A_DESCRIP`, `A_CODIGO` FROM `KDART` WHERE ((A_CODIGO<>'0')) "
+                "ORDER BY `A_DESCRIP` DESC, `A_CODIGO` ASC {LIMIT(64,65)}"));
+    EXPECT_EQ(sql.OrderBy(true), S("ORDER BY `A_DESCRIP` ASC, `A_CODIGO` DESC"));
+    EXPECT_EQ(sql.Compte(5000).SQL,
+              S("SELECT COUNT(*) FROM (SELECT 1 AS X FROM `KDART` WHERE ((A_CODIGO<>'0')) {LIMIT(5000)}) C"));
+}
+
+// ---- Paging and filtering on the company database ----
+
+// 300 articles A0001..A0300: A_DESCRIP runs the other way (D0300..D0001), A_CLAVE = number
+// mod 10; two comments hold quotes.
+class DBGridDades : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Empresa().StartTransaction());
+        for (int i = 1; i <= 300; ++i) {
+            QString comentari;
+            if (i == 7)
+                comentari = S("D'ANGELO");
+            if (i == 8)
+                comentari = S("' OR 1=1 --");
+            ASSERT_TRUE(Empresa().ExecSQL(
+                S("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_CLAVE, A_COMENTAR) VALUES (:C, :D, :S, :M)"),
+                {{S("C"), S("A%1").arg(i, 4, 10, QLatin1Char('0'))},
+                 {S("D"), S("D%1").arg(301 - i, 4, 10, QLatin1Char('0'))},
+                 {S("S"), i % 10},
+                 {S("M"), comentari}}))
+                << Empresa().LastError().toString().toStdString();
+        }
+        ASSERT_TRUE(Empresa().Commit());
+        model.SetConnexio(&Empresa());
+        model.SetNomTaula(S("KDART"));
+        model.SetCampsClau({S("A_CODIGO")});
+        model.SetCamps({S("A_CODIGO"), S("A_DESCRIP"), S("A_CLAVE"), QString(), S("A_COMENTAR")});
+        ASSERT_TRUE(model.SetActive(true)) << model.LastError().toString().toStdString();
+    }
+
+    int Filtra(const QList<tZ72ConficioFiltreBusca>& f1, tZ72OperadorBooleaCondicioFiltre op = tobcf_or,
+               const QList<tZ72ConficioFiltreBusca>& f2 = {})
+    {
+        model.SetFiltre(ConstrueixFiltre(f1, op, f2, model.Camps()));
+        EXPECT_FALSE(model.LastError().isError()) << model.LastError().toString().toStdString();
+        return model.ComptaExacte();
+    }
+
+    tZ72DBGridModel model;
+};
+
+TEST_P(DBGridDades, PagesSortsLocatesAndWrites)
+{
+    EXPECT_EQ(model.rowCount(), 300);
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0001"));
+    EXPECT_EQ(model.Valor(0, 1).toString().trimmed(), S("D0300"));
+    EXPECT_TRUE(model.Valor(0, 3).isNull());  // calculated column
+    EXPECT_EQ(model.ClauFila(0).value(0).toString().trimmed(), S("A0001"));
+    EXPECT_EQ(model.ConsultesExecutades, 1);
+    // The last rows are read backwards from the end, in order.
+    EXPECT_EQ(model.Valor(299, 0).toString().trimmed(), S("A0300"));
+    EXPECT_EQ(model.Valor(298, 0).toString().trimmed(), S("A0299"));
+    EXPECT_EQ(model.Valor(256, 0).toString().trimmed(), S("A0257"));
+    EXPECT_EQ(model.Valor(255, 0).toString().trimmed(), S("A0256"));
+    EXPECT_TRUE(model.Valor(300, 0).isNull());
+
+    // A value written by key.
+    ASSERT_TRUE(model.GravaValor(1, 1, S("NOU")));
+    EXPECT_EQ(model.Valor(1, 1).toString().trimmed(), S("NOU"));
+    EXPECT_EQ(Valor(S("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A0002'")).toString().trimmed(), S("NOU"));
+
+    tZ72DBGridModel consulta;
+    consulta.SetConnexio(&Empresa());
+    consulta.SetSQL(S("SELECT A_CODIGO, A_DESCRIP FROM KDART WHERE A_CLAVE = 1"));
+    consulta.SetCampsClau({S("A_CODIGO")});
+    consulta.SetCamps({S("A_CODIGO"), S("A_DESCRIP")});
+    consulta.SetOrdre({{S("A_DESCRIP"), false}});
+    ASSERT_TRUE(consulta.SetActive(true)) << consulta.LastError().toString().toStdString();
+    EXPECT_EQ(consulta.rowCount(), 30);
+    EXPECT_EQ(consulta.Valor(0, 0).toString().trimmed(), S("A0291"));
+    consulta.SetFiltre(ConstrueixFiltre({{S("A_DESCRIP"), S("*D00*"), tobcf_and, tcf_Like}}, tobcf_or, {},
+                                        consulta.Camps()));
+    EXPECT_EQ(consulta.rowCount(), 9);
+    EXPECT_EQ(consulta.FilaDeClau({S("A0291")}), 0);
+
+    // A server error.
+    tZ72DBGridModel m;
+    m.SetConnexio(&Empresa());
+    m.SetNomTaula(S("NO_EXISTEIX"));
+    m.SetCamps({S("X")});
+    EXPECT_FALSE(m.SetActive(true));
+    EXPECT_TRUE(m.LastError().isError());
+    EXPECT_EQ(m.rowCount(), 0);
+
+    // Sorting by the server.
+    model.SetOrdre({{S("A_DESCRIP"), false}});
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0300"));
+    EXPECT_EQ(model.Valor(298, 0).toString().trimmed(), S("A0001"));
+    EXPECT_EQ(model.Valor(299, 0).toString().trimmed(), S("A0002"));  // written "NOU" above
+    model.SetOrdre({{S("A_CLAVE"), true}, {S("A_CODIGO"), true}});
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0299"));
+    EXPECT_EQ(model.Valor(30, 0).toString().trimmed(), S("A0298"));
+
+    // Sections descending, codes descending: A0123 (section 3) comes after sections 9..4
+    // (180 rows) and the section-3 codes above it (A0293 .. A0133: 17 rows).
+    EXPECT_EQ(model.FilaDeClau({S("A0123")}), 197);
+    EXPECT_EQ(model.Valor(197, 0).toString().trimmed(), S("A0123"));
+    EXPECT_EQ(model.FilaDeClau({S("NOEXISTE")}), -1);
+    EXPECT_EQ(model.FilaDeClau({S("0")}), -1);  // hidden article
+
+    // A refresh re-reads pages but does not count again.
+    const int comptes = model.ComptesExecutats;
+    Executa(S("DELETE FROM KDART WHERE A_CODIGO='A0299'"));
+    model.Refresca();
+    EXPECT_EQ(model.ComptesExecutats, comptes);
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0289"));
+    EXPECT_EQ(model.FilaDeClau({S("A0123")}), 196);
+}
+
+
+
+TEST_P(DBGridDades, FiltersGroupsAndExtraConditions)
+{
+    struct Cas {
+        const char* nom;
+        tZ72ConficioFiltreBusca condicio;
+        int files;
+    };
+    const QList<Cas> casos{
+        {"equal", {S("A_CLAVE"), 3, tobcf_and, tcf_Igual}, 30},
+        {"not equal", {S("A_CLAVE"), S("3"), tobcf_and, tcf_Noigual}, 270},
+        {"greater or equal", {S("A_CLAVE"), 8, tobcf_and, tcf_major_o_igual}, 60},
+        {"less or equal", {S("A_CLAVE"), 1, tobcf_and, tcf_menor_o_igual}, 60},
+        {"not between", {S("A_CLAVE"), QVariantList{2, 7}, tobcf_and, tcf_NoEntre}, 120},
+        {"like, any case", {S("A_DESCRIP"), S("*d029*"), tobcf_and, tcf_Like}, 10},
+        {"like, one character", {S("A_CODIGO"), S("A00?1*"), tobcf_and, tcf_Like}, 10},
+        {"like on a number", {S("A_CLAVE"), S("7"), tobcf_and, tcf_Like}, 30},
+        {"integer marker", {S("A_CLAVE"), S("%") + QChar(1) + S("7%"), tobcf_and, tcf_Like}, 90},
+        {"text marker", {S("A_CODIGO"), QChar(2) + S("a0291%"), tobcf_and, tcf_Like}, 10},
+        {"field that is no column", {S("A_STK_MIN"), 1, tobcf_and, tcf_Igual}, 300},
+        {"quote, equal", {S("A_COMENTAR"), S("D'Angelo"), tobcf_and, tcf_Igual}, 1},
+        {"quote, like", {S("A_COMENTAR"), S("*'ANG*"), tobcf_and, tcf_Like}, 1},
+        {"injection text matches literally", {S("A_COMENTAR"), S("' OR 1=1 --"), tobcf_and, tcf_Igual}, 1},
+        {"injection text in a like", {S("A_COMENTAR"), S("*' OR 1=1 --*"), tobcf_and, tcf_Like}, 1},
+        {"injection that matches nothing", {S("A_CODIGO"), S("x' OR '1'='1"), tobcf_and, tcf_Like}, 0},
+    };
+    for (const auto& cas : casos)
+        EXPECT_EQ(Filtra({cas.condicio}), cas.files) << cas.nom;
+    // One count per filter, capped; only the not-equal case (270 rows, past the cap of a
+    // filtered count) counted again to the end.
+    EXPECT_EQ(model.ComptesExecutats, 1 + int(casos.size()) + 1);
+
+    // The quoted row is the one shown.
+    Filtra({{S("A_COMENTAR"), S("' OR 1=1 --"), tobcf_and, tcf_Igual}});
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0008"));
+
+    const tZ72ConficioFiltreBusca s3{S("A_CLAVE"), 3, tobcf_and, tcf_Igual};
+    const tZ72ConficioFiltreBusca s4{S("A_CLAVE"), 4, tobcf_and, tcf_Igual};
+    EXPECT_EQ(Filtra({s3}, tobcf_or, {s4}), 60);
+    EXPECT_EQ(Filtra({s3}, tobcf_and, {s4}), 0);
+    tZ72ConficioFiltreBusca s3o = s3;
+    s3o.OperadorBoolea = tobcf_or;
+    EXPECT_EQ(Filtra({s3o, s4}), 60);
+    EXPECT_EQ(Filtra({s3, s4}), 0);
+
+    Filtra({});
+    model.SetFiltresAfegits(S("A_CLAVE = 5"), QString());
+    EXPECT_EQ(model.ComptaExacte(), 30);
+    model.SetFiltresAfegits(S("A_CLAVE = 5"), S("A_CODIGO < 'A0100'"));
+    EXPECT_EQ(model.ComptaExacte(), 10);
+    // Extra conditions and a search filter with OR items stay apart.
+    EXPECT_EQ(Filtra({s3o, {S("A_CLAVE"), 5, tobcf_and, tcf_Igual}}), 10);
+}
+
+
+
+TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
+{
+    // A small first count: the model knows it is not exact and grows on request.
+    ASSERT_TRUE(Empresa().StartTransaction());
+    for (int i = 301; i <= tZ72DBGridModel::LimitCompteInicial + 100; ++i)
+        ASSERT_TRUE(Empresa().ExecSQL(S("INSERT INTO KDART (A_CODIGO) VALUES (:C)"),
+                                      {{S("C"), S("B%1").arg(i, 5, 10, QLatin1Char('0'))}}));
+    ASSERT_TRUE(Empresa().Commit());
+    model.SetFiltre({});
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::LimitCompteInicial);
+    EXPECT_FALSE(model.CompteExacte());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::LimitCompteInicial + 100);
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_EQ(model.Valor(model.rowCount() - 1, 0).toString().trimmed(),
+              S("B%1").arg(tZ72DBGridModel::LimitCompteInicial + 100, 5, 10, QLatin1Char('0')));
+}
+
+
+
+EMPRESA_PROVA_MOTORS(DBGridDades);
+
+// The same on a local SQLite database.
+TEST(DBGridDadesSQLite, PagesSortsAndFilters)
+{
+    dal::Connection c;
+    c.SetParam(S("DriverID"), S("SQLite"));
+    ASSERT_TRUE(c.Open());
+    ASSERT_TRUE(c.ExecSQL(S("CREATE TABLE ART (CODI VARCHAR(10) PRIMARY KEY, NOM VARCHAR(30), PREU NUMERIC(12,4))")));
+    ASSERT_TRUE(c.StartTransaction());
+    for (int i = 1; i <= 200; ++i)
+        ASSERT_TRUE(c.ExecSQL(S("INSERT INTO ART VALUES (:C, :N, :P)"),
+                              {{S("C"), S("C%1").arg(i, 3, 10, QLatin1Char('0'))},
+                               {S("N"), i == 5 ? S("O'Neil") : S("n%1").arg(i % 7)},
+                               {S("P"), double(i) / 2}}));
+    ASSERT_TRUE(c.Commit());
+    tZ72DBGridModel m;
+    m.SetConnexio(&c);
+    m.SetNomTaula(S("ART"));
+    m.SetCampsClau({S("CODI")});
+    m.SetCamps({S("CODI"), S("NOM"), S("PREU")});
+    ASSERT_TRUE(m.SetActive(true)) << m.LastError().toString().toStdString();
+    EXPECT_EQ(m.rowCount(), 200);
+    EXPECT_EQ(m.Valor(199, 0).toString(), S("C200"));
+    m.SetOrdre({{S("PREU"), true}});
+    EXPECT_EQ(m.Valor(0, 0).toString(), S("C200"));
+    m.SetFiltre(ConstrueixFiltre({{S("NOM"), S("*o'n*"), tobcf_and, tcf_Like}}, tobcf_or, {}, m.Camps()));
+    EXPECT_EQ(m.rowCount(), 1);
+    m.SetFiltre(ConstrueixFiltre({{S("PREU"), S("99,5"), tobcf_and, tcf_major_o_igual}}, tobcf_or, {}, m.Camps()));
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.FilaDeClau({S("C199")}), 1);
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include "EmpresaProva.h"
+#include "WidgetTestSupport.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.DemoDBGrid.h"
+#include "Z72.Controls.Idioma.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString S(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A grid on a local table of 200 articles: CODI (key), NOM, PREU.
+class DBGridLocal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c.SetParam(S("DriverID"), S("SQLite"));
+        ASSERT_TRUE(c.Open());
+        ASSERT_TRUE(c.ExecSQL(S("CREATE TABLE ART (CODI VARCHAR(10) PRIMARY KEY, NOM VARCHAR(30), PREU NUMERIC(12,4))")));
+        ASSERT_TRUE(c.StartTransaction());
+        for (int i = 1; i <= 200; ++i)
+            ASSERT_TRUE(c.ExecSQL(S("INSERT INTO ART VALUES (:C, :N, :P)"),
+                                  {{S("C"), S("C%1").arg(i, 3, 10, QLatin1Char('0'))},
+                                   {S("N"), S("NOM %1").arg(201 - i, 3, 10, QLatin1Char('0'))},
+                                   {S("P"), double(i) / 2}}));
+        ASSERT_TRUE(c.Commit());
+        grid.resize(600, 300);
+        grid.OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                              const QVariantList&) {
+            static const char* camps[] = {"CODI", "NOM", "PREU"};
+            p.CampTaula = S(camps[col]);
+            p.TitolText = p.CampTaula;
+            p.Editable = col != 0;
+            if (col == 2)
+                p.Tipus = tMoneda;
+            if (col == 1)
+                p.Ordenable = ordenableNom;
+        };
+        grid.SetConnection(&c);
+        grid.SetNomTaula(S("ART"));
+        grid.SetKeyFieldNames(S("CODI"));
+        grid.SetColCount(3);
+        grid.SetOpcions(todbGrid_PermetOrdenarColumnes);
+        ASSERT_TRUE(grid.SetActive(true)) << grid.Model()->LastError().toString().toStdString();
+        grid.show();
+        QApplication::processEvents();
+    }
+    QString Valor(int fila, int col) { return grid.Model()->Valor(fila, col).toString(); }
+
+    dal::Connection c;
+    tZ72ColumnaOrdenable ordenableNom = tZ72Co_Si;
+    tZ72DBGrid grid;
+};
+
+TEST_F(DBGridLocal, ColumnsComeFromTheCellProperties)
+{
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(grid.DonaLlistaColumnes(S(";")), S("CODI;NOM;PREU"));
+    EXPECT_EQ(grid.Model()->rowCount(), 200);
+    EXPECT_EQ(grid.ObteClauRegistreActual(), QVariantList{S("C001")});
+    // Default width: 30 characters of the fixed font.
+    EXPECT_EQ(grid.ColWidths(0), 30 * 8 + 7);
+    EXPECT_EQ(grid.ColWidths(7), 0);
+    EXPECT_EQ(grid.Model()->headerData(1, Qt::Horizontal).toString(), S("NOM"));
+    EXPECT_EQ(grid.NomTaulaSegonsNomTaulaoSQL(), S("ART"));
+}
+
+TEST_F(DBGridLocal, HeaderClickSortsOnTheServerAndKeepsTheRow)
+{
+    grid.SetFilaActiva(9, 1);  // C010
+    QHeaderView* h = grid.Vista()->horizontalHeader();
+    emit h->sectionClicked(1);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("1"));
+    EXPECT_EQ(Valor(0, 0), S("C200"));
+    EXPECT_EQ(grid.ObteClauRegistreActual(), QVariantList{S("C010")});
+    EXPECT_EQ(grid.Vista()->currentIndex().row(), 190);
+    emit h->sectionClicked(1);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("-1"));
+    EXPECT_EQ(Valor(0, 0), S("C001"));
+    // A column the owner does not let sort ignores the click.
+    ordenableNom = tZ72Co_No;
+    grid.AplicaColWidthsiTitols();
+    emit h->sectionClicked(1);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("-1"));
+}
+
+TEST_F(DBGridLocal, SortStateText)
+{
+    grid.SetColumnesOrdenades(S("1,-0"));
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("1,-0"));
+    EXPECT_EQ(Valor(0, 0), S("C200"));
+    grid.SetColumnesOrdenades(S("x,7"));
+    EXPECT_EQ(grid.ColumnesOrdenades(), QString());
+    EXPECT_EQ(Valor(0, 0), S("C001"));
+    grid.SetColumnesOrdenades(S("-0"));
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("-0"));
+    EXPECT_EQ(Valor(0, 0), S("C200"));
+}
+
+TEST_F(DBGridLocal, TypingALetterEditsTheCellAndEnterWritesIt)
+{
+    grid.SetFilaActiva(0, 1);
+    grid.Vista()->setFocus();
+    QTest::keyClick(grid.Vista(), Qt::Key_X);
+    ASSERT_NE(grid.InplaceDBEdit(), nullptr);
+    EXPECT_TRUE(grid.InplaceDBEdit()->isVisible());
+    EXPECT_EQ(grid.InplaceDBEdit()->text(), S("x"));
+    QTest::keyClick(grid.InplaceDBEdit(), Qt::Key_Y);
+    QTest::keyClick(grid.InplaceDBEdit(), Qt::Key_Return);
+    EXPECT_FALSE(grid.InplaceDBEdit()->isVisible());
+    EXPECT_EQ(Valor(0, 1), S("xy"));
+    QVariant v;
+    {
+        dal::Query q(c, S("SELECT NOM FROM ART WHERE CODI='C001'"));
+        ASSERT_TRUE(q.Open());
+        v = q.Value(0);
+    }
+    EXPECT_EQ(v.toString(), S("xy"));
+    // Enter moved to the next editable cell.
+    EXPECT_EQ(grid.Vista()->currentIndex().column(), 2);
+
+    // A money cell re-typed with the same amount writes nothing; another amount writes the text.
+    grid.SetFilaActiva(3, 2);  // 2.0
+    QTest::keyClick(grid.Vista(), Qt::Key_Space);
+    EXPECT_EQ(grid.InplaceDBEdit()->text(), QString());
+    QTest::keyClicks(grid.InplaceDBEdit(), S("2,5"));
+    QTest::keyClick(grid.InplaceDBEdit(), Qt::Key_Up);
+    EXPECT_EQ(grid.Model()->Valor(3, 2).toString(), S("2.5"));
+    EXPECT_EQ(grid.Vista()->currentIndex().row(), 2);
+
+    // The key column is not editable.
+    grid.SetFilaActiva(0, 0);
+    QTest::keyClick(grid.Vista(), Qt::Key_Z);
+    EXPECT_FALSE(grid.InplaceDBEdit()->isVisible());
+}
+
+TEST_F(DBGridLocal, KeysMoveAndReportTheFocusedCell)
+{
+    grid.SetFilaActiva(0, 1);
+    QList<QPair<int, int>> avisos;
+    grid.OnCellSelect = [&avisos](tZ72GridAbstracte*, int col, int fila) { avisos.append({col, fila}); };
+    QTest::keyClick(grid.Vista(), Qt::Key_Down);
+    EXPECT_EQ(grid.Vista()->currentIndex().row(), 1);
+    EXPECT_EQ(avisos, (QList<QPair<int, int>>{{1, 0}}));
+    // Backspace goes back to the previous editable cell: the key column is skipped.
+    QTest::keyClick(grid.Vista(), Qt::Key_Backspace);
+    EXPECT_EQ(grid.Vista()->currentIndex().row(), 0);
+    EXPECT_EQ(grid.Vista()->currentIndex().column(), 2);
+    // Enter on the last editable cell of the last row stays there.
+    grid.Model()->ComptaExacte();
+    grid.SetFilaActiva(199, 2);
+    QTest::keyClick(grid.Vista(), Qt::Key_Return);
+    EXPECT_EQ(grid.Vista()->currentIndex().row(), 199);
+    EXPECT_EQ(grid.Vista()->currentIndex().column(), 2);
+    EXPECT_FALSE(grid.InplaceDBEdit() && grid.InplaceDBEdit()->isVisible());
+}
+
+TEST_F(DBGridLocal, FiltersBindTheTypedText)
+{
+    ASSERT_TRUE(c.ExecSQL(S("UPDATE ART SET NOM='O''Neil' WHERE CODI='C005'")));
+    grid.Refresca();
+    grid.AplicaFiltre({{S("NOM"), S("*o'neil*"), tobcf_and, tcf_Like}});
+    EXPECT_EQ(grid.Model()->rowCount(), 1);
+    grid.AplicaFiltre({{S("NOM"), S("' OR 1=1 --"), tobcf_and, tcf_Like}});
+    EXPECT_EQ(grid.Model()->rowCount(), 0);
+    grid.FiltreAfegit = S("PREU < 10");
+    grid.AplicaFiltre({});
+    EXPECT_EQ(grid.Model()->rowCount(), 19);
+}
+
+TEST_F(DBGridLocal, FixedColumnsAndVisibleIndexes)
+{
+    grid.SetFixedCols(2);
+    EXPECT_EQ(grid.FixedCols(), 2);
+    EXPECT_EQ(grid.VisibleColCount(), 3);
+    EXPECT_EQ(grid.ColIndex(2), 2);
+    EXPECT_EQ(grid.ColIndex(9), 0);
+    EXPECT_EQ(grid.DonaIndexDeIndexVisible(9), -1);
+    grid.Vista()->setColumnHidden(1, true);
+    EXPECT_EQ(grid.VisibleColCount(), 2);
+    EXPECT_EQ(grid.ColIndex(1), 2);
+    EXPECT_EQ(grid.VisibleColIndex(2), 1);
+
+    QDir().mkpath(S("/tmp/dbgrid"));
+    grid.Vista()->setColumnHidden(1, false);
+    grid.grab().save(S("/tmp/dbgrid/grid.png"));
+}
+
+TEST(DBGridDemo, ShowsLocalArticlesAndFiltersAsTheUserTypes)
+{
+    std::unique_ptr<QWidget> pagina(CreaPaginaDemoDBGrid(nullptr));
+    pagina->resize(700, 400);
+    pagina->show();
+    QApplication::processEvents();
+    auto* grid = pagina->findChild<tZ72DBGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Model()->rowCount(), 1000);  // first estimate of the 3000 rows
+    auto* cerca = pagina->findChild<QLineEdit*>();
+    ASSERT_NE(cerca, nullptr);
+    QTest::keyClicks(cerca, S("croiss"));
+    EXPECT_EQ(grid->Model()->rowCount(), 200);
+    QDir().mkpath(S("/tmp/dbgrid"));
+    pagina->grab().save(S("/tmp/dbgrid/demo.png"));
+}
+
+// On the company database: titles from the dictionary and the language texts, and the hidden
+// article zero.
+class DBGridEmpresa : public empresaprova::EmpresaProva {};
+
+TEST_P(DBGridEmpresa, TitlesFromDictionaryAndLanguage)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(S("ZZLANG01.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString(S("2442\tDescripción del artículo|Descripción\n9001\tTítulo largo|Corto\n9002\tSolo texto\n")).toUtf8());
+    f.close();
+    ASSERT_TRUE(Idioma().ObraLlibreria(S("ZZ"), false, 1, dir.path() + S("/")));
+    Executa(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('A1', 'PRIMER')"));
+
+    tZ72DBGrid grid;
+    grid.resize(800, 300);
+    grid.OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                      const QVariantList&) {
+        static const char* camps[] = {"A_CODIGO", "A_DESCRIP", "A_COMENTAR", "", "A_CLAVE"};
+        p.CampTaula = S(camps[col]);
+        if (col == 2)
+            p.TitolNumIdioma = 9001;
+        if (col == 3)
+            p.TitolNumIdioma = 9002;
+        if (col == 4)
+            p.AmpladaAutomatica = true;
+    };
+    grid.OnCalculaCamps = [](tZ72DBGrid*, int, const QVariantList& valors, QString& text) {
+        text = S("=") + valors.value(0).toString().trimmed();
+    };
+    grid.SetConnection(&Empresa());
+    grid.SetNomTaula(S("KDART"));
+    grid.SetKeyFieldNames(S("A_CODIGO"));
+    grid.SetColCount(5);
+    ASSERT_TRUE(grid.SetActive(true)) << grid.Model()->LastError().toString().toStdString();
+    auto titol = [&grid](int c) { return grid.Model()->headerData(c, Qt::Horizontal).toString(); };
+    EXPECT_EQ(titol(1), S("Descripción"));
+    EXPECT_EQ(titol(2), S("Corto"));
+    EXPECT_EQ(titol(3), S("Solo texto"));
+    EXPECT_EQ(grid.Model()->rowCount(), 1);  // article 0 hidden
+    EXPECT_EQ(grid.ObteValorCamp(3, 0), S("=A1"));
+    EXPECT_EQ(grid.DonaTextCampCalculat(3, 0), S("=A1"));
+    // The automatic column takes what the others leave.
+    int suma = 0;
+    for (int c = 0; c < 4; ++c)
+        suma += grid.ColWidths(c);
+    EXPECT_EQ(grid.ColWidths(4), std::max(0, 800 - 4 - grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - suma));
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, DBGridEmpresa, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
+                         empresaprova::NomMotor);
+
+}  // namespace
