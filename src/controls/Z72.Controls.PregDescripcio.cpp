@@ -24,7 +24,16 @@ const QChar Sep1 = QChar(1);
 
 QString T(int n) { return Idioma().LlegeixText(n); }
 
-tZ72DadesDeThread& Ctx() { return *GLOB().ThreadPrincipal; }
+// Without the program's global state (a control shown on its own) there is no database to
+// describe from: the lookups that need one answer "not found".
+struct SenseEstatGlobal {};
+
+tZ72DadesDeThread& Ctx()
+{
+    if (!ExisteixGLOB())
+        throw SenseEstatGlobal{};
+    return *GLOB().ThreadPrincipal;
+}
 
 dal::Connection* ConnexioEmpresa() { return &Ctx().ConnexioEmpresa(); }
 
@@ -700,9 +709,28 @@ QString PeriodeActualWB()
 
 }  // namespace pregcomu
 
+namespace {
+void descripcioSegonsTipus(const QString& valor, tZ72PregTipus tipus, bool blancVolDirTots,
+                           const QVariant& referencia, bool& visible, bool& trobat, QString& codi,
+                           QString& descripcio);
+}
+
 void DonaDescripcioSegonsTipus(const QString& valor, tZ72PregTipus tipus, bool blancVolDirTots,
                                const QVariant& referencia, bool& visible, bool& trobat, QString& codi,
                                QString& descripcio)
+{
+    try {
+        descripcioSegonsTipus(valor, tipus, blancVolDirTots, referencia, visible, trobat, codi, descripcio);
+    } catch (const SenseEstatGlobal&) {
+        trobat = false;
+        descripcio.clear();
+    }
+}
+
+namespace {
+void descripcioSegonsTipus(const QString& valor, tZ72PregTipus tipus, bool blancVolDirTots,
+                           const QVariant& referencia, bool& visible, bool& trobat, QString& codi,
+                           QString& descripcio)
 {
     const int t = tipus;
     descripcio.clear();
@@ -1217,3 +1245,4 @@ void DonaDescripcioSegonsTipus(const QString& valor, tZ72PregTipus tipus, bool b
         return;
     }
 }
+}  // namespace

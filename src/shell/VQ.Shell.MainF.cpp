@@ -7,6 +7,7 @@
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.SeleccioData.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.ManCodPost.h"
 #include "Z72.Finestres.h"
 #include "Z72.Tractaments.AssistentFormaCobro.h"
 #include "Z72.Util.Hooks.h"
@@ -64,6 +65,11 @@ TVQMainF::TVQMainF(tZ72DadesDeThread& principal, QWidget* parent)
     QAction* sortir = arxiu->addAction(QStringLiteral("&Salir"));
     sortir->setObjectName(QStringLiteral("AccioSortir"));
     connect(sortir, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* fitxers = menuBar()->addMenu(QStringLiteral("&Ficheros"));
+    QAction* codisPostals = fitxers->addAction(QStringLiteral("&Códigos postales"));
+    codisPostals->setObjectName(QStringLiteral("AccioCodisPostals"));
+    connect(codisPostals, &QAction::triggered, this, [] { MostraManCodPost(); });
 
     fLEmpresa = new QLabel(this);
     fLUsuari = new QLabel(this);

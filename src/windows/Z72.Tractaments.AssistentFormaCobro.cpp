@@ -1,27 +1,17 @@
 #include "Z72.Tractaments.AssistentFormaCobro.h"
 
-#include "Z72.Controls.Boto.h"
-#include "Z72.Controls.FormaPago.h"
 #include "Z72.Controls.Idioma.h"
-#include "Z72.Core.Glob.h"
-#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Util.Text.h"
 
-#include <QColor>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
 #include <QRegularExpression>
-#include <QVBoxLayout>
+#include <QWidget>
 
 namespace {
 
 constexpr int TextCaptionVentana = 372;
 constexpr int TextDiesNoConvertibles = 5170;
 constexpr int TextMesosNoConvertibles = 5171;
-constexpr int rp_Ok = 0;
 
 const QLatin1String kEditorDias("Editor_Dias");
 const QLatin1String kResultat("Resultat");
@@ -105,11 +95,6 @@ QString LlistaACodi(const QString& parText, int parMaxim, int parMaximUn, bool p
     return tornada == UneixNumeros(numeros) ? codi : QString();
 }
 
-QColor ColorDe(TColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 int TipusDeCodiBusca(int parCodiBusca)
 {
     switch (parCodiBusca) {
@@ -170,233 +155,134 @@ QString TZ72AssistentCobro::ConverteixMesos(const QString& parText, int parDirec
     return UneixNumeros(mesos);
 }
 
-QList<tZ72PreguntaAssistentCobro> TZ72AssistentCobro::DefineixPreguntes(const tZ72Opcions& parOpcions,
-                                                                        const QString& parCodiActual)
+TZ72AssistentCobro::TZ72AssistentCobro(QObject* aOwner)
+    : tZ72TrarDef(aOwner)
 {
-    const int tipus = parOpcions.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt();
+}
+
+bool TZ72AssistentCobro::ConverteixResposta(const QString& parResposta, int parTipus, QString& parCodi,
+                                            int& parMissatge)
+{
+    parMissatge = 0;
+    const QString resposta = parResposta.trimmed();
+    if (resposta.isEmpty()) {
+        parCodi = QStringLiteral("0000000");
+        return true;
+    }
+    if (parTipus == 2) {
+        parCodi = ConverteixMesos(resposta, 1).trimmed();
+        parMissatge = parCodi.isEmpty() ? TextMesosNoConvertibles : 0;
+    } else {
+        parCodi = ConverteixDies(resposta, 1).trimmed();
+        parMissatge = parCodi.isEmpty() ? TextDiesNoConvertibles : 0;
+    }
+    return !parCodi.isEmpty();
+}
+
+tZ72LisrDefArrayObjecteFormulari TZ72AssistentCobro::DefineixPreguntes(tZ72DadesDeThread*,
+                                                                       const tZ72Opcions& parOpcionsConstants)
+{
+    const int tipus = parOpcionsConstants.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt();
     // The text id of a row for kinds 0, 1 and 2; 0 for any other kind.
     auto id = [tipus](int t0, int t1, int t2) { return tipus == 0 ? t0 : tipus == 1 ? t1 : tipus == 2 ? t2 : 0; };
-    using P = tZ72PreguntaAssistentCobro;
-    QList<P> r;
+    auto pregunta = [](tZ72DialegDefTipusObjecte parTipus, int parTag) {
+        tZ72DialegDefObjecteFormulari q;
+        q.Tipus = parTipus;
+        q.Tag = parTag;
+        return q;
+    };
+    tZ72LisrDefArrayObjecteFormulari r;
 
-    P titol;
-    titol.Tipus = P::Titol;
-    titol.IdText = id(5150, 5151, 5152);
-    titol.Color = tipus == 1 ? 0x000000EAu : 0x00057A05u;
+    auto titol = pregunta(tZ72DialegDefTipusObjecteTitol, id(5150, 5151, 5152));
+    titol.Color = tipus == 1 ? TColor(0x000000EAu) : TColor(0x00057A05u);
     r.append(titol);
 
-    P marc;
-    marc.Tipus = P::Marc;
-    marc.Linies = 5;
+    auto marc = pregunta(tZ72DialegDefTipusObjecteMarc, 0);
+    marc.LiniesDinsMarc = 5;
     r.append(marc);
 
-    P editor;
-    editor.Tipus = P::Editor;
-    editor.Nom = kEditorDias;
-    editor.IdText = id(5155, 5156, 5157);
-    editor.ValidacioEspecial = true;
-    const QString codi = parCodiActual.trimmed();
-    editor.ValorDefecte = tipus == 2 ? ConverteixMesos(codi, 0) : ConverteixDies(codi, 0);
-    r.append(editor);
+    auto dies = pregunta(tZ72DialegDefTipusObjecteEdit, id(5155, 5156, 5157));
+    dies.Name = kEditorDias;
+    dies.TipusEdit = tCaracter;
+    dies.Longitud = 30;
+    dies.TeValidacioEspecial = true;
+    const QString codi = CodiActual.trimmed();
+    if (!codi.isEmpty())
+        dies.ValorPredefinit = tipus == 2 ? ConverteixMesos(codi, 0) : ConverteixDies(codi, 0);
+    r.append(dies);
 
-    P linia;
-    linia.Tipus = P::Etiqueta;
-    linia.IdText = id(5160, 5160, 5161);
-    r.append(linia);
-    linia.IdText = id(5165, 5165, 5167);
-    linia.Left = 356;
-    r.append(linia);
-    linia.IdText = 0;
-    linia.Left = 0;
-    r.append(linia);
-    linia.IdText = id(5166, 5166, 5168);
-    linia.Left = 458;
-    r.append(linia);
+    r.append(pregunta(tZ72DialegDefTipusObjecteLabel, id(5160, 5160, 5161)));
+    auto nota = pregunta(tZ72DialegDefTipusObjecteLabel, id(5165, 5165, 5167));
+    nota.CoordenadaX = 356;
+    r.append(nota);
+    r.append(pregunta(tZ72DialegDefTipusObjecteLabel, 0));
+    nota = pregunta(tZ72DialegDefTipusObjecteLabel, id(5166, 5166, 5168));
+    nota.CoordenadaX = 458;
+    r.append(nota);
 
-    P resultat;
-    resultat.Tipus = P::Editor;
-    resultat.Nom = kResultat;
+    auto resultat = pregunta(tZ72DialegDefTipusObjecteEdit, 0);
+    resultat.Name = kResultat;
+    resultat.TipusEdit = tCaracter;
+    resultat.Longitud = 7;
     resultat.FormulaVisible = QStringLiteral("(1=2)");
     r.append(resultat);
     return r;
 }
 
-bool TZ72AssistentCobro::NotificacioCanviPregunta(const QString& parNomPregunta, const tZ72Opcions& parOpcions,
-                                                  tZ72Opcions& parRespostes, int& parMissatge)
+bool TZ72AssistentCobro::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread,
+                                                  QString& parMissatge, tZ72Opcions& parCanvis,
+                                                  const tZ72Opcions& parRespostes)
 {
-    parMissatge = 0;
-    if (parNomPregunta.compare(kEditorDias, Qt::CaseInsensitive) != 0)
-        return true;
-    const QString resposta = parRespostes.fBuscaValorOpcio(kEditorDias).toString().trimmed();
-    bool acceptat = true;
-    QString resultat;
-    if (resposta.isEmpty()) {
-        resultat = QStringLiteral("0000000");
-    } else if (parOpcions.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt() == 2) {
-        resultat = ConverteixMesos(resposta, 1).trimmed();
-        if (resultat.isEmpty()) {
-            acceptat = false;
-            parMissatge = TextMesosNoConvertibles;
-        }
-    } else {
-        resultat = ConverteixDies(resposta, 1).trimmed();
-        if (resultat.isEmpty()) {
-            acceptat = false;
-            parMissatge = TextDiesNoConvertibles;
-        }
+    bool acceptat = tZ72TrarDef::NotificacioCanviPregunta(parControl, parThread, parMissatge, parCanvis, parRespostes);
+    if (!parControl || parControl->objectName().compare(kEditorDias, Qt::CaseInsensitive) != 0)
+        return acceptat;
+    QString codi;
+    int missatge = 0;
+    const int tipus = parRespostes.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt();
+    if (!ConverteixResposta(parRespostes.fBuscaValorOpcio(kEditorDias).toString(), tipus, codi, missatge)) {
+        acceptat = false;
+        parMissatge = Idioma().LlegeixText(missatge);
     }
-    parRespostes.fPosaValorOpcio(kResultat, resultat);
+    // The hidden question carries the code.
+    parCanvis.fPosaValorOpcio(kResultat, codi);
     return acceptat;
 }
 
-int TZ72AssistentCobro::ExecutaProces(const tZ72Opcions&)
+void TZ72AssistentCobro::ExecutaProces(tZ72ParemetresProces& parParametres)
 {
-    return rp_Ok;
-}
-
-TZ72AssistentCobro::TZ72AssistentCobro(QWidget* parent, const tZ72Opcions& parOpcions, const QString& parCodiActual)
-    : QDialog(parent)
-    , fOpcions(parOpcions)
-{
-    fTipus = parOpcions.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt();
-    setWindowTitle(parOpcions.fBuscaValorOpcio(QStringLiteral("CaptionVentana")).toString());
-    QFont lletra(FamiliaPantalla(QStringLiteral("QuenterbolixPR9")));
-    lletra.setPixelSize(12);
-    setFont(lletra);
-
-    auto* principal = new QVBoxLayout(this);
-    QVBoxLayout* dins = principal;
-    int dinsMarc = 0;
-    for (const tZ72PreguntaAssistentCobro& p : DefineixPreguntes(parOpcions, parCodiActual)) {
-        const QString text = p.IdText ? Idioma().LlegeixText(p.IdText) : QString();
-        switch (p.Tipus) {
-        case tZ72PreguntaAssistentCobro::Titol: {
-            auto* l = new QLabel(text, this);
-            QFont f = l->font();
-            f.setBold(true);
-            f.setPixelSize(16);
-            l->setFont(f);
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, ColorDe(p.Color));
-            l->setPalette(pal);
-            principal->addWidget(l);
-            break;
-        }
-        case tZ72PreguntaAssistentCobro::Marc: {
-            auto* marc = new QFrame(this);
-            marc->setFrameShape(QFrame::StyledPanel);
-            dins = new QVBoxLayout(marc);
-            dinsMarc = p.Linies;
-            principal->addWidget(marc);
-            continue;
-        }
-        case tZ72PreguntaAssistentCobro::Editor: {
-            if (p.FormulaVisible == QLatin1String("(1=2)")) {
-                Respostes.fPosaValorOpcio(p.Nom, p.ValorDefecte);
-                break;
-            }
-            auto* fila = new QHBoxLayout;
-            fila->addWidget(new QLabel(text, this));
-            auto* e = new QLineEdit(p.ValorDefecte, this);
-            e->setObjectName(p.Nom);
-            e->setMinimumWidth(220);
-            fila->addWidget(e, 1);
-            dins->addLayout(fila);
-            Respostes.fPosaValorOpcio(p.Nom, p.ValorDefecte);
-            if (p.Nom == kEditorDias)
-                EditorDias = e;
-            break;
-        }
-        case tZ72PreguntaAssistentCobro::Etiqueta: {
-            auto* l = new QLabel(text, this);
-            l->setWordWrap(true);
-            // The far-right rows of the design read as indented notes here.
-            if (p.Left > 0)
-                l->setContentsMargins(24, 0, 0, 0);
-            dins->addWidget(l);
-            break;
-        }
-        }
-        if (dins != principal && --dinsMarc <= 0)
-            dins = principal;
-    }
-
-    // The code the list gives, as the user types.
-    EtiquetaResultat = new QLabel(this);
-    EtiquetaResultat->setObjectName(QStringLiteral("EtiquetaResultat"));
-    QFont negreta = EtiquetaResultat->font();
-    negreta.setBold(true);
-    EtiquetaResultat->setFont(negreta);
-    principal->addWidget(EtiquetaResultat);
-
-    auto* botons = new QHBoxLayout;
-    botons->addStretch(1);
-    auto* aceptar = new tZ72BotoLlarg(this);
-    aceptar->setObjectName(QStringLiteral("Aceptar"));
-    aceptar->SetTipusBoto(tZ72TSBLL_Aceptar);
-    auto* cancelar = new tZ72BotoLlarg(this);
-    cancelar->setObjectName(QStringLiteral("Cancelar"));
-    cancelar->SetTipusBoto(tZ72TSBLL_Cancelar);
-    if (Idioma().Obert()) {
-        aceptar->setText(Idioma().LlegeixText(DonaTag(aceptar)));
-        cancelar->setText(Idioma().LlegeixText(DonaTag(cancelar)));
-    }
-    botons->addWidget(aceptar);
-    botons->addWidget(cancelar);
-    principal->addLayout(botons);
-    connect(aceptar, &QPushButton::clicked, this, &TZ72AssistentCobro::accept);
-    connect(cancelar, &QPushButton::clicked, this, &TZ72AssistentCobro::reject);
-
-    if (EditorDias) {
-        connect(EditorDias, &QLineEdit::textChanged, this, [this] { actualitzaResultat(); });
-        connect(EditorDias, &QLineEdit::returnPressed, this, &TZ72AssistentCobro::accept);
-        EditorDias->setFocus();
-    }
-    actualitzaResultat();
-}
-
-void TZ72AssistentCobro::actualitzaResultat()
-{
-    if (!EditorDias)
-        return;
-    tZ72Opcions respostes;
-    respostes.fPosaValorOpcio(kEditorDias, EditorDias->text());
+    tZ72TrarDef::ExecutaProces(parParametres);
+    // The list is converted again here: the answer must never be the code of an earlier list.
+    QString codi;
     int missatge = 0;
-    if (!NotificacioCanviPregunta(kEditorDias, fOpcions, respostes, missatge)) {
-        EtiquetaResultat->setText(QStringLiteral("—"));
+    const int tipus = parParametres.Opcions.fBuscaValorOpcio(QStringLiteral("Tipus")).toInt();
+    if (!ConverteixResposta(parParametres.Opcions.fBuscaValorOpcio(kEditorDias).toString(), tipus, codi, missatge)) {
+        parParametres.Resultat = rp_ContinuaPreguntes;
+        parParametres.DialegTitol = TextCaptionVentana;
+        parParametres.DialegDescripcio = missatge;
+        parParametres.ControlAEnfocar = kEditorDias;
         return;
     }
-    const QString codi = respostes.fBuscaValorOpcio(kResultat).toString();
-    const QString terminis = TextFormaPago(codi, fTipus == 1, true, 0);
-    EtiquetaResultat->setText(terminis.isEmpty() ? codi : codi + QStringLiteral("  ") + terminis);
-}
-
-void TZ72AssistentCobro::accept()
-{
-    if (EditorDias)
-        Respostes.fPosaValorOpcio(kEditorDias, EditorDias->text());
-    int missatge = 0;
-    if (!NotificacioCanviPregunta(kEditorDias, fOpcions, Respostes, missatge)) {
-        MostraMissatgeId(missatge, mtInformation, mbOK, 0, TextCaptionVentana, bdAceptar);
-        if (EditorDias)
-            EditorDias->setFocus();
-        return;
-    }
-    ExecutaProces(fOpcions);
-    QDialog::accept();
+    parParametres.Opcions.fPosaValorOpcio(kResultat, codi);
 }
 
 bool MostraAssistentFormaCobro(QWidget* parent, int parCodiBusca, QString& parCodi)
 {
+    Q_UNUSED(parent);
     const int tipus = TipusDeCodiBusca(parCodiBusca);
     if (tipus < 0)
         return false;
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("Tipus"), tipus);
     opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Idioma().LlegeixText(TextCaptionVentana));
-    TZ72AssistentCobro dlg(parent, opcions, parCodi);
-    if (dlg.exec() != QDialog::Accepted)
+    const QString codiActual = parCodi;
+    const tZ72ClasseTractament classe = [codiActual](QObject* parOwner) -> tZ72TrarDef* {
+        auto* def = new TZ72AssistentCobro(parOwner);
+        def->CodiActual = codiActual;
+        return def;
+    };
+    tZ72Opcions respostes;
+    if (MostraTractamentAmbResposta(classe, 0, 0, respostes, opcions) != 1)
         return false;
-    parCodi = dlg.Respostes.fBuscaValorOpcio(kResultat).toString();
+    parCodi = respostes.fBuscaValorOpcio(kResultat).toString();
     return true;
 }

@@ -1,71 +1,45 @@
 #pragma once
-#include "Z72.Util.System.h"
-#include "Z72.Util.Opcions.h"
+#include "Z72.FinestresDef.Tractament.h"
 
-#include <QDialog>
-#include <QList>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
+class QWidget;
 
 // Lookup codes that open the payment-terms assistant instead of a search window.
-inline constexpr int CodiBuscaFormaCobro = 10029;   // collection terms of sales
+inline constexpr int CodiBuscaFormaCobro = 10029;     // collection terms of sales
 inline constexpr int CodiBuscaFormaPagament = 10030;  // payment terms of purchases
-inline constexpr int CodiBuscaFormaMesos = 10054;   // terms as due months
+inline constexpr int CodiBuscaFormaMesos = 10054;     // terms as due months
 
-// One question of the assistant's dialog, in the order shown.
-struct tZ72PreguntaAssistentCobro {
-    enum tTipus { Titol, Marc, Editor, Etiqueta };
-    tTipus Tipus = Etiqueta;
-    QString Nom;
-    int IdText = 0;
-    TColor Color = 0;       // title colour, 0x00BBGGRR
-    int Linies = 0;         // lines inside a frame
-    int Left = 0;           // horizontal position, 0 for the default
-    QString ValorDefecte;
-    bool ValidacioEspecial = false;
-    QString FormulaVisible;  // "(1=2)": never shown
-};
-
-// The payment-terms assistant: the user types the due days (30,60,90) or the due months
-// (1,2,3) and the assistant turns them into the seven-digit payment-terms code.
-// Options: "Tipus" (0 collection terms, 1 payment terms, 2 months) and "CaptionVentana".
-class TZ72AssistentCobro : public QDialog {
+// The payment-terms assistant: a process dialog where the user types the due days (30,60,90)
+// or the due months (1,2,3) and the assistant turns them into the seven-digit payment-terms code.
+// Constant options: "Tipus" (0 collection terms, 1 payment terms, 2 months) and "CaptionVentana".
+// Answer: "Resultat", the code.
+class TZ72AssistentCobro : public tZ72TrarDef {
     Q_OBJECT
 public:
-    TZ72AssistentCobro(QWidget* parent, const tZ72Opcions& parOpcions, const QString& parCodiActual);
+    explicit TZ72AssistentCobro(QObject* aOwner = nullptr);
 
-    // The questions for the options; the days edit starts with the current code as a list.
-    static QList<tZ72PreguntaAssistentCobro> DefineixPreguntes(const tZ72Opcions& parOpcions,
-                                                               const QString& parCodiActual);
-    // After a change of the named question: converts the answer of "Editor_Dias" and puts the
-    // code in the answer "Resultat". False (with parMissatge the text id to show) when the list
-    // cannot be converted.
-    static bool NotificacioCanviPregunta(const QString& parNomPregunta, const tZ72Opcions& parOpcions,
-                                         tZ72Opcions& parRespostes, int& parMissatge);
-    // Nothing left to do once the dialog is accepted; answers rp_Ok (0).
-    int ExecutaProces(const tZ72Opcions& parParametres);
+    // The code of the field the assistant was opened from; the days question starts from it.
+    QString CodiActual;
+
+    // The eight questions for the kind in "Tipus".
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread,
+                                                       const tZ72Opcions& parOpcionsConstants) override;
+    // After a change of "Editor_Dias": converts the list into the code of "Resultat"; refuses
+    // (with the reason in parMissatge) a list that cannot be converted.
+    bool NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
+                                  tZ72Opcions& parCanvis, const tZ72Opcions& parRespostes) override;
+    // Hands back the code of the list; a list that cannot be converted goes back to the question.
+    void ExecutaProces(tZ72ParemetresProces& parParametres) override;
 
     // Direction 0: a code into its list of due days; direction 1: a list into its code.
     // An empty result means that the input cannot be converted.
     static QString ConverteixDies(const QString& parText, int parDireccio);
     // The same with the due months (1 to 12).
     static QString ConverteixMesos(const QString& parText, int parDireccio);
-
-    // The answers; "Resultat" holds the code once accepted.
-    tZ72Opcions Respostes;
-    QLineEdit* EditorDias = nullptr;
-    QLabel* EtiquetaResultat = nullptr;
-
-public slots:
-    void accept() override;
-
-private:
-    void actualitzaResultat();
-
-    tZ72Opcions fOpcions;
-    int fTipus = 0;
+    // The code of the answer to the days question for the kind; false (and the text id of the
+    // reason) when it cannot be converted. An empty answer is cash ("0000000").
+    static bool ConverteixResposta(const QString& parResposta, int parTipus, QString& parCodi, int& parMissatge);
 };
 
 // Opens the assistant for a payment-terms field (lookup code 10029, 10030 or 10054) with its

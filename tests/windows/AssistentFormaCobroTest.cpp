@@ -1,11 +1,12 @@
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Tractaments.AssistentFormaCobro.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -102,7 +103,6 @@ tZ72Opcions OpcionsTipus(int tipus)
 
 TEST(AssistentFormaCobro, QuestionsByKind)
 {
-    using P = tZ72PreguntaAssistentCobro;
     struct Case { int tipus; const char* codi; std::vector<int> ids; TColor color; const char* defecte; };
     const Case cases[] = {
         {0, "0303030", {5150, 0, 5155, 5160, 5165, 0, 5166, 0}, 0x00057A05u, "30,60,90"},
@@ -111,22 +111,26 @@ TEST(AssistentFormaCobro, QuestionsByKind)
         {5, "0303030", {0, 0, 0, 0, 0, 0, 0, 0}, 0x00057A05u, "30,60,90"},
     };
     for (const Case& c : cases) {
-        const QList<P> p = TZ72AssistentCobro::DefineixPreguntes(OpcionsTipus(c.tipus), QString::fromLatin1(c.codi));
+        TZ72AssistentCobro def;
+        def.CodiActual = QString::fromLatin1(c.codi);
+        const tZ72LisrDefArrayObjecteFormulari p = def.DefineixPreguntes(nullptr, OpcionsTipus(c.tipus));
         ASSERT_EQ(p.size(), 8);
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(p[i].IdText, c.ids[size_t(i)]) << "kind " << c.tipus << " row " << i + 1;
-        const std::vector<P::tTipus> tipus{P::Titol, P::Marc, P::Editor, P::Etiqueta, P::Etiqueta,
-                                           P::Etiqueta, P::Etiqueta, P::Editor};
+            EXPECT_EQ(p[i].Tag, c.ids[size_t(i)]) << "kind " << c.tipus << " row " << i + 1;
+        const std::vector<tZ72DialegDefTipusObjecte> tipus{
+            tZ72DialegDefTipusObjecteTitol, tZ72DialegDefTipusObjecteMarc,  tZ72DialegDefTipusObjecteEdit,
+            tZ72DialegDefTipusObjecteLabel, tZ72DialegDefTipusObjecteLabel, tZ72DialegDefTipusObjecteLabel,
+            tZ72DialegDefTipusObjecteLabel, tZ72DialegDefTipusObjecteEdit};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(p[i].Tipus, tipus[size_t(i)]);
         EXPECT_EQ(p[0].Color, c.color);
-        EXPECT_EQ(p[1].Linies, 5);
-        EXPECT_EQ(p[2].Nom, QStringLiteral("Editor_Dias"));
-        EXPECT_TRUE(p[2].ValidacioEspecial);
-        EXPECT_EQ(p[2].ValorDefecte.toStdString(), c.defecte);
-        EXPECT_EQ(p[4].Left, 356);
-        EXPECT_EQ(p[6].Left, 458);
-        EXPECT_EQ(p[7].Nom, QStringLiteral("Resultat"));
+        EXPECT_EQ(p[1].LiniesDinsMarc, 5);
+        EXPECT_EQ(p[2].Name, QStringLiteral("Editor_Dias"));
+        EXPECT_TRUE(p[2].TeValidacioEspecial);
+        EXPECT_EQ(p[2].ValorPredefinit.toString().toStdString(), c.defecte);
+        EXPECT_EQ(p[4].CoordenadaX, 356);
+        EXPECT_EQ(p[6].CoordenadaX, 458);
+        EXPECT_EQ(p[7].Name, QStringLiteral("Resultat"));
         EXPECT_EQ(p[7].FormulaVisible, QStringLiteral("(1=2)"));
     }
 }
@@ -140,26 +144,45 @@ TEST(AssistentFormaCobro, ChangeOfTheDaysQuestionConvertsOrRefuses)
         {0, "30,60,100", false, "", 5170},   {1, "1000", false, "", 5170},
         {2, "1,2,3", true, "0300001", 0},    {2, "13", false, "", 5171},
     };
+    QWidget dies;
+    dies.setObjectName(QStringLiteral("Editor_Dias"));
     for (const Case& c : cases) {
-        tZ72Opcions respostes;
+        TZ72AssistentCobro def;
+        tZ72Opcions respostes = OpcionsTipus(c.tipus);
         respostes.fPosaValorOpcio(QStringLiteral("Editor_Dias"), QString::fromLatin1(c.resposta));
-        int missatge = -1;
-        EXPECT_EQ(TZ72AssistentCobro::NotificacioCanviPregunta(QStringLiteral("Editor_Dias"), OpcionsTipus(c.tipus),
-                                                               respostes, missatge),
-                  c.acceptat)
-            << c.resposta;
-        EXPECT_EQ(missatge, c.missatge) << c.resposta;
-        EXPECT_EQ(respostes.fBuscaValorOpcio(QStringLiteral("Resultat")).toString().toStdString(), c.resultat);
+        QString missatge;
+        tZ72Opcions canvis;
+        EXPECT_EQ(def.NotificacioCanviPregunta(&dies, nullptr, missatge, canvis, respostes), c.acceptat) << c.resposta;
+        EXPECT_EQ(missatge, c.missatge ? Idioma().LlegeixText(c.missatge) : QString()) << c.resposta;
+        EXPECT_EQ(canvis.fBuscaValorOpcio(QStringLiteral("Resultat")).toString().toStdString(), c.resultat);
     }
     // Other questions are left alone.
-    tZ72Opcions respostes;
-    int missatge = -1;
-    EXPECT_TRUE(TZ72AssistentCobro::NotificacioCanviPregunta(QStringLiteral("Altra"), OpcionsTipus(0), respostes,
-                                                             missatge));
-    EXPECT_FALSE(respostes.ExisteixOpcio(QStringLiteral("Resultat")));
+    TZ72AssistentCobro def;
+    QWidget altra;
+    altra.setObjectName(QStringLiteral("Altra"));
+    QString missatge;
+    tZ72Opcions canvis;
+    EXPECT_TRUE(def.NotificacioCanviPregunta(&altra, nullptr, missatge, canvis, OpcionsTipus(0)));
+    EXPECT_FALSE(canvis.ExisteixOpcio(QStringLiteral("Resultat")));
 }
 
-// Runs accio on the modal dialog of class T that is open once the event loop turns.
+TEST(AssistentFormaCobro, TheProcessConvertsTheListOrGoesBackToIt)
+{
+    TZ72AssistentCobro def;
+    tZ72ParemetresProces p;
+    p.Opcions = OpcionsTipus(0);
+    p.Opcions.fPosaValorOpcio(QStringLiteral("Editor_Dias"), QStringLiteral("30,60,90"));
+    def.ExecutaProces(p);
+    EXPECT_EQ(p.Resultat, rp_Ok);
+    EXPECT_EQ(p.Opcions.fBuscaValorOpcio(QStringLiteral("Resultat")).toString(), QStringLiteral("0303030"));
+    p.Opcions.fPosaValorOpcio(QStringLiteral("Editor_Dias"), QStringLiteral("30,60,100"));
+    def.ExecutaProces(p);
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, QStringLiteral("Editor_Dias"));
+    EXPECT_EQ(p.DialegDescripcio.toInt(), 5170);
+}
+
+// Runs accio on the modal window of class T that is open once the event loop turns.
 template <class T>
 void QuanObri(std::function<void(T*)> accio)
 {
@@ -170,21 +193,30 @@ void QuanObri(std::function<void(T*)> accio)
     });
 }
 
-// Opens the assistant for a field holding codi, types llista and accepts.
-bool Escriu(int codiBusca, QString& codi, const QString& llista, QString* mostrat = nullptr)
+tZ72Edit* EditorDias(TZ72TRARF* f)
 {
-    QuanObri<TZ72AssistentCobro>([&](TZ72AssistentCobro* dlg) {
-        ASSERT_NE(dlg->EditorDias, nullptr);
-        dlg->EditorDias->clear();
-        QTest::keyClicks(dlg->EditorDias, llista);
-        if (mostrat)
-            *mostrat = dlg->EtiquetaResultat->text();
-        dlg->findChild<tZ72BotoLlarg*>(QStringLiteral("Aceptar"))->click();
+    return f->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Editor_Dias"));
+}
+
+// Opens the assistant for a field holding codi, types llista and confirms.
+bool Escriu(int codiBusca, QString& codi, const QString& llista)
+{
+    QuanObri<TZ72TRARF>([&](TZ72TRARF* f) {
+        tZ72Edit* dies = EditorDias(f);
+        ASSERT_NE(dies, nullptr);
+        dies->clear();
+        QTest::keyClicks(dies, llista);
+        f->BotoINT->click();
     });
     return MostraAssistentFormaCobro(nullptr, codiBusca, codi);
 }
 
-TEST(AssistentFormaCobro, DialogWritesTheCodeBack)
+class AssistentFormaCobroFinestra : public ::testing::Test {
+protected:
+    tZ72GLOBInstancia glob;
+};
+
+TEST_F(AssistentFormaCobroFinestra, WritesTheCodeBack)
 {
     struct Case { int codiBusca; const char* llista; const char* codi; };
     const Case cases[] = {
@@ -194,20 +226,19 @@ TEST(AssistentFormaCobro, DialogWritesTheCodeBack)
     };
     for (const Case& c : cases) {
         QString codi = QStringLiteral("0103000");
-        QString mostrat;
-        EXPECT_TRUE(Escriu(c.codiBusca, codi, QString::fromLatin1(c.llista), &mostrat)) << c.llista;
+        EXPECT_TRUE(Escriu(c.codiBusca, codi, QString::fromLatin1(c.llista))) << c.llista;
         EXPECT_EQ(codi.toStdString(), c.codi);
-        EXPECT_TRUE(mostrat.startsWith(QString::fromLatin1(c.codi))) << mostrat.toStdString();
     }
 }
 
-TEST(AssistentFormaCobro, DialogStartsFromTheFieldsCodeAndCancelKeepsIt)
+TEST_F(AssistentFormaCobroFinestra, StartsFromTheFieldsCodeAndCancelKeepsIt)
 {
     QString codi = QStringLiteral("0303030");
-    QuanObri<TZ72AssistentCobro>([](TZ72AssistentCobro* dlg) {
-        EXPECT_EQ(dlg->EditorDias->text(), QStringLiteral("30,60,90"));
-        EXPECT_EQ(dlg->windowTitle(), Idioma().LlegeixText(372));
-        dlg->reject();
+    QuanObri<TZ72TRARF>([](TZ72TRARF* f) {
+        ASSERT_NE(EditorDias(f), nullptr);
+        EXPECT_EQ(EditorDias(f)->text(), QStringLiteral("30,60,90"));
+        EXPECT_EQ(f->windowTitle(), Idioma().LlegeixText(372));
+        f->BotoESC->click();
     });
     EXPECT_FALSE(MostraAssistentFormaCobro(nullptr, CodiBuscaFormaCobro, codi));
     EXPECT_EQ(codi, QStringLiteral("0303030"));
@@ -215,23 +246,24 @@ TEST(AssistentFormaCobro, DialogStartsFromTheFieldsCodeAndCancelKeepsIt)
     EXPECT_FALSE(MostraAssistentFormaCobro(nullptr, 10001, codi));
 }
 
-TEST(AssistentFormaCobro, AListThatCannotBeConvertedIsRefusedWithAMessage)
+TEST_F(AssistentFormaCobroFinestra, AListThatCannotBeConvertedIsRefusedWithAMessage)
 {
     QString codi;
     int avisos = 0;
-    QuanObri<TZ72AssistentCobro>([&avisos](TZ72AssistentCobro* dlg) {
-        QTest::keyClicks(dlg->EditorDias, QStringLiteral("30,60,100"));
-        EXPECT_EQ(dlg->EtiquetaResultat->text(), QStringLiteral("—"));
+    QuanObri<TZ72TRARF>([&avisos](TZ72TRARF* f) {
+        tZ72Edit* dies = EditorDias(f);
+        ASSERT_NE(dies, nullptr);
+        QTest::keyClicks(dies, QStringLiteral("30,60,100"));
         QuanObri<TZ72DLGF>([&avisos](TZ72DLGF* avis) {
             ++avisos;
             EXPECT_EQ(avis->Icona(), imInformacio);
             avis->Aceptar->click();
         });
-        QTest::keyClick(dlg->EditorDias, Qt::Key_Return);
-        // Still open: the list is corrected and accepted.
-        EXPECT_TRUE(dlg->isVisible());
-        dlg->EditorDias->setText(QStringLiteral("30,60,90"));
-        QTest::keyClick(dlg->EditorDias, Qt::Key_Return);
+        f->BotoINT->click();
+        // Still open on the list: corrected, it is accepted.
+        EXPECT_TRUE(f->isVisible());
+        dies->setText(QStringLiteral("30,60,90"));
+        f->BotoINT->click();
     });
     EXPECT_TRUE(MostraAssistentFormaCobro(nullptr, CodiBuscaFormaCobro, codi));
     EXPECT_EQ(avisos, 1);

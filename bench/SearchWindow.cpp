@@ -1,0 +1,245 @@
+// The search window over 1,000,000 articles, on embedded Firebird and on the MariaDB test server
+// (address from the file named by QUORVA_TEST_ENV; skipped when absent): one keystroke of the
+// prefix filter in the description box, and one keystroke of the locate in the code box of a
+// numeric-code table. Each figure is the time from the typed text to the painted grid. It prints
+// figures; it never fails.
+#include "KD.Calc.Schema.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kFiles = 1000000;
+
+// Articles and customers shaped like the company's (the columns the search window shows).
+const char* kCreateArt =
+    "CREATE TABLE KDART (A_CODIGO VARCHAR(13) NOT NULL PRIMARY KEY, A_REF_PROV VARCHAR(16), A_DESCRIP VARCHAR(30))";
+const char* kCreateCli =
+    "CREATE TABLE KDCLI (C_NUMERO NUMERIC(5,0) NOT NULL PRIMARY KEY, C_EMPRESA VARCHAR(30))";
+
+QHash<QString, QString> EntornProves()
+{
+    QHash<QString, QString> v;
+    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
+    if (!f.open(QIODevice::ReadOnly))
+        return v;
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const int eq = linia.indexOf('=');
+        if (eq > 0)
+            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
+    }
+    return v;
+}
+
+struct Base {
+    QString nom;
+    std::unique_ptr<dal::Connection> c;
+    std::unique_ptr<QTemporaryDir> dir;
+    bool mysql = false;
+};
+
+bool Omple(Base& b)
+{
+    if (!b.c->ExecSQL(QString::fromLatin1(kCreateArt)) || !b.c->ExecSQL(QString::fromLatin1(kCreateCli)))
+        return false;
+    if (b.mysql) {
+        const QString art = QStringLiteral(
+            "SELECT CONCAT('A', LPAD(seq, 7, '0')), CONCAT('R', seq MOD 9973), "
+            "CONCAT('ARTICULO ', LPAD((seq * 7919) MOD 1000003, 7, '0')) ");
+        const QString cli = QStringLiteral("SELECT seq, CONCAT('CLIENTE ', LPAD(seq, 5, '0')) ");
+        if (b.c->ExecSQL(QStringLiteral("INSERT INTO KDART ") + art + QStringLiteral("FROM seq_1_to_1000000")) &&
+            b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI ") + cli + QStringLiteral("FROM seq_1_to_99999")))
+            return true;
+        return b.c->ExecSQL(QStringLiteral("SET SESSION cte_max_recursion_depth = 2000000")) &&
+               b.c->ExecSQL(QStringLiteral("INSERT INTO KDART WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
+                                           "SELECT seq + 1 FROM s WHERE seq < 1000000) ") +
+                            art + QStringLiteral("FROM s")) &&
+               b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
+                                           "SELECT seq + 1 FROM s WHERE seq < 99999) ") +
+                            cli + QStringLiteral("FROM s"));
+    }
+    return b.c->ExecSQL(QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
+               "INSERT INTO KDART VALUES ('A' || LPAD(:I, 7, '0'), 'R' || MOD(:I, 9973), "
+               "'ARTICULO ' || LPAD(MOD(:I * 7919, 1000003), 7, '0')); I = I + 1; END END")) &&
+           b.c->ExecSQL(QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 99999) DO BEGIN "
+               "INSERT INTO KDCLI VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0')); I = I + 1; END END")) &&
+           b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"));
+}
+
+std::unique_ptr<Base> Firebird()
+{
+    auto b = std::make_unique<Base>();
+    b->nom = QStringLiteral("FirebirdEmbedded");
+    b->dir = std::make_unique<QTemporaryDir>();
+    b->c = std::make_unique<dal::Connection>();
+    b->c->Params() << QStringLiteral("Server=") << QStringLiteral("DriverID=FIREBIRDQ8")
+                   << QStringLiteral("Database=") + b->dir->filePath(QStringLiteral("BUSCA.FDB"))
+                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
+    if (!b->c->CreateDatabase(16384) || !Omple(*b)) {
+        std::fprintf(stderr, "Firebird: %s\n", qPrintable(b->c->LastError().toString()));
+        return nullptr;
+    }
+    return b;
+}
+
+std::unique_ptr<Base> MariaDB()
+{
+    const auto env = EntornProves();
+    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
+    if (adreca.isEmpty())
+        return nullptr;
+    auto b = std::make_unique<Base>();
+    b->nom = QStringLiteral("MariaDB");
+    b->mysql = true;
+    b->c = std::make_unique<dal::Connection>();
+    b->c->Params() << QStringLiteral("DriverID=MySQL") << QStringLiteral("Server=") + adreca.section(QLatin1Char(':'), 0, 0)
+                   << QStringLiteral("Port=") + adreca.section(QLatin1Char(':'), 1, 1)
+                   << QStringLiteral("Database=qbench_busca_%1").arg(QCoreApplication::applicationPid())
+                   << QStringLiteral("User_Name=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER"))
+                   << QStringLiteral("Password=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD"));
+    if (!b->c->CreateDatabase() || !Omple(*b) ||
+        !b->c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"))) {
+        std::fprintf(stderr, "MariaDB: %s\n", qPrintable(b->c->LastError().toString()));
+        b->c->DropDatabase();
+        return nullptr;
+    }
+    return b;
+}
+
+std::vector<std::unique_ptr<Base>>& Bases()
+{
+    static std::vector<std::unique_ptr<Base>> bases;
+    return bases;
+}
+
+// A search window on a table of the base, prepared and with its grid open (not shown modally:
+// the typed search runs through the same routine the box's change event calls).
+TZ72FinestraBuscar* NovaFinestra(Base& b, const QString& taula)
+{
+    TZ72FinestraBuscar* w = CreaFinestraBuscar();
+    w->Taules = {taula};
+    w->ConnexioEspecial = b.c.get();
+    w->TaulaActual = taula;
+    w->PreparaTaula();
+    QApplication::processEvents();
+    w->DBGrid->SetActive(true);
+    return w;
+}
+
+tZ72Edit* Box(TZ72FinestraBuscar* w, const char* camp)
+{
+    for (tZ72Edit* e : w->EditsCerca())
+        if (e->CampTaula == QLatin1String(camp))
+            return e;
+    return nullptr;
+}
+
+// One keystroke: the box holds parText, the typed search runs, the grid paints.
+void Tecla(TZ72FinestraBuscar* w, tZ72Edit* e, const QString& parText)
+{
+    const QSignalBlocker bloc(e);
+    e->setText(parText);
+    w->ExecutaConsultaLocal(e->property("ColumnaCerca").toInt());
+    w->DBGrid->grab();
+}
+
+template <typename F>
+void Mesura(benchmark::State& state, const QString& taula, const char* camp, F&& f)
+{
+    const size_t base = size_t(state.range(0));
+    if (base >= Bases().size()) {
+        state.SkipWithError("database not available");
+        return;
+    }
+    TZ72FinestraBuscar* w = NovaFinestra(*Bases()[base], taula);
+    tZ72Edit* e = Box(w, camp);
+    if (!e) {
+        state.SkipWithError("no search box");
+        w->Allibera();
+        return;
+    }
+    for (auto _ : state)
+        f(w, e);
+    w->Allibera();
+}
+
+void BM_FiltrePrefixDescripcio(benchmark::State& state)
+{
+    // Typing "ARTICULO 0012345" one character at a time: each keystroke is one filter.
+    Mesura(state, QStringLiteral("KDART"), "A_DESCRIP", [](TZ72FinestraBuscar* w, tZ72Edit* e) {
+        const QString text = QStringLiteral("ARTICULO 0012345");
+        for (int i = 1; i <= text.size(); ++i)
+            Tecla(w, e, text.left(i));
+    });
+}
+
+void BM_FiltrePrefixUnaTecla(benchmark::State& state)
+{
+    Mesura(state, QStringLiteral("KDART"), "A_DESCRIP", [](TZ72FinestraBuscar* w, tZ72Edit* e) {
+        Tecla(w, e, QStringLiteral("ARTICULO 00"));
+    });
+}
+
+void BM_LocalitzaCodiNumeric(benchmark::State& state)
+{
+    // Typing "54321" one digit at a time in the code box: each keystroke is one locate.
+    Mesura(state, QStringLiteral("KDCLI"), "C_NUMERO", [](TZ72FinestraBuscar* w, tZ72Edit* e) {
+        const QString text = QStringLiteral("54321");
+        for (int i = 1; i <= text.size(); ++i)
+            Tecla(w, e, text.left(i));
+    });
+}
+
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+BENCHMARK(BM_FiltrePrefixUnaTecla)->Apply(Arguments);
+BENCHMARK(BM_FiltrePrefixDescripcio)->Apply(Arguments);
+BENCHMARK(BM_LocalitzaCodiNumeric)->Apply(Arguments);
+
+}  // namespace
+
+// Argument 0 is embedded Firebird, 1 MariaDB.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tZ72GLOBInstancia glob;
+    glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    glob->ThreadPrincipal->InicialitzaDefinicioTaules(QString(), true);
+    std::printf("Filling %d articles...\n", kFiles);
+    std::fflush(stdout);
+    if (auto fb = Firebird())
+        Bases().push_back(std::move(fb));
+    if (auto my = MariaDB())
+        Bases().push_back(std::move(my));
+    for (size_t i = 0; i < Bases().size(); ++i)
+        std::printf("  argument %zu: %s\n", i, qPrintable(Bases()[i]->nom));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto& b : Bases()) {
+        if (b->mysql)
+            b->c->DropDatabase();
+    }
+    Bases().clear();
+    return 0;
+}

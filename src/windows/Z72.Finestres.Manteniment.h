@@ -1,0 +1,112 @@
+#pragma once
+#include "Z72.Finestres.FillaMDI.h"
+#include "Z72.Finestres.FillaMDI_B.h"
+#include "Z72.Finestres.Vincles.h"
+#include "Z72.Util.System.h"
+
+#include <QString>
+
+class QLabel;
+class tZ72DBGrid;
+class tZ72Edit;
+class tZ72Label;
+class tZ72Memo;
+class tZ72MantMDI_B;
+class tZ72Pagecontrol;
+
+// Framework messages of the maintenance windows.
+inline constexpr int WM_FinestraMostrada = 1134;       // posted to itself once shown
+inline constexpr int WM_FiDissenyCampsExtra = 1802;    // the extra-field designer ended
+inline constexpr int WM_RefrescaTitolCampsExtra = 1805;  // refresh the record caption of an extra-field page
+
+// The first tZ72Edit of a list named exactly "Codi"; null when none.
+tZ72Edit* BuscaEditCodi(const tZ72LlistaObjectes& parLlista);
+
+// The base of every window that maintains a table: an MDI child with the page control (main
+// data page "Mant" and the global-edit page "EdGlo"), the code field, the title, the
+// observations memo and the list of bound editors, paired with a maintenance data half.
+// The global-edit page is shown with its tab but stays disabled: its grid is not built here.
+class tZ72MantMDIF : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    tZ72MantMDIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~tZ72MantMDIF() override;
+
+    tZ72Pagecontrol* PageControl = nullptr;
+    QWidget* Mant = nullptr;
+    QWidget* EdGlo = nullptr;
+    QLabel* TitolFitxer = nullptr;
+    QLabel* TitolEdGlo = nullptr;
+    tZ72DBGrid* DBGrid = nullptr;
+    QWidget* PanellPrincipal = nullptr;
+    tZ72Label* LabelCodi = nullptr;
+    tZ72Edit* Codi = nullptr;
+    QWidget* PanelOBSERVACIO = nullptr;
+    tZ72Memo* MemoEditOBSERVACIO = nullptr;
+    tZ72Label* LOBSERVACIO = nullptr;
+    // A second observations memo and its label; none unless a descendant places them.
+    tZ72Label* LOBSERVACIO2 = nullptr;
+    tZ72Memo* MemoEditOBSERVACIO2 = nullptr;
+
+    // The window's frame colour; descendants set it in their constructor.
+    TColor ColorMarcs = 0x00800000;
+    // Name of the window that opened this one to fetch a code.
+    QString NomFormMDIOrigen;
+    tZ72CacheUsuaris CacheUsuaris;
+    // The window shows no extra-field pages.
+    bool NoMostrarPestanyesCampsExtra = false;
+    // The bound editors of the window, in tab order; not owned.
+    tZ72LlistaObjectes vLlistaObj;
+
+    tZ72MantMDI_B* BackEnd() const;
+
+    // Collects the editor list; descendants add their own editors.
+    virtual void CarregaLlistaObjectes();
+    // Whether the active page is a data page (Mant or an extra-field page).
+    virtual bool EsPestanyaDades();
+
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void ObraTaules() override;
+    bool PotTancarTaules() override;
+    void TancaTaules() override;
+    void SetPosicio(tZ72Posicio Value) override;
+    void PosaTotEnBlanc() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void CarregaIdioma() override;
+
+    // Whether the page is an extra-field page (named "EXTRA_..." in any case).
+    static bool EsPestanyaCampsExtra(const QWidget* parPagina);
+    // Whether the global-edit page is the active one.
+    bool EnEdicioGlobal() const;
+
+    // Focus and button handlers; descendants replace the confirm logic.
+    virtual void CodiEnter();
+    virtual void BotoINTEnter();
+    virtual void BotoINTClick();
+    virtual void BotoConfigClick();
+    virtual void MemoEditOBSERVACIOEnter();
+    virtual void PageControlChange();
+    // Whether the page change may happen.
+    virtual bool PageControlChanging(int parNovaPagina);
+
+protected:
+    void FormCreate() override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Lays out the page control, the title and the memo after a size change.
+    virtual void ColocaControls();
+    void PanelOBSERVACIOResize();
+    // Shows page parIndex when the change is allowed; true when it was shown.
+    bool CanviaAPagina(int parIndex);
+    // Text of a language entry, or the fallback while the entry is missing.
+    static QString TextIdioma(int parId, const QString& parDefecte);
+
+    QWidget* fPestanyaOrigen = nullptr;
+
+private:
+    bool fCanviantPagina = false;
+    int fPaginaActual = 0;
+};

@@ -1,0 +1,126 @@
+#pragma once
+#include "Z72.Finestres.Manteniment_B.h"
+#include "Z72.Finestres.Manteniment.h"
+
+#include <QPointer>
+
+class QDialog;
+class tZ72Marc;
+class TZ72MANTRF_B;
+
+// Framework messages of the record window.
+inline constexpr int WM_CodiGravat = 0x70B;        // the code field saved on exit: focus the next field
+inline constexpr int WM_ClicaBotoFIN = 0x70C;      // entering the confirm button saves
+inline constexpr int WM_AnnexosCanviats = 0x6EE;   // a record's attachments changed: reload the card image
+
+// The record maintenance window: one table of the dictionary, one record at a time, reached
+// by the code typed in Codi. Enter on a known code shows the record; a new code creates the
+// record at once with its default values; the bar moves between records, inserts a copy under
+// a new code, deletes, undoes a field and saves. Changes are saved when the user leaves the
+// record (another code, a move, closing), after an optional question.
+//
+// Concurrent changes are never lost: when another user changed the record since it was shown,
+// the user chooses between keeping his changes (written over the other's), taking the other's
+// version, or going on editing; a record another user deleted is created again only when the
+// user asks for it.
+class TZ72MANTRF : public tZ72MantMDIF {
+    Q_OBJECT
+public:
+    TZ72MANTRF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TZ72MANTRF() override;
+
+    tZ72Marc* MarcGeneral = nullptr;
+    tZ72Label* LabelDescrip = nullptr;
+    tZ72Edit* Descrip = nullptr;
+    QLabel* ImatgeProcesEnCurs = nullptr;
+    QLabel* ImatgeInfoCampsAfegits = nullptr;
+    QWidget* PanellImatgeFitxa = nullptr;
+    QLabel* ImatgeFitxa = nullptr;
+
+    bool PermetreAltes = true;
+    bool PermetreBaixes = true;
+    bool PermetreModificarCodi = false;
+    bool fUnSolRegistre = false;
+    bool fSemaforFentMoure = false;
+    bool fCalEditarTotsElsCampsAlModificar = false;
+    // A query by example is active.
+    bool BuscantSequencial = false;
+    QWidget* fUltimControl = nullptr;
+    bool fCacheHiHaAlgunCampExtraPle = false;
+
+    TZ72MANTRF_B* BackEnd() const;
+    void SetBackEnd(TZ72MANTRF_B* parBackEnd);
+
+    // Creates a record from the code and the editors; false with the kind of the failure.
+    virtual bool ExecutaAlta(tZ72BDError& parTipusError);
+    virtual void TornaAlCodi();
+    // Saves a modified record: mrYes saved or nothing to save, mrNo not saved, mrCancel refused.
+    virtual int GravaModificacions(bool parPregunta, bool parForcat);
+    virtual void OrdenaPerCampActiu();
+    virtual void NotificacioLecturaRegistre();
+    virtual void NotificacioGravacioRegistre(tEstat parNouEstat);
+    // Reports a failed save or creation and focuses the faulty field.
+    virtual void MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp);
+    void PosaUltimControl(QWidget* parControl);
+    void RefrescaValorsCarregats();
+
+    // The bar buttons and the code field.
+    virtual void BotoINIClick();
+    virtual void BotoFINClick();
+    virtual void BotoINSClick();
+    virtual void BotoSUPClick();
+    virtual void BotoANTERIORClick();
+    virtual void BotoSeguentClick();
+    virtual void BotoF3Click();
+    virtual void BotoINTExit();
+    // Enter in the code field; true when the key was used.
+    virtual bool CodiKeyDown(int parKey);
+    virtual void CodiExit();
+
+    // Whether the record has attachments (the card image's mark).
+    bool HiHaImatgesoAnnexesAnnexes() const;
+    void EsborraAnnexesRegistre();
+    bool HiHaAlgunCampExtraPle();
+    // Shows the card image full screen; nothing for an empty picture.
+    void MostraZoomImatge();
+
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void ObraTaules() override;
+    bool PotTancarTaules() override;
+    void TancaTaules() override;
+    void PosaTotEnBlanc() override;
+    void CarregaLlistaObjectes() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool FormCloseQuery() override;
+
+    void CodiEnter() override;
+    void BotoINTEnter() override;
+    void BotoINTClick() override;
+    void BotoConfigClick() override;
+    void PageControlChange() override;
+
+protected:
+    void FormCreate() override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void ColocaControls() override;
+
+    // Whether a bound editor differs from its read value.
+    bool EditorModificat(QObject* parEditor) const;
+    // A question or message of the window: the language text, or the fallback while missing.
+    int Missatge(int parId, const QString& parDefecte, int parTipus, int parBotons, int parBotoDefecte);
+    // Moves the back end and shows the record; false when it did not move.
+    bool Mou(tZ72MantenimentMoviment parMoviment);
+    // Handles a save refused because another user changed or deleted the record.
+    int ResolConflicte(bool parEsborrat, const QString& parCamps);
+    // Empties the search values of the editors.
+    void BuidaValorsBusca();
+    void EnfocaCodi();
+    void EnfocaBotoINT();
+    void EnfocaSeguentDeCodi();
+
+private:
+    QPointer<QDialog> fZoomImatgeForm;
+    tZ72BDError fDarrerErrorAlta = bdErr_No;
+};

@@ -1,0 +1,352 @@
+#include "Z72.Tractaments.CanviGlobal.h"
+
+#include "Z72.Controls.Base.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.GridAbstracte.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Finestres.ConfiguraColumnes.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Hooks.h"
+
+#include <QKeyEvent>
+
+// ---- Back end -------------------------------------------------------------------------------
+
+tZ72CanviGlobal_B::tZ72CanviGlobal_B(const QString& parNomTaula, const QString& parNomCamp, const QString& parFiltre,
+                                     tZ72DadesDeThread* parDadesDeThread)
+    : fDadesDeThread(parDadesDeThread ? parDadesDeThread : GLOB().ThreadPrincipal.get()),
+      fNomTaula(parNomTaula.trimmed()),
+      fNomCamp(parNomCamp.trimmed()),
+      fFiltre(parFiltre)
+{
+    fNumTaula = fDadesDeThread ? fDadesDeThread->QuinaTaulaEs(fNomTaula) : -1;
+    if (fNumTaula >= 0) {
+        const tZ72DefTaula& def = fDadesDeThread->Taules[size_t(fNumTaula)];
+        fNomTaula = def.Nom;
+        fNumCamp = def.DefCamps.IndexOf(fNomCamp);
+        if (fNumCamp >= 0 && def.DefCamps.Items(fNumCamp))
+            fNomCamp = def.DefCamps.Items(fNumCamp)->NomCamp;
+        else
+            fNumCamp = -1;
+    }
+}
+
+dal::Connection* tZ72CanviGlobal_B::Connexio() const
+{
+    return fNumTaula >= 0 ? fDadesDeThread->QuinaConnexioEs(fNumTaula) : nullptr;
+}
+
+bool tZ72CanviGlobal_B::CampModificable() const
+{
+    return fNumCamp >= 0 && fDadesDeThread->Taules[size_t(fNumTaula)].DefCamps.Items(fNumCamp)->Acces == d_Total;
+}
+
+QString tZ72CanviGlobal_B::DescripcioCamp() const
+{
+    if (fNumCamp < 0)
+        return fNomCamp;
+    const tZ72DefTaula& def = fDadesDeThread->Taules[size_t(fNumTaula)];
+    return Idioma().LlegeixText(def.TitolFitxeriCamps + fNumCamp + 1) + QStringLiteral(" (") + fNomCamp +
+           QStringLiteral(")");
+}
+
+QString tZ72CanviGlobal_B::ExpressioValor(const QString& parValor) const
+{
+    if (fNumTaula < 0)
+        return parValor;
+    QString v = AfegeixCoalesceCampsNuls(parValor, fNumTaula);
+    if (fNumCamp >= 0) {
+        const tZ72TipusDada tipus = fDadesDeThread->Taules[size_t(fNumTaula)].DefCamps.Items(fNumCamp)->Tipus;
+        if (tipus == tData || tipus == tDataHora)
+            v = ConverteixDatesSQL(v);
+    }
+    return v;
+}
+
+QString tZ72CanviGlobal_B::Condicio(const QString& parCondicions, const QString& parExpressioValor) const
+{
+    QStringList parts;
+    if (fNomTaula.compare(QLatin1String("KDART"), Qt::CaseInsensitive) == 0)
+        parts << QStringLiteral("A_CODIGO<>'0'");
+    if (!parCondicions.trimmed().isEmpty())
+        parts << ConverteixDatesSQL(parCondicions);
+    if (!fFiltre.trimmed().isEmpty())
+        parts << fFiltre;
+    if (fNumCamp >= 0) {
+        const tZ72DefinicioCamp* camp = fDadesDeThread->Taules[size_t(fNumTaula)].DefCamps.Items(fNumCamp);
+        if (camp->FnActiva) {
+            QString expressio;
+            camp->FnActiva(fNomCamp, true, expressio, QStringList(), QVariantList());
+            if (!expressio.trimmed().isEmpty())
+                parts << expressio;
+        }
+        if (camp->FnValida) {
+            QString expressio;
+            QString valor;
+            camp->FnValida(fNomCamp, true, expressio, valor, false);
+            if (!expressio.trimmed().isEmpty())
+                parts << QString(expressio).replace(u'&', QStringLiteral("(%1)").arg(parExpressioValor));
+        }
+    }
+    QString w;
+    for (const QString& p : parts)
+        w += (w.isEmpty() ? QStringLiteral("WHERE (") : QStringLiteral(" AND (")) + p + QStringLiteral(")");
+    return w;
+}
+
+bool tZ72CanviGlobal_B::ProvaExpressio(const QString& parExpressioValor)
+{
+    ErrorText.clear();
+    dal::Connection* c = Connexio();
+    if (!c || !c->Connected() || fNumCamp < 0) {
+        ErrorText = QStringLiteral("Tabla o campo no reconocido");
+        return false;
+    }
+    if (parExpressioValor.trimmed().isEmpty() || !EsExpressioSQLUnica(parExpressioValor)) {
+        ErrorText = QStringLiteral("La expresión no es una expresión SQL única");
+        return false;
+    }
+    dal::Transaction t(*c);
+    if (!t.Start()) {
+        ErrorText = t.LastError().toString();
+        return false;
+    }
+    dal::Query q(*c, QStringLiteral("UPDATE ") + fNomTaula + QStringLiteral(" SET ") + fNomCamp + u'=' +
+                         parExpressioValor + QStringLiteral(" WHERE (1=2)"),
+                 &t);
+    const bool ok = q.Exec();
+    if (!ok)
+        ErrorText = q.LastError().toString();
+    t.Rollback();
+    return ok;
+}
+
+bool tZ72CanviGlobal_B::Compta(const QString& parCondicio, qint64& parNum)
+{
+    ErrorText.clear();
+    parNum = 0;
+    dal::Connection* c = Connexio();
+    if (!c || !c->Connected()) {
+        ErrorText = QStringLiteral("Tabla no reconocida");
+        return false;
+    }
+    if (!EsExpressioSQLUnica(parCondicio)) {
+        ErrorText = QStringLiteral("La condición no es una expresión SQL única");
+        return false;
+    }
+    try {
+        tZ72ArrayOfVariant fila;
+        DonaPrimeraFila(QStringLiteral("SELECT COUNT(*) FROM ") + fNomTaula + u' ' + parCondicio, c, fila);
+        parNum = fila.isEmpty() ? 0 : fila.first().toLongLong();
+    } catch (const std::exception& e) {
+        ErrorText = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+bool tZ72CanviGlobal_B::Executa(const QString& parExpressioValor, const QString& parCondicio, qint64& parFiles)
+{
+    ErrorText.clear();
+    parFiles = 0;
+    dal::Connection* c = Connexio();
+    if (!c || !c->Connected() || fNumCamp < 0) {
+        ErrorText = QStringLiteral("Tabla o campo no reconocido");
+        return false;
+    }
+    if (!EsExpressioSQLUnica(parExpressioValor) || !EsExpressioSQLUnica(parCondicio)) {
+        ErrorText = QStringLiteral("La expresión no es una expresión SQL única");
+        return false;
+    }
+    dal::Transaction t(*c);
+    if (!t.Start()) {
+        ErrorText = t.LastError().toString();
+        return false;
+    }
+    dal::Query q(*c, QStringLiteral("UPDATE ") + fNomTaula + QStringLiteral(" SET ") + fNomCamp + u'=' +
+                         parExpressioValor + u' ' + parCondicio,
+                 &t);
+    if (!q.Exec()) {
+        ErrorText = q.LastError().toString();
+        t.Rollback();
+        return false;
+    }
+    parFiles = q.RowsAffected();
+    if (!t.Commit()) {
+        ErrorText = t.LastError().toString();
+        t.Rollback();
+        parFiles = 0;
+        return false;
+    }
+    return true;
+}
+
+// ---- Dialog ---------------------------------------------------------------------------------
+
+namespace {
+constexpr int MissatgeCondicioIncorrecta = 854;
+constexpr int MissatgeExpressioIncorrecta = 855;
+constexpr int MissatgeConfirmaCanvi = 856;
+constexpr int MissatgeCapRegistre = 857;
+constexpr int MissatgeCanviFallat = 858;
+constexpr int TitolAvis = 100;
+
+QString TextAmbNumero(int parId, qint64 parNum)
+{
+    QString t = Idioma().LlegeixText(parId);
+    if (t.contains(QLatin1String("%d")))
+        return t.replace(QLatin1String("%d"), QString::number(parNum));
+    if (t.contains(QLatin1String("%1")))
+        return t.arg(parNum);
+    return t;
+}
+}  // namespace
+
+TZ72CanviGlobal::TZ72CanviGlobal(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("Z72CanviGlobal"));
+    setProperty("HelpContext", 23320);
+    PosaTag(Titol, 850);
+    Titol->SetCaption(QStringLiteral("Cambio Global"));
+
+    auto etiqueta = [this](const char* nom, int tag, const QString& text, int top) {
+        auto* l = new tZ72Label(this);
+        l->setObjectName(QLatin1String(nom));
+        PosaTag(l, tag);
+        l->SetCaption(text);
+        l->move(18, top);
+        return l;
+    };
+    Lcampo = etiqueta("Lcampo", 851, QStringLiteral("Campo"), 69);
+    LValor = etiqueta("LValor", 852, QStringLiteral("Expresión Valor"), 96);
+    LCondiciones = etiqueta("LCondiciones", 853, QStringLiteral("Condiciones Sustitución"), 123);
+
+    Campo = new tZ72Descripcio(this);
+    Campo->setObjectName(QStringLiteral("Campo"));
+    Campo->setGeometry(154, 67, 345, 22);
+    EValor = new tZ72Edit(this);
+    EValor->setObjectName(QStringLiteral("EValor"));
+    EValor->setGeometry(154, 94, 345, 22);
+    EValor->setProperty("HelpContext", 23321);
+    ECondiciones = new tZ72Edit(this);
+    ECondiciones->setObjectName(QStringLiteral("ECondiciones"));
+    ECondiciones->setGeometry(154, 121, 345, 22);
+    ECondiciones->setProperty("HelpContext", 23322);
+    LValor->setBuddy(EValor);
+    LCondiciones->setBuddy(ECondiciones);
+    setTabOrder(EValor, ECondiciones);
+    setTabOrder(ECondiciones, BotoINT);
+    for (QWidget* w : {static_cast<QWidget*>(EValor), static_cast<QWidget*>(ECondiciones),
+                       static_cast<QWidget*>(BotoINT)})
+        w->installEventFilter(this);
+
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3Click(); });
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+}
+
+TZ72CanviGlobal::~TZ72CanviGlobal() { delete fB; }
+
+void TZ72CanviGlobal::FormCreate()
+{
+    TZ72TRAREspecialF::FormCreate();
+    resize(520, 200 + BotoESC->height() + 10);
+    setFixedSize(size());
+    fNomTaula = Opcions.fBuscaValorOpcio(QStringLiteral("taula")).toString();
+    fNomCamp = Opcions.fBuscaValorOpcio(QStringLiteral("camp")).toString();
+    fFiltre = Opcions.fBuscaValorOpcio(QStringLiteral("filtre")).toString();
+    Campo->SetCaption(fNomCamp);
+    const int caption = Opcions.fBuscaValorOpcio(QStringLiteral("captionfinestra")).toInt();
+    if (caption > 0)
+        setWindowTitle(Idioma().LlegeixText(caption));
+    fB = new tZ72CanviGlobal_B(fNomTaula, fNomCamp, fFiltre);
+    EValor->setFocus();
+    if (!fB->TaulaConeguda()) {
+        BotoINT->setEnabled(false);
+        return;
+    }
+    const tZ72DefTaula& def = GLOB().ThreadPrincipal->Taules[size_t(GLOB().ThreadPrincipal->QuinaTaulaEs(fNomTaula))];
+    Titol->setStyleSheet(QStringLiteral("color: %1;").arg(QColorGrid(def.Color).name()));
+    Campo->SetCaption(fB->DescripcioCamp());
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TZ72CanviGlobal::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
+{
+    TZ72TRAREspecialF::PreparaModificacions(parModificacions);
+    for (int i = 0; i < NumControlsAModificar; ++i) {
+        const auto c = tControlsAModificar(i);
+        if (c != tBotoF1 && c != tBotoF3 && c != tBotoINT && c != tBotoESC)
+            parModificacions[c].pVisible = false;
+    }
+    const QWidget* focus = focusWidget();
+    parModificacions[tBotoF3].pEnabled = false;  // the expression builder is not available
+    Q_UNUSED(focus);
+    parModificacions[tBotoINT].pEnabled = fB && fB->CampModificable();
+}
+
+void TZ72CanviGlobal::BotoF3Click()
+{
+    // The expression builder is not part of this program yet; expressions are typed by hand.
+}
+
+void TZ72CanviGlobal::BotoINTClick()
+{
+    if (!fB || !fB->CampModificable())
+        return;
+    if ((EValor->text() + ECondiciones->text()).trimmed().isEmpty()) {
+        done(mrOk);
+        return;
+    }
+    const QString v = fB->ExpressioValor(EValor->text());
+    if (!fB->ProvaExpressio(v)) {
+        MostraMissatge(Idioma().LlegeixText(MissatgeExpressioIncorrecta), mtInformation, mbOK, 0,
+                       Idioma().LlegeixText(TitolAvis), bdAceptar);
+        EValor->setFocus();
+        return;
+    }
+    const QString w = fB->Condicio(ECondiciones->text(), v);
+    qint64 n = 0;
+    if (!fB->Compta(w, n)) {
+        MostraMissatge(Idioma().LlegeixText(MissatgeCondicioIncorrecta), mtInformation, mbOK, 0,
+                       Idioma().LlegeixText(TitolAvis), bdAceptar);
+        ECondiciones->setFocus();
+        return;
+    }
+    if (n == 0) {
+        MostraMissatge(TextAmbNumero(MissatgeCapRegistre, 0), mtInformation, mbOK, 0, Idioma().LlegeixText(TitolAvis),
+                       bdAceptar);
+        return;
+    }
+    if (MostraMissatge(TextAmbNumero(MissatgeConfirmaCanvi, n), mtInformation, mbYes | mbNo, 0,
+                       Idioma().LlegeixText(TitolAvis), bdAceptar) != mrYes)
+        return;
+    qint64 files = 0;
+    if (!fB->Executa(v, w, files)) {
+        // Nothing was changed: say so and leave the dialog open with what was typed.
+        MostraMissatge(Idioma().LlegeixText(MissatgeCanviFallat) + QStringLiteral("\xd") + fB->ErrorText, mtError,
+                       mbOK, 0, Idioma().LlegeixText(TitolAvis), bdAceptar);
+        EValor->setFocus();
+        return;
+    }
+    done(mrOk);
+}
+
+bool TZ72CanviGlobal::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (watched == EValor || watched == ECondiciones || watched == BotoINT))
+        RefrescaBotonsSegonsPosicio();
+    if (watched == BotoINT && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) {
+        ECondiciones->setFocus();
+        return true;
+    }
+    return TZ72TRAREspecialF::eventFilter(watched, e);
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "Z72.Finestres.TractamentEspecial.h"
+
+#include <QString>
+
+class tZ72DadesDeThread;
+class tZ72Descripcio;
+class tZ72Edit;
+class tZ72Label;
+namespace dal {
+class Connection;
+}
+
+// The steps of a global change: set one field of every matching record of a table to the value
+// of an SQL expression. Expressions and conditions are typed by the user as SQL; each must be a
+// single expression (no ";", no comments) and is checked by the database before anything
+// changes. The table and field are checked against the dictionary.
+class tZ72CanviGlobal_B {
+public:
+    // parFiltre: the grid's own conditions (may be empty). A context of nullptr means the main
+    // thread's.
+    tZ72CanviGlobal_B(const QString& parNomTaula, const QString& parNomCamp, const QString& parFiltre,
+                      tZ72DadesDeThread* parDadesDeThread = nullptr);
+
+    bool TaulaConeguda() const { return fNumTaula >= 0; }
+    // Whether the field may be changed (it is in the table with full access).
+    bool CampModificable() const;
+    // "Title (FIELD)" when the field is in the table's definition, else the field name.
+    QString DescripcioCamp() const;
+
+    // The value expression as sent: nullable fields wrapped in COALESCE, dates rewritten for a
+    // date field.
+    QString ExpressioValor(const QString& parValor) const;
+    // The WHERE clause: the article 0 guard on KDART, the typed condition, the grid's
+    // conditions and the field's own rules ("&" in the validation rule stands for the value
+    // expression); empty when there is none.
+    QString Condicio(const QString& parCondicions, const QString& parExpressioValor) const;
+
+    // The dry run: the update on no record, rolled back. False (with ErrorText) when the
+    // expression is not a single expression or the database refuses it.
+    bool ProvaExpressio(const QString& parExpressioValor);
+    // How many records the condition selects; false (with ErrorText) on a refused condition.
+    bool Compta(const QString& parCondicio, qint64& parNum);
+    // Runs the update in one transaction and commits; false (with ErrorText) when anything
+    // failed, and then nothing is changed. parFiles gets the records changed.
+    bool Executa(const QString& parExpressioValor, const QString& parCondicio, qint64& parFiles);
+
+    QString ErrorText;
+
+private:
+    dal::Connection* Connexio() const;
+
+    tZ72DadesDeThread* fDadesDeThread = nullptr;
+    QString fNomTaula;
+    QString fNomCamp;
+    QString fFiltre;
+    int fNumTaula = -1;
+    int fNumCamp = -1;
+};
+
+// The global change dialog. Options: "taula", "camp", "filtre", "captionfinestra",
+// "iconofinestra". Closes with OK after an update that succeeded, or at once when both
+// expressions are empty; a failed update is reported and the dialog stays open.
+class TZ72CanviGlobal : public TZ72TRAREspecialF {
+    Q_OBJECT
+public:
+    TZ72CanviGlobal(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TZ72CanviGlobal() override;
+
+    tZ72Label* Lcampo = nullptr;
+    tZ72Descripcio* Campo = nullptr;
+    tZ72Label* LValor = nullptr;
+    tZ72Label* LCondiciones = nullptr;
+    tZ72Edit* EValor = nullptr;
+    tZ72Edit* ECondiciones = nullptr;
+
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void BotoF3Click();
+    void BotoINTClick();
+
+    QString NomTaula() const { return fNomTaula; }
+    QString NomCamp() const { return fNomCamp; }
+    QString Filtre() const { return fFiltre; }
+
+protected:
+    void FormCreate() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QString fNomTaula;
+    QString fNomCamp;
+    QString fFiltre;
+    tZ72CanviGlobal_B* fB = nullptr;
+};
