@@ -17,15 +17,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "busca";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 QString S(const char* t)
 {
     return QString::fromUtf8(t);
@@ -37,7 +28,6 @@ class BuscaCerca : public EmpresaProva {
 protected:
     void SetUp() override
     {
-        App();
         EmpresaProva::SetUp();
         if (HasFatalFailure())
             return;

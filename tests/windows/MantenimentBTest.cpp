@@ -18,15 +18,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "manteniment";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 // The customer window's editors, as a window would lay them out.
 struct Editors {
     Editors()
@@ -52,7 +43,6 @@ class MantenimentB : public EmpresaProva {
 protected:
     void SetUp() override
     {
-        App();
         SetLocalSeparators(u',', u'.');
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())

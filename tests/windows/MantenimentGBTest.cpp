@@ -15,15 +15,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "mantenimentg";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 const QString kLlista = QStringLiteral("E_COD_COM;*E_LINEA");
 
 // A recipe window's header and grid: the recipe code above, component, description and
@@ -98,7 +89,6 @@ class MantenimentGB : public EmpresaProva {
 protected:
     void SetUp() override
     {
-        App();
         SetLocalSeparators(u',', u'.');
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())

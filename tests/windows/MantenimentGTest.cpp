@@ -19,15 +19,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "mantenimentg";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 // A recipe window: the code of the recipe and its lines (component, description, quantity).
 class FinestraEscandall : public TZ72MantGridF {
 public:
@@ -77,7 +68,6 @@ class MantenimentG : public EmpresaProva {
 protected:
     void SetUp() override
     {
-        App();
         SetLocalSeparators(u',', u'.');
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())

@@ -25,15 +25,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "mantenimentr";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 // Answers the message boxes that open, in order, with the named buttons ("Si", "No",
 // "Aceptar", "Cancelar"), and keeps their texts. A box with no answer left is cancelled.
 class Dialegs {
@@ -143,7 +134,6 @@ class MantenimentR : public EmpresaProva {
 protected:
     void SetUp() override
     {
-        App();
         SetLocalSeparators(u',', u'.');
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())

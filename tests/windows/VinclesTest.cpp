@@ -37,20 +37,10 @@ struct Cas {
     QVariant esperat;      // what the table holds after saving (null QVariant: NULL)
 };
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char nom[] = "vincles";
-    static char* argv[] = {nom, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    return app ? *app : *qobject_cast<QApplication*>(qApp);
-}
-
 class Vincles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        App();
         SetLocalSeparators(u',', u'.');
         connexio.Params() = QStringList{QStringLiteral("DriverID=SQLite")};
         ASSERT_TRUE(connexio.Open());
