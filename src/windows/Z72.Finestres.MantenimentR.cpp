@@ -816,29 +816,19 @@ void TZ72MANTRF::BotoSUPClick()
     }
 }
 
-void TZ72MANTRF::BotoANTERIORClick()
-{
-    if (fSemaforFentMoure)
-        return;
-    fSemaforFentMoure = true;
-    if (GravaModificacions(true, false) == mrYes) {
-        if (!Mou(t40MRM_Anterior) && BuscantSequencial)
-            Missatge(kMissatgeFiBusca, QStringLiteral("No hay más registros que cumplan la búsqueda."), mtInformation,
-                     mbOK, bdAceptar);
-        SetPosicio(poMRBotons);
-        EnfocaBotoINT();
-        QCoreApplication::processEvents();
-    }
-    fSemaforFentMoure = false;
-}
+void TZ72MANTRF::BotoANTERIORClick() { MouDesDelBoto(t40MRM_Anterior); }
 
-void TZ72MANTRF::BotoSeguentClick()
+void TZ72MANTRF::BotoSeguentClick() { MouDesDelBoto(t40MRM_Seguent); }
+
+// Previous and next: the record is saved (or the user gives up the move), then the move runs;
+// during a query by example, a move past the last match says so.
+void TZ72MANTRF::MouDesDelBoto(tZ72MantenimentMoviment parMoviment)
 {
     if (fSemaforFentMoure)
         return;
     fSemaforFentMoure = true;
     if (GravaModificacions(true, false) == mrYes) {
-        if (!Mou(t40MRM_Seguent) && BuscantSequencial)
+        if (!Mou(parMoviment) && BuscantSequencial)
             Missatge(kMissatgeFiBusca, QStringLiteral("No hay más registros que cumplan la búsqueda."), mtInformation,
                      mbOK, bdAceptar);
         SetPosicio(poMRBotons);

@@ -112,6 +112,7 @@ protected:
     int Missatge(int parId, const QString& parDefecte, int parTipus, int parBotons, int parBotoDefecte);
     // Moves the back end and shows the record; false when it did not move.
     bool Mou(tZ72MantenimentMoviment parMoviment);
+    void MouDesDelBoto(tZ72MantenimentMoviment parMoviment);
     // Handles a save refused because another user changed or deleted the record.
     int ResolConflicte(bool parEsborrat, const QString& parCamps);
     // Empties the search values of the editors.

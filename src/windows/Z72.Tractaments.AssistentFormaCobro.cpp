@@ -105,22 +105,31 @@ int TipusDeCodiBusca(int parCodiBusca)
     }
 }
 
+// The list form of a code that needs no arithmetic ("" for an empty or unreadable code, "0" cash,
+// "1" due at once): answers false with it in parLlista; otherwise true with the code's parts.
+bool LlegeixCodiPerLlista(const QString& parText, QString& parLlista, int& nn, int& ddd, int& ii)
+{
+    const QString codi = parText.trimmed();
+    parLlista.clear();
+    if (codi == QLatin1String("0000000"))
+        parLlista = QStringLiteral("0");
+    else if (codi == QLatin1String("0100000"))
+        parLlista = QStringLiteral("1");
+    else if (!codi.isEmpty() && LlegeixCodi(codi, nn, ddd, ii))
+        return true;
+    return false;
+}
+
 }  // namespace
 
 QString TZ72AssistentCobro::ConverteixDies(const QString& parText, int parDireccio)
 {
     if (parDireccio != 0)
         return LlistaACodi(parText, 10, 999, true);
-    const QString codi = parText.trimmed();
-    if (codi.isEmpty())
-        return QString();
-    if (codi == QLatin1String("0000000"))
-        return QStringLiteral("0");
-    if (codi == QLatin1String("0100000"))
-        return QStringLiteral("1");
+    QString llista;
     int nn = 0, ddd = 0, ii = 0;
-    if (!LlegeixCodi(codi, nn, ddd, ii))
-        return QString();
+    if (!LlegeixCodiPerLlista(parText, llista, nn, ddd, ii))
+        return llista;
     QList<qint64> dies{ddd};
     if (nn > 1) {
         const int distancia = ii >= 1 && ii <= 12 ? ii * 30 : ii;
@@ -134,16 +143,10 @@ QString TZ72AssistentCobro::ConverteixMesos(const QString& parText, int parDirec
 {
     if (parDireccio != 0)
         return LlistaACodi(parText, 12, 12, false);
-    const QString codi = parText.trimmed();
-    if (codi.isEmpty())
-        return QString();
-    if (codi == QLatin1String("0000000"))
-        return QStringLiteral("0");
-    if (codi == QLatin1String("0100000"))
-        return QStringLiteral("1");
+    QString llista;
     int nn = 0, ddd = 0, ii = 0;
-    if (!LlegeixCodi(codi, nn, ddd, ii))
-        return QString();
+    if (!LlegeixCodiPerLlista(parText, llista, nn, ddd, ii))
+        return llista;
     QList<qint64> mesos{ddd / 30 + 1};
     if (mesos.first() > 12)
         return QString();
