@@ -4,13 +4,11 @@
 // filter. Each figure is the time from the request to the painted grid. It prints figures; it
 // never fails.
 #include "Z72.Controls.DBGrid.h"
+#include "BasesBench.h"
 #include "Z72.Core.Data.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QHash>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,28 +25,7 @@ const char* kCreate =
     "CREATE TABLE KDART (A_CODIGO VARCHAR(13) NOT NULL PRIMARY KEY, A_DESCRIP VARCHAR(30), "
     "A_SECCION NUMERIC(3,0), A_P_VENTA1 NUMERIC(12,4), A_COMENTAR VARCHAR(35))";
 
-QHash<QString, QString> EntornProves()
-{
-    QHash<QString, QString> v;
-    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
-    if (!f.open(QIODevice::ReadOnly))
-        return v;
-    for (const QByteArray& linia : f.readAll().split('\n')) {
-        const int eq = linia.indexOf('=');
-        if (eq > 0)
-            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
-    }
-    return v;
-}
-
-struct Base {
-    QString nom;
-    std::unique_ptr<dal::Connection> c;
-    std::unique_ptr<QTemporaryDir> dir;
-    bool mysql = false;
-};
-
-bool Omple(Base& b)
+bool Omple(BaseBench& b)
 {
     if (!b.c->ExecSQL(QString::fromLatin1(kCreate)))
         return false;
@@ -68,51 +45,6 @@ bool Omple(Base& b)
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
         "INSERT INTO KDART VALUES ('A' || LPAD(:I, 7, '0'), 'ARTICULO ' || LPAD(MOD(:I * 7919, 1000003), 7, '0'), "
         "MOD(:I, 100), MOD(:I, 5000) / 4.0, ''); I = I + 1; END END"));
-}
-
-std::unique_ptr<Base> Firebird()
-{
-    auto b = std::make_unique<Base>();
-    b->nom = QStringLiteral("FirebirdEmbedded");
-    b->dir = std::make_unique<QTemporaryDir>();
-    b->c = std::make_unique<dal::Connection>();
-    b->c->Params() << QStringLiteral("Server=") << QStringLiteral("DriverID=FIREBIRDQ8")
-                   << QStringLiteral("Database=") + b->dir->filePath(QStringLiteral("DBGRID.FDB"))
-                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
-    if (!b->c->CreateDatabase(16384) || !Omple(*b)) {
-        std::fprintf(stderr, "Firebird: %s\n", qPrintable(b->c->LastError().toString()));
-        return nullptr;
-    }
-    return b;
-}
-
-std::unique_ptr<Base> MariaDB()
-{
-    const auto env = EntornProves();
-    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-    if (adreca.isEmpty())
-        return nullptr;
-    auto b = std::make_unique<Base>();
-    b->nom = QStringLiteral("MariaDB");
-    b->mysql = true;
-    b->c = std::make_unique<dal::Connection>();
-    b->c->Params() << QStringLiteral("DriverID=MySQL") << QStringLiteral("Server=") + adreca.section(QLatin1Char(':'), 0, 0)
-                   << QStringLiteral("Port=") + adreca.section(QLatin1Char(':'), 1, 1)
-                   << QStringLiteral("Database=qbench_dbgrid_%1").arg(QCoreApplication::applicationPid())
-                   << QStringLiteral("User_Name=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER"))
-                   << QStringLiteral("Password=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD"));
-    if (!b->c->CreateDatabase() || !Omple(*b)) {
-        std::fprintf(stderr, "MariaDB: %s\n", qPrintable(b->c->LastError().toString()));
-        b->c->DropDatabase();
-        return nullptr;
-    }
-    return b;
-}
-
-std::vector<std::unique_ptr<Base>>& Bases()
-{
-    static std::vector<std::unique_ptr<Base>> bases;
-    return bases;
 }
 
 // A grid of four columns over the table, painted once so every shown row is fetched.
@@ -144,13 +76,13 @@ void Pinta(tZ72DBGrid& g)
 template <typename F>
 void Mesura(benchmark::State& state, size_t base, F&& f)
 {
-    if (base >= Bases().size()) {
+    if (base >= BasesBench().size()) {
         state.SkipWithError("database not available");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto g = NouGrid(Bases()[base]->c.get());
+        auto g = NouGrid(BasesBench()[base]->c.get());
         state.ResumeTiming();
         f(*g);
         state.PauseTiming();
@@ -228,19 +160,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     std::printf("Filling %d articles...\n", kFiles);
     std::fflush(stdout);
-    if (auto fb = Firebird())
-        Bases().push_back(std::move(fb));
-    if (auto my = MariaDB())
-        Bases().push_back(std::move(my));
-    for (size_t i = 0; i < Bases().size(); ++i)
-        std::printf("  argument %zu: %s\n", i, qPrintable(Bases()[i]->nom));
+    CreaBasesBench(QStringLiteral("DBGRID.FDB"), QStringLiteral("qbench_dbgrid"), Omple);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto& b : Bases()) {
-        if (b->mysql)
-            b->c->DropDatabase();
-    }
-    Bases().clear();
+    AlliberaBasesBench();
     return 0;
 }

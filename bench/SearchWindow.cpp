@@ -7,14 +7,12 @@
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "BasesBench.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Busca.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QHash>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,28 +29,7 @@ const char* kCreateArt =
 const char* kCreateCli =
     "CREATE TABLE KDCLI (C_NUMERO NUMERIC(5,0) NOT NULL PRIMARY KEY, C_EMPRESA VARCHAR(30))";
 
-QHash<QString, QString> EntornProves()
-{
-    QHash<QString, QString> v;
-    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
-    if (!f.open(QIODevice::ReadOnly))
-        return v;
-    for (const QByteArray& linia : f.readAll().split('\n')) {
-        const int eq = linia.indexOf('=');
-        if (eq > 0)
-            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
-    }
-    return v;
-}
-
-struct Base {
-    QString nom;
-    std::unique_ptr<dal::Connection> c;
-    std::unique_ptr<QTemporaryDir> dir;
-    bool mysql = false;
-};
-
-bool Omple(Base& b)
+bool Omple(BaseBench& b)
 {
     if (!b.c->ExecSQL(QString::fromLatin1(kCreateArt)) || !b.c->ExecSQL(QString::fromLatin1(kCreateCli)))
         return false;
@@ -61,16 +38,17 @@ bool Omple(Base& b)
             "SELECT CONCAT('A', LPAD(seq, 7, '0')), CONCAT('R', seq MOD 9973), "
             "CONCAT('ARTICULO ', LPAD((seq * 7919) MOD 1000003, 7, '0')) ");
         const QString cli = QStringLiteral("SELECT seq, CONCAT('CLIENTE ', LPAD(seq, 5, '0')) ");
-        if (b.c->ExecSQL(QStringLiteral("INSERT INTO KDART ") + art + QStringLiteral("FROM seq_1_to_1000000")) &&
-            b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI ") + cli + QStringLiteral("FROM seq_1_to_99999")))
-            return true;
-        return b.c->ExecSQL(QStringLiteral("SET SESSION cte_max_recursion_depth = 2000000")) &&
-               b.c->ExecSQL(QStringLiteral("INSERT INTO KDART WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
-                                           "SELECT seq + 1 FROM s WHERE seq < 1000000) ") +
-                            art + QStringLiteral("FROM s")) &&
-               b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
-                                           "SELECT seq + 1 FROM s WHERE seq < 99999) ") +
-                            cli + QStringLiteral("FROM s"));
+        const bool seq = b.c->ExecSQL(QStringLiteral("INSERT INTO KDART ") + art + QStringLiteral("FROM seq_1_to_1000000")) &&
+                         b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI ") + cli + QStringLiteral("FROM seq_1_to_99999"));
+        const bool omplert =
+            seq || (b.c->ExecSQL(QStringLiteral("SET SESSION cte_max_recursion_depth = 2000000")) &&
+                    b.c->ExecSQL(QStringLiteral("INSERT INTO KDART WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
+                                                "SELECT seq + 1 FROM s WHERE seq < 1000000) ") +
+                                 art + QStringLiteral("FROM s")) &&
+                    b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
+                                                "SELECT seq + 1 FROM s WHERE seq < 99999) ") +
+                                 cli + QStringLiteral("FROM s")));
+        return omplert && b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"));
     }
     return b.c->ExecSQL(QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
@@ -82,55 +60,9 @@ bool Omple(Base& b)
            b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"));
 }
 
-std::unique_ptr<Base> Firebird()
-{
-    auto b = std::make_unique<Base>();
-    b->nom = QStringLiteral("FirebirdEmbedded");
-    b->dir = std::make_unique<QTemporaryDir>();
-    b->c = std::make_unique<dal::Connection>();
-    b->c->Params() << QStringLiteral("Server=") << QStringLiteral("DriverID=FIREBIRDQ8")
-                   << QStringLiteral("Database=") + b->dir->filePath(QStringLiteral("BUSCA.FDB"))
-                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
-    if (!b->c->CreateDatabase(16384) || !Omple(*b)) {
-        std::fprintf(stderr, "Firebird: %s\n", qPrintable(b->c->LastError().toString()));
-        return nullptr;
-    }
-    return b;
-}
-
-std::unique_ptr<Base> MariaDB()
-{
-    const auto env = EntornProves();
-    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-    if (adreca.isEmpty())
-        return nullptr;
-    auto b = std::make_unique<Base>();
-    b->nom = QStringLiteral("MariaDB");
-    b->mysql = true;
-    b->c = std::make_unique<dal::Connection>();
-    b->c->Params() << QStringLiteral("DriverID=MySQL") << QStringLiteral("Server=") + adreca.section(QLatin1Char(':'), 0, 0)
-                   << QStringLiteral("Port=") + adreca.section(QLatin1Char(':'), 1, 1)
-                   << QStringLiteral("Database=qbench_busca_%1").arg(QCoreApplication::applicationPid())
-                   << QStringLiteral("User_Name=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER"))
-                   << QStringLiteral("Password=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD"));
-    if (!b->c->CreateDatabase() || !Omple(*b) ||
-        !b->c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"))) {
-        std::fprintf(stderr, "MariaDB: %s\n", qPrintable(b->c->LastError().toString()));
-        b->c->DropDatabase();
-        return nullptr;
-    }
-    return b;
-}
-
-std::vector<std::unique_ptr<Base>>& Bases()
-{
-    static std::vector<std::unique_ptr<Base>> bases;
-    return bases;
-}
-
 // A search window on a table of the base, prepared and with its grid open (not shown modally:
 // the typed search runs through the same routine the box's change event calls).
-TZ72FinestraBuscar* NovaFinestra(Base& b, const QString& taula)
+TZ72FinestraBuscar* NovaFinestra(BaseBench& b, const QString& taula)
 {
     TZ72FinestraBuscar* w = CreaFinestraBuscar();
     w->Taules = {taula};
@@ -163,11 +95,11 @@ template <typename F>
 void Mesura(benchmark::State& state, const QString& taula, const char* camp, F&& f)
 {
     const size_t base = size_t(state.range(0));
-    if (base >= Bases().size()) {
+    if (base >= BasesBench().size()) {
         state.SkipWithError("database not available");
         return;
     }
-    TZ72FinestraBuscar* w = NovaFinestra(*Bases()[base], taula);
+    TZ72FinestraBuscar* w = NovaFinestra(*BasesBench()[base], taula);
     tZ72Edit* e = Box(w, camp);
     if (!e) {
         state.SkipWithError("no search box");
@@ -227,19 +159,10 @@ int main(int argc, char** argv)
     glob->ThreadPrincipal->InicialitzaDefinicioTaules(QString(), true);
     std::printf("Filling %d articles...\n", kFiles);
     std::fflush(stdout);
-    if (auto fb = Firebird())
-        Bases().push_back(std::move(fb));
-    if (auto my = MariaDB())
-        Bases().push_back(std::move(my));
-    for (size_t i = 0; i < Bases().size(); ++i)
-        std::printf("  argument %zu: %s\n", i, qPrintable(Bases()[i]->nom));
+    CreaBasesBench(QStringLiteral("BUSCA.FDB"), QStringLiteral("qbench_busca"), Omple);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto& b : Bases()) {
-        if (b->mysql)
-            b->c->DropDatabase();
-    }
-    Bases().clear();
+    AlliberaBasesBench();
     return 0;
 }

@@ -956,10 +956,7 @@ void TZ72FinestraBuscar::BotoSpeedINTClick()
         BotoF4->SetTipusImatge(tBoto_F4_CancelaGrupoBusca);
         BotoF4->show();
         ColocaBotons();
-        if (tZ72Edit* e = DonaEditAEnfocar()) {
-            fUltimEditEnfocat = nullptr;
-            EnfocaEdit(e);
-        }
+        ReenfocaEdit();
         Processant = false;
         return;
     }
@@ -999,10 +996,7 @@ void TZ72FinestraBuscar::BotoSpeedESCClick()
     BotoF4->SetTipusImatge(tBoto_F4_GrupoBusca);
     BotoF4->show();
     ColocaBotons();
-    if (tZ72Edit* e = DonaEditAEnfocar()) {
-        fUltimEditEnfocat = nullptr;
-        EnfocaEdit(e);
-    }
+    ReenfocaEdit();
     Processant = false;
 }
 
@@ -1081,11 +1075,16 @@ void TZ72FinestraBuscar::BotoF4Click()
         PreparaTaula();
     }
     ColocaBotons();
+    ReenfocaEdit();
+    Processant = false;
+}
+
+void TZ72FinestraBuscar::ReenfocaEdit()
+{
     if (tZ72Edit* e = DonaEditAEnfocar()) {
         fUltimEditEnfocat = nullptr;
         EnfocaEdit(e);
     }
-    Processant = false;
 }
 
 void TZ72FinestraBuscar::Boto2LinAClick()
@@ -1131,10 +1130,7 @@ void TZ72FinestraBuscar::BotoConfigClick()
     if (resultat == 1)
         PreparaTaula();
     show();
-    if (tZ72Edit* e = DonaEditAEnfocar()) {
-        fUltimEditEnfocat = nullptr;
-        EnfocaEdit(e);
-    }
+    ReenfocaEdit();
     Processant = false;
 }
 

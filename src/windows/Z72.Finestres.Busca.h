@@ -131,6 +131,8 @@ private:
     void ColocaBotons();
     void LlegeixConfiguracioBusca(QStringList& parColumnes, bool& parImatges);
     void EnfocaEdit(tZ72Edit* parEdit);
+    // Puts the focus back on the search edit to focus after a table or layout change.
+    void ReenfocaEdit();
     void TimerRefrescAutomaticTimer();
 
     QString fSQLBase;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Z72.Core.Acces.h"
 #include "Z72.Util.Opcions.h"
 
 #include <QDialog>
@@ -20,9 +21,6 @@ inline constexpr int WM_RefrescaBotons = 0x658;        // a framework control to
 inline constexpr int WM_RefrescaMenuFinestres = 2147;  // to the main window: rebuild the windows menu
 inline constexpr int WM_MarcaFinestraActiva = 2148;    // to the main window: tick the active child
 inline constexpr int WM_LocalitzaControlAjuda = 2308;  // LParam: text of an in-program help link
-
-// The user's access level for an operation.
-enum tZ72Acces { AcNingun, AcLectura, AcNomesAlta, AcTotal, AcNomesSupervisor };
 
 // The logged-in user's access level for an operation, parents included. Asks the rights
 // installed with SetConsultaNivellAcces; without them every operation has full access.

@@ -1,0 +1,95 @@
+#include "BasesBench.h"
+
+#include "Z72.Core.Data.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+BaseBench::BaseBench() = default;
+BaseBench::~BaseBench() = default;
+
+namespace {
+
+QHash<QString, QString> EntornProves()
+{
+    QHash<QString, QString> v;
+    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
+    if (!f.open(QIODevice::ReadOnly))
+        return v;
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const int eq = linia.indexOf('=');
+        if (eq > 0)
+            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
+    }
+    return v;
+}
+
+std::unique_ptr<BaseBench> Firebird(const QString& nomFitxer, const tOmpleBaseBench& omple)
+{
+    auto b = std::make_unique<BaseBench>();
+    b->nom = QStringLiteral("FirebirdEmbedded");
+    b->dir = std::make_unique<QTemporaryDir>();
+    b->c = std::make_unique<dal::Connection>();
+    b->c->Params() << QStringLiteral("Server=") << QStringLiteral("DriverID=FIREBIRDQ8")
+                   << QStringLiteral("Database=") + b->dir->filePath(nomFitxer)
+                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
+    if (!b->c->CreateDatabase(16384) || !omple(*b)) {
+        std::fprintf(stderr, "Firebird: %s\n", qPrintable(b->c->LastError().toString()));
+        return nullptr;
+    }
+    return b;
+}
+
+std::unique_ptr<BaseBench> MariaDB(const QString& nomBD, const tOmpleBaseBench& omple)
+{
+    const auto env = EntornProves();
+    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
+    if (adreca.isEmpty())
+        return nullptr;
+    auto b = std::make_unique<BaseBench>();
+    b->nom = QStringLiteral("MariaDB");
+    b->mysql = true;
+    b->c = std::make_unique<dal::Connection>();
+    b->c->Params() << QStringLiteral("DriverID=MySQL") << QStringLiteral("Server=") + adreca.section(QLatin1Char(':'), 0, 0)
+                   << QStringLiteral("Port=") + adreca.section(QLatin1Char(':'), 1, 1)
+                   << QStringLiteral("Database=%1_%2").arg(nomBD).arg(QCoreApplication::applicationPid())
+                   << QStringLiteral("User_Name=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER"))
+                   << QStringLiteral("Password=") + env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD"));
+    if (!b->c->CreateDatabase() || !omple(*b)) {
+        std::fprintf(stderr, "MariaDB: %s\n", qPrintable(b->c->LastError().toString()));
+        b->c->DropDatabase();
+        return nullptr;
+    }
+    return b;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<BaseBench>>& BasesBench()
+{
+    static std::vector<std::unique_ptr<BaseBench>> bases;
+    return bases;
+}
+
+void CreaBasesBench(const QString& nomFitxer, const QString& nomBD, const tOmpleBaseBench& omple)
+{
+    if (auto fb = Firebird(nomFitxer, omple))
+        BasesBench().push_back(std::move(fb));
+    if (auto my = MariaDB(nomBD, omple))
+        BasesBench().push_back(std::move(my));
+    for (size_t i = 0; i < BasesBench().size(); ++i)
+        std::printf("  argument %zu: %s\n", i, qPrintable(BasesBench()[i]->nom));
+}
+
+void AlliberaBasesBench()
+{
+    for (auto& b : BasesBench()) {
+        if (b->mysql)
+            b->c->DropDatabase();
+    }
+    BasesBench().clear();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
+namespace dal {
+class Connection;
+}
+
+// A benchmark database: embedded Firebird in a temporary folder, or a database of its own on the
+// MariaDB test server (address from the file named by QUORVA_TEST_ENV).
+struct BaseBench {
+    BaseBench();
+    ~BaseBench();
+    QString nom;
+    std::unique_ptr<dal::Connection> c;
+    std::unique_ptr<QTemporaryDir> dir;
+    bool mysql = false;
+};
+
+// Fills a new base with the benchmark's tables; false when the engine refused.
+using tOmpleBaseBench = std::function<bool(BaseBench&)>;
+
+// The bases of this run, argument 0 first.
+std::vector<std::unique_ptr<BaseBench>>& BasesBench();
+
+// Creates and fills the embedded Firebird base (file nomFitxer) and, when the test server is
+// configured, the MariaDB base (database nomBD + the process id); prints the arguments.
+void CreaBasesBench(const QString& nomFitxer, const QString& nomBD, const tOmpleBaseBench& omple);
+
+// Drops the server databases and closes every base.
+void AlliberaBasesBench();
