@@ -1,9 +1,14 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
+#include "KD.Defs.DretsAcces.h"
 #include "KD.Calc.Schema.h"
 #include "VQ.Shell.MainF.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
 #include "Z72.Core.Arrenca.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Defs.DretsAccesFinestres.h"
+#include "Z72.Finestres.ManCodPost.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
@@ -103,6 +108,16 @@ void InstallaAvaluadorValorsPredefinits()
     };
 }
 
+// The product's operations: the commercial module's, then the restaurant's own windows.
+void InstallaDretsAccesProducte()
+{
+    HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces = [](tZ72DretsAcces& drets) {
+        DefineixAccesKD(drets);
+        drets.DefineixAcces(OperacioCodisPostals, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal,
+                            ConjuntDisponibilitat({aoTancada, aoOberta}));
+    };
+}
+
 bool DemanaDemoControls(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -162,6 +177,9 @@ int main(int argc, char** argv)
     InstallaMissatgesFramework();
     VQInicialitzaGlobalsPrograma(*glob);
     InstallaAvaluadorValorsPredefinits();
+    // Access rights: the framework's and the product's operations, asked by every window.
+    InstallaDretsAccesFinestres(*glob);
+    InstallaDretsAccesProducte();
     // The company database: its tables and the values a new company starts with.
     glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
@@ -186,9 +204,15 @@ int main(int argc, char** argv)
             hooks.ObraLlibreriaIdioma = [dades](const QString& programa2B, int idioma) {
                 return CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
             };
+            // The user's own language is loaded at login through the same catalogue reader.
+            HooksSessio().ObraLlibreriaIdioma = hooks.ObraLlibreriaIdioma;
+            InstallaDretsAccesArrenca(hooks);
             const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
             TZ72FinestraSplash::MostraFinestra(false);
             if (r.Continua) {
+                // The user's group, also when no company was opened at start.
+                GLOB().RefrescaDretsAccesiBotons(GLOB().OnDonaGrupAccesUsuari ? GLOB().OnDonaGrupAccesUsuari()
+                                                                              : QStringLiteral("Predeterminado"));
                 finestra.RefrescaBarraEstat();
                 finestra.show();
                 codiSortida = app.exec();

@@ -1,6 +1,7 @@
 #include "Z72.Controls.DBGridDades.h"
 
 #include "Z72.Core.Lletres.h"
+#include "Z72.Util.Dates.h"
 #include "Z72.Util.Text.h"
 
 #include <QMetaObject>
@@ -32,7 +33,7 @@ tZ72DBGridFiltreGrup grupDeFiltres(const QList<tZ72ConficioFiltreBusca>& filtres
             tZ72DBGridFiltreItem item;
             item.Camp = camp;
             item.Condicio = f.Condicio;
-            item.Valor = f.Condicio == tcf_NoEntre ? f.Valor : QVariant(f.Valor.toString().toUpper());
+            item.Valor = f.Valor;
             grup.Items.append(item);
         }
     }
@@ -136,6 +137,83 @@ QString textNumeric(QString text)
     return text.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+// How a filter value is compared with a column of each kind.
+enum class Comparacio { Desconeguda, Numero, Data, Hora, DataHora, Text };
+
+Comparacio ComparacioDeTipus(dal::FieldType tipus)
+{
+    switch (tipus) {
+    case dal::FieldType::SmallInt:
+    case dal::FieldType::Integer:
+    case dal::FieldType::BigInt:
+    case dal::FieldType::Numeric:
+    case dal::FieldType::Float:
+    case dal::FieldType::Double:
+        return Comparacio::Numero;
+    case dal::FieldType::Date:
+        return Comparacio::Data;
+    case dal::FieldType::Time:
+        return Comparacio::Hora;
+    case dal::FieldType::Timestamp:
+        return Comparacio::DataHora;
+    case dal::FieldType::Char:
+    case dal::FieldType::VarChar:
+    case dal::FieldType::TextBlob:
+        return Comparacio::Text;
+    default:
+        return Comparacio::Desconeguda;
+    }
+}
+
+// A value as a number: whole numbers as qint64, others exact to four decimals (Money) or as
+// double beyond that; invalid when it is not a number.
+QVariant ValorNumeric(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = textNumeric(v.toString().trimmed());
+    bool ok = false;
+    const qint64 enter = text.toLongLong(&ok);
+    if (ok)
+        return enter;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?\\d*\\.\\d{1,4}$"));
+    if (decimal.match(text).hasMatch())
+        return QVariant::fromValue(TextAMonedaAmbPunt(text));
+    const double d = text.toDouble(&ok);
+    return ok ? QVariant(d) : QVariant();
+}
+
+// A value as a date, time or timestamp for a column of that kind; invalid when it is none.
+QVariant ValorData(const QVariant& v, Comparacio c)
+{
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString text = v.toString().trimmed();
+    if (c == Comparacio::Hora) {
+        QTime t = QTime::fromString(text, Qt::ISODateWithMs);
+        if (!t.isValid())
+            t = QTime::fromString(text, QStringLiteral("H:mm"));
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!dt.isValid()) {
+        QDate d = QDate::fromString(text, Qt::ISODate);
+        if (!d.isValid()) {
+            try {
+                d = DataDeText(text);
+            } catch (...) {
+                d = QDate();
+            }
+        }
+        if (!d.isValid())
+            return QVariant();
+        dt = QDateTime(d, QTime(0, 0));
+    }
+    if (c == Comparacio::Data)
+        return dt.date();
+    return dt;
+}
+
 }  // namespace
 
 QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
@@ -150,29 +228,55 @@ QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
         const QString camp = Q(item.Camp);
         if (camp.isEmpty())
             return QString();
-        const bool numeric = CampsNumerics.contains(item.Camp, Qt::CaseInsensitive);
+        const Comparacio comparacio = ComparacioDeTipus(TipusCamps.value(item.Camp.toUpper(), dal::FieldType::Unknown));
+        const bool numeric = comparacio == Comparacio::Numero;
         const QString text = item.Valor.toString();
+        // The value bound as the column's kind; invalid when it cannot be one (nothing matches).
         auto valorComparat = [&](const QVariant& v) -> QVariant {
-            if (numeric && v.typeId() == QMetaType::QString)
-                return textNumeric(v.toString());
-            return v;
+            switch (comparacio) {
+            case Comparacio::Numero:
+                return ValorNumeric(v);
+            case Comparacio::Data:
+            case Comparacio::Hora:
+            case Comparacio::DataHora:
+                return ValorData(v, comparacio);
+            case Comparacio::Text:
+            case Comparacio::Desconeguda:
+                break;
+            }
+            return v.typeId() == QMetaType::QString ? QVariant(v.toString().toUpper()) : v;
+        };
+        // Text compares without regard to case: MySQL's collation already does; the others
+        // compare the upper-cased column with the upper-cased value, as the like filters do.
+        const QString columna = comparacio == Comparacio::Text && Engine != dal::Engine::MySQL
+                                    ? QStringLiteral("UPPER(") + camp + QLatin1Char(')')
+                                    : camp;
+        auto compara = [&](const char* op, const QVariant& v) -> QString {
+            const QVariant valor = valorComparat(v);
+            if (!valor.isValid())
+                return QStringLiteral("1=0");
+            return columna + QLatin1String(op) + param(valor);
         };
         switch (item.Condicio) {
         case tcf_major_o_igual:
-            return camp + QStringLiteral(" >= ") + param(valorComparat(item.Valor));
+            return compara(" >= ", item.Valor);
         case tcf_menor_o_igual:
-            return camp + QStringLiteral(" <= ") + param(valorComparat(item.Valor));
+            return compara(" <= ", item.Valor);
         case tcf_Igual:
-            return camp + QStringLiteral(" = ") + param(valorComparat(item.Valor));
+            return compara(" = ", item.Valor);
         case tcf_Noigual:
-            return camp + QStringLiteral(" <> ") + param(valorComparat(item.Valor));
+            return compara(" <> ", item.Valor);
         case tcf_NoEntre: {
             const QVariantList limits = item.Valor.toList();
             if (limits.size() != 2)
                 return QString();
-            const QString a = param(valorComparat(limits.at(0)));
-            const QString b = param(valorComparat(limits.at(1)));
-            return QStringLiteral("NOT (") + camp + QStringLiteral(" BETWEEN ") + a + QStringLiteral(" AND ") + b +
+            const QVariant va = valorComparat(limits.at(0));
+            const QVariant vb = valorComparat(limits.at(1));
+            if (!va.isValid() || !vb.isValid())
+                return QStringLiteral("1=0");
+            const QString a = param(va);
+            const QString b = param(vb);
+            return QStringLiteral("NOT (") + columna + QStringLiteral(" BETWEEN ") + a + QStringLiteral(" AND ") + b +
                    QLatin1Char(')');
         }
         case tcf_Like: {
@@ -184,7 +288,10 @@ QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
             }
             if (v.contains(MarcaBuscaText)) {
                 v.remove(QLatin1Char('%')).remove(MarcaBuscaText);
-                return camp + QStringLiteral(" >= ") + param(valorComparat(v));
+                const QVariant valor = numeric ? ValorNumeric(v) : QVariant(v.toUpper());
+                if (!valor.isValid())
+                    return QStringLiteral("1=0");
+                return camp + QStringLiteral(" >= ") + param(valor);
             }
             if (v.contains(MarcaBuscaSubcompte)) {
                 v.remove(QLatin1Char('%')).remove(MarcaBuscaSubcompte).remove(QLatin1Char('*'));
@@ -415,8 +522,8 @@ bool tZ72DBGridModel::SetActive(bool actiu)
     fActiu = actiu;
     if (fActiu) {
         fSQL.Engine = fConnexio->engine();
-        // The kinds of the fetched fields tell which compare as numbers.
-        fSQL.CampsNumerics.clear();
+        // The kinds of the fetched fields tell how filter values are compared with them.
+        fSQL.TipusCamps.clear();
         tZ72DBGridSQL provaTipus = fSQL;
         provaTipus.Filtre = tZ72DBGridFiltre();
         const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
@@ -427,20 +534,8 @@ bool tZ72DBGridModel::SetActive(bool actiu)
             fError = q.LastError();
             fActiu = false;
         } else {
-            for (int i = 0; i < q.FieldCount(); ++i) {
-                switch (q.Field(i).type) {
-                case dal::FieldType::SmallInt:
-                case dal::FieldType::Integer:
-                case dal::FieldType::BigInt:
-                case dal::FieldType::Numeric:
-                case dal::FieldType::Float:
-                case dal::FieldType::Double:
-                    fSQL.CampsNumerics << q.FieldName(i);
-                    break;
-                default:
-                    break;
-                }
-            }
+            for (int i = 0; i < q.FieldCount(); ++i)
+                fSQL.TipusCamps.insert(q.FieldName(i).toUpper(), q.Field(i).type);
         }
     }
     reinicia();

@@ -63,8 +63,8 @@ struct tZ72DBGridFiltre {
 };
 
 // The filter of two condition arrays over columns bound to camps: a condition adds one item
-// per column bound to its field (exactly that name); values other than the not-between
-// limits are taken as upper-cased text.
+// per column bound to its field (exactly that name); values stay as given and are bound by the
+// column's kind when the statement is built (see tZ72DBGridSQL::Where).
 tZ72DBGridFiltre ConstrueixFiltre(const QList<tZ72ConficioFiltreBusca>& parFiltres1,
                                   tZ72OperadorBooleaCondicioFiltre parOperadorBoolea,
                                   const QList<tZ72ConficioFiltreBusca>& parFiltres2, const QStringList& camps);
@@ -108,7 +108,11 @@ public:
     tZ72DBGridFiltre Filtre;
     QString FiltreAfegit;
     QString FiltreAfegit2;
-    QStringList CampsNumerics;   // fields holding numbers: compared as numbers, "," read as "."
+    // Kind of each fetched field (upper-case name), read when the model opens. Filter values
+    // are bound by it: numbers as numbers ("," read as "."), dates and times as such, text
+    // upper-cased and compared without regard to case; a value that cannot be of the kind
+    // matches nothing. Fields of unknown kind take the value as given (text upper-cased).
+    QHash<QString, dal::FieldType> TipusCamps;
 
     // The table name the special conditions go by: NomTaula, or the one read from SQL.
     QString NomTaulaEfectiva() const;

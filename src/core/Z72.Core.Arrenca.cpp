@@ -4,7 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ServerSettings.h"
-#include "Z72.Util.Clau.h"
+#include "Z72.Util.Secrets.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
@@ -303,8 +303,9 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
         else
             AvisaNoDisponible(QStringLiteral("creación de ejercicios"));
     } else {
-        // An unattended start never shows the login window.
-        const bool interactiu = !linia.OpcioCopia;
+        // An unattended start (backup or accounting hand-over) never shows the login window.
+        // The command line's password is handed on and never written anywhere.
+        const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab;
         bool accepta = false;
         if (hooks.ComprovaAccesUsuari)
             accepta = hooks.ComprovaAccesUsuari(linia.Usuari, linia.Clau, interactiu);
@@ -313,8 +314,11 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
         if (!accepta) {
             r.ProgramaTancant = true;
             SetProgramaTancant(true);
-            // The product's main window never opens without a user.
+            // The product's main window never opens without a user; an unattended start that
+            // could not log in must not end as if it had done its work.
             resultat = false;
+            if (!interactiu)
+                r.CodiSortida = CodiSortidaLoginDesatesRebutjat;
         }
     }
 
@@ -362,13 +366,8 @@ bool ValidaUsuariBDComu(tZ72DadesDeThread& principal, const QString& usuari, con
         }
     }
     comu.Commit();
-    // CHAR columns come back padded with blanks; the stored form is compared without them.
-    auto senseBlancsDreta = [](QString t) {
-        while (t.endsWith(QLatin1Char(' ')))
-            t.chop(1);
-        return t;
-    };
-    if (!trobat || senseBlancsDreta(TransformaClau(clau)) != senseBlancsDreta(desada))
+    // Hashes, and values of the old transform until the session stores them again as hashes.
+    if (!trobat || !VerificaClauUsuari(clau, desada))
         return false;
     principal.SetLUsuari(codiDesat);
     principal.SetNomUsuari(nom);

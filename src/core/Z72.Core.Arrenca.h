@@ -38,6 +38,8 @@ bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString*
 // Process exit codes of an unattended backup start that cannot reach the common database.
 constexpr int CodiSortidaUsuariRebutjat = 2;
 constexpr int CodiSortidaServidorInaccessible = 3;
+// Exit code of an unattended start ("/COPIA:", "/CONTAB:") whose user and password were refused.
+constexpr int CodiSortidaLoginDesatesRebutjat = 1;
 
 // The framework's access-right operations: code, allowed levels, availability, default level
 // (bit values of the rights model).
@@ -126,6 +128,8 @@ void DefineixAccessosMarc(const tZ72HooksArrenca& hooks);
 void FinalitzaPrograma();
 
 // Checks a user's password against USUARIOS of the open common database (the user code is a
-// bound parameter); on success the main context takes the user's code, name and supervisor
-// flag. False when the user is unknown, the password differs or the table cannot be read.
+// bound parameter; the stored value is a hash, or a value of the old transform); on success the
+// main context takes the user's code, name and supervisor flag. False when the user is unknown,
+// the password differs or the table cannot be read. The full login with its rules (lock, no
+// user without a password, unattended starts) is the session's ComprovaAccesUsuari.
 bool ValidaUsuariBDComu(tZ72DadesDeThread& principal, const QString& usuari, const QString& clau);

@@ -111,7 +111,8 @@ void DefineixCampsUsuaris(const QString& codiPrograma, tZ72DefinicioCamps& c)
     c.PotTenirCampsExtra = true;
     c.Add(QStringLiteral("U_CODIGO"), tCaracter, tcPrimarykey, 10, 0, d_Lectura);
     Text(c, QStringLiteral("U_NOMBRE"), 30, d_Total);
-    Text(c, QStringLiteral("U_CLAVE"), 30, d_No);
+    // The login password as a salted hash (see Z72.Util.Secrets.h).
+    Text(c, QStringLiteral("U_CLAVE"), kAmpladaClauUsuari, d_No);
     Text(c, QStringLiteral("U_SUPER"), 1, d_No);
     Numero(c, QStringLiteral("U_IDIOMA"), 2, d_No);
     Text(c, QStringLiteral("U_DISCEMP"), 1, d_No);
@@ -126,8 +127,11 @@ void DefineixCampsUsuaris(const QString& codiPrograma, tZ72DefinicioCamps& c)
     for (const char* nom : {"U_CACOL_TX", "U_CACOL_FO", "U_CICOL_TX", "U_CICOL_FO"})
         Text(c, QString::fromLatin1(nom), 8, d_No);
     Text(c, QStringLiteral("U_E_MAIL"), 60, d_Total);
-    for (const char* nom : {"U_SMTP_S", "U_SMTP_U", "U_SMTP_C", "U_POP3_S", "U_POP3_U", "U_POP3_C"})
-        Text(c, QString::fromLatin1(nom), 60, d_No);
+    // The mail passwords are kept encrypted, which makes them longer than the typed text.
+    for (const char* nom : {"U_SMTP_S", "U_SMTP_U", "U_SMTP_C", "U_POP3_S", "U_POP3_U", "U_POP3_C"}) {
+        const QString camp = QString::fromLatin1(nom);
+        Text(c, camp, camp.endsWith(QLatin1String("_C")) ? kAmpladaSecretUsuari : 60, d_No);
+    }
     CampsImpressora(c, QString());
     CampsImpressora(c, QStringLiteral("_2"));
     for (const char* format : {"OTFX", "VECP", "VECC", "VECA", "VECF", "CBRR", "COCP", "CORP", "COEF",

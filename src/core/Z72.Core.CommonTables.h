@@ -15,5 +15,10 @@ void InicialitzaTaulesBDComuPrograma(tZ72DefTaules& taules, const QString& progr
 // The correspondence tables: MFCFG, SPOOLER.
 void InicialitzaTaulesCorrespondencia(tZ72DefTaules& taules);
 
+// Widths of USUARIOS.U_CLAVE (a password hash) and of U_SMTP_C / U_POP3_C (encrypted mail
+// passwords); the drivers widen older common databases to them.
+constexpr int kAmpladaClauUsuari = 100;
+constexpr int kAmpladaSecretUsuari = 250;
+
 // The fields of USUARIOS for a two-letter product code; the table may carry user fields.
 void DefineixCampsUsuaris(const QString& codiPrograma, tZ72DefinicioCamps& camps);

@@ -1,5 +1,6 @@
 #include "Z72.Core.DriverFirebird.h"
 
+#include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.FirebirdDDL.h"
 #include "Z72.Core.ServerFiles.h"
@@ -62,6 +63,33 @@ QString Posicio(const QString& columna, int posicio)
 {
     return QStringLiteral("ALTER TABLE USUARIOS ALTER ") + columna + QStringLiteral(" POSITION ")
            + QString::number(posicio);
+}
+
+// Widens a CHAR column of USUARIOS to parAmplada when it is narrower (the password columns
+// that now hold hashes and encrypted values). Checked first: every ALTER of a Firebird table
+// adds a format version, so it must not run at every start. False when it failed.
+bool AmpliaColumnaUsuaris(dal::Connection& parConnexio, const QString& parColumna, int parAmplada)
+{
+    int actual = -1;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                                                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                                 "WHERE R.RDB$RELATION_NAME = 'USUARIOS' AND R.RDB$FIELD_NAME = :C"));
+        q.SetParam(QStringLiteral("C"), parColumna);
+        if (!q.Open())
+            return false;
+        if (!q.Eof() && !q.IsNull(0))
+            actual = q.Value(0).toInt();
+    }
+    parConnexio.Commit();
+    if (actual < 0 || actual >= parAmplada)
+        return true;
+    if (!parConnexio.ExecSQL(QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN ") + parColumna
+                             + QStringLiteral(" TYPE CHAR(") + QString::number(parAmplada) + u')')) {
+        parConnexio.Rollback();
+        return false;
+    }
+    return parConnexio.Commit();
 }
 
 }  // namespace
@@ -256,6 +284,14 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
             if (imatge >= 0 && ExecutaScript(parConnexio, Posicio(QStringLiteral("U_A_ACTIVO"), int(imatge) + 2)))
                 parConnexio.Commit();
         }
+    }
+
+    // The password columns widened for hashes and encrypted values; a failure leaves them as
+    // they are (a password that does not fit is then refused when stored, never cut).
+    if (parConnexio.Connected()) {
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_CLAVE"), kAmpladaClauUsuari);
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_SMTP_C"), kAmpladaSecretUsuari);
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_POP3_C"), kAmpladaSecretUsuari);
     }
 
     // Per product; these errors reach the caller.

@@ -1,5 +1,6 @@
 #include "Z72.Core.DriverMySQL.h"
 
+#include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.MySQLDDL.h"
 #include "Z72.Util.Clau.h"
@@ -250,6 +251,33 @@ void tZ72BD_DriverMySQL::ObreCompartida(const QString& parIPServidor, const QStr
     parCrea(parConnexio);
 }
 
+namespace {
+
+// Widens a VARCHAR column of USUARIOS to parAmplada when it is narrower (the password columns
+// that now hold hashes and encrypted values). False when it failed.
+bool AmpliaColumnaUsuaris(dal::Connection& parConnexio, const QString& parColumna, int parAmplada)
+{
+    qint64 actual = -1;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'USUARIOS' "
+                                                 "AND COLUMN_NAME = :C"));
+        q.SetParam(QStringLiteral("C"), parColumna);
+        if (!q.Open())
+            return false;
+        if (!q.Eof() && !q.IsNull(0))
+            actual = q.Value(0).toLongLong();
+    }
+    parConnexio.Commit();
+    if (actual < 0 || actual >= parAmplada)
+        return true;
+    return parConnexio.ExecSQL(QStringLiteral("ALTER TABLE USUARIOS MODIFY ") + parColumna
+                               + QStringLiteral(" VARCHAR(") + QString::number(parAmplada) + u')')
+           && parConnexio.Commit();
+}
+
+}  // namespace
+
 void tZ72BD_DriverMySQL::ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B)
 {
     QStringList camps;
@@ -259,6 +287,11 @@ void tZ72BD_DriverMySQL::ActualitzaUsuaris(dal::Connection& parConnexio, const Q
         if (ExecutaScript(parConnexio, QStringLiteral("ALTER TABLE USUARIOS ADD U_A_ACTIVO VARCHAR(20) AFTER U_IMAGEN")))
             parConnexio.Commit();
     }
+    // The password columns widened for hashes and encrypted values; a failure leaves them as
+    // they are (a password that does not fit is then refused when stored, never cut).
+    AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_CLAVE"), kAmpladaClauUsuari);
+    AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_SMTP_C"), kAmpladaSecretUsuari);
+    AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_POP3_C"), kAmpladaSecretUsuari);
     // Per product; these errors reach the caller.
     if (parPrograma2B == QLatin1String("VQ") || parPrograma2B == QLatin1String("PW")) {
         camps = CampsUsuarisOFalla(parConnexio);

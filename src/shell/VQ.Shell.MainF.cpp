@@ -1,20 +1,27 @@
 #include "VQ.Shell.MainF.h"
 
 #include "Z72.Core.Arrenca.h"
+#include "Z72.Core.CfgServidor.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.SeleccioData.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.ManCodPost.h"
 #include "Z72.Finestres.h"
-#include "Z72.Tractaments.AssistentFormaCobro.h"
+#include "Z72.Operacions.Agenda.h"
+#include "Z72.Operacions.CanviData.h"
+#include "Z72.Operacions.MantenimentDadesInicials.h"
+#include "Z72.Operacions.MantenimentDretsAcces.h"
+#include "Z72.Operacions.MantenimentTerminals.h"
+#include "Z72.Operacions.MantenimentUsuaris.h"
+#include "Z72.Operacions.SeleccioEmpresa.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -61,15 +68,45 @@ TVQMainF::TVQMainF(tZ72DadesDeThread& principal, QWidget* parent)
     fAreaMDI->setBackground(QColor(0x1f, 0x4e, 0x79));
     setCentralWidget(fAreaMDI);
 
-    QMenu* arxiu = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    QAction* sortir = arxiu->addAction(QStringLiteral("&Salir"));
+    // Configuration: users, rights, companies and the session. Each item carries its operation
+    // code (also its caption's text id); items the user may not use are disabled when the menu
+    // opens.
+    QMenu* configuracio = menuBar()->addMenu(DonaTextIdioma(1000));
+    configuracio->setToolTipsVisible(true);
+    afegeixOperacio(configuracio, 1010, [this] { MostraConfiguracioServidor(fPrincipal, false, this); });
+    afegeixOperacio(configuracio, 1011, [] { MostraMantenimentUsuaris(); });
+    afegeixOperacio(configuracio, 1012, [] { MostraMantenimentDretsAcces(); });
+    afegeixOperacio(configuracio, 1021, [] { MostraMantenimentTerminals(); });
+    afegeixOperacio(configuracio, 1015, nullptr);
+    configuracio->addSeparator();
+    afegeixOperacio(configuracio, 1017, [this] {
+        MostraSeleccioEmpresa(fPrincipal.IPServidor, true);
+        RefrescaBarraEstat();
+    });
+    afegeixOperacio(configuracio, 1016, [this] {
+        MostraSeleccioEmpresa();
+        RefrescaBarraEstat();
+    });
+    afegeixOperacio(configuracio, 1013, [] { MostraDadesInicials(); });
+    afegeixOperacio(configuracio, 1014, nullptr);
+    configuracio->addSeparator();
+    afegeixOperacio(configuracio, 1019, [this] {
+        if (MostraCanviData())
+            RefrescaBarraEstat();
+    });
+    afegeixOperacio(configuracio, 1020, [] { MostraAgenda(); });
+    configuracio->addSeparator();
+    QAction* sortir = afegeixOperacio(configuracio, 1018, [this] { close(); });
     sortir->setObjectName(QStringLiteral("AccioSortir"));
-    connect(sortir, &QAction::triggered, this, &QWidget::close);
+    connect(configuracio, &QMenu::aboutToShow, this, &TVQMainF::RefrescaMenuSegonsDrets);
 
-    QMenu* fitxers = menuBar()->addMenu(QStringLiteral("&Ficheros"));
+    QMenu* fitxers = menuBar()->addMenu(DonaTextIdioma(1001));
     QAction* codisPostals = fitxers->addAction(QStringLiteral("&Códigos postales"));
     codisPostals->setObjectName(QStringLiteral("AccioCodisPostals"));
+    codisPostals->setData(OperacioCodisPostals);
+    fAccionsOperacio.append(codisPostals);
     connect(codisPostals, &QAction::triggered, this, [] { MostraManCodPost(); });
+    connect(fitxers, &QMenu::aboutToShow, this, &TVQMainF::RefrescaMenuSegonsDrets);
 
     fLEmpresa = new QLabel(this);
     fLUsuari = new QLabel(this);
@@ -91,6 +128,31 @@ TVQMainF::~TVQMainF()
 {
     if (ExisteixGLOB() && GLOB().FinestraPrincipal() == this)
         GLOB().SetFinestraPrincipal(nullptr);
+}
+
+QAction* TVQMainF::afegeixOperacio(QMenu* parMenu, int parCodi, std::function<void()> parAccio)
+{
+    QAction* a = parMenu->addAction(DonaTextIdioma(parCodi));
+    a->setObjectName(QStringLiteral("Operacio%1").arg(parCodi));
+    if (!parAccio) {
+        // Its window belongs to a part of the program still to come.
+        a->setEnabled(false);
+        a->setToolTip(QStringLiteral("No disponible todavía"));
+        return a;
+    }
+    a->setData(parCodi);
+    fAccionsOperacio.append(a);
+    connect(a, &QAction::triggered, this, std::move(parAccio));
+    return a;
+}
+
+void TVQMainF::RefrescaMenuSegonsDrets()
+{
+    for (QAction* a : std::as_const(fAccionsOperacio)) {
+        const int codi = a->data().toInt();
+        // Leaving the program is always possible.
+        a->setEnabled(codi == 1018 || NivellAccesOperacio(codi) != AcNingun);
+    }
 }
 
 QString TVQMainF::TextEmpresa() const
@@ -135,7 +197,12 @@ bool TVQMainF::event(QEvent* e)
         return true;
     }
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_BuscaF3)) {
-        BuscaF3(static_cast<tZ72MissatgeEvent*>(e)->WParam.toInt());
+        // The lookup of the focused field; the chosen value goes back into it.
+        ExecutaBuscaF3(*static_cast<tZ72MissatgeEvent*>(e));
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_ObreAgenda)) {
+        MostraAgenda();
         return true;
     }
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_MostraCalendari)) {
@@ -146,23 +213,6 @@ bool TVQMainF::event(QEvent* e)
         return true;
     }
     return QMainWindow::event(e);
-}
-
-void TVQMainF::BuscaF3(int parCodi)
-{
-    // The field that asked is the one with the focus; its value goes back into it.
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (parCodi == 10029 || parCodi == 10030 || parCodi == 10054) {
-        QString codi = edit ? edit->text() : QString();
-        if (MostraAssistentFormaCobro(this, parCodi, codi) && edit) {
-            edit->setText(codi);
-            edit->setFocus();
-        }
-        return;
-    }
-    // The search windows of tables and lists are still to come.
-    MostraMissatge(QStringLiteral("La búsqueda de este campo (F3) aún no está disponible."), mtInformation, mbOK, 0,
-                   DonaNomPrograma(), bdAceptar);
 }
 
 void TVQMainF::closeEvent(QCloseEvent* e)

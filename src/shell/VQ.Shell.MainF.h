@@ -1,7 +1,12 @@
 #pragma once
+#include <QList>
 #include <QMainWindow>
 
+#include <functional>
+
+class QAction;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class tZ72DadesDeThread;
 
@@ -24,11 +29,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // Opens the lookup of code parCodi for the focused field (WM_BuscaF3).
-    void BuscaF3(int parCodi);
+    // A menu item of an operation; without an action it stays disabled ("not available yet").
+    QAction* afegeixOperacio(QMenu* parMenu, int parCodi, std::function<void()> parAccio);
+    // Enables the menu items by the user's rights.
+    void RefrescaMenuSegonsDrets();
 
     tZ72DadesDeThread& fPrincipal;
     QMdiArea* fAreaMDI = nullptr;
     QLabel* fLEmpresa = nullptr;
     QLabel* fLUsuari = nullptr;
+    QList<QAction*> fAccionsOperacio;
 };

@@ -1,10 +1,12 @@
 #include "Z72.Shell.Arrenca.h"
 
 #include "Z72.Core.CfgServidor.h"
-#include "Z72.Shell.Login.h"
 #include "Z72.Finestres.Splash.h"
+#include "Z72.Operacions.IdentificaUsuari.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QMessageBox>
+#include <utility>
 
 tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraPrincipal)
 {
@@ -15,10 +17,21 @@ tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraP
         QMessageBox::warning(nullptr, caption, text);
     };
     h.MostraConfiguracioServidor = [p](bool mostraUsuari) { MostraConfiguracioServidor(*p, mostraUsuari); };
-    h.ComprovaAccesUsuari = [p](const QString& usuari, const QString& clau, bool interactiu) {
+    // The login: the session's rules with the identification dialog (TZ72IDUSF).
+    InstallaSessioFinestres(finestraPrincipal);
+    h.ComprovaAccesUsuari = [](const QString& usuari, const QString& clau, bool interactiu) {
         // The splash would cover the login window.
         TZ72FinestraSplash::MostraFinestra(false);
-        return ComprovaAccesUsuariQt(*p, usuari, clau, interactiu);
+        tZ72HooksSessio& sessio = HooksSessio();
+        if (interactiu)
+            return ComprovaAccesUsuari(usuari, clau, false);
+        // An unattended start opens no window whatever the start options say.
+        const auto identificacio = std::exchange(sessio.MostraIdentificacio, nullptr);
+        const auto clauNova = std::exchange(sessio.DemanaClauNova, nullptr);
+        const bool r = ComprovaAccesUsuari(usuari, clau, false);
+        sessio.MostraIdentificacio = identificacio;
+        sessio.DemanaClauNova = clauNova;
+        return r;
     };
     h.AmagaSplash = [] { TZ72FinestraSplash::MostraFinestra(false); };
     h.MostraSplash = [] { TZ72FinestraSplash::MostraFinestra(true); };

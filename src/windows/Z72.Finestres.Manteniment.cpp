@@ -8,14 +8,30 @@
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.DBGridDades.h"
+#include "Z72.Controls.GridAbstracte.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.EdicioGlobal.h"
 #include "Z72.Finestres.Manteniment_B.h"
+#include "Z72.Tractaments.CanviGlobal.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QTabBar>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -24,6 +40,10 @@ constexpr int kTextMant = 1650;
 constexpr int kTextEdGlo = 1651;
 constexpr int kTextObservacions = 6100;
 constexpr int kTextNoDisponible = 40740;
+constexpr int kTextOrdenar = 1653;
+constexpr int kTextBuscar = 1654;
+constexpr int kTextCanviGlobal = 1655;
+constexpr int kTagIconaFiltre = 239;
 
 constexpr int kAlcadaPanellPrincipal = 257;
 constexpr int kEsquerraEtiquetes = 13;
@@ -61,13 +81,64 @@ tZ72MantMDIF::tZ72MantMDIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcion
     PosaTag(EdGlo, kTextEdGlo);
     EdGlo->setProperty("HelpContext", 23300);
     PageControl->addTab(EdGlo, QStringLiteral("Edición Global"));
-    // The global-edit grid is a placeholder: the page keeps its tab but cannot be chosen.
     DBGrid = new tZ72DBGrid(EdGlo);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->move(13, 20);
-    DBGrid->setEnabled(false);
-    EdGlo->setEnabled(false);
-    PageControl->setTabEnabled(PageControl->indexOf(EdGlo), false);
+    DBGrid->setProperty("HelpContext", 23300);
+    DBGrid->SetOpcions(todbGrid_PermetCanviarTamanyColumnes | todbGrid_PermetMoureColumnes |
+                       todbGrid_PermetOrdenarColumnes);
+    DBGrid->OnObtePropietatsDBCelda = [this](QObject* Sender, tZ72GridPropietatsCelda& parPropietats, int parCol,
+                                             const QVariantList& parValorsClau, const QVariantList& parValorsColumnes) {
+        DBGridObtePropietatsDBCelda(Sender, parPropietats, parCol, parValorsClau, parValorsColumnes);
+    };
+    DBGrid->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { DBGridCellSelect(); };
+    // The grid applies the widths again each time it opens or is resized: a width the user
+    // gives a column is kept as that column's width.
+    connect(DBGrid->Vista()->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int parCol, int, int parAmple) {
+                if (parCol >= 0 && parCol < fLlistaAmpladaCamps.size() && parAmple > 0)
+                    fLlistaAmpladaCamps[parCol] = parAmple;
+            });
+
+    PopupMenuEdGlo = new QMenu(this);
+    PopupMenuEdGlo->setObjectName(QStringLiteral("PopupMenuEdGlo"));
+    auto itemMenu = [this](const char* nom, int tag, const QString& text, const QKeySequence& tecla) {
+        auto* a = PopupMenuEdGlo->addAction(text);
+        a->setObjectName(QLatin1String(nom));
+        a->setProperty("Tag", tag);
+        a->setShortcut(tecla);
+        // The keys act through the window's bar; the menu only shows them.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        return a;
+    };
+    MenuItemEdGloOrdenar = itemMenu("MenuItemEdGloOrdenar", kTextOrdenar, QStringLiteral("Ordenar"), Qt::Key_F2);
+    MenuItemEdGloBuscar = itemMenu("MenuItemEdGloBuscar", kTextBuscar, QStringLiteral("Buscar"), Qt::Key_F3);
+    MenuItemEdGloCambioGlobal = itemMenu("MenuItemEdGloCambioGlobal", kTextCanviGlobal, QStringLiteral("Cambio Global"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_F3));
+    connect(MenuItemEdGloOrdenar, &QAction::triggered, this, [this] { MenuItemEdGloOrdenarClick(); });
+    connect(MenuItemEdGloBuscar, &QAction::triggered, this, [this] { MenuItemEdGloBuscarClick(); });
+    connect(MenuItemEdGloCambioGlobal, &QAction::triggered, this, [this] { MenuItemEdGloCambioGlobalClick(); });
+    DBGrid->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid->Vista(), &QWidget::customContextMenuRequested, this, [this](const QPoint& parPunt) {
+        MenuItemEdGloOrdenar->setEnabled(BotoF2->isEnabled());
+        MenuItemEdGloBuscar->setEnabled(BotoF3->isEnabled());
+        MenuItemEdGloCambioGlobal->setEnabled(Boto2LinA->isEnabled());
+        PopupMenuEdGlo->popup(DBGrid->Vista()->viewport()->mapToGlobal(parPunt));
+    });
+
+    IconoFiltreDBGRID = new QWidget(this);
+    IconoFiltreDBGRID->setObjectName(QStringLiteral("IconoFiltreDBGRID"));
+    PosaTag(IconoFiltreDBGRID, kTagIconaFiltre);
+    IconoFiltreDBGRID->resize(20, 20);
+    IconoFiltreDBGRID->setCursor(Qt::PointingHandCursor);
+    IconoFiltreDBGRID->hide();
+    ImatgeFiltratEdGlo = new QLabel(IconoFiltreDBGRID);
+    ImatgeFiltratEdGlo->setObjectName(QStringLiteral("ImatgeFiltratEdGlo"));
+    PosaTag(ImatgeFiltratEdGlo, kTagIconaFiltre);
+    ImatgeFiltratEdGlo->setGeometry(0, 0, 20, 20);
+    ImatgeFiltratEdGlo->setScaledContents(true);
+    ImatgeFiltratEdGlo->setPixmap(DonaImatgeBoto(tBoto_Filtre));
+    ImatgeFiltratEdGlo->installEventFilter(this);
 
     PanellPrincipal = new QWidget(Mant);
     PanellPrincipal->setObjectName(QStringLiteral("PanellPrincipal"));
@@ -108,6 +179,10 @@ tZ72MantMDIF::tZ72MantMDIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcion
 
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     connect(BotoConfig, &QAbstractButton::clicked, this, [this] { BotoConfigClick(); });
+    connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3EdGloClick(); });
+    connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
+    connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int parIndex) {
         if (fCanviantPagina)
             return;
@@ -157,6 +232,14 @@ void tZ72MantMDIF::FormCreate()
     titolEdGlo.setBold(true);
     TitolEdGlo->setFont(titolEdGlo);
     TitolEdGlo->setPalette(p);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGrid);
+    fColumnesEdGloConfigurables = true;
+    fCalGravarConfigEdGlo = false;
+    fNumTaula = -1;
+    fLListaFieldNamesEdGlo.clear();
+    fLlistaAmpladaCamps.clear();
+    DBGrid->SetColor(ColorMarcs);
+    DBGrid->SetMostraScrollBarHotitzontal(true);
 
     PageControl->setCurrentWidget(Mant);
     fPaginaActual = PageControl->currentIndex();
@@ -174,6 +257,9 @@ void tZ72MantMDIF::CarregaIdioma()
     // Tab captions keep their design text while the language has none.
     PageControl->setTabText(PageControl->indexOf(Mant), TextIdioma(kTextMant, QStringLiteral("Mantenimiento")));
     PageControl->setTabText(PageControl->indexOf(EdGlo), TextIdioma(kTextEdGlo, QStringLiteral("Edición Global")));
+    MenuItemEdGloOrdenar->setText(TextIdioma(kTextOrdenar, QStringLiteral("Ordenar")));
+    MenuItemEdGloBuscar->setText(TextIdioma(kTextBuscar, QStringLiteral("Buscar")));
+    MenuItemEdGloCambioGlobal->setText(TextIdioma(kTextCanviGlobal, QStringLiteral("Cambio Global")));
     if (LOBSERVACIO && LOBSERVACIO->text().isEmpty())
         LOBSERVACIO->setText(QStringLiteral("Observaciones"));
     for (QLabel* l : {static_cast<QLabel*>(LabelCodi), static_cast<QLabel*>(LOBSERVACIO)})
@@ -203,8 +289,9 @@ void tZ72MantMDIF::ColocaControls()
                                     TitolFitxer->geometry().right() - 1 - kEsquerraEditors,
                                     qMax(72, PanelOBSERVACIO->height() - MemoEditOBSERVACIO->y() - 13));
     if (DBGrid)
-        DBGrid->setGeometry(13, 20, qMax(0, EdGlo->width() - 26), qMax(0, EdGlo->height() - 40));
+        DBGrid->setGeometry(13, 20, qMax(0, EdGlo->width() - 26), qMax(0, EdGlo->height() - 33));
     PanelOBSERVACIOResize();
+    ActualitzaIconaFiltre();
 }
 
 void tZ72MantMDIF::resizeEvent(QResizeEvent* e)
@@ -255,27 +342,52 @@ bool tZ72MantMDIF::EnEdicioGlobal() const
     return PageControl && PageControl->currentWidget() == EdGlo;
 }
 
+bool tZ72MantMDIF::PotCanviGlobal()
+{
+    // Supervisors only, on a column whose field the dictionary lets everyone change.
+    if (!EnEdicioGlobal() || !ExisteixGLOB() || !GLOB().EsSupervisor() || fNumTaula < 0 || !BackEnd())
+        return false;
+    const int col = DBGrid->Vista()->currentIndex().column();
+    if (col < 0 || col >= fLListaFieldNamesEdGlo.size())
+        return false;
+    const tZ72DefTaula& def = BackEnd()->Context().Taules[size_t(fNumTaula)];
+    const int i = def.DefCamps.IndexOf(fLListaFieldNamesEdGlo.at(col));
+    return i >= 0 && def.DefCamps.Items(i)->Acces == d_Total;
+}
+
+void tZ72MantMDIF::PosaModificacionsEdGlo(tModificacionsAFerAControls& parModificacions)
+{
+    parModificacions[tBotoConfig].pTipusImatge = tBoto_ConfigReixa;
+    parModificacions[tBotoConfig].pTag = 5034;
+    parModificacions[tBotoConfig].pEnabled = fColumnesEdGloConfigurables;
+    parModificacions[tBotoConfig].pVisible = true;
+    parModificacions[tBoto2LinA].pVisible = true;
+    parModificacions[tBoto2LinA].pTag = 1652;
+    parModificacions[tBoto2LinA].pEnabled = PotCanviGlobal();
+    parModificacions[tBotoF2].pTipusImatge = tboto_F2_Ordre;
+    parModificacions[tBotoF2].pEnllac = 0;
+    parModificacions[tBotoF2].pTag = 5035;
+    parModificacions[tBotoF2].pEnabled = true;
+    parModificacions[tBotoF2].pVisible = true;
+    const bool buscant = DBGrid->EstaBuscant();
+    parModificacions[tBotoF3].pTipusImatge = buscant ? tBoto_F3_Desactivat : tBoto_F3;
+    parModificacions[tBotoF3].pTag = buscant ? 5006 : 5036;
+    parModificacions[tBotoF3].pEnabled = true;
+    parModificacions[tBotoF3].pVisible = true;
+    parModificacions[tBotoF4].pTipusImatge = tBoto_F4_Fitxa;
+    parModificacions[tBotoF4].pTag = 5037;
+    parModificacions[tBotoF4].pEnabled = true;
+    parModificacions[tBotoF4].pVisible = true;
+    parModificacions[tBotoINS].pTag = 5012;
+}
+
 void tZ72MantMDIF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
 {
     tZ72FillaMDIF::PreparaModificacions(parModificacions);
-    // The global-edit page is not available: its tab stays, disabled.
-    parModificacions[tModFullaEdGlo].pEnabled = false;
+    parModificacions[tModFullaEdGlo].pEnabled = fEstat == etBuit;
     parModificacions[tModCodi].pEnabled = fEstat == etBuit;
     if (EnEdicioGlobal()) {
-        parModificacions[tBotoConfig].pTipusImatge = tBoto_ConfigReixa;
-        parModificacions[tBotoConfig].pTag = 5034;
-        parModificacions[tBotoConfig].pEnabled = false;
-        parModificacions[tBoto2LinA].pVisible = true;
-        parModificacions[tBoto2LinA].pTag = 1652;
-        parModificacions[tBoto2LinA].pEnabled = false;
-        parModificacions[tBotoF2].pTipusImatge = tboto_F2_Ordre;
-        parModificacions[tBotoF2].pEnllac = 0;
-        parModificacions[tBotoF2].pTag = 5035;
-        parModificacions[tBotoF3].pTipusImatge = tBoto_F3;
-        parModificacions[tBotoF3].pTag = 5036;
-        parModificacions[tBotoF4].pTipusImatge = tBoto_F4_Fitxa;
-        parModificacions[tBotoF4].pTag = 5037;
-        parModificacions[tBotoINS].pTag = 5012;
+        PosaModificacionsEdGlo(parModificacions);
     } else {
         parModificacions[tBotoConfig].pTipusImatge = tBoto_CampsExtra;
         parModificacions[tBotoConfig].pTag = 5000;
@@ -288,17 +400,44 @@ void tZ72MantMDIF::PreparaModificacions(tModificacionsAFerAControls& parModifica
 
 void tZ72MantMDIF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
 {
-    fExecuta1PropietatSetPosicio(Mant, parModificacions[tModFulla1]);
-    fExecuta1PropietatSetPosicio(EdGlo, parModificacions[tModFullaEdGlo]);
-    PageControl->setTabEnabled(PageControl->indexOf(EdGlo), parModificacions[tModFullaEdGlo].pEnabled);
-    fExecuta1PropietatSetPosicio(Codi, parModificacions[tModCodi]);
-    tZ72FillaMDIF::AplicaModificacions(parModificacions);
+    // While the global-edit page is active its entries hold, whatever a descendant set for
+    // its own data page.
+    tModificacionsAFerAControls m = parModificacions;
+    if (EnEdicioGlobal())
+        PosaModificacionsEdGlo(m);
+    fExecuta1PropietatSetPosicio(Mant, m[tModFulla1]);
+    // The page being shown stays reachable; leaving it decides the rest.
+    const bool edGloActiva = EnEdicioGlobal();
+    fExecuta1PropietatSetPosicio(EdGlo, m[tModFullaEdGlo]);
+    if (edGloActiva)
+        EdGlo->setEnabled(true);
+    PageControl->setTabEnabled(PageControl->indexOf(EdGlo), m[tModFullaEdGlo].pEnabled || edGloActiva);
+    fExecuta1PropietatSetPosicio(Codi, m[tModCodi]);
+    tZ72FillaMDIF::AplicaModificacions(m);
+    MenuItemEdGloCambioGlobal->setEnabled(Boto2LinA->isEnabled());
 }
 
 void tZ72MantMDIF::SetPosicio(tZ72Posicio Value)
 {
     TitolEdGlo->setVisible(EnEdicioGlobal());
+    ActualitzaIconaFiltre();
     tZ72FillaMDIF::SetPosicio(Value);
+}
+
+void tZ72MantMDIF::ActualitzaIconaFiltre()
+{
+    const bool visible = TitolEdGlo->isVisibleTo(this) && !fFiltreAfegit.trimmed().isEmpty();
+    IconoFiltreDBGRID->setVisible(visible);
+    if (!visible)
+        return;
+    ImatgeFiltratEdGlo->setPixmap(DonaImatgeBoto(DBGrid->FiltreAfegit.isEmpty() ? tBoto_Filtre_Desactivat : tBoto_Filtre));
+    ImatgeFiltratEdGlo->setProperty("FiltreActiu", !DBGrid->FiltreAfegit.isEmpty());
+    // Left of the right-aligned title text.
+    const QRect t = TitolEdGlo->geometry();
+    const int ampleText = TitolEdGlo->fontMetrics().horizontalAdvance(TitolEdGlo->text());
+    IconoFiltreDBGRID->move(t.right() + 1 - ampleText - IconoFiltreDBGRID->width() - 4,
+                            t.top() + (t.height() - IconoFiltreDBGRID->height()) / 2);
+    IconoFiltreDBGRID->raise();
 }
 
 void tZ72MantMDIF::PosaTotEnBlanc()
@@ -336,6 +475,31 @@ void tZ72MantMDIF::MemoEditOBSERVACIOEnter()
 
 void tZ72MantMDIF::BotoConfigClick()
 {
+    if (EnEdicioGlobal()) {
+        if (!fColumnesEdGloConfigurables || DBGrid->ColCount() == 0)
+            return;
+        if (DBGrid->InplaceDBEdit() && DBGrid->InplaceDBEdit()->isVisible())
+            DBGrid->InplaceDBEdit()->hide();
+        if (DBGrid->EstaBuscant()) {
+            DBGrid->CancelaBusqueda();
+            RefrescaBotonsSegonsPosicio();
+        }
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(QStringLiteral("taula"), DBGrid->NomTaula());
+        opcions.fPosaValorOpcio(QStringLiteral("campsfixes"), DBGrid->FixedCols());
+        opcions.fPosaValorOpcio(QStringLiteral("condicions"), fFiltreAfegit);
+        opcions.fPosaValorOpcio(QStringLiteral("tipusconfig"), QStringLiteral("edglo"));
+        for (int v = 0; v < DBGrid->VisibleColCount(); ++v) {
+            const int c = DBGrid->DonaIndexDeIndexVisible(v);
+            opcions.fPosaValorOpcio(QStringLiteral("camp%1").arg(v + 1), fLListaFieldNamesEdGlo.value(c));
+        }
+        if (MostraFinestraModalAmbOpcions<TZ72FinestraCFGCol>(TagDretAccesFinestra, opcions) == mrOk) {
+            DBGrid->SetActive(false);
+            ConstrueixReixaEdGlo();
+            fCalGravarConfigEdGlo = false;
+        }
+        return;
+    }
     // Neither the global-edit columns nor the extra-field designer exist in this version.
     MostraMissatge(TextIdioma(kTextNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
                    mtInformation, mbOK, 0, windowTitle(), bdAceptar);
@@ -358,18 +522,57 @@ bool tZ72MantMDIF::PotTancarTaules()
 
 void tZ72MantMDIF::TancaTaules()
 {
+    try {
+        dal::Connection* c = DBGrid->Connection();
+        if (c && c->Connected() && DBGrid->ColCount() > 0)
+            GravaConfigEdGlo();
+    } catch (...) {
+        // The layout is a convenience: a failure to store it never stops the window closing.
+    }
+    DBGrid->SetActive(false);
+    DBGrid->SetColCount(0);
+    fLListaFieldNamesEdGlo.clear();
+    fLlistaAmpladaCamps.clear();
     tZ72FillaMDIF::TancaTaules();
 }
 
 bool tZ72MantMDIF::PageControlChanging(int)
 {
+    // The page being left (the control may already show the new one).
+    QWidget* actual = PageControl->widget(fPaginaActual);
+    if (actual == EdGlo) {
+        // A cell being edited ends first; the page stays while its editor does.
+        if (DBGrid->InplaceDBEdit() && DBGrid->InplaceDBEdit()->isVisible()) {
+            DBGrid->Vista()->setFocus();
+            if (DBGrid->InplaceDBEdit()->isVisible())
+                DBGrid->SortidaEditor();
+        }
+        return !(DBGrid->InplaceDBEdit() && DBGrid->InplaceDBEdit()->isVisible());
+    }
+    const int i = PageControl->indexOf(EdGlo);
+    if (PageControl->isTabEnabled(i) && PageControl->isTabVisible(i)) {
+        try {
+            PreparaEdGlo();
+        } catch (const std::exception& e) {
+            MostraMissatge(QString::fromUtf8(e.what()), mtError, mbOK, 0, windowTitle(), bdAceptar);
+            return false;
+        }
+    }
     return true;
 }
 
 void tZ72MantMDIF::PageControlChange()
 {
     QWidget* pagina = PageControl->currentWidget();
-    if (pagina != EdGlo && fEstat != etBuit && EsPestanyaCampsExtra(pagina))
+    if (pagina == EdGlo) {
+        SetPosicio(poMRBotons);
+        if (DBGrid->Vista()->isVisible() && DBGrid->isEnabled())
+            DBGrid->Vista()->setFocus();
+        return;
+    }
+    if (fPestanyaOrigen == EdGlo && (pagina == Mant || EsPestanyaCampsExtra(pagina)))
+        TornaDeEdGlo();
+    if (fEstat != etBuit && EsPestanyaCampsExtra(pagina))
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_RefrescaTitolCampsExtra));
 }
 
@@ -377,8 +580,7 @@ bool tZ72MantMDIF::CanviaAPagina(int parIndex)
 {
     if (parIndex < 0 || parIndex >= PageControl->count() || parIndex == PageControl->currentIndex())
         return false;
-    if (!PageControlChanging(parIndex))
-        return false;
+    // The change handler asks PageControlChanging and turns back a refused change.
     PageControl->setCurrentIndex(parIndex);
     return PageControl->currentIndex() == parIndex;
 }
@@ -386,6 +588,11 @@ bool tZ72MantMDIF::CanviaAPagina(int parIndex)
 void tZ72MantMDIF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     tZ72FillaMDIF::FormKeyDown(Key, Shift);
+    if (Key == Qt::Key_F3 && (Shift & Qt::ControlModifier) && EnEdicioGlobal()) {
+        Key = 0;
+        MenuItemEdGloCambioGlobalClick();
+        return;
+    }
     if (Key != Qt::Key_PageDown && Key != Qt::Key_PageUp)
         return;
     const bool ctrl = Shift & Qt::ControlModifier;
@@ -451,6 +658,319 @@ bool tZ72MantMDIF::eventFilter(QObject* watched, QEvent* e)
         }
     } else if (e->type() == QEvent::Resize && watched == PanelOBSERVACIO) {
         PanelOBSERVACIOResize();
+    } else if (e->type() == QEvent::MouseButtonRelease && watched == ImatgeFiltratEdGlo &&
+               static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        ImatgeFiltratEdGloClick();
+        return true;
     }
     return tZ72FillaMDIF::eventFilter(watched, e);
+}
+
+// ---- Global-edit page -------------------------------------------------------------------------
+
+void tZ72MantMDIF::PreparaEdGlo()
+{
+    fCalGravarConfigEdGlo = true;
+    if (DBGrid->EstaBuscant())
+        DBGrid->CancelaBusqueda();
+    TitolEdGlo->setText(TitolFitxer->text());
+    DBGrid->setGeometry(13, 20, qMax(0, EdGlo->width() - 26), qMax(0, EdGlo->height() - 33));
+    if (DBGrid->ColCount() == 0) {
+        ConstrueixReixaEdGlo();
+        return;
+    }
+    DBGrid->SetActive(false);
+    DBGrid->SetActive(true);
+    DBGrid->Vista()->horizontalScrollBar()->setValue(0);
+    DBGrid->SetFilaActiva(DBGrid->Model()->rowCount() > 0 ? 0 : -1, DBGrid->ColIndex(0));
+    // The focus moves past the fixed columns.
+    const int col = DBGrid->ColIndex(qMin(DBGrid->FixedCols(), qMax(0, DBGrid->VisibleColCount() - 1)));
+    if (DBGrid->FilaActiva() >= 0)
+        DBGrid->SetFilaActiva(DBGrid->FilaActiva(), col);
+}
+
+void tZ72MantMDIF::ConstrueixReixaEdGlo()
+{
+    tZ72MantMDI_B* b = BackEnd();
+    if (!b)
+        return;
+    tZ72DadesDeThread& ctx = b->Context();
+    const int numTaula = ctx.QuinaTaulaEs(b->NomTaula);
+    if (numTaula < 0)
+        throw Exception(QStringLiteral("Tabla incorrecta : ") + b->NomTaula);
+    fNumTaula = numTaula;
+    const tZ72DefTaula& def = ctx.Taules[size_t(numTaula)];
+    const int fixesDefecte = DonaNumCampsFixosPerDefecte(numTaula, &ctx);
+
+    tZ72ConfiguracioEdGlo cfg;
+    if (fColumnesEdGloConfigurables) {
+        try {
+            if (!LlegeixConfiguracioEdGlo(def.Nom, cfg, &ctx))
+                cfg = tZ72ConfiguracioEdGlo();
+        } catch (...) {
+            cfg = tZ72ConfiguracioEdGlo();
+        }
+    }
+    dal::Connection* connexio = ctx.QuinaConnexioEs(numTaula);
+    if (!connexio)
+        throw Exception(QStringLiteral("Tabla incorrecta : ") + b->NomTaula);
+    // The stored condition goes into the grid's statements: only a single expression the table
+    // accepts is taken.
+    if (!cfg.Condicio.trimmed().isEmpty() && !CondicioColumnesValida(def.Nom, cfg.Condicio, &ctx))
+        cfg.Condicio.clear();
+
+    // The table's fields in table order.
+    QStringList campsTaula;
+    {
+        dal::Query q(*connexio, QStringLiteral("SELECT * FROM ") + def.Nom + QStringLiteral(" {LIMIT(1)}"));
+        if (!q.Prepare())
+            throw Exception(q.LastError().toString());
+        for (int i = 0; i < q.FieldCount(); ++i)
+            campsTaula << q.FieldName(i).toUpper();
+    }
+    QList<tZ72ColumnaEdGlo> columnes;
+    if (!cfg.Columnes.isEmpty()) {
+        for (const tZ72ColumnaEdGlo& c : std::as_const(cfg.Columnes))
+            if (campsTaula.contains(c.Camp, Qt::CaseInsensitive))
+                columnes << tZ72ColumnaEdGlo{c.Camp.toUpper(), c.Ample};
+    } else {
+        for (const QString& c : std::as_const(campsTaula))
+            columnes << tZ72ColumnaEdGlo{c, 0};
+    }
+    for (qsizetype i = columnes.size() - 1; i >= 0; --i) {
+        const int n = def.DefCamps.IndexOf(columnes.at(i).Camp);
+        const tZ72DefinicioCamp* d = n >= 0 ? def.DefCamps.Items(n) : nullptr;
+        if (d && (d->Acces == d_No || d->Tipus == tMemorandum))
+            columnes.removeAt(i);
+    }
+
+    QStringList clau;
+    for (int i = 0; i < def.DefCamps.Count(); ++i) {
+        const tZ72DefinicioCamp* d = def.DefCamps.Items(i);
+        if (d && (d->Constraints == tcPrimarykey || d->Constraints == tcPrimaryKeyGenerator))
+            clau << d->NomCamp;
+    }
+
+    DBGrid->SetActive(false);
+    DBGrid->SetConnection(connexio);
+    DBGrid->SetNomTaula(def.Nom);
+    DBGrid->SetKeyFieldNames(clau.join(QLatin1Char(';')));
+    DBGrid->setUpdatesEnabled(false);
+    DBGrid->Vista()->horizontalScrollBar()->setValue(0);
+    DBGrid->SetColumnesOrdenades(QString());
+    DBGrid->SetColCount(0);
+    fLListaFieldNamesEdGlo.clear();
+    fLlistaAmpladaCamps.clear();
+    for (const tZ72ColumnaEdGlo& c : std::as_const(columnes)) {
+        fLListaFieldNamesEdGlo << c.Camp;
+        fLlistaAmpladaCamps << c.Ample;
+    }
+    DBGrid->SetColCount(int(columnes.size()));
+    fFiltreAfegit = cfg.Condicio;
+    DBGrid->FiltreAfegit = fFiltreAfegit;
+    DBGrid->FiltreAfegit2.clear();
+    // Columns take their fields and the stored widths; a column without one takes the width of
+    // its field, which it then keeps.
+    DBGrid->AplicaColWidthsiTitols(-1);
+    DBGrid->SetFixedCols(cfg.ColumnesFixes >= 0 ? cfg.ColumnesFixes : fixesDefecte);
+    DBGrid->setUpdatesEnabled(true);
+    DBGrid->SetActive(true);
+    SetPosicio(fPosicio);
+}
+
+void tZ72MantMDIF::GravaConfigEdGlo()
+{
+    if (!fColumnesEdGloConfigurables || !fCalGravarConfigEdGlo || !BackEnd())
+        return;
+    fCalGravarConfigEdGlo = false;
+    tZ72ConfiguracioEdGlo cfg;
+    for (int v = 0; v < DBGrid->VisibleColCount(); ++v) {
+        const int c = DBGrid->DonaIndexDeIndexVisible(v);
+        const QString camp = DBGrid->ObtePropietatsDBCelda(c, {}, {}).CampTaula.toUpper();
+        if (!camp.isEmpty())
+            cfg.Columnes << tZ72ColumnaEdGlo{camp, DBGrid->ColWidths(c)};
+    }
+    cfg.ColumnesFixes = DBGrid->FixedCols();
+    if (!fFiltreAfegit.trimmed().isEmpty())
+        cfg.Condicio = fFiltreAfegit;
+    GravaConfiguracioEdGlo(DBGrid->NomTaula(), cfg, &BackEnd()->Context());
+}
+
+void tZ72MantMDIF::TornaDeEdGlo()
+{
+    tZ72MantMDI_B* b = BackEnd();
+    const QVariantList clau = DBGrid->ObteClauRegistreActual();
+    if (!b || clau.size() != 1 || fNumTaula < 0)
+        return;
+    QVariant codi = clau.first();
+    const tZ72DefTaula& def = b->Context().Taules[size_t(fNumTaula)];
+    if (def.DefCamps.IndexOf(Codi->CampTaula) >= 0) {
+        QString campClau;
+        for (int i = 0; i < def.DefCamps.Count() && campClau.isEmpty(); ++i) {
+            const tZ72DefinicioCamp* d = def.DefCamps.Items(i);
+            if (d && (d->Constraints == tcPrimarykey || d->Constraints == tcPrimaryKeyGenerator))
+                campClau = d->NomCamp;
+        }
+        if (!campClau.isEmpty() && campClau.compare(Codi->CampTaula, Qt::CaseInsensitive) != 0) {
+            // The record window is reached by its code, not by the key the grid knows.
+            dal::Connection* c = b->Context().QuinaConnexioEs(fNumTaula);
+            if (!c)
+                return;
+            dal::Query q(*c, QStringLiteral("SELECT ") + Codi->CampTaula + QStringLiteral(" FROM ") + def.Nom +
+                                 QStringLiteral(" WHERE ") + campClau + QStringLiteral("=:P1 {LIMIT(1)}"));
+            q.SetParam(QStringLiteral("P1"), codi);
+            if (!q.Open() || q.Eof() || q.FieldCount() != 1)
+                return;
+            codi = q.Value(0);
+            q.Close();
+        }
+    }
+    PosaTotEnBlanc();
+    SetPosicio(poMRCodi);
+    if (Codi->isVisible() && Codi->isEnabled())
+        Codi->setFocus();
+    Codi->setText(codi.toString().trimmed());
+    QCoreApplication::processEvents();
+    QCoreApplication::postEvent(Codi, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+}
+
+void tZ72MantMDIF::DBGridObtePropietatsDBCelda(QObject*, tZ72GridPropietatsCelda& parPropietatsCelda, int parCol,
+                                               const QVariantList& parValorsClau,
+                                               const QVariantList& parValorsColumnes)
+{
+    tZ72GridPropietatsCelda& p = parPropietatsCelda;
+    if (parCol < DBGrid->FixedCols())
+        p.FontStyle |= fsBold;
+    if (parCol < 0 || parCol >= fLListaFieldNamesEdGlo.size())
+        return;
+    const QString camp = fLListaFieldNamesEdGlo.at(parCol);
+    p.CampTaula = camp;
+    if (fLlistaAmpladaCamps.value(parCol) != 0)
+        p.AmpladaPixelsForcada = fLlistaAmpladaCamps.at(parCol);
+    tZ72MantMDI_B* b = BackEnd();
+    if (!b || fNumTaula < 0)
+        return;
+    const tZ72DefTaula& def = b->Context().Taules[size_t(fNumTaula)];
+    const int n = def.DefCamps.IndexOf(camp);
+    const tZ72DefinicioCamp* d = n >= 0 ? def.DefCamps.Items(n) : nullptr;
+    const quint32 inactiu = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0x00E1FFFF;
+    if (!d) {
+        p.Editable = false;
+        p.ColorFons = inactiu;
+        return;
+    }
+    p.Tipus = d->Tipus;
+    p.Longitud = int(d->Longitud);
+    p.Decimals = d->Tipus == tMoneda ? 2 : int(d->Decimals);
+    p.Formatat = d->Tipus != tNumeric && d->Tipus != tNumericPositiu;
+    if (d->Tipus == tNumeric || d->Tipus == tNumericPositiu || d->Tipus == tMoneda)
+        p.PintarZero = n == 0 || d->Constraints == tcAdmetNull;
+    bool editable = TeDretModificar() && d->Acces == d_Total;
+    if (editable && d->FnActiva) {
+        QStringList noms = fLListaFieldNamesEdGlo;
+        QVariantList valors;
+        if (parValorsColumnes.isEmpty()) {
+            for (int i = 0; i < fLListaFieldNamesEdGlo.size(); ++i)
+                valors << QVariant();
+        } else {
+            const QStringList clau = DBGrid->KeyFieldNames().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (int i = 0; i < parValorsClau.size() && i < clau.size(); ++i)
+                noms << clau.at(i);
+            valors = parValorsColumnes;
+            valors << parValorsClau.mid(0, clau.size());
+        }
+        QString expressio;
+        editable = d->FnActiva(camp, false, expressio, noms, valors);
+    }
+    p.Editable = editable;
+    p.ColorFons = editable ? (ExisteixGLOB() ? GLOB().EdicioFonsColor : 0x00FFFFFF) : inactiu;
+}
+
+void tZ72MantMDIF::DBGridCellSelect()
+{
+    // The bar follows the focused column.
+    if (EnEdicioGlobal())
+        SetPosicio(fPosicio);
+}
+
+void tZ72MantMDIF::OrdenaEdGlo(Qt::KeyboardModifiers parModificadors)
+{
+    if (!EnEdicioGlobal() || DBGrid->ColCount() == 0)
+        return;
+    const int col = qMax(0, DBGrid->Vista()->currentIndex().column());
+    DBGrid->SetColumnesOrdenades(NouOrdreEdGlo(DBGrid->ColumnesOrdenades(), col, parModificadors));
+}
+
+void tZ72MantMDIF::BotoF2Click()
+{
+    OrdenaEdGlo(QApplication::keyboardModifiers());
+}
+
+void tZ72MantMDIF::MenuItemEdGloOrdenarClick()
+{
+    if (BotoF2->isEnabled())
+        BotoF2Click();
+}
+
+void tZ72MantMDIF::BotoF3EdGloClick()
+{
+    if (!EnEdicioGlobal())
+        return;
+    if (DBGrid->EstaBuscant()) {
+        DBGrid->CancelaBusqueda();
+    } else {
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(QStringLiteral("captionfinestra"), DonaTag(this));
+        opcions.fPosaValorOpcio(QStringLiteral("iconofinestra"), TagDretAccesFinestra);
+        DBGrid->IniciaBusqueda(opcions);
+    }
+    RefrescaBotonsSegonsPosicio();
+}
+
+void tZ72MantMDIF::MenuItemEdGloBuscarClick()
+{
+    if (BotoF3->isEnabled())
+        BotoF3EdGloClick();
+}
+
+void tZ72MantMDIF::BotoF4Click()
+{
+    if (!EnEdicioGlobal())
+        return;
+    // The global-edit list needs the report lists, which this version does not have yet.
+    MostraMissatge(TextIdioma(kTextNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
+                   mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+}
+
+void tZ72MantMDIF::Boto2LinAClick()
+{
+    if (!EnEdicioGlobal() || !PotCanviGlobal())
+        return;
+    if (DBGrid->InplaceDBEdit() && DBGrid->InplaceDBEdit()->isVisible())
+        DBGrid->InplaceDBEdit()->hide();
+    const int col = DBGrid->Vista()->currentIndex().column();
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("taula"), DBGrid->NomTaula());
+    opcions.fPosaValorOpcio(QStringLiteral("camp"), fLListaFieldNamesEdGlo.value(col));
+    opcions.fPosaValorOpcio(QStringLiteral("filtre"), FiltreCanviGlobalEdGlo(DBGrid->FiltreAfegit, DBGrid->FiltreAfegit2));
+    opcions.fPosaValorOpcio(QStringLiteral("captionfinestra"), DonaTag(this));
+    opcions.fPosaValorOpcio(QStringLiteral("iconofinestra"), TagDretAccesFinestra);
+    if (MostraFinestraModalAmbOpcions<TZ72CanviGlobal>(TagDretAccesFinestra, opcions) == mrOk)
+        DBGrid->Refresca();
+}
+
+void tZ72MantMDIF::MenuItemEdGloCambioGlobalClick()
+{
+    if (Boto2LinA->isEnabled())
+        Boto2LinAClick();
+}
+
+void tZ72MantMDIF::ImatgeFiltratEdGloClick()
+{
+    if (fFiltreAfegit.trimmed().isEmpty())
+        return;
+    DBGrid->SetActive(false);
+    DBGrid->FiltreAfegit = DBGrid->FiltreAfegit.isEmpty() ? fFiltreAfegit : QString();
+    DBGrid->SetActive(true);
+    SetPosicio(fPosicio);
 }

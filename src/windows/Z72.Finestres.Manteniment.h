@@ -4,9 +4,15 @@
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Util.System.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
+class QAction;
 class QLabel;
+class QMenu;
+struct tZ72GridPropietatsCelda;
 class tZ72DBGrid;
 class tZ72Edit;
 class tZ72Label;
@@ -25,7 +31,10 @@ tZ72Edit* BuscaEditCodi(const tZ72LlistaObjectes& parLlista);
 // The base of every window that maintains a table: an MDI child with the page control (main
 // data page "Mant" and the global-edit page "EdGlo"), the code field, the title, the
 // observations memo and the list of bound editors, paired with a maintenance data half.
-// The global-edit page is shown with its tab but stays disabled: its grid is not built here.
+// The global-edit page shows every record of the table in a grid, one column per field, edited
+// in place; from it the user sorts (F2), finds (F3), changes one field of many records at once
+// (supervisors only), configures the columns and switches the saved condition on and off. The
+// column layout and the condition are kept per user.
 class tZ72MantMDIF : public tZ72FillaMDIF {
     Q_OBJECT
 public:
@@ -47,6 +56,13 @@ public:
     // A second observations memo and its label; none unless a descendant places them.
     tZ72Label* LOBSERVACIO2 = nullptr;
     tZ72Memo* MemoEditOBSERVACIO2 = nullptr;
+    // The global-edit page's filter icon and popup menu.
+    QWidget* IconoFiltreDBGRID = nullptr;
+    QLabel* ImatgeFiltratEdGlo = nullptr;
+    QMenu* PopupMenuEdGlo = nullptr;
+    QAction* MenuItemEdGloOrdenar = nullptr;
+    QAction* MenuItemEdGloBuscar = nullptr;
+    QAction* MenuItemEdGloCambioGlobal = nullptr;
 
     // The window's frame colour; descendants set it in their constructor.
     TColor ColorMarcs = 0x00800000;
@@ -90,6 +106,27 @@ public:
     // Whether the page change may happen.
     virtual bool PageControlChanging(int parNovaPagina);
 
+    // Handlers of the global-edit page (they act only while it is active). F3 on the page is
+    // BotoF3EdGloClick: record windows keep their own F3 for the data page.
+    virtual void BotoF2Click();
+    virtual void BotoF4Click();
+    virtual void Boto2LinAClick();
+    void BotoF3EdGloClick();
+    void MenuItemEdGloOrdenarClick();
+    void MenuItemEdGloBuscarClick();
+    void MenuItemEdGloCambioGlobalClick();
+    void ImatgeFiltratEdGloClick();
+    void DBGridCellSelect();
+    void DBGridObtePropietatsDBCelda(QObject* Sender, tZ72GridPropietatsCelda& parPropietatsCelda, int parCol,
+                                     const QVariantList& parValorsClau, const QVariantList& parValorsColumnes);
+    // One sort step on the focused column with the keys given (F2 reads the keyboard's).
+    void OrdenaEdGlo(Qt::KeyboardModifiers parModificadors);
+
+    // State of the global-edit page, for the window's owners and tests.
+    int NumTaulaEdGlo() const { return fNumTaula; }
+    QStringList CampsEdGlo() const { return fLListaFieldNamesEdGlo; }
+    QString FiltreAfegitEdGlo() const { return fFiltreAfegit; }
+
 protected:
     void FormCreate() override;
     bool event(QEvent* e) override;
@@ -105,8 +142,32 @@ protected:
     static QString TextIdioma(int parId, const QString& parDefecte);
 
     QWidget* fPestanyaOrigen = nullptr;
+    // Global-edit page: dictionary index of the table (-1 until the grid is built), field and
+    // width (0 none: the field's own) of each column, the saved condition, whether the layout
+    // must be stored and whether it may be configured at all.
+    int fNumTaula = -1;
+    QStringList fLListaFieldNamesEdGlo;
+    QList<int> fLlistaAmpladaCamps;
+    QString fFiltreAfegit;
+    bool fCalGravarConfigEdGlo = false;
+    bool fColumnesEdGloConfigurables = true;
 
 private:
+    // Builds the grid's columns from the stored layout or the table's fields, and opens it.
+    void ConstrueixReixaEdGlo();
+    // Stores the grid's layout for the user when it must be stored.
+    void GravaConfigEdGlo();
+    // Arriving on the page: the grid is built, or reopened at its first cell.
+    void PreparaEdGlo();
+    // Back on a data page: the focused row's record is looked up by its code.
+    void TornaDeEdGlo();
+    // The bar's entries while the global-edit page is active.
+    void PosaModificacionsEdGlo(tModificacionsAFerAControls& parModificacions);
+    // Shows the filter icon and its picture as the saved condition stands.
+    void ActualitzaIconaFiltre();
+    // Whether the global change is open now: a supervisor on a column every user may change.
+    bool PotCanviGlobal();
+
     bool fCanviantPagina = false;
     int fPaginaActual = 0;
 };

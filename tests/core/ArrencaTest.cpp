@@ -5,6 +5,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Clau.h"
+#include "Z72.Util.Secrets.h"
 #include "Z72.Util.Text.h"
 
 #include <QDir>
@@ -326,4 +327,53 @@ TEST(Arrenca, PasswordsAreCheckedInTheirStoredFormAndTheUserCodeIsBound)
     // A quote in the user code is data, not SQL.
     EXPECT_FALSE(ValidaUsuariBDComu(principal, "X' OR '1'='1", "Clau-1"));
     EXPECT_FALSE(ValidaUsuariBDComu(principal, "'", ""));
+}
+
+TEST(Arrenca, UnattendedStartsWhoseLoginIsRefusedEndWithCode1)
+{
+    testsupport::TempInstallRoot root;
+    tZ72DadesDeThread principal;
+    Registre reg;
+    ASSERT_TRUE(principal.ObraBDComu());
+    ASSERT_TRUE(principal.ConnexioComu().ExecSQL("UPDATE USUARIOS SET U_CLAVE = :C WHERE U_CODIGO = 'X'",
+                                                 {{"C", HashClauUsuari("Bona-1")}}));
+    principal.ConnexioComu().Commit();
+    principal.TancaBDComu();
+    struct Cas {
+        QStringList arguments;
+        bool continua;
+        int codi;
+        bool loginCridat;
+        bool interactiu;
+    } casos[] = {
+        {{"/COPIA:d"}, false, CodiSortidaLoginDesatesRebutjat, true, false},
+        {{"X", "/PSW=dolenta", "/COPIA:d"}, false, CodiSortidaLoginDesatesRebutjat, true, false},
+        {{"/CONTAB:x"}, false, CodiSortidaLoginDesatesRebutjat, true, false},
+        {{"X", "/PSW=Bona-1", "/CONTAB:x"}, true, 0, true, false},
+        {{"X", "/PSW=Bona-1"}, true, 0, true, true},
+    };
+    for (const Cas& c : casos) {
+        SetProgramaTancant(false);
+        tZ72HooksArrenca h = reg.Hooks();
+        bool cridat = false, interactiu = false;
+        QString clauRebuda;
+        h.ComprovaAccesUsuari = [&](const QString& usuari, const QString& clau, bool esInteractiu) {
+            cridat = true;
+            interactiu = esInteractiu;
+            clauRebuda = clau;
+            return ValidaUsuariBDComu(principal, usuari, clau);
+        };
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes(c.arguments, "KD"), h);
+        EXPECT_EQ(r.Continua, c.continua) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.CodiSortida, c.codi) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(cridat, c.loginCridat);
+        EXPECT_EQ(interactiu, c.interactiu);
+        // The command line's password reaches the login as typed, and no message carries it.
+        if (c.arguments.contains("/PSW=Bona-1")) {
+            EXPECT_EQ(clauRebuda, "Bona-1");
+        }
+        EXPECT_FALSE(reg.missatge.contains("Bona-1"));
+        principal.TancaBDComu();
+    }
+    SetProgramaTancant(false);
 }

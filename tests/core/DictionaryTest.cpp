@@ -291,7 +291,7 @@ TEST(CommonTables, UsersTableHas128FieldsHereAndLacksKitchenAndHandheldInRetail)
         {"U_CODIGO", "U_CODIGO C10 PK Read"},   {"U_NOMBRE", "U_NOMBRE C30 Full"},
         {"U_IDIOMA", "U_IDIOMA N2 No"},         {"U_U_EMPRESA", "U_U_EMPRESA N6 Read"},
         {"U_U_FECHA", "U_U_FECHA D16 No"},      {"U_TECPRO8", "U_TECPRO8 C40 No"},
-        {"U_E_MAIL", "U_E_MAIL C60 Full"},      {"U_POP3_C", "U_POP3_C C60 No"},
+        {"U_E_MAIL", "U_E_MAIL C60 Full"},      {"U_POP3_C", "U_POP3_C C250 No"},
         {"U_I_NOMBRE_2", "U_I_NOMBRE_2 C132 No"}, {"U_I_BANDEJA_3", "U_I_BANDEJA_3 N3 No"},
         {"U_FMTVECF", "U_FMTVECF C26 No"},      {"U_FVECF_I", "U_FVECF_I N1 No"},
         {"U_FVECF_B", "U_FVECF_B N3 No"},       {"U_I_ELA3", "U_I_ELA3 C50 No"},

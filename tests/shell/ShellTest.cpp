@@ -5,7 +5,6 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Shell.Login.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QAction>
@@ -32,31 +31,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(Shell, LoginAcceptsTheSupervisorWithAnEmptyPasswordAndRefusesAWrongOne)
-{
-    tZ72DadesDeThread& principal = *glob->ThreadPrincipal;
-    ASSERT_TRUE(principal.ObraBDComu());
-    ASSERT_TRUE(principal.ConnexioComu().Connected());
-
-    TZ72LoginF login(principal, "X");
-    EXPECT_EQ(login.EUsuari->text(), "X");
-    login.EClau->setText("dolenta");
-    login.Valida();
-    EXPECT_EQ(login.result(), QDialog::Rejected);
-    EXPECT_FALSE(login.LError->isHidden());
-    EXPECT_TRUE(login.EClau->text().isEmpty());
-    EXPECT_TRUE(principal.LUsuari().isEmpty());
-
-    login.Valida();
-    EXPECT_EQ(login.result(), QDialog::Accepted);
-    EXPECT_EQ(principal.LUsuari(), "X");
-    EXPECT_EQ(principal.NomUsuari(), "Supervisor");
-
-    // The command line's user needs no window; an unattended start never opens one.
-    EXPECT_TRUE(ComprovaAccesUsuariQt(principal, "X", "", false));
-    EXPECT_FALSE(ComprovaAccesUsuariQt(principal, "X", "dolenta", false));
-}
 
 TEST_F(Shell, MainWindowShowsTheProductCompanyAndUserAndClosesCleanly)
 {

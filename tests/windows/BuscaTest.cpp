@@ -215,10 +215,9 @@ TEST_P(BuscaCerca, ResultsFocusAndErrors)
     w->Allibera();
 }
 
-// Disabled: the seller codes reach the grid's filter as text ("values are compared as upper-cased
-// text") and the numeric C_NUM_VEN = '1' comparison finds no row there; the window builds the right
-// conditions (see the failure text). To be enabled once the grid compares numeric fields as numbers.
-TEST_P(BuscaCerca, DISABLED_SellersGivenWithCommas)
+// The seller codes reach the grid's filter as text; the grid binds them as numbers for the
+// numeric C_NUM_VEN.
+TEST_P(BuscaCerca, SellersGivenWithCommas)
 {
     // Customers of three sellers given with commas.
     for (int v = 1; v <= 3; ++v)
@@ -233,6 +232,9 @@ TEST_P(BuscaCerca, DISABLED_SellersGivenWithCommas)
     int files = -1;
     QTimer::singleShot(0, w, [&] {
         QApplication::processEvents();
+        // The grid opens on a message the window posts to itself once shown.
+        for (int i = 0; i < 50 && !w->DBGrid->Active(); ++i)
+            QApplication::processEvents();
         files = Files(w);
         if (files != 3) {
             QVariantMap par;

@@ -395,8 +395,8 @@ TEST_P(MantenimentR, BotonsSegonsEstat)
         EXPECT_EQ(f->BotoConfig->isEnabled(), e.config);
         EXPECT_EQ(DonaTag(f->BotoINI), e.tagIni);
         EXPECT_EQ(DonaTag(f->BotoFIN), e.tagFin);
-        // Never available in this version: the global-edit page and F4 that leads there.
-        EXPECT_FALSE(f->PageControl->isTabEnabled(f->PageControl->indexOf(f->EdGlo)));
+        // The global-edit page can be chosen while no record is shown.
+        EXPECT_EQ(f->PageControl->isTabEnabled(f->PageControl->indexOf(f->EdGlo)), f->Estat() == etBuit);
         EXPECT_FALSE(f->BotoF4->isEnabled());
     };
     //                 state              codi   ini    fin    ins    sup    ant    sig    int    esc    config ini   fin

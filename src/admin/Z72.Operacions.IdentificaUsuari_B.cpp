@@ -1,0 +1,461 @@
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Opcions.h"
+#include "Z72.Util.Secrets.h"
+#include "Z72.Util.System.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QTextStream>
+
+namespace {
+
+QString gDarrerMotiu;
+
+tZ72DadesDeThread& Principal()
+{
+    return *GLOB().ThreadPrincipal;
+}
+
+QString SenseBlancsDreta(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+void Rebutja(const QString& motiu)
+{
+    gDarrerMotiu = motiu;
+    // Only the reason and the user code: never a password.
+    QTextStream(stderr) << DonaNomPrograma().toLower() << ": " << motiu << '\n';
+}
+
+// The stored code and password of a user (bound code); false without a row or on error.
+bool LlegeixClau(const QString& parCodi, QString& parCodiDesat, QString& parDesada)
+{
+    dal::Connection& comu = Principal().ConnexioComu();
+    bool trobat = false;
+    {
+        dal::Query q(comu, QStringLiteral("SELECT U_CODIGO, U_CLAVE FROM USUARIOS WHERE U_CODIGO=:USU {LIMIT(1)}"));
+        q.SetParam(QStringLiteral("USU"), parCodi);
+        if (q.Open() && !q.Eof()) {
+            trobat = true;
+            parCodiDesat = q.Value(0).toString().trimmed();
+            parDesada = q.IsNull(1) ? QString() : SenseBlancsDreta(q.Value(1).toString());
+        }
+    }
+    comu.Commit();
+    return trobat;
+}
+
+// The users of the common database in key order: (code, stored password).
+QList<std::pair<QString, QString>> LlegeixUsuaris(int parMaxim)
+{
+    QList<std::pair<QString, QString>> r;
+    dal::Connection& comu = Principal().ConnexioComu();
+    {
+        dal::Query q(comu, QStringLiteral("SELECT U_CODIGO, U_CLAVE FROM USUARIOS ORDER BY U_CODIGO"));
+        if (q.Open()) {
+            while (!q.Eof() && r.size() < parMaxim) {
+                r.append({q.Value(0).toString().trimmed(),
+                          q.IsNull(1) ? QString() : SenseBlancsDreta(q.Value(1).toString())});
+                q.Next();
+            }
+        }
+    }
+    comu.Commit();
+    return r;
+}
+
+int ComptaUsuaris()
+{
+    dal::Connection& comu = Principal().ConnexioComu();
+    int n = -1;
+    {
+        dal::Query q(comu, QStringLiteral("SELECT COUNT(*) FROM USUARIOS"));
+        if (q.Open() && !q.Eof())
+            n = q.Value(0).toInt();
+    }
+    comu.Commit();
+    return n;
+}
+
+QString TextValorUSU(const QString& parCamp)
+{
+    const QVariant v = Principal().ValorUSU(parCamp);
+    return EsVariantNull(v) ? QString() : v.toString().trimmed();
+}
+
+int EnterValorUSU(const QString& parCamp)
+{
+    const QVariant v = Principal().ValorUSU(parCamp);
+    if (EsVariantNull(v))
+        return 0;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool EsUnattended()
+{
+    return GLOB().Opcions.testFlag(OpcioCopia) || GLOB().Opcions.testFlag(OpcioContab);
+}
+
+// Takes the lock of a user code; false when another workstation holds it. A failing server
+// (MySQL lock query) counts as refused.
+bool PrenBloqueig(const QString& parCodi)
+{
+    try {
+        return GLOB().LockUsuariPerThreadPrincipal->Get_Lock(DonaIdBloqueigUsuari(parCodi), tZ72BD_ComuPrograma,
+                                                             QString(QChar(1)));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void AlliberaBloqueig()
+{
+    try {
+        GLOB().LockUsuariPerThreadPrincipal->Release_Lock();
+    } catch (const std::exception&) {
+        // The server frees the lock with a lost connection anyway.
+    }
+}
+
+// The stored working date U_U_FECHA; invalid when null, 0 or unreadable (a null date is
+// cached as the number 0).
+QDateTime DataDesada()
+{
+    const QVariant v = Principal().ValorUSU(QStringLiteral("U_U_FECHA"));
+    if (EsVariantNull(v) || !v.isValid())
+        return QDateTime();
+    QDateTime d;
+    if (v.typeId() == QMetaType::QDateTime)
+        d = v.toDateTime();
+    else if (v.typeId() == QMetaType::QDate)
+        d = QDateTime(v.toDate(), QTime(0, 0));
+    if (!d.isValid() || d.date() <= QDate(1899, 12, 30))
+        return QDateTime();
+    return d;
+}
+
+// The working date at login ("SetDataUsuari" step).
+QDateTime DataTreball(bool parSegueixAvui)
+{
+    const QDateTime avui = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime desada = DataDesada();
+    const bool complementAmbArguments = !ProgramaComple().trimmed().isEmpty()
+                                        && !GLOB().ParametresLiniaComandes.isEmpty();
+    if (parSegueixAvui && !complementAmbArguments)
+        return avui;
+    return desada.isValid() ? desada : avui;
+}
+
+}  // namespace
+
+tZ72HooksSessio& HooksSessio()
+{
+    static tZ72HooksSessio hooks;
+    return hooks;
+}
+
+QString DarrerMotiuRebuig()
+{
+    return gDarrerMotiu;
+}
+
+QString DonaIdBloqueigUsuari(const QString& parCodi)
+{
+    // Trimmed in every case: "X" and "X " are one user for the database, so they must be
+    // one lock too.
+    const QString codi = parCodi.trimmed();
+    const tZ72DadesDeThread& p = Principal();
+    const QString servidor = p.IPServidor;
+    const qsizetype coixinet = servidor.indexOf(QLatin1Char('#'));
+    if (p.Engine == te_MySql && coixinet >= 0)
+        return QStringLiteral("USU=") + codi + servidor.left(coixinet + 2);
+    return QStringLiteral("USU=") + codi;
+}
+
+quint32 DonaColorDeText(const QString& parText, quint32 parDefecte)
+{
+    const QString t = parText.trimmed();
+    if (t.isEmpty())
+        return parDefecte;
+    bool ok = false;
+    const quint32 c = t.toUInt(&ok, 16);
+    return ok ? c : parDefecte;
+}
+
+quint32 DonaColorUsuari(const QString& parCamp, quint32 parDefecte)
+{
+    return DonaColorDeText(TextValorUSU(parCamp), parDefecte);
+}
+
+QString DonaValorEtiqueta(const QString& parText, const QString& parEtiqueta)
+{
+    const QString obre = QLatin1Char('<') + parEtiqueta + QLatin1Char('>');
+    const QString tanca = QStringLiteral("</") + parEtiqueta + QLatin1Char('>');
+    const qsizetype i = parText.indexOf(obre);
+    if (i < 0)
+        return QString();
+    const qsizetype inici = i + obre.size();
+    const qsizetype f = parText.indexOf(tanca, inici);
+    if (f < 0)
+        return QString();
+    return parText.mid(inici, f - inici);
+}
+
+bool VersioPosicioAcceptada(const QString& parVersio)
+{
+    const QString v = parVersio.trimmed();
+    return !v.isEmpty() && v.compare(QLatin1String("72.A")) <= 0;
+}
+
+tZ72PosicioFinestraPrincipal LlegeixPosicioFinestraPrincipal(const QString& parText)
+{
+    tZ72PosicioFinestraPrincipal p;
+    if (parText.trimmed().isEmpty() || !VersioPosicioAcceptada(DonaValorEtiqueta(parText, QStringLiteral("version"))))
+        return p;
+    auto enter = [&](const char* etiqueta) {
+        return DonaValorEtiqueta(parText, QString::fromLatin1(etiqueta)).trimmed().toInt();
+    };
+    p.Trobada = true;
+    p.Maximitzada = DonaValorEtiqueta(parText, QStringLiteral("WindowState")).trimmed() == QLatin1String("M");
+    p.X = enter("X");
+    p.Y = enter("Y");
+    p.W = enter("W");
+    p.H = enter("H");
+    return p;
+}
+
+tZ72PosicioFinestraAjuda LlegeixPosicioFinestraAjuda(const QString& parText, int parNumMonitors)
+{
+    tZ72PosicioFinestraAjuda p;
+    p.Acoblada = DonaValorEtiqueta(parText, QStringLiteral("HelpT")) == QLatin1String("D");
+    if (parText.trimmed().isEmpty() || !VersioPosicioAcceptada(DonaValorEtiqueta(parText, QStringLiteral("version"))))
+        return p;
+    auto enter = [&](const QString& etiqueta) { return DonaValorEtiqueta(parText, etiqueta).trimmed().toInt(); };
+    auto llegeix = [&](const QString& sufix, int& m, int& x, int& y, int& w, int& h) {
+        m = enter(QStringLiteral("HelpM") + sufix);
+        x = enter(QStringLiteral("HelpX") + sufix);
+        y = enter(QStringLiteral("HelpY") + sufix);
+        w = enter(QStringLiteral("HelpW") + sufix);
+        h = enter(QStringLiteral("HelpH") + sufix);
+        if (m > parNumMonitors)
+            m = 0;
+        if (w < 0)
+            w = 0;
+        if (h < 0)
+            h = 0;
+        if (x + w < 500)
+            w = 0;
+        if (y + h < 500)
+            h = 0;
+        if (w == 0 || h == 0)
+            x = y = w = h = 0;
+    };
+    llegeix(QString(), p.M, p.X, p.Y, p.W, p.H);
+    llegeix(QStringLiteral("G"), p.MG, p.XG, p.YG, p.WG, p.HG);
+    return p;
+}
+
+QString LlegeixBlobUsuari(const QString& parIdent)
+{
+    std::unique_ptr<QBuffer> stream;
+    if (!LlegeixConfiguracioStream(2, parIdent, GLOB().LUsuari(), nullptr, stream) || !stream)
+        return QString();
+    return QString::fromLatin1(stream->data());
+}
+
+bool GravaClauUsuari(const QString& parCodi, const QString& parClau)
+{
+    if (parCodi.trimmed().isEmpty() || !Principal().ConnexioComu().Connected())
+        return false;
+    tZ72Opcions parametres;
+    parametres.fPosaValorOpcio(QStringLiteral("CLAVE"), HashClauUsuari(parClau));
+    parametres.fPosaValorOpcio(QStringLiteral("CODIGO"), parCodi.trimmed());
+    if (!ExecutaSQLAmbParametres({QStringLiteral("UPDATE USUARIOS SET U_CLAVE=:CLAVE WHERE U_CODIGO=:CODIGO")},
+                                 parametres, &Principal().ConnexioComu()))
+        return false;
+    // Read back: a column too narrow for the hash on a lenient server would keep a cut value,
+    // and with it a password nobody could type.
+    QString codi, desada;
+    return LlegeixClau(parCodi.trimmed(), codi, desada) && VerificaClauUsuari(parClau, desada);
+}
+
+int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmpresa)
+{
+    tZ72GLOB& glob = GLOB();
+    tZ72DadesDeThread& p = Principal();
+    const QString anterior = glob.LUsuari().trimmed();
+
+    // 1-2. The password.
+    if (!p.ConnexioComu().Connected())
+        return ra_Rebutjat;
+    QString codi, desada;
+    if (parCodi.trimmed().isEmpty() || !LlegeixClau(parCodi.trimmed(), codi, desada))
+        return ra_Rebutjat;
+    QString clauNova;
+    if (desada.isEmpty()) {
+        // No user works without a password: the first start of an installation (or a user left
+        // without one) sets it now, interactively; an unattended start cannot.
+        if (EsUnattended() || !HooksSessio().DemanaClauNova) {
+            Rebutja(QStringLiteral("el usuario ") + codi
+                    + QStringLiteral(" no tiene contraseña: inicie el programa de forma interactiva para asignarla"));
+            return ra_Rebutjat;
+        }
+        // A user without a password accepts only the empty one.
+        if (!parClau.isEmpty())
+            return ra_Rebutjat;
+        clauNova = HooksSessio().DemanaClauNova(codi, QString());
+        if (clauNova.isEmpty())
+            return ra_Rebutjat;
+    } else if (!VerificaClauUsuari(parClau, desada)) {
+        return ra_Rebutjat;
+    }
+
+    // 3-4. The lock: the old user's goes first and comes back when the new one is refused.
+    AlliberaBloqueig();
+    const bool senseBloqueig = glob.Opcions.testFlag(OpcioCopia)
+                               || (glob.Opcions.testFlag(OpcioContab) && glob.Programa2() == QLatin1String("JX"));
+    auto tornaAnterior = [&] {
+        if (!anterior.isEmpty() && !senseBloqueig)
+            PrenBloqueig(anterior);
+    };
+    if (!senseBloqueig && !PrenBloqueig(codi)) {
+        tornaAnterior();
+        return ra_UsuariEnUs;
+    }
+
+    // The password is stored as a hash: a new one, or the old transformed value once it matched.
+    if (!clauNova.isEmpty() || !EsHashClauUsuari(desada)) {
+        if (!GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova) && !clauNova.isEmpty()) {
+            AlliberaBloqueig();
+            tornaAnterior();
+            return ra_Rebutjat;
+        }
+    }
+
+    // 5. The user's row. On failure the previous user keeps its settings and gets its lock back.
+    if (!p.fOmpleValorsTaulaUSU(codi)) {
+        AlliberaBloqueig();
+        tornaAnterior();
+        if (!anterior.isEmpty())
+            p.fOmpleValorsTaulaUSU(anterior);
+        return ra_Rebutjat;
+    }
+
+    // 6. Who works.
+    p.SetLUsuari(TextValorUSU(QStringLiteral("U_CODIGO")));
+    p.SetEsSupervisorReal(TextValorUSU(QStringLiteral("U_SUPER")) == QLatin1String("S"));
+    p.SetNomUsuari(TextValorUSU(QStringLiteral("U_NOMBRE")));
+    glob.UsuarioCambioFechaAutomatico = TextValorUSU(QStringLiteral("U_CAM_FECHA")) == QLatin1String("S")
+                                        || !DataDesada().isValid();
+    p.SetDiscEmpresesFireBird(TextValorUSU(QStringLiteral("U_DISCEMP")));
+
+    // 7-8. Working date, last fiscal year and company.
+    glob.SetDataUsuari(DataTreball(glob.UsuarioCambioFechaAutomatico));
+    const int any = EnterValorUSU(QStringLiteral("U_U_EJERCICIO"));
+    const QString exercici = any == 0 ? QString() : QString::number(any).rightJustified(4, u'0');
+    const QString empresa = QString::number(EnterValorUSU(QStringLiteral("U_U_EMPRESA"))).rightJustified(4, u'0');
+
+    tZ72HooksSessio& h = HooksSessio();
+    // 9. Placements, at the first login of the run only.
+    if (ProgramaComple().trimmed().isEmpty() && h.PrimerIniciFinestraPrincipal && h.PrimerIniciFinestraPrincipal()) {
+        if (h.RecuperaPosicioFinestraPrincipal)
+            h.RecuperaPosicioFinestraPrincipal(LlegeixPosicioFinestraPrincipal(LlegeixBlobUsuari(QStringLiteral("Z72MAINFORM"))));
+        if (h.RecuperaPosicioFinestraAjuda)
+            h.RecuperaPosicioFinestraAjuda(LlegeixPosicioFinestraAjuda(LlegeixBlobUsuari(QStringLiteral("Z72HELP")), 1));
+    }
+    // 10. Language.
+    if (h.ObraLlibreriaIdioma)
+        h.ObraLlibreriaIdioma(glob.Programa2B(), qMax(1, EnterValorUSU(QStringLiteral("U_IDIOMA"))));
+    // 11. Button icons and shortcuts.
+    if (h.CarregaIconesiShortCuts)
+        h.CarregaIconesiShortCuts(TextValorUSU(glob.Programa() == QLatin1String("JOVRASTE") ? QStringLiteral("U_ICONOS_M")
+                                                                                            : QStringLiteral("U_ICONOS")));
+    // 12. The user's last company.
+    if (parObraEmpresa) {
+        if (!exercici.isEmpty() && EnterValorUSU(QStringLiteral("U_U_EMPRESA")) != 0)
+            glob.ObraEmpresa(exercici, empresa, true, true);
+        if (!p.ConnexioEmpresa().Connected()) {
+            glob.TancaFinestresDepenentsEmpresa();
+            glob.TancaEmpresa(true);
+        }
+    }
+    // 13. Colours.
+    glob.EdicioFonsColor = DonaColorUsuari(QStringLiteral("U_CACOL_FO"), 0x00FFFFFF);
+    glob.EdicioFontColor = DonaColorUsuari(QStringLiteral("U_CACOL_TX"), 0x00000000);
+    glob.InactiuFonsColor = DonaColorUsuari(QStringLiteral("U_CICOL_FO"), DonaColorFonsInfo());
+    glob.InactiuFontColor = DonaColorUsuari(QStringLiteral("U_CICOL_TX"), 0x00000000);
+    if (h.AplicaColorsAFinestres)
+        h.AplicaColorsAFinestres();
+    // 14. The active mark of the row.
+    if (glob.LUsuari().trimmed() != anterior) {
+        glob.MarcaUsuariActiu(anterior, false);
+        glob.MarcaUsuariActiu(glob.LUsuari(), true);
+    }
+    // 15. Devices.
+    if (h.CarregaDispositiusUsuari)
+        h.CarregaDispositiusUsuari();
+    return ra_Activat;
+}
+
+bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool parSemprePreguntar)
+{
+    tZ72GLOB& glob = GLOB();
+    gDarrerMotiu.clear();
+    const QString codi = parCodi.trimmed();
+    const bool contab = glob.Opcions.testFlag(OpcioContab);
+    const bool copia = glob.Opcions.testFlag(OpcioCopia);
+
+    if (contab || copia) {
+        // Unattended: only the code and password given; never the first user, never the stored
+        // password in place of the person's.
+        int r = ra_Rebutjat;
+        if (codi.isEmpty())
+            Rebutja(QStringLiteral("inicio desatendido sin código de usuario: se requieren usuario y /PSW="));
+        else if ((r = ActivaUsuari(codi, parClau, true)) != ra_Activat && gDarrerMotiu.isEmpty())
+            Rebutja(r == ra_UsuariEnUs ? QStringLiteral("el usuario ") + codi + QStringLiteral(" está en uso")
+                                       : QStringLiteral("usuario o contraseña incorrectos para ") + codi);
+        if (r == ra_Activat)
+            return true;
+        if (contab) {
+            const QString text = DonaTextIdioma(6157).replace(QStringLiteral("%s"), codi);
+            if (HooksSessio().Avisa)
+                HooksSessio().Avisa(text, DonaTextIdioma(6150));
+        }
+        return false;
+    }
+
+    if (!parSemprePreguntar) {
+        if (!codi.isEmpty() && ActivaUsuari(codi, parClau, true) == ra_Activat)
+            return true;
+        // One user only: no dialog when the password given matches (or the user has none yet
+        // and gets one now).
+        if (ComptaUsuaris() == 1) {
+            const auto usuaris = LlegeixUsuaris(1);
+            if (!usuaris.isEmpty()) {
+                const auto& [unic, desada] = usuaris.first();
+                if ((desada.isEmpty() && parClau.isEmpty()) || VerificaClauUsuari(parClau, desada))
+                    if (ActivaUsuari(unic, parClau, true) == ra_Activat)
+                        return true;
+            }
+        }
+    }
+    if (!HooksSessio().MostraIdentificacio) {
+        Rebutja(QStringLiteral("la ventana de identificación de usuario no está disponible"));
+        return false;
+    }
+    return HooksSessio().MostraIdentificacio(codi.toUpper());
+}

@@ -1,0 +1,317 @@
+#include "Z72.Util.Secrets.h"
+
+#include "Z72.Util.Clau.h"
+#include "Z72.Util.Paths.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QtDebug>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPrefixHash = QStringLiteral("$pbkdf2-sha256$");
+const QString kPrefixXifrat = QStringLiteral("$aesgcm1$");
+constexpr int kMidaSal = 16;
+constexpr int kMidaHash = 32;
+constexpr int kMidaClauXifrat = 32;
+constexpr int kMidaNonce = 12;
+constexpr int kMidaTag = 16;
+// Upper bound for a stored count, so a damaged value cannot make a check run for minutes.
+constexpr int kIteracionsMaximes = 10000000;
+
+QMutex gClauMutex;
+QString gFitxerClau;       // empty: the default under the install root
+QByteArray gClauCarregada; // the key, once read
+QString gClauCarregadaDe;  // which file it was read from
+
+QByteArray pbkdf2(const QByteArray& clau, const QByteArray& sal, int iteracions)
+{
+    QByteArray out(kMidaHash, '\0');
+    if (PKCS5_PBKDF2_HMAC(clau.constData(), int(clau.size()),
+                          reinterpret_cast<const unsigned char*>(sal.constData()), int(sal.size()),
+                          iteracions, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char*>(out.data()))
+        != 1)
+        return {};
+    return out;
+}
+
+QByteArray bytesAleatoris(int n)
+{
+    QByteArray out(n, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), n) != 1)
+        return {};
+    return out;
+}
+
+QString senseBlancsDreta(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString fitxerClauEfectiu()
+{
+    return gFitxerClau.isEmpty() ? InstallRoot() + QStringLiteral("/private/quorva.key")
+                                 : gFitxerClau;
+}
+
+// Reads the key file, or creates it when it does not exist. Called with gClauMutex held.
+QByteArray clauInstallacio(bool crear)
+{
+    const QString path = fitxerClauEfectiu();
+    if (!gClauCarregada.isEmpty() && gClauCarregadaDe == path)
+        return gClauCarregada;
+
+    const QByteArray nom = QFile::encodeName(path);
+    int fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && crear) {
+        const QString carpeta = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(carpeta)) {
+            qWarning("Secrets: cannot create the folder of the key file %s", qPrintable(carpeta));
+            return {};
+        }
+        ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+        const QByteArray clau = bytesAleatoris(kMidaClauXifrat);
+        if (clau.size() != kMidaClauXifrat)
+            return {};
+        // O_EXCL: when two programs start at once, one creates and the other reads.
+        int w = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (w >= 0) {
+            const bool ok = ::write(w, clau.constData(), size_t(clau.size())) == clau.size();
+            ::fsync(w);
+            ::close(w);
+            if (!ok) {
+                ::unlink(nom.constData());
+                qWarning("Secrets: cannot write the key file %s", qPrintable(path));
+                return {};
+            }
+        }
+        fd = ::open(nom.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        if (crear || errno != ENOENT)
+            qWarning("Secrets: cannot read the key file %s", qPrintable(path));
+        return {};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0)
+        qWarning("Secrets: the key file %s is readable by others than its owner", qPrintable(path));
+    QByteArray clau(kMidaClauXifrat + 1, '\0');
+    const ssize_t llegits = ::read(fd, clau.data(), size_t(clau.size()));
+    ::close(fd);
+    if (llegits != kMidaClauXifrat) {
+        qWarning("Secrets: the key file %s is damaged", qPrintable(path));
+        return {};
+    }
+    clau.truncate(kMidaClauXifrat);
+    gClauCarregada = clau;
+    gClauCarregadaDe = path;
+    return clau;
+}
+
+struct CtxDeleter {
+    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
+
+QByteArray aesGcm(bool xifra, const QByteArray& clau, const QByteArray& nonce,
+                  const QByteArray& entrada, QByteArray* tag)
+{
+    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    if (!ctx)
+        return {};
+    const auto* k = reinterpret_cast<const unsigned char*>(clau.constData());
+    const auto* iv = reinterpret_cast<const unsigned char*>(nonce.constData());
+    if ((xifra ? EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr)
+               : EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr))
+            != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kMidaNonce, nullptr) != 1)
+        return {};
+    if ((xifra ? EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, k, iv)
+               : EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, k, iv))
+        != 1)
+        return {};
+    QByteArray out(entrada.size() + 16, '\0');
+    int n = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(entrada.constData());
+    if ((xifra ? EVP_EncryptUpdate(ctx.get(), o, &n, in, int(entrada.size()))
+               : EVP_DecryptUpdate(ctx.get(), o, &n, in, int(entrada.size())))
+        != 1)
+        return {};
+    int total = n;
+    if (xifra) {
+        if (EVP_EncryptFinal_ex(ctx.get(), o + total, &n) != 1)
+            return {};
+        total += n;
+        tag->resize(kMidaTag);
+        if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kMidaTag, tag->data()) != 1)
+            return {};
+    } else {
+        QByteArray t = *tag;
+        if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kMidaTag, t.data()) != 1)
+            return {};
+        if (EVP_DecryptFinal_ex(ctx.get(), o + total, &n) != 1)
+            return {}; // tag mismatch: tampered or another key
+        total += n;
+    }
+    out.truncate(total);
+    return out;
+}
+
+QByteArray desBase64(const QString& text, bool* ok)
+{
+    const auto r = QByteArray::fromBase64Encoding(text.toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    *ok = bool(r);
+    return r.decoded;
+}
+
+} // namespace
+
+QString HashClauUsuari(const QString& clau)
+{
+    const QByteArray sal = bytesAleatoris(kMidaSal);
+    const QByteArray hash = pbkdf2(clau.toUtf8(), sal, kIteracionsHashClau);
+    if (sal.size() != kMidaSal || hash.size() != kMidaHash) {
+        // Without randomness there is no safe hash: an unusable value locks the account
+        // rather than storing something weaker.
+        qWarning("Secrets: cannot hash a password (no random source)");
+        return kPrefixHash + QStringLiteral("0$$");
+    }
+    return kPrefixHash + QString::number(kIteracionsHashClau) + QLatin1Char('$')
+        + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
+        + QString::fromLatin1(hash.toBase64());
+}
+
+bool EsHashClauUsuari(const QString& desada)
+{
+    return desada.trimmed().startsWith(kPrefixHash);
+}
+
+bool VerificaClauUsuari(const QString& clau, const QString& desadaAmbBlancs)
+{
+    // CHAR columns come back padded with blanks.
+    const QString desada = senseBlancsDreta(desadaAmbBlancs);
+    if (!EsHashClauUsuari(desada)) {
+        // The old reversible transform (and the empty value, which matches only "").
+        const QString a = senseBlancsDreta(TransformaClau(clau));
+        const QString b = senseBlancsDreta(desada);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        return ua.size() == ub.size()
+            && CRYPTO_memcmp(ua.constData(), ub.constData(), size_t(ua.size())) == 0;
+    }
+    const QStringList parts = desada.mid(kPrefixHash.size()).split(QLatin1Char('$'));
+    if (parts.size() != 3)
+        return false;
+    bool ok = false;
+    const int iteracions = parts.at(0).toInt(&ok);
+    if (!ok || iteracions < 1 || iteracions > kIteracionsMaximes)
+        return false;
+    bool okSal = false, okHash = false;
+    const QByteArray sal = desBase64(parts.at(1), &okSal);
+    const QByteArray esperat = desBase64(parts.at(2), &okHash);
+    if (!okSal || !okHash || sal.isEmpty() || esperat.size() != kMidaHash)
+        return false;
+    const QByteArray calculat = pbkdf2(clau.toUtf8(), sal, iteracions);
+    return calculat.size() == kMidaHash
+        && CRYPTO_memcmp(calculat.constData(), esperat.constData(), kMidaHash) == 0;
+}
+
+bool EsSecretXifrat(const QString& valor)
+{
+    return valor.trimmed().startsWith(kPrefixXifrat);
+}
+
+QString XifraSecret(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QByteArray clau;
+    {
+        QMutexLocker lock(&gClauMutex);
+        clau = clauInstallacio(true);
+    }
+    if (clau.isEmpty()) {
+        qWarning("Secrets: no key to encrypt a secret");
+        return {};
+    }
+    const QByteArray nonce = bytesAleatoris(kMidaNonce);
+    if (nonce.size() != kMidaNonce)
+        return {};
+    QByteArray tag;
+    const QByteArray xifrat = aesGcm(true, clau, nonce, text.toUtf8(), &tag);
+    if (tag.size() != kMidaTag) {
+        qWarning("Secrets: cannot encrypt a secret");
+        return {};
+    }
+    return kPrefixXifrat + QString::fromLatin1(nonce.toBase64()) + QLatin1Char('$')
+        + QString::fromLatin1((xifrat + tag).toBase64());
+}
+
+QString DesxifraSecret(const QString& xifratAmbBlancs)
+{
+    const QString xifrat = senseBlancsDreta(xifratAmbBlancs);
+    if (xifrat.isEmpty())
+        return {};
+    if (!EsSecretXifrat(xifrat))
+        return senseBlancsDreta(TransformaClau(xifrat));
+    const QStringList parts = xifrat.mid(kPrefixXifrat.size()).split(QLatin1Char('$'));
+    bool okNonce = false, okDades = false;
+    const QByteArray nonce = parts.size() == 2 ? desBase64(parts.at(0), &okNonce) : QByteArray();
+    const QByteArray dades = parts.size() == 2 ? desBase64(parts.at(1), &okDades) : QByteArray();
+    if (!okNonce || !okDades || nonce.size() != kMidaNonce || dades.size() < kMidaTag) {
+        qWarning("Secrets: a stored secret is damaged");
+        return {};
+    }
+    QByteArray clau;
+    {
+        QMutexLocker lock(&gClauMutex);
+        clau = clauInstallacio(false);
+    }
+    if (clau.isEmpty()) {
+        qWarning("Secrets: no key to decrypt a stored secret");
+        return {};
+    }
+    QByteArray tag = dades.right(kMidaTag);
+    const QByteArray cos = dades.left(dades.size() - kMidaTag);
+    const QByteArray pla = aesGcm(false, clau, nonce, cos, &tag);
+    if (pla.isNull() || (pla.isEmpty() && !cos.isEmpty())) {
+        qWarning("Secrets: a stored secret does not match this installation's key");
+        return {};
+    }
+    return QString::fromUtf8(pla);
+}
+
+QString FitxerClauInstallacio()
+{
+    QMutexLocker lock(&gClauMutex);
+    return fitxerClauEfectiu();
+}
+
+void SetFitxerClauInstallacio(const QString& path)
+{
+    QMutexLocker lock(&gClauMutex);
+    gFitxerClau = path;
+    gClauCarregada.clear();
+    gClauCarregadaDe.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+
+// Login passwords and stored secrets.
+//
+// Login passwords (USUARIOS.U_CLAVE) are kept as salted PBKDF2-HMAC-SHA256 hashes in a
+// self-describing text: "$pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>".
+// Secrets the program must read back (mail-server passwords U_SMTP_C, U_POP3_C) are kept
+// encrypted with AES-256-GCM under a per-installation key file, in the text
+// "$aesgcm1$<nonce base64>$<cipher text + tag base64>".
+
+// Iterations of PBKDF2 for new hashes; stored values carry their own count.
+inline constexpr int kIteracionsHashClau = 210000;
+
+// The stored form of a login password: a fresh random salt on every call, so two hashes of
+// the same password differ. An empty password hashes like any other.
+QString HashClauUsuari(const QString& clau);
+
+// True when `clau` matches the stored value `desada` (constant-time comparison of the hash).
+// A stored value that is not a hash is a value of the old reversible transform: it matches
+// when the transform of `clau` equals it (trailing blanks ignored, as the old check did); the
+// caller then stores HashClauUsuari(clau) in its place (see EsHashClauUsuari).
+// An empty stored value matches only an empty password.
+bool VerificaClauUsuari(const QString& clau, const QString& desada);
+
+// True when `desada` is a hash made by HashClauUsuari (so no re-hash is needed after login).
+bool EsHashClauUsuari(const QString& desada);
+
+// The encrypted form of a secret; empty text stays empty. Creates the installation key file
+// on first use. Answers empty (and logs a warning) when the key cannot be read or created.
+QString XifraSecret(const QString& text);
+
+// The secret from its encrypted form. An empty value answers empty. A value that cannot be
+// decrypted (tampered, another installation's key, unreadable key file) answers empty and
+// logs a warning. A value that is not in the encrypted form is a value of the old reversible
+// transform and is answered through it, so old rows keep working until they are saved again.
+QString DesxifraSecret(const QString& xifrat);
+
+// True when `valor` is in the encrypted form made by XifraSecret.
+bool EsSecretXifrat(const QString& valor);
+
+// The key file: "<install root>/private/quorva.key", 32 random bytes, mode 0600 in a folder
+// of mode 0700. Tests may point it elsewhere; an empty path returns to the default.
+QString FitxerClauInstallacio();
+void SetFitxerClauInstallacio(const QString& path);

@@ -1,0 +1,276 @@
+// Access groups in ACCESOS and the users' groups of a company (KDACU) on every engine: storing
+// and reading groups, creating and deleting them, the user's group, and writing assignments in
+// one transaction.
+#include "EmpresaProva.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Operacions.MantenimentDretsAcces_B.h"
+#include "Z72.Util.Hooks.h"
+
+#include <map>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+// The interface texts of the built-in groups, and their names in a second language.
+class TextosGrups : public TextSource {
+public:
+    QString LlegeixTextiHint(int id) const override
+    {
+        static const std::map<int, QString> textos = {{1210, QStringLiteral("Predeterminado")},
+                                                      {1211, QStringLiteral("Supervisor")},
+                                                      {1212, QStringLiteral("Sólo Lectura")},
+                                                      {1213, QStringLiteral("Sin Acceso")}};
+        const auto it = textos.find(id);
+        return it == textos.end() ? QString() : it->second;
+    }
+};
+
+QString TextCatala(int id)
+{
+    static const std::map<int, QString> textos = {{1210, QStringLiteral("Predeterminat")},
+                                                  {1211, QStringLiteral("Supervisor")},
+                                                  {1212, QStringLiteral("Només Lectura")},
+                                                  {1213, QStringLiteral("Sense Accés")}};
+    return textos.at(id);
+}
+
+const QString Sep(SeparadorLiniaUsuari);
+
+class DretsAccesBD : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetTextSource(0, std::make_shared<TextosGrups>());
+        HooksDretsAcces().OnDonaTextIdiomaInterficie = [](int idioma, int id) {
+            return idioma == 2 ? TextCatala(id) : TextosGrups().LlegeixTextiHint(id);
+        };
+        // A server keeps the common database between runs.
+        Comu("DELETE FROM ACCESOS");
+        Comu("DELETE FROM USUARIOS WHERE U_CODIGO IN ('ANA','BEA','CARLOS','DANI')");
+    }
+    void TearDown() override
+    {
+        HooksDretsAcces() = tZ72HooksDretsAcces();
+        SetTextSource(0, nullptr);
+        if (context.ConnexioComu().Connected()) {
+            Comu("DELETE FROM ACCESOS");
+            Comu("DELETE FROM USUARIOS WHERE U_CODIGO IN ('ANA','BEA','CARLOS','DANI')");
+        }
+        EmpresaProva::TearDown();
+    }
+
+    void Comu(const QString& sql, const QVariantMap& parametres = {})
+    {
+        ASSERT_TRUE(context.ConnexioComu().ExecSQL(sql, parametres))
+            << context.ConnexioComu().LastError().message.toStdString();
+    }
+    void Usuari(const QString& codi, const QString& nom, const QString& super)
+    {
+        Comu(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO,U_NOMBRE,U_SUPER) VALUES (:c,:n,:s)"),
+             {{"c", codi}, {"n", nom}, {"s", super}});
+    }
+    // The users' rows of the company, code -> group.
+    std::map<QString, QString> Assignacions()
+    {
+        std::map<QString, QString> r;
+        dal::Query q(Empresa(), QStringLiteral("SELECT A_CODIGO,A_GRUPO FROM KDACU"));
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            r[q.Value(0).toString().trimmed()] = q.Value(1).toString().trimmed();
+        return r;
+    }
+    static void Declara(tZ72DretsAcces& d)
+    {
+        const tZ72ConjuntDisponibilitat sempre = ConjuntDisponibilitat({aoTancada, aoOberta});
+        d.DefineixAcces(20, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, sempre);
+        d.DefineixAcces(21, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, sempre);
+    }
+};
+
+TEST_P(DretsAccesBD, GrupsEsGravenILlegeixen)
+{
+    const QString nom = QStringLiteral("Compras d'O");
+    bool trobat = true;
+    QString text = QStringLiteral("x");
+    LlegeixGrupAcces(nom, trobat, text);
+    EXPECT_FALSE(trobat);
+    EXPECT_TRUE(text.isEmpty());
+
+    GravaGrupAcces(nom, QStringLiteral("20=N\r\n21=L"));
+    LlegeixGrupAcces(nom, trobat, text);
+    EXPECT_TRUE(trobat);
+    EXPECT_EQ(text, "20=N\r\n21=L");
+    GravaGrupAcces(nom, QStringLiteral("21=L"));
+    LlegeixGrupAcces(nom, trobat, text);
+    EXPECT_EQ(text, "21=L");
+
+    tZ72DretsAcces d;
+    Declara(d);
+    d.CarregaConfiguracio(nom, true);
+    EXPECT_EQ(d.QuinAccesHiHa(20, false), AcTotal);
+    EXPECT_EQ(d.QuinAccesHiHa(21, false), AcLectura);
+    // Without reading the database the group acts with its defaults.
+    d.CarregaConfiguracio(nom, false);
+    EXPECT_EQ(d.QuinAccesHiHa(21, false), AcTotal);
+
+    // Saving writes the differences; a built-in group under a display name of another
+    // language is stored under its Spanish name.
+    d.ModificaAcces(20, AcNingun);
+    d.NomGrupAcces = QStringLiteral("NOMES LECTURA");
+    d.GuardaConfiguracio();
+    LlegeixGrupAcces(GrupAccesNomesLectura, trobat, text);
+    EXPECT_TRUE(trobat);
+    EXPECT_EQ(text, "20=N");
+}
+
+TEST_P(DretsAccesBD, NivellsEsCreenIEsborren)
+{
+    tZ72dretsaccesmff_b backEnd;
+    tZ72DretsAcces d;
+    Declara(d);
+    d.CarregaConfiguracioDeText(GrupAccesPredeterminat, QString());
+    d.ModificaAcces(21, AcLectura);
+
+    QString error;
+    for (const QString& nom : {QStringLiteral("nomes lectura"), QStringLiteral("SENSE ACCES"),
+                               QStringLiteral("SOLO LECTURA"), QStringLiteral("Predeterminado"), QString(),
+                               QStringLiteral("Un nombre de grupo que pasa de treinta")}) {
+        d.NomGrupAcces = nom;
+        EXPECT_FALSE(backEnd.CreaNivell(d, &error)) << nom.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    d.NomGrupAcces = QStringLiteral("Ventas");
+    EXPECT_TRUE(backEnd.CreaNivell(d, &error)) << error.toStdString();
+    EXPECT_FALSE(backEnd.CreaNivell(d, &error));
+    bool trobat = false;
+    QString text;
+    LlegeixGrupAcces(QStringLiteral("Ventas"), trobat, text);
+    EXPECT_EQ(text, "21=L");
+
+    // The list: built-in groups first, stored rows of built-in groups not repeated.
+    GravaGrupAcces(GrupAccesSupervisor, QString());
+    GravaGrupAcces(QStringLiteral("O'Neil"), QString());
+    QStringList llista;
+    backEnd.CarregaLlistaNivells(llista);
+    ASSERT_EQ(llista.size(), 6);
+    EXPECT_EQ(llista.mid(0, 4), GrupsAccesIntegrats());
+    EXPECT_TRUE(llista.contains("Ventas"));
+    EXPECT_TRUE(llista.contains("O'Neil"));
+
+    EXPECT_TRUE(backEnd.EsborraNivell(QStringLiteral("O'Neil"), &error)) << error.toStdString();
+    backEnd.CarregaLlistaNivells(llista);
+    EXPECT_FALSE(llista.contains("O'Neil"));
+    EXPECT_TRUE(llista.contains("Ventas"));
+}
+
+TEST_P(DretsAccesBD, GrupDelUsuariALEmpresa)
+{
+    GravaGrupAcces(QStringLiteral("Ventas"), QString());
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('ANA','Ventas')"));
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('BEA','Borrado')"));
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('CARLOS',:g)"),
+            {{"g", GrupAccesNomesLectura}});
+    const struct {
+        const char* Usuari;
+        const char* Grup;
+    } casos[] = {{"ANA", "Ventas"}, {"BEA", "Predeterminado"}, {"CARLOS", "Sólo Lectura"},
+                 {"DANI", "Predeterminado"}, {"O'X", "Predeterminado"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DonaGrupAccesUsuari(QString::fromUtf8(c.Usuari)), QString::fromUtf8(c.Grup)) << c.Usuari;
+    context.SetEsSupervisorReal(true);
+    EXPECT_EQ(DonaGrupAccesUsuari(QStringLiteral("DANI")), GrupAccesSupervisor);
+    context.SetEsSupervisorReal(false);
+
+    // A deleted group: the row stays, the user counts as the default group.
+    tZ72dretsaccesmff_b backEnd;
+    ASSERT_TRUE(backEnd.EsborraNivell(QStringLiteral("Ventas")));
+    EXPECT_EQ(DonaGrupAccesUsuari(QStringLiteral("ANA")), GrupAccesPredeterminat);
+    EXPECT_EQ(Assignacions().at("ANA"), "Ventas");
+}
+
+TEST_P(DretsAccesBD, AssignacionsDelsUsuaris)
+{
+    GravaGrupAcces(QStringLiteral("Ventas"), QString());
+    Usuari("ANA", "Ana", "N");
+    Usuari("BEA", "Bea", "N");
+    Usuari("CARLOS", "Carlos", "N");
+    Usuari("DANI", "Dani", "S");
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('BEA','Ventas')"));
+
+    QStringList nivells;
+    ObteNivellsAcces(nivells);
+    EXPECT_EQ(nivells, (QStringList{"Predeterminado", "Supervisor", "Sólo Lectura", "Sin Acceso", "Ventas"}));
+
+    QStringList usuaris;
+    ObteNivellUsuarisAcces(usuaris);
+    // Supervisors first; the others in code order with their groups.
+    ASSERT_GE(usuaris.size(), 4);
+    EXPECT_TRUE(usuaris.contains("DANI" + Sep + "Supervisor" + Sep + "Supervisor"));
+    const qsizetype ana = usuaris.indexOf("ANA" + Sep + "Ana" + Sep + "Predeterminado");
+    const qsizetype bea = usuaris.indexOf("BEA" + Sep + "Bea" + Sep + "Ventas");
+    ASSERT_GE(ana, 0);
+    ASSERT_EQ(bea, ana + 1);
+    EXPECT_LT(usuaris.indexOf("DANI" + Sep + "Supervisor" + Sep + "Supervisor"), ana);
+
+    // Assigning: the default group writes no row, the user X never gets one.
+    QString error;
+    ASSERT_TRUE(GravaNivellUsuarisAcces({"ANA" + Sep + "Ventas", "BEA" + Sep + "Predeterminado",
+                                         "CARLOS" + Sep + "Sólo Lectura", "X" + Sep + "Ventas"},
+                                        &error))
+        << error.toStdString();
+    const std::map<QString, QString> esperat = {{"ANA", "Ventas"}, {"CARLOS", "Sólo Lectura"}};
+    EXPECT_EQ(Assignacions(), esperat);
+
+    // A failing save (a group name the column cannot hold) changes nothing.
+    EXPECT_FALSE(GravaNivellUsuarisAcces({"ANA" + Sep + "Predeterminado",
+                                          "CARLOS" + Sep + "Un grupo con un nombre demasiado largo"},
+                                         &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Assignacions(), esperat);
+    // So does a list naming a user twice.
+    EXPECT_FALSE(GravaNivellUsuarisAcces({"ANA" + Sep + "Predeterminado", "ANA" + Sep + "Ventas"}, &error));
+    EXPECT_EQ(Assignacions(), esperat);
+}
+
+// The program's tree through the global state: the group of the user in the open company,
+// loaded and adjusted.
+TEST_P(DretsAccesBD, CarregaDretsDelProgramaPerGLOB)
+{
+    InstallaDretsAcces(*glob);
+    int refrescos = 0;
+    HooksDretsAcces().OnRefrescaMenuIBotons = [&refrescos](const tZ72DretsAcces&) { ++refrescos; };
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('ANA',:g)"), {{"g", GrupAccesNomesLectura}});
+    context.SetLUsuari(QStringLiteral("ANA"));
+
+    glob->RefrescaDretsAccesiBotons(glob->OnDonaGrupAccesUsuari());
+    EXPECT_EQ(glob->NomGrupAcces, GrupAccesNomesLectura);
+    EXPECT_EQ(refrescos, 1);
+    tZ72DretsAcces& drets = DretsAccesPrograma();
+    EXPECT_EQ(drets.QuinAccesHiHa(1021, true), AcLectura);
+    EXPECT_EQ(drets.QuinAccesHiHa(1014, true), AcNingun);
+    EXPECT_EQ(drets.QuinAccesHiHa(1232, true), AcNingun);
+    EXPECT_EQ(drets.QuinAccesHiHa(424242, true), AcNingun);
+
+    context.SetLUsuari(QStringLiteral("DANI"));
+    glob->RefrescaDretsAccesiBotons(glob->OnDonaGrupAccesUsuari());
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1021, true), AcTotal);
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1020, true), AcTotal);
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1013, true), AcNingun);
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1014, true), AcNingun);
+
+    context.SetEsSupervisorReal(true);
+    glob->RefrescaDretsAccesiBotons(glob->OnDonaGrupAccesUsuari());
+    EXPECT_EQ(glob->NomGrupAcces, GrupAccesSupervisor);
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1014, true), AcTotal);
+    EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1012, true), AcTotal);
+    EXPECT_EQ(refrescos, 3);
+    context.SetEsSupervisorReal(false);
+}
+
+EMPRESA_PROVA_MOTORS(DretsAccesBD);
+
+}  // namespace

@@ -1,0 +1,402 @@
+#include "EmpresaProva.h"
+#include "TestSupport.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "Z72.Util.Clau.h"
+#include "Z72.Util.Secrets.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// How a user's password is stored in a case.
+enum class Desada { Cap, Hash, Antiga };
+
+struct UsuariProva {
+    QString codi;
+    Desada desada;
+    QString clau;  // the password behind the stored value
+};
+
+void InsereixUsuari(dal::Connection& c, const UsuariProva& u)
+{
+    QVariantMap p{{"C", u.codi}, {"N", QStringLiteral("Usuario ") + u.codi}};
+    QString sql = QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER, U_CAM_FECHA) VALUES (:C, :N, 'N', 'S')");
+    ASSERT_TRUE(c.ExecSQL(sql, p)) << c.LastError().message.toStdString();
+    c.Commit();
+}
+
+void PosaClau(dal::Connection& c, const UsuariProva& u)
+{
+    QVariant valor;
+    if (u.desada == Desada::Hash)
+        valor = HashClauUsuari(u.clau);
+    else if (u.desada == Desada::Antiga)
+        valor = TransformaClau(u.clau);
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_CLAVE = :V WHERE U_CODIGO = :C"),
+                          {{"V", valor}, {"C", u.codi}}))
+        << c.LastError().message.toStdString();
+    c.Commit();
+}
+
+QString ClauDesada(dal::Connection& c, const QString& codi)
+{
+    QString r;
+    {
+        dal::Query q(c, QStringLiteral("SELECT U_CLAVE FROM USUARIOS WHERE U_CODIGO = :C"));
+        q.SetParam(QStringLiteral("C"), codi);
+        if (q.Open() && !q.Eof() && !q.IsNull(0))
+            r = q.Value(0).toString().trimmed();
+    }
+    c.Commit();
+    return r;
+}
+
+// A fresh common database on the embedded engine (user "X", supervisor, no password), the
+// global state and scripted session windows.
+class Sessio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(principal().ObraBDComu());
+        HooksSessio() = tZ72HooksSessio();
+        HooksSessio().MostraIdentificacio = [this](const QString& codi) {
+            dialegs << codi;
+            return false;
+        };
+        HooksSessio().DemanaClauNova = [this](const QString& codi, const QString&) {
+            demanades << codi;
+            return clauNova;
+        };
+        HooksSessio().Avisa = [this](const QString& text, const QString&) { avisos << text; };
+    }
+    void TearDown() override
+    {
+        HooksSessio() = tZ72HooksSessio();
+        glob->LockUsuariPerThreadPrincipal->Release_Lock();
+    }
+    tZ72DadesDeThread& principal() { return *glob->ThreadPrincipal; }
+    dal::Connection& comu() { return principal().ConnexioComu(); }
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+    QStringList dialegs, demanades, avisos;
+    QString clauNova;
+};
+
+TEST_F(Sessio, LoginRules)
+{
+    struct Cas {
+        const char* nom;
+        QList<UsuariProva> usuaris;  // "X" is always there; listed here to set its password
+        tZ72OpcionsInici opcions;
+        QString codi, clau;
+        QString clauNova;            // answer of the new-password question
+        bool resultat;
+        QString usuari;              // logged-in user afterwards ("" none)
+        QStringList dialegs;         // identification dialogs shown, by code
+        int demanades;               // new-password questions
+        int avisos;                  // accounting hand-over warnings
+    };
+    const Cas casos[] = {
+        {"fresh install asks the supervisor's password", {{"X", Desada::Cap, ""}}, {}, "", "", "Nova-1", true, "X", {}, 1, 0},
+        {"fresh install, password question cancelled", {{"X", Desada::Cap, ""}}, {}, "", "", "", false, "", {""}, 1, 0},
+        {"fresh install, unattended backup never logs in", {{"X", Desada::Cap, ""}}, OpcioCopia, "X", "", "x", false, "", {}, 0, 0},
+        {"single user with the right password", {{"X", Desada::Hash, "pw1"}}, {}, "", "pw1", "", true, "X", {}, 0, 0},
+        {"single user without the password gets the dialog", {{"X", Desada::Hash, "pw1"}}, {}, "", "", "", false, "", {""}, 0, 0},
+        {"single user, wrong password", {{"X", Desada::Hash, "pw1"}}, {}, "", "pw2", "", false, "", {""}, 0, 0},
+        {"command line code and password", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Hash, "pw2"}}, {}, "A", "pw2", "", true, "A", {}, 0, 0},
+        {"command line wrong password opens the dialog with the code", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Hash, "pw2"}}, {}, "a", "pw1", "", false, "", {"A"}, 0, 0},
+        {"unknown code", {{"X", Desada::Hash, "pw1"}}, {}, "NOBODY", "zz", "", false, "", {"NOBODY"}, 0, 0},
+        {"single user matched by the password whatever the code", {{"X", Desada::Hash, "pw1"}}, {}, "NOBODY", "pw1", "", true, "X", {}, 0, 0},
+        {"null password user asked for one", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Cap, ""}}, {}, "A", "", "Nova-2", true, "A", {}, 1, 0},
+        {"null password accepts only the empty password", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Cap, ""}}, {}, "A", "x", "Nova-2", false, "", {"A"}, 0, 0},
+        {"backup without code never takes the first user", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "", "", "", false, "", {}, 0, 0},
+        {"backup without code, even with the right password", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "", "pw1", "", false, "", {}, 0, 0},
+        {"backup with code and password", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "X", "pw1", "", true, "X", {}, 0, 0},
+        {"backup with a wrong password", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "X", "pwX", "", false, "", {}, 0, 0},
+        {"hand-over without code never takes the first user", {{"X", Desada::Hash, "pw1"}}, OpcioContab, "", "", "", false, "", {}, 0, 1},
+        {"hand-over with a wrong password", {{"X", Desada::Hash, "pw1"}}, OpcioContab, "X", "nope", "", false, "", {}, 0, 1},
+        {"hand-over with code and password", {{"X", Desada::Hash, "pw1"}}, OpcioContab, "X", "pw1", "", true, "X", {}, 0, 0},
+        {"legacy transformed value accepted", {{"X", Desada::Antiga, "old-7"}}, {}, "X", "old-7", "", true, "X", {}, 0, 0},
+        {"legacy transformed value, wrong password", {{"X", Desada::Antiga, "old-7"}}, {}, "X", "old-8", "", false, "", {"X"}, 0, 0},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        // A clean table: only X, then the case's users and passwords.
+        ASSERT_TRUE(comu().ExecSQL(QStringLiteral("DELETE FROM USUARIOS WHERE U_CODIGO <> 'X'")));
+        comu().Commit();
+        for (const UsuariProva& u : c.usuaris) {
+            if (u.codi != QLatin1String("X"))
+                InsereixUsuari(comu(), u);
+            PosaClau(comu(), u);
+        }
+        glob->LockUsuariPerThreadPrincipal->Release_Lock();
+        principal().SetLUsuari(QString());
+        glob->Opcions = c.opcions;
+        dialegs.clear();
+        demanades.clear();
+        avisos.clear();
+        clauNova = c.clauNova;
+
+        EXPECT_EQ(ComprovaAccesUsuari(c.codi, c.clau, false), c.resultat);
+        EXPECT_EQ(principal().LUsuari(), c.usuari);
+        EXPECT_EQ(dialegs, c.dialegs);
+        EXPECT_EQ(demanades.size(), c.demanades);
+        EXPECT_EQ(avisos.size(), c.avisos);
+        if (c.resultat) {
+            // Logged in: the user's lock is held and the password is stored as a hash.
+            EXPECT_EQ(glob->LockUsuariPerThreadPrincipal->LockedID(),
+                      c.opcions.testFlag(OpcioCopia) ? QString() : "USU=" + c.usuari);
+            const QString desada = ClauDesada(comu(), c.usuari);
+            EXPECT_TRUE(EsHashClauUsuari(desada)) << desada.toStdString();
+            EXPECT_TRUE(VerificaClauUsuari(c.demanades ? c.clauNova : c.clau, desada));
+        }
+        // No refusal ever leaves a user without a password behind a hash of nothing.
+        for (const UsuariProva& u : c.usuaris) {
+            if (u.desada != Desada::Cap) {
+                EXPECT_FALSE(VerificaClauUsuari(QString(), ClauDesada(comu(), u.codi)));
+            }
+        }
+    }
+}
+
+TEST_F(Sessio, ActivationLoadsTheUsersRowAndTheWorkingDate)
+{
+    ASSERT_TRUE(GravaClauUsuari("X", "pw"));
+    const QDate avui = QDate::currentDate();
+    const QDate altra(2019, 3, 7);
+    struct Cas {
+        QString camFecha;
+        QVariant fecha;
+        QDate esperada;
+        bool automatic;
+    } casos[] = {
+        {"S", QDateTime(altra, QTime(0, 0)), avui, true},
+        {"N", QVariant(), avui, true},
+        {"N", QDateTime(altra, QTime(0, 0)), altra, false},
+    };
+    for (const Cas& c : casos) {
+        ASSERT_TRUE(comu().ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_CAM_FECHA = :S, U_U_FECHA = :F, "
+                                                  "U_CACOL_FO = 'C0FFEE', U_CACOL_TX = 'zz', U_IDIOMA = 2 "
+                                                  "WHERE U_CODIGO = 'X'"),
+                                   {{"S", c.camFecha}, {"F", c.fecha}}))
+            << comu().LastError().message.toStdString();
+        comu().Commit();
+        int idioma = 0;
+        HooksSessio().ObraLlibreriaIdioma = [&idioma](const QString&, int n) {
+            idioma = n;
+            return true;
+        };
+        ASSERT_EQ(ActivaUsuari("X", "pw", false), ra_Activat);
+        EXPECT_EQ(glob->DataUsuari().date(), c.esperada);
+        EXPECT_EQ(glob->UsuarioCambioFechaAutomatico, c.automatic);
+        EXPECT_EQ(glob->NomUsuari(), "Supervisor");
+        EXPECT_TRUE(glob->EsSupervisor());
+        EXPECT_EQ(glob->EdicioFonsColor, 0xC0FFEEu);
+        EXPECT_EQ(glob->EdicioFontColor, 0u);  // unreadable: the default
+        EXPECT_EQ(idioma, 2);
+    }
+    EXPECT_EQ(ActivaUsuari("X", "wrong", false), ra_Rebutjat);
+    EXPECT_EQ(ActivaUsuari("NOBODY", "pw", false), ra_Rebutjat);
+    EXPECT_EQ(glob->LUsuari(), "X");  // a refusal leaves the user logged in
+    EXPECT_EQ(glob->LockUsuariPerThreadPrincipal->LockedID(), "USU=X");
+}
+
+TEST(SessioTextos, TagsPlacementsAndColours)
+{
+    EXPECT_EQ(DonaValorEtiqueta("<a>1</a><b>xy</b>", "b"), "xy");
+    EXPECT_EQ(DonaValorEtiqueta("<a>1</a>", "b"), "");
+    EXPECT_EQ(DonaValorEtiqueta("<a>1", "a"), "");
+    EXPECT_EQ(DonaValorEtiqueta("<a></a>", "a"), "");
+
+    struct CasVersio { QString versio; bool acceptada; } versions[] = {
+        {"72.A", true}, {"40.B", true}, {"72.B", false}, {"9", false}, {"", false},
+    };
+    for (const CasVersio& c : versions)
+        EXPECT_EQ(VersioPosicioAcceptada(c.versio), c.acceptada) << c.versio.toStdString();
+
+    const tZ72PosicioFinestraPrincipal p = LlegeixPosicioFinestraPrincipal(
+        "<version>72.A</version><WindowState>M</WindowState><X>5000</X><Y>-3</Y><W>800</W><H>600</H>");
+    EXPECT_TRUE(p.Trobada);
+    EXPECT_TRUE(p.Maximitzada);
+    EXPECT_EQ(p.X, 5000);
+    EXPECT_EQ(p.Y, -3);
+    EXPECT_FALSE(LlegeixPosicioFinestraPrincipal("<version>72.B</version><X>1</X>").Trobada);
+    EXPECT_FALSE(LlegeixPosicioFinestraPrincipal("   ").Trobada);
+
+    const tZ72PosicioFinestraAjuda a = LlegeixPosicioFinestraAjuda(
+        "<version>72.A</version><HelpT>D</HelpT><HelpM>3</HelpM><HelpX>100</HelpX><HelpY>100</HelpY>"
+        "<HelpW>600</HelpW><HelpH>300</HelpH><HelpMG>1</HelpMG><HelpXG>10</HelpXG><HelpYG>600</HelpYG>"
+        "<HelpWG>-5</HelpWG><HelpHG>400</HelpHG>",
+        2);
+    EXPECT_TRUE(a.Acoblada);
+    EXPECT_EQ(a.M, 0);  // monitor 3 of 2
+    EXPECT_EQ(a.W, 0);  // top + height below 500 clears the set
+    EXPECT_EQ(a.X, 0);
+    EXPECT_EQ(a.MG, 1);
+    EXPECT_EQ(a.WG, 0);
+    EXPECT_EQ(a.XG, 0);
+
+    EXPECT_EQ(DonaColorDeText(" FFFFFF ", 1), 0xFFFFFFu);
+    EXPECT_EQ(DonaColorDeText("", 7), 7u);
+    EXPECT_EQ(DonaColorDeText("G1", 7), 7u);
+}
+
+// "User in use" between two workstations: two contexts with their own connections to the same
+// server, each holding its user's lock.
+class SessioServidor : public empresaprova::EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString sufix = QString::number(QCoreApplication::applicationPid() % 100000);
+        u1 = "L1" + sufix;
+        u2 = "L2" + sufix;
+        for (const QString& u : {u1, u2}) {
+            comu().ExecSQL("DELETE FROM USUARIOS WHERE U_CODIGO = :C", {{"C", u}});
+            InsereixUsuari(comu(), {u, Desada::Hash, "pw"});
+            PosaClau(comu(), {u, Desada::Hash, "pw-" + u});
+        }
+    }
+    void TearDown() override
+    {
+        if (!u1.isEmpty()) {
+            glob->LockUsuariPerThreadPrincipal->Release_Lock();
+            for (const QString& u : {u1, u2})
+                comu().ExecSQL("DELETE FROM USUARIOS WHERE U_CODIGO = :C", {{"C", u}});
+            comu().Commit();
+        }
+        EmpresaProva::TearDown();
+    }
+    dal::Connection& comu() { return context.ConnexioComu(); }
+    // Makes the other workstation the main context (and its lock the user lock), or back.
+    void Canvia(std::unique_ptr<tZ72DadesDeThread>& altre, std::unique_ptr<tZ72BDLock>& altreLock)
+    {
+        std::swap(glob->ThreadPrincipal, altre);
+        std::swap(glob->LockUsuariPerThreadPrincipal, altreLock);
+    }
+    QString u1, u2;
+};
+
+TEST_P(SessioServidor, UserInUseOnAnotherWorkstation)
+{
+    ASSERT_EQ(ActivaUsuari(u1, "pw-" + u1, false), ra_Activat);
+    EXPECT_EQ(glob->LockUsuariPerThreadPrincipal->LockedID(), DonaIdBloqueigUsuari(u1));
+    // MySQL servers shared under a database prefix keep the prefix in the lock's id.
+    EXPECT_EQ(DonaIdBloqueigUsuari(u1).startsWith("USU=" + u1 + (EsMySQL() ? fPrefixMySQL + "#" : QString())), true);
+
+    // The second workstation: its own connection to the same common database.
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    ASSERT_TRUE(altre->ObraBDComu());
+    auto altreLock = std::make_unique<tZ72BDLock>();
+    Canvia(altre, altreLock);
+    EXPECT_EQ(ActivaUsuari(u1, "pw-" + u1, false), ra_UsuariEnUs);
+    EXPECT_TRUE(glob->LUsuari().isEmpty());
+    EXPECT_EQ(ActivaUsuari(u2, "pw-" + u2, false), ra_Activat);
+    EXPECT_EQ(glob->LUsuari(), u2);
+    Canvia(altre, altreLock);
+
+    // Back on the first: changing to the other's user is refused and the first user stays,
+    // lock included.
+    EXPECT_EQ(ActivaUsuari(u2, "pw-" + u2, false), ra_UsuariEnUs);
+    EXPECT_EQ(glob->LUsuari(), u1);
+    EXPECT_EQ(glob->LockUsuariPerThreadPrincipal->LockedID(), DonaIdBloqueigUsuari(u1));
+
+    // Once the other workstation leaves, the user is free.
+    Canvia(altre, altreLock);
+    glob->LockUsuariPerThreadPrincipal->Release_Lock();
+    Canvia(altre, altreLock);
+    EXPECT_EQ(ActivaUsuari(u2, "pw-" + u2, false), ra_Activat);
+    EXPECT_EQ(glob->LockUsuariPerThreadPrincipal->LockedID(), DonaIdBloqueigUsuari(u2));
+    altre->TancaBDComu();
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidors, SessioServidor,
+                         ::testing::Values(empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL),
+                         empresaprova::NomMotor);
+
+}  // namespace
+
+namespace {
+
+// An older common database (U_CLAVE of 30 characters, mail passwords of 60) is widened when it
+// is opened, and a hash then fits.
+class AmpliacioUsuaris : public empresaprova::EmpresaProva {
+protected:
+    int Amplada(const QString& columna)
+    {
+        dal::Connection& c = context.ConnexioComu();
+        const QString sql = EsMySQL()
+            ? QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS WHERE "
+                             "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'USUARIOS' AND COLUMN_NAME = :C")
+            : QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F "
+                             "ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'USUARIOS' "
+                             "AND R.RDB$FIELD_NAME = :C");
+        int n = -1;
+        {
+            dal::Query q(c, sql);
+            q.SetParam(QStringLiteral("C"), columna);
+            if (q.Open() && !q.Eof())
+                n = q.Value(0).toInt();
+        }
+        c.Commit();
+        return n;
+    }
+};
+
+TEST_P(AmpliacioUsuaris, OldPasswordColumnsAreWidenedOnOpen)
+{
+    dal::Connection& c = context.ConnexioComu();
+    EXPECT_EQ(Amplada("U_CLAVE"), 100);
+    EXPECT_EQ(Amplada("U_SMTP_C"), 250);
+    // Make the columns as an older installation has them.
+    const QStringList vells = EsMySQL()
+        ? QStringList{"ALTER TABLE USUARIOS MODIFY U_CLAVE VARCHAR(30)", "ALTER TABLE USUARIOS MODIFY U_SMTP_C VARCHAR(60)",
+                      "ALTER TABLE USUARIOS MODIFY U_POP3_C VARCHAR(60)"}
+        : QStringList{"ALTER TABLE USUARIOS DROP U_CLAVE", "ALTER TABLE USUARIOS ADD U_CLAVE CHAR(30) DEFAULT '' COLLATE ES_ES_CI_AI",
+                      "ALTER TABLE USUARIOS DROP U_POP3_C", "ALTER TABLE USUARIOS ADD U_POP3_C CHAR(60) DEFAULT '' COLLATE ES_ES_CI_AI"};
+    for (const QString& sql : vells) {
+        ASSERT_TRUE(c.ExecSQL(sql)) << sql.toStdString() << ": " << c.LastError().message.toStdString();
+        c.Commit();
+    }
+    ASSERT_EQ(Amplada("U_CLAVE"), 30);
+    ASSERT_TRUE(c.ExecSQL("UPDATE USUARIOS SET U_CLAVE = :V WHERE U_CODIGO = 'X'", {{"V", TransformaClau("vella")}}));
+    c.Commit();
+
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    ASSERT_TRUE(context.ObraBDComu());
+    EXPECT_EQ(Amplada("U_CLAVE"), 100);
+    EXPECT_EQ(Amplada("U_POP3_C"), 250);
+    // Opening again changes nothing more.
+    context.TancaBDComu();
+    ASSERT_TRUE(context.ObraBDComu());
+    EXPECT_EQ(Amplada("U_CLAVE"), 100);
+
+    // The old value still logs in once and is stored again as a hash that fits.
+    ASSERT_EQ(ActivaUsuari("X", "vella", false), ra_Activat);
+    EXPECT_TRUE(EsHashClauUsuari(ClauDesada(context.ConnexioComu(), "X")));
+    EXPECT_TRUE(VerificaClauUsuari("vella", ClauDesada(context.ConnexioComu(), "X")));
+    const QString secret = XifraSecret("correu-secret");
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL("UPDATE USUARIOS SET U_POP3_C = :V WHERE U_CODIGO = 'X'", {{"V", secret}}));
+    context.ConnexioComu().Commit();
+    glob->LockUsuariPerThreadPrincipal->Release_Lock();
+    dal::Query q(context.ConnexioComu(), "SELECT U_POP3_C FROM USUARIOS WHERE U_CODIGO = 'X'");
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(DesxifraSecret(q.Value(0).toString()), "correu-secret");
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, AmpliacioUsuaris,
+                         ::testing::Values(empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::MySQL),
+                         empresaprova::NomMotor);
+
+}  // namespace

@@ -1,0 +1,508 @@
+// The users and terminal settings windows over the common database of every engine: new users
+// with their defaults, copies by reference, renaming, protected supervisors, passwords hashed
+// and mail passwords encrypted, the logged-in user's changes taking effect at once, and a user
+// who is not a supervisor kept to his own row. Message boxes are answered from the test.
+#include "EmpresaProva.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.Taula.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Operacions.MantenimentTerminals.h"
+#include "Z72.Operacions.MantenimentUsuaris.h"
+#include "Z72.Operacions.MantenimentUsuaris_B.h"
+#include "Z72.Operacions.UsuarisValors.h"
+#include "Z72.Util.Secrets.h"
+
+#include <QApplication>
+#include <QTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+// Answers the message boxes that open, in order, with the named buttons ("Si", "No",
+// "Aceptar", "Cancelar"), and keeps their texts. A box with no answer left is cancelled.
+class Dialegs {
+public:
+    explicit Dialegs(QStringList parRespostes = {}) : fRespostes(std::move(parRespostes))
+    {
+        fTimer.setInterval(5);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || d == fDarrer)
+                return;
+            fDarrer = d;
+            Textos << d->Texto->toPlainText();
+            const QString boto = fRespostes.isEmpty() ? QStringLiteral("Cancelar") : fRespostes.takeFirst();
+            auto* b = d->findChild<tZ72BotoLlarg*>(boto);
+            if (b && b->isVisible())
+                b->click();
+            else
+                d->reject();
+        });
+        fTimer.start();
+    }
+    QStringList Textos;
+
+private:
+    QStringList fRespostes;
+    QTimer fTimer;
+    QPointer<TZ72DLGF> fDarrer;
+};
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Builds, opens and shows a window; parVariable follows it (a window may close itself while
+// its tables open).
+template <class T>
+T* ObreFinestra(int codi, QPointer<TZ72MANTRF>& parVariable)
+{
+    auto* f = new T(nullptr, codi, tZ72Opcions());
+    parVariable = f;
+    f->ExecutaFormCreate();
+    f->resize(1024, 740);
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    tZ72MissatgeEvent obra(WM_ObraTaules);
+    QCoreApplication::sendEvent(f, &obra);
+    Processa();
+    return f;
+}
+
+void EscriuCodi(TZ72MANTRF* f, const QString& codi)
+{
+    f->Codi->setFocus();
+    Processa();
+    f->Codi->setText(codi);
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+}
+
+void Escriu(tZ72Edit* e, const QString& text)
+{
+    e->setFocus();
+    Processa();
+    e->setText(text);
+    Processa();
+}
+
+// Codes of this test's users (the common database may be shared by other tests).
+const QStringList kCodis = {QStringLiteral("QUREF"), QStringLiteral("QUNOU"), QStringLiteral("QUSUP"),
+                            QStringLiteral("QUALT"), QStringLiteral("QURENOM"), QStringLiteral("QUCOP")};
+
+class Usuaris : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetFitxerClauInstallacio(root.file(QStringLiteral("private/quorva.key")));
+        SetConsultaNivellAcces([](int) { return AcTotal; });
+        Esborra();
+        // A supervisor and a reference user with printers, icons, devices and mail.
+        Comu(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER, U_CLAVE) VALUES ('QUSUP', 'JEFE', 'S', :C)"),
+             {{QStringLiteral("C"), HashClauUsuari(QStringLiteral("jefe"))}});
+        Comu(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE, U_IDIOMA, U_ICONOS, U_I_NOMBRE, "
+                            "U_I_BANDEJA, U_CAJ_COD, U_CAJ_POR, U_E_MAIL, U_SMTP_S, U_SMTP_U, U_SMTP_C) VALUES "
+                            "('QUREF', 'REFERENCIA', :C, 2, '031112131415161718', 'LASER', 2, 'CAJON', '/dev/ttyS0', "
+                            "'ref@bar.es', 'smtp.bar.es', 'ref', :M)"),
+             {{QStringLiteral("C"), HashClauUsuari(QStringLiteral("ref"))},
+              {QStringLiteral("M"), XifraSecret(QStringLiteral("correu"))}});
+        Comu(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE) VALUES ('QUALT', 'ALTRE')"));
+    }
+    void TearDown() override
+    {
+        delete finestra.data();
+        Processa();
+        if (context.ConnexioComu().Connected())
+            Esborra();
+        SetConsultaNivellAcces(nullptr);
+        OnConfiguraTeclaAccesDirecte = nullptr;
+        SetFitxerClauInstallacio(QString());
+        context.SetEsSupervisorReal(false);
+        EmpresaProva::TearDown();
+    }
+    void Esborra()
+    {
+        for (const QString& c : kCodis)
+            Comu(QStringLiteral("DELETE FROM USUARIOS WHERE U_CODIGO = :C"), {{QStringLiteral("C"), c}});
+    }
+    void Comu(const QString& sql, const QVariantMap& parametres = {})
+    {
+        dal::Connection& c = context.ConnexioComu();
+        ASSERT_TRUE(c.ExecSQL(sql, parametres)) << sql.toStdString() << ": " << c.LastError().message.toStdString();
+        c.Commit();
+    }
+    // A column of a user's row; invalid when the user does not exist, null for NULL.
+    QVariant Camp(const QString& codi, const QString& camp)
+    {
+        dal::Connection& c = context.ConnexioComu();
+        dal::Query q(c, QStringLiteral("SELECT ") + camp + QStringLiteral(" FROM USUARIOS WHERE U_CODIGO = :C"));
+        q.SetParam(QStringLiteral("C"), codi);
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        QVariant v;
+        if (!q.Eof())
+            v = q.Value(0).isNull() ? QVariant(QMetaType(QMetaType::QString)) : q.Value(0);
+        q.Close();
+        c.Commit();
+        return v;
+    }
+    QString Text(const QString& codi, const QString& camp) { return Camp(codi, camp).toString().trimmed(); }
+    bool Existeix(const QString& codi) { return Camp(codi, QStringLiteral("U_CODIGO")).isValid(); }
+
+    TZ72MantUsuariMFF* ObreUsuaris()
+    {
+        return ObreFinestra<TZ72MantUsuariMFF>(OperacioMantenimentUsuaris, finestra);
+    }
+    TZ72MantTerminalMFF* ObreTerminals()
+    {
+        return ObreFinestra<TZ72MantTerminalMFF>(OperacioMantenimentTerminals, finestra);
+    }
+
+    QPointer<TZ72MANTRF> finestra;
+};
+
+}  // namespace
+
+TEST_P(Usuaris, UnUsuariNouTeElsValorsInicialsISenseClau)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUNOU"));
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_TRUE(Existeix(QStringLiteral("QUNOU")));
+    EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_IDIOMA")).toInt(), 1);
+    EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CAM_FECHA")), QStringLiteral("S"));
+    EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_I_MEMBR")), QStringLiteral("S"));
+    EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_I_BANDEJA")).toInt(), 0);
+    EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_FOTFX_I")).toInt(), 1);
+    EXPECT_TRUE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CACOL_TX")).isEmpty());
+    EXPECT_TRUE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE")).isEmpty());
+    EXPECT_NE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_SUPER")), QStringLiteral("S"));
+    // The name typed is saved with Enter on the last editor.
+    Escriu(f->Descrip, QStringLiteral("NUEVO"));
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_NOMBRE")), QStringLiteral("NUEVO"));
+}
+
+TEST_P(Usuaris, ElCodiTitllaEsRebutja)
+{
+    EXPECT_FALSE(TZ72MantUsuariMFF::CodiValida(QStringLiteral("~")));
+    EXPECT_TRUE(TZ72MantUsuariMFF::CodiValida(QStringLiteral("PEPE")));
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    f->Codi->setText(QStringLiteral("~"));
+    EXPECT_FALSE(f->Codi->Valida(false));
+}
+
+TEST_P(Usuaris, PerReferenciaCopiaImpressoresIconesIDispositiusPeroResPersonal)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->U_SMTP_C->text(), QStringLiteral("correu"));  // shown decrypted, masked
+    EXPECT_TRUE(f->Clave->text().isEmpty());                    // never shown back
+    f->BotoINSClick();
+    ASSERT_EQ(f->Estat(), etAltaPerReferencia);
+    EscriuCodi(f, QStringLiteral("QUCOP"));
+    ASSERT_TRUE(Existeix(QStringLiteral("QUCOP")));
+    const QString c = QStringLiteral("QUCOP");
+    EXPECT_EQ(Text(c, QStringLiteral("U_ICONOS")), QStringLiteral("031112131415161718"));
+    EXPECT_EQ(Text(c, QStringLiteral("U_I_NOMBRE")), QStringLiteral("LASER"));
+    EXPECT_EQ(Camp(c, QStringLiteral("U_I_BANDEJA")).toInt(), 2);
+    EXPECT_EQ(Camp(c, QStringLiteral("U_IDIOMA")).toInt(), 2);
+    EXPECT_EQ(Text(c, QStringLiteral("U_CAJ_COD")), QStringLiteral("CAJON"));
+    EXPECT_EQ(Text(c, QStringLiteral("U_CAJ_POR")), QStringLiteral("/dev/ttyS0"));
+    for (const char* personal : {"U_CLAVE", "U_E_MAIL", "U_SMTP_S", "U_SMTP_U", "U_SMTP_C", "U_SUPER"})
+        EXPECT_TRUE(Text(c, QString::fromLatin1(personal)).isEmpty()) << personal;
+    // The window shows the new user as stored.
+    EXPECT_TRUE(f->U_E_MAIL->text().isEmpty());
+    EXPECT_TRUE(f->U_SMTP_C->text().isEmpty());
+}
+
+TEST_P(Usuaris, UnSupervisorPerReferenciaNoFaUnAltreSupervisor)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUSUP"));
+    ASSERT_TRUE(f->MostraSupervisor());
+    f->BotoINSClick();
+    EscriuCodi(f, QStringLiteral("QUCOP"));
+    ASSERT_TRUE(Existeix(QStringLiteral("QUCOP")));
+    EXPECT_TRUE(Text(QStringLiteral("QUCOP"), QStringLiteral("U_SUPER")).isEmpty());
+    EXPECT_TRUE(Text(QStringLiteral("QUCOP"), QStringLiteral("U_CLAVE")).isEmpty());
+}
+
+TEST_P(Usuaris, CanviarElCodiReanomenaLUsuari)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->PermetreModificarCodi);
+    f->Codi->setEnabled(true);
+    Escriu(f->Codi, QStringLiteral("QURENOM"));
+    f->SetEstat(etModificant);
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_FALSE(Existeix(QStringLiteral("QUALT")));
+    EXPECT_EQ(Text(QStringLiteral("QURENOM"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE"));
+}
+
+TEST_P(Usuaris, UnSupervisorNoEsBorraNiEsReanomena)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUSUP"));
+    ASSERT_TRUE(f->MostraSupervisor());
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->BotoSUP->isEnabled());
+    EXPECT_FALSE(f->Codi->isEnabled());
+    {
+        Dialegs d({QStringLiteral("Si")});
+        f->BotoSUPClick();  // nothing asked, nothing deleted
+        Processa();
+        EXPECT_TRUE(d.Textos.isEmpty());
+    }
+    EXPECT_FALSE(f->BackEndUsuaris()->Esborra());
+    EXPECT_TRUE(Existeix(QStringLiteral("QUSUP")));
+    // Even a code typed past the window's guard is refused by the back end.
+    f->Codi->setText(QStringLiteral("QURENOM"));
+    tZ72BDError tipus = bdErr_No;
+    QString camp;
+    EXPECT_FALSE(f->BackEndUsuaris()->Grava(f->vLlistaObj, tipus, camp));
+    EXPECT_EQ(tipus, bdErr_Otro);
+    EXPECT_TRUE(Existeix(QStringLiteral("QUSUP")));
+    EXPECT_FALSE(Existeix(QStringLiteral("QURENOM")));
+    // A plain user is deleted.
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->BackEndUsuaris()->Esborra());
+    EXPECT_FALSE(Existeix(QStringLiteral("QUALT")));
+}
+
+TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    Escriu(f->Clave, QStringLiteral("Secret#1"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    const QString desada = Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"));
+    EXPECT_TRUE(desada.startsWith(QLatin1String("$pbkdf2-sha256$"))) << desada.toStdString();
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Secret#1"), desada));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("secret#1"), desada));
+    EXPECT_TRUE(f->Clave->text().isEmpty());
+    // An empty editor leaves the password as it is; a change of another field keeps it.
+    Escriu(f->Descrip, QStringLiteral("ALTRE 2"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE 2"));
+}
+
+TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    Escriu(f->U_SMTP_C, QStringLiteral("enviament"));
+    Escriu(f->U_POP3_C, QStringLiteral("recepcio"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    for (const auto& [camp, text] : {std::pair{"U_SMTP_C", "enviament"}, {"U_POP3_C", "recepcio"}}) {
+        const QString desada = Text(QStringLiteral("QUALT"), QString::fromLatin1(camp));
+        EXPECT_NE(desada, QString::fromLatin1(text));
+        EXPECT_FALSE(desada.contains(QString::fromLatin1(text)));
+        EXPECT_TRUE(EsSecretXifrat(desada)) << camp;
+        EXPECT_EQ(DesxifraSecret(desada), QString::fromLatin1(text));
+    }
+    // Read back into the window: the masked editors hold the texts again.
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    EXPECT_EQ(f->U_SMTP_C->text(), QStringLiteral("enviament"));
+    EXPECT_EQ(f->U_POP3_C->text(), QStringLiteral("recepcio"));
+    // Emptied, the column goes back to NULL.
+    Escriu(f->U_POP3_C, QString());
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_TRUE(Text(QStringLiteral("QUALT"), QStringLiteral("U_POP3_C")).isEmpty());
+}
+
+TEST_P(Usuaris, ElNomDeLUsuariActiuCanviaAlMoment)
+{
+    context.SetLUsuari(QStringLiteral("QUALT"));
+    context.SetNomUsuari(QStringLiteral("ALTRE"));
+    ASSERT_TRUE(context.fOmpleValorsTaulaUSU(QStringLiteral("QUALT")));
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    Escriu(f->Descrip, QStringLiteral("NOU NOM"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(GLOB().NomUsuari(), QStringLiteral("NOU NOM"));
+    EXPECT_EQ(context.ValorUSU(QStringLiteral("U_NOMBRE")).toString().trimmed(), QStringLiteral("NOU NOM"));
+}
+
+// --- Terminal settings ---
+
+TEST_P(Usuaris, UnUsuariQueNoEsSupervisorNomesVeuLaSevaFila)
+{
+    context.SetEsSupervisorReal(false);
+    context.SetLUsuari(QStringLiteral("QUALT"));
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->Codi->text(), QStringLiteral("QUALT"));
+    EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);
+    EXPECT_EQ(f->BackEnd()->Taula->RecordCount(), 1);
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->BotoSEGUENT->isEnabled());
+    EXPECT_FALSE(f->BotoANTERIOR->isEnabled());
+    // Not even a move or a code asked for reaches another user.
+    EXPECT_FALSE(f->BackEnd()->Moure(t40MRM_Seguent, f->vLlistaObj));
+    f->Codi->setText(QStringLiteral("QUSUP"));
+    EXPECT_FALSE(f->BackEnd()->Moure(t40MRM_BuscarCodi, f->vLlistaObj));
+}
+
+TEST_P(Usuaris, UnSupervisorVeuTotsElsUsuaris)
+{
+    context.SetEsSupervisorReal(true);
+    context.SetLUsuari(QStringLiteral("QUSUP"));
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_GE(f->BackEnd()->Taula->RecordCount(), 3);
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->Idioma->ItemIndex(), 1);
+}
+
+TEST_P(Usuaris, SenseFilaPropiaLaFinestraEsTanca)
+{
+    context.SetEsSupervisorReal(false);
+    context.SetLUsuari(QStringLiteral("QUNOEXIST"));
+    ObreTerminals();
+    QTRY_VERIFY(finestra.isNull());
+}
+
+TEST_P(Usuaris, LesTeclesDAccesDirecteEsDesenAlMoment)
+{
+    context.SetEsSupervisorReal(true);
+    OnObteDefinicionsIconesBotonsPrograma = [] {
+        QList<tZ72DeficinioIcono> d;
+        for (int i = 1; i <= 8; ++i)
+            d.append({1000 + i, 0, i});
+        return d;
+    };
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    // Left click on F6: chosen, saved; again: released.
+    QTest::mouseClick(f->BotoTecla(6), Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_ICONOS")), QStringLiteral("020102030405060708"));
+    EXPECT_TRUE(f->BotoTecla(6)->isChecked());
+    QTest::mouseClick(f->BotoTecla(6), Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_ICONOS")).left(2), QStringLiteral("00"));
+    EXPECT_FALSE(f->BotoTecla(6)->isChecked());
+    // A cancelled choice changes nothing.
+    OnConfiguraTeclaAccesDirecte = [](int, int) { return -1; };
+    QTest::mouseClick(f->BotoTecla(7), Qt::RightButton);
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_ICONOS")), QStringLiteral("000102030405060708"));
+    // With a chooser, icon 12 goes to F7's place.
+    OnConfiguraTeclaAccesDirecte = [](int tecla, int actual) {
+        EXPECT_EQ(tecla, 7);
+        EXPECT_EQ(actual, 3);
+        return 12;
+    };
+    QTest::mouseClick(f->BotoTecla(7), Qt::RightButton);
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_ICONOS")), QStringLiteral("000102120405060708"));
+    OnObteDefinicionsIconesBotonsPrograma = nullptr;
+}
+
+TEST_P(Usuaris, UnColorDeLUsuariActiuCanviaLesFinestresAlMoment)
+{
+    context.SetEsSupervisorReal(true);
+    context.SetLUsuari(QStringLiteral("QUALT"));
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    const quint32 abans = GLOB().EdicioFontColor;
+    f->GravaColor(f->EditColorActTx, 0x000000FF);
+    Processa();
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CACOL_TX")), QStringLiteral("ff"));
+    EXPECT_EQ(GLOB().EdicioFontColor, 0x000000FFu);
+    // Another user's colour leaves the program as it is.
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    f->GravaColor(f->EditColorActFo, 0x0000FF00);
+    Processa();
+    EXPECT_EQ(LlegeixColorUsuari(Text(QStringLiteral("QUREF"), QStringLiteral("U_CACOL_FO")), 0), 0x0000FF00u);
+    EXPECT_EQ(GLOB().EdicioFonsColor, 0x00FFFFFFu);
+    GLOB().EdicioFontColor = abans;
+}
+
+TEST_P(Usuaris, ValorsInicialsDeLaPaginaDImpressioNoTocaIdiomaNiIcones)
+{
+    context.SetEsSupervisorReal(true);
+    Comu(QStringLiteral("UPDATE USUARIOS SET U_CACOL_TX = 'ff', U_CAM_FECHA = 'N' WHERE U_CODIGO = 'QUREF'"));
+    OnDonaImpressoresInstallades = [] { return QStringList{QStringLiteral("LASER"), QStringLiteral("TICKETS")}; };
+    OnDonaSafatesImpressora = [](const QString& nom) {
+        return nom == QLatin1String("LASER") ? QStringList{QStringLiteral(" Superior "), QStringLiteral("Manual")}
+                                             : QStringList();
+    };
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->PageControl->setCurrentWidget(f->TabImpresion);
+    Processa();
+    // The stored printer and tray are shown; the trays are the printer's bins.
+    EXPECT_EQ(f->Impressora1.ComboImpressora->currentText(), QStringLiteral("LASER"));
+    ASSERT_EQ(f->Impressora1.ComboSafata->count(), 3);
+    EXPECT_EQ(f->Impressora1.ComboSafata->itemText(1), QStringLiteral("1.Superior"));
+    EXPECT_EQ(f->Impressora1.ComboSafata->currentIndex(), 2);
+    f->SetPosicio(poMRBotons);
+    {
+        Dialegs d({QStringLiteral("Si")});
+        f->Boto2LinAClick();
+        Processa();
+        EXPECT_EQ(d.Textos.size(), 1);
+    }
+    EXPECT_TRUE(Text(QStringLiteral("QUREF"), QStringLiteral("U_I_NOMBRE")).isEmpty());
+    EXPECT_EQ(Camp(QStringLiteral("QUREF"), QStringLiteral("U_I_BANDEJA")).toInt(), 0);
+    EXPECT_TRUE(Text(QStringLiteral("QUREF"), QStringLiteral("U_CACOL_TX")).isEmpty());
+    EXPECT_EQ(Camp(QStringLiteral("QUREF"), QStringLiteral("U_IDIOMA")).toInt(), 2);
+    EXPECT_EQ(Text(QStringLiteral("QUREF"), QStringLiteral("U_ICONOS")), QStringLiteral("031112131415161718"));
+    EXPECT_EQ(Text(QStringLiteral("QUREF"), QStringLiteral("U_CAM_FECHA")), QStringLiteral("N"));
+    // The first printer entry stands for the empty name.
+    EXPECT_EQ(f->Impressora1.ComboImpressora->currentIndex(), 0);
+    // On the main page everything goes back, language and automatic date included.
+    f->PageControl->setCurrentWidget(f->Mant);
+    Processa();
+    f->SetPosicio(poMRBotons);
+    {
+        Dialegs d({QStringLiteral("Si")});
+        f->Boto2LinAClick();
+        Processa();
+    }
+    EXPECT_EQ(Camp(QStringLiteral("QUREF"), QStringLiteral("U_IDIOMA")).toInt(), 1);
+    EXPECT_EQ(Text(QStringLiteral("QUREF"), QStringLiteral("U_CAM_FECHA")), QStringLiteral("S"));
+    EXPECT_TRUE(Text(QStringLiteral("QUREF"), QStringLiteral("U_ICONOS")).isEmpty());
+    OnDonaImpressoresInstallades = nullptr;
+    OnDonaSafatesImpressora = nullptr;
+}
+
+EMPRESA_PROVA_MOTORS(Usuaris);

@@ -1,0 +1,133 @@
+#include "TestSupport.h"
+#include "Z72.Util.Clau.h"
+#include "Z72.Util.Secrets.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+TEST(Secrets, PasswordHashRoundTripsAndIsSalted)
+{
+    const QString pw = QStringLiteral("Señor 1234 ñ€");
+    const QString h1 = HashClauUsuari(pw);
+    const QString h2 = HashClauUsuari(pw);
+    EXPECT_TRUE(h1.startsWith("$pbkdf2-sha256$" + QString::number(kIteracionsHashClau) + "$"));
+    EXPECT_NE(h1, h2);
+    EXPECT_FALSE(h1.contains(pw));
+    EXPECT_TRUE(EsHashClauUsuari(h1));
+    EXPECT_TRUE(VerificaClauUsuari(pw, h1));
+    EXPECT_TRUE(VerificaClauUsuari(pw, h2));
+    EXPECT_TRUE(VerificaClauUsuari(pw, h1 + "      ")); // read back from a CHAR column
+    EXPECT_FALSE(VerificaClauUsuari(pw + " ", h1));
+    EXPECT_FALSE(VerificaClauUsuari(QString(), h1));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("señor 1234 ñ€"), h1));
+    // An empty password hashes like any other and matches only itself.
+    const QString hEmpty = HashClauUsuari(QString());
+    EXPECT_TRUE(VerificaClauUsuari(QString(), hEmpty));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("x"), hEmpty));
+}
+
+TEST(Secrets, DamagedOrTamperedHashesNeverMatch)
+{
+    const QString h = HashClauUsuari(QStringLiteral("abc"));
+    const QStringList parts = h.split('$'); // "", "pbkdf2-sha256", iter, salt, hash
+    ASSERT_EQ(parts.size(), 5);
+    QString flipped = parts[4];
+    flipped[2] = flipped[2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const QString cases[] = {
+        "$pbkdf2-sha256$",
+        "$pbkdf2-sha256$1$$",
+        "$pbkdf2-sha256$0$" + parts[3] + "$" + parts[4],
+        "$pbkdf2-sha256$999999999$" + parts[3] + "$" + parts[4],
+        "$pbkdf2-sha256$" + parts[2] + "$" + parts[3] + "$" + flipped,
+        "$pbkdf2-sha256$" + parts[2] + "$" + parts[3] + "$" + parts[4].left(10),
+        "$pbkdf2-sha256$" + parts[2] + "$!!$" + parts[4],
+        "$pbkdf2-sha256$" + QString::number(parts[2].toInt() + 1) + "$" + parts[3] + "$" + parts[4],
+    };
+    for (const QString& c : cases)
+        EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("abc"), c)) << c.toStdString();
+}
+
+TEST(Secrets, OldTransformedValuesStillMatchUntilReHashed)
+{
+    const QString old = TransformaClau(QStringLiteral("clave7"));
+    EXPECT_FALSE(EsHashClauUsuari(old));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("clave7"), old));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("clave7"), old + "   ")); // CHAR padding
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("clave8"), old));
+    EXPECT_FALSE(VerificaClauUsuari(old, old)); // the stored text itself is not the password
+    // An empty stored value accepts only the empty password.
+    EXPECT_TRUE(VerificaClauUsuari(QString(), QString()));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("a"), QString()));
+}
+
+TEST(Secrets, EncryptedSecretsRoundTripWithAPrivateKeyFile)
+{
+    testsupport::TempInstallRoot root;
+    SetFitxerClauInstallacio(QString());
+    const QString plain = QStringLiteral("smtp-pässword");
+    const QString x1 = XifraSecret(plain);
+    const QString x2 = XifraSecret(plain);
+    ASSERT_TRUE(EsSecretXifrat(x1));
+    EXPECT_NE(x1, x2); // fresh nonce each time
+    EXPECT_FALSE(x1.contains(plain));
+    EXPECT_EQ(DesxifraSecret(x1), plain);
+    EXPECT_EQ(DesxifraSecret(x2), plain);
+    EXPECT_EQ(DesxifraSecret(x2 + "   "), plain); // read back from a CHAR column
+    EXPECT_EQ(XifraSecret(QString()), QString());
+    EXPECT_EQ(DesxifraSecret(QString()), QString());
+
+    const QString key = FitxerClauInstallacio();
+    EXPECT_TRUE(key.startsWith(root.path()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(key).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 32);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(key).absolutePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    SetFitxerClauInstallacio(QString());
+}
+
+TEST(Secrets, TamperedOrForeignSecretsAnswerEmpty)
+{
+    testsupport::TempInstallRoot root;
+    SetFitxerClauInstallacio(QString());
+    const QString x = XifraSecret(QStringLiteral("secret"));
+    ASSERT_TRUE(EsSecretXifrat(x));
+    const QStringList parts = x.split('$'); // "", "aesgcm1", nonce, data
+    ASSERT_EQ(parts.size(), 4);
+    QByteArray data = QByteArray::fromBase64(parts[3].toLatin1());
+    data[0] = char(data[0] ^ 1);
+    QByteArray tag = QByteArray::fromBase64(parts[3].toLatin1());
+    tag[tag.size() - 1] = char(tag[tag.size() - 1] ^ 1);
+    const QString cases[] = {
+        "$aesgcm1$" + parts[2] + "$" + QString::fromLatin1(data.toBase64()),
+        "$aesgcm1$" + parts[2] + "$" + QString::fromLatin1(tag.toBase64()),
+        "$aesgcm1$" + parts[2] + "$" + parts[3].left(8),
+        "$aesgcm1$" + parts[2],
+        "$aesgcm1$$",
+        "$aesgcm1$%%$%%",
+    };
+    for (const QString& c : cases)
+        EXPECT_EQ(DesxifraSecret(c), QString()) << c.toStdString();
+
+    // Another installation's key cannot read it.
+    {
+        testsupport::TempInstallRoot other;
+        SetFitxerClauInstallacio(QString());
+        ASSERT_TRUE(EsSecretXifrat(XifraSecret(QStringLiteral("other")))); // makes its own key
+        EXPECT_EQ(DesxifraSecret(x), QString());
+    }
+    // An unreadable key file gives empty, never a crash.
+    SetFitxerClauInstallacio(root.path() + "/nowhere/none.key");
+    EXPECT_EQ(DesxifraSecret(x), QString());
+    SetFitxerClauInstallacio(QString());
+    EXPECT_EQ(DesxifraSecret(x), QStringLiteral("secret"));
+}
+
+TEST(Secrets, OldTransformedSecretsAreReadThroughTheTransform)
+{
+    EXPECT_EQ(DesxifraSecret(TransformaClau(QStringLiteral("mail99"))), QStringLiteral("mail99"));
+}
