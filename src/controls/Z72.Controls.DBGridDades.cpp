@@ -597,6 +597,17 @@ bool tZ72DBGridModel::compta(int limit)
     return true;
 }
 
+void tZ72DBGridModel::AnunciaCanviFiles(int parAbans)
+{
+    if (fFiles > parAbans) {
+        beginInsertRows(QModelIndex(), parAbans, fFiles - 1);
+        endInsertRows();
+    } else if (fFiles < parAbans) {
+        beginRemoveRows(QModelIndex(), fFiles, parAbans - 1);
+        endRemoveRows();
+    }
+}
+
 int tZ72DBGridModel::ComptaExacte()
 {
     if (!fActiu || fCompteExacte)
@@ -604,13 +615,7 @@ int tZ72DBGridModel::ComptaExacte()
     const int abans = fFiles;
     if (!compta(0))
         return fFiles;
-    if (fFiles > abans) {
-        beginInsertRows(QModelIndex(), abans, fFiles - 1);
-        endInsertRows();
-    } else if (fFiles < abans) {
-        beginRemoveRows(QModelIndex(), fFiles, abans - 1);
-        endRemoveRows();
-    }
+    AnunciaCanviFiles(abans);
     return fFiles;
 }
 
@@ -637,13 +642,7 @@ void tZ72DBGridModel::fetchMore(const QModelIndex& parent)
     const int abans = fFiles;
     if (!compta(std::max(LimitCompteInicial, abans * 4)))
         return;
-    if (fFiles > abans) {
-        beginInsertRows(QModelIndex(), abans, fFiles - 1);
-        endInsertRows();
-    } else if (fFiles < abans) {
-        beginRemoveRows(QModelIndex(), fFiles, abans - 1);
-        endRemoveRows();
-    }
+    AnunciaCanviFiles(abans);
 }
 
 const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const

@@ -212,6 +212,8 @@ private:
         quint64 Us = 0;
     };
     void reinicia();
+    // Tells the views the rows added or removed since the count was parAbans.
+    void AnunciaCanviFiles(int parAbans);
     bool compta(int limit);
     const Pagina* pagina(int numPagina) const;
     QVariant valorCamp(int fila, const QString& camp) const;

@@ -205,3 +205,9 @@ bool InstallaIdiomes(const QString& dirLang, const QString& programa2B, int idio
     }
     return ok;
 }
+
+QString TextIdiomaOReserva(int id, const QString& parReserva)
+{
+    const QString text = Idioma().LlegeixText(id);
+    return text.trimmed().isEmpty() || text.trimmed() == QString::number(id) ? parReserva : text;
+}

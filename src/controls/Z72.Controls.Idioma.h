@@ -61,6 +61,9 @@ private:
 
 // The interface language object (index 0) and the report-language objects (1 to 3).
 tZ72Idioma& Idioma();
+// The text of id in the interface language, or parReserva while the language has no entry
+// for it (a missing entry reads as empty or as its own number).
+QString TextIdiomaOReserva(int id, const QString& parReserva);
 tZ72Idioma& IdiomaLlistats(int n);
 
 // Start-up: opens the interface catalogue of language idioma and the report catalogues 1..3

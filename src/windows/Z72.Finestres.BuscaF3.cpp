@@ -33,16 +33,6 @@ namespace {
 
 inline constexpr int WM_ComprovaIBAN = 1133;  // the main window's IBAN check
 
-// The field prompt whose inner edit is w, if any.
-tZ72Preg* PregDe(QWidget* w)
-{
-    auto* edit = qobject_cast<tZ72Edit*>(w);
-    if (!edit)
-        return nullptr;
-    auto* preg = qobject_cast<tZ72Preg*>(edit->parentWidget());
-    return preg && preg->Editor() == edit ? preg : nullptr;
-}
-
 // The string grid of w when w is the grid, its cell site or its in-place editor.
 tZ72StringGrid* ReixaDe(QWidget* w)
 {
@@ -202,7 +192,7 @@ bool PreparaTaulaReal(int codi, int par2, QWidget* F, tZ72DadesDeThread& ctx, tZ
         return true;
     case 10036: {
         taula("KDART");
-        tZ72Preg* preg = PregDe(F);
+        tZ72Preg* preg = PregDeEditor(F);
         if (preg && preg->Tipus() == tZ72PregKDARTdeSeccio) {
             const QString ref = preg->Seccion_o_Departamento_o_Articulo_o_Convenio.trimmed();
             if (!ref.isEmpty())
@@ -212,7 +202,7 @@ bool PreparaTaulaReal(int codi, int par2, QWidget* F, tZ72DadesDeThread& ctx, tZ
     }
     case 10037: {
         taula("KDART");
-        tZ72Preg* preg = PregDe(F);
+        tZ72Preg* preg = PregDeEditor(F);
         if (preg && preg->Tipus() == tZ72PregKDARTdeDepartament) {
             const QString ref = preg->Seccion_o_Departamento_o_Articulo_o_Convenio.trimmed();
             if (!ref.isEmpty()) {

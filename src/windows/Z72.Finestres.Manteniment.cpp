@@ -207,9 +207,7 @@ tZ72MantMDI_B* tZ72MantMDIF::BackEnd() const
 
 QString tZ72MantMDIF::TextIdioma(int parId, const QString& parDefecte)
 {
-    // A missing entry reads as empty or as its own number.
-    const QString text = Idioma().LlegeixText(parId);
-    return text.trimmed().isEmpty() || text.trimmed() == QString::number(parId) ? parDefecte : text;
+    return TextIdiomaOReserva(parId, parDefecte);
 }
 
 void tZ72MantMDIF::FormCreate()

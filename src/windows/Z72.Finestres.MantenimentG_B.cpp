@@ -23,6 +23,17 @@
 
 namespace {
 
+// Rolls back on leaving the scope whatever is still open of a transaction started here,
+// exceptions included.
+struct GuardaTransaccio {
+    dal::Transaction* t;
+    ~GuardaTransaccio()
+    {
+        if (t && t->Active())
+            t->Rollback();
+    }
+};
+
 // The stored value of the empty date "00/00/00" (day 1.0, 31 December 1899).
 const QDate kDataBuida(1899, 12, 31);
 
@@ -558,14 +569,7 @@ bool TZ72MantGridF_B::EsborraoRenombra(const tZ72LlistaObjectes& parLlistaObj, c
         MissatgeErrorGrava = fTransaccio->LastError().message;
         return false;
     }
-    struct Guarda {
-        dal::Transaction* t;
-        ~Guarda()
-        {
-            if (t && t->Active())
-                t->Rollback();
-        }
-    } guarda{propia ? fTransaccio.get() : nullptr};
+    const GuardaTransaccio guarda{propia ? fTransaccio.get() : nullptr};
     dal::DbError error;
     if (!EsborraLiniesDocument(parLlistaObj, parLlista, error)) {
         MissatgeErrorGrava = error.message;
@@ -730,14 +734,7 @@ bool TZ72MantGridF_B::GravaComu(const tZ72LlistaObjectes& parLlistaObj, tZ72Stri
     };
 
     // Nothing started here outlives an exception either.
-    struct Guarda {
-        dal::Transaction* t;
-        ~Guarda()
-        {
-            if (t && t->Active())
-                t->Rollback();
-        }
-    } guarda{propia ? fTransaccio.get() : nullptr};
+    const GuardaTransaccio guarda{propia ? fTransaccio.get() : nullptr};
 
     dal::DbError error;
     if (propia && parEsborrarAbans && !EsborraLiniesDocument(parLlistaObj, parLlista, error))

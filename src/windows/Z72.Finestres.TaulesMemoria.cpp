@@ -91,16 +91,6 @@ QString TextDeLlista(int id)
 // The built-in chart of accounts never holds more texts than this.
 constexpr int MaxTextsPlaComptable = 2000;
 
-// The field prompt whose inner edit is w, if any.
-tZ72Preg* PregDe(QWidget* w)
-{
-    auto* edit = qobject_cast<tZ72Edit*>(w);
-    if (!edit)
-        return nullptr;
-    auto* preg = qobject_cast<tZ72Preg*>(edit->parentWidget());
-    return preg && preg->Editor() == edit ? preg : nullptr;
-}
-
 // Rows are appended through this: values in column order; a row that cannot be posted (a key
 // already in the list: the first column is the key) is dropped and the filling goes on.
 class Omplidor {
@@ -239,7 +229,7 @@ bool ArticleDeControl(int codi, QWidget* F, QString& article, quint32& color)
         return true;
     }
     if (!lots) {
-        if (tZ72Preg* p = PregDe(F); p && p->Tipus() == tZ72PregKDNumFabArticle) {
+        if (tZ72Preg* p = PregDeEditor(F); p && p->Tipus() == tZ72PregKDNumFabArticle) {
             article = p->Seccion_o_Departamento_o_Articulo_o_Convenio.trimmed();
             color = ColorLlistaLila;
             return true;
@@ -564,7 +554,7 @@ bool OmpleFiles(int codi, QWidget* F, tZ72DadesDeThread& ctx, MemoryTable& taula
         QString article;
         quint32 color = ColorLlistaLila;
         if (codi == 10051) {
-            if (tZ72Preg* p = PregDe(F); p && p->Tipus() == tZ72PregKDPartidesArticle)
+            if (tZ72Preg* p = PregDeEditor(F); p && p->Tipus() == tZ72PregKDPartidesArticle)
                 article = p->Seccion_o_Departamento_o_Articulo_o_Convenio.trimmed();
         } else {
             if (!ArticleDeControl(codi, F, article, color))

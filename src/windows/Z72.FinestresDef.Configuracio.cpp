@@ -19,17 +19,6 @@ namespace {
 
 const QString CarpetaArrelArbre = QStringLiteral("DESKTOP\\DRIVES\\");
 
-QWidget* BuscaFill(QWidget* panel, const QString& nom)
-{
-    if (!panel || nom.isEmpty())
-        return nullptr;
-    const auto fills = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : fills)
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0)
-            return w;
-    return nullptr;
-}
-
 QString TextFill(const QDomElement& e, const QString& nom)
 {
     return e.firstChildElement(nom).text();
@@ -276,7 +265,7 @@ void tZ72DialegDEF::GuardaConfiguracioSiCal()
         for (const auto& q : fCacheDefinicioFinestraActualArrayObjecteFormulari) {
             if (q.GuardarAConfiguracio != ambit || EsPreguntaContrasenya(q.Name))
                 continue;
-            if (QWidget* control = BuscaFill(PanelPare, q.Name))
+            if (QWidget* control = BuscaFillPanell(PanelPare, q.Name))
                 CreaDefinicioConfiguracio(doc, control);
         }
         if (doc)
@@ -302,7 +291,7 @@ void tZ72DialegDEF::CarregaConfiguracioSiCal()
             const QDomElement controls = doc->documentElement().firstChildElement(QStringLiteral("controles"));
             for (QDomElement e = controls.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
                 const QString nom = TextFill(e, QStringLiteral("nombre"));
-                QWidget* control = BuscaFill(PanelPare, nom);
+                QWidget* control = BuscaFillPanell(PanelPare, nom);
                 tZ72DialegDefObjecteFormulari* pregunta = nullptr;
                 for (auto& q : preguntes) {
                     if (q.Name.compare(nom, Qt::CaseInsensitive) == 0) {

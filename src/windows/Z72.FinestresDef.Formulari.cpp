@@ -46,18 +46,6 @@ bool EsVisible(const QWidget* w)
     return w && !w->isHidden();
 }
 
-// A direct child of the panel, by name without regard to case.
-QWidget* BuscaFill(QWidget* panel, const QString& nom)
-{
-    if (nom.isEmpty())
-        return nullptr;
-    const auto fills = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : fills)
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0)
-            return w;
-    return nullptr;
-}
-
 // The name of the control of a question: its own name, or "_" and its position for the kinds
 // that may have none.
 QString NomControl(const tZ72DialegDefObjecteFormulari& q, int index)
@@ -222,7 +210,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
         // A row of a radio group's option.
         if (q.PosicioDinsRadioGroup.contains(QLatin1Char('$'))) {
             const QString nomGrup = q.PosicioDinsRadioGroup.section(QLatin1Char('$'), 0, 0);
-            auto* grup = qobject_cast<tZ72RadioGroup*>(BuscaFill(panel, nomGrup));
+            auto* grup = qobject_cast<tZ72RadioGroup*>(BuscaFillPanell(panel, nomGrup));
             if (grup) {
                 yPendent = Y;
                 bool ok = false;
@@ -246,7 +234,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
 
         if (!parCrear) {
             // Re-layout: find the controls and move them.
-            control = BuscaFill(panel, nom);
+            control = BuscaFillPanell(panel, nom);
             if (q.Tipus == tZ72DialegDefTipusObjecteRichEdit && control) {
                 if (auto* te = qobject_cast<QTextEdit*>(control)) {
                     const int alt = LiniesTexte(te->property("TexteOriginal").toString()) * 17;
@@ -256,7 +244,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 }
             } else if (control) {
                 const QString nomEtiqueta = QStringLiteral("_%1").arg(i);
-                if (QWidget* etiqueta = BuscaFill(panel, nomEtiqueta); etiqueta && etiqueta != control)
+                if (QWidget* etiqueta = BuscaFillPanell(panel, nomEtiqueta); etiqueta && etiqueta != control)
                     etiqueta->move(etiqueta->x(), Y);
                 switch (q.Tipus) {
                 case tZ72DialegDefTipusObjecteTitol:
@@ -705,4 +693,15 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
     }
     panel->resize(panel->width(), Y);
     panel->setMinimumHeight(0);
+}
+
+QWidget* BuscaFillPanell(QWidget* parPanell, const QString& parNom)
+{
+    if (!parPanell || parNom.isEmpty())
+        return nullptr;
+    const auto fills = parPanell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : fills)
+        if (w->objectName().compare(parNom, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
 }

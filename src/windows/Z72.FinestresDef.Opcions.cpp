@@ -16,17 +16,6 @@
 
 namespace {
 
-QWidget* BuscaFill(QWidget* panel, const QString& nom)
-{
-    if (!panel || nom.isEmpty())
-        return nullptr;
-    const auto fills = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : fills)
-        if (w->objectName().compare(nom, Qt::CaseInsensitive) == 0)
-            return w;
-    return nullptr;
-}
-
 // A date, time or date-time typed by the user; null when the text is not a valid one (an
 // invalid date is refused, never taken as the current moment).
 QVariant ValorData(const QString& text, tZ72TipusDada tipus)
@@ -221,7 +210,7 @@ tZ72Opcions tZ72DialegDEF::ConstrueixOpcionsDialeg(QWidget* parPanelPare,
             opcions.fPosaValorOpcio(q.Name, q.ValorPredefinit);
             continue;
         }
-        if (QWidget* control = BuscaFill(parPanelPare, q.Name))
+        if (QWidget* control = BuscaFillPanell(parPanelPare, q.Name))
             PosaRespostaControl(opcions, control, q);
     }
     return opcions;
@@ -241,7 +230,7 @@ void ComposaCondicions(QWidget* parPanelPare, const tZ72LisrDefArrayObjecteFormu
         const auto& q = parArrayTipusObjectes.at(i);
         if (q.NoMostrarACondiciones)
             continue;
-        QWidget* control = BuscaFill(parPanelPare, q.Name);
+        QWidget* control = BuscaFillPanell(parPanelPare, q.Name);
         if (!Compta(control))
             continue;
         const QString caption = q.DonaCaption();
@@ -284,7 +273,7 @@ void ComposaCondicions(QWidget* parPanelPare, const tZ72LisrDefArrayObjecteFormu
                 const auto& qj = parArrayTipusObjectes.at(j);
                 if (qj.Tipus != tZ72DialegDefTipusObjecteCheckBox || qj.CoordenadaX < 1)
                     break;
-                auto* bj = qobject_cast<tZ72CheckBox*>(BuscaFill(parPanelPare, qj.Name));
+                auto* bj = qobject_cast<tZ72CheckBox*>(BuscaFillPanell(parPanelPare, qj.Name));
                 if (!qj.NoMostrarACondiciones && Compta(bj) && bj->Checked())
                     marcats.append(SenseAmpersand(qj.DonaCaption()));
             }

@@ -196,6 +196,10 @@ void ComposaCondicions(QWidget* parPanelPare, const tZ72LisrDefArrayObjecteFormu
 // case): its edit masks the characters and its answer is never saved.
 bool EsPreguntaContrasenya(const QString& parNom);
 
+// The direct child of a question panel with that name, without regard to case; nullptr when
+// there is none.
+QWidget* BuscaFillPanell(QWidget* parPanell, const QString& parNom);
+
 // The text a question shows for its default value: the working-date marker and dates as
 // "dd/MM/yy", anything else unchanged.
 QString DonaValorPredefinitExpandit(const QVariant& parValor);

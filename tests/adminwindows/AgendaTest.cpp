@@ -1,6 +1,7 @@
 // The company notepad window on every engine: the text is written only when the user says so,
 // closing without changes never asks, and a user without full access only reads. Also takes
 // the pictures of the three users windows for a look.
+#include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Memo.h"
@@ -24,34 +25,7 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-// Answers the message boxes that open with the named buttons, in order; keeps their texts.
-class Dialegs {
-public:
-    explicit Dialegs(QStringList parRespostes = {}) : fRespostes(std::move(parRespostes))
-    {
-        fTimer.setInterval(5);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || d == fDarrer)
-                return;
-            fDarrer = d;
-            Textos << d->Texto->toPlainText();
-            const QString boto = fRespostes.isEmpty() ? QStringLiteral("Cancelar") : fRespostes.takeFirst();
-            auto* b = d->findChild<tZ72BotoLlarg*>(boto);
-            if (b && b->isVisible())
-                b->click();
-            else
-                d->reject();
-        });
-        fTimer.start();
-    }
-    QStringList Textos;
-
-private:
-    QStringList fRespostes;
-    QTimer fTimer;
-    QPointer<TZ72DLGF> fDarrer;
-};
+using Dialegs = RespostesMissatges;
 
 class Agenda : public EmpresaProva {
 protected:

@@ -2,6 +2,7 @@
 // with their defaults, copies by reference, renaming, protected supervisors, passwords hashed
 // and mail passwords encrypted, the logged-in user's changes taking effect at once, and a user
 // who is not a supervisor kept to his own row. Message boxes are answered from the test.
+#include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -30,35 +31,7 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-// Answers the message boxes that open, in order, with the named buttons ("Si", "No",
-// "Aceptar", "Cancelar"), and keeps their texts. A box with no answer left is cancelled.
-class Dialegs {
-public:
-    explicit Dialegs(QStringList parRespostes = {}) : fRespostes(std::move(parRespostes))
-    {
-        fTimer.setInterval(5);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || d == fDarrer)
-                return;
-            fDarrer = d;
-            Textos << d->Texto->toPlainText();
-            const QString boto = fRespostes.isEmpty() ? QStringLiteral("Cancelar") : fRespostes.takeFirst();
-            auto* b = d->findChild<tZ72BotoLlarg*>(boto);
-            if (b && b->isVisible())
-                b->click();
-            else
-                d->reject();
-        });
-        fTimer.start();
-    }
-    QStringList Textos;
-
-private:
-    QStringList fRespostes;
-    QTimer fTimer;
-    QPointer<TZ72DLGF> fDarrer;
-};
+using Dialegs = RespostesMissatges;
 
 void Processa()
 {

@@ -1,6 +1,7 @@
 // The global-edit page of the maintenance windows, on the postal-codes window over the shared
 // texts database on every engine: the stored layout, sorting, finding, the saved condition and
 // the supervisor's global change. Modal windows are driven from timers.
+#include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -100,33 +101,9 @@ private:
     bool fFet = false;
 };
 
-// Answers message boxes in order with the named buttons and keeps their texts.
-class Missatges {
-public:
-    explicit Missatges(QStringList parRespostes = {}) : fRespostes(std::move(parRespostes))
-    {
-        fTimer.setInterval(5);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || d == fDarrer)
-                return;
-            fDarrer = d;
-            Textos << d->Texto->toPlainText();
-            const QString boto = fRespostes.isEmpty() ? S("Aceptar") : fRespostes.takeFirst();
-            auto* b = d->findChild<tZ72BotoLlarg*>(boto);
-            if (b && b->isVisible())
-                b->click();
-            else
-                d->done(mrOk);
-        });
-        fTimer.start();
-    }
-    QStringList Textos;
-
-private:
-    QStringList fRespostes;
-    QTimer fTimer;
-    QPointer<TZ72DLGF> fDarrer;
+// Message boxes answered OK unless told otherwise.
+struct Missatges : RespostesMissatges {
+    explicit Missatges(QStringList parRespostes = {}) : RespostesMissatges(std::move(parRespostes), S("Aceptar"), mrOk) {}
 };
 
 class EdicioGlobal : public EmpresaProva {

@@ -144,8 +144,9 @@ TEST_P(FinestresDefConfiguracio, VersionCaseAndRenamedQuestionsAreHonoured)
         Dialeg d;
         EXPECT_EQ(d.C<tZ72CheckBox>("Ver")->Checked(), cas.marcat);
         // "itemvalor" wins over "itemindex"; the renamed question is skipped silently.
-        if (cas.marcat || QByteArray(cas.check) == "s")
+        if (cas.marcat || QByteArray(cas.check) == "s") {
             EXPECT_EQ(d.C<tZ72ComboBox>("Orden")->currentIndex(), 2);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The record maintenance window over real databases: the postal-codes window on the shared
 // texts database, and a customers window on the company, on every engine. Message boxes are
 // answered from the test.
+#include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -25,36 +26,7 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-// Answers the message boxes that open, in order, with the named buttons ("Si", "No",
-// "Aceptar", "Cancelar"), and keeps their texts. A box with no answer left is cancelled.
-class Dialegs {
-public:
-    explicit Dialegs(QStringList parRespostes = {}) : fRespostes(std::move(parRespostes))
-    {
-        fTimer.setInterval(5);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || d == fDarrer)
-                return;
-            fDarrer = d;
-            Textos << d->Texto->toPlainText();
-            const QString boto = fRespostes.isEmpty() ? QStringLiteral("Cancelar") : fRespostes.takeFirst();
-            auto* b = d->findChild<tZ72BotoLlarg*>(boto);
-            if (b && b->isVisible())
-                b->click();
-            else
-                d->reject();
-        });
-        fTimer.start();
-    }
-    QStringList Textos;
-    bool Respostos() const { return fRespostes.isEmpty(); }
-
-private:
-    QStringList fRespostes;
-    QTimer fTimer;
-    QPointer<TZ72DLGF> fDarrer;
-};
+using Dialegs = RespostesMissatges;
 
 // A customers window: numeric code, name, seller and holiday date.
 class FinestraClients : public TZ72MANTRF {

@@ -60,8 +60,7 @@ constexpr int kColEstat = 2;
 
 QString TextODefecte(int parId, const QString& parDefecte)
 {
-    const QString t = Idioma().LlegeixText(parId);
-    return t.trimmed().isEmpty() || t.trimmed() == QString::number(parId) ? parDefecte : t;
+    return TextIdiomaOReserva(parId, parDefecte);
 }
 
 // "%s" markers replaced in order.

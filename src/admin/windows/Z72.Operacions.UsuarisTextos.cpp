@@ -24,9 +24,7 @@ void tZ72TextosFinestra::Aplica() const
 
 QString tZ72TextosFinestra::Text(int parId, const QString& parDefecte)
 {
-    // A missing entry reads as empty or as its own number.
-    const QString text = Idioma().LlegeixText(parId);
-    return text.trimmed().isEmpty() || text.trimmed() == QString::number(parId) ? parDefecte : text;
+    return TextIdiomaOReserva(parId, parDefecte);
 }
 
 void tZ72TextosFinestra::AplicaA(QWidget* parControl, const QString& parText)

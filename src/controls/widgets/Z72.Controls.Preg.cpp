@@ -492,3 +492,12 @@ void tZ72Preg::keyPressEvent(QKeyEvent* e)
     }
     QWidget::keyPressEvent(e);
 }
+
+tZ72Preg* PregDeEditor(QWidget* w)
+{
+    auto* edit = qobject_cast<tZ72Edit*>(w);
+    if (!edit)
+        return nullptr;
+    auto* preg = qobject_cast<tZ72Preg*>(edit->parentWidget());
+    return preg && preg->Editor() == edit ? preg : nullptr;
+}

@@ -161,3 +161,6 @@ private:
     bool fMostrarDescripcio = true;
     QVariant fValorInicialPerPrimeriUltim;
 };
+
+// The field prompt whose inner edit is w, if any.
+tZ72Preg* PregDeEditor(QWidget* w);
