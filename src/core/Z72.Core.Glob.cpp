@@ -152,7 +152,7 @@ void tZ72GLOB::TancaEmpresa(bool parRefrescaDretsAccesiBotons)
         ThreadPrincipal->TancaBDEmpresa();
     }
     if (parRefrescaDretsAccesiBotons)
-        RefrescaDretsAccesiBotons(QStringLiteral("Predeterminado"));
+        RefrescaDretsAccesiBotons(GrupAccesUsuari());
     if (fFinestraPreview) {
         delete fFinestraPreview.data();
         SetFinestraPreview(nullptr);
@@ -191,7 +191,7 @@ void tZ72GLOB::ObraEmpresa(const QString& parExercici, const QString& parNumEmpr
         TancaEmpresa(false);
         TancaFinestresDepenentsEmpresa();
     }
-    RefrescaDretsAccesiBotons(OnDonaGrupAccesUsuari ? OnDonaGrupAccesUsuari() : QStringLiteral("Predeterminado"));
+    RefrescaDretsAccesiBotons(GrupAccesUsuari());
     if (Programa2() == QLatin1String("KD") && empresa.Connected()) {
         tZ72ArrayOfVariant fila;
         DonaPrimeraFila(QStringLiteral("SELECT COUNT(*) FROM KDMOV"), &empresa, fila);
@@ -268,7 +268,7 @@ bool tZ72GLOB::EsborraEmpresa(const QString& parExercici, const QString& parNumE
     const bool obertaAbans = ThreadPrincipal->ConnexioEmpresa().Connected();
     const bool esborrada = ThreadPrincipal->EsborraBDEmpresa(Programa2(), parExercici, parNumEmpresa);
     if (esborrada && obertaAbans != ThreadPrincipal->ConnexioEmpresa().Connected())
-        RefrescaDretsAccesiBotons(QStringLiteral("Predeterminado"));
+        RefrescaDretsAccesiBotons(GrupAccesUsuari());
     return esborrada;
 }
 
@@ -329,6 +329,12 @@ void tZ72GLOB::CarregaDretsAcces(const QString& parGrup)
     NomGrupAcces = parGrup;
     if (OnCarregaDretsAcces)
         OnCarregaDretsAcces(parGrup);
+}
+
+QString tZ72GLOB::GrupAccesUsuari() const
+{
+    // Without the rights model (tools and tests that never log in) the default group.
+    return OnDonaGrupAccesUsuari ? OnDonaGrupAccesUsuari() : QStringLiteral("Predeterminado");
 }
 
 void tZ72GLOB::RefrescaDretsAccesiBotons(const QString& parGrup)

@@ -224,6 +224,9 @@ public:
 
     void CarregaDretsAcces(const QString& parGrup);
     void RefrescaDretsAccesiBotons(const QString& parGrup);
+    // The logged-in user's own access group: closing or deleting the open company reloads it,
+    // never a fixed group.
+    QString GrupAccesUsuari() const;
     void AplicaEstructuraCampsExtra(tZ72DadesDeThread& parContext);
 
 private:

@@ -276,3 +276,26 @@ TEST(GlobLock, UserLockExistsAndHoldsNothing)
     ASSERT_NE(glob->LockUsuariPerThreadPrincipal, nullptr);
     EXPECT_FALSE(glob->LockUsuariPerThreadPrincipal->HiHaAlgunBloqueig());
 }
+
+TEST_P(Protocol, ClosingOrDeletingTheCompanyReloadsTheUsersOwnGroup)
+{
+    // A read-only user must not end up with the default group's levels once no company is open.
+    QStringList carregats;
+    glob->OnDonaGrupAccesUsuari = [] { return QStringLiteral("Sólo Lectura"); };
+    glob->OnCarregaDretsAcces = [&](const QString& grup) { carregats << grup; };
+    glob->CreaEmpresa("2019", "1", "Sólo Lectura");
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+
+    carregats.clear();
+    glob->TancaEmpresa(true);
+    EXPECT_EQ(carregats, QStringList({"Sólo Lectura"}));
+
+    glob->ObraEmpresa("2019", "1", false, false);
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+    carregats.clear();
+    glob->OnTancaFillaMDI = [&](QObject* f) { glob->DesregistraFillaMDI(f); };
+    EXPECT_TRUE(glob->EsborraEmpresa("2019", "1"));
+    EXPECT_FALSE(carregats.isEmpty());
+    for (const QString& g : std::as_const(carregats))
+        EXPECT_EQ(g, "Sólo Lectura");
+}
