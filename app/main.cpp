@@ -1,19 +1,21 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
-#include "KD.Defs.DretsAcces.h"
 #include "KD.Calc.Schema.h"
-#include "VQ.Shell.MainF.h"
+#include "VQ.Defs.DretsAcces.h"
+#include "VQ.Finestres.Main.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.DretsAccesFinestres.h"
-#include "Z72.Finestres.ManCodPost.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
+#include "Z72.Shell.Eines.h"
+#include "Z72.Defs.Macros.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.Splash.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -108,16 +110,6 @@ void InstallaAvaluadorValorsPredefinits()
     };
 }
 
-// The product's operations: the commercial module's, then the restaurant's own windows.
-void InstallaDretsAccesProducte()
-{
-    HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces = [](tZ72DretsAcces& drets) {
-        DefineixAccesKD(drets);
-        drets.DefineixAcces(OperacioCodisPostals, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal,
-                            ConjuntDisponibilitat({aoTancada, aoOberta}));
-    };
-}
-
 bool DemanaDemoControls(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -155,7 +147,8 @@ int main(int argc, char** argv)
     // Unit start-up actions: the global state first; the others have nothing to set up yet.
     tZ72GLOBInstancia glob;
 
-    QApplication app(argc, argv);
+    // Exceptions that no handler catches reach the error window through the application.
+    tZ72Aplicacio app(argc, argv);
     RegistraFonts();
     QCoreApplication::setApplicationName(QStringLiteral("QUORVA"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVA_VERSION));
@@ -179,7 +172,7 @@ int main(int argc, char** argv)
     InstallaAvaluadorValorsPredefinits();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(*glob);
-    InstallaDretsAccesProducte();
+    VQInstallaDretsAcces();
     // The company database: its tables and the values a new company starts with.
     glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
@@ -200,6 +193,8 @@ int main(int argc, char** argv)
         } else {
             TZ72FinestraSplash::MostraFinestra(true);
             TVQMainF finestra(principal);
+            finestra.Inicialitza();
+            InstallaEinesShell();
             tZ72HooksArrenca hooks = HooksArrencaQt(principal, &finestra);
             hooks.ObraLlibreriaIdioma = [dades](const QString& programa2B, int idioma) {
                 return CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
@@ -207,6 +202,9 @@ int main(int argc, char** argv)
             // The user's own language is loaded at login through the same catalogue reader.
             HooksSessio().ObraLlibreriaIdioma = hooks.ObraLlibreriaIdioma;
             InstallaDretsAccesArrenca(hooks);
+            // Error window, event log and crash handlers; then the keyboard macros.
+            hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
+            hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
             const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
             TZ72FinestraSplash::MostraFinestra(false);
             if (r.Continua) {
@@ -221,6 +219,7 @@ int main(int argc, char** argv)
             }
         }
     }
+    DesactivaTecladoMacros();
     FinalitzaPrograma();
     EliminaFonts();
     return codiSortida;

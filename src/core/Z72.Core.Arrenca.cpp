@@ -190,6 +190,14 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1232, AcNingun | AcTotal, aoAmbdues, AcTotal},
         {1250, AcNingun | AcTotal, aoAmbdues, AcTotal},
         {1266, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        // Items every user may always use (calculator, back to the last list, the help menu):
+        // declared so that an operation the tree does not know is never taken as open.
+        {1043, AcTotal, aoAmbdues, AcTotal},
+        {1050, AcTotal, aoAmbdues, AcTotal},
+        {1060, AcTotal, aoAmbdues, AcTotal},
+        {1061, AcTotal, aoAmbdues, AcTotal},
+        {1062, AcTotal, aoAmbdues, AcTotal},
+        {1063, AcTotal, aoAmbdues, AcTotal},
     };
     return taula;
 }

@@ -123,9 +123,12 @@ TEST(Arrenca, InstallRootIsCreatedWithAnEmbeddedServerAndTheInstallFiles)
 TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
 {
     const QList<tZ72AccesMarc>& t = AccessosMarc();
-    ASSERT_EQ(t.size(), 26);
+    ASSERT_EQ(t.size(), 32);
     EXPECT_EQ(t.front().Operacio, 1010);
-    EXPECT_EQ(t.back().Operacio, 1266);
+    EXPECT_EQ(t.at(25).Operacio, 1266);
+    // Then the items every user may always use, so that no menu item is left undeclared.
+    EXPECT_EQ(t.back().Operacio, 1063);
+    EXPECT_EQ(t.back().Permesos, 8);
     // 1021: AcNingun, AcLectura, AcTotal; closed and open; default AcTotal.
     EXPECT_EQ(t.at(3).Operacio, 1021);
     EXPECT_EQ(t.at(3).Permesos, 1 | 2 | 8);
@@ -144,9 +147,9 @@ TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
     };
     h.DeclaraAccessosProducte = [&] { fet << "producte"; };
     DefineixAccessosMarc(h);
-    ASSERT_EQ(fet.size(), 28);
-    EXPECT_EQ(fet.at(26), "1062>1232,1250,1266");
-    EXPECT_EQ(fet.at(27), "producte");
+    ASSERT_EQ(fet.size(), 34);
+    EXPECT_EQ(fet.at(32), "1062>1232,1250,1266");
+    EXPECT_EQ(fet.at(33), "producte");
 }
 
 // ---- The start-up against a database ------------------------------------------------------
@@ -253,7 +256,7 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     EXPECT_EQ(principal.LUsuari(), "X");
     EXPECT_EQ(principal.NomUsuari(), "Supervisor");
     EXPECT_TRUE(principal.EsSupervisorReal());
-    EXPECT_EQ(reg.declarats, 26);
+    EXPECT_EQ(reg.declarats, 32);
     EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
     EXPECT_EQ(reg.dialegs, 0);
 }

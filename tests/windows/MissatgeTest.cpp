@@ -241,8 +241,9 @@ TEST(MissatgeDlg, EachButtonAnswersItsCode)
             auto* b = dlg->findChild<tZ72BotoLlarg*>(QString::fromLatin1(c.boto));
             ASSERT_NE(b, nullptr);
             ASSERT_TRUE(b->isVisible());
-            if (c.botons & mbAbort)
+            if (c.botons & mbAbort) {
                 EXPECT_EQ(DonaTag(b), 171);
+            }
             b->click();
         });
         EXPECT_EQ(MostraMissatge(QStringLiteral("¿Seguro?"), mtConfirmation, c.botons, 0, QStringLiteral("T"), bdAceptar),

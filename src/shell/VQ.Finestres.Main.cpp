@@ -1,0 +1,167 @@
+#include "VQ.Finestres.Main.h"
+
+#include "VQ.Defs.DretsAcces.h"
+#include "VQ.Finestres.Main.ComuQuorvaBlintex.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.ManCodPost.h"
+#include "Z72.Finestres.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Opcions.h"
+#include "Z72.Util.Text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+// Menus whose drop-down is never narrower than this.
+constexpr int AmpladaMinimaMenu = 170;
+
+void NoDisponible()
+{
+    MostraMissatge(QStringLiteral("No disponible todavía"), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
+}
+
+}  // namespace
+
+TVQMainF::TVQMainF(tZ72DadesDeThread& parPrincipal, QWidget* parent) : TZ72MainF(parPrincipal, parent)
+{
+    setObjectName(QStringLiteral("VQMainF"));
+    AfegeixMenusProducte();
+}
+
+TVQMainF::~TVQMainF() = default;
+
+// The product's items. Windows that are not part of this build yet get no handler: their items
+// show, disabled, as not available yet.
+void TVQMainF::AfegeixMenusProducte()
+{
+    if (QMenu* configuracio = MenuPerTag(1000)) {
+        QMenu* definir = AfegeixMenu(configuracio, 50005, QStringLiteral("DefinirOperaciones1"));
+        // Right after "Datos Iniciales".
+        const QList<QAction*> accions = configuracio->actions();
+        const int posicio = accions.indexOf(AccioPerTag(1013));
+        if (posicio >= 0 && posicio + 1 < accions.size() && accions[posicio + 1] != definir->menuAction()) {
+            configuracio->removeAction(definir->menuAction());
+            configuracio->insertAction(accions[posicio + 1], definir->menuAction());
+        }
+        AfegeixOperacio(definir, 50006, nullptr, 172, QStringLiteral("OpcionesyParmetros1"));
+        AfegeixOperacio(definir, 50007, nullptr, 380, QStringLiteral("OpcionesyParmetrosTPV1"));
+        AfegeixOperacio(definir, 50008, nullptr, 370, QStringLiteral("DistribucinMesas1"));
+    }
+
+    if (QMenu* fitxers = MenuPerTag(1001)) {
+        fitxers->setMinimumWidth(AmpladaMinimaMenu);
+        AfegeixOperacio(fitxers, 21010, nullptr, 1700, QStringLiteral("MantMediosdeCobro"));
+        AfegeixOperacio(fitxers, 21012, nullptr, 1200, QStringLiteral("MantCambrers"));
+        AfegeixOperacio(fitxers, 21014, nullptr, 1300, QStringLiteral("MantClients"));
+        AfegeixOperacio(fitxers, 21015, nullptr, 1400, QStringLiteral("MantSeccions"));
+        AfegeixOperacio(fitxers, 21016, nullptr, 1500, QStringLiteral("MantArticles"));
+        AfegeixOperacio(fitxers, 21018, nullptr, 1600, QStringLiteral("MantEscandalls"));
+        // The shared postal codes, when the framework's menu does not carry them.
+        if (!AccioPerTag(OperacioCodisPostals)) {
+            fitxers->addSeparator();
+            AfegeixOperacio(fitxers, OperacioCodisPostals, &tVQClicksComunsVQPW::ClickFitxerCodisPostals, 0,
+                            QStringLiteral("AccioCodisPostals"));
+        }
+    }
+
+    if (QMenu* llistats = MenuPerTag(1002)) {
+        llistats->setMinimumWidth(AmpladaMinimaMenu);
+        AfegeixOperacio(llistats, 21030, nullptr, 2100, QStringLiteral("LlistatsMediosdeCobro"));
+        AfegeixOperacio(llistats, 21032, nullptr, 2300, QStringLiteral("LlistatsCambrers"));
+        AfegeixOperacio(llistats, 21034, nullptr, 2500, QStringLiteral("LlistatsClients"));
+        AfegeixOperacio(llistats, 21035, nullptr, 2600, QStringLiteral("LlistatsSeccions"));
+        AfegeixOperacio(llistats, 21036, nullptr, 2700, QStringLiteral("LlistatsArticles"));
+        AfegeixOperacio(llistats, 21038, nullptr, 2900, QStringLiteral("LlistatsEscandalls"));
+    }
+
+    if (QMenu* processos = MenuPerTag(1003)) {
+        AfegeixOperacio(processos, 50001, nullptr, 7100, QStringLiteral("ProcessosReservas"));
+        AfegeixOperacio(processos, 50002, nullptr, 7200, QStringLiteral("ProcessosTPV"));
+        AfegeixOperacio(processos, 50000, nullptr, 7500, QStringLiteral("ProcessosCierredecaja"));
+        AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
+        AfegeixOperacio(processos, 21056, nullptr, 4200, QStringLiteral("ProcessosVentas"));
+        AfegeixOperacio(processos, 21060, nullptr, 4600, QStringLiteral("ProcessosCobros"));
+        processos->addSeparator()->setObjectName(QStringLiteral("N1"));
+        AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));
+        processos->addSeparator()->setObjectName(QStringLiteral("N2"));
+        AfegeixOperacio(processos, 21066, nullptr, 4750, QStringLiteral("ProcessosEjercicioSiguiente"));
+    }
+
+    if (QMenu* informes = MenuPerTag(1004)) {
+        informes->setMinimumWidth(AmpladaMinimaMenu);
+        AfegeixOperacio(informes, 50016, nullptr, 8100, QStringLiteral("InformesReserves"));
+        AfegeixOperacio(informes, 50003, nullptr, 8200, QStringLiteral("InformesEstadoMesas"));
+        AfegeixOperacio(informes, 50018, nullptr, 8300, QStringLiteral("InformesTPV"));
+        AfegeixOperacio(informes, 21086, nullptr, 5200, QStringLiteral("InformesVendes"));
+        AfegeixOperacio(informes, 21089, nullptr, 5800, QStringLiteral("InformesCobraments"));
+        AfegeixOperacio(informes, 21090, nullptr, 5900, QStringLiteral("InformesFiscalitat"));
+    }
+}
+
+void TVQMainF::OnObteDefinicionsIconesBotonsPrograma(QString& parTextDefecte,
+                                                     tZ72ArrayDeficinioIconos& parDefinicions) const
+{
+    TZ72MainF::OnObteDefinicionsIconesBotonsPrograma(parTextDefecte, parDefinicions);
+    parTextDefecte = TextBotonsDefecte;
+    static const tZ72ArrayDeficinioIconos producte = {
+        {21012, 21032, 20},  // waiters; with Ctrl their lists
+        {21014, 21034, 21},  // customers
+        {21015, 21035, 22},  // sections
+        {21016, 21036, 23},  // articles
+        {21018, 21038, 24},  // recipes
+        {21010, 21030, 25},  // payment means
+        {50001, 50016, 26},  // reservations; with Ctrl their reports
+        {50003, 50003, 27},  // live table map
+        {50002, 50018, 28},  // point of sale; with Ctrl its reports
+        {21056, 21086, 29},  // sales; with Ctrl their reports
+        {21060, 21089, 30},  // receipts; with Ctrl their reports
+        {21090, 21090, 32},  // tax reports
+    };
+    parDefinicions.append(producte);
+}
+
+bool TVQMainF::ExecutaDialegConfiguracio(const std::function<void(tZ72Opcions& parOpcions)>& parMostra)
+{
+    if (ExisteixGLOB() && !GLOB().PotTancarEmpresa())
+        return false;
+    TancaFinestresMDI();
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("DatosModificados"), QStringLiteral("N"));
+    parMostra(opcions);
+    if (!EsSi(opcions.fBuscaValorOpcio(QStringLiteral("DatosModificados")).toString()) || !ExisteixGLOB())
+        return true;
+    tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
+    const QString exercici = principal.Exercici();
+    const QString empresa = principal.NumEmpresa();
+    GLOB().TancaEmpresa(true);
+    GLOB().ObraEmpresa(exercici, empresa, false, false);
+    return true;
+}
+
+bool TVQMainF::FormCloseQuery()
+{
+    // The touch sale window goes first, and then the program ends without further questions.
+    if (FinestraTPT) {
+        TancarProgramaSenseCapPregunta = true;
+        FinestraTPT->close();
+    }
+    const bool potTancar = TZ72MainF::FormCloseQuery();
+    TancarProgramaSenseCapPregunta = false;
+    return potTancar;
+}
+
+void TVQMainF::ImageLogoClick()
+{
+    const Qt::KeyboardModifiers tecles = QApplication::queryKeyboardModifiers();
+    if (tecles.testFlag(Qt::ControlModifier) && tecles.testFlag(Qt::AltModifier) && !tecles.testFlag(Qt::ShiftModifier)) {
+        // The maker's support operations are not part of this build yet.
+        NoDisponible();
+        return;
+    }
+    TZ72MainF::ImageLogoClick();
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "Z72.Finestres.Main.h"
+
+#include <QPointer>
+
+struct tZ72Opcions;
+
+// The restaurant's main window: the framework main window with the product's menu items under
+// the framework's top menus (each tagged with its operation code), the product's function-key
+// buttons and a close query that first closes the full-screen touch sale window.
+class TVQMainF : public TZ72MainF {
+    Q_OBJECT
+public:
+    explicit TVQMainF(tZ72DadesDeThread& parPrincipal, QWidget* parent = nullptr);
+    ~TVQMainF() override;
+
+    void OnObteDefinicionsIconesBotonsPrograma(QString& parTextDefecte,
+                                               tZ72ArrayDeficinioIconos& parDefinicions) const override;
+
+    // The default text of the function-key bar: the start button, then the pictures of F5-F12.
+    static inline const QString TextBotonsDefecte = QStringLiteral("062021232627282930");
+
+    // Runs a settings dialog of the open company (parMostra shows it modally with the options):
+    // every MDI child closes first, and when the dialog says "DatosModificados" the same company
+    // and fiscal year open again so the new settings take effect everywhere. False when an MDI
+    // child would not let its tables go (nothing shown then).
+    static bool ExecutaDialegConfiguracio(const std::function<void(tZ72Opcions& parOpcions)>& parMostra);
+
+    // The open full-screen touch sale window, null when none (set by that window).
+    static inline QPointer<QWidget> FinestraTPT;
+
+protected:
+    bool FormCloseQuery() override;
+    void ImageLogoClick() override;
+
+private:
+    void AfegeixMenusProducte();
+};

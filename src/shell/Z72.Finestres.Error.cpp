@@ -1,0 +1,329 @@
+#include "Z72.Finestres.Error.h"
+
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.System.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+// Id of the error window's caption text.
+constexpr int kTagFinestraError = 3458;
+// Red of the title (0x00BBGGRR).
+constexpr TColor kColorTitol = 234;
+
+// Set while a report is on screen: an error raised meanwhile (by a paint of the report window
+// itself) is only logged, never stacked into a second window.
+bool gMostrantError = false;
+
+QString TextOReserva(int id, const char* reserva)
+{
+    return TextIdiomaOReserva(id, QString::fromUtf8(reserva));
+}
+
+QString TextIntroduccio()
+{
+    return QStringList{TextOReserva(3451, "Se ha producido un error durante la ejecución del programa."),
+                       QString(),
+                       TextOReserva(3452, "Para facilitar la localización del error, le rogamos anote la "
+                                          "información detallada a"),
+                       TextOReserva(3453, "continuación, junto con los pasos que ha realizado antes de producirse "
+                                          "el error. Si lo"),
+                       TextOReserva(3454, "desea puede imprimir esta pantalla pulsando el botón IMPRIMIR."),
+                       QString(),
+                       TextOReserva(3455, "Para continuar la ejecución del programa, pruebe de accionar el botón "
+                                          "REINTENTAR y,"),
+                       TextOReserva(3456, "si no lo consigue, pulse el botón CANCELAR para salir de la aplicación.")}
+        .join(u'\n');
+}
+
+// The report's context as the error window fills it: the window that was active and the
+// focused control, taken before the error window exists.
+struct tContextActiu {
+    QString Finestra;
+    bool EsPrincipal = false;
+    QString Control;
+};
+
+tContextActiu ContextActiu()
+{
+    tContextActiu c;
+    QWidget* activa = QApplication::activeWindow();
+    if (activa) {
+        const QObject* principal = ExisteixGLOB() ? GLOB().FinestraPrincipal() : nullptr;
+        c.EsPrincipal = principal && principal == activa;
+        c.Finestra = c.EsPrincipal ? TextIdiomaOReserva(1, QStringLiteral("Ventana principal")) : activa->windowTitle();
+    }
+    if (QWidget* focus = QApplication::focusWidget())
+        c.Control = focus->objectName();
+    return c;
+}
+
+// Keeps the arrow keys away from the buttons, so that they never move the focus between them.
+class tSenseFletxes : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down: return true;
+            default: break;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+}  // namespace
+
+TZ72FinestraError::TZ72FinestraError(QWidget* aOwner) : TZ72FinestraF(aOwner, 0, tZ72Opcions())
+{
+    setObjectName(QStringLiteral("TZ72FinestraError"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* capcalera = new QHBoxLayout;
+    ImageIcona = new QLabel(this);
+    ImageIcona->setObjectName(QStringLiteral("ImageIcona"));
+    Titol = new QLabel(this);
+    Titol->setObjectName(QStringLiteral("Titol"));
+    QFont f = Titol->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    Titol->setFont(f);
+    capcalera->addWidget(ImageIcona);
+    capcalera->addWidget(Titol, 1);
+
+    Introduccio = new QTextEdit(this);
+    Introduccio->setObjectName(QStringLiteral("Introduccio"));
+    Introduccio->setReadOnly(true);
+    Introduccio->setFrameShape(QFrame::NoFrame);
+    Introduccio->setFixedHeight(130);
+
+    LInformacion = new QLabel(this);
+    LInformacion->setObjectName(QStringLiteral("LInformacion"));
+
+    MemoDetallat = new QPlainTextEdit(this);
+    MemoDetallat->setObjectName(QStringLiteral("MemoDetallat"));
+    MemoDetallat->setReadOnly(true);
+    MemoDetallat->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* botons = new QHBoxLayout;
+    BotoImprimir = new QPushButton(this);
+    BotoImprimir->setObjectName(QStringLiteral("BotoImprimir"));
+    BotoReintentar = new QPushButton(this);
+    BotoReintentar->setObjectName(QStringLiteral("BotoReintentar"));
+    BotoCancelar = new QPushButton(this);
+    BotoCancelar->setObjectName(QStringLiteral("BotoCancelar"));
+    botons->addWidget(BotoImprimir);
+    botons->addStretch(1);
+    botons->addWidget(BotoReintentar);
+    botons->addWidget(BotoCancelar);
+    auto* senseFletxes = new tSenseFletxes(this);
+    for (QPushButton* b : {BotoImprimir, BotoReintentar, BotoCancelar}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(senseFletxes);
+    }
+
+    auto* disposicio = new QVBoxLayout(this);
+    disposicio->addLayout(capcalera);
+    disposicio->addWidget(Introduccio);
+    disposicio->addWidget(LInformacion);
+    disposicio->addWidget(MemoDetallat, 1);
+    disposicio->addLayout(botons);
+    resize(640, 520);
+
+    connect(BotoImprimir, &QPushButton::clicked, this, [this] { BotoImprimirClick(); });
+    connect(BotoReintentar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(BotoCancelar, &QPushButton::clicked, this, [this] { done(mrYes); });
+}
+
+void TZ72FinestraError::FormCreate()
+{
+    TZ72FinestraF::FormCreate();
+    SonaAvis(TipusAvis::Error);
+    const QString programa = ExisteixGLOB() ? GLOB().Programa() : QString();
+    setWindowTitle(u' ' + TextOReserva(kTagFinestraError, "Error en") + u' ' + programa);
+    Titol->setText(TextOReserva(3450, "Error de Ejecución"));
+    QPalette p = Titol->palette();
+    p.setColor(QPalette::WindowText, QColorDeTColor(kColorTitol));
+    Titol->setPalette(p);
+    ImageIcona->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(32, 32));
+    Introduccio->setTextColor(Qt::black);
+    Introduccio->setPlainText(TextIntroduccio());
+    LInformacion->setText(TextOReserva(3457, "Información:"));
+    BotoImprimir->setText(TextOReserva(112, "Imprimir"));
+    BotoReintentar->setText(QStringLiteral("Reintentar"));
+    BotoCancelar->setText(QStringLiteral("Cancelar"));
+    MemoDetallat->clear();
+}
+
+void TZ72FinestraError::BotoImprimirClick()
+{
+    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
+    if (predeterminada.isNull()) {
+        MostraMissatge(TextOReserva(3478, "No hay ninguna impresora predeterminada."), mtWarning, mbOK, 0,
+                       windowTitle(), mrNone);
+        return;
+    }
+    QPrinter impressora(predeterminada);
+    ImprimeInforme(impressora);
+}
+
+void TZ72FinestraError::ImprimeInforme(QPagedPaintDevice& parDispositiu)
+{
+    QPainter pintor;
+    if (!pintor.begin(&parDispositiu))
+        return;
+    pintor.setFont(QFont(QStringLiteral("Arial"), 11));
+    const int h = pintor.fontMetrics().height() * 3 / 2;
+    auto linia = [&](int k, const QString& text) { pintor.drawText(100, k * h, text); };
+    const tZ72InformeError& i = Informe;
+    linia(1, TextOReserva(3468, "INFORME DE ERROR"));
+    linia(3, TextOReserva(3458, "Error en") + u' ' + i.Programa + u' ' + i.Revisio
+                 + TextOReserva(3469, " compilado el ") + i.DataCompilacio);
+    linia(4, TextEtiquetaError(3470) + i.NumEmpresa + u'/' + i.Exercici);
+    linia(5, TextOReserva(3471, "Usuario : ") + i.Usuari);
+    linia(6, TextOReserva(3472, "Fecha/Hora : ") + i.Moment.toString(QStringLiteral("dd/MM/yyyy")) + u' '
+                 + i.Moment.toString(QStringLiteral("hh:mm:ss")));
+    const QStringList memo = MemoDetallat->toPlainText().split(u'\n');
+    // The window and system lines are the report's fifth and sixth.
+    linia(7, memo.value(4));
+    linia(8, memo.value(5));
+    for (int n = 6; n < memo.size(); ++n)
+        linia(n + 4, memo.at(n));
+    linia(int(memo.size()) + 4, TextOReserva(3475, "--- Fin del informe ---"));
+    pintor.end();
+}
+
+void TZ72FinestraError::GestionaExcepcio(QObject* Sender, const std::exception& E)
+{
+    const auto* propia = dynamic_cast<const Exception*>(&E);
+    GestionaExcepcio(Sender, propia ? propia->message() : QString::fromUtf8(E.what()));
+}
+
+void TZ72FinestraError::GestionaExcepcio(QObject*, const QString& parMissatge)
+{
+    QStringList pila;
+    DonaPilaCridadesError(pila);
+    MostraFinestraError(parMissatge, pila);
+}
+
+int MostraFinestraError(const QString& parMissatge, const QStringList& parPila)
+{
+    const tContextActiu context = ContextActiu();
+    const tZ72InformeError informe =
+        RecullInformeError(parMissatge, parPila, context.Finestra, context.EsPrincipal, context.Control);
+    GravaErrorRegistreEsdeveniments(informe);
+    // The flag file only keeps the window away; the report is logged all the same.
+    if (gMostrantError || QFileInfo::exists(LocalPath(QStringLiteral("Z72NE.TXT"))))
+        return mrCancel;
+
+    gMostrantError = true;
+    TZ72FinestraError finestra(QApplication::activeWindow());
+    finestra.ExecutaFormCreate();
+    finestra.FinestraActiva = context.Finestra;
+    finestra.ControlActiu = context.Control;
+    finestra.Missatge = parMissatge;
+    finestra.Informe = informe;
+    finestra.MemoDetallat->setPlainText(LiniesInformeError(informe).join(u'\n'));
+    finestra.Centra();
+    const int resultat = finestra.exec();
+    gMostrantError = false;
+    if (resultat == mrYes)
+        AcabaProgramaPerError();
+    return resultat;
+}
+
+void TancaSessioPerError()
+{
+    if (!ExisteixGLOB())
+        return;
+    tZ72GLOB& g = GLOB();
+    // Every step on its own: a failing one must not keep the others from running.
+    try {
+        g.MarcaUsuariActiu(g.LUsuari(), false);
+    } catch (...) {
+    }
+    try {
+        if (g.LockUsuariPerThreadPrincipal)
+            g.LockUsuariPerThreadPrincipal->Release_Lock();
+    } catch (...) {
+    }
+    if (!g.ThreadPrincipal)
+        return;
+    tZ72DadesDeThread& p = *g.ThreadPrincipal;
+    const std::function<void()> tancaments[] = {
+        [&p] { p.TancaBDEmpresa(); },       [&p] { p.TancaBDTextesiAnnexes(); },
+        [&p] { p.TancaBDCorrespondencia(); }, [&p] { p.TancaBDDRAVIK(); },
+        [&p] { p.TancaBDComu(); },
+    };
+    for (const auto& tanca : tancaments) {
+        try {
+            tanca();
+        } catch (...) {
+        }
+    }
+}
+
+void AcabaProgramaPerError()
+{
+    TancaSessioPerError();
+    // At once: no window closes, no destructor of the program runs on the broken state.
+    std::_Exit(1);
+}
+
+bool NotificaProtegit(QObject* parReceptor, QEvent* parEvent, const std::function<bool(QObject*, QEvent*)>& parLliura)
+{
+    try {
+        return parLliura(parReceptor, parEvent);
+    } catch (const std::exception& e) {
+        TZ72FinestraError::GestionaExcepcio(parReceptor, e);
+    } catch (...) {
+        TZ72FinestraError::GestionaExcepcio(parReceptor, QStringLiteral("Excepción desconocida"));
+    }
+    return false;
+}
+
+tZ72Aplicacio::tZ72Aplicacio(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool tZ72Aplicacio::notify(QObject* receiver, QEvent* e)
+{
+    // The status bar is refreshed after every change of user or company: the context the
+    // fatal-fault handlers write is refreshed with it (and when the program comes to the front).
+    if (e->type() == QEvent::ApplicationActivate || e->type() == QEvent::Type(QEvent::User + WM_RefrescaBarraEstat))
+        ActualitzaContextFallades();
+    return NotificaProtegit(receiver, e, [this](QObject* r, QEvent* ev) { return QApplication::notify(r, ev); });
+}
+
+void InstallaGestorErrors(QApplication&)
+{
+    InstallaGestorsFallades();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Inside of the framework main window, shared by its source files.
+#include "Z72.Finestres.Main.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QMdiArea;
+class tZ72Descripcio;
+class tZ72SpeedButton;
+
+namespace mainf {
+
+// Measures of the layout.
+inline constexpr int AmpladaPanell = 191;       // the function-key panel and its placeholder
+inline constexpr int AmpladaPlaca = 170;        // a key plate
+inline constexpr int AlcadaPlaca = 40;
+inline constexpr int AmpladaMaximaEtiqueta = 124;  // a key label
+inline constexpr int AmpladaLogo = 150;          // the logo at the right of the status bar
+inline constexpr int AlcadaLogo = 28;
+inline constexpr int AmpladaLogoFons = 600;      // the logo of the empty MDI area
+inline constexpr int AlcadaLogoFons = 193;
+inline constexpr int AmpladaEstreta = 1251;      // narrower screens put the keys in the bar
+
+// The plate top of key F5..F16 inside the panel.
+int TopPlaca(int parTecla);
+
+// Colours of the bar and the panel.
+QColor ColorBarra();
+QColor ColorFonsMDI();
+QColor Enfosqueix(const QColor& parColor, int parQuantitat);
+
+// The key picture of a button definition number ("BOTON" + two digits), drawn by code, 24 by 24.
+QPixmap ImatgeBoto(int parNumero);
+// A key plate picture (width by height) and the panel background (200 by 1000).
+QPixmap ImatgePlaca(int parAmplada, int parAlcada);
+QPixmap FonsPanellFuncions(const QColor& parColorBarra, const QColor& parColorFons);
+// The logo of the status bar and the one of the empty MDI area.
+QPixmap ImatgeLogo();
+QPixmap ImatgeLogoFons(const QColor& parColorFons);
+
+// A caption of the status bar: the navy label and its white shadow one pixel right and down.
+struct tEtiquetaBarra {
+    QLabel* Blau = nullptr;
+    QLabel* Blanc = nullptr;
+    void Mou(int parX, int parY) const;
+    void Mostra(bool parVisible) const;
+    void PosaMidaFont(int parPunts) const;
+    int Amplada() const;
+};
+
+}  // namespace mainf
+
+// The widgets and state of the main window.
+struct TZ72MainF::tPrivat {
+    tZ72DadesDeThread* Principal = nullptr;
+    QWidget* Fons = nullptr;  // central widget holding the bar, the panel and the MDI area
+    QMdiArea* AreaMDI = nullptr;
+    QLabel* LogoFons = nullptr;
+
+    // Status bar.
+    QWidget* BarraBotons = nullptr;
+    mainf::tEtiquetaBarra LNumEmp, LEmpresa, LAny, LData, LUsuari, LNomUsu;
+    tZ72Descripcio* DNumEmp = nullptr;
+    tZ72Descripcio* DNomEmp = nullptr;
+    tZ72Descripcio* DExercici = nullptr;
+    tZ72Descripcio* DData = nullptr;
+    tZ72Descripcio* DlUsuari = nullptr;
+    tZ72Descripcio* DNomUsuari = nullptr;
+    QLabel* ImageLogo = nullptr;
+    QMenu* PopupMenuExercici = nullptr;
+
+    // Function keys: index 0 is F5, 11 is F16.
+    QWidget* PanelV1024Separador = nullptr;
+    QWidget* PanelV1024 = nullptr;
+    std::array<tZ72SpeedButton*, 12> SpeedButton{};
+    std::array<QWidget*, 12> BarraBoto{};
+    std::array<QLabel*, 12> BarraBotoLabel{};
+    std::array<QLabel*, 12> BarraBotoLabelB{};
+    bool AjudaVisible = true;  // the F13-F16 keys show (CabenBotonsAjuda last time)
+
+    // Menus: every menu item in creation order, their handlers and availability.
+    QList<QAction*> Accions;
+    QHash<QAction*, TZ72MainF::tAccioMenu> Manejadors;
+    QHash<QAction*, std::function<bool()>> Disponible;
+    QHash<int, QMenu*> Menus;
+    QMenu* MenuFinestres = nullptr;
+    int NumAccionsFixesFinestres = 0;
+
+    bool ArrancantPrograma = true;
+    bool SemaforAssistenciaPersonalitzada = false;
+    bool Inicialitzada = false;
+};

@@ -1,0 +1,148 @@
+#pragma once
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QWidget;
+class tZ72DadesDeThread;
+class tZ72SpeedButton;
+class tZ72DretsAcces;
+struct tZ72DeficinioIcono;
+
+using tZ72ArrayDeficinioIconos = QList<tZ72DeficinioIcono>;
+
+// Set when the program is ending; layout and resize handling stop.
+extern bool ProgramaAcabant;
+
+// The framework's main window: the MDI frame of the program, its menu bar driven by operation
+// codes, the status bar with the session, the function-key bar and the framework message table.
+// Products derive their own main window from it and add their menu items.
+class TZ72MainF : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TZ72MainF(tZ72DadesDeThread& parPrincipal, QWidget* parent = nullptr);
+    ~TZ72MainF() override;
+    // Second construction step, called once by whoever creates the window after the most-derived
+    // constructor has added its menu items (virtual calls work here): applies the buttons'
+    // definitions, installs the shell hooks, lays out.
+    virtual void Inicialitza();
+
+    virtual void ExecutaOperacio(int parCodi, QObject* parControl = nullptr);
+    bool ExecutaMenuPerTag(int parCodi, QObject* parControl);
+    virtual void RecolocaBarres();
+    // Framework definitions; products call the base then append.
+    virtual void OnObteDefinicionsIconesBotonsPrograma(QString& parTextDefecte,
+                                                       tZ72ArrayDeficinioIconos& parDefinicions) const;
+    static QString CarregaIconesiShortCuts(const QString& parTextUsuari, QWidget* parForm);
+
+    // Menu building by operation code: caption DonaTextIdioma(code), QAction::data() = code (the
+    // tag), objectName = parNom (the design name) when given. A null handler gives an item that
+    // stays disabled with the status tip/tooltip "No disponible todavía" whatever the rights.
+    using tAccioMenu = std::function<void(QObject* parControl)>;
+    QMenu* AfegeixMenu(QMenu* parPare /*nullptr = menu bar*/, int parCodi, const QString& parNom = {});
+    QAction* AfegeixOperacio(QMenu* parPare, int parCodi, tAccioMenu parAccio, int parHelp = 0,
+                             const QString& parNom = {});
+    QMenu* MenuPerTag(int parCodi) const;     // a (sub)menu by its tag, nullptr when none
+    QAction* AccioPerTag(int parCodi) const;  // first menu item with that tag in creation order
+    QMdiArea* AreaMDI() const;
+    tZ72DadesDeThread& Principal() const;
+
+    void RefrescaBarraEstat();  // status bar from the session (0x464)
+    QString fCadenaIconesUsuari;
+    bool TancarProgramaSenseCapPregunta = false;
+    int fWidthPeriode = 0, fWidthPeriodeBotonsAdalt = 0, fWidthARestarNomEmpresa = 0;
+
+    // Buttons on the top bar (narrow screen) instead of the side panel.
+    bool BotonsAdalt() const;
+    // The F13-F16 help keys fit in the side panel.
+    bool CabenBotonsAjuda() const;
+    // The function-key button F5..F16 (nullptr outside the range).
+    tZ72SpeedButton* BotoFuncio(int parTecla) const;
+    // The label of key F5..F16 on the side panel (nullptr outside the range).
+    QLabel* EtiquetaFuncio(int parTecla) const;
+    QWidget* BarraEstat() const;       // the top bar
+    QWidget* PanellFuncions() const;   // the side function-key panel
+    QWidget* LogoFons() const;         // the logo centred in the MDI area
+    // Status-bar height for this window's size (39 narrow, 48 wide, 31 on a small monitor).
+    int AlcadaBarraEstat() const;
+
+    // Hooks of subsystems built elsewhere: while empty, their items stay disabled
+    // ("No disponible todavía").
+    static std::function<void()> OnMostraMacrosFinestra;      // 1040
+    static std::function<void()> OnMostraUltimesMillores;     // 1061
+    static std::function<void()> OnMostraServeisiEines;       // 1062
+    static std::function<void()> OnMostraInformacioPrograma;  // 1063
+    static std::function<void()> OnMostraSuportSQL;           // logo, Shift+Alt+Ctrl click
+    static std::function<void()> OnExecutaAssistenciaRemota;  // logo, right click
+    // Plays the user's keyboard macro of key n (F5..F12) for a button of operation 1045.
+    static std::function<void(int parTecla)> OnReprodueixMacroTecla;
+    // Print jobs waiting in the print queue (none while there is no print queue).
+    static std::function<int()> OnTreballsCuaImpressio;
+    // The mail-queue processor is sending a message right now; filled by the mail subsystem.
+    std::function<bool()> EnviantCorreu;
+    // Tells the mail-queue processor to take no more messages.
+    std::function<void()> AturaCorreu;
+    // The close waits for the mail queue at most this many times this long (milliseconds).
+    int fEsperesCorreu = 100;
+    int fMsEsperaCorreu = 100;
+    // The keyboard modifiers held now (the application's, unless replaced).
+    std::function<Qt::KeyboardModifiers()> DonaModificadors;
+
+    // Caption-pattern text id of a window opened by an operation code.
+    static int DonaFormatTitolFinestra(int parCodi);
+    // Gives a window the menu picture of its operation.
+    static void PosaIconaFinestraSegonsTag(QWidget* parFinestra, quint16 parCodi);
+    // Clamps a stored coordinate to -999..9999.
+    static int LimitaCoordenada(int parValor);
+    // Placement of the main window as stored per user ("Z72MAINFORM").
+    QString TextPosicioFinestraPrincipal() const;
+    // Right-click on the function-key button F5..F12: chooses its operation and stores the
+    // user's button text.
+    void SpeedButtonMouseDown(int parTecla);
+    // The menu bar's "Utilidades" items that only the Firebird engine offers.
+    void Utilidades1Click();
+
+protected:
+    // Close query: true when the window may close. Products override and call the base.
+    virtual bool FormCloseQuery();
+    virtual void FormClose();
+    virtual void ImageLogoClick();  // products may replace it
+    bool event(QEvent* e) override; // the framework message table
+    void closeEvent(QCloseEvent* e) override;  // calls FormCloseQuery then FormClose
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* parObj, QEvent* e) override;
+
+    // Session changes from the status bar and the menu.
+    void SeleccionaEmpresa();
+    void CanviaUsuari();
+    void CanviaData();
+    void ObreAgenda();
+    void ClicExercici();
+    void CanviaExerciciPopup(QAction* parItem);
+    void OmplePopupExercici();
+    void OfereixEmpresa();   // 0x468
+    void ClicBotoInici();    // 0x469
+    bool FillsAcceptenTancar();  // every MDI child agrees to close
+    void RefrescaMenuFinestres();
+    void MarcaMenuFinestres();
+
+private:
+    struct tPrivat;
+    tPrivat* d;
+    void CreaMenus();
+    void CreaBarres();
+    void AplicaDrets(const tZ72DretsAcces& parDrets);
+    void SpeedButtonClick(int parTecla);
+    void ObreAnyEmpresa(const QString& parAny);
+    void RefrescaData();
+    void RefrescaExercici();
+    void PintaBarra(QWidget* parBarra);
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "Z72.Finestres.TractamentEspecial.h"
+
+#include <QStringList>
+
+class tZ72SpeedButton;
+class tZ72StringGrid;
+
+// The window macros list: create (record) a macro, run the selected ones one after another,
+// delete them, or end the recording or replay in course. It opens on the bare main window.
+class TZ72MacrosFinestraF : public TZ72TRAREspecialF {
+    Q_OBJECT
+public:
+    TZ72MacrosFinestraF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    tZ72StringGrid* Reixa = nullptr;
+    tZ72SpeedButton* SpeedBotoINT = nullptr;
+
+    // Reads the window macros into the grid (one empty row when there is none).
+    void CarregaLlista();
+    void ActualitzaBotons();
+    // Whether the list holds macros.
+    bool HiHaMacros() const;
+    // The names of the selected rows (the current row when none is selected), in grid order.
+    QStringList NomsSeleccionats() const;
+
+    void BotoINSClick();
+    void SpeedBotoINTClick();
+    void BotoSUPClick();
+    void BotoFINClick();
+
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    // The window manages its buttons itself.
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+
+protected:
+    void FormCreate() override;
+    bool event(QEvent* e) override;
+};
+
+// Shows the window macros list modally (operation 1040).
+void MostraMacrosFinestra();

@@ -1,0 +1,354 @@
+#include "TestSupport.h"
+#include "VQ.Shell.Programa.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Finestres.Error.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "Z72.Operacions.SeleccioEmpresa_B.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// Set in the environment of a child run of this executable: the install root it works in.
+constexpr const char* kArrelFill = "QUORVA_ERROR_FILL_ROOT";
+
+QByteArray LlegeixFitxer(const QString& nom)
+{
+    QFile f(nom);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+[[noreturn]] void LlancaSenseCapturar()
+{
+    throw std::runtime_error("la caja no cuadra");
+}
+
+// Runs one of the child tests below in a new process of this executable on an install root.
+QProcess* ExecutaFill(const QString& test, const QString& arrel)
+{
+    auto* p = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kArrelFill), arrel);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(env);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ErrorFill.") + test});
+    p->waitForFinished(120000);
+    return p;
+}
+
+// The product's identity and a user on a temporary install root.
+class Error : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VQInicialitzaGlobalsPrograma(*glob);
+        VQEstampaVersio(*glob);
+        glob->ThreadPrincipal->SetLUsuari(QStringLiteral("X"));
+        glob->ThreadPrincipal->SetNomUsuari(QStringLiteral("Núria Peña"));
+    }
+    QString Registre() const { return QString::fromUtf8(LlegeixFitxer(root.file(QStringLiteral("VQTEAN.TXT")))); }
+
+    testsupport::TempInstallRoot root;
+    tZ72GLOBInstancia glob;
+};
+
+// A child process of the test: the global state of the product on the parent's install root.
+class Fill {
+public:
+    Fill() : fArrel(qEnvironmentVariable(kArrelFill))
+    {
+        SetInstallRoot(fArrel);
+        VQInicialitzaGlobalsPrograma(*glob);
+        VQEstampaVersio(*glob);
+    }
+    bool Actiu() const { return !fArrel.isEmpty(); }
+    QString fArrel;
+    tZ72GLOBInstancia glob;
+};
+
+// An object whose event handler fails.
+class ObjecteQueFalla : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw Exception(QStringLiteral("Importe no válido en la línea 3"));
+        return QObject::event(e);
+    }
+};
+
+// Answers the error window when it shows, with a button, and keeps its report.
+class RespostaFinestraError {
+public:
+    explicit RespostaFinestraError(const QString& boto)
+    {
+        fTimer.setInterval(10);
+        QObject::connect(&fTimer, &QTimer::timeout, [this, boto] {
+            auto* f = qobject_cast<TZ72FinestraError*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible())
+                return;
+            ++Mostrades;
+            Titol = f->windowTitle();
+            Informe = f->MemoDetallat->toPlainText();
+            f->findChild<QPushButton*>(boto)->click();
+        });
+        fTimer.start();
+    }
+    int Mostrades = 0;
+    QString Titol;
+    QString Informe;
+
+private:
+    QTimer fTimer;
+};
+
+}  // namespace
+
+TEST_F(Error, EventEntriesGoToTheLogOfTheirProductCode)
+{
+    GravaRegistreEsdeveniments(0, {QStringLiteral("nada")});
+    GravaRegistreEsdeveniments(36, {QStringLiteral("nada")});
+    EXPECT_FALSE(QFile::exists(root.file(QStringLiteral("VQTEAN.TXT"))));
+
+    struct Cas {
+        int tipus;
+        QString codi;
+        QString fitxer;
+        QString capcalera;
+    } casos[] = {
+        {1, QStringLiteral("   "), QStringLiteral("VQTEAN.TXT"), QStringLiteral("###DUPLICADO DATOS: ")},
+        {14, QString(), QStringLiteral("VQTEAN.TXT"),
+         QStringLiteral("###RECUPERACIÓN COPIA SEGURIDAD IMÁGENES y ANEXOS COMPARTIDOS: ")},
+        {33, QStringLiteral("KD"), QStringLiteral("KDTEAN.TXT"), QStringLiteral("###CAMBIO NÚMERO EMPRESA: ")},
+    };
+    for (const Cas& c : casos) {
+        QFile::remove(root.file(c.fitxer));
+        GravaRegistreEsdeveniments(c.tipus, {QStringLiteral("Empresa: 0007"), QStringLiteral("Ejercicio: 2026")}, c.codi);
+        const QString text = QString::fromUtf8(LlegeixFitxer(root.file(c.fitxer)));
+        const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yy"));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n\r\n\r\n") + c.capcalera + data + QStringLiteral(" - ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nUsuario: X - Núria Peña\r\nEmpresa: 0007\r\nEjercicio: 2026\r\n")))
+            << text.toStdString();
+    }
+    EXPECT_EQ(CapcaleraEsdeveniment(34), "###BORRADO EMPRESA: ");
+    EXPECT_TRUE(CapcaleraEsdeveniment(0).isEmpty());
+}
+
+TEST_F(Error, CompanyDeletionEntryIsUtf8)
+{
+    InstallaGestorsFallades();
+    ASSERT_TRUE(OnAfegeixEsdeveniment);
+    OnAfegeixEsdeveniment(TipusEsdevenimentEsborratEmpresa, QString::fromLatin1(TitolEsdevenimentEsborratEmpresa),
+                          {QStringLiteral("Empresa: 0003 Cafetería El Peñón"), QStringLiteral("Ejercicio: 2026")});
+    const QByteArray bytes = LlegeixFitxer(root.file(QStringLiteral("VQTEAN.TXT")));
+    EXPECT_TRUE(bytes.contains(QByteArray("Cafeter\xC3\xAD""a El Pe\xC3\xB1\xC3\xB3n")));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("###BORRADO EMPRESA: ")));
+    // Two entries are two whole appends.
+    OnAfegeixEsdeveniment(TipusEsdevenimentEsborratEmpresa, QString(), {QStringLiteral("Empresa: 0004 Añil")});
+    const QString text = Registre();
+    EXPECT_EQ(text.count(QStringLiteral("###BORRADO EMPRESA: ")), 2);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Empresa: 0004 Añil\r\n")));
+    OnAfegeixEsdeveniment = nullptr;
+}
+
+TEST_F(Error, CallStackKeepsOnlyTheProgramsOwnFrames)
+{
+    const QStringList simbols{
+        QStringLiteral("/opt/quorva/quorva(_ZN17TZ72FinestraError16GestionaExcepcioEP7QObjectRKSt9exception+0x5) [0x1]"),
+        QStringLiteral("/opt/quorva/quorva(_ZN8tZ72GLOB11ObraEmpresaERK7QStringS2_bb+0x1c) [0x2]"),
+        QStringLiteral("/lib/x86_64-linux-gnu/libQt6Core.so.6(_ZN7QObject5eventEP6QEvent+0x10) [0x3]"),
+        QStringLiteral("/opt/quorva/quorva(+0x1234) [0x4]"),
+        QStringLiteral("/opt/quorva/quorva(_Z15DefineixAccesKDR14tZ72DretsAcces+0x8) [0x5]"),
+        QStringLiteral("/lib/x86_64-linux-gnu/libc.so.6(__libc_start_main+0x80) [0x6]"),
+        QStringLiteral("/opt/quorva/quorva(_ZN12_GLOBAL__N_111LlegeixVQDbEv+0x2) [0x7]"),
+        QStringLiteral("[0x8]"),
+    };
+    EXPECT_EQ(FormataPilaCridades(simbols).join(u'\n').toStdString(),
+              "quorva, tZ72GLOB.ObraEmpresa(+0x1c)\n"
+              "quorva, DefineixAccesKD(+0x8)\n"
+              "quorva, {anon}.LlegeixVQDb(+0x2)");
+    // The whole stack of this very call is read and demangled.
+    EXPECT_FALSE(PilaCridadesCompleta().isEmpty());
+}
+
+TEST_F(Error, ExceptionInAnEventHandlerShowsTheWindowAndIsLogged)
+{
+    ObjecteQueFalla objecte;
+    RespostaFinestraError resposta(QStringLiteral("BotoReintentar"));
+    QEvent e(QEvent::User);
+    const bool tractat = NotificaProtegit(&objecte, &e, [](QObject* r, QEvent* ev) { return qApp->notify(r, ev); });
+    EXPECT_FALSE(tractat);
+    EXPECT_EQ(resposta.Mostrades, 1);
+    EXPECT_EQ(resposta.Titol, " Error en QUORVA");
+    const QStringList informe = resposta.Informe.split(u'\n');
+    ASSERT_GE(informe.size(), 8);
+    EXPECT_TRUE(informe[0].startsWith(QStringLiteral("QUORVA "))) << informe[0].toStdString();
+    EXPECT_TRUE(informe[2].endsWith(QStringLiteral("X")));
+    EXPECT_TRUE(informe[6].isEmpty());
+    EXPECT_EQ(informe[7], "Importe no válido en la línea 3");
+
+    const QString registre = Registre();
+    EXPECT_TRUE(registre.startsWith(QStringLiteral("\r\n\r\nX QUORVA del ") + glob->DataCompilacioPrograma
+                                    + QStringLiteral("  Empresa Número : ")))
+        << registre.toStdString();
+    EXPECT_TRUE(registre.contains(QStringLiteral("  Fecha/Hora del error : ")
+                                  + QDate::currentDate().toString(QStringLiteral("dd/MM/yy"))));
+    EXPECT_TRUE(registre.contains(QStringLiteral("\r\n Sistema     : ")));
+    EXPECT_TRUE(registre.contains(QStringLiteral("\r\n\r\nImporte no válido en la línea 3\r\n")));
+}
+
+TEST_F(Error, FlagFileKeepsTheWindowAwayButTheErrorIsLogged)
+{
+    QFile flag(root.file(QStringLiteral("Z72NE.TXT")));
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    RespostaFinestraError resposta(QStringLiteral("BotoReintentar"));
+    ObjecteQueFalla objecte;
+    QEvent e(QEvent::User);
+    NotificaProtegit(&objecte, &e, [](QObject* r, QEvent* ev) { return qApp->notify(r, ev); });
+    EXPECT_EQ(MostraFinestraError(QStringLiteral("Segundo fallo"), {}), mrCancel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resposta.Mostrades, 0);
+    const QString registre = Registre();
+    EXPECT_TRUE(registre.contains(QStringLiteral("Importe no válido en la línea 3\r\n")));
+    EXPECT_TRUE(registre.contains(QStringLiteral("Segundo fallo\r\n")));
+}
+
+TEST_F(Error, ReportPrintsOnAPage)
+{
+    TZ72FinestraError finestra;
+    finestra.ExecutaFormCreate();
+    EXPECT_EQ(finestra.Titol->text(), "Error de Ejecución");
+    finestra.Informe = RecullInformeError(QStringLiteral("División por cero"), {QStringLiteral("quorva, tZ72GLOB.X(+0x1)")});
+    finestra.MemoDetallat->setPlainText(LiniesInformeError(finestra.Informe).join(u'\n'));
+    const QString pdf = root.file(QStringLiteral("informe.pdf"));
+    {
+        QPdfWriter escriptor(pdf);
+        finestra.ImprimeInforme(escriptor);
+    }
+    const QByteArray bytes = LlegeixFitxer(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 1000);
+}
+
+TEST_F(Error, CrashInAChildProcessIsLoggedWithItsBacktrace)
+{
+    for (const QString& test : {QStringLiteral("DISABLED_Crash"), QStringLiteral("DISABLED_ExcepcioSenseCapturar")}) {
+        QFile::remove(root.file(QStringLiteral("VQTEAN.TXT")));
+        std::unique_ptr<QProcess> p(ExecutaFill(test, root.path()));
+        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << test.toStdString();
+        const QStringList linies = Registre().split(QStringLiteral("\r\n"));
+        ASSERT_GE(linies.size(), 9) << Registre().toStdString();
+        EXPECT_TRUE(linies[0].isEmpty() && linies[1].isEmpty());
+        EXPECT_TRUE(linies[2].startsWith(QStringLiteral("X QUORVA del ") + glob->DataCompilacioPrograma
+                                         + QStringLiteral("  Empresa Número : ")))
+            << linies[2].toStdString();
+        EXPECT_TRUE(linies[2].contains(QStringLiteral("  Fecha/Hora del error : ")));
+        EXPECT_TRUE(linies[3].startsWith(QStringLiteral(" Ventana     : ")));
+        EXPECT_TRUE(linies[5].startsWith(QStringLiteral(" Sistema     : ")));
+        if (test == QLatin1String("DISABLED_Crash"))
+            EXPECT_EQ(linies[7], "Fallo grave del programa: señal SIGSEGV (11)");
+        else
+            EXPECT_EQ(linies[7], "Excepción no tratada: la caja no cuadra");
+        // The frames follow: the test executable's own among them.
+        const QString pila = linies.mid(8).join(u'\n');
+        EXPECT_TRUE(pila.contains(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
+            << pila.toStdString();
+    }
+}
+
+TEST_F(Error, CancelClosesTheDatabasesAndFreesTheUserBeforeEnding)
+{
+    {
+        std::unique_ptr<QProcess> p(ExecutaFill(QStringLiteral("DISABLED_Cancela"), root.path()));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 1) << p->readAllStandardOutput().toStdString();
+    }
+    EXPECT_TRUE(Registre().contains(QStringLiteral("Cierre de caja interrumpido\r\n")));
+    // The user's active mark was cleared by the child and the lock is free.
+    tZ72DadesDeThread& principal = *glob->ThreadPrincipal;
+    ASSERT_TRUE(principal.ObraBDComu());
+    QVariant actiu = QStringLiteral("?");
+    {
+        dal::Query q(principal.ConnexioComu(), QStringLiteral("SELECT U_A_ACTIVO FROM USUARIOS WHERE U_CODIGO = 'X'"));
+        ASSERT_TRUE(q.Open());
+        ASSERT_FALSE(q.Eof());
+        actiu = q.Value(0);
+    }
+    principal.ConnexioComu().Commit();
+    EXPECT_TRUE(actiu.isNull() || actiu.toString().trimmed().isEmpty()) << actiu.toString().toStdString();
+    EXPECT_TRUE(glob->LockUsuariPerThreadPrincipal->Get_Lock(DonaIdBloqueigUsuari(QStringLiteral("X")),
+                                                            tZ72BD_ComuPrograma, QString(QChar(1))));
+    glob->LockUsuariPerThreadPrincipal->Release_Lock();
+    principal.TancaBDComu();
+}
+
+// ---- Child runs (started by the tests above; they do nothing on their own) ----
+
+TEST(ErrorFill, DISABLED_Crash)
+{
+    Fill fill;
+    if (!fill.Actiu())
+        GTEST_SKIP();
+    fill.glob->ThreadPrincipal->SetLUsuari(QStringLiteral("X"));
+    InstallaGestorsFallades();
+    std::raise(SIGSEGV);
+}
+
+TEST(ErrorFill, DISABLED_ExcepcioSenseCapturar)
+{
+    Fill fill;
+    if (!fill.Actiu())
+        GTEST_SKIP();
+    fill.glob->ThreadPrincipal->SetLUsuari(QStringLiteral("X"));
+    InstallaGestorsFallades();
+    // An exception leaving a noexcept routine ends in std::terminate.
+    auto falla = []() noexcept { LlancaSenseCapturar(); };
+    falla();
+}
+
+TEST(ErrorFill, DISABLED_Cancela)
+{
+    Fill fill;
+    if (!fill.Actiu())
+        GTEST_SKIP();
+    tZ72DadesDeThread& principal = *fill.glob->ThreadPrincipal;
+    HooksSessio() = tZ72HooksSessio();
+    if (!principal.ObraBDComu() || !GravaClauUsuari(QStringLiteral("X"), QStringLiteral("pw"))
+        || ActivaUsuari(QStringLiteral("X"), QStringLiteral("pw"), false) != ra_Activat)
+        std::_Exit(3);
+    // Logged in: the row is marked and the lock held.
+    {
+        dal::Query q(principal.ConnexioComu(), QStringLiteral("SELECT U_A_ACTIVO FROM USUARIOS WHERE U_CODIGO = 'X'"));
+        if (!q.Open() || q.Eof() || q.Value(0).toString().trimmed().isEmpty())
+            std::_Exit(4);
+    }
+    principal.ConnexioComu().Commit();
+    if (fill.glob->LockUsuariPerThreadPrincipal->LockedID() != QLatin1String("USU=X"))
+        std::_Exit(5);
+    RespostaFinestraError resposta(QStringLiteral("BotoCancelar"));
+    MostraFinestraError(QStringLiteral("Cierre de caja interrumpido"), {});
+    std::_Exit(6);  // not reached: Cancel ends the program
+}
