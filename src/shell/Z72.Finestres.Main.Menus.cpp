@@ -505,6 +505,26 @@ void TZ72MainF::ClicBotoInici()
 
 // ---- Rights ----
 
+QList<tZ72ElementMenuDrets> mainf::ElementsMenuDrets(QMenu* parMenu, bool parAmbEnabled)
+{
+    QList<tZ72ElementMenuDrets> r;
+    for (QAction* a : parMenu->actions()) {
+        tZ72ElementMenuDrets e;
+        if (a->isSeparator()) {
+            e.Caption = QStringLiteral("-");
+        } else {
+            e.Tag = a->data().toInt();
+            e.Caption = a->text();
+            if (parAmbEnabled)
+                e.Enabled = a->isEnabled();
+            if (a->menu())
+                e.SubElements = ElementsMenuDrets(a->menu(), parAmbEnabled);
+        }
+        r.append(e);
+    }
+    return r;
+}
+
 void TZ72MainF::AplicaDrets(const tZ72DretsAcces& parDrets)
 {
     // Items follow the user's level; an operation the tree does not know gives no access (a
@@ -546,24 +566,7 @@ void TZ72MainF::AplicaDrets(const tZ72DretsAcces& parDrets)
         QMenu* menu = menuAccio->menu();
         if (!menu)
             continue;
-        QList<tZ72ElementMenuDrets> elements;
-        std::function<QList<tZ72ElementMenuDrets>(QMenu*)> llegeix = [&](QMenu* parMenu) {
-            QList<tZ72ElementMenuDrets> r;
-            for (QAction* a : parMenu->actions()) {
-                tZ72ElementMenuDrets e;
-                if (a->isSeparator()) {
-                    e.Caption = QStringLiteral("-");
-                } else {
-                    e.Tag = a->data().toInt();
-                    e.Caption = a->text();
-                    if (a->menu())
-                        e.SubElements = llegeix(a->menu());
-                }
-                r.append(e);
-            }
-            return r;
-        };
-        elements = llegeix(menu);
+        QList<tZ72ElementMenuDrets> elements = mainf::ElementsMenuDrets(menu, false);
         AplicaDretsAMenu(parDrets, elements);
         copia(menu, elements);
         bool algunActiu = false;

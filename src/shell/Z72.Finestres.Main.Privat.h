@@ -1,5 +1,6 @@
 #pragma once
 // Inside of the framework main window, shared by its source files.
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Main.h"
 
 #include <QHash>
@@ -38,6 +39,9 @@ QColor Enfosqueix(const QColor& parColor, int parQuantitat);
 
 // The key picture of a button definition number ("BOTON" + two digits), drawn by code, 24 by 24.
 QPixmap ImatgeBoto(int parNumero);
+// The items of a menu as the rights model describes them (tag, caption, sub-items; separators
+// as "-"), with their current enabled state when parAmbEnabled.
+QList<tZ72ElementMenuDrets> ElementsMenuDrets(QMenu* parMenu, bool parAmbEnabled);
 // A key plate picture (width by height) and the panel background (200 by 1000).
 QPixmap ImatgePlaca(int parAmplada, int parAlcada);
 QPixmap FonsPanellFuncions(const QColor& parColorBarra, const QColor& parColorFons);

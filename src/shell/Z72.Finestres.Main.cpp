@@ -158,23 +158,6 @@ void TZ72MainF::Inicialitza()
     };
     OnObteImatgeBotoPrograma = [](int parNumero) { return mainf::ImatgeBoto(parNumero); };
     OnDonaMenuPrincipalDrets = [this] {
-        std::function<QList<tZ72ElementMenuDrets>(QMenu*)> elements = [&elements](QMenu* parMenu) {
-            QList<tZ72ElementMenuDrets> r;
-            for (QAction* a : parMenu->actions()) {
-                tZ72ElementMenuDrets e;
-                if (a->isSeparator()) {
-                    e.Caption = QStringLiteral("-");
-                } else {
-                    e.Tag = a->data().toInt();
-                    e.Caption = a->text();
-                    e.Enabled = a->isEnabled();
-                    if (a->menu())
-                        e.SubElements = elements(a->menu());
-                }
-                r.append(e);
-            }
-            return r;
-        };
         QList<tZ72ElementMenuDrets> r;
         for (QAction* menu : menuBar()->actions()) {
             if (!menu->menu() || !menu->isVisible())
@@ -182,7 +165,7 @@ void TZ72MainF::Inicialitza()
             tZ72ElementMenuDrets e;
             e.Tag = menu->data().toInt();
             e.Caption = menu->text();
-            e.SubElements = elements(menu->menu());
+            e.SubElements = mainf::ElementsMenuDrets(menu->menu(), true);
             r.append(e);
         }
         return r;
@@ -215,7 +198,13 @@ void TZ72MainF::Inicialitza()
         return e;
     });
     CarregaIconesiShortCuts(fCadenaIconesUsuari, this);
-    AplicaDrets(DretsAccesPrograma());
+    // Before the start-up has declared the operations the items wait, disabled, for the rights
+    // loaded at login.
+    if (DretsAccesPrograma().EstaDeclarat(1018))
+        AplicaDrets(DretsAccesPrograma());
+    else
+        for (QAction* menuAccio : menuBar()->actions())
+            menuAccio->setEnabled(false);
     RefrescaBarraEstat();
     RecolocaBarres();
 }

@@ -65,9 +65,14 @@ void EmpresaProva::TearDown()
     if (fPrefixMySQL.isEmpty())
         return;
     // Every database this test made on the server: the common one and any company.
-    context.TancaBDComu();
+    EsborraBasesMySQLDelPrefix(context, fPrefixMySQL);
+}
+
+void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& parPrefix)
+{
+    parContext.TancaBDComu();
     dal::Connection servidor;
-    PosaParametresConnexioMySQL(servidor, context.IPServidor, QString(), {});
+    PosaParametresConnexioMySQL(servidor, parContext.IPServidor, QString(), {});
     if (!servidor.Open())
         return;
     servidor.ExecSQL(QStringLiteral("SET SESSION lock_wait_timeout = 10"));
@@ -75,7 +80,7 @@ void EmpresaProva::TearDown()
     {
         dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
                                               "WHERE SCHEMA_NAME LIKE :P"));
-        q.SetParam(QStringLiteral("P"), fPrefixMySQL + QStringLiteral("Z72%"));
+        q.SetParam(QStringLiteral("P"), parPrefix + QStringLiteral("Z72%"));
         if (q.Open())
             for (; !q.Eof(); q.Next())
                 noms << q.Value(0).toString();

@@ -18,6 +18,10 @@ enum class Motor {
 
 std::string NomMotor(const ::testing::TestParamInfo<Motor>& info);
 
+// Drops every database of the MariaDB test server whose name begins with the test's prefix
+// (the common database and any company), for a context whose server text is "<prefix>#host".
+void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& parPrefix);
+
 // A temporary install root, the global state with the product's company tables and new-company
 // values, user "X", the common database open and one company (year 2026, number 0001) created
 // with every table, procedure and trigger and left open on the main thread's context.

@@ -1,6 +1,8 @@
 // Macros in the common table MACROS on every engine: recording a key macro through the keys
 // the user presses, storing, reading back and replaying it into a fresh edit; names and users
 // with quotes; insert or update decided in one transaction; storage failures reported.
+#include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Base.h"
@@ -17,8 +19,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <atomic>
@@ -28,24 +28,8 @@
 
 namespace {
 
-// Runs the event loop until cond holds or a few seconds pass; answers cond.
-template <class F>
-bool Espera(F cond, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return cond();
-}
-bool ActivaFinestra(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    return Espera([w] { return QApplication::activeWindow() == w; }, 5000);
-}
+using testsupport::Espera;
+using testsupport::ActivaFinestra;
 
 enum class Motor { FirebirdIncrustat, FirebirdServidor, MySQL };
 
@@ -129,25 +113,8 @@ protected:
         DesactivaTecladoMacros();
         if (context.ConnexioComu().Connected())
             context.ConnexioComu().ExecSQL(QStringLiteral("DELETE FROM MACROS"));
-        if (fPrefixMySQL.isEmpty())
-            return;
-        context.TancaBDComu();
-        dal::Connection servidor;
-        PosaParametresConnexioMySQL(servidor, context.IPServidor, QString(), {});
-        if (!servidor.Open())
-            return;
-        servidor.ExecSQL(QStringLiteral("SET SESSION lock_wait_timeout = 10"));
-        QStringList noms;
-        {
-            dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
-                                                  "WHERE SCHEMA_NAME LIKE :P"));
-            q.SetParam(QStringLiteral("P"), fPrefixMySQL + QStringLiteral("Z72%"));
-            if (q.Open())
-                for (; !q.Eof(); q.Next())
-                    noms << q.Value(0).toString();
-        }
-        for (const QString& nom : std::as_const(noms))
-            servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
+        if (!fPrefixMySQL.isEmpty())
+            empresaprova::EsborraBasesMySQLDelPrefix(context, fPrefixMySQL);
     }
 
     void Comu(const QString& sql, const QVariantMap& parametres = {})

@@ -1,6 +1,7 @@
 // The macro windows offscreen on a common database: the window-macros list (loading, deleting
 // one or several, creating a macro through the name dialog, the recording state) and the
 // programmable keys window.
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
@@ -19,25 +20,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Runs the event loop until cond holds or a few seconds pass; answers cond.
-template <class F>
-bool Espera(F cond, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return cond();
-}
+using testsupport::Espera;
 // A key pressed and released on a widget.
 void Clica(QWidget* w, int key, Qt::KeyboardModifiers mods)
 {
@@ -46,12 +34,7 @@ void Clica(QWidget* w, int key, Qt::KeyboardModifiers mods)
     QKeyEvent deixa(QEvent::KeyRelease, key, mods);
     QCoreApplication::sendEvent(w, &deixa);
 }
-bool ActivaFinestra(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    return Espera([w] { return QApplication::activeWindow() == w; }, 5000);
-}
+using testsupport::ActivaFinestra;
 
 class MacroFinestres : public ::testing::Test {
 protected:

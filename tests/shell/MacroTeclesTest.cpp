@@ -1,5 +1,6 @@
 // The macros' key table against the Linux input layer's key codes, texts turned into key events
 // and back, and texts typed into a focused line edit.
+#include "EsperaEvents.h"
 #include "TestSupport.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Macros.h"
@@ -8,8 +9,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <map>
@@ -17,24 +16,8 @@
 
 namespace {
 
-// Runs the event loop until cond holds or a few seconds pass; answers cond.
-template <class F>
-bool Espera(F cond, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return cond();
-}
-bool ActivaFinestra(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    return Espera([w] { return QApplication::activeWindow() == w; }, 5000);
-}
+using testsupport::Espera;
+using testsupport::ActivaFinestra;
 
 // KEY_* values of the kernel's input header.
 std::map<QString, int> CodisLinux()
