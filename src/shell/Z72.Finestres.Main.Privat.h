@@ -62,8 +62,22 @@ struct tEtiquetaBarra {
 }  // namespace mainf
 
 // The widgets and state of the main window.
+// Keys and wheel of the whole application as the main window wants them: Alt+wheel does not
+// leave the menu bar selected, Ctrl+F6 acts as F6 on the function keys, F10 does not open the
+// menu bar while it is the keyboard-macro key, Escape forgets closed windows.
+class tZ72FiltreAplicacio : public QObject {
+public:
+    explicit tZ72FiltreAplicacio(TZ72MainF* parPrincipal) : QObject(parPrincipal), fPrincipal(parPrincipal) {}
+    bool eventFilter(QObject* parObj, QEvent* e) override;
+
+private:
+    TZ72MainF* fPrincipal;
+    bool fRodaAmbAlt = false;
+};
+
 struct TZ72MainF::tPrivat {
     tZ72DadesDeThread* Principal = nullptr;
+    QObject* FiltreAplicacio = nullptr;  // owned by the window; removed from the application with it
     QWidget* Fons = nullptr;  // central widget holding the bar, the panel and the MDI area
     QMdiArea* AreaMDI = nullptr;
     QLabel* LogoFons = nullptr;

@@ -35,6 +35,8 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <utility>
 
 bool ProgramaAcabant = false;
 
@@ -197,6 +199,10 @@ void TZ72MainF::Inicialitza()
         e.amplePanellSeparador = d->PanelV1024Separador->isVisible() ? d->PanelV1024Separador->width() : -1;
         return e;
     });
+    if (qApp && !d->FiltreAplicacio) {
+        d->FiltreAplicacio = new tZ72FiltreAplicacio(this);
+        qApp->installEventFilter(d->FiltreAplicacio);
+    }
     CarregaIconesiShortCuts(fCadenaIconesUsuari, this);
     // Before the start-up has declared the operations the items wait, disabled, for the rights
     // loaded at login.
@@ -268,6 +274,73 @@ void TZ72MainF::resizeEvent(QResizeEvent* e)
             sub->show();
         }
     }
+}
+
+void TZ72MainF::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || ProgramaAcabant)
+        return;
+    // Maximising or restoring: the children wait hidden until the new layout is done, so they
+    // never show the sizes in between; the resize handler shows them again.
+    const Qt::WindowStates abans = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    if ((abans & Qt::WindowMaximized) == (windowState() & Qt::WindowMaximized))
+        return;
+    for (QMdiSubWindow* sub : d->AreaMDI->subWindowList()) {
+        if (sub->isVisible()) {
+            sub->setProperty("AmagadaPerRedimensio", true);
+            sub->hide();
+        }
+    }
+    // A state change that brings no resize must not leave them hidden.
+    QTimer::singleShot(0, this, [this] {
+        for (QMdiSubWindow* sub : d->AreaMDI->subWindowList()) {
+            if (sub->property("AmagadaPerRedimensio").toBool()) {
+                sub->setProperty("AmagadaPerRedimensio", false);
+                sub->show();
+            }
+        }
+    });
+}
+
+bool tZ72FiltreAplicacio::eventFilter(QObject* parObj, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Wheel:
+        if (static_cast<QWheelEvent*>(e)->modifiers() & Qt::AltModifier)
+            fRodaAmbAlt = true;
+        break;
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Alt) {
+            // Releasing Alt after turning the wheel does not select the menu bar.
+            const bool roda = std::exchange(fRodaAmbAlt, false);
+            if (roda && !k->isAutoRepeat())
+                return true;
+        }
+        if (k->key() == Qt::Key_F6 && (k->modifiers() & Qt::ControlModifier) && !k->isAutoRepeat()) {
+            // Ctrl+F6 acts as F6 on the function keys.
+            QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+            QCoreApplication::sendEvent(fPrincipal, &f6);
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape)
+            NetejaFinestresTancades();
+        if (k->key() == Qt::Key_F10 && qobject_cast<QMenuBar*>(parObj)) {
+            // F10 plays the key macro there: it does not open the menu bar.
+            tZ72SpeedButton* b = fPrincipal->BotoFuncio(10);
+            if (b && b->isVisible() && b->isEnabled() && DonaTag(b) == 1045)
+                return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QObject::eventFilter(parObj, e);
 }
 
 void TZ72MainF::keyPressEvent(QKeyEvent* e)

@@ -119,6 +119,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* parObj, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
     // Session changes from the status bar and the menu.
     void SeleccionaEmpresa();

@@ -11,6 +11,10 @@
 #include "Z72.Util.Geometry.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -465,4 +469,63 @@ TEST_F(MainF, MissatgesDeLaTaula)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(p1.isNull());
     EXPECT_TRUE(p2.isNull());
+}
+
+namespace {
+
+// Counts the Alt releases that reach a widget.
+class ComptaAlt : public QObject {
+public:
+    int Alliberaments = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt)
+            ++Alliberaments;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainF, TeclesDeLAplicacioIMaximitzar)
+{
+    auto* f = CreaFinestra();
+    QList<int> executades;
+    f->AfegeixOperacio(f->MenuPerTag(1003), 7001, [&](QObject*) { executades << 7001; });
+    f->Definicions = {{7001, 0, 20}};
+    TZ72MainF::CarregaIconesiShortCuts(QStringLiteral("000020000000000000"), f);
+    Mostra(f);
+    ASSERT_NE(f->BotoFuncio(6), nullptr);
+    f->BotoFuncio(6)->setEnabled(true);
+
+    // Ctrl+F6 released anywhere acts as F6 on the function keys.
+    QKeyEvent ctrlF6(QEvent::KeyRelease, Qt::Key_F6, Qt::ControlModifier);
+    QApplication::sendEvent(f->AreaMDI(), &ctrlF6);
+    EXPECT_EQ(executades, QList<int>{7001});
+
+    // Releasing Alt after Alt+wheel is eaten once; the next Alt release goes through.
+    ComptaAlt compta;
+    f->installEventFilter(&compta);
+    QWheelEvent roda(QPointF(5, 5), f->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::AltModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f, &roda);
+    QKeyEvent alt(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(f, &alt);
+    EXPECT_EQ(compta.Alliberaments, 0);
+    QApplication::sendEvent(f, &alt);
+    EXPECT_EQ(compta.Alliberaments, 1);
+    f->removeEventFilter(&compta);
+
+    // Maximising hides the children while the layout changes and shows them again.
+    auto* fill = f->AreaMDI()->addSubWindow(new QWidget);
+    fill->show();
+    f->showMaximized();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(fill->isVisible());
+    EXPECT_FALSE(fill->property("AmagadaPerRedimensio").toBool());
+    f->showNormal();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(fill->isVisible());
 }
