@@ -505,6 +505,21 @@ void TZ72MainF::ClicBotoInici()
 
 // ---- Rights ----
 
+void TZ72MainF::MarcaNoDisponibles()
+{
+    // Before any rights are loaded: the menus wait, and an item whose window is not there yet
+    // already says so.
+    for (auto it = d->Disponible.cbegin(); it != d->Disponible.cend(); ++it) {
+        if (!it.value()()) {
+            it.key()->setEnabled(false);
+            it.key()->setToolTip(NoDisponible);
+            it.key()->setStatusTip(NoDisponible);
+        }
+    }
+    for (QAction* menuAccio : menuBar()->actions())
+        menuAccio->setEnabled(false);
+}
+
 QList<tZ72ElementMenuDrets> mainf::ElementsMenuDrets(QMenu* parMenu, bool parAmbEnabled)
 {
     QList<tZ72ElementMenuDrets> r;

@@ -209,8 +209,7 @@ void TZ72MainF::Inicialitza()
     if (DretsAccesPrograma().EstaDeclarat(1018))
         AplicaDrets(DretsAccesPrograma());
     else
-        for (QAction* menuAccio : menuBar()->actions())
-            menuAccio->setEnabled(false);
+        MarcaNoDisponibles();
     RefrescaBarraEstat();
     RecolocaBarres();
 }

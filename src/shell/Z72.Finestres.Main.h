@@ -141,6 +141,8 @@ private:
     void CreaMenus();
     void CreaBarres();
     void AplicaDrets(const tZ72DretsAcces& parDrets);
+    // Before the operations are declared: menus wait disabled, items without a window say so.
+    void MarcaNoDisponibles();
     void SpeedButtonClick(int parTecla);
     void ObreAnyEmpresa(const QString& parAny);
     void RefrescaData();
