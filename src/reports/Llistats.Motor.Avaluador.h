@@ -1,0 +1,106 @@
+#pragma once
+// The report evaluator: the formula language with the report function library, the fields of a bound
+// query or pipe table as functions, application functions with an object of their own, typed variables,
+// and formulas compiled, evaluated and read back by number.
+#include "Llistats.Motor.Avaluador.QexParser.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QVariant>
+
+#include <vector>
+
+namespace dal {
+class Query;
+}
+class MemoryTable;
+struct tZ72Opcions;
+
+// Registers the report function library (rounding, dates, Spanish day and month names, text
+// functions) into a catalogue; a name already there raises the catalogue's duplicate error.
+void RegistraFuncionsInforme(TFunctionStringList& parFuncions);
+
+// Dates in formulas are day numbers, day 0 being 30 December 1899, the time of day as the fraction.
+double DiaANumero(const QDate& date);
+double DiaHoraANumero(const QDateTime& dateTime);
+// The date of a day number (its whole part; the fraction is the time of day).
+QDate NumeroADia(double value);
+
+class tLLAvaluador : public TQexParser {
+public:
+    explicit tLLAvaluador(QObject* AOwner = nullptr);
+    ~tLLAvaluador() override;
+
+    // Compiles a formula (qualified field references rewritten to the bound query's columns first);
+    // an identical text gives the number it had. Compilation errors propagate.
+    int Compila(const QString& parExpressio);
+    // Evaluates formula number parNumExpressio; a number out of range raises an error.
+    void Avalua(int parNumExpressio);
+    // The last value of that formula (double, qint32, bool or QString); it does not evaluate.
+    QVariant Resultat(int parNumExpressio) const;
+
+    // The bound query: its fields become functions of the current row. nullptr forgets it: the
+    // functions stay and answer their defaults from then on. The query is prepared when it is not.
+    dal::Query* QuerySQL() const { return fQuerySQL; }
+    void SetQuerySQL(dal::Query* parQuery);
+    // The bound pipe table, the same way (names that clash with functions get "_1", "_2", ...).
+    MemoryTable* TaulaPIPE() const { return fTaulaPIPE; }
+    void SetTaulaPIPE(MemoryTable* parTaula);
+
+    // The defaults of an application function's record: no optional arguments, never folded, not
+    // hidden, a real result, no callback.
+    static void FunctionRecordPredefinit(TFunctionRecord& parRecord);
+    // Registers an application function whose callback gets parObjecteReferencia back through
+    // DonaObjecteReferencia; a name already there raises the catalogue's error.
+    int AfegeixFuncio(const TFunctionRecord& parDefinicioFunctionRecord, void* parObjecteReferencia);
+    // Inside a function called by an evaluator: the object given when it was registered, or nullptr.
+    static void* DonaObjecteReferencia(void* const* parValues, int parHigh);
+    // The value of the first "key:value" item of a function's hidden parameter that starts with
+    // parTipusParametre ("ID_CAMPO:", "ID_OBJREF:", ...); empty when none.
+    static QString DonaParametreFn(const QString& parTipusParametre, void* const* parValues, int parHigh);
+
+    // Creates the variable, or sets it when it exists; a variable of another type raises
+    // "Invalid class typecast".
+    void AfegeixVariable(const QString& parNomVariable, qint32 parValor);
+    void AfegeixVariable(const QString& parNomVariable, double parValor);
+    void AfegeixVariable(const QString& parNomVariable, const QString& parValor);
+    void AfegeixVariable(const QString& parNomVariable, const char* parValor) {
+        AfegeixVariable(parNomVariable, QString::fromUtf8(parValor));
+    }
+    void AfegeixVariable(const QString& parNomVariable, bool parValor);
+
+    // Replaces option placeholders "[name]" from the option list in one pass: dates as 'yyyymmdd',
+    // numbers with "." as decimal separator, texts as hidden variables of this evaluator (so a quote
+    // or code in a value stays text); an unknown name, or a "[" without "]", disappears.
+    QString AdaptaExpressioSegonsOpcions(const QString& parExpressio, const tZ72Opcions& parOpcions);
+    // Rewrites alias.FIELD references into the bound query's column names.
+    QString AdaptaExpressioSegonsConsulta(const QString& parExpressio) const;
+
+    // What a field or object handle designates; the evaluator keeps them by number and never turns
+    // a number read from text back into an address.
+    struct EntradaRegistre {
+        const dal::Query* query = nullptr;  // a field of this query...
+        MemoryTable* taula = nullptr;       // ...or of this pipe table
+        int camp = -1;
+        int tipusCamp = 0;  // how the field is read (the evaluator's own kinds)
+        void* objecte = nullptr;  // an application function's object
+    };
+    // The entry of a handle in the evaluator that is evaluating on this thread, or nullptr.
+    static const EntradaRegistre* EntradaActual(qint64 parHandle);
+
+private:
+    int RegistraEntrada(const EntradaRegistre& entrada);
+    // Registers one field function; false when its type has none.
+    void RegistraCamp(const QString& nom, int tipusDada, const EntradaRegistre& entrada, bool comTaulaPIPE);
+    // Entries of a data set that is no longer bound resolve to nothing from now on.
+    void OblidaFontDades(const void* font);
+    template <class V, class T>
+    void PosaVariable(const QString& nom, const T& valor);
+
+    dal::Query* fQuerySQL = nullptr;
+    MemoryTable* fTaulaPIPE = nullptr;
+    std::vector<EntradaRegistre> fRegistre;  // handle n is entry n - 1
+    QHash<QString, QString> fVariablesOpcions;  // text value of a placeholder -> its hidden variable
+    int fComptadorVariablesOpcions = 0;
+};

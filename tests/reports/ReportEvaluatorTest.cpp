@@ -1,0 +1,227 @@
+// The report evaluator over live data: the fields of a company query and of a pipe table as
+// functions, application functions with their object, variables, and formulas by number.
+#include "EmpresaProva.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "Z72.Core.TaulesTemporals.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Opcions.h"
+
+#include <QDate>
+
+namespace {
+
+using empresaprova::EmpresaProva;
+
+QString Missatge(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const Exception& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+// Compiles, evaluates and reads back one formula.
+QVariant Calcula(tLLAvaluador& a, const QString& formula) {
+    const int n = a.Compila(formula);
+    a.Avalua(n);
+    return a.Resultat(n);
+}
+
+class ReportEvaluator : public EmpresaProva {
+protected:
+    void SetUp() override {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Executa(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_B_IMPO1,F_NOM_CLPR,F_STATUS) "
+                               "VALUES ('C','A',1,:D,100.25,'O''Brien',2)"),
+                {{"D", QDate(2019, 1, 3)}});
+        Executa(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_B_IMPO1,F_NOM_CLPR,F_STATUS) "
+                               "VALUES ('C','B',2,:D,-7.5,:N,2)"),
+                {{"D", QDate(2024, 2, 29)}, {"N", QString::fromUtf8("Núñez")}});
+    }
+};
+
+TEST_P(ReportEvaluator, FormulasReadTheCurrentRowOfALiveCompanyQuery) {
+    dal::Query q(Empresa(), QStringLiteral("SELECT f.F_SERIE, f.F_NUM_FAC, f.F_FECH_FAC, f.F_B_IMPO1, f.F_NOM_CLPR\r\n"
+                                           "FROM KDFAC as f ORDER BY f.F_NUM_FAC"));
+    tLLAvaluador a;
+    a.SetQuerySQL(&q);
+    ASSERT_EQ(a.QuerySQL(), &q);
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("NOMBRE"), QStringLiteral("O'Brien"));
+    const QStringList formules = {
+        "F_SERIE + '/' + Str(Int(F_NUM_FAC))",
+        "f.F_B_IMPO1 * 2",  // through the alias
+        "DtoS(F_FECH_FAC) + ' ' + Dia_Semana(F_FECH_FAC)",
+        "Upper(F_NOM_CLPR) + '|'",
+        a.AdaptaExpressioSegonsOpcions(QStringLiteral("F_NOM_CLPR = [NOMBRE]"), opcions),
+    };
+    std::vector<int> numeros;
+    for (const QString& f : formules) numeros.push_back(a.Compila(f));
+    const QList<QVariantList> esperat = {
+        {"A/1", 200.5, "20190103 Jueves", "O'BRIEN|", true},
+        {"B/2", -15.0, "20240229 Jueves", "NUÑEZ|", false},
+    };
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    for (const QVariantList& fila : esperat) {
+        ASSERT_FALSE(q.Eof());
+        for (size_t i = 0; i < numeros.size(); ++i) {
+            a.Avalua(numeros[i]);
+            EXPECT_EQ(a.Resultat(numeros[i]), fila[qsizetype(i)]) << formules[qsizetype(i)].toStdString();
+        }
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+    q.Close();
+
+    // A forgotten query leaves its functions in the catalogue, answering their defaults.
+    a.SetQuerySQL(nullptr);
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(Calcula(a, QStringLiteral("F_SERIE + '|'")), QVariant(QStringLiteral("|")));
+    EXPECT_EQ(Calcula(a, QStringLiteral("F_B_IMPO1 + 1")), QVariant(1.0));
+    q.Close();
+}
+
+TEST_P(ReportEvaluator, DuplicateFieldsAndAliases) {
+    dal::Query q(Empresa(), QStringLiteral("SELECT F_NUM_FAC, F_NUM_FAC + 10 AS F_NUM_FAC, F_NUM_FAC + 20 AS F_NUM_FAC, "
+                                           "F_SERIE FROM KDFAC f WHERE F_NUM_FAC = 2"));
+    tLLAvaluador a;
+    a.SetQuerySQL(&q);
+    EXPECT_GE(a.Functions().IndexOf(QStringLiteral("F_NUM_FAC_1")), 0);
+    EXPECT_LT(a.Functions().IndexOf(QStringLiteral("F_NUM_FAC_2")), 0);
+    // Without "as" the alias is not known: the reference stays as written and does not compile.
+    EXPECT_THROW(a.Compila(QStringLiteral("f.F_SERIE + 'x'")), EQexParserError);
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    EXPECT_EQ(Calcula(a, QStringLiteral("F_NUM_FAC + F_NUM_FAC_1")), QVariant(14.0));
+    q.Close();
+
+    dal::Query j(Empresa(), QStringLiteral("SELECT a.F_SERIE, a.F_B_IMPO1 FROM KDFAC as a JOIN KDLIN as l ON 1=0 "
+                                           "RIGHT JOIN KDFAC as b ON b.F_NUM_FAC = 1 WHERE a.F_NUM_FAC = 2"));
+    // References through an alias become column names; "aa." is no reference to alias "a", and the
+    // second occurrence of KDFAC ("b") has no column in the result, so its reference stays.
+    tLLAvaluador b;
+    b.SetQuerySQL(&j);
+    EXPECT_EQ(b.AdaptaExpressioSegonsConsulta(QStringLiteral("a.F_B_IMPO1+aa.F_B_IMPO1*A.f_serie+b.F_SERIE")),
+              QStringLiteral("F_B_IMPO1+aa.F_B_IMPO1*F_SERIE+b.F_SERIE"));
+}
+
+TEST(ReportEvaluatorWithoutData, PipeTableFieldsAvoidFunctionNames) {
+    tZ72DefTaula def;
+    def.Nom = QStringLiteral("PIPE");
+    def.TipusBaseDades = tZ72BD_Temporal;
+    def.DefCamps.Add(QStringLiteral("Round"), tNumeric, tcNormal, 9, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("Round_1"), tNumeric, tcNormal, 9, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("lower"), tCaracter, tcNormal, 10, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("IMPORTE"), tMoneda, tcNormal, 13, 2, d_Total);
+    def.DefCamps.Add(QStringLiteral("ACTIVO"), tBoolea, tcNormal, 1, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("NOMBRE"), tCaracter, tcNormal, 20, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("FECHA"), tData, tcNormal, 8, 0, d_Total);
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* pipe = CreaTaulaTemporal(local, def, false);
+    ASSERT_TRUE(pipe);
+    ASSERT_TRUE(pipe->Append());
+    pipe->SetValue(QStringLiteral("Round"), 4);
+    pipe->SetValue(QStringLiteral("Round_1"), 5);
+    pipe->SetValue(QStringLiteral("lower"), QStringLiteral("abc"));
+    pipe->SetValue(QStringLiteral("IMPORTE"), QVariant::fromValue(Money::fromUnits(12345)));
+    pipe->SetValue(QStringLiteral("ACTIVO"), false);
+    pipe->SetValue(QStringLiteral("NOMBRE"), QStringLiteral("Ana"));
+    pipe->SetValue(QStringLiteral("FECHA"), QDate(2019, 1, 3));
+    ASSERT_TRUE(pipe->Post());
+    ASSERT_TRUE(pipe->First());
+
+    tLLAvaluador a;
+    a.SetTaulaPIPE(pipe);
+    EXPECT_EQ(Calcula(a, QStringLiteral("Round_1 * 10 + Round_1_1")), QVariant(45));
+    EXPECT_EQ(Calcula(a, QStringLiteral("Round(IMPORTE, 0)")), QVariant(1.0));
+    EXPECT_EQ(Calcula(a, QStringLiteral("IMPORTE")), QVariant(1.2345));
+    EXPECT_EQ(Calcula(a, QStringLiteral("ACTIVO")), QVariant(false));
+    EXPECT_EQ(Calcula(a, QStringLiteral("NOMBRE + Str(Year(FECHA))")), QVariant(QStringLiteral("Ana2019")));
+    // "lower" differs from the library's Lower only in case: it gets no function of its own.
+    EXPECT_EQ(a.Functions().FunctionClass(a.Functions().IndexOf(QStringLiteral("lower")))->Name(), QStringLiteral("Lower"));
+
+    // Handles that designate nothing any more give the defaults: true, empty text, 0.
+    const int activo = a.Compila(QStringLiteral("ACTIVO"));
+    const int nom = a.Compila(QStringLiteral("NOMBRE"));
+    a.SetTaulaPIPE(nullptr);
+    a.Avalua(activo);
+    a.Avalua(nom);
+    EXPECT_EQ(a.Resultat(activo), QVariant(true));
+    EXPECT_EQ(a.Resultat(nom), QVariant(QString()));
+    EXPECT_EQ(Calcula(a, QStringLiteral("IMPORTE + 1")), QVariant(1.0));
+}
+
+struct Comptador {
+    double valor;
+};
+double ValorDelComptador(void* const* values, int high) {
+    auto* c = static_cast<Comptador*>(tLLAvaluador::DonaObjecteReferencia(values, high));
+    return c ? c->valor * *static_cast<const double*>(values[0]) : -1;
+}
+
+TEST(ReportEvaluatorWithoutData, ApplicationFunctionsGetTheirObjectBack) {
+    Comptador u{1.5}, v{10};
+    tLLAvaluador a;
+    TFunctionRecord r;
+    r.Prototype = QStringLiteral("#P#ID_OBJREF:1");  // whatever the caller gives is replaced
+    tLLAvaluador::FunctionRecordPredefinit(r);
+    r.InputDataTypes = {rdtDouble};
+    r.Function.R = ValorDelComptador;
+    r.Name = QStringLiteral("PerU");
+    a.AfegeixFuncio(r, &u);
+    r.Name = QStringLiteral("PerV");
+    a.AfegeixFuncio(r, &v);
+    EXPECT_EQ(Calcula(a, QStringLiteral("PerU(2) + PerV(3)")), QVariant(33.0));
+    EXPECT_THROW(a.AfegeixFuncio(r, &v), EQexParserError);
+    // A second evaluator's handles are its own.
+    tLLAvaluador b;
+    r.Name = QStringLiteral("PerU");
+    b.AfegeixFuncio(r, &v);
+    EXPECT_EQ(Calcula(b, QStringLiteral("PerU(2)")), QVariant(20.0));
+    EXPECT_EQ(Calcula(a, QStringLiteral("PerU(2)")), QVariant(3.0));
+
+    QString ocult = QStringLiteral("ID_OBJREF:7$ID_CAMPO:34");
+    void* valors[] = {&ocult};
+    EXPECT_EQ(tLLAvaluador::DonaParametreFn(QStringLiteral("ID_CAMPO:"), valors, 0), QStringLiteral("34"));
+    EXPECT_EQ(tLLAvaluador::DonaParametreFn(QStringLiteral("id_campo:"), valors, 0), QString());
+    void* buit[] = {nullptr};
+    EXPECT_EQ(tLLAvaluador::DonaParametreFn(QStringLiteral("ID_CAMPO:"), buit, 0), QString());
+    // Outside an evaluation a handle resolves to nothing.
+    EXPECT_EQ(tLLAvaluador::DonaObjecteReferencia(valors, 0), nullptr);
+}
+
+TEST(ReportEvaluatorWithoutData, NumbersVariablesAndPlaceholders) {
+    tLLAvaluador a;
+    const int n = a.Compila(QStringLiteral("1 + 1"));
+    EXPECT_EQ(a.Compila(QStringLiteral("1 + 1")), n);
+    EXPECT_EQ(Missatge([&] { a.Avalua(-1); }), QStringLiteral("tLLAvaluador.Avalua NºExpresión incorrecta : -1"));
+    EXPECT_EQ(Missatge([&] { a.Avalua(a.ExpressionCount()); }),
+              QStringLiteral("tLLAvaluador.Avalua NºExpresión incorrecta : %1").arg(a.ExpressionCount()));
+    EXPECT_EQ(Missatge([&] { a.Resultat(7); }), QStringLiteral("tLLAvaluador.Resultat NºExpresión incorrecta : 7"));
+
+    a.AfegeixVariable(QStringLiteral("TOTAL"), 1.5);
+    a.AfegeixVariable(QStringLiteral(" total "), 2.5);
+    EXPECT_EQ(Calcula(a, QStringLiteral("TOTAL * 2")), QVariant(5.0));
+    EXPECT_EQ(Missatge([&] { a.AfegeixVariable(QStringLiteral("TOTAL"), "x"); }), QStringLiteral("Invalid class typecast"));
+    a.AfegeixVariable(QStringLiteral("N"), qint32(4));
+    a.AfegeixVariable(QStringLiteral("B"), true);
+    a.AfegeixVariable(QStringLiteral("T"), "t");
+    EXPECT_EQ(Calcula(a, QStringLiteral("IIF(B, T + Str(N), '')")), QVariant(QStringLiteral("t4")));
+
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("FECHA"), QDate(2019, 1, 3));
+    o.fPosaValorOpcio(QStringLiteral("IMP"), 1.5);
+    o.fPosaValorOpcio(QStringLiteral("N"), 7);
+    o.fPosaValorOpcio(QStringLiteral("NOM"), QStringLiteral("O'Brien"));
+    o.fPosaValorOpcio(QStringLiteral("CODI"), QStringLiteral("x' + Str(1/0) + '[NOM]"));
+    EXPECT_EQ(a.AdaptaExpressioSegonsOpcions(QStringLiteral("[fecha] + [IMP] [NADA][N] [ x"), o),
+              QStringLiteral("'20190103' + 1.5 7  x"));
+    EXPECT_EQ(Calcula(a, a.AdaptaExpressioSegonsOpcions(QStringLiteral("[NOM] + '|' + [CODI] + '|' + [NOM]"), o)),
+              QVariant(QStringLiteral("O'Brien|x' + Str(1/0) + '[NOM]|O'Brien")));
+    EXPECT_EQ(Calcula(a, a.AdaptaExpressioSegonsOpcions(QStringLiteral("[IMP] * [N]"), o)), QVariant(10.5));
+}
+
+EMPRESA_PROVA_MOTORS(ReportEvaluator);
+
+}  // namespace
