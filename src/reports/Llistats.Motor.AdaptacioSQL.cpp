@@ -60,27 +60,8 @@ QString FormataValor(const QString& clau, const QVariant& valor, bool despresDeL
 }
 
 QString Substitueix(const QString& sql, const tZ72Opcions& opcions, QStringList& clausObertes) {
-    QString resultat;
-    resultat.reserve(sql.size() + sql.size() / 4);
-    qsizetype i = 0;
-    while (i < sql.size()) {
-        const qsizetype obert = sql.indexOf(u'[', i);
-        if (obert < 0) {
-            resultat += QStringView(sql).mid(i);
-            break;
-        }
-        resultat += QStringView(sql).mid(i, obert - i);
-        const qsizetype tancat = sql.indexOf(u']', obert + 1);
-        if (tancat < 0) {
-            // A "[" without "]" disappears, and so does every later one.
-            QString resta = sql.mid(obert + 1);
-            resta.remove(u'[');
-            resultat += resta;
-            break;
-        }
-        const QString clau = sql.mid(obert + 1, tancat - obert - 1);
-        i = tancat + 1;
-        if (!opcions.ExisteixOpcio(clau)) continue;
+    return ReemplacaMarcadors(sql, [&](const QString& clau, QString& resultat) {
+        if (!opcions.ExisteixOpcio(clau)) return;
         QString valor = FormataValor(clau, opcions.fBuscaValorOpcio(clau), resultat.endsWith(QLatin1String("LIKE ")),
                                      opcions, clausObertes);
         if (clau.compare(QLatin1String("expresion_condiciones"), Qt::CaseInsensitive) == 0) {
@@ -91,8 +72,7 @@ QString Substitueix(const QString& sql, const tZ72Opcions& opcions, QStringList&
             valor = u'(' + valor + u')';
         }
         resultat += valor;
-    }
-    return resultat;
+    });
 }
 
 bool EsDeIdentificador(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -146,6 +126,31 @@ void RedirigeixAnyAnterior(QString& sql, const QString& nom, const QString& taul
 }
 
 }  // namespace
+
+QString ReemplacaMarcadors(const QString& text,
+                           const std::function<void(const QString& clau, QString& resultat)>& afegeix) {
+    QString resultat;
+    resultat.reserve(text.size() + text.size() / 4);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype obert = text.indexOf(u'[', i);
+        if (obert < 0) {
+            resultat += QStringView(text).mid(i);
+            break;
+        }
+        resultat += QStringView(text).mid(i, obert - i);
+        const qsizetype tancat = text.indexOf(u']', obert + 1);
+        if (tancat < 0) {
+            QString resta = text.mid(obert + 1);
+            resta.remove(u'[');
+            resultat += resta;
+            break;
+        }
+        afegeix(text.mid(obert + 1, tancat - obert - 1), resultat);
+        i = tancat + 1;
+    }
+    return resultat;
+}
 
 QString AdaptaSQLSegonsOpcions(const QString& parSQL, const tZ72Opcions& parOpcions) {
     QStringList clausObertes;

@@ -4,8 +4,17 @@
 // state and need no report, so any part of the program may call them.
 #include <QString>
 
+#include <functional>
+
 struct tZ72Opcions;
 class tZ72DadesDeThread;
+
+// Walks the "[name]" placeholders of a text in one forward pass: the text between them is copied,
+// and for each placeholder `afegeix` is called with its name and the result so far, to append what
+// replaces it (nothing: the placeholder disappears). A "[" without "]" disappears, and so does every
+// later "["; inserted text is never scanned again.
+QString ReemplacaMarcadors(const QString& text,
+                           const std::function<void(const QString& clau, QString& resultat)>& afegeix);
 
 // Replaces "[name]" placeholders from the option list in one forward pass: dates as 'yyyy-mm-dd',
 // numbers with "." as decimal separator, texts quoted by the data layer (after "LIKE " a starts-with

@@ -1,5 +1,6 @@
 #include "Llistats.Motor.Avaluador.h"
 
+#include "Llistats.Motor.AdaptacioSQL.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Dates.h"
@@ -7,6 +8,8 @@
 #include "Z72.Util.Opcions.h"
 
 #include <QTime>
+
+#include <type_traits>
 
 namespace {
 
@@ -16,26 +19,19 @@ enum TipusLectura { lcText, lcTextFix, lcEnter, lcBoolea, lcReal };
 const QLatin1String ClauCamp("ID_CAMPO:");
 const QLatin1String ClauObjecte("ID_OBJREF:");
 
-// The evaluator evaluating on this thread: field and application functions resolve their handles in
-// its registry. Set for the length of Avalua (nested evaluations restore the outer one).
-thread_local const tLLAvaluador* tAvaluadorActual = nullptr;
+// The registry of the evaluator evaluating on this thread: field and application functions resolve
+// their handles in it. Set for the length of Avalua (a nested evaluation restores the outer one).
 thread_local const std::vector<tLLAvaluador::EntradaRegistre>* tRegistreActual = nullptr;
 
-class AvaluadorActual {
+class RegistreActual {
 public:
-    AvaluadorActual(const tLLAvaluador* avaluador, const std::vector<tLLAvaluador::EntradaRegistre>* registre)
-        : fAvaluador(tAvaluadorActual), fRegistre(tRegistreActual) {
-        tAvaluadorActual = avaluador;
+    explicit RegistreActual(const std::vector<tLLAvaluador::EntradaRegistre>* registre) : fAnterior(tRegistreActual) {
         tRegistreActual = registre;
     }
-    ~AvaluadorActual() {
-        tAvaluadorActual = fAvaluador;
-        tRegistreActual = fRegistre;
-    }
+    ~RegistreActual() { tRegistreActual = fAnterior; }
 
 private:
-    const tLLAvaluador* fAvaluador;
-    const std::vector<tLLAvaluador::EntradaRegistre>* fRegistre;
+    const std::vector<tLLAvaluador::EntradaRegistre>* fAnterior;
 };
 
 // The hidden parameter of a call: the text after "#P#" of the function's prototype, or null.
@@ -128,7 +124,7 @@ double CampReal(void* const* values, int high) {
     case QMetaType::QTime: return QTime(0, 0).msecsTo(v.toTime()) / 86400000.0;
     default: break;
     }
-    if (v.canConvert<Money>() && v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
     return v.toDouble();
 }
 
@@ -174,7 +170,7 @@ int tLLAvaluador::Compila(const QString& parExpressio) {
 
 void tLLAvaluador::Avalua(int parNumExpressio) {
     if (parNumExpressio < 0 || parNumExpressio >= ExpressionCount()) ErrorNumero("Avalua", parNumExpressio);
-    AvaluadorActual actual(this, &fRegistre);
+    RegistreActual actual(&fRegistre);
     GetExpressions(parNumExpressio)->Evaluate();
 }
 
@@ -248,35 +244,34 @@ void tLLAvaluador::RegistraCamp(const QString& nom, int tipusDada, const Entrada
     }
 }
 
+template <class DataSet>
+void tLLAvaluador::RegistraCamps(DataSet* dataSet, bool comTaulaPIPE) {
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const dal::FieldInfo& f = dataSet->Field(i);
+        EntradaRegistre e;
+        TQexDataType tipus = rdtDouble;
+        if (!TipusDeCamp(f.type, comTaulaPIPE, e.tipusCamp, tipus)) continue;
+        if constexpr (std::is_same_v<DataSet, dal::Query>)
+            e.query = dataSet;
+        else
+            e.taula = dataSet;
+        e.camp = i;
+        RegistraCamp(f.name, tipus, e, comTaulaPIPE);
+    }
+}
+
 void tLLAvaluador::SetQuerySQL(dal::Query* parQuery) {
     OblidaFontDades(fQuerySQL);
     fQuerySQL = parQuery;
     if (parQuery == nullptr) return;
     if (!parQuery->Prepared()) parQuery->Prepare();
-    for (int i = 0; i < parQuery->FieldCount(); ++i) {
-        const dal::FieldInfo& f = parQuery->Field(i);
-        EntradaRegistre e;
-        TQexDataType tipus = rdtDouble;
-        if (!TipusDeCamp(f.type, false, e.tipusCamp, tipus)) continue;
-        e.query = parQuery;
-        e.camp = i;
-        RegistraCamp(f.name, tipus, e, false);
-    }
+    RegistraCamps(parQuery, false);
 }
 
 void tLLAvaluador::SetTaulaPIPE(MemoryTable* parTaula) {
     OblidaFontDades(fTaulaPIPE);
     fTaulaPIPE = parTaula;
-    if (parTaula == nullptr) return;
-    for (int i = 0; i < parTaula->FieldCount(); ++i) {
-        const dal::FieldInfo& f = parTaula->Field(i);
-        EntradaRegistre e;
-        TQexDataType tipus = rdtDouble;
-        if (!TipusDeCamp(f.type, true, e.tipusCamp, tipus)) continue;
-        e.taula = parTaula;
-        e.camp = i;
-        RegistraCamp(f.name, tipus, e, true);
-    }
+    if (parTaula != nullptr) RegistraCamps(parTaula, true);
 }
 
 void tLLAvaluador::FunctionRecordPredefinit(TFunctionRecord& parRecord) {
@@ -339,56 +334,28 @@ void tLLAvaluador::AfegeixVariable(const QString& parNomVariable, bool parValor)
 }
 
 QString tLLAvaluador::AdaptaExpressioSegonsOpcions(const QString& parExpressio, const tZ72Opcions& parOpcions) {
-    QString resultat;
-    qsizetype i = 0;
-    while (i < parExpressio.size()) {
-        const qsizetype obert = parExpressio.indexOf(u'[', i);
-        if (obert < 0) {
-            resultat += QStringView(parExpressio).mid(i);
-            break;
-        }
-        resultat += QStringView(parExpressio).mid(i, obert - i);
-        const qsizetype tancat = parExpressio.indexOf(u']', obert + 1);
-        if (tancat < 0) {
-            // A "[" without "]" disappears; so does every later one.
-            QString resta = parExpressio.mid(obert + 1);
-            resta.remove(u'[');
-            resultat += resta;
-            break;
-        }
-        const QString nom = parExpressio.mid(obert + 1, tancat - obert - 1);
-        i = tancat + 1;
-        if (!parOpcions.ExisteixOpcio(nom)) continue;
+    return ReemplacaMarcadors(parExpressio, [&](const QString& nom, QString& resultat) {
+        if (!parOpcions.ExisteixOpcio(nom)) return;
         const QVariant valor = parOpcions.fBuscaValorOpcio(nom);
         switch (valor.metaType().id()) {
-        case QMetaType::QDate:
-            resultat += u'\'' + FormataDataAAAAMMDD(valor.toDate()) + u'\'';
-            continue;
-        case QMetaType::QDateTime:
-            resultat += u'\'' + FormataDataAAAAMMDD(valor.toDateTime().date()) + u'\'';
-            continue;
+        case QMetaType::QDate: resultat += u'\'' + FormataDataAAAAMMDD(valor.toDate()) + u'\''; return;
+        case QMetaType::QDateTime: resultat += u'\'' + FormataDataAAAAMMDD(valor.toDateTime().date()) + u'\''; return;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
-        case QMetaType::UShort:
-            resultat += valor.toString();
-            continue;
+        case QMetaType::UShort: resultat += valor.toString(); return;
         case QMetaType::Double:
-        case QMetaType::Float:
-            resultat += QexRealText(valor.toDouble());
-            continue;
-        case QMetaType::Bool:
-            resultat += valor.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            continue;
+        case QMetaType::Float: resultat += QexRealText(valor.toDouble()); return;
+        case QMetaType::Bool: resultat += valor.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); return;
         default: break;
         }
         if (valor.metaType() == QMetaType::fromType<Money>()) {
             resultat += QexRealText(valor.value<Money>().toDouble());
-            continue;
+            return;
         }
-        if (!valor.isValid() || EsVariantNull(valor)) continue;
+        if (!valor.isValid() || EsVariantNull(valor)) return;
         // Text goes in as a variable of its own: the language has no escape for a quote.
         const QString text = valor.toString();
         QString variable = fVariablesOpcions.value(text);
@@ -400,8 +367,7 @@ QString tLLAvaluador::AdaptaExpressioSegonsOpcions(const QString& parExpressio, 
             fVariablesOpcions.insert(text, variable);
         }
         resultat += variable;
-    }
-    return resultat;
+    });
 }
 
 QString tLLAvaluador::AdaptaExpressioSegonsConsulta(const QString& parExpressio) const {

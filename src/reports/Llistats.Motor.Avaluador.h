@@ -93,6 +93,9 @@ private:
     int RegistraEntrada(const EntradaRegistre& entrada);
     // Registers one field function; false when its type has none.
     void RegistraCamp(const QString& nom, int tipusDada, const EntradaRegistre& entrada, bool comTaulaPIPE);
+    // Registers the fields of a query or pipe table.
+    template <class DataSet>
+    void RegistraCamps(DataSet* dataSet, bool comTaulaPIPE);
     // Entries of a data set that is no longer bound resolve to nothing from now on.
     void OblidaFontDades(const void* font);
     template <class V, class T>
