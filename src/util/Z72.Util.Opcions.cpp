@@ -2,9 +2,10 @@
 
 namespace {
 
+// Without making lower-case copies: report SQL looks up every placeholder here.
 bool sameName(const QString& a, const QString& b)
 {
-    return a.toLower() == b.toLower();
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
