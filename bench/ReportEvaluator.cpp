@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,7 +87,9 @@ Base& TheBase() {
     return b;
 }
 
-void BM_FetchOnly(benchmark::State& state) {
+// Runs the rows through `perRow` (given the open query) once per iteration, timed as `phase`.
+template <class Prepare, class PerRow>
+void RunOverRows(benchmark::State& state, const char* phase, Prepare prepare, PerRow perRow) {
     Base& b = TheBase();
     if (!b.ok) {
         state.SkipWithError("database not created");
@@ -95,42 +98,46 @@ void BM_FetchOnly(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         dal::Query q(b.c, QString::fromLatin1(kSelect));
+        auto context = prepare(q);
         q.Open();
         qint64 check = 0;
-        for (; !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i) check += q.Value(i).isValid();
+        for (; !q.Eof(); q.Next()) check += perRow(q, *context);
         benchmark::DoNotOptimize(check);
-        Record("fetch", std::chrono::steady_clock::now() - t0);
+        Record(phase, std::chrono::steady_clock::now() - t0);
     }
     b.c.Commit();
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void BM_FetchOnly(benchmark::State& state) {
+    RunOverRows(
+        state, "fetch", [](dal::Query&) { return std::make_unique<int>(0); },
+        [](dal::Query& q, int&) {
+            qint64 n = 0;
+            for (int i = 0; i < q.FieldCount(); ++i) n += q.Value(i).isValid();
+            return n;
+        });
+}
+
+// The evaluator and the numbers of its formulas, compiled before the rows are read.
+struct Evaluation {
+    tLLAvaluador a;
+    std::vector<int> numbers;
+};
+
 void BM_FetchAndEvaluate(benchmark::State& state) {
-    Base& b = TheBase();
-    if (!b.ok) {
-        state.SkipWithError("database not created");
-        return;
-    }
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        dal::Query q(b.c, QString::fromLatin1(kSelect));
-        tLLAvaluador a;
-        a.SetQuerySQL(&q);
-        std::vector<int> numbers;
-        for (const char* f : kFormulas) numbers.push_back(a.Compila(QString::fromLatin1(f)));
-        q.Open();
-        qint64 check = 0;
-        for (; !q.Eof(); q.Next())
-            for (int n : numbers) {
-                a.Avalua(n);
-                ++check;
-            }
-        benchmark::DoNotOptimize(check);
-        Record("evaluate", std::chrono::steady_clock::now() - t0);
-    }
-    b.c.Commit();
-    state.SetItemsProcessed(state.iterations() * kRows);
+    RunOverRows(
+        state, "evaluate",
+        [](dal::Query& q) {
+            auto e = std::make_unique<Evaluation>();
+            e->a.SetQuerySQL(&q);
+            for (const char* f : kFormulas) e->numbers.push_back(e->a.Compila(QString::fromLatin1(f)));
+            return e;
+        },
+        [](dal::Query&, Evaluation& e) {
+            for (int n : e.numbers) e.a.Avalua(n);
+            return qint64(e.numbers.size());
+        });
 }
 
 // A 10 KB statement with 50 placeholders of every kind, and its options.
