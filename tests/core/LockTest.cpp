@@ -245,43 +245,41 @@ TEST_P(Bloquejos, KilledHolderFreesTheLock)
 TEST_P(Bloquejos, ASignalClosesTheWorkstationNormallyAndASecondEndsItAtOnce)
 {
     const bool incrustat = GetParam() == Motor::FirebirdIncrustat;
-    for (const int senyal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(senyal);
-        // The embedded engine serves one process at a time: this one steps aside meanwhile.
+    // A workstation holding id, sent one signal; it has started its close when this returns.
+    // The embedded engine serves one process at a time: this one steps aside meanwhile.
+    auto senyala = [&](const char* id, const char* mode, int senyal) -> QProcess* {
         if (incrustat) {
             context.TancaBDEmpresa();
             context.TancaBDComu();
         }
-        QProcess* a = ObreEstacio("cap=15", "A", "1");
-        ASSERT_EQ(Resposta(a), "PRES");
-        ASSERT_EQ(::kill(pid_t(a->processId()), senyal), 0);
-        EXPECT_EQ(Resposta(a), QStringLiteral("TANCANT %1").arg(senyal));
+        QProcess* p = ObreEstacio(id, "A", mode);
+        EXPECT_EQ(Resposta(p), "PRES");
+        EXPECT_EQ(::kill(pid_t(p->processId()), senyal), 0);
+        EXPECT_EQ(Resposta(p), QStringLiteral("TANCANT %1").arg(senyal));
+        return p;
+    };
+    auto acaba = [&](QProcess* p) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        if (incrustat) {
+            EXPECT_TRUE(ObraEmpresa(*glob, GetParam(), ip));
+        }
+    };
+    for (const int senyal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(senyal);
+        QProcess* a = senyala("cap=15", "1", senyal);
         EXPECT_EQ(Resposta(a), "TANCAT");
-        ASSERT_TRUE(a->waitForFinished(60000));
+        acaba(a);
         EXPECT_EQ(a->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(a->exitCode(), 0);
-        if (incrustat) {
-            ASSERT_TRUE(ObraEmpresa(*glob, GetParam(), ip));
-        }
         tZ72BDLock lock;
         EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "");
         EXPECT_TRUE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "B"));
     }
 
-    if (incrustat) {
-        context.TancaBDEmpresa();
-        context.TancaBDComu();
-    }
-    QProcess* b = ObreEstacio("cap=16", "A", "2");
-    ASSERT_EQ(Resposta(b), "PRES");
-    ASSERT_EQ(::kill(pid_t(b->processId()), SIGTERM), 0);
-    EXPECT_EQ(Resposta(b), QStringLiteral("TANCANT %1").arg(SIGTERM));
-    ASSERT_EQ(::kill(pid_t(b->processId()), SIGTERM), 0);
-    ASSERT_TRUE(b->waitForFinished(60000));
+    QProcess* b = senyala("cap=16", "2", SIGTERM);
+    EXPECT_EQ(::kill(pid_t(b->processId()), SIGTERM), 0);
+    acaba(b);
     EXPECT_EQ(b->exitStatus(), QProcess::CrashExit);
-    if (incrustat) {
-        ASSERT_TRUE(ObraEmpresa(*glob, GetParam(), ip));
-    }
 }
 
 TEST_P(Bloquejos, HoldingObjectRefusesAnyOtherAcquisition)
