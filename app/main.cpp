@@ -9,6 +9,7 @@
 #include "Z72.Defs.DretsAccesFinestres.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
@@ -213,6 +214,9 @@ int main(int argc, char** argv)
                                                                               : QStringLiteral("Predeterminado"));
                 finestra.RefrescaBarraEstat();
                 finestra.show();
+                // SIGTERM, SIGINT and SIGHUP close the main window the normal way: open windows
+                // are asked, locks released and the company closed before the loop ends.
+                tZ72SenyalsTancament senyals([&finestra](int) { finestra.close(); });
                 codiSortida = app.exec();
             } else {
                 codiSortida = r.CodiSortida;

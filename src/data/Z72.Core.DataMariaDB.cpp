@@ -943,11 +943,13 @@ private:
             return true;
         }
         case QMetaType::QDateTime: {
+            // The wall-clock value as written: a local time inside a daylight-saving gap is
+            // no valid instant for QDateTime, yet it is a valid value of a DATETIME column.
             const QDateTime dt = v.toDateTime();
-            if (!dt.isValid())
-                break;
             const QDate d = dt.date();
             const QTime t = dt.time();
+            if (!d.isValid() || !t.isValid())
+                break;
             s.t.year = unsigned(d.year());
             s.t.month = unsigned(d.month());
             s.t.day = unsigned(d.day());

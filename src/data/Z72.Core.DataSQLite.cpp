@@ -139,7 +139,7 @@ QDateTime ParseTimestamp(const QString& t)
     const QTime time = t.size() > 11 ? ParseTime(t.mid(11)) : QTime(0, 0);
     if (!date.isValid())
         return QDateTime();
-    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
+    return LocalDateTime(date, time.isValid() ? time : QTime(0, 0));
 }
 
 class SqliteTransaction : public BackendTransaction {

@@ -473,6 +473,9 @@ void TZ72MainF::SpeedButtonMouseDown(int parTecla)
                            "No se ha podido guardar la configuración de las teclas del usuario.")),
                        mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
     NetejaFinestresTancades();
+    // An open terminal-settings window showing this user's row shows the new keys too.
+    if (MantTerminalMFF)
+        MantTerminalMFF->RepIconesUsuariActiu(fCadenaIconesUsuari);
 }
 
 void TZ72MainF::ClicBotoInici()

@@ -226,6 +226,52 @@ void inform(int textId)
     MostraInformacio(DonaTextIdioma(textId), DonaTextIdioma(100));
 }
 
+// The length of an IBAN by its country code (ISO 13616 registry); 0 for a country without IBANs.
+int ibanLength(const QString& country)
+{
+    static const struct {
+        char code[3];
+        int length;
+    } kLengths[] = {
+        {"AD", 24}, {"AE", 23}, {"AL", 28}, {"AT", 20}, {"AZ", 28}, {"BA", 20}, {"BE", 16},
+        {"BG", 22}, {"BH", 22}, {"BI", 27}, {"BR", 29}, {"BY", 28}, {"CH", 21}, {"CR", 22},
+        {"CY", 28}, {"CZ", 24}, {"DE", 22}, {"DJ", 27}, {"DK", 18}, {"DO", 28}, {"EE", 20},
+        {"EG", 29}, {"ES", 24}, {"FI", 18}, {"FK", 18}, {"FO", 18}, {"FR", 27}, {"GB", 22},
+        {"GE", 22}, {"GI", 23}, {"GL", 18}, {"GR", 27}, {"GT", 28}, {"HR", 21}, {"HU", 28},
+        {"IE", 22}, {"IL", 23}, {"IQ", 23}, {"IS", 26}, {"IT", 27}, {"JO", 30}, {"KW", 30},
+        {"KZ", 20}, {"LB", 28}, {"LC", 32}, {"LI", 21}, {"LT", 20}, {"LU", 20}, {"LV", 21},
+        {"LY", 25}, {"MC", 27}, {"MD", 24}, {"ME", 22}, {"MK", 19}, {"MN", 20}, {"MR", 27},
+        {"MT", 31}, {"MU", 30}, {"NI", 28}, {"NL", 18}, {"NO", 15}, {"OM", 23}, {"PK", 24},
+        {"PL", 28}, {"PS", 29}, {"PT", 25}, {"QA", 29}, {"RO", 24}, {"RS", 22}, {"RU", 33},
+        {"SA", 24}, {"SC", 31}, {"SD", 18}, {"SE", 24}, {"SI", 19}, {"SK", 24}, {"SM", 27},
+        {"SO", 23}, {"ST", 25}, {"SV", 28}, {"TL", 23}, {"TN", 24}, {"TR", 26}, {"UA", 29},
+        {"VA", 22}, {"VG", 24}, {"XK", 20}, {"YE", 30},
+    };
+    for (const auto& entry : kLengths) {
+        if (country == QLatin1String(entry.code))
+            return entry.length;
+    }
+    return 0;
+}
+
+// The ISO 7064 MOD 97-10 remainder of an upper-case IBAN read from its fifth character round
+// to its fourth, letters counting 10 to 35; -1 when a character is neither digit nor letter.
+int ibanRemainder(const QString& iban)
+{
+    const QString rearranged = iban.mid(4) + iban.left(4);
+    int remainder = 0;
+    for (QChar c : rearranged) {
+        if (isDigit(c)) {
+            remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
+        } else if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            remainder = (remainder * 100 + (c.unicode() - 'A' + 10)) % 97;
+        } else {
+            return -1;
+        }
+    }
+    return remainder;
+}
+
 // A correction question: its opening text, an optional value and the common ending.
 QString correctionQuestion(int textId, const QString& value = QString())
 {
@@ -386,6 +432,43 @@ bool ValidaCompteCCC(QString& account, bool tellWhenRight)
     return false;
 }
 
+namespace {
+
+// A foreign IBAN: its country's length and its check digits. It is left as typed unless the
+// user accepts corrected check digits.
+bool validaIBANEstranger(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired)
+{
+    const QString upper = iban.toUpper();
+    const int length = ibanLength(upper.left(2));
+    if (upper.size() != length) {
+        if (length != 0 && !lengthRequired)
+            return true;
+        if (ask)
+            MostraInformacio(length == 0 ? DonaTextIdioma(6032)
+                                         : DonaTextIdioma(6035).arg(length),
+                             DonaTextIdioma(100));
+        return false;
+    }
+    const int remainder = ibanRemainder(upper);
+    if (remainder == 1) {
+        if (tellWhenRight)
+            inform(6029);
+        return true;
+    }
+    if (!ask)
+        return false;
+    if (remainder < 0 || !isDigit(upper.at(2)) || !isDigit(upper.at(3)))
+        return !askYes(correctionQuestion(6032));
+    const int expected = 98 - ibanRemainder(upper.left(2) + QStringLiteral("00") + upper.mid(4));
+    const QString start = upper.left(2) + QString::number(expected).rightJustified(2, QLatin1Char('0'));
+    if (!askYes(correctionQuestion(6030, start)))
+        return true;
+    iban = start + upper.mid(4);
+    return false;
+}
+
+}  // namespace
+
 bool ValidaIBAN(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired)
 {
     if (TreuEspais(iban).isEmpty())
@@ -393,7 +476,7 @@ bool ValidaIBAN(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired
     if (iban.size() >= 2 && iban.left(2).toUpper() == QLatin1String("ES")) {
         iban = iban.toUpper();
     } else if (iban.size() >= 15 && isAsciiLetter(iban.at(0)) && isAsciiLetter(iban.at(1))) {
-        return true;  // a foreign IBAN is not checked
+        return validaIBANEstranger(iban, ask, tellWhenRight, lengthRequired);
     }
 
     if (iban.size() != 24) {
@@ -441,7 +524,12 @@ bool ValidaCompteOIBAN(QString& text, bool& spanish, bool lengthRequired)
     if (t.size() >= 15 && isAsciiLetter(t.at(0)) && isAsciiLetter(t.at(1)) &&
         t.left(2).toUpper() != QLatin1String("ES")) {
         spanish = false;
-        return true;  // left exactly as given
+        // Left exactly as given unless the user accepts corrected check digits.
+        QString iban = t;
+        const bool result = validaIBANEstranger(iban, true, false, lengthRequired);
+        if (iban != t)
+            text = iban;
+        return result;
     }
 
     QString iban = t;

@@ -37,11 +37,12 @@ QString DonaNomBancDeBIC(const QString& bic, bool shortName);
 // --- Interactive checks ----------------------------------------------------------------------
 // A 20-digit Spanish account; "**" as control digits has them offered and filled in.
 bool ValidaCompteCCC(QString& account, bool tellWhenRight);
-// A Spanish IBAN (foreign IBANs of 15 or more characters pass unchecked). With |ask| unset
-// nothing is shown and nothing is corrected.
+// An IBAN: a Spanish one with its account's control digits; a foreign one (15 or more
+// characters, two letters first) with its country's length and its MOD 97 check digits.
+// With |ask| unset nothing is shown and nothing is corrected.
 bool ValidaIBAN(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired);
 // An account or an IBAN: a valid 20-digit account leaves as its Spanish IBAN; |spanish|
-// turns false for a foreign IBAN, which is left as given.
+// turns false for a foreign IBAN, which is left as given unless its check digits are corrected.
 bool ValidaCompteOIBAN(QString& text, bool& spanish, bool lengthRequired);
 // Whether a BIC agrees with the bank code of the account (branch suffixes are ignored).
 bool ComprovaBICCompte(const QString& bankCode, QString& bic, bool tellWhenRight);

@@ -260,7 +260,10 @@ int DiesDelMes(int month, int year)
 void NormalitzaDataCurta(QString& text)
 {
     normaliseDayAndMonth(text, QStringLiteral("  /  /  "), 8);
-    padPartWithZero(text, 6);
+    // The year is only padded where it sits in its fixed position, after the second slash;
+    // "1/2/19" keeps its "19" rather than becoming a three-digit year.
+    if (text.at(5) == u'/')
+        padPartWithZero(text, 6);
     if (text.size() == 10)
         text = text.left(6) + text.mid(8, 2);
 }
@@ -270,7 +273,7 @@ void NormalitzaDataLlarga(QString& text)
     normaliseDayAndMonth(text, QStringLiteral("  /  /    "), 10);
     const QString year = TreuEspais(text.mid(6, 4));
     static const QString centuries[] = {QString(), QStringLiteral("200"), QStringLiteral("20"), QStringLiteral("2")};
-    if (year.size() >= 1 && year.size() <= 3)
+    if (text.at(5) == u'/' && year.size() >= 1 && year.size() <= 3)
         text = text.left(6) + centuries[year.size()] + year + text.mid(10);
 }
 

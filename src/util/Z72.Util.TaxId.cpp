@@ -4,6 +4,7 @@
 #include "Z72.Util.ReferenceData.h"
 #include "Z72.Util.Text.h"
 
+#include <QDate>
 #include <QStringList>
 #include <initializer_list>
 
@@ -158,23 +159,52 @@ VatCheck ruleAT(const QString& n)
     return r;
 }
 
+// The ISO 7064 MOD 97-10 remainder of a text of digits and upper-case letters (A = 10 ... Z = 35).
+int mod97(const QString& text)
+{
+    int remainder = 0;
+    for (QChar c : text) {
+        if (isDigit(c))
+            remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
+        else
+            remainder = (remainder * 100 + (c.unicode() - 'A' + 10)) % 97;
+    }
+    return remainder;
+}
+
+// Enterprise numbers have ten digits and begin with 0 or 1.
 VatCheck ruleBE(const QString& n)
 {
-    if (n.size() < 8 || n.size() > 10 || !digitsAt(n, 1, 8) || digitAt(n, 2) < 2)
+    if (n.size() < 8 || n.size() > 10 || !digitsAt(n, 1, 8) || digitAt(n, 1) > 1 || allZero(n, 1, 8))
         return validIf(false);
     return compareCheck(n, 8, twoDigits(97 - numberAt(n, 1, 8) % 97));
 }
 
+// Nine digits for a company (its check digit offered as a correction); ten for a person's
+// civil number (a birth date inside), a foreigner's number or another body's number.
 VatCheck ruleBG(const QString& n)
 {
-    if ((n.size() != 9 && n.size() != 10) || !digitsAt(n, 1, 9))
+    if (n.size() == 9) {
+        if (!digitsAt(n, 1, 9))
+            return validIf(false);
+        int r = weightedSum(n, 1, {1, 2, 3, 4, 5, 6, 7, 8}) % 11;
+        if (r == 10)
+            r = weightedSum(n, 1, {3, 4, 5, 6, 7, 8, 9, 10}) % 11;
+        return compareCheck(n, 8, digitText(r % 10));
+    }
+    if (n.size() != 10 || !digitsAt(n, 1, 10))
         return validIf(false);
-    if ((digitAt(n, 1) == 2 || digitAt(n, 1) == 3) && n.mid(1, 2) != QLatin1String("22"))
-        return validIf(false);
-    const int r = weightedSum(n, 1, {4, 3, 2, 7, 6, 5, 4, 3, 2}) % 11;
-    if (r == 1)
-        return validIf(false);
-    return compareCheck(n, 9, digitText(r == 0 ? 0 : 11 - r));
+    const int last = digitAt(n, 10);
+    const int month = numberAt(n, 3, 4);
+    const int birthMonth = month > 40 ? month - 40 : month > 20 ? month - 20 : month;
+    const int birthYear = month > 40 ? 2000 : month > 20 ? 1800 : 1900;
+    const bool person =
+        validMonth(birthMonth, false) &&
+        QDate::isValid(birthYear + numberAt(n, 1, 2), birthMonth, numberAt(n, 5, 6)) &&
+        weightedSum(n, 1, {2, 4, 8, 5, 10, 9, 7, 3, 6}) % 11 % 10 == last;
+    const bool foreigner = weightedSum(n, 1, {21, 19, 17, 13, 11, 9, 7, 3, 1}) % 10 == last;
+    const bool other = (11 - weightedSum(n, 1, {4, 3, 2, 7, 6, 5, 4, 3, 2}) % 11) % 11 == last;
+    return validIf(person || foreigner || other);
 }
 
 VatCheck ruleCY(const QString& n)
@@ -267,19 +297,12 @@ VatCheck ruleFI(const QString& n)
     return compareCheck(n, 7, digitText(r == 0 ? 0 : 11 - r));
 }
 
-// Value of a character of a French key with a letter; -1 when it may not stand there.
+// Value of a character of a French key with a letter: its place in the key alphabet of digits
+// and letters without I and O; -1 when it may not stand there.
 int frenchKeyValue(QChar c)
 {
-    const ushort u = c.unicode();
-    if (isDigit(c))
-        return u - '0';
-    if (u >= 'A' && u <= 'H')
-        return u - 55;
-    if (u >= 'J' && u <= 'N')
-        return u - 47;
-    if (u >= 'P' && u <= 'Z')
-        return u - 42;
-    return -1;
+    static const QString kAlphabet = QStringLiteral("0123456789ABCDEFGHJKLMNPQRSTUVWXYZ");
+    return int(kAlphabet.indexOf(c));
 }
 
 VatCheck ruleFR(const QString& n)
@@ -300,7 +323,7 @@ VatCheck ruleFR(const QString& n)
     // Keys with a letter: no correction is offered.
     const int x = frenchKeyValue(n.at(0));
     const int y = frenchKeyValue(n.at(1));
-    if (x < 0 || y < 0 || (isDigit(n.at(0)) == isDigit(n.at(1))))
+    if (x < 0 || y < 0)
         return validIf(false);
     const int s = x < 10 ? 24 * x + y - 10 : 34 * x + y - 100;
     return validIf(s % 11 == int((number + s / 11 + 1) % 11));
@@ -321,20 +344,13 @@ VatCheck ruleGB(const QString& n)
         return validIf((n.startsWith(QLatin1String("GD")) && number < 500) ||
                        (n.startsWith(QLatin1String("HA")) && number >= 500));
     }
-    if (n.size() == 9) {
-        if (!digitsAt(n, 1, 9) || !britishRange(numberAt(n, 1, 7)) || numberAt(n, 8, 9) > 96)
-            return validIf(false);
-        const int r = weightedSum(n, 1, {8, 7, 6, 5, 4, 3, 2, 10, 1}) % 97;
-        return validIf(r == 0 || (numberAt(n, 1, 3) > 99 && (r == 42 || r == 55)));
-    }
-    if (n.size() == 12) {
-        const QString head = n.left(3);
-        if (!digitsAt(n, 1, 12) || (head != QLatin1String("000") && head != QLatin1String("001")) ||
-            !britishRange(numberAt(n, 4, 10)) || numberAt(n, 11, 12) > 96)
-            return validIf(false);
-        return validIf(weightedSum(n, 4, {8, 7, 6, 5, 4, 3, 2, 10, 1}) % 97 == 0);
-    }
-    return validIf(false);
+    // Nine digits, or twelve: the nine of the registration and three of a branch.
+    if (n.size() != 9 && n.size() != 12)
+        return validIf(false);
+    if (!digitsAt(n, 1, int(n.size())) || !britishRange(numberAt(n, 1, 7)) || numberAt(n, 8, 9) > 96)
+        return validIf(false);
+    const int r = weightedSum(n, 1, {8, 7, 6, 5, 4, 3, 2, 10, 1}) % 97;
+    return validIf(r == 0 || (numberAt(n, 1, 3) > 99 && (r == 42 || r == 55)));
 }
 
 VatCheck ruleHR(const QString& n)
@@ -454,6 +470,10 @@ VatCheck ruleNL(const QString& n)
 {
     if (n.size() != 12 || !digitsAt(n, 1, 8) || allZero(n, 1, 8) || !digitsAt(n, 11, 12))
         return validIf(false);
+    // Numbers given out since 2020 carry a MOD 97-10 check over the whole number with its
+    // "NL" prefix; older ones the modulus-11 check of their first nine digits.
+    if (digitsAt(n, 9, 9) && n.at(9) == QLatin1Char('B') && mod97(QStringLiteral("NL") + n) == 1)
+        return validIf(true);
     const int r = weightedSum(n, 1, {9, 8, 7, 6, 5, 4, 3, 2}) % 11;
     if (r == 10)
         return validIf(false);
@@ -486,16 +506,15 @@ VatCheck rulePT(const QString& n)
     return compareCheck(n, 8, digitText(c >= 10 ? 0 : c));
 }
 
+// Two to ten digits, the last of them the check digit of the others.
 VatCheck ruleRO(const QString& n)
 {
-    if (n.size() == 12 || n.size() == 13)
+    const int size = int(n.size());
+    if (size < 2 || size > 10 || !digitsAt(n, 1, size) || n.at(0) == QLatin1Char('0'))
         return validIf(false);
-    if (n.size() != 9 && n.size() != 10)
-        return validIf(true);
-    if (!digitsAt(n, 1, 9))
-        return validIf(false);
-    const int c = 10 * weightedSum(n, 1, {7, 5, 3, 2, 1, 7, 5, 3, 2}) % 11;
-    return compareCheck(n, 9, digitText(c == 10 ? 0 : c));
+    const QString body = n.left(size - 1).rightJustified(9, QLatin1Char('0'));
+    const int c = 10 * weightedSum(body, 1, {7, 5, 3, 2, 1, 7, 5, 3, 2}) % 11 % 10;
+    return compareCheck(n, size - 1, digitText(c));
 }
 
 VatCheck ruleSE(const QString& n)
@@ -519,23 +538,23 @@ VatCheck ruleSI(const QString& n)
     return compareCheck(n, 7, digitText(c));
 }
 
+// Ten digits: a number divisible by 11 whose first digit is not 0 and whose third is 2, 3, 4,
+// 7, 8 or 9, or a person's birth number (a date, then a check digit).
 VatCheck ruleSK(const QString& n)
 {
-    if ((n.size() == 9 || n.size() == 10) && n.startsWith(QLatin1String("00"))) {
-        if (!digitsAt(n, 1, 9))
-            return validIf(false);
-        int c = 11 - weightedSum(n, 1, {8, 7, 6, 5, 4, 3, 2}) % 11;
-        c = c == 10 ? 0 : c == 11 ? 1 : c;
-        return compareCheck(n, 9, digitText(c));
-    }
-    if (n.size() == 10) {
-        if (!digitsAt(n, 1, 10) || numberAt(n, 1, 2) < 54)
-            return validIf(false);
-        const int year = numberAt(n, 1, 2);
-        const int month = numberAt(n, 3, 4);
-        return validIf(validMonth(month, true) && validDay(numberAt(n, 5, 6), month, year));
-    }
-    return validIf(false);
+    if (n.size() != 10 || !digitsAt(n, 1, 10))
+        return validIf(false);
+    const qint64 value = n.toLongLong();
+    if (n.at(0) != QLatin1Char('0') && QStringLiteral("234789").contains(n.at(2)) && value % 11 == 0)
+        return validIf(true);
+    const int yy = numberAt(n, 1, 2);
+    const int year = yy < 54 ? 2000 + yy : 1900 + yy;
+    const int month = numberAt(n, 3, 4) % 50 % 20;
+    if (!QDate::isValid(year, month, numberAt(n, 5, 6)))
+        return validIf(false);
+    // Before 1985 a remainder of 10 was written as 0.
+    const int check = int(value / 10 % 11);
+    return validIf(check == digitAt(n, 10) || (year < 1985 && check == 10 && digitAt(n, 10) == 0));
 }
 
 using Rule = VatCheck (*)(const QString&);

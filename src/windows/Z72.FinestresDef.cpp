@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMetaType>
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +120,14 @@ tZ72LisrDefArrayObjecteFormulari& tZ72DialegDEF::CarregaDefinicioPreguntes(const
         }
 
         for (const tZ72Opcio& opcio : parOpcionsConstants.fOpcions) {
+            // An option named like a question is that question's starting value, given to it
+            // by the definition: as a constant it would replace the user's answer.
+            const bool esPregunta = std::any_of(preguntes.cbegin(), preguntes.cend(), [&](const auto& p) {
+                return p.Tipus != tZ72DialegDefTipusObjecteValorConstant && !p.Name.isEmpty() &&
+                       p.Name.compare(opcio.Clau, Qt::CaseInsensitive) == 0;
+            });
+            if (esPregunta)
+                continue;
             tZ72DialegDefObjecteFormulari q;
             if (opcio.Clau == QLatin1String(NomPreguntaNomDocument)) {
                 q.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;

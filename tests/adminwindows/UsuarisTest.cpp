@@ -404,6 +404,26 @@ TEST_P(Usuaris, LesTeclesDAccesDirecteEsDesenAlMoment)
     OnObteDefinicionsIconesBotonsPrograma = nullptr;
 }
 
+// A key the logged-in user changed from the main window reaches an open terminal window that
+// shows his row; another user's row is left as it is.
+TEST_P(Usuaris, UnaTeclaTriadaALaFinestraPrincipalArribaALaFinestraDeTerminals)
+{
+    context.SetEsSupervisorReal(true);
+    context.SetLUsuari(QStringLiteral("QUALT"));
+    TZ72MantTerminalMFF* f = ObreTerminals();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    const QString abans = f->EditIcones->TextSenseFormat();
+    f->RepIconesUsuariActiu(QStringLiteral("010203"));
+    EXPECT_EQ(f->EditIcones->TextSenseFormat(), abans);
+
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->RepIconesUsuariActiu(QStringLiteral("010203"));
+    EXPECT_EQ(f->EditIcones->TextSenseFormat().trimmed(), QStringLiteral("010203"));
+    EXPECT_EQ(f->Estat(), etMostra);
+}
+
 TEST_P(Usuaris, UnColorDeLUsuariActiuCanviaLesFinestresAlMoment)
 {
     context.SetEsSupervisorReal(true);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,8 @@ protected:
                 p.Tipus = tMoneda;
             if (col == 1)
                 p.Ordenable = ordenableNom;
+            if (col == 2)
+                p.Ordenable = tZ72Co_Si;
         };
         grid.SetConnection(&c);
         grid.SetNomTaula(S("ART"));
@@ -92,6 +95,63 @@ TEST_F(DBGridLocal, HeaderClickSortsOnTheServerAndKeepsTheRow)
     grid.AplicaColWidthsiTitols();
     emit h->sectionClicked(1);
     EXPECT_EQ(grid.ColumnesOrdenades(), S("-1"));
+}
+
+// Ctrl+click on a title adds a sort column (or turns one already there round); a plain click
+// sorts by that column alone. Real mouse clicks on the header.
+TEST_F(DBGridLocal, CtrlClickOnTitlesSortsBySeveralColumns)
+{
+    QHeaderView* h = grid.Vista()->horizontalHeader();
+    auto clica = [h](int col, Qt::KeyboardModifiers modificadors) {
+        const QPoint centre(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, modificadors, centre);
+    };
+    ASSERT_NO_FATAL_FAILURE(clica(2, Qt::NoModifier));
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("2"));
+    clica(1, Qt::ControlModifier);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("2,1"));
+    clica(1, Qt::ControlModifier);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("2,-1"));
+    clica(2, Qt::ControlModifier);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("-2,-1"));
+    EXPECT_EQ(Valor(0, 0), S("C200"));
+    // A plain click starts over with one column.
+    clica(1, Qt::NoModifier);
+    EXPECT_EQ(grid.ColumnesOrdenades(), S("1"));
+    EXPECT_EQ(Valor(0, 0), S("C200"));
+}
+
+// The fixed columns stay at the left edge while the others scroll sideways; a column brought
+// into view stops right of them, and both parts scroll up and down together.
+TEST_F(DBGridLocal, FixedColumnsStayWhileTheOthersScrollSideways)
+{
+    QTableView* v = grid.Vista();
+    grid.SetFixedCols(1);
+    QApplication::processEvents();
+    QTableView* fixa = grid.VistaFixa();
+    ASSERT_NE(fixa, nullptr);
+    EXPECT_TRUE(fixa->isVisible());
+    EXPECT_EQ(grid.AmpladaColumnesFixes(), grid.ColWidths(0));
+    EXPECT_EQ(fixa->width(), grid.ColWidths(0));
+
+    grid.SetFilaActiva(0, 2);
+    QApplication::processEvents();
+    EXPECT_GT(v->horizontalScrollBar()->value(), 0);
+    EXPECT_GE(v->columnViewportPosition(2), grid.ColWidths(0));
+    EXPECT_EQ(fixa->indexAt(QPoint(5, 5)).column(), 0);
+    grid.SetFilaActiva(0, 1);
+    QApplication::processEvents();
+    EXPECT_GE(v->columnViewportPosition(1), grid.ColWidths(0));
+
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->maximum());
+    EXPECT_EQ(fixa->x(), v->frameWidth());
+    EXPECT_EQ(fixa->indexAt(QPoint(5, 5)).column(), 0);
+    v->verticalScrollBar()->setValue(50);
+    EXPECT_EQ(fixa->verticalScrollBar()->value(), 50);
+    EXPECT_EQ(fixa->indexAt(QPoint(5, 5)).row(), v->indexAt(QPoint(grid.ColWidths(0) + 5, 5)).row());
+
+    grid.SetFixedCols(0);
+    EXPECT_FALSE(fixa->isVisible());
 }
 
 TEST_F(DBGridLocal, SortStateText)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <limits>
 #include <thread>
 
@@ -403,6 +404,73 @@ TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)
     EXPECT_TRUE(q.Eof());
     EXPECT_FALSE(q.Next());
     EXPECT_FALSE(q.LastError().isError()) << Err(q.LastError());
+}
+
+// Sets the process's time zone for the life of the object.
+class ZonaHoraria {
+public:
+    explicit ZonaHoraria(const char* zone) : fOld(qgetenv("TZ")), fHad(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZonaHoraria()
+    {
+        if (fHad)
+            qputenv("TZ", fOld);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray fOld;
+    bool fHad;
+};
+
+// A timestamp is a wall-clock value: a time inside the spring daylight-saving gap (no instant
+// of local time has it) and both readings of the autumn hour are kept as written, whether bound
+// as parameters or written as literals.
+TEST_P(DataDb, KeepsWallClockTimestampsAcrossDaylightSavingChanges)
+{
+    ZonaHoraria madrid("Europe/Madrid");
+    Exec(QStringLiteral("CREATE TABLE MOMENTS (ID INTEGER NOT NULL PRIMARY KEY, TS %1)")
+             .arg(mysql() ? QStringLiteral("DATETIME(3)") : QStringLiteral("TIMESTAMP")));
+    const QDateTime moments[] = {
+        QDateTime(QDate(2026, 3, 29), QTime(2, 30)),
+        QDateTime(QDate(2026, 3, 29), QTime(2, 0, 0, 1)),
+        QDateTime(QDate(2026, 10, 25), QTime(2, 30)),
+        QDateTime(QDate(2026, 3, 29), QTime(1, 59, 59, 999)),
+    };
+    Query ins(db, QStringLiteral("INSERT INTO MOMENTS (ID, TS) VALUES (:ID, :TS)"));
+    int id = 0;
+    for (const QDateTime& m : moments) {
+        ins.SetParam(QStringLiteral("ID"), ++id);
+        ins.SetParam(QStringLiteral("TS"), m);
+        ASSERT_TRUE(ins.Exec()) << m.date().toString(Qt::ISODate).toStdString() << ": " << Err(ins.LastError());
+    }
+    Exec(QStringLiteral("INSERT INTO MOMENTS (ID, TS) VALUES (10, '2026-03-29 02:30:00')"));
+
+    Query q(db, QStringLiteral("SELECT ID, TS FROM MOMENTS ORDER BY ID"));
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    for (const QDateTime& m : moments) {
+        ASSERT_FALSE(q.Eof());
+        const QDateTime read = q.Value(1).toDateTime();
+        EXPECT_EQ(read.date(), m.date()) << q.Value(0).toInt();
+        EXPECT_EQ(read.time(), m.time()) << q.Value(0).toInt();
+        EXPECT_TRUE(read.isValid()) << q.Value(0).toInt();
+        q.Next();
+    }
+    ASSERT_FALSE(q.Eof());
+    EXPECT_EQ(q.Value(1).toDateTime().date(), QDate(2026, 3, 29));
+    EXPECT_EQ(q.Value(1).toDateTime().time(), QTime(2, 30));
+
+    // Read back as a parameter of a search: the row written in the gap is found by its value.
+    Query cerca(db, QStringLiteral("SELECT COUNT(*) FROM MOMENTS WHERE TS = :TS"));
+    cerca.SetParam(QStringLiteral("TS"), moments[0]);
+    ASSERT_TRUE(cerca.Open()) << Err(cerca.LastError());
+    // SQLite compares the stored texts, and the literal was written without milliseconds.
+    EXPECT_EQ(cerca.Value(0).toInt(), shared() ? 2 : 1);
 }
 
 TEST_P(DataDb, BindsMoneyExactlyToEveryScale)

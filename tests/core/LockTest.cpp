@@ -4,6 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -29,6 +31,8 @@ const char* const VarIP = "QUORVA_LOCK_IP";
 const char* const VarArrel = "QUORVA_LOCK_ARREL";
 const char* const VarId = "QUORVA_LOCK_ID";
 const char* const VarDatos = "QUORVA_LOCK_DATOS";
+// Set: the workstation waits for a signal instead of stdin; "1" closes on it, "2" keeps asking.
+const char* const VarSenyal = "QUORVA_LOCK_SENYAL";
 
 const QString SenseTitular = QString(QChar(1));
 
@@ -51,6 +55,8 @@ const QString SenseTitular = QString(QChar(1));
 // The second workstation: takes the lock of the environment, says so on stdout, then releases
 // on "ALLIBERA" and ends at the end of stdin.
 class EstacioTitular : public ::testing::Test {
+    void EsperaSenyal(tZ72GLOB& glob);
+
 public:
     void TestBody() override
     {
@@ -58,6 +64,10 @@ public:
         SetInstallRoot(qEnvironmentVariable(VarArrel));
         tZ72GLOBInstancia glob;
         ASSERT_TRUE(ObraEmpresa(*glob, Motor(qEnvironmentVariableIntValue(VarMotor)), qEnvironmentVariable(VarIP)));
+        if (qEnvironmentVariableIsSet(VarSenyal)) {
+            EsperaSenyal(*glob);
+            return;
+        }
         tZ72BDLock lock;
         const bool pres = lock.Get_Lock(qEnvironmentVariable(VarId), tZ72BD_Empresa, qEnvironmentVariable(VarDatos));
         std::cout << (pres ? "ESTACIO:PRES" : "ESTACIO:REFUSAT") << std::endl;
@@ -69,6 +79,27 @@ public:
         }
     }
 };
+
+// Holds the lock in the event loop, as the program does, until a signal asks the close: then
+// the lock goes with its owner and the company is closed; "2" refuses the close (a window that
+// asks the user), so that only a second signal ends the process.
+void EstacioTitular::EsperaSenyal(tZ72GLOB& glob)
+{
+    auto lock = std::make_unique<tZ72BDLock>();
+    ASSERT_TRUE(lock->Get_Lock(qEnvironmentVariable(VarId), tZ72BD_Empresa, qEnvironmentVariable(VarDatos)));
+    const bool tanca = qEnvironmentVariable(VarSenyal) == "1";
+    tZ72SenyalsTancament senyals([tanca](int senyal) {
+        std::cout << "ESTACIO:TANCANT " << senyal << std::endl;
+        if (tanca)
+            QCoreApplication::quit();
+    });
+    std::cout << "ESTACIO:PRES" << std::endl;
+    QCoreApplication::exec();
+    lock.reset();
+    glob.ThreadPrincipal->TancaBDEmpresa();
+    glob.ThreadPrincipal->TancaBDComu();
+    std::cout << "ESTACIO:TANCAT" << std::endl;
+}
 
 const bool EstacioRegistrada = [] {
     if (qEnvironmentVariableIsSet(VarMotor))
@@ -110,7 +141,7 @@ protected:
     }
 
     // Starts a second workstation that takes lock id with holder datos; answers whether it took it.
-    QProcess* ObreEstacio(const QString& id, const QString& datos)
+    QProcess* ObreEstacio(const QString& id, const QString& datos, const QString& senyal = {})
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -119,6 +150,8 @@ protected:
         env.insert(VarArrel, root.path());
         env.insert(VarId, id);
         env.insert(VarDatos, datos);
+        if (!senyal.isEmpty())
+            env.insert(VarSenyal, senyal);
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LockWorkstation.Holder"});
@@ -204,6 +237,49 @@ TEST_P(Bloquejos, KilledHolderFreesTheLock)
     EXPECT_TRUE(EsperaBloqueig(lock, "cap=15"));
     // Rows the dead workstation left are taken over.
     EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "B");
+}
+
+// SIGTERM, SIGINT and SIGHUP reach the program's close even though the Firebird client put its
+// own handlers in place when it attached: the workstation ends normally (exit 0) and its lock
+// is free, its holder gone. A second signal while the close waits ends the process at once.
+TEST_P(Bloquejos, ASignalClosesTheWorkstationNormallyAndASecondEndsItAtOnce)
+{
+    const bool incrustat = GetParam() == Motor::FirebirdIncrustat;
+    // A workstation holding id, sent one signal; it has started its close when this returns.
+    // The embedded engine serves one process at a time: this one steps aside meanwhile.
+    auto senyala = [&](const char* id, const char* mode, int senyal) -> QProcess* {
+        if (incrustat) {
+            context.TancaBDEmpresa();
+            context.TancaBDComu();
+        }
+        QProcess* p = ObreEstacio(id, "A", mode);
+        EXPECT_EQ(Resposta(p), "PRES");
+        EXPECT_EQ(::kill(pid_t(p->processId()), senyal), 0);
+        EXPECT_EQ(Resposta(p), QStringLiteral("TANCANT %1").arg(senyal));
+        return p;
+    };
+    auto acaba = [&](QProcess* p) {
+        EXPECT_TRUE(p->waitForFinished(60000));
+        if (incrustat) {
+            EXPECT_TRUE(ObraEmpresa(*glob, GetParam(), ip));
+        }
+    };
+    for (const int senyal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(senyal);
+        QProcess* a = senyala("cap=15", "1", senyal);
+        EXPECT_EQ(Resposta(a), "TANCAT");
+        acaba(a);
+        EXPECT_EQ(a->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(a->exitCode(), 0);
+        tZ72BDLock lock;
+        EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "");
+        EXPECT_TRUE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "B"));
+    }
+
+    QProcess* b = senyala("cap=16", "2", SIGTERM);
+    EXPECT_EQ(::kill(pid_t(b->processId()), SIGTERM), 0);
+    acaba(b);
+    EXPECT_EQ(b->exitStatus(), QProcess::CrashExit);
 }
 
 TEST_P(Bloquejos, HoldingObjectRefusesAnyOtherAcquisition)

@@ -254,8 +254,14 @@ TEST_F(BankChecks, IbanCheck)
         {"blank", "  ", true, true, true, {}, true, "  ", 0, 0},
         {"right, told", "ES9121000418450200051332", true, true, true, {}, true, "ES9121000418450200051332", 0, 6029},
         {"lower case", "es9121000418450200051332", true, false, true, {}, true, "ES9121000418450200051332", 0, 0},
-        {"foreign", "FR1420041010050500013M02606", true, true, true, {}, true, "FR1420041010050500013M02606", 0, 0},
-        {"foreign of 20", "fr142004101005050001", true, true, true, {}, true, "fr142004101005050001", 0, 0},
+        {"foreign, told", "FR1420041010050500013M02606", true, true, true, {}, true, "FR1420041010050500013M02606", 0, 6029},
+        {"foreign in lower case", "nl91abna0417164300", true, false, true, {}, true, "nl91abna0417164300", 0, 0},
+        {"foreign too short, quiet", "fr142004101005050001", false, false, true, {}, false, "fr142004101005050001", 0, 0},
+        {"foreign too short, optional", "fr142004101005050001", true, false, false, {}, true, "fr142004101005050001", 0, 0},
+        {"foreign check digits, yes", "NL08CKOR5435086953", true, false, true, {mrYes}, false, "NL82CKOR5435086953", 6030, 0},
+        {"foreign check digits, no", "NL08CKOR5435086953", true, false, true, {mrNo}, true, "NL08CKOR5435086953", 6030, 0},
+        {"foreign check digits, quiet", "NL08CKOR5435086953", false, false, true, {}, false, "NL08CKOR5435086953", 0, 0},
+        {"no such country, quiet", "XX82CKOR5435086953", false, false, false, {}, false, "XX82CKOR5435086953", 0, 0},
         {"23 long, optional", "ES912100041845020005133", true, false, false, {}, true, "ES912100041845020005133", 0, 0},
         {"23 long, required", "ES912100041845020005133", true, false, true, {}, false, "ES912100041845020005133", 0, 6031},
         {"23 long, required, quiet", "ES912100041845020005133", false, false, true, {}, false, "ES912100041845020005133", 0, 0},
@@ -276,6 +282,16 @@ TEST_F(BankChecks, IbanCheck)
     }
 }
 
+TEST_F(BankChecks, ForeignIbanOfTheWrongLengthNamesItsCountrysLength)
+{
+    reset({});
+    QString iban = "NL08CKOR543508695";
+    EXPECT_FALSE(ValidaIBAN(iban, true, false, true));
+    EXPECT_EQ(iban, "NL08CKOR543508695");
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(infos, QStringList{DonaTextIdioma(6035).arg(18)});
+}
+
 TEST_F(BankChecks, AccountOrIban)
 {
     struct Case {
@@ -292,6 +308,8 @@ TEST_F(BankChecks, AccountOrIban)
         {"account corrected, still an account", "21000418**0200051332", true, {mrYes}, false, "21000418450200051332", true, 6014},
         {"account kept as typed", "21000418990200051332", true, {mrNo}, true, "21000418990200051332", true, 6014},
         {"foreign left untrimmed", " FR1420041010050500013M02606", true, {}, true, " FR1420041010050500013M02606", false, 0},
+        {"foreign kept as typed", " NL08CKOR5435086953", true, {mrNo}, true, " NL08CKOR5435086953", false, 6030},
+        {"foreign corrected", " NL08CKOR5435086953", true, {mrYes}, false, "NL82CKOR5435086953", false, 6030},
         {"IBAN right", "ES9121000418450200051332 ", true, {}, true, "ES9121000418450200051332", true, 0},
         // A Spanish IBAN typed in lower case is still Spanish and checked.
         {"lower-case Spanish IBAN", "es0021000418450200051332", true, {mrYes}, false, "ES9121000418450200051332", true, 6030},

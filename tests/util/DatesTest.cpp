@@ -124,9 +124,8 @@ TEST(Dates, NormalisesShortTypedDates)
         {"15/3", "15/03/  "},
         {"15/03/9", "15/03/09"},
         {"15", "15/  /  "},
-        // The month is only padded where it sits in its fixed position; the year's two
-        // characters are "9 " here, which pads like any other one-character part.
-        {"1/2/19", "01/2/109"},
+        // The month and year are only padded where they sit in their fixed positions.
+        {"1/2/19", "01/2/19 "},
     };
     for (const Case& c : cases) {
         QString text = c.typed;
@@ -146,6 +145,7 @@ TEST(Dates, NormalisesLongTypedDatesWithoutPivot)
         {"01/02/123", "01/02/2123"},
         {"01/02/1985", "01/02/1985"},
         {"7", "07/  /    "},
+        {"1/2/2019", "01/2/2019 "},
     };
     for (const Case& c : cases) {
         QString text = c.typed;

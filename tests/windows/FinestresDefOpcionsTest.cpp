@@ -150,6 +150,26 @@ TEST(FinestresDefOpcions, TypedAnswerPerKind)
     EXPECT_TRUE(r.ExisteixOpcio("Doc.TextoDescripcion"));
 }
 
+// A window opened with an option named like one of its questions (the previous answer handed
+// in by the caller) gives back what the user typed; the other options stay constants.
+TEST(FinestresDefOpcions, TypedAnswerWinsOverAnOptionOfTheSameName)
+{
+    tZ72GLOBInstancia glob;
+    QWidget panell;
+    panell.resize(506, 300);
+    DefOpcions def(nullptr);
+    def.Preguntes = {EditTipus("Nombre", tCaracter)};
+    tZ72Opcions constants;
+    constants.fPosaValorOpcio("NOMBRE", "Anterior");
+    constants.fPosaValorOpcio("Otro", 7);
+    def.ConstrueixFormulari(&panell, constants);
+    panell.findChild<tZ72Edit*>("Nombre")->setText("Nuevo");
+
+    const tZ72Opcions r = def.ConstrueixOpcionsDialeg(&panell, def.CarregaDefinicioPreguntes());
+    EXPECT_EQ(r.fBuscaValorOpcio("Nombre").toString(), "Nuevo");
+    EXPECT_EQ(r.fBuscaValorOpcio("Otro").toInt(), 7);
+}
+
 TEST(FinestresDefOpcions, ReportNameTokensBecomeFlags)
 {
     auto nom = Q(tZ72DialegDefTipusObjecteCalculNomLlistat, "NombreDocumento");

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -265,15 +264,6 @@ void tZ72DialegDretsAccesNou::fPreparaBotons(tModificacionsAFerAControls& parMod
     m[tBotoF3].pVisible = true;
 }
 
-void tZ72DialegDretsAccesNou::ExecutaProces(tZ72ParemetresProces& parParametres)
-{
-    tZ72TrarDef::ExecutaProces(parParametres);
-    // The previous name comes in as a constant option of the same name, which would stand in
-    // for the answer: the typed text is what counts.
-    if (PanelPare)
-        if (auto* edit = PanelPare->findChild<QLineEdit*>(kNombreNivel))
-            parParametres.Opcions.fPosaValorOpcio(kNombreNivel, edit->text());
-}
 
 // --- The editor ---
 

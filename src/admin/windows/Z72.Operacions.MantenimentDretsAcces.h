@@ -37,8 +37,6 @@ public:
                                                        const tZ72Opcions& parOpcionsConstants) override;
     tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
     void fPreparaBotons(tModificacionsAFerAControls& parModificacionsAFerABotons) override;
-    // Hands back the name as typed.
-    void ExecutaProces(tZ72ParemetresProces& parParametres) override;
 };
 
 // The editor of access groups: the groups on the left, the tree of every operation on the

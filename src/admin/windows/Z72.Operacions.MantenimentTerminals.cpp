@@ -628,6 +628,15 @@ void TZ72MantTerminalMFF::TriaTecla(int parTecla)
     GravaAra();
 }
 
+void TZ72MantTerminalMFF::RepIconesUsuariActiu(const QString& parIcones)
+{
+    if (Estat() != etMostra || !EsRegistreUsuariActiu())
+        return;
+    EditIcones->setText(parIcones);
+    MostraIcones(EditIcones->TextSenseFormat());
+    DretsAccesPrograma().AjustaConfiguracioCarregada();
+}
+
 // --- Colours ---
 
 quint32 TZ72MantTerminalMFF::DonaColorEditor(const tZ72Edit* parEditor, quint32 parDefecte)

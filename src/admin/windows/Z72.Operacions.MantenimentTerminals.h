@@ -87,6 +87,9 @@ public:
     void ConfiguraIconaTecla(int parTecla);
     // A left click on key parTecla: chooses it (or releases it) and saves at once.
     void TriaTecla(int parTecla);
+    // The logged-in user changed a key from the main window (which stored it): when this window
+    // shows that user's row, its icons edit and key buttons take the new text.
+    void RepIconesUsuariActiu(const QString& parIcones);
     // A colour button: picks the colour of a colour editor and saves at once.
     void TriaColor(tZ72Edit* parEditor, quint32 parDefecte);
     // Writes a colour into a colour editor and saves at once (the dialog's OK path).

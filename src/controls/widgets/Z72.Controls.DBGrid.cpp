@@ -79,6 +79,25 @@ protected:
         QPainter p(viewport());
         PintaZonaBuidaReixa(p, this, fGrid, true, true);
     }
+    // A column that scrolls stops at the right edge of the fixed ones, not under them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int fixes = fGrid->AmpladaColumnesFixes();
+        const bool fixa = index.isValid() && horizontalHeader()->visualIndex(index.column()) < fGrid->FixedCols();
+        if (fixes <= 0 || this == fGrid->VistaFixa()) {
+            QTableView::scrollTo(index, hint);
+            return;
+        }
+        const int horitzontal = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        if (fixa) {
+            horizontalScrollBar()->setValue(horitzontal);
+            return;
+        }
+        const int x = columnViewportPosition(index.column());
+        if (x < fixes)
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixes - x));
+    }
 
 private:
     tZ72DBGrid* fGrid;
@@ -109,7 +128,16 @@ public:
     {
     }
 
+    // The keyboard modifiers of the last press on a title: Ctrl adds a sort column.
+    Qt::KeyboardModifiers Modificadors = Qt::NoModifier;
+
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Modificadors = e->modifiers();
+        QHeaderView::mousePressEvent(e);
+    }
+
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override
     {
         fGrid->PintaTitolColumna(*p, rect, logicalIndex);
@@ -188,7 +216,10 @@ tZ72DBGrid::tZ72DBGrid(QWidget* parent)
     fVista->setFont(QFont(FamiliaPantalla(QStringLiteral("QuenterbolixFX8")), 9));
     fVista->setFocusPolicy(Qt::StrongFocus);
     fVista->horizontalHeader()->setHighlightSections(false);
-    connect(fVista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { clicTitol(col); });
+    connect(fVista->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        const auto* titols = static_cast<TitolsDBGrid*>(fVista->horizontalHeader());
+        clicTitol(col, titols->Modificadors.testFlag(Qt::ControlModifier));
+    });
     connect(fVista->horizontalHeader(), &QHeaderView::sectionMoved, this, [this]() {
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(MSG_DBGRID_COLUMNAMOGUDA));
     });
@@ -213,6 +244,7 @@ void tZ72DBGrid::resizeEvent(QResizeEvent* e)
     fVista->setGeometry(rect().adjusted(2, 2, -2, -2));
     AplicaColWidthsiTitols(-1);
     tZ72GridAbstracte::resizeEvent(e);
+    actualitzaVistaFixa();
 }
 
 void tZ72DBGrid::paintEvent(QPaintEvent*)
@@ -334,6 +366,77 @@ void tZ72DBGrid::SetFixedCols(int n)
     fFixedCols = std::clamp(n, 0, ColCount());
     fVista->viewport()->update();
     fVista->horizontalHeader()->viewport()->update();
+    actualitzaVistaFixa();
+}
+
+int tZ72DBGrid::AmpladaColumnesFixes() const
+{
+    int ample = 0;
+    const QHeaderView* h = fVista->horizontalHeader();
+    for (int v = 0; v < fFixedCols && v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!fVista->isColumnHidden(c))
+            ample += fVista->columnWidth(c);
+    }
+    return ample;
+}
+
+// The fixed columns are a second view laid over the left of the main one, on the same model
+// and selection: it never scrolls sideways, and scrolls up and down with the main view.
+void tZ72DBGrid::actualitzaVistaFixa()
+{
+    if (fFixedCols <= 0 || ColCount() <= 0) {
+        if (fVistaFixa)
+            fVistaFixa->hide();
+        fVista->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        return;
+    }
+    if (!fVistaFixa) {
+        auto* fixa = new VistaDBGrid(this);
+        fixa->setParent(fVista);
+        fixa->setHorizontalHeader(new TitolsDBGrid(this));
+        fixa->setModel(fModel);
+        fixa->setSelectionModel(fVista->selectionModel());
+        fixa->setItemDelegate(fVista->itemDelegate());
+        fixa->setFrameShape(QFrame::NoFrame);
+        fixa->verticalHeader()->hide();
+        fixa->setFocusPolicy(Qt::NoFocus);
+        fixa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        fixa->setGridStyle(Qt::SolidLine);
+        fixa->setFont(fVista->font());
+        fixa->horizontalHeader()->setHighlightSections(false);
+        fixa->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        connect(fixa->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, fixa](int col) {
+            clicTitol(col, static_cast<TitolsDBGrid*>(fixa->horizontalHeader())->Modificadors.testFlag(Qt::ControlModifier));
+        });
+        connect(fVista->verticalScrollBar(), &QAbstractSlider::valueChanged, fixa->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(fixa->verticalScrollBar(), &QAbstractSlider::valueChanged, fVista->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(fVista->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { actualitzaVistaFixa(); });
+        connect(fVista->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { actualitzaVistaFixa(); });
+        fVistaFixa = fixa;
+    }
+    fVista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView* h = fVista->horizontalHeader();
+    QHeaderView* hf = fVistaFixa->horizontalHeader();
+    fVistaFixa->setSelectionBehavior(fVista->selectionBehavior());
+    fVistaFixa->verticalHeader()->setDefaultSectionSize(fVista->verticalHeader()->defaultSectionSize());
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (hf->visualIndex(c) != v)
+            hf->moveSection(hf->visualIndex(c), v);
+        fVistaFixa->setColumnHidden(c, v >= fFixedCols || fVista->isColumnHidden(c));
+        fVistaFixa->setColumnWidth(c, fVista->columnWidth(c));
+    }
+    hf->setFixedHeight(h->height());
+    const int ample = AmpladaColumnesFixes();
+    fVistaFixa->setGeometry(fVista->frameWidth(), fVista->frameWidth(), ample,
+                            fVista->viewport()->height() + h->height());
+    fVistaFixa->verticalScrollBar()->setValue(fVista->verticalScrollBar()->value());
+    fVistaFixa->show();
+    fVistaFixa->raise();
 }
 
 void tZ72DBGrid::recalculaBandes()
@@ -705,16 +808,31 @@ void tZ72DBGrid::aplicaOrdre(bool mantenirFila)
     }
 }
 
-void tZ72DBGrid::clicTitol(int col)
+void tZ72DBGrid::clicTitol(int col, bool afegeix)
 {
     if (!fOpcions.testFlag(todbGrid_PermetOrdenarColumnes) || !fOrdenable.value(col))
         return;
-    bool descendent = false;
-    for (const auto& o : fOrdre) {
-        if (o.first == col)
-            descendent = !o.second;
+    // Ctrl+click: a column already in the order turns round where it stands; another one is
+    // added after the others (at most three). A plain click sorts by that column alone.
+    constexpr int kMaxColumnesOrdre = 3;
+    for (auto& o : fOrdre) {
+        if (o.first != col)
+            continue;
+        if (afegeix) {
+            o.second = !o.second;
+        } else {
+            fOrdre = {qMakePair(col, !o.second)};
+        }
+        aplicaOrdre(true);
+        return;
     }
-    fOrdre = {qMakePair(col, descendent)};
+    if (afegeix && !fOrdre.isEmpty()) {
+        if (fOrdre.size() >= kMaxColumnesOrdre)
+            fOrdre.removeLast();
+        fOrdre << qMakePair(col, false);
+    } else {
+        fOrdre = {qMakePair(col, false)};
+    }
     aplicaOrdre(true);
 }
 

@@ -102,7 +102,13 @@ public:
     int ColCount() const;
     void SetColCount(int n);
     int FixedCols() const { return fFixedCols; }
+    // The fixed columns (the first FixedCols() in the shown order) stay in place while the
+    // others scroll sideways.
     void SetFixedCols(int n);
+    // The width of the fixed columns in pixels.
+    int AmpladaColumnesFixes() const;
+    // The view that shows the fixed columns over the main one; nullptr before any is fixed.
+    QTableView* VistaFixa() const { return fVistaFixa; }
     tZ72DBGridOpcions Opcions() const { return fOpcions; }
     void SetOpcions(tZ72DBGridOpcions valor);
     int ColWidths(int columna) const;
@@ -177,12 +183,14 @@ protected:
 
 private:
     void aplicaOrdre(bool mantenirFila);
-    void clicTitol(int col);
+    void clicTitol(int col, bool afegeix);
+    void actualitzaVistaFixa();
     void recalculaBandes();
     void amagaEditor();
 
     tZ72DBGridModel* fModel = nullptr;
     QTableView* fVista = nullptr;
+    QTableView* fVistaFixa = nullptr;
     tZ72InplaceDBEdit* fInplaceDBEdit = nullptr;
     tZ72DBGridOpcions fOpcions;
     int fFixedCols = 0;
