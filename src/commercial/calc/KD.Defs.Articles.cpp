@@ -222,7 +222,7 @@ void BuscaArticlePerCodi(const QString& codi, const QVariant& numProveidor, QStr
         parts << QStringLiteral("SELECT Q_REF_PROV AS XX_REF_PROV_,5 AS XX_ORDEN_,KDART.* ") + crlf
                      + QStringLiteral("FROM KDAPE ") + crlf + QStringLiteral("LEFT JOIN KDART ON (A_CODIGO=Q_CODIGO) ")
                      + crlf + QStringLiteral("WHERE (UPPER(Q_REF_PROV)=:pCODIGO16) AND (Q_NUM_PRO=:pPROVEEDOR)");
-    QString unio = parts.join(QStringLiteral("UNION ") + crlf);
+    QString unio = parts.join(crlf + QStringLiteral("UNION ") + crlf);
     // A case-insensitive collation already compares MySQL texts without regard to case, and the
     // plain column can use its index there.
     if (thread->Engine == te_MySql) {
