@@ -112,6 +112,15 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDTIK", "IDX_KDTIK_FECHA", "T_FECHA"},                       // tickets up to / between dates
     {"KDCAJ", "IDX_KDCAJ_TERMINAL", "J_TERMINAL,J_FECHA"},         // cash rows of a terminal
     {"KDCAJ", "IDX_KDCAJ_FECHA", "J_FECHA"},                       // cash rows up to a date
+    {"KDARA", "IDX_KDARA_CODADI", "D_CODADI"},                     // an article by an additional code
+    {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},                     // an article by a manufacturing number
+};
+
+// Expression indexes of the company tables: the article lookup compares supplier references
+// upper-cased.
+const IndexEmpresa kIndexsExpressioEmpresa[] = {
+    {"KDART", "IDX_KDART_REF_PROV", "A_REF_PROV"},
+    {"KDAPE", "IDX_KDAPE_REF_PROV", "Q_REF_PROV"},
 };
 
 // A statement run only when the named object is not in the system table yet. Company databases
@@ -163,6 +172,13 @@ QString DDLProcessos(const tZ72DefTaula& taula)
                 text += CreaIndex(taula, QLatin1String(index.nom),
                                   QStringLiteral("CREATE INDEX ") + QLatin1String(index.nom) + QStringLiteral(" ON ") + nom
                                       + QStringLiteral(" (") + QLatin1String(index.camps) + QStringLiteral(");"));
+    if (empresa)
+        for (const IndexEmpresa& index : kIndexsExpressioEmpresa)
+            if (nom == QLatin1String(index.taula) && TeCamps(taula, {QLatin1String(index.camps)}))
+                text += CreaIndex(taula, QLatin1String(index.nom),
+                                  QStringLiteral("CREATE INDEX ") + QLatin1String(index.nom) + QStringLiteral(" ON ") + nom
+                                      + QStringLiteral(" COMPUTED BY (UPPER(") + QLatin1String(index.camps)
+                                      + QStringLiteral("));"));
     if (empresa && PortaProcessosEmpresaFireBird(taula))
         text += DonaDDLProcessosEmpresaFireBird(nom);
     return text;

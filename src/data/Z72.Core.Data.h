@@ -243,6 +243,9 @@ private:
 //   {LIMIT(skip,n)}   Firebird "ROWS skip+1 TO skip+n", MySQL "LIMIT skip, n", SQLite "LIMIT n OFFSET skip"
 //   {fn IIF(c,a,b)}   Firebird "IIF(c,a,b)", MySQL "IF(c,a,b)", SQLite "CASE WHEN c THEN a ELSE b END"
 //   {YEAR(d)}         Firebird "EXTRACT(YEAR FROM d)", MySQL "YEAR(d)", SQLite the year of the date text
+//   {SUBSTRING(t,i,n)} Firebird "SUBSTRING(t FROM i FOR n)", MySQL "SUBSTRING(t,i,n)", SQLite "substr(t,i,n)"
+//   {LTRIM(t)}, {RTRIM(t)}  Firebird "TRIM(LEADING|TRAILING FROM t)", elsewhere LTRIM/RTRIM
+//   {LENGTH(t)}       characters: Firebird and MySQL "CHAR_LENGTH(t)", SQLite "length(t)"
 // On MySQL "INSERT INTO t DEFAULT VALUES" becomes "INSERT INTO t () VALUES ()"; a `name` in
 // back-quotes is a name, never a parameter.
 // "COMMIT", "COMMIT RETAIN", "ROLLBACK" ("WORK" allowed) act on the query's transaction, and

@@ -291,6 +291,40 @@ bool Translator::escape(QStringView body, QString& result)
             result += QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(x);
         return true;
     }
+    // Text functions written once for every engine: {SUBSTRING(t,from,count)}, {LTRIM(t)},
+    // {RTRIM(t)} and {LENGTH(t)} (characters).
+    {
+        qsizetype nameEnd = 0;
+        while (nameEnd < b.size() && IsIdentChar(b[nameEnd]))
+            ++nameEnd;
+        const QString name = b.left(nameEnd).toString().toUpper();
+        const bool text = name == QLatin1String("SUBSTRING") || name == QLatin1String("LTRIM")
+                          || name == QLatin1String("RTRIM") || name == QLatin1String("LENGTH");
+        if (text && callArgs(b.mid(nameEnd), args) && args.size() == (name == QLatin1String("SUBSTRING") ? 3 : 1)) {
+            QStringList x;
+            for (QStringView a : args) {
+                QString t;
+                if (a.isEmpty() || !sub(a, t)) {
+                    if (error.isEmpty())
+                        error = QStringLiteral("Escape mal formado: %1").arg(shown);
+                    return false;
+                }
+                x << t;
+            }
+            const bool fb = engine == Engine::Firebird, my = engine == Engine::MySQL;
+            if (name == QLatin1String("SUBSTRING"))
+                result += fb ? QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3)").arg(x[0], x[1], x[2])
+                             : (my ? QStringLiteral("SUBSTRING(%1,%2,%3)") : QStringLiteral("substr(%1,%2,%3)"))
+                                   .arg(x[0], x[1], x[2]);
+            else if (name == QLatin1String("LTRIM"))
+                result += fb ? QStringLiteral("TRIM(LEADING FROM %1)").arg(x[0]) : QStringLiteral("LTRIM(%1)").arg(x[0]);
+            else if (name == QLatin1String("RTRIM"))
+                result += fb ? QStringLiteral("TRIM(TRAILING FROM %1)").arg(x[0]) : QStringLiteral("RTRIM(%1)").arg(x[0]);
+            else
+                result += fb || my ? QStringLiteral("CHAR_LENGTH(%1)").arg(x[0]) : QStringLiteral("length(%1)").arg(x[0]);
+            return true;
+        }
+    }
     if (b.startsWith(u"fn", Qt::CaseInsensitive) && b.size() > 2 && b[2].isSpace()) {
         const QStringView call = b.mid(2).trimmed();
         qsizetype nameEnd = 0;

@@ -10,6 +10,7 @@ std::array<std::shared_ptr<const TextSource>, 4> gSources;
 QString gProgramName = QStringLiteral("QUORVA");
 QuestionHandler gQuestion;
 InformationHandler gInformation;
+InformationHandler gWarning;
 
 QString entry(int id, int idioma)
 {
@@ -74,6 +75,12 @@ void SetInformationHandler(InformationHandler handler)
     gInformation = std::move(handler);
 }
 
+void SetWarningHandler(InformationHandler handler)
+{
+    QMutexLocker lock(&gMutex);
+    gWarning = std::move(handler);
+}
+
 int PreguntaSiNo(const QuestionRequest& request)
 {
     QuestionHandler h;
@@ -90,6 +97,17 @@ void MostraInformacio(const QString& text, const QString& caption)
     {
         QMutexLocker lock(&gMutex);
         h = gInformation;
+    }
+    if (h)
+        h(text, caption);
+}
+
+void MostraAvis(const QString& text, const QString& caption)
+{
+    InformationHandler h;
+    {
+        QMutexLocker lock(&gMutex);
+        h = gWarning;
     }
     if (h)
         h(text, caption);

@@ -45,8 +45,12 @@ using InformationHandler = std::function<void(const QString& text, const QString
 
 void SetQuestionHandler(QuestionHandler handler);
 void SetInformationHandler(InformationHandler handler);
+// Warnings with a single OK button (a refused value, a missing setting).
+void SetWarningHandler(InformationHandler handler);
 
 // Asks a Yes/No question; mrNo when no handler is installed.
 int PreguntaSiNo(const QuestionRequest& request);
 // Shows an information box; does nothing when no handler is installed.
 void MostraInformacio(const QString& text, const QString& caption);
+// Shows a warning box with an OK button; does nothing when no handler is installed.
+void MostraAvis(const QString& text, const QString& caption);

@@ -440,6 +440,9 @@ void InstallaMissatgesFramework()
     SetInformationHandler([](const QString& text, const QString& caption) {
         MostraMissatge(text, mtInformation, mbOK, 0, caption, bdAceptar);
     });
+    SetWarningHandler([](const QString& text, const QString& caption) {
+        MostraMissatge(text, mtWarning, mbOK, 0, caption, bdAceptar);
+    });
     // The lower layers' confirmation by text id, with its own button set.
     if (ExisteixGLOB()) {
         GLOB().OnMostraMissatge = [](int parIdText, int parBotons, int parBotoDefecte) {

@@ -1,5 +1,6 @@
 #include "KD.Calc.Schema.h"
 
+#include "KD.Calc.Schema.Callbacks.h"
 #include "KD.Calc.Schema.Camps.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -179,6 +180,7 @@ void DefineixTaulesEmpresa(tZ72DefTaules& taules, tZ72DadesDeThread* context)
             camps.UltimNumCampNoExtraACopiarDePredefinitsUsuari = PosicioCamp(camps, c.CampPredefinits);
         taula.ForeignKeys = ForeignKeys(c.Nom);
     }
+    AfegeixCallbacksTaulesEmpresa(taules);
 }
 
 void DefineixTaulesEmpresaVQ(tZ72DefTaules& taules, const QString& programa, tZ72DadesDeThread* context)

@@ -1,0 +1,276 @@
+// The article lookup by typed code over a company of 1,000,000 articles (QUORVA_BENCH_ROWS sets
+// another number), on embedded Firebird and on the MariaDB test server (address from the file
+// named by QUORVA_TEST_ENV; skipped when absent): a code found as article code, as a lower-case
+// supplier reference typed in upper case, and as an additional code. Beside each, its floor: a
+// primary-key read of one article row through the same one-row fetch, in the same run, and the
+// ratio of the two. It prints figures; it never fails.
+#include "KD.Calc.Schema.ValorsInicials.h"
+#include "KD.Calc.Schema.h"
+#include "KD.Defs.Articles.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+int Articles()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("QUORVA_BENCH_ROWS", &ok);
+    return ok && n > 0 ? n : 1000000;
+}
+
+QHash<QString, QString> EntornProves()
+{
+    QHash<QString, QString> v;
+    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
+    if (!f.open(QIODevice::ReadOnly))
+        return v;
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const int eq = linia.indexOf('=');
+        if (eq > 0)
+            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
+    }
+    return v;
+}
+
+// One company per engine, filled once for the run.
+struct Empresa {
+    QString nom;
+    std::unique_ptr<tZ72DadesDeThread> propi;  // the MariaDB context (the embedded one is the main one)
+    tZ72DadesDeThread* context = nullptr;
+    double segonsOmplir = 0;
+};
+
+QTemporaryDir& Arrel()
+{
+    static QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
+                                                                         : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    return arrel;
+}
+
+std::unique_ptr<tZ72GLOBInstancia>& Glob()
+{
+    static std::unique_ptr<tZ72GLOBInstancia> glob;
+    return glob;
+}
+
+std::vector<Empresa>& Empreses()
+{
+    static std::vector<Empresa> empreses;
+    return empreses;
+}
+
+bool Omple(tZ72DadesDeThread& c, bool mysql)
+{
+    const int n = Articles();
+    dal::Connection& e = c.ConnexioEmpresa();
+    bool ok = e.ExecSQL(QStringLiteral("UPDATE KDINI SET I_COD_ADI='S'"));
+    if (mysql) {
+        // MariaDB's sequence engine, else a recursive row source.
+        const QString desde = QStringLiteral("FROM seq_1_to_%1").arg(n);
+        const QString art = QStringLiteral("SELECT CONCAT('A', LPAD(seq, 7, '0')), CONCAT('r', LPAD(seq, 7, '0')), "
+                                           "CONCAT('ARTICULO ', seq) ");
+        ok = ok && e.ExecSQL(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_REF_PROV,A_DESCRIP) ") + art + desde)
+             && e.ExecSQL(QStringLiteral("INSERT INTO KDARA (D_CODIGO,D_CODADI) SELECT CONCAT('A', LPAD(seq, 7, '0')), "
+                                         "CONCAT('84', LPAD(seq, 11, '0')) FROM seq_1_to_%1 WHERE seq MOD 10 = 0")
+                                  .arg(n));
+    } else {
+        ok = ok
+             && e.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                         "INSERT INTO KDART (A_CODIGO,A_REF_PROV,A_DESCRIP) VALUES ('A' || LPAD(:I, 7, '0'), "
+                                         "'r' || LPAD(:I, 7, '0'), 'ARTICULO ' || :I); "
+                                         "IF (MOD(:I, 10) = 0) THEN INSERT INTO KDARA (D_CODIGO,D_CODADI) VALUES "
+                                         "('A' || LPAD(:I, 7, '0'), '84' || LPAD(:I, 11, '0')); I = I + 1; END END")
+                                  .arg(n));
+    }
+    ok = ok && e.Commit();
+    if (!ok)
+        std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
+    c.RefrescaValorsTaulaINI();
+    return ok;
+}
+
+bool CreaEmpresa(tZ72DadesDeThread& c, bool mysql, const QString& nom)
+{
+    c.InicialitzaDefinicioTaules(QString(), true);
+    c.SetLUsuari(QStringLiteral("X"));
+    if (!c.ObraBDComu())
+        return false;
+    c.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
+    if (!c.CreaBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), false, te_edEstructura | te_edProcessos))
+        return false;
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!Omple(c, mysql))
+        return false;
+    Empresa e;
+    e.nom = nom;
+    e.context = &c;
+    e.segonsOmplir = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    Empreses().push_back(std::move(e));
+    return true;
+}
+
+void Prepara()
+{
+    SetInstallRoot(Arrel().path());
+    Glob() = std::make_unique<tZ72GLOBInstancia>();
+    (*Glob())->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    (*Glob())->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
+    if (!CreaEmpresa(*(*Glob())->ThreadPrincipal, false, QStringLiteral("FirebirdEmbedded")))
+        std::fprintf(stderr, "Firebird company not created\n");
+    const auto env = EntornProves();
+    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
+    if (adreca.isEmpty())
+        return;
+    auto c = std::make_unique<tZ72DadesDeThread>();
+    c->Engine = te_MySql;
+    c->IPServidor = ComposaIPServidor(QStringLiteral("B%1#").arg(QCoreApplication::applicationPid()) + adreca,
+                                      env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
+                                      env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
+    tZ72DadesDeThread& ref = *c;
+    if (CreaEmpresa(ref, true, QStringLiteral("MariaDB")))
+        Empreses().back().propi = std::move(c);
+    else
+        std::fprintf(stderr, "MariaDB company not created\n");
+}
+
+void Allibera()
+{
+    for (Empresa& e : Empreses()) {
+        e.context->TancaBDEmpresa();
+        if (e.propi) {
+            e.context->EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
+            e.context->TancaBDComu();
+        }
+    }
+    Empreses().clear();
+    Glob().reset();
+}
+
+// What is typed: 0 the article code, 1 the supplier reference, 2 an additional code.
+QString Codi(int tipus, int i)
+{
+    switch (tipus) {
+    case 0: return QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0'));
+    case 1: return QStringLiteral("R%1").arg(i, 7, 10, QLatin1Char('0'));
+    default: return QStringLiteral("84%1").arg(i, 11, 10, QLatin1Char('0'));
+    }
+}
+
+void BM_BuscaArticlePerCodi(benchmark::State& state)
+{
+    const size_t motor = size_t(state.range(0));
+    const int tipus = int(state.range(1));
+    if (motor >= Empreses().size()) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    Empresa& e = Empreses()[motor];
+    const int n = Articles();
+    int i = 0;
+    for (auto _ : state) {
+        // Spread over the table; additional codes exist for every tenth article.
+        const int k = tipus == 2 ? 10 * (1 + (i * 7919) % (n / 10)) : 1 + (i * 7919) % n;
+        ++i;
+        QString referencia;
+        tZ72Opcions fila;
+        BuscaArticlePerCodi(Codi(tipus, k), QVariant(), referencia, fila, e.context);
+        if (fila.Count() == 0) {
+            state.SkipWithError("article not found");
+            return;
+        }
+    }
+    static const char* const noms[] = {"code", "reference", "additional"};
+    state.SetLabel(e.nom.toStdString() + " " + noms[tipus]);
+}
+
+// The floor: one article row by its primary key through the same one-row fetch.
+void BM_LecturaClauPrimaria(benchmark::State& state)
+{
+    const size_t motor = size_t(state.range(0));
+    if (motor >= Empreses().size()) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    Empresa& e = Empreses()[motor];
+    const int n = Articles();
+    int i = 0;
+    for (auto _ : state) {
+        const int k = 1 + (i++ * 7919) % n;
+        tZ72Opcions parametres;
+        parametres.fPosaValorOpcio(QStringLiteral("C"), Codi(0, k));
+        tZ72Opcions fila;
+        DonaPrimeraFilaComOpcions(QStringLiteral("SELECT * FROM KDART WHERE A_CODIGO=:C"), parametres,
+                                  &e.context->GetConnexioEmpresa(), fila, false);
+        if (fila.Count() == 0) {
+            state.SkipWithError("article not found");
+            return;
+        }
+    }
+    state.SetLabel(e.nom.toStdString() + " primary key");
+}
+
+BENCHMARK(BM_LecturaClauPrimaria)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BuscaArticlePerCodi)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+// Collects each benchmark's time per call, to print the ratios to the floor at the end.
+class Ratios : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.skipped && r.iterations > 0)
+                temps[r.report_label] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> temps;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("Filling %d articles (every tenth with an additional code) on each engine...\n", Articles());
+    Prepara();
+    for (const Empresa& e : Empreses())
+        std::printf("  %s: filled in %.1f s\n", qPrintable(e.nom), e.segonsOmplir);
+    Ratios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nBuscaArticlePerCodi per call against a primary-key read of one article (same run):\n");
+    for (const Empresa& e : Empreses()) {
+        const std::string motor = e.nom.toStdString();
+        const double floor = reporter.temps.count(motor + " primary key") ? reporter.temps[motor + " primary key"] : 0;
+        for (const char* tipus : {"code", "reference", "additional"}) {
+            const std::string clau = motor + " " + tipus;
+            if (!reporter.temps.count(clau) || floor <= 0)
+                continue;
+            std::printf("  %-16s %-10s %9.1f us   floor %9.1f us   ratio %.2f\n", motor.c_str(), tipus,
+                        reporter.temps[clau], floor, reporter.temps[clau] / floor);
+        }
+    }
+    Allibera();
+    benchmark::Shutdown();
+    return 0;
+}
