@@ -18,6 +18,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.Splash.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTextStream>
 #include <cstring>
 
@@ -182,7 +184,14 @@ int main(int argc, char** argv)
 
     tZ72DadesDeThread& principal = *glob->ThreadPrincipal;
     int codiSortida = 0;
-    if (InicialitzaServidorDades(principal, arguments, glob->AdmetMySql)) {
+    QString errorConfiguracio;
+    if (!InicialitzaServidorDades(principal, arguments, glob->AdmetMySql, &errorConfiguracio)) {
+        // Settings that cannot be read stop the start: going on would make this workstation a new
+        // installation of its own.
+        QTextStream(stderr) << "quorva: " << errorConfiguracio << '\n';
+        QMessageBox::critical(nullptr, DonaNomPrograma(), errorConfiguracio);
+        codiSortida = 1;
+    } else {
         const tZ72LiniaComandes linia = LlegeixLiniaComandes(arguments, glob->Programa2(), ProgramaComple());
         if (linia.OpcioContab)
             glob->Opcions |= OpcioContab;

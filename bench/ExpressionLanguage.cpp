@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -91,5 +92,58 @@ void EvaluateOverRows(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * rows.size() * expressions.size(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(EvaluateOverRows)->Unit(benchmark::kMillisecond);
+
+// A formula of 100 KB: one call with many arguments, each a short expression over the variables.
+QString LongFormula()
+{
+    QString text = QStringLiteral("MaxR(0.0");
+    for (int i = 0; text.size() < 100 * 1024; ++i)
+        text += QStringLiteral(", IfR(PAID AND UNITS > %1, PRICE * (UNITS + %2), PRICE / (%3 + 1))").arg(i % 7).arg(i % 50).arg(i);
+    return text + QLatin1Char(')');
+}
+
+// 20,000 brackets around one variable.
+QString NestedFormula()
+{
+    return QString(20000, QLatin1Char('(')) + QStringLiteral("PRICE") + QString(20000, QLatin1Char(')'));
+}
+
+// The floor: one plain pass over the formula's characters, which every compiler must at least make.
+double FloorSeconds(const QString& formula)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    int depth = 0, commas = 0;
+    for (int repeat = 0; repeat < 10; ++repeat)
+        for (QChar c : formula) {
+            depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+            commas += c == QLatin1Char(',');
+        }
+    benchmark::DoNotOptimize(depth + commas);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 10;
+}
+
+// Compile time of a long or deep formula; the target is under one second in a Release build. Prints the
+// floor and the ratio beside it.
+void CompileFormula(benchmark::State& state, const QString& formula)
+{
+    double seconds = 0;
+    for (auto _ : state) {
+        TQexParser parser;
+        MakeVariables(parser);
+        QString text = formula;
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(parser.Compile(text));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double compile = seconds / double(state.iterations());
+    const double floor = FloorSeconds(formula);
+    state.counters["chars"] = double(formula.size());
+    state.counters["compile_ms"] = compile * 1000;
+    state.counters["target_ms"] = 1000;
+    state.counters["floor_ms"] = floor * 1000;
+    state.counters["x_floor"] = floor > 0 ? compile / floor : 0;
+}
+BENCHMARK_CAPTURE(CompileFormula, Long100KB, LongFormula())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(CompileFormula, Nested20000, NestedFormula())->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -39,6 +39,18 @@ void Rebutja(const QString& motiu)
     QTextStream(stderr) << DonaNomPrograma().toLower() << ": " << motiu << '\n';
 }
 
+// Why a write on the common database did not happen: a lost connection is named as such, with what was
+// not saved and the way on.
+QString MotiuNoDesat(const QString& que)
+{
+    const dal::DbError& error = Principal().ConnexioComu().LastError();
+    if (error.isUnreachable() || !Principal().ConnexioComu().Connected())
+        return QStringLiteral("Se ha perdido la conexión con el servidor de datos: %1 no se ha guardado. "
+                              "Vuelva a conectar (o a iniciar el programa) y repita la operación.")
+            .arg(que);
+    return QStringLiteral("No se ha guardado %1: %2").arg(que, error.message.isEmpty() ? QStringLiteral("error desconocido") : error.message);
+}
+
 // The stored code and password of a user (bound code); false without a row or on error.
 bool LlegeixClau(const QString& parCodi, QString& parCodiDesat, QString& parDesada)
 {
@@ -340,6 +352,11 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
     // The password is stored as a hash: a new one, or the old transformed value once it matched.
     if (!clauNova.isEmpty() || !EsHashClauUsuari(desada)) {
         if (!GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova) && !clauNova.isEmpty()) {
+            // Said as it is: a password that was not stored must never come back later as a wrong one.
+            const QString motiu = MotiuNoDesat(QStringLiteral("la contraseña nueva del usuario ") + codi);
+            Rebutja(motiu);
+            if (HooksSessio().Avisa)
+                HooksSessio().Avisa(motiu, DonaNomPrograma());
             AlliberaBloqueig();
             tornaAnterior();
             return ra_Rebutjat;

@@ -33,6 +33,18 @@ constexpr int aoAmbdues = aoTancada | aoOberta;
 
 bool gProgramaTancant = false;
 
+QString TextBDComuDanyada(const QString& lloc, const QString& motiu, tZ72Engine engine)
+{
+    const QString apartat = engine == te_MySql
+                                ? QStringLiteral("se borrará antes, y solo si ninguna de sus tablas tiene datos.")
+                                : QStringLiteral("la actual se guardará aparte, con otro nombre, en la misma carpeta.");
+    return QStringLiteral("La base de datos %1 existe pero no se puede usar: %2.\n\n"
+                          "Si es una instalación nueva, todavía sin datos, puede crearla de nuevo: %3\n"
+                          "Si ya tenía datos, no la cree de nuevo: salga y recupere una copia de seguridad.\n\n"
+                          "¿Crear la base de datos de nuevo?")
+        .arg(lloc, motiu, apartat);
+}
+
 }  // namespace
 
 bool ProgramaTancant()
@@ -144,7 +156,10 @@ bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString*
     if (!QDir().mkpath(root))
         return falla(QStringLiteral("No se puede crear la carpeta de instalación ") + root);
     const QString ini = QDir(root).filePath(QStringLiteral("SERVIDOR.INI"));
-    if (!QFileInfo::exists(ini)) {
+    // Only a root with no settings file at all is a new installation: one that is there but cannot be
+    // read (a broken link too) is reported when it is read, never replaced.
+    const QFileInfo info(ini);
+    if (!info.exists() && !info.isSymLink()) {
         // The embedded engine: an empty server name.
         if (!GravaConfiguracioServidor(tZ72ConfiguracioServidor(), ini))
             return falla(QStringLiteral("No se puede escribir ") + ini);
@@ -208,11 +223,18 @@ void AvisaNoDisponible(const QString& que)
     err << DonaNomPrograma().toLower() << ": " << que << ": no disponible todavía en esta versión\n";
 }
 
-bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& arguments, bool admetMySql)
+bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& arguments, bool admetMySql,
+                              QString* error)
 {
     const QString& programa2 = principal.Identitat().Programa2;
     SetPivotAnys(programa2 == QLatin1String("WB") || programa2 == QLatin1String("YF") ? 25 : 80);
-    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor(arguments, admetMySql, false);
+    QString motiu;
+    const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor(arguments, admetMySql, false, {}, &motiu);
+    if (!motiu.isEmpty()) {
+        if (error)
+            *error = motiu;
+        return false;
+    }
     principal.IPServidor = ComposaIPServidor(c.Servidor, c.Usuari, c.Clau);
     principal.Engine = c.Engine;
     return true;
@@ -256,6 +278,29 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
 
     // The common database; the server dialog is the way out when it fails.
     bool resultat = principal.ObraBDComu();
+    // One that is there but cannot be used is said as such, with its place; never taken for an
+    // unreachable server.
+    while (!principal.BDComuDanyada().isEmpty()) {
+        const QString lloc = principal.BDComuDanyada();
+        const QString text = TextBDComuDanyada(lloc, principal.BDComuDanyadaMotiu(), principal.Engine);
+        const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab;
+        const bool recrea = interactiu && hooks.PreguntaBDComuDanyada && hooks.PreguntaBDComuDanyada(text, DonaNomPrograma());
+        if (!interactiu || !hooks.PreguntaBDComuDanyada)
+            QTextStream(stderr) << text << '\n';
+        QString apartat, error;
+        if (recrea && !principal.ApartaBDComuDanyada(apartat, error)) {
+            const QString fallada = QStringLiteral("No se puede crear de nuevo la base de datos %1: %2").arg(lloc, error);
+            if (hooks.MostraMissatgeServidor)
+                hooks.MostraMissatgeServidor(fallada, DonaNomPrograma());
+            else
+                QTextStream(stderr) << fallada << '\n';
+        } else if (recrea) {
+            resultat = principal.ObraBDComu();
+            continue;
+        }
+        r.CodiSortida = CodiSortidaBDComuDanyada;
+        return r;
+    }
     if (!principal.ConnexioComu().Connected()) {
         const bool usuariRebutjat = !resultat;
         if (linia.OpcioCopia) {

@@ -40,6 +40,8 @@ constexpr int CodiSortidaUsuariRebutjat = 2;
 constexpr int CodiSortidaServidorInaccessible = 3;
 // Exit code of an unattended start ("/COPIA:", "/CONTAB:") whose user and password were refused.
 constexpr int CodiSortidaLoginDesatesRebutjat = 1;
+// Exit code of a start stopped at a common database that is there but cannot be used.
+constexpr int CodiSortidaBDComuDanyada = 4;
 
 // The framework's access-right operations: code, allowed levels, availability, default level
 // (bit values of the rights model).
@@ -64,6 +66,10 @@ struct tZ72HooksArrenca {
     // The plain message box of a failed common database, and the server dialog.
     std::function<void(const QString& text, const QString& caption)> MostraMissatgeServidor;
     std::function<void(bool mostraUsuari)> MostraConfiguracioServidor;
+    // A common database that is there but cannot be used: the message (where, why, the two ways
+    // out); true to create it again with the old one put aside, false to stop (and restore a copy).
+    // Empty, or an unattended start: the start stops with the message on stderr.
+    std::function<bool(const QString& text, const QString& caption)> PreguntaBDComuDanyada;
     // False when this workstation must update first.
     std::function<bool()> ComprovaVersioInstalada;
     // Declares one operation on the rights object, and a parent with its children.
@@ -111,8 +117,10 @@ bool ProgramaTancant();
 void SetProgramaTancant(bool valor);
 
 // Reads the data-server settings into the main context: server address and engine. The module
-// codes "WB" and "YF" read two-digit years with the pivot 25.
-bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& arguments, bool admetMySql = true);
+// codes "WB" and "YF" read two-digit years with the pivot 25. False, with the message in error,
+// when the settings cannot be read: the start stops there (never a new installation in their place).
+bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& arguments, bool admetMySql = true,
+                              QString* error = nullptr);
 
 // The main start-up, after the main window exists: error handler, language, help, common
 // database (with the server dialog as the way out), version check, rights, command-line

@@ -186,9 +186,18 @@ bool tZ72DadesDeThread::ObraBDComu()
         }
     }
     tZ72BD_Driver& driver = DriverObligat();
+    fBDComuDanyada.clear();
+    fBDComuDanyadaMotiu.clear();
+    auto danyada = [&]() {
+        fBDComuDanyada = driver.BDComuDanyada();
+        fBDComuDanyadaMotiu = driver.BDComuDanyadaMotiu();
+        return !fBDComuDanyada.isEmpty();
+    };
     if (ambLlistatsKD && !fConnexioComuLlistats->Connected()) {
         bool usuariOk = true;
         driver.Driver_ObraBDComu(IPServidor, QStringLiteral("KD"), *fConnexioComuLlistats, usuariOk, true);
+        if (danyada())
+            return true;
         if (!fConnexioComuLlistats->Connected() && !usuariOk)
             return false;
     }
@@ -196,7 +205,31 @@ bool tZ72DadesDeThread::ObraBDComu()
         return true;
     bool usuariOk = true;
     driver.Driver_ObraBDComu(IPServidor, producte, *fConnexioComu, usuariOk, true);
+    if (danyada())
+        return true;
     return fConnexioComu->Connected() || usuariOk;
+}
+
+bool tZ72DadesDeThread::ApartaBDComuDanyada(QString& parNomApartat, QString& parError)
+{
+    if (fBDComuDanyada.isEmpty()) {
+        parError = QStringLiteral("No hay ninguna base de datos común que apartar.");
+        return false;
+    }
+    tZ72BD_Driver& driver = DriverObligat();
+    if (!driver.Driver_ApartaBDComuDanyada(IPServidor, fBDComuDanyada, parNomApartat)) {
+        parError = driver.DarrerError();
+        return false;
+    }
+    fBDComuDanyada.clear();
+    fBDComuDanyadaMotiu.clear();
+    return true;
+}
+
+QString tZ72DadesDeThread::DarrerErrorDriver()
+{
+    tZ72BD_Driver* driver = DonaDriver();
+    return driver ? driver->DarrerError() : QString();
 }
 
 void tZ72DadesDeThread::TancaBDComu()

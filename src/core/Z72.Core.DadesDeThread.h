@@ -150,6 +150,15 @@ public:
     // an unreachable server answers true with the connection closed.
     bool ObraBDComu();
     void TancaBDComu();
+    // A common database that the last ObraBDComu found but could not use (not a database, or
+    // without tables the dictionary expects): where it is and why; empty when none.
+    const QString& BDComuDanyada() const { return fBDComuDanyada; }
+    const QString& BDComuDanyadaMotiu() const { return fBDComuDanyadaMotiu; }
+    // Puts that database out of the way (kept under parNomApartat when it is a file) so that the
+    // next ObraBDComu creates a new one; false with the reason in parError.
+    bool ApartaBDComuDanyada(QString& parNomApartat, QString& parError);
+    // Why the driver's last operation failed (empty when none or no driver).
+    QString DarrerErrorDriver();
     // Opens another program's common database on a connection, without creating it.
     bool ObraBDComuDeterminada(const QString& parPrograma2, dal::Connection& parConnexioComu);
     // A new connection to the installation database of this product; nullptr when it failed.
@@ -222,6 +231,8 @@ private:
     std::unique_ptr<dal::Connection> fConnexioCorrespondencia;
     std::unique_ptr<dal::Connection> fConnexioDRAVIK;
     QString fConnexioDRAVIKIntentada_Empresa;
+    QString fBDComuDanyada;
+    QString fBDComuDanyadaMotiu;
     // Settings and user caches by upper-case column name (mutable: ValorINI fills a memo on
     // first use).
     mutable QHash<QString, QVariant> fValorsTaulaINI;

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 namespace {
 
 const tZ72DefTaula* BuscaTaula(const tZ72DefTaules& taules, const QString& nom)
@@ -212,12 +214,57 @@ int tZ72BD_Driver::LlegeixComptador(dal::Query& parQuery)
     return compte;
 }
 
+namespace {
+std::atomic<tZ72HookPasCreacioBD> gHookPasCreacioBD{nullptr};
+}  // namespace
+
+void SetHookPasCreacioBD(tZ72HookPasCreacioBD parHook)
+{
+    gHookPasCreacioBD = parHook;
+}
+
+void PasCreacioBD()
+{
+    if (const tZ72HookPasCreacioBD hook = gHookPasCreacioBD.load())
+        hook();
+}
+
+bool tZ72BD_Driver::ExecutaScriptCreacio(dal::Connection& parConnexio, const QString& parText)
+{
+    dal::Script script(parConnexio);
+    script.SetIgnoreDropErrors(false);
+    script.SetBeforeStatement(&PasCreacioBD);
+    if (script.Execute(parText))
+        return true;
+    fDarrerError = script.LastError().message;
+    return false;
+}
+
+QStringList tZ72BD_Driver::TaulesEsperadesBDComu(const QString& parCodi, const QStringList& parNoms)
+{
+    tZ72DefTaules taules;
+    InicialitzaTaulesBDComuPrograma(taules, DonaNomProductePerCodi(parCodi));
+    QStringList esperades;
+    for (const QString& nom : parNoms)
+        if (BuscaTaula(taules, nom))
+            esperades << nom;
+    return esperades;
+}
+
+void tZ72BD_Driver::MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu)
+{
+    fBDComuDanyada = parLloc;
+    fBDComuDanyadaMotiu = parMotiu;
+    fDarrerError = parMotiu;
+}
+
 void tZ72BD_Driver::CreaTaules(dal::Connection& parConnexio, const tZ72DefTaules& parTaules,
                                const QStringList& parNoms, bool parFalla)
 {
     for (const QString& nom : parNoms) {
         const tZ72DefTaula* taula = BuscaTaula(parTaules, nom);
-        if (taula && !ExecutaScript(parConnexio, Driver_DonaDDLCrearTaula(*taula, te_edEstructura | te_edProcessos))
+        if (taula
+            && !ExecutaScriptCreacio(parConnexio, Driver_DonaDDLCrearTaula(*taula, te_edEstructura | te_edProcessos))
             && parFalla)
             throw Exception(fDarrerError);
     }
@@ -243,6 +290,7 @@ void tZ72BD_Driver::CreaTaulesBDComu(dal::Connection& parConnexio, const QString
             marques << u':' + camp;
             valors.insert(camp, valor);
         }
+        PasCreacioBD();
         if (!parConnexio.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (") + columnes.join(u',')
                                      + QStringLiteral(") VALUES (") + marques.join(u',') + u')',
                                  valors)) {

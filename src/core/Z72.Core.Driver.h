@@ -121,6 +121,18 @@ public:
     // Why the last operation of this driver failed, for the caller's message (never a password).
     const QString& DarrerError() const { return fDarrerError; }
 
+    // A common database that the last Driver_ObraBDComu found but could not use (it does not open as a
+    // database, or lacks tables the dictionary expects): where it is, and why; empty when none. Such a
+    // database is left closed and never taken for a missing one.
+    const QString& BDComuDanyada() const { return fBDComuDanyada; }
+    const QString& BDComuDanyadaMotiu() const { return fBDComuDanyadaMotiu; }
+    // Puts the unusable database at parLloc (as BDComuDanyada gave it) out of the way so that the next
+    // Driver_ObraBDComu creates a new one: a Firebird file is renamed beside itself and kept (parNomApartat
+    // gets its new name); a MySQL schema is dropped only when none of its tables holds a row. False, with
+    // the reason in DarrerError, otherwise.
+    virtual bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
+                                            QString& parNomApartat) = 0;
+
 protected:
     // Steps every engine takes the same way. Those that fail leave the reason in fDarrerError.
 
@@ -174,6 +186,13 @@ protected:
     void CreaTaulesTextesiAnnexes(dal::Connection& parConnexio, bool parFalla);
     void CreaTaulesCorrespondencia(dal::Connection& parConnexio, bool parFalla);
 
+    // Runs the DDL of one table as creation steps (see PasCreacioBD).
+    bool ExecutaScriptCreacio(dal::Connection& parConnexio, const QString& parText);
+    // The tables of the common database of the product code that the dictionary defines, among parNoms.
+    static QStringList TaulesEsperadesBDComu(const QString& parCodi, const QStringList& parNoms);
+    // Marks the common database at parLloc as found but unusable, for the reason given.
+    void MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu);
+
     // The column names of USUARIOS in upper case; false, with the reason in parError, when the
     // table cannot be read.
     static bool CampsUsuaris(dal::Connection& parConnexio, QStringList& parCamps, QString& parError);
@@ -181,7 +200,16 @@ protected:
     QStringList CampsUsuarisOFalla(dal::Connection& parConnexio);
 
     QString fDarrerError;
+    QString fBDComuDanyada;
+    QString fBDComuDanyadaMotiu;
 };
+
+// A step of creating a database: the database itself, each statement of its tables, its first rows, its
+// closing and its move into place. The program sets no hook; a test sets one to stop the process at a
+// chosen step, the way a power cut would.
+using tZ72HookPasCreacioBD = void (*)();
+void SetHookPasCreacioBD(tZ72HookPasCreacioBD parHook);
+void PasCreacioBD();
 
 // Makes the driver of an engine: Firebird or MySQL; any other value gives none (nullptr).
 std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine);

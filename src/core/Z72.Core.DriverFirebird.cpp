@@ -8,10 +8,15 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +62,22 @@ bool EsErrorXarxa(const dal::DbError& error)
 QString FitxerBDComu(const QString& codi)
 {
     return QStringLiteral("C:\\TOVRANE\\") + codi + QStringLiteral(".GDB");
+}
+
+// The name a common database is created under, beside its final one, until it is whole.
+QString FitxerEnCreacio(const QString& fitxer)
+{
+    return fitxer + QStringLiteral(".CREANDO");
+}
+
+// Makes a rename durable: the folder's entries reach the disk before the program goes on.
+void SincronitzaCarpeta(const QString& fitxer)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(fitxer).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 QString Posicio(const QString& columna, int posicio)
@@ -259,14 +280,62 @@ bool tZ72BD_DriverFireBird::CreaBaseDades(dal::Connection& parConnexio)
     return true;
 }
 
-void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B)
+void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QString& parIPServidor,
+                                       const QString& parFitxer, const QString& parPrograma2B)
 {
-    if (!CreaBaseDades(parConnexio))
-        return;
-    // A table that fails leaves the database as far as it got; the next tables are still made.
-    CreaTaulesBDComu(parConnexio, parPrograma2B, DonaNomsTaulesBDComu(), DonaValorsPrimerUsuari(parPrograma2B), false);
     // The server's file functions (listing, deleting, renaming, folders, fiscal years and
     // companies present) are done by the client through ServerFiles: no external functions.
+    if (!IsLocalServer(DonaServidorIP(parIPServidor))) {
+        // A remote server's files cannot be renamed from here: the database is made in place.
+        if (!CreaBaseDades(parConnexio))
+            return;
+        CreaTaulesBDComu(parConnexio, parPrograma2B, DonaNomsTaulesBDComu(), DonaValorsPrimerUsuari(parPrograma2B), false);
+        return;
+    }
+    // Whole or not at all: the final name appears only once every table and the first user are in, so a
+    // process stopped half way (a power cut, a kill) leaves only a temporary file, removed at the next start.
+    const QString enCreacio = FitxerEnCreacio(parFitxer);
+    const QString rutaEnCreacio = DonaRutaBDFireBird(enCreacio);
+    const QString rutaFinal = DonaRutaBDFireBird(parFitxer);
+    QFile::remove(rutaEnCreacio);
+    PosaParametresConnexioFireBird(parConnexio, parIPServidor, enCreacio);
+    PasCreacioBD();
+    auto abandona = [&](const QString& motiu) {
+        fDarrerError = QStringLiteral("No se puede crear la base de datos %1: %2").arg(rutaFinal, motiu);
+        parConnexio.Close();
+        QFile::remove(rutaEnCreacio);
+        PosaParametresConnexioFireBird(parConnexio, parIPServidor, parFitxer);
+    };
+    if (!CreaBaseDades(parConnexio)) {
+        abandona(fDarrerError);
+        return;
+    }
+    try {
+        CreaTaulesBDComu(parConnexio, parPrograma2B, DonaNomsTaulesBDComu(), DonaValorsPrimerUsuari(parPrograma2B), true);
+    } catch (const Exception& e) {
+        abandona(e.message());
+        return;
+    }
+    PasCreacioBD();
+    if (!parConnexio.Commit()) {
+        abandona(parConnexio.LastError().message);
+        return;
+    }
+    parConnexio.Close();
+    PasCreacioBD();
+    if (!QFile::rename(rutaEnCreacio, rutaFinal)) {
+        // Another workstation of this host finished first: its database is the one used.
+        QFile::remove(rutaEnCreacio);
+        if (!QFileInfo::exists(rutaFinal)) {
+            abandona(QStringLiteral("no se puede poner en su sitio"));
+            return;
+        }
+    }
+    SincronitzaCarpeta(rutaFinal);
+    PasCreacioBD();
+    PosaParametresConnexioFireBird(parConnexio, parIPServidor, parFitxer);
+    if (!parConnexio.Open())
+        fDarrerError = parConnexio.LastError().message;
 }
 
 void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B)
@@ -357,20 +426,90 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
 {
     parUsuariiPswOk = true;
     fDarrerError.clear();
+    fBDComuDanyada.clear();
+    fBDComuDanyadaMotiu.clear();
     QString codi;
     if (!CodiBDComu(parPrograma2B, codi))
         return;
     const QString fitxer = FitxerBDComu(codi);
-    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, nullptr);
+    const bool local = IsLocalServer(DonaServidorIP(parIPServidor));
+    const QString rutaLocal = DonaRutaBDFireBird(fitxer);
+    // A creation that never finished left its file under the temporary name: nobody's database.
+    if (local)
+        QFile::remove(DonaRutaBDFireBird(FitxerEnCreacio(fitxer)));
+    bool nomesFaltaBD = false;
+    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, &nomesFaltaBD);
     if (obertura == Obertura::Inaccessible)
         return;
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
-    if (obertura == Obertura::NoExisteix) {
-        if (parCalCrearSiNoExisteix)
-            CreaBDComu(parConnection, codi);
+    // A file that is there but does not open is reported, never taken for a missing database (creating
+    // over it would fail, and the start would blame the server).
+    const bool hiEs = local ? QFileInfo::exists(rutaLocal) : !nomesFaltaBD;
+    if (obertura == Obertura::NoExisteix && parUsuariiPswOk && hiEs) {
+        MarcaBDComuDanyada(local ? rutaLocal : fitxer,
+                           QStringLiteral("no se abre como base de datos (%1)").arg(fDarrerError.trimmed()));
         return;
     }
+    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
+    if (obertura == Obertura::NoExisteix) {
+        if (parCalCrearSiNoExisteix && parUsuariiPswOk)
+            CreaBDComu(parConnection, parIPServidor, fitxer, codi);
+        return;
+    }
+    if (!ComprovaBDComu(parConnection, codi, local ? rutaLocal : fitxer))
+        return;
     ActualitzaUsuaris(parConnection, codi);
+}
+
+bool tZ72BD_DriverFireBird::ComprovaBDComu(dal::Connection& parConnexio, const QString& parCodi,
+                                           const QString& parLloc)
+{
+    if (!parConnexio.Open()) {
+        MarcaBDComuDanyada(parLloc, QStringLiteral("no se abre como base de datos (%1)")
+                                        .arg(parConnexio.LastError().message.trimmed()));
+        return false;
+    }
+    QStringList presents;
+    bool llegides = false;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        if (q.Open()) {
+            llegides = true;
+            for (; !q.Eof(); q.Next())
+                presents << q.Value(0).toString().trimmed().toUpper();
+        }
+    }
+    parConnexio.Commit();
+    QStringList falten;
+    for (const QString& taula : TaulesEsperadesBDComu(parCodi, DonaNomsTaulesBDComu()))
+        if (!presents.contains(taula))
+            falten << taula;
+    if (llegides && falten.isEmpty())
+        return true;
+    parConnexio.Close();
+    MarcaBDComuDanyada(parLloc, llegides ? QStringLiteral("le faltan las tablas ") + falten.join(QStringLiteral(", "))
+                                         : QStringLiteral("no se pueden leer sus tablas"));
+    return false;
+}
+
+bool tZ72BD_DriverFireBird::Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
+                                                       QString& parNomApartat)
+{
+    fDarrerError.clear();
+    if (!IsLocalServer(DonaServidorIP(parIPServidor))) {
+        fDarrerError = QStringLiteral("La base de datos %1 está en el servidor: solo se puede apartar allí.").arg(parLloc);
+        return false;
+    }
+    // Kept beside its old name: whatever it still holds can be recovered from it.
+    const QString apartat =
+        parLloc + QStringLiteral(".DANADA-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    if (!QFile::rename(parLloc, apartat)) {
+        fDarrerError = QStringLiteral("No se puede cambiar el nombre de %1 a %2.").arg(parLloc, apartat);
+        return false;
+    }
+    SincronitzaCarpeta(apartat);
+    parNomApartat = apartat;
+    return true;
 }
 
 bool tZ72BD_DriverFireBird::ObreOCrea(const QString& parIPServidor, const QString& parFitxer,

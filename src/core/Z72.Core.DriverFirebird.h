@@ -103,19 +103,27 @@ public:
     QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
                                            const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override;
     QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;
+    bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
+                                    QString& parNomApartat) override;
     QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
                                           tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,
                                           const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
 
 private:
     enum class Obertura { Existeix, NoExisteix, Inaccessible };
+    // Whether the common database that exists (at parLloc) opens and has the tables the dictionary
+    // expects; false, with the database marked unusable, otherwise.
+    bool ComprovaBDComu(dal::Connection& parConnexio, const QString& parCodi, const QString& parLloc);
     Obertura ProvaObertura(const QString& parIPServidor, const QString& parFitxer, bool* parUsuariiPswOk,
                            bool* parNomesFaltaBD);
     bool CreaBaseDades(dal::Connection& parConnexio);
     // Opens a database that the driver creates when missing (installation, texts, correspondence);
     // true only when it was just created, empty, and its tables are still to be added.
     bool ObreOCrea(const QString& parIPServidor, const QString& parFitxer, dal::Connection& parConnection);
-    void CreaBDComu(dal::Connection& parConnexio, const QString& parPrograma2B);
+    // Creates the common database whole or not at all: under a temporary name beside its final one, filled,
+    // closed and renamed into place (on this host; a remote server creates it in place).
+    void CreaBDComu(dal::Connection& parConnexio, const QString& parIPServidor, const QString& parFitxer,
+                    const QString& parPrograma2B);
     void ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B);
     QList<ServerFiles::File> NomsFitxers(const QString& parIPServidor, const QString& parCarpeta,
                                          const QString& parPatro);

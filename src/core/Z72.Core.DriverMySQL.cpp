@@ -343,14 +343,35 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
 {
     parUsuariiPswOk = true;
     fDarrerError.clear();
+    fBDComuDanyada.clear();
+    fBDComuDanyadaMotiu.clear();
     QString codi;
     if (!CodiBDComu(parPrograma2B, codi))
         return;
+    // Import settings and devices only for the products that have them.
+    QStringList noms = DonaNomsTaulesBDComu();
+    if (!QStringList({"KD", "PW", "VQ", "LQ"}).contains(codi))
+        noms.removeAll(QStringLiteral("CONFIGIMPORT"));
+    if (!QStringList({"VQ", "PW", "YF"}).contains(codi))
+        noms.removeAll(QStringLiteral("CFGDSP"));
     const QString nom = DonaPlantillaBDComuMySQL(parIPServidor).arg(codi);
     switch (Obre(parConnection, parIPServidor, nom)) {
     case Obertura::Oberta:
-        ActualitzaUsuaris(parConnection, codi);
-        return;
+        switch (EstatBDComu(parConnection, codi, noms, nom)) {
+        case EstatCreacio::Sencera:
+            ActualitzaUsuaris(parConnection, codi);
+            return;
+        case EstatCreacio::Danyada:
+            parConnection.Close();
+            return;
+        case EstatCreacio::AMitges:
+            // A creation that never finished: nobody's data; it is made again from the start.
+            parConnection.Close();
+            if (!parCalCrearSiNoExisteix || !EsborraBaseDades(parIPServidor, nom))
+                return;
+            break;
+        }
+        break;
     case Obertura::Refusada:
         parUsuariiPswOk = false;
         return;
@@ -361,18 +382,118 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
     }
     if (!parCalCrearSiNoExisteix)
         return;
-    ObreCompartida(parIPServidor, nom, parConnection, [&](dal::Connection& c) {
-        // Import settings and devices only for the products that have them.
-        QStringList noms = DonaNomsTaulesBDComu();
-        if (!QStringList({"KD", "PW", "VQ", "LQ"}).contains(codi))
-            noms.removeAll(QStringLiteral("CONFIGIMPORT"));
-        if (!QStringList({"VQ", "PW", "YF"}).contains(codi))
-            noms.removeAll(QStringLiteral("CFGDSP"));
-        auto primerUsuari = DonaValorsPrimerUsuari(codi);
-        primerUsuari.append({QStringLiteral("U_U_EMPRESA"), 0});
-        primerUsuari.append({QStringLiteral("U_U_EJERCICIO"), 0});
-        CreaTaulesBDComu(c, codi, noms, primerUsuari, true);
-    });
+    PasCreacioBD();
+    if (!CreaBaseDades(parIPServidor, nom, " CHARACTER SET utf8mb4 COLLATE utf8mb4_spanish_ci")) {
+        Driver_PosaConnectionParams(parConnection, parIPServidor, nom);
+        return;
+    }
+    Driver_PosaConnectionParams(parConnection, parIPServidor, nom);
+    ObreOFalla(parConnection);
+    // Whole or not at all: the marker table comes first and its row last, so that a schema whose
+    // creation stopped half way is known as such at the next start.
+    ExecutaOFalla(parConnection, QStringLiteral("CREATE TABLE ") + QLatin1String(kTaulaMarcaCreacio)
+                                     + QStringLiteral(" (C_ID INT NOT NULL PRIMARY KEY)"));
+    auto primerUsuari = DonaValorsPrimerUsuari(codi);
+    primerUsuari.append({QStringLiteral("U_U_EMPRESA"), 0});
+    primerUsuari.append({QStringLiteral("U_U_EJERCICIO"), 0});
+    CreaTaulesBDComu(parConnection, codi, noms, primerUsuari, true);
+    PasCreacioBD();
+    ExecutaOFalla(parConnection, QStringLiteral("INSERT INTO ") + QLatin1String(kTaulaMarcaCreacio)
+                                     + QStringLiteral(" (C_ID) VALUES (1)"));
+    PasCreacioBD();
+}
+
+tZ72BD_DriverMySQL::EstatCreacio tZ72BD_DriverMySQL::EstatBDComu(dal::Connection& parConnexio, const QString& parCodi,
+                                                                 const QStringList& parNoms, const QString& parNomBD)
+{
+    QStringList presents;
+    bool llegides = false;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
+                                                 "WHERE TABLE_SCHEMA = DATABASE()"));
+        if (q.Open()) {
+            llegides = true;
+            for (; !q.Eof(); q.Next())
+                presents << q.Value(0).toString();
+        }
+    }
+    parConnexio.Commit();
+    if (llegides && presents.contains(QLatin1String(kTaulaMarcaCreacio))) {
+        bool marcada = false;
+        {
+            dal::Query q(parConnexio, QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(kTaulaMarcaCreacio));
+            if (!q.Open()) {
+                // Not known whether it is whole: never dropped on a guess.
+                MarcaBDComuDanyada(parNomBD, QStringLiteral("no se puede leer su marca de creación"));
+                return EstatCreacio::Danyada;
+            }
+            marcada = !q.Eof() && q.Value(0).toInt() > 0;
+        }
+        parConnexio.Commit();
+        if (!marcada)
+            return EstatCreacio::AMitges;
+    }
+    // Databases made before the marker existed have none: their tables say whether they are whole.
+    QStringList falten;
+    for (const QString& taula : TaulesEsperadesBDComu(parCodi, parNoms))
+        if (!presents.contains(taula))
+            falten << taula;
+    if (llegides && falten.isEmpty())
+        return EstatCreacio::Sencera;
+    MarcaBDComuDanyada(parNomBD, llegides ? QStringLiteral("le faltan las tablas ") + falten.join(QStringLiteral(", "))
+                                          : QStringLiteral("no se pueden leer sus tablas"));
+    return EstatCreacio::Danyada;
+}
+
+bool tZ72BD_DriverMySQL::EsborraBaseDades(const QString& parIPServidor, const QString& parNomBD)
+{
+    const QString nom = dal::QuoteMySqlIdentifier(parNomBD);
+    dal::Connection servidor;
+    Driver_PosaConnectionParams(servidor, parIPServidor, QString());
+    if (nom.isEmpty() || !servidor.Open()) {
+        fDarrerError = nom.isEmpty() ? QStringLiteral("Nombre de base de datos no válido: ") + parNomBD
+                                     : servidor.LastError().message;
+        return false;
+    }
+    return ExecutaScript(servidor, QStringLiteral("DROP DATABASE ") + nom);
+}
+
+bool tZ72BD_DriverMySQL::Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
+                                                    QString& parNomApartat)
+{
+    fDarrerError.clear();
+    // A schema cannot be renamed: it is dropped only when none of its tables holds a row.
+    dal::Connection connexio;
+    Driver_PosaConnectionParams(connexio, parIPServidor, parLloc);
+    if (!connexio.Open()) {
+        fDarrerError = connexio.LastError().message;
+        return false;
+    }
+    QStringList taules;
+    {
+        dal::Query q(connexio, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'"));
+        if (!q.Open()) {
+            fDarrerError = q.LastError().message;
+            return false;
+        }
+        for (; !q.Eof(); q.Next())
+            taules << q.Value(0).toString();
+    }
+    for (const QString& taula : taules) {
+        const QString nomTaula = dal::QuoteMySqlIdentifier(taula);
+        dal::Query q(connexio, QStringLiteral("SELECT 1 FROM ") + nomTaula + QStringLiteral(" LIMIT 1"));
+        if (nomTaula.isEmpty() || !q.Open() || !q.Eof()) {
+            fDarrerError = QStringLiteral("La base de datos %1 tiene datos (tabla %2): recupere una copia de seguridad.")
+                               .arg(parLloc, taula);
+            return false;
+        }
+    }
+    connexio.Close();
+    if (!EsborraBaseDades(parIPServidor, parLloc))
+        return false;
+    parNomApartat.clear();
+    return true;
 }
 
 void tZ72BD_DriverMySQL::Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,

@@ -98,6 +98,8 @@ public:
     QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
                                            const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override;
     QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;
+    bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
+                                    QString& parNomApartat) override;
     QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
                                           tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,
                                           const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
@@ -110,6 +112,15 @@ private:
     enum class Obertura { Oberta, Falta, Refusada, Inaccessible };
     Obertura Obre(dal::Connection& parConnexio, const QString& parIPServidor, const QString& parNomBD);
     bool CreaBaseDades(const QString& parIPServidor, const QString& parNomBD, const char* parOpcions);
+    bool EsborraBaseDades(const QString& parIPServidor, const QString& parNomBD);
+    // The table a new common schema gets first and its one row last: a schema with the table and no row
+    // is one whose creation never finished.
+    static constexpr const char* kTaulaMarcaCreacio = "Z72CREACION";
+    enum class EstatCreacio { Sencera, AMitges, Danyada };
+    // Whether an open common schema is whole, half made (its marker without its row), or unusable
+    // (marked so, when tables the dictionary expects are missing).
+    EstatCreacio EstatBDComu(dal::Connection& parConnexio, const QString& parCodi, const QStringList& parNoms,
+                             const QString& parNomBD);
     // Opens a shared database, creating it with its tables when missing; parCrea fills a new one.
     void ObreCompartida(const QString& parIPServidor, const QString& parNomBD, dal::Connection& parConnexio,
                         const std::function<void(dal::Connection&)>& parCrea);

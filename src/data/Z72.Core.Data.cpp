@@ -1036,6 +1036,7 @@ struct Script::Impl {
     QVariantMap params;  // upper-case names
     bool continueOnError = false;
     bool ignoreDrops = true;
+    std::function<void()> beforeStatement;
     int executed = 0;
     QList<ScriptError> errors;
 
@@ -1107,12 +1108,19 @@ void Script::SetIgnoreDropErrors(bool value)
     d->ignoreDrops = value;
 }
 
+void Script::SetBeforeStatement(std::function<void()> callback)
+{
+    d->beforeStatement = std::move(callback);
+}
+
 bool Script::Execute()
 {
     d->executed = 0;
     d->errors.clear();
     const QList<ScriptStatement> statements = SplitScript(d->text);
     for (int i = 0; i < statements.size(); ++i) {
+        if (d->beforeStatement)
+            d->beforeStatement();
         DbError err;
         bool ok = d->run(statements[i], err);
         if (!ok && d->ignoreDrops && IsDropStatement(statements[i].text) && IsMissingObjectError(err))

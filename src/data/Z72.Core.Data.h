@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <functional>
 
 // The program's data-access layer: connections, transactions, statements and scripts over the
 // engines' own client libraries (Firebird through libfbclient, MySQL/MariaDB through MariaDB
@@ -386,6 +387,8 @@ public:
     void SetContinueOnError(bool value);
     // true (default): a DROP of an object that does not exist counts as done, not as an error.
     void SetIgnoreDropErrors(bool value);
+    // Called before each statement runs (progress, or a test's step counter).
+    void SetBeforeStatement(std::function<void()> callback);
 
     // Runs the text; true when every statement ran without error.
     bool Execute();

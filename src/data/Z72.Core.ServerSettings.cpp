@@ -4,21 +4,48 @@
 #include "Z72.Util.Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 
 namespace {
 
+// Bounds of what a settings file may hold: a server name (host, "host/port" or address) and a user fit in
+// 255 characters, the whole file in 64 KB.
+constexpr qsizetype kMidaMaximaNomServidor = 255;
+constexpr qsizetype kMidaMaximaClauServidor = 1024;
+constexpr qint64 kMidaMaximaFitxer = 64 * 1024;
+
 // A minimal INI file kept in memory: sections with their keys, in file order.
 struct IniFile {
     QHash<QString, QHash<QString, QString>> sections;  // section and key in lower case
 
-    bool Load(const QString& fileName)
+    // False with the reason when a file of that name is there but cannot be read as settings; a file
+    // that is not there at all reads as empty.
+    bool Load(const QString& fileName, QString& reason)
     {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        const QFileInfo info(fileName);
+        if (!info.exists() && !info.isSymLink())
+            return true;
+        if (info.isDir()) {
+            reason = QStringLiteral("hay una carpeta con ese nombre en lugar del fichero");
             return false;
+        }
+        if (info.exists() && !info.isFile()) {
+            // A pipe or a device would block or never end.
+            reason = QStringLiteral("no es un fichero normal");
+            return false;
+        }
+        if (info.size() > kMidaMaximaFitxer) {
+            reason = QStringLiteral("el fichero ocupa %1 bytes y el máximo es %2").arg(info.size()).arg(kMidaMaximaFitxer);
+            return false;
+        }
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            reason = f.errorString();
+            return false;
+        }
         QTextStream in(&f);
         in.setEncoding(QStringConverter::Utf8);
         QString section;
@@ -50,9 +77,52 @@ struct IniFile {
     bool HasSection(const QString& section) const { return sections.contains(section); }
 };
 
-tZ72Engine EngineDeText(const QString& motor, bool admetMySql)
+// A settings value as a message quotes it: long texts cut, so that a message stays readable.
+QString Cita(const QString& value)
 {
-    return (motor.toLower() != QLatin1String("firebird") && admetMySql) ? te_MySql : te_FireBird;
+    return QStringLiteral("«") + (value.size() > 60 ? value.left(60) + QStringLiteral("…") : value) + QStringLiteral("»");
+}
+
+// The engine named by a settings file; an unknown name is refused rather than taken for another engine.
+bool EngineDeText(const QString& motor, bool admetMySql, tZ72Engine& engine, QString& reason)
+{
+    const QString nom = motor.trimmed().toLower();
+    if (nom.isEmpty() || nom == QLatin1String("firebird")) {
+        engine = te_FireBird;
+        return true;
+    }
+    if (nom == QLatin1String("mysql") || nom == QLatin1String("mariadb")) {
+        engine = admetMySql ? te_MySql : te_FireBird;
+        return true;
+    }
+    reason = QStringLiteral("el motor de datos %1 no existe (los motores son firebird y mysql)").arg(Cita(motor));
+    return false;
+}
+
+// A value within its bound; the reason names the key otherwise.
+bool DinsLimit(const QString& key, const QString& value, qsizetype maxim, QString& reason)
+{
+    if (value.size() <= maxim)
+        return true;
+    reason = QStringLiteral("el valor de «%1» tiene %2 caracteres y el máximo es %3").arg(key).arg(value.size()).arg(maxim);
+    return false;
+}
+
+// One server entry of a section; false with the reason when a value is refused.
+bool LlegeixEntrada(const IniFile& ini, const QString& sec, bool admetMySql, tZ72ServidorConfigurat& e, QString& reason)
+{
+    e.Servidor = ini.Value(sec, QStringLiteral("servidor"));
+    e.Usuari = ini.Value(sec, QStringLiteral("usuario"));
+    const QString clau = ini.Value(sec, QStringLiteral("clave"));
+    if (!DinsLimit(QStringLiteral("servidor"), e.Servidor, kMidaMaximaNomServidor, reason)
+        || !DinsLimit(QStringLiteral("usuario"), e.Usuari, kMidaMaximaNomServidor, reason)
+        || !DinsLimit(QStringLiteral("clave"), clau, kMidaMaximaClauServidor, reason)
+        || !EngineDeText(ini.Value(sec, QStringLiteral("motor"), QStringLiteral("firebird")), admetMySql, e.Engine, reason)) {
+        reason = QStringLiteral("[%1]: ").arg(sec) + reason;
+        return false;
+    }
+    e.Clau = TransformaClauServidor(clau);
+    return true;
 }
 
 QString TextDeEngine(tZ72Engine e)
@@ -68,14 +138,22 @@ QString FitxerConfiguracioServidor()
 }
 
 tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& arguments, bool admetMySql,
-                                                     bool withOthers, const QString& fileName)
+                                                     bool withOthers, const QString& fileName, QString* error)
 {
     tZ72ConfiguracioServidor c;
+    if (error)
+        error->clear();
 
     // "/SERVIDOR=name" wins over everything: Firebird with the default login.
     for (const QString& a : arguments) {
         if (a.left(9).toUpper() == QLatin1String("/SERVIDOR")) {
             c.Servidor = a.mid(10);
+            QString reason;
+            if (!DinsLimit(QStringLiteral("/SERVIDOR="), c.Servidor, kMidaMaximaNomServidor, reason)) {
+                c.Servidor.clear();
+                if (error)
+                    *error = QStringLiteral("El servidor de datos indicado en la línea de órdenes no es válido: ") + reason;
+            }
             return c;
         }
     }
@@ -108,13 +186,26 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
         return c;
     }
 
+    // A file that is there but cannot be read is never taken for a missing one: the defaults would make this
+    // workstation a new installation on its own, apart from the site's server.
+    const QString fitxer = fileName.isEmpty() ? FitxerConfiguracioServidor() : fileName;
     IniFile ini;
-    ini.Load(fileName.isEmpty() ? FitxerConfiguracioServidor() : fileName);
+    QString reason;
+    auto falla = [&]() {
+        if (error)
+            *error = QStringLiteral("No se puede leer la configuración del servidor de datos %1: %2").arg(fitxer, reason);
+        return tZ72ConfiguracioServidor();
+    };
+    if (!ini.Load(fitxer, reason))
+        return falla();
     const QString main = QStringLiteral("servidor");
-    c.Servidor = ini.Value(main, QStringLiteral("servidor"));
-    c.Engine = EngineDeText(ini.Value(main, QStringLiteral("motor"), QStringLiteral("firebird")), admetMySql);
-    c.Usuari = ini.Value(main, QStringLiteral("usuario"));
-    c.Clau = TransformaClauServidor(ini.Value(main, QStringLiteral("clave")));
+    tZ72ServidorConfigurat principal;
+    if (!LlegeixEntrada(ini, main, admetMySql, principal, reason))
+        return falla();
+    c.Servidor = principal.Servidor;
+    c.Engine = principal.Engine;
+    c.Usuari = principal.Usuari;
+    c.Clau = principal.Clau;
 
     if (withOthers) {
         for (int i = 1;; ++i) {
@@ -122,12 +213,10 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
             if (!ini.HasSection(sec))
                 break;
             tZ72ServidorConfigurat e;
-            e.Servidor = ini.Value(sec, QStringLiteral("servidor"));
+            if (!LlegeixEntrada(ini, sec, admetMySql, e, reason))
+                return falla();
             if (e.Servidor.isEmpty())
                 continue;  // skipped, but the numbering goes on
-            e.Engine = EngineDeText(ini.Value(sec, QStringLiteral("motor"), QStringLiteral("firebird")), admetMySql);
-            e.Usuari = ini.Value(sec, QStringLiteral("usuario"));
-            e.Clau = TransformaClauServidor(ini.Value(sec, QStringLiteral("clave")));
             c.Altres.append(e);
         }
     }

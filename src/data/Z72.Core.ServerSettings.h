@@ -27,11 +27,15 @@ struct tZ72ConfiguracioServidor {
 QString FitxerConfiguracioServidor();
 
 // Reads the data-server settings: the command-line switches ("/SERVIDOR=", "-s", "-u", "-p",
-// "-emysql", "/MONO") and, unless they settle it, the settings file. Never fails: a missing
-// file gives the defaults (embedded Firebird). "/MONO" forces the embedded engine. withOthers reads the numbered sections too. admetMySql false
-// turns an engine "mysql" of the file into Firebird.
+// "-emysql", "/MONO") and, unless they settle it, the settings file. A missing file gives the
+// defaults (embedded Firebird). "/MONO" forces the embedded engine. withOthers reads the numbered
+// sections too. admetMySql false turns an engine "mysql" of the file into Firebird.
+// A file that is there but cannot be read (rights, a folder of that name, too large), an unknown
+// engine name or a value beyond its bound (a server name of more than 255 characters) gives the
+// defaults and, in error, a message naming the file and the reason: the caller must stop there.
 tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& arguments, bool admetMySql,
-                                                     bool withOthers, const QString& fileName = {});
+                                                     bool withOthers, const QString& fileName = {},
+                                                     QString* error = nullptr);
 
 // Rewrites the settings file from scratch in its key order; false when it cannot be written.
 // The file is readable by its owner only: it holds the server password.

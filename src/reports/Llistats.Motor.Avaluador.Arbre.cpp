@@ -8,12 +8,13 @@ namespace {
 
 const QString kParsingError =
     QStringLiteral("Parsing Error; Check that no function or variable names have been misspelled.");
+const TTokenText kSpace(QStringLiteral(" "));
 const QString kCheckVariables =
     QStringLiteral("  Check to make sure that all the variables in the formula have been defined.");
 
-bool IsPunctuation(const QString& text)
+bool IsPunctuation(const TTokenText& text)
 {
-    return text == QLatin1String("(") || text == QLatin1String(")") || text == QLatin1String(",");
+    return text.Is(u"(") || text.Is(u")") || text.Is(u",");
 }
 
 bool IsDigit(QChar c)
@@ -33,12 +34,12 @@ bool IsFunctionNode(TConstant* value)
     return true;
 }
 
-bool NameMatches(const TFunctionClass* function, const QString& name)
+bool NameMatches(const TFunctionClass* function, const TTokenText& name)
 {
-    if (function->Name().compare(name, Qt::CaseInsensitive) == 0)
+    if (name.Matches(function->Name()))
         return true;
     for (const QString& synonym : function->Synonyms())
-        if (synonym.compare(name, Qt::CaseInsensitive) == 0)
+        if (name.Matches(synonym))
             return true;
     return false;
 }
@@ -63,6 +64,90 @@ EQexParserError NoArgumentsGiven(const QString& name, int declared, int optional
 }
 
 }  // namespace
+
+struct TTokenText::Node {
+    std::vector<TTokenText> Parts;
+    ~Node();
+};
+
+// Releases a long chain of joined texts one link at a time rather than by recursion.
+TTokenText::Node::~Node()
+{
+    std::vector<std::shared_ptr<Node>> pending;
+    auto detach = [&pending](std::vector<TTokenText>& parts) {
+        for (TTokenText& part : parts)
+            if (part.FNode && part.FNode.use_count() == 1)
+                pending.push_back(std::move(part.FNode));
+    };
+    detach(Parts);
+    while (!pending.empty()) {
+        std::shared_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        detach(node->Parts);
+    }
+}
+
+TTokenText TTokenText::Join(std::initializer_list<TTokenText> parts)
+{
+    TTokenText joined;
+    joined.FNode = std::make_shared<Node>();
+    for (const TTokenText& part : parts) {
+        if (part.FSize == 0)
+            continue;
+        joined.FNode->Parts.push_back(part);
+        joined.FSize += part.FSize;
+    }
+    return joined;
+}
+
+void TTokenText::Append(const TTokenText& other)
+{
+    if (other.FSize == 0)
+        return;
+    if (FSize == 0) {
+        *this = other;
+        return;
+    }
+    *this = Join({*this, other});
+}
+
+QString TTokenText::Flat() const
+{
+    if (!FNode)
+        return FLeaf;
+    QString text;
+    text.reserve(FSize);
+    std::vector<const TTokenText*> stack{this};
+    while (!stack.empty()) {
+        const TTokenText* piece = stack.back();
+        stack.pop_back();
+        if (!piece->FNode) {
+            text += piece->FLeaf;
+            continue;
+        }
+        for (auto it = piece->FNode->Parts.rbegin(); it != piece->FNode->Parts.rend(); ++it)
+            stack.push_back(&*it);
+    }
+    return text;
+}
+
+bool TTokenText::Is(QStringView text) const
+{
+    return FSize == text.size() && (FNode ? QStringView(Flat()) == text : QStringView(FLeaf) == text);
+}
+
+bool TTokenText::IsUpper(const QString& name) const
+{
+    // Upper-casing never shortens a text and lengthens one character to three at most.
+    if (FSize > name.size() || FSize * 3 < name.size())
+        return false;
+    return Flat().toUpper() == name;
+}
+
+bool TTokenText::Matches(const QString& name) const
+{
+    return FSize == name.size() && Flat().compare(name, Qt::CaseInsensitive) == 0;
+}
 
 bool ReadIntegerLiteral(const QString& text, qint32& value)
 {
@@ -159,13 +244,36 @@ int TTokenStringList::Add(const QString& text)
         return -1;
     TToken token;
     token.Text = trimmed;
+    const int index = int(FTokens.size());
     FTokens.push_back(std::move(token));
-    return int(FTokens.size()) - 1;
+    FPrev.push_back(index - 1);
+    if (index > 0)
+        FNext.back() = index;
+    FNext.push_back(-1);
+    ++FLive;
+    return index;
 }
 
-void TTokenStringList::RemoveTokens(int from, int count)
+void TTokenStringList::Unlink(int index)
 {
-    FTokens.erase(FTokens.begin() + from, FTokens.begin() + from + count);
+    const int before = FPrev[size_t(index)];
+    const int after = FNext[size_t(index)];
+    if (before >= 0)
+        FNext[size_t(before)] = after;
+    if (after >= 0)
+        FPrev[size_t(after)] = before;
+    FTokens[size_t(index)].Text = TTokenText();
+    --FLive;
+}
+
+void TTokenStringList::RemoveAfter(int index, int through)
+{
+    while (index != through) {
+        const int next = Next(index);
+        Unlink(next);
+        if (next == through)
+            break;
+    }
 }
 
 TConstant* TTokenStringList::BuildExpression(TFunctionStringList& functions, const TNamedList<TCustomValue*>& variables,
@@ -183,7 +291,11 @@ TConstant* TTokenStringList::BuildExpression(TFunctionStringList& functions, con
             if (required > 0 && !call->GetVariables(0))
                 throw NoArgumentsGiven(call->Name(), declared, optional);
         }
-        int last = Count() - 1;
+        if (FTokens.empty())
+            throw EQexParserError(kParsingError);
+        int last = 0;
+        while (Next(last) >= 0)
+            last = Next(last);
         ReduceRange(0, last);
         TToken& result = FTokens[0];
         if (Count() != 1 || !result.IsGroup || result.Group.size() != 1)
@@ -205,9 +317,9 @@ TConstant* TTokenStringList::BuildExpression(TFunctionStringList& functions, con
 void TTokenStringList::AssignValues(TFunctionStringList& functions, const TNamedList<TCustomValue*>& variables)
 {
     for (TToken& token : FTokens) {
-        const QString& text = token.Text;
-        if (IsPunctuation(text))
+        if (IsPunctuation(token.Text))
             continue;
+        const QString text = token.Text.Flat();
         const QChar first = text[0];
         const QString upper = text.toUpper();
         qint32 integer = 0;
@@ -243,12 +355,12 @@ void TTokenStringList::AssignValues(TFunctionStringList& functions, const TNamed
 void TTokenStringList::ReduceGroups()
 {
     std::vector<int> open;
-    for (int i = 0; i < Count(); ++i) {
-        if (FTokens[size_t(i)].Text == QLatin1String("(")) {
+    for (int i = FTokens.empty() ? -1 : 0; i >= 0; i = Next(i)) {
+        if (FTokens[size_t(i)].Text.Is(u"(")) {
             open.push_back(i);
             continue;
         }
-        if (FTokens[size_t(i)].Text != QLatin1String(")"))
+        if (!FTokens[size_t(i)].Text.Is(u")"))
             continue;
         if (open.empty())
             throw std::range_error("Error: The Stack is empty.");
@@ -257,12 +369,13 @@ void TTokenStringList::ReduceGroups()
         int last = i;
         ReduceRange(group, last);
         i = group;
-        if (group > 0 && IsFunctionNode(FTokens[size_t(group - 1)].Value)) {
+        const int before = Prev(group);
+        if (before >= 0 && IsFunctionNode(FTokens[size_t(before)].Value)) {
             ApplyCall(group);
-            i = group - 1;
+            i = before;
             continue;
         }
-        if (group > 0 && FTokens[size_t(group - 1)].Value)
+        if (before >= 0 && FTokens[size_t(before)].Value)
             throw InvalidCast();
         TToken& token = FTokens[size_t(group)];
         if (!token.IsGroup)
@@ -273,24 +386,24 @@ void TTokenStringList::ReduceGroups()
             token.IsGroup = false;
             continue;
         }
-        if (group == 0)
+        if (before < 0)
             throw EQexParserError(kParsingError);
         int end = group;
-        ReduceRange(group - 1, end);
-        TToken& merged = FTokens[size_t(group - 1)];
+        ReduceRange(before, end);
+        TToken& merged = FTokens[size_t(before)];
         if (!merged.IsGroup || merged.Group.size() != 1)
             throw EQexParserError(kParsingError);
         merged.Value = merged.Group[0];
         merged.Group.clear();
         merged.IsGroup = false;
-        i = group - 1;
+        i = before;
     }
 }
 
 // A function node followed by a group: the group's values become its arguments.
 void TTokenStringList::ApplyCall(int group)
 {
-    TToken& callToken = FTokens[size_t(group - 1)];
+    TToken& callToken = FTokens[size_t(Prev(group))];
     TToken& groupToken = FTokens[size_t(group)];
     TExpression* node = callToken.Value->AsExpression();
     const QString name = node->Name();
@@ -318,14 +431,16 @@ void TTokenStringList::ApplyCall(int group)
     for (int k = 0; k < given; ++k) {
         try {
             node->SetVariables(k, groupToken.Group[size_t(k)]);
+        } catch (const EQexDepthError&) {
+            throw;
         } catch (const EQexParserError& e) {
             throw EQexParserError(QStringLiteral("Error in argument number %1 of %2 %3; %4")
-                                      .arg(k + 1).arg(name, groupToken.Text, e.message()));
+                                      .arg(k + 1).arg(name, groupToken.Text.Flat(), e.message()));
         }
         groupToken.Group[size_t(k)] = nullptr;
     }
-    callToken.Text += groupToken.Text;
-    RemoveTokens(group, 1);
+    callToken.Text.Append(groupToken.Text);
+    Unlink(group);
 }
 
 // Chooses among the candidates by the types of the values after the name; applies the one that fits.
@@ -347,7 +462,8 @@ bool TTokenStringList::ApplyFamily(int index, int& last,
         const int optional = function->OptionalArguments();
         std::vector<TConstant*> values;
         int lastToken = index;
-        for (int t = index + 1; t <= last && int(values.size()) < declared; ++t) {
+        for (int t = index; t != last && int(values.size()) < declared;) {
+            t = Next(t);
             const TToken& token = FTokens[size_t(t)];
             if (token.IsGroup)
                 values.insert(values.end(), token.Group.begin(), token.Group.end());
@@ -391,7 +507,8 @@ bool TTokenStringList::ApplyFamily(int index, int& last,
     if (chosen.Function->OptionalArguments() != 0)
         node->SetVariableCount(chosen.Given);
     int slot = 0;
-    for (int t = index + 1; t <= chosen.LastToken; ++t) {
+    for (int t = index; t != chosen.LastToken;) {
+        t = Next(t);
         TToken& token = FTokens[size_t(t)];
         if (token.IsGroup) {
             for (TConstant*& value : token.Group) {
@@ -402,12 +519,12 @@ bool TTokenStringList::ApplyFamily(int index, int& last,
             node->SetVariables(slot++, token.Value);
             token.Value = nullptr;
         }
-        FTokens[size_t(index)].Text += token.Text;
+        FTokens[size_t(index)].Text.Append(token.Text);
     }
     FTokens[size_t(index)].Value = node.release();
-    const int removed = chosen.LastToken - index;
-    RemoveTokens(index + 1, removed);
-    last -= removed;
+    RemoveAfter(index, chosen.LastToken);
+    if (chosen.LastToken == last)
+        last = index;
     return true;
 }
 
@@ -417,18 +534,19 @@ bool TTokenStringList::ApplyOperator(int index, int first, int& last, const TOpe
     const QString& name = definition.OperatorName();
     TToken& op = FTokens[size_t(index)];
     if (definition.ArgumentCount() == acOne) {
-        if (op.HasValue() || index >= last)
+        if (op.HasValue() || index == last)
             throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator.").arg(name));
-        TToken& next = FTokens[size_t(index + 1)];
+        const int nextIndex = Next(index);
+        TToken& next = FTokens[size_t(nextIndex)];
         if (definition.SignOperator()) {
             const bool numeric = next.Value && (next.Value->ResultType() == rdtInteger || next.Value->ResultType() == rdtDouble);
-            if (!numeric || (index > 0 && FTokens[size_t(index - 1)].HasValue()))
+            if (!numeric || (Prev(index) >= 0 && FTokens[size_t(Prev(index))].HasValue()))
                 return false;
         }
         if (!next.HasValue())
-            throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because %2 is undefined.").arg(name, next.Text));
+            throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because %2 is undefined.").arg(name, next.Text.Flat()));
         if (next.IsGroup)
-            throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because of an error in %2.").arg(name, next.Text));
+            throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because of an error in %2.").arg(name, next.Text.Flat()));
         if (definition.Count() == 0)
             throw EQexParserError(QStringLiteral("The \"%1\" operator must have at least one argument.").arg(name));
         const TOperatorArgumentDefinition* variant = nullptr;
@@ -441,24 +559,27 @@ bool TTokenStringList::ApplyOperator(int index, int first, int& last, const TOpe
         std::unique_ptr<TExpression> node(variant->CreateNode(FSpecialImplementorList));
         node->SetVariables(0, next.Value);
         next.Value = nullptr;
-        op.Text = op.Text + QLatin1Char(' ') + next.Text;
+        op.Text = TTokenText::Join({op.Text, kSpace, next.Text});
         op.Value = node.release();
-        RemoveTokens(index + 1, 1);
-        --last;
+        Unlink(nextIndex);
+        if (nextIndex == last)
+            last = index;
         return true;
     }
-    if (op.HasValue() || index <= first || index >= last)
+    if (op.HasValue() || index == first || index == last)
         throw EQexParserError(QStringLiteral("Error in parsing the \"%1\" operator.").arg(name) + kCheckVariables);
-    TToken& left = FTokens[size_t(index - 1)];
-    TToken& right = FTokens[size_t(index + 1)];
+    const int leftIndex = Prev(index);
+    const int rightIndex = Next(index);
+    TToken& left = FTokens[size_t(leftIndex)];
+    TToken& right = FTokens[size_t(rightIndex)];
     if (left.IsGroup || right.IsGroup)
         throw InvalidCast();
     if (!left.Value && !right.Value)
         throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because %2 and %3 are undefined.")
-                                  .arg(name, left.Text, right.Text) + kCheckVariables);
+                                  .arg(name, left.Text.Flat(), right.Text.Flat()) + kCheckVariables);
     if (!left.Value || !right.Value)
         throw EQexParserError(QStringLiteral("Error in parsing \"%1\" operator because %2 is undefined.")
-                                  .arg(name, left.Value ? right.Text : left.Text) + kCheckVariables);
+                                  .arg(name, (left.Value ? right.Text : left.Text).Flat()) + kCheckVariables);
     const TOperatorArgumentDefinition* variant = nullptr;
     for (int v = 0; v < definition.Count() && !variant; ++v)
         if (definition.Items(v).FirstArgumentType == left.Value->ResultType()
@@ -473,10 +594,12 @@ bool TTokenStringList::ApplyOperator(int index, int first, int& last, const TOpe
     left.Value = nullptr;
     node->SetVariables(1, right.Value);
     right.Value = nullptr;
-    left.Text = left.Text + QLatin1Char(' ') + op.Text + QLatin1Char(' ') + right.Text;
+    left.Text = TTokenText::Join({left.Text, kSpace, op.Text, kSpace, right.Text});
     left.Value = node.release();
-    RemoveTokens(index, 2);
-    last -= 2;
+    Unlink(index);
+    Unlink(rightIndex);
+    if (rightIndex == last)
+        last = leftIndex;
     return true;
 }
 
@@ -486,11 +609,14 @@ void TTokenStringList::ReduceRange(int first, int& last)
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0 && (!FSpecialImplementorList || FSpecialImplementorList->Count() == 0))
             continue;
-        for (int i = first; i <= last; ++i) {
+        for (int i = first;; i = Next(i)) {
             const TToken& token = FTokens[size_t(i)];
-            if (token.HasValue() || IsPunctuation(token.Text))
-                continue;
             std::vector<std::pair<TFunctionClass*, TExpressionClass>> candidates;
+            if (token.HasValue() || IsPunctuation(token.Text)) {
+                if (i == last)
+                    break;
+                continue;
+            }
             if (pass == 0) {
                 for (int s = 0; s < FSpecialImplementorList->Count(); ++s) {
                     TSpecialImplementor* item = FSpecialImplementorList->Items(s);
@@ -504,26 +630,37 @@ void TTokenStringList::ReduceRange(int first, int& last)
             }
             if (!candidates.empty())
                 ApplyFamily(i, last, candidates, pass == 0);
+            if (i == last)
+                break;
         }
     }
     // Operators, tightest level first, left to right within a level.
     for (int level = p1; level <= p7; ++level) {
-        for (int i = first; i <= last; ++i) {
-            const QString upper = FTokens[size_t(i)].Text.toUpper();
+        for (int i = first;; i = Next(i)) {
+            const TTokenText& text = FTokens[size_t(i)].Text;
             for (const auto& definition : FOpereratorDefinitions) {
-                if (definition->Precedence() != level || definition->OperatorName() != upper)
+                if (definition->Precedence() != level || !text.IsUpper(definition->OperatorName()))
                     continue;
+                const int before = Prev(i);
                 if (ApplyOperator(i, first, last, *definition)) {
                     if (definition->ArgumentCount() == acTwo)
-                        --i;  // the merged token now stands at i - 1
+                        i = before;  // the merged token stands where the left operand was
                     break;
                 }
             }
+            if (i == last)
+                break;
         }
     }
     // Collect the values; every token merges into the first.
     std::vector<TConstant*> values;
-    for (int i = first; i <= last; ++i) {
+    std::vector<int> range;
+    for (int i = first;; i = Next(i)) {
+        range.push_back(i);
+        if (i == last)
+            break;
+    }
+    for (int i : range) {
         TToken& token = FTokens[size_t(i)];
         if (token.IsGroup) {
             values.insert(values.end(), token.Group.begin(), token.Group.end());
@@ -532,20 +669,20 @@ void TTokenStringList::ReduceRange(int first, int& last)
         } else if (!IsPunctuation(token.Text)) {
             throw EQexParserError(
                 QStringLiteral("Error: \"%1\" not recognized or the arguments for \"%1\" are not of the correct types.")
-                    .arg(token.Text));
+                    .arg(token.Text.Flat()));
         }
     }
     TToken merged;
-    for (int i = first; i <= last; ++i)
-        merged.Text += FTokens[size_t(i)].Text;
+    for (int i : range)
+        merged.Text.Append(FTokens[size_t(i)].Text);
     merged.IsGroup = !values.empty();
     merged.Group = std::move(values);
-    for (int i = first; i <= last; ++i) {
+    for (int i : range) {
         FTokens[size_t(i)].Value = nullptr;
         FTokens[size_t(i)].Group.clear();
         FTokens[size_t(i)].IsGroup = false;
     }
-    RemoveTokens(first + 1, last - first);
+    RemoveAfter(first, last);
     FTokens[size_t(first)] = std::move(merged);
     last = first;
 }

@@ -21,11 +21,16 @@ double Checked(double value) {
     return value;
 }
 
-qint32 Wrap(qint64 value) { return qint32(quint32(quint64(value))); }
+// An integer result outside 32 bits is an arithmetic error, like a real overflow: a report must never print a
+// wrapped total as if it were right.
+qint32 Checked(qint64 value) {
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) Fail("Integer overflow");
+    return qint32(value);
+}
 
 // ---- the 25 built-ins ----
 
-qint32 AbsI(void* const* v, int) { const qint32 x = I(v, 0); return x < 0 ? Wrap(-qint64(x)) : x; }
+qint32 AbsI(void* const* v, int) { const qint32 x = I(v, 0); return x < 0 ? Checked(-qint64(x)) : x; }
 double AbsR(void* const* v, int) { return std::fabs(R(v, 0)); }
 
 // Callbacks of the selections: nodes of these functions select lazily, so these run only when a host makes a
@@ -120,7 +125,7 @@ qint32 PositionInList(void* const* v, int high) {
     return 0;
 }
 
-qint32 SqrI(void* const* v, int) { return Wrap(qint64(I(v, 0)) * I(v, 0)); }
+qint32 SqrI(void* const* v, int) { return Checked(qint64(I(v, 0)) * I(v, 0)); }
 double SqrR(void* const* v, int) { return Checked(R(v, 0) * R(v, 0)); }
 double Sqrt(void* const* v, int) {
     if (R(v, 0) < 0) Fail("Invalid floating point operation");
@@ -137,7 +142,7 @@ qint32 Trunc(void* const* v, int) {
 
 bool NotB(void* const* v, int) { return !B(v, 0); }
 bool XorB(void* const* v, int) { return B(v, 0) != B(v, 1); }
-qint32 MulI(void* const* v, int) { return Wrap(qint64(I(v, 0)) * I(v, 1)); }
+qint32 MulI(void* const* v, int) { return Checked(qint64(I(v, 0)) * I(v, 1)); }
 double MulR(void* const* v, int) { return Checked(R(v, 0) * R(v, 1)); }
 double DivR(void* const* v, int) {
     if (R(v, 1) == 0) {
@@ -155,7 +160,7 @@ double DivI(void* const* v, int) {
 }
 qint32 IntDiv(void* const* v, int) {
     if (I(v, 1) == 0) Fail("Division by zero");
-    if (I(v, 1) == -1) return Wrap(-qint64(I(v, 0)));
+    if (I(v, 1) == -1) return Checked(-qint64(I(v, 0)));
     return I(v, 0) / I(v, 1);
 }
 qint32 IntMod(void* const* v, int) {
@@ -167,12 +172,12 @@ bool AndB(void* const* v, int) { return B(v, 0) && B(v, 1); }
 bool OrB(void* const* v, int) { return B(v, 0) || B(v, 1); }
 qint32 PlusI(void* const* v, int) { return I(v, 0); }
 double PlusR(void* const* v, int) { return R(v, 0); }
-qint32 NegI(void* const* v, int) { return Wrap(-qint64(I(v, 0))); }
+qint32 NegI(void* const* v, int) { return Checked(-qint64(I(v, 0))); }
 double NegR(void* const* v, int) { return -R(v, 0); }
-qint32 AddI(void* const* v, int) { return Wrap(qint64(I(v, 0)) + I(v, 1)); }
+qint32 AddI(void* const* v, int) { return Checked(qint64(I(v, 0)) + I(v, 1)); }
 double AddR(void* const* v, int) { return Checked(R(v, 0) + R(v, 1)); }
 void AddT(void* const* v, int, QString& r) { r = T(v, 0) + T(v, 1); }
-qint32 SubI(void* const* v, int) { return Wrap(qint64(I(v, 0)) - I(v, 1)); }
+qint32 SubI(void* const* v, int) { return Checked(qint64(I(v, 0)) - I(v, 1)); }
 double SubR(void* const* v, int) { return Checked(R(v, 0) - R(v, 1)); }
 double IntToDouble(void* const* v, int) { return I(v, 0); }
 

@@ -1,5 +1,7 @@
 #include "Llistats.Motor.Avaluador.QexParser.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Tabs(int level) { return QString(level, QLatin1Char('\t')); }
@@ -235,6 +237,13 @@ void TExpression::SetVariables(int index, TConstant* value) {
     if (value->ResultType() != slot.DataType && !(value->ResultType() == rdtInteger && slot.DataType == rdtDouble))
         throw EQexParserError(QStringLiteral("Error: %1 can not be assigned to %2 variable.")
                                   .arg(QexTypeDescription(value->ResultType()), QexTypeDescription(slot.DataType)));
+    // Every walk of the tree (evaluation, text, release) recurses once per level: the depth is bounded here,
+    // before anything changes hands, so that no formula can exhaust a thread's stack.
+    const TExpression* child = value->AsExpression();
+    const int depth = (child ? child->FDepth : 0) + (value->ResultType() != slot.DataType ? 2 : 1);
+    if (depth > kQexMaxDepth)
+        throw EQexDepthError(QStringLiteral("Error: The formula nests more than %1 levels deep.").arg(kQexMaxDepth));
+    FDepth = std::max(FDepth, depth);
     if (value->ResultType() != slot.DataType) {
         TExpression* conversion = New(IntToDoubleFunction(), FSpecialImplementorList);
         conversion->SetVariables(0, value);
@@ -355,7 +364,7 @@ void TSelectExpression::Evaluate() {
                                   .arg(FUserName)
                                   .arg(position)
                                   .arg(count)
-                                  .arg(position + 1));
+                                  .arg(qint64(position) + 1));
     TConstant* chosen = Data[size_t(position)].Datum;
     if (!chosen) return;
     if (TExpression* node = chosen->AsExpression()) node->Evaluate();

@@ -33,6 +33,13 @@ public:
     int ErrorType = 0;
 };
 
+// A formula whose tree would nest deeper than the evaluator walks safely (kQexMaxDepth levels).
+class EQexDepthError : public EQexParserError {
+public:
+    using EQexParserError::EQexParserError;
+};
+inline constexpr int kQexMaxDepth = 1000;
+
 // An arithmetic failure during evaluation (division by zero, overflow, square root of a negative number).
 class EQexMathError : public Exception {
 public:
@@ -454,6 +461,7 @@ protected:
     QString FHiddenParameter;
     std::unique_ptr<TNotifierComponent> FNotifier;
     std::vector<TVariables> Data;
+    int FDepth = 1;  // levels of nodes from this one down, itself included
 };
 
 // Operator nodes ("X and Y", "(A + B)").

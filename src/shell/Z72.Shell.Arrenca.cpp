@@ -17,6 +17,11 @@ tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraP
         QMessageBox::warning(nullptr, caption, text);
     };
     h.MostraConfiguracioServidor = [p](bool mostraUsuari) { MostraConfiguracioServidor(*p, mostraUsuari); };
+    h.PreguntaBDComuDanyada = [](const QString& text, const QString& caption) {
+        TZ72FinestraSplash::MostraFinestra(false);
+        return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
     // The login: the session's rules with the identification dialog (TZ72IDUSF).
     InstallaSessioFinestres(finestraPrincipal);
     h.ComprovaAccesUsuari = [](const QString& usuari, const QString& clau, bool interactiu) {

@@ -1,9 +1,15 @@
 #include "TestSupport.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Clau.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 void writeFile(const QString& name, const QByteArray& content)
@@ -120,4 +126,78 @@ TEST(ServerSettings, AddressTextJoinsWithCharacterOneAndStoresThePassword)
     EXPECT_EQ(ip.section(QChar(1), 0, 0), "srv");
     EXPECT_EQ(ip.section(QChar(1), 1, 1), "u");
     EXPECT_EQ(TransformaClauServidor(ip.section(QChar(1), 2, 2)), "pw");
+}
+
+// A settings file that is there but cannot be used stops the start with the file's name and the reason; it is
+// never read as a missing file (that would start this workstation as a new installation of its own).
+TEST(ServerSettings, UnusableFilesAreRefusedWithTheFileAndTheReason)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& ini)> make;
+        QString reason;
+        bool readAtStart = true;  // the start reads the main section only
+    };
+    const QString bigValue = "[servidor]\nservidor=" + QString(1024 * 1024, 'x') + "\n";
+    const Case cases[] = {
+        {"folder", [](const QString& ini) { ASSERT_TRUE(QDir().mkpath(ini)); }, "hay una carpeta con ese nombre"},
+        {"symlink loop", [](const QString& ini) { ASSERT_TRUE(QFile::link(ini, ini)); }, ""},
+        {"fifo", [](const QString& ini) { ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0); },
+         "no es un fichero normal"},
+        {"unknown engine", [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=srv\nmotor=oracle\n"); },
+         "el motor de datos «oracle» no existe"},
+        {"unknown engine in a numbered section",
+         [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=srv\n[servidor1]\nservidor=b\nmotor=db2\n"); },
+         "[servidor1]: el motor de datos «db2» no existe", false},
+        {"1 MB value", [&](const QString& ini) { writeFile(ini, bigValue.toUtf8()); }, "bytes y el máximo es 65536"},
+        {"256-character server",
+         [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=" + QByteArray(256, 'a') + "\n"); },
+         "el valor de «servidor» tiene 256 caracteres y el máximo es 255"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempInstallRoot root;
+        const QString ini = root.file("SERVIDOR.INI");
+        c.make(ini);
+        QString error;
+        const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor({}, true, true, {}, &error);
+        EXPECT_TRUE(error.startsWith("No se puede leer la configuración del servidor de datos " + ini + ": ")) << c.what << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(c.reason)) << c.what << ": " << error.toStdString();
+        EXPECT_LT(error.size(), 400) << c.what;
+        EXPECT_TRUE(r.Servidor.isEmpty()) << c.what;
+
+        // The start stops: the install root keeps what it has and the server is not set.
+        ASSERT_TRUE(PreparaInstallRoot(root.path(), QString()));
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList{"SERVIDOR.INI"}) << c.what;
+        if (!c.readAtStart)
+            continue;
+        tZ72DadesDeThread principal;
+        QString motiu;
+        EXPECT_FALSE(InicialitzaServidorDades(principal, {}, true, &motiu)) << c.what;
+        EXPECT_EQ(motiu, error) << c.what;
+    }
+
+    // The limits themselves are accepted, and so are the engines' names in any case.
+    testsupport::TempInstallRoot root;
+    writeFile(root.file("SERVIDOR.INI"), "[servidor]\nservidor=" + QByteArray(255, 'a') + "\nmotor=MariaDB\n");
+    QString error;
+    const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor({}, true, true, {}, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(r.Servidor.size(), 255);
+    EXPECT_EQ(r.Engine, te_MySql);
+    // A server name of the command line is bounded too.
+    LlegeixConfiguracioServidor({"/SERVIDOR=" + QString(300, 'b')}, true, false, {}, &error);
+    EXPECT_TRUE(error.contains("el máximo es 255")) << error.toStdString();
+}
+
+// Rights are a reason only for a user they apply to.
+TEST(ServerSettings, AFileWithoutReadRightsIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "rights do not apply to the superuser";
+    testsupport::TempInstallRoot root;
+    writeFile(root.file("SERVIDOR.INI"), "[servidor]\nservidor=srv\n");
+    QFile::setPermissions(root.file("SERVIDOR.INI"), QFileDevice::WriteOwner);
+    QString error;
+    LlegeixConfiguracioServidor({}, true, false, {}, &error);
+    EXPECT_TRUE(error.contains(root.file("SERVIDOR.INI"))) << error.toStdString();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A parser with one variable of each type, plus a negative real and an integer zero.
@@ -305,4 +307,53 @@ TEST(QexCompiler, VariableShadowsFunction)
     Fixture f;
     f.parser.CreateVariable(QStringLiteral("Exp"), QString(), qint32(6));
     EXPECT_EQ(EvaluateFormula(f.parser, QStringLiteral("EXP + 1")), QStringLiteral("I:7"));
+}
+
+// Nesting that collapses to one value costs nothing at run time, so it compiles at any depth; a tree deeper
+// than the limit is refused with its own message (no other message wraps it), and one level less still works.
+TEST(QexCompiler, DeepFormulasCompileOrStopAtTheDepthLimit)
+{
+    Fixture f;
+    const int nested = 20000;
+    EXPECT_EQ(EvaluateFormula(f.parser, QString(nested, QLatin1Char('(')) + QStringLiteral("N") + QString(nested, QLatin1Char(')'))),
+              QStringLiteral("I:4"));
+
+    // N + N + ... : a left-leaning chain one node deep per operator.
+    auto chain = [](int operators) {
+        QString text = QStringLiteral("N");
+        for (int i = 0; i < operators; ++i)
+            text += QStringLiteral(" + N");
+        return text;
+    };
+    EXPECT_EQ(EvaluateFormula(f.parser, chain(kQexMaxDepth)), QStringLiteral("I:%1").arg(4 * (kQexMaxDepth + 1)));
+    const QString tooDeep = QStringLiteral("E:Error: The formula nests more than %1 levels deep.").arg(kQexMaxDepth);
+    EXPECT_EQ(EvaluateFormula(f.parser, chain(kQexMaxDepth + 1)), tooDeep);
+    EXPECT_EQ(EvaluateFormula(f.parser, QStringLiteral("Abs(") + chain(3 * kQexMaxDepth) + QLatin1Char(')')), tooDeep);
+    QString brackets = QStringLiteral("N");
+    for (int i = 0; i < 2 * kQexMaxDepth; ++i)
+        brackets = QLatin1Char('(') + brackets + QStringLiteral(" * 1)");
+    EXPECT_EQ(EvaluateFormula(f.parser, brackets), tooDeep);
+    // The parser is still usable after the refusals.
+    EXPECT_EQ(EvaluateFormula(f.parser, QStringLiteral("N * 2")), QStringLiteral("I:8"));
+}
+
+// A formula of 100 KB made of many short terms compiles to the right value, and its errors still quote the
+// text of the part that failed.
+TEST(QexCompiler, LongFormulasKeepTheirValuesAndMessages)
+{
+    Fixture f;
+    QString wide = QStringLiteral("MaxI(0");
+    int count = 0;
+    while (wide.size() < 100 * 1024) {
+        wide += QStringLiteral(", (N * %1 + 1) mod 1000").arg(++count);
+        if (count % 50 == 0)
+            wide += QStringLiteral(", IfI(B, N, 0)");
+    }
+    wide += QLatin1Char(')');
+    int best = 0;
+    for (int i = 1; i <= count; ++i)
+        best = std::max(best, (4 * i + 1) % 1000);
+    EXPECT_EQ(EvaluateFormula(f.parser, wide), QStringLiteral("I:%1").arg(best));
+    EXPECT_EQ(EvaluateFormula(f.parser, QStringLiteral("IntPower(2, (1.5 + N))")),
+              QStringLiteral("E:Error in argument number 2 of IntPower (2,(1.5 + N)); Error: a Real can not be assigned to an Integer variable."));
 }

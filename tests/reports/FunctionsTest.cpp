@@ -41,7 +41,7 @@ protected:
 TEST_F(Functions, BuiltInsComputeTheirValues) {
     Check({
         {"AbsI(-5)", "I:5"},
-        {"AbsI(-2147483647 - 1)", "I:-2147483648"},
+        {"AbsI(-2147483647 - 1)", "Integer overflow"},
         {"AbsR(-2.5)", "R:2.5"},
         {"CaseB(1, true, false)", "B:True"},
         {"CaseI(2, 10, 20, 30)", "I:20"},
@@ -70,7 +70,8 @@ TEST_F(Functions, BuiltInsComputeTheirValues) {
         {"Odd(4)", "B:False"},
         {"PositionInList('b', 'a', 'B', 'b')", "I:3"},
         {"PositionInList('z', 'a', 'b')", "I:0"},
-        {"SqrI(46341)", "I:-2147479015"},
+        {"SqrI(46340)", "I:2147395600"},
+        {"SqrI(46341)", "Integer overflow"},
         {"SqrR(1.5)", "R:2.25"},
         {"Sqrt(2.25)", "R:1.5"},
         {"Trunc(-2.7)", "I:-2"},
@@ -85,7 +86,8 @@ TEST_F(Functions, OperatorsComputeTheirValues) {
         {"7 / 2", "R:3.5"},
         {"N * 2", "I:14"},
         {"N * X", "R:17.5"},
-        {"2147483647 + 1", "I:-2147483648"},
+        {"2147483646 + 1", "I:2147483647"},
+        {"2147483647 + 1", "Integer overflow"},
         {"N - 10", "I:-3"},
         {"-X", "R:-2.5"},
         {"'ab' + 'c'", "T:'abc'"},
@@ -131,6 +133,37 @@ TEST_F(Functions, ArithmeticFailuresAreErrors) {
         {"Exp(1000)", "Floating point overflow"},
         {"IntPower(0, -1)", "Floating point division by zero"},
         {"Trunc(1E10)", "Integer overflow"},
+    });
+}
+
+// Integer arithmetic never wraps: a result outside 32 bits is an error at run time (variables) and when a
+// constant sub-expression is folded at compile time; the last value inside the range still computes.
+TEST_F(Functions, IntegerOverflowIsAnErrorForEveryOperator) {
+    parser.CreateVariable("IMAX", "", qint32(2147483647));
+    parser.CreateVariable("IMIN", "", qint32(-2147483647 - 1));
+    parser.CreateVariable("MINUS1", "", qint32(-1));
+    Check({
+        {"IMAX + 1", "Integer overflow"},
+        {"IMAX + 0", "I:2147483647"},
+        {"IMIN + MINUS1", "Integer overflow"},
+        {"IMIN - 1", "Integer overflow"},
+        {"IMIN - 0", "I:-2147483648"},
+        {"IMAX - MINUS1", "Integer overflow"},
+        {"IMAX * 2", "Integer overflow"},
+        {"IMIN * MINUS1", "Integer overflow"},
+        {"IMAX * MINUS1", "I:-2147483647"},
+        {"65536 * 65536", "Integer overflow"},
+        {"-IMIN", "Integer overflow"},
+        {"-IMAX", "I:-2147483647"},
+        {"Abs(IMIN)", "Integer overflow"},
+        {"AbsI(IMIN)", "Integer overflow"},
+        {"Abs(IMIN + 1)", "I:2147483647"},
+        {"IMIN div MINUS1", "Integer overflow"},
+        {"IMAX div MINUS1", "I:-2147483647"},
+        {"IMIN mod MINUS1", "I:0"},
+        {"IMIN mod 7", "I:-2"},
+        {"Sqr(IMAX)", "Integer overflow"},
+        {"IMAX * 1.0 + 1", "R:2147483648."},
     });
 }
 

@@ -1,0 +1,370 @@
+// The first start of a workstation stopped at any step of creating its common databases (a power cut, a
+// kill): the next start ends with a working installation or a clear message and a way out, and no database
+// is left that opens with errors. The first start runs in a child process (this test program again) that
+// kills itself at a chosen creation step.
+#include "MotorsProva.h"
+#include "TestSupport.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Driver.h"
+#include "Z72.Core.DriverMySQL.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using motorsprova::Motor;
+
+const char* const kVariablePas = "QUORVA_PROVA_ATURA_AL_PAS";
+const char* const kVariableArrel = "QUORVA_PROVA_ARREL";
+const char* const kVariableIP = "QUORVA_PROVA_IP";
+const char* const kVariableMotor = "QUORVA_PROVA_MOTOR";
+
+int gPassos = 0;
+int gAturaAl = 0;
+
+void CompteOAtura()
+{
+    if (++gPassos == gAturaAl) {
+        std::fflush(nullptr);
+        ::kill(::getpid(), SIGKILL);
+    }
+}
+
+// A temporary install root of its own, set as the install root for as long as it lives.
+class ArrelProva {
+public:
+    ArrelProva()
+        : fAnterior(InstallRoot())
+    {
+        SetInstallRoot(fDir.path());
+    }
+    ~ArrelProva() { SetInstallRoot(fAnterior); }
+    QString path() const { return fDir.path(); }
+
+private:
+    QTemporaryDir fDir;
+    QString fAnterior;
+};
+
+struct Fill {
+    bool mort = false;  // ended by the kill
+    int passos = -1;    // steps counted when it ran to its end
+    QString sortida;
+};
+
+// Starts the first start in a child process that stops at step aturaAl (0: never).
+std::unique_ptr<QProcess> IniciaFill(const QString& arrel, const QString& ip, tZ72Engine engine, int aturaAl)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kVariablePas), QString::number(aturaAl));
+    env.insert(QLatin1String(kVariableArrel), arrel);
+    env.insert(QLatin1String(kVariableIP), ip);
+    env.insert(QLatin1String(kVariableMotor), QString::number(int(engine)));
+    // The embedded engine's shared lock files of its own: a process killed while one of its threads holds a
+    // mutex there would otherwise stop every other embedded Firebird user of this machine.
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), QDir(arrel).filePath(QStringLiteral(".fblock")));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PrimeraArrencadaFill.*")});
+    return p;
+}
+
+Fill EsperaFill(QProcess& p)
+{
+    Fill f;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        f.sortida = QStringLiteral("the child did not end");
+        return f;
+    }
+    f.sortida = QString::fromLocal8Bit(p.readAll());
+    f.mort = p.exitStatus() == QProcess::CrashExit;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("PASSOS=(\\d+)")).match(f.sortida);
+    if (m.hasMatch())
+        f.passos = m.captured(1).toInt();
+    return f;
+}
+
+// "gfix -v -full" on every database file of the root; the problems it finds (empty when none).
+QString ComprovaFitxersFirebird(const QString& arrel, const QString& host)
+{
+    QString problemes;
+    const QStringList fitxers = QDir(arrel).entryList({QStringLiteral("*.GDB")}, QDir::Files);
+    for (const QString& nom : fitxers) {
+        const QString ruta = QDir(arrel).filePath(nom);
+        QStringList args{QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
+                         host.isEmpty() ? QStringLiteral("SYSDBA") : testsupport::TestServer("QUORVA_TEST_FB_USER")};
+        if (!host.isEmpty())
+            args << QStringLiteral("-password") << testsupport::TestServer("QUORVA_TEST_FB_PASSWORD");
+        args << (host.isEmpty() ? ruta : host + u':' + ruta);
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), args);
+        if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0
+            || !gfix.readAll().trimmed().isEmpty())
+            problemes += nom + QStringLiteral(" falla gfix; ");
+    }
+    return problemes;
+}
+
+// CHECK TABLE on every table of the address's schemas; the tables that are not OK.
+QString ComprovaTaulesMySQL(const QString& ip)
+{
+    QString problemes;
+    dal::Connection servidor;
+    PosaParametresConnexioMySQL(servidor, ip, QString(), {});
+    if (!servidor.Open())
+        return QStringLiteral("no se abre el servidor");
+    const QString prefix = DonaPrefixBD(DonaCampN(ip, 1, QString(QChar(1))));
+    QStringList taules;
+    {
+        dal::Query q(servidor, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) FROM information_schema.TABLES "
+                                              "WHERE TABLE_SCHEMA LIKE :P"));
+        q.SetParam(QStringLiteral("P"), prefix + QStringLiteral("Z72%"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                taules << q.Value(0).toString();
+    }
+    for (const QString& taula : taules) {
+        const QString schema = dal::QuoteMySqlIdentifier(taula.section(u'.', 0, 0));
+        const QString nom = dal::QuoteMySqlIdentifier(taula.section(u'.', 1));
+        dal::Query q(servidor, QStringLiteral("CHECK TABLE ") + schema + u'.' + nom);
+        bool ok = q.Open();
+        for (; ok && !q.Eof(); q.Next())
+            if (q.Value(2).toString() == QLatin1String("status") && q.Value(3).toString() != QLatin1String("OK"))
+                ok = false;
+        if (!ok)
+            problemes += taula + QStringLiteral(" falla CHECK TABLE; ");
+    }
+    return problemes;
+}
+
+// The next start, as the program makes it with user "X": what it ended with.
+struct Segona {
+    tZ72ResultatArrenca resultat;
+    QString missatge;
+    QString usuari;
+};
+
+Segona SegonaArrencada(const QString& ip, tZ72Engine engine,
+                       const std::function<bool(const QString&)>& pregunta = {})
+{
+    Segona s;
+    tZ72DadesDeThread principal;
+    principal.Engine = engine;
+    principal.IPServidor = ip;
+    tZ72HooksArrenca hooks;
+    hooks.MostraMissatgeServidor = [&s](const QString& text, const QString&) { s.missatge = text; };
+    hooks.MostraConfiguracioServidor = [](bool) {};
+    if (pregunta)
+        hooks.PreguntaBDComuDanyada = [&](const QString& text, const QString&) {
+            s.missatge = text;
+            return pregunta(text);
+        };
+    s.resultat = ArrencaPrograma(principal, LlegeixLiniaComandes({QStringLiteral("X")}, QStringLiteral("KD")), hooks);
+    s.usuari = principal.NomUsuari();
+    principal.TancaBDComu();
+    return s;
+}
+
+class PrimeraArrencada : public ::testing::TestWithParam<Motor> {
+protected:
+    void SetUp() override
+    {
+        if (!motorsprova::AdrecaMotor(GetParam(), engine, ip, &host)) {
+            if (testsupport::UnderCI())
+                FAIL() << "the test server is not set: start scripts/test-servers";
+            GTEST_SKIP() << "no test server (scripts/test-servers start)";
+        }
+    }
+    void TearDown() override { motorsprova::EsborraBasesMySQL(ip); }
+
+    // What is wrong with the databases after a start (empty when nothing).
+    QString Comprova(const QString& arrel)
+    {
+        if (engine == te_MySql)
+            return ComprovaTaulesMySQL(ip);
+        QString problemes = ComprovaFitxersFirebird(arrel, GetParam() == Motor::FirebirdServidor ? host : QString());
+        if (!QDir(arrel).entryList({QStringLiteral("*.CREANDO")}, QDir::Files).isEmpty())
+            problemes += QStringLiteral("queda un fichero a medio crear; ");
+        return problemes;
+    }
+
+    tZ72Engine engine = te_FireBird;
+    QString ip;
+    QString host;
+};
+
+}  // namespace
+
+// The child's side: the first start, stopped at the step the parent asked for.
+TEST(PrimeraArrencadaFill, CreaLesBasesComunes)
+{
+    const QByteArray pas = qgetenv(kVariablePas);
+    if (pas.isEmpty())
+        GTEST_SKIP() << "run by the crash test in a child process";
+    SetInstallRoot(qEnvironmentVariable(kVariableArrel));
+    tZ72DadesDeThread principal;
+    principal.Engine = tZ72Engine(qEnvironmentVariableIntValue(kVariableMotor));
+    principal.IPServidor = qEnvironmentVariable(kVariableIP);
+    gAturaAl = pas.toInt();
+    SetHookPasCreacioBD(&CompteOAtura);
+    principal.ObraBDComu();
+    SetHookPasCreacioBD(nullptr);
+    std::printf("PASSOS=%d\n", gPassos);
+    std::fflush(stdout);
+}
+
+// A stop at every creation step (each statement of each table, the first rows, the commit, the closing, the
+// move into place, of both common databases); after each, the next start works and every database checks
+// clean. The first starts run four at a time, each in its own root (and MySQL prefix).
+TEST_P(PrimeraArrencada, AStartKilledWhileCreatingLeavesAWorkingInstallation)
+{
+    int total = 0;
+    {
+        ArrelProva root;
+        auto p = IniciaFill(root.path(), ip, engine, 0);
+        const Fill complet = EsperaFill(*p);
+        ASSERT_FALSE(complet.mort) << complet.sortida.toStdString();
+        ASSERT_GT(complet.passos, 0) << complet.sortida.toStdString();
+        total = complet.passos;
+        motorsprova::EsborraBasesMySQL(ip);
+    }
+    ASSERT_GE(total, 25) << "fewer creation steps than the common databases have";
+    struct Punt {
+        int pas;
+        std::unique_ptr<ArrelProva> root;
+        QString ip;
+        std::unique_ptr<QProcess> fill;
+    };
+    const QString original = InstallRoot();
+    for (int primer = 1; primer <= total; primer += 4) {
+        std::vector<Punt> punts;
+        for (int pas = primer; pas <= total && pas < primer + 4; ++pas) {
+            Punt punt{pas, std::make_unique<ArrelProva>(), ip, nullptr};
+            if (engine == te_MySql)
+                motorsprova::AdrecaMotor(Motor::MySQL, engine, punt.ip);
+            punt.fill = IniciaFill(punt.root->path(), punt.ip, engine, pas);
+            punts.push_back(std::move(punt));
+        }
+        for (Punt& punt : punts) {
+            const Fill fill = EsperaFill(*punt.fill);
+            ASSERT_TRUE(fill.mort) << "step " << punt.pas << ": " << fill.sortida.toStdString();
+        }
+        for (Punt& punt : punts) {
+            SetInstallRoot(punt.root->path());
+            const Segona s = SegonaArrencada(punt.ip, engine);
+            EXPECT_TRUE(s.resultat.Continua) << "step " << punt.pas << ": " << s.missatge.toStdString();
+            EXPECT_EQ(s.usuari, "Supervisor") << "step " << punt.pas;
+            const QString problemes = engine == te_MySql ? ComprovaTaulesMySQL(punt.ip) : Comprova(punt.root->path());
+            EXPECT_EQ(problemes, QString()) << "step " << punt.pas;
+            motorsprova::EsborraBasesMySQL(punt.ip);
+        }
+        punts.clear();
+        SetInstallRoot(original);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A common database that is there but unusable is said as such with its place, never as an unreachable
+// server; stopping leaves it as it is, and creating it again keeps the old one aside.
+TEST_P(PrimeraArrencada, AnUnusableCommonDatabaseIsReportedWithItsPlaceAndAWayOut)
+{
+    testsupport::TempInstallRoot root;
+    ASSERT_TRUE(SegonaArrencada(ip, engine).resultat.Continua);
+    QString lloc;
+    if (engine == te_MySql) {
+        // A schema of an older kind (no creation marker) that lost a table.
+        lloc = DonaPlantillaBDComuMySQL(ip).arg(QStringLiteral("VQ"));
+        dal::Connection c;
+        PosaParametresConnexioMySQL(c, ip, lloc, {});
+        ASSERT_TRUE(c.Open());
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("DROP TABLE Z72CREACION")));
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("DROP TABLE MACROS")));
+    } else {
+        lloc = QDir(root.path()).filePath(QStringLiteral("VQ.GDB"));
+        QFile f(lloc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+
+    // Stop: the message names the place; nothing is created or moved.
+    const Segona atura = SegonaArrencada(ip, engine, [](const QString&) { return false; });
+    EXPECT_FALSE(atura.resultat.Continua);
+    EXPECT_EQ(atura.resultat.CodiSortida, CodiSortidaBDComuDanyada);
+    EXPECT_TRUE(atura.missatge.startsWith(QStringLiteral("La base de datos ") + lloc + QStringLiteral(" existe pero no se puede usar: ")))
+        << atura.missatge.toStdString();
+    EXPECT_FALSE(atura.missatge.contains(QStringLiteral("servidor de datos"))) << atura.missatge.toStdString();
+    if (engine == te_MySql)
+        EXPECT_TRUE(atura.missatge.contains(QStringLiteral("le faltan las tablas MACROS"))) << atura.missatge.toStdString();
+    else
+        EXPECT_EQ(QFileInfo(lloc).size(), 8192);
+
+    // Without a question to ask (an unattended start), the start stops the same way.
+    EXPECT_EQ(SegonaArrencada(ip, engine).resultat.CodiSortida, CodiSortidaBDComuDanyada);
+
+    if (engine == te_MySql) {
+        // Its tables hold the first user: it is never dropped.
+        const Segona refusada = SegonaArrencada(ip, engine, [](const QString&) { return true; });
+        EXPECT_FALSE(refusada.resultat.Continua);
+        EXPECT_TRUE(refusada.missatge.contains(QStringLiteral("tiene datos"))) << refusada.missatge.toStdString();
+        return;
+    }
+    // Create again: the old file is kept aside and the supervisor logs in.
+    const Segona recrea = SegonaArrencada(ip, engine, [](const QString&) { return true; });
+    EXPECT_TRUE(recrea.resultat.Continua) << recrea.missatge.toStdString();
+    EXPECT_EQ(recrea.usuari, "Supervisor");
+    const QStringList apartats = QDir(root.path()).entryList({QStringLiteral("VQ.GDB.DANADA-*")}, QDir::Files);
+    ASSERT_EQ(apartats.size(), 1);
+    EXPECT_EQ(QFileInfo(QDir(root.path()).filePath(apartats.first())).size(), 8192);
+    EXPECT_EQ(Comprova(root.path()), QString());
+}
+
+// A schema whose creation stopped before its marker row is nobody's: the next start drops and makes it.
+TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
+{
+    tZ72Engine engine = te_MySql;
+    QString ip;
+    if (!motorsprova::AdrecaMotor(Motor::MySQL, engine, ip)) {
+        if (testsupport::UnderCI())
+            FAIL() << "QUORVA_TEST_MYSQL is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no MariaDB test server";
+    }
+    testsupport::TempInstallRoot root;
+    ASSERT_TRUE(SegonaArrencada(ip, engine).resultat.Continua);
+    {
+        dal::Connection c;
+        PosaParametresConnexioMySQL(c, ip, DonaPlantillaBDComuMySQL(ip).arg(QStringLiteral("VQ")), {});
+        ASSERT_TRUE(c.Open());
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("DELETE FROM Z72CREACION")));
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("DROP TABLE MACROS")));
+        ASSERT_TRUE(c.Commit());
+    }
+    const Segona s = SegonaArrencada(ip, engine);
+    EXPECT_TRUE(s.resultat.Continua) << s.missatge.toStdString();
+    EXPECT_EQ(s.usuari, "Supervisor");
+    EXPECT_EQ(ComprovaTaulesMySQL(ip), QString());
+    motorsprova::EsborraBasesMySQL(ip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
