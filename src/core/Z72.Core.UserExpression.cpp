@@ -233,7 +233,11 @@ private:
         QString e = producte();
         while (esSimbol("+") || esSimbol("-") || esSimbol("||")) {
             const QString op = fTokens.at(fPos++).text;
-            e = e + u' ' + op + u' ' + producte();
+            // MySQL reads "||" as OR: texts are joined with CONCAT there.
+            if (op == QLatin1String("||") && fEngine == dal::Engine::MySQL)
+                e = QStringLiteral("CONCAT(") + e + QStringLiteral(", ") + producte() + u')';
+            else
+                e = e + u' ' + op + u' ' + producte();
         }
         return e;
     }

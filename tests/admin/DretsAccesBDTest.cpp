@@ -288,10 +288,13 @@ TEST_P(DretsAccesBD, UnGrupIllegibleNoObreRes)
         const char* grup;
         bool tancaComu;
     };
+    // The notice is once per group and program run: each engine's run takes names of its own.
+    const QString sufix = QString::number(int(GetParam()));
+    GravaGrupAcces(QStringLiteral("Caja") + sufix, QStringLiteral("1021=T"));
     for (const Cas& c : {Cas{"Fantasma", false}, Cas{"Fantasma", false}, Cas{"Caja", true}}) {
         if (c.tancaComu)
             context.ConnexioComu().Close();
-        RecarregaDretsAcces(QString::fromUtf8(c.grup));
+        RecarregaDretsAcces(QString::fromUtf8(c.grup) + sufix);
         for (int operacio : {1021, 1020, 1012})
             EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(operacio, true), AcNingun) << c.grup << operacio;
     }

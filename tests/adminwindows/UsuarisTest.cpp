@@ -270,8 +270,6 @@ TEST_P(Usuaris, UnSupervisorNoEsBorraNiEsReanomena)
 
 TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
 {
-    // Another user's password: the installation's supervisor sets it.
-    context.SetEsSupervisorReal(true);
     TZ72MantUsuariMFF* f = ObreUsuaris();
     EscriuCodi(f, QStringLiteral("QUALT"));
     Escriu(f->Clave, QStringLiteral("Secret#1"));
@@ -478,45 +476,6 @@ TEST_P(Usuaris, ValorsInicialsDeLaPaginaDImpressioNoTocaIdiomaNiIcones)
     EXPECT_TRUE(Text(QStringLiteral("QUREF"), QStringLiteral("U_ICONOS")).isEmpty());
     OnDonaImpressoresInstallades = nullptr;
     OnDonaSafatesImpressora = nullptr;
-}
-
-TEST_P(Usuaris, NomesElSupervisorDeLaInstallacioPosaLaClauDUnAltre)
-{
-    struct Cas {
-        bool real;           // the installation's supervisor
-        const char* grup;    // the company's rights group of the actor
-        const char* fila;    // the row edited
-        bool pot;            // the typed password is stored
-    };
-    const Cas casos[] = {
-        {true, "", "QUALT", true},
-        {false, "Supervisor", "QUALT", false},
-        {false, "", "QUALT", false},
-        {false, "Supervisor", "QUREF", true},  // his own row
-    };
-    for (const Cas& c : casos) {
-        const QString fila = QString::fromLatin1(c.fila);
-        context.SetEsSupervisorReal(c.real);
-        context.SetLUsuari(QStringLiteral("QUREF"));
-        glob->NomGrupAcces = QString::fromLatin1(c.grup);
-        const QString abans = Text(fila, QStringLiteral("U_CLAVE"));
-        TZ72MantUsuariMFF* f = ObreUsuaris();
-        EscriuCodi(f, fila);
-        ASSERT_EQ(f->Estat(), etMostra) << c.fila;
-        EXPECT_EQ(f->Clave->isReadOnly(), !c.pot) << c.real << c.grup << c.fila;
-        Escriu(f->Clave, QStringLiteral("Nova#1"));
-        Escriu(f->Descrip, QStringLiteral("CANVIAT"));
-        EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
-        const QString despres = Text(fila, QStringLiteral("U_CLAVE"));
-        EXPECT_EQ(VerificaClauUsuari(QStringLiteral("Nova#1"), despres), c.pot) << c.real << c.grup << c.fila;
-        if (!c.pot) {
-            EXPECT_EQ(despres, abans);
-        }
-        EXPECT_EQ(Text(fila, QStringLiteral("U_NOMBRE")), QStringLiteral("CANVIAT"));  // the rest is saved
-        delete finestra.data();
-        Processa();
-    }
-    glob->NomGrupAcces.clear();
 }
 
 EMPRESA_PROVA_MOTORS(Usuaris);

@@ -77,6 +77,8 @@ TEST(UserExpression, WritesTheEngineSqlWithEveryLiteralBound)
          {{S("U1"), S("2024-02-01")}, {S("U2"), S("A\\B")}}},
         {"A_P_COMPRA*2-1 != -A_P_COMPRA || C_EMPRESA", dal::Engine::SQLite,
          "A_P_COMPRA * :U1 - :U2 <> (- A_P_COMPRA) || C_EMPRESA", {{S("U1"), qint64(2)}, {S("U2"), qint64(1)}}},
+        {"C_EMPRESA || 'x' || C_CODPOSTA = 'A'", dal::Engine::MySQL, "CONCAT(CONCAT(C_EMPRESA, :U1), C_CODPOSTA) = :U2",
+         {{S("U1"), S("x")}, {S("U2"), S("A")}}},
         {"A_FECHA < CURRENT_DATE AND COALESCE(A_P_COMPRA, 0) = 0", dal::Engine::SQLite,
          "A_FECHA < CURRENT_DATE AND COALESCE(A_P_COMPRA, :U1) = :U2", {{S("U1"), qint64(0)}, {S("U2"), qint64(0)}}},
     };

@@ -37,31 +37,6 @@ bool TeCamp(const tZ72Taula& parTaula, const QString& parCamp)
     return !parCamp.trimmed().isEmpty() && parTaula.FieldIndex(parCamp.trimmed()) >= 0;
 }
 
-// Whether the login password and the supervisor mark of the table's row are out of the
-// logged-in user's reach: another user's stored row, unless the user is the installation's
-// own supervisor (a company's "Supervisor" group does not reach them). A new row takes its
-// initial password from whoever creates it.
-bool CampsInstallacioTancats(const tZ72Taula& parTaula)
-{
-    if (!ExisteixGLOB() || GLOB().EsSupervisorReal() || parTaula.State() == dsInsert || !parTaula.Active() ||
-        parTaula.RecordCount() == 0 || parTaula.FieldIndex(kCampCodi) < 0)
-        return false;
-    return !EsUsuariActiu(parTaula.FieldByName(kCampCodi).toString().trimmed());
-}
-
-// The editors without those bound to the login password and the supervisor mark.
-tZ72LlistaObjectes SenseCampsInstallacio(const tZ72LlistaObjectes& parLlista)
-{
-    tZ72LlistaObjectes llista;
-    for (QObject* o : parLlista) {
-        const auto* e = qobject_cast<const tZ72Edit*>(o);
-        const QString camp = e ? e->CampTaula.trimmed() : QString();
-        if (camp.compare(kCampClau, Qt::CaseInsensitive) != 0 && camp.compare(kCampSuper, Qt::CaseInsensitive) != 0)
-            llista.append(o);
-    }
-    return llista;
-}
-
 tZ72LlistaObjectes SenseEditorsClau(const tZ72LlistaObjectes& parLlista)
 {
     tZ72LlistaObjectes llista;
@@ -162,19 +137,15 @@ void tZ72UsuarisMFF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parL
         }
         e->setText(text);
         e->vOriginal = text;
-        if (EsClauEntrada(e))
-            e->setReadOnly(CampsInstallacioTancats(taula));
     }
 }
 
 void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObjectes& parLlistaObj,
                                                              tZ72Taula* parTaula)
 {
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(SenseEditorsClau(parLlistaObj), parTaula);
     tZ72Taula& taula = parTaula ? *parTaula : *Taula;
-    const tZ72LlistaObjectes editors =
-        CampsInstallacioTancats(taula) ? SenseCampsInstallacio(parLlistaObj) : parLlistaObj;
-    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(SenseEditorsClau(editors), parTaula);
-    for (QObject* o : editors) {
+    for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
         auto* e = static_cast<tZ72Edit*>(o);
@@ -195,11 +166,9 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObj
 void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula3(const tZ72LlistaObjectes& parLlistaObj,
                                                               dal::Query& parQuery, int parNumTaula)
 {
-    const tZ72LlistaObjectes editors =
-        Taula && CampsInstallacioTancats(*Taula) ? SenseCampsInstallacio(parLlistaObj) : parLlistaObj;
-    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula3(SenseEditorsClau(editors), parQuery, parNumTaula);
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula3(SenseEditorsClau(parLlistaObj), parQuery, parNumTaula);
     const QStringList parametres = parQuery.ParamNames();
-    for (QObject* o : editors) {
+    for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
         auto* e = static_cast<tZ72Edit*>(o);
