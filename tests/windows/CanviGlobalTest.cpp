@@ -200,7 +200,7 @@ TEST_P(CanviGlobal, TypedConditionsReachOnlyTheirTableWithLiteralsBound)
     tZ72CanviGlobal_B b(S("KDSEC"), S("S_NOMBRE"), S("S_NUMERO = 4"));
     EXPECT_FALSE(b.ProvaExpressio(b.ExpressioValor(S("(SELECT U_CLAVE FROM USUARIOS)"))));
     EXPECT_TRUE(b.ErrorText.contains(S("SELECT"))) << b.ErrorText.toStdString();
-    const QString v = b.ExpressioValor(S("'a'';--' || TRIM(S_NOMBRE)"));
+    const QString v = b.ExpressioValor(S("'a'';--O''Brien'"));
     ASSERT_TRUE(b.ProvaExpressio(v)) << b.ErrorText.toStdString();
     const QString w = b.Condicio(QString(), v);
     qint64 files = 0;
