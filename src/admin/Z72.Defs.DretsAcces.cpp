@@ -540,12 +540,70 @@ void DefineixDretsAccesFramework(tZ72DretsAcces& parDrets)
         HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces(parDrets);
 }
 
+namespace {
+
+// Reads a stored group; false when it could not be read at all (no common database, a failed
+// statement), as opposed to a group that is simply not there.
+bool LlegeixGrupStorage(const QString& parNom, bool& trobat, QString& text)
+{
+    trobat = false;
+    text.clear();
+    dal::Connection* comu = ConnexioComuOberta();
+    if (!comu)
+        return false;
+    dal::Query q(*comu, QStringLiteral("SELECT A_ACCESO FROM ACCESOS WHERE A_NOMBRE=:nombre"));
+    q.SetParam(QStringLiteral("nombre"), NomGrupEnCastella(parNom));
+    if (!q.Open()) {
+        qWarning().noquote() << QStringLiteral("Derechos de acceso: no se puede leer el grupo: ")
+                                    + q.LastError().toString();
+        return false;
+    }
+    if (q.Eof())
+        return true;
+    trobat = true;
+    text = q.Value(0).toString();
+    q.Close();
+    return true;
+}
+
+// Tells the user, once per group name, that the group could not be read and nothing is open.
+void AvisaGrupIllegible(const QString& parGrup)
+{
+    static QSet<QString> avisats;
+    qWarning().noquote() << QStringLiteral("Derechos de acceso: grupo ilegible, sin acceso: ") + parGrup;
+    if (avisats.contains(parGrup))
+        return;
+    avisats.insert(parGrup);
+    MostraInformacio(QStringLiteral("No se pueden leer los derechos de acceso del grupo \u00ab%1\u00bb: "
+                                    "no tiene acceso a ninguna operación.")
+                         .arg(parGrup),
+                     QString());
+}
+
+}  // namespace
+
 void RecarregaDretsAcces(const QString& parGrup)
 {
     auto nou = std::make_unique<tZ72DretsAcces>();
     if (ProgramaComple().isEmpty())
         DefineixDretsAccesFramework(*nou);
-    nou->CarregaConfiguracio(parGrup, true);
+    const QString n = NomGrupEnCastella(parGrup);
+    if (parGrup.trimmed().isEmpty() || n == GrupAccesSupervisor || n == GrupAccesNomesLectura ||
+        n == GrupAccesSenseAcces || n == GrupAccesPredeterminat) {
+        nou->CarregaConfiguracio(parGrup, true);
+    } else {
+        // A group of the installation's own fails closed: when it cannot be read, or it is not
+        // there (deleted, unknown name), nothing is open, never the default levels.
+        bool trobat = false;
+        QString text;
+        const bool llegit = LlegeixGrupStorage(parGrup, trobat, text);
+        if (!llegit || !trobat) {
+            AvisaGrupIllegible(parGrup);
+            nou->CarregaConfiguracioDeText(GrupAccesSenseAcces, QString());
+        } else {
+            nou->CarregaConfiguracioDeText(parGrup, text);
+        }
+    }
     // In place before the adjustment, so the menu refresh at its end reads the new tree.
     DretsPrograma() = std::move(nou);
     DretsPrograma()->AjustaConfiguracioCarregada();
@@ -642,23 +700,7 @@ bool EsNomGrupIntegrat(const QString& parNom)
 
 void LlegeixGrupAcces(const QString& parNom, bool& trobat, QString& text)
 {
-    trobat = false;
-    text.clear();
-    dal::Connection* comu = ConnexioComuOberta();
-    if (!comu)
-        return;
-    dal::Query q(*comu, QStringLiteral("SELECT A_ACCESO FROM ACCESOS WHERE A_NOMBRE=:nombre"));
-    q.SetParam(QStringLiteral("nombre"), NomGrupEnCastella(parNom));
-    if (!q.Open()) {
-        qWarning().noquote() << QStringLiteral("Derechos de acceso: no se puede leer el grupo: ")
-                                    + q.LastError().toString();
-        return;
-    }
-    if (q.Eof())
-        return;
-    trobat = true;
-    text = q.Value(0).toString();
-    q.Close();
+    LlegeixGrupStorage(parNom, trobat, text);
 }
 
 void GravaGrupAcces(const QString& parNom, const QString& parText)
@@ -735,19 +777,21 @@ void DonaGrupAccesUsuari(const QString& parUsuari, QString& parGrup)
     }
     const QString grup = q.Value(0).toString().trimmed();
     q.Close();
-    if (grup == GrupAccesSupervisor || grup == GrupAccesNomesLectura || grup == GrupAccesSenseAcces) {
+    if (grup == GrupAccesSupervisor || grup == GrupAccesNomesLectura || grup == GrupAccesSenseAcces ||
+        grup == GrupAccesPredeterminat) {
         parGrup = grup;
         return;
     }
-    dal::Connection* comu = ConnexioComuOberta();
+    // A group that is not there (deleted, unknown) or cannot be read leaves the user without
+    // access, never with the default group's levels.
     bool existeix = false;
-    if (comu) {
-        dal::Query c(*comu, QStringLiteral("SELECT A_NOMBRE FROM ACCESOS WHERE A_NOMBRE=:acceso"));
-        c.SetParam(QStringLiteral("acceso"), grup);
-        existeix = c.Open() && !c.Eof();
-        c.Close();
+    QString text;
+    if (!LlegeixGrupStorage(grup, existeix, text) || !existeix) {
+        AvisaGrupIllegible(grup);
+        parGrup = GrupAccesSenseAcces;
+        return;
     }
-    parGrup = existeix ? grup : GrupAccesPredeterminat;
+    parGrup = grup;
 }
 
 QString DonaGrupAccesUsuari(const QString& parUsuari)

@@ -93,7 +93,7 @@ QString NomTaulaDeSQL(const QString& parSQL)
 
 QString QuotaIdentificador(dal::Engine engine, const QString& nom)
 {
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]{0,62}$"));
+    static const QRegularExpression valid(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_$]{0,62}\\z"));
     if (!valid.match(nom).hasMatch())
         return QString();
     if (engine == dal::Engine::MySQL)
@@ -176,7 +176,7 @@ QVariant ValorNumeric(const QVariant& v)
     const qint64 enter = text.toLongLong(&ok);
     if (ok)
         return enter;
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?\\d*\\.\\d{1,4}$"));
+    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?\\d*\\.\\d{1,4}\\z"));
     if (decimal.match(text).hasMatch())
         return QVariant::fromValue(TextAMonedaAmbPunt(text));
     const double d = text.toDouble(&ok);
@@ -334,6 +334,8 @@ QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
         where = QStringLiteral("WHERE (") + grups.join(Filtre.ArrelOr ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
                 QLatin1Char(')');
     }
+    if (!FiltreAfegit.trimmed().isEmpty())
+        parametres.insert(ParametresAfegits);
     return ComposaWhere(where, NomTaulaEfectiva(), FiltreAfegit, FiltreAfegit2);
 }
 
@@ -397,7 +399,7 @@ tZ72SentenciaSQL tZ72DBGridSQL::Compte(int limit) const
     if (limit <= 0)
         s.SQL = QStringLiteral("SELECT COUNT(*) FROM ") + cos;
     else
-        s.SQL = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS X FROM %1 {LIMIT(%2)}) C").arg(cos).arg(limit);
+        s.SQL = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 AS X FROM %1 {LIMIT(%2)}) C").arg(cos, QString::number(limit));
     return s;
 }
 
@@ -556,12 +558,15 @@ void tZ72DBGridModel::SetFiltre(const tZ72DBGridFiltre& filtre)
     reinicia();
 }
 
-void tZ72DBGridModel::SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2)
+void tZ72DBGridModel::SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2,
+                                        const QVariantMap& parametresAfegits)
 {
-    if (fSQL.FiltreAfegit == filtreAfegit && fSQL.FiltreAfegit2 == filtreAfegit2)
+    if (fSQL.FiltreAfegit == filtreAfegit && fSQL.FiltreAfegit2 == filtreAfegit2 &&
+        fSQL.ParametresAfegits == parametresAfegits)
         return;
     fSQL.FiltreAfegit = filtreAfegit;
     fSQL.FiltreAfegit2 = filtreAfegit2;
+    fSQL.ParametresAfegits = parametresAfegits;
     reinicia();
 }
 
@@ -844,6 +849,19 @@ bool tZ72DBGridModel::GravaValor(int fila, int columna, const QVariant& valor)
                             condicions.join(QStringLiteral(" AND "));
         if (!fConnexio->ExecSQL(sql, parametres)) {
             fError = fConnexio->LastError();
+            emit dataChanged(index(fila, columna), index(fila, columna));
+            return false;
+        }
+        // No row: deleted or re-keyed by someone else, or a key part is NULL. The cell keeps
+        // showing what was stored.
+        if (fConnexio->RowsAffected() != 1) {
+            fError = dal::DbError();
+            fError.kind = dal::ErrorKind::Other;
+            fError.message = fConnexio->RowsAffected() == 0
+                                 ? QStringLiteral("El registro ya no existe o ha cambiado de clave: el valor no se ha guardado.")
+                                 : QStringLiteral("La clave no identifica un único registro: se han modificado %1.")
+                                       .arg(fConnexio->RowsAffected());
+            emit dataChanged(index(fila, columna), index(fila, columna));
             return false;
         }
     }

@@ -108,6 +108,9 @@ public:
     tZ72DBGridFiltre Filtre;
     QString FiltreAfegit;
     QString FiltreAfegit2;
+    // Values of the ":U<n>" parameters of FiltreAfegit (a user's condition read by
+    // LlegeixExpressioUsuari keeps its literals there).
+    QVariantMap ParametresAfegits;
     // Kind of each fetched field (upper-case name), read when the model opens. Filter values
     // are bound by it: numbers as numbers ("," read as "."), dates and times as such, text
     // upper-cased and compared without regard to case; a value that cannot be of the kind
@@ -172,7 +175,8 @@ public:
     void SetOrdre(const QList<tZ72DBGridOrdre>& ordre);
     const QList<tZ72DBGridOrdre>& Ordre() const { return fSQL.Ordre; }
     void SetFiltre(const tZ72DBGridFiltre& filtre);
-    void SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2);
+    void SetFiltresAfegits(const QString& filtreAfegit, const QString& filtreAfegit2,
+                           const QVariantMap& parametresAfegits = {});
     const tZ72DBGridSQL& ConstructorSQL() const { return fSQL; }
 
     // Reads again from the server, keeping the row count known (it is corrected as pages show).

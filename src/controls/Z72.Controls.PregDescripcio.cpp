@@ -73,7 +73,7 @@ bool LlistaCodis(int a, int b, const QString& valor, QString& descripcio)
 // An integer typed value (optional sign, digits); false for anything else.
 bool EsEnter(const QString& text, qint64& valor)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]{1,15}$"));
+    static const QRegularExpression re(QStringLiteral("\\A[+-]?[0-9]{1,15}\\z"));
     const QString t = TreuEspais(text);
     if (!re.match(t).hasMatch())
         return false;

@@ -15,7 +15,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 bool EsNomPla(const QString& nom)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_]*\\z"));
     return nom.size() <= LongitudMaximaNomCampUsuari && re.match(nom).hasMatch();
 }
 

@@ -20,7 +20,7 @@ QString NormalitzaDisc(const QString& valor)
 
 bool EsIdentificador(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_]*\\z"));
     return re.match(text).hasMatch();
 }
 

@@ -115,7 +115,7 @@ QStringList DonaNomsTaulesBDComu()
 
 bool tZ72BD_Driver::CodiValid(const QString& parCodi)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z0-9]+\\z"));
     return re.match(parCodi).hasMatch();
 }
 

@@ -62,6 +62,10 @@ bool tZ72GLOB::EsSupervisor() const
 {
     return ThreadPrincipal->EsSupervisorReal() || NomGrupAcces == QLatin1String("Supervisor");
 }
+bool tZ72GLOB::EsSupervisorReal() const
+{
+    return ThreadPrincipal && ThreadPrincipal->EsSupervisorReal();
+}
 QString tZ72GLOB::LUsuari() const { return ThreadPrincipal->LUsuari(); }
 QString tZ72GLOB::NomUsuari() const { return ThreadPrincipal->NomUsuari(); }
 QDateTime tZ72GLOB::DataUsuari() const { return ThreadPrincipal->DataUsuari(); }

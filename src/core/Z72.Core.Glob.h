@@ -136,7 +136,10 @@ public:
     QString NomGrupAcces;
 
     // Properties.
-    bool EsSupervisor() const;  // real supervisor, or rights group "Supervisor"
+    bool EsSupervisor() const;  // real supervisor, or rights group "Supervisor": company-level work
+    // The installation's own supervisor (U_SUPER "S") only: what acts on the whole installation
+    // (common databases, other users' passwords and marks, built-in groups, others' terminals).
+    bool EsSupervisorReal() const;
     QString LUsuari() const;
     QString NomUsuari() const;
     QDateTime DataUsuari() const;

@@ -161,19 +161,54 @@ QString DataSQL(bool parAmbCometes, const QDate& parData)
     return parAmbCometes ? u'\'' + text + u'\'' : text;
 }
 
+QString CampAmbCoalesce(const tZ72DefinicioCamp& parCamp)
+{
+    if (parCamp.Constraints != tcAdmetNull || parCamp.Tipus == tData || parCamp.Tipus == tDataHora)
+        return parCamp.NomCamp;
+    QString defecte = QStringLiteral("''");
+    if (EsTipusDadaNumeric(parCamp.Tipus))
+        defecte = parCamp.Decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(parCamp.Decimals, u'0');
+    return QStringLiteral("COALESCE(") + parCamp.NomCamp + u',' + defecte + u')';
+}
+
 QString AfegeixCoalesceCampsNuls(const QString& parExpressio, int parNumTaula)
 {
-    QString expressio = parExpressio;
     const tZ72DefinicioCamps& camps = GLOB().ThreadPrincipal->Taules.at(size_t(parNumTaula)).DefCamps;
-    for (int i = 0; i < camps.Count(); ++i) {
-        const tZ72DefinicioCamp* camp = camps.Items(i);
-        if (!camp || camp->Constraints != tcAdmetNull || camp->Tipus == tData || camp->Tipus == tDataHora)
+    // Whole names only, and never inside a quoted literal or name.
+    QString expressio;
+    const QString& t = parExpressio;
+    auto esNom = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            qsizetype j = i + 1;
+            while (j < t.size()) {
+                if (t.at(j) == c) {
+                    if (j + 1 < t.size() && t.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            expressio += t.mid(i, j - i);
+            i = j;
             continue;
-        QString defecte = QStringLiteral("''");
-        if (EsTipusDadaNumeric(camp->Tipus))
-            defecte = camp->Decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(camp->Decimals, u'0');
-        expressio.replace(camp->NomCamp, QStringLiteral("COALESCE(") + camp->NomCamp + u',' + defecte + u')',
-                          Qt::CaseInsensitive);
+        }
+        if (esNom(c)) {
+            qsizetype j = i;
+            while (j < t.size() && esNom(t.at(j)))
+                ++j;
+            const QString nom = t.mid(i, j - i);
+            const int index = c.isDigit() ? -1 : camps.IndexOf(nom);
+            expressio += index >= 0 && camps.Items(index) ? CampAmbCoalesce(*camps.Items(index)) : nom;
+            i = j;
+            continue;
+        }
+        expressio += c;
+        ++i;
     }
     return expressio;
 }

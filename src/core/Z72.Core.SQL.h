@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+struct tZ72DefinicioCamp;
 namespace dal {
 class Connection;
 class Transaction;
@@ -41,6 +42,10 @@ void DonaPrimeraFilaComOpcions(const QString& parSelect, const tZ72Opcions& parP
 // A date as "yyyy-mm-dd", in quotes when asked.
 QString DataSQL(bool parAmbCometes, const QDate& parData);
 
+// A field as an expression that is never NULL: a nullable, non-date field wrapped in
+// COALESCE(field,default) (0, 0.00.. or ''), any other field as its name.
+QString CampAmbCoalesce(const tZ72DefinicioCamp& parCamp);
 // Wraps every nullable, non-date field of the main context's dictionary table parNumTaula that
-// appears in the expression (plain text, any case) in COALESCE(field,default).
+// appears in the expression (a whole name, any case, outside quoted literals and names) in
+// COALESCE(field,default).
 QString AfegeixCoalesceCampsNuls(const QString& parExpressio, int parNumTaula);

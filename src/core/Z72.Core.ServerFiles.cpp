@@ -204,7 +204,7 @@ bool IsLocalServer(const QString& server)
     if (host.isEmpty() || host == QLatin1String("localhost") || host == QLatin1String("::1")
         || host == QLatin1String("0:0:0:0:0:0:0:1"))
         return true;
-    static const QRegularExpression loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    static const QRegularExpression loopback(QStringLiteral("\\A127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\z"));
     if (loopback.match(host).hasMatch())
         return true;
     const QString own = QSysInfo::machineHostName().toLower();

@@ -155,7 +155,7 @@ bool ValorsIguals(const QVariant& a, const QVariant& b)
 
 bool EsIdentificador(const QString& nom)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_$]*\\z"));
     return re.match(nom).hasMatch();
 }
 

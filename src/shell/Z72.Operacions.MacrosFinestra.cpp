@@ -239,5 +239,7 @@ void TZ72MacrosFinestraF::BotoFINClick()
 
 void MostraMacrosFinestra()
 {
+    if (!ComprovaDretOperacio(kOperacioMacros))
+        return;
     MostraFinestraModal<TZ72MacrosFinestraF>(kOperacioMacros);
 }

@@ -346,11 +346,31 @@ QString ConverteixDatesSQL(const QString& sql)
             if (!ok)
                 return false;
         }
-        return true;
+        // '01/02/03''x' is a longer text whose quote is doubled.
+        return at + length == sql.size() || sql.at(at + length) != u'\'';
     };
     QString result;
     result.reserve(sql.size());
     for (qsizetype i = 0; i < sql.size();) {
+        // A literal that is not a short date is copied whole: a date shape inside a longer
+        // text stays text.
+        if (sql.at(i) == u'\'' && !isShortDateLiteral(i)) {
+            qsizetype j = i + 1;
+            while (j < sql.size()) {
+                if (sql.at(j) == u'\'') {
+                    if (j + 1 < sql.size() && sql.at(j + 1) == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            result += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
         if (sql.at(i) == u'\'' && isShortDateLiteral(i)) {
             const QStringView literal = QStringView(sql).mid(i, length);
             const QStringView yy = literal.mid(7, 2);

@@ -42,5 +42,6 @@ QString CompletaData(const QString& text, const QString& reference, bool longYea
 QString NormalitzaHora(const QString& text, const QTime& defaultTime);
 
 // --- SQL -----------------------------------------------------------------------------------
-// Rewrites every SQL literal 'dd/mm/yy' as 'yyyy-mm-dd', the century taken from the pivot.
+// Rewrites every SQL literal 'dd/mm/yy' as 'yyyy-mm-dd', the century taken from the pivot; a
+// longer literal holding that shape is left as it is.
 QString ConverteixDatesSQL(const QString& sql);

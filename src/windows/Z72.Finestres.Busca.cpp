@@ -14,7 +14,9 @@
 #include "Z72.Core.Lletres.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Geometry.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -262,6 +264,7 @@ void TZ72FinestraBuscar::SetMostrarEsborrarRegistre(bool valor)
 {
     fMostrarEsborrarRegistre = valor;
     Boto2LinA->setVisible(valor);
+    Boto2LinA->setEnabled(valor && PotEsborrarCodiPostal());
     ColocaBotons();
 }
 
@@ -1087,22 +1090,39 @@ void TZ72FinestraBuscar::ReenfocaEdit()
     }
 }
 
+bool TZ72FinestraBuscar::PotEsborrarCodiPostal()
+{
+    return NivellAccesOperacio(DretCodisPostals) == AcTotal;
+}
+
 void TZ72FinestraBuscar::Boto2LinAClick()
 {
-    if (TaulaActual != QLatin1String("CODPOST") || !DBGrid->TeDades() || !DBGrid->Connection())
+    if (TaulaActual != QLatin1String("CODPOST") || !DBGrid->TeDades() || !DBGrid->Connection() ||
+        !PotEsborrarCodiPostal())
         return;
     // The row's values are bound, never written into the statement.
     dal::Connection& c = *DBGrid->Connection();
     const QVariantMap params{{QStringLiteral("CP"), DBGrid->ObteValorDBFilaActiva(0).toString()},
                              {QStringLiteral("PO"), DBGrid->ObteValorDBFilaActiva(1).toString()}};
+    QuestionRequest pregunta;
+    pregunta.text = QStringLiteral("¿Borrar el código postal %1 %2?")
+                        .arg(params.value(QStringLiteral("CP")).toString().trimmed(),
+                             params.value(QStringLiteral("PO")).toString().trimmed());
+    pregunta.caption = windowTitle();
+    pregunta.defaultButton = mrNo;
+    if (PreguntaSiNo(pregunta) != mrYes)
+        return;
     const bool propia = !c.InTransaction();
     if (propia)
         c.StartTransaction();
     const bool ok = c.ExecSQL(QStringLiteral("DELETE FROM CODPOST WHERE C_CODPOSTA=:CP AND C_POBLACIO=:PO"), params);
+    const QString error = ok ? QString() : c.LastError().message;
     if (propia)
         ok ? c.Commit() : c.Rollback();
     if (ok)
         DBGrid->Refresca();
+    else
+        MostraInformacio(error, windowTitle());
 }
 
 void TZ72FinestraBuscar::BotoConfigClick()

@@ -109,7 +109,11 @@ public:
     void BotoF2Click();
     void BotoF3Click();
     void BotoF4Click();
+    // Deletes the postal code of the current row after asking; only with full right on postal codes.
     void Boto2LinAClick();
+    // Whether the user has full right on postal codes (the delete button of their lookup).
+    static bool PotEsborrarCodiPostal();
+    static constexpr int DretCodisPostals = 9475;
     void BotoConfigClick();
     void BotoSpeedINTClick();
     void BotoSpeedESCClick();

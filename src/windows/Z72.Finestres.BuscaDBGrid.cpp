@@ -571,7 +571,7 @@ bool TZ72BuscaDinsDBGrid::AplicaBusquedaEdGlo(tZ72DBGrid* parDBGRID, const tZ72O
             parDBGRID->Model()->SetFiltre(filtre);
             e.FiltreText = true;
         }
-        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2);
+        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2, parDBGRID->ParametresAfegits);
         parDBGRID->SetActive(true);
         return true;
     }
@@ -584,7 +584,7 @@ bool TZ72BuscaDinsDBGrid::AplicaBusquedaEdGlo(tZ72DBGrid* parDBGRID, const tZ72O
             parDBGRID->Model()->SetFiltre(e.FiltreAnterior);
             e.FiltreText = false;
         }
-        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2);
+        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2, parDBGRID->ParametresAfegits);
         parDBGRID->SetActive(true);
     }
     if (esEstat || esContrast) {
@@ -645,7 +645,7 @@ void TZ72BuscaDinsDBGrid::CancelaBusquedaEdGlo(tZ72DBGrid* parDBGRID)
     if (refilla) {
         parDBGRID->SetActive(false);
         parDBGRID->FiltreAfegit2.clear();
-        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2);
+        parDBGRID->Model()->SetFiltresAfegits(parDBGRID->FiltreAfegit, parDBGRID->FiltreAfegit2, parDBGRID->ParametresAfegits);
         if (actiu)
             parDBGRID->SetActive(true);
     }

@@ -237,25 +237,58 @@ bool EsExpressioSQLUnica(const QString& parExpressio)
     return cometa.isNull();
 }
 
-bool CondicioColumnesValida(const QString& parNomTaula, const QString& parCondicio,
-                            tZ72DadesDeThread* parDadesDeThread)
+tZ72ExpressioUsuari LlegeixCondicioTaula(const QString& parNomTaula, const QString& parCondicio,
+                                         tZ72DadesDeThread* parDadesDeThread, const QString& parPrefix,
+                                         const std::function<QString(const tZ72DefinicioCamp&)>& parColumna)
 {
-    if (!EsExpressioSQLUnica(parCondicio))
-        return false;
     tZ72DadesDeThread* ctx = Context(parDadesDeThread);
     const int numTaula = ctx ? ctx->QuinaTaulaEs(parNomTaula) : -1;
     dal::Connection* connexio = numTaula >= 0 ? ctx->QuinaConnexioEs(numTaula) : nullptr;
-    if (!connexio || !connexio->Connected())
-        return false;
-    const QString nom = ctx->Taules[size_t(numTaula)].Nom;
-    try {
-        tZ72ArrayOfVariant fila;
-        DonaPrimeraFila(QStringLiteral("SELECT * FROM ") + nom + QStringLiteral(" WHERE ") +
-                            ConverteixDatesSQL(parCondicio),
-                        connexio, fila);
-    } catch (...) {
-        return false;
+    if (!connexio) {
+        tZ72ExpressioUsuari r;
+        r.Paraula = parNomTaula;
+        r.Error = QStringLiteral("Tabla no reconocida: ") + parNomTaula;
+        return r;
     }
+    const tZ72DefinicioCamps& camps = ctx->Taules[size_t(numTaula)].DefCamps;
+    QStringList noms;
+    for (int i = 0; i < camps.Count(); ++i) {
+        if (camps.Items(i))
+            noms << camps.Items(i)->NomCamp;
+    }
+    std::function<QString(const QString&)> columna;
+    if (parColumna) {
+        columna = [&camps, &parColumna](const QString& nom) {
+            const int i = camps.IndexOf(nom);
+            return i >= 0 && camps.Items(i) ? parColumna(*camps.Items(i)) : nom;
+        };
+    }
+    return LlegeixExpressioUsuari(parCondicio, noms, connexio->engine(), parPrefix, columna);
+}
+
+bool CondicioColumnesValida(const QString& parNomTaula, const QString& parCondicio,
+                            tZ72DadesDeThread* parDadesDeThread, QString* parMotiu)
+{
+    auto refusa = [&](const QString& m) {
+        if (parMotiu)
+            *parMotiu = m;
+        return false;
+    };
+    const tZ72ExpressioUsuari e = LlegeixCondicioTaula(parNomTaula, parCondicio, parDadesDeThread);
+    if (!e.Ok)
+        return refusa(e.Error);
+    tZ72DadesDeThread* ctx = Context(parDadesDeThread);
+    const int numTaula = ctx->QuinaTaulaEs(parNomTaula);
+    dal::Connection* connexio = ctx->QuinaConnexioEs(numTaula);
+    if (!connexio->Connected())
+        return refusa(QString());
+    dal::Query q(*connexio, QStringLiteral("SELECT * FROM ") + ctx->Taules[size_t(numTaula)].Nom +
+                                QStringLiteral(" WHERE ") + e.SQL + QStringLiteral(" {LIMIT(1)}"));
+    bool ok = q.Prepare();
+    for (auto it = e.Parametres.constBegin(); ok && it != e.Parametres.constEnd(); ++it)
+        ok = q.SetParam(it.key(), it.value());
+    if (!ok || !q.Open())
+        return refusa(q.LastError().message);
     return true;
 }
 
@@ -784,9 +817,11 @@ bool TZ72FinestraCFGCol::EsConfiguracioInicial() const
 void TZ72FinestraCFGCol::BotoINTClick()
 {
     const QString condicio = Condicions->text();
+    QString motiu;
     if (fTipusConfiguracio == kConfigEdGlo && !condicio.trimmed().isEmpty() &&
-        !CondicioColumnesValida(fNomTaula, condicio)) {
-        MostraMissatge(Idioma().LlegeixText(1863), mtInformation, mbOK, 2, Idioma().LlegeixText(1860), 0);
+        !CondicioColumnesValida(fNomTaula, condicio, nullptr, &motiu)) {
+        MostraMissatge(Idioma().LlegeixText(1863) + (motiu.isEmpty() ? QString() : QStringLiteral("\xd") + motiu),
+                       mtInformation, mbOK, 2, Idioma().LlegeixText(1860), 0);
         Condicions->setFocus();
         return;
     }

@@ -1,11 +1,14 @@
 #pragma once
 #include "Z72.Finestres.TractamentEspecial.h"
 
+#include "Z72.Core.UserExpression.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class QFrame;
+struct tZ72DefinicioCamp;
 class tZ72Marc;
 class tZ72CheckBox;
 class tZ72DadesDeThread;
@@ -82,11 +85,18 @@ int DonaNumCampsFixosPerDefecte(int parNumTaula, tZ72DadesDeThread* parDadesDeTh
 // "/*", "#") outside quoted literals, balanced quotes and no backslash anywhere. Conditions and expressions typed by users
 // go into statements only after passing it.
 bool EsExpressioSQLUnica(const QString& parExpressio);
-// Whether a condition is a single SQL boolean expression the table accepts: no ";" outside
-// quotes, no comment marks, and "SELECT * FROM table WHERE condition" runs (dd/mm/yy dates
-// rewritten first). The condition is checked by the database, never executed on its own.
+// A condition or expression typed for a table, read by the expression grammar against the
+// table's own fields (parameters ":<prefix><n>"; parColumna writes a field into the SQL).
+// Refused, naming the table, when the table is not in the dictionary.
+tZ72ExpressioUsuari LlegeixCondicioTaula(const QString& parNomTaula, const QString& parCondicio,
+                                         tZ72DadesDeThread* parDadesDeThread = nullptr,
+                                         const QString& parPrefix = QStringLiteral("U"),
+                                         const std::function<QString(const tZ72DefinicioCamp&)>& parColumna = {});
+// Whether a condition is one the expression grammar accepts for the table and
+// "SELECT * FROM table WHERE condition" runs with its literals bound. parMotiu, when given, gets
+// why it was refused (the word refused, or the engine's message).
 bool CondicioColumnesValida(const QString& parNomTaula, const QString& parCondicio,
-                            tZ72DadesDeThread* parDadesDeThread = nullptr);
+                            tZ72DadesDeThread* parDadesDeThread = nullptr, QString* parMotiu = nullptr);
 
 // The column layout dialog. Options: "taula" (required), "tipusconfig" ("edglo" for the global
 // edit layout, else the search layout), "campsfixes", "condicions", "camp1", "camp2", ... (the

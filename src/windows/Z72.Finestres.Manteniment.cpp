@@ -712,9 +712,12 @@ void tZ72MantMDIF::ConstrueixReixaEdGlo()
     dal::Connection* connexio = ctx.QuinaConnexioEs(numTaula);
     if (!connexio)
         throw Exception(QStringLiteral("Tabla incorrecta : ") + b->NomTaula);
-    // The stored condition goes into the grid's statements: only a single expression the table
-    // accepts is taken.
-    if (!cfg.Condicio.trimmed().isEmpty() && !CondicioColumnesValida(def.Nom, cfg.Condicio, &ctx))
+    // The stored condition goes into the grid's statements as the expression grammar writes it
+    // (the table's fields, literals bound); one the grammar or the table refuses is dropped.
+    tZ72ExpressioUsuari condicio;
+    if (!cfg.Condicio.trimmed().isEmpty() && CondicioColumnesValida(def.Nom, cfg.Condicio, &ctx))
+        condicio = LlegeixCondicioTaula(def.Nom, cfg.Condicio, &ctx);
+    if (!condicio.Ok)
         cfg.Condicio.clear();
 
     // The table's fields in table order.
@@ -765,7 +768,9 @@ void tZ72MantMDIF::ConstrueixReixaEdGlo()
     }
     DBGrid->SetColCount(int(columnes.size()));
     fFiltreAfegit = cfg.Condicio;
-    DBGrid->FiltreAfegit = fFiltreAfegit;
+    fFiltreAfegitSQL = condicio.SQL;
+    DBGrid->FiltreAfegit = fFiltreAfegitSQL;
+    DBGrid->ParametresAfegits = condicio.Parametres;
     DBGrid->FiltreAfegit2.clear();
     // Columns take their fields and the stored widths; a column without one takes the width of
     // its field, which it then keeps.
@@ -950,7 +955,10 @@ void tZ72MantMDIF::Boto2LinAClick()
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("taula"), DBGrid->NomTaula());
     opcions.fPosaValorOpcio(QStringLiteral("camp"), fLListaFieldNamesEdGlo.value(col));
-    opcions.fPosaValorOpcio(QStringLiteral("filtre"), FiltreCanviGlobalEdGlo(DBGrid->FiltreAfegit, DBGrid->FiltreAfegit2));
+    // The change reads the saved condition again itself, as typed.
+    opcions.fPosaValorOpcio(QStringLiteral("filtre"),
+                            FiltreCanviGlobalEdGlo(DBGrid->FiltreAfegit.isEmpty() ? QString() : fFiltreAfegit,
+                                                   DBGrid->FiltreAfegit2));
     opcions.fPosaValorOpcio(QStringLiteral("captionfinestra"), DonaTag(this));
     opcions.fPosaValorOpcio(QStringLiteral("iconofinestra"), TagDretAccesFinestra);
     if (MostraFinestraModalAmbOpcions<TZ72CanviGlobal>(TagDretAccesFinestra, opcions) == mrOk)
@@ -968,7 +976,7 @@ void tZ72MantMDIF::ImatgeFiltratEdGloClick()
     if (fFiltreAfegit.trimmed().isEmpty())
         return;
     DBGrid->SetActive(false);
-    DBGrid->FiltreAfegit = DBGrid->FiltreAfegit.isEmpty() ? fFiltreAfegit : QString();
+    DBGrid->FiltreAfegit = DBGrid->FiltreAfegit.isEmpty() ? fFiltreAfegitSQL : QString();
     DBGrid->SetActive(true);
     SetPosicio(fPosicio);
 }

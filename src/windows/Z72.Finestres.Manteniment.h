@@ -149,6 +149,7 @@ protected:
     QStringList fLListaFieldNamesEdGlo;
     QList<int> fLlistaAmpladaCamps;
     QString fFiltreAfegit;
+    QString fFiltreAfegitSQL;  // the saved condition as the expression grammar wrote it (its literals in the grid's ParametresAfegits)
     bool fCalGravarConfigEdGlo = false;
     bool fColumnesEdGloConfigurables = true;
 

@@ -185,6 +185,14 @@ tZ72Acces NivellAccesOperacio(int parCodi)
     return AcTotal;
 }
 
+bool ComprovaDretOperacio(int parCodi)
+{
+    if (NivellAccesOperacio(parCodi) != AcNingun)
+        return true;
+    MostraInformacio(QStringLiteral("No tiene acceso a esta operación."), QString());
+    return false;
+}
+
 void SetConsultaNivellAcces(std::function<tZ72Acces(int parCodi)> parConsulta)
 {
     consultaNivell() = std::move(parConsulta);

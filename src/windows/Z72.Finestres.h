@@ -26,6 +26,10 @@ inline constexpr int WM_LocalitzaControlAjuda = 2308;  // LParam: text of an in-
 // installed with SetConsultaNivellAcces; without them every operation has full access.
 tZ72Acces NivellAccesOperacio(int parCodi);
 void SetConsultaNivellAcces(std::function<tZ72Acces(int parCodi)> parConsulta);
+// For the openers of modal operations, which check their right themselves (a menu item's state
+// is not enough: a key, a macro or a caller may reach them): false, after telling the user,
+// when the operation is "no access".
+bool ComprovaDretOperacio(int parCodi);
 
 // The base of every window: the operation code it was opened with, its own copy of the options
 // and the common keyboard and mouse behaviour (bar keys fire the bar buttons, grid keys reach

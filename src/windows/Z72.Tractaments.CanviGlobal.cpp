@@ -10,6 +10,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Core.UserExpression.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Dates.h"
@@ -57,28 +58,52 @@ QString tZ72CanviGlobal_B::DescripcioCamp() const
            QStringLiteral(")");
 }
 
-QString tZ72CanviGlobal_B::ExpressioValor(const QString& parValor) const
+tZ72ExpressioUsuari tZ72CanviGlobal_B::Llegeix(const QString& parText, const QString& parPrefix,
+                                                bool parAmbCoalesce) const
 {
-    if (fNumTaula < 0)
-        return parValor;
-    QString v = AfegeixCoalesceCampsNuls(parValor, fNumTaula);
-    if (fNumCamp >= 0) {
-        const tZ72TipusDada tipus = fDadesDeThread->Taules[size_t(fNumTaula)].DefCamps.Items(fNumCamp)->Tipus;
-        if (tipus == tData || tipus == tDataHora)
-            v = ConverteixDatesSQL(v);
-    }
-    return v;
+    return LlegeixCondicioTaula(fNomTaula, parText, fDadesDeThread, parPrefix,
+                                parAmbCoalesce ? std::function<QString(const tZ72DefinicioCamp&)>(CampAmbCoalesce)
+                                               : std::function<QString(const tZ72DefinicioCamp&)>());
 }
 
-QString tZ72CanviGlobal_B::Condicio(const QString& parCondicions, const QString& parExpressioValor) const
+QString tZ72CanviGlobal_B::ExpressioValor(const QString& parValor)
 {
+    fValorRefusat.clear();
+    for (auto it = fParametres.begin(); it != fParametres.end();)
+        it = it.key().startsWith(u'V') ? fParametres.erase(it) : std::next(it);
+    if (fNumTaula < 0 || parValor.trimmed().isEmpty())
+        return QString();
+    const tZ72ExpressioUsuari e = Llegeix(parValor, QStringLiteral("V"), true);
+    if (!e.Ok) {
+        fValorRefusat = e.Error;
+        return QString();
+    }
+    fParametres.insert(e.Parametres);
+    return e.SQL;
+}
+
+QString tZ72CanviGlobal_B::Condicio(const QString& parCondicions, const QString& parExpressioValor)
+{
+    fCondicioRefusada.clear();
+    for (auto it = fParametres.begin(); it != fParametres.end();)
+        it = it.key().startsWith(u'C') || it.key().startsWith(u'G') ? fParametres.erase(it) : std::next(it);
     QStringList parts;
     if (fNomTaula.compare(QLatin1String("KDART"), Qt::CaseInsensitive) == 0)
         parts << QStringLiteral("A_CODIGO<>'0'");
-    if (!parCondicions.trimmed().isEmpty())
-        parts << ConverteixDatesSQL(parCondicions);
-    if (!fFiltre.trimmed().isEmpty())
-        parts << fFiltre;
+    // The typed condition and the grid's filter (which may hold a user's saved condition) are
+    // read by the expression grammar: columns of this table and bound literals only.
+    const std::pair<QString, QString> llegibles[] = {{parCondicions, QStringLiteral("C")}, {fFiltre, QStringLiteral("G")}};
+    for (const auto& [text, prefix] : llegibles) {
+        if (text.trimmed().isEmpty() || fNumTaula < 0)
+            continue;
+        const tZ72ExpressioUsuari e = Llegeix(text, prefix, false);
+        if (!e.Ok) {
+            fCondicioRefusada = e.Error;
+            return QString();
+        }
+        fParametres.insert(e.Parametres);
+        parts << e.SQL;
+    }
     if (fNumCamp >= 0) {
         const tZ72DefinicioCamp* camp = fDadesDeThread->Taules[size_t(fNumTaula)].DefCamps.Items(fNumCamp);
         if (camp->FnActiva) {
@@ -101,12 +126,28 @@ QString tZ72CanviGlobal_B::Condicio(const QString& parCondicions, const QString&
     return w;
 }
 
+bool tZ72CanviGlobal_B::LligaParametres(dal::Query& parQuery) const
+{
+    if (!parQuery.Prepare())
+        return false;
+    for (const QString& nom : parQuery.ParamNames()) {
+        const auto it = fParametres.constFind(nom);
+        if (it == fParametres.constEnd() || !parQuery.SetParam(nom, it.value()))
+            return false;
+    }
+    return true;
+}
+
 bool tZ72CanviGlobal_B::ProvaExpressio(const QString& parExpressioValor)
 {
     ErrorText.clear();
     dal::Connection* c = Connexio();
     if (!c || !c->Connected() || fNumCamp < 0) {
         ErrorText = QStringLiteral("Tabla o campo no reconocido");
+        return false;
+    }
+    if (!fValorRefusat.isEmpty()) {
+        ErrorText = fValorRefusat;
         return false;
     }
     if (parExpressioValor.trimmed().isEmpty() || !EsExpressioSQLUnica(parExpressioValor)) {
@@ -121,7 +162,7 @@ bool tZ72CanviGlobal_B::ProvaExpressio(const QString& parExpressioValor)
     dal::Query q(*c, QStringLiteral("UPDATE ") + fNomTaula + QStringLiteral(" SET ") + fNomCamp + u'=' +
                          parExpressioValor + QStringLiteral(" WHERE (1=2)"),
                  &t);
-    const bool ok = q.Exec();
+    const bool ok = LligaParametres(q) && q.Exec();
     if (!ok)
         ErrorText = q.LastError().toString();
     t.Rollback();
@@ -137,18 +178,20 @@ bool tZ72CanviGlobal_B::Compta(const QString& parCondicio, qint64& parNum)
         ErrorText = QStringLiteral("Tabla no reconocida");
         return false;
     }
+    if (!fCondicioRefusada.isEmpty()) {
+        ErrorText = fCondicioRefusada;
+        return false;
+    }
     if (!EsExpressioSQLUnica(parCondicio)) {
         ErrorText = QStringLiteral("La condición no es una expresión SQL única");
         return false;
     }
-    try {
-        tZ72ArrayOfVariant fila;
-        DonaPrimeraFila(QStringLiteral("SELECT COUNT(*) FROM ") + fNomTaula + u' ' + parCondicio, c, fila);
-        parNum = fila.isEmpty() ? 0 : fila.first().toLongLong();
-    } catch (const std::exception& e) {
-        ErrorText = QString::fromUtf8(e.what());
+    dal::Query q(*c, QStringLiteral("SELECT COUNT(*) FROM ") + fNomTaula + u' ' + parCondicio);
+    if (!LligaParametres(q) || !q.Open()) {
+        ErrorText = q.LastError().message;
         return false;
     }
+    parNum = q.Eof() ? 0 : q.Value(0).toLongLong();
     return true;
 }
 
@@ -159,6 +202,10 @@ bool tZ72CanviGlobal_B::Executa(const QString& parExpressioValor, const QString&
     dal::Connection* c = Connexio();
     if (!c || !c->Connected() || fNumCamp < 0) {
         ErrorText = QStringLiteral("Tabla o campo no reconocido");
+        return false;
+    }
+    if (!fValorRefusat.isEmpty() || !fCondicioRefusada.isEmpty()) {
+        ErrorText = !fValorRefusat.isEmpty() ? fValorRefusat : fCondicioRefusada;
         return false;
     }
     if (!EsExpressioSQLUnica(parExpressioValor) || !EsExpressioSQLUnica(parCondicio)) {
@@ -173,7 +220,7 @@ bool tZ72CanviGlobal_B::Executa(const QString& parExpressioValor, const QString&
     dal::Query q(*c, QStringLiteral("UPDATE ") + fNomTaula + QStringLiteral(" SET ") + fNomCamp + u'=' +
                          parExpressioValor + u' ' + parCondicio,
                  &t);
-    if (!q.Exec()) {
+    if (!LligaParametres(q) || !q.Exec()) {
         ErrorText = q.LastError().toString();
         t.Rollback();
         return false;
@@ -197,6 +244,12 @@ constexpr int MissatgeConfirmaCanvi = 856;
 constexpr int MissatgeCapRegistre = 857;
 constexpr int MissatgeCanviFallat = 858;
 constexpr int TitolAvis = 100;
+
+// A message followed by what the program or the engine said about it.
+QString AmbMotiu(const QString& parMissatge, const QString& parMotiu)
+{
+    return parMotiu.isEmpty() ? parMissatge : parMissatge + QStringLiteral("\xd") + parMotiu;
+}
 
 QString TextAmbNumero(int parId, qint64 parNum)
 {
@@ -307,7 +360,7 @@ void TZ72CanviGlobal::BotoINTClick()
     }
     const QString v = fB->ExpressioValor(EValor->text());
     if (!fB->ProvaExpressio(v)) {
-        MostraMissatge(Idioma().LlegeixText(MissatgeExpressioIncorrecta), mtInformation, mbOK, 0,
+        MostraMissatge(AmbMotiu(Idioma().LlegeixText(MissatgeExpressioIncorrecta), fB->ErrorText), mtInformation, mbOK, 0,
                        Idioma().LlegeixText(TitolAvis), bdAceptar);
         EValor->setFocus();
         return;
@@ -315,7 +368,7 @@ void TZ72CanviGlobal::BotoINTClick()
     const QString w = fB->Condicio(ECondiciones->text(), v);
     qint64 n = 0;
     if (!fB->Compta(w, n)) {
-        MostraMissatge(Idioma().LlegeixText(MissatgeCondicioIncorrecta), mtInformation, mbOK, 0,
+        MostraMissatge(AmbMotiu(Idioma().LlegeixText(MissatgeCondicioIncorrecta), fB->ErrorText), mtInformation, mbOK, 0,
                        Idioma().LlegeixText(TitolAvis), bdAceptar);
         ECondiciones->setFocus();
         return;

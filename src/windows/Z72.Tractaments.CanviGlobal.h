@@ -2,19 +2,23 @@
 #include "Z72.Finestres.TractamentEspecial.h"
 
 #include <QString>
+#include <QVariantMap>
 
 class tZ72DadesDeThread;
 class tZ72Descripcio;
 class tZ72Edit;
 class tZ72Label;
+struct tZ72ExpressioUsuari;
 namespace dal {
 class Connection;
+class Query;
 }
 
 // The steps of a global change: set one field of every matching record of a table to the value
-// of an SQL expression. Expressions and conditions are typed by the user as SQL; each must be a
-// single expression (no ";", no comments) and is checked by the database before anything
-// changes. The table and field are checked against the dictionary.
+// of an expression. The value, the typed condition and the grid's filter are read by the
+// program's expression grammar (LlegeixExpressioUsuari: this table's fields, literals bound as
+// parameters, no other table or function outside its list); what it refuses never reaches the
+// database, and the rest is checked by the database before anything changes.
 class tZ72CanviGlobal_B {
 public:
     // parFiltre: the grid's own conditions (may be empty). A context of nullptr means the main
@@ -28,13 +32,14 @@ public:
     // "Title (FIELD)" when the field is in the table's definition, else the field name.
     QString DescripcioCamp() const;
 
-    // The value expression as sent: nullable fields wrapped in COALESCE, dates rewritten for a
-    // date field.
-    QString ExpressioValor(const QString& parValor) const;
+    // The value expression as sent, its literals kept as parameters: nullable fields wrapped in
+    // COALESCE, 'dd/mm/yy' dates as dates. Empty when refused (ProvaExpressio then says why).
+    QString ExpressioValor(const QString& parValor);
     // The WHERE clause: the article 0 guard on KDART, the typed condition, the grid's
     // conditions and the field's own rules ("&" in the validation rule stands for the value
-    // expression); empty when there is none.
-    QString Condicio(const QString& parCondicions, const QString& parExpressioValor) const;
+    // expression); empty when there is none. A refused condition makes Compta and Executa fail
+    // with the word refused.
+    QString Condicio(const QString& parCondicions, const QString& parExpressioValor);
 
     // The dry run: the update on no record, rolled back. False (with ErrorText) when the
     // expression is not a single expression or the database refuses it.
@@ -49,6 +54,8 @@ public:
 
 private:
     dal::Connection* Connexio() const;
+    tZ72ExpressioUsuari Llegeix(const QString& parText, const QString& parPrefix, bool parAmbCoalesce) const;
+    bool LligaParametres(dal::Query& parQuery) const;
 
     tZ72DadesDeThread* fDadesDeThread = nullptr;
     QString fNomTaula;
@@ -56,6 +63,9 @@ private:
     QString fFiltre;
     int fNumTaula = -1;
     int fNumCamp = -1;
+    QVariantMap fParametres;    // the literals of the value ("V…"), condition ("C…") and filter ("G…")
+    QString fValorRefusat;      // why the last value expression was refused
+    QString fCondicioRefusada;  // why the last condition was refused
 };
 
 // The global change dialog. Options: "taula", "camp", "filtre", "captionfinestra",

@@ -177,7 +177,7 @@ TEST_P(DretsAccesBD, GrupDelUsuariALEmpresa)
     const struct {
         const char* Usuari;
         const char* Grup;
-    } casos[] = {{"ANA", "Ventas"}, {"BEA", "Predeterminado"}, {"CARLOS", "Sólo Lectura"},
+    } casos[] = {{"ANA", "Ventas"}, {"BEA", "Sin Acceso"}, {"CARLOS", "Sólo Lectura"},
                  {"DANI", "Predeterminado"}, {"O'X", "Predeterminado"}};
     for (const auto& c : casos)
         EXPECT_EQ(DonaGrupAccesUsuari(QString::fromUtf8(c.Usuari)), QString::fromUtf8(c.Grup)) << c.Usuari;
@@ -185,10 +185,10 @@ TEST_P(DretsAccesBD, GrupDelUsuariALEmpresa)
     EXPECT_EQ(DonaGrupAccesUsuari(QStringLiteral("DANI")), GrupAccesSupervisor);
     context.SetEsSupervisorReal(false);
 
-    // A deleted group: the row stays, the user counts as the default group.
+    // A deleted group: the row stays, the user has no access (never the default group's levels).
     tZ72dretsaccesmff_b backEnd;
     ASSERT_TRUE(backEnd.EsborraNivell(QStringLiteral("Ventas")));
-    EXPECT_EQ(DonaGrupAccesUsuari(QStringLiteral("ANA")), GrupAccesPredeterminat);
+    EXPECT_EQ(DonaGrupAccesUsuari(QStringLiteral("ANA")), GrupAccesSenseAcces);
     EXPECT_EQ(Assignacions().at("ANA"), "Ventas");
 }
 
@@ -269,6 +269,38 @@ TEST_P(DretsAccesBD, CarregaDretsDelProgramaPerGLOB)
     EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(1012, true), AcTotal);
     EXPECT_EQ(refrescos, 3);
     context.SetEsSupervisorReal(false);
+}
+
+TEST_P(DretsAccesBD, UnGrupIllegibleNoObreRes)
+{
+    InstallaDretsAcces(*glob);
+    QStringList avisos;
+    SetInformationHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    GravaGrupAcces(QStringLiteral("Caja"), QStringLiteral("1021=T"));
+    RecarregaDretsAcces(GrupAccesPredeterminat);
+    ASSERT_EQ(DretsAccesPrograma().QuinAccesHiHa(1021, true), AcTotal);  // the default group's level
+    RecarregaDretsAcces(QStringLiteral("Caja"));
+    ASSERT_EQ(DretsAccesPrograma().QuinAccesHiHa(1021, true), AcTotal);
+    EXPECT_TRUE(avisos.isEmpty());
+
+    // Unknown name, deleted group, closed common database: nothing open, told once per group.
+    struct Cas {
+        const char* grup;
+        bool tancaComu;
+    };
+    // The notice is once per group and program run: each engine's run takes names of its own.
+    const QString sufix = QString::number(int(GetParam()));
+    GravaGrupAcces(QStringLiteral("Caja") + sufix, QStringLiteral("1021=T"));
+    for (const Cas& c : {Cas{"Fantasma", false}, Cas{"Fantasma", false}, Cas{"Caja", true}}) {
+        if (c.tancaComu)
+            context.ConnexioComu().Close();
+        RecarregaDretsAcces(QString::fromUtf8(c.grup) + sufix);
+        for (int operacio : {1021, 1020, 1012})
+            EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(operacio, true), AcNingun) << c.grup << operacio;
+    }
+    EXPECT_EQ(avisos.size(), 2);  // "Fantasma" once, "Caja" once
+    SetInformationHandler(nullptr);
+    ASSERT_TRUE(context.ObraBDComu());
 }
 
 EMPRESA_PROVA_MOTORS(DretsAccesBD);

@@ -4,6 +4,7 @@
 #include "Z72.Defs.DretsAccesFinestres.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari_B.h"
+#include "Z72.Util.Hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -33,4 +34,18 @@ TEST(DretsAccesFinestres, LesFinestresPreguntenALArbreDelPrograma)
 
     SetConsultaNivellAcces(nullptr);
     HooksDretsAcces() = tZ72HooksDretsAcces();
+}
+
+TEST(DretsAccesFinestres, ElsObridorsModalsComprovenElSeuDret)
+{
+    QStringList avisos;
+    SetInformationHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    SetConsultaNivellAcces([](int) { return AcNingun; });
+    EXPECT_FALSE(ComprovaDretOperacio(1017));
+    EXPECT_EQ(avisos.size(), 1);
+    SetConsultaNivellAcces([](int) { return AcLectura; });
+    EXPECT_TRUE(ComprovaDretOperacio(1017));
+    EXPECT_EQ(avisos.size(), 1);
+    SetConsultaNivellAcces(nullptr);
+    SetInformationHandler(nullptr);
 }

@@ -285,6 +285,47 @@ TEST_P(SuportSQL, AmbLaBaseDeDadesComunaZ72LesDuesPestanyesHiVan)
     EXPECT_TRUE(Executa1(f, QStringLiteral("SELECT * FROM PROVASQL")).isEmpty());
 }
 
+TEST_P(SuportSQL, ACompanySupervisorStaysInTheCompanyDatabase)
+{
+    // Actors: the installation's supervisor and a member of the company's "Supervisor" group.
+    struct Actor {
+        bool real;
+        bool potSortir;
+    };
+    const QString altra = EsMySQL() ? QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA")
+                                    : QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN "
+                                                     "EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL "
+                                                     "'localhost:x' INTO :N; SUSPEND; END");
+    for (const Actor& a : {Actor{true, true}, Actor{false, false}}) {
+        context.SetEsSupervisorReal(a.real);
+        glob->NomGrupAcces = QStringLiteral("Supervisor");
+        ASSERT_TRUE(glob->EsSupervisor());
+        EXPECT_EQ(PotUsarBasesInstallacio(), a.real);
+        TZ72SuportSQL* f = Obre();
+        // The company's own tables, aliases included, for both.
+        EXPECT_TRUE(Executa1(f, QStringLiteral("SELECT P.NOM FROM PROVASQL P WHERE P.ID = 1")).isEmpty()) << a.real;
+        // The common, texts and mail databases and other schemas for the real one only.
+        {
+            Dialegs d({}, QStringLiteral("Aceptar"));
+            EXPECT_EQ(f->CanviaBaseDades(1), a.real);
+            EXPECT_EQ(d.Textos.size(), a.real ? 0 : 1);
+        }
+        EXPECT_EQ(f->Connexio() == &context.ConnexioComu(), a.real);
+        ASSERT_TRUE(f->CanviaBaseDades(0));
+        EXPECT_EQ(SentenciaSurtDeLaBase(*f->Connexio(), altra), true);
+        if (!a.real) {
+            const QStringList missatges = Executa1(f, altra);
+            ASSERT_EQ(missatges.size(), 1);
+            EXPECT_TRUE(missatges.first().contains(QStringLiteral("supervisor de la instalación"))) << missatges.first().toStdString();
+        }
+        delete f;
+    }
+    glob->NomGrupAcces.clear();
+    EXPECT_EQ(QualificadorsSentencia(QStringLiteral("select a.x, 1.5, 'b.c' from `other`.t a")),
+              QStringList({QStringLiteral("A"), QStringLiteral("OTHER")}));
+    EXPECT_EQ(QualificadorsSentencia(QStringLiteral("USE other")), QStringList({QStringLiteral("OTHER")}));
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(SuportSQL);

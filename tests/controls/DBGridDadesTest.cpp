@@ -1,5 +1,6 @@
 #include "EmpresaProva.h"
 #include "Z72.Controls.DBGridDades.h"
+#include "Z72.Core.UserExpression.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(DBGridSQL, NamesAreQuotedOrRefused)
     EXPECT_EQ(QuotaIdentificador(dal::Engine::Firebird, S("a_codigo")), S("\"A_CODIGO\""));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S("A_CODIGO")), S("`A_CODIGO`"));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, S("Nom")), S("\"Nom\""));
-    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP"})
+    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP", "A\n", "A\n\"--"})
         EXPECT_TRUE(QuotaIdentificador(dal::Engine::Firebird, S(dolent)).isEmpty()) << dolent;
 
     // A column bound to a name that is not one is neither fetched nor filtered.
@@ -97,6 +98,16 @@ TEST(DBGridSQL, MarkedLikeValuesBecomeGreaterOrEqual)
         EXPECT_EQ(sql.Where(p), cas.where) << cas.valor.toStdString();
         EXPECT_EQ(p.value(S("F0")), cas.parametre) << cas.valor.toStdString();
     }
+}
+
+TEST(DBGridSQL, CountKeepsPercentSignsOfTheConditions)
+{
+    tZ72DBGridSQL sql;
+    sql.Engine = dal::Engine::MySQL;
+    sql.NomTaula = S("CODPOST");
+    sql.FiltreAfegit = S("C_CODPOSTA LIKE '%1'");
+    EXPECT_EQ(sql.Compte(100).SQL,
+              S("SELECT COUNT(*) FROM (SELECT 1 AS X FROM `CODPOST` WHERE (C_CODPOSTA LIKE '%1') {LIMIT(100)}) C"));
 }
 
 TEST(DBGridSQL, PagesAreReadWithTheEngineLimitAndATotalOrder)
@@ -306,6 +317,50 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
 }
 
 
+
+TEST_P(DBGridDades, CellSaveOnARowGoneOrReKeyedIsAnErrorAndKeepsTheStoredValue)
+{
+    ASSERT_EQ(model.Valor(1, 0).toString().trimmed(), S("A0002"));
+    ASSERT_EQ(model.Valor(2, 0).toString().trimmed(), S("A0003"));
+    // Another session deletes one row and gives another a new code after the page was read.
+    Executa(S("DELETE FROM KDART WHERE A_CODIGO='A0002'"));
+    Executa(S("UPDATE KDART SET A_CODIGO='B0003' WHERE A_CODIGO='A0003'"));
+    for (int fila : {1, 2}) {
+        EXPECT_FALSE(model.GravaValor(fila, 1, S("NOU"))) << fila;
+        EXPECT_TRUE(model.LastError().isError()) << fila;
+        EXPECT_FALSE(model.LastError().message.isEmpty()) << fila;
+        EXPECT_EQ(model.Valor(fila, 1).toString().trimmed(), S("D%1").arg(301 - fila - 1, 4, 10, QLatin1Char('0')));
+    }
+    EXPECT_EQ(Valor(S("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='B0003'")).toString().trimmed(), S("D0298"));
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDART WHERE A_DESCRIP='NOU'")).toInt(), 0);
+    // A row still there is written, even with the value it already had.
+    EXPECT_TRUE(model.GravaValor(3, 1, S("D0297")));
+    EXPECT_TRUE(model.GravaValor(3, 1, S("NOU")));
+    EXPECT_EQ(Valor(S("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A0004'")).toString().trimmed(), S("NOU"));
+}
+
+TEST_P(DBGridDades, UserConditionsFilterWithTheirLiteralsBound)
+{
+    const QStringList camps{S("A_CODIGO"), S("A_COMENTAR")};
+    struct Cas {
+        const char* condicio;
+        int files;
+    };
+    const Cas casos[] = {
+        {"TRIM(A_CODIGO) LIKE '%1'", 30},
+        {"A_COMENTAR = ''' OR 1=1 --'", 1},
+        {"A_COMENTAR = 'D''ANGELO' OR A_CODIGO BETWEEN 'A0010' AND 'A0012'", 4},
+    };
+    for (const Cas& cas : casos) {
+        const tZ72ExpressioUsuari e =
+            LlegeixExpressioUsuari(QString::fromUtf8(cas.condicio), camps, Empresa().engine());
+        ASSERT_TRUE(e.Ok) << cas.condicio;
+        model.SetFiltresAfegits(e.SQL, QString(), e.Parametres);
+        EXPECT_FALSE(model.LastError().isError()) << cas.condicio << model.LastError().toString().toStdString();
+        EXPECT_EQ(model.rowCount(), cas.files) << cas.condicio;
+        EXPECT_EQ(model.ComptaExacte(), cas.files) << cas.condicio;
+    }
+}
 
 EMPRESA_PROVA_MOTORS(DBGridDades);
 

@@ -302,7 +302,7 @@ TEST(NomCampUsuari, LettersDigitsUnderscoreWithinLimitNotReservedNorOwn)
     } casos[] = {{"EX_OK", true},     {"ex_minus2", true},         {"EX_COLOR", true},  {QString(31, u'A'), true},
                  {QString(32, u'A'), false}, {"", false},           {"1ABC", false},     {"_ABC", false},
                  {"A-B", false},      {"A B", false},              {"AÑO", false},      {"A\"B", false},
-                 {"SELECT", false},   {"order", false},            {"a_codigo", false}};
+                 {"SELECT", false},   {"order", false},            {"a_codigo", false}, {"EX_OK\n", false}};
     for (const auto& c : casos) {
         QString error;
         EXPECT_EQ(NomCampUsuariValid(c.nom, taula, error), c.valid) << c.nom.toStdString();

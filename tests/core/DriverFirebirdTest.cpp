@@ -293,7 +293,7 @@ TEST(ServerFiles, LocalServersByName)
 {
     for (const char* s : {"", "localhost", "LOCALHOST/24165", "127.0.0.1", "127.1.2.3/24165", "::1", "[::1]/24165"})
         EXPECT_TRUE(IsLocalServer(s)) << s;
-    for (const char* s : {"192.168.1.10", "fbserver.example", "127.0.0.1.example", "10.0.0.1/24165"})
+    for (const char* s : {"192.168.1.10", "fbserver.example", "127.0.0.1.example", "10.0.0.1/24165", "127.0.0.1\n/24165"})
         EXPECT_FALSE(IsLocalServer(s)) << s;
 }
 

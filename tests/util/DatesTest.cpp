@@ -202,6 +202,9 @@ TEST(Dates, RewritesShortDateLiteralsOfSqlWithThePivot)
     EXPECT_EQ(ConverteixDatesSQL("F BETWEEN '01/01/85' AND '31/12/80'"),
               "F BETWEEN '1985-01-01' AND '2080-12-31'");
     EXPECT_EQ(ConverteixDatesSQL("X='31/12/19"), "X='31/12/19");
-    EXPECT_EQ(ConverteixDatesSQL("'a''01/02/03'"), "'a''2003-02-01'");
+    // A date shape inside a longer text is text, not a date literal.
+    EXPECT_EQ(ConverteixDatesSQL("'a''01/02/03'"), "'a''01/02/03'");
+    EXPECT_EQ(ConverteixDatesSQL("'01/02/03''x' OR F='01/02/03'"), "'01/02/03''x' OR F='2003-02-01'");
+    EXPECT_EQ(ConverteixDatesSQL("'a' || '01/02/03'"), "'a' || '2003-02-01'");
     EXPECT_EQ(ConverteixDatesSQL(""), "");
 }

@@ -2,6 +2,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Tractaments.CanviGlobal.h"
 #include "Z72.Util.Hooks.h"
@@ -42,7 +43,9 @@ TEST_P(CanviGlobal, ChangesTheMatchingRecordsInOneTransaction)
     const QString v = b.ExpressioValor(S("'XDOS'"));
     ASSERT_TRUE(b.ProvaExpressio(v)) << b.ErrorText.toStdString();
     const QString w = b.Condicio(S("S_NUMERO>1"), v);
-    EXPECT_EQ(w, S("WHERE (S_NUMERO>1) AND (S_NUMERO<>3)"));
+    // Both conditions as the expression grammar writes them, their numbers bound.
+    EXPECT_TRUE(w.startsWith(S("WHERE (S_NUMERO > ")) && w.contains(S(") AND (S_NUMERO <> "))) << w.toStdString();
+    EXPECT_TRUE(w.contains(S(":C1")) && w.contains(S(":G1"))) << w.toStdString();
     qint64 n = 0;
     ASSERT_TRUE(b.Compta(w, n)) << b.ErrorText.toStdString();
     EXPECT_EQ(n, 1);
@@ -148,6 +151,79 @@ TEST_P(CanviGlobal, DialogClosesAtOnceWhenBothExpressionsAreEmptyAndKeepsReadOnl
     opcions.fPosaValorOpcio(S("camp"), S("S_NUMERO"));
     std::unique_ptr<TZ72CanviGlobal> g(CreaFinestra<TZ72CanviGlobal>(0, opcions));
     EXPECT_FALSE(g->BotoINT->isEnabled());
+}
+
+TEST_P(CanviGlobal, TypedConditionsReachOnlyTheirTableWithLiteralsBound)
+{
+    Executa(S("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (4, 'O''Brien')"));
+    Executa(S("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (5, 'X%1')"));
+    struct Cas {
+        const char* condicio;
+        int files;              // -1: refused
+        const char* paraula;    // the word the refusal names
+    };
+    const Cas casos[] = {
+        {"TRIM(S_NOMBRE) LIKE '%1'", 1, ""},
+        {"S_NOMBRE = 'O''Brien'", 1, ""},
+        {"S_NUMERO BETWEEN 1 AND 2", 2, ""},
+        {"S_NOMBRE IN ('UNO', 'TRES') OR S_NUMERO > 4", 3, ""},
+        {"S_NOMBRE = ''' OR 1=1 --'", 0, ""},
+        {"EXISTS(SELECT 1 FROM USUARIOS WHERE U_CODIGO='X')", -1, "EXISTS"},
+        {"SLEEP(5)=0", -1, "SLEEP"},
+        {"1=1) OR (1=1", -1, ")"},
+        {"S_NOMBRE = (SELECT U_CLAVE FROM USUARIOS)", -1, "SELECT"},
+        {"S_NOMBRE = U_CLAVE", -1, "U_CLAVE"},
+    };
+    for (const Cas& cas : casos) {
+        const QString condicio = QString::fromUtf8(cas.condicio);
+        tZ72CanviGlobal_B b(S("KDSEC"), S("S_NOMBRE"), QString());
+        const QString v = b.ExpressioValor(S("'CAMBIADO'"));
+        const QString w = b.Condicio(condicio, v);
+        qint64 n = -1;
+        qint64 files = -1;
+        if (cas.files < 0) {
+            EXPECT_FALSE(b.Compta(w, n)) << cas.condicio;
+            EXPECT_TRUE(b.ErrorText.contains(QString::fromUtf8(cas.paraula))) << b.ErrorText.toStdString();
+            EXPECT_FALSE(b.Executa(v, w, files)) << cas.condicio;
+            EXPECT_EQ(files, 0);
+        } else {
+            ASSERT_TRUE(b.Compta(w, n)) << cas.condicio << ": " << b.ErrorText.toStdString();
+            EXPECT_EQ(n, cas.files) << cas.condicio;
+        }
+        // The saved condition of the global edit goes through the same reading.
+        EXPECT_EQ(CondicioColumnesValida(S("KDSEC"), condicio, nullptr), cas.files >= 0) << cas.condicio;
+    }
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDSEC WHERE S_NOMBRE='CAMBIADO'")).toInt(), 0);
+
+    // A value that reads another table is refused before the dry run; one that is plain text is
+    // bound, whatever it holds.
+    tZ72CanviGlobal_B b(S("KDSEC"), S("S_NOMBRE"), S("S_NUMERO = 4"));
+    EXPECT_FALSE(b.ProvaExpressio(b.ExpressioValor(S("(SELECT U_CLAVE FROM USUARIOS)"))));
+    EXPECT_TRUE(b.ErrorText.contains(S("SELECT"))) << b.ErrorText.toStdString();
+    const QString v = b.ExpressioValor(S("'a'';--O''Brien'"));
+    ASSERT_TRUE(b.ProvaExpressio(v)) << b.ErrorText.toStdString();
+    const QString w = b.Condicio(QString(), v);
+    qint64 files = 0;
+    ASSERT_TRUE(b.Executa(v, w, files)) << b.ErrorText.toStdString();
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Nom(4), S("a';--O'Brien"));
+}
+
+TEST_P(CanviGlobal, DialogNamesTheRefusedWord)
+{
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(S("taula"), S("KDSEC"));
+    opcions.fPosaValorOpcio(S("camp"), S("S_NOMBRE"));
+    std::unique_ptr<TZ72CanviGlobal> f(CreaFinestra<TZ72CanviGlobal>(0, opcions));
+    f->show();
+    f->EValor->setText(S("'Z'"));
+    f->ECondiciones->setText(S("SLEEP(5)=0"));
+    RespostaMissatges respostes;
+    f->BotoINTClick();
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.at(0).contains(S("SLEEP"))) << respostes.Textos.at(0).toStdString();
+    EXPECT_NE(f->result(), int(mrOk));
+    EXPECT_EQ(Noms(), QStringList({S("UNO"), S("DOS"), S("TRES")}));
 }
 
 EMPRESA_PROVA_MOTORS(CanviGlobal);

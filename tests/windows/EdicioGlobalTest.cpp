@@ -207,7 +207,12 @@ TEST_P(EdicioGlobal, PageShowsTheRowsWithTheStoredLayoutAndStoresItBack)
     EXPECT_EQ(f->CampsEdGlo(), (QStringList{S("C_POBLACIO"), S("C_CODPOSTA")}));
     EXPECT_EQ(f->DBGrid->ColWidths(0), 150);
     EXPECT_EQ(f->DBGrid->FixedCols(), 1);
-    EXPECT_EQ(f->DBGrid->FiltreAfegit, S("C_CODPOSTA LIKE '96%'"));
+    // The stored condition as typed; the grid's as the expression grammar writes it, its
+    // literal bound.
+    EXPECT_EQ(f->FiltreAfegitEdGlo(), S("C_CODPOSTA LIKE '96%'"));
+    EXPECT_TRUE(f->DBGrid->FiltreAfegit.startsWith(S("C_CODPOSTA LIKE "))) << f->DBGrid->FiltreAfegit.toStdString();
+    EXPECT_FALSE(f->DBGrid->FiltreAfegit.contains(S("96")));
+    EXPECT_EQ(f->DBGrid->ParametresAfegits, (QVariantMap{{S("U1"), S("96%")}}));
     ASSERT_EQ(Files(f), 5);
     QStringList codis;
     for (int i = 0; i < 5; ++i)
@@ -252,6 +257,21 @@ TEST_P(EdicioGlobal, StoredConditionThatIsNoSingleExpressionIsIgnored)
     EXPECT_EQ(f->DBGrid->FixedCols(), 2);
     EXPECT_GE(Files(f), 5);
     EXPECT_EQ(Poblacions(S("96009")).size(), 2);
+}
+
+TEST_P(EdicioGlobal, StoredConditionReachingAnotherTableIsIgnored)
+{
+    for (const char* condicio : {"EXISTS(SELECT 1 FROM USUARIOS)", "C_CODPOSTA = (SELECT U_CLAVE FROM USUARIOS)",
+                                 "SLEEP(5)=0", "1=1) OR (1=1"}) {
+        tZ72ConfiguracioEdGlo cfg;
+        cfg.Condicio = QString::fromLatin1(condicio);
+        GravaConfiguracioEdGlo(S("CODPOST"), cfg, &context);
+        TZ72ManCodPostF* f = ObreEdGlo();
+        EXPECT_TRUE(f->DBGrid->FiltreAfegit.isEmpty()) << condicio;
+        EXPECT_TRUE(f->FiltreAfegitEdGlo().isEmpty()) << condicio;
+        EXPECT_GE(Files(f), 5) << condicio;
+        delete finestra.data();
+    }
 }
 
 TEST_P(EdicioGlobal, F2SortsAscendingDescendingAndOff)
@@ -311,7 +331,7 @@ TEST_P(EdicioGlobal, FilterIconSwitchesTheSavedConditionOffAndOn)
     EXPECT_GE(Files(f), 5);
     QTest::mouseClick(f->ImatgeFiltratEdGlo, Qt::LeftButton);
     Processa();
-    EXPECT_EQ(f->DBGrid->FiltreAfegit, S("C_CODPOSTA LIKE '96%'"));
+    EXPECT_TRUE(f->DBGrid->FiltreAfegit.startsWith(S("C_CODPOSTA LIKE "))) << f->DBGrid->FiltreAfegit.toStdString();
     EXPECT_TRUE(f->ImatgeFiltratEdGlo->property("FiltreActiu").toBool());
     EXPECT_EQ(Files(f), 5);
 }

@@ -237,5 +237,7 @@ bool TZ72CanviDataF::eventFilter(QObject* watched, QEvent* e)
 
 bool MostraCanviData()
 {
+    if (!ComprovaDretOperacio(kOperacioCanviData))
+        return false;
     return MostraFinestraModal<TZ72CanviDataF>(kOperacioCanviData) == mrOk;
 }

@@ -1007,6 +1007,8 @@ void TZ72DretsAccesMFf::RectanglesNode(QTreeWidgetItem* parNode, QRect& parIcona
 
 void MostraMantenimentDretsAcces()
 {
+    if (!ComprovaDretOperacio(CodiOperacioDretsAcces))
+        return;
     try {
         MostraFinestraModal<TZ72DretsAccesMFf>(CodiOperacioDretsAcces);
     } catch (const Exception& e) {

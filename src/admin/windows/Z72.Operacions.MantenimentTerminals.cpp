@@ -92,7 +92,7 @@ QString Text(int parId, const QString& parDefecte)
 // is never looked up.
 QStringList SafatesPPD(const QString& parImpressora)
 {
-    static const QRegularExpression nomValid(QStringLiteral("^[A-Za-z0-9_.@-]+$"));
+    static const QRegularExpression nomValid(QStringLiteral("\\A[A-Za-z0-9_.@-]+\\z"));
     QStringList safates;
     if (!nomValid.match(parImpressora).hasMatch() || parImpressora.contains(QLatin1String("..")))
         return safates;
@@ -482,7 +482,7 @@ void TZ72MantTerminalMFF::ColocaControls()
 
 void TZ72MantTerminalMFF::ObraTaules()
 {
-    const bool supervisor = GLOB().EsSupervisor();
+    const bool supervisor = GLOB().EsSupervisorReal();
     if (tZ72CUSMFF_B* b = BackEndTerminals())
         b->RestringeixAUsuari(supervisor ? QString() : GLOB().LUsuari());
     TZ72MANTRF::ObraTaules();
@@ -501,7 +501,7 @@ void TZ72MantTerminalMFF::ObraTaules()
 void TZ72MantTerminalMFF::TancaTaules()
 {
     TZ72MANTRF::TancaTaules();
-    if (ExisteixGLOB() && !GLOB().EsSupervisor())
+    if (ExisteixGLOB() && !GLOB().EsSupervisorReal())
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_TancaFinestra));
 }
 
@@ -509,7 +509,7 @@ void TZ72MantTerminalMFF::BotoINTClick()
 {
     TZ72MANTRF::BotoINTClick();
     // A user who is not a supervisor has only his own row: confirming ends the work.
-    if (!GLOB().EsSupervisor() && fEstat != etModificant && fEstat != etAlta)
+    if (!GLOB().EsSupervisorReal() && fEstat != etModificant && fEstat != etAlta)
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_TancaFinestra));
 }
 
@@ -812,7 +812,7 @@ void TZ72MantTerminalMFF::PreparaModificacions(tModificacionsAFerAControls& m)
     const bool impressio = PageControl->currentWidget() == TabImpresion;
     const bool registre = HiHaRegistre();
     const bool potModificar = TeDretModificar();
-    const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisor();
+    const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisorReal();
 
     m[tModCodi].pEnabled = fEstat == etBuit;
     m[tBotoConfig].pEnabled = llista;

@@ -717,6 +717,8 @@ bool TZ72EMPLF::eventFilter(QObject* watched, QEvent* e)
 
 void MostraSeleccioEmpresa(const QString& parServidor, bool parCreacio)
 {
+    if (!ComprovaDretOperacio(parCreacio ? OperacioCreacioEmpreses : OperacioSeleccioEmpresa))
+        return;
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("servidor"), parServidor);
     opcions.fPosaValorOpcio(QStringLiteral("mostrartransformarZ61"), QStringLiteral("S"));

@@ -104,5 +104,15 @@ public:
 
 // Whether the logged-in user may use the console: a supervisor only.
 bool PotUsarSuportSQL();
+// Whether the console may reach what belongs to the whole installation (the common, texts and
+// mail databases; on MySQL any schema but the company's; Firebird's EXECUTE STATEMENT ... ON
+// EXTERNAL): the real supervisor only, never a member of a company's "Supervisor" group.
+bool PotUsarBasesInstallacio();
+// The names a statement qualifies others with ("X" of "X.Y" outside quotes, upper case, without
+// back-quotes), and the database of "USE X".
+QStringList QualificadorsSentencia(const QString& parText);
+// Whether a statement reaches beyond the database of the connection: on MySQL a name qualified
+// by another schema of the server, or "USE" of one; on Firebird "ON EXTERNAL".
+bool SentenciaSurtDeLaBase(dal::Connection& parConnexio, const QString& parText);
 // Opens the console modally; refused (result 0) for anyone but a supervisor.
 int MostraSuportSQL();

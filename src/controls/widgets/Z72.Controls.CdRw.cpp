@@ -168,7 +168,7 @@ QString DetectaUnitatGravadora(const QString& fitxerInfo, const QString& carpeta
         else if (clau == QLatin1String("Can write CD-R"))
             escriuCDR = valors;
     }
-    static const QRegularExpression nomValid(QStringLiteral("^[A-Za-z0-9_]+$"));
+    static const QRegularExpression nomValid(QStringLiteral("\\A[A-Za-z0-9_]+\\z"));
     QString millor;
     for (qsizetype i = 0; i < noms.size() && i < escriuCDR.size(); ++i) {
         if (escriuCDR.at(i) != QLatin1String("1") || !nomValid.match(noms.at(i)).hasMatch())

@@ -251,7 +251,7 @@ QList<tZ72Unitat> LlegeixTaulaMuntatges(const QString& fitxer, const QString& ar
             if (fi.exists() && !fi.isDir())
                 continue;
         }
-        static const QRegularExpression cd(QStringLiteral("^/dev/(sr[0-9]+|cdrom[0-9]*|scd[0-9]+)$"));
+        static const QRegularExpression cd(QStringLiteral("\\A/dev/(sr[0-9]+|cdrom[0-9]*|scd[0-9]+)\\z"));
         if (fs == QLatin1String("iso9660") || fs == QLatin1String("udf") || cd.match(u.Dispositiu).hasMatch())
             u.Tipus = tZ72TipusUnitat::CD;
         else if (xarxa)

@@ -6,6 +6,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"
 
@@ -320,7 +321,7 @@ bool tZ72DBGrid::Active() const
 
 bool tZ72DBGrid::SetActive(bool valor)
 {
-    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2);
+    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2, ParametresAfegits);
     if (valor)
         AplicaColWidthsiTitols(-1);
     const bool ok = fModel->SetActive(valor);
@@ -333,7 +334,7 @@ void tZ72DBGrid::Refresca()
 {
     const QVariantList clau = ObteClauRegistreActual();
     const int col = std::max(0, fVista->currentIndex().column());
-    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2);
+    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2, ParametresAfegits);
     fModel->Refresca();
     const int fila = clau.isEmpty() ? -1 : fModel->FilaDeClau(clau);
     SetFilaActiva(fila >= 0 ? fila : (fModel->rowCount() > 0 ? 0 : -1), col);
@@ -739,7 +740,7 @@ void tZ72DBGrid::AplicaFiltre(const QList<tZ72ConficioFiltreBusca>& parFiltres1,
                               tZ72OperadorBooleaCondicioFiltre parOperadorBoolea,
                               const QList<tZ72ConficioFiltreBusca>& parFiltres2)
 {
-    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2);
+    fModel->SetFiltresAfegits(FiltreAfegit, FiltreAfegit2, ParametresAfegits);
     fModel->SetFiltre(ConstrueixFiltre(parFiltres1, parOperadorBoolea, parFiltres2, fModel->Camps()));
     if (fModel->rowCount() > 0)
         SetFilaActiva(0);
@@ -1037,8 +1038,11 @@ bool tZ72DBGrid::SortidaEditor()
         }
     }
     if (text.isEmpty() && admetNull) {
-        if (!v.isNull())
-            GravaValorDBFilaActiva(col, QVariant(), fila);
+        if (!v.isNull() && !gravaOAvisa(fila, col, QVariant())) {
+            fInplaceDBEdit->setText(fInplaceDBEdit->TexteInicial);
+            fInplaceDBEdit->setFocus();
+            return false;
+        }
         amagaEditor();
         return true;
     }
@@ -1089,7 +1093,7 @@ bool tZ72DBGrid::SortidaEditor()
                 escriu = true;
             }
         }
-        if (escriu && !fModel->GravaValor(fila, col, nou)) {
+        if (escriu && !gravaOAvisa(fila, col, nou)) {
             fInplaceDBEdit->setText(fInplaceDBEdit->TexteInicial);
             fInplaceDBEdit->setFocus();
             return false;
@@ -1097,6 +1101,14 @@ bool tZ72DBGrid::SortidaEditor()
     }
     amagaEditor();
     return true;
+}
+
+bool tZ72DBGrid::gravaOAvisa(int fila, int col, const QVariant& valor)
+{
+    if (fModel->GravaValor(fila, col, valor))
+        return true;
+    MostraInformacio(fModel->LastError().message, windowTitle());
+    return false;
 }
 
 void tZ72DBGrid::amagaEditor()

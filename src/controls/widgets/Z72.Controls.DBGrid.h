@@ -78,9 +78,12 @@ public:
     tZ72OnCellSelect OnCellSelect;
     std::function<void(QObject* Sender)> OnDblClick;
 
-    // Two SQL conditions the window adds (program text, never user input).
+    // Two SQL conditions the window adds: program text, or a user's condition as the
+    // expression grammar (LlegeixExpressioUsuari) wrote it, its literals in ParametresAfegits.
     QString FiltreAfegit;
     QString FiltreAfegit2;
+    // The values of FiltreAfegit's ":U<n>" parameters.
+    QVariantMap ParametresAfegits;
     bool EstaDinsFinestraBuscar = false;
 
     // --- Data source ---
@@ -187,6 +190,8 @@ private:
     void actualitzaVistaFixa();
     void recalculaBandes();
     void amagaEditor();
+    // Writes a cell; a failure (engine error, no row written) is shown to the user.
+    bool gravaOAvisa(int fila, int col, const QVariant& valor);
 
     tZ72DBGridModel* fModel = nullptr;
     QTableView* fVista = nullptr;
