@@ -149,6 +149,18 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
+    // The windows some framework items open ask for their own codes: the users window (item
+    // 1011), the latest improvements (1061) and the services (1062). They take their item's
+    // levels, since the rights give nothing to an undeclared code.
+    HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces =
+        [producte = HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces](tZ72DretsAcces& drets) {
+            if (producte)
+                producte(drets);
+            for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}})
+                if (drets.EstaDeclarat(item))
+                    drets.DefineixAcces(finestra, drets.BuscaAccessosPossibles(item), drets.QuinAccesHiHa(item, false),
+                                        ConjuntDisponibilitat({aoTancada, aoOberta}));
+        };
     // The company database: its tables and the values a new company starts with.
     glob.SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     glob.OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;

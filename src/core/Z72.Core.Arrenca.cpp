@@ -198,11 +198,6 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1061, AcTotal, aoAmbdues, AcTotal},
         {1062, AcTotal, aoAmbdues, AcTotal},
         {1063, AcTotal, aoAmbdues, AcTotal},
-        // The windows those items open ask for their own codes: the users window (from 1011),
-        // the latest improvements (1061) and the services (1062), at the level of their item.
-        {1503, AcNomesSupervisor, aoAmbdues, AcNomesSupervisor},
-        {1370, AcTotal, aoAmbdues, AcTotal},
-        {1230, AcTotal, aoAmbdues, AcTotal},
     };
     return taula;
 }
