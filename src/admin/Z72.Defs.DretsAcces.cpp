@@ -613,7 +613,10 @@ void RecarregaDretsAcces(const QString& parGrup)
 
 bool AplicaDretsAMenu(const tZ72DretsAcces& parDrets, QList<tZ72ElementMenuDrets>& parElements)
 {
-    const auto teDret = [&parDrets](qint32 parTag) { return parDrets.QuinAccesHiHa(parTag, true) != AcNingun; };
+    // Items of parts not in this build have no declaration: disabled, without a warning each.
+    const auto teDret = [&parDrets](qint32 parTag) {
+        return parDrets.EstaDeclarat(parTag) && parDrets.QuinAccesHiHa(parTag, true) != AcNingun;
+    };
     bool algun = false;
     for (tZ72ElementMenuDrets& e : parElements) {
         if (e.Caption == QLatin1String("-"))

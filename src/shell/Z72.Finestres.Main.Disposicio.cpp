@@ -286,8 +286,10 @@ void TZ72MainF::CreaBarres()
     d->AreaMDI->setObjectName(QStringLiteral("AreaMDI"));
     d->AreaMDI->setBackground(ColorFonsMDI());
     d->AreaMDI->setFrameShape(QFrame::NoFrame);
-    d->AreaMDI->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->AreaMDI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window larger than the area (1024 x 768 with the side panel) scrolls, so that its
+    // buttons stay reachable.
+    d->AreaMDI->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->AreaMDI->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     d->LogoFons = new QLabel(d->AreaMDI->viewport());
     d->LogoFons->setObjectName(QStringLiteral("ImageLogoHotitzontal"));
     d->LogoFons->setPixmap(ImatgeLogoFons(ColorFonsMDI()));

@@ -162,6 +162,15 @@ QMenu* TZ72MainF::AfegeixMenu(QMenu* parPare, int parCodi, const QString& parNom
     return menu;
 }
 
+void TZ72MainF::RefrescaTextsMenus()
+{
+    for (QAction* a : std::as_const(d->Accions)) {
+        const int codi = a->data().toInt();
+        if (codi > 0)
+            a->setText(CaptionOperacio(codi));
+    }
+}
+
 QAction* TZ72MainF::AfegeixOperacio(QMenu* parPare, int parCodi, tAccioMenu parAccio, int parHelp,
                                     const QString& parNom)
 {

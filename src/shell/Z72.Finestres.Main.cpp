@@ -346,7 +346,10 @@ void TZ72MainF::keyPressEvent(QKeyEvent* e)
 {
     const int tecla = e->key();
     if (tecla == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        close();
+        // Escape leaves the program from the main window itself; one that a child window left
+        // unused stops here, since it was meant for that window.
+        if (!d->AreaMDI->activeSubWindow())
+            close();
         return;
     }
     if (tecla >= Qt::Key_F5 && tecla <= Qt::Key_F12) {
@@ -630,6 +633,9 @@ bool TZ72MainF::FormCloseQuery()
     const bool modeSenseFinestres = ExisteixGLOB() && (GLOB().Opcions & (OpcioContab | OpcioCopia));
     if (modeSenseFinestres || TancarProgramaSenseCapPregunta)
         return true;
+    // A window with unsaved changes asks first, and may keep the program open.
+    if (!FillsAcceptenTancar())
+        return false;
     if (OnTreballsCuaImpressio && OnTreballsCuaImpressio() > 0) {
         if (MostraMissatgeTexteId(1028, mtInformation, mbYes | mbNo, 0, DonaNomPrograma(), bdNo) != mrYes)
             return false;

@@ -48,6 +48,9 @@ public:
     QMenu* AfegeixMenu(QMenu* parPare /*nullptr = menu bar*/, int parCodi, const QString& parNom = {});
     QAction* AfegeixOperacio(QMenu* parPare, int parCodi, tAccioMenu parAccio, int parHelp = 0,
                              const QString& parNom = {});
+    // Captions of the menus and items again from the loaded language (the window is built
+    // before the start-up loads it).
+    void RefrescaTextsMenus();
     QMenu* MenuPerTag(int parCodi) const;     // a (sub)menu by its tag, nullptr when none
     QAction* AccioPerTag(int parCodi) const;  // first menu item with that tag in creation order
     QMdiArea* AreaMDI() const;

@@ -5,6 +5,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PosaIdioma.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -336,6 +337,7 @@ void TZ72DLGF::keyPressEvent(QKeyEvent* event)
 void TZ72DLGF::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    MantenirDinsPantalla(this);
     if (fBotoInicial)
         fBotoInicial->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -95,6 +95,10 @@ void tZ72MantMDI_B::ObraTaules()
     dal::Connection* connexio = i >= 0 ? context.QuinaConnexioEs(i) : nullptr;
     if (!connexio)
         connexio = &context.ConnexioEmpresa();
+    // The shared texts-and-attachments database opens on first use, not at start.
+    if (connexio == &context.ConnexioTextesiAnnexes() && !connexio->Connected()
+        && !context.ObraBDTextesiAnnexes())
+        throw Exception(QStringLiteral("No se puede abrir la base de datos de textos y anexos"));
     Taula = std::make_unique<tZ72Taula>(*connexio, DefTaula());
     Taula->TableName = NomTaula;
     Taula->ModeRelecturaRegAReg(true);

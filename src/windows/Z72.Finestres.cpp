@@ -433,12 +433,40 @@ void TZ72FinestraF::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, const 
     Handled = true;
 }
 
+void MantenirDinsPantalla(QWidget* parFinestra)
+{
+    if (!parFinestra || !parFinestra->isWindow())
+        return;
+    QWidget* principal = ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr;
+    if (principal == parFinestra)
+        principal = nullptr;
+    QScreen* pantalla = principal && principal->isVisible() ? principal->screen() : parFinestra->screen();
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect area = pantalla->availableGeometry();
+    const QRect marc = parFinestra->frameGeometry();
+    if (area.contains(marc))
+        return;
+    const QRect referencia = principal && principal->isVisible() ? principal->frameGeometry().intersected(area) : area;
+    QRect nou(QPoint(0, 0), marc.size());
+    nou.moveCenter(referencia.isValid() ? referencia.center() : area.center());
+    // Inside the area; a window larger than the area keeps its top-left corner (and its title
+    // bar) on the screen.
+    nou.moveLeft(qMax(area.left(), qMin(nou.left(), area.right() - nou.width() + 1)));
+    nou.moveTop(qMax(area.top(), qMin(nou.top(), area.bottom() - nou.height() + 1)));
+    parFinestra->move(nou.topLeft() + (parFinestra->pos() - marc.topLeft()));
+}
+
 bool TZ72FinestraF::event(QEvent* e)
 {
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_CarregaIdioma)) {
         CarregaIdioma();
         return true;
     }
+    if (e->type() == QEvent::Show && isWindow())
+        MantenirDinsPantalla(this);
     return QDialog::event(e);
 }
 

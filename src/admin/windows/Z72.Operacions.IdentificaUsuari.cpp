@@ -104,7 +104,8 @@ void TZ72IDUSF::FormCreate()
 
 void TZ72IDUSF::BotoAceptarClick()
 {
-    hide();
+    // The dialog stays shown while the user is checked: hiding a dialog that runs modally ends
+    // its loop, which would end the login at the first wrong password.
     tZ72GLOB& glob = GLOB();
     // The working date of the user being left; not by an add-on started with arguments.
     if (ProgramaComple().trimmed().isEmpty() || glob.ParametresLiniaComandes.isEmpty())
@@ -120,7 +121,6 @@ void TZ72IDUSF::BotoAceptarClick()
         MostraInformacio(DonaTextIdioma(55).replace(QStringLiteral("%s"), ECodigo->text().trimmed()), titol);
     else
         MostraInformacio(DonaTextIdioma(50), titol);
-    show();
     if (ECodigo->text().trimmed().isEmpty() || r == ra_UsuariEnUs) {
         ECodigo->setFocus();
     } else {

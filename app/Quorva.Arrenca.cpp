@@ -1,0 +1,239 @@
+#include "Quorva.Arrenca.h"
+#include "Quorva.DataCompilacio.h"
+
+#include "KD.Calc.Schema.ValorsInicials.h"
+#include "KD.Calc.Schema.h"
+#include "VQ.Defs.DretsAcces.h"
+#include "VQ.Finestres.Main.h"
+#include "VQ.Shell.Programa.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Defs.DretsAccesFinestres.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SenyalsTancament.h"
+#include "Z72.Core.ValorsPredefinits.h"
+#include "Llistats.Motor.Avaluador.Arbre.h"
+#include "Z72.Shell.Arrenca.h"
+#include "Z72.Shell.Eines.h"
+#include "Z72.Defs.Macros.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Error.h"
+#include "Z72.Finestres.Splash.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.System.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTextStream>
+
+// The product's start-up, its main window and the message loop.
+QString DirDadesPrograma()
+{
+    const QString alCostat = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    if (QFileInfo(alCostat + QStringLiteral("/lang")).isDir())
+        return alCostat;
+    return QStringLiteral(QUORVA_DATA_DIR);
+}
+
+QString DataCompilacioPrograma()
+{
+    return QStringLiteral(QUORVA_DATA_COMPILACIO);
+}
+
+QString VersioPrograma()
+{
+    // Year, month and day of the build without leading zeros: "13/12/26" gives "26.12.13".
+    const QStringList parts = DataCompilacioPrograma().split(u'/');
+    return QString::number(parts.value(2).toInt()) + u'.' + QString::number(parts.value(1).toInt()) + u'.'
+           + QString::number(parts.value(0).toInt());
+}
+
+bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
+{
+    codiSortida = 0;
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00H)\n";
+        return true;
+    }
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            QTextStream(stdout)
+                << "Uso: quorva [--home CARPETA] [USUARIO] [/PSW=CONTRASEÑA] [opciones]\n"
+                   "  --version          muestra la versión del programa y de los datos\n"
+                   "  --help             muestra esta ayuda\n"
+                   "  --controls-demo    muestra los controles del programa en una ventana de prueba\n"
+                   "  --home CARPETA     carpeta de instalación (si no: $TOVRANE_HOME, o ~/TOVRANE)\n"
+                   "  USUARIO            código de usuario para el acceso\n"
+                   "  /PSW=CONTRASEÑA    contraseña del usuario\n"
+                   "  /SERVIDOR=NOMBRE   servidor de datos Firebird (vacío: motor incrustado)\n"
+                   "  -sSERVIDOR -uUSUARIO -pCLAVE -emysql   servidor de datos indicado aquí\n"
+                   "  /MONO              motor incrustado, sin servidor\n"
+                   "  /COPIA:...         copia de seguridad desatendida (salida 2: acceso al servidor\n"
+                   "                     rechazado, 3: servidor inaccesible)\n"
+                   "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// User-field defaults of new records are formulas of the report language: the core evaluates
+// them through this slot. Dates reach the formula as day numbers counted from 30/12/1899.
+void InstallaAvaluadorValorsPredefinits()
+{
+    tZ72HooksValorsPredefinits::OnAvaluaExpressio = [](const QString& expressio,
+                                                       const QList<tZ72VariableAvaluador>& variables) -> QVariant {
+        TQexParser parser;
+        for (const tZ72VariableAvaluador& v : variables) {
+            switch (v.Valor.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong: parser.CreateVariable(v.Nom, QString(), qint32(v.Valor.toLongLong()), QString()); break;
+            case QMetaType::Double: parser.CreateVariable(v.Nom, QString(), v.Valor.toDouble(), QString()); break;
+            case QMetaType::Bool: parser.CreateVariable(v.Nom, QString(), v.Valor.toBool(), QString()); break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                const QDateTime moment = v.Valor.toDateTime();
+                const double dies = double(QDate(1899, 12, 30).daysTo(moment.date()))
+                                    + moment.time().msecsSinceStartOfDay() / 86400000.0;
+                parser.CreateVariable(v.Nom, QString(), dies, QString());
+                break;
+            }
+            default: parser.CreateVariable(v.Nom, QString(), v.Valor.toString(), QString()); break;
+            }
+        }
+        QString formula = expressio;
+        TExpression* resultat = parser.GetExpressions(parser.Compile(formula));
+        resultat->Evaluate();
+        switch (resultat->ResultType()) {
+        case rdtDouble: return resultat->DoubleResult();
+        case rdtInteger: return resultat->IntegerResult();
+        case rdtBoolean: return resultat->BooleanResult();
+        case rdtString: return resultat->StringResult();
+        }
+        return QVariant();
+    };
+}
+
+}  // namespace
+
+int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
+{
+    RegistraFonts();
+    QCoreApplication::setApplicationName(QStringLiteral("QUORVA"));
+    QCoreApplication::setApplicationVersion(VersioPrograma());
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+
+    // The install root, made usable on a fresh workstation.
+    const QString root = DeterminaInstallRoot(TreuOpcioHome(arguments));
+    SetInstallRoot(root);
+    const QString dades = DirDadesPrograma();
+    QString error;
+    if (!PreparaInstallRoot(root, dades + QStringLiteral("/install"), &error)) {
+        QTextStream(stderr) << "quorva: " << error << '\n';
+        EliminaFonts();
+        return 1;
+    }
+
+    if (!InicialitzaEntorn(glob)) {
+        EliminaFonts();
+        return 1;
+    }
+    InstallaMissatgesFramework();
+    VQInicialitzaGlobalsPrograma(glob);
+    InstallaAvaluadorValorsPredefinits();
+    // Access rights: the framework's and the product's operations, asked by every window.
+    InstallaDretsAccesFinestres(glob);
+    VQInstallaDretsAcces();
+    // The windows some framework items open ask for their own codes: the users window (item
+    // 1011), the latest improvements (1061) and the services (1062). They take their item's
+    // levels, since the rights give nothing to an undeclared code.
+    HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces =
+        [producte = HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces](tZ72DretsAcces& drets) {
+            if (producte)
+                producte(drets);
+            for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}})
+                if (drets.EstaDeclarat(item))
+                    drets.DefineixAcces(finestra, drets.BuscaAccessosPossibles(item), drets.QuinAccesHiHa(item, false),
+                                        ConjuntDisponibilitat({aoTancada, aoOberta}));
+        };
+    // The company database: its tables and the values a new company starts with.
+    glob.SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    glob.OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
+    VQEstampaVersio(glob);
+    // One version everywhere: the day this program was built.
+    glob.DataCompilacioPrograma = DataCompilacioPrograma();
+    glob.SetRevisioProgramaAny(QStringLiteral("20") + DataCompilacioPrograma().right(2));
+    // The product's company-data upgrade driver is still to come.
+
+    tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
+    int codiSortida = 0;
+    QString errorConfiguracio;
+    if (!InicialitzaServidorDades(principal, arguments, glob.AdmetMySql, &errorConfiguracio)) {
+        // Settings that cannot be read stop the start: going on would make this workstation a new
+        // installation of its own.
+        QTextStream(stderr) << "quorva: " << errorConfiguracio << '\n';
+        QMessageBox::critical(nullptr, DonaNomPrograma(), errorConfiguracio);
+        codiSortida = 1;
+    } else {
+        const tZ72LiniaComandes linia = LlegeixLiniaComandes(arguments, glob.Programa2(), ProgramaComple());
+        if (linia.OpcioContab)
+            glob.Opcions |= OpcioContab;
+        if (linia.OpcioCopia)
+            glob.Opcions |= OpcioCopia;
+        if (linia.Actualitza) {
+            AvisaNoDisponible(QStringLiteral("actualización de módulos (/actualiza:)"));
+            codiSortida = 1;
+        } else {
+            TZ72FinestraSplash::MostraFinestra(true);
+            TVQMainF finestra(principal);
+            finestra.Inicialitza();
+            InstallaEinesShell();
+            tZ72HooksArrenca hooks = HooksArrencaQt(principal, &finestra);
+            hooks.ObraLlibreriaIdioma = [dades, &finestra](const QString& programa2B, int idioma) {
+                const bool carregat = CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
+                finestra.RefrescaTextsMenus();
+                return carregat;
+            };
+            // The user's own language is loaded at login through the same catalogue reader.
+            HooksSessio().ObraLlibreriaIdioma = hooks.ObraLlibreriaIdioma;
+            InstallaDretsAccesArrenca(hooks);
+            // Error window, event log and crash handlers; then the keyboard macros.
+            hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
+            hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
+            const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
+            TZ72FinestraSplash::MostraFinestra(false);
+            if (r.Continua) {
+                // The user's group, also when no company was opened at start.
+                GLOB().RefrescaDretsAccesiBotons(GLOB().OnDonaGrupAccesUsuari ? GLOB().OnDonaGrupAccesUsuari()
+                                                                              : QStringLiteral("Predeterminado"));
+                finestra.RefrescaBarraEstat();
+                // The window is laid out for 1024 x 768 and more: on a screen up to 1366 wide,
+                // or one it would not fit, it takes the whole screen.
+                if (const QScreen* pantalla = finestra.screen()) {
+                    const QRect area = pantalla->availableGeometry();
+                    if (area.width() <= 1366 || !area.contains(finestra.frameGeometry()))
+                        finestra.setWindowState(finestra.windowState() | Qt::WindowMaximized);
+                }
+                finestra.show();
+                // SIGTERM, SIGINT and SIGHUP close the main window the normal way: open windows
+                // are asked, locks released and the company closed before the loop ends.
+                tZ72SenyalsTancament senyals([&finestra](int) { finestra.close(); });
+                codiSortida = app.exec();
+            } else {
+                codiSortida = r.CodiSortida;
+            }
+        }
+    }
+    DesactivaTecladoMacros();
+    FinalitzaPrograma();
+    EliminaFonts();
+    return codiSortida;
+}

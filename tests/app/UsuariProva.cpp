@@ -1,0 +1,252 @@
+#include "UsuariProva.h"
+
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextEdit>
+#include <QThread>
+
+namespace journey {
+
+namespace {
+
+// A caption that is only a number (a text id shown in place of its text), optionally with an
+// accelerator, a colon or a dash before it.
+bool IsBareNumber(const QString& caption)
+{
+    static const QRegularExpression bare(QStringLiteral("^[&\\s]*\\d{2,6}[\\s:.]*$"));
+    static const QRegularExpression trailing(QStringLiteral("\\s[-–]\\s*\\d{3,6}\\s*$"));
+    return bare.match(caption).hasMatch() || trailing.match(caption).hasMatch();
+}
+
+QString NameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+bool Matches(const QWidget* w, const QString& window)
+{
+    if (window == QLatin1String("*"))
+        return !qobject_cast<const TZ72DLGF*>(w);
+    return w->objectName() == window || QLatin1String(w->metaObject()->className()) == window
+           || w->inherits(window.toLatin1().constData());
+}
+
+}  // namespace
+
+ScriptedUser::ScriptedUser(QString pictures) : fPictures(std::move(pictures))
+{
+    QDir().mkpath(fPictures);
+    fTimer.setInterval(10);
+    connect(&fTimer, &QTimer::timeout, this, &ScriptedUser::Poll);
+    fTimer.start();
+}
+
+ScriptedUser::~ScriptedUser() = default;
+
+void ScriptedUser::Expect(const QString& window, std::function<void(QWidget*)> action)
+{
+    fSteps.append({window, std::move(action)});
+}
+
+void ScriptedUser::ExpectMessage(const QString& button)
+{
+    Expect(QStringLiteral("TZ72DLGF"), [button](QWidget* w) { Click(w, button); });
+}
+
+void ScriptedUser::AtMainWindow(std::function<void(TZ72MainF&)> body)
+{
+    fBody = std::move(body);
+}
+
+QString ScriptedUser::Picture(QWidget* w, const QString& name)
+{
+    const QString file = QDir(fPictures).filePath(
+        QStringLiteral("%1-%2.png").arg(++fNumber, 2, 10, QLatin1Char('0')).arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"))));
+    w->grab().save(file);
+    return file;
+}
+
+void ScriptedUser::Inspect(QWidget* w, const QString& name)
+{
+    for (const QString& n : BareNumberCaptions(w))
+        BareNumbers << name + QStringLiteral(": ") + n;
+    if (!w->isWindow()) {
+        // A window inside the main window: it fits the area, or the area scrolls to it.
+        QMdiArea* area = nullptr;
+        QWidget* sub = w;
+        for (QWidget* p = w; p; p = p->parentWidget()) {
+            if (qobject_cast<QMdiSubWindow*>(p))
+                sub = p;
+            if ((area = qobject_cast<QMdiArea*>(p)))
+                break;
+        }
+        if (area && !area->viewport()->rect().contains(sub->geometry())
+            && (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                || area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff))
+            OffScreen << QStringLiteral("%1 is %2x%3 in an area of %4x%5 that does not scroll")
+                             .arg(name)
+                             .arg(sub->width())
+                             .arg(sub->height())
+                             .arg(area->viewport()->width())
+                             .arg(area->viewport()->height());
+        return;
+    }
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    if (!area.contains(frame))
+        OffScreen << QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
+                         .arg(name)
+                         .arg(frame.x())
+                         .arg(frame.y())
+                         .arg(frame.width())
+                         .arg(frame.height())
+                         .arg(area.width())
+                         .arg(area.height());
+}
+
+void ScriptedUser::Click(QWidget* parent, const QString& button)
+{
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : parent->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible())
+            continue;
+        if (b->objectName() == button || b->text().remove(u'&') == button) {
+            found = b;
+            break;
+        }
+    }
+    if (found)
+        found->click();
+    else if (auto* d = qobject_cast<QDialog*>(parent))
+        d->reject();
+}
+
+void ScriptedUser::Type(QWidget* parent, const QString& edit, const QString& text)
+{
+    auto* e = edit.isEmpty() ? qobject_cast<QLineEdit*>(QApplication::focusWidget())
+                             : parent->findChild<QLineEdit*>(edit);
+    if (!e)
+        return;
+    e->setFocus();
+    e->selectAll();
+    e->insert(text);
+}
+
+void ScriptedUser::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) {
+        fLast = nullptr;
+        if (!fBody)
+            return;
+        TZ72MainF* main = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TZ72MainF*>(w); m && m->isVisible())
+                main = m;
+        if (!main)
+            return;
+        auto body = std::move(fBody);
+        fBody = nullptr;
+        QTimer::singleShot(0, main, [main, body] { body(*main); });
+        return;
+    }
+    if (modal == fLast)
+        return;
+    fLast = modal;
+    const QString name = NameOf(modal);
+    auto* box = qobject_cast<TZ72DLGF*>(modal);
+    if (box)
+        Messages << modal->windowTitle() + QStringLiteral(": ") + box->Texto->toPlainText();
+    Inspect(modal, name);
+    Picture(modal, name);
+    QPointer<QWidget> target(modal);
+    if (!fSteps.isEmpty() && Matches(modal, fSteps.first().window)) {
+        const Step step = fSteps.takeFirst();
+        QTimer::singleShot(0, this, [target, step] {
+            if (target)
+                step.action(target);
+        });
+        return;
+    }
+    if (box) {
+        // A box nobody expected: read, then the harmless answer.
+        QTimer::singleShot(0, this, [target] {
+            if (!target)
+                return;
+            for (const char* b : {"Aceptar", "No", "Cancelar"}) {
+                auto* button = target->findChild<QAbstractButton*>(QLatin1String(b));
+                if (button && button->isVisible()) {
+                    button->click();
+                    return;
+                }
+            }
+            static_cast<QDialog*>(target.data())->reject();
+        });
+        return;
+    }
+    (AnswerAnyWindow ? Seen : Unexpected) << name + QStringLiteral(" \"") + modal->windowTitle() + u'"';
+    QTimer::singleShot(0, this, [target] {
+        if (auto* d = qobject_cast<QDialog*>(target.data()))
+            d->reject();
+        else if (target)
+            target->close();
+    });
+}
+
+bool WaitFor(const std::function<bool()>& cond, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+QStringList BareNumberCaptions(QWidget* w)
+{
+    QStringList found;
+    if (IsBareNumber(w->windowTitle()) || w->windowTitle().trimmed().isEmpty())
+        found << QStringLiteral("title \"%1\"").arg(w->windowTitle());
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w) && IsBareNumber(l->text()))
+            found << QStringLiteral("label %1 \"%2\"").arg(NameOf(l), l->text());
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w) && IsBareNumber(b->text()))
+            found << QStringLiteral("button %1 \"%2\"").arg(NameOf(b), b->text());
+    for (QGroupBox* g : w->findChildren<QGroupBox*>())
+        if (g->isVisibleTo(w) && IsBareNumber(g->title()))
+            found << QStringLiteral("group %1 \"%2\"").arg(NameOf(g), g->title());
+    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(w) || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i))
+                continue;
+            const QString t = h->model()->headerData(i, h->orientation()).toString();
+            if (h->orientation() == Qt::Horizontal && IsBareNumber(t))
+                found << QStringLiteral("header %1 \"%2\"").arg(NameOf(h), t);
+        }
+    }
+    return found;
+}
+
+}  // namespace journey

@@ -1,0 +1,83 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMdiSubWindow;
+class TZ72MainF;
+
+namespace journey {
+
+// A person in front of the program: answers each modal window that opens (login, new password,
+// message boxes, dialogs) with the next step of a script, records what every window showed,
+// saves a picture of it, and checks that it fits on the screen. Runs on a timer, so it answers
+// windows opened inside the program's own event loops.
+class ScriptedUser : public QObject {
+    Q_OBJECT
+public:
+    // One expected window: matched by object name or class name; the action fills and closes it.
+    struct Step {
+        QString window;
+        std::function<void(QWidget*)> action;
+    };
+
+    // pictures: the folder the PNG pictures go to.
+    explicit ScriptedUser(QString pictures);
+    ~ScriptedUser() override;
+
+    // Adds expected windows at the end of the script.
+    void Expect(const QString& window, std::function<void(QWidget*)> action);
+    // Answers the next message box with this button ("Si", "No", "Aceptar", "Cancelar").
+    void ExpectMessage(const QString& button);
+    // Runs body once the main window shows and nothing modal is open (the user at the menus).
+    void AtMainWindow(std::function<void(TZ72MainF&)> body);
+    // Every scripted step has been used.
+    bool ScriptDone() const { return fSteps.isEmpty(); }
+    QList<Step> PendingSteps() const { return fSteps; }
+
+    // Message boxes shown, as "caption: text"; windows that were not in the script; windows
+    // that did not fit on the screen; bare numbers found in captions.
+    QStringList Messages;
+    QStringList Unexpected;
+    QStringList OffScreen;
+    QStringList BareNumbers;
+    // With AnswerAnyWindow, a window out of the script is looked at, pictured and closed, and
+    // listed in Seen instead of Unexpected (a walk through the menus).
+    bool AnswerAnyWindow = false;
+    QStringList Seen;
+
+    // Saves a picture of the window under a numbered name; returns the file.
+    QString Picture(QWidget* w, const QString& name);
+    // Checks the window is inside the available screen and its captions are texts.
+    void Inspect(QWidget* w, const QString& name);
+    // Clicks a button found by object name or text, from a queued call so that a modal window it
+    // opens runs its own loop outside the timer.
+    static void Click(QWidget* parent, const QString& button);
+    // Sets the text of a line edit found by object name (the focused one when empty).
+    static void Type(QWidget* parent, const QString& edit, const QString& text);
+
+private:
+    void Poll();
+    QTimer fTimer;
+    QString fPictures;
+    int fNumber = 0;
+    QList<Step> fSteps;
+    QPointer<QWidget> fLast;
+    std::function<void(TZ72MainF&)> fBody;
+};
+
+// Runs the event loop until cond holds or ms pass; true when it held.
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
+
+// The captions a window shows to its user (title, labels, buttons, group boxes, headers) that
+// are a bare number; empty when every caption is a text.
+QStringList BareNumberCaptions(QWidget* w);
+
+}  // namespace journey
