@@ -94,6 +94,7 @@ struct EsquemaMySQL {
     QString sufix;      // the name after the template's prefix
     QString opcions;    // " CHARACTER SET ... COLLATE ..."
     QStringList taules;
+    QStringList creacions;  // SHOW CREATE TABLE of each table, foreign keys included
     QStringList taulesAmbFiles;
     // Triggers, procedures and functions as the server shows them, each with its SQL mode.
     QList<QPair<QString, QString>> objectes;
@@ -144,6 +145,11 @@ ReceptaMySQL LlegeixRecepta(dal::Connection& s, const QString& parPrefix, QStrin
                                              "ORDER BY 1"),
                            esquema, 0, parError);
         for (const QString& t : std::as_const(e.taules)) {
+            const QString creacio = Columna(s, QStringLiteral("SHOW CREATE TABLE ") + qnom + u'.'
+                                                   + dal::QuoteMySqlIdentifier(t), {}, 1, parError).value(0);
+            if (creacio.isEmpty())
+                return {};
+            e.creacions << creacio;
             const QString n = Columna(s, QStringLiteral("SELECT COUNT(*) FROM ") + qnom + u'.'
                                              + dal::QuoteMySqlIdentifier(t), {}, 0, parError).value(0);
             if (n.toLongLong() > 0)
@@ -218,24 +224,21 @@ bool CopiaMySQL(const tZ72DadesDeThread& parContext, const QString& parPlantilla
         const QString desti = dal::QuoteMySqlIdentifier(nou) + u'.';
         if (!Executa(s, QStringLiteral("CREATE DATABASE ") + dal::QuoteMySqlIdentifier(nou) + e.opcions, parError))
             return false;
-        for (const QString& t : e.taules) {
-            const QString qt = dal::QuoteMySqlIdentifier(t);
-            if (!Executa(s, QStringLiteral("CREATE TABLE ") + desti + qt + QStringLiteral(" LIKE ") + origen + qt,
-                         parError))
+        // Tables, triggers and routines belong to the database they are created in; the foreign
+        // keys of a table may name one made after it, and rows go in in any order.
+        dal::Connection bd;
+        if (!ConnectaMySQL(bd, parContext, nou, parError)
+            || !Executa(bd, QStringLiteral("SET SESSION foreign_key_checks = 0"), parError))
+            return false;
+        for (const QString& creacio : e.creacions)
+            if (!Executa(bd, creacio, parError))
                 return false;
-        }
         for (const QString& t : e.taulesAmbFiles) {
             const QString qt = dal::QuoteMySqlIdentifier(t);
-            if (!Executa(s, QStringLiteral("INSERT INTO ") + desti + qt + QStringLiteral(" SELECT * FROM ") + origen + qt,
+            if (!Executa(bd, QStringLiteral("INSERT INTO ") + desti + qt + QStringLiteral(" SELECT * FROM ") + origen + qt,
                          parError))
                 return false;
         }
-        if (e.objectes.isEmpty())
-            continue;
-        // Triggers and routines belong to the database they are created in.
-        dal::Connection bd;
-        if (!ConnectaMySQL(bd, parContext, nou, parError))
-            return false;
         QString mode = QStringLiteral("-");
         for (const auto& [modeObjecte, sql] : e.objectes) {
             if (modeObjecte != mode) {
@@ -245,6 +248,10 @@ bool CopiaMySQL(const tZ72DadesDeThread& parContext, const QString& parPlantilla
             }
             if (!Executa(bd, sql, parError))
                 return false;
+        }
+        if (!bd.Commit()) {
+            parError = bd.LastError().message;
+            return false;
         }
     }
     return true;

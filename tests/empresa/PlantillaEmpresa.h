@@ -7,7 +7,8 @@ class tZ72DadesDeThread;
 
 // Template company databases: the common databases and the company 2026/0001 of the fixture,
 // made once per test run and engine, and copied into each test (a file copy on Firebird, whose
-// test server runs on this host; a new set of schemas filled from the template on MariaDB).
+// test server runs on this host; on MariaDB a new set of schemas made from the template's own
+// CREATE statements, its rows copied with INSERT ... SELECT).
 // The template's name carries a hash of the layout, so a changed schema never reaches a test.
 namespace empresaprova {
 
