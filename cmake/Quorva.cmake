@@ -23,7 +23,7 @@ function(quorva_library name)
 endfunction()
 
 # Tests of one suite share a process; a suite larger than this is split into several entries.
-set(QUORVA_TESTS_PER_ENTRY 40)
+set(QUORVA_TESTS_PER_ENTRY 16)
 set(QUORVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The embedded Firebird engine of the tests keeps its lock tables in a folder of this build, not in
 # the machine's shared one: a process of another run killed inside an attach cannot stall this one.
