@@ -22,6 +22,14 @@ function(quorva_library name)
   target_precompile_headers(${name} PRIVATE ${QUORVA_PCH_CORE})
 endfunction()
 
+# Tests of one suite share a process; a suite larger than this is split into several entries.
+set(QUORVA_TESTS_PER_ENTRY 16)
+set(QUORVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The embedded Firebird engine of the tests keeps its lock tables in a folder of this build, not in
+# the machine's shared one: a process of another run killed inside an attach cannot stall this one.
+set(QUORVA_TEST_FIREBIRD_LOCK "FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/firebird-lock")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/firebird-lock)
+
 # quorva_test(<name> [WIDGETS] LIBS <targets...>)
 # One GoogleTest executable per library, built from every .cpp in the test folder; WIDGETS runs
 # it in a widget application on the offscreen platform.
@@ -41,7 +49,20 @@ function(quorva_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${QT_LIBS} ${_main} quorva_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM quorva_test_support)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+  # One ctest entry per test suite (see QuorvaTestEntries.cmake), listed after each link.
+  # Executables with company databases wait for the template databases of the run.
+  set(_env "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}|QT_QPA_PLATFORM=offscreen|${QUORVA_TEST_FIREBIRD_LOCK}")
+  set(_fixtures "")
+  if("quorva_test_empresa" IN_LIST QT_LIBS)
+    set(_fixtures quorva_templates)
+  endif()
+  set(_entries "${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "TEST_EXE=$<TARGET_FILE:${name}>" -D "OUT_FILE=${_entries}"
+            -D MAX_TESTS=${QUORVA_TESTS_PER_ENTRY} -D "ENVIRONMENT=${_env}" -D "FIXTURES=${_fixtures}"
+            -P ${QUORVA_CMAKE_DIR}/QuorvaTestEntries.cmake
+    VERBATIM)
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake"
+    "if(EXISTS \"${_entries}\")\n  include(\"${_entries}\")\nelse()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
 endfunction()

@@ -1,4 +1,5 @@
 #include "EmpresaProva.h"
+#include "PlantillaEmpresa.h"
 
 #include "KD.Calc.Schema.h"
 #include "Z72.Core.DriverMySQL.h"
@@ -20,40 +21,32 @@ std::string NomMotor(const ::testing::TestParamInfo<Motor>& info)
 
 void EmpresaProva::SetUp()
 {
-    if (GetParam() == Motor::FirebirdServidor) {
-        const QString host = testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
-        if (host.isEmpty()) {
-            if (testsupport::UnderCI())
-                FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no Firebird test server (scripts/test-servers start)";
-        }
-        context.IPServidor = ComposaIPServidor(host, testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER")),
-                                               testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD")));
-    }
     if (GetParam() == Motor::MySQL) {
-        const QString host = testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL"));
-        if (host.isEmpty()) {
-            if (testsupport::UnderCI())
-                FAIL() << "QUORVA_TEST_MYSQL is not set: start scripts/test-servers";
-            GTEST_SKIP() << "no MariaDB test server (scripts/test-servers start)";
-        }
         // A server is shared by every test run: each test keeps to databases of its own prefix.
         static std::atomic<int> comptador{0};
         fPrefixMySQL = QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
-        context.Engine = te_MySql;
-        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + host,
-                                               testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
-                                               testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
+    }
+    const QString falta = PreparaMotor(GetParam(), context, fPrefixMySQL);
+    if (!falta.isEmpty()) {
+        fPrefixMySQL.clear();
+        if (testsupport::UnderCI())
+            FAIL() << falta.toStdString() << " is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no " << (GetParam() == Motor::MySQL ? "MariaDB" : "Firebird")
+                     << " test server (scripts/test-servers start)";
     }
     glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
     context.InicialitzaDefinicioTaules(QString(), true);
     context.SetLUsuari(QStringLiteral("X"));
+    // The run's template when there is one of this layout; a company with the new-company values
+    // is created, as that creation is what such a test looks at.
+    if (!glob->OnInicialitzaTaulesEmpresa) {
+        QString error;
+        if (ObreCopiaPlantilla(GetParam(), context, root.path(), fPrefixMySQL, error))
+            return;
+        ASSERT_TRUE(error.isEmpty()) << "template copy: " << error.toStdString();
+    }
     ASSERT_TRUE(context.ObraBDComu());
-    // A server keeps its databases between runs: start from a clean company.
-    context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
-    ASSERT_TRUE(context.CreaBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), false,
-                                      te_edEstructura | te_edProcessos))
-        << context.ConnexioEmpresa().LastError().message.toStdString();
+    ASSERT_TRUE(CreaEmpresaDeZero(context)) << context.ConnexioEmpresa().LastError().message.toStdString();
 }
 
 void EmpresaProva::TearDown()
