@@ -240,7 +240,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.skipped && r.iterations > 0)
+            if (!r.error_occurred && r.iterations > 0)
                 temps[r.report_label] = r.GetAdjustedRealTime();
     }
     std::map<std::string, double> temps;
