@@ -218,6 +218,8 @@ TEST(SQLText, QuotesDatesAndCoalesce)
     glob->ThreadPrincipal->InicialitzaDefinicioTaules(QString(), true);
     const int coa = glob->ThreadPrincipal->QuinaTaulaEs("KDCOA");
     ASSERT_GE(coa, 0);
-    EXPECT_EQ(AfegeixCoalesceCampsNuls("C_IMP+C_NUM+c_txt||C_FEC+C_REQ+XC_NUM", coa),
-              "COALESCE(C_IMP,0.00)+COALESCE(C_NUM,0)+COALESCE(C_TXT,'')||C_FEC+C_REQ+XCOALESCE(C_NUM,0)");
+    // Whole field names only: XC_NUM is another name, and a quoted text is left as written.
+    EXPECT_EQ(AfegeixCoalesceCampsNuls("C_IMP+C_NUM+c_txt||C_FEC+C_REQ+XC_NUM", coa).toStdString(),
+              "COALESCE(C_IMP,0.00)+COALESCE(C_NUM,0)+COALESCE(C_TXT,'')||C_FEC+C_REQ+XC_NUM");
+    EXPECT_EQ(AfegeixCoalesceCampsNuls("C_NUM||'C_NUM'", coa).toStdString(), "COALESCE(C_NUM,0)||'C_NUM'");
 }

@@ -82,6 +82,12 @@ void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& pa
         servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
+void EmpresaProva::CreaVenedorZero()
+{
+    if (Valor(QStringLiteral("SELECT COUNT(*) FROM KDVEN WHERE V_NUMERO = 0")).toInt() == 0)
+        Executa(QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"));
+}
+
 void EmpresaProva::Executa(const QString& sql, const QVariantMap& parametres)
 {
     dal::Connection& c = Empresa();

@@ -39,6 +39,9 @@ protected:
     QVariant Valor(const QString& sql, const QVariantMap& parametres = {});
 
     dal::Connection& Empresa() { return context.ConnexioEmpresa(); }
+    // Agent 0, which every company made by the program has and a new customer points at
+    // (the test company is made without the new-company rows).
+    void CreaVenedorZero();
 
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;

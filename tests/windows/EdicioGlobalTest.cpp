@@ -417,6 +417,7 @@ public:
 TEST_P(EdicioGlobal, LeavingThePageOnARowLoadsItsRecord)
 {
     Executa(S("DELETE FROM KDCLI"));
+    CreaVenedorZero();
     const int numTaula = context.QuinaTaulaEs(S("KDCLI"));
     for (const auto& [codi, nom] : {std::pair{5, "ALFA"}, {17, "BETA"}, {30, "GAMMA"}}) {
         ASSERT_TRUE(CreaRegistrePerDefecte(numTaula, QString::number(codi)));

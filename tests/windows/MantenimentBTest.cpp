@@ -50,6 +50,7 @@ protected:
         numTaula = context.QuinaTaulaEs(QStringLiteral("KDCLI"));
         ASSERT_GE(numTaula, 0);
         Executa(QStringLiteral("DELETE FROM KDCLI"));
+        CreaVenedorZero();
         for (const auto& [codi, nom] : {std::pair{1, "ALFA"}, {2, "ABXC"}, {3, "O'NEIL"}, {4, "ZETA"}}) {
             ASSERT_TRUE(CreaRegistrePerDefecte(numTaula, QString::number(codi)));
             Executa(QStringLiteral("UPDATE KDCLI SET C_EMPRESA = :N WHERE C_NUMERO = :C"),
@@ -156,8 +157,9 @@ TEST_P(MantenimentB, BuscaAmbComodinsICometes)
     e.vacances.vBusca.clear();
     subcompte.vBusca = QStringLiteral("1 OR 1=1");
     EXPECT_THROW(backEnd.Moure(t40MRM_IniciaBuscar, {&subcompte}), tZ72ErrorValorEditor);
-    subcompte.vBusca = QStringLiteral("43000001");
-    EXPECT_EQ(backEnd.FiltreBusca({&subcompte}), QStringLiteral("(C_SUBCTA=43000001)"));
+    // New customers take sub-accounts 4300000n from their numbers: this one has no customer.
+    subcompte.vBusca = QStringLiteral("43009999");
+    EXPECT_EQ(backEnd.FiltreBusca({&subcompte}), QStringLiteral("(C_SUBCTA=43009999)"));
     EXPECT_FALSE(backEnd.Moure(t40MRM_IniciaBuscar, {&subcompte}));
     ASSERT_TRUE(backEnd.Moure(t40MRM_CancelaBuscar, e.llista) || backEnd.Moure(t40MRM_Primer, e.llista));
     EXPECT_EQ(backEnd.Taula->RecordCount(), 4);

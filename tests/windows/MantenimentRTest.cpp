@@ -177,6 +177,7 @@ protected:
     {
         const int numTaula = context.QuinaTaulaEs(QStringLiteral("KDCLI"));
         Executa(QStringLiteral("DELETE FROM KDCLI"));
+        CreaVenedorZero();
         for (const auto& [codi, nom] : {std::pair{1, "ALFA"}, {2, "BETA"}, {3, "GAMMA"}}) {
             EXPECT_TRUE(CreaRegistrePerDefecte(numTaula, QString::number(codi)));
             Executa(QStringLiteral("UPDATE KDCLI SET C_EMPRESA = :N WHERE C_NUMERO = :C"),
