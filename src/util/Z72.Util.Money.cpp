@@ -1,4 +1,5 @@
 #include "Z72.Util.Money.h"
+#include "Z72.Util.Exception.h"
 
 #include <cmath>
 #include <limits>
@@ -19,4 +20,9 @@ Money Money::fromDouble(double value)
     if (rounded >= limit)
         return Money();
     return fromUnits(static_cast<qint64>(rounded));
+}
+
+void Money::Desborda()
+{
+    throw Exception(QStringLiteral("Desbordamiento: el importe no cabe en el rango de los importes."));
 }

@@ -11,7 +11,7 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { Money m; m.fUnits = units; return m; }
-    static constexpr Money fromInteger(qint64 whole) { return fromUnits(whole * Scale); }
+    static constexpr Money fromInteger(qint64 whole) { return fromUnits(whole) * Scale; }
     // Nearest unit, ties to even; used where a double arrives from outside (a spreadsheet, a device).
     static Money fromDouble(double value);
 
@@ -19,15 +19,36 @@ public:
     double toDouble() const { return double(fUnits) / double(Scale); }
     constexpr bool isZero() const { return fUnits == 0; }
 
-    constexpr Money operator-() const { return fromUnits(-fUnits); }
-    constexpr Money operator+(Money o) const { return fromUnits(fUnits + o.fUnits); }
-    constexpr Money operator-(Money o) const { return fromUnits(fUnits - o.fUnits); }
-    constexpr Money& operator+=(Money o) { fUnits += o.fUnits; return *this; }
-    constexpr Money& operator-=(Money o) { fUnits -= o.fUnits; return *this; }
-    constexpr Money operator*(qint64 n) const { return fromUnits(fUnits * n); }
+    // Arithmetic never wraps: a result beyond the 64-bit range throws (see Desborda).
+    constexpr Money operator-() const { return Money() - *this; }
+    constexpr Money operator+(Money o) const
+    {
+        qint64 r = 0;
+        if (__builtin_add_overflow(fUnits, o.fUnits, &r))
+            Desborda();
+        return fromUnits(r);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        qint64 r = 0;
+        if (__builtin_sub_overflow(fUnits, o.fUnits, &r))
+            Desborda();
+        return fromUnits(r);
+    }
+    constexpr Money& operator+=(Money o) { return *this = *this + o; }
+    constexpr Money& operator-=(Money o) { return *this = *this - o; }
+    constexpr Money operator*(qint64 n) const
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(fUnits, n, &r))
+            Desborda();
+        return fromUnits(r);
+    }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
+    // Throws the program's exception for an amount beyond the 64-bit range.
+    [[noreturn]] static void Desborda();
     qint64 fUnits = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QBuffer>
@@ -298,6 +299,26 @@ TEST(Money, RoundingAtThe64BitLimitsNeverWraps)
     EXPECT_EQ(ArrodoneixMoneda(0, units(kMax)).units(), kMax - 5807);
     EXPECT_EQ(ArrodoneixMoneda(0, units(kMin)).units(), kMin + 5808);
     EXPECT_EQ(ArrodoneixMoneda(4, units(kMin)).units(), kMin);
+}
+
+TEST(Money, ArithmeticBeyondThe64BitRangeThrowsInsteadOfWrapping)
+{
+    const Money max = units(kMax), min = units(kMin), one = units(1);
+    EXPECT_EQ((max - one + one).units(), kMax);
+    EXPECT_EQ((min + one - one).units(), kMin);
+    EXPECT_EQ((-units(kMax)).units(), -kMax);
+    EXPECT_EQ((units(kMax / 3) * 3).units(), kMax / 3 * 3);
+    EXPECT_EQ(Money::fromInteger(-922337203685477).units(), -9223372036854770000);
+    EXPECT_THROW(max + one, Exception);
+    EXPECT_THROW(min - one, Exception);
+    EXPECT_THROW(-min, Exception);
+    EXPECT_THROW(max * 2, Exception);
+    EXPECT_THROW(min * -1, Exception);
+    EXPECT_THROW(Money::fromInteger(922337203685478), Exception);
+    Money acumulat = max;
+    EXPECT_THROW(acumulat += one, Exception);
+    EXPECT_EQ(acumulat.units(), kMax);  // a refused sum leaves the total as it was
+    EXPECT_THROW(acumulat -= units(-1), Exception);
 }
 
 TEST(Money, ReadsTextWithTheLocalSeparators)
