@@ -4,6 +4,7 @@
 // supplier reference typed in upper case, and as an additional code. Beside each, its floor: a
 // primary-key read of one article row through the same one-row fetch, in the same run, and the
 // ratio of the two. It prints figures; it never fails.
+#include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.Articles.h"
@@ -34,20 +35,6 @@ int Articles()
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("QUORVA_BENCH_ROWS", &ok);
     return ok && n > 0 ? n : 1000000;
-}
-
-QHash<QString, QString> EntornProves()
-{
-    QHash<QString, QString> v;
-    QFile f(qEnvironmentVariable("QUORVA_TEST_ENV"));
-    if (!f.open(QIODevice::ReadOnly))
-        return v;
-    for (const QByteArray& linia : f.readAll().split('\n')) {
-        const int eq = linia.indexOf('=');
-        if (eq > 0)
-            v.insert(QString::fromUtf8(linia.left(eq)).trimmed(), QString::fromUtf8(linia.mid(eq + 1)).trimmed());
-    }
-    return v;
 }
 
 // One company per engine, filled once for the run.

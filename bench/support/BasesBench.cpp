@@ -12,8 +12,6 @@
 BaseBench::BaseBench() = default;
 BaseBench::~BaseBench() = default;
 
-namespace {
-
 QHash<QString, QString> EntornProves()
 {
     QHash<QString, QString> v;
@@ -27,6 +25,9 @@ QHash<QString, QString> EntornProves()
     }
     return v;
 }
+
+namespace {
+
 
 std::unique_ptr<BaseBench> Firebird(const QString& nomFitxer, const tOmpleBaseBench& omple)
 {

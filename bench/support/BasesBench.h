@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,9 @@ struct BaseBench {
     std::unique_ptr<QTemporaryDir> dir;
     bool mysql = false;
 };
+
+// The test servers' settings from the file named by QUORVA_TEST_ENV (empty when none).
+QHash<QString, QString> EntornProves();
 
 // Fills a new base with the benchmark's tables; false when the engine refused.
 using tOmpleBaseBench = std::function<bool(BaseBench&)>;
