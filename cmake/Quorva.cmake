@@ -29,6 +29,15 @@ set(QUORVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # the machine's shared one: a process of another run killed inside an attach cannot stall this one.
 set(QUORVA_TEST_FIREBIRD_LOCK "FIREBIRD_LOCK=${CMAKE_BINARY_DIR}/firebird-lock")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/firebird-lock)
+# Test databases are thrown away after each test, so the tests skip the disk flushes the engines
+# make on every commit and DDL statement (fsync, O_SYNC): libeatmydata (package eatmydata) is
+# preloaded into every test process, and into the processes they start. A killed process loses
+# nothing by it (its writes are in the page cache); only a power cut would, which no test makes.
+find_library(QUORVA_EATMYDATA NAMES eatmydata)
+set(QUORVA_TEST_PRELOAD "")
+if(QUORVA_EATMYDATA)
+  set(QUORVA_TEST_PRELOAD "LD_PRELOAD=${QUORVA_EATMYDATA}")
+endif()
 
 # quorva_test(<name> [WIDGETS] LIBS <targets...>)
 # One GoogleTest executable per library, built from every .cpp in the test folder; WIDGETS runs
@@ -52,6 +61,9 @@ function(quorva_test name)
   # One ctest entry per test suite (see QuorvaTestEntries.cmake), listed after each link.
   # Executables with company databases wait for the template databases of the run.
   set(_env "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}|QT_QPA_PLATFORM=offscreen|${QUORVA_TEST_FIREBIRD_LOCK}")
+  if(QUORVA_TEST_PRELOAD)
+    string(APPEND _env "|${QUORVA_TEST_PRELOAD}")
+  endif()
   set(_fixtures "")
   if("quorva_test_empresa" IN_LIST QT_LIBS)
     set(_fixtures quorva_templates)
