@@ -353,7 +353,8 @@ TEST_P(Bloquejos, ProgramCommonLocks)
     ASSERT_TRUE(lock.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular));
     EXPECT_TRUE(lock.HiHaAlgunBloqueig());
     tZ72BDLock segon;
-    EXPECT_EQ(segon.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular), GetParam() == Motor::MySQL);
+    // One holder per process as well, on every engine.
+    EXPECT_FALSE(segon.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular));
     segon.Release_Lock();
     lock.Release_Lock();
     EXPECT_FALSE(lock.HiHaAlgunBloqueig());
