@@ -28,7 +28,8 @@ bool ClauNecessitaRehash(const QString& desada);
 // An empty stored value matches only an empty password.
 bool VerificaClauUsuari(const QString& clau, const QString& desada);
 
-// True when `desada` is a hash made by HashClauUsuari (so no re-hash is needed after login).
+// True when `desada` is a hash made by HashClauUsuari, of any iteration count (whether it is
+// to be written again after a login: ClauNecessitaRehash).
 bool EsHashClauUsuari(const QString& desada);
 
 // The encrypted form of a secret; empty text stays empty. Creates the installation key file
