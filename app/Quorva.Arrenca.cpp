@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <limits>
+
 // The product's start-up, its main window and the message loop.
 QString DirDadesPrograma()
 {
@@ -95,7 +97,16 @@ void InstallaAvaluadorValorsPredefinits()
         for (const tZ72VariableAvaluador& v : variables) {
             switch (v.Valor.typeId()) {
             case QMetaType::Int:
-            case QMetaType::LongLong: parser.CreateVariable(v.Nom, QString(), qint32(v.Valor.toLongLong()), QString()); break;
+            case QMetaType::LongLong: {
+                // The language's whole numbers have 32 bits: a larger one (a sub-account, a
+                // long code) is a real number, exact up to 2^53, never a wrapped one.
+                const qint64 n = v.Valor.toLongLong();
+                if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+                    parser.CreateVariable(v.Nom, QString(), qint32(n), QString());
+                else
+                    parser.CreateVariable(v.Nom, QString(), double(n), QString());
+                break;
+            }
             case QMetaType::Double: parser.CreateVariable(v.Nom, QString(), v.Valor.toDouble(), QString()); break;
             case QMetaType::Bool: parser.CreateVariable(v.Nom, QString(), v.Valor.toBool(), QString()); break;
             case QMetaType::QDate:

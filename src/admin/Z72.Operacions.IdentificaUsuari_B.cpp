@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QTextStream>
+#include <QtDebug>
 
 namespace {
 
@@ -319,8 +320,14 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
         return ra_Rebutjat;
     QString clauNova;
     if (desada.isEmpty()) {
-        // No user works without a password: the first start of an installation (or a user left
-        // without one) sets it now, interactively; an unattended start cannot.
+        // No user works without a password. Only the first start of an installation sets one
+        // here: its supervisor X, interactively. Any other user gets its first password from the
+        // users window; one left without is refused, never let in to choose its own.
+        if (codi.trimmed().compare(QLatin1String("X"), Qt::CaseInsensitive) != 0) {
+            Rebutja(QStringLiteral("el usuario ") + codi
+                    + QStringLiteral(" no tiene contraseña: el supervisor debe asignarle una"));
+            return ra_Rebutjat;
+        }
         if (EsUnattended() || !HooksSessio().DemanaClauNova) {
             Rebutja(QStringLiteral("el usuario ") + codi
                     + QStringLiteral(" no tiene contraseña: inicie el programa de forma interactiva para asignarla"));
@@ -349,9 +356,16 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
         return ra_UsuariEnUs;
     }
 
-    // The password is stored as a hash: a new one, or the old transformed value once it matched.
-    if (!clauNova.isEmpty() || !EsHashClauUsuari(desada)) {
-        if (!GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova) && !clauNova.isEmpty()) {
+    // The password is stored as a hash: a new one, or once it matched, the old transformed
+    // value or a hash of fewer iterations than today's.
+    if (!clauNova.isEmpty() || ClauNecessitaRehash(desada)) {
+        const bool desat = GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova);
+        if (!desat && clauNova.isEmpty()) {
+            // The login goes on with the value that matched; the failed rewrite is not silent.
+            qWarning("Login: the stored password of %s could not be written again in the current form",
+                     qPrintable(codi));
+        }
+        if (!desat && !clauNova.isEmpty()) {
             // Said as it is: a password that was not stored must never come back later as a wrong one.
             const QString motiu = MotiuNoDesat(QStringLiteral("la contraseña nueva del usuario ") + codi);
             Rebutja(motiu);

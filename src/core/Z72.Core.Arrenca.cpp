@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool Comenca(const QString& parametre, const QLatin1String& prefix)
@@ -153,6 +155,9 @@ bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString*
             *error = motiu;
         return false;
     };
+    // What the program creates from here on (folders, settings, logs, the embedded engine's
+    // database files, which that engine opens for any password) is its user's alone.
+    ::umask(077);
     if (!QDir().mkpath(root))
         return falla(QStringLiteral("No se puede crear la carpeta de instalación ") + root);
     const QString ini = QDir(root).filePath(QStringLiteral("SERVIDOR.INI"));
@@ -169,8 +174,9 @@ bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString*
         const QStringList fitxers = origen.entryList(QDir::Files);
         for (const QString& nom : fitxers) {
             const QString desti = QDir(root).filePath(nom);
-            if (!QFileInfo::exists(desti))
-                QFile::copy(origen.filePath(nom), desti);
+            // A copy takes the permissions of its source: set the owner's alone.
+            if (!QFileInfo::exists(desti) && QFile::copy(origen.filePath(nom), desti))
+                QFile::setPermissions(desti, QFile::ReadOwner | QFile::WriteOwner);
         }
     }
     return true;

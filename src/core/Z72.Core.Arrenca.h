@@ -32,6 +32,8 @@ QString TreuOpcioHome(QStringList& arguments);
 QString DeterminaInstallRoot(const QString& home);
 // Makes the install root usable: creates the folder, writes "SERVIDOR.INI" (empty server:
 // the embedded engine) when it has none, and copies the files of dirFitxers that are missing.
+// Sets the process umask to 077 first: what it and the program create after it is the user's
+// alone (folders 0700, files 0600).
 // False with the reason in error when the folder or the settings file cannot be made.
 bool PreparaInstallRoot(const QString& root, const QString& dirFitxers, QString* error = nullptr);
 

@@ -9,6 +9,10 @@
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
 namespace {
 
 const QChar SenseInfoBloqueig(1);  // holder information meaning "no holder recorded"
@@ -35,6 +39,29 @@ tZ72Opcions Parametres(const QString& parId)
 bool ConnexioPerduda(const dal::Connection& parConnexio, const dal::DbError& parError)
 {
     return !parConnexio.Connected() || parError.isUnreachable();
+}
+
+// MySQL named locks of this process. GET_LOCK is re-entrant within a session, and every
+// object of the process shares the session: a name is reserved here before it is asked for.
+QMutex gMutexNoms;
+QSet<QString> gNomsPresos;
+
+bool ReservaNom(const QString& parNom)
+{
+    QMutexLocker lock(&gMutexNoms);
+    if (gNomsPresos.contains(parNom))
+        return false;
+    gNomsPresos.insert(parNom);
+    return true;
+}
+
+void AlliberaNom(QString& parNom)
+{
+    if (parNom.isEmpty())
+        return;
+    QMutexLocker lock(&gMutexNoms);
+    gNomsPresos.remove(parNom);
+    parNom.clear();
 }
 
 dal::TransactionOptions OpcionsSenseEspera()
@@ -105,18 +132,26 @@ bool tZ72BDLock::Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseD
 
 bool tZ72BDLock::Get_LockMySQL(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo)
 {
+    QString nom = DonaNomBloqueig(parId, fTipusBaseDades);
+    if (!ReservaNom(nom))
+        return false;
     bool pres = false;
     {
         dal::Query query(parConnexio, QStringLiteral("SELECT GET_LOCK(:id,0)"));
-        query.SetParam(QStringLiteral("id"), DonaNomBloqueig(parId, fTipusBaseDades));
-        if (!query.Open())
+        query.SetParam(QStringLiteral("id"), nom);
+        if (!query.Open()) {
+            AlliberaNom(nom);
             throw Exception(query.LastError().message);
+        }
         // 1: taken; 0: held by another session; null: error on the server.
         pres = !query.Eof() && !query.IsNull(0) && query.Value(0).toInt() == 1;
     }
-    if (!pres)
+    if (!pres) {
+        AlliberaNom(nom);
         return false;
+    }
     fLockedID = parId;
+    fNomMySQL = nom;
     if (fTipusBaseDades == tZ72BD_Empresa && Principal().Identitat().Programa2 == QLatin1String("KD")
         && parDadesInfo != QString(SenseInfoBloqueig)) {
         tZ72Opcions parametres = Parametres(u'*' + parId);
@@ -208,7 +243,7 @@ bool tZ72BDLock::HiHaAlgunBloqueig()
         return false;
     }
     dal::Query query(connexio, QStringLiteral("SELECT IS_USED_LOCK(:id)=CONNECTION_ID()"));
-    query.SetParam(QStringLiteral("id"), DonaNomBloqueig(fLockedID, fTipusBaseDades));
+    query.SetParam(QStringLiteral("id"), fNomMySQL.isEmpty() ? DonaNomBloqueig(fLockedID, fTipusBaseDades) : fNomMySQL);
     if (!query.Open()) {
         if (ConnexioPerduda(connexio, query.LastError())) {
             OblidaBloqueig();
@@ -226,6 +261,7 @@ void tZ72BDLock::OblidaBloqueig()
 {
     fTransaction.reset();
     fLockedID.clear();
+    AlliberaNom(fNomMySQL);
 }
 
 void tZ72BDLock::Release_Lock()
@@ -240,6 +276,9 @@ void tZ72BDLock::Release_Lock()
                                 && Principal().Identitat().Programa2 == QLatin1String("KD");
     if (Principal().Engine == te_MySql) {
         fLockedID.clear();
+        QString nom = fNomMySQL;
+        // Whatever the server answers below, this process no longer counts the name as held.
+        AlliberaNom(fNomMySQL);
         if (id.isEmpty() || !connexio.Connected())
             return;
         // The holder row goes first, while the lock is still ours: once released, the next
@@ -248,7 +287,7 @@ void tZ72BDLock::Release_Lock()
             ExecutaSQLAmbParametres({QStringLiteral("DELETE FROM KDBLQ WHERE (B_ID=:id)")}, Parametres(u'*' + id),
                                     &connexio);
         dal::Query query(connexio, QStringLiteral("SELECT RELEASE_LOCK(:id)"));
-        query.SetParam(QStringLiteral("id"), DonaNomBloqueig(id, fTipusBaseDades));
+        query.SetParam(QStringLiteral("id"), nom.isEmpty() ? DonaNomBloqueig(id, fTipusBaseDades) : nom);
         if (!query.Open() && !ConnexioPerduda(connexio, query.LastError()))
             throw Exception(query.LastError().message);
         return;

@@ -14,7 +14,7 @@ class Transaction;
 // document, a logged-in user), held on the database server: in the company database for a
 // company lock, in the program's common database otherwise. An attempt never waits: it takes the
 // lock at once or fails at once, and the caller may then ask who holds it. One object holds at
-// most one lock. Firebird keeps a row of the lock table locked by an open NO WAIT transaction;
+// most one lock, and two objects of one process never hold the same lock. Firebird keeps a row of the lock table locked by an open NO WAIT transaction;
 // MySQL takes a server-wide named lock (GET_LOCK) and writes the holder in a row. All work goes
 // through the main thread's connections (GLOB().ThreadPrincipal); use it from the main thread.
 class tZ72BDLock : public QObject {
@@ -58,6 +58,7 @@ private:
     void OblidaBloqueig();
 
     QString fLockedID;
+    QString fNomMySQL;  // the server-wide name of the MySQL lock held, reserved in this process
     std::unique_ptr<dal::Transaction> fTransaction;
     QString fNomTaula;
     tZ72TipusBaseDades fTipusBaseDades = tZ72BD_Empresa;

@@ -7,6 +7,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
 
 namespace {
 
@@ -83,8 +86,13 @@ QString DonaLiteralSQL(const QVariant& parValor, QString (*parLiteralData)(const
         return dal::QuoteString(parValor.toString());
     if (parValor.metaType() == QMetaType::fromType<Money>())
         return MonedaATextAmbPunt(parValor.value<Money>());
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return QString::number(qRound64(parValor.toDouble()));
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        // The shortest text that reads back as the same number: 0.21 stays 0.21.
+        const double d = parValor.toDouble();
+        if (!std::isfinite(d))
+            return QStringLiteral("NULL");
+        return QString::number(d, 'f', QLocale::FloatingPointShortest);
+    }
     if (type == QMetaType::Bool)
         return parValor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(parValor.toLongLong());

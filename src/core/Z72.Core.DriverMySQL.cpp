@@ -586,6 +586,20 @@ bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, c
     dal::Connection connexio;
     Driver_PosaConnectionParams(connexio, parIPServidor, QString());
     connexio.Open();
+    // As on Firebird, a company another session is using is not deleted under it. This
+    // connection names no database, so it is not counted; a count that cannot be read refuses.
+    const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
+    dal::Query q(connexio, QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
+    q.SetParam(QStringLiteral("BD"), nom);
+    const int enUs = LlegeixComptador(q);
+    if (!fDarrerError.isEmpty())
+        return false;
+    if (enUs > 0) {
+        fDarrerError = QStringLiteral("La empresa está en uso (%1 conexiones abiertas a %2); no se ha borrado")
+                           .arg(enUs)
+                           .arg(nom);
+        return false;
+    }
     return ExecutaScript(connexio, QStringLiteral("DROP DATABASE ") + nomSQL);
 }
 
@@ -757,20 +771,32 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
         fDarrerError = error;
         return desfesNova();
     }
-    int resultat = 0;
-    QString errorTriggers;
-    for (const QString& text : std::as_const(textosTriggers))
-        if (!executa(nova, text)) {
-            errorTriggers = fDarrerError;
-            resultat = 4;
+    // The triggers are made again in the new database before the old one goes; when one
+    // cannot be, the tables go back with their triggers and the old database stays whole.
+    for (const QString& text : std::as_const(textosTriggers)) {
+        if (executa(nova, text))
+            continue;
+        const QString error = fDarrerError;
+        QStringList tornada;
+        for (const QStringList& t : std::as_const(taules)) {
+            const QString taula = dal::QuoteMySqlIdentifier(t.value(0));
+            tornada << nouSQL + u'.' + taula + QStringLiteral(" TO ") + anticSQL + u'.' + taula;
         }
+        if (!taules.isEmpty() && !executa(vella, QStringLiteral("RENAME TABLE ") + tornada.join(u','))) {
+            // The tables stay in the new database: it is kept, and both errors are told.
+            fDarrerError = error + QStringLiteral("; ") + fDarrerError;
+            return 4;
+        }
+        for (const QString& anterior : std::as_const(textosTriggers))
+            executa(vella, anterior);
+        fDarrerError = error;
+        return desfesNova();
+    }
     vella.Close();
     nova.Close();
     if (!Driver_EsborraBDEmpresa(parIPServidor, parPrograma2, exercici, numEmpresa, parDiscEmpresesFireBird))
-        resultat = 4;
-    if (!errorTriggers.isEmpty())
-        fDarrerError = errorTriggers;
-    return resultat;
+        return 4;
+    return 0;
 }
 
 QString tZ72BD_DriverMySQL::Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,

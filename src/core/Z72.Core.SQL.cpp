@@ -4,6 +4,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 dal::Connection& ConnexioODefecte(dal::Connection* connexio)
@@ -63,6 +65,26 @@ QString UneixSentencies(const QStringList& sentencies, bool ometBuides)
     return text;
 }
 
+// The index of the quote that closes the quoted text opened at parInici (a doubled quote is
+// part of the text); the text's size when it is not closed.
+qsizetype FiCometes(const QString& parText, qsizetype parInici)
+{
+    const QChar cometa = parText.at(parInici);
+    qsizetype j = parInici + 1;
+    while (j < parText.size()) {
+        if (parText.at(j) != cometa) {
+            ++j;
+            continue;
+        }
+        if (j + 1 < parText.size() && parText.at(j + 1) == cometa) {
+            j += 2;
+            continue;
+        }
+        return j;
+    }
+    return parText.size();
+}
+
 }  // namespace
 
 bool ExecutaSQLAmbParametresTransaccio(dal::Transaction* parTransaccio, const QStringList& parSentencies,
@@ -112,6 +134,24 @@ QString CometesSQL(const QString& parText)
 {
     QString text = parText;
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString EmmascaraLiteralsSQL(const QString& parSentencia)
+{
+    QString r;
+    r.reserve(parSentencia.size());
+    for (qsizetype i = 0; i < parSentencia.size(); ++i) {
+        const QChar c = parSentencia.at(i);
+        r += c;
+        if (c != u'\'' && c != u'"')
+            continue;
+        const qsizetype j = FiCometes(parSentencia, i);
+        r += QStringLiteral("***");
+        if (j < parSentencia.size())
+            r += c;
+        i = j;
+    }
+    return r;
 }
 
 void DonaPrimeraFila(const QString& parSelect, dal::Connection* parConnexio, tZ72ArrayOfVariant& parValors)
@@ -181,18 +221,7 @@ QString AfegeixCoalesceCampsNuls(const QString& parExpressio, int parNumTaula)
     for (qsizetype i = 0; i < t.size();) {
         const QChar c = t.at(i);
         if (c == u'\'' || c == u'"' || c == u'`') {
-            qsizetype j = i + 1;
-            while (j < t.size()) {
-                if (t.at(j) == c) {
-                    if (j + 1 < t.size() && t.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
+            const qsizetype j = std::min(FiCometes(t, i) + 1, t.size());
             expressio += t.mid(i, j - i);
             i = j;
             continue;

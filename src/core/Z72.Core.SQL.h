@@ -28,6 +28,9 @@ bool ExecutaSQLAmbParametresTransaccio(dal::Transaction* parTransaccio, const QS
                                        const tZ72Opcions& parParametres, dal::Connection* parConnexio = nullptr);
 // A text as an SQL string literal: O'Neil gives 'O''Neil'.
 QString CometesSQL(const QString& parText);
+// A statement as it may be logged: the content of every quoted text ('…' and "…", an
+// unclosed one to the end) replaced by "***", so typed passwords and personal data stay out.
+QString EmmascaraLiteralsSQL(const QString& parSentencia);
 
 // The first row of a SELECT, one value per column (a blob as its text); empty on a closed
 // connection or no row. Errors of the query raise Exception.

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <optional>
+
 namespace {
 
 const QString kRegistreCanviat = QStringLiteral("record has been changed/deleted by another user");
@@ -135,10 +137,33 @@ bool EsNumero(const QVariant& v, double& numero)
 
 // Whether two field values are the same for a search: numbers by value, texts without the
 // trailing blanks of CHAR columns, nulls only equal to nulls.
+// A whole number or Money as an exact count of Money units; nothing for other values.
+std::optional<__int128> ValorExacte(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return __int128(v.value<Money>().units());
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return __int128(v.toLongLong()) * Money::Scale;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return __int128(v.toULongLong()) * Money::Scale;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool ValorsIguals(const QVariant& a, const QVariant& b)
 {
     if (EsNul(a) || EsNul(b))
         return EsNul(a) && EsNul(b);
+    // Keys beyond 2^53 and Money amounts are compared exactly, never through a double.
+    const std::optional<__int128> ea = ValorExacte(a), eb = ValorExacte(b);
+    if (ea && eb)
+        return *ea == *eb;
     double na = 0, nb = 0;
     if (EsNumero(a, na) && EsNumero(b, nb))
         return na == nb;

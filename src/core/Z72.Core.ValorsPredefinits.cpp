@@ -202,7 +202,7 @@ QList<tZ72VariableAvaluador> PassaValorsAAvaluador(const tZ72DefTaula& parTaula,
         case tNumeric:
         case tNumericPositiu:
         case tSubcompte:
-            valor = TextAEnter(text.trimmed());
+            valor = TextAEnter64(text.trimmed());
             break;
         case tMoneda:
             valor = TextAMoneda(text).toDouble();

@@ -24,7 +24,7 @@ struct tZ72CampUsuariPredefinit {
     QString Predefinit;
 };
 
-// A variable the evaluator sees while it computes user-field defaults: int for whole
+// A variable the evaluator sees while it computes user-field defaults: qint64 for whole
 // numbers, double for money, QDateTime for dates, QString for the rest.
 struct tZ72VariableAvaluador {
     QString Nom;

@@ -9,6 +9,10 @@
 #include <mutex>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -449,6 +453,20 @@ public:
     MyTransaction* fCurrent = nullptr;  // the transaction active on the session
 
 private:
+    // TCP keep-alive on the link: a session whose workstation vanished (and its named locks)
+    // is noticed in about two minutes, not after the system's two hours. A local socket has no
+    // TCP options; failures leave the link as it is.
+    static void MantenViu(my_socket parSocket)
+    {
+        if (parSocket < 0)
+            return;
+        const int si = 1, inactiu = 60, interval = 10, intents = 6;
+        ::setsockopt(parSocket, SOL_SOCKET, SO_KEEPALIVE, &si, sizeof si);
+        ::setsockopt(parSocket, IPPROTO_TCP, TCP_KEEPIDLE, &inactiu, sizeof inactiu);
+        ::setsockopt(parSocket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(parSocket, IPPROTO_TCP, TCP_KEEPCNT, &intents, sizeof intents);
+    }
+
     bool connect(const ConnectSettings& s, const QString& database, DbError& error)
     {
         close();
@@ -509,6 +527,7 @@ private:
             close();
             return false;
         }
+        MantenViu(mysql_get_socket(fDb));
         fDatabase = database;
         fLockWait = -1;
         if (!run(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_spanish_ci"), error)

@@ -21,6 +21,7 @@
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -353,9 +354,16 @@ bool AfegeixRegistreEsdeveniments(const QString& parFitxer, const QStringList& p
         dades += "\r\n";
     }
     const QByteArray nom = QFile::encodeName(parFitxer);
-    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+    // A full log becomes the previous one (".1", replacing the one before): the last two stay.
+    struct stat st {};
+    if (::stat(nom.constData(), &st) == 0 && st.st_size + dades.size() > MidaMaximaRegistreEsdeveniments)
+        ::rename(nom.constData(), (nom + ".1").constData());
+    // The log tells who did what: its owner's alone.
+    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0)
+        ::fchmod(fd, 0600);
     // One write for the whole entry: appends of other instances never land inside it.
     const bool ok = EscriuTot(fd, dades.constData(), size_t(dades.size()));
     ::close(fd);
@@ -560,7 +568,7 @@ void ActualitzaContextFallades()
     gDesplacamentUtc = local.tm_gmtoff;
     // The log stays open for the signal path; a new product code or install root reopens it.
     const QByteArray nom = QFile::encodeName(FitxerRegistreEsdeveniments());
-    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd >= 0) {
         const int anterior = gFdRegistre;
         gFdRegistre = fd;

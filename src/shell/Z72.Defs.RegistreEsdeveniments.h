@@ -16,7 +16,10 @@ QString CapcaleraEsdeveniment(int parTipus);
 
 // The event log of a product code (blank: the running product's).
 QString FitxerRegistreEsdeveniments(const QString& parPrograma2B = QString());
-// Appends lines (each ended with CRLF) to a log file in one write, creating it when missing.
+// Appends lines (each ended with CRLF) to a log file in one write, creating it when missing
+// (mode 0600). A file that would pass MidaMaximaRegistreEsdeveniments is first renamed to
+// "<file>.1" (the one there before is replaced), so the log and the one before it are kept.
+inline constexpr qint64 MidaMaximaRegistreEsdeveniments = 4 * 1024 * 1024;
 bool AfegeixRegistreEsdeveniments(const QString& parFitxer, const QStringList& parLinies);
 
 // Appends a dated event of a kind to the log of a product code (blank: the running product's);

@@ -188,17 +188,19 @@ QByteArray desBase64(const QString& text, bool* ok)
 
 } // namespace
 
-QString HashClauUsuari(const QString& clau)
+QString HashClauUsuari(const QString& clau, int iteracions)
 {
     const QByteArray sal = bytesAleatoris(kMidaSal);
-    const QByteArray hash = pbkdf2(clau.toUtf8(), sal, kIteracionsHashClau);
+    const QByteArray hash = iteracions >= 1 && iteracions <= kIteracionsMaximes
+                                ? pbkdf2(clau.toUtf8(), sal, iteracions)
+                                : QByteArray();
     if (sal.size() != kMidaSal || hash.size() != kMidaHash) {
         // Without randomness there is no safe hash: an unusable value locks the account
         // rather than storing something weaker.
         qWarning("Secrets: cannot hash a password (no random source)");
         return kPrefixHash + QStringLiteral("0$$");
     }
-    return kPrefixHash + QString::number(kIteracionsHashClau) + QLatin1Char('$')
+    return kPrefixHash + QString::number(iteracions) + QLatin1Char('$')
         + QString::fromLatin1(sal.toBase64()) + QLatin1Char('$')
         + QString::fromLatin1(hash.toBase64());
 }
@@ -206,6 +208,17 @@ QString HashClauUsuari(const QString& clau)
 bool EsHashClauUsuari(const QString& desada)
 {
     return desada.trimmed().startsWith(kPrefixHash);
+}
+
+bool ClauNecessitaRehash(const QString& desada)
+{
+    if (!EsHashClauUsuari(desada))
+        return true;
+    const QString text = desada.trimmed();
+    const qsizetype fi = text.indexOf(QLatin1Char('$'), kPrefixHash.size());
+    bool ok = false;
+    const int iteracions = text.mid(kPrefixHash.size(), fi - kPrefixHash.size()).toInt(&ok);
+    return ok && iteracions < kIteracionsHashClau;
 }
 
 bool VerificaClauUsuari(const QString& clau, const QString& desadaAmbBlancs)

@@ -10,11 +10,16 @@
 // "$aesgcm1$<nonce base64>$<cipher text + tag base64>".
 
 // Iterations of PBKDF2 for new hashes; stored values carry their own count.
-inline constexpr int kIteracionsHashClau = 210000;
+inline constexpr int kIteracionsHashClau = 600000;
 
 // The stored form of a login password: a fresh random salt on every call, so two hashes of
-// the same password differ. An empty password hashes like any other.
-QString HashClauUsuari(const QString& clau);
+// the same password differ. An empty password hashes like any other. `iteracions` is for
+// values of an older count (tests); the program writes kIteracionsHashClau.
+QString HashClauUsuari(const QString& clau, int iteracions = kIteracionsHashClau);
+
+// True when a stored value should be written again after a successful login: a value of the
+// old reversible transform, or a hash of fewer iterations than kIteracionsHashClau.
+bool ClauNecessitaRehash(const QString& desada);
 
 // True when `clau` matches the stored value `desada` (constant-time comparison of the hash).
 // A stored value that is not a hash is a value of the old reversible transform: it matches
@@ -23,7 +28,8 @@ QString HashClauUsuari(const QString& clau);
 // An empty stored value matches only an empty password.
 bool VerificaClauUsuari(const QString& clau, const QString& desada);
 
-// True when `desada` is a hash made by HashClauUsuari (so no re-hash is needed after login).
+// True when `desada` is a hash made by HashClauUsuari, of any iteration count (whether it is
+// to be written again after a login: ClauNecessitaRehash).
 bool EsHashClauUsuari(const QString& desada);
 
 // The encrypted form of a secret; empty text stays empty. Creates the installation key file

@@ -14,7 +14,7 @@
 namespace {
 
 // How a user's password is stored in a case.
-enum class Desada { Cap, Hash, Antiga };
+enum class Desada { Cap, Hash, Antiga, HashAntic };
 
 struct UsuariProva {
     QString codi;
@@ -37,6 +37,8 @@ void PosaClau(dal::Connection& c, const UsuariProva& u)
         valor = HashClauUsuari(u.clau);
     else if (u.desada == Desada::Antiga)
         valor = TransformaClau(u.clau);
+    else if (u.desada == Desada::HashAntic)
+        valor = HashClauUsuari(u.clau, 210000);  // the count new hashes had before
     ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_CLAVE = :V WHERE U_CODIGO = :C"),
                           {{"V", valor}, {"C", u.codi}}))
         << c.LastError().message.toStdString();
@@ -113,7 +115,7 @@ TEST_F(Sessio, LoginRules)
         {"command line wrong password opens the dialog with the code", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Hash, "pw2"}}, {}, "a", "pw1", "", false, "", {"A"}, 0, 0},
         {"unknown code", {{"X", Desada::Hash, "pw1"}}, {}, "NOBODY", "zz", "", false, "", {"NOBODY"}, 0, 0},
         {"single user matched by the password whatever the code", {{"X", Desada::Hash, "pw1"}}, {}, "NOBODY", "pw1", "", true, "X", {}, 0, 0},
-        {"null password user asked for one", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Cap, ""}}, {}, "A", "", "Nova-2", true, "A", {}, 1, 0},
+        {"null password user other than X is refused, never asked to choose one", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Cap, ""}}, {}, "A", "", "Nova-2", false, "", {"A"}, 0, 0},
         {"null password accepts only the empty password", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Cap, ""}}, {}, "A", "x", "Nova-2", false, "", {"A"}, 0, 0},
         {"backup without code never takes the first user", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "", "", "", false, "", {}, 0, 0},
         {"backup without code, even with the right password", {{"X", Desada::Hash, "pw1"}}, OpcioCopia, "", "pw1", "", false, "", {}, 0, 0},
@@ -124,6 +126,8 @@ TEST_F(Sessio, LoginRules)
         {"hand-over with code and password", {{"X", Desada::Hash, "pw1"}}, OpcioContab, "X", "pw1", "", true, "X", {}, 0, 0},
         {"legacy transformed value accepted", {{"X", Desada::Antiga, "old-7"}}, {}, "X", "old-7", "", true, "X", {}, 0, 0},
         {"legacy transformed value, wrong password", {{"X", Desada::Antiga, "old-7"}}, {}, "X", "old-8", "", false, "", {"X"}, 0, 0},
+        {"hash of fewer iterations accepted", {{"X", Desada::HashAntic, "old-9"}}, {}, "X", "old-9", "", true, "X", {}, 0, 0},
+        {"hash of fewer iterations, wrong password", {{"X", Desada::HashAntic, "old-9"}}, {}, "X", "old-1", "", false, "", {"X"}, 0, 0},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -154,6 +158,7 @@ TEST_F(Sessio, LoginRules)
                       c.opcions.testFlag(OpcioCopia) ? QString() : "USU=" + c.usuari);
             const QString desada = ClauDesada(comu(), c.usuari);
             EXPECT_TRUE(EsHashClauUsuari(desada)) << desada.toStdString();
+            EXPECT_FALSE(ClauNecessitaRehash(desada)) << desada.toStdString();
             EXPECT_TRUE(VerificaClauUsuari(c.demanades ? c.clauNova : c.clau, desada));
         }
         // No refusal ever leaves a user without a password behind a hash of nothing.

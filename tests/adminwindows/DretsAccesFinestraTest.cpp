@@ -118,9 +118,12 @@ protected:
         HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces = DeclaraOperacionsProva;
         OnDonaMenuPrincipalDrets = nullptr;
         RecarregaDretsAcces(GrupAccesPredeterminat);
+        // The installation's supervisor, who may change the built-in groups too.
+        context.SetEsSupervisorReal(true);
     }
     void TearDown() override
     {
+        context.SetEsSupervisorReal(false);
         delete fFinestra.data();
         OnDonaMenuPrincipalDrets = nullptr;
         HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces = nullptr;
@@ -249,6 +252,37 @@ TEST_P(DretsAccesFinestra, DuplicateBuiltInAndEmptyNamesAreRefused)
     f->Boto2LinA->click();
     EXPECT_EQ(cancel.Dialegs, 1);
     EXPECT_EQ(Files(f).size(), 5);
+}
+
+TEST_P(DretsAccesFinestra, ACompanySupervisorChangesOnlyTheCompanysOwnGroups)
+{
+    GravaGrupAcces(QStringLiteral("Cocina"), QString());
+    const QString abans = Desat(QStringLiteral("Predeterminado"));
+    context.SetEsSupervisorReal(false);
+    TZ72DretsAccesMFf* f = Obre();
+    ASSERT_EQ(f->FilaMostrada(), 0);
+    // The default group: no button, and the change asked for anyway does nothing.
+    Selecciona(f, 9200);
+    const int nivell = f->ImatgeCodi(9200);
+    EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    f->CanviaAccesATreeNode();
+    EXPECT_EQ(f->ImatgeCodi(9200), nivell);
+    Selecciona(f, 9103);
+    f->CanviaPredefinitATreeNode();
+    EXPECT_EQ(f->NodeCodi(9103)->data(0, Qt::UserRole).toInt(), 0);
+    EXPECT_FALSE(f->NivellModificat);
+
+    // A group of its own it changes.
+    f->Nivells->SetRow(4);
+    Processa();
+    Selecciona(f, 9200);
+    EXPECT_TRUE(f->Boto2LinB->isEnabled());
+    f->Boto2LinB->click();
+    EXPECT_TRUE(f->NivellModificat);
+    f->BotoINT->click();
+    EXPECT_EQ(f->result(), mrOk);
+    EXPECT_NE(Desat(QStringLiteral("Cocina")), QString());
+    EXPECT_EQ(Desat(QStringLiteral("Predeterminado")), abans);
 }
 
 TEST_P(DretsAccesFinestra, DeletingAGroupKeepsTheRowAndDropsItsPendingChanges)

@@ -149,7 +149,10 @@ TEST_P(SuportSQL, UnUpdateSExecutaSenseReixaIQuedaAnotat)
     EXPECT_EQ(Nom(2), QStringLiteral("Canviat"));
     ASSERT_EQ(esdeveniments.size(), 1);
     EXPECT_EQ(esdeveniments.at(0).Tipus, TipusEsdevenimentConsolaSQL);
-    EXPECT_TRUE(esdeveniments.at(0).Linies.join('\n').contains(sentencia));
+    // Noted with its typed texts masked: a password set by hand never reaches the log.
+    const QString anotat = esdeveniments.at(0).Linies.join('\n');
+    EXPECT_TRUE(anotat.contains(QStringLiteral("UPDATE PROVASQL SET NOM = '***' WHERE ID = 2"))) << anotat.toStdString();
+    EXPECT_FALSE(anotat.contains(QStringLiteral("Canviat")));
 }
 
 TEST_P(SuportSQL, UnaSentenciaDolentaMostraLErrorDelServidor)

@@ -87,6 +87,8 @@ protected:
             return;
         SetFitxerClauInstallacio(root.file(QStringLiteral("private/quorva.key")));
         SetConsultaNivellAcces([](int) { return AcTotal; });
+        // The users window is the installation's supervisor's.
+        context.SetEsSupervisorReal(true);
         Esborra();
         // A supervisor and a reference user with printers, icons, devices and mail.
         Comu(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER, U_CLAVE) VALUES ('QUSUP', 'JEFE', 'S', :C)"),
@@ -284,6 +286,56 @@ TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE 2"));
+}
+
+TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
+{
+    // A member of the company's "Supervisor" group, not the installation's supervisor.
+    context.SetEsSupervisorReal(false);
+    GLOB().NomGrupAcces = QStringLiteral("Supervisor");
+    context.SetLUsuari(QStringLiteral("QUREF"));
+    const QString abans = Text(QStringLiteral("QUREF"), QStringLiteral("U_CLAVE"));
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->Clave->isReadOnly());
+    EXPECT_TRUE(f->EditEsSuper->isReadOnly());
+    // Typed in anyway (a paste, a script): nothing of it is written, the rest of the row is.
+    f->Clave->setText(QStringLiteral("Intrus#1"));
+    f->EditEsSuper->setText(QStringLiteral("S"));
+    Escriu(f->Descrip, QStringLiteral("ALTRE 3"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_TRUE(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")).isEmpty());
+    EXPECT_NE(Text(QStringLiteral("QUALT"), QStringLiteral("U_SUPER")), QStringLiteral("S"));
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE 3"));
+
+    // Its own password it may change; its own mark it may not.
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->Clave->isReadOnly());
+    Escriu(f->Clave, QStringLiteral("Propia#2"));
+    f->EditEsSuper->setText(QStringLiteral("S"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    const QString despres = Text(QStringLiteral("QUREF"), QStringLiteral("U_CLAVE"));
+    EXPECT_NE(despres, abans);
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Propia#2"), despres));
+    EXPECT_NE(Text(QStringLiteral("QUREF"), QStringLiteral("U_SUPER")), QStringLiteral("S"));
+    GLOB().NomGrupAcces.clear();
+
+    // The installation's supervisor sets both.
+    context.SetEsSupervisorReal(true);
+    context.SetLUsuari(QStringLiteral("X"));
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUALT"));
+    EXPECT_FALSE(f->Clave->isReadOnly());
+    Escriu(f->Clave, QStringLiteral("Nova#3"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Nova#3"), Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
 }
 
 TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)

@@ -102,6 +102,12 @@ TEST(Arrenca, InstallRootIsCreatedWithAnEmbeddedServerAndTheInstallFiles)
     EXPECT_EQ(c.Servidor, "");
     EXPECT_EQ(c.Engine, te_FireBird);
     EXPECT_TRUE(QFileInfo::exists(root + "/Z72PROV.xls"));
+    // Folders, settings and copied files are the user's alone, and so is what comes after.
+    const QFileDevice::Permissions nomesPropietari = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    ASSERT_TRUE(QDir(root).mkpath("DATOS"));
+    for (const QString& cami : {tmp.filePath("nova"), root, root + "/DATOS", ini, root + "/Z72PROV.xls"})
+        EXPECT_EQ(QFileInfo(cami).permissions() & ~nomesPropietari, QFileDevice::Permissions()) << qPrintable(cami);
 
     // A second run keeps the workstation's own settings and files.
     tZ72ConfiguracioServidor propi;

@@ -5,6 +5,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QDate>
+#include <cmath>
 #include <gtest/gtest.h>
 
 // The column rules both engines' table scripts share: which columns are NOT NULL and which get a
@@ -89,6 +90,30 @@ TEST(DDLRules, KindsOfColumnAreChosenAlikeAndBooleansAreRefused)
                   QString::fromLatin1(cas.esperat))
             << cas.esperat;
     EXPECT_THROW(DonaTipusColumna(noms, tBoolea, 1, 0), Exception);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DDLRules, NumberDefaultsAreWrittenExactly)
+{
+    const struct {
+        QVariant valor;
+        const char* esperat;
+    } casos[] = {
+        {QVariant(0.21), "0.21"},
+        {QVariant(2.0), "2"},
+        {QVariant(-1.5), "-1.5"},
+        {QVariant(1e20), "100000000000000000000"},
+        {QVariant(std::nan("")), "NULL"},
+        {QVariant::fromValue(Money::fromUnits(2100)), "0.21"},
+        {QVariant(qint64(9007199254740993LL)), "9007199254740993"},
+    };
+    for (const auto& cas : casos) {
+        EXPECT_EQ(DonaValorConstantCampFireBird(cas.valor), QString::fromLatin1(cas.esperat)) << cas.esperat;
+        EXPECT_EQ(DonaValorConstantCampMySQL(cas.valor), QString::fromLatin1(cas.esperat)) << cas.esperat;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,13 @@
 #include <limits>
 #include <thread>
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <set>
+#include <sys/socket.h>
+#include <unistd.h>
+
 // The data-access layer on real engines: every case runs on the embedded Firebird engine (a
 // file in a temporary folder), on the Firebird test server, on the MariaDB test server, and where
 // it applies on SQLite in memory. Each test works on a database of its own, so tests may run in
@@ -1020,6 +1027,55 @@ TEST_P(DataDb, UsesAConnectionOnlyFromTheThreadThatOpenedIt)
 }
 
 // ------------------------------------------------------------------ MySQL / MariaDB
+
+namespace {
+
+// The TCP sockets this process has open.
+std::set<int> SocketsTcp()
+{
+    std::set<int> fds;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (dirent* e = ::readdir(d)) {
+            const int fd = std::atoi(e->d_name);
+            int tipus = 0;
+            socklen_t mida = sizeof tipus;
+            sockaddr_storage adreca{};
+            socklen_t midaAdreca = sizeof adreca;
+            if (fd > 2 && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &tipus, &mida) == 0 && tipus == SOCK_STREAM
+                && ::getsockname(fd, reinterpret_cast<sockaddr*>(&adreca), &midaAdreca) == 0
+                && (adreca.ss_family == AF_INET || adreca.ss_family == AF_INET6))
+                fds.insert(fd);
+        }
+        ::closedir(d);
+    }
+    return fds;
+}
+
+}  // namespace
+
+TEST_P(DataMySQL, LinksKeepAliveSoAVanishedWorkstationIsNoticedInMinutes)
+{
+    const std::set<int> abans = SocketsTcp();
+    Connection c;
+    Second(c);
+    ASSERT_TRUE(c.Open()) << Err(c.LastError());
+    int noves = 0;
+    for (int fd : SocketsTcp()) {
+        if (abans.count(fd))
+            continue;
+        ++noves;
+        int si = 0, inactiu = 0, interval = 0, intents = 0;
+        socklen_t m = sizeof(int);
+        ASSERT_EQ(::getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &si, &m), 0);
+        EXPECT_EQ(si, 1);
+        ::getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &inactiu, &m);
+        ::getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, &m);
+        ::getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &intents, &m);
+        // Noticed within five minutes of silence.
+        EXPECT_LE(inactiu + interval * intents, 300) << inactiu << " " << interval << " " << intents;
+    }
+    EXPECT_EQ(noves, 1);
+}
 
 TEST_P(DataMySQL, CreatesDatabasesInUtf8mb4WithTheSpanishCollation)
 {

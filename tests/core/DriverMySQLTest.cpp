@@ -393,6 +393,12 @@ TEST_F(DriverMySQLServer, CompanyDatabasesAreCreatedListedRenamedAndDeleted)
     {
         dal::Connection a, b;
         ASSERT_NO_FATAL_FAILURE(motorsprova::ComprovaConnexionsActives(driver, ip, a, b));
+        b.Close();
+        // While another session uses it, it is not dropped (as the Firebird engine refuses).
+        EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(ip, "KD", "2019", "3", "C"));
+        EXPECT_TRUE(driver.DarrerError().contains("en uso")) << driver.DarrerError().toStdString();
+        EXPECT_TRUE(a.ExecSQL("SELECT 1"));
+        EXPECT_EQ(driver.Driver_DonaConnexionsActives(a, "KD", ip, "2019", "3", "C"), 1);
     }
 
     // Renaming: done, in the way, missing, refused for the new name.

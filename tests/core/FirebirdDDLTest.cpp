@@ -264,8 +264,8 @@ TEST(FirebirdDDL, ConstantLiterals)
         {QVariant::fromValue(Money::fromInteger(3)), "3"},
         {QVariant(0), "0"},
         {QVariant(qint64(-9000000000)), "-9000000000"},
-        {QVariant(2.5), "3"},
-        {QVariant(-2.5), "-3"},
+        {QVariant(2.5), "2.5"},
+        {QVariant(-2.5), "-2.5"},
         {QVariant(true), "1"},
         {VariantNull(), "NULL"},
     };

@@ -292,13 +292,25 @@ TEST_P(Bloquejos, HoldingObjectRefusesAnyOtherAcquisition)
     EXPECT_EQ(lock.LockedID(), "cap=15");
     EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "A");
 
-    // A second object of the same workstation: the row lock of Firebird conflicts with the
-    // first one's; a MySQL named lock belongs to the session, which both objects share.
+    // A second object of the same workstation is refused on every engine (a MySQL named lock
+    // belongs to the session, which both objects share, so the program keeps count itself),
+    // and its refusal leaves the first one's lock in place.
     tZ72BDLock segon;
-    EXPECT_EQ(segon.Get_Lock("cap=15", tZ72BD_Empresa, "Z"), GetParam() == Motor::MySQL);
+    EXPECT_FALSE(segon.Get_Lock("cap=15", tZ72BD_Empresa, "Z"));
     segon.Release_Lock();
+    EXPECT_TRUE(lock.HiHaAlgunBloqueig());
+    EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "A");
+    {
+        tZ72BDLock tercer;
+        ASSERT_TRUE(tercer.Get_Lock("cap=17", tZ72BD_Empresa, "B"));
+    }  // its destructor frees it for the next one
+    tZ72BDLock quart;
+    EXPECT_TRUE(quart.Get_Lock("cap=17", tZ72BD_Empresa, "B"));
+    quart.Release_Lock();
 
     lock.Release_Lock();
+    EXPECT_TRUE(segon.Get_Lock("cap=15", tZ72BD_Empresa, "Z"));
+    segon.Release_Lock();
     EXPECT_FALSE(lock.HiHaAlgunBloqueig());
     EXPECT_TRUE(lock.LockedID().isEmpty());
     // Releasing again does nothing.
@@ -341,7 +353,8 @@ TEST_P(Bloquejos, ProgramCommonLocks)
     ASSERT_TRUE(lock.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular));
     EXPECT_TRUE(lock.HiHaAlgunBloqueig());
     tZ72BDLock segon;
-    EXPECT_EQ(segon.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular), GetParam() == Motor::MySQL);
+    // One holder per process as well, on every engine.
+    EXPECT_FALSE(segon.Get_Lock("USU=X", tZ72BD_ComuPrograma, SenseTitular));
     segon.Release_Lock();
     lock.Release_Lock();
     EXPECT_FALSE(lock.HiHaAlgunBloqueig());

@@ -3,6 +3,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
+#include "Z72.Util.Money.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,36 @@ TEST_P(Taula, RecordByRecordRereadsBeforeMovingAndRollsBackOnOpen)
     normal.Open();
     EXPECT_TRUE(context.ConnexioEmpresa().InTransaction());
     context.ConnexioEmpresa().Rollback();
+}
+
+TEST_P(Taula, LargeKeysAreFoundExactlyAndDecimalDefaultsKeepTheirValue)
+{
+    // 2^53 and 2^53 + 1 are one number as doubles; the default is written as the engine's literal.
+    const QString defecte = context.DonaDriver()->Driver_DonaValorConstantCamp(QVariant(0.21));
+    EXPECT_EQ(defecte, "0.21");
+    ASSERT_TRUE(altra.ExecSQL("CREATE TABLE KDBIG (B_ID BIGINT NOT NULL PRIMARY KEY, B_PREU DECIMAL(10,2) DEFAULT "
+                              + defecte + " NOT NULL, B_NOM VARCHAR(10))"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDBIG (B_ID, B_NOM) VALUES (9007199254740992, 'primera')"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDBIG (B_ID, B_NOM) VALUES (9007199254740993, 'segunda')"));
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDBIG";
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 2);
+    ASSERT_TRUE(t.Locate("B_ID", {QVariant(qint64(9007199254740993LL))}));
+    EXPECT_EQ(t.FieldByName("B_NOM").toString().trimmed(), "segunda");
+    EXPECT_FALSE(t.Locate("B_ID", {QVariant(qint64(9007199254740994LL))}));
+    const QVariant preu = t.FieldByName("B_PREU");
+    EXPECT_NEAR(preu.metaType() == QMetaType::fromType<Money>() ? preu.value<Money>().toDouble() : preu.toDouble(),
+                0.21, 1e-9);
+
+    // A row found again by its key after an edit is the edited one.
+    t.Edit();
+    t.SetFieldByName("B_NOM", "cambiada");
+    t.Post();
+    dal::Query q(altra, "SELECT B_NOM FROM KDBIG WHERE B_ID = 9007199254740993");
+    ASSERT_TRUE(q.Open() && !q.Eof());
+    EXPECT_EQ(q.Value(0).toString().trimmed(), "cambiada");
+    EXPECT_EQ(t.FieldByName("B_NOM").toString().trimmed(), "cambiada");
 }
 
 TEST(TaulaMode, FetchOptionsOfEachMode)

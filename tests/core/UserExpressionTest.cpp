@@ -1,3 +1,4 @@
+#include "Z72.Core.SQL.h"
 #include "Z72.Core.UserExpression.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,25 @@
 namespace {
 
 const QStringList Columnes{S("C_CODPOSTA"), S("C_EMPRESA"), S("A_P_COMPRA"), S("A_FECHA")};
+
+TEST(SqlForTheLog, QuotedTextsAreMasked)
+{
+    const struct {
+        const char* sentencia;
+        const char* anotada;
+    } casos[] = {
+        {"UPDATE USUARIOS SET U_CLAVE = 'secreta' WHERE U_CODIGO = 'X'",
+         "UPDATE USUARIOS SET U_CLAVE = '***' WHERE U_CODIGO = '***'"},
+        {"SELECT * FROM KDCLI WHERE C_NOMBRE = 'O''Brien' AND C_ID = 7",
+         "SELECT * FROM KDCLI WHERE C_NOMBRE = '***' AND C_ID = 7"},
+        {"UPDATE T SET A = \"doble\"", "UPDATE T SET A = \"***\""},
+        {"SELECT 'sin cerrar", "SELECT '***"},
+        {"SELECT ''", "SELECT '***'"},
+        {"DELETE FROM T", "DELETE FROM T"},
+    };
+    for (const auto& cas : casos)
+        EXPECT_EQ(EmmascaraLiteralsSQL(QString::fromUtf8(cas.sentencia)), QString::fromUtf8(cas.anotada)) << cas.sentencia;
+}
 
 TEST(UserExpression, RefusesEverythingOutsideTheTableAndTheGrammarNamingTheWord)
 {

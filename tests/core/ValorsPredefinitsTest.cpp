@@ -201,7 +201,7 @@ TEST_F(ValorsPredefinits, UserFieldExpressionsAndHowTheyMerge)
     // The evaluator saw the fields of the table with their kinds; marks are no variables.
     ASSERT_EQ(variablesVistes.size(), 3);
     EXPECT_EQ(variablesVistes.at(0).Nom, "A_UNIDADES");
-    EXPECT_EQ(variablesVistes.at(0).Valor.metaType().id(), QMetaType::Int);
+    EXPECT_EQ(variablesVistes.at(0).Valor.metaType().id(), QMetaType::LongLong);
     EXPECT_EQ(variablesVistes.at(1).Valor.metaType().id(), QMetaType::QString);
     EXPECT_EQ(variablesVistes.at(2).Valor, QVariant(0));
 
@@ -223,6 +223,15 @@ TEST_F(ValorsPredefinits, MoneyAndDateVariables)
     ASSERT_EQ(v.size(), 2);
     EXPECT_EQ(v.at(0).Valor, QVariant(2.5));
     EXPECT_EQ(v.at(1).Valor.toDateTime().date(), QDate(2024, 3, 1));
+}
+
+TEST_F(ValorsPredefinits, WholeNumberVariablesKeepSixtyFourBits)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio("A_UNIDADES", "4300000000017");
+    const QList<tZ72VariableAvaluador> v = PassaValorsAAvaluador(taula, o);
+    ASSERT_EQ(v.size(), 1);
+    EXPECT_EQ(v.at(0).Valor.toLongLong(), 4300000000017LL);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "Z72.Core.ServerSettings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -119,5 +120,29 @@ TEST_F(CfgServidor, SwitchesToAServerThatAnswersAndSavesTheSettings)
     EXPECT_EQ(saved.Clau, server.password);
     ASSERT_EQ(saved.Altres.size(), 1);
     EXPECT_EQ(saved.Altres[0].Servidor, "spare");
+    principal.TancaBDComu();
+}
+
+TEST_F(CfgServidor, SettingsThatCannotBeSavedAreToldAfterTheSwitch)
+{
+    const TestServer server = TestServer::Get();
+    if (server.address.isEmpty()) {
+        if (testsupport::UnderCI())
+            FAIL() << "QUORVA_TEST_FB is not set";
+        GTEST_SKIP() << "no Firebird test server";
+    }
+    // A folder where the settings file should be: no write can replace it.
+    ASSERT_TRUE(QDir(root.path()).mkpath("SERVIDOR.INI/dins"));
+    tZ72DadesDeThread principal;
+    TZ72BD_cfgServidorF f(principal, true);
+    f.ComboBoxServidor->setEditText(server.address);
+    f.EUsuari->setText(server.user);
+    f.EClau->setText(server.password);
+    f.BotoINTClick();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_TRUE(principal.ConnexioComu().Connected());
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_TRUE(infos[0].contains("SERVIDOR.INI")) << infos[0].toStdString();
+    EXPECT_TRUE(infos[0].contains(server.address)) << infos[0].toStdString();
     principal.TancaBDComu();
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -154,6 +155,29 @@ TEST_F(Error, EventEntriesGoToTheLogOfTheirProductCode)
     }
     EXPECT_EQ(CapcaleraEsdeveniment(34), "###BORRADO EMPRESA: ");
     EXPECT_TRUE(CapcaleraEsdeveniment(0).isEmpty());
+}
+
+TEST_F(Error, EventLogIsTheOwnersAloneAndKeepsTheLastTwoWhenFull)
+{
+    const QString fitxer = root.file(QStringLiteral("VQTEAN.TXT"));
+    GravaRegistreEsdeveniments(1, {QStringLiteral("primera")});
+    EXPECT_EQ(QFileInfo(fitxer).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                   | QFile::WriteUser),
+              QFileDevice::Permissions());
+    // A log left readable by others is closed to them at the next entry.
+    ASSERT_TRUE(QFile::setPermissions(fitxer, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    GravaRegistreEsdeveniments(1, {QStringLiteral("segunda")});
+    EXPECT_FALSE(QFileInfo(fitxer).permissions() & QFile::ReadOther);
+
+    // Full: the log becomes ".1" and a new one starts; the next full one replaces ".1".
+    const QString gran(int(MidaMaximaRegistreEsdeveniments / 2), u'x');
+    for (const char* marca : {"A", "B", "C"})
+        ASSERT_TRUE(AfegeixRegistreEsdeveniments(fitxer, {QString::fromLatin1(marca) + gran}));
+    EXPECT_LE(QFileInfo(fitxer).size(), MidaMaximaRegistreEsdeveniments);
+    EXPECT_TRUE(LlegeixFitxer(fitxer).startsWith("C"));
+    const QByteArray anterior = LlegeixFitxer(fitxer + QStringLiteral(".1"));
+    EXPECT_TRUE(anterior.startsWith("B")) << anterior.left(20).toStdString();
+    EXPECT_FALSE(QFile::exists(fitxer + QStringLiteral(".2")));
 }
 
 TEST_F(Error, CompanyDeletionEntryIsUtf8)

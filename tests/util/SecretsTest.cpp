@@ -29,6 +29,27 @@ TEST(Secrets, PasswordHashRoundTripsAndIsSalted)
     EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("x"), hEmpty));
 }
 
+TEST(Secrets, HashesOfFewerIterationsStillMatchAndAskToBeWrittenAgain)
+{
+    EXPECT_GE(kIteracionsHashClau, 600000);
+    const QString antic = HashClauUsuari(QStringLiteral("clave"), 210000);
+    EXPECT_TRUE(antic.startsWith("$pbkdf2-sha256$210000$"));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("clave"), antic));
+    const struct {
+        QString desada;
+        bool rehash;
+    } casos[] = {
+        {antic, true},
+        {antic + "   ", true},
+        {HashClauUsuari(QStringLiteral("clave")), false},
+        {TransformaClau(QStringLiteral("clave")), true},
+        {QString(), true},
+        {QStringLiteral("$pbkdf2-sha256$x$$"), false},  // damaged: it never matches anyway
+    };
+    for (const auto& cas : casos)
+        EXPECT_EQ(ClauNecessitaRehash(cas.desada), cas.rehash) << cas.desada.toStdString();
+}
+
 TEST(Secrets, DamagedOrTamperedHashesNeverMatch)
 {
     const QString h = HashClauUsuari(QStringLiteral("abc"));

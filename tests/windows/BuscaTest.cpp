@@ -8,6 +8,8 @@
 #include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Finestres.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -274,5 +276,101 @@ TEST_P(BuscaCerca, SavedLayoutAddsItsColumnsAndDropsUnknownOnes)
 }
 
 EMPRESA_PROVA_MOTORS(BuscaCerca);
+
+// The delete button of the postal-code lookup: only with full right on postal codes, and only
+// after the user said yes.
+class BuscaCodisPostals : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+        // The texts database is shared: the codes 97xxx are this test's alone.
+        Textos(S("DELETE FROM CODPOST WHERE C_CODPOSTA LIKE '97%'"));
+        Textos(S("INSERT INTO CODPOST (C_CODPOSTA, C_POBLACIO) VALUES ('97001', 'QWZ BORRABLE')"));
+        SetQuestionHandler([this](const QuestionRequest& r) {
+            preguntes << r.text;
+            return resposta;
+        });
+    }
+    void TearDown() override
+    {
+        SetQuestionHandler(nullptr);
+        SetConsultaNivellAcces(nullptr);
+        if (context.ConnexioTextesiAnnexes().Connected())
+            Textos(S("DELETE FROM CODPOST WHERE C_CODPOSTA LIKE '97%'"));
+        EmpresaProva::TearDown();
+    }
+    void Textos(const QString& sql)
+    {
+        dal::Connection& c = context.ConnexioTextesiAnnexes();
+        ASSERT_TRUE(c.ExecSQL(sql)) << c.LastError().message.toStdString();
+        c.Commit();
+    }
+    int Queden()
+    {
+        dal::Query q(context.ConnexioTextesiAnnexes(), S("SELECT COUNT(*) FROM CODPOST WHERE C_CODPOSTA = '97001'"));
+        return q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+    }
+
+    QStringList preguntes;
+    int resposta = mrNo;
+};
+
+TEST_P(BuscaCodisPostals, DeleteNeedsFullRightAndAYes)
+{
+    const struct {
+        tZ72Acces acces;
+        int resposta;
+        bool actiu;
+        int preguntes;
+        int queden;
+    } casos[] = {
+        {AcLectura, mrYes, false, 0, 1},
+        {AcNingun, mrYes, false, 0, 1},
+        {AcTotal, mrNo, true, 1, 1},
+        {AcTotal, mrYes, true, 1, 0},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(int(cas.acces));
+        SetConsultaNivellAcces([&cas](int codi) {
+            return codi == TZ72FinestraBuscar::DretCodisPostals ? cas.acces : AcTotal;
+        });
+        resposta = cas.resposta;
+        preguntes.clear();
+        TZ72FinestraBuscar* w = CreaFinestraBuscar();
+        w->Taules = {S("CODPOST")};
+        w->SetMostrarEsborrarRegistre(true);
+        QTimer::singleShot(0, w, [&, w] {
+            QApplication::processEvents();
+            tZ72Edit* e = nullptr;
+            for (tZ72Edit* caixa : w->EditsCerca())
+                if (caixa->CampTaula == S("C_CODPOSTA"))
+                    e = caixa;
+            if (e) {
+                e->setFocus();
+                e->setText(S("97001"));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(w->ValorResultat().left(5), S("97001"));
+            EXPECT_EQ(w->Boto2LinA->isEnabled(), cas.actiu);
+            // Reached by a key or a caller, the handler checks the right itself.
+            w->Boto2LinAClick();
+            QApplication::processEvents();
+            w->BotoSpeedESCClick();
+        });
+        w->MostraFinestra(QString(), QString());
+        w->Allibera();
+        EXPECT_EQ(preguntes.size(), cas.preguntes);
+        if (!preguntes.isEmpty()) {
+            EXPECT_TRUE(preguntes.at(0).contains(S("97001"))) << preguntes.at(0).toStdString();
+        }
+        EXPECT_EQ(Queden(), cas.queden);
+    }
+}
+
+EMPRESA_PROVA_MOTORS(BuscaCodisPostals);
 
 }  // namespace

@@ -207,6 +207,16 @@ TEST_P(CanviGlobal, TypedConditionsReachOnlyTheirTableWithLiteralsBound)
     ASSERT_TRUE(b.Executa(v, w, files)) << b.ErrorText.toStdString();
     EXPECT_EQ(files, 1);
     EXPECT_EQ(Nom(4), S("a';--O'Brien"));
+
+    // Texts joined with "||" on every engine (MySQL reads "||" as OR unless it is written as
+    // a concatenation), with the field's own value.
+    const QString v2 = b.ExpressioValor(S("'x' || TRIM(S_NOMBRE) || 'y'"));
+    ASSERT_TRUE(b.ProvaExpressio(v2)) << b.ErrorText.toStdString();
+    const QString w2 = b.Condicio(QString(), v2);
+    files = 0;
+    ASSERT_TRUE(b.Executa(v2, w2, files)) << b.ErrorText.toStdString() << " " << v2.toStdString();
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Nom(4), S("xa';--O'Brieny"));
 }
 
 TEST_P(CanviGlobal, DialogNamesTheRefusedWord)

@@ -56,6 +56,13 @@ constexpr int FilaSupervisor = 1;
 constexpr int FilaNomesLectura = 2;
 constexpr int FilaSenseAcces = 3;
 
+// The built-in groups (default, supervisor, read only, no access) hold for every company of
+// the installation: only its own supervisor changes them, never a company's "Supervisor".
+bool GrupIntegratBloquejat(int parFila)
+{
+    return parFila >= 0 && parFila <= FilaSenseAcces && !GLOB().EsSupervisorReal();
+}
+
 QColor Blau()
 {
     return QColorDeTColor(ColorBlau);
@@ -589,7 +596,7 @@ void TZ72DretsAccesMFf::CanviaAccesATreeNode()
     if (!node || ImatgeNode(node) == ImatgeFixa)
         return;
     const int fila = fFilaMostrada;
-    if (fila == FilaSupervisor || fila == FilaNomesLectura || fila == FilaSenseAcces)
+    if (fila == FilaSupervisor || fila == FilaNomesLectura || fila == FilaSenseAcces || GrupIntegratBloquejat(fila))
         return;
     const qint32 codi = CodiNode(node);
     const tZ72ConjuntAccessos possibles = DretsAcces->BuscaAccessosPossibles(codi);
@@ -633,7 +640,7 @@ void TZ72DretsAccesMFf::CanviaAccesATreeNode()
 void TZ72DretsAccesMFf::CanviaPredefinitATreeNode()
 {
     QTreeWidgetItem* node = Operacions->currentItem();
-    if (!node)
+    if (!node || GrupIntegratBloquejat(fFilaMostrada))
         return;
     NivellModificat = true;
     MarcaNodePredefinit(node);
@@ -707,13 +714,14 @@ void TZ72DretsAccesMFf::ActualitzaBotonsDrets()
         BotoFIN->setEnabled(true);
         QTreeWidgetItem* node = Operacions->currentItem();
         const bool nodeAmbTria = node && ImatgeNode(node) != ImatgeFixa;
-        Boto2LinB->setEnabled(fila != FilaSupervisor && fila != FilaNomesLectura && fila != FilaSenseAcces);
+        Boto2LinB->setEnabled(fila != FilaSupervisor && fila != FilaNomesLectura && fila != FilaSenseAcces
+                              && !GrupIntegratBloquejat(fila));
         Boto2LinB->setVisible(nodeAmbTria);
         const qint32 codi = CodiNode(node);
         const bool predefinible = nodeAmbTria && DretsAcces->EsNodePredefinible(codi) && ImatgeNode(node) != AcNingun;
         Boto2LinC->setVisible(predefinible);
         if (predefinible)
-            Boto2LinC->setEnabled(!DretsAcces->EsNodePredefinitActual(codi));
+            Boto2LinC->setEnabled(!DretsAcces->EsNodePredefinitActual(codi) && !GrupIntegratBloquejat(fila));
     } else if (enfocat && (enfocat == Nivells || Nivells->isAncestorOf(enfocat))) {
         BotoINI->setEnabled(false);
         BotoFIN->setEnabled(true);

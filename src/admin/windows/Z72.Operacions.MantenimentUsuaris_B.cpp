@@ -32,6 +32,32 @@ bool EsClauEntrada(const tZ72Edit* parEdit)
     return parEdit->CampTaula.trimmed().compare(kCampClau, Qt::CaseInsensitive) == 0;
 }
 
+bool EsEditorSuper(const QObject* parEditor)
+{
+    auto* e = qobject_cast<const tZ72Edit*>(parEditor);
+    return e && e->CampTaula.trimmed().compare(kCampSuper, Qt::CaseInsensitive) == 0;
+}
+
+// Users are the installation's: their login password and supervisor mark are set by the real
+// supervisor only. A company's "Supervisor" group sees them read-only, but may change its own
+// password. parCodi is the user of the row (empty for a new one).
+bool NomesLecturaClau(const QString& parCodi)
+{
+    return !GLOB().EsSupervisorReal() && (parCodi.trimmed().isEmpty() || !EsUsuariActiu(parCodi));
+}
+bool NomesLecturaSuper()
+{
+    return !GLOB().EsSupervisorReal();
+}
+
+// The user of the dataset's current row; empty for a row being inserted.
+QString CodiFila(const tZ72Taula& parTaula)
+{
+    if (parTaula.State() == dsInsert || parTaula.FieldIndex(kCampCodi) < 0)
+        return QString();
+    return parTaula.FieldByName(kCampCodi).toString().trimmed();
+}
+
 bool TeCamp(const tZ72Taula& parTaula, const QString& parCamp)
 {
     return !parCamp.trimmed().isEmpty() && parTaula.FieldIndex(parCamp.trimmed()) >= 0;
@@ -42,6 +68,17 @@ tZ72LlistaObjectes SenseEditorsClau(const tZ72LlistaObjectes& parLlista)
     tZ72LlistaObjectes llista;
     for (QObject* o : parLlista)
         if (!EsEditorClauUsuari(o))
+            llista.append(o);
+    return llista;
+}
+
+// The editors whose values the dataset takes: the password editors are written apart, the
+// supervisor mark only by the real supervisor.
+tZ72LlistaObjectes EditorsQueEsDesen(const tZ72LlistaObjectes& parLlista)
+{
+    tZ72LlistaObjectes llista;
+    for (QObject* o : parLlista)
+        if (!EsEditorClauUsuari(o) && !(EsEditorSuper(o) && NomesLecturaSuper()))
             llista.append(o);
     return llista;
 }
@@ -125,8 +162,12 @@ void tZ72UsuarisMFF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parL
     TZ72MANTRF_B::CarregaEditorsDeCampsTaula(SenseEditorsClau(parLlistaObj), parTaula);
     tZ72Taula& taula = parTaula ? *parTaula : *Taula;
     for (QObject* o : parLlistaObj) {
+        if (EsEditorSuper(o))
+            static_cast<tZ72Edit*>(o)->setReadOnly(NomesLecturaSuper());
         if (!EsEditorClauUsuari(o))
             continue;
+        if (EsClauEntrada(static_cast<tZ72Edit*>(o)))
+            static_cast<tZ72Edit*>(o)->setReadOnly(NomesLecturaClau(CodiFila(taula)));
         auto* e = static_cast<tZ72Edit*>(o);
         if (!TeCamp(taula, e->CampTaula))
             continue;
@@ -143,14 +184,15 @@ void tZ72UsuarisMFF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parL
 void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObjectes& parLlistaObj,
                                                              tZ72Taula* parTaula)
 {
-    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(SenseEditorsClau(parLlistaObj), parTaula);
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(EditorsQueEsDesen(parLlistaObj), parTaula);
     tZ72Taula& taula = parTaula ? *parTaula : *Taula;
+    const bool clauNomesLectura = NomesLecturaClau(CodiFila(taula));
     for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
         auto* e = static_cast<tZ72Edit*>(o);
         QVariant valor;
-        if (!TeCamp(taula, e->CampTaula))
+        if (!TeCamp(taula, e->CampTaula) || (clauNomesLectura && EsClauEntrada(e)))
             continue;
         if (ValorEditorClau(e, fIgnoraVOriginal, valor))
             taula.SetFieldByName(e->CampTaula.trimmed(), valor);
@@ -166,12 +208,15 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObj
 void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula3(const tZ72LlistaObjectes& parLlistaObj,
                                                               dal::Query& parQuery, int parNumTaula)
 {
-    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula3(SenseEditorsClau(parLlistaObj), parQuery, parNumTaula);
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula3(EditorsQueEsDesen(parLlistaObj), parQuery, parNumTaula);
     const QStringList parametres = parQuery.ParamNames();
+    const bool clauNomesLectura = NomesLecturaClau(Taula ? CodiFila(*Taula) : QString());
     for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
         auto* e = static_cast<tZ72Edit*>(o);
+        if (clauNomesLectura && EsClauEntrada(e))
+            continue;
         QVariant valor;
         if (parametres.contains(e->CampTaula.trimmed().toUpper()) && ValorEditorClau(e, fIgnoraVOriginal, valor))
             parQuery.SetParam(e->CampTaula.trimmed(), valor);

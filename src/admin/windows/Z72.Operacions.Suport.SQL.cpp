@@ -1,5 +1,7 @@
 #include "Z72.Operacions.Suport.SQL.h"
 
+#include "Z72.Core.SQL.h"
+
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.Idioma.h"
@@ -56,11 +58,13 @@ void MostraMissatgeSimple(const QString& parTexte)
 // Notes in the event log (and the program's log) a statement the console ran: its text only.
 void AnotaSentencia(int parTipusBD, const QString& parSentencia, bool parOk)
 {
+    // Typed texts (a password set by hand, a customer's data) never reach the logs.
+    const QString sentencia = EmmascaraLiteralsSQL(parSentencia);
     const QStringList linies{QStringLiteral("Base de datos: ") + QString::number(parTipusBD),
                              QStringLiteral("Resultado: ") + (parOk ? QStringLiteral("correcto") : QStringLiteral("error")),
-                             QStringLiteral("Sentencia: ") + parSentencia};
+                             QStringLiteral("Sentencia: ") + sentencia};
     qCInfo(lcSuportSQL).noquote() << "user" << GLOB().LUsuari() << "database" << parTipusBD
-                                  << (parOk ? "ran:" : "failed:") << parSentencia;
+                                  << (parOk ? "ran:" : "failed:") << sentencia;
     if (OnAfegeixEsdeveniment)
         OnAfegeixEsdeveniment(TipusEsdevenimentConsolaSQL, QString::fromLatin1(TitolEsdevenimentConsolaSQL), linies);
 }

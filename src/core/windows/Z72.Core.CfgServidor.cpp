@@ -175,7 +175,13 @@ void TZ72BD_cfgServidorF::AplicaServidor()
         MostraInformacio(DonaTextIdioma(kTextServidorInaccessible).arg(nom), windowTitle());
         return;
     }
-    gravaConfiguracio(engine);
+    // The program now works on that server; settings that could not be written are told, so
+    // that the next start on the old server is no surprise.
+    if (!gravaConfiguracio(engine))
+        MostraInformacio(QStringLiteral("Se trabaja con el servidor %1, pero no se ha podido guardar la configuración "
+                                        "en %2: el próximo inicio usará la anterior.")
+                             .arg(nom, FitxerConfiguracioServidor()),
+                         windowTitle());
     accept();
 }
 
@@ -198,7 +204,7 @@ bool TZ72BD_cfgServidorF::canviaServidor(tZ72Engine engine, const QString& ipSer
     return false;
 }
 
-void TZ72BD_cfgServidorF::gravaConfiguracio(tZ72Engine engine)
+bool TZ72BD_cfgServidorF::gravaConfiguracio(tZ72Engine engine)
 {
     tZ72ConfiguracioServidor c;
     c.Servidor = ComboBoxServidor->currentText().trimmed();
@@ -213,7 +219,7 @@ void TZ72BD_cfgServidorF::gravaConfiguracio(tZ72Engine engine)
         c.Altres.append({nom, fEngines.value(i, te_FireBird), LListaUsuarisAnteriors.value(i),
                          LlistaPasswordsAnteriors.value(i)});
     }
-    GravaConfiguracioServidor(c);
+    return GravaConfiguracioServidor(c);
 }
 
 int MostraConfiguracioServidor(tZ72DadesDeThread& principal, bool mostraUsuari, QWidget* parent)

@@ -45,7 +45,7 @@ private:
     void mostraUsuaris(bool visible);
     void AplicaServidor();
     bool canviaServidor(tZ72Engine engine, const QString& ipServidor);
-    void gravaConfiguracio(tZ72Engine engine);
+    bool gravaConfiguracio(tZ72Engine engine);
     QString ipTeclejat() const;
 
     tZ72DadesDeThread& fPrincipal;
