@@ -1,0 +1,518 @@
+// Report documents: the model, the text form and the report run over a local SQL table.
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
+#include "Llistats.Motor.Sortida.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.TaulesTemporals.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Crlf(const char* text) { return QByteArray(text).replace("\n", "\r\n"); }
+
+const char* kExemple = R"(object tLLDocument
+  Copias = 1
+  object tLLInforme
+    Papel.Tipo = tLLTP_DINA4
+    Papel.MargenIzquierdoCm = 1.000000000000000000
+    SQL = 'SELECT C_NUMERO, C_NOMBRE FROM KDCLI ORDER BY C_NUMERO'
+    object tLLFondo
+    end
+    object tLLBandas
+      object tLLBanda
+        HeightCm = 1.500000000000000000
+        WidthCm = 19.000000000000000000
+        TipoBanda = tLLTB_CabeceraPagina
+        object tLLEtiqueta
+          LeftCm = 0.500000000000000000
+          TopCm = 0.200000000000000000
+          HeightCm = 0.500000000000000000
+          WidthCm = 2.000000000000000000
+          Textos.Strings = (
+            'Clientes')
+        end
+      end
+      object tLLBanda
+        HeightCm = 0.500000000000000000
+        WidthCm = 19.000000000000000000
+        object tLLFormula
+          Formula = 'C_NOMBRE'
+          Longitud = 40
+          HeightCm = 0.500000000000000000
+          WidthCm = 6.000000000000000000
+        end
+      end
+    end
+    object tLLGrupos
+      object tLLGrupo
+        NombreGrupo = 'Grupo 1'
+        FormulaCambio = 'C_NUMERO'
+      end
+    end
+  end
+end
+)";
+
+// Fonts are always written; strips them so the example's lines can be compared.
+QByteArray SenseFonts(QByteArray t) {
+    QList<QByteArray> out;
+    for (const QByteArray& l : t.split('\n'))
+        if (!l.trimmed().startsWith("Fuente.")) out << l;
+    return out.join('\n');
+}
+}  // namespace
+
+TEST(ReportFile, TheExampleReadsBackWithItsValuesAndWritesTheSameText) {
+    tLLDocument doc;
+    tLLErrorLectura e;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), nullptr, true, nullptr, &e)) << e.Text().toStdString();
+    EXPECT_EQ(doc.Copias, 1);
+    ASSERT_EQ(doc.NumInformes(), 1);
+    tLLInforme* inf = doc.Informe(0);
+    EXPECT_EQ(inf->Papel.Tipo, tLLTP_DINA4);
+    EXPECT_DOUBLE_EQ(inf->Papel.MargenIzquierdoCm, 1.0);
+    EXPECT_EQ(inf->SQL, QStringLiteral("SELECT C_NUMERO, C_NOMBRE FROM KDCLI ORDER BY C_NUMERO"));
+    ASSERT_EQ(inf->Bandas->Count(), 2);  // the constructor's detail band was replaced
+    EXPECT_EQ(inf->Bandas->fGetBanda(0)->TipoBanda, tLLTB_CabeceraPagina);
+    auto* et = dynamic_cast<tLLEtiqueta*>(inf->Bandas->fGetBanda(0)->Components(0));
+    ASSERT_NE(et, nullptr);
+    EXPECT_EQ(et->Textos, QStringList{QStringLiteral("Clientes")});
+    auto* f = dynamic_cast<tLLFormula*>(inf->Bandas->fGetBanda(1)->Components(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Longitud, 40);
+    EXPECT_DOUBLE_EQ(f->WidthCm, 6.0);
+    EXPECT_EQ(inf->Grupos->fGetGrupo(0)->FormulaCambio, QStringLiteral("C_NUMERO"));
+    EXPECT_EQ(inf->ComponentCount(), 3);
+    const QByteArray escrit = GravaDocumentLlistat(doc);
+    EXPECT_EQ(SenseFonts(escrit), SenseFonts(Crlf(kExemple)));
+}
+
+TEST(ReportFile, EveryClassAndValueKindRoundTrips) {
+    tLLDocument doc;
+    doc.CondicionFiltroUsuario = QStringLiteral("C_NOMBRE = 'O''Brien' AND ciudad = 'Cádiz' and a long tail that goes past sixty-four characters");
+    doc.Copias = 3;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->Papel.Tipo = tLLTP_DefUsuario;
+    inf->Papel.AltoDefUsuarioCm = 12.345678901234;
+    inf->Papel.AnchoDefUsuarioCm = 0.1;
+    inf->Papel.OrientacionInforme = tLLTO_Apaisado;
+    inf->Papel.MargenInferiorCm = -0.25;
+    inf->ImprimirMembretes = false;
+    inf->FormulaCondicionImpresionMembretes = QStringLiteral("Pagina = 1");
+    inf->SQL = QStringLiteral("SELECT *\r\nFROM KDCLI\tWHERE X = 'ñ€'");
+    auto* fonsLinia = inf->Fondo->Crea<tLLLinea>();
+    fonsLinia->OrientacionLinea = tLLolDiagonal;
+    fonsLinia->ColorLinea = 0x123456;
+    fonsLinia->GrosorLineaMm1000 = 50;
+    tLLBanda* b = inf->Bandas->fGetBanda(0);
+    b->Name = QStringLiteral("Detalle1");
+    b->NumeroEtiquetasLinea = 3;
+    b->EtiquetasOrdenImpresionVertical = true;
+    b->FormulaNumeroReimpresiones = QStringLiteral("2");
+    auto* f = b->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("C_IMPORTE * 2");
+    f->TipoCampo = tLLtcpMonedaPrograma;
+    f->Decimales = 3;
+    f->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    f->GrupoSuma = 0;
+    f->MostrarValoresRepetidos = false;
+    f->AnchuraAlExportar = -10;
+    f->Fuente.Style = 1 | 4;
+    f->Fuente.Name = QStringLiteral("DejaVu Sans");
+    f->Fuente.Color = 0xFF;
+    f->Rotacion = tLLr270;
+    f->AnclajeR = true;
+    f->AnclajeT = false;
+    auto* e = b->Crea<tLLEtiqueta>();
+    e->Textos = {QStringLiteral("Importe"), QString(), QStringLiteral("'quoted' and a text of more than sixty-four characters, to be cut in pieces")};
+    e->Fuente.Charset = 238;
+    auto* fig = b->Crea<tLLFigura>();
+    fig->Relleno = tLLrrcRejilla;
+    fig->Forma = tLLfrcCirculo;
+    fig->ColorFondo = qint32(0xFF00000F);
+    auto* img = b->Crea<tLLImagen>();
+    for (int i = 0; i < 70; ++i) img->ImagenBinario.append(char(i * 7));
+    auto* meta = b->Crea<tLLImagen>();
+    meta->EsMetaFile = true;
+    meta->MetaFile = QByteArray("\x01\x02\x03", 3);
+    auto* cb = b->Crea<tLLCodigoBarras>();
+    cb->TipoCodigoBarras = tLLtcbQR;
+    cb->MostrarTextoCodigo = false;
+    auto* gr = b->Crea<tLLGrafico>();
+    gr->SQL = QStringLiteral("SELECT A, B FROM T");
+    gr->TipoGrafico = tLLtg_Tarta;
+    gr->Textos = {QStringLiteral("Ventas")};
+    tLLGrupo* g = inf->AfegeixGrup();
+    g->FormulaCambio = QStringLiteral("C_NUMERO");
+    g->FormulaIndicaValor = false;
+    auto* fus = doc.Crea<tLLFusionRTF>();
+    fus->SQL = QStringLiteral("SELECT 1");
+    auto* rtf = fus->Crea<tLLRTF>();
+    rtf->Titulo = QStringLiteral("Carta");
+    rtf->RangoPaginasMembrete = tLLRTFRPM_2_N;
+    rtf->IdiomaMembrete = 2;
+    rtf->Texto = QByteArray("{\\rtf1 Hola}");
+    auto* pdf = doc.Crea<tLLPDF>();
+    pdf->Titulo = QStringLiteral("Anexo");
+    pdf->Contenido = QByteArray(40, '\0') + "%PDF";
+
+    const QByteArray t1 = GravaDocumentLlistat(doc);
+    for (char c : t1) ASSERT_TRUE(uchar(c) < 128) << "the text form is plain ASCII";
+    tLLDocument doc2;
+    tLLErrorLectura err;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc2, t1, nullptr, true, nullptr, &err)) << err.Text().toStdString();
+    const QByteArray t2 = GravaDocumentLlistat(doc2);
+    EXPECT_EQ(t1, t2);
+    EXPECT_EQ(doc2.CondicionFiltroUsuario, doc.CondicionFiltroUsuario);
+    tLLInforme* i2 = doc2.Informe(0);
+    EXPECT_EQ(i2->SQL, inf->SQL);
+    EXPECT_DOUBLE_EQ(i2->Papel.AltoDefUsuarioCm, 12.345678901234);
+    EXPECT_FALSE(i2->ImprimirMembretes);
+    auto* img2 = dynamic_cast<tLLImagen*>(i2->Bandas->fGetBanda(0)->Components(3));
+    ASSERT_NE(img2, nullptr);
+    EXPECT_EQ(img2->ImagenBinario, img->ImagenBinario);
+    auto* e2 = dynamic_cast<tLLEtiqueta*>(i2->Bandas->fGetBanda(0)->Components(1));
+    EXPECT_EQ(e2->Textos, e->Textos);
+    EXPECT_EQ(i2->Bandas->fGetBanda(0)->Name, QStringLiteral("Detalle1"));
+    auto* rtf2 = dynamic_cast<tLLRTF*>(doc2.Components(1)->Components(0));
+    ASSERT_NE(rtf2, nullptr);
+    EXPECT_EQ(rtf2->Texto, rtf->Texto);
+    EXPECT_EQ(dynamic_cast<tLLPDF*>(doc2.Components(2))->Contenido, pdf->Contenido);
+    // Texts longer than 64 characters go in pieces; binaries longer than 31 bytes on lines of their own.
+    EXPECT_TRUE(t1.contains("' +\r\n"));
+    EXPECT_TRUE(t1.contains("ImagenBinario = {\r\n"));
+    EXPECT_TRUE(t1.contains("#241#8364"));
+    EXPECT_TRUE(t1.contains("OrientacionLinea = tLLolDiagonal"));
+    EXPECT_TRUE(t1.contains("Fuente.Style = [fsBold, fsUnderline]"));
+    EXPECT_TRUE(t1.contains("ColorFondo = clBtnFace"));
+    EXPECT_FALSE(t1.contains("MetaFile = {0102") && t1.contains("ImagenBinario = {}"));
+}
+
+TEST(ReportFile, DefaultsAndLetterheadsAreNotWritten) {
+    tLLDocument doc;
+    doc.Name = QStringLiteral("Doc");
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->AfegeixBanda(tLLTB_MembretePagina);
+    const QByteArray t = GravaDocumentLlistat(doc);
+    EXPECT_TRUE(t.startsWith("object tLLDocument\r\n"));
+    EXPECT_FALSE(t.contains("TipoBanda"));
+    EXPECT_FALSE(t.contains("ImprimirMembretes"));
+    // A band list holding only letterheads comes back as the single 2 cm detail band.
+    tLLDocument d2;
+    auto* i2 = d2.Crea<tLLInforme>();
+    i2->Bandas->AlliberaComponent(i2->Bandas->fGetBanda(0));
+    i2->AfegeixBanda(tLLTB_MembretePagina);
+    tLLDocument d3;
+    ASSERT_TRUE(LlegeixDocumentLlistat(d3, GravaDocumentLlistat(d2), nullptr, true, nullptr));
+    ASSERT_EQ(d3.Informe(0)->Bandas->Count(), 1);
+    EXPECT_EQ(d3.Informe(0)->Bandas->fGetBanda(0)->TipoBanda, tLLTB_Detalle);
+    EXPECT_DOUBLE_EQ(d3.Informe(0)->Bandas->fGetBanda(0)->HeightCm, 2.0);
+}
+
+TEST(ReportFile, LoadingAppendsOrClearsAndAppliesLetterheads) {
+    tLLDocument membrete;
+    auto* im = membrete.Crea<tLLInforme>();
+    im->Bandas->fGetBanda(0)->Crea<tLLEtiqueta>()->Textos = {QStringLiteral("Casa Pepe")};
+    membrete.Crea<tLLInforme>();
+    const QByteArray tm = GravaDocumentLlistat(membrete);
+
+    tLLDocument doc;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), nullptr, true, nullptr));
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), &tm, false, nullptr));
+    ASSERT_EQ(doc.NumInformes(), 2);  // kept and appended
+    // Two letterhead reports give every report two letterhead bands, first in band order.
+    // Letterheads go into every report of the document, the earlier ones included.
+    EXPECT_EQ(doc.Informe(0)->Bandas->Count(), 4);
+    EXPECT_EQ(doc.Informe(1)->Bandas->Count(), 4);
+    EXPECT_EQ(doc.Informe(1)->Bandas->fGetBanda(0)->TipoBanda, tLLTB_MembretePagina);
+    EXPECT_EQ(dynamic_cast<tLLEtiqueta*>(doc.Informe(1)->Bandas->fGetBanda(0)->Components(0))->Textos.first(), QStringLiteral("Casa Pepe"));
+    // A letterhead document without reports adds nothing.
+    tLLDocument buit;
+    buit.Crea<tLLPDF>();
+    const QByteArray tb = GravaDocumentLlistat(buit);
+    tLLDocument d2;
+    ASSERT_TRUE(LlegeixDocumentLlistat(d2, Crlf(kExemple), &tb, true, nullptr));
+    EXPECT_EQ(d2.Informe(0)->Bandas->Count(), 2);
+    // An empty text is true and applies nothing.
+    EXPECT_TRUE(LlegeixDocumentLlistat(d2, QByteArray(), &tm, false, nullptr));
+    EXPECT_EQ(d2.Informe(0)->Bandas->Count(), 2);
+}
+
+TEST(ReportFile, BrokenTextIsRefusedWithTheLine) {
+    QByteArray profund;
+    for (int i = 0; i < 200; ++i) profund += "object tLLDocument\r\n";
+    struct Cas {
+        const char* nom;
+        QByteArray text;
+        int linia;  // 0: any
+    } casos[] = {
+        {"unterminated object", Crlf("object tLLDocument\n  Copias = 1\n"), 3},
+        {"unknown class", Crlf("object tLLDocument\n  object TForm\n  end\nend\n"), 2},
+        {"bad #nnn", Crlf("object tLLDocument\n  CondicionFiltroUsuario = 'a'#\nend\n"), 2},
+        {"code beyond unicode", Crlf("object tLLDocument\n  CondicionFiltroUsuario = #99999999\nend\n"), 2},
+        {"deep nesting", profund, 0},
+        {"unknown property", Crlf("object tLLDocument\n  Copies = 1\nend\n"), 2},
+        {"wrong kind", Crlf("object tLLDocument\n  Copias = 'x'\nend\n"), 2},
+        {"unknown enumeration", Crlf("object tLLDocument\n object tLLInforme\n  Papel.Tipo = tLLTP_A3\n end\nend\n"), 3},
+        {"unterminated text", Crlf("object tLLDocument\n  CondicionFiltroUsuario = 'abc\nend\n"), 2},
+        {"odd binary", Crlf("object tLLDocument\n object tLLPDF\n  Contenido = {ABC}\n end\nend\n"), 3},
+        {"bad hex", Crlf("object tLLDocument\n object tLLPDF\n  Contenido = {ZZ}\n end\nend\n"), 3},
+        {"item in a document", Crlf("object tLLDocument\n  object tLLFormula\n  end\nend\n"), 2},
+        {"trailing text", Crlf("object tLLDocument\nend\nend\n"), 3},
+        {"integer too big", Crlf("object tLLDocument\n  Copias = 99999999999\nend\n"), 2},
+        {"unclosed set", Crlf("object tLLDocument\n object tLLInforme\n  object tLLBandas\n   object tLLBanda\n    object tLLFormula\n     Fuente.Style = [fsBold\n"), 0},
+        {"inherited", Crlf("inherited tLLDocument\nend\n"), 1},
+        {"not a document", Crlf("object tLLBanda\nend\n"), 1},
+        {"binary zero", QByteArray("object tLLDocument\r\n  Copias = \0\r\nend\r\n", 35), 2},
+    };
+    for (const Cas& c : casos) {
+        tLLDocument doc;
+        tLLErrorLectura e;
+        EXPECT_FALSE(LlegeixDocumentLlistat(doc, c.text, nullptr, true, nullptr, &e)) << c.nom;
+        EXPECT_FALSE(e.Missatge.isEmpty()) << c.nom;
+        if (c.linia > 0) EXPECT_EQ(e.Linia, c.linia) << c.nom << ": " << e.Text().toStdString();
+    }
+}
+
+TEST(ReportModel, PaperGroupsAndBands) {
+    tLLPapel p;
+    EXPECT_DOUBLE_EQ(p.AltoCm(nullptr), 29.7);
+    EXPECT_DOUBLE_EQ(p.AnchoCm(nullptr), 21.0);
+    p.Tipo = tLLTP_DINA5;
+    EXPECT_DOUBLE_EQ(p.AnchoCmVertical(nullptr), 14.85);
+    p.Tipo = tLLTP_DINA4;
+    p.OrientacionInforme = tLLTO_Apaisado;
+    tLLPapel::Dispositiu d;
+    d.Apaisat = false;
+    EXPECT_DOUBLE_EQ(p.AltoCm(&d), 21.0);
+    EXPECT_DOUBLE_EQ(p.AnchoCm(&d), 29.7);
+    d.AmpleFisicTwips = 100;
+    d.AltFisicTwips = 100;
+    d.AmpleImprimibleTwips = 500;
+    d.AltImprimibleTwips = 500;
+    const tLLMargenesCm m = tLLPapel::MargesFisicsImpressoraCm(&d);
+    EXPECT_EQ(m.DerechoCm, 0);
+    EXPECT_EQ(m.InferiorCm, 0);
+
+    tLLInforme inf;
+    tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+    EXPECT_EQ(peu->NombreGrupo, QStringLiteral("Grupo 1"));
+    tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraGrupo);
+    EXPECT_EQ(cap->NombreGrupo, QStringLiteral("Grupo 1"));
+    EXPECT_EQ(inf.AfegeixGrup()->NombreGrupo, QStringLiteral("Grupo 2"));
+    // Bands stay sorted by kind.
+    ASSERT_EQ(inf.Bandas->Count(), 3);
+    EXPECT_EQ(inf.Bandas->fGetBanda(0), cap);
+    EXPECT_EQ(inf.Bandas->fGetBanda(2), peu);
+    QString nom = QStringLiteral("grupo 1");
+    inf.CanviaNomGrup(inf.Grupos->fGetGrupo(0), nom);
+    EXPECT_EQ(nom, QStringLiteral("grupo 1"));
+    EXPECT_EQ(peu->NombreGrupo, QStringLiteral("grupo 1"));
+    EXPECT_EQ(ConverteixCmATwips(2.54), 1440);
+}
+
+// ---- The run ----
+
+namespace {
+// A local SQL table of sales: customer, name, amount; 7 rows in three customers.
+struct Vendes {
+    LocalConnection lc;
+    Vendes() {
+        dal::Query(lc.Connection(), QStringLiteral("CREATE TABLE VENDES (CLI INTEGER, NOM VARCHAR(40), IMPORT NUMERIC(15,4), N INTEGER)")).Exec();
+        const char* files[] = {"1,'\"A\" & B',10.5,1", "1,'\"A\" & B',2,2", "2,'Bar, Pepe',3.25,3", "2,'Bar, Pepe',-1,4",
+                               "2,'Bar, Pepe',100,5", "3,'Ñandú',7,6", "3,'Ñandú',0,7"};
+        for (const char* f : files)
+            dal::Query(lc.Connection(), QStringLiteral("INSERT INTO VENDES VALUES (%1)").arg(QString::fromUtf8(f))).Exec();
+    }
+};
+
+tLLFormula* Formula(tLLBanda* b, const QString& f, tLLTipoCampoFormula t, double left, int ample = 10) {
+    auto* x = b->Crea<tLLFormula>();
+    x->Formula = f;
+    x->TipoCampo = t;
+    x->LeftCm = left;
+    x->AnchuraAlExportar = ample;
+    return x;
+}
+
+// Detail of every sale, a footer per customer with the customer's total, a report footer with the total.
+void InformeAgrupat(tLLInforme& inf) {
+    inf.SQL = QStringLiteral("SELECT CLI, NOM, IMPORT FROM VENDES ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("NOM"), tLLtcpCaracter, 0);
+    tLLFormula* s = Formula(det, QStringLiteral("IMPORT"), tLLtcpNumerico, 6);
+    s->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    s->GrupoSuma = 0;
+    tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+    peu->HeightCm = 0.5;
+    inf.Grupos->fGetGrupo(0)->FormulaCambio = QStringLiteral("CLI");
+    tLLFormula* t = Formula(peu, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, 6);
+    t->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    t->GrupoSuma = 0;
+    tLLBanda* fi = inf.AfegeixBanda(tLLTB_FinalInforme);
+    fi->HeightCm = 0.5;
+    tLLFormula* g = Formula(fi, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, 6);
+    g->TipoSuma = tLLTipoSumaFormulaGENERAL;
+    tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraPagina);
+    cap->HeightCm = 1;
+    cap->Crea<tLLEtiqueta>()->Textos = {QStringLiteral("Ventas \"2026\"")};
+}
+
+QByteArray Executa(tLLInforme& inf, dal::Connection& c, tLLTipusDestiImpressio desti, int* pagines = nullptr,
+                   const tZ72Opcions& opcions = tZ72Opcions()) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(inf.InicialitzaImprimirInforme(&c, opcions, desti, nullptr, nullptr, nullptr, &buf));
+    int n = 0;
+    while (n < 10000 && inf.ImprimirPlanaInforme(n + 1, nullptr, nullptr)) ++n;
+    if (pagines) *pagines = n + (inf.fNumPlanaActual > 0 ? 1 : 0);
+    inf.FinalitzaImprimirInforme();
+    return buf.data();
+}
+
+QString Python(const QString& codi, const QByteArray& entrada) {
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), codi});
+    p.waitForStarted();
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+}  // namespace
+
+TEST(ReportRun, GroupSumsGoToCsvWithQuotesDoubled) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    const QByteArray csv = Executa(inf, v.lc.Connection(), tLLTDIExportCSV);
+    const QString llegit = Python(QStringLiteral("import csv,sys,io\nfor r in csv.reader(io.StringIO(sys.stdin.buffer.read().decode('cp850'), newline='')): print('|'.join(r))"), csv);
+    // Detail rows show the running group total; footers the total of the closed group.
+    EXPECT_EQ(llegit, QStringLiteral("\"A\" & B|10.5\n\"A\" & B|12.5\n12.50\nBar, Pepe|3.25\nBar, Pepe|2.25\nBar, Pepe|102.25\n102.25\n"
+                                     "Ñandú|7\nÑandú|7\n7.00\n121.75\n")) << llegit.toStdString();
+    EXPECT_TRUE(inf.ErrorsFormules.isEmpty());
+}
+
+TEST(ReportRun, JsonPagesAreValidAndKeepTheirText) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    // One page object per page, the framing as written; every page valid JSON.
+    const QList<QByteArray> trossos = json.split('\n');
+    ASSERT_TRUE(json.startsWith("{\"llistat\":[\r\n{\"tipus\":\"pagina\",\"width\":\"21\",\"height\":\"29,7\"}"));
+    const QString out = Python(QStringLiteral("import sys,json,subprocess\n"
+                                              "d=sys.stdin.buffer.read().decode('utf-8')\n"
+                                              "p=subprocess.run(['python3','-m','json.tool'],input=d.encode(),capture_output=True)\n"
+                                              "print(p.returncode)\n"
+                                              "o=json.loads(d)\n"
+                                              "print(o['llistat'][1]['text'])\n"
+                                              "print(o['llistat'][2]['text'])"),
+                               json);
+    EXPECT_EQ(out, QStringLiteral("0\nVentas \"2026\"\n\"A\" & B\n")) << json.toStdString();
+}
+
+TEST(ReportRun, FailedFormulaPrintsNothingAndIsLoggedOnce) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI, NOM, IMPORT FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("1/0 + IMPORT"), tLLtcpNumerico, 0);
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 3);
+    const QByteArray csv = Executa(inf, v.lc.Connection(), tLLTDIExportCSV);
+    EXPECT_TRUE(csv.startsWith(",1\r\n,1\r\n,2\r\n")) << csv.toStdString();
+    EXPECT_EQ(inf.ErrorsFormules.size(), 1) << inf.ErrorsFormules.join(u'\n').toStdString();
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(json.count("\"tipus\":\"formula\""), 7);  // only the working formula, once per record
+}
+
+TEST(ReportRun, OverTallBodyBandPrintsOnceClippedAndTheRunEnds) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI FROM VENDES WHERE N <= 2 ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DINA5;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 40;
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 0);
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    EXPECT_EQ(json.count("\"tipus\":\"formula\""), 2);
+    EXPECT_LE(pagines, 4);
+}
+
+TEST(ReportRun, ARestartNeverUsesStaleCompiledNumbers) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI, IMPORT FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 0);
+    auto* fons = inf.Fondo->Crea<tLLFormula>();
+    fons->Formula = QStringLiteral("'fons ' + Str(Pagina, 1)");
+    const QByteArray a = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    const QByteArray b = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(a.contains("fons 1")) << a.toStdString();
+}
+
+TEST(ReportRun, LabelsThreePerRowSkipTheFirstRow) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 3;
+    det->WidthCm = 6;
+    det->NumeroEtiquetasLinea = 3;
+    Formula(det, QStringLiteral("N"), tLLtcpNumerico, 0.5);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("Etiquetas_Primera_Fila"), QStringLiteral("2"));
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, nullptr, o);
+    // The first record goes to the second row, first column; the fourth to the second column of row 3.
+    EXPECT_TRUE(json.contains("\"left\":\"0,5\",\"top\":\"3\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"1\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"left\":\"6,5\",\"top\":\"3\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"2\""));
+    EXPECT_TRUE(json.contains("\"left\":\"0,5\",\"top\":\"6\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"4\""));
+}
+
+TEST(ReportRun, ReportFooterWithoutPageFooterAndRuledPaperOnImages) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    tLLBanda* pp = inf.AfegeixBanda(tLLTB_PiePagina);
+    pp->HeightCm = 0.5;
+    auto* pag = pp->Crea<tLLFormula>();
+    pag->Formula = QStringLiteral("'Página ' + Str(Pagina, 1)");
+    for (int b = 0; b < inf.Bandas->Count(); ++b)  // each group on a page of its own
+        if (inf.Bandas->fGetBanda(b)->TipoBanda == tLLTB_PieGrupo) inf.Bandas->fGetBanda(b)->SaltarPagDespuesImprimir = true;
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    EXPECT_EQ(json.count("{\"tipus\":\"pagina\""), 4) << json.toStdString();
+    EXPECT_EQ(json.count("P\xC3\xA1gina"), 3);  // the last page (report footer) has no page footer
+    // Onto pictures in the preview: ruled paper alternates grey bands.
+    tZ72Opcions o;
+    ASSERT_TRUE(inf.InicialitzaImprimirInforme(&v.lc.Connection(), o, tLLTDIPreview, nullptr, nullptr, nullptr, nullptr));
+    QImage img(827, 1169, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        inf.ImprimirPlanaInforme(1, &p, nullptr);
+    }
+    const QString dir = QDir::tempPath() + QStringLiteral("/quorva-report-pages");
+    QDir().mkpath(dir);
+    img.save(dir + QStringLiteral("/pagina1.png"));
+    EXPECT_EQ(img.pixelColor(100, 0.5 / 2.54 * 100 * 3 + 5), QColor(240, 240, 240));
+}
