@@ -52,28 +52,39 @@ bool FnHayPie(void* const* v, int h) { auto* i = InformeDe(v, h); return i && i-
 bool FnEOF(void* const* v, int h) { auto* i = InformeDe(v, h); return i && i->fArribatEOF; }
 double FnAlturaPendiente(void* const* v, int h) { auto* i = InformeDe(v, h); return i ? i->HeightCmOcupatPerImatgeAnterior : 0; }
 
-// The first column of the first row of a SELECT run alone in a read-only transaction; empty on any error.
-QString PrimerValor(dal::Connection* c, const QString& sql) {
+// The first column of the first row of a SELECT run alone in a read-only transaction; null on any error.
+QVariant PrimerValor(dal::Connection* c, const QString& sql) {
     const QString s = ExecutaNomesLectura_Comprova(sql);
-    if (c == nullptr || s.isEmpty()) return QString();
+    if (c == nullptr || s.isEmpty()) return QVariant();
     dal::TransactionOptions o;
     o.readOnly = true;
     dal::Transaction t(*c, o);
-    if (!t.Start()) return QString();
+    if (!t.Start()) return QVariant();
     dal::Query q(*c, s + QStringLiteral(" {LIMIT(1)}"), &t);
-    QString r;
-    if (q.Open() && !q.Eof()) r = q.Value(0).toString();
+    QVariant r;
+    if (q.Open() && !q.Eof()) r = q.Value(0);
+    q.Close();
     t.Rollback();
     return r;
 }
 void FnExecSqlc(void* const* v, int h, QString& r) {
     tLLInforme* i = InformeDe(v, h);
-    r = (i != nullptr && i->Document() != nullptr) ? PrimerValor(i->ConnexioSQL, ArgText(v, 0, h)) : QString();
+    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(i->ConnexioSQL, ArgText(v, 0, h)) : QVariant();
+    if (x.typeId() == qMetaTypeId<Money>()) r = NumeroCurt(x.value<Money>().toDouble());
+    else if (x.typeId() == QMetaType::Double) r = NumeroCurt(x.toDouble());
+    else r = x.toString();
 }
 double FnExecSqln(void* const* v, int h) {
     tLLInforme* i = InformeDe(v, h);
     if (i == nullptr) return 0;
-    return double(TextAMoneda(PrimerValor(i->ConnexioSQL, ArgText(v, 0, h))).units()) / 10000.0;
+    const QVariant x = PrimerValor(i->ConnexioSQL, ArgText(v, 0, h));
+    try {
+        if (x.typeId() == qMetaTypeId<Money>()) return x.value<Money>().toDouble();
+        if (x.typeId() == QMetaType::QString) return double(TextAMoneda(x.toString()).units()) / 10000.0;
+        if (x.isValid() && x.canConvert<double>()) return Money::fromDouble(x.toDouble()).toDouble();
+    } catch (...) {
+    }
+    return 0;
 }
 
 tLLInforme* InformeDeItem(const tLLComponent* c) {
@@ -310,7 +321,8 @@ bool tLLInforme::ObreDades() {
         dal::TransactionOptions o;
         o.readOnly = true;
         fDades->transaccio = std::make_unique<dal::Transaction>(*ConnexioSQL, o);
-        if (!fDades->transaccio->Start()) throw Exception(QStringLiteral("transaction"));
+        if (!fDades->transaccio->Start())
+            throw Exception(QStringLiteral("No se puede iniciar la transacción de solo lectura: ") + ConnexioSQL->LastError().message);
         fDades->query = std::make_unique<dal::Query>(*ConnexioSQL, sql, fDades->transaccio.get());
         if (!fDades->query->Open()) throw Exception(fDades->query->LastError().message);
         if (!OnCarregaRegistresaTaulaPIPE) {
@@ -331,6 +343,9 @@ bool tLLInforme::ObreDades() {
             fDades->connexio->Connection().Commit();
             if (fDades->query->LastError().isError()) throw Exception(fDades->query->LastError().message);
             fDades->query->Close();
+            // Every row is in memory: the read-only transaction ends, so the formulas' own
+            // statements (EXEC_SQLC, EXEC_SQLN) find the connection free.
+            fDades->transaccio->Rollback();
         }
         return true;
     } catch (const std::exception& e) {

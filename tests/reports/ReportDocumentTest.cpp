@@ -10,9 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -515,4 +519,139 @@ TEST(ReportRun, ReportFooterWithoutPageFooterAndRuledPaperOnImages) {
     QDir().mkpath(dir);
     img.save(dir + QStringLiteral("/pagina1.png"));
     EXPECT_EQ(img.pixelColor(100, 0.5 / 2.54 * 100 * 3 + 5), QColor(240, 240, 240));
+}
+
+namespace {
+// The text one formula item prints on a JSON page and writes to CSV (nullopt: nothing).
+struct Sortides {
+    std::optional<QString> pagina;
+    QString csv;
+};
+Sortides UnaFormula(Vendes& v, const std::function<void(tLLFormula&)>& prepara, tLLDocument* doc = nullptr) {
+    Sortides s;
+    for (tLLTipusDestiImpressio desti : {tLLTDIExporSerialitzat, tLLTDIExportCSV}) {
+        tLLDocument propi;
+        tLLDocument& d = doc != nullptr ? *doc : propi;
+        auto* inf = d.Crea<tLLInforme>();
+        inf->SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+        auto* f = inf->Bandas->fGetBanda(0)->Crea<tLLFormula>();
+        f->AnchuraAlExportar = 10;
+        prepara(*f);
+        const QByteArray out = Executa(*inf, v.lc.Connection(), desti);
+        if (desti == tLLTDIExportCSV) {
+            s.csv = QString::fromLatin1(out).trimmed();
+        } else {
+            for (const QByteArray& l : out.split('\n'))
+                if (l.contains("\"tipus\":\"formula\"")) s.pagina = QJsonDocument::fromJson(l).object().value(QStringLiteral("text")).toString();
+        }
+        d.AlliberaComponent(inf);
+    }
+    return s;
+}
+}  // namespace
+
+TEST(ReportRun, FormulaFormattingEdgeRows) {
+    Vendes v;
+    struct Cas {
+        const char* formula;
+        tLLTipoCampoFormula tipus;
+        int decimals;
+        bool mostrar0;
+        std::optional<QString> pagina;
+        QString csv;
+    } casos[] = {
+        {"1234.5", tLLtcpNumerico, -1, true, QStringLiteral("1234,5"), QStringLiteral("1234.5")},
+        {"1234.5", tLLtcpNumerico, 2, true, QStringLiteral("1.234,50"), QStringLiteral("1234.50")},
+        {"-0.5", tLLtcpNumerico, 2, true, QStringLiteral("-0,50"), QStringLiteral("-0.50")},
+        {"3", tLLtcpMonedaPrograma, -1, true, QStringLiteral("3,00"), QStringLiteral("3.00")},
+        {"'12.5'", tLLtcpNumerico, -1, true, QStringLiteral("12,5"), QStringLiteral("12.5")},
+        {"0", tLLtcpNumerico, -1, false, std::nullopt, QStringLiteral("0")},
+        {"0", tLLtcpFecha, -1, true, QString(), QString()},
+        {"'2019-01-03'", tLLtcpFecha, -1, true, QStringLiteral("03/01/19"), QStringLiteral("20190103")},
+        {"0.5", tLLtcpHora, -1, true, QStringLiteral("12:00"), QStringLiteral("12:00")},
+        {"'0930'", tLLtcpHora, -1, true, QStringLiteral("09:30"), QStringLiteral("09:30")},
+        {"0", tLLtcpHora, -1, true, QString(), QString()},
+        // A formula that fails prints nothing (not a 0 that reads as an amount); CSV keeps the column empty.
+        {"1/0", tLLtcpNumerico, -1, true, std::nullopt, QString()},
+        {"Upper(", tLLtcpCaracter, -1, true, std::nullopt, QString()},
+        // Document decimals outside a document act as automatic.
+        {"1234.5", tLLtcpNumerico, -2, true, QStringLiteral("1234,5"), QStringLiteral("1234.5")},
+        {"1234.5678", tLLtcpNumerico, -3, true, QStringLiteral("1234,5678"), QStringLiteral("1234.5678")},
+        {"'say \"hi\"'", tLLtcpCaracter, -1, true, QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+        {"1234567.891", tLLtcpMonedaPrograma, 0, true, QStringLiteral("1.234.568"), QStringLiteral("1234568")},
+    };
+    for (const Cas& c : casos) {
+        const Sortides s = UnaFormula(v, [&](tLLFormula& f) {
+            f.Formula = QString::fromUtf8(c.formula);
+            f.TipoCampo = c.tipus;
+            f.Decimales = c.decimals;
+            f.MostrarValorNumerico0 = c.mostrar0;
+        });
+        EXPECT_EQ(s.pagina, c.pagina) << c.formula << " " << s.pagina.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(s.csv, c.csv) << c.formula;
+    }
+    // Inside a document, -2 and -3 take the document's decimals.
+    tLLDocument doc;
+    doc.DecimalsPreuUnitariPADURE = 3;
+    const Sortides s = UnaFormula(v, [](tLLFormula& f) {
+        f.Formula = QStringLiteral("1234.5");
+        f.TipoCampo = tLLtcpNumerico;
+        f.Decimales = -2;
+    }, &doc);
+    EXPECT_EQ(s.pagina, QStringLiteral("1.234,500"));
+    // Text export: the width of the absolute value, no separators.
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT NOM FROM VENDES WHERE N = 3");
+    auto* f = inf.Bandas->fGetBanda(0)->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("NOM");
+    f->AnchuraAlExportar = -12;
+    EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportTXT), QByteArray("Bar, Pepe   \r\n"));
+}
+
+TEST(ReportRun, LabelsPrintTheReportLanguageAndExportTheFirstText) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+    auto* e = inf.Bandas->fGetBanda(0)->Crea<tLLEtiqueta>();
+    e->Textos = {QStringLiteral("Importe"), QStringLiteral("Amount")};
+    for (auto [idioma, text] : std::vector<std::pair<int, const char*>>{{1, "Importe"}, {0, "Importe"}, {4, "Importe"}, {2, "Amount"}}) {
+        inf.NumeroIdioma = idioma;
+        EXPECT_EQ(e->TexteSegonsIdiomaActiu(inf), QString::fromLatin1(text)) << idioma;
+    }
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("{NumeroIdioma}"), QStringLiteral("2"));
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, nullptr, o);
+    EXPECT_TRUE(json.contains("\"tipus\":\"etiqueta\"") && json.contains("\"text\":\"Importe\"")) << json.toStdString();
+    EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportCSV, nullptr, o), QByteArray());
+    e->Textos.clear();
+    EXPECT_TRUE(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat).contains("\"text\":\"\""));
+}
+
+TEST(ReportRun, ReportSqlRunsOnlyAsOneReadOnlySelect) {
+    Vendes v;
+    for (const char* sql : {"DELETE FROM VENDES", "SELECT N FROM VENDES; DELETE FROM VENDES", "UPDATE VENDES SET N = 0"}) {
+        tLLInforme inf;
+        inf.SQL = QString::fromLatin1(sql);
+        Formula(inf.Bandas->fGetBanda(0), QStringLiteral("1"), tLLtcpNumerico, 0);
+        int pagines = -1;
+        EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportCSV, &pagines), QByteArray()) << sql;
+    }
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT 1;")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT 1; SELECT 2")), QString());
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT ';' FROM X")), QStringLiteral("SELECT ';' FROM X"));
+    dal::Query q(v.lc.Connection(), QStringLiteral("SELECT COUNT(*) FROM VENDES"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
+    q.Close();
+    // EXEC_SQLC refuses anything but a select.
+    tLLDocument doc;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("EXEC_SQLC('SELECT NOM FROM VENDES WHERE N = 6') + '|' + EXEC_SQLC('DELETE FROM VENDES')"),
+            tLLtcpCaracter, 0, 30);
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("EXEC_SQLN('SELECT IMPORT FROM VENDES WHERE N = 3')"), tLLtcpNumerico, 10, 10);
+    EXPECT_EQ(QString::fromLatin1(Executa(*inf, v.lc.Connection(), tLLTDIExportCSV)), QStringLiteral("\"\xA5" "and\xA3|\",3.25\r\n"))
+        << inf->ErrorsFormules.join(u'\n').toStdString();
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
 }
