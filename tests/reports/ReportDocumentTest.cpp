@@ -655,3 +655,71 @@ TEST(ReportRun, ReportSqlRunsOnlyAsOneReadOnlySelect) {
     ASSERT_TRUE(q.Open());
     EXPECT_EQ(q.Value(0).toInt(), 7);
 }
+
+namespace {
+// The texts of the formula and label objects of each JSON page, joined by blanks, one page per entry.
+QStringList TextsPerPagina(const QByteArray& json) {
+    QStringList pagines;
+    for (const QByteArray& l : json.split('\n')) {
+        if (l.startsWith("{\"tipus\":\"pagina\"")) pagines << QString();
+        else if (l.startsWith("{\"tipus\":") && !pagines.isEmpty()) {
+            const QJsonObject o = QJsonDocument::fromJson(l).object();
+            if (!pagines.last().isEmpty()) pagines.last() += u' ';
+            pagines.last() += o.value(QStringLiteral("text")).toString();
+        }
+    }
+    return pagines;
+}
+}  // namespace
+
+TEST(ReportRun, AGroupFooterThatDoesNotFitComesFirstOnTheNextPage) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    inf.Papel.Tipo = tLLTP_DefUsuario;
+    inf.Papel.AltoDefUsuarioCm = 2.2;
+    inf.Papel.AnchoDefUsuarioCm = 10;
+    tLLBanda* cap = inf.Bandas->fGetBanda(0);
+    auto* pendent = Formula(cap, QStringLiteral("IIF(HayPieDeGrupoPendienteImprimir, 'pendiente', 'nada')"), tLLtcpCaracter, 4);
+    pendent->TopCm = 0.5;
+    const QStringList p = TextsPerPagina(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat));
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p[0], QStringLiteral("Ventas \"2026\" nada \"A\" & B 10,5 \"A\" & B 12,5"));
+    EXPECT_EQ(p[1], QStringLiteral("Ventas \"2026\" pendiente 12,50 Bar, Pepe 3,25")) << p.join(u'\n').toStdString();
+}
+
+TEST(ReportRun, VerticalLabelsFillAColumnThenTheNext) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DefUsuario;
+    inf.Papel.AltoDefUsuarioCm = 3;
+    inf.Papel.AnchoDefUsuarioCm = 10;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 1;
+    det->WidthCm = 5;
+    det->NumeroEtiquetasLinea = 2;
+    det->EtiquetasOrdenImpresionVertical = true;
+    Formula(det, QStringLiteral("N"), tLLtcpNumerico, 0);
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(TextsPerPagina(json), (QStringList{QStringLiteral("1 2 3 4 5 6"), QStringLiteral("7")}));
+    EXPECT_TRUE(json.contains("\"left\":\"5\",\"top\":\"0\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"4\"")) << json.toStdString();
+}
+
+TEST(ReportRun, EmptySqlPrintsNothingAndGroupFunctionsAnswer) {
+    Vendes v;
+    tLLInforme buit;
+    Formula(buit.Bandas->fGetBanda(0), QStringLiteral("1"), tLLtcpNumerico, 0);
+    EXPECT_FALSE(Executa(buit, v.lc.Connection(), tLLTDIExporSerialitzat).contains("\"tipus\":\"formula\""));
+    EXPECT_EQ(Executa(buit, v.lc.Connection(), tLLTDIExportCSV), QByteArray());
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    Formula(inf.Bandas->fGetBanda(1), QStringLiteral("'c' + Str(NumeroCambiosGrupo, 2) + Str(NumeroCambiosGrupo('nadie'), 3)"),
+            tLLtcpCaracter, 10);
+    Formula(inf.Bandas->fGetBanda(2), QStringLiteral("IIF(QuedanMasDatosGrupo, 'mas', 'ultimo')"), tLLtcpCaracter, 10);
+    const QStringList p = TextsPerPagina(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0], QStringLiteral("Ventas \"2026\" \"A\" & B 10,5 c 1 -1 \"A\" & B 12,5 c 1 -1 12,50 ultimo Bar, Pepe 3,25 c 2 -1 "
+                                   "Bar, Pepe 2,25 c 2 -1 Bar, Pepe 102,25 c 2 -1 102,25 ultimo \u00d1and\u00fa 7 c 3 -1 "
+                                   "\u00d1and\u00fa 7 c 3 -1 7,00 ultimo 121,75"));
+}
