@@ -336,6 +336,13 @@ bool tLLInforme::ObreDades() {
             tZ72ArrayOfVariant valors;
             for (; !fDades->query->Eof(); fDades->query->Next()) {
                 LlegeixRegistreAValors(*fDades->query, valors);
+                // Fixed-length texts are read without their trailing blanks, as the evaluator reads them.
+                for (int c = 0; c < fDades->query->FieldCount() && c < valors.size(); ++c)
+                    if (fDades->query->Field(c).type == dal::FieldType::Char && valors[c].typeId() == QMetaType::QString) {
+                        QString t = valors[c].toString();
+                        while (t.endsWith(u' ')) t.chop(1);
+                        valors[c] = t;
+                    }
                 fDades->taula->Append();
                 OmpleRegistreDesDeValors(*fDades->taula, valors);
                 if (!fDades->taula->Post()) throw Exception(fDades->taula->LastError().message);
@@ -476,11 +483,11 @@ bool tLLInforme::LlegeixSeguentRegistre() {
             if (banda->TipoBanda == tLLTB_CabeceraGrupo && banda->CalImprimirPerCanviGrup == tLLBCalImprimirPerCanviGrup_Si_DespresPeus)
                 banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
         }
-        if (ok) AcumulaSumes();
+        AcumulaSumes();  // at the end of data the last record is read again
         return ok;
     }
     if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_TornaUltimAcceditPerPintarPeuGrup1);
-    if (ok) AcumulaSumes();
+    AcumulaSumes();
     if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_TornaUltimAcceditPerPintarPeuGrup2);
     fSalta(tLLS_TornaUltimAcceditPerPintarPeuGrup);
     return true;
