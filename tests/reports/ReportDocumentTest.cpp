@@ -1,6 +1,7 @@
 // Report documents: the model, the text form and the report run over a local SQL table.
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "PythonProva.h"
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Core.Data.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -385,15 +385,6 @@ QByteArray Executa(tLLInforme& inf, dal::Connection& c, tLLTipusDestiImpressio d
     return buf.data();
 }
 
-QString Python(const QString& codi, const QByteArray& entrada) {
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), codi});
-    p.waitForStarted();
-    p.write(entrada);
-    p.closeWriteChannel();
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
 }  // namespace
 
 TEST(ReportRun, GroupSumsGoToCsvWithQuotesDoubled) {

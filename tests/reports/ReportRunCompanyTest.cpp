@@ -3,6 +3,7 @@
 #include "EmpresaProva.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "PythonProva.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
-#include <QProcess>
 
 namespace {
 
@@ -96,15 +96,6 @@ protected:
     }
 };
 
-QString Python(const QString& codi, const QByteArray& entrada) {
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), codi});
-    p.waitForStarted();
-    p.write(entrada);
-    p.closeWriteChannel();
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
 
 TEST_P(ReportRunCompany, GroupedSummedReportIntoJsonCsvTextAndPictures) {
     tLLDocument doc;
