@@ -565,6 +565,15 @@ bool MemoryTable::Next()
     return loadCurrent();
 }
 
+bool MemoryTable::GotoRecNo(int pos)
+{
+    if (!checkBrowse() || pos < 0 || pos >= fRows.size())
+        return false;
+    fPos = pos;
+    fEof = false;
+    return loadCurrent();
+}
+
 qint64 MemoryTable::RecordCount() const
 {
     dal::Query count(fConnection.Connection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable()));

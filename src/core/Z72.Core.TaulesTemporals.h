@@ -68,6 +68,10 @@ public:
     // Moves to the next row; at the last row, sets Eof() and stays there.
     bool Next();
     bool Eof() const { return fEof; }
+    // Position of the current row (from 0, as of the last First()), -1 when none; GotoRecNo makes
+    // row `pos` current (false, nothing moved, when out of range).
+    int RecNo() const { return fPos; }
+    bool GotoRecNo(int pos);
     bool IsEmpty() const { return RecordCount() == 0; }
     qint64 RecordCount() const;
 

@@ -1,0 +1,202 @@
+// A banded report over 100,000 rows of an embedded Firebird table: three group levels, 12 formula items
+// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
+// picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
+// report has about 1,720 pages).
+// Prints pages per second and the ratio to the floor; it never fails.
+#include "Llistats.Motor.Document.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Money.h"
+
+#include <QDate>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kSelect = "SELECT ID, G1, G2, G3, CODIGO, NOMBRE, IMPORTE, FECHA, CANTIDAD FROM BENCH ORDER BY ID";
+
+double& FetchSeconds() {
+    static double s = 0;
+    return s;
+}
+
+struct Base {
+    QTemporaryDir dir;
+    dal::Connection c;
+    bool ok = false;
+    Base() {
+        c.Params() << QStringLiteral("Server=") << QStringLiteral("CharacterSet=ISO8859_1")
+                   << QStringLiteral("DriverID=FIREBIRDQ8") << QStringLiteral("Database=") + dir.filePath("bench.fdb")
+                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
+        if (!c.CreateDatabase() ||
+            !c.ExecSQL(QStringLiteral("CREATE TABLE BENCH (ID INTEGER NOT NULL PRIMARY KEY, G1 INTEGER, G2 INTEGER, G3 INTEGER, "
+                                      "CODIGO CHAR(12), NOMBRE VARCHAR(60), IMPORTE NUMERIC(18,4), FECHA DATE, CANTIDAD INTEGER)")))
+            return;
+        dal::Transaction t(c);
+        dal::Query q(c, QStringLiteral("INSERT INTO BENCH VALUES (:ID, :G1, :G2, :G3, :CODIGO, :NOMBRE, :IMPORTE, :FECHA, :CANTIDAD)"), &t);
+        for (int i = 0; i < kRows; ++i) {
+            q.SetParam(QStringLiteral("ID"), i);
+            q.SetParam(QStringLiteral("G1"), i / 20000);
+            q.SetParam(QStringLiteral("G2"), i / 2000);
+            q.SetParam(QStringLiteral("G3"), i / 200);
+            q.SetParam(QStringLiteral("CODIGO"), QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')));
+            q.SetParam(QStringLiteral("NOMBRE"), QStringLiteral("Artículo %1, café").arg(i));
+            q.SetParam(QStringLiteral("IMPORTE"), QVariant::fromValue(Money::fromUnits(qint64(i % 997) * 12345)));
+            q.SetParam(QStringLiteral("FECHA"), QDate(2024, 1, 1).addDays(i % 3000));
+            q.SetParam(QStringLiteral("CANTIDAD"), i % 11);
+            if (!q.Exec()) return;
+        }
+        ok = t.Commit();
+    }
+};
+Base& TheBase() {
+    static Base b;
+    return b;
+}
+
+void Aplicacio() {
+    static int argc = 1;
+    static char nom[] = "bench";
+    static char* argv[] = {nom, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
+// The report: three groups with a header and a summing footer each, 12 detail formulas, a report total.
+void Prepara(tLLInforme& inf) {
+    inf.SQL = QString::fromLatin1(kSelect);
+    inf.Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    const char* formules[] = {"Str(ID, 6)", "CODIGO", "NOMBRE", "IMPORTE", "IMPORTE * 1.21", "CANTIDAD",
+                              "DtoS(FECHA)", "FECHA", "Upper(NOMBRE)", "IMPORTE * CANTIDAD", "IIF(CANTIDAD > 5, 'MUCHO', 'POCO')",
+                              "ID mod 7"};
+    const tLLTipoCampoFormula tipus[] = {tLLtcpCaracter, tLLtcpCaracter, tLLtcpCaracter, tLLtcpMonedaPrograma, tLLtcpNumerico,
+                                         tLLtcpNumerico, tLLtcpCaracter, tLLtcpFecha, tLLtcpCaracter, tLLtcpMonedaPrograma,
+                                         tLLtcpCaracter, tLLtcpNumerico};
+    for (int i = 0; i < 12; ++i) {
+        auto* f = det->Crea<tLLFormula>();
+        f->Formula = QString::fromLatin1(formules[i]);
+        f->TipoCampo = tipus[i];
+        f->LeftCm = i * 1.6;
+        f->WidthCm = 1.6;
+        if (i == 3 || i == 9) f->TipoSuma = tLLTipoSumaFormulaGRUPO, f->GrupoSuma = 2;
+    }
+    const char* grups[] = {"G1", "G2", "G3"};
+    for (int g = 0; g < 3; ++g) {
+        tLLGrupo* grup = inf.AfegeixGrup();
+        grup->FormulaCambio = QString::fromLatin1(grups[g]);
+        tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraGrupo);
+        cap->NombreGrupo = grup->NombreGrupo;
+        cap->HeightCm = 0.6;
+        cap->Crea<tLLFormula>()->Formula = QStringLiteral("'Grupo ' + Str(%1, 6)").arg(QString::fromLatin1(grups[g]));
+        tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+        peu->NombreGrupo = grup->NombreGrupo;
+        peu->HeightCm = 0.6;
+        auto* s = peu->Crea<tLLFormula>();
+        s->Formula = QStringLiteral("IMPORTE");
+        s->TipoCampo = tLLtcpMonedaPrograma;
+        s->TipoSuma = tLLTipoSumaFormulaGRUPO;
+        s->GrupoSuma = g;
+    }
+    tLLBanda* fi = inf.AfegeixBanda(tLLTB_FinalInforme);
+    auto* t = fi->Crea<tLLFormula>();
+    t->Formula = QStringLiteral("IMPORTE");
+    t->TipoCampo = tLLtcpMonedaPrograma;
+    t->TipoSuma = tLLTipoSumaFormulaGENERAL;
+}
+
+void BM_FetchOnly(benchmark::State& state) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        dal::Query q(b.c, QString::fromLatin1(kSelect));
+        q.Open();
+        qint64 n = 0;
+        for (; !q.Eof(); q.Next())
+            for (int i = 0; i < q.FieldCount(); ++i) n += q.Value(i).isValid();
+        benchmark::DoNotOptimize(n);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (FetchSeconds() == 0 || s < FetchSeconds()) FetchSeconds() = s;
+    }
+    b.c.Commit();
+    state.counters["rows_per_s"] = kRows / FetchSeconds();
+}
+
+void Run(benchmark::State& state, bool ambImatge) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    QImage img(827, 1169, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    double millor = 0;
+    int pagines = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        tLLInforme inf;
+        Prepara(inf);
+        inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
+        int n = 1;
+        for (;; ++n) {
+            bool mes = false;
+            if (ambImatge) {
+                img.fill(Qt::white);
+                QPainter p(&img);
+                mes = inf.ImprimirPlanaInforme(n, &p, nullptr);
+            } else {
+                mes = inf.ImprimirPlanaInforme(n, nullptr, nullptr);
+            }
+            if (!mes) break;
+        }
+        pagines = n;
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (millor == 0 || s < millor) millor = s;
+        if (!inf.ErrorsFormules.isEmpty()) state.SkipWithError(inf.ErrorsFormules.first().toStdString().c_str());
+    }
+    b.c.Commit();
+    state.counters["pages"] = pagines;
+    state.counters["pages_per_s"] = pagines / millor;
+    if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
+}
+void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
+void BM_ReportOntoImage(benchmark::State& state) { Run(state, true); }
+
+void BM_JumpToPage1700(benchmark::State& state) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    for (auto _ : state) {
+        tLLInforme inf;
+        Prepara(inf);
+        inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(inf.AvancaFinsPlana(1700));
+        state.counters["page"] = inf.fNumPlanaActual;
+    }
+    b.c.Commit();
+}
+
+}  // namespace
+
+BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReportNoCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,566 @@
+#pragma once
+// Report documents: a document owns its parts (banded reports, mail-merge parts, PDF parts); a banded
+// report owns its background band, band list, group list and paper; a band owns its items. Every
+// object keeps its children in order and frees them with itself. Each class lists its stored
+// properties once (name, kind, default, accessor); the file form and the designer read that table.
+#include "Llistats.Motor.Definicions.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Opcions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class tLLAvaluador;
+class tLLComponent;
+class tLLInforme;
+class tLLDocument;
+class MemoryTable;
+class LocalConnection;
+class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+class Query;
+}
+
+// Kinds of stored values. Integers, enumerations, sets, colours and character sets travel as int;
+// reals as double; Booleans as bool; texts as QString; text lists as QStringList; binaries as
+// QByteArray.
+enum class tLLTipusPropietat { Enter, Real, Boolea, Enumerat, Conjunt, Text, Textos, Color, Charset, Binari };
+
+// One stored property of a class: written by the file form when its value differs from the default
+// (or always, when it has none) and `CalEscriure`, when given, agrees.
+struct tLLPropietat {
+    QString Nom;
+    tLLTipusPropietat Tipus = tLLTipusPropietat::Enter;
+    QVariant Defecte;  // invalid: no default, always written
+    const QStringList* Identificadors = nullptr;  // enumerations and sets
+    std::function<QVariant(const tLLComponent&)> Llegeix;
+    std::function<void(tLLComponent&, const QVariant&)> Escriu;
+    std::function<bool(const tLLComponent&)> CalEscriure;
+};
+using tLLPropietats = std::vector<tLLPropietat>;
+
+// Base of every object of a report document: a component name, an owner and ordered children.
+class tLLComponent {
+public:
+    explicit tLLComponent(tLLComponent* AOwner = nullptr);
+    virtual ~tLLComponent();
+    tLLComponent(const tLLComponent&) = delete;
+    tLLComponent& operator=(const tLLComponent&) = delete;
+
+    virtual QString NomClasse() const = 0;
+    virtual const tLLPropietats& Propietats() const;
+    // Whether an object of that class may be nested in this one (file form and designer).
+    virtual bool AcceptaFill(const QString& parClasse) const;
+
+    QString Name;
+    tLLComponent* Owner() const { return fOwner; }
+    int ComponentCount() const { return int(fFills.size()); }
+    tLLComponent* Components(int parIndex) const { return fFills.at(size_t(parIndex)).get(); }
+    int IndexDe(const tLLComponent* parFill) const;
+    // Takes ownership and appends.
+    tLLComponent* InsereixComponent(std::unique_ptr<tLLComponent> parFill);
+    template <class T>
+    T* Crea() {
+        auto p = std::make_unique<T>(nullptr);
+        T* r = p.get();
+        InsereixComponent(std::move(p));
+        return r;
+    }
+    // Frees a child.
+    void AlliberaComponent(tLLComponent* parFill);
+    void MouComponent(int parDe, int parA);
+    // The stored property of that name (case-insensitive), or nullptr.
+    const tLLPropietat* BuscaPropietat(const QString& parNom) const;
+
+private:
+    tLLComponent* fOwner = nullptr;
+    std::vector<std::unique_ptr<tLLComponent>> fFills;
+};
+
+// Creates an empty object of a registered class (the 17 of the file form); nullptr for any other name.
+std::unique_ptr<tLLComponent> CreaComponentRegistrat(const QString& parClasse);
+const QStringList& ClassesRegistrades();
+
+// The per-report or per-document state object attached by a report definition; the engine only owns it.
+class tLLVariables {
+public:
+    virtual ~tLLVariables() = default;
+};
+
+// A font as the items store it.
+struct tLLFuente {
+    qint32 Charset = 1;  // DEFAULT_CHARSET
+    qint32 Color = qint32(0xFF000008);  // the window text colour
+    qint32 Height = -11;  // pixels at 96 per inch, negative: character height
+    QString Name = QStringLiteral("Tahoma");
+    qint32 Style = 0;  // bits of llnoms::EstilsFont()
+    double Punts() const { return -Height * 72.0 / 96.0; }
+};
+
+// The paper of a report.
+struct tLLPapel {
+    tLLEnumPapelMedida Tipo = tLLTP_NoForzado;
+    double AltoDefUsuarioCm = 0, AnchoDefUsuarioCm = 0;
+    tLLEnumPapelOrientacion OrientacionInforme = tLLTO_NoForzado;
+    double MargenIzquierdoCm = 0, MargenSuperiorCm = 0, MargenDerechoCm = 0, MargenInferiorCm = 0;
+
+    // A printer as the paper needs it: landscape or not, its sheet and its printable area in twips.
+    struct Dispositiu {
+        bool Apaisat = false;
+        int AmpleFisicTwips = 0, AltFisicTwips = 0, OffsetXTwips = 0, OffsetYTwips = 0;
+        int AmpleImprimibleTwips = 0, AltImprimibleTwips = 0;
+    };
+    double AltoCmVertical(const Dispositiu* parImpressora) const;
+    double AnchoCmVertical(const Dispositiu* parImpressora) const;
+    tLLEnumPapelOrientacion Orientacion(const Dispositiu* parImpressora) const;
+    double AltoCm(const Dispositiu* parImpressora) const;
+    double AnchoCm(const Dispositiu* parImpressora) const;
+    static tLLMargenesCm MargesFisicsImpressoraCm(const Dispositiu* parImpressora);
+};
+
+// Base of bands and printable items.
+class tLLfItem : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString FormulaCondicionImpresion;
+    qint32 FormulaCondicionImpresion_NumExpressio = -1;
+    double LeftCm = 0, TopCm = 0, HeightCm = 0, WidthCm = 0;
+    tLLRotacion Rotacion = tLLr0;
+    bool AnclajeT = true, AnclajeL = true, AnclajeB = false, AnclajeR = false;
+    qint32 ColorFondo = 0xFFFFFF;
+
+    bool AvaluaCondicionImpresion(tLLInforme& parInforme);
+    // Draws or exports the item; the base fills its frame with ColorFondo.
+    virtual void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana,
+                          int parZoom, bool parModusDisseny);
+    // Every compiled number back to -1 (a new evaluator knows none of them).
+    virtual void OblidaExpressions() { FormulaCondicionImpresion_NumExpressio = -1; }
+};
+
+class tLLBanda : public tLLfItem {
+public:
+    explicit tLLBanda(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLBanda"); }
+    const tLLPropietats& Propietats() const override;
+    bool AcceptaFill(const QString& parClasse) const override;
+
+    tLLTipoBanda TipoBanda = tLLTB_Detalle;
+    QString NombreGrupo;
+    bool CabGrupoReImprimirAlCambiarPagina = false;
+    bool SaltarPagDespuesImprimir = false;
+    bool SustituirPiePaginaPorPiegrupo = false;
+    qint32 NumeroEtiquetasLinea = 0;
+    bool EtiquetasOrdenImpresionVertical = false;
+    tLLBCalImprimirPerCanviGrup CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_No;
+    std::function<void(tLLInforme&, QPainter*, const tLLTamanyPlana&)> OnImprimirEspecial;
+    QString FormulaNumeroReimpresiones;
+    qint32 FormulaNumeroReimpresiones_NumExpressio = -1;
+    qint32 fNumeroImpresiones = 0;
+    std::vector<int> OrdenExportacion;
+
+    int ItemCount() const;
+    tLLfItem* Item(int parIndex) const;
+
+    virtual tLLResultatImprimirBanda ImprimirBanda(tLLInforme& parInforme, QPainter* parCanvas,
+                                                   tLLTamanyPlana& parEspaiDisponiblePlana);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana,
+                  int parZoom, bool parModusDisseny) override;
+    bool CalReimprimir(tLLInforme& parInforme);
+    void OblidaExpressions() override;
+};
+
+// The background band, drawn on every page in two passes.
+class tLLFondo : public tLLBanda {
+public:
+    using tLLBanda::tLLBanda;
+    QString NomClasse() const override { return QStringLiteral("tLLFondo"); }
+    bool fPreviImpressioContingut = false;
+    tLLResultatImprimirBanda ImprimirBandaFons(tLLInforme& parInforme, QPainter* parCanvas, bool parPreviImpressioContingut,
+                                               tLLTamanyPlana parEspaiDisponiblePlana);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana,
+                  int parZoom, bool parModusDisseny) override;
+};
+
+class tLLBandas : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLBandas"); }
+    bool AcceptaFill(const QString& parClasse) const override { return parClasse == QLatin1String("tLLBanda"); }
+    int Count() const { return ComponentCount(); }
+    tLLBanda* fGetBanda(int parIndex) const;
+    tLLBanda* Items(int parIndex) const { return fGetBanda(parIndex); }
+    tLLBanda* Afegeix();
+};
+
+class tLLGrupo : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLGrupo"); }
+    const tLLPropietats& Propietats() const override;
+    QString NombreGrupo;
+    QString FormulaCambio;
+    qint32 Formula_NumExpressio = -1;
+    bool FormulaIndicaValor = true;
+    QVariant fValorAnteriorResultatFormula;
+    bool HiHaHagutCanviGrup = false;
+    qint32 ContadorCanvisGrup = 0;
+
+    bool TestHiHaCanviGrup(tLLInforme& parInforme);
+};
+
+class tLLGrupos : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLGrupos"); }
+    bool AcceptaFill(const QString& parClasse) const override { return parClasse == QLatin1String("tLLGrupo"); }
+    int Count() const { return ComponentCount(); }
+    tLLGrupo* fGetGrupo(int parIndex) const;
+    tLLGrupo* Items(int parIndex) const { return fGetGrupo(parIndex); }
+    tLLGrupo* Afegeix();
+    int BuscaIdxGrup(const QString& parNomGrup) const;
+};
+
+// A formula item: the value of an expression, formatted by its kind, with sums and repeated values.
+class tLLFormula : public tLLfItem {
+public:
+    explicit tLLFormula(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLFormula"); }
+    const tLLPropietats& Propietats() const override;
+
+    QString Formula;
+    tLLTipoCampoFormula TipoCampo = tLLtcpCaracter;
+    qint32 Longitud = 25;
+    qint32 Decimales = -1;
+    tLLTipoSumaFormula TipoSuma = tLLTipoSumaFormulaNO;
+    qint32 GrupoSuma = -1;
+    QString ValorInicialSuma;
+    QString Identificador;
+    bool MostrarSeparadorMiles = true;
+    bool MostrarValorNumerico0 = true;
+    bool MostrarValoresRepetidos = true;
+    bool PreguntarAlImprimir = false;
+    qint32 AnchuraAlExportar = 0;
+    QString HintAPreviewFormula;
+    tLLAlineacion Alineacion = tLLaIzquierda;
+    tLLFuente Fuente;
+    tLLFuentoModoTexto FuenteModoTexto = tLL10cpi;
+    tLLTipusRecortarTexto RecortarTexto = tLLRtSi;
+
+    qint32 fFormula_NumExpressio = -1;
+    qint32 fSQL_NumCamp = -1;
+    qint32 fFormulaValorInicialSuma_NumExpressio = -1;
+    qint32 fHintAPreviewFormula_NumExpressio = -1;
+    qint32 FontEstilObligat = 0;
+    qint32 PREGF_IdFormula = 0;
+    qint32 PREGF_VegadesImpresa = 0;
+    QString fUltimTexteImpres;
+    bool EstaAvaluant = false;
+    Money ValorSumat, ValorAnteriorAUltimaSuma;
+    bool ExportarValorNumerico0 = true;
+    std::function<bool(const QString&, tLLInforme&, QString&)> OnAdaptaTexteFormula;
+    // The last evaluation failed: the item prints nothing for that record.
+    bool fErrorAvaluacio = false;
+
+    // The item's value; an invalid QVariant for Null and when evaluation failed (see fErrorAvaluacio).
+    QVariant Avalua(tLLInforme& parInforme);
+    QVariant AvaluaValorInicialSuma(tLLInforme& parInforme);
+    bool CalMostrarFormulaaGenerador() const;
+    // The column title of a spreadsheet with titles: the label nearest to the item's left edge.
+    QString TitolColumna(tLLInforme& parInforme) const;
+    // The text the item prints for the current record; false when it prints nothing at all.
+    bool Texte(tLLInforme& parInforme, bool parModusDisseny, QString& parTexte, QVariant& parValor, bool& parNegatiu);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana,
+                  int parZoom, bool parModusDisseny) override;
+    void OblidaExpressions() override;
+};
+
+// A label item: a fixed text per report language.
+class tLLEtiqueta : public tLLfItem {
+public:
+    explicit tLLEtiqueta(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLEtiqueta"); }
+    const tLLPropietats& Propietats() const override;
+    QStringList Textos;
+    tLLAlineacion Alineacion = tLLaIzquierda;
+    tLLFuente Fuente;
+    tLLFuentoModoTexto FuenteModoTexto = tLL10cpi;
+    tLLTipusRecortarTexto RecortarTexto = tLLRtSi;
+
+    QString TexteSegonsIdiomaActiu(const tLLInforme& parInforme) const;
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana,
+                  int parZoom, bool parModusDisseny) override;
+};
+
+// Items whose drawing comes with their own printing code; here they keep every stored value.
+class tLLItemNoImprimible : public tLLfItem {
+public:
+    using tLLfItem::tLLfItem;
+    void Imprimir(tLLInforme&, QPainter*, const tLLTamanyPlana&, int, bool) override {}
+};
+
+class tLLLinea : public tLLItemNoImprimible {
+public:
+    explicit tLLLinea(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLLinea"); }
+    const tLLPropietats& Propietats() const override;
+    tLLOrientacionLinea OrientacionLinea = tLLolHorizontal;
+    tLLEstiloLinea EstiloLinea = tLLelSolido;
+    qint32 GrosorLineaMm1000 = 300;
+    qint32 ColorLinea = 0;
+    bool LineaDePautat = false;
+};
+
+class tLLFigura : public tLLItemNoImprimible {
+public:
+    explicit tLLFigura(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLFigura"); }
+    const tLLPropietats& Propietats() const override;
+    qint32 GrosorLineaMm1000 = 300;
+    qint32 ColorLinea = 0;
+    tLLEstiloLinea EstiloLinea = tLLelSolido;
+    tLLFiguraForma Forma = tLLfrcRectangulo;
+    tLLFiguraRelleno Relleno = tLLrrcTransparente;
+};
+
+class tLLImagen : public tLLItemNoImprimible {
+public:
+    explicit tLLImagen(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLImagen"); }
+    const tLLPropietats& Propietats() const override;
+    QString TablaFichero;
+    bool EsMetaFile = false;
+    bool AjustarImagenAlMarco = true;
+    QByteArray ImagenBinario;  // PNG bytes, kept as read
+    QByteArray MetaFile;
+};
+
+class tLLCodigoBarras : public tLLItemNoImprimible {
+public:
+    explicit tLLCodigoBarras(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLCodigoBarras"); }
+    const tLLPropietats& Propietats() const override;
+    QString Formula;
+    tLLtTipoCodigoBarras TipoCodigoBarras = tLLtcbEAN13;
+    bool MostrarTextoCodigo = true;
+};
+
+class tLLGrafico : public tLLItemNoImprimible {
+public:
+    explicit tLLGrafico(tLLComponent* AOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("tLLGrafico"); }
+    const tLLPropietats& Propietats() const override;
+    QString SQL;
+    tLLTipusGrafico TipoGrafico = tLLtg_Histograma;
+    QStringList Textos;
+    tLLAlineacion Alineacion = tLLaIzquierda;
+    tLLFuente Fuente;
+    tLLFuentoModoTexto FuenteModoTexto = tLL10cpi;
+};
+
+// A rich-text page of a mail-merge part.
+class tLLRTF : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLRTF"); }
+    const tLLPropietats& Propietats() const override;
+    QString Titulo;
+    QString FormulaCondicionImpresion;
+    tLLRTFRangoPaginasMembrete RangoPaginasMembrete = tLLRTFRPM_Todas;
+    qint32 IdiomaMembrete = 0;
+    QByteArray Texto;  // the page's rich text, kept as read
+};
+
+class tLLFusionRTF : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLFusionRTF"); }
+    const tLLPropietats& Propietats() const override;
+    bool AcceptaFill(const QString& parClasse) const override { return parClasse == QLatin1String("tLLRTF"); }
+    QString SQL;
+    QString FormulaCondicionImpresion;
+};
+
+class tLLPDF : public tLLComponent {
+public:
+    using tLLComponent::tLLComponent;
+    QString NomClasse() const override { return QStringLiteral("tLLPDF"); }
+    const tLLPropietats& Propietats() const override;
+    QString Titulo;
+    QString FormulaCondicionImpresion;
+    QByteArray Contenido;  // the PDF file, kept as read
+};
+
+// Destinations that later printing code provides; a run to one of them without the object says so.
+class tLLLlibreExportacio {
+public:
+    virtual ~tLLLlibreExportacio() = default;
+    virtual int NumFulles() const = 0;
+    virtual void AfegeixFulla(const QString& parNom) = 0;
+    virtual void EscriuText(int parFila, int parColumna, const QString& parText) = 0;
+    virtual void EscriuNumero(int parFila, int parColumna, double parValor) = 0;
+    virtual void EscriuData(int parFila, int parColumna, double parDia) = 0;
+    virtual void FormatColumna(int parColumna, const QString& parFormat) = 0;
+    virtual QString FormatDeColumna(int parColumna) const = 0;
+    virtual void AmpladaAutomatica(int parColumnes) = 0;
+    virtual void MultiplicaAmplada(int parColumna, int parNumerador, int parDenominador) = 0;
+};
+class tLLImpressora {
+public:
+    virtual ~tLLImpressora() = default;
+    virtual QPainter* Canvas() = 0;
+    virtual void NovaFulla() = 0;
+    virtual const tLLPapel::Dispositiu& Dispositiu() const = 0;
+    virtual bool ColorActiu() const = 0;
+};
+class tLLExportPDF {
+public:
+    virtual ~tLLExportPDF() = default;
+    // Starts a page of that size in points at that resolution and returns its painter.
+    virtual QPainter* IniciaPlana(double parAmpleCm, double parAltCm) = 0;
+    virtual void AcabaPlana() = 0;
+};
+
+// One banded report.
+class tLLInforme : public tLLComponent {
+public:
+    explicit tLLInforme(tLLComponent* AOwner = nullptr);
+    ~tLLInforme() override;
+    QString NomClasse() const override { return QStringLiteral("tLLInforme"); }
+    const tLLPropietats& Propietats() const override;
+    bool AcceptaFill(const QString& parClasse) const override;
+
+    std::unique_ptr<tLLVariables> Variables;
+    tLLFondo* Fondo = nullptr;
+    tLLBandas* Bandas = nullptr;
+    tLLGrupos* Grupos = nullptr;
+    tLLPapel Papel;
+    QString SQL;
+    QString FormulaCondicionImpresion;
+    bool ImprimirMembretes = true;
+    QString FormulaCondicionImpresionMembretes;
+
+    // Run state.
+    bool fArribatEOF = false;
+    std::unique_ptr<tLLAvaluador> Avaluador;
+    bool fArribatFiBD = false, ArribatRealmentFiBD = false;
+    bool fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup = false;
+    bool fHiHaPeuDeGrupPendentImprimirPaginaAnterior = false;
+    qint32 NumeroIdioma = 1;
+    tZ72Opcions Opcions;
+    qint32 PREGI_NumFormulesPreg = 0;
+    QList<PreguntesList> LlistaEditPreguntesINDIVIDUALS;
+    dal::Connection* ConnexioSQL = nullptr;
+    tZ72DadesDeThread* ThreadZ72Ptr = nullptr;  // SQL dialect of the adaptation steps; nullptr: none
+    std::function<bool(tLLComponent&)> Previ;
+    std::function<void(tLLInforme&, const tZ72Opcions&, tLLSalta)> FuncioFiltreNoSql;
+    std::function<void(tLLInforme&)> InicialitzaSiCalCalculEspecialPADURE;
+    std::function<void(tLLInforme&, const tZ72Opcions&, tLLSaltaEF)> CalculEspecialDocumentPADURE;
+    // When set, the report reads a memory table that this fills instead of its query.
+    std::function<void(tLLInforme&, MemoryTable*&, tLLSalta)> OnCarregaRegistresaTaulaPIPE;
+    MemoryTable* fTaulaPIPE = nullptr;
+    tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
+    quint32 ExportXLSFilaActual = 0, ExportXLSColumnaActual = 0;
+    qint32 ExportXLSColumnesCount = 0;
+    tLLImpressora* Impressora = nullptr;
+    tLLExportPDF* ExportPDF = nullptr;
+    tLLLlibreExportacio* ExportXLS = nullptr;
+    QIODevice* ExportStream = nullptr;
+    bool ExportLineaPlena = false;
+    qint32 OffsetNumPlanaDocument = 1;
+    qint32 fNumPlanaActual = 0, fNumPlanaLlistat = 0;
+    tLLEstatProcesImpressio EstatProcesImpressio = tLLepi_Pendent;
+    qint32 fNumColumnaEtiquetaImprimint = 0;
+    double fPosicioYCmPrimeraImpressioEtiquetaAPlana = -1;
+    qint32 fNumEtiquetaASaltarAlPrincipi = 0;
+    bool fUsuariHaCancelatImpressio = false;
+    tLLTamanyPlana fZonaPlanaOnImprimir;
+    qint32 fFormulaCondicionImpresion_NumExpressio = -1;
+    qint32 fFormulaCondicionImpresionMembretes_NumExpressio = -1;
+    qint32 fNumBandaImprimint = -1;
+    qint32 fUltimaBandaImpresa = 0;
+    qint32 fNumGrupCanvi = 0;
+    bool Pautat = false, PautatManual = false;
+    QPainter* CanvasPautatPreview = nullptr;
+    bool SeguentPautatGris = false;
+    bool MembreteEnBlanc = false;
+    double HeightCmOcupatPerImatgeAnterior = 0;
+    bool CalFerTestSaltPlanaSiImatgeMassaGran = false;
+    // Formulas that failed, each logged once per run ("item: error").
+    QStringList ErrorsFormules;
+
+    tLLDocument* Document() const;
+    tLLBanda* AfegeixBanda(tLLTipoBanda parTipusBanda);
+    tLLGrupo* AfegeixGrup();
+    void CanviaNomGrup(tLLGrupo* parGrupACanviar, QString& parNouNomGrup);
+    QString AdaptaExpressioSegonsOpcions(const QString& parExpressio);
+    // Every formula item of the band list, in band and item order.
+    std::vector<tLLFormula*> FormulesBandes() const;
+    void RegistraErrorFormula(const tLLComponent& parItem, const QString& parError);
+
+    // The run.
+    bool InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                                    tLLTipusDestiImpressio parTipusDestiImpressio, tLLImpressora* parImpressora,
+                                    tLLExportPDF* parExportPDF, tLLLlibreExportacio* parExportXLS, QIODevice* parStreamDesti);
+    void IniciaExpressionsAvaluador(bool parAlliveraQuery);
+    bool fSalta(tLLSalta parMoviment);
+    bool LlegeixSeguentRegistre();
+    void InicialitzaSumes(int parMode, const QString& parNomGrup);
+    void AcumulaSumes();
+    void BuidaUltimsTextos();
+    void FinalitzaImprimirInforme();
+
+    // The pages.
+    bool ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview);
+    bool AvancaFinsPlana(int parPlana);
+    bool ImprimeixPlana(QPainter* parCanvas);
+    bool ImprimeixBandesCos(QPainter* parCanvas);
+    const tLLPapel::Dispositiu* DispositiuImpressora() const;
+    void EscriuExport(const QByteArray& parBytes);
+    // The band being printed goes out whole but clipped (it is taller than an empty page).
+    bool ForcaImpressioRetallada() const;
+
+private:
+    struct DadesExecucio;
+    std::unique_ptr<DadesExecucio> fDades;  // query, its rows and the saved position
+    bool fDarrerResultatPlana = false;
+    bool ObreDades();
+    void RegistraFuncionsInforme();
+    void AfegeixIdentificadorsFormules();
+    void AvancaCursorSiCal(bool parFinalDades);
+};
+
+class tLLDocument : public tLLComponent {
+public:
+    explicit tLLDocument(tLLComponent* AOwner = nullptr);
+    ~tLLDocument() override;
+    QString NomClasse() const override { return QStringLiteral("tLLDocument"); }
+    const tLLPropietats& Propietats() const override;
+    bool AcceptaFill(const QString& parClasse) const override;
+
+    std::unique_ptr<tLLVariables> Variables;
+    tZ72DadesDeThread* ThreadZ72Ptr = nullptr;
+    QDateTime DataUsuari;
+    QVariant DecimalsPreuUnitariPADURE, DecimalsQuantitatPADURE;
+    qint32 fNumPlanaDocument = 0;
+    tZ72Opcions Opcions;
+    QString CondicionFiltroUsuario;
+    qint32 Copias = 0;
+    quint32 ExportNumLineaExportada = 0;
+
+    int NumInformes() const;
+    tLLInforme* Informe(int parIndex) const;  // among the reports only
+};
+
+// The current thread's program decimal separator ("," in Spain); tests may set another.
+QChar SeparadorDecimalPrograma();
+void PosaSeparadorDecimalPrograma(QChar parSeparador);

@@ -1,0 +1,488 @@
+// Formula and label items: value to text, drawing, and the text, CSV, spreadsheet and JSON exports.
+#include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Sortida.h"
+
+#include "Z72.Core.TaulesTemporals.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+QByteArray TextJson(const QString& parText) {
+    QByteArray r = "\"";
+    const QByteArray u = parText.toUtf8();
+    for (char c : u) {
+        const uchar x = uchar(c);
+        switch (c) {
+        case '"': r += "\\\""; break;
+        case '\\': r += "\\\\"; break;
+        case '\n': r += "\\n"; break;
+        case '\r': r += "\\r"; break;
+        case '\t': r += "\\t"; break;
+        case '\b': r += "\\b"; break;
+        case '\f': r += "\\f"; break;
+        default:
+            if (x < 0x20) r += QByteArray("\\u00") + QByteArray::number(x, 16).rightJustified(2, '0');
+            else r += c;
+        }
+    }
+    return r + '"';
+}
+
+QString NumeroCurt(double parValor) {
+    QString s = QString::number(parValor, 'g', 15);
+    if (s.contains(u'e')) s = QString::number(parValor, 'f', 6);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    return s.replace(u'.', SeparadorDecimalPrograma());
+}
+
+QString FormataImport(qint64 u, int d, QChar sepDecimal, QChar sepMilers) {
+    const bool negatiu = u < 0;
+    quint64 a = negatiu ? quint64(0) - quint64(u) : quint64(u);
+    QString fraccio;
+    if (d < 0) {
+        fraccio = QString::number(a % 10000).rightJustified(4, u'0');
+        while (fraccio.endsWith(u'0')) fraccio.chop(1);
+        a /= 10000;
+    } else if (d <= 4) {
+        quint64 div = 1;
+        for (int i = d; i < 4; ++i) div *= 10;
+        a = (a + div / 2) / div;  // half away from zero
+        quint64 escala = 1;
+        for (int i = 0; i < d; ++i) escala *= 10;
+        if (d > 0) fraccio = QString::number(a % escala).rightJustified(d, u'0');
+        a /= escala;
+    } else {
+        fraccio = QString::number(a % 10000).rightJustified(4, u'0') + QString(d - 4, u'0');
+        a /= 10000;
+    }
+    QString enter = QString::number(a);
+    if (!sepMilers.isNull())
+        for (int i = enter.size() - 3; i > 0; i -= 3) enter.insert(i, sepMilers);
+    QString r = enter;
+    if (!fraccio.isEmpty()) r += sepDecimal + fraccio;
+    if (negatiu && (a != 0 || fraccio.contains(QRegularExpression(QStringLiteral("[1-9]"))))) r.prepend(u'-');
+    return r;
+}
+
+QByteArray TextOEM(const QString& parText) {
+    static const char16_t alts[128] = {
+        0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+        0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xF8, 0xA3, 0xD8, 0xD7, 0x192,
+        0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0xAE, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0xC1, 0xC2, 0xC0, 0xA9, 0x2563, 0x2551, 0x2557, 0x255D, 0xA2, 0xA5, 0x2510,
+        0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0xE3, 0xC3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0xA4,
+        0xF0, 0xD0, 0xCA, 0xCB, 0xC8, 0x131, 0xCD, 0xCE, 0xCF, 0x2518, 0x250C, 0x2588, 0x2584, 0xA6, 0xCC, 0x2580,
+        0xD3, 0xDF, 0xD4, 0xD2, 0xF5, 0xD5, 0xB5, 0xFE, 0xDE, 0xDA, 0xDB, 0xD9, 0xFD, 0xDD, 0xAF, 0xB4,
+        0xAD, 0xB1, 0x2017, 0xBE, 0xB6, 0xA7, 0xF7, 0xB8, 0xB0, 0xA8, 0xB7, 0xB9, 0xB3, 0xB2, 0x25A0, 0xA0};
+    QByteArray r;
+    r.reserve(parText.size());
+    for (QChar c : parText) {
+        const char16_t u = c.unicode();
+        if (u < 128) {
+            r += char(u);
+            continue;
+        }
+        int i = 0;
+        while (i < 128 && alts[i] != u) ++i;
+        r += i < 128 ? char(0x80 + i) : '?';
+    }
+    return r;
+}
+
+namespace {
+bool EsNumero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return true;
+    default: return v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>();
+    }
+}
+double ANumero(const QVariant& v) {
+    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toDouble();
+    return v.toDouble();
+}
+
+QColor ColorQt(qint32 c) {
+    if ((quint32(c) & 0xFF000000u) == 0xFF000000u) {
+        // System colours: text colours black, backgrounds white.
+        const int n = c & 0xFF;
+        return (n == 5 || n == 15 || n == 24) ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+QByteArray ColorHex(qint32 c) {
+    const QColor q = ColorQt(c);
+    return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
+}
+const char* CodiAlineacio(tLLAlineacion a) {
+    switch (a) {
+    case tLLaDerecha: return "D";
+    case tLLaCentrado: return "C";
+    case tLLaJustificado: return "J";
+    default: return "I";
+    }
+}
+
+// One item's JSON object, preceded by a line holding a comma.
+void ExportaSerialitzat(tLLInforme& inf, const char* tipus, const tLLfItem& item, const QString& text, tLLAlineacion a,
+                        const tLLFuente& font, const tLLTamanyPlana& zona, int zoom) {
+    QByteArray estil;
+    switch (font.Style) {
+    case 1: estil = "B"; break;
+    case 2: estil = "I"; break;
+    case 4: estil = "U"; break;
+    case 8: estil = "S"; break;
+    default: break;
+    }
+    QByteArray j = "{\"tipus\":" + TextJson(QString::fromLatin1(tipus));
+    j += ",\"left\":" + TextJson(NumeroCurt(zona.LeftCm + item.LeftCm));
+    j += ",\"top\":" + TextJson(NumeroCurt(zona.TopCm + item.TopCm));
+    j += ",\"width\":" + TextJson(NumeroCurt(item.WidthCm));
+    j += ",\"height\":" + TextJson(NumeroCurt(item.HeightCm));
+    j += ",\"text\":" + TextJson(text);
+    j += ",\"align\":" + TextJson(QString::fromLatin1(CodiAlineacio(a)));
+    j += ",\"fontn\":" + TextJson(font.Name);
+    j += ",\"fonts\":" + TextJson(NumeroCurt(std::round(font.Punts())));
+    j += ",\"fontStyle\":" + TextJson(QString::fromLatin1(estil));
+    j += ",\"fontc\":" + TextJson(QString::fromLatin1(ColorHex(font.Color)));
+    j += ",\"fonth\":" + TextJson(QString::number(font.Height * zoom / 100));
+    j += "}";
+    inf.EscriuExport(",\r\n" + j + "\r\n");
+}
+
+// Draws a text in an item's frame the way formulas and labels draw.
+void DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
+                 tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
+                 const QColor& color) {
+    if (p == nullptr) return;
+    const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
+    const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
+    const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
+    const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
+    const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
+    QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
+    QFont f(font.Name);
+    const int estil = font.Style | (disseny ? 0 : estilObligat);
+    f.setBold(estil & 1);
+    f.setItalic(estil & 2);
+    f.setUnderline(estil & 4);
+    f.setStrikeOut(estil & 8);
+    double punts = std::max(1.0, font.Punts() * zoom / 100.0);
+    f.setPointSizeF(punts);
+    int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
+    flags |= a == tLLaDerecha ? Qt::AlignRight : a == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (salts) flags |= Qt::TextWordWrap;
+    const bool retalla = retall == tLLRtSi && item.Rotacion == tLLr0;
+    if (a == tLLaDerecha && (estil & 2) && !text.isEmpty()) text += u' ';
+    p->save();
+    p->setPen(color);
+    if (item.Rotacion != tLLr0) {
+        text = text.trimmed();
+        p->setFont(f);
+        const QPointF centre = r.center();
+        p->translate(centre);
+        p->rotate(-90.0 * int(item.Rotacion));
+        const bool gira = item.Rotacion != tLLr180;
+        const QRectF rr = gira ? QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()) : QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height());
+        p->drawText(rr, flags | Qt::TextDontClip, text);
+        p->restore();
+        return;
+    }
+    if (retall == tLLRtAjustarFuente && !disseny) {
+        for (;;) {
+            f.setPointSizeF(punts);
+            if (QFontMetricsF(f, p->device()).horizontalAdvance(text) + 1 < r.width() + 1 || punts < 7) break;
+            punts -= 1;
+        }
+    }
+    p->setFont(f);
+    if (retalla) p->setClipRect(r, Qt::IntersectClip);
+    p->drawText(r, flags | (retalla ? 0 : Qt::TextDontClip), text);
+    p->restore();
+}
+}  // namespace
+
+QVariant tLLFormula::Avalua(tLLInforme& inf) {
+    EstaAvaluant = true;
+    fErrorAvaluacio = false;
+    QVariant r;
+    try {
+        if (inf.Avaluador == nullptr) throw Exception(QStringLiteral("sin evaluador"));
+        if (fFormula_NumExpressio < 0) {
+            fFormula_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(Formula));
+            fSQL_NumCamp = inf.Avaluador->TaulaPIPE() != nullptr ? inf.Avaluador->TaulaPIPE()->FieldIndex(Formula.trimmed()) : -1;
+        }
+        inf.Avaluador->Avalua(fFormula_NumExpressio);
+        r = inf.Avaluador->Resultat(fFormula_NumExpressio);
+        if (EsNumero(r) && ANumero(r) == 0 && fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr &&
+            inf.Avaluador->TaulaPIPE()->IsNull(fSQL_NumCamp))
+            r = QVariant();
+    } catch (const std::exception& e) {
+        // A formula that cannot be evaluated prints nothing (a 0 would read as an amount); logged once.
+        fErrorAvaluacio = true;
+        inf.RegistraErrorFormula(*this, QString::fromUtf8(e.what()));
+        r = QVariant();
+    } catch (...) {
+        fErrorAvaluacio = true;
+        inf.RegistraErrorFormula(*this, QStringLiteral("error"));
+        r = QVariant();
+    }
+    EstaAvaluant = false;
+    return r;
+}
+
+QVariant tLLFormula::AvaluaValorInicialSuma(tLLInforme& inf) {
+    try {
+        if (fFormulaValorInicialSuma_NumExpressio < 0)
+            fFormulaValorInicialSuma_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(ValorInicialSuma));
+        inf.Avaluador->Avalua(fFormulaValorInicialSuma_NumExpressio);
+        return inf.Avaluador->Resultat(fFormulaValorInicialSuma_NumExpressio);
+    } catch (...) {
+        return QString();
+    }
+}
+
+bool tLLFormula::Texte(tLLInforme& inf, bool disseny, QString& text, QVariant& valor, bool& negatiu) {
+    negatiu = false;
+    text.clear();
+    valor = QVariant();
+    if (disseny) {
+        text = Formula;
+        return true;
+    }
+    const tLLTipusDestiImpressio desti = inf.TipusDestiImpressio;
+    const bool exporta = desti == tLLTDIExportCSV || desti == tLLTDIExportTXT || (desti >= tLLTDIExportXLS97 && desti <= tLLTDIExportXLSTitols);
+    if (TipoCampo == tLLtcpHora) {
+        valor = Avalua(inf);
+        if (fErrorAvaluacio) return false;
+        if (!valor.isValid()) return true;
+        if (EsNumero(valor)) {
+            const double x = ANumero(valor);
+            if (x == 0) return true;
+            const qint64 minuts = qint64(std::llround((x - std::floor(x)) * 1440.0)) % 1440;
+            text = QStringLiteral("%1:%2").arg(minuts / 60, 2, 10, QLatin1Char('0')).arg(minuts % 60, 2, 10, QLatin1Char('0'));
+        } else {
+            const QString s = valor.toString();
+            if (s.isEmpty()) return true;
+            text = s.left(2).rightJustified(2, u'0') + u':' + s.right(2).rightJustified(2, u'0');
+        }
+        return true;
+    }
+    if (TipoCampo == tLLtcpFecha) {
+        valor = Avalua(inf);
+        if (fErrorAvaluacio) return false;
+        double dia = 0;
+        if (EsNumero(valor)) dia = ANumero(valor);
+        else if (valor.typeId() == QMetaType::QDate) dia = DiaANumero(valor.toDate());
+        else if (valor.typeId() == QMetaType::QString && !valor.toString().isEmpty()) {
+            const QDate d = DataDeAAAAMMDD(valor.toString().remove(u'-'));
+            dia = d.isValid() ? DiaANumero(d) : 0;
+        }
+        if (dia == 0) return true;
+        const QDate d = NumeroADia(dia);
+        if (!d.isValid()) return true;
+        text = d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() % 100).rightJustified(2, u'0');
+        valor = dia;
+        return true;
+    }
+    if (TipoSuma == tLLTipoSumaFormulaNO) {
+        valor = Avalua(inf);
+        if (fErrorAvaluacio) return false;
+    } else {
+        const auto* banda = dynamic_cast<const tLLBanda*>(Owner());
+        const bool actual = banda == nullptr || banda->TipoBanda == tLLTB_InicioInforme || banda->TipoBanda == tLLTB_Detalle;
+        valor = QVariant::fromValue(actual ? ValorSumat : ValorAnteriorAUltimaSuma);
+    }
+    if (TipoCampo == tLLtcpCaracter || TipoCampo == tLLtcpMemorandum) {
+        if (valor.typeId() == qMetaTypeId<Money>()) text = NumeroCurt(valor.value<Money>().toDouble());
+        else if (valor.typeId() == QMetaType::Bool) text = valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (valor.typeId() == QMetaType::Double) text = NumeroCurt(valor.toDouble());
+        else text = valor.toString();
+        return true;
+    }
+    // Numbers and money.
+    if (!valor.isValid() || valor.isNull()) return false;
+    Money m;
+    try {
+        if (valor.typeId() == QMetaType::QString) {
+            QString s = valor.toString();
+            s.replace(u'.', SeparadorDecimalPrograma());
+            m = TextAMoneda(s);
+        } else if (valor.typeId() == qMetaTypeId<Money>()) {
+            m = valor.value<Money>();
+        } else if (EsNumero(valor)) {
+            m = Money::fromDouble(ANumero(valor));
+        } else {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    valor = m.toDouble();
+    negatiu = m.units() < 0;
+    if (!MostrarValorNumerico0 && m.isZero() && !exporta) return false;
+    const bool csvTxt = desti == tLLTDIExportCSV || desti == tLLTDIExportTXT;
+    int dec = Decimales;
+    bool milers = MostrarSeparadorMiles;
+    if (dec == -2 || dec == -3) {
+        // Outside a document there are no document decimals: automatic.
+        const tLLDocument* d = inf.Document();
+        const QVariant v = d == nullptr ? QVariant() : (dec == -2 ? d->DecimalsPreuUnitariPADURE : d->DecimalsQuantitatPADURE);
+        dec = v.isValid() && !v.isNull() ? v.toInt() : -1;
+    }
+    if (dec == -1 && TipoCampo == tLLtcpMonedaPrograma) dec = 2;
+    else if (dec == -1) milers = false;
+    text = FormataImport(m.units(), dec, csvTxt ? QChar(u'.') : QChar(u','), (csvTxt || !milers) ? QChar() : QChar(u'.'));
+    return true;
+}
+
+void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPlana& zona, int parZoom, bool disseny) {
+    QString text;
+    QVariant valor;
+    bool negatiu = false;
+    const tLLTipusDestiImpressio desti = inf.TipusDestiImpressio;
+    const bool csvTxt = desti == tLLTDIExportCSV || desti == tLLTDIExportTXT;
+    const bool fulla = desti >= tLLTDIExportXLS97 && desti <= tLLTDIExportXLSTitols;
+    if (!Texte(inf, disseny, text, valor, negatiu)) {
+        // A failed formula still takes its place in a text or CSV line, empty.
+        if (fErrorAvaluacio && csvTxt && AnchuraAlExportar != 0) {
+            QByteArray b;
+            if (desti == tLLTDIExportTXT) b = QString(std::abs(AnchuraAlExportar), u' ').toLatin1();
+            else if (inf.ExportLineaPlena) b = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
+                                                   ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString().toLatin1()
+                                                   : QByteArray(",");
+            inf.EscriuExport(b);
+            inf.ExportLineaPlena = true;
+        }
+        return;
+    }
+    const bool numeric = TipoCampo == tLLtcpNumerico || TipoCampo == tLLtcpMonedaPrograma;
+    const bool final = desti == tLLTDIImpressora || desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla || desti == tLLTDIExportPDF;
+    if (!MostrarValoresRepetidos && !disseny) {
+        if (text == fUltimTexteImpres && final) return;
+        fUltimTexteImpres = text;
+    }
+    const tLLDocument* doc = inf.Document();
+    const bool generador = doc != nullptr && doc->Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarGenerador}")).toString() == QLatin1String("S");
+    if (PREGF_IdFormula > 0 && !generador && !disseny) {
+        if (desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) {
+            PreguntesList e;
+            e.PREGF_IdFormula = QString::number(PREGF_IdFormula);
+            e.Valor = text;
+            inf.LlistaEditPreguntesINDIVIDUALS.append(e);
+        } else {
+            int rang = 0;
+            for (const PreguntesList& e : std::as_const(inf.LlistaEditPreguntesINDIVIDUALS))
+                if (e.PREGF_IdFormula == QString::number(PREGF_IdFormula) && rang++ == PREGF_VegadesImpresa) {
+                    text = e.Valor;
+                    break;
+                }
+            ++PREGF_VegadesImpresa;
+        }
+    }
+    if (OnAdaptaTexteFormula) {
+        QString t = text;
+        if (OnAdaptaTexteFormula(Formula, inf, t)) text = t;
+    }
+    if (desti == tLLTDIExporSerialitzat) {
+        ExportaSerialitzat(inf, "formula", *this, text, Alineacion, Fuente, zona, parZoom);
+        return;
+    }
+    if (csvTxt) {
+        if (numeric && text.isEmpty()) text = QStringLiteral("0");
+        if (AnchuraAlExportar == 0) return;
+        QString sortida;
+        if (desti == tLLTDIExportTXT) {
+            sortida = OmpleDreta(text, std::abs(AnchuraAlExportar));
+        } else {
+            const QString sep = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
+                                    ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString()
+                                    : QStringLiteral(",");
+            if (TipoCampo == tLLtcpCaracter) sortida = u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            else if (TipoCampo == tLLtcpFecha && !text.isEmpty()) sortida = DataDeTextOAvui(text).date().toString(QStringLiteral("yyyyMMdd"));
+            else sortida = text;
+            if (inf.ExportLineaPlena) sortida.prepend(sep);
+        }
+        inf.EscriuExport(TextOEM(sortida));
+        inf.ExportLineaPlena = true;
+        return;
+    }
+    if (fulla) {
+        if (numeric && text.isEmpty()) text = QStringLiteral("0");
+        if (AnchuraAlExportar == 0 || inf.ExportXLS == nullptr || doc == nullptr) return;
+        const bool titols = desti == tLLTDIExportXLS97Titols || desti == tLLTDIExportXLSTitols;
+        const int fila = int(inf.ExportXLSFilaActual) + (titols ? 1 : 0), col = int(inf.ExportXLSColumnaActual);
+        if (titols && inf.ExportXLSFilaActual == 0) inf.ExportXLS->EscriuText(0, col, TitolColumna(inf));
+        if (TipoCampo == tLLtcpFecha) {
+            if (inf.ExportXLSFilaActual <= 1) inf.ExportXLS->FormatColumna(col, QStringLiteral("dd/mm/yyyy"));
+            if (valor.toDouble() != 0) inf.ExportXLS->EscriuData(fila, col, valor.toDouble());
+        } else if (numeric) {
+            if (!(valor.toDouble() == 0 && !ExportarValorNumerico0)) inf.ExportXLS->EscriuNumero(fila, col, valor.toDouble());
+        } else {
+            inf.ExportXLS->EscriuText(fila, col, text);
+        }
+        ++inf.ExportXLSColumnaActual;
+        inf.ExportXLSColumnesCount = std::max<qint32>(inf.ExportXLSColumnesCount, qint32(inf.ExportXLSColumnaActual));
+        inf.ExportLineaPlena = true;
+        return;
+    }
+    if (parCanvas == nullptr) return;
+    QColor color = ColorQt(Fuente.Color);
+    const bool monocrom = QCoreApplication::instance() != nullptr &&
+                          QCoreApplication::arguments().contains(QStringLiteral("/IMPRESORA_MONOCROMO"));
+    if (numeric && negatiu && !monocrom && !(desti == tLLTDIImpressora && inf.Impressora != nullptr && !inf.Impressora->ColorActiu()))
+        color = Qt::red;
+    if ((desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) && PREGF_IdFormula > 0 && doc != nullptr && !generador && !disseny)
+        text = QStringLiteral("XIDENTIFXQUADMELOXPREGX") + QString::number(inf.LlistaEditPreguntesINDIVIDUALS.size() - 1) + u'#' +
+               QString::number(doc->IndexDe(&inf));
+    DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat, RecortarTexto,
+                TipoCampo == tLLtcpMemorandum, color);
+}
+
+QString tLLFormula::TitolColumna(tLLInforme& inf) const {
+    const auto* banda = dynamic_cast<const tLLBanda*>(Owner());
+    const tLLTipoBanda tipus = banda != nullptr ? banda->TipoBanda : tLLTB_Detalle;
+    QString titol;
+    double millor = -1;
+    for (int b = 0; b < inf.Bandas->Count(); ++b) {
+        const tLLBanda* x = inf.Bandas->fGetBanda(b);
+        if (x->TipoBanda >= tipus || x->TipoBanda == tLLTB_MembretePagina || x->TipoBanda == tLLTB_InicioInforme) continue;
+        for (int i = 0; i < x->ComponentCount(); ++i)
+            if (const auto* e = dynamic_cast<const tLLEtiqueta*>(x->Components(i))) {
+                const double dist = std::fabs(e->LeftCm - LeftCm);
+                if (millor < 0 || dist < millor) {
+                    millor = dist;
+                    titol = e->TexteSegonsIdiomaActiu(inf);
+                }
+            }
+    }
+    return titol;
+}
+
+void tLLEtiqueta::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPlana& zona, int parZoom, bool disseny) {
+    const tLLTipusDestiImpressio desti = inf.TipusDestiImpressio;
+    if (desti == tLLTDIExporSerialitzat) {
+        ExportaSerialitzat(inf, "etiqueta", *this, Textos.isEmpty() ? QString() : Textos.first(), Alineacion, Fuente, zona, parZoom);
+        return;
+    }
+    if (desti == tLLTDIExportCSV || desti == tLLTDIExportTXT) return;
+    if (parCanvas == nullptr) return;
+    DibuixaText(parCanvas, *this, zona, parZoom, disseny, TexteSegonsIdiomaActiu(inf), Alineacion, Fuente, 0, RecortarTexto,
+                false, ColorQt(Fuente.Color));
+}

@@ -1,0 +1,986 @@
+// The run of a banded report: evaluator set-up, record movement, groups and sums, and the page layout.
+#include "Llistats.Motor.AdaptacioSQL.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Sortida.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.TaulesTemporals.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QIODevice>
+#include <QPainter>
+
+#include <climits>
+#include <cmath>
+
+struct tLLInforme::DadesExecucio {
+    std::unique_ptr<LocalConnection> connexio;
+    MemoryTable* taula = nullptr;  // the rows of the report's query
+    std::unique_ptr<dal::Transaction> transaccio;
+    std::unique_ptr<dal::Query> query;
+    int posGuardada = -1;
+    bool eofGuardat = false;
+    bool forcaRetallada = false;  // the next body band prints clipped, whatever its height
+    bool cosBuit = true;          // no body band printed yet on this page
+};
+
+namespace {
+tLLInforme* InformeDe(void* const* v, int h) { return static_cast<tLLInforme*>(tLLAvaluador::DonaObjecteReferencia(v, h)); }
+QString ArgText(void* const* v, int i, int h) { return i < h && v[i] != nullptr ? *static_cast<const QString*>(v[i]) : QString(); }
+
+qint32 FnPagina(void* const* v, int h) { auto* i = InformeDe(v, h); return i ? i->fNumPlanaActual : 0; }
+qint32 FnPaginaInforme(void* const* v, int h) { auto* i = InformeDe(v, h); return i ? i->fNumPlanaLlistat : 0; }
+tLLGrupo* GrupNom(tLLInforme* i, const QString& nom) {
+    if (i == nullptr || i->Grupos->Count() == 0) return nullptr;
+    if (nom.isEmpty()) return i->Grupos->fGetGrupo(0);
+    const int idx = i->Grupos->BuscaIdxGrup(nom);
+    return idx >= 0 ? i->Grupos->fGetGrupo(idx) : nullptr;
+}
+qint32 FnNumeroCambiosGrupo(void* const* v, int h) {
+    tLLGrupo* g = GrupNom(InformeDe(v, h), ArgText(v, 0, h));
+    return g ? g->ContadorCanvisGrup : -1;
+}
+bool FnQuedanMasDatosGrupo(void* const* v, int h) {
+    tLLInforme* i = InformeDe(v, h);
+    if (i == nullptr || i->ArribatRealmentFiBD || i->fArribatEOF) return false;
+    tLLGrupo* g = GrupNom(i, ArgText(v, 0, h));
+    return g != nullptr && !g->HiHaHagutCanviGrup;
+}
+bool FnHayPie(void* const* v, int h) { auto* i = InformeDe(v, h); return i && i->fHiHaPeuDeGrupPendentImprimirPaginaAnterior; }
+bool FnEOF(void* const* v, int h) { auto* i = InformeDe(v, h); return i && i->fArribatEOF; }
+double FnAlturaPendiente(void* const* v, int h) { auto* i = InformeDe(v, h); return i ? i->HeightCmOcupatPerImatgeAnterior : 0; }
+
+// The first column of the first row of a SELECT run alone in a read-only transaction; null on any error.
+QVariant PrimerValor(dal::Connection* c, const QString& sql) {
+    const QString s = ExecutaNomesLectura_Comprova(sql);
+    if (c == nullptr || s.isEmpty()) return QVariant();
+    dal::TransactionOptions o;
+    o.readOnly = true;
+    dal::Transaction t(*c, o);
+    if (!t.Start()) return QVariant();
+    dal::Query q(*c, s + QStringLiteral(" {LIMIT(1)}"), &t);
+    QVariant r;
+    if (q.Open() && !q.Eof()) r = q.Value(0);
+    q.Close();
+    t.Rollback();
+    return r;
+}
+void FnExecSqlc(void* const* v, int h, QString& r) {
+    tLLInforme* i = InformeDe(v, h);
+    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(i->ConnexioSQL, ArgText(v, 0, h)) : QVariant();
+    if (x.typeId() == qMetaTypeId<Money>()) r = NumeroCurt(x.value<Money>().toDouble());
+    else if (x.typeId() == QMetaType::Double) r = NumeroCurt(x.toDouble());
+    else r = x.toString();
+}
+double FnExecSqln(void* const* v, int h) {
+    tLLInforme* i = InformeDe(v, h);
+    if (i == nullptr) return 0;
+    const QVariant x = PrimerValor(i->ConnexioSQL, ArgText(v, 0, h));
+    try {
+        if (x.typeId() == qMetaTypeId<Money>()) return x.value<Money>().toDouble();
+        if (x.typeId() == QMetaType::QString) return double(TextAMoneda(x.toString()).units()) / 10000.0;
+        if (x.isValid() && x.canConvert<double>()) return Money::fromDouble(x.toDouble()).toDouble();
+    } catch (...) {
+    }
+    return 0;
+}
+
+tLLInforme* InformeDeItem(const tLLComponent* c) {
+    while (c != nullptr && dynamic_cast<const tLLInforme*>(c) == nullptr) c = c->Owner();
+    return const_cast<tLLInforme*>(static_cast<const tLLInforme*>(c));
+}
+void FnIdentText(void* const* v, int h, QString& r) {
+    auto* f = static_cast<tLLFormula*>(tLLAvaluador::DonaObjecteReferencia(v, h));
+    tLLInforme* i = InformeDeItem(f);
+    r = (f == nullptr || i == nullptr || f->EstaAvaluant) ? QString() : f->Avalua(*i).toString();
+}
+double FnIdentReal(void* const* v, int h) {
+    auto* f = static_cast<tLLFormula*>(tLLAvaluador::DonaObjecteReferencia(v, h));
+    tLLInforme* i = InformeDeItem(f);
+    if (f == nullptr || i == nullptr) return 0;
+    if (f->TipoSuma != tLLTipoSumaFormulaNO) {
+        const bool detall = i->fNumBandaImprimint >= 0 && i->fNumBandaImprimint < i->Bandas->Count() &&
+                            i->Bandas->fGetBanda(i->fNumBandaImprimint)->TipoBanda == tLLTB_Detalle;
+        return double((detall || i->fNumBandaImprimint < 0 ? f->ValorSumat : f->ValorAnteriorAUltimaSuma).units()) / 10000.0;
+    }
+    if (f->EstaAvaluant) return 0;
+    const QVariant x = f->Avalua(*i);
+    return x.toDouble();
+}
+
+int EnterOpcio(const QVariant& v) {
+    const QString s = v.toString();
+    int i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) neg = s[i++] == u'-';
+    qint64 n = 0;
+    while (i < s.size() && s[i].isDigit() && n < INT_MAX) n = n * 10 + s[i++].digitValue();
+    n = std::min<qint64>(n, INT_MAX);
+    return int(neg ? -n : n);
+}
+
+bool EsFullaCalcul(tLLTipusDestiImpressio d) { return d >= tLLTDIExportXLS97 && d <= tLLTDIExportXLSTitols; }
+bool EsCsvTxt(tLLTipusDestiImpressio d) { return d == tLLTDIExportCSV || d == tLLTDIExportTXT; }
+bool AmbFons(tLLTipusDestiImpressio d) {
+    return d == tLLTDIImpressora || d == tLLTDIPreview || d == tLLTDIPreview1SolaFulla || d == tLLTDIExportPDF ||
+           d == tLLTDIExporSerialitzat;
+}
+}  // namespace
+
+// The statement when it is one SELECT (a trailing ";" allowed); an empty text otherwise.
+QString ExecutaNomesLectura_Comprova(const QString& parSQL) {
+    QString s = AdataSQLaNomesLectura(parSQL).trimmed();
+    while (s.endsWith(u';')) s = s.chopped(1).trimmed();
+    if (s.isEmpty() || dal::SplitScript(s).size() != 1) return QString();
+    return s;
+}
+
+tLLInforme::tLLInforme(tLLComponent* AOwner) : tLLComponent(AOwner) {
+    Fondo = Crea<tLLFondo>();
+    Bandas = Crea<tLLBandas>();
+    Grupos = Crea<tLLGrupos>();
+    Bandas->Afegeix()->HeightCm = 2.0;
+}
+
+tLLInforme::~tLLInforme() {
+    FinalitzaImprimirInforme();
+    Avaluador.reset();
+    fDades.reset();
+}
+
+QString tLLInforme::AdaptaExpressioSegonsOpcions(const QString& parExpressio) {
+    return Avaluador ? Avaluador->AdaptaExpressioSegonsOpcions(parExpressio, Opcions) : parExpressio;
+}
+
+bool tLLInforme::ForcaImpressioRetallada() const { return fDades && fDades->forcaRetallada; }
+
+const tLLPapel::Dispositiu* tLLInforme::DispositiuImpressora() const {
+    return Impressora != nullptr ? &Impressora->Dispositiu() : nullptr;
+}
+
+void tLLInforme::EscriuExport(const QByteArray& parBytes) {
+    if (ExportStream != nullptr) ExportStream->write(parBytes);
+}
+
+bool tLLInforme::InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                                           tLLTipusDestiImpressio parTipusDestiImpressio, tLLImpressora* parImpressora,
+                                           tLLExportPDF* parExportPDF, tLLLlibreExportacio* parExportXLS,
+                                           QIODevice* parStreamDesti) {
+    ExportXLSFilaActual = ExportXLSColumnaActual = 0;
+    ExportXLSColumnesCount = 0;
+    SeguentPautatGris = false;
+    fFormulaCondicionImpresionMembretes_NumExpressio = -1;
+    fUltimaBandaImpresa = 0;
+    ConnexioSQL = parConnexioSQL;
+    Opcions = parOpcions;
+    Pautat = parTipusDestiImpressio == tLLTDIPreview ||
+             Opcions.fBuscaValorOpcio(QStringLiteral("{Pautado}")).toString().toUpper() == QLatin1String("S");
+    MembreteEnBlanc = Opcions.fBuscaValorOpcio(QStringLiteral("{MembreteEnBlanco}")).toString().toUpper() == QLatin1String("S");
+    NumeroIdioma = 1;
+    if (Opcions.ExisteixOpcio(QStringLiteral("{NumeroIdioma}")) &&
+        EnterOpcio(Opcions.fBuscaValorOpcio(QStringLiteral("{NumeroIdioma}"))) > 0)
+        NumeroIdioma = EnterOpcio(Opcions.fBuscaValorOpcio(QStringLiteral("{NumeroIdioma}")));
+    TipusDestiImpressio = parTipusDestiImpressio;
+    fUsuariHaCancelatImpressio = false;
+    fNumPlanaActual = OffsetNumPlanaDocument - 1;
+    fNumPlanaLlistat = 0;
+    EstatProcesImpressio = tLLepi_Pendent;
+    fNumBandaImprimint = -1;
+    fDarrerResultatPlana = true;
+    ErrorsFormules.clear();
+    for (int b = 0; b < Bandas->Count(); ++b) {
+        tLLBanda* banda = Bandas->fGetBanda(b);
+        if (banda->TipoBanda == tLLTB_CabeceraGrupo) banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
+        banda->OrdenExportacion.clear();
+    }
+    if (tLLDocument* d = Document();
+        d != nullptr && d->Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarGenerador}")).toString() != QLatin1String("S")) {
+        PREGI_NumFormulesPreg = 0;
+        for (tLLFormula* f : FormulesBandes())
+            if (f->PreguntarAlImprimir) f->PREGF_IdFormula = ++PREGI_NumFormulesPreg;
+    }
+    fNumGrupCanvi = INT_MAX;
+    Impressora = parImpressora;
+    ExportPDF = parExportPDF;
+    ExportXLS = parExportXLS;
+    ExportStream = parStreamDesti;
+    IniciaExpressionsAvaluador(true);
+
+    bool r = true;
+    if (Previ) r = Previ(*this);
+    if (r && !FormulaCondicionImpresion.trimmed().isEmpty()) {
+        try {
+            fFormulaCondicionImpresion_NumExpressio = Avaluador->Compila(AdaptaExpressioSegonsOpcions(FormulaCondicionImpresion));
+            Avaluador->Avalua(fFormulaCondicionImpresion_NumExpressio);
+            const QVariant v = Avaluador->Resultat(fFormulaCondicionImpresion_NumExpressio);
+            r = v.typeId() == QMetaType::Bool && v.toBool();
+        } catch (...) {
+            r = false;
+        }
+    }
+    fNumColumnaEtiquetaImprimint = Opcions.ExisteixOpcio(QStringLiteral("Etiquetas_Primera_Columna"))
+                                       ? EnterOpcio(Opcions.fBuscaValorOpcio(QStringLiteral("Etiquetas_Primera_Columna"))) - 1
+                                       : 0;
+    fNumColumnaEtiquetaImprimint = std::max(0, fNumColumnaEtiquetaImprimint);
+    fNumEtiquetaASaltarAlPrincipi = 0;
+    if (Opcions.ExisteixOpcio(QStringLiteral("Etiquetas_Primera_Fila"))) {
+        int perLinia = 0;
+        for (int b = 0; b < Bandas->Count() && perLinia == 0; ++b) perLinia = std::max(0, Bandas->fGetBanda(b)->NumeroEtiquetasLinea);
+        fNumEtiquetaASaltarAlPrincipi =
+            std::max(0, EnterOpcio(Opcions.fBuscaValorOpcio(QStringLiteral("Etiquetas_Primera_Fila"))) - 1) * perLinia;
+    }
+    return r;
+}
+
+void tLLInforme::IniciaExpressionsAvaluador(bool parAlliveraQuery) {
+    if (parAlliveraQuery) fDades.reset();
+    if (Avaluador) {
+        Avaluador->SetQuerySQL(nullptr);
+        Avaluador->SetTaulaPIPE(nullptr);
+    }
+    Avaluador = std::make_unique<tLLAvaluador>();
+    RegistraFuncionsInforme();
+    fFormulaCondicionImpresion_NumExpressio = -1;
+    fFormulaCondicionImpresionMembretes_NumExpressio = -1;
+    // Every compiled number goes, the background band's items included: a new evaluator knows none.
+    Fondo->OblidaExpressions();
+    for (int b = 0; b < Bandas->Count(); ++b) Bandas->fGetBanda(b)->OblidaExpressions();
+    for (int g = 0; g < Grupos->Count(); ++g) {
+        Grupos->fGetGrupo(g)->Formula_NumExpressio = -1;
+        Grupos->fGetGrupo(g)->fValorAnteriorResultatFormula = QVariant();
+    }
+}
+
+void tLLInforme::RegistraFuncionsInforme() {
+    auto funcio = [&](const char* nom, TQexDataType tipus, std::vector<TQexDataType> args, int opcionals, auto cb) {
+        TFunctionRecord r;
+        tLLAvaluador::FunctionRecordPredefinit(r);
+        r.Name = QString::fromLatin1(nom);
+        r.ResultType = tipus;
+        r.InputDataTypes = std::move(args);
+        r.OptionalArguments = opcionals;
+        if constexpr (std::is_same_v<decltype(cb), TQexRealFunction>) r.Function.R = cb;
+        else if constexpr (std::is_same_v<decltype(cb), TQexIntegerFunction>) r.Function.I = cb;
+        else if constexpr (std::is_same_v<decltype(cb), TQexBooleanFunction>) r.Function.B = cb;
+        else r.Function.S = cb;
+        try {
+            Avaluador->AfegeixFuncio(r, this);
+        } catch (...) {
+        }
+    };
+    funcio("Pagina", rdtInteger, {}, 0, TQexIntegerFunction(FnPagina));
+    funcio("Pagina_Informe", rdtInteger, {}, 0, TQexIntegerFunction(FnPaginaInforme));
+    funcio("NumeroCambiosGrupo", rdtInteger, {rdtString}, 1, TQexIntegerFunction(FnNumeroCambiosGrupo));
+    funcio("QuedanMasDatosGrupo", rdtBoolean, {rdtString}, 1, TQexBooleanFunction(FnQuedanMasDatosGrupo));
+    funcio("HayPieDeGrupoPendienteImprimir", rdtBoolean, {}, 0, TQexBooleanFunction(FnHayPie));
+    funcio("EOF", rdtBoolean, {}, 0, TQexBooleanFunction(FnEOF));
+    funcio("EXEC_SQLC", rdtString, {rdtString}, 0, TQexStringFunction(FnExecSqlc));
+    funcio("EXEC_SQLN", rdtDouble, {rdtString}, 0, TQexRealFunction(FnExecSqln));
+    funcio("AlturaPendienteImagen", rdtDouble, {}, 0, TQexRealFunction(FnAlturaPendiente));
+    Avaluador->AfegeixVariable(QStringLiteral("Num_Idioma"), qint32(NumeroIdioma));
+    if (tLLDocument* d = Document()) Avaluador->AfegeixVariable(QStringLiteral("Fecha"), DiaHoraANumero(d->DataUsuari));
+    Avaluador->AfegeixVariable(QStringLiteral("DECIMALESMONEDA"), qint32(2));
+    if (Opcions.ExisteixOpcio(QStringLiteral("Condiciones")))
+        Avaluador->AfegeixVariable(QStringLiteral("CONDICIONES"), Opcions.fBuscaValorOpcio(QStringLiteral("Condiciones")).toString());
+}
+
+void tLLInforme::AfegeixIdentificadorsFormules() {
+    for (tLLFormula* f : FormulesBandes()) {
+        const QString id = f->Identificador.trimmed();
+        if (id.isEmpty() || Avaluador->Functions().IndexOf(id) >= 0) continue;
+        TFunctionRecord r;
+        tLLAvaluador::FunctionRecordPredefinit(r);
+        r.Name = id;
+        if (f->TipoCampo == tLLtcpCaracter || f->TipoCampo == tLLtcpMemorandum) {
+            r.ResultType = rdtString;
+            r.Function.S = FnIdentText;
+        } else {
+            r.ResultType = rdtDouble;
+            r.Function.R = FnIdentReal;
+        }
+        try {
+            Avaluador->AfegeixFuncio(r, f);
+        } catch (...) {
+        }
+    }
+}
+
+bool tLLInforme::ObreDades() {
+    if (!fDades) fDades = std::make_unique<DadesExecucio>();
+    if (fDades->query) return true;
+    if (ConnexioSQL == nullptr || !ConnexioSQL->Connected()) return false;
+    try {
+        QString sql = AdaptaSQLSegonsOpcions(SQL, Opcions);
+        sql = AdaptaSQLaFnQ8(sql, ThreadZ72Ptr);
+        sql = AdaptaSQLaMySQL(sql, ThreadZ72Ptr);
+        sql = ExecutaNomesLectura_Comprova(sql);
+        if (sql.isEmpty()) return false;
+        dal::TransactionOptions o;
+        o.readOnly = true;
+        fDades->transaccio = std::make_unique<dal::Transaction>(*ConnexioSQL, o);
+        if (!fDades->transaccio->Start())
+            throw Exception(QStringLiteral("No se puede iniciar la transacción de solo lectura: ") + ConnexioSQL->LastError().message);
+        fDades->query = std::make_unique<dal::Query>(*ConnexioSQL, sql, fDades->transaccio.get());
+        if (!fDades->query->Open()) throw Exception(fDades->query->LastError().message);
+        if (!OnCarregaRegistresaTaulaPIPE) {
+            // The rows go to a memory table, so that the run can step back to the last record read.
+            tZ72DefTaula def;
+            def.Nom = QStringLiteral("LLISTAT");
+            AfegeixCampsDeDataSet(def.DefCamps, *fDades->query, true);
+            fDades->taula = CreaTaulaTemporal(fDades->connexio, def, false);
+            if (fDades->taula == nullptr) throw Exception(QStringLiteral("memory table"));
+            fDades->connexio->Connection().StartTransaction();
+            tZ72ArrayOfVariant valors;
+            for (; !fDades->query->Eof(); fDades->query->Next()) {
+                LlegeixRegistreAValors(*fDades->query, valors);
+                // Fixed-length texts are read without their trailing blanks, as the evaluator reads them.
+                for (int c = 0; c < fDades->query->FieldCount() && c < valors.size(); ++c)
+                    if (fDades->query->Field(c).type == dal::FieldType::Char && valors[c].typeId() == QMetaType::QString) {
+                        QString t = valors[c].toString();
+                        while (t.endsWith(u' ')) t.chop(1);
+                        valors[c] = t;
+                    }
+                fDades->taula->Append();
+                OmpleRegistreDesDeValors(*fDades->taula, valors);
+                if (!fDades->taula->Post()) throw Exception(fDades->taula->LastError().message);
+            }
+            fDades->connexio->Connection().Commit();
+            if (fDades->query->LastError().isError()) throw Exception(fDades->query->LastError().message);
+            fDades->query->Close();
+            // Every row is in memory: the read-only transaction ends, so the formulas' own
+            // statements (EXEC_SQLC, EXEC_SQLN) find the connection free.
+            fDades->transaccio->Rollback();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        RegistraErrorFormula(*this, QString::fromStdString(e.what()));
+        fDades.reset();
+        return false;
+    }
+}
+
+bool tLLInforme::fSalta(tLLSalta parMoviment) {
+    MemoryTable* ds = nullptr;
+    auto dataSet = [&]() -> MemoryTable* {
+        if (OnCarregaRegistresaTaulaPIPE) return fTaulaPIPE;
+        return fDades ? fDades->taula : nullptr;
+    };
+    if (parMoviment == tLLS_Primer) {
+        fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup = false;
+        fHiHaPeuDeGrupPendentImprimirPaginaAnterior = false;
+        HeightCmOcupatPerImatgeAnterior = 0;
+        if (SQL.trimmed().isEmpty()) {
+            fArribatEOF = true;
+            return false;
+        }
+        const bool jaObertes = fDades && fDades->query;
+        if (!ObreDades()) {
+            fArribatEOF = true;
+            return false;
+        }
+        if (OnCarregaRegistresaTaulaPIPE) {
+            OnCarregaRegistresaTaulaPIPE(*this, fTaulaPIPE, tLLS_Primer);
+            if (fTaulaPIPE != nullptr) fTaulaPIPE->First();
+            Avaluador->SetTaulaPIPE(fTaulaPIPE);
+        } else {
+            fDades->taula->First();
+            if (!jaObertes || Avaluador->TaulaPIPE() != fDades->taula) Avaluador->SetTaulaPIPE(fDades->taula);
+        }
+        if (!jaObertes || Avaluador->Functions().Count() > 0) AfegeixIdentificadorsFormules();
+        if (InicialitzaSiCalCalculEspecialPADURE) InicialitzaSiCalCalculEspecialPADURE(*this);
+        if (FuncioFiltreNoSql) FuncioFiltreNoSql(*this, Opcions, tLLS_Primer);
+        if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_Primer);
+        ds = dataSet();
+        fDades->posGuardada = ds ? ds->RecNo() : -1;
+        fDades->eofGuardat = ds == nullptr || ds->Eof();
+        for (int g = Grupos->Count() - 1; g >= 0; --g) Grupos->fGetGrupo(g)->TestHiHaCanviGrup(*this);
+        fArribatEOF = ds == nullptr || ds->Eof();
+        return !fArribatEOF;
+    }
+    ds = dataSet();
+    if (ds == nullptr) return false;
+    if (parMoviment == tLLS_Seguent) {
+        fDades->posGuardada = ds->RecNo();
+        fDades->eofGuardat = ds->Eof();
+        ds->Next();
+        if (OnCarregaRegistresaTaulaPIPE && ds->Eof()) {
+            OnCarregaRegistresaTaulaPIPE(*this, fTaulaPIPE, tLLS_Seguent);
+            ds = fTaulaPIPE;
+            if (ds == nullptr) return false;
+        }
+        if (FuncioFiltreNoSql) FuncioFiltreNoSql(*this, Opcions, tLLS_Seguent);
+        if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_Seguent);
+        fArribatEOF = ds->Eof();
+        return !fArribatEOF;
+    }
+    if (OnCarregaRegistresaTaulaPIPE) {
+        OnCarregaRegistresaTaulaPIPE(*this, fTaulaPIPE, parMoviment);
+        ds = fTaulaPIPE;
+        if (ds == nullptr) return false;
+    }
+    const int pos = ds->RecNo();
+    const bool eof = ds->Eof();
+    if (fDades->eofGuardat) {
+        ds->GotoRecNo(int(ds->RecordCount()) - 1);
+        ds->Next();  // back at the end
+    } else {
+        ds->GotoRecNo(fDades->posGuardada);
+    }
+    const bool r = !fDades->eofGuardat;
+    fDades->posGuardada = pos;
+    fDades->eofGuardat = eof;
+    if (parMoviment == tLLS_TornaUltimAcceditContinua && CalculEspecialDocumentPADURE)
+        CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_TornaUltimAcceditContinua);
+    return r;
+}
+
+bool tLLGrupo::TestHiHaCanviGrup(tLLInforme& parInforme) {
+    bool canvi = false;
+    try {
+        if (Formula_NumExpressio < 0)
+            Formula_NumExpressio = parInforme.Avaluador->Compila(parInforme.AdaptaExpressioSegonsOpcions(FormulaCambio));
+        parInforme.Avaluador->Avalua(Formula_NumExpressio);
+        const QVariant v = parInforme.Avaluador->Resultat(Formula_NumExpressio);
+        if (FormulaIndicaValor) {
+            canvi = !fValorAnteriorResultatFormula.isValid() || v != fValorAnteriorResultatFormula;
+            if (canvi) fValorAnteriorResultatFormula = v;
+        } else {
+            canvi = v.toBool();
+        }
+    } catch (...) {
+        canvi = false;
+    }
+    HiHaHagutCanviGrup = canvi;
+    return canvi;
+}
+
+bool tLLInforme::LlegeixSeguentRegistre() {
+    const bool ok = fSalta(tLLS_Seguent);
+    ArribatRealmentFiBD = !ok;
+    fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup = false;
+    for (int g = 0; g < Grupos->Count(); ++g) {
+        tLLGrupo* grup = Grupos->fGetGrupo(g);
+        const bool canvi = grup->TestHiHaCanviGrup(*this);
+        if (canvi || !ok) {
+            BuidaUltimsTextos();
+            for (int b = 0; b < Bandas->Count(); ++b) {
+                tLLBanda* banda = Bandas->fGetBanda(b);
+                if (banda->NombreGrupo != grup->NombreGrupo) continue;
+                if (banda->TipoBanda == tLLTB_CabeceraGrupo) banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si_DespresPeus;
+                if (banda->TipoBanda == tLLTB_PieGrupo) {
+                    banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
+                    fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup = true;
+                }
+            }
+        }
+    }
+    if (!fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup) {
+        for (int b = 0; b < Bandas->Count(); ++b) {
+            tLLBanda* banda = Bandas->fGetBanda(b);
+            if (banda->TipoBanda == tLLTB_CabeceraGrupo && banda->CalImprimirPerCanviGrup == tLLBCalImprimirPerCanviGrup_Si_DespresPeus)
+                banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
+        }
+        AcumulaSumes();  // at the end of data the last record is read again
+        return ok;
+    }
+    if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_TornaUltimAcceditPerPintarPeuGrup1);
+    AcumulaSumes();
+    if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_TornaUltimAcceditPerPintarPeuGrup2);
+    fSalta(tLLS_TornaUltimAcceditPerPintarPeuGrup);
+    return true;
+}
+
+void tLLInforme::AcumulaSumes() {
+    for (tLLFormula* f : FormulesBandes()) {
+        if (f->TipoSuma == tLLTipoSumaFormulaNO) continue;
+        f->ValorAnteriorAUltimaSuma = f->ValorSumat;
+        const QVariant v = f->Avalua(*this);
+        if (!v.isValid() || v.isNull()) continue;
+        try {
+            f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : Money::fromDouble(v.toDouble());
+        } catch (...) {
+        }
+    }
+}
+
+void tLLInforme::InicialitzaSumes(int parMode, const QString& parNomGrup) {
+    const int grup = parMode == 3 ? Grupos->BuscaIdxGrup(parNomGrup) : -1;
+    for (tLLFormula* f : FormulesBandes()) {
+        if (f->TipoSuma == tLLTipoSumaFormulaNO) continue;
+        if (parMode == 2 && f->TipoSuma != tLLTipoSumaFormulaPAGINA) continue;
+        if (parMode == 3 && (f->TipoSuma != tLLTipoSumaFormulaGRUPO || f->GrupoSuma != grup)) continue;
+        const QString inicial = f->ValorInicialSuma.trimmed();
+        if (!inicial.isEmpty() && inicial != QLatin1String("0")) {
+            const QVariant v = f->AvaluaValorInicialSuma(*this);
+            try {
+                if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+                    f->ValorSumat = v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : Money::fromDouble(v.toDouble());
+            } catch (...) {
+            }
+        } else {
+            f->ValorSumat = Money();
+        }
+        const QVariant v = f->Avalua(*this);
+        if (v.isValid() && !v.isNull()) {
+            try {
+                f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : Money::fromDouble(v.toDouble());
+            } catch (...) {
+            }
+        }
+        f->ValorAnteriorAUltimaSuma = f->ValorSumat;
+    }
+}
+
+void tLLInforme::BuidaUltimsTextos() {
+    for (tLLFormula* f : FormulesBandes())
+        if (!f->MostrarValoresRepetidos) f->fUltimTexteImpres.clear();
+}
+
+void tLLInforme::FinalitzaImprimirInforme() {
+    EstatProcesImpressio = tLLepi_Finalitzat;
+    if (ExportXLS != nullptr && ExportXLS->NumFulles() > 0 && ExportXLSColumnesCount > 0) {
+        ExportXLS->AmpladaAutomatica(ExportXLSColumnesCount);
+        for (int c = 0; c < ExportXLSColumnesCount; ++c)
+            if (ExportXLS->FormatDeColumna(c) == QLatin1String("dd/mm/yyyy")) ExportXLS->MultiplicaAmplada(c, 10, 8);
+    }
+    ExportXLS = nullptr;
+}
+
+// ---- Pages ----
+
+bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview) {
+    CanvasPautatPreview = parCanvasPautatPreview;
+    HeightCmOcupatPerImatgeAnterior = 0;
+    if (Bandas->Count() == 0) return false;
+    if (!AvancaFinsPlana(parNumPlana - 1)) return false;
+    switch (TipusDestiImpressio) {
+    case tLLTDIImpressora:
+    case tLLTDIExportPDF:
+    case tLLTDIExportFacturae32:
+    case tLLTDIExportFacturae32sig:
+        if (TipusDestiImpressio == tLLTDIImpressora ? Impressora == nullptr : ExportPDF == nullptr)
+            throw Exception(TipusDestiImpressio == tLLTDIImpressora
+                                ? QStringLiteral("La impresión en impresora no está disponible todavía")
+                                : QStringLiteral("La exportación a PDF no está disponible todavía"));
+        if (TipusDestiImpressio == tLLTDIImpressora) {
+            if (parNumPlana > OffsetNumPlanaDocument) Impressora->NovaFulla();
+            return ImprimeixPlana(Impressora->Canvas());
+        } else {
+            double alt = Papel.AltoCm(nullptr), ample = Papel.AnchoCm(nullptr);
+            if (Opcions.fBuscaValorOpcio(QStringLiteral("{PDF_Apaisado}")).toString().toUpper() == QLatin1String("S") &&
+                Papel.OrientacionInforme != tLLTO_Apaisado)
+                std::swap(alt, ample);
+            QPainter* p = ExportPDF->IniciaPlana(ample, alt);
+            const bool r = ImprimeixPlana(p);
+            ExportPDF->AcabaPlana();
+            return r;
+        }
+    case tLLTDIExportXLS97:
+    case tLLTDIExportXLS97Titols:
+    case tLLTDIExportXLS:
+    case tLLTDIExportXLSTitols:
+        if (ExportXLS == nullptr) throw Exception(QStringLiteral("La exportación a hoja de cálculo no está disponible todavía"));
+        return ImprimeixPlana(parCanvasPreview);
+    case tLLTDIExporSerialitzat: {
+        EscriuExport("{\"llistat\":[\r\n");
+        const QString ample = NumeroCurt(Papel.AnchoCm(nullptr)), alt = NumeroCurt(Papel.AltoCm(nullptr));
+        EscriuExport("{\"tipus\":\"pagina\",\"width\":" + TextJson(ample) + ",\"height\":" + TextJson(alt) + "}\r\n");
+        const bool r = ImprimeixPlana(parCanvasPreview);
+        EscriuExport("]}\r\n");
+        return r;
+    }
+    default: return ImprimeixPlana(parCanvasPreview);
+    }
+}
+
+bool tLLInforme::AvancaFinsPlana(int parPlana) {
+    if (parPlana < fNumPlanaActual) fNumPlanaActual = OffsetNumPlanaDocument - 1;
+    if (fNumPlanaActual < OffsetNumPlanaDocument - 1) fNumPlanaActual = OffsetNumPlanaDocument - 1;
+    bool r = fDarrerResultatPlana;
+    if (fNumPlanaActual == OffsetNumPlanaDocument - 1) r = true;
+    while (!fUsuariHaCancelatImpressio && fNumPlanaActual < parPlana) {
+        r = ImprimeixPlana(nullptr);
+        if (!r) break;
+    }
+    const bool ok = r && fNumPlanaActual == parPlana && !fUsuariHaCancelatImpressio;
+    if (!ok) EstatProcesImpressio = tLLepi_Finalitzat;
+    return ok;
+}
+
+bool tLLInforme::ImprimeixPlana(QPainter* parCanvas) {
+    bool r = true;
+    auto surt = [&](bool resultat) {
+        EstatProcesImpressio = resultat ? tLLepi_Processant : tLLepi_Finalitzat;
+        fDarrerResultatPlana = resultat;
+        return resultat;
+    };
+    ++fNumPlanaActual;
+    ++fNumPlanaLlistat;
+    if (!fDades) fDades = std::make_unique<DadesExecucio>();
+    fDades->cosBuit = true;
+    if (fNumPlanaActual == OffsetNumPlanaDocument) {
+        fNumPlanaLlistat = 1;
+        fNumBandaImprimint = -1;
+        for (int b = 0; b < Bandas->Count(); ++b)
+            if (Bandas->fGetBanda(b)->TipoBanda == tLLTB_CabeceraGrupo)
+                Bandas->fGetBanda(b)->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
+        const bool hiHa = fSalta(tLLS_Primer);
+        fArribatFiBD = ArribatRealmentFiBD = !hiHa;
+        InicialitzaSumes(1, QString());
+        for (int g = 0; g < Grupos->Count(); ++g) Grupos->fGetGrupo(g)->ContadorCanvisGrup = 1;
+        if (!hiHa) {
+            fNumPlanaActual = 0;
+            return surt(false);
+        }
+    } else {
+        InicialitzaSumes(2, QString());
+    }
+    BuidaUltimsTextos();
+    const tLLPapel::Dispositiu* disp = DispositiuImpressora();
+    const double altoCm = Papel.AltoCm(disp), anchoCm = Papel.AnchoCm(disp);
+    tLLTamanyPlana zona;
+    zona.LeftCm = Papel.MargenIzquierdoCm;
+    zona.TopCm = Papel.MargenSuperiorCm;
+    zona.WidthCm = anchoCm - Papel.MargenIzquierdoCm - Papel.MargenDerechoCm;
+    zona.HeightCm = altoCm - Papel.MargenSuperiorCm - Papel.MargenInferiorCm;
+    const tLLMargenesCm fisics = tLLPapel::MargesFisicsImpressoraCm(TipusDestiImpressio == tLLTDIImpressora ? disp : nullptr);
+    zona.LeftCm = std::max(0.0, zona.LeftCm - fisics.IzquierdoCm);
+    zona.TopCm = std::max(0.0, zona.TopCm - fisics.SuperiorCm);
+    const tLLTamanyPlana zonaPlena = zona;
+    fZonaPlanaOnImprimir = zona;
+    fPosicioYCmPrimeraImpressioEtiquetaAPlana = -1;
+    if (AmbFons(TipusDestiImpressio)) Fondo->ImprimirBandaFons(*this, parCanvas, true, fZonaPlanaOnImprimir);
+
+    bool hiHaSubstitut = false;
+    for (int b = 0; b < Bandas->Count(); ++b) {
+        const tLLBanda* banda = Bandas->fGetBanda(b);
+        if (banda->TipoBanda == tLLTB_PieGrupo && banda->SustituirPiePaginaPorPiegrupo) hiHaSubstitut = true;
+    }
+    double reserva = 0;
+    for (int b = 0; b < Bandas->Count(); ++b) {
+        const tLLBanda* banda = Bandas->fGetBanda(b);
+        if ((banda->TipoBanda == tLLTB_PiePagina && !hiHaSubstitut) ||
+            (banda->TipoBanda == tLLTB_PieGrupo && banda->SustituirPiePaginaPorPiegrupo))
+            reserva += banda->HeightCm;
+    }
+    fZonaPlanaOnImprimir.HeightCm -= reserva;
+
+    const bool exporta = EsFullaCalcul(TipusDestiImpressio) || EsCsvTxt(TipusDestiImpressio);
+    for (int b = 0; b < Bandas->Count(); ++b) {
+        tLLBanda* banda = Bandas->fGetBanda(b);
+        const bool cap = (banda->TipoBanda == tLLTB_InicioInforme && fNumPlanaActual == OffsetNumPlanaDocument) ||
+                         banda->TipoBanda == tLLTB_MembretePagina || banda->TipoBanda == tLLTB_CabeceraPagina ||
+                         (banda->TipoBanda == tLLTB_CabeceraGrupo && banda->CabGrupoReImprimirAlCambiarPagina && !exporta);
+        if (!cap) continue;
+        const tLLResultatImprimirBanda res = banda->ImprimirBanda(*this, parCanvas, fZonaPlanaOnImprimir);
+        if (banda->TipoBanda == tLLTB_CabeceraGrupo && banda->CalImprimirPerCanviGrup != tLLBCalImprimirPerCanviGrup_Si_DespresPeus)
+            banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_No;
+        if (res == tLLRIBNoHiQuebAFulla) return surt(false);
+        if (res == tllRIBSiImpresa || res == tllRIBSiImpresaPeroCalReimprimir) fUltimaBandaImpresa = b;
+    }
+
+    if (!fArribatFiBD) {
+        for (;;) {
+            bool cos = ImprimeixBandesCos(parCanvas);
+            while (cos && !fArribatFiBD) cos = ImprimeixBandesCos(parCanvas);
+            if (cos && fArribatFiBD)
+                while (fNumBandaImprimint < Bandas->Count() && Bandas->fGetBanda(fNumBandaImprimint)->TipoBanda < tLLTB_FinalInforme)
+                    ++fNumBandaImprimint;
+            const tLLBanda* ultima = fUltimaBandaImpresa < Bandas->Count() ? Bandas->fGetBanda(fUltimaBandaImpresa) : nullptr;
+            if (ultima != nullptr && ultima->NumeroEtiquetasLinea > 1 && ultima->EtiquetasOrdenImpresionVertical) {
+                if (++fNumColumnaEtiquetaImprimint >= ultima->NumeroEtiquetasLinea) {
+                    fNumColumnaEtiquetaImprimint = 0;
+                    break;
+                }
+                if (fArribatFiBD) break;
+                fZonaPlanaOnImprimir.LeftCm += ultima->WidthCm;
+                fZonaPlanaOnImprimir.TopCm = fPosicioYCmPrimeraImpressioEtiquetaAPlana;
+                fZonaPlanaOnImprimir.HeightCm = altoCm - fZonaPlanaOnImprimir.TopCm - Papel.MargenInferiorCm - reserva;
+                continue;
+            }
+            break;
+        }
+    }
+
+    bool hiHaPeuInforme = false;
+    for (int b = 0; b < Bandas->Count(); ++b) hiHaPeuInforme |= Bandas->fGetBanda(b)->TipoBanda == tLLTB_FinalInforme;
+    if (fArribatFiBD) {
+        r = false;
+        if (hiHaPeuInforme && fNumBandaImprimint >= 0 && fNumBandaImprimint < Bandas->Count() &&
+            Bandas->fGetBanda(fNumBandaImprimint)->TipoBanda == tLLTB_PieGrupo) {
+            ++fNumBandaImprimint;
+            r = true;
+        } else {
+            while (fNumBandaImprimint >= 0 && fNumBandaImprimint < Bandas->Count() &&
+                   Bandas->fGetBanda(fNumBandaImprimint)->TipoBanda == tLLTB_FinalInforme) {
+                tLLBanda* banda = Bandas->fGetBanda(fNumBandaImprimint);
+                // A report footer taller than an empty page prints once, clipped, rather than moving on forever.
+                fDades->forcaRetallada = fDades->cosBuit && banda->HeightCm > fZonaPlanaOnImprimir.HeightCm;
+                const tLLResultatImprimirBanda res = banda->ImprimirBanda(*this, parCanvas, fZonaPlanaOnImprimir);
+                fDades->forcaRetallada = false;
+                if (res == tllRIBSiImpresaPeroCalReimprimir) continue;
+                if (res == tLLRIBNoHiQuebAFulla) {
+                    r = true;
+                    break;
+                }
+                if (res == tllRIBSiImpresa) fUltimaBandaImpresa = fNumBandaImprimint;
+                ++fNumBandaImprimint;
+            }
+        }
+    }
+
+    if (!(fArribatFiBD && hiHaPeuInforme && !r)) {
+        tLLTamanyPlana peu = zonaPlena;
+        peu.HeightCm = altoCm - Papel.MargenSuperiorCm - Papel.MargenInferiorCm;
+        peu.TopCm = Papel.MargenSuperiorCm + peu.HeightCm;
+        if (TipusDestiImpressio != tLLTDIPreview && TipusDestiImpressio != tLLTDIPreview1SolaFulla) peu.TopCm -= fisics.SuperiorCm;
+        peu.HeightCm += 1.0;
+        peu.TopCm -= reserva;
+        const tLLBanda* ultima = fUltimaBandaImpresa < Bandas->Count() ? Bandas->fGetBanda(fUltimaBandaImpresa) : nullptr;
+        const bool ultimaEsPeuGrup = ultima != nullptr && ultima->TipoBanda == tLLTB_PieGrupo;
+        for (int b = 0; b < Bandas->Count(); ++b) {
+            tLLBanda* banda = Bandas->fGetBanda(b);
+            tLLResultatImprimirBanda res = tLLRIBNoCalImprimir;
+            if (banda->TipoBanda == tLLTB_PiePagina) {
+                if (ultimaEsPeuGrup) fSalta(tLLS_TornaUltimAcceditPerPintarPeuGrup);
+                res = banda->ImprimirBanda(*this, parCanvas, peu);
+                if (ultimaEsPeuGrup) fSalta(tLLS_TornaUltimAcceditContinua);
+            } else if (banda->TipoBanda == tLLTB_PieGrupo && banda->SustituirPiePaginaPorPiegrupo && !ultimaEsPeuGrup) {
+                res = banda->ImprimirBanda(*this, parCanvas, peu);
+            } else {
+                continue;
+            }
+            if (res == tLLRIBNoHiQuebAFulla) break;
+        }
+    }
+    if (AmbFons(TipusDestiImpressio)) Fondo->ImprimirBandaFons(*this, parCanvas, false, zonaPlena);
+    return surt(r);
+}
+
+bool tLLInforme::ImprimeixBandesCos(QPainter* parCanvas) {
+    bool r = true;
+    const int n = Bandas->Count();
+    auto banda = [&](int i) { return Bandas->fGetBanda(i); };
+    ++fNumBandaImprimint;
+    for (;;) {
+        while (fNumBandaImprimint < n && banda(fNumBandaImprimint)->TipoBanda < tLLTB_CabeceraGrupo) ++fNumBandaImprimint;
+        while (fNumBandaImprimint < n && banda(fNumBandaImprimint)->TipoBanda == tLLTB_CabeceraGrupo &&
+               banda(fNumBandaImprimint)->CalImprimirPerCanviGrup != tLLBCalImprimirPerCanviGrup_Si)
+            ++fNumBandaImprimint;
+        const int c = fNumBandaImprimint;
+        if (c < n && (banda(c)->TipoBanda == tLLTB_CabeceraGrupo || banda(c)->TipoBanda == tLLTB_Detalle)) break;
+        if (!fHiHaPeuDeGrupPendentImprimirPaginaAnterior &&
+            ((c < n && banda(c)->TipoBanda > tLLTB_Detalle && (c == 0 || banda(c - 1)->TipoBanda <= tLLTB_Detalle)) ||
+             (c >= n && banda(n - 1)->TipoBanda <= tLLTB_Detalle)))
+            fArribatFiBD = !LlegeixSeguentRegistre();
+        if (c < n && banda(c)->TipoBanda == tLLTB_PieGrupo) break;
+        if (fArribatFiBD) return r;
+        fNumBandaImprimint = 0;
+        for (int g = 0; g < Grupos->Count(); ++g) {
+            tLLGrupo* grup = Grupos->fGetGrupo(g);
+            if (!grup->HiHaHagutCanviGrup) continue;
+            grup->HiHaHagutCanviGrup = false;
+            ++grup->ContadorCanvisGrup;
+            InicialitzaSumes(3, grup->NombreGrupo);
+        }
+    }
+    const bool jaAjornada = fHiHaPeuDeGrupPendentImprimirPaginaAnterior;
+    fHiHaPeuDeGrupPendentImprimirPaginaAnterior = false;
+    const int c = fNumBandaImprimint;
+    tLLBanda* b = c < n ? banda(c) : nullptr;
+    const bool potImprimir = b != nullptr && (b->TipoBanda != tLLTB_PieGrupo || b->CalImprimirPerCanviGrup == tLLBCalImprimirPerCanviGrup_Si);
+    if (b != nullptr && !fArribatFiBD && potImprimir) {
+        // A body band taller than an empty page prints once, clipped, on a page of its own.
+        fDades->forcaRetallada = fDades->cosBuit && jaAjornada && b->HeightCm > fZonaPlanaOnImprimir.HeightCm;
+        const tLLResultatImprimirBanda res = b->ImprimirBanda(*this, parCanvas, fZonaPlanaOnImprimir);
+        fDades->forcaRetallada = false;
+        if (res == tLLRIBNoHiQuebAFulla) {
+            fHiHaPeuDeGrupPendentImprimirPaginaAnterior = true;
+            --fNumBandaImprimint;
+            return false;
+        }
+        if (res == tllRIBSiImpresaPeroCalReimprimir) --fNumBandaImprimint;
+        if (res == tllRIBSiImpresa || res == tllRIBSiImpresaPeroCalReimprimir) {
+            fUltimaBandaImpresa = c;
+            fDades->cosBuit = false;
+        }
+    }
+    if (b != nullptr && potImprimir && b->SaltarPagDespuesImprimir && b->AvaluaCondicionImpresion(*this)) r = false;
+    if (b != nullptr && (b->TipoBanda == tLLTB_CabeceraGrupo || b->TipoBanda == tLLTB_PieGrupo))
+        b->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_No;
+    if (fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup && b != nullptr && b->TipoBanda == tLLTB_PieGrupo &&
+        (c == n - 1 || banda(c + 1)->TipoBanda > tLLTB_PieGrupo)) {
+        if (!fSalta(tLLS_TornaUltimAcceditContinua)) fArribatFiBD = true;
+        else
+            for (int i = 0; i < n; ++i)
+                if (banda(i)->TipoBanda == tLLTB_CabeceraGrupo && banda(i)->CalImprimirPerCanviGrup == tLLBCalImprimirPerCanviGrup_Si_DespresPeus)
+                    banda(i)->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
+    }
+    return r;
+}
+
+// ---- Bands ----
+
+bool tLLBanda::CalReimprimir(tLLInforme& parInforme) {
+    if (FormulaNumeroReimpresiones.trimmed().isEmpty()) return false;
+    try {
+        if (FormulaNumeroReimpresiones_NumExpressio < 0)
+            FormulaNumeroReimpresiones_NumExpressio =
+                parInforme.Avaluador->Compila(parInforme.AdaptaExpressioSegonsOpcions(FormulaNumeroReimpresiones));
+        parInforme.Avaluador->Avalua(FormulaNumeroReimpresiones_NumExpressio);
+        const double v = parInforme.Avaluador->Resultat(FormulaNumeroReimpresiones_NumExpressio).toDouble();
+        ++fNumeroImpresiones;
+        if (fNumeroImpresiones <= v) return true;
+        fNumeroImpresiones = 0;
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+tLLResultatImprimirBanda tLLBanda::ImprimirBanda(tLLInforme& inf, QPainter* parCanvas, tLLTamanyPlana& zona) {
+    if (TipoBanda == tLLTB_MembretePagina) {
+        bool imprimeix = inf.ImprimirMembretes;
+        if (imprimeix && !inf.FormulaCondicionImpresionMembretes.trimmed().isEmpty()) {
+            try {
+                if (inf.fFormulaCondicionImpresionMembretes_NumExpressio < 0)
+                    inf.fFormulaCondicionImpresionMembretes_NumExpressio =
+                        inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(inf.FormulaCondicionImpresionMembretes));
+                inf.Avaluador->Avalua(inf.fFormulaCondicionImpresionMembretes_NumExpressio);
+                const QVariant v = inf.Avaluador->Resultat(inf.fFormulaCondicionImpresionMembretes_NumExpressio);
+                imprimeix = v.typeId() != QMetaType::Bool || v.toBool();
+            } catch (...) {
+            }
+        }
+        if (!imprimeix) return tLLRIBNoCalImprimir;
+    }
+    if (!AvaluaCondicionImpresion(inf)) return tLLRIBNoCalImprimir;
+    const bool forca = inf.ForcaImpressioRetallada();
+    if (HeightCm > zona.HeightCm && !forca) return tLLRIBNoHiQuebAFulla;
+    inf.ExportLineaPlena = false;
+    tLLTamanyPlana copia = zona;
+    const bool etiquetesFila = NumeroEtiquetasLinea > 1 && !EtiquetasOrdenImpresionVertical;
+    if (etiquetesFila) copia.LeftCm += inf.fNumColumnaEtiquetaImprimint * WidthCm;
+    const bool etiqueta = NumeroEtiquetasLinea >= 1;
+    if (!(etiqueta && inf.fNumEtiquetaASaltarAlPrincipi >= 1)) {
+        if (forca && parCanvas != nullptr) {
+            parCanvas->save();
+            const double ppp = parCanvas->device()->logicalDpiX() / 2.54, pppY = parCanvas->device()->logicalDpiY() / 2.54;
+            parCanvas->setClipRect(QRectF(copia.LeftCm * ppp, copia.TopCm * pppY, copia.WidthCm * ppp, zona.HeightCm * pppY));
+        }
+        Imprimir(inf, parCanvas, copia, 100, false);
+        if (forca && parCanvas != nullptr) parCanvas->restore();
+    }
+    if (NumeroEtiquetasLinea > 1 && inf.fPosicioYCmPrimeraImpressioEtiquetaAPlana < 0)
+        inf.fPosicioYCmPrimeraImpressioEtiquetaAPlana = zona.TopCm;
+    tLLResultatImprimirBanda r = tllRIBSiImpresa;
+    if (etiqueta && inf.fNumEtiquetaASaltarAlPrincipi >= 1) {
+        --inf.fNumEtiquetaASaltarAlPrincipi;
+        r = tllRIBSiImpresaPeroCalReimprimir;
+    } else if (CalReimprimir(inf)) {
+        r = tllRIBSiImpresaPeroCalReimprimir;
+    }
+    if (OnImprimirEspecial) {
+        OnImprimirEspecial(inf, parCanvas, zona);
+        return r;
+    }
+    if (inf.ExportLineaPlena) {
+        if (EsFullaCalcul(inf.TipusDestiImpressio) && inf.ExportXLS != nullptr && inf.Document() != nullptr) {
+            const bool titols = inf.TipusDestiImpressio == tLLTDIExportXLS97Titols || inf.TipusDestiImpressio == tLLTDIExportXLSTitols;
+            const bool xls97 = inf.TipusDestiImpressio == tLLTDIExportXLS97 || inf.TipusDestiImpressio == tLLTDIExportXLS97Titols;
+            const quint32 limit = (xls97 ? 65536u : 1048575u) - (titols ? 1u : 0u);
+            if (inf.ExportXLSFilaActual + 1 == limit) {
+                inf.ExportXLS->AmpladaAutomatica(inf.ExportXLSColumnesCount);
+                inf.ExportXLSColumnesCount = 0;
+                QString nom = QString::number(inf.ExportXLS->NumFulles() + 1);
+                if (inf.Opcions.ExisteixOpcio(QStringLiteral("DescripcionDocumento")))
+                    nom = inf.Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString().left(27).trimmed() +
+                          QStringLiteral(", ") + nom;
+                inf.ExportXLS->AfegeixFulla(nom);
+                inf.ExportXLSFilaActual = 0;
+            } else {
+                ++inf.ExportXLSFilaActual;
+            }
+            inf.ExportXLSColumnaActual = 0;
+        } else if (EsCsvTxt(inf.TipusDestiImpressio)) {
+            inf.EscriuExport("\r\n");
+        }
+        if (tLLDocument* d = inf.Document()) ++d->ExportNumLineaExportada;
+    }
+    if (etiquetesFila) {
+        if (inf.fNumColumnaEtiquetaImprimint < NumeroEtiquetasLinea - 1) {
+            ++inf.fNumColumnaEtiquetaImprimint;
+            return r;
+        }
+        inf.fNumColumnaEtiquetaImprimint = 0;
+    }
+    zona.TopCm += HeightCm;
+    zona.HeightCm -= HeightCm;
+    return r;
+}
+
+void tLLBanda::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPlana& zona, int parZoom, bool parModusDisseny) {
+    if (TipoBanda == tLLTB_Detalle && inf.HeightCmOcupatPerImatgeAnterior > 0)
+        inf.HeightCmOcupatPerImatgeAnterior = std::max(0.0, inf.HeightCmOcupatPerImatgeAnterior - HeightCm);
+    if (TipoBanda == tLLTB_MembretePagina && inf.MembreteEnBlanc) return;
+    if (inf.Pautat && !inf.PautatManual) {
+        QPainter* pautat = inf.CanvasPautatPreview != nullptr ? inf.CanvasPautatPreview : parCanvas;
+        if (NumeroEtiquetasLinea > 1) {
+            if (pautat != nullptr && (inf.TipusDestiImpressio == tLLTDIPreview || inf.TipusDestiImpressio == tLLTDIPreview1SolaFulla)) {
+                const double ppp = pautat->device()->logicalDpiX() / 2.54, pppY = pautat->device()->logicalDpiY() / 2.54;
+                pautat->save();
+                pautat->setPen(QColor(192, 192, 192));
+                pautat->setBrush(Qt::NoBrush);
+                pautat->drawRect(QRectF(zona.LeftCm * ppp, zona.TopCm * pppY, WidthCm * ppp * parZoom / 100, HeightCm * pppY * parZoom / 100));
+                pautat->restore();
+            }
+        } else if (TipoBanda == tLLTB_CabeceraGrupo || TipoBanda == tLLTB_Detalle || TipoBanda == tLLTB_PieGrupo) {
+            if (inf.SeguentPautatGris) {
+                WidthCm = zona.WidthCm;
+                ColorFondo = 15790320;
+                if (pautat != nullptr) tLLfItem::Imprimir(inf, pautat, tLLTamanyPlana{zona.LeftCm, zona.TopCm, 0, 0}, parZoom, parModusDisseny);
+            }
+            inf.SeguentPautatGris = !inf.SeguentPautatGris;
+        }
+    }
+    if (!EsFullaCalcul(inf.TipusDestiImpressio) && !EsCsvTxt(inf.TipusDestiImpressio)) {
+        for (int i = 0; i < ItemCount(); ++i)
+            if (tLLfItem* it = Item(i); it != nullptr && it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+        return;
+    }
+    if (OrdenExportacion.empty()) {
+        std::vector<std::pair<double, int>> claus;
+        for (int i = 0; i < ItemCount(); ++i)
+            if (const tLLfItem* it = Item(i)) claus.emplace_back(std::trunc(it->TopCm * 2) * 10000 + it->LeftCm, i);
+        std::stable_sort(claus.begin(), claus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& c : claus) OrdenExportacion.push_back(c.second);
+    }
+    for (int idx : OrdenExportacion) {
+        tLLfItem* it = Item(idx);
+        if (it == nullptr) continue;
+        if (it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+        else if (auto* f = dynamic_cast<tLLFormula*>(it); f != nullptr && EsFullaCalcul(inf.TipusDestiImpressio) && f->AnchuraAlExportar != 0) {
+            ++inf.ExportXLSColumnaActual;
+            inf.ExportXLSColumnesCount = std::max<qint32>(inf.ExportXLSColumnesCount, qint32(inf.ExportXLSColumnaActual));
+        }
+    }
+}
+
+tLLResultatImprimirBanda tLLFondo::ImprimirBandaFons(tLLInforme& inf, QPainter* parCanvas, bool parPreviImpressioContingut,
+                                                    tLLTamanyPlana zona) {
+    fPreviImpressioContingut = parPreviImpressioContingut;
+    return ImprimirBanda(inf, parCanvas, zona);
+}
+
+void tLLFondo::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPlana& zona, int parZoom, bool parModusDisseny) {
+    for (int i = 0; i < ItemCount(); ++i) {
+        tLLfItem* it = Item(i);
+        if (it == nullptr) continue;
+        const bool senseCondicio = it->FormulaCondicionImpresion.trimmed().isEmpty();
+        if (fPreviImpressioContingut != senseCondicio) continue;
+        if (senseCondicio || it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Small helpers of the report exports.
+#include <QByteArray>
+#include <QString>
+
+// A JSON string (RFC 8259): quotes, backslash and control characters escaped, UTF-8.
+QByteArray TextJson(const QString& parText);
+// The shortest decimal text of a value with the program's decimal separator (21, 29,7).
+QString NumeroCurt(double parValor);
+// The report statement when it is one SELECT (a trailing ";" allowed); an empty text otherwise.
+QString ExecutaNomesLectura_Comprova(const QString& parSQL);
+// A fixed-point amount as text: that many decimals (-1: as many as needed, up to four), decimal and
+// thousands separators (thousands none when parMilers is null).
+QString FormataImport(qint64 parUnitats, int parDecimals, QChar parDecimal, QChar parMilers);
+// A text in the OEM code page 850 of text and CSV exports; characters it lacks become "?".
+QByteArray TextOEM(const QString& parText);

@@ -1,0 +1,716 @@
+// Report documents: the model, the text form and the report run over a local SQL table.
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
+#include "PythonProva.h"
+#include "Llistats.Motor.Sortida.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Core.TaulesTemporals.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Crlf(const char* text) { return QByteArray(text).replace("\n", "\r\n"); }
+
+const char* kExemple = R"(object tLLDocument
+  Copias = 1
+  object tLLInforme
+    Papel.Tipo = tLLTP_DINA4
+    Papel.MargenIzquierdoCm = 1.000000000000000000
+    SQL = 'SELECT C_NUMERO, C_NOMBRE FROM KDCLI ORDER BY C_NUMERO'
+    object tLLFondo
+    end
+    object tLLBandas
+      object tLLBanda
+        HeightCm = 1.500000000000000000
+        WidthCm = 19.000000000000000000
+        TipoBanda = tLLTB_CabeceraPagina
+        object tLLEtiqueta
+          LeftCm = 0.500000000000000000
+          TopCm = 0.200000000000000000
+          HeightCm = 0.500000000000000000
+          WidthCm = 2.000000000000000000
+          Textos.Strings = (
+            'Clientes')
+        end
+      end
+      object tLLBanda
+        HeightCm = 0.500000000000000000
+        WidthCm = 19.000000000000000000
+        object tLLFormula
+          Formula = 'C_NOMBRE'
+          Longitud = 40
+          HeightCm = 0.500000000000000000
+          WidthCm = 6.000000000000000000
+        end
+      end
+    end
+    object tLLGrupos
+      object tLLGrupo
+        NombreGrupo = 'Grupo 1'
+        FormulaCambio = 'C_NUMERO'
+      end
+    end
+  end
+end
+)";
+
+// Fonts are always written; strips them so the example's lines can be compared.
+QByteArray SenseFonts(QByteArray t) {
+    QList<QByteArray> out;
+    for (const QByteArray& l : t.split('\n'))
+        if (!l.trimmed().startsWith("Fuente.")) out << l;
+    return out.join('\n');
+}
+}  // namespace
+
+TEST(ReportFile, TheExampleReadsBackWithItsValuesAndWritesTheSameText) {
+    tLLDocument doc;
+    tLLErrorLectura e;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), nullptr, true, nullptr, &e)) << e.Text().toStdString();
+    EXPECT_EQ(doc.Copias, 1);
+    ASSERT_EQ(doc.NumInformes(), 1);
+    tLLInforme* inf = doc.Informe(0);
+    EXPECT_EQ(inf->Papel.Tipo, tLLTP_DINA4);
+    EXPECT_DOUBLE_EQ(inf->Papel.MargenIzquierdoCm, 1.0);
+    EXPECT_EQ(inf->SQL, QStringLiteral("SELECT C_NUMERO, C_NOMBRE FROM KDCLI ORDER BY C_NUMERO"));
+    ASSERT_EQ(inf->Bandas->Count(), 2);  // the constructor's detail band was replaced
+    EXPECT_EQ(inf->Bandas->fGetBanda(0)->TipoBanda, tLLTB_CabeceraPagina);
+    auto* et = dynamic_cast<tLLEtiqueta*>(inf->Bandas->fGetBanda(0)->Components(0));
+    ASSERT_NE(et, nullptr);
+    EXPECT_EQ(et->Textos, QStringList{QStringLiteral("Clientes")});
+    auto* f = dynamic_cast<tLLFormula*>(inf->Bandas->fGetBanda(1)->Components(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Longitud, 40);
+    EXPECT_DOUBLE_EQ(f->WidthCm, 6.0);
+    EXPECT_EQ(inf->Grupos->fGetGrupo(0)->FormulaCambio, QStringLiteral("C_NUMERO"));
+    EXPECT_EQ(inf->ComponentCount(), 3);
+    const QByteArray escrit = GravaDocumentLlistat(doc);
+    EXPECT_EQ(SenseFonts(escrit), SenseFonts(Crlf(kExemple)));
+}
+
+TEST(ReportFile, EveryClassAndValueKindRoundTrips) {
+    tLLDocument doc;
+    doc.CondicionFiltroUsuario = QStringLiteral("C_NOMBRE = 'O''Brien' AND ciudad = 'Cádiz' and a long tail that goes past sixty-four characters");
+    doc.Copias = 3;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->Papel.Tipo = tLLTP_DefUsuario;
+    inf->Papel.AltoDefUsuarioCm = 12.345678901234;
+    inf->Papel.AnchoDefUsuarioCm = 0.1;
+    inf->Papel.OrientacionInforme = tLLTO_Apaisado;
+    inf->Papel.MargenInferiorCm = -0.25;
+    inf->ImprimirMembretes = false;
+    inf->FormulaCondicionImpresionMembretes = QStringLiteral("Pagina = 1");
+    inf->SQL = QStringLiteral("SELECT *\r\nFROM KDCLI\tWHERE X = 'ñ€'");
+    auto* fonsLinia = inf->Fondo->Crea<tLLLinea>();
+    fonsLinia->OrientacionLinea = tLLolDiagonal;
+    fonsLinia->ColorLinea = 0x123456;
+    fonsLinia->GrosorLineaMm1000 = 50;
+    tLLBanda* b = inf->Bandas->fGetBanda(0);
+    b->Name = QStringLiteral("Detalle1");
+    b->NumeroEtiquetasLinea = 3;
+    b->EtiquetasOrdenImpresionVertical = true;
+    b->FormulaNumeroReimpresiones = QStringLiteral("2");
+    auto* f = b->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("C_IMPORTE * 2");
+    f->TipoCampo = tLLtcpMonedaPrograma;
+    f->Decimales = 3;
+    f->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    f->GrupoSuma = 0;
+    f->MostrarValoresRepetidos = false;
+    f->AnchuraAlExportar = -10;
+    f->Fuente.Style = 1 | 4;
+    f->Fuente.Name = QStringLiteral("DejaVu Sans");
+    f->Fuente.Color = 0xFF;
+    f->Rotacion = tLLr270;
+    f->AnclajeR = true;
+    f->AnclajeT = false;
+    auto* e = b->Crea<tLLEtiqueta>();
+    e->Textos = {QStringLiteral("Importe"), QString(), QStringLiteral("'quoted' and a text of more than sixty-four characters, to be cut in pieces")};
+    e->Fuente.Charset = 238;
+    auto* fig = b->Crea<tLLFigura>();
+    fig->Relleno = tLLrrcRejilla;
+    fig->Forma = tLLfrcCirculo;
+    fig->ColorFondo = qint32(0xFF00000F);
+    auto* img = b->Crea<tLLImagen>();
+    for (int i = 0; i < 70; ++i) img->ImagenBinario.append(char(i * 7));
+    auto* meta = b->Crea<tLLImagen>();
+    meta->EsMetaFile = true;
+    meta->MetaFile = QByteArray("\x01\x02\x03", 3);
+    auto* cb = b->Crea<tLLCodigoBarras>();
+    cb->TipoCodigoBarras = tLLtcbQR;
+    cb->MostrarTextoCodigo = false;
+    auto* gr = b->Crea<tLLGrafico>();
+    gr->SQL = QStringLiteral("SELECT A, B FROM T");
+    gr->TipoGrafico = tLLtg_Tarta;
+    gr->Textos = {QStringLiteral("Ventas")};
+    tLLGrupo* g = inf->AfegeixGrup();
+    g->FormulaCambio = QStringLiteral("C_NUMERO");
+    g->FormulaIndicaValor = false;
+    auto* fus = doc.Crea<tLLFusionRTF>();
+    fus->SQL = QStringLiteral("SELECT 1");
+    auto* rtf = fus->Crea<tLLRTF>();
+    rtf->Titulo = QStringLiteral("Carta");
+    rtf->RangoPaginasMembrete = tLLRTFRPM_2_N;
+    rtf->IdiomaMembrete = 2;
+    rtf->Texto = QByteArray("{\\rtf1 Hola}");
+    auto* pdf = doc.Crea<tLLPDF>();
+    pdf->Titulo = QStringLiteral("Anexo");
+    pdf->Contenido = QByteArray(40, '\0') + "%PDF";
+
+    const QByteArray t1 = GravaDocumentLlistat(doc);
+    for (char c : t1) ASSERT_TRUE(uchar(c) < 128) << "the text form is plain ASCII";
+    tLLDocument doc2;
+    tLLErrorLectura err;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc2, t1, nullptr, true, nullptr, &err)) << err.Text().toStdString();
+    const QByteArray t2 = GravaDocumentLlistat(doc2);
+    EXPECT_EQ(t1, t2);
+    EXPECT_EQ(doc2.CondicionFiltroUsuario, doc.CondicionFiltroUsuario);
+    tLLInforme* i2 = doc2.Informe(0);
+    EXPECT_EQ(i2->SQL, inf->SQL);
+    EXPECT_DOUBLE_EQ(i2->Papel.AltoDefUsuarioCm, 12.345678901234);
+    EXPECT_FALSE(i2->ImprimirMembretes);
+    auto* img2 = dynamic_cast<tLLImagen*>(i2->Bandas->fGetBanda(0)->Components(3));
+    ASSERT_NE(img2, nullptr);
+    EXPECT_EQ(img2->ImagenBinario, img->ImagenBinario);
+    auto* e2 = dynamic_cast<tLLEtiqueta*>(i2->Bandas->fGetBanda(0)->Components(1));
+    EXPECT_EQ(e2->Textos, e->Textos);
+    EXPECT_EQ(i2->Bandas->fGetBanda(0)->Name, QStringLiteral("Detalle1"));
+    auto* rtf2 = dynamic_cast<tLLRTF*>(doc2.Components(1)->Components(0));
+    ASSERT_NE(rtf2, nullptr);
+    EXPECT_EQ(rtf2->Texto, rtf->Texto);
+    EXPECT_EQ(dynamic_cast<tLLPDF*>(doc2.Components(2))->Contenido, pdf->Contenido);
+    // Texts longer than 64 characters go in pieces; binaries longer than 31 bytes on lines of their own.
+    EXPECT_TRUE(t1.contains("' +\r\n"));
+    EXPECT_TRUE(t1.contains("ImagenBinario = {\r\n"));
+    EXPECT_TRUE(t1.contains("#241#8364"));
+    EXPECT_TRUE(t1.contains("OrientacionLinea = tLLolDiagonal"));
+    EXPECT_TRUE(t1.contains("Fuente.Style = [fsBold, fsUnderline]"));
+    EXPECT_TRUE(t1.contains("ColorFondo = clBtnFace"));
+    EXPECT_FALSE(t1.contains("MetaFile = {0102") && t1.contains("ImagenBinario = {}"));
+}
+
+TEST(ReportFile, DefaultsAndLetterheadsAreNotWritten) {
+    tLLDocument doc;
+    doc.Name = QStringLiteral("Doc");
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->AfegeixBanda(tLLTB_MembretePagina);
+    const QByteArray t = GravaDocumentLlistat(doc);
+    EXPECT_TRUE(t.startsWith("object tLLDocument\r\n"));
+    EXPECT_FALSE(t.contains("TipoBanda"));
+    EXPECT_FALSE(t.contains("ImprimirMembretes"));
+    // A band list holding only letterheads comes back as the single 2 cm detail band.
+    tLLDocument d2;
+    auto* i2 = d2.Crea<tLLInforme>();
+    i2->Bandas->AlliberaComponent(i2->Bandas->fGetBanda(0));
+    i2->AfegeixBanda(tLLTB_MembretePagina);
+    tLLDocument d3;
+    ASSERT_TRUE(LlegeixDocumentLlistat(d3, GravaDocumentLlistat(d2), nullptr, true, nullptr));
+    ASSERT_EQ(d3.Informe(0)->Bandas->Count(), 1);
+    EXPECT_EQ(d3.Informe(0)->Bandas->fGetBanda(0)->TipoBanda, tLLTB_Detalle);
+    EXPECT_DOUBLE_EQ(d3.Informe(0)->Bandas->fGetBanda(0)->HeightCm, 2.0);
+}
+
+TEST(ReportFile, LoadingAppendsOrClearsAndAppliesLetterheads) {
+    tLLDocument membrete;
+    auto* im = membrete.Crea<tLLInforme>();
+    im->Bandas->fGetBanda(0)->Crea<tLLEtiqueta>()->Textos = {QStringLiteral("Casa Pepe")};
+    membrete.Crea<tLLInforme>();
+    const QByteArray tm = GravaDocumentLlistat(membrete);
+
+    tLLDocument doc;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), nullptr, true, nullptr));
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, Crlf(kExemple), &tm, false, nullptr));
+    ASSERT_EQ(doc.NumInformes(), 2);  // kept and appended
+    // Two letterhead reports give every report two letterhead bands, first in band order.
+    // Letterheads go into every report of the document, the earlier ones included.
+    EXPECT_EQ(doc.Informe(0)->Bandas->Count(), 4);
+    EXPECT_EQ(doc.Informe(1)->Bandas->Count(), 4);
+    EXPECT_EQ(doc.Informe(1)->Bandas->fGetBanda(0)->TipoBanda, tLLTB_MembretePagina);
+    EXPECT_EQ(dynamic_cast<tLLEtiqueta*>(doc.Informe(1)->Bandas->fGetBanda(0)->Components(0))->Textos.first(), QStringLiteral("Casa Pepe"));
+    // A letterhead document without reports adds nothing.
+    tLLDocument buit;
+    buit.Crea<tLLPDF>();
+    const QByteArray tb = GravaDocumentLlistat(buit);
+    tLLDocument d2;
+    ASSERT_TRUE(LlegeixDocumentLlistat(d2, Crlf(kExemple), &tb, true, nullptr));
+    EXPECT_EQ(d2.Informe(0)->Bandas->Count(), 2);
+    // An empty text is true and applies nothing.
+    EXPECT_TRUE(LlegeixDocumentLlistat(d2, QByteArray(), &tm, false, nullptr));
+    EXPECT_EQ(d2.Informe(0)->Bandas->Count(), 2);
+}
+
+TEST(ReportFile, BrokenTextIsRefusedWithTheLine) {
+    QByteArray profund;
+    for (int i = 0; i < 200; ++i) profund += "object tLLDocument\r\n";
+    struct Cas {
+        const char* nom;
+        QByteArray text;
+        int linia;  // 0: any
+    } casos[] = {
+        {"unterminated object", Crlf("object tLLDocument\n  Copias = 1\n"), 3},
+        {"unknown class", Crlf("object tLLDocument\n  object TForm\n  end\nend\n"), 2},
+        {"bad #nnn", Crlf("object tLLDocument\n  CondicionFiltroUsuario = 'a'#\nend\n"), 2},
+        {"code beyond unicode", Crlf("object tLLDocument\n  CondicionFiltroUsuario = #99999999\nend\n"), 2},
+        {"deep nesting", profund, 0},
+        {"unknown property", Crlf("object tLLDocument\n  Copies = 1\nend\n"), 2},
+        {"wrong kind", Crlf("object tLLDocument\n  Copias = 'x'\nend\n"), 2},
+        {"unknown enumeration", Crlf("object tLLDocument\n object tLLInforme\n  Papel.Tipo = tLLTP_A3\n end\nend\n"), 3},
+        {"unterminated text", Crlf("object tLLDocument\n  CondicionFiltroUsuario = 'abc\nend\n"), 2},
+        {"odd binary", Crlf("object tLLDocument\n object tLLPDF\n  Contenido = {ABC}\n end\nend\n"), 3},
+        {"bad hex", Crlf("object tLLDocument\n object tLLPDF\n  Contenido = {ZZ}\n end\nend\n"), 3},
+        {"item in a document", Crlf("object tLLDocument\n  object tLLFormula\n  end\nend\n"), 2},
+        {"trailing text", Crlf("object tLLDocument\nend\nend\n"), 3},
+        {"integer too big", Crlf("object tLLDocument\n  Copias = 99999999999\nend\n"), 2},
+        {"unclosed set", Crlf("object tLLDocument\n object tLLInforme\n  object tLLBandas\n   object tLLBanda\n    object tLLFormula\n     Fuente.Style = [fsBold\n"), 0},
+        {"inherited", Crlf("inherited tLLDocument\nend\n"), 1},
+        {"not a document", Crlf("object tLLBanda\nend\n"), 1},
+        {"binary zero", QByteArray("object tLLDocument\r\n  Copias = \0\r\nend\r\n", 35), 2},
+    };
+    for (const Cas& c : casos) {
+        tLLDocument doc;
+        tLLErrorLectura e;
+        EXPECT_FALSE(LlegeixDocumentLlistat(doc, c.text, nullptr, true, nullptr, &e)) << c.nom;
+        EXPECT_FALSE(e.Missatge.isEmpty()) << c.nom;
+        if (c.linia > 0) EXPECT_EQ(e.Linia, c.linia) << c.nom << ": " << e.Text().toStdString();
+    }
+}
+
+TEST(ReportModel, PaperGroupsAndBands) {
+    tLLPapel p;
+    EXPECT_DOUBLE_EQ(p.AltoCm(nullptr), 29.7);
+    EXPECT_DOUBLE_EQ(p.AnchoCm(nullptr), 21.0);
+    p.Tipo = tLLTP_DINA5;
+    EXPECT_DOUBLE_EQ(p.AnchoCmVertical(nullptr), 14.85);
+    p.Tipo = tLLTP_DINA4;
+    p.OrientacionInforme = tLLTO_Apaisado;
+    tLLPapel::Dispositiu d;
+    d.Apaisat = false;
+    EXPECT_DOUBLE_EQ(p.AltoCm(&d), 21.0);
+    EXPECT_DOUBLE_EQ(p.AnchoCm(&d), 29.7);
+    d.AmpleFisicTwips = 100;
+    d.AltFisicTwips = 100;
+    d.AmpleImprimibleTwips = 500;
+    d.AltImprimibleTwips = 500;
+    const tLLMargenesCm m = tLLPapel::MargesFisicsImpressoraCm(&d);
+    EXPECT_EQ(m.DerechoCm, 0);
+    EXPECT_EQ(m.InferiorCm, 0);
+
+    tLLInforme inf;
+    tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+    EXPECT_EQ(peu->NombreGrupo, QStringLiteral("Grupo 1"));
+    tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraGrupo);
+    EXPECT_EQ(cap->NombreGrupo, QStringLiteral("Grupo 1"));
+    EXPECT_EQ(inf.AfegeixGrup()->NombreGrupo, QStringLiteral("Grupo 2"));
+    // Bands stay sorted by kind.
+    ASSERT_EQ(inf.Bandas->Count(), 3);
+    EXPECT_EQ(inf.Bandas->fGetBanda(0), cap);
+    EXPECT_EQ(inf.Bandas->fGetBanda(2), peu);
+    QString nom = QStringLiteral("grupo 1");
+    inf.CanviaNomGrup(inf.Grupos->fGetGrupo(0), nom);
+    EXPECT_EQ(nom, QStringLiteral("grupo 1"));
+    EXPECT_EQ(peu->NombreGrupo, QStringLiteral("grupo 1"));
+    EXPECT_EQ(ConverteixCmATwips(2.54), 1440);
+}
+
+// ---- The run ----
+
+namespace {
+// A local SQL table of sales: customer, name, amount; 7 rows in three customers.
+struct Vendes {
+    LocalConnection lc;
+    Vendes() {
+        dal::Query(lc.Connection(), QStringLiteral("CREATE TABLE VENDES (CLI INTEGER, NOM VARCHAR(40), IMPORT NUMERIC(15,4), N INTEGER)")).Exec();
+        const char* files[] = {"1,'\"A\" & B',10.5,1", "1,'\"A\" & B',2,2", "2,'Bar, Pepe',3.25,3", "2,'Bar, Pepe',-1,4",
+                               "2,'Bar, Pepe',100,5", "3,'Ñandú',7,6", "3,'Ñandú',0,7"};
+        for (const char* f : files)
+            dal::Query(lc.Connection(), QStringLiteral("INSERT INTO VENDES VALUES (%1)").arg(QString::fromUtf8(f))).Exec();
+    }
+};
+
+tLLFormula* Formula(tLLBanda* b, const QString& f, tLLTipoCampoFormula t, double left, int ample = 10) {
+    auto* x = b->Crea<tLLFormula>();
+    x->Formula = f;
+    x->TipoCampo = t;
+    x->LeftCm = left;
+    x->AnchuraAlExportar = ample;
+    return x;
+}
+
+// Detail of every sale, a footer per customer with the customer's total, a report footer with the total.
+void InformeAgrupat(tLLInforme& inf) {
+    inf.SQL = QStringLiteral("SELECT CLI, NOM, IMPORT FROM VENDES ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("NOM"), tLLtcpCaracter, 0);
+    tLLFormula* s = Formula(det, QStringLiteral("IMPORT"), tLLtcpNumerico, 6);
+    s->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    s->GrupoSuma = 0;
+    tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+    peu->HeightCm = 0.5;
+    inf.Grupos->fGetGrupo(0)->FormulaCambio = QStringLiteral("CLI");
+    tLLFormula* t = Formula(peu, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, 6);
+    t->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    t->GrupoSuma = 0;
+    tLLBanda* fi = inf.AfegeixBanda(tLLTB_FinalInforme);
+    fi->HeightCm = 0.5;
+    tLLFormula* g = Formula(fi, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, 6);
+    g->TipoSuma = tLLTipoSumaFormulaGENERAL;
+    tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraPagina);
+    cap->HeightCm = 1;
+    cap->Crea<tLLEtiqueta>()->Textos = {QStringLiteral("Ventas \"2026\"")};
+}
+
+QByteArray Executa(tLLInforme& inf, dal::Connection& c, tLLTipusDestiImpressio desti, int* pagines = nullptr,
+                   const tZ72Opcions& opcions = tZ72Opcions()) {
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(inf.InicialitzaImprimirInforme(&c, opcions, desti, nullptr, nullptr, nullptr, &buf));
+    int n = 0;
+    while (n < 10000 && inf.ImprimirPlanaInforme(n + 1, nullptr, nullptr)) ++n;
+    if (pagines) *pagines = n + (inf.fNumPlanaActual > 0 ? 1 : 0);
+    inf.FinalitzaImprimirInforme();
+    return buf.data();
+}
+
+}  // namespace
+
+TEST(ReportRun, GroupSumsGoToCsvWithQuotesDoubled) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    const QByteArray csv = Executa(inf, v.lc.Connection(), tLLTDIExportCSV);
+    const QString llegit = Python(QStringLiteral("import csv,sys,io\nfor r in csv.reader(io.StringIO(sys.stdin.buffer.read().decode('cp850'), newline='')): print('|'.join(r))"), csv);
+    // Detail rows show the running group total; footers the total of the closed group.
+    EXPECT_EQ(llegit, QStringLiteral("\"A\" & B|10.5\n\"A\" & B|12.5\n12.50\nBar, Pepe|3.25\nBar, Pepe|2.25\nBar, Pepe|102.25\n102.25\n"
+                                     "Ñandú|7\nÑandú|7\n7.00\n121.75\n")) << llegit.toStdString();
+    EXPECT_TRUE(inf.ErrorsFormules.isEmpty());
+}
+
+TEST(ReportRun, JsonPagesAreValidAndKeepTheirText) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    // One page object per page, the framing as written; every page valid JSON.
+    const QList<QByteArray> trossos = json.split('\n');
+    ASSERT_TRUE(json.startsWith("{\"llistat\":[\r\n{\"tipus\":\"pagina\",\"width\":\"21\",\"height\":\"29,7\"}"));
+    const QString out = Python(QStringLiteral("import sys,json,subprocess\n"
+                                              "d=sys.stdin.buffer.read().decode('utf-8')\n"
+                                              "p=subprocess.run(['python3','-m','json.tool'],input=d.encode(),capture_output=True)\n"
+                                              "print(p.returncode)\n"
+                                              "o=json.loads(d)\n"
+                                              "print(o['llistat'][1]['text'])\n"
+                                              "print(o['llistat'][2]['text'])"),
+                               json);
+    EXPECT_EQ(out, QStringLiteral("0\nVentas \"2026\"\n\"A\" & B\n")) << json.toStdString();
+}
+
+TEST(ReportRun, FailedFormulaPrintsNothingAndIsLoggedOnce) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI, NOM, IMPORT FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("1/0 + IMPORT"), tLLtcpNumerico, 0);
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 3);
+    const QByteArray csv = Executa(inf, v.lc.Connection(), tLLTDIExportCSV);
+    EXPECT_TRUE(csv.startsWith(",1\r\n,1\r\n,2\r\n")) << csv.toStdString();
+    EXPECT_EQ(inf.ErrorsFormules.size(), 1) << inf.ErrorsFormules.join(u'\n').toStdString();
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(json.count("\"tipus\":\"formula\""), 7);  // only the working formula, once per record
+}
+
+TEST(ReportRun, OverTallBodyBandPrintsOnceClippedAndTheRunEnds) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI FROM VENDES WHERE N <= 2 ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DINA5;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 40;
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 0);
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    EXPECT_EQ(json.count("\"tipus\":\"formula\""), 2);
+    EXPECT_LE(pagines, 4);
+}
+
+TEST(ReportRun, ARestartNeverUsesStaleCompiledNumbers) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT CLI, IMPORT FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("CLI"), tLLtcpNumerico, 0);
+    auto* fons = inf.Fondo->Crea<tLLFormula>();
+    fons->Formula = QStringLiteral("'fons ' + Str(Pagina, 1)");
+    const QByteArray a = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    const QByteArray b = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(a.contains("fons 1")) << a.toStdString();
+}
+
+TEST(ReportRun, LabelsThreePerRowSkipTheFirstRow) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES ORDER BY N");
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 3;
+    det->WidthCm = 6;
+    det->NumeroEtiquetasLinea = 3;
+    Formula(det, QStringLiteral("N"), tLLtcpNumerico, 0.5);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("Etiquetas_Primera_Fila"), QStringLiteral("2"));
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, nullptr, o);
+    // The first record goes to the second row, first column; the fourth to the second column of row 3.
+    EXPECT_TRUE(json.contains("\"left\":\"0,5\",\"top\":\"3\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"1\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"left\":\"6,5\",\"top\":\"3\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"2\""));
+    EXPECT_TRUE(json.contains("\"left\":\"0,5\",\"top\":\"6\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"4\""));
+}
+
+TEST(ReportRun, ReportFooterWithoutPageFooterAndRuledPaperOnImages) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    tLLBanda* pp = inf.AfegeixBanda(tLLTB_PiePagina);
+    pp->HeightCm = 0.5;
+    auto* pag = pp->Crea<tLLFormula>();
+    pag->Formula = QStringLiteral("'Página ' + Str(Pagina, 1)");
+    for (int b = 0; b < inf.Bandas->Count(); ++b)  // each group on a page of its own
+        if (inf.Bandas->fGetBanda(b)->TipoBanda == tLLTB_PieGrupo) inf.Bandas->fGetBanda(b)->SaltarPagDespuesImprimir = true;
+    int pagines = 0;
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, &pagines);
+    EXPECT_EQ(json.count("{\"tipus\":\"pagina\""), 4) << json.toStdString();
+    EXPECT_EQ(json.count("P\xC3\xA1gina"), 3);  // the last page (report footer) has no page footer
+    // Onto pictures in the preview: ruled paper alternates grey bands.
+    tZ72Opcions o;
+    ASSERT_TRUE(inf.InicialitzaImprimirInforme(&v.lc.Connection(), o, tLLTDIPreview, nullptr, nullptr, nullptr, nullptr));
+    QImage img(827, 1169, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        inf.ImprimirPlanaInforme(1, &p, nullptr);
+    }
+    const QString dir = QDir::tempPath() + QStringLiteral("/quorva-report-pages");
+    QDir().mkpath(dir);
+    img.save(dir + QStringLiteral("/pagina1.png"));
+    EXPECT_EQ(img.pixelColor(100, 0.5 / 2.54 * 100 * 3 + 5), QColor(240, 240, 240));
+}
+
+namespace {
+// The text one formula item prints on a JSON page and writes to CSV (nullopt: nothing).
+struct Sortides {
+    std::optional<QString> pagina;
+    QString csv;
+};
+Sortides UnaFormula(Vendes& v, const std::function<void(tLLFormula&)>& prepara, tLLDocument* doc = nullptr) {
+    Sortides s;
+    for (tLLTipusDestiImpressio desti : {tLLTDIExporSerialitzat, tLLTDIExportCSV}) {
+        tLLDocument propi;
+        tLLDocument& d = doc != nullptr ? *doc : propi;
+        auto* inf = d.Crea<tLLInforme>();
+        inf->SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+        auto* f = inf->Bandas->fGetBanda(0)->Crea<tLLFormula>();
+        f->AnchuraAlExportar = 10;
+        prepara(*f);
+        const QByteArray out = Executa(*inf, v.lc.Connection(), desti);
+        if (desti == tLLTDIExportCSV) {
+            s.csv = QString::fromLatin1(out).trimmed();
+        } else {
+            for (const QByteArray& l : out.split('\n'))
+                if (l.contains("\"tipus\":\"formula\"")) s.pagina = QJsonDocument::fromJson(l).object().value(QStringLiteral("text")).toString();
+        }
+        d.AlliberaComponent(inf);
+    }
+    return s;
+}
+}  // namespace
+
+TEST(ReportRun, FormulaFormattingEdgeRows) {
+    Vendes v;
+    struct Cas {
+        const char* formula;
+        tLLTipoCampoFormula tipus;
+        int decimals;
+        bool mostrar0;
+        std::optional<QString> pagina;
+        QString csv;
+    } casos[] = {
+        {"1234.5", tLLtcpNumerico, -1, true, QStringLiteral("1234,5"), QStringLiteral("1234.5")},
+        {"1234.5", tLLtcpNumerico, 2, true, QStringLiteral("1.234,50"), QStringLiteral("1234.50")},
+        {"-0.5", tLLtcpNumerico, 2, true, QStringLiteral("-0,50"), QStringLiteral("-0.50")},
+        {"3", tLLtcpMonedaPrograma, -1, true, QStringLiteral("3,00"), QStringLiteral("3.00")},
+        {"'12.5'", tLLtcpNumerico, -1, true, QStringLiteral("12,5"), QStringLiteral("12.5")},
+        {"0", tLLtcpNumerico, -1, false, std::nullopt, QStringLiteral("0")},
+        {"0", tLLtcpFecha, -1, true, QString(), QString()},
+        {"'2019-01-03'", tLLtcpFecha, -1, true, QStringLiteral("03/01/19"), QStringLiteral("20190103")},
+        {"0.5", tLLtcpHora, -1, true, QStringLiteral("12:00"), QStringLiteral("12:00")},
+        {"'0930'", tLLtcpHora, -1, true, QStringLiteral("09:30"), QStringLiteral("09:30")},
+        {"0", tLLtcpHora, -1, true, QString(), QString()},
+        // A formula that fails prints nothing (not a 0 that reads as an amount); CSV keeps the column empty.
+        {"1/0", tLLtcpNumerico, -1, true, std::nullopt, QString()},
+        {"Upper(", tLLtcpCaracter, -1, true, std::nullopt, QString()},
+        // Document decimals outside a document act as automatic.
+        {"1234.5", tLLtcpNumerico, -2, true, QStringLiteral("1234,5"), QStringLiteral("1234.5")},
+        {"1234.5678", tLLtcpNumerico, -3, true, QStringLiteral("1234,5678"), QStringLiteral("1234.5678")},
+        {"'say \"hi\"'", tLLtcpCaracter, -1, true, QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+        {"1234567.891", tLLtcpMonedaPrograma, 0, true, QStringLiteral("1.234.568"), QStringLiteral("1234568")},
+    };
+    for (const Cas& c : casos) {
+        const Sortides s = UnaFormula(v, [&](tLLFormula& f) {
+            f.Formula = QString::fromUtf8(c.formula);
+            f.TipoCampo = c.tipus;
+            f.Decimales = c.decimals;
+            f.MostrarValorNumerico0 = c.mostrar0;
+        });
+        EXPECT_EQ(s.pagina, c.pagina) << c.formula << " " << s.pagina.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(s.csv, c.csv) << c.formula;
+    }
+    // Inside a document, -2 and -3 take the document's decimals.
+    tLLDocument doc;
+    doc.DecimalsPreuUnitariPADURE = 3;
+    const Sortides s = UnaFormula(v, [](tLLFormula& f) {
+        f.Formula = QStringLiteral("1234.5");
+        f.TipoCampo = tLLtcpNumerico;
+        f.Decimales = -2;
+    }, &doc);
+    EXPECT_EQ(s.pagina, QStringLiteral("1.234,500"));
+    // Text export: the width of the absolute value, no separators.
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT NOM FROM VENDES WHERE N = 3");
+    auto* f = inf.Bandas->fGetBanda(0)->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("NOM");
+    f->AnchuraAlExportar = -12;
+    EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportTXT), QByteArray("Bar, Pepe   \r\n"));
+}
+
+TEST(ReportRun, LabelsPrintTheReportLanguageAndExportTheFirstText) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+    auto* e = inf.Bandas->fGetBanda(0)->Crea<tLLEtiqueta>();
+    e->Textos = {QStringLiteral("Importe"), QStringLiteral("Amount")};
+    for (auto [idioma, text] : std::vector<std::pair<int, const char*>>{{1, "Importe"}, {0, "Importe"}, {4, "Importe"}, {2, "Amount"}}) {
+        inf.NumeroIdioma = idioma;
+        EXPECT_EQ(e->TexteSegonsIdiomaActiu(inf), QString::fromLatin1(text)) << idioma;
+    }
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("{NumeroIdioma}"), QStringLiteral("2"));
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat, nullptr, o);
+    EXPECT_TRUE(json.contains("\"tipus\":\"etiqueta\"") && json.contains("\"text\":\"Importe\"")) << json.toStdString();
+    EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportCSV, nullptr, o), QByteArray());
+    e->Textos.clear();
+    EXPECT_TRUE(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat).contains("\"text\":\"\""));
+}
+
+TEST(ReportRun, ReportSqlRunsOnlyAsOneReadOnlySelect) {
+    Vendes v;
+    for (const char* sql : {"DELETE FROM VENDES", "SELECT N FROM VENDES; DELETE FROM VENDES", "UPDATE VENDES SET N = 0"}) {
+        tLLInforme inf;
+        inf.SQL = QString::fromLatin1(sql);
+        Formula(inf.Bandas->fGetBanda(0), QStringLiteral("1"), tLLtcpNumerico, 0);
+        int pagines = -1;
+        EXPECT_EQ(Executa(inf, v.lc.Connection(), tLLTDIExportCSV, &pagines), QByteArray()) << sql;
+    }
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT 1;")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT 1; SELECT 2")), QString());
+    EXPECT_EQ(ExecutaNomesLectura_Comprova(QStringLiteral("SELECT ';' FROM X")), QStringLiteral("SELECT ';' FROM X"));
+    dal::Query q(v.lc.Connection(), QStringLiteral("SELECT COUNT(*) FROM VENDES"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
+    q.Close();
+    // EXEC_SQLC refuses anything but a select.
+    tLLDocument doc;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("EXEC_SQLC('SELECT NOM FROM VENDES WHERE N = 6') + '|' + EXEC_SQLC('DELETE FROM VENDES')"),
+            tLLtcpCaracter, 0, 30);
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("EXEC_SQLN('SELECT IMPORT FROM VENDES WHERE N = 3')"), tLLtcpNumerico, 10, 10);
+    EXPECT_EQ(QString::fromLatin1(Executa(*inf, v.lc.Connection(), tLLTDIExportCSV)), QStringLiteral("\"\xA5" "and\xA3|\",3.25\r\n"))
+        << inf->ErrorsFormules.join(u'\n').toStdString();
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
+}
+
+namespace {
+// The texts of the formula and label objects of each JSON page, joined by blanks, one page per entry.
+QStringList TextsPerPagina(const QByteArray& json) {
+    QStringList pagines;
+    for (const QByteArray& l : json.split('\n')) {
+        if (l.startsWith("{\"tipus\":\"pagina\"")) pagines << QString();
+        else if (l.startsWith("{\"tipus\":") && !pagines.isEmpty()) {
+            const QJsonObject o = QJsonDocument::fromJson(l).object();
+            if (!pagines.last().isEmpty()) pagines.last() += u' ';
+            pagines.last() += o.value(QStringLiteral("text")).toString();
+        }
+    }
+    return pagines;
+}
+}  // namespace
+
+TEST(ReportRun, AGroupFooterThatDoesNotFitComesFirstOnTheNextPage) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    inf.Papel.Tipo = tLLTP_DefUsuario;
+    inf.Papel.AltoDefUsuarioCm = 2.2;
+    inf.Papel.AnchoDefUsuarioCm = 10;
+    tLLBanda* cap = inf.Bandas->fGetBanda(0);
+    auto* pendent = Formula(cap, QStringLiteral("IIF(HayPieDeGrupoPendienteImprimir, 'pendiente', 'nada')"), tLLtcpCaracter, 4);
+    pendent->TopCm = 0.5;
+    const QStringList p = TextsPerPagina(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat));
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p[0], QStringLiteral("Ventas \"2026\" nada \"A\" & B 10,5 \"A\" & B 12,5"));
+    EXPECT_EQ(p[1], QStringLiteral("Ventas \"2026\" pendiente 12,50 Bar, Pepe 3,25")) << p.join(u'\n').toStdString();
+}
+
+TEST(ReportRun, VerticalLabelsFillAColumnThenTheNext) {
+    Vendes v;
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM VENDES ORDER BY N");
+    inf.Papel.Tipo = tLLTP_DefUsuario;
+    inf.Papel.AltoDefUsuarioCm = 3;
+    inf.Papel.AnchoDefUsuarioCm = 10;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 1;
+    det->WidthCm = 5;
+    det->NumeroEtiquetasLinea = 2;
+    det->EtiquetasOrdenImpresionVertical = true;
+    Formula(det, QStringLiteral("N"), tLLtcpNumerico, 0);
+    const QByteArray json = Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat);
+    EXPECT_EQ(TextsPerPagina(json), (QStringList{QStringLiteral("1 2 3 4 5 6"), QStringLiteral("7")}));
+    EXPECT_TRUE(json.contains("\"left\":\"5\",\"top\":\"0\",\"width\":\"2\",\"height\":\"0,5\",\"text\":\"4\"")) << json.toStdString();
+}
+
+TEST(ReportRun, EmptySqlPrintsNothingAndGroupFunctionsAnswer) {
+    Vendes v;
+    tLLInforme buit;
+    Formula(buit.Bandas->fGetBanda(0), QStringLiteral("1"), tLLtcpNumerico, 0);
+    EXPECT_FALSE(Executa(buit, v.lc.Connection(), tLLTDIExporSerialitzat).contains("\"tipus\":\"formula\""));
+    EXPECT_EQ(Executa(buit, v.lc.Connection(), tLLTDIExportCSV), QByteArray());
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    Formula(inf.Bandas->fGetBanda(1), QStringLiteral("'c' + Str(NumeroCambiosGrupo, 2) + Str(NumeroCambiosGrupo('nadie'), 3)"),
+            tLLtcpCaracter, 10);
+    Formula(inf.Bandas->fGetBanda(2), QStringLiteral("IIF(QuedanMasDatosGrupo, 'mas', 'ultimo')"), tLLtcpCaracter, 10);
+    const QStringList p = TextsPerPagina(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0], QStringLiteral("Ventas \"2026\" \"A\" & B 10,5 c 1 -1 \"A\" & B 12,5 c 1 -1 12,50 ultimo Bar, Pepe 3,25 c 2 -1 "
+                                   "Bar, Pepe 2,25 c 2 -1 Bar, Pepe 102,25 c 2 -1 102,25 ultimo \u00d1and\u00fa 7 c 3 -1 "
+                                   "\u00d1and\u00fa 7 c 3 -1 7,00 ultimo 121,75"));
+}
