@@ -276,8 +276,11 @@ TEST_P(CalculsEmpresa, SpecialArticlesMonthLocksAndQuickRecords)
     EXPECT_FALSE(MesBloquejat(QDate(2025, 3, 1), t()));
 }
 
-TEST_P(CalculsEmpresa, DISABLED_QuickRecords)
+TEST_P(CalculsEmpresa, QuickRecords)
 {
+    // The rows every company made by the program has, and new records point at.
+    CreaVenedorZero();
+    Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (0)");
 
     EXPECT_TRUE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));
     EXPECT_FALSE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));  // the key is taken
