@@ -289,6 +289,13 @@ TEST_P(CalculsEmpresa, QuickRecords)
     EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 1);
 }
 
+TEST_P(CalculsEmpresa, AccountingDatabaseThatDoesNotExistStaysClosed)
+{
+    dal::Connection comptabilitat;
+    EXPECT_FALSE(ObreBDComptabilitat(QString(), "2026", comptabilitat));
+    EXPECT_FALSE(comptabilitat.Connected());
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(CalculsEmpresa);
