@@ -133,7 +133,7 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
                 ok = e.ExecSQL(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA) VALUES ('%1',%2,'%3',1,0)")
                                    .arg(codi)
                                    .arg(k)
-                                   .arg(nivell < 9 ? QStringLiteral("E%1%2").arg(nivell + 1).arg(k) : Codi(0, k)));
+                                   .arg(nivell < 9 ? QStringLiteral("E%1%2").arg(nivell + 1).arg(k) : QStringLiteral("A%1").arg(k, 7, 10, QLatin1Char('0'))));
         }
     ok = ok && e.ExecSQL(QStringLiteral("UPDATE KDART SET A_P_COMPRA=0.01 WHERE A_CODIGO<='A0000005'"));
     ok = ok && e.Commit();
@@ -200,6 +200,18 @@ void Allibera()
     Glob().reset();
 }
 
+// The company of the engine a benchmark runs on (its first argument); none, with the run marked,
+// when that engine is not available.
+Empresa* EmpresaDelMotor(benchmark::State& state)
+{
+    const size_t motor = size_t(state.range(0));
+    if (motor >= Empreses().size()) {
+        state.SkipWithError("engine not available");
+        return nullptr;
+    }
+    return &Empreses()[motor];
+}
+
 // What is typed: 0 the article code, 1 the supplier reference, 2 an additional code.
 QString Codi(int tipus, int i)
 {
@@ -212,13 +224,11 @@ QString Codi(int tipus, int i)
 
 void BM_BuscaArticlePerCodi(benchmark::State& state)
 {
-    const size_t motor = size_t(state.range(0));
     const int tipus = int(state.range(1));
-    if (motor >= Empreses().size()) {
-        state.SkipWithError("engine not available");
+    Empresa* empresa = EmpresaDelMotor(state);
+    if (!empresa)
         return;
-    }
-    Empresa& e = Empreses()[motor];
+    Empresa& e = *empresa;
     const int n = Articles();
     int i = 0;
     for (auto _ : state) {
@@ -240,12 +250,10 @@ void BM_BuscaArticlePerCodi(benchmark::State& state)
 // The special price of an article for its customer (an article agreement: ORDEN 1).
 void BM_BuscaPreuEspecial(benchmark::State& state)
 {
-    const size_t motor = size_t(state.range(0));
-    if (motor >= Empreses().size()) {
-        state.SkipWithError("engine not available");
+    Empresa* empresa = EmpresaDelMotor(state);
+    if (!empresa)
         return;
-    }
-    Empresa& e = Empreses()[motor];
+    Empresa& e = *empresa;
     int i = 0;
     for (auto _ : state) {
         const int k = 1 + (i++ * 7919) % 100000;
@@ -265,12 +273,10 @@ void BM_BuscaPreuEspecial(benchmark::State& state)
 // The quantity scale of an article with five scale rows.
 void BM_BuscaPreuBarem(benchmark::State& state)
 {
-    const size_t motor = size_t(state.range(0));
-    if (motor >= Empreses().size()) {
-        state.SkipWithError("engine not available");
+    Empresa* empresa = EmpresaDelMotor(state);
+    if (!empresa)
         return;
-    }
-    Empresa& e = Empreses()[motor];
+    Empresa& e = *empresa;
     int i = 0;
     for (auto _ : state) {
         const int k = 1 + (i++ * 7919) % 10000;
@@ -288,12 +294,10 @@ void BM_BuscaPreuBarem(benchmark::State& state)
 // The promotions of an article (article, section and department scopes) among 10,000.
 void BM_BuscaPromocions(benchmark::State& state)
 {
-    const size_t motor = size_t(state.range(0));
-    if (motor >= Empreses().size()) {
-        state.SkipWithError("engine not available");
+    Empresa* empresa = EmpresaDelMotor(state);
+    if (!empresa)
         return;
-    }
-    Empresa& e = Empreses()[motor];
+    Empresa& e = *empresa;
     int i = 0;
     const QDate data(2026, 6, 1);
     for (auto _ : state) {
@@ -317,12 +321,10 @@ void BM_BuscaPromocions(benchmark::State& state)
 // The floor: one article row by its primary key through the same one-row fetch.
 void BM_LecturaClauPrimaria(benchmark::State& state)
 {
-    const size_t motor = size_t(state.range(0));
-    if (motor >= Empreses().size()) {
-        state.SkipWithError("engine not available");
+    Empresa* empresa = EmpresaDelMotor(state);
+    if (!empresa)
         return;
-    }
-    Empresa& e = Empreses()[motor];
+    Empresa& e = *empresa;
     const int n = Articles();
     int i = 0;
     for (auto _ : state) {

@@ -98,6 +98,17 @@ QString Columna(const dal::Query& q, const char* nom)
     return q.Value(QLatin1String(nom)).toString();
 }
 
+// The connection given, else the main context's company connection; false without either.
+bool ConnexioOEmpresa(dal::Connection*& connexio, tZ72DadesDeThread* thread)
+{
+    if (connexio)
+        return true;
+    if (!EmpresaConnectada(thread))
+        return false;
+    connexio = &thread->GetConnexioEmpresa();
+    return true;
+}
+
 void PosaError(QString* desti, const QString& text)
 {
     if (desti)
@@ -259,11 +270,8 @@ Money CalculaQuantitatFormula(int costat, const QString& codi, const QString& nu
     PosaError(error, QString());
     const Money perDefecte = TextAMoneda(quantitat);
     tZ72DadesDeThread* thread = Principal();
-    if (!connexio) {
-        if (!EmpresaConnectada(thread))
-            return perDefecte;
-        connexio = &thread->GetConnexioEmpresa();
-    }
+    if (!ConnexioOEmpresa(connexio, thread))
+        return perDefecte;
     formula.replace(u',', u'.');
     if (EsBlanc(formula))
         return perDefecte;
@@ -328,11 +336,8 @@ Money CalculaPreuFormula(int costat, const QString& codi, const QString& numero,
     PosaError(error, QString());
     const Money perDefecte = TextAMoneda(preu);
     tZ72DadesDeThread* thread = Principal();
-    if (!connexio) {
-        if (!EmpresaConnectada(thread))
-            return perDefecte;
-        connexio = &thread->GetConnexioEmpresa();
-    }
+    if (!ConnexioOEmpresa(connexio, thread))
+        return perDefecte;
     formula.replace(u',', u'.');
     const bool marca = formula == QLatin1String("\001");
     if (EsBlanc(codi) || EsBlanc(preu) || (!marca && EsBlanc(formula)))
