@@ -126,9 +126,11 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
     // The recipe: E<level><j>, level 0..9, 5 per level, each using the 5 of the next; level 9
     // uses five plain articles.
     for (int nivell = 0; nivell < 10 && ok; ++nivell)
+        for (int j = 1; j <= 5 && ok; ++j)
+            ok = e.ExecSQL(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO) VALUES ('E%1%2','00000')").arg(nivell).arg(j));
+    for (int nivell = 0; nivell < 10 && ok; ++nivell)
         for (int j = 1; j <= 5 && ok; ++j) {
             const QString codi = QStringLiteral("E%1%2").arg(nivell).arg(j);
-            ok = e.ExecSQL(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO) VALUES ('%1','00000')").arg(codi));
             for (int k = 1; k <= 5 && ok; ++k)
                 ok = e.ExecSQL(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA) VALUES ('%1',%2,'%3',1,0)")
                                    .arg(codi)
