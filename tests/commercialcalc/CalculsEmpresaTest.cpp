@@ -276,14 +276,24 @@ TEST_P(CalculsEmpresa, SpecialArticlesMonthLocksAndQuickRecords)
     EXPECT_FALSE(MesBloquejat(QDate(2025, 3, 1), t()));
 }
 
-TEST_P(CalculsEmpresa, DISABLED_QuickRecords)
+TEST_P(CalculsEmpresa, QuickRecords)
 {
+    // The rows every company made by the program has, and new records point at.
+    CreaVenedorZero();
+    Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (0)");
 
     EXPECT_TRUE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));
     EXPECT_FALSE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));  // the key is taken
     EXPECT_EQ(Valor("SELECT C_CL_IVA FROM KDCLI WHERE C_NUMERO=12").toString(), "D");
     EXPECT_TRUE(AfegeixArticleRapid(NumTaulaKDART, "Q1", "", "", nullptr));
     EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 1);
+}
+
+TEST_P(CalculsEmpresa, AccountingDatabaseThatDoesNotExistStaysClosed)
+{
+    dal::Connection comptabilitat;
+    EXPECT_FALSE(ObreBDComptabilitat(QString(), "2026", comptabilitat));
+    EXPECT_FALSE(comptabilitat.Connected());
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_P(CallbacksEmpresa, ActivationRulesAndTheirConditions)
     EXPECT_FALSE(HiHaProveidorsCompartits());           // the shared-suppliers program is not installed
 }
 
-TEST_P(CallbacksEmpresa, DISABLED_NewRecordValuesMergedWithPredefinedOnes)
+TEST_P(CallbacksEmpresa, NewRecordValuesMergedWithPredefinedOnes)
 {
     Opcions({{"I_SER_FACT", "B"}, {"I_TALL_COL", "S"}, {"I_OTALL", "36|38|40"}, {"I_OCOL", "BLANCO|ROJO"}});
     // Stored predefined values for suppliers and agents.

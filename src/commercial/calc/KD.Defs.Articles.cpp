@@ -83,6 +83,7 @@ bool AfegeixRegistreRapid(int numTaula, const QString& codi, const QList<QPair<Q
         }
         taula->Append();
         try {
+            PosaValorsDiccionariRegistreNou(*taula, def);
             taula->SetFieldByName(def.DefCamps.Items(0)->NomCamp, codi);
             OmpleValorsPerDefecteDataSet(
                 *taula, CalculaValorsPerDefecteiPredefinits(def, codi, &thread->GetConnexioEmpresa(), false));
@@ -102,6 +103,18 @@ bool AfegeixRegistreRapid(int numTaula, const QString& codi, const QList<QPair<Q
 }
 
 }  // namespace
+
+void PosaValorsDiccionariRegistreNou(tZ72Taula& taula, const tZ72DefTaula& def)
+{
+    for (int i = 0; i < def.DefCamps.Count(); ++i) {
+        const tZ72DefinicioCamp* camp = def.DefCamps.Items(i);
+        if (!camp || camp->Constraints == tcPrimaryKeyGenerator || taula.FieldIndex(camp->NomCamp) < 0)
+            continue;
+        const QVariant& valor = camp->ValorPerDefecte;
+        if (valor.isValid() && !valor.isNull() && !EsVariantNull(valor))
+            taula.SetFieldByName(camp->NomCamp, valor);
+    }
+}
 
 void SeparaCodiTallaColor(const QString& codi, QString& base, QString& talla, QString& color)
 {
@@ -180,18 +193,24 @@ void DonaPosicioTallaColor(tZ72DadesDeThread* thread, const QString& text, int t
         clau = u'$' + text;
         return;
     }
-    DonaPosicioEnLlista(text, llista.split(u'|'), clau);
+    // A CHAR settings column comes back padded: the last name keeps no trailing blanks.
+    QStringList noms = llista.split(u'|');
+    for (QString& nom : noms)
+        while (nom.endsWith(u' '))
+            nom.chop(1);
+    DonaPosicioEnLlista(text, noms, clau);
 }
 
 void DonaClauOrdenacioTallaColor(tZ72DadesDeThread* thread, const QString& codi, QString& clau)
 {
-    QString base, talla, color;
+    QString base, talla, color, clauTalla, clauColor;
     SeparaCodiTallaColor(codi, base, talla, color);
+    // Separate outputs: the key functions clear their output before reading the name.
     if (!talla.isEmpty())
-        DonaPosicioTallaColor(thread, talla, 0, talla);
+        DonaPosicioTallaColor(thread, talla, 0, clauTalla);
     if (!color.isEmpty())
-        DonaPosicioTallaColor(thread, color, 1, color);
-    clau = base + talla + color;
+        DonaPosicioTallaColor(thread, color, 1, clauColor);
+    clau = base + clauTalla + clauColor;
 }
 
 void BuscaArticlePerCodi(const QString& codi, const QVariant& numProveidor, QString& referencia, tZ72Opcions& fila,

@@ -9,6 +9,7 @@
 
 class tZ72DadesDeThread;
 class tZ72Taula;
+struct tZ72DefTaula;
 class tKDFila;
 
 // Article codes (normalised, split into base, size and colour, found by any of their codes),
@@ -53,6 +54,9 @@ Money CalculaQuantitatAComprar(Money estocMaxim, Money estocMinim, Money lotRepo
                                Money entradesPendents, Money sortidesPendents, const QString& ubicacio);
 
 // --- Records and SQL ------------------------------------------------------------------------------
+// Puts the dictionary's default of every field (but a generated key) into a record being
+// appended, as a new record in a window starts.
+void PosaValorsDiccionariRegistreNou(tZ72Taula& taula, const tZ72DefTaula& def);
 // A new customer / article with the table's defaults; false (and nothing stored) when posting
 // fails. Without a dataset one is opened on the main context's company connection.
 bool AfegeixClientRapid(int numTaula, const QString& numero, const QString& venedor, tZ72Taula* taula);

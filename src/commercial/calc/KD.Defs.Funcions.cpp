@@ -403,3 +403,11 @@ bool HiHaEnllacComptableDirecte()
 {
     return false;
 }
+
+bool ObreBDComptabilitat(const QString&, const QString& exercici, dal::Connection& connexio)
+{
+    tZ72DadesDeThread* thread = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    if (!thread || thread->NumEmpresa().isEmpty())
+        return false;
+    return thread->ObraBDEmpresaDeterminada(QStringLiteral("JX"), exercici, thread->NumEmpresa(), connexio);
+}

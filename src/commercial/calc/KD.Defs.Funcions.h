@@ -6,6 +6,9 @@
 #include <array>
 
 class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+}
 
 // The open company's options and the VAT arithmetic every commercial window, report function and
 // calculation shares. Every getter reads the context's cached settings row (ValorINI: no query)
@@ -120,3 +123,7 @@ bool PreuAmbIvaSegonsTarifa(int nivell, tZ72DadesDeThread* thread);
 QString DonaTaulaRebutsVenda();
 // No direct link to the accounting program in this product.
 bool HiHaEnllacComptableDirecte();
+// Opens, on the connection given, the accounting program's company database ("JX") of the main
+// context's company number and the given fiscal year; false without a main context or when it
+// could not be opened (the connection stays closed). The first text is not read.
+bool ObreBDComptabilitat(const QString& text, const QString& exercici, dal::Connection& connexio);
