@@ -147,6 +147,7 @@ TEST_P(Rebuts, DeletingTakesTheReceiptsOffTheRisk)
 
 TEST_P(Rebuts, AFailureAfterTheInsertLeavesReceiptsAndRiskAsBefore)
 {
+    Factura("A", 1, "0303030", "300");
     if (EsFirebird()) {
         Executa("CREATE EXCEPTION E_PROVA_RISC 'risk refused'");
         Executa("CREATE TRIGGER T_PROVA_RISC FOR KDCLI BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA_RISC; END");
@@ -154,7 +155,6 @@ TEST_P(Rebuts, AFailureAfterTheInsertLeavesReceiptsAndRiskAsBefore)
         Executa("CREATE TRIGGER T_PROVA_RISC BEFORE UPDATE ON KDCLI FOR EACH ROW "
                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='risk refused'");
     }
-    Factura("A", 1, "0303030", "300");
     try {
         GeneraRebutsFactura(eVenda, "A", 1, D("300"), {}, {});
         ADD_FAILURE() << "no error";

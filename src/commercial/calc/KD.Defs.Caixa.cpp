@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 const QString kInsert = QStringLiteral(
@@ -149,7 +151,10 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
             EsperaAtzar();
             llegirMaxim = true;
         } else {
-            ++numero;
+            // The next number, or further when other workstations have committed beyond it.
+            const int maxim =
+                op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+            numero = std::max(numero + 1, maxim);
         }
     }
     op.Confirma();

@@ -15,7 +15,7 @@ class Transaction;
 // How automatic numbering of a movement retries when another workstation took the number.
 struct tKDLimitsNumeracioCaixa {
     int MaxIntents = 200;       // inserts tried before giving up
-    int MaxMilisegons = 20000;  // time spent before giving up
+    int MaxMilisegons = 60000;  // time spent before giving up
 };
 tKDLimitsNumeracioCaixa& LimitsNumeracioCaixa();
 

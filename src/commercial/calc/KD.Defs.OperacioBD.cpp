@@ -86,14 +86,24 @@ void tKDOperacioBD::Executa(const QString& parSQL, const QVariantMap& parParamet
         LlencaErrorBD(parSQL, e);
 }
 
+namespace {
+
+// Binds the parameters and opens the query on its first row; throws on failure.
+void Obre(dal::Query& q, const QString& sql, const QVariantMap& parametres)
+{
+    for (auto it = parametres.begin(); it != parametres.end(); ++it)
+        if (!q.SetParam(it.key(), it.value()))
+            LlencaErrorBD(sql, q.LastError());
+    if (!q.Open())
+        LlencaErrorBD(sql, q.LastError());
+}
+
+}  // namespace
+
 QList<QVariantMap> tKDOperacioBD::Files(const QString& parSQL, const QVariantMap& parParametres)
 {
     dal::Query q(*fConnexio, parSQL, fTransaccio);
-    for (auto it = parParametres.begin(); it != parParametres.end(); ++it)
-        if (!q.SetParam(it.key(), it.value()))
-            LlencaErrorBD(parSQL, q.LastError());
-    if (!q.Open())
-        LlencaErrorBD(parSQL, q.LastError());
+    Obre(q, parSQL, parParametres);
     QList<QVariantMap> files;
     while (!q.Eof()) {
         QVariantMap fila;
@@ -109,11 +119,7 @@ QList<QVariantMap> tKDOperacioBD::Files(const QString& parSQL, const QVariantMap
 QVariantList tKDOperacioBD::PrimeraFila(const QString& parSQL, const QVariantMap& parParametres)
 {
     dal::Query q(*fConnexio, parSQL, fTransaccio);
-    for (auto it = parParametres.begin(); it != parParametres.end(); ++it)
-        if (!q.SetParam(it.key(), it.value()))
-            LlencaErrorBD(parSQL, q.LastError());
-    if (!q.Open())
-        LlencaErrorBD(parSQL, q.LastError());
+    Obre(q, parSQL, parParametres);
     QVariantList fila;
     if (!q.Eof())
         fila = q.Row();

@@ -31,6 +31,11 @@ QString Taula(tEstatCompraVenda e) { return e == eVenda ? DonaTaulaRebutsVenda()
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QDate Data(const QVariant& v) { return v.toDate(); }
 QVariant M(Money m) { return QVariant::fromValue(m); }
+// A subaccount column is numeric: no subaccount is 0.
+QVariant Subcompte(const QVariant& v)
+{
+    return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant(0) : QVariant(v.toString().trimmed());
+}
 
 // One receipt while the list is made.
 struct Rebut {
@@ -271,7 +276,7 @@ void GeneraRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie, in
                 risc = remesa == QLatin1String("0000") ? venciment : venciment.addDays(60);
             p.insert("PR_NUM_CLI", fac.value("F_NUM_CLI"));
             p.insert("PR_NOM_CLI", Text(fac.value("F_NOM_CLPR")));
-            p.insert("PR_SBC_CLI", Text(fac.value("F_SBC_CLPR")));
+            p.insert("PR_SBC_CLI", Subcompte(fac.value("F_SBC_CLPR")));
             p.insert("PR_FECH_ABO", QVariant());
             p.insert("PR_NUM_VEN", fac.value("F_NUM_VEN"));
             p.insert("PR_IMPAGADO", QStringLiteral("N"));
@@ -282,7 +287,7 @@ void GeneraRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie, in
             p.insert("PR_FECH_FCO", fac.value("F_FECH_FCO"));
             p.insert("PR_NUM_PRO", fac.value("F_NUM_PRO"));
             p.insert("PR_NOM_PRO", Text(fac.value("F_NOM_CLPR")));
-            p.insert("PR_SBC_PRO", Text(fac.value("F_SBC_CLPR")));
+            p.insert("PR_SBC_PRO", Subcompte(fac.value("F_SBC_CLPR")));
             p.insert("PR_IMP_PAG", M(r.Cobrat));
         }
         op.Executa(insert, p);
@@ -410,7 +415,7 @@ bool ActualitzaRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie
     if (venda) {
         p.insert("num_cli", nou);
         p.insert("nom_cli", Text(fac.value("F_NOM_CLPR")));
-        p.insert("sbc_cli", Text(fac.value("F_SBC_CLPR")));
+        p.insert("sbc_cli", Subcompte(fac.value("F_SBC_CLPR")));
         p.insert("num_ven", fac.value("F_NUM_VEN"));
         op.Executa(QStringLiteral("UPDATE ") + taula +
                        QStringLiteral(" \r\nSET R_NUM_CLI=:num_cli,\r\nR_NOM_CLI=:nom_cli,\r\nR_SBC_CLI=:sbc_cli,\r\n"
@@ -420,7 +425,7 @@ bool ActualitzaRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie
     } else {
         p.insert("num_pro", nou);
         p.insert("nom_pro", Text(fac.value("F_NOM_CLPR")));
-        p.insert("sbc_pro", Text(fac.value("F_SBC_CLPR")));
+        p.insert("sbc_pro", Subcompte(fac.value("F_SBC_CLPR")));
         p.insert("fech_fco", fac.value("F_FECH_FCO"));
         p.insert("num_fco", Text(fac.value("F_NUM_FCO")));
         op.Executa(QStringLiteral("UPDATE KDREC \r\nSET R_NUM_PRO=:num_pro,\r\nR_NOM_PRO=:nom_pro,\r\nR_SBC_PRO=:sbc_pro,\r\n"
@@ -504,7 +509,7 @@ void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, 
     QVariantMap p{{"fecha0", DataZero()},
                   {"numclipro", parNumClientProveidor},
                   {"parNomCliPro", parNom},
-                  {"parSbcCliPro", parSubcompte},
+                  {"parSbcCliPro", Subcompte(parSubcompte)},
                   {"descanticip", TextFinancat(parEstat, parSerie, parNumero, DataUsuari())},
                   {"fechaprog", DataUsuari()},
                   {"impant", M(parImport)},
