@@ -237,6 +237,29 @@ TEST_P(Rebuts, TwoInvoicesUseOnePartysAdvancesAtOnce)
     EXPECT_EQ(S(DonaSaldoBestretes(eVenda, 7, D("100"))), "59");
 }
 
+TEST_P(Rebuts, ReceiptsReadBackAndTheMeansOfABank)
+{
+    Factura("A", 1, "0103000", "100");
+    GeneraRebutsFactura(eVenda, "A", 1, D("100"), {D("40")}, {"00"});
+    QStringList imports, venciments, ibans, bics;
+    bool totsAmbIban = false;
+    DonaRebutsFactura(&context, eVenda, "A", 1, QDate(2026, 1, 15), imports, venciments, ibans, bics, totsAmbIban);
+    ASSERT_EQ(imports.size(), 2);
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(imports[0])), "40");
+    EXPECT_EQ(venciments[0], "");  // collected in full
+    EXPECT_EQ(venciments[1], "15/02/2026");
+    EXPECT_EQ(ibans[1].trimmed(), "ES7620770024003102575766");
+    EXPECT_TRUE(totsAmbIban);
+    Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_BAN_REM) VALUES ('TR','Transferencia',3)");
+    QString codi;
+    EXPECT_TRUE(DonaCodiMitjaCobramentRemesa("3", codi));
+    EXPECT_EQ(codi, "TR");
+    EXPECT_TRUE(DonaCodiMitjaCobramentRemesa("0", codi));
+    EXPECT_EQ(codi, "  ");
+    EXPECT_FALSE(DonaCodiMitjaCobramentRemesa("X1", codi));
+    EXPECT_FALSE(DonaCodiMitjaCobramentRemesa("7", codi));
+}
+
 EMPRESA_PROVA_MOTORS(Rebuts);
 
 }  // namespace
