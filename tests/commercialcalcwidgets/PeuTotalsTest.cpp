@@ -25,20 +25,22 @@ struct Panell {
     Panell()
     {
         band.resize(760, 66);
-        band.SetSeparadors3D({"90", "180", "280", "330", "430", "480", "580"});
+        band.SetSeparadors3D({"90", "180", "280", "330", "472", "517", "614"});
         const char* columnes[] = {"Suma", "Dto", "Base", "Iva", "TotIva", "Re", "TotRe"};
-        const int xs[] = {5, 95, 185, 285, 335, 435, 485};
+        const int xs[] = {5, 95, 185, 285, 380, 476, 520};
         const int amples[] = {80, 80, 90, 40, 90, 40, 90};
         for (int c = 0; c < 7; ++c)
             for (int f = 0; f < 3; ++f) {
                 auto* l = new tZ72Label(&band);
                 l->setObjectName(QString(columnes[c]) + QChar(u'A' + f));
                 l->setGeometry(xs[c], 4 + f * 20, amples[c], 18);
+                l->SetAutoSize(false);
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
         auto* total = new tZ72Label(&band);
         total->setObjectName("importtotal");  // found whatever its case
-        total->setGeometry(590, 24, 160, 18);
+        total->setGeometry(620, 24, 130, 18);
+        total->SetAutoSize(false);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     QString operator[](const char* nom) { return DonaControlPeu(nom, &band)->Caption(); }
