@@ -13,7 +13,7 @@ Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text))
 QString S(Money m) { return MonedaATextAmbPunt(m); }
 QVariant V(const char* text) { return QVariant::fromValue(D(text)); }
 
-tZ72Opcions Part(std::initializer_list<std::pair<const char*, QVariant>> valors)
+tZ72Opcions ValorsPart(std::initializer_list<std::pair<const char*, QVariant>> valors)
 {
     tZ72Opcions o;
     for (const auto& [k, v] : valors)
@@ -75,18 +75,18 @@ TEST(PeuFactura, LegendsAndDiscountTitle)
         const char* classe;
     };
     const Cas casos[] = {
-        {"customer with withholding", true, Part({{"C_CL_IVA", "R"}, {"C_RET_IRPF", V("15")}}), res, 1, false, "39604",
+        {"customer with withholding", true, ValorsPart({{"C_CL_IVA", "R"}, {"C_RET_IRPF", V("15")}}), res, 1, false, "39604",
          "39586"},
-        {"customer of class R", true, Part({{"C_CL_IVA", "R"}, {"C_RET_IRPF", V("0")}}), res, 1, false, "39584",
+        {"customer of class R", true, ValorsPart({{"C_CL_IVA", "R"}, {"C_RET_IRPF", V("0")}}), res, 1, false, "39584",
          "39583"},
-        {"customer exempt", true, Part({{"C_CL_IVA", "E"}}), res, 1, false, "", ""},
-        {"ticket to an exempt customer", true, Part({{"C_CL_IVA", "E"}}), res, 1, true, "", "39583"},
-        {"no party", true, Part({{"C_CL_IVA", "G"}}), res, -1, false, "", ""},
-        {"supplier of class R with withholding", false, res, Part({{"P_CL_IVA", "R"}, {"P_RET_IRPF", V("15")}}), 1,
+        {"customer exempt", true, ValorsPart({{"C_CL_IVA", "E"}}), res, 1, false, "", ""},
+        {"ticket to an exempt customer", true, ValorsPart({{"C_CL_IVA", "E"}}), res, 1, true, "", "39583"},
+        {"no party", true, ValorsPart({{"C_CL_IVA", "G"}}), res, -1, false, "", ""},
+        {"supplier of class R with withholding", false, res, ValorsPart({{"P_CL_IVA", "R"}, {"P_RET_IRPF", V("15")}}), 1,
          false, "39584", "39583"},
-        {"supplier with withholding", false, res, Part({{"P_CL_IVA", "G"}, {"P_RET_IRPF", V("15")}}), 1, false,
+        {"supplier with withholding", false, res, ValorsPart({{"P_CL_IVA", "G"}, {"P_RET_IRPF", V("15")}}), 1, false,
          "39604", "39583"},
-        {"supplier of class I", false, res, Part({{"P_CL_IVA", "I"}}), 1, false, "", ""},
+        {"supplier of class I", false, res, ValorsPart({{"P_CL_IVA", "I"}}), 1, false, "", ""},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
