@@ -1,0 +1,178 @@
+// The cash journal on a company of each engine: numbering, the row kinds, hours, means of
+// payment, the document entry, and eight connections writing at once.
+#include "EmpresaProva.h"
+#include "KD.Defs.Caixa.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QSet>
+#include <atomic>
+#include <thread>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
+
+class Caixa : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        CreaVenedorZero();
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE) VALUES ('EF', 'Efectivo')");
+        glob->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    }
+    // One row with the usual values; returns the number used.
+    int Grava(int numero, int linia, const QString& tipus = "T", const QString& moneda = "EF",
+              const QString& autoritzacio = {}, const QString& hora = "0", dal::Transaction* t = nullptr)
+    {
+        GravaMovimentCaixa(numero, linia, "TERM1", tipus, "A", 15, 0, "Pago", D("12.5"), moneda, autoritzacio,
+                           D("10"), D("12.5"), 2, "N", QDateTime(), hora, t);
+        return numero;
+    }
+    int Files() { return Valor("SELECT COUNT(*) FROM KDCAJ").toInt(); }
+};
+
+TEST_P(Caixa, NumbersLinesAndErrors)
+{
+    EXPECT_EQ(Grava(0, 1), 1);
+    EXPECT_EQ(Grava(1, 2), 1);
+    EXPECT_EQ(Grava(0, 1, "M"), 2);
+    EXPECT_EQ(Valor("SELECT J_FECHA FROM KDCAJ WHERE J_NUMERO=1 AND J_LINEA=1").toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(Valor("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1 AND J_LINEA=1").toString(), "N");
+    EXPECT_EQ(Valor("SELECT J_TRA_FAC FROM KDCAJ WHERE J_NUMERO=1 AND J_LINEA=1").toString().trimmed(), "");
+    // Errors reach the caller and write nothing.
+    struct Cas {
+        int numero, linia;
+        const char* tipus;
+        const char* missatge;
+    };
+    const Cas casos[] = {
+        {0, 1, "X", "J_TIPO_REG=X"},
+        {0, 2, "T", "parNumero=0/parNumLinea<>1"},
+        {1, 1, "T", nullptr},  // a number the caller gave that is taken
+    };
+    for (const Cas& c : casos) {
+        const int abans = Files();
+        try {
+            Grava(c.numero, c.linia, QString::fromLatin1(c.tipus));
+            ADD_FAILURE() << c.tipus << c.linia;
+        } catch (const Exception& e) {
+            if (c.missatge)
+                EXPECT_EQ(e.message(), QString::fromLatin1(c.missatge));
+        }
+        EXPECT_EQ(Files(), abans);
+    }
+}
+
+TEST_P(Caixa, DescriptionHourAndMeans)
+{
+    Grava(0, 1, "T", "EF", "  1234  ", "0");
+    EXPECT_EQ(Valor("SELECT J_DESCRIP FROM KDCAJ WHERE J_NUMERO=1").toString().trimmed(), "Pago, AUTORI:1234");
+    EXPECT_EQ(Valor("SELECT J_HORA FROM KDCAJ WHERE J_NUMERO=1").toString().trimmed(), "");
+    Grava(0, 1, "T", "", "   ", "1");
+    EXPECT_EQ(Valor("SELECT J_DESCRIP FROM KDCAJ WHERE J_NUMERO=2").toString().trimmed(), "Pago");
+    EXPECT_TRUE(Valor("SELECT J_MONEDA FROM KDCAJ WHERE J_NUMERO=2").isNull());
+    // The working date is in the past: the hour is coded with a letter.
+    const QString hora = Valor("SELECT J_HORA FROM KDCAJ WHERE J_NUMERO=2").toString();
+    ASSERT_EQ(hora.size(), 5);
+    EXPECT_TRUE(QStringLiteral("ABC").contains(hora.at(0))) << hora.toStdString();
+    // Rounding creates its means of payment first.
+    EXPECT_FALSE(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='RR'").toInt());
+    Grava(0, 1, "T", "RR");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='RR'").toInt(), 1);
+    Grava(0, 1, "T", "RR");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_MONEDA='RR'").toInt(), 2);
+    // Kind T without series when tickets are grouped.
+    Executa("UPDATE KDINI SET I_FACT_TIC='G'");
+    context.RefrescaValorsTaulaINI();
+    const int n = Grava(0, 1, "T");
+    EXPECT_EQ(Valor("SELECT J_SERIE FROM KDCAJ WHERE J_NUMERO=:n", {{"n", n}}).toString().trimmed(), "");
+}
+
+TEST_P(Caixa, DocumentPaymentMovesThePendingOpeningRow)
+{
+    // An opening row of the terminal for a later day, not taken by a closing.
+    int obertura = 0;
+    GravaMovimentCaixa(obertura, 1, "X", "S", "", 0, 0, "Apertura", D("100"), "EF", "", Money(), Money(), 0, "",
+                       QDateTime(QDate(2026, 3, 12), QTime()), "0");
+    GravaMovimentCaixaDocument("X", "", "", "EF", Money(), Money(), Money(), 7);
+    EXPECT_EQ(Files(), 1);  // nothing for a zero amount
+    GravaMovimentCaixaDocument("X", "A", "15", "EF", D("30"), D("24.79"), D("30"), 7);
+    EXPECT_EQ(Valor("SELECT J_TIPO_REG FROM KDCAJ WHERE J_NUMERO=2").toString(), "F");
+    EXPECT_EQ(Valor("SELECT J_NUM_DOC FROM KDCAJ WHERE J_NUMERO=2").toInt(), 15);
+    EXPECT_EQ(Valor("SELECT J_DESCRIP FROM KDCAJ WHERE J_NUMERO=2").toString().trimmed(), "A-15");
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT J_TOTAL FROM KDCAJ WHERE J_NUMERO=2")), Money());
+    EXPECT_EQ(Valor("SELECT J_FECHA FROM KDCAJ WHERE J_NUMERO=1").toDate(), QDate(2026, 3, 10));
+    GravaMovimentCaixaDocument("X", "", "", "EF", D("5"), Money(), Money(), 7);
+    EXPECT_EQ(Valor("SELECT J_TIPO_REG FROM KDCAJ WHERE J_NUMERO=3").toString(), "M");
+    EXPECT_TRUE(Valor("SELECT J_DESCRIP FROM KDCAJ WHERE J_NUMERO=3").toString().trimmed().endsWith("7"));
+}
+
+TEST_P(Caixa, CallersTransactionKeepsOrDropsTheRows)
+{
+    {
+        dal::Transaction t(Empresa());
+        ASSERT_TRUE(t.Start());
+        const int n = Grava(0, 1, "T", "EF", {}, "0", &t);
+        Grava(n, 2, "T", "EF", {}, "0", &t);
+        t.Rollback();
+    }
+    EXPECT_EQ(Files(), 0);
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    const int n = Grava(0, 1, "T", "EF", {}, "0", &t);
+    Grava(n, 2, "T", "EF", {}, "0", &t);
+    ASSERT_TRUE(t.Commit());
+    EXPECT_EQ(Files(), 2);
+}
+
+TEST_P(Caixa, EightConnectionsNumberTheirMovementsApart)
+{
+    constexpr int kFils = 8, kMoviments = 25;
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> errors{0}, reintents{0};
+    std::vector<std::thread> fils;
+    for (int f = 0; f < kFils; ++f)
+        fils.emplace_back([&, f] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                ++errors;
+                return;
+            }
+            for (int m = 0; m < kMoviments; ++m) {
+                try {
+                    int numero = 0, r = 0;
+                    GravaMovimentCaixa(numero, 1, QString::number(f), "T", "A", m, 0, "fil", D("1"), "EF", {}, Money(),
+                                       Money(), 0, "N", QDateTime(QDate(2026, 3, 10), QTime()), "0", nullptr, &r, &c);
+                    reintents += r;
+                    GravaMovimentCaixa(numero, 2, QString::number(f), "T", "A", m, 0, "fil", D("1"), "EF", {}, Money(),
+                                       Money(), 0, "N", QDateTime(QDate(2026, 3, 10), QTime()), "0", nullptr, nullptr,
+                                       &c);
+                } catch (const Exception& e) {
+                    ++errors;
+                    ADD_FAILURE() << e.message().toStdString();
+                }
+            }
+        });
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_EQ(errors.load(), 0);
+    EXPECT_EQ(Files(), kFils * kMoviments * 2);
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT J_NUMERO) FROM KDCAJ").toInt(), kFils * kMoviments);
+    // Every movement holds the two rows of one terminal and document.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM (SELECT J_NUMERO FROM KDCAJ GROUP BY J_NUMERO "
+                    "HAVING COUNT(DISTINCT J_TERMINAL)=1 AND COUNT(DISTINCT J_NUM_DOC)=1 AND COUNT(*)=2) X")
+                  .toInt(),
+              kFils * kMoviments);
+    RecordProperty("reintents", reintents.load());
+}
+
+EMPRESA_PROVA_MOTORS(Caixa);
+
+}  // namespace
