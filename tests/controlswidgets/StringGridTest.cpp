@@ -1,7 +1,12 @@
 #include "StringGridTestSupport.h"
 #include "Z72.Controls.DemoReixes.h"
 
+#include <QDrag>
 #include <QHeaderView>
+#include <QLayout>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +241,77 @@ TEST(StringGrid, ClickFocusesCellAndReportsIt)
     EXPECT_EQ(r, -1);
     EXPECT_FALSE(f.grid->CellRect(0, 1).isEmpty());
     EXPECT_TRUE(f.grid->CellRect(0, 7).isEmpty());
+}
+
+// A line dragged from one grid onto another: the owner of the target says whether it takes it at that
+// point and does the work on the drop, with the source grid named. A real drag, moved and released with
+// the mouse; a refused drag drops nothing; a drag asked for on a press starts only past its threshold.
+TEST(StringGrid, LinesDragFromOneGridToAnotherWhereTheOwnerTakesThem)
+{
+    FormulariReixa f(1, 3);
+    f.grid->SetCells(0, 0, QStringLiteral("x"));
+    f.grid->SetCells(0, 1, QStringLiteral("y"));
+    f.grid->SetCells(0, 2, QStringLiteral("z"));
+    auto* desti = new tZ72StringGrid(&f.form);
+    f.form.layout()->addWidget(desti);
+    desti->SetColCount(1);
+    desti->SetRowCount(2);
+    QCoreApplication::processEvents();
+
+    bool accepta = true;
+    int consultes = 0;
+    QList<QObject*> origens;
+    desti->OnDragOver = [&](tZ72StringGrid* sender, QObject* source, int, int) {
+        ++consultes;
+        return sender == desti && accepta;
+    };
+    desti->OnDragDrop = [&](tZ72StringGrid* sender, QObject* source, int x, int y) {
+        origens << source;
+        int c = -1, r = -1;
+        sender->MouseToCell(x, y, c, r);
+        auto* font = qobject_cast<tZ72StringGrid*>(source);
+        if (font && r >= 0)
+            sender->SetCells(0, r, font->Cells(0, font->Row()));
+    };
+    // Inside the drag: the mouse goes to a line of the target and is released there.
+    auto deixaA = [&](int fila) {
+        QTimer::singleShot(50, &f.form, [&f, desti, fila] {
+            QTableView* v = desti->Site();
+            const QPoint p = v->viewport()->mapTo(&f.form, v->visualRect(v->model()->index(fila, 0)).center());
+            QWindow* w = f.form.windowHandle();
+            QTest::mouseMove(w, p);
+            QTest::mouseMove(w, p + QPoint(1, 0));
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p + QPoint(1, 0));
+        });
+        QTimer::singleShot(5000, [] { QDrag::cancel(); });  // never left hanging
+    };
+
+    f.Posiciona(0, 1);
+    deixaA(1);
+    f.grid->BeginDragQ8(true);
+    EXPECT_EQ(desti->Cells(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(origens, QList<QObject*>{f.grid});
+    EXPECT_GT(consultes, 0);
+
+    accepta = false;
+    f.Posiciona(0, 2);
+    deixaA(0);
+    f.grid->BeginDragQ8(true);
+    EXPECT_TRUE(desti->Cells(0, 0).isEmpty());
+    EXPECT_EQ(origens.size(), 1);
+
+    // Asked for on a press: a move shorter than the threshold is no drag, a longer one is.
+    accepta = true;
+    QTableView* v = f.grid->Site();
+    const QPoint premut = v->visualRect(v->model()->index(0, 0)).center();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, premut);
+    f.grid->BeginDragQ8(false, 12);
+    QTest::mouseMove(v->viewport(), premut + QPoint(5, 0));
+    EXPECT_EQ(origens.size(), 1);
+    deixaA(0);
+    QTest::mouseMove(v->viewport(), premut + QPoint(15, 0));
+    EXPECT_EQ(desti->Cells(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(origens.size(), 2);
 }
 
 TEST(StringGrid, DemoPageShowsSampleLines)

@@ -48,7 +48,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The grid a drop would take lines from, when it is the one this program drags now and the owner here
+    // takes it at that point; nullptr otherwise.
+    tZ72StringGrid* OrigenAcceptat(QDropEvent* e) const;
+
     tZ72StringGrid* fReixa;
+    bool fArrossegamentPendent = false;
+    int fLlindar = 0;
+    QPoint fPuntPremut;
 };
 
 // Column headers painted by the grid.
@@ -81,8 +88,14 @@ protected:
     void leaveEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 public:
+    // A drag asked for: now, or once the pressed mouse moved parLlindar pixels.
+    void Arrossega();
+    void PreparaArrossegament(int parLlindar);
     // The view's own handling of a vertical move key; false when it did not move.
     bool MouVertical(QKeyEvent* e);
     void MouHoritzontal(QKeyEvent* e);

@@ -10,13 +10,18 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUuid>
 #include <algorithm>
 
 using namespace sgrid_intern;
@@ -142,19 +147,104 @@ Site::Site(tZ72StringGrid* reixa) : QTableView(reixa), fReixa(reixa)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Lines dragged here are offered to the owner (OnDragOver); the drag events below replace the
+    // view's own model drops.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 void Site::keyPressEvent(QKeyEvent* e) { fReixa->ReixaKeyDown(e); }
 
-void Site::mousePressEvent(QMouseEvent* e) { fReixa->ReixaMouseDown(e); }
+void Site::mousePressEvent(QMouseEvent* e)
+{
+    fArrossegamentPendent = false;
+    fPuntPremut = e->position().toPoint();
+    fReixa->ReixaMouseDown(e);
+}
 
 void Site::mouseMoveEvent(QMouseEvent* e)
 {
     if (fReixa->OnMouseMove)
         fReixa->OnMouseMove(fReixa, e);
+    if (fArrossegamentPendent && e->buttons().testFlag(Qt::LeftButton)
+        && (e->position().toPoint() - fPuntPremut).manhattanLength() >= fLlindar)
+        Arrossega();
 }
 
-void Site::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void Site::mouseReleaseEvent(QMouseEvent* e)
+{
+    fArrossegamentPendent = false;
+    e->accept();
+}
+
+namespace {
+
+// The grid being dragged now and the mark its drag carries: a drop is taken only from a drag of this
+// program that is still running, never from what another program offers.
+const QString kFormatArrossegament = QStringLiteral("application/x-quorva-linies-reixa");
+QPointer<tZ72StringGrid> gReixaArrossegada;
+QByteArray gMarcaArrossegament;
+
+}  // namespace
+
+void Site::PreparaArrossegament(int parLlindar)
+{
+    fArrossegamentPendent = true;
+    fLlindar = parLlindar < 0 ? QApplication::startDragDistance() : parLlindar;
+}
+
+void Site::Arrossega()
+{
+    fArrossegamentPendent = false;
+    if (gReixaArrossegada)
+        return;  // one drag at a time
+    auto* dades = new QMimeData;
+    gMarcaArrossegament = QUuid::createUuid().toByteArray();
+    dades->setData(kFormatArrossegament, gMarcaArrossegament);
+    gReixaArrossegada = fReixa;
+    QDrag drag(this);
+    drag.setMimeData(dades);
+    drag.exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    gReixaArrossegada = nullptr;
+    gMarcaArrossegament.clear();
+}
+
+tZ72StringGrid* Site::OrigenAcceptat(QDropEvent* e) const
+{
+    if (!gReixaArrossegada || !fReixa->OnDragOver || !e->mimeData()
+        || e->mimeData()->data(kFormatArrossegament) != gMarcaArrossegament)
+        return nullptr;
+    const QPoint p = viewport()->mapTo(fReixa, e->position().toPoint());
+    return fReixa->OnDragOver(fReixa, gReixaArrossegada, p.x(), p.y()) ? gReixaArrossegada.data() : nullptr;
+}
+
+void Site::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (OrigenAcceptat(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Site::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (OrigenAcceptat(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Site::dropEvent(QDropEvent* e)
+{
+    tZ72StringGrid* origen = OrigenAcceptat(e);
+    if (!origen || !fReixa->OnDragDrop) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    const QPoint p = viewport()->mapTo(fReixa, e->position().toPoint());
+    fReixa->OnDragDrop(fReixa, origen, p.x(), p.y());
+}
 
 void Site::mouseDoubleClickEvent(QMouseEvent* e) { fReixa->ReixaDblClick(e); }
 
@@ -302,6 +392,11 @@ tZ72StringGrid::tZ72StringGrid(QWidget* parent) : tZ72GridAbstracte(parent)
     SetOpcions(OpcionsStringGridDefecte);
     connect(fSite->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ClickCapcalera(c, QApplication::keyboardModifiers()); });
+    // The vertical bar, when the grid has one, stays on screen, disabled while every row fits.
+    QScrollBar* barraV = fSite->verticalScrollBar();
+    connect(barraV, &QAbstractSlider::rangeChanged, barraV,
+            [barraV](int minim, int maxim) { barraV->setEnabled(maxim > minim); });
+    barraV->setEnabled(false);
     // A scroll bar moved by the user discards the open edit.
     for (QScrollBar* sb : {fSite->verticalScrollBar(), fSite->horizontalScrollBar()})
         connect(sb, &QAbstractSlider::actionTriggered, this, [this](int) {
@@ -643,6 +738,14 @@ bool tZ72StringGrid::Posiciona(int parColumna, int parFila)
         fNoVerificaCeldaCorrecta = n;
     }
     return enabled;
+}
+
+void tZ72StringGrid::BeginDragQ8(bool Immediate, int Threshold)
+{
+    if (Immediate)
+        fSite->Arrossega();
+    else
+        fSite->PreparaArrossegament(Threshold);
 }
 
 void tZ72StringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const
