@@ -1,3 +1,4 @@
+#include "ArrossegaRatoli.h"
 #include "EmpresaProva.h"
 #include "WidgetTestSupport.h"
 #include "Z72.Controls.DBGrid.h"
@@ -127,14 +128,7 @@ TEST_F(DBGridLocal, CtrlClickOnTitlesSortsBySeveralColumns)
 TEST_F(DBGridLocal, MouseDragsResizeAndMoveColumnsWhereTheOptionsAllow)
 {
     QHeaderView* h = grid.Vista()->horizontalHeader();
-    auto arrossega = [h](QPoint des, QPoint fins) {
-        QWidget* vp = h->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, des);
-        for (int pas = 1; pas <= 6; ++pas)
-            QTest::mouseMove(vp, des + (fins - des) * pas / 6);
-        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, fins);
-        QApplication::processEvents();
-    };
+    auto arrossega = [h](QPoint des, QPoint fins) { testsupport::ArrossegaRatoli(h->viewport(), des, fins); };
     const int y = h->height() / 2;
     struct Cas {
         const char* nom;

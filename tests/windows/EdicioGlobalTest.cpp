@@ -2,6 +2,7 @@
 // texts database on every engine: the stored layout, sorting, finding, the saved condition and
 // the supervisor's global change. Modal windows are driven from timers.
 #include "RespostesMissatges.h"
+#include "ArrossegaRatoli.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -257,14 +258,7 @@ TEST_P(EdicioGlobal, ColumnsMovedAndResizedWithTheMouseComeBackAfterReopening)
     TZ72ManCodPostF* f = ObreEdGlo();
     ASSERT_EQ(f->CampsEdGlo(), (QStringList{S("C_POBLACIO"), S("C_CODPOSTA")}));
     QHeaderView* h = f->DBGrid->Vista()->horizontalHeader();
-    auto arrossega = [h](QPoint des, QPoint fins) {
-        QWidget* vp = h->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, des);
-        for (int pas = 1; pas <= 6; ++pas)
-            QTest::mouseMove(vp, des + (fins - des) * pas / 6);
-        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, fins);
-        Processa();
-    };
+    auto arrossega = [h](QPoint des, QPoint fins) { testsupport::ArrossegaRatoli(h->viewport(), des, fins); };
     const int y = h->height() / 2;
     const int vora = h->sectionViewportPosition(1) + h->sectionSize(1) - 1;
     arrossega(QPoint(vora, y), QPoint(vora + 30, y));

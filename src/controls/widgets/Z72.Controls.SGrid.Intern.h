@@ -48,14 +48,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    // The grid a drop would take lines from, when it is the one this program drags now and the owner here
-    // takes it at that point; nullptr otherwise.
-    tZ72StringGrid* OrigenAcceptat(QDropEvent* e) const;
-
     tZ72StringGrid* fReixa;
-    bool fArrossegamentPendent = false;
-    int fLlindar = 0;
-    QPoint fPuntPremut;
 };
 
 // Column headers painted by the grid.
@@ -101,7 +94,14 @@ public:
     void MouHoritzontal(QKeyEvent* e);
 
 private:
+    // The grid a drop would take lines from, when it is the one this program drags now and the owner here
+    // takes it at that point; nullptr otherwise.
+    tZ72StringGrid* OrigenAcceptat(QDropEvent* e) const;
+
     tZ72StringGrid* fReixa;
+    bool fArrossegamentPendent = false;
+    int fLlindar = 0;
+    QPoint fPuntPremut;
 };
 
 }  // namespace sgrid_intern
