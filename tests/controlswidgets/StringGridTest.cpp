@@ -1,12 +1,13 @@
 #include "StringGridTestSupport.h"
+#include "Z72.Controls.SGrid.Intern.h"
 #include "Z72.Controls.DemoReixes.h"
 
-#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QLayout>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,8 +245,9 @@ TEST(StringGrid, ClickFocusesCellAndReportsIt)
 }
 
 // A line dragged from one grid onto another: the owner of the target says whether it takes it at that
-// point and does the work on the drop, with the source grid named. A real drag, moved and released with
-// the mouse; a refused drag drops nothing; a drag asked for on a press starts only past its threshold.
+// point and does the work on the drop, with the source grid named. Data that is no drag of a grid of this
+// program (another program's, or a grid gone) is never taken. The drag and drop events are sent as the
+// platform sends them (the offscreen platform runs no drag of its own).
 TEST(StringGrid, LinesDragFromOneGridToAnotherWhereTheOwnerTakesThem)
 {
     FormulariReixa f(1, 3);
@@ -261,7 +263,7 @@ TEST(StringGrid, LinesDragFromOneGridToAnotherWhereTheOwnerTakesThem)
     bool accepta = true;
     int consultes = 0;
     QList<QObject*> origens;
-    desti->OnDragOver = [&](tZ72StringGrid* sender, QObject* source, int, int) {
+    desti->OnDragOver = [&](tZ72StringGrid* sender, QObject*, int, int) {
         ++consultes;
         return sender == desti && accepta;
     };
@@ -273,45 +275,60 @@ TEST(StringGrid, LinesDragFromOneGridToAnotherWhereTheOwnerTakesThem)
         if (font && r >= 0)
             sender->SetCells(0, r, font->Cells(0, font->Row()));
     };
-    // Inside the drag: the mouse goes to a line of the target and is released there.
-    auto deixaA = [&](int fila) {
-        QTimer::singleShot(50, &f.form, [&f, desti, fila] {
-            QTableView* v = desti->Site();
-            const QPoint p = v->viewport()->mapTo(&f.form, v->visualRect(v->model()->index(fila, 0)).center());
-            QWindow* w = f.form.windowHandle();
-            QTest::mouseMove(w, p);
-            QTest::mouseMove(w, p + QPoint(1, 0));
-            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p + QPoint(1, 0));
-        });
-        QTimer::singleShot(5000, [] { QDrag::cancel(); });  // never left hanging
+    // Over a line of the target, then dropped there; true when the drop was taken.
+    auto deixa = [desti](QMimeData* dades, int fila) {
+        QTableView* v = desti->Site();
+        const QPoint p = v->visualRect(v->model()->index(fila, 0)).center();
+        QDragEnterEvent entra(p, Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &entra);
+        QDragMoveEvent mou(p, Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &mou);
+        QDropEvent cau(QPointF(p), Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &cau);
+        return entra.isAccepted() && mou.isAccepted() && cau.isAccepted();
+    };
+    auto dadesDe = [](tZ72StringGrid* g) {
+        return std::unique_ptr<QMimeData>(static_cast<sgrid_intern::Site*>(g->Site())->DadesArrossegament());
     };
 
     f.Posiciona(0, 1);
-    deixaA(1);
-    f.grid->BeginDragQ8(true);
+    EXPECT_TRUE(deixa(dadesDe(f.grid).get(), 1));
     EXPECT_EQ(desti->Cells(0, 1), QStringLiteral("y"));
     EXPECT_EQ(origens, QList<QObject*>{f.grid});
     EXPECT_GT(consultes, 0);
 
+    // Refused by the owner: nothing dropped.
     accepta = false;
     f.Posiciona(0, 2);
-    deixaA(0);
-    f.grid->BeginDragQ8(true);
+    EXPECT_FALSE(deixa(dadesDe(f.grid).get(), 0));
+    EXPECT_TRUE(desti->Cells(0, 0).isEmpty());
+    accepta = true;
+
+    // Another program's data, a made-up mark and a grid that is gone: never asked, never dropped.
+    const int abans = consultes;
+    QMimeData text;
+    text.setText(QStringLiteral("y"));
+    EXPECT_FALSE(deixa(&text, 0));
+    auto falsa = dadesDe(f.grid);
+    falsa->setData(falsa->formats().first(), QByteArray("{00000000-0000-0000-0000-000000000000}"));
+    EXPECT_FALSE(deixa(falsa.get(), 0));
+    auto* efimera = new tZ72StringGrid(&f.form);
+    auto dadesEfimera = dadesDe(efimera);
+    delete efimera;
+    EXPECT_FALSE(deixa(dadesEfimera.get(), 0));
+    EXPECT_EQ(consultes, abans);
     EXPECT_TRUE(desti->Cells(0, 0).isEmpty());
     EXPECT_EQ(origens.size(), 1);
 
-    // Asked for on a press: a move shorter than the threshold is no drag, a longer one is.
-    accepta = true;
+    // A drag asked for on a press and one started at once both end without dropping anything here.
     QTableView* v = f.grid->Site();
     const QPoint premut = v->visualRect(v->model()->index(0, 0)).center();
     QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, premut);
     f.grid->BeginDragQ8(false, 12);
-    QTest::mouseMove(v->viewport(), premut + QPoint(5, 0));
-    EXPECT_EQ(origens.size(), 1);
-    deixaA(0);
     QTest::mouseMove(v->viewport(), premut + QPoint(15, 0));
-    EXPECT_EQ(desti->Cells(0, 0), QStringLiteral("x"));
-    EXPECT_EQ(origens.size(), 2);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, premut + QPoint(15, 0));
+    f.grid->BeginDragQ8(true);
+    EXPECT_EQ(origens.size(), 1);
 }
 
 TEST(StringGrid, DemoPageShowsSampleLines)

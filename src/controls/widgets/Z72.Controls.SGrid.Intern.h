@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -67,6 +68,7 @@ private:
 class Site : public QTableView {
 public:
     explicit Site(tZ72StringGrid* reixa);
+    ~Site() override;
     tZ72StringGrid* Reixa() const { return fReixa; }
 
 protected:
@@ -86,6 +88,9 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 public:
+    // What a drag of this grid carries: the grid's own random mark, by which a drop finds it (never
+    // a pointer or anything another program could name). The caller owns it.
+    QMimeData* DadesArrossegament() const;
     // A drag asked for: now, or once the pressed mouse moved parLlindar pixels.
     void Arrossega();
     void PreparaArrossegament(int parLlindar);
@@ -99,6 +104,7 @@ private:
     tZ72StringGrid* OrigenAcceptat(QDropEvent* e) const;
 
     tZ72StringGrid* fReixa;
+    QByteArray fMarca;
     bool fArrossegamentPendent = false;
     int fLlindar = 0;
     QPoint fPuntPremut;

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -125,6 +126,22 @@ void Capcalera::paintSection(QPainter* painter, const QRect& rect, int logicalIn
 
 // ---- Site -----------------------------------------------------------------------------------
 
+namespace {
+
+// The grids of this program by the random mark their drags carry: a drop is taken only from a grid
+// that is still there, never from what another program offers.
+const QString kFormatArrossegament = QStringLiteral("application/x-quorva-linies-reixa");
+
+QHash<QByteArray, QPointer<tZ72StringGrid>>& ReixesPerMarca()
+{
+    static QHash<QByteArray, QPointer<tZ72StringGrid>> reixes;
+    return reixes;
+}
+
+bool gArrossegant = false;
+
+}  // namespace
+
 Site::Site(tZ72StringGrid* reixa) : QTableView(reixa), fReixa(reixa)
 {
     setHorizontalHeader(new Capcalera(reixa, this));
@@ -151,6 +168,20 @@ Site::Site(tZ72StringGrid* reixa) : QTableView(reixa), fReixa(reixa)
     // view's own model drops.
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    fMarca = QUuid::createUuid().toByteArray();
+    ReixesPerMarca().insert(fMarca, reixa);
+}
+
+Site::~Site()
+{
+    ReixesPerMarca().remove(fMarca);
+}
+
+QMimeData* Site::DadesArrossegament() const
+{
+    auto* dades = new QMimeData;
+    dades->setData(kFormatArrossegament, fMarca);
+    return dades;
 }
 
 void Site::keyPressEvent(QKeyEvent* e) { fReixa->ReixaKeyDown(e); }
@@ -177,15 +208,6 @@ void Site::mouseReleaseEvent(QMouseEvent* e)
     e->accept();
 }
 
-namespace {
-
-// The grid being dragged now and the mark its drag carries: a drop is taken only from a drag of this
-// program that is still running, never from what another program offers.
-const QString kFormatArrossegament = QStringLiteral("application/x-quorva-linies-reixa");
-QPointer<tZ72StringGrid> gReixaArrossegada;
-QByteArray gMarcaArrossegament;
-
-}  // namespace
 
 void Site::PreparaArrossegament(int parLlindar)
 {
@@ -196,26 +218,24 @@ void Site::PreparaArrossegament(int parLlindar)
 void Site::Arrossega()
 {
     fArrossegamentPendent = false;
-    if (gReixaArrossegada)
+    if (gArrossegant)
         return;  // one drag at a time
-    auto* dades = new QMimeData;
-    gMarcaArrossegament = QUuid::createUuid().toByteArray();
-    dades->setData(kFormatArrossegament, gMarcaArrossegament);
-    gReixaArrossegada = fReixa;
+    gArrossegant = true;
     QDrag drag(this);
-    drag.setMimeData(dades);
+    drag.setMimeData(DadesArrossegament());
     drag.exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    gReixaArrossegada = nullptr;
-    gMarcaArrossegament.clear();
+    gArrossegant = false;
 }
 
 tZ72StringGrid* Site::OrigenAcceptat(QDropEvent* e) const
 {
-    if (!gReixaArrossegada || !fReixa->OnDragOver || !e->mimeData()
-        || e->mimeData()->data(kFormatArrossegament) != gMarcaArrossegament)
+    if (!fReixa->OnDragOver || !e->mimeData() || !e->mimeData()->hasFormat(kFormatArrossegament))
+        return nullptr;
+    tZ72StringGrid* origen = ReixesPerMarca().value(e->mimeData()->data(kFormatArrossegament));
+    if (!origen)
         return nullptr;
     const QPoint p = viewport()->mapTo(fReixa, e->position().toPoint());
-    return fReixa->OnDragOver(fReixa, gReixaArrossegada, p.x(), p.y()) ? gReixaArrossegada.data() : nullptr;
+    return fReixa->OnDragOver(fReixa, origen, p.x(), p.y()) ? origen : nullptr;
 }
 
 void Site::dragEnterEvent(QDragEnterEvent* e)
