@@ -1,6 +1,7 @@
 // The search window over 1,000,000 articles, on embedded Firebird and on the MariaDB test server
 // (address from the file named by QUORVA_TEST_ENV; skipped when absent): one keystroke of the
-// prefix filter in the description box, and one keystroke of the locate in the code box of a
+// prefix filter in the description box (at lengths 1, 4, 8 and 16, beside its floor: one page
+// read by key on the same connection), and one keystroke of the locate in the code box of a
 // numeric-code table. Each figure is the time from the typed text to the painted grid. It prints
 // figures; it never fails.
 #include "KD.Calc.Schema.h"
@@ -57,7 +58,9 @@ bool Omple(BaseBench& b)
            b.c->ExecSQL(QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 99999) DO BEGIN "
                "INSERT INTO KDCLI VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0')); I = I + 1; END END")) &&
-           b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"));
+           b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)")) &&
+           // As the company database has it: the typed search compares the upper-cased start.
+           b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDART_DESCRIP_UP ON KDART COMPUTED BY (UPPER(A_DESCRIP))"));
 }
 
 // A search window on a table of the base, prepared and with its grid open (not shown modally:
@@ -128,6 +131,49 @@ void BM_FiltrePrefixUnaTecla(benchmark::State& state)
     });
 }
 
+const QString kDescripcio = QStringLiteral("ARTICULO 0012345");
+
+// The key that brings the description box to a length (argument 1): the box already holds the
+// text one character shorter (not timed). At 16 characters the prefix matches one article.
+void BM_TeclaALlargada(benchmark::State& state)
+{
+    const int llargada = int(state.range(1));
+    Mesura(state, QStringLiteral("KDART"), "A_DESCRIP", [&state, llargada](TZ72FinestraBuscar* w, tZ72Edit* e) {
+        state.PauseTiming();
+        Tecla(w, e, kDescripcio.left(llargada - 1));
+        state.ResumeTiming();
+        Tecla(w, e, kDescripcio.left(llargada));
+    });
+}
+
+// The floor of a key: one page of the grid read by key, bare on the same connection (no window,
+// no painting).
+void BM_PaginaPerClau(benchmark::State& state)
+{
+    const size_t base = size_t(state.range(0));
+    if (base >= BasesBench().size()) {
+        state.SkipWithError("database not available");
+        return;
+    }
+    dal::Connection& c = *BasesBench()[base]->c;
+    for (auto _ : state) {
+        int files = 0;
+        {
+            dal::Query q(c, QStringLiteral("SELECT A_CODIGO, A_REF_PROV, A_DESCRIP FROM KDART WHERE A_CODIGO >= :C "
+                                           "ORDER BY A_CODIGO {LIMIT(40)}"));
+            q.SetParam(QStringLiteral("C"), QStringLiteral("A0012345"));
+            if (!q.Open()) {
+                state.SkipWithError("page query failed");
+                break;
+            }
+            for (; !q.Eof(); q.Next())
+                ++files;
+        }
+        c.Commit();
+        benchmark::DoNotOptimize(files);
+    }
+}
+
 void BM_LocalitzaCodiNumeric(benchmark::State& state)
 {
     // Typing "54321" one digit at a time in the code box: each keystroke is one locate.
@@ -143,6 +189,16 @@ void Arguments(benchmark::internal::Benchmark* b)
     b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
+void ArgumentsLlargada(benchmark::internal::Benchmark* b)
+{
+    for (int base : {0, 1})
+        for (int llargada : {1, 4, 8, 16})
+            b->Args({base, llargada});
+    b->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+BENCHMARK(BM_PaginaPerClau)->Apply(Arguments)->Iterations(20);
+BENCHMARK(BM_TeclaALlargada)->Apply(ArgumentsLlargada);
 BENCHMARK(BM_FiltrePrefixUnaTecla)->Apply(Arguments);
 BENCHMARK(BM_FiltrePrefixDescripcio)->Apply(Arguments);
 BENCHMARK(BM_LocalitzaCodiNumeric)->Apply(Arguments);

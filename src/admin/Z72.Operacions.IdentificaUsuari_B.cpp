@@ -40,16 +40,49 @@ void Rebutja(const QString& motiu)
     QTextStream(stderr) << DonaNomPrograma().toLower() << ": " << motiu << '\n';
 }
 
+// Whether the common connection is gone: the link lost, or the session ended by the server.
+bool ComuPerduda()
+{
+    const dal::Connection& comu = Principal().ConnexioComu();
+    return !comu.Connected() || comu.LastError().isUnreachable();
+}
+
 // Why a write on the common database did not happen: a lost connection is named as such, with what was
 // not saved and the way on.
 QString MotiuNoDesat(const QString& que)
 {
     const dal::DbError& error = Principal().ConnexioComu().LastError();
-    if (error.isUnreachable() || !Principal().ConnexioComu().Connected())
+    if (ComuPerduda())
         return QStringLiteral("Se ha perdido la conexión con el servidor de datos: %1 no se ha guardado. "
                               "Vuelva a conectar (o a iniciar el programa) y repita la operación.")
             .arg(que);
     return QStringLiteral("No se ha guardado %1: %2").arg(que, error.message.isEmpty() ? QStringLiteral("error desconocido") : error.message);
+}
+
+// After a step failed on a lost common connection: says what was not saved and, each time the person
+// asks for it, opens the connection again. True once it is open again (the step can be repeated); false
+// with the reason kept for the caller when the person gives up or no window can ask.
+bool OfereixReconnexio(const QString& que)
+{
+    QString motiu = MotiuNoDesat(que);
+    tZ72HooksSessio& h = HooksSessio();
+    if (!h.PreguntaReconnecta) {
+        Rebutja(motiu);
+        if (h.Avisa)
+            h.Avisa(motiu, DonaNomPrograma());
+        return false;
+    }
+    while (h.PreguntaReconnecta(motiu)) {
+        tZ72DadesDeThread& p = Principal();
+        p.TancaBDComu();
+        if (p.ObraBDComu() && p.ConnexioComu().Connected())
+            return true;
+        const QString error = p.ConnexioComu().LastError().message;
+        motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): %2 no se ha guardado.")
+                    .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error, que);
+    }
+    Rebutja(motiu);
+    return false;
 }
 
 // The stored code and password of a user (bound code); false without a row or on error.
@@ -351,23 +384,39 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
         if (!anterior.isEmpty() && !senseBloqueig)
             PrenBloqueig(anterior);
     };
-    if (!senseBloqueig && !PrenBloqueig(codi)) {
-        tornaAnterior();
-        return ra_UsuariEnUs;
+    // A lock refused because the connection was lost is not "in use": it is said, and taken again
+    // after a reconnection the person asked for.
+    const QString queDesa = clauNova.isEmpty() ? QStringLiteral("el inicio de sesión del usuario ") + codi
+                                               : QStringLiteral("la contraseña nueva del usuario ") + codi;
+    while (!senseBloqueig && !PrenBloqueig(codi)) {
+        if (ComuPerduda() && OfereixReconnexio(queDesa))
+            continue;
+        if (!ComuPerduda())
+            tornaAnterior();
+        return ComuPerduda() ? ra_Rebutjat : ra_UsuariEnUs;
     }
 
     // The password is stored as a hash: a new one, or once it matched, the old transformed
     // value or a hash of fewer iterations than today's.
     if (!clauNova.isEmpty() || ClauNecessitaRehash(desada)) {
-        const bool desat = GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova);
+        bool desat = GravaClauUsuari(codi, clauNova.isEmpty() ? parClau : clauNova);
         if (!desat && clauNova.isEmpty()) {
             // The login goes on with the value that matched; the failed rewrite is not silent.
             qWarning("Login: the stored password of %s could not be written again in the current form",
                      qPrintable(codi));
         }
-        if (!desat && !clauNova.isEmpty()) {
+        while (!desat && !clauNova.isEmpty()) {
             // Said as it is: a password that was not stored must never come back later as a wrong one.
-            const QString motiu = MotiuNoDesat(QStringLiteral("la contraseña nueva del usuario ") + codi);
+            if (ComuPerduda()) {
+                if (!OfereixReconnexio(queDesa))
+                    return ra_Rebutjat;
+                // The lock went with the old session; another workstation may have taken the user since.
+                if (!senseBloqueig && !PrenBloqueig(codi) && !ComuPerduda())
+                    return ra_UsuariEnUs;
+                desat = GravaClauUsuari(codi, clauNova);
+                continue;
+            }
+            const QString motiu = MotiuNoDesat(queDesa);
             Rebutja(motiu);
             if (HooksSessio().Avisa)
                 HooksSessio().Avisa(motiu, DonaNomPrograma());

@@ -41,6 +41,9 @@ struct tZ72HooksSessio {
     std::function<QString(const QString& parCodi, const QString& parNom)> DemanaClauNova;
     // A warning with caption text id and OK button (accounting hand-over refusal). [stderr]
     std::function<void(const QString& parText, const QString& parTitol)> Avisa;
+    // The connection to the data server was lost and parText says what was not saved; true when the
+    // person asks to connect again and repeat the step. [false: the warning goes through Avisa]
+    std::function<bool(const QString& parText)> PreguntaReconnecta;
     // Whether the main window exists and has never been shown (the first login of the run).
     // [false]
     std::function<bool()> PrimerIniciFinestraPrincipal;

@@ -307,6 +307,15 @@ QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
                        : Engine == dal::Engine::SQLite ? QStringLiteral("CAST(%1 AS TEXT)").arg(camp)
                                                        : QStringLiteral("CAST(%1 AS VARCHAR(40))").arg(camp);
             }
+            // MySQL's collation already ignores case, and a bare column keeps its index. Firebird
+            // serves a plain prefix with STARTING WITH on the upper-cased column, which its
+            // expression index on UPPER(column) answers (a bound LIKE pattern never uses an index).
+            if (Engine == dal::Engine::MySQL)
+                return expr + QStringLiteral(" LIKE ") + param(v);
+            const QString prefix = v.endsWith(QLatin1Char('%')) ? v.chopped(1) : QString();
+            if (Engine == dal::Engine::Firebird && !numeric && !prefix.isEmpty() && !prefix.contains(QLatin1Char('%'))
+                && !prefix.contains(QLatin1Char('_')))
+                return QStringLiteral("UPPER(") + expr + QStringLiteral(") STARTING WITH ") + param(prefix.toUpper());
             return QStringLiteral("UPPER(") + expr + QStringLiteral(") LIKE ") + param(v.toUpper());
         }
         }

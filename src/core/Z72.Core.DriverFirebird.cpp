@@ -64,10 +64,22 @@ QString FitxerBDComu(const QString& codi)
     return QStringLiteral("C:\\TOVRANE\\") + codi + QStringLiteral(".GDB");
 }
 
-// The name a common database is created under, beside its final one, until it is whole.
+// The name a common or company database is created under, beside its final one, until it is whole.
 QString FitxerEnCreacio(const QString& fitxer)
 {
     return fitxer + QStringLiteral(".CREANDO");
+}
+
+// Removes the company databases of a data folder that a stopped creation left under their temporary
+// name. One touched in the last minutes may still be in the making by another workstation of this host.
+void EsborraEmpresesEnCreacio(const QString& parCarpeta)
+{
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-10 * 60);
+    const QFileInfoList fitxers =
+        QDir(parCarpeta).entryInfoList({FitxerEnCreacio(QStringLiteral("*.GDB"))}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : fitxers)
+        if (f.lastModified().toUTC() < limit)
+            QFile::remove(f.absoluteFilePath());
 }
 
 // Makes a rename durable: the folder's entries reach the disk before the program goes on.
@@ -435,8 +447,10 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
     const bool local = IsLocalServer(DonaServidorIP(parIPServidor));
     const QString rutaLocal = DonaRutaBDFireBird(fitxer);
     // A creation that never finished left its file under the temporary name: nobody's database.
-    if (local)
+    if (local) {
         QFile::remove(DonaRutaBDFireBird(FitxerEnCreacio(fitxer)));
+        EsborraEmpresesEnCreacio(DonaRutaBDFireBird(DonaCarpetaDadesFireBird(QString())));
+    }
     bool nomesFaltaBD = false;
     const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, &nomesFaltaBD);
     if (obertura == Obertura::Inaccessible)
@@ -576,6 +590,24 @@ bool tZ72BD_DriverFireBird::Driver_CreaBDEmpresa(const QString& parIPServidor, c
                                                  const QString& parDiscEmpresesFireBird,
                                                  dal::Connection& parConnexioEmpresa)
 {
+    return CreaBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, parDiscEmpresesFireBird,
+                         parConnexioEmpresa, false);
+}
+
+bool tZ72BD_DriverFireBird::Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                                    const QString& parExercici, const QString& parNumEmpresa,
+                                                    const QString& parDiscEmpresesFireBird,
+                                                    dal::Connection& parConnexioEmpresa)
+{
+    return CreaBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, parDiscEmpresesFireBird,
+                         parConnexioEmpresa, true);
+}
+
+bool tZ72BD_DriverFireBird::CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                          const QString& parExercici, const QString& parNumEmpresa,
+                                          const QString& parDiscEmpresesFireBird, dal::Connection& parConnexioEmpresa,
+                                          bool parNomTemporal)
+{
     fDarrerError.clear();
     QString exercici, numEmpresa;
     if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
@@ -584,9 +616,71 @@ bool tZ72BD_DriverFireBird::Driver_CreaBDEmpresa(const QString& parIPServidor, c
     const QString servidor = DonaServidorIP(parIPServidor);
     if (IsLocalServer(servidor))
         ServerFiles::ForServer(servidor)->CreateFolder(DonaCarpetaDadesFireBird(parDiscEmpresesFireBird));
-    PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor,
-                                   DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, exercici, numEmpresa));
-    return CreaBaseDades(parConnexioEmpresa);
+    const QString fitxer = DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, exercici, numEmpresa);
+    fBDEmpresaFinal.clear();
+    if (!parNomTemporal || !IsLocalServer(servidor)) {
+        // A remote server's files cannot be renamed from here: the database is made in place.
+        PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor, fitxer);
+        return CreaBaseDades(parConnexioEmpresa);
+    }
+    // Whole or not at all: made under a temporary name beside the final one, which appears only once
+    // the caller filled it (Driver_CompletaBDEmpresa). A company that is there already is never
+    // replaced.
+    if (QFileInfo::exists(DonaRutaBDFireBird(fitxer))) {
+        fDarrerError = QStringLiteral("La base de datos %1 ya existe").arg(DonaRutaBDFireBird(fitxer));
+        return false;
+    }
+    const QString enCreacio = FitxerEnCreacio(fitxer);
+    QFile::remove(DonaRutaBDFireBird(enCreacio));
+    PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor, enCreacio);
+    if (!CreaBaseDades(parConnexioEmpresa)) {
+        QFile::remove(DonaRutaBDFireBird(enCreacio));
+        return false;
+    }
+    fBDEmpresaFinal = fitxer;
+    fBDEmpresaServidor = parIPServidor;
+    return true;
+}
+
+bool tZ72BD_DriverFireBird::Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa)
+{
+    if (fBDEmpresaFinal.isEmpty())
+        return true;
+    fDarrerError.clear();
+    const QString rutaFinal = DonaRutaBDFireBird(fBDEmpresaFinal);
+    const QString rutaEnCreacio = DonaRutaBDFireBird(FitxerEnCreacio(fBDEmpresaFinal));
+    if (parConnexioEmpresa.Connected() && !parConnexioEmpresa.Commit()) {
+        fDarrerError = parConnexioEmpresa.LastError().message;
+        return false;
+    }
+    parConnexioEmpresa.Close();
+    if (parConnexioEmpresa.Connected()) {
+        fDarrerError = parConnexioEmpresa.LastError().message;
+        return false;
+    }
+    if (!QFile::rename(rutaEnCreacio, rutaFinal)) {
+        fDarrerError = QStringLiteral("No se puede poner en su sitio la base de datos %1").arg(rutaFinal);
+        return false;
+    }
+    SincronitzaCarpeta(rutaFinal);
+    PosaParametresConnexioFireBird(parConnexioEmpresa, fBDEmpresaServidor, fBDEmpresaFinal);
+    fBDEmpresaFinal.clear();
+    if (!parConnexioEmpresa.Open()) {
+        fDarrerError = parConnexioEmpresa.LastError().message;
+        return false;
+    }
+    return true;
+}
+
+bool tZ72BD_DriverFireBird::Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa)
+{
+    if (fBDEmpresaFinal.isEmpty())
+        return false;
+    parConnexioEmpresa.Close();
+    QFile::remove(DonaRutaBDFireBird(FitxerEnCreacio(fBDEmpresaFinal)));
+    PosaParametresConnexioFireBird(parConnexioEmpresa, fBDEmpresaServidor, fBDEmpresaFinal);
+    fBDEmpresaFinal.clear();
+    return true;
 }
 
 bool tZ72BD_DriverFireBird::Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,

@@ -76,6 +76,19 @@ public:
     bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                               const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
                               dal::Connection& parConnexioEmpresa) override;
+    // Driver_CreaBDEmpresa for a database that becomes a company only once it is whole: on this host it is
+    // made under a temporary name beside the final one (a remote server makes it in place), so that a
+    // creation stopped half way never leaves a company that opens with tables missing.
+    bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
+                                 dal::Connection& parConnexioEmpresa);
+    // Ends a creation begun by Driver_ComencaBDEmpresa once the caller filled the database: commits, closes,
+    // puts it in its place and opens it there again. False, with the reason in DarrerError, when it could
+    // not; call Driver_AbandonaBDEmpresa then.
+    bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa);
+    // Drops a creation that did not end: true when the temporary database was removed (the final name was
+    // never there); false when there was none and the caller must delete the company database itself.
+    bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa);
     // Drops the database through the engine (which refuses while others are connected to it).
     bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                                  const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
@@ -110,6 +123,10 @@ public:
                                           const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
 
 private:
+    // The company database being created under a temporary name (its final file name and the
+    // connection's server text); empty when none.
+    QString fBDEmpresaFinal;
+    QString fBDEmpresaServidor;
     enum class Obertura { Existeix, NoExisteix, Inaccessible };
     // Whether the common database that exists (at parLloc) opens and has the tables the dictionary
     // expects; false, with the database marked unusable, otherwise.
@@ -117,6 +134,9 @@ private:
     Obertura ProvaObertura(const QString& parIPServidor, const QString& parFitxer, bool* parUsuariiPswOk,
                            bool* parNomesFaltaBD);
     bool CreaBaseDades(dal::Connection& parConnexio);
+    bool CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                       const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
+                       dal::Connection& parConnexioEmpresa, bool parNomTemporal);
     // Opens a database that the driver creates when missing (installation, texts, correspondence);
     // true only when it was just created, empty, and its tables are still to be added.
     bool ObreOCrea(const QString& parIPServidor, const QString& parFitxer, dal::Connection& parConnection);

@@ -324,11 +324,18 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
                 CreaCarpeta(carpeta.left(i + 1));
     }
     const QString modul = fIdentitat.Programa2;
-    if (!fCreaBDEmpresaSenseTaules(modul, parExercici, parNumEmpresa, *fConnexioEmpresa))
+    // Firebird makes the file under a temporary name that becomes the company's only once it is whole.
+    auto* firebird = dynamic_cast<tZ72BD_DriverFireBird*>(&DriverObligat());
+    if (firebird ? !firebird->Driver_ComencaBDEmpresa(IPServidor, modul, parExercici, parNumEmpresa,
+                                                      DiscEmpresesFireBird(), *fConnexioEmpresa)
+                 : !fCreaBDEmpresaSenseTaules(modul, parExercici, parNumEmpresa, *fConnexioEmpresa))
         return false;
+    // A database made under a temporary name is dropped as such; one made in place is deleted.
     const auto desfes = [&] {
-        Tanca(*fConnexioEmpresa);
-        EsborraBDEmpresa(modul, parExercici, parNumEmpresa);
+        if (!firebird || !firebird->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)) {
+            Tanca(*fConnexioEmpresa);
+            EsborraBDEmpresa(modul, parExercici, parNumEmpresa);
+        }
         return false;
     };
     if (!fConnexioEmpresa->Open())
@@ -372,6 +379,9 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
         }
         fConnexioEmpresa->Commit();
     }
+    // Whole now: it takes its final name.
+    if (firebird && !firebird->Driver_CompletaBDEmpresa(*fConnexioEmpresa))
+        return desfes();
     EstableixEmpresaActual(parExercici, parNumEmpresa);
     if (fConnexioEmpresa->Connected())
         ObraEmpresaAnterior(parExercici, parNumEmpresa, false);

@@ -117,10 +117,14 @@ const IndexEmpresa kIndexsEmpresa[] = {
 };
 
 // Expression indexes of the company tables: the article lookup compares supplier references
-// upper-cased.
+// upper-cased, and the typed search of the search window filters descriptions and names by their
+// upper-cased start.
 const IndexEmpresa kIndexsExpressioEmpresa[] = {
     {"KDART", "IDX_KDART_REF_PROV", "A_REF_PROV"},
     {"KDAPE", "IDX_KDAPE_REF_PROV", "Q_REF_PROV"},
+    {"KDART", "IDX_KDART_DESCRIP_UP", "A_DESCRIP"},
+    {"KDCLI", "IDX_KDCLI_EMPRESA_UP", "C_EMPRESA"},
+    {"KDPRO", "IDX_KDPRO_EMPRESA_UP", "P_EMPRESA"},
 };
 
 // A statement run only when the named object is not in the system table yet. Company databases

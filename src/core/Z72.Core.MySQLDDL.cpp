@@ -50,12 +50,16 @@ QString DDLEstructura(const tZ72DefTaula& taula)
     if (!claus.isEmpty())
         text += QStringLiteral(",PRIMARY KEY (") + claus.join(u',') + u')' + CRLF;
     // Lookup indexes of company tables: an article by supplier reference, additional code or
-    // manufacturing number (the case-insensitive collation serves the upper-cased comparisons).
+    // manufacturing number, and the typed search by description or name (the case-insensitive
+    // collation serves the case-free comparisons).
     static const char* const indexs[][3] = {
         {"KDART", "IDX_KDART_REF_PROV", "A_REF_PROV"},
         {"KDAPE", "IDX_KDAPE_REF_PROV", "Q_REF_PROV"},
         {"KDARA", "IDX_KDARA_CODADI", "D_CODADI"},
         {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},
+        {"KDART", "IDX_KDART_DESCRIP", "A_DESCRIP"},
+        {"KDCLI", "IDX_KDCLI_EMPRESA", "C_EMPRESA"},
+        {"KDPRO", "IDX_KDPRO_EMPRESA", "P_EMPRESA"},
     };
     for (const auto& index : indexs)
         if (taula.Nom == QLatin1String(index[0]) && camps.IndexOf(QLatin1String(index[2])) >= 0)

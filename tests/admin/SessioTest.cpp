@@ -325,6 +325,85 @@ TEST_P(SessioServidor, UserInUseOnAnotherWorkstation)
     altre->TancaBDComu();
 }
 
+// The server ends the session of the common connection while the first password is typed (an
+// administrator's KILL, the attachment removed from the monitoring tables): the login says the connection
+// was lost and what was not saved, never stores half, and connects again only when asked.
+TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMendedOnRequest)
+{
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    ASSERT_TRUE(altre->ObraBDComu());
+    dal::Connection& vigia = altre->ConnexioComu();
+
+    struct Cas {
+        const char* nom;
+        bool ambPregunta;             // a window that can ask to connect again
+        QList<bool> respostes;        // its answers, in order
+        tZ72ResultatActivacio esperat;
+    };
+    const Cas casos[] = {
+        {"no window asks: only the warning", false, {}, ra_Rebutjat},
+        {"the person declines", true, {false}, ra_Rebutjat},
+        {"the person connects again", true, {true}, ra_Activat},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        PosaClau(comu(), {u1, Desada::Cap, QString()});
+        qint64 sessio = -1;
+        {
+            dal::Query q(comu(), EsMySQL() ? "SELECT CONNECTION_ID()" : "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            sessio = q.Value(0).toLongLong();
+        }
+        comu().Commit();
+
+        QStringList avisos, preguntes;
+        QList<bool> respostes = cas.respostes;
+        HooksSessio() = tZ72HooksSessio();
+        HooksSessio().Avisa = [&](const QString& text, const QString&) { avisos << text; };
+        if (cas.ambPregunta)
+            HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+                preguntes << text;
+                return !respostes.isEmpty() && respostes.takeFirst();
+            };
+        HooksSessio().DemanaClauNova = [&](const QString&, const QString&) {
+            // The session ends while the dialog is open.
+            const bool ok = EsMySQL() ? vigia.ExecSQL("KILL " + QString::number(sessio))
+                                      : vigia.ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID",
+                                                      {{"ID", sessio}});
+            EXPECT_TRUE(ok) << vigia.LastError().message.toStdString();
+            vigia.Commit();
+            return QStringLiteral("nova-clau");
+        };
+
+        const QString anterior = glob->LUsuari();
+        EXPECT_EQ(ActivaUsuari(u1, QString(), false), cas.esperat);
+        const QString dit = (avisos + preguntes).join('|');
+        EXPECT_TRUE(dit.contains("Se ha perdido la conexión con el servidor de datos")) << dit.toStdString();
+        EXPECT_TRUE(dit.contains("la contraseña nueva del usuario " + u1 + " no se ha guardado")) << dit.toStdString();
+        EXPECT_FALSE(dit.contains("incorrect")) << dit.toStdString();
+        EXPECT_EQ(preguntes.size(), cas.ambPregunta ? 1 : 0);
+        const QString desada = ClauDesada(vigia, u1);
+        if (cas.esperat == ra_Activat) {
+            EXPECT_TRUE(VerificaClauUsuari("nova-clau", desada));
+            EXPECT_EQ(glob->LUsuari(), u1);
+            EXPECT_TRUE(comu().Connected());
+        } else {
+            EXPECT_TRUE(desada.isEmpty()) << desada.toStdString();
+            EXPECT_TRUE(DarrerMotiuRebuig().contains("Se ha perdido la conexión")) << DarrerMotiuRebuig().toStdString();
+            EXPECT_EQ(glob->LUsuari(), anterior);
+        }
+        HooksSessio() = tZ72HooksSessio();
+        glob->LockUsuariPerThreadPrincipal->Release_Lock();
+        glob->ThreadPrincipal->SetLUsuari(anterior);
+        // Working again for the next case and the fixture's own clean-up.
+        context.TancaBDComu();
+        ASSERT_TRUE(context.ObraBDComu());
+    }
+    altre->TancaBDComu();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidors, SessioServidor,
                          ::testing::Values(empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL),
                          empresaprova::NomMotor);

@@ -178,8 +178,27 @@ TEST_P(ProcessosEmpresa, ProcessesPassRunsAgainOverAnExistingCompany)
 // The secondary indexes are there after the creation, by the names the lookups know them by.
 TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
 {
+    // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
+    // over the bare column (its collation ignores case).
+    const struct {
+        const char* taula;
+        const char* firebird;
+        const char* mysql;
+    } cerques[] = {
+        {"KDART", "IDX_KDART_DESCRIP_UP", "IDX_KDART_DESCRIP"},
+        {"KDCLI", "IDX_KDCLI_EMPRESA_UP", "IDX_KDCLI_EMPRESA"},
+        {"KDPRO", "IDX_KDPRO_EMPRESA_UP", "IDX_KDPRO_EMPRESA"},
+    };
+    for (const auto& c : cerques) {
+        const QStringList noms = EsFirebird()
+            ? Indexs(QLatin1String(c.taula))
+            : Noms(QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS "
+                                  "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = :T"),
+                   QLatin1String(c.taula));
+        EXPECT_TRUE(noms.contains(QLatin1String(EsFirebird() ? c.firebird : c.mysql))) << c.taula;
+    }
     if (!EsFirebird())
-        GTEST_SKIP() << "Firebird catalogue";
+        return;
     const QStringList kdlin = Indexs(QStringLiteral("KDLIN"));
     for (const char* nom : {"KDLIN_IDX2", "IDX_KDLIN_FECH_DOC", "IDX_KDLIN_NUM_ALB"})
         EXPECT_TRUE(kdlin.contains(QLatin1String(nom))) << nom;

@@ -100,6 +100,37 @@ TEST(DBGridSQL, MarkedLikeValuesBecomeGreaterOrEqual)
     }
 }
 
+// A typed prefix keeps the column bare where an index can serve it: MySQL's collation ignores case by
+// itself, Firebird compares the start of the upper-cased column (its expression index) and keeps LIKE
+// only for patterns with wildcards inside.
+TEST(DBGridSQL, TypedPrefixesStayIndexable)
+{
+    struct Cas {
+        dal::Engine motor;
+        QString valor;
+        QString where;
+        QString parametre;
+    };
+    const QList<Cas> casos{
+        {dal::Engine::Firebird, S("ab*"), S("WHERE (UPPER(\"A\") STARTING WITH :F0)"), S("AB")},
+        {dal::Engine::Firebird, S("a?b*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("A_B%")},
+        {dal::Engine::Firebird, S("a*b*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("A%B%")},
+        {dal::Engine::Firebird, S("*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("%")},
+        {dal::Engine::MySQL, S("ab*"), S("WHERE (`A` LIKE :F0)"), S("ab%")},
+        {dal::Engine::MySQL, S("*a?b*"), S("WHERE (`A` LIKE :F0)"), S("%a_b%")},
+        {dal::Engine::SQLite, S("ab*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("AB%")},
+    };
+    for (const auto& cas : casos) {
+        tZ72DBGridSQL sql;
+        sql.Engine = cas.motor;
+        sql.NomTaula = S("T");
+        sql.Filtre = ConstrueixFiltre({{S("A"), cas.valor, tobcf_and, tcf_Like}}, tobcf_or, {}, {S("A")});
+        QVariantMap p;
+        EXPECT_EQ(sql.Where(p), cas.where) << cas.valor.toStdString();
+        EXPECT_EQ(p.value(S("F0")).toString(), cas.parametre) << cas.valor.toStdString();
+    }
+}
+
 TEST(DBGridSQL, CountKeepsPercentSignsOfTheConditions)
 {
     tZ72DBGridSQL sql;
@@ -258,6 +289,10 @@ TEST_P(DBGridDades, FiltersGroupsAndExtraConditions)
         {"like, any case", {S("A_DESCRIP"), S("*d029*"), tobcf_and, tcf_Like}, 10},
         {"like, one character", {S("A_CODIGO"), S("A00?1*"), tobcf_and, tcf_Like}, 10},
         {"like on a number", {S("A_CLAVE"), S("7"), tobcf_and, tcf_Like}, 30},
+        {"typed prefix, lower case", {S("A_DESCRIP"), S("d029*"), tobcf_and, tcf_Like}, 10},
+        {"typed prefix of a code", {S("A_CODIGO"), S("a01*"), tobcf_and, tcf_Like}, 100},
+        {"typed prefix with a quote", {S("A_COMENTAR"), S("d'ang*"), tobcf_and, tcf_Like}, 1},
+        {"typed prefix matching nothing", {S("A_DESCRIP"), S("d9*"), tobcf_and, tcf_Like}, 0},
         {"integer marker", {S("A_CLAVE"), S("%") + QChar(1) + S("7%"), tobcf_and, tcf_Like}, 90},
         {"text marker", {S("A_CODIGO"), QChar(2) + S("a0291%"), tobcf_and, tcf_Like}, 10},
         {"field that is no column", {S("A_STK_MIN"), 1, tobcf_and, tcf_Igual}, 300},

@@ -1,8 +1,10 @@
+#include "ArrossegaRatoli.h"
 #include "EmpresaProva.h"
 #include "WidgetTestSupport.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DemoDBGrid.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Glob.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -119,6 +121,103 @@ TEST_F(DBGridLocal, CtrlClickOnTitlesSortsBySeveralColumns)
     clica(1, Qt::NoModifier);
     EXPECT_EQ(grid.ColumnesOrdenades(), S("1"));
     EXPECT_EQ(Valor(0, 0), S("C200"));
+}
+
+// A column edge dragged with the mouse resizes the column and a title dragged moves it, each only where
+// the grid's options allow; a drag never sorts. Real mouse drags on the header.
+TEST_F(DBGridLocal, MouseDragsResizeAndMoveColumnsWhereTheOptionsAllow)
+{
+    QHeaderView* h = grid.Vista()->horizontalHeader();
+    auto arrossega = [h](QPoint des, QPoint fins) { testsupport::ArrossegaRatoli(h->viewport(), des, fins); };
+    const int y = h->height() / 2;
+    struct Cas {
+        const char* nom;
+        tZ72DBGridOpcions opcions;
+        bool redimensiona, mou;
+    };
+    const Cas casos[] = {
+        {"neither", todbGrid_PermetOrdenarColumnes, false, false},
+        {"resize only", todbGrid_PermetOrdenarColumnes | todbGrid_PermetCanviarTamanyColumnes, true, false},
+        {"move only", todbGrid_PermetOrdenarColumnes | todbGrid_PermetMoureColumnes, false, true},
+        {"both", todbGrid_PermetCanviarTamanyColumnes | todbGrid_PermetMoureColumnes, true, true},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        grid.SetOpcions(cas.opcions);
+        h->moveSection(h->visualIndex(2), 2);
+        h->moveSection(h->visualIndex(1), 1);
+        grid.Vista()->setColumnWidth(1, 100);
+        QApplication::processEvents();
+
+        // The right edge of the second column, 40 pixels to the right.
+        const int vora = h->sectionViewportPosition(1) + h->sectionSize(1) - 1;
+        arrossega(QPoint(vora, y), QPoint(vora + 40, y));
+        EXPECT_EQ(grid.ColWidths(1), cas.redimensiona ? 140 : 100);
+
+        // The third title onto the first.
+        const QPoint titol3(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, y);
+        arrossega(titol3, QPoint(h->sectionViewportPosition(0) + 5, y));
+        EXPECT_EQ(grid.DonaIndexDeIndexVisible(0), cas.mou ? 2 : 0);
+        EXPECT_EQ(grid.DonaLlistaColumnes(S(";")), S("CODI;NOM;PREU"));
+        EXPECT_EQ(grid.ColumnesOrdenades(), QString());
+    }
+}
+
+// Scrolling by the user keeps the focused row on screen (it comes to the edge it left by), the
+// vertical-scroll message moves the focus a line within the records, and the vertical bar stays,
+// disabled while every row fits.
+TEST_F(DBGridLocal, ScrollingKeepsTheFocusedRowOnScreenAndTheScrollMessageMovesIt)
+{
+    QTableView* v = grid.Vista();
+    QScrollBar* barra = v->verticalScrollBar();
+    int avisos = 0;
+    grid.OnCellSelect = [&avisos](tZ72GridAbstracte*, int, int) { ++avisos; };
+    grid.SetFilaActiva(0, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_TRUE(barra->isEnabled());
+
+    // Down by the bar: the focused row becomes the top row.
+    avisos = 0;
+    barra->setSliderPosition(50);
+    barra->triggerAction(QAbstractSlider::SliderMove);
+    QApplication::processEvents();
+    EXPECT_EQ(v->rowAt(0), 50);
+    EXPECT_EQ(grid.FilaActiva(), 50);
+    EXPECT_EQ(v->currentIndex().column(), 1);
+    EXPECT_GT(avisos, 0);
+
+    // Up by the bar: it becomes the last whole row on screen.
+    barra->triggerAction(QAbstractSlider::SliderToMinimum);
+    QApplication::processEvents();
+    const int darrera = grid.FilaActiva();
+    EXPECT_EQ(v->rowAt(0), 0);
+    EXPECT_GT(darrera, 0);
+    EXPECT_LE(v->rowViewportPosition(darrera) + v->rowHeight(darrera), v->viewport()->height());
+    EXPECT_GT(v->rowViewportPosition(darrera + 1) + v->rowHeight(darrera + 1), v->viewport()->height());
+    // A scroll by the program itself leaves the focus where it is.
+    barra->setValue(100);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.FilaActiva(), darrera);
+
+    // The message: a line down or up, never past the ends; other codes do nothing.
+    const struct {
+        int desDe, codi, fins;
+    } casos[] = {{10, SB_LiniaAvall, 11}, {10, SB_LiniaAmunt, 9}, {199, SB_LiniaAvall, 199},
+                 {0, SB_LiniaAmunt, 0}, {10, 7, 10}};
+    for (const auto& c : casos) {
+        grid.SetFilaActiva(c.desDe, 1);
+        tZ72MissatgeEvent missatge(WM_VScroll, c.codi);
+        QApplication::sendEvent(&grid, &missatge);
+        EXPECT_EQ(grid.FilaActiva(), c.fins) << c.desDe << " " << c.codi;
+    }
+
+    // Rows that all fit: the bar stays, disabled.
+    grid.AplicaFiltre({{S("CODI"), S("C00?"), tobcf_and, tcf_Like}});
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Model()->rowCount(), 9);
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_FALSE(barra->isEnabled());
 }
 
 // The fixed columns stay at the left edge while the others scroll sideways; a column brought

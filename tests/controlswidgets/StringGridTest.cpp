@@ -1,7 +1,13 @@
 #include "StringGridTestSupport.h"
+#include "Z72.Controls.SGrid.Intern.h"
 #include "Z72.Controls.DemoReixes.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
+#include <QLayout>
+#include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +242,93 @@ TEST(StringGrid, ClickFocusesCellAndReportsIt)
     EXPECT_EQ(r, -1);
     EXPECT_FALSE(f.grid->CellRect(0, 1).isEmpty());
     EXPECT_TRUE(f.grid->CellRect(0, 7).isEmpty());
+}
+
+// A line dragged from one grid onto another: the owner of the target says whether it takes it at that
+// point and does the work on the drop, with the source grid named. Data that is no drag of a grid of this
+// program (another program's, or a grid gone) is never taken. The drag and drop events are sent as the
+// platform sends them (the offscreen platform runs no drag of its own).
+TEST(StringGrid, LinesDragFromOneGridToAnotherWhereTheOwnerTakesThem)
+{
+    FormulariReixa f(1, 3);
+    f.grid->SetCells(0, 0, QStringLiteral("x"));
+    f.grid->SetCells(0, 1, QStringLiteral("y"));
+    f.grid->SetCells(0, 2, QStringLiteral("z"));
+    auto* desti = new tZ72StringGrid(&f.form);
+    f.form.layout()->addWidget(desti);
+    desti->SetColCount(1);
+    desti->SetRowCount(2);
+    QCoreApplication::processEvents();
+
+    bool accepta = true;
+    int consultes = 0;
+    QList<QObject*> origens;
+    desti->OnDragOver = [&](tZ72StringGrid* sender, QObject*, int, int) {
+        ++consultes;
+        return sender == desti && accepta;
+    };
+    desti->OnDragDrop = [&](tZ72StringGrid* sender, QObject* source, int x, int y) {
+        origens << source;
+        int c = -1, r = -1;
+        sender->MouseToCell(x, y, c, r);
+        auto* font = qobject_cast<tZ72StringGrid*>(source);
+        if (font && r >= 0)
+            sender->SetCells(0, r, font->Cells(0, font->Row()));
+    };
+    // Over a line of the target, then dropped there; true when the drop was taken.
+    auto deixa = [desti](QMimeData* dades, int fila) {
+        QTableView* v = desti->Site();
+        const QPoint p = v->visualRect(v->model()->index(fila, 0)).center();
+        QDragEnterEvent entra(p, Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &entra);
+        QDragMoveEvent mou(p, Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &mou);
+        QDropEvent cau(QPointF(p), Qt::MoveAction | Qt::CopyAction, dades, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &cau);
+        return entra.isAccepted() && mou.isAccepted() && cau.isAccepted();
+    };
+    auto dadesDe = [](tZ72StringGrid* g) {
+        return std::unique_ptr<QMimeData>(static_cast<sgrid_intern::Site*>(g->Site())->DadesArrossegament());
+    };
+
+    f.Posiciona(0, 1);
+    EXPECT_TRUE(deixa(dadesDe(f.grid).get(), 1));
+    EXPECT_EQ(desti->Cells(0, 1), QStringLiteral("y"));
+    EXPECT_EQ(origens, QList<QObject*>{f.grid});
+    EXPECT_GT(consultes, 0);
+
+    // Refused by the owner: nothing dropped.
+    accepta = false;
+    f.Posiciona(0, 2);
+    EXPECT_FALSE(deixa(dadesDe(f.grid).get(), 0));
+    EXPECT_TRUE(desti->Cells(0, 0).isEmpty());
+    accepta = true;
+
+    // Another program's data, a made-up mark and a grid that is gone: never asked, never dropped.
+    const int abans = consultes;
+    QMimeData text;
+    text.setText(QStringLiteral("y"));
+    EXPECT_FALSE(deixa(&text, 0));
+    auto falsa = dadesDe(f.grid);
+    falsa->setData(falsa->formats().first(), QByteArray("{00000000-0000-0000-0000-000000000000}"));
+    EXPECT_FALSE(deixa(falsa.get(), 0));
+    auto* efimera = new tZ72StringGrid(&f.form);
+    auto dadesEfimera = dadesDe(efimera);
+    delete efimera;
+    EXPECT_FALSE(deixa(dadesEfimera.get(), 0));
+    EXPECT_EQ(consultes, abans);
+    EXPECT_TRUE(desti->Cells(0, 0).isEmpty());
+    EXPECT_EQ(origens.size(), 1);
+
+    // A drag asked for on a press and one started at once both end without dropping anything here.
+    QTableView* v = f.grid->Site();
+    const QPoint premut = v->visualRect(v->model()->index(0, 0)).center();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, premut);
+    f.grid->BeginDragQ8(false, 12);
+    QTest::mouseMove(v->viewport(), premut + QPoint(15, 0));
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, premut + QPoint(15, 0));
+    f.grid->BeginDragQ8(true);
+    EXPECT_EQ(origens.size(), 1);
 }
 
 TEST(StringGrid, DemoPageShowsSampleLines)

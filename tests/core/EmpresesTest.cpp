@@ -1,10 +1,13 @@
 #include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -232,6 +235,65 @@ TEST_P(EntornEmpresa, RefusedFillingOrATableThatFailsRemovesTheNewDatabase)
     EXPECT_FALSE(context.CreaBDEmpresa("2019", "3", false, te_edEstructura | te_edProcessos));
     EXPECT_FALSE(context.ConnexioEmpresa().Connected());
     EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
+}
+
+// A Firebird company database takes its name only once it is whole: while it is filled it lives under a
+// temporary name beside it, a creation that fails leaves neither, a company that is there is never made
+// again over itself, and the leftover of a stopped creation goes at the next start.
+TEST_P(EntornEmpresa, ACompanyDatabaseTakesItsNameOnlyWhenWhole)
+{
+    if (MySQL())
+        GTEST_SKIP() << "database files of Firebird";
+    auto ruta = [&](const char* num) {
+        return DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(context.DiscEmpresesFireBird(), "KD", "2019", num));
+    };
+    const QString final = ruta("0001");
+    const QString temporal = final + ".CREANDO";
+    bool accepta = false, finalDurant = true, temporalDurant = false;
+    glob->OnInicialitzaTaulesEmpresa = [&](tZ72DefTaules&, dal::Connection& c, int) {
+        finalDurant = QFileInfo::exists(final);
+        temporalDurant = QFileInfo::exists(temporal);
+        return accepta && c.ExecSQL("UPDATE KDINI SET I_EMPRESA='Bar Central'");
+    };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "filled" : "filling refused");
+        accepta = ok;
+        EXPECT_EQ(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos), ok);
+        EXPECT_FALSE(finalDurant);
+        EXPECT_TRUE(temporalDurant);
+        EXPECT_EQ(QFileInfo::exists(final), ok);
+        EXPECT_FALSE(QFileInfo::exists(temporal));
+        EXPECT_EQ(context.ConnexioEmpresa().Connected(), ok);
+    }
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+
+    // Made again over itself: refused, and the company stays as it was.
+    context.TancaBDEmpresa();
+    EXPECT_FALSE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos));
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+    context.TancaBDEmpresa();
+
+    // Leftovers of stopped creations: an old one goes at the next start, one touched just now may still be
+    // in the making on another workstation of this host and stays.
+    const QString vell = ruta("0009") + ".CREANDO";
+    const QString recent = ruta("0008") + ".CREANDO";
+    for (const QString& f : {vell, recent}) {
+        QFile fitxer(f);
+        ASSERT_TRUE(fitxer.open(QIODevice::WriteOnly));
+        fitxer.write("half");
+    }
+    {
+        QFile fitxer(vell);
+        ASSERT_TRUE(fitxer.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(fitxer.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    context.TancaBDComu();
+    ASSERT_TRUE(context.ObraBDComu());
+    EXPECT_FALSE(QFileInfo::exists(vell));
+    EXPECT_TRUE(QFileInfo::exists(recent));
+    QFile::remove(recent);
+    EXPECT_EQ(context.DonaLlistaEmpreses(QString(), QString()).size(), 1);
 }
 
 // The data-version matrix: how each settings row opens with program version 16.A00H.

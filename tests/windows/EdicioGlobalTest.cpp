@@ -2,6 +2,7 @@
 // texts database on every engine: the stored layout, sorting, finding, the saved condition and
 // the supervisor's global change. Modal windows are driven from timers.
 #include "RespostesMissatges.h"
+#include "ArrossegaRatoli.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
@@ -241,6 +243,37 @@ TEST_P(EdicioGlobal, PageShowsTheRowsWithTheStoredLayoutAndStoresItBack)
     EXPECT_EQ(llegida.Columnes.at(1).Ample, 77);
     EXPECT_EQ(llegida.ColumnesFixes, 1);
     EXPECT_EQ(llegida.Condicio, S("C_CODPOSTA LIKE '96%'"));
+}
+
+// What the user does to the columns with the mouse (a title dragged to the front, an edge dragged wider)
+// comes back the next time the window opens.
+TEST_P(EdicioGlobal, ColumnsMovedAndResizedWithTheMouseComeBackAfterReopening)
+{
+    tZ72ConfiguracioEdGlo cfg;
+    cfg.Columnes = {{S("C_POBLACIO"), 150}, {S("C_CODPOSTA"), 90}};
+    cfg.ColumnesFixes = 0;
+    cfg.Condicio = S("C_CODPOSTA LIKE '96%'");
+    GravaConfiguracioEdGlo(S("CODPOST"), cfg, &context);
+
+    TZ72ManCodPostF* f = ObreEdGlo();
+    ASSERT_EQ(f->CampsEdGlo(), (QStringList{S("C_POBLACIO"), S("C_CODPOSTA")}));
+    QHeaderView* h = f->DBGrid->Vista()->horizontalHeader();
+    auto arrossega = [h](QPoint des, QPoint fins) { testsupport::ArrossegaRatoli(h->viewport(), des, fins); };
+    const int y = h->height() / 2;
+    const int vora = h->sectionViewportPosition(1) + h->sectionSize(1) - 1;
+    arrossega(QPoint(vora, y), QPoint(vora + 30, y));
+    EXPECT_EQ(f->DBGrid->ColWidths(1), 120);
+    arrossega(QPoint(h->sectionViewportPosition(1) + 20, y), QPoint(h->sectionViewportPosition(0) + 5, y));
+    EXPECT_EQ(f->DBGrid->DonaIndexDeIndexVisible(0), 1);
+
+    f->TancaTaules();
+    delete finestra.data();
+    Processa();
+    f = ObreEdGlo();
+    EXPECT_EQ(f->CampsEdGlo(), (QStringList{S("C_CODPOSTA"), S("C_POBLACIO")}));
+    EXPECT_EQ(f->DBGrid->DonaIndexDeIndexVisible(0), 0);
+    EXPECT_EQ(f->DBGrid->ColWidths(0), 120);
+    EXPECT_EQ(f->DBGrid->ColWidths(1), 150);
 }
 
 TEST_P(EdicioGlobal, StoredConditionThatIsNoSingleExpressionIsIgnored)

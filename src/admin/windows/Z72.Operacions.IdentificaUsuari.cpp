@@ -278,6 +278,11 @@ void InstallaSessioFinestres(QWidget* parFinestraPrincipal)
     h.Avisa = [](const QString& text, const QString& titol) {
         MostraMissatge(text, mtWarning, mbOK, 0, titol, bdAceptar);
     };
+    h.PreguntaReconnecta = [](const QString& text) {
+        return MostraMissatge(text + QStringLiteral("\n\n¿Desea volver a conectar y repetirlo ahora?"), mtWarning,
+                              mbYes | mbNo, 0, DonaNomPrograma(), bdSi)
+               == mrYes;
+    };
     h.AplicaColorsAFinestres = &AplicaColorsAFinestres;
     h.PrimerIniciFinestraPrincipal = [] {
         return gFinestraPrincipal && !gFinestraPrincipal->isVisible();

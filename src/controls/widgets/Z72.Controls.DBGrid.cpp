@@ -16,10 +16,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -235,6 +238,15 @@ tZ72DBGrid::tZ72DBGrid(QWidget* parent)
                 if (actual.row() != anterior.row())
                     OnCellSelect(this, actual.column(), anterior.isValid() ? anterior.row() : -1);
             });
+    // The vertical bar is always there, disabled while every row fits; a scroll by the user keeps the
+    // focused row on screen (once the new position is applied).
+    QScrollBar* barra = fVista->verticalScrollBar();
+    connect(barra, &QAbstractSlider::rangeChanged, barra,
+            [barra](int minim, int maxim) { barra->setEnabled(maxim > minim); });
+    barra->setEnabled(false);
+    connect(barra, &QAbstractSlider::actionTriggered, this, [this](int) {
+        QMetaObject::invokeMethod(this, [this] { mantenFilaActivaVisible(); }, Qt::QueuedConnection);
+    });
     SetOpcions({});
 }
 
@@ -246,6 +258,30 @@ void tZ72DBGrid::resizeEvent(QResizeEvent* e)
     AplicaColWidthsiTitols(-1);
     tZ72GridAbstracte::resizeEvent(e);
     actualitzaVistaFixa();
+    if (e->size().height() != e->oldSize().height())
+        mantenFilaActivaVisible();
+}
+
+void tZ72DBGrid::mantenFilaActivaVisible()
+{
+    const QModelIndex actual = fVista->currentIndex();
+    const int superior = fVista->rowAt(0);
+    if (!actual.isValid() || superior < 0)
+        return;
+    const int alt = fVista->viewport()->height();
+    int inferior = fVista->rowAt(alt - 1);
+    if (inferior < 0)
+        inferior = fModel->rowCount() - 1;
+    else if (inferior > superior && fVista->rowViewportPosition(inferior) + fVista->rowHeight(inferior) > alt)
+        --inferior;  // the last row is cut: the one above is the last whole row
+    const int fila = std::clamp(actual.row(), superior, std::max(superior, inferior));
+    if (fila == actual.row())
+        return;
+    // The row moves without scrolling: it is on screen already. The focused-row signal tells the owner.
+    const bool autoScroll = fVista->hasAutoScroll();
+    fVista->setAutoScroll(false);
+    fVista->setCurrentIndex(fModel->index(fila, std::max(0, actual.column())));
+    fVista->setAutoScroll(autoScroll);
 }
 
 void tZ72DBGrid::paintEvent(QPaintEvent*)
@@ -256,6 +292,17 @@ void tZ72DBGrid::paintEvent(QPaintEvent*)
 
 bool tZ72DBGrid::event(QEvent* e)
 {
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_VScroll)) {
+        const int codi = static_cast<tZ72MissatgeEvent*>(e)->WParam.toInt();
+        const QModelIndex actual = fVista->currentIndex();
+        const int fila = actual.isValid() ? actual.row() : -1;
+        if (fila >= 0 && (codi == SB_LiniaAvall || codi == SB_LiniaAmunt)) {
+            const int nova = codi == SB_LiniaAvall ? fila + 1 : fila - 1;
+            if (nova >= 0 && nova < fModel->rowCount())
+                SetFilaActiva(nova, std::max(0, actual.column()));
+        }
+        return true;
+    }
     if (e->type() == tZ72MissatgeEvent::Tipus(MSG_DBGRID_COLUMNAMOGUDA)) {
         // A column moved into or out of the fixed part: the fixed count follows.
         int fixes = 0;

@@ -185,6 +185,9 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // After the user scrolled or the grid changed height: a focused row that left the screen comes back
+    // to its edge (the top row from above, the last whole row from below).
+    void mantenFilaActivaVisible();
     void aplicaOrdre(bool mantenirFila);
     void clicTitol(int col, bool afegeix);
     void actualitzaVistaFixa();
@@ -207,3 +210,8 @@ private:
 
 // The message posted to the grid after the user moved a column.
 inline constexpr int MSG_DBGRID_COLUMNAMOGUDA = 1112;
+// The vertical-scroll message (WParam the scroll code) sent to the grid: a line down or up moves the
+// focused row by one, within the records; other codes are ignored.
+inline constexpr int WM_VScroll = 0x115;
+inline constexpr int SB_LiniaAmunt = 0;
+inline constexpr int SB_LiniaAvall = 1;

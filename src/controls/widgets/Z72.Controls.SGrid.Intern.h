@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -67,6 +68,7 @@ private:
 class Site : public QTableView {
 public:
     explicit Site(tZ72StringGrid* reixa);
+    ~Site() override;
     tZ72StringGrid* Reixa() const { return fReixa; }
 
 protected:
@@ -81,14 +83,31 @@ protected:
     void leaveEvent(QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 public:
+    // What a drag of this grid carries: the grid's own random mark, by which a drop finds it (never
+    // a pointer or anything another program could name). The caller owns it.
+    QMimeData* DadesArrossegament() const;
+    // A drag asked for: now, or once the pressed mouse moved parLlindar pixels.
+    void Arrossega();
+    void PreparaArrossegament(int parLlindar);
     // The view's own handling of a vertical move key; false when it did not move.
     bool MouVertical(QKeyEvent* e);
     void MouHoritzontal(QKeyEvent* e);
 
 private:
+    // The grid a drop would take lines from, when it is the one this program drags now and the owner here
+    // takes it at that point; nullptr otherwise.
+    tZ72StringGrid* OrigenAcceptat(QDropEvent* e) const;
+
     tZ72StringGrid* fReixa;
+    QByteArray fMarca;
+    bool fArrossegamentPendent = false;
+    int fLlindar = 0;
+    QPoint fPuntPremut;
 };
 
 }  // namespace sgrid_intern

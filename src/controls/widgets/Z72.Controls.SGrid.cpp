@@ -10,13 +10,19 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUuid>
 #include <algorithm>
 
 using namespace sgrid_intern;
@@ -120,6 +126,22 @@ void Capcalera::paintSection(QPainter* painter, const QRect& rect, int logicalIn
 
 // ---- Site -----------------------------------------------------------------------------------
 
+namespace {
+
+// The grids of this program by the random mark their drags carry: a drop is taken only from a grid
+// that is still there, never from what another program offers.
+const QString kFormatArrossegament = QStringLiteral("application/x-quorva-linies-reixa");
+
+QHash<QByteArray, QPointer<tZ72StringGrid>>& ReixesPerMarca()
+{
+    static QHash<QByteArray, QPointer<tZ72StringGrid>> reixes;
+    return reixes;
+}
+
+bool gArrossegant = false;
+
+}  // namespace
+
 Site::Site(tZ72StringGrid* reixa) : QTableView(reixa), fReixa(reixa)
 {
     setHorizontalHeader(new Capcalera(reixa, this));
@@ -142,19 +164,107 @@ Site::Site(tZ72StringGrid* reixa) : QTableView(reixa), fReixa(reixa)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Lines dragged here are offered to the owner (OnDragOver); the drag events below replace the
+    // view's own model drops.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    fMarca = QUuid::createUuid().toByteArray();
+    ReixesPerMarca().insert(fMarca, reixa);
+}
+
+Site::~Site()
+{
+    ReixesPerMarca().remove(fMarca);
+}
+
+QMimeData* Site::DadesArrossegament() const
+{
+    auto* dades = new QMimeData;
+    dades->setData(kFormatArrossegament, fMarca);
+    return dades;
 }
 
 void Site::keyPressEvent(QKeyEvent* e) { fReixa->ReixaKeyDown(e); }
 
-void Site::mousePressEvent(QMouseEvent* e) { fReixa->ReixaMouseDown(e); }
+void Site::mousePressEvent(QMouseEvent* e)
+{
+    fArrossegamentPendent = false;
+    fPuntPremut = e->position().toPoint();
+    fReixa->ReixaMouseDown(e);
+}
 
 void Site::mouseMoveEvent(QMouseEvent* e)
 {
     if (fReixa->OnMouseMove)
         fReixa->OnMouseMove(fReixa, e);
+    if (fArrossegamentPendent && e->buttons().testFlag(Qt::LeftButton)
+        && (e->position().toPoint() - fPuntPremut).manhattanLength() >= fLlindar)
+        Arrossega();
 }
 
-void Site::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void Site::mouseReleaseEvent(QMouseEvent* e)
+{
+    fArrossegamentPendent = false;
+    e->accept();
+}
+
+
+void Site::PreparaArrossegament(int parLlindar)
+{
+    fArrossegamentPendent = true;
+    fLlindar = parLlindar < 0 ? QApplication::startDragDistance() : parLlindar;
+}
+
+void Site::Arrossega()
+{
+    fArrossegamentPendent = false;
+    if (gArrossegant)
+        return;  // one drag at a time
+    gArrossegant = true;
+    QDrag drag(this);
+    drag.setMimeData(DadesArrossegament());
+    drag.exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    gArrossegant = false;
+}
+
+tZ72StringGrid* Site::OrigenAcceptat(QDropEvent* e) const
+{
+    if (!fReixa->OnDragOver || !e->mimeData() || !e->mimeData()->hasFormat(kFormatArrossegament))
+        return nullptr;
+    tZ72StringGrid* origen = ReixesPerMarca().value(e->mimeData()->data(kFormatArrossegament));
+    if (!origen)
+        return nullptr;
+    const QPoint p = viewport()->mapTo(fReixa, e->position().toPoint());
+    return fReixa->OnDragOver(fReixa, origen, p.x(), p.y()) ? origen : nullptr;
+}
+
+void Site::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (OrigenAcceptat(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Site::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (OrigenAcceptat(e))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void Site::dropEvent(QDropEvent* e)
+{
+    tZ72StringGrid* origen = OrigenAcceptat(e);
+    if (!origen || !fReixa->OnDragDrop) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    const QPoint p = viewport()->mapTo(fReixa, e->position().toPoint());
+    fReixa->OnDragDrop(fReixa, origen, p.x(), p.y());
+}
 
 void Site::mouseDoubleClickEvent(QMouseEvent* e) { fReixa->ReixaDblClick(e); }
 
@@ -302,6 +412,11 @@ tZ72StringGrid::tZ72StringGrid(QWidget* parent) : tZ72GridAbstracte(parent)
     SetOpcions(OpcionsStringGridDefecte);
     connect(fSite->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ClickCapcalera(c, QApplication::keyboardModifiers()); });
+    // The vertical bar, when the grid has one, stays on screen, disabled while every row fits.
+    QScrollBar* barraV = fSite->verticalScrollBar();
+    connect(barraV, &QAbstractSlider::rangeChanged, barraV,
+            [barraV](int minim, int maxim) { barraV->setEnabled(maxim > minim); });
+    barraV->setEnabled(false);
     // A scroll bar moved by the user discards the open edit.
     for (QScrollBar* sb : {fSite->verticalScrollBar(), fSite->horizontalScrollBar()})
         connect(sb, &QAbstractSlider::actionTriggered, this, [this](int) {
@@ -643,6 +758,14 @@ bool tZ72StringGrid::Posiciona(int parColumna, int parFila)
         fNoVerificaCeldaCorrecta = n;
     }
     return enabled;
+}
+
+void tZ72StringGrid::BeginDragQ8(bool Immediate, int Threshold)
+{
+    if (Immediate)
+        fSite->Arrossega();
+    else
+        fSite->PreparaArrossegament(Threshold);
 }
 
 void tZ72StringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const

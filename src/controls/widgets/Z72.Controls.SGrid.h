@@ -53,6 +53,10 @@ using tZ72OnExecutaAutoIncrementa =
 using tZ72ReixaOnShowEditor = std::function<void(tZ72StringGrid* parGrid, tZ72InplaceEdit* parEdit)>;
 using tZ72ReixaNotify = std::function<void(tZ72StringGrid* Sender)>;
 using tZ72ReixaMouseEvent = std::function<void(tZ72StringGrid* Sender, QMouseEvent* e)>;
+// Lines dragged onto a grid: whether its owner takes what Source (the grid dragged from) carries at a
+// point of the grid (grid coordinates), and the work when it is dropped there.
+using tZ72ReixaDragOver = std::function<bool(tZ72StringGrid* Sender, QObject* Source, int X, int Y)>;
+using tZ72ReixaDragDrop = std::function<void(tZ72StringGrid* Sender, QObject* Source, int X, int Y)>;
 
 namespace sgrid_intern {
 class Model;
@@ -84,6 +88,8 @@ public:
     tZ72ReixaOnShowEditor OnShowEditor;
     tZ72ReixaMouseEvent OnMouseDown;
     tZ72ReixaMouseEvent OnMouseMove;
+    tZ72ReixaDragOver OnDragOver;
+    tZ72ReixaDragDrop OnDragDrop;
     tZ72ReixaNotify OnMouseEnter;
     tZ72ReixaNotify OnMouseLeave;
     tZ72ReixaNotify OnEnter;
@@ -153,6 +159,10 @@ public:
     void SetTabStopDeSite(bool parValor);
     // The inner grid area (where keys and clicks arrive).
     QTableView* Site() const;
+    // Starts dragging from the grid area (the pending left-button state is cleared first): at once, or
+    // once the pressed mouse moved Threshold pixels (-1: the platform's distance). Only grids of this
+    // program whose owner takes it (OnDragOver) accept the drop; returns when the drag ended.
+    void BeginDragQ8(bool Immediate, int Threshold = -1);
 
     // --- Selection ---
     bool Seleccionant() const { return !fSeleccioCella; }
