@@ -372,7 +372,7 @@ void tZ72Taula::Refresh()
 void tZ72Taula::ComprovaNavegacio(const char* parOperacio)
 {
     if (fEstat == dsInactive)
-        throw tZ72TaulaErrorDataset(QStringLiteral("%1: dataset not open").arg(QLatin1String(parOperacio)));
+        throw tZ72TaulaErrorDataset(QStringLiteral("La tabla %1 no está abierta (%2).").arg(TableName, QLatin1String(parOperacio)));
     // Leaving a record posts what was typed in it, as moving in a grid does.
     if (fEstat == dsEdit || fEstat == dsInsert)
         Post();
@@ -575,7 +575,7 @@ void tZ72Taula::ComprovaCampsObligatoris() const
 void tZ72Taula::PostBase()
 {
     if (fEstat == dsInactive)
-        throw tZ72TaulaErrorDataset(QStringLiteral("Post: dataset not open"));
+        throw tZ72TaulaErrorDataset(QStringLiteral("La tabla %1 no está abierta (Post).").arg(TableName));
     if (fEstat == dsBrowse)
         return;
     ComprovaCampsObligatoris();

@@ -2,6 +2,7 @@
 
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Finestres.Main.ComuQuorvaBlintex.h"
+#include "Z72.Finestres.Main.Privat.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.ManCodPost.h"
@@ -30,6 +31,10 @@ void NoDisponible()
 TVQMainF::TVQMainF(tZ72DadesDeThread& parPrincipal, QWidget* parent) : TZ72MainF(parPrincipal, parent)
 {
     setObjectName(QStringLiteral("VQMainF"));
+    // The signs on the pictures of the product's keys: the first letters of what they open.
+    for (const auto& [numero, signe] : {std::pair{20, "Ca"}, {21, "Cl"}, {22, "Se"}, {23, "Ar"}, {24, "Es"}, {25, "FP"},
+                                        {26, "Re"}, {27, "Ma"}, {28, "TPV"}, {29, "Ve"}, {30, "Co"}, {32, "%"}})
+        mainf::DefineixSigneBoto(numero, QString::fromLatin1(signe));
     AfegeixMenusProducte();
 }
 

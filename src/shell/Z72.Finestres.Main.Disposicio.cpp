@@ -14,6 +14,7 @@
 #include "Z72.Util.System.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +40,30 @@ QColor Enfosqueix(const QColor& parColor, int parQuantitat)
 {
     return QColor(qBound(0, parColor.red() - parQuantitat, 255), qBound(0, parColor.green() - parQuantitat + 2, 255),
                   qBound(0, parColor.blue() - parQuantitat, 255));
+}
+
+namespace {
+
+QHash<int, QString>& SignesBotons()
+{
+    // The help keys' own: guide, latest improvements, services, programme information.
+    static QHash<int, QString> signes{{60, QStringLiteral("?")},
+                                      {61, QStringLiteral("\u2605")},
+                                      {62, QStringLiteral("\u2692")},
+                                      {63, QStringLiteral("i")}};
+    return signes;
+}
+
+}  // namespace
+
+QString SigneBoto(int parNumero)
+{
+    return SignesBotons().value(parNumero);
+}
+
+void DefineixSigneBoto(int parNumero, const QString& parSigne)
+{
+    SignesBotons().insert(parNumero, parSigne);
 }
 
 QPixmap ImatgeBoto(int parNumero)
@@ -99,11 +124,13 @@ QPixmap ImatgeBoto(int parNumero)
         p.drawLine(QPointF(19, 7), QPointF(12, 13));
         break;
     default: {
-        QFont f = p.font();
-        f.setPixelSize(11);
+        // A sign that says what the key does; the bare number told the user nothing.
+        const QString signe = SigneBoto(parNumero);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(signe.size() > 2 ? 8 : signe.size() > 1 ? 10 : 13);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QString::number(parNumero % 100));
+        p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, signe);
         break;
     }
     }
@@ -125,25 +152,44 @@ QPixmap ImatgePlaca(int parAmplada, int parAlcada)
     return pm;
 }
 
-QPixmap ImatgeLogo()
+namespace {
+
+// The green tile of the logo with a white text in its middle.
+QPixmap RajolaLogo(int parAmplada, int parAlcada, double parRadi, const QString& parText, int parPixels)
 {
-    QPixmap pm(AmpladaLogo, AlcadaLogo);
+    QPixmap pm(parAmplada, parAlcada);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, AlcadaLogo);
+    QLinearGradient g(0, 0, 0, parAlcada);
     g.setColorAt(0, QColor(0x3D, 0x7A, 0x2A));
     g.setColorAt(1, QColor(0x25, 0x55, 0x16));
     p.setBrush(g);
     p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0, 0, AmpladaLogo, AlcadaLogo), 8, 8);
+    p.drawRoundedRect(QRectF(0, 0, parAmplada, parAlcada), parRadi, parRadi);
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(16);
+    f.setPixelSize(parPixels);
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, AmpladaLogo, AlcadaLogo), Qt::AlignCenter, DonaNomPrograma());
+    p.drawText(QRectF(0, 0, parAmplada, parAlcada), Qt::AlignCenter, parText);
     return pm;
+}
+
+}  // namespace
+
+QPixmap ImatgeLogo()
+{
+    return RajolaLogo(AmpladaLogo, AlcadaLogo, 8, DonaNomPrograma(), 16);
+}
+
+QIcon IconaPrograma()
+{
+    // The logo's tile with the first letter of the product, in the sizes window managers ask.
+    QIcon icona;
+    for (int mida : {16, 32, 48, 64, 128})
+        icona.addPixmap(RajolaLogo(mida, mida, mida / 6.0, DonaNomPrograma().left(1), mida * 3 / 4));
+    return icona;
 }
 
 QPixmap ImatgeLogoFons(const QColor& parColorFons)

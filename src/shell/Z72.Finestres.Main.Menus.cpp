@@ -51,7 +51,7 @@ QString CaptionReserva(int parCodi)
         {1020, QStringLiteral("Agenda")}, {1021, QStringLiteral("Terminal Usuario")},
         {1022, QStringLiteral("Guía del Usuario")}, {1023, QStringLiteral("Últimas Mejoras")},
         {1024, QStringLiteral("Servicios")}, {1025, QStringLiteral("Información Prog.")},
-        {1026, QStringLiteral("Membretes y Piés")}, {1027, QStringLiteral("Membrete Listados")},
+        {1026, QStringLiteral("Membretes y Pies")}, {1027, QStringLiteral("Membrete Listados")},
         {1029, QStringLiteral("Membrete Textos")}, {1030, QStringLiteral("Duplicación de Datos")},
         {1031, QStringLiteral("Recuperación del Duplicado")}, {1032, QStringLiteral("Reconstrucción Empresa")},
         {1033, QStringLiteral("Lista de Empresas")}, {1034, QStringLiteral("Cambiar Número de Empresa")},
@@ -272,7 +272,8 @@ void TZ72MainF::CreaMenus()
     AfegeixOperacio(accessoris, 1041, nullptr, 16150, QStringLiteral("CopiadeSeguridad1"));
     AfegeixOperacio(accessoris, 1042, nullptr, 16200, QStringLiteral("RecuperacinCopiadeSeguridad1"));
     AfegeixOperacio(accessoris, 1043, [](QObject*) {
-        TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money());
+        // No field waits for the result: it stays on the display until the user leaves.
+        TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money(), false);
     }, 390, QStringLiteral("Calculadora1"));
     AfegeixOperacio(accessoris, 1044, nullptr, 16400, QStringLiteral("Correspondencia1"));
 
@@ -599,8 +600,10 @@ void TZ72MainF::AplicaDrets(const tZ72DretsAcces& parDrets)
         bool algunActiu = false;
         for (QAction* a : menu->actions())
             algunActiu = algunActiu || (!a->isSeparator() && a->isEnabled());
-        // An empty menu stays for the product to fill.
-        menuAccio->setEnabled(algunActiu || menu->isEmpty());
+        // A menu the product left empty opens nothing: shown disabled, as not available yet.
+        menuAccio->setEnabled(algunActiu);
+        menuAccio->setToolTip(menu->isEmpty() ? NoDisponible : QString());
+        menuAccio->setStatusTip(menuAccio->toolTip());
     }
     for (int n = 5; n <= 12; ++n) {
         tZ72SpeedButton* b = BotoFuncio(n);

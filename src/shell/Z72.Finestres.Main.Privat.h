@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 
+class QIcon;
 class QMdiArea;
 class tZ72Descripcio;
 class tZ72SpeedButton;
@@ -39,6 +40,10 @@ QColor Enfosqueix(const QColor& parColor, int parQuantitat);
 
 // The key picture of a button definition number ("BOTON" + two digits), drawn by code, 24 by 24.
 QPixmap ImatgeBoto(int parNumero);
+// The sign (a letter or a symbol, never the number) on the picture of a button number that has
+// no drawing of its own; empty for none. A product names the signs of its own numbers.
+QString SigneBoto(int parNumero);
+void DefineixSigneBoto(int parNumero, const QString& parSigne);
 // The items of a menu as the rights model describes them (tag, caption, sub-items; separators
 // as "-"), with their current enabled state when parAmbEnabled.
 QList<tZ72ElementMenuDrets> ElementsMenuDrets(QMenu* parMenu, bool parAmbEnabled);
@@ -47,6 +52,8 @@ QPixmap ImatgePlaca(int parAmplada, int parAlcada);
 QPixmap FonsPanellFuncions(const QColor& parColorBarra, const QColor& parColorFons);
 // The logo of the status bar and the one of the empty MDI area.
 QPixmap ImatgeLogo();
+// The program's icon for its windows and the task bar, in place of the toolkit's.
+QIcon IconaPrograma();
 QPixmap ImatgeLogoFons(const QColor& parColorFons);
 
 // A caption of the status bar: the navy label and its white shadow one pixel right and down.

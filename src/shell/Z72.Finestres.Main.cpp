@@ -159,6 +159,7 @@ void TZ72MainF::Inicialitza()
         return llista;
     };
     OnObteImatgeBotoPrograma = [](int parNumero) { return mainf::ImatgeBoto(parNumero); };
+    QApplication::setWindowIcon(mainf::IconaPrograma());
     OnDonaMenuPrincipalDrets = [this] {
         QList<tZ72ElementMenuDrets> r;
         for (QAction* menu : menuBar()->actions()) {

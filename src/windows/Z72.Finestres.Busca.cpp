@@ -20,6 +20,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -602,7 +603,12 @@ void TZ72FinestraBuscar::PreparaColumnes()
     DBGrid->AplicaColWidthsiTitols();
     const int ampleGrid = DBGrid->CalculaGridWidth();
     DBGrid->resize(ampleGrid, DBGrid->height());
-    const int W = std::max(ampleGrid + 2 * DBGrid->x(), 520);
+    int W = std::max(ampleGrid + 2 * DBGrid->x(), 520);
+    // Never wider than the screen: the grid scrolls sideways instead.
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        W = std::min(W, pantalla->availableGeometry().width() - 16);
+        DBGrid->resize(std::min(ampleGrid, W - 2 * DBGrid->x()), DBGrid->height());
+    }
     resize(W, height());
     setMinimumWidth(W);
     setMaximumWidth(W);

@@ -446,9 +446,16 @@ void MantenirDinsPantalla(QWidget* parFinestra)
     if (!pantalla)
         return;
     const QRect area = pantalla->availableGeometry();
-    const QRect marc = parFinestra->frameGeometry();
+    QRect marc = parFinestra->frameGeometry();
     if (area.contains(marc))
         return;
+    // A window larger than the screen is narrowed to it where it can be (its contents scroll).
+    if (marc.width() > area.width() || marc.height() > area.height()) {
+        const QSize vora = marc.size() - parFinestra->size();
+        parFinestra->resize(qMin(parFinestra->width(), area.width() - vora.width()),
+                            qMin(parFinestra->height(), area.height() - vora.height()));
+        marc = parFinestra->frameGeometry();
+    }
     const QRect referencia = principal && principal->isVisible() ? principal->frameGeometry().intersected(area) : area;
     QRect nou(QPoint(0, 0), marc.size());
     nou.moveCenter(referencia.isValid() ? referencia.center() : area.center());

@@ -57,7 +57,12 @@ void AcabaA(QWidget* parControl, int parDreta)
 bool ExecutaOperacioEnProcesPerDefecte(const QVariant& parTitol, const QVariant& parTexte, bool parCancel,
                                        const std::function<void()>& parProces)
 {
-    QDialog finestra(QApplication::activeWindow());
+    // Over the modal window that asked for the work (the window manager may have left another
+    // one active), so that it never opens behind it.
+    QWidget* pare = QApplication::activeModalWidget();
+    if (!pare)
+        pare = QApplication::activeWindow();
+    QDialog finestra(pare);
     finestra.setObjectName(QStringLiteral("TZ72OENPRF"));
     finestra.setWindowTitle(TexteOId(parTitol));
     auto* layout = new QVBoxLayout(&finestra);
@@ -75,6 +80,10 @@ bool ExecutaOperacioEnProcesPerDefecte(const QVariant& parTitol, const QVariant&
     finestra.resize(400, parCancel ? 160 : 127);
     std::exception_ptr error;
     QTimer::singleShot(0, &finestra, [&] {
+        // On top and drawn before the work holds the event loop.
+        finestra.raise();
+        finestra.activateWindow();
+        finestra.repaint();
         try {
             parProces();
         } catch (...) {

@@ -9,6 +9,7 @@
 #include "Z72.Operacions.MantenimentDadesInicials.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -154,6 +155,45 @@ TEST_P(DadesInicials, EscAfterAChangeAsksAndCancelKeepsTheWindow)
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Columna("I_PERS_CON"), "Luis");
     EXPECT_EQ(principal.Refrescos, 0);
+}
+
+// A blank name is refused by Accept and by the Yes of Esc's question: the window stays open
+// on the name with a message, and the stored name is untouched; a real name then saves.
+TEST_P(DadesInicials, BlankNameIsRefusedAndTheWindowStays)
+{
+    TZ72DadesInicialsEmpresaF* f = Obre();
+    f->Codi->setFocus();
+    Processa();
+    f->Codi->setText("   ");
+    f->Descrip->setFocus();
+    Processa();
+    {
+        DialegsEmpreses dialegs({"Aceptar"});
+        f->BotoINT->click();
+        Processa();
+        ASSERT_EQ(dialegs.Textos.size(), 1);
+        EXPECT_TRUE(dialegs.Textos.value(0).contains("nombre de la empresa")) << dialegs.Textos.value(0).toStdString();
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->focusWidget(), f->Codi);
+    {
+        DialegsEmpreses dialegs({"Si", "Aceptar"});
+        f->BotoESC->click();
+        Processa();
+        EXPECT_EQ(dialegs.Textos.size(), 2);
+    }
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Columna("I_EMPRESA"), "Bar Prova");
+    EXPECT_EQ(context.NomEmpresa(), "Bar Prova");
+    f->Codi->setText("Bar Nuevo");
+    {
+        DialegsEmpreses dialegs;
+        f->BotoINT->click();
+        Processa();
+        EXPECT_TRUE(dialegs.Textos.isEmpty());
+    }
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Columna("I_EMPRESA"), "Bar Nuevo");
 }
 
 TEST_P(DadesInicials, ReadOnlyUserCannotTouchTheName)

@@ -162,6 +162,8 @@ TEST_P(SeleccioEmpresaFinestra, CreateSelectNextYearAndDelete)
         ASSERT_EQ(dialegs.Textos.size(), 1);
         EXPECT_TRUE(dialegs.Textos.first().contains("9901"));
         EXPECT_TRUE(dialegs.Textos.first().contains("2027"));
+        // It is the open one, and the question says so.
+        EXPECT_TRUE(dialegs.Textos.first().contains("abierta")) << dialegs.Textos.first().toStdString();
     }
     EXPECT_FALSE(Existeix("2027", "9901"));
     EXPECT_EQ(f->ReixaEmpreses->RowCount(), 0);
@@ -176,7 +178,8 @@ TEST_P(SeleccioEmpresaFinestra, CreateSelectNextYearAndDelete)
         DialegsEmpreses dialegs({"No"});
         f->BotoSUP->click();
         Processa();
-        EXPECT_EQ(dialegs.Textos.size(), 1);
+        ASSERT_EQ(dialegs.Textos.size(), 1);
+        EXPECT_FALSE(dialegs.Textos.first().contains("abierta"));
     }
     EXPECT_TRUE(Existeix("2026", "9901"));
     f->EditNumEmpresa->setText("9901");

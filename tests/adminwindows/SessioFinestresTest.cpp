@@ -12,6 +12,7 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Secrets.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -135,6 +136,38 @@ TEST_F(CanviDataFinestra, InvalidTextShowsTodayAndConfirmingSetsIt)
     EXPECT_EQ(f->result(), int(mrOk));
     EXPECT_EQ(glob->DataUsuari(), QDateTime(QDate::currentDate(), QTime(0, 0)));
     EXPECT_EQ(avisos, 1);
+}
+
+// A typed date that does not exist is refused in the field, by the button and by Enter: the
+// dialog stays open with the text as typed, the working date is unchanged, a message says why.
+TEST_F(CanviDataFinestra, ImpossibleDateIsRefusedWithAMessage)
+{
+    QStringList avisos;
+    SetWarningHandler([&](const QString& text, const QString& caption) { avisos << caption + ": " + text; });
+    for (const char* text : {"31/02/2026", "29/02/2027", "10/13/2020", "3/0"}) {
+        SCOPED_TRACE(text);
+        avisos.clear();
+        f->FechaTrabajo->setFocus();
+        f->FechaTrabajo->selectAll();
+        QTest::keyClicks(f->FechaTrabajo, text);
+        const QString escrit = f->FechaTrabajo->text();
+        f->BotoINTClick();
+        int tecla = Qt::Key_Return;
+        f->FormKeyDown(tecla, Qt::NoModifier);
+        EXPECT_EQ(f->result(), 0);
+        EXPECT_EQ(glob->DataUsuari().date(), QDate(2020, 5, 10));
+        EXPECT_EQ(avisos.size(), 2);
+        EXPECT_TRUE(avisos.value(0).contains(escrit.trimmed())) << avisos.value(0).toStdString();
+        EXPECT_EQ(f->FechaTrabajo->text(), escrit);
+        EXPECT_EQ(f->focusWidget(), f->FechaTrabajo);
+    }
+    // Mended, it is taken.
+    f->FechaTrabajo->selectAll();
+    QTest::keyClicks(f->FechaTrabajo, "28/02/2026");
+    f->BotoINTClick();
+    EXPECT_EQ(f->result(), int(mrOk));
+    EXPECT_EQ(glob->DataUsuari().date(), QDate(2026, 2, 28));
+    SetWarningHandler(nullptr);
 }
 
 TEST_F(CanviDataFinestra, KeyHThenEnterSetsToday)

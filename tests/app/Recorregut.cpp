@@ -108,6 +108,7 @@ void Journey::ExpectClean(const ScriptedUser& user, const QStringList& allowedMe
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     EXPECT_TRUE(user.OffScreen.isEmpty()) << user.OffScreen.join(u'\n').toStdString();
     EXPECT_TRUE(user.BareNumbers.isEmpty()) << user.BareNumbers.join(u'\n').toStdString();
+    EXPECT_TRUE(user.Ampersands.isEmpty()) << user.Ampersands.join(u'\n').toStdString();
     QStringList messages;
     for (const QString& m : user.Messages) {
         bool allowed = false;

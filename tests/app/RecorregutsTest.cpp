@@ -3,11 +3,16 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.ManCodPost.h"
+#include "Z72.Operacions.MantenimentUsuaris.h"
+#include "Z72.Util.Clau.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
@@ -74,6 +79,9 @@ TEST_F(Journey, FirstStartThenAWrongAndARightPassword)
         bool reached = false;
         user.AtMainWindow([&](TZ72MainF& main) {
             reached = true;
+            // The program's own icon, not the toolkit's.
+            EXPECT_FALSE(main.windowIcon().isNull());
+            EXPECT_FALSE(QApplication::windowIcon().isNull());
             user.Inspect(&main, QStringLiteral("main"));
             user.Picture(&main, QStringLiteral("main"));
             Leave(main);
@@ -198,6 +206,15 @@ TEST_F(Journey, EveryEnabledMenuItemOpensAWindowOrSaysItIsNotAvailable)
         // The windows the first start opened by itself go first, so each item opens its own.
         main.AreaMDI()->closeAllSubWindows();
         WaitFor([&main] { return main.AreaMDI()->subWindowList().isEmpty(); }, 3000);
+        // A menu the user can open holds something to choose.
+        for (QAction* top : main.menuBar()->actions()) {
+            if (!top->menu() || !top->isVisible() || !top->isEnabled())
+                continue;
+            bool item = false;
+            for (QAction* a : top->menu()->actions())
+                item = item || (!a->isSeparator() && a->isVisible());
+            EXPECT_TRUE(item) << "the menu " << top->text().toStdString() << " opens empty";
+        }
         for (const MenuItem& item : EnabledMenuItems(main)) {
             if (!item.action || !item.action->isEnabled())
                 continue;
@@ -266,4 +283,149 @@ TEST_F(Journey, EscapeInAnEditedFieldLeavesTheProgramRunning)
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(stillRunning);
+}
+
+// A supervisor gives a new user a password in the users window; after a restart that user logs
+// in with it (a wrong one is refused first) and reaches the main window.
+TEST_F(Journey, ANewUserWithAPasswordLogsIn)
+{
+    const QString clauAna = QStringLiteral("ana-2026");
+    {
+        QString canviat;
+        ScriptedUser user(Pictures());
+        ScriptFirstStart(user);
+        user.AtMainWindow([&](TZ72MainF& main) {
+            QMdiSubWindow* sub = OpenByOperation(main, 1011);
+            auto* f = sub ? qobject_cast<TZ72MantUsuariMFF*>(sub->widget()) : nullptr;
+            EXPECT_TRUE(f) << "the users window did not open";
+            if (f) {
+                user.Inspect(f, QStringLiteral("MantUsuariMFF"));
+                f->Codi->setFocus();
+                f->Codi->setText(QStringLiteral("ANA"));
+                Key(f->Codi, Qt::Key_Return);
+                f->Descrip->setFocus();
+                f->Descrip->setText(QStringLiteral("ANA GARCIA"));
+                f->Clave->setFocus();
+                f->Clave->setText(clauAna);
+                user.Picture(sub, QStringLiteral("new-user"));
+                f->BotoINTClick();
+                f->BotoINTClick();
+                WaitFor([] { return false; }, 200);
+                user.Picture(sub, QStringLiteral("saved"));
+                sub->close();
+            }
+            // The supervisor hands the workstation over: the user list shows ANA with captions
+            // on every column, and ANA's password is asked.
+            user.Expect(QStringLiteral("TZ72FinestraBuscar"), [](QWidget* w) {
+                auto* cerca = static_cast<TZ72FinestraBuscar*>(w);
+                if (tZ72Edit* e = cerca->DonaEditCamp(QStringLiteral("U_CODIGO"), false)) {
+                    e->setFocus();
+                    e->setText(QStringLiteral("ANA"));
+                }
+                WaitFor([cerca] { return cerca->ValorResultat().trimmed() == QLatin1String("ANA"); }, 3000);
+                cerca->BotoSpeedINTClick();
+            });
+            user.Expect(QStringLiteral("Z72IDUSF"), [clauAna](QWidget* w) {
+                ScriptedUser::Type(w, QStringLiteral("EClave"), clauAna);
+                ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
+            });
+            if (QAction* canvi = main.AccioPerTag(1015))
+                canvi->trigger();
+            WaitFor([&user] { return user.ScriptDone(); }, 5000);
+            WaitFor([] { return false; }, 200);
+            canviat = GLOB().ThreadPrincipal->LUsuari().trimmed();
+            user.Picture(&main, QStringLiteral("changed-user"));
+            Leave(main);
+        });
+        EXPECT_EQ(Start(user), 0);
+        EXPECT_EQ(canviat, QStringLiteral("ANA"));
+        ExpectClean(user);
+    }
+    {
+        ScriptedUser user(Pictures());
+        ScriptLogin(user, QStringLiteral("ANA"), QStringLiteral("otra"));
+        user.ExpectMessage(QStringLiteral("Aceptar"));
+        ScriptLogin(user, QStringLiteral("ANA"), clauAna);
+        // ANA has opened no company yet: she chooses the first one.
+        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        QString usuari;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            usuari = GLOB().ThreadPrincipal->LUsuari().trimmed();
+            user.Inspect(&main, QStringLiteral("main"));
+            user.Picture(&main, QStringLiteral("main"));
+            Leave(main);
+        });
+        EXPECT_EQ(Start(user), 0);
+        EXPECT_EQ(usuari, QStringLiteral("ANA"));
+        ASSERT_EQ(user.Messages.size(), 1);
+        ExpectClean(user, {user.Messages.value(0)});
+    }
+}
+
+// The same first use with the data on the Firebird server named on the command line: the
+// common and company databases are made there, a postal code is kept across a restart.
+TEST_F(Journey, FirstStartOnTheFirebirdServer)
+{
+    const QString host = testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
+    if (host.isEmpty()) {
+        if (testsupport::UnderCI())
+            FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no Firebird test server";
+    }
+    const QStringList servidor{QStringLiteral("-s") + host,
+                               QStringLiteral("-u") + testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER")),
+                               QStringLiteral("-p") + TransformaClau(testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD")))};
+    {
+        ScriptedUser user(Pictures());
+        ScriptFirstStart(user);
+        QString ip;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            ip = GLOB().ThreadPrincipal->IPServidor;
+            user.Inspect(&main, QStringLiteral("main"));
+            user.Picture(&main, QStringLiteral("main"));
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioCodisPostals);
+            auto* f = sub ? qobject_cast<TZ72ManCodPostF*>(sub->widget()) : nullptr;
+            EXPECT_TRUE(f) << "the postal codes window did not open";
+            if (f) {
+                f->Codi->setFocus();
+                f->Codi->setText(QStringLiteral("43001"));
+                Key(f->Codi, Qt::Key_Return);
+                f->Descrip->setFocus();
+                f->Descrip->setText(QStringLiteral("TARRAGONA"));
+                Key(f->Descrip, Qt::Key_Return);
+                user.Picture(sub, QStringLiteral("created"));
+                f->BotoINTClick();
+                f->BotoINTClick();
+                sub->close();
+            }
+            Leave(main);
+        });
+        EXPECT_EQ(Start(user, servidor), 0);
+        EXPECT_TRUE(ip.startsWith(host)) << ip.toStdString();
+        ExpectClean(user);
+    }
+    {
+        ScriptedUser user(Pictures());
+        ScriptLogin(user, QStringLiteral("X"), kClau);
+        QString trobat;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioCodisPostals);
+            auto* f = sub ? qobject_cast<TZ72ManCodPostF*>(sub->widget()) : nullptr;
+            EXPECT_TRUE(f);
+            if (f) {
+                f->Codi->setFocus();
+                f->Codi->setText(QStringLiteral("43001"));
+                Key(f->Codi, Qt::Key_Return);
+                trobat = f->Descrip->text();
+                sub->close();
+            }
+            Leave(main);
+        });
+        EXPECT_EQ(Start(user, servidor), 0);
+        EXPECT_EQ(trobat, QStringLiteral("TARRAGONA"));
+        ExpectClean(user);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 
@@ -84,6 +85,8 @@ void ScriptedUser::Inspect(QWidget* w, const QString& name)
 {
     for (const QString& n : BareNumberCaptions(w))
         BareNumbers << name + QStringLiteral(": ") + n;
+    for (const QString& n : StrayAmpersands(w))
+        Ampersands << name + QStringLiteral(": ") + n;
     if (!w->isWindow()) {
         // A window inside the main window: it fits the area, or the area scrolls to it.
         QMdiArea* area = nullptr;
@@ -245,6 +248,20 @@ QStringList BareNumberCaptions(QWidget* w)
             if (h->orientation() == Qt::Horizontal && IsBareNumber(t))
                 found << QStringLiteral("header %1 \"%2\"").arg(NameOf(h), t);
         }
+    }
+    return found;
+}
+
+QStringList StrayAmpersands(QWidget* w)
+{
+    QStringList found;
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        const QString t = l->text();
+        if (!l->isVisibleTo(w) || l->buddy() || !QString(t).remove(QLatin1String("&&")).contains(u'&'))
+            continue;
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+            continue;
+        found << QStringLiteral("label %1 \"%2\"").arg(NameOf(l), t);
     }
     return found;
 }

@@ -48,6 +48,8 @@ public:
     QStringList Unexpected;
     QStringList OffScreen;
     QStringList BareNumbers;
+    // Labels that show their accelerator's "&" to the user.
+    QStringList Ampersands;
     // With AnswerAnyWindow, a window out of the script is looked at, pictured and closed, and
     // listed in Seen instead of Unexpected (a walk through the menus).
     bool AnswerAnyWindow = false;
@@ -79,5 +81,9 @@ bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
 // The captions a window shows to its user (title, labels, buttons, group boxes, headers) that
 // are a bare number; empty when every caption is a text.
 QStringList BareNumberCaptions(QWidget* w);
+
+// The labels of a window that show a "&" meant as an accelerator: plain-text labels with no
+// buddy field, on which Qt draws the ampersand as it is ("&Hoy :").
+QStringList StrayAmpersands(QWidget* w);
 
 }  // namespace journey

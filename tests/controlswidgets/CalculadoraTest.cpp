@@ -144,4 +144,45 @@ TEST(Calculadora, OpensWhereItWasLastClosed)
     EXPECT_NEAR(segona.y(), 120, 1);
 }
 
+// Opened and closed again and again where it was left, it never moves by a pixel.
+TEST(Calculadora, ReopeningNeverCreeps)
+{
+    QPoint primera;
+    for (int i = 0; i < 12; ++i) {
+        QPoint ara;
+        QTimer::singleShot(0, [&] {
+            auto* c = qobject_cast<TZ72Calculadora*>(QApplication::activeModalWidget());
+            ASSERT_NE(c, nullptr);
+            if (i == 0)
+                c->move(97, 133);
+            ara = c->pos();
+            c->reject();
+        });
+        TZ72Calculadora::MostraCalculadora(0, QString(), Money());
+        if (i == 0)
+            primera = ara;
+        EXPECT_EQ(ara, primera) << "opening " << i;
+    }
+}
+
+// Opened from the menu no field waits for the result: "=" again keeps it on the display and
+// the calculator open; Esc leaves.
+TEST(Calculadora, FromTheMenuEqualsAgainKeepsTheResultOnTheDisplay)
+{
+    bool oberta = false;
+    QString display;
+    QTimer::singleShot(0, [&] {
+        auto* c = qobject_cast<TZ72Calculadora*>(QApplication::activeModalWidget());
+        ASSERT_NE(c, nullptr);
+        Tecleja(*c, QStringLiteral("12+3=="));
+        Tecleja(*c, QString(QChar(13)));
+        oberta = c->isVisible() && c->result() == 0;
+        display = c->TextDisplay();
+        c->GestioCaracter(QChar(27));
+    });
+    TZ72Calculadora::MostraCalculadora(2, QString(), Money(), false);
+    EXPECT_TRUE(oberta);
+    EXPECT_EQ(display, QStringLiteral("15"));
+}
+
 }  // namespace

@@ -215,6 +215,31 @@ TEST(Edit, OverwriteNeverRestsPastMaxLength)
     EXPECT_EQ(e->cursorPosition(), 3);
 }
 
+// Typing on in a full field: the extra characters are refused in both modes, the last one
+// typed stays; the last character can still be overtyped once the caret is put on it.
+TEST(Edit, TypingPastMaxLengthIsRefused)
+{
+    for (bool sobreescriure : {true, false}) {
+        SCOPED_TRACE(sobreescriure ? "overwrite" : "insert");
+        Formulari f(1);
+        tZ72Edit* e = f.edits[0];
+        e->SetMaxLength(8);
+        f.Enfoca(0);
+        e->clear();
+        ModeSobreescriure = sobreescriure;
+        Tecleja(e, QStringLiteral("Nivel de Acceso"));
+        EXPECT_EQ(e->text(), QStringLiteral("Nivel de"));
+        Tecla(e, Qt::Key_End);
+        Tecleja(e, QStringLiteral("x"));
+        EXPECT_EQ(e->text(), QStringLiteral("Nivel de"));
+        if (sobreescriure) {
+            e->setCursorPosition(6);
+            Tecleja(e, QStringLiteral("DE"));
+            EXPECT_EQ(e->text(), QStringLiteral("Nivel DE"));
+        }
+    }
+}
+
 TEST(Edit, HomeAtStartRestoresTheValueOnEntry)
 {
     Formulari f(1);

@@ -5,8 +5,12 @@
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.TextCatalogue.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -287,6 +291,49 @@ TEST_F(MemoForm, ReturnOnTheWholeTextNeverReplacesIt)
     Tecla(memo, Qt::Key_Return);
     EXPECT_EQ(memo->toPlainText(), "Para llevar");
     EXPECT_EQ(QApplication::focusWidget(), memo);
+}
+
+// Types text as the keyboard sends it, one key event a character (also those off the ASCII set).
+void Escriu(QWidget* w, const QString& text)
+{
+    for (char32_t c : text.toUcs4()) {
+        const QString t = QString::fromUcs4(&c, 1);
+        const int key = c < 0x80 ? int(QChar(char16_t(c)).toUpper().unicode()) : int(Qt::Key_unknown);
+        QKeyEvent prem(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QApplication::sendEvent(w, &prem);
+        QKeyEvent deixa(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QApplication::sendEvent(w, &deixa);
+    }
+}
+
+// The texts are stored in ISO-8859-1: a euro sign typed or pasted is refused with a message
+// naming it, the note keeps what it had and goes on taking what can be stored.
+TEST_F(MemoForm, CharactersTheTextCannotHoldAreRefusedWithAMessage)
+{
+    auto catalogue = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(catalogue->Load(testsupport::SourceDir() + QStringLiteral("/data/lang/VQLANG01.txt")));
+    SetTextSource(0, catalogue);
+    QStringList missatges;
+    SetInformationHandler([&](const QString& text, const QString&) { missatges << text; });
+    Entra(QStringLiteral("Pagar 10"));
+    PosaCursor(8);
+    ModeSobreescriure = false;
+    Escriu(memo, QStringLiteral(" €"));
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges.value(0).contains(QStringLiteral("€")));
+    EXPECT_FALSE(missatges.value(0).startsWith(QStringLiteral("31043")));
+    Escriu(memo, QStringLiteral("euros ñ"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Pagar 10 euros ñ"));
+    QApplication::clipboard()->setText(QStringLiteral(" o 12 € 😀"));
+    memo->paste();
+    ASSERT_EQ(missatges.size(), 2);
+    EXPECT_TRUE(missatges.value(1).contains(QStringLiteral("€")));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Pagar 10 euros ñ"));
+    QApplication::clipboard()->setText(QStringLiteral(" o doce"));
+    memo->paste();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Pagar 10 euros ñ o doce"));
+    SetInformationHandler(nullptr);
+    SetTextSource(0, nullptr);
 }
 
 TEST_F(MemoForm, CaretFollowsTheReplaceMode)

@@ -7,11 +7,13 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.Main.Privat.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -209,6 +211,32 @@ TEST_F(VQMainFinestra, ButtonDefinitionsAreTheFrameworksThenTheProducts)
         EXPECT_EQ(d.TagAccess, producte[i][0]) << i;
         EXPECT_EQ(d.TagAccessCTRL, producte[i][1]) << i;
         EXPECT_EQ(d.NumeroBitmap, producte[i][2]) << i;
+    }
+}
+
+// Every key picture of the program shows a drawing or a sign, never its bare number; pictures
+// of different keys differ.
+TEST_F(VQMainFinestra, EveryKeyPictureShowsASignNotItsNumber)
+{
+    QString text;
+    tZ72ArrayDeficinioIconos definicions;
+    finestra->OnObteDefinicionsIconesBotonsPrograma(text, definicions);
+    QList<int> numeros{60, 61, 62, 63};
+    for (const tZ72DeficinioIcono& d : std::as_const(definicions))
+        numeros << d.NumeroBitmap;
+    QList<QImage> imatges;
+    for (int n : std::as_const(numeros)) {
+        SCOPED_TRACE(n);
+        if (n > 7) {  // 1 to 7 are drawn shapes
+            const QString signe = mainf::SigneBoto(n);
+            EXPECT_FALSE(signe.isEmpty());
+            bool numero = false;
+            signe.toInt(&numero);
+            EXPECT_FALSE(numero) << signe.toStdString();
+        }
+        const QImage imatge = mainf::ImatgeBoto(n).toImage();
+        EXPECT_FALSE(imatges.contains(imatge));
+        imatges << imatge;
     }
 }
 

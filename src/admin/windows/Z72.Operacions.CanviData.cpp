@@ -17,10 +17,14 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor kColorTitol = 0xEA7500;
 constexpr int kOperacioCanviData = 1019;
+// "Fecha incorrecta|La fecha escrita no es una fecha válida."
+constexpr int kTextDataIncorrecta = 40731;
 
 QString TextDataLlarga(const QDate& d)
 {
@@ -123,7 +127,11 @@ TZ72CanviDataF::TZ72CanviDataF(QWidget* aOwner, int parNumFinestra, const tZ72Op
             Calendario->SetDate(d);
         TitulaPanell();
     });
-    connect(FechaTrabajo, &QLineEdit::editingFinished, this, [this] { PosaTextData(Calendario->Date()); });
+    // A wrong date stays as it was typed, for the user to mend.
+    connect(FechaTrabajo, &QLineEdit::editingFinished, this, [this] {
+        if (DataEscritaValida())
+            PosaTextData(Calendario->Date());
+    });
 }
 
 void TZ72CanviDataF::FormCreate()
@@ -135,7 +143,8 @@ void TZ72CanviDataF::FormCreate()
     p.setColor(QPalette::WindowText, QColorDeTColor(kColorTitol));
     Titol->setPalette(p);
     LFecha->setText(DonaTextIdioma(1952));
-    LHoy->setText(DonaTextIdioma(1953));
+    // A label without a field to jump to shows no accelerator: the H key works anywhere.
+    LHoy->setText(DonaTextIdioma(1953).remove(u'&'));
     LFechaHoy->setText(FormataDataCurta(QDate::currentDate()));
     resize(252, 360);
     setMinimumSize(252, 360);
@@ -182,8 +191,29 @@ void TZ72CanviDataF::PosaAvui()
     SetData(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
+bool TZ72CanviDataF::DataEscritaValida() const
+{
+    // A field without digits stands for the date the calendar shows.
+    const QString text = FechaTrabajo->text().trimmed();
+    if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    try {
+        return DataDeText(text).isValid();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TZ72CanviDataF::BotoINTClick()
 {
+    if (!DataEscritaValida()) {
+        // An impossible date (31/02) is refused in the field, never turned into another one.
+        MostraAvis(FechaTrabajo->text().trimmed() + QStringLiteral(": ") + DonaHintIdioma(kTextDataIncorrecta),
+                   DonaTextIdioma(kTextDataIncorrecta));
+        FechaTrabajo->setFocus();
+        FechaTrabajo->selectAll();
+        return;
+    }
     if (!ExisteixGLOB()) {
         done(mrCancel);
         return;

@@ -31,7 +31,8 @@ public:
     QDateTime Data() const { return fData; }
     // Shows today's date.
     void PosaAvui();
-    // Sets the working date from the calendar and closes with OK.
+    // Sets the working date from the calendar and closes with OK; a date field holding no real
+    // date is refused with a message and keeps the focus.
     void BotoINTClick();
 
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
@@ -41,6 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The date field is empty or holds a real date.
+    bool DataEscritaValida() const;
     void EscriuDataCalendari();
     // Writes a date into the date field without moving the calendar back.
     void PosaTextData(const QDate& parData);

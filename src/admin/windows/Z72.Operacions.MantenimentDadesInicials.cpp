@@ -22,6 +22,7 @@ constexpr int kTextBotoConfig = 5000;
 constexpr int kTextBotoFIN = 5018;
 constexpr int kTextBotoINT = 5024;
 constexpr int kPreguntaGravar = 200;
+constexpr int kTextNomBuit = 40785;
 
 }  // namespace
 
@@ -118,6 +119,14 @@ void tZ72DatosInicialesMFF::ObraTaules()
 
 int tZ72DatosInicialesMFF::GravaModificacions(bool parPregunta, bool parForcat)
 {
+    // Every list of companies shows the name: it is never saved blank.
+    if (fEstat != etBuit && TeDretModificar() && Codi->text().trimmed().isEmpty() && (parForcat || HiHaCanvis())) {
+        Missatge(kTextNomBuit, QStringLiteral("El nombre de la empresa no puede quedar en blanco."), mtWarning, mbOK,
+                 bdAceptar);
+        if (Codi->isVisible() && Codi->isEnabled())
+            Codi->setFocus(Qt::OtherFocusReason);
+        return mrCancel;
+    }
     const int resultat = TZ72MANTRF::GravaModificacions(parPregunta, parForcat);
     if (!isModal() && resultat == mrYes && ExisteixGLOB()) {
         tZ72GLOB& glob = GLOB();

@@ -279,7 +279,7 @@ TZ72MantTerminalMFF::TZ72MantTerminalMFF(QWidget* aOwner, int parNumFinestra, co
     TabImpresion = new QWidget;
     TabImpresion->setObjectName(QStringLiteral("TabImpresion"));
     TabImpresion->setAutoFillBackground(true);
-    PageControl->insertTab(1, TabImpresion, QStringLiteral("Impresion"));
+    PageControl->insertTab(1, TabImpresion, QStringLiteral("Impresión"));
     DetallNomTerminal = new QLabel(TabImpresion);
     DetallNomTerminal->setObjectName(QStringLiteral("DetallNomTerminal"));
     DetallNomTerminal->setGeometry(8, 8, 780, 26);
@@ -434,7 +434,7 @@ void TZ72MantTerminalMFF::CarregaIdioma()
     LabelAccesDirecte->SetCaption(Text(kTextTeclesAcces1, QStringLiteral("Teclas y Botones")) + QLatin1Char('\n') +
                                   Text(kTextTeclesAcces2, QStringLiteral("de Acceso Directo")));
     LabelAccesDirecte->adjustSize();
-    PageControl->setTabText(PageControl->indexOf(TabImpresion), Text(kTextImpresion, QStringLiteral("Impresion")));
+    PageControl->setTabText(PageControl->indexOf(TabImpresion), Text(kTextImpresion, QStringLiteral("Impresión")));
     setWindowTitle(Text(kTextTitol, QStringLiteral("Configuración de Terminales")));
     MostraCapcalera();
     ColocaControls();

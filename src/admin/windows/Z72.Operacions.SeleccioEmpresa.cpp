@@ -52,6 +52,7 @@ constexpr int kMissatgeExerciciAntic = 575;
 constexpr int kTitolPregunta = 101;
 constexpr int kTextEspereu = 111;
 constexpr int kMissatgeNoDisponible = 40740;
+constexpr int kPreguntaEsborrarOberta = 40786;
 
 constexpr TColor kColorDialeg = 0x00EA7500;
 constexpr int kColNumero = 0;
@@ -538,16 +539,21 @@ void TZ72EMPLF::BotoSUPClick()
     const QString numero = ReixaEmpreses->Cells(kColNumero, fila).trimmed();
     const QString nom = ReixaEmpreses->Cells(kColNom, fila).trimmed();
     const QString any = ComboBoxExercicis->currentText().trimmed();
-    const QString pregunta = Omple(TextODefecte(kPreguntaEsborrar,
-                                                QStringLiteral("¿Desea borrar la empresa %s del ejercicio %s? "
-                                                               "Se perderán todos sus datos.")),
-                                   {FormataNumEmpresa(numero), FormataExercici(any)});
+    // The company in use is named as such: deleting it also closes it.
+    const bool oberta = fBackEnd->EsEmpresaOberta(any, numero);
+    const QString pregunta =
+        Omple(oberta ? TextODefecte(kPreguntaEsborrarOberta,
+                                    QStringLiteral("La empresa %s del ejercicio %s es la que está abierta ahora: se "
+                                                   "cerrará y se perderán todos sus datos. ¿Desea borrarla?"))
+                     : TextODefecte(kPreguntaEsborrar, QStringLiteral("¿Desea borrar la empresa %s del ejercicio %s? "
+                                                                      "Se perderán todos sus datos.")),
+              {FormataNumEmpresa(numero), FormataExercici(any)});
     if (MostraMissatge(pregunta, mtConfirmation, mbYes | mbNo, 0, TextODefecte(kTitolPregunta, QStringLiteral("Pregunta")),
                        bdNo)
         != mrYes)
         return;
     tZ72GLOB& glob = GLOB();
-    if (fBackEnd->EsEmpresaOberta(any, numero)) {
+    if (oberta) {
         if (!glob.PotTancarEmpresa())
             return;
         glob.TancaFinestresDepenentsEmpresa();

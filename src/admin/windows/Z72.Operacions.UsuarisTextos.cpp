@@ -9,17 +9,34 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+namespace {
+
+// The caption of a control: a radio group takes its items from the hint part too
+// ("Español|Catalán" is the text "Español" and the hint "Catalán").
+QString TextControl(const QWidget* parControl, int parId, const QString& parDefecte)
+{
+    QString text = tZ72TextosFinestra::Text(parId, parDefecte);
+    if (qobject_cast<const tZ72RadioGroup*>(parControl) && text != parDefecte) {
+        const QString hint = Idioma().LlegeixHint(parId);
+        if (!hint.isEmpty() && hint != QString::number(parId))
+            text += QLatin1Char('|') + hint;
+    }
+    return text;
+}
+
+}  // namespace
+
 void tZ72TextosFinestra::Afegeix(QWidget* parControl, int parId, const QString& parDefecte)
 {
     fEntrades.append({parControl, parId, parDefecte});
-    AplicaA(parControl, Text(parId, parDefecte));
+    AplicaA(parControl, TextControl(parControl, parId, parDefecte));
 }
 
 void tZ72TextosFinestra::Aplica() const
 {
     for (const Entrada& e : fEntrades)
         if (e.Control)
-            AplicaA(e.Control, Text(e.Id, e.Defecte));
+            AplicaA(e.Control, TextControl(e.Control, e.Id, e.Defecte));
 }
 
 QString tZ72TextosFinestra::Text(int parId, const QString& parDefecte)

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QToolButton>
+
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -127,15 +129,18 @@ TZ72Calculadora::TZ72Calculadora(QWidget* parent) : QDialog(parent)
     FormatarDisplay();
 }
 
-Money TZ72Calculadora::MostraCalculadora(int, const QString&, Money value)
+Money TZ72Calculadora::MostraCalculadora(int, const QString&, Money value, bool RetornaResultat)
 {
     TZ72Calculadora f(QApplication::activeWindow());
+    f.RetornaResultat = RetornaResultat;
     const QRect area = zonaTreball(&f);
     if (posicioTop() == NoPosicionat && area.height() > 0 && area.width() > 0) {
         posicioTop() = int(qint64((area.height() - f.height()) / 2 + area.top()) * 10000 / area.height());
         posicioLeft() = int(qint64((area.width() - f.width()) / 2 + area.left()) * 10000 / area.width());
     }
-    f.move(int(qint64(area.width()) * posicioLeft() / 10000), int(qint64(area.height()) * posicioTop() / 10000));
+    // Rounded both ways, so that opening and closing never moves it.
+    f.move(int(std::lround(double(area.width()) * posicioLeft() / 10000)),
+           int(std::lround(double(area.height()) * posicioTop() / 10000)));
     f.PosaValor(value);
     if (f.exec() == QDialog::Accepted)
         return f.ValorDisplay();
@@ -162,10 +167,11 @@ Money TZ72Calculadora::ValorDisplay() const { return TextAMoneda(fStrDisplay); }
 
 void TZ72Calculadora::recordaPosicio()
 {
-    const QRect area = screen() ? screen()->availableGeometry() : zonaTreball(this);
+    // The same area as the one it was placed on when it opened.
+    const QRect area = zonaTreball(this);
     if (area.height() > 0 && area.width() > 0) {
-        posicioTop() = int(qint64(y()) * 10000 / area.height());
-        posicioLeft() = int(qint64(x()) * 10000 / area.width());
+        posicioTop() = int(std::lround(double(y()) * 10000 / area.height()));
+        posicioLeft() = int(std::lround(double(x()) * 10000 / area.width()));
     }
 }
 
@@ -419,7 +425,7 @@ void TZ72Calculadora::ResultatFinal(QChar key)
         return;
     }
     if (Status == 2) {
-        if (key == u'=' || key.unicode() == 13) {
+        if ((key == u'=' || key.unicode() == 13) && RetornaResultat) {
             if (fStrDisplay == QLatin1String("0") || fStrDisplay == QLatin1String("Error"))
                 reject();
             else

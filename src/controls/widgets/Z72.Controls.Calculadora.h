@@ -16,7 +16,12 @@ public:
     explicit TZ72Calculadora(QWidget* parent = nullptr);
 
     // Runs the calculator on value; the shown result when closed with OK, value otherwise.
-    static Money MostraCalculadora(int Decimals, const QString& Moneda, Money value);
+    // Without a field to take the result (RetornaResultat false: opened from the menu), "="
+    // after a result leaves it on the display instead of closing.
+    static Money MostraCalculadora(int Decimals, const QString& Moneda, Money value, bool RetornaResultat = true);
+
+    // "=" after a result closes the calculator with it (a field waits for it).
+    bool RetornaResultat = true;
 
     // Handles one key as typed (digits, separator, operators, "=", "%", Enter, Esc, C, A).
     void GestioCaracter(QChar key);

@@ -129,6 +129,7 @@ tZ72Edit::tZ72Edit(QWidget* parent) : QLineEdit(parent)
         postaAlFormulari(WM_ControlModificat);
         update();
     });
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { fCaretAlFinal = false; });
 }
 
 tZ72Edit::~tZ72Edit()
@@ -751,6 +752,7 @@ void tZ72Edit::keyReleaseEvent(QKeyEvent* e)
     QLineEdit::keyReleaseEvent(e);
     if (ModeSobreescriure && fMaxLength > 0 && cursorPosition() >= fMaxLength && !hasSelectedText()) {
         setCursorPosition(fMaxLength - 1);
+        fCaretAlFinal = true;
         ArreglaCaret();
     }
 }
@@ -800,6 +802,14 @@ void tZ72Edit::teclaCaracter(QKeyEvent* e, QChar k)
     QString senseSeleccio = t;
     if (hasSelectedText())
         senseSeleccio.remove(selectionStart(), selectedText().size());
+    // A full field takes no more characters: typing on past its end neither overwrites the last
+    // one (where overwrite mode rests the caret) nor is dropped without a sign.
+    if (fMaxLength > 0 && !hasSelectedText() && t.size() >= fMaxLength && fTipus != tData && fTipus != tHora
+        && !esTipusNumero(fTipus)
+        && (p >= t.size() || fCaretAlFinal || !ModeSobreescriure)) {
+        SonaAvis(TipusAvis::Avis);
+        return;
+    }
     switch (fTipus) {
     case tCaracter:
         sobreescriuCaracterActual(k);

@@ -198,6 +198,7 @@ private:
     bool fSimulaMemo = false;
     bool fDins = false;  // the focus entered the field and has not left it for another field
     int fAmpleCaret = 0;  // width of the block caret, 0 for the normal caret
+    bool fCaretAlFinal = false;  // overwrite mode put the caret back on the last place of a full field
 };
 
 // Inputs of filter conditions and of formulas; other subsystems fill the texts.

@@ -7,10 +7,12 @@
 #include "Z72.Controls.PosaIdioma.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +20,9 @@ namespace {
 
 // Text id of the F2 button while a memo holds it.
 constexpr int IdTextBotoCorrector = 5046;
+// Refusals of characters the stored text cannot hold: pasted, typed.
+constexpr int IdTextEnganxatNoValid = 31041;
+constexpr int IdTextTeclejatNoValid = 31043;
 
 TColor colorEdicioFons() { return ExisteixGLOB() ? GLOB().EdicioFonsColor : 0x00FFFFFF; }
 TColor colorEdicioFont() { return ExisteixGLOB() ? GLOB().EdicioFontColor : 0x00000000; }
@@ -415,11 +420,39 @@ bool tZ72Memo::teclaBaixada(QKeyEvent* e)
     return false;
 }
 
+bool tZ72Memo::refusaNoGuardables(const QString& text, int idMissatge)
+{
+    QString noValids;
+    for (char32_t c : text.toUcs4()) {
+        const QString car = QString::fromUcs4(&c, 1);
+        if (c > 255 && !noValids.contains(car))
+            noValids += car;
+    }
+    if (noValids.isEmpty())
+        return false;
+    SonaAvis(TipusAvis::Avis);
+    MostraInformacio(DonaTextIdioma(idMissatge) + QStringLiteral(" ") + noValids, DonaNomPrograma());
+    return true;
+}
+
+void tZ72Memo::insertFromMimeData(const QMimeData* source)
+{
+    // The program's texts are ISO-8859-1: what they cannot hold is never put in (it could not
+    // be saved, and the note would be lost with it).
+    if (source && !isReadOnly() && refusaNoGuardables(source->text(), IdTextEnganxatNoValid))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
 void tZ72Memo::keyPressEvent(QKeyEvent* e)
 {
     if (teclaAvancada(e) || teclaBaixada(e)) {
         e->accept();
         ArreglaCaret();
+        return;
+    }
+    if (!isReadOnly() && !(e->modifiers() & Qt::ControlModifier) && refusaNoGuardables(e->text(), IdTextTeclejatNoValid)) {
+        e->accept();
         return;
     }
     const bool returnSobreTot = esEnter(e->key()) && !toPlainText().trimmed().isEmpty() && totSeleccionat();

@@ -80,8 +80,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The characters of text the program's texts cannot hold (beyond ISO-8859-1), each once;
+    // when there are any, a beep and a message with the text id and those characters.
+    bool refusaNoGuardables(const QString& text, int idMissatge);
     bool teclaAvancada(QKeyEvent* e);
     bool teclaBaixada(QKeyEvent* e);
     bool teclaAccioMemo(const QKeyEvent* e) const;

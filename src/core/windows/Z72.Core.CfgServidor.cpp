@@ -56,7 +56,7 @@ TZ72BD_cfgServidorF::TZ72BD_cfgServidorF(tZ72DadesDeThread& principal, bool most
     EClau->setEchoMode(QLineEdit::Password);
     fLUsuari = new QLabel(QStringLiteral("Usuario SQL"), marc);
     fLClau = new QLabel(QStringLiteral("Clave SQL"), marc);
-    grid->addWidget(new QLabel(QStringLiteral("Nom Servidor"), marc), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Nombre del servidor"), marc), 0, 0);
     grid->addWidget(ComboBoxServidor, 0, 1);
     grid->addWidget(fLUsuari, 1, 0);
     grid->addWidget(EUsuari, 1, 1);
