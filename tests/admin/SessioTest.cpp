@@ -335,6 +335,8 @@ TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMende
     altre->Engine = context.Engine;
     ASSERT_TRUE(altre->ObraBDComu());
     dal::Connection& vigia = altre->ConnexioComu();
+    // Only the installation's first user sets its own first password at login.
+    const QString x = QStringLiteral("X");
 
     struct Cas {
         const char* nom;
@@ -349,7 +351,7 @@ TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMende
     };
     for (const Cas& cas : casos) {
         SCOPED_TRACE(cas.nom);
-        PosaClau(comu(), {u1, Desada::Cap, QString()});
+        PosaClau(comu(), {x, Desada::Cap, QString()});
         qint64 sessio = -1;
         {
             dal::Query q(comu(), EsMySQL() ? "SELECT CONNECTION_ID()" : "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
@@ -378,16 +380,16 @@ TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMende
         };
 
         const QString anterior = glob->LUsuari();
-        EXPECT_EQ(ActivaUsuari(u1, QString(), false), cas.esperat);
+        EXPECT_EQ(ActivaUsuari(x, QString(), false), cas.esperat);
         const QString dit = (avisos + preguntes).join('|');
         EXPECT_TRUE(dit.contains("Se ha perdido la conexión con el servidor de datos")) << dit.toStdString();
-        EXPECT_TRUE(dit.contains("la contraseña nueva del usuario " + u1 + " no se ha guardado")) << dit.toStdString();
+        EXPECT_TRUE(dit.contains("la contraseña nueva del usuario " + x + " no se ha guardado")) << dit.toStdString();
         EXPECT_FALSE(dit.contains("incorrect")) << dit.toStdString();
         EXPECT_EQ(preguntes.size(), cas.ambPregunta ? 1 : 0);
-        const QString desada = ClauDesada(vigia, u1);
+        const QString desada = ClauDesada(vigia, x);
         if (cas.esperat == ra_Activat) {
             EXPECT_TRUE(VerificaClauUsuari("nova-clau", desada));
-            EXPECT_EQ(glob->LUsuari(), u1);
+            EXPECT_EQ(glob->LUsuari(), x);
             EXPECT_TRUE(comu().Connected());
         } else {
             EXPECT_TRUE(desada.isEmpty()) << desada.toStdString();

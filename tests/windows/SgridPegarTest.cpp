@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -47,9 +48,22 @@ std::unique_ptr<TZ72SgridPegarF> DialegAmbLinies()
 TEST(SgridPegar, ShowsTheRowsToPasteInTheDesignedPlace)
 {
     auto d = DialegAmbLinies();
+    // The designed place; shown on a screen narrower than the dialog, it is narrowed to fit.
+    EXPECT_EQ(d->width(), 993);
+    EXPECT_EQ(d->ReixaPegar->geometry(), QRect(24, 80, 953, 240));
     d->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-    EXPECT_EQ(d->width(), 993);
+    const QRect pantalla = d->screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(d->frameGeometry())) << pantalla.width();
+    const int vora = d->frameGeometry().width() - d->width();
+    if (pantalla.width() >= 993 + vora) {
+        EXPECT_EQ(d->width(), 993);
+    } else {
+        // Narrowed to the screen; the grid keeps following the window's edges.
+        EXPECT_EQ(d->width(), pantalla.width() - vora);
+        EXPECT_EQ(d->ReixaPegar->width(), 953 - (993 - d->width()));
+    }
+    d->resize(993, d->height());
     EXPECT_EQ(DonaTag(d->Titol), 170);
     EXPECT_EQ(d->ReixaPegar->geometry(), QRect(24, 80, 953, 240));
     EXPECT_EQ(d->ReixaPegar->DefaultRowHeight(), 20);
