@@ -50,12 +50,14 @@ QString DDLEstructura(const tZ72DefTaula& taula)
     if (!claus.isEmpty())
         text += QStringLiteral(",PRIMARY KEY (") + claus.join(u',') + u')' + CRLF;
     // Lookup indexes of company tables: an article by supplier reference, additional code or
-    // manufacturing number (the case-insensitive collation serves the upper-cased comparisons).
+    // manufacturing number, and the promotions of a department (the case-insensitive collation
+    // serves the upper-cased comparisons).
     static const char* const indexs[][3] = {
         {"KDART", "IDX_KDART_REF_PROV", "A_REF_PROV"},
         {"KDAPE", "IDX_KDAPE_REF_PROV", "Q_REF_PROV"},
         {"KDARA", "IDX_KDARA_CODADI", "D_CODADI"},
         {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},
+        {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},
     };
     for (const auto& index : indexs)
         if (taula.Nom == QLatin1String(index[0]) && camps.IndexOf(QLatin1String(index[2])) >= 0)
