@@ -149,14 +149,21 @@ bool CreaEmpresa(tZ72DadesDeThread& c, bool mysql, const QString& nom)
 {
     c.InicialitzaDefinicioTaules(QString(), true);
     c.SetLUsuari(QStringLiteral("X"));
-    if (!c.ObraBDComu())
+    if (!c.ObraBDComu()) {
+        std::fprintf(stderr, "%s: common database not opened\n", qPrintable(nom));
         return false;
+    }
     c.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
-    if (!c.CreaBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), false, te_edEstructura | te_edProcessos))
+    if (!c.CreaBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), false, te_edEstructura | te_edProcessos)) {
+        std::fprintf(stderr, "%s: company not created: %s\n", qPrintable(nom),
+                     qPrintable(c.ConnexioEmpresa().LastError().toString()));
         return false;
+    }
     const auto t0 = std::chrono::steady_clock::now();
-    if (!Omple(c, mysql))
+    if (!Omple(c, mysql)) {
+        std::fprintf(stderr, "%s: company not filled\n", qPrintable(nom));
         return false;
+    }
     Empresa e;
     e.nom = nom;
     e.context = &c;
@@ -177,7 +184,9 @@ void Prepara()
     const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
     if (adreca.isEmpty())
         return;
-    auto c = std::make_unique<tZ72DadesDeThread>();
+    // The second context takes the program's identity from the main one: with it come the
+    // company's table declarations, without which the company would be made with no tables.
+    auto c = std::make_unique<tZ72DadesDeThread>((*Glob())->ThreadPrincipal->Identitat());
     c->Engine = te_MySql;
     c->IPServidor = ComposaIPServidor(QStringLiteral("B%1#").arg(QCoreApplication::applicationPid()) + adreca,
                                       env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),

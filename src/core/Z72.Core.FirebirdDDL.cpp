@@ -114,6 +114,7 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDCAJ", "IDX_KDCAJ_FECHA", "J_FECHA"},                       // cash rows up to a date
     {"KDARA", "IDX_KDARA_CODADI", "D_CODADI"},                     // an article by an additional code
     {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},                     // an article by a manufacturing number
+    {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},                   // the promotions of a department
 };
 
 // Expression indexes of the company tables: the article lookup compares supplier references

@@ -50,8 +50,8 @@ QString DDLEstructura(const tZ72DefTaula& taula)
     if (!claus.isEmpty())
         text += QStringLiteral(",PRIMARY KEY (") + claus.join(u',') + u')' + CRLF;
     // Lookup indexes of company tables: an article by supplier reference, additional code or
-    // manufacturing number, and the typed search by description or name (the case-insensitive
-    // collation serves the case-free comparisons).
+    // manufacturing number, the typed search by description or name, and the promotions of a
+    // department (the case-insensitive collation serves the case-free comparisons).
     static const char* const indexs[][3] = {
         {"KDART", "IDX_KDART_REF_PROV", "A_REF_PROV"},
         {"KDAPE", "IDX_KDAPE_REF_PROV", "Q_REF_PROV"},
@@ -60,6 +60,7 @@ QString DDLEstructura(const tZ72DefTaula& taula)
         {"KDART", "IDX_KDART_DESCRIP", "A_DESCRIP"},
         {"KDCLI", "IDX_KDCLI_EMPRESA", "C_EMPRESA"},
         {"KDPRO", "IDX_KDPRO_EMPRESA", "P_EMPRESA"},
+        {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},
     };
     for (const auto& index : indexs)
         if (taula.Nom == QLatin1String(index[0]) && camps.IndexOf(QLatin1String(index[2])) >= 0)

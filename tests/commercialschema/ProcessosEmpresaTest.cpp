@@ -197,8 +197,14 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
                    QLatin1String(c.taula));
         EXPECT_TRUE(noms.contains(QLatin1String(EsFirebird() ? c.firebird : c.mysql))) << c.taula;
     }
-    if (!EsFirebird())
+    if (!EsFirebird()) {
+        // The promotions of a department are read through their own index on MariaDB too.
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
+                                       "AND TABLE_NAME='KDPRM' AND INDEX_NAME='IDX_KDPRM_COD_DEP'"))
+                      .toInt(),
+                  1);
         return;
+    }
     const QStringList kdlin = Indexs(QStringLiteral("KDLIN"));
     for (const char* nom : {"KDLIN_IDX2", "IDX_KDLIN_FECH_DOC", "IDX_KDLIN_NUM_ALB"})
         EXPECT_TRUE(kdlin.contains(QLatin1String(nom))) << nom;
@@ -208,6 +214,7 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     const QStringList kdcaj = Indexs(QStringLiteral("KDCAJ"));
     EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_TERMINAL")));
     EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_FECHA")));
+    EXPECT_TRUE(Indexs(QStringLiteral("KDPRM")).contains(QStringLiteral("IDX_KDPRM_COD_DEP")));
 }
 
 // KDLINANT and KDFACANT read the rows of the same company's database of the year before; without

@@ -153,13 +153,18 @@ bool BuscaPromocions(const tZ72Opcions& valorsArticle, const tZ72Opcions& valors
         return false;
     const QVariant seccio = valorsArticle.fBuscaValorOpcio(QStringLiteral("A_SECCION"));
     const bool addicionals = SeccionsAddicionalsActives(thread);
+    // One statement per scope joined by UNION ALL: each branch reads through the index of its
+    // own column (article, section, department), where one WHERE joining the scopes with OR had
+    // the engines read the whole table.
+    const QString vigent =
+        QStringLiteral(" AND ((O_FECH_INI IS NULL) OR (O_FECH_INI<=:data)) AND ((O_FECH_FIN IS NULL) OR (O_FECH_FIN>=:data))");
     dal::Query q(thread->GetConnexioEmpresa(),
-                 QStringLiteral("SELECT *\r\nFROM KDPRM\r\n"
-                                "WHERE (((O_AMBITO='A') AND (O_COD_ART=:codi))\r\n"
-                                "OR ((O_AMBITO='S') AND ((O_COD_SEC=:sec0) OR (O_COD_SEC=:sec1) OR (O_COD_SEC=:sec2) "
-                                "OR (O_COD_SEC=:sec3) OR (O_COD_SEC=:sec4) OR (O_COD_SEC=:sec5)))\r\n"
-                                "OR ((O_AMBITO='D') AND (O_COD_DEP=:dep)))\r\n"
-                                "AND ((O_FECH_INI IS NULL) OR (O_FECH_INI<=:data)) AND ((O_FECH_FIN IS NULL) OR (O_FECH_FIN>=:data))"));
+                 QStringLiteral("SELECT * FROM KDPRM WHERE (O_AMBITO='A') AND (O_COD_ART=:codi)") + vigent
+                     + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='S') AND (O_COD_SEC IN "
+                                      "(:sec0,:sec1,:sec2,:sec3,:sec4,:sec5))")
+                     + vigent
+                     + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='D') AND (O_COD_DEP=:dep)")
+                     + vigent);
     auto nulOValor = [](const QVariant& v) { return EsNul(v) ? VariantNull() : v; };
     q.SetParam(QStringLiteral("codi"), nulOValor(valorsArticle.fBuscaValorOpcio(QStringLiteral("A_CODIGO"))));
     q.SetParam(QStringLiteral("sec0"), nulOValor(seccio));
