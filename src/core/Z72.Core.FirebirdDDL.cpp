@@ -171,6 +171,10 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     if (nom == QLatin1String("KDLIN"))
         text += CreaIndex(taula, QStringLiteral("KDLIN_IDX2"),
                           QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);"));
+    // The next cash movement number is MAX(J_NUMERO)+1: Firebird reads a maximum through a
+    // descending index only, and without one it reads the whole journal for every movement.
+    if (nom == QLatin1String("KDCAJ"))
+        text += CreaIndex(taula, QStringLiteral("KDCAJ_IDX2"), QStringLiteral("CREATE DESC INDEX KDCAJ_IDX2 ON KDCAJ (J_NUMERO);"));
     if (empresa)
         for (const IndexEmpresa& index : kIndexsEmpresa)
             if (nom == QLatin1String(index.taula) && TeCamps(taula, QString::fromLatin1(index.camps).split(u',')))

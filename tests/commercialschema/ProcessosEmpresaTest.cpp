@@ -214,6 +214,7 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     const QStringList kdcaj = Indexs(QStringLiteral("KDCAJ"));
     EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_TERMINAL")));
     EXPECT_TRUE(kdcaj.contains(QStringLiteral("IDX_KDCAJ_FECHA")));
+    EXPECT_TRUE(kdcaj.contains(QStringLiteral("KDCAJ_IDX2")));  // the next movement number
     EXPECT_TRUE(Indexs(QStringLiteral("KDPRM")).contains(QStringLiteral("IDX_KDPRM_COD_DEP")));
 }
 
