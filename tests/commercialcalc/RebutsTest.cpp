@@ -119,6 +119,25 @@ TEST_P(Rebuts, PurchaseReceiptsKeepTheSupplierBalance)
     EXPECT_FALSE(ActualitzaRebutsFactura(eCompra, "A", 2));
 }
 
+// The first bank remittance of the purchase receipts: the lowest code, blank ones passed over.
+TEST_P(Rebuts, FirstBankRemittanceOfThePurchaseReceipts)
+{
+    QVariantList valors;
+    DonaPrimeraRemesaBancaria(valors);
+    EXPECT_TRUE(valors.isEmpty());
+    Factura("A", 1, "0203030", "200", 0, QDate(2026, 2, 1), "P");
+    GeneraRebutsFactura(eCompra, "A", 1, D("200"), {}, {});
+    Executa("UPDATE KDREC SET R_REM_BCO='' WHERE R_LINEA=1");
+    Executa("UPDATE KDREC SET R_REM_BCO='0007' WHERE R_LINEA=2");
+    DonaPrimeraRemesaBancaria(valors);
+    ASSERT_EQ(valors.size(), 1);
+    EXPECT_EQ(valors[0].toString().trimmed(), "0007");
+    Executa("UPDATE KDREC SET R_REM_BCO='0003' WHERE R_LINEA=1");
+    DonaPrimeraRemesaBancaria(valors);
+    ASSERT_EQ(valors.size(), 1);
+    EXPECT_EQ(valors[0].toString().trimmed(), "0003");
+}
+
 TEST_P(Rebuts, DeletingTakesTheReceiptsOffTheRisk)
 {
     Factura("A", 1, "0303030", "300");
