@@ -531,26 +531,38 @@ bool tZ72DBGridModel::SetActive(bool actiu)
     if (actiu == fActiu && !actiu)
         return true;
     fActiu = actiu;
-    if (fActiu) {
+    fSQL.TipusCamps.clear();
+    fTipusConeguts = false;
+    // The kinds of the fetched fields tell how filter values are compared with them. Without a
+    // filter the first page read tells them; a filter needs them before its statement (reinicia).
+    if (fActiu)
         fSQL.Engine = fConnexio->engine();
-        // The kinds of the fetched fields tell how filter values are compared with them.
-        fSQL.TipusCamps.clear();
-        tZ72DBGridSQL provaTipus = fSQL;
-        provaTipus.Filtre = tZ72DBGridFiltre();
-        const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
-        dal::Query q(*fConnexio, s.SQL);
-        for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
-            q.SetParam(it.key(), it.value());
-        if (!q.Prepare()) {
-            fError = q.LastError();
-            fActiu = false;
-        } else {
-            for (int i = 0; i < q.FieldCount(); ++i)
-                fSQL.TipusCamps.insert(q.FieldName(i).toUpper(), q.Field(i).type);
-        }
-    }
     reinicia();
     return fActiu == actiu;
+}
+
+bool tZ72DBGridModel::llegeixTipus()
+{
+    tZ72DBGridSQL provaTipus = fSQL;
+    provaTipus.Filtre = tZ72DBGridFiltre();
+    const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Prepare()) {
+        fError = q.LastError();
+        return false;
+    }
+    prenTipus(q);
+    return true;
+}
+
+void tZ72DBGridModel::prenTipus(const dal::Query& q)
+{
+    fSQL.TipusCamps.clear();
+    for (int i = 0; i < q.FieldCount(); ++i)
+        fSQL.TipusCamps.insert(q.FieldName(i).toUpper(), q.Field(i).type);
+    fTipusConeguts = true;
 }
 
 void tZ72DBGridModel::SetOrdre(const QList<tZ72DBGridOrdre>& ordre)
@@ -586,9 +598,40 @@ void tZ72DBGridModel::reinicia()
     fFiles = 0;
     fCompteExacte = true;
     fCampsSeleccionats = fSQL.CampsSeleccionats();
-    if (fActiu && !compta(fSQL.Filtre.Buit() ? LimitCompteInicial : LimitCompteFiltre))
+    if (fActiu && ((!fTipusConeguts && !fSQL.Filtre.Buit() && !llegeixTipus()) || !llegeixPrimeraPagina()))
         fActiu = false;
     endResetModel();
+}
+
+bool tZ72DBGridModel::llegeixPrimeraPagina()
+{
+    // No count: the first page, read one row long, tells whether more rows follow. The count
+    // grows as the user scrolls towards the end (fetchMore) or asks for the last row.
+    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        fFiles = 0;
+        fCompteExacte = true;
+        return false;
+    }
+    if (!fTipusConeguts && fSQL.Filtre.Buit())
+        prenTipus(q);
+    Pagina p;
+    for (; !q.Eof(); q.Next())
+        p.Files.append(q.Row());
+    q.Close();
+    const int llegides = int(p.Files.size());
+    fCompteExacte = llegides <= MidaPagina;
+    fFiles = llegides;
+    if (!fCompteExacte)
+        p.Files.removeLast();  // row MidaPagina belongs to the next page
+    p.Us = ++fUs;
+    fPagines.insert(0, p);
+    return true;
 }
 
 bool tZ72DBGridModel::compta(int limit)
@@ -657,6 +700,17 @@ void tZ72DBGridModel::fetchMore(const QModelIndex& parent)
     if (!compta(std::max(LimitCompteInicial, abans * 4)))
         return;
     AnunciaCanviFiles(abans);
+}
+
+bool tZ72DBGridModel::HiHaFila(int fila)
+{
+    while (fila >= fFiles && canFetchMore(QModelIndex())) {
+        const int abans = fFiles;
+        fetchMore(QModelIndex());
+        if (fFiles <= abans)
+            break;
+    }
+    return fila >= 0 && fila < fFiles;
 }
 
 const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const

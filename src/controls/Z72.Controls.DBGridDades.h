@@ -148,11 +148,12 @@ public:
     explicit tZ72DBGridModel(QObject* parent = nullptr);
     ~tZ72DBGridModel() override;
 
-    // Rows per page fetched, and the row count asked at first (the count grows from there).
+    // Rows per page fetched. Opening, a new filter or a new source read the first page only
+    // (one row longer, to know whether more follow) and count nothing: while more rows follow,
+    // the row count is the rows known, and it grows when the view reaches its end (fetchMore:
+    // a count limited to LimitCompteInicial, then four times further each time).
     static constexpr int MidaPagina = 64;
     static constexpr int LimitCompteInicial = 1000;
-    // With a search filter each keystroke counts again: only as far as a few pages.
-    static constexpr int LimitCompteFiltre = 4 * MidaPagina;
 
     void SetConnexio(dal::Connection* connexio);
     dal::Connection* Connexio() const { return fConnexio; }
@@ -184,6 +185,8 @@ public:
     // Asks the exact row count of the server (once; cached until the source or filter change).
     int ComptaExacte();
     bool CompteExacte() const { return fCompteExacte; }
+    // True when the row exists, counting further while the count is not exact.
+    bool HiHaFila(int fila);
 
     // Values of a row: its column values (null for calculated columns) and its key values.
     QVariantList ValorsFila(int fila);
@@ -219,6 +222,9 @@ private:
     // Tells the views the rows added or removed since the count was parAbans.
     void AnunciaCanviFiles(int parAbans);
     bool compta(int limit);
+    bool llegeixPrimeraPagina();
+    bool llegeixTipus();
+    void prenTipus(const dal::Query& q);
     const Pagina* pagina(int numPagina) const;
     QVariant valorCamp(int fila, const QString& camp) const;
     int indexCamp(const QString& camp) const;
@@ -230,6 +236,7 @@ private:
     bool fActiu = false;
     int fFiles = 0;
     bool fCompteExacte = false;
+    bool fTipusConeguts = false;
     mutable QHash<int, Pagina> fPagines;
     mutable quint64 fUs = 0;
     mutable dal::DbError fError;

@@ -3,6 +3,8 @@
 #include "Z72.Core.UserExpression.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using empresaprova::EmpresaProva;
@@ -204,13 +206,20 @@ protected:
 
 TEST_P(DBGridDades, PagesSortsLocatesAndWrites)
 {
-    EXPECT_EQ(model.rowCount(), 300);
-    EXPECT_TRUE(model.CompteExacte());
+    // Opening reads the first page only: no count, and more rows are known to follow.
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_FALSE(model.CompteExacte());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    EXPECT_EQ(model.ComptesExecutats, 0);
     EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0001"));
     EXPECT_EQ(model.Valor(0, 1).toString().trimmed(), S("D0300"));
     EXPECT_TRUE(model.Valor(0, 3).isNull());  // calculated column
     EXPECT_EQ(model.ClauFila(0).value(0).toString().trimmed(), S("A0001"));
     EXPECT_EQ(model.ConsultesExecutades, 1);
+    // The last row needs the exact count.
+    EXPECT_EQ(model.ComptaExacte(), 300);
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_EQ(model.ComptesExecutats, 1);
     // The last rows are read backwards from the end, in order.
     EXPECT_EQ(model.Valor(299, 0).toString().trimmed(), S("A0300"));
     EXPECT_EQ(model.Valor(298, 0).toString().trimmed(), S("A0299"));
@@ -302,11 +311,18 @@ TEST_P(DBGridDades, FiltersGroupsAndExtraConditions)
         {"injection text in a like", {S("A_COMENTAR"), S("*' OR 1=1 --*"), tobcf_and, tcf_Like}, 1},
         {"injection that matches nothing", {S("A_CODIGO"), S("x' OR '1'='1"), tobcf_and, tcf_Like}, 0},
     };
-    for (const auto& cas : casos)
+    for (const auto& cas : casos) {
+        // A keystroke's filter costs one statement, its first page: no count. The count is
+        // exact at once when the rows fit in that page.
+        const int consultes = model.ConsultesExecutades;
+        const int comptes = model.ComptesExecutats;
+        model.SetFiltre(ConstrueixFiltre({cas.condicio}, tobcf_or, {}, model.Camps()));
+        EXPECT_EQ(model.ConsultesExecutades, consultes + 1) << cas.nom;
+        EXPECT_EQ(model.ComptesExecutats, comptes) << cas.nom;
+        EXPECT_EQ(model.CompteExacte(), cas.files <= tZ72DBGridModel::MidaPagina) << cas.nom;
+        EXPECT_EQ(model.rowCount(), std::min(cas.files, tZ72DBGridModel::MidaPagina + 1)) << cas.nom;
         EXPECT_EQ(Filtra({cas.condicio}), cas.files) << cas.nom;
-    // One count per filter, capped; only the not-equal case (270 rows, past the cap of a
-    // filtered count) counted again to the end.
-    EXPECT_EQ(model.ComptesExecutats, 1 + int(casos.size()) + 1);
+    }
 
     // The quoted row is the one shown.
     Filtra({{S("A_COMENTAR"), S("' OR 1=1 --"), tobcf_and, tcf_Igual}});
@@ -341,6 +357,10 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
                                       {{S("C"), S("B%1").arg(i, 5, 10, QLatin1Char('0'))}}));
     ASSERT_TRUE(Empresa().Commit());
     model.SetFiltre({});
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_FALSE(model.CompteExacte());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), tZ72DBGridModel::LimitCompteInicial);
     EXPECT_FALSE(model.CompteExacte());
     EXPECT_TRUE(model.canFetchMore(QModelIndex()));
@@ -349,6 +369,13 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
     EXPECT_TRUE(model.CompteExacte());
     EXPECT_EQ(model.Valor(model.rowCount() - 1, 0).toString().trimmed(),
               S("B%1").arg(tZ72DBGridModel::LimitCompteInicial + 100, 5, 10, QLatin1Char('0')));
+    // A row past the rows known is reached by counting further, and only as far as it exists.
+    model.SetFiltre({});
+    const int ultima = tZ72DBGridModel::LimitCompteInicial + 99;
+    EXPECT_TRUE(model.HiHaFila(ultima));
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_FALSE(model.HiHaFila(ultima + 1));
+    EXPECT_FALSE(model.HiHaFila(-1));
 }
 
 
@@ -419,7 +446,8 @@ TEST(DBGridDadesSQLite, PagesSortsAndFilters)
     m.SetCampsClau({S("CODI")});
     m.SetCamps({S("CODI"), S("NOM"), S("PREU")});
     ASSERT_TRUE(m.SetActive(true)) << m.LastError().toString().toStdString();
-    EXPECT_EQ(m.rowCount(), 200);
+    EXPECT_EQ(m.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_EQ(m.ComptaExacte(), 200);
     EXPECT_EQ(m.Valor(199, 0).toString(), S("C200"));
     m.SetOrdre({{S("PREU"), true}});
     EXPECT_EQ(m.Valor(0, 0).toString(), S("C200"));

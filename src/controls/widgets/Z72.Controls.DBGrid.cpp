@@ -298,7 +298,7 @@ bool tZ72DBGrid::event(QEvent* e)
         const int fila = actual.isValid() ? actual.row() : -1;
         if (fila >= 0 && (codi == SB_LiniaAvall || codi == SB_LiniaAmunt)) {
             const int nova = codi == SB_LiniaAvall ? fila + 1 : fila - 1;
-            if (nova >= 0 && nova < fModel->rowCount())
+            if (nova >= 0 && fModel->HiHaFila(nova))
                 SetFilaActiva(nova, std::max(0, actual.column()));
         }
         return true;
@@ -1178,7 +1178,7 @@ void tZ72DBGrid::AutoIncrementa(bool parEndavant)
     while (true) {
         pos += parEndavant ? 1 : -1;
         if (pos >= n) {
-            if (fila + 1 >= fModel->rowCount())
+            if (!fModel->HiHaFila(fila + 1))
                 return;
             ++fila;
             pos = 0;
