@@ -1,20 +1,26 @@
 // The database grid over 1,000,000 articles, on embedded Firebird and on the MariaDB test
 // server (address from the file named by QUORVA_TEST_ENV; skipped when absent): the first page
 // shown, a jump to the last row, a sort by a column without index and one keystroke of a like
-// filter. Each figure is the time from the request to the painted grid. It prints figures; it
-// never fails.
+// filter. Each figure is the time from the request to the painted grid, printed beside its
+// floor from the same run: the same page statement the grid sends, read bare on the same
+// connection (no model, no painting), and the ratio of the two. It prints figures; it never
+// fails.
 #include "Z72.Controls.DBGrid.h"
 #include "BasesBench.h"
 #include "Z72.Core.Data.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,8 +79,63 @@ void Pinta(tZ72DBGrid& g)
     g.grab();
 }
 
+const QStringList kCamps{QStringLiteral("A_CODIGO"), QStringLiteral("A_DESCRIP"), QStringLiteral("A_SECCION"),
+                         QStringLiteral("A_P_VENTA1")};
+
+// The first page statement the grid sends for a state (sort entries, like filter on the
+// description), built by the same code the grid's model uses.
+tZ72SentenciaSQL PaginaDeLaReixa(const dal::Connection& c, const QList<tZ72DBGridOrdre>& ordre,
+                                 const QString& filtreDescripcio)
+{
+    tZ72DBGridSQL s;
+    s.Engine = c.engine();
+    s.NomTaula = QStringLiteral("KDART");
+    s.CampsClau = {QStringLiteral("A_CODIGO")};
+    s.Camps = kCamps;
+    s.Ordre = ordre;
+    if (!filtreDescripcio.isEmpty())
+        s.Filtre = ConstrueixFiltre({{QStringLiteral("A_DESCRIP"), filtreDescripcio, tobcf_and, tcf_Like}}, tobcf_or,
+                                    {}, kCamps);
+    return s.Pagina(0, tZ72DBGridModel::MidaPagina + 1);
+}
+
+// The floor of a figure: the median time of the bare statement, read to its end on the same
+// connection, over several runs (the first, which warms the cache, not counted). Kept per
+// base and statement so each benchmark prints the floor of its own statement.
+double TerraMs(size_t base, const tZ72SentenciaSQL& s)
+{
+    static std::map<std::pair<size_t, QString>, double> fets;
+    const auto clau = std::make_pair(base, s.SQL + QString::number(s.Parametres.size()));
+    if (auto it = fets.find(clau); it != fets.end())
+        return it->second;
+    dal::Connection& c = *BasesBench()[base]->c;
+    std::vector<double> temps;
+    for (int i = 0; i < 8; ++i) {
+        QElapsedTimer t;
+        t.start();
+        int files = 0;
+        {
+            dal::Query q(c, s.SQL);
+            for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
+                q.SetParam(jt.key(), jt.value());
+            if (!q.Open())
+                return 0;
+            for (; !q.Eof(); q.Next())
+                ++files;
+        }
+        c.Commit();
+        benchmark::DoNotOptimize(files);
+        if (i > 0)
+            temps.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(temps.begin(), temps.end());
+    return fets[clau] = temps[temps.size() / 2];
+}
+
+// Runs f on a fresh grid per iteration, timing only what f does between its own pauses, and
+// prints the mean beside the floor of the grid's page statement.
 template <typename F>
-void Mesura(benchmark::State& state, size_t base, F&& f)
+void Mesura(benchmark::State& state, size_t base, const tZ72SentenciaSQL* terra, F&& f)
 {
     if (base >= BasesBench().size()) {
         state.SkipWithError("database not available");
@@ -89,19 +150,39 @@ void Mesura(benchmark::State& state, size_t base, F&& f)
         g.reset();
         state.ResumeTiming();
     }
+    if (terra) {
+        const double ms = TerraMs(base, *terra);
+        state.counters["floor_ms"] = ms;
+        // Wall time per iteration over the floor: (seconds / (floor * iterations)).
+        state.counters["x_floor"] = benchmark::Counter(
+            ms / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+}
+
+const tZ72SentenciaSQL* Terra(benchmark::State& state, const QList<tZ72DBGridOrdre>& ordre,
+                              const QString& filtre = QString())
+{
+    static std::vector<std::unique_ptr<tZ72SentenciaSQL>> sentencies;
+    const size_t base = size_t(state.range(0));
+    if (base >= BasesBench().size())
+        return nullptr;
+    sentencies.push_back(
+        std::make_unique<tZ72SentenciaSQL>(PaginaDeLaReixa(*BasesBench()[base]->c, ordre, filtre)));
+    return sentencies.back().get();
 }
 
 void BM_PrimeraPagina(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), [](tZ72DBGrid& g) {
+    Mesura(state, size_t(state.range(0)), Terra(state, {}), [](tZ72DBGrid& g) {
         g.SetActive(true);
         Pinta(g);
     });
 }
 
+// Its floor is the first page, read backwards from the end (the statement the last page sends).
 void BM_UltimaFila(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), [&state](tZ72DBGrid& g) {
+    Mesura(state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_CODIGO"), true}}), [&state](tZ72DBGrid& g) {
         state.PauseTiming();
         g.SetActive(true);
         Pinta(g);
@@ -117,7 +198,7 @@ void BM_UltimaFila(benchmark::State& state)
 
 void BM_OrdreSenseIndex(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), [&state](tZ72DBGrid& g) {
+    Mesura(state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_DESCRIP"), true}}), [&state](tZ72DBGrid& g) {
         state.PauseTiming();
         g.SetActive(true);
         Pinta(g);
@@ -129,7 +210,7 @@ void BM_OrdreSenseIndex(benchmark::State& state)
 
 void BM_TeclaFiltreLike(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), [&state](tZ72DBGrid& g) {
+    Mesura(state, size_t(state.range(0)), Terra(state, {}, QStringLiteral("*123*")), [&state](tZ72DBGrid& g) {
         state.PauseTiming();
         g.SetActive(true);
         g.AplicaFiltre({{QStringLiteral("A_DESCRIP"), QStringLiteral("*12*"), tobcf_and, tcf_Like}});
@@ -143,7 +224,7 @@ void BM_TeclaFiltreLike(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }
 
 BENCHMARK(BM_PrimeraPagina)->Apply(Arguments);

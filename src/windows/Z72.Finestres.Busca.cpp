@@ -884,6 +884,11 @@ void TZ72FinestraBuscar::ExecutaConsultaLocal(int parNumColumna)
         return;
     }
 
+    // The page of a typed search comes in the order of the column typed in: the same index
+    // then serves the prefix and the order, and the rows shown are the ones that start so.
+    const QString ordre = QString::number(parNumColumna);
+    if (DBGrid->ColumnesOrdenades() != ordre)
+        DBGrid->CanviaOrdreSenseLocalitzar(ordre);
     AplicaFiltreCaixes();
 }
 
