@@ -132,32 +132,39 @@ double TerraMs(size_t base, const tZ72SentenciaSQL& s)
     return fets[clau] = temps[temps.size() / 2];
 }
 
-// Runs f on a fresh grid per iteration, timing only what f does between its own pauses, and
-// prints the mean beside the floor of the grid's page statement.
-template <typename F>
-void Mesura(benchmark::State& state, size_t base, const tZ72SentenciaSQL* terra, F&& f)
+// Runs a fresh grid per iteration: prepara (not timed), then mesura (timed, wall clock). Prints
+// the mean wall time of mesura beside the floor of the grid's page statement and their ratio.
+template <typename P, typename M>
+void Mesura(benchmark::State& state, size_t base, const tZ72SentenciaSQL* terra, P&& prepara, M&& mesura)
 {
     if (base >= BasesBench().size()) {
         state.SkipWithError("database not available");
         return;
     }
+    double totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto g = NouGrid(BasesBench()[base]->c.get());
+        prepara(*g);
         state.ResumeTiming();
-        f(*g);
+        QElapsedTimer t;
+        t.start();
+        mesura(*g);
+        totalMs += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         g.reset();
         state.ResumeTiming();
     }
+    const double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
+    state.counters["grid_ms"] = ms;
     if (terra) {
-        const double ms = TerraMs(base, *terra);
-        state.counters["floor_ms"] = ms;
-        // Wall time per iteration over the floor: (seconds / (floor * iterations)).
-        state.counters["x_floor"] = benchmark::Counter(
-            ms / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        const double terraMs = TerraMs(base, *terra);
+        state.counters["floor_ms"] = terraMs;
+        state.counters["x_floor"] = terraMs > 0 ? ms / terraMs : 0;
     }
 }
+
+void Res(tZ72DBGrid&) {}
 
 const tZ72SentenciaSQL* Terra(benchmark::State& state, const QList<tZ72DBGridOrdre>& ordre,
                               const QString& filtre = QString())
@@ -173,53 +180,60 @@ const tZ72SentenciaSQL* Terra(benchmark::State& state, const QList<tZ72DBGridOrd
 
 void BM_PrimeraPagina(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), Terra(state, {}), [](tZ72DBGrid& g) {
+    Mesura(state, size_t(state.range(0)), Terra(state, {}), Res, [](tZ72DBGrid& g) {
         g.SetActive(true);
         Pinta(g);
     });
 }
 
-// Its floor is the first page, read backwards from the end (the statement the last page sends).
+// Its floor is the first page, read backwards from the end (the statement the last page sends);
+// the figure also holds the exact count the last row needs.
 void BM_UltimaFila(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_CODIGO"), true}}), [&state](tZ72DBGrid& g) {
-        state.PauseTiming();
-        g.SetActive(true);
-        Pinta(g);
-        state.ResumeTiming();
-        const int n = g.Model()->ComptaExacte();
-        g.SetFilaActiva(n - 1, 0);
-        g.Vista()->scrollToBottom();
-        Pinta(g);
-        if (g.Model()->Valor(n - 1, 0).toString() != QStringLiteral("A1000000"))
-            state.SkipWithError("wrong last row");
-    });
+    Mesura(
+        state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_CODIGO"), true}}),
+        [](tZ72DBGrid& g) {
+            g.SetActive(true);
+            Pinta(g);
+        },
+        [&state](tZ72DBGrid& g) {
+            const int n = g.Model()->ComptaExacte();
+            g.SetFilaActiva(n - 1, 0);
+            g.Vista()->scrollToBottom();
+            Pinta(g);
+            if (g.Model()->Valor(n - 1, 0).toString() != QStringLiteral("A1000000"))
+                state.SkipWithError("wrong last row");
+        });
 }
 
 void BM_OrdreSenseIndex(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_DESCRIP"), true}}), [&state](tZ72DBGrid& g) {
-        state.PauseTiming();
-        g.SetActive(true);
-        Pinta(g);
-        state.ResumeTiming();
-        g.SetColumnesOrdenades(QStringLiteral("-1"));
-        Pinta(g);
-    });
+    Mesura(
+        state, size_t(state.range(0)), Terra(state, {{QStringLiteral("A_DESCRIP"), true}}),
+        [](tZ72DBGrid& g) {
+            g.SetActive(true);
+            Pinta(g);
+        },
+        [](tZ72DBGrid& g) {
+            g.SetColumnesOrdenades(QStringLiteral("-1"));
+            Pinta(g);
+        });
 }
 
 void BM_TeclaFiltreLike(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), Terra(state, {}, QStringLiteral("*123*")), [&state](tZ72DBGrid& g) {
-        state.PauseTiming();
-        g.SetActive(true);
-        g.AplicaFiltre({{QStringLiteral("A_DESCRIP"), QStringLiteral("*12*"), tobcf_and, tcf_Like}});
-        Pinta(g);
-        state.ResumeTiming();
-        // The next keystroke: "*123*".
-        g.AplicaFiltre({{QStringLiteral("A_DESCRIP"), QStringLiteral("*123*"), tobcf_and, tcf_Like}});
-        Pinta(g);
-    });
+    Mesura(
+        state, size_t(state.range(0)), Terra(state, {}, QStringLiteral("*123*")),
+        [](tZ72DBGrid& g) {
+            g.SetActive(true);
+            g.AplicaFiltre({{QStringLiteral("A_DESCRIP"), QStringLiteral("*12*"), tobcf_and, tcf_Like}});
+            Pinta(g);
+        },
+        [](tZ72DBGrid& g) {
+            // The next keystroke: "*123*".
+            g.AplicaFiltre({{QStringLiteral("A_DESCRIP"), QStringLiteral("*123*"), tobcf_and, tcf_Like}});
+            Pinta(g);
+        });
 }
 
 void Arguments(benchmark::internal::Benchmark* b)

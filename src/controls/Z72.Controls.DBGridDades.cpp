@@ -373,16 +373,40 @@ QList<tZ72DBGridOrdre> ordreComplet(const QList<tZ72DBGridOrdre>& ordre, const Q
 
 }  // namespace
 
+QString tZ72DBGridSQL::ExpressioOrdre(const tZ72DBGridOrdre& o) const
+{
+    const QString c = Q(o.Camp);
+    if (o.SenseMajuscules && Engine == dal::Engine::Firebird && !c.isEmpty())
+        return QStringLiteral("UPPER(") + c + QLatin1Char(')');
+    return c;
+}
+
 QString tZ72DBGridSQL::OrderBy(bool invers) const
 {
     const auto complet = ordreComplet(Ordre, CampsClau, [this](const QString& c) { return Q(c); });
     QStringList parts;
     for (const auto& o : complet)
-        parts << Q(o.Camp) + ((o.Descendent != invers) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        parts << ExpressioOrdre(o) + ((o.Descendent != invers) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return parts.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
-tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers) const
+tZ72SentenciaSQL tZ72DBGridSQL::ValorLimit(int k) const
+{
+    tZ72SentenciaSQL s;
+    if (Ordre.isEmpty())
+        return s;
+    const QString e = ExpressioOrdre(Ordre.first());
+    if (e.isEmpty())
+        return s;
+    s.SQL = QStringLiteral("SELECT ") + e + QStringLiteral(" FROM ") + From();
+    const QString where = Where(s.Parametres);
+    if (!where.isEmpty())
+        s.SQL += QLatin1Char(' ') + where;
+    s.SQL += QStringLiteral(" ORDER BY ") + e + QStringLiteral(" ASC {LIMIT(%1,1)}").arg(std::max(0, k));
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVariant& limit) const
 {
     tZ72SentenciaSQL s;
     QStringList camps;
@@ -390,7 +414,17 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers) const
         camps << Q(c);
     s.SQL = QStringLiteral("SELECT ") + (camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "))) +
             QStringLiteral(" FROM ") + From();
-    const QString where = Where(s.Parametres);
+    QString where = Where(s.Parametres);
+    if (limit.isValid() && !Ordre.isEmpty() && !Ordre.first().Descendent && !invers) {
+        // NULL sorts first: those rows stay in.
+        const QString e = ExpressioOrdre(Ordre.first());
+        QString condicio = e + QStringLiteral(" IS NULL");
+        if (!limit.isNull()) {
+            s.Parametres.insert(QStringLiteral("LIMITORDRE"), limit);
+            condicio = QLatin1Char('(') + e + QStringLiteral(" <= :LIMITORDRE OR ") + condicio + QLatin1Char(')');
+        }
+        where = where.isEmpty() ? QStringLiteral("WHERE ") + condicio : where + QStringLiteral(" AND ") + condicio;
+    }
     if (!where.isEmpty())
         s.SQL += QLatin1Char(' ') + where;
     const QString order = OrderBy(invers);
@@ -429,7 +463,7 @@ tZ72SentenciaSQL tZ72DBGridSQL::CompteAbans(const QVariantMap& valorsFila) const
     QStringList alternatives;
     QStringList iguals;
     for (const auto& o : complet) {
-        const QString c = Q(o.Camp);
+        const QString c = ExpressioOrdre(o);
         QVariant v;
         for (auto it = valorsFila.cbegin(); it != valorsFila.cend(); ++it) {
             if (it.key().compare(o.Camp, Qt::CaseInsensitive) == 0)
@@ -603,11 +637,67 @@ void tZ72DBGridModel::reinicia()
     endResetModel();
 }
 
+bool tZ72DBGridModel::ordreAmbIndexSenseMajuscules()
+{
+    if (fSQL.Engine != dal::Engine::Firebird || fSQL.Ordre.isEmpty() || !fSQL.Ordre.first().SenseMajuscules ||
+        fSQL.Ordre.first().Descendent || !fSQL.SQL.trimmed().isEmpty() || !fConnexio)
+        return false;
+    const QString camp = fSQL.Ordre.first().Camp.toUpper();
+    const QString clau = fSQL.NomTaula.toUpper() + QLatin1Char('.') + camp;
+    if (auto it = fIndexSenseMajuscules.constFind(clau); it != fIndexSenseMajuscules.constEnd())
+        return *it;
+    // An active ascending index computed by UPPER(field) on the table.
+    bool hiHa = false;
+    dal::Query q(*fConnexio, QStringLiteral("SELECT RDB$EXPRESSION_SOURCE FROM RDB$INDICES WHERE RDB$RELATION_NAME = :T "
+                                            "AND RDB$EXPRESSION_SOURCE IS NOT NULL AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 "
+                                            "AND COALESCE(RDB$INDEX_TYPE, 0) = 0"));
+    q.SetParam(QStringLiteral("T"), fSQL.NomTaula.toUpper());
+    if (q.Open()) {
+        const QString buscat = QStringLiteral("UPPER(") + camp + QLatin1Char(')');
+        for (; !q.Eof() && !hiHa; q.Next()) {
+            QString font = q.Value(0).toString().toUpper();
+            font.remove(QLatin1Char(' ')).remove(QLatin1Char('"'));
+            hiHa = font.contains(buscat);
+        }
+        q.Close();
+    }
+    fIndexSenseMajuscules.insert(clau, hiHa);
+    return hiHa;
+}
+
+bool tZ72DBGridModel::valorLimit(int k, QVariant& limit)
+{
+    // Without an index on the case-free value, the bound would cost the same sort as the page.
+    limit = QVariant();
+    if (!ordreAmbIndexSenseMajuscules())
+        return true;
+    const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        return false;
+    }
+    // No such row: fewer rows than that in all, the page sorts them all anyway.
+    if (!q.Eof())
+        limit = q.Value(0).isNull() ? QVariant(QMetaType(QMetaType::QString)) : q.Value(0);
+    q.Close();
+    return true;
+}
+
 bool tZ72DBGridModel::llegeixPrimeraPagina()
 {
     // No count: the first page, read one row long, tells whether more rows follow. The count
     // grows as the user scrolls towards the end (fetchMore) or asks for the last row.
-    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1);
+    QVariant limit;
+    if (!valorLimit(MidaPagina, limit)) {
+        fFiles = 0;
+        fCompteExacte = true;
+        return false;
+    }
+    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1, false, limit);
     dal::Query q(*fConnexio, s.SQL);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
@@ -727,8 +817,11 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
     // Pages in the second half of a counted result are read backwards from the last row, so
     // the server does not walk every row before them.
     const bool invers = fCompteExacte && inici > fFiles / 2 && fi > inici;
+    QVariant limit;
+    if (!invers && !const_cast<tZ72DBGridModel*>(this)->valorLimit(inici + MidaPagina, limit))
+        return nullptr;
     const tZ72SentenciaSQL s =
-        invers ? fSQL.Pagina(fFiles - fi, fi - inici, true) : fSQL.Pagina(inici, MidaPagina + 1);
+        invers ? fSQL.Pagina(fFiles - fi, fi - inici, true) : fSQL.Pagina(inici, MidaPagina + 1, false, limit);
     dal::Query q(*fConnexio, s.SQL);
     for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
         q.SetParam(jt.key(), jt.value());
@@ -839,7 +932,7 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
     });
     QStringList camps;
     for (const auto& o : complet)
-        camps << QuotaIdentificador(fSQL.Engine, o.Camp);
+        camps << fSQL.ExpressioOrdre(o);
     QVariantMap parametres;
     QString where = fSQL.Where(parametres);
     QStringList condicions;

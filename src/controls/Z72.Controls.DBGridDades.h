@@ -86,6 +86,9 @@ QString QuotaIdentificador(dal::Engine engine, const QString& nom);
 struct tZ72DBGridOrdre {
     QString Camp;
     bool Descendent = false;
+    // Case-free order of a text: on Firebird by the upper-cased value (the one a search index
+    // COMPUTED BY (UPPER(...)) holds); MariaDB's collation already ignores case.
+    bool SenseMajuscules = false;
 };
 
 // A statement with its named parameters.
@@ -125,8 +128,15 @@ public:
     QStringList CampsSeleccionats() const;
     // The ORDER BY text (key fields appended so the order is total); reversed for reading from the end.
     QString OrderBy(bool invers = false) const;
-    // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards.
-    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false) const;
+    // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards. A valid
+    // limit keeps only rows whose first sort value is at most it (see ValorLimit).
+    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false, const QVariant& limit = QVariant()) const;
+    // The first sort value of row k (from 0) in the first sort entry's own order, ascending.
+    // Read through an index on that value, it bounds the rows a page must sort: the first k+1
+    // rows of the full order all have a first sort value at most it.
+    tZ72SentenciaSQL ValorLimit(int k) const;
+    // The text a sort entry orders by (its field, or the field's case-free expression).
+    QString ExpressioOrdre(const tZ72DBGridOrdre& o) const;
     // The number of rows, counting at most limit (0: no limit).
     tZ72SentenciaSQL Compte(int limit = 0) const;
     // The number of rows that come before the row with these sort and key values.
@@ -223,6 +233,11 @@ private:
     void AnunciaCanviFiles(int parAbans);
     bool compta(int limit);
     bool llegeixPrimeraPagina();
+    // Whether the first sort entry is case-free and an index on the table serves it (Firebird).
+    bool ordreAmbIndexSenseMajuscules();
+    // The bound of a page ending at row k (see tZ72DBGridSQL::ValorLimit); invalid when none is
+    // needed. False on a server error.
+    bool valorLimit(int k, QVariant& limit);
     bool llegeixTipus();
     void prenTipus(const dal::Query& q);
     const Pagina* pagina(int numPagina) const;
@@ -237,6 +252,7 @@ private:
     int fFiles = 0;
     bool fCompteExacte = false;
     bool fTipusConeguts = false;
+    QHash<QString, bool> fIndexSenseMajuscules;  // "TABLE.FIELD" -> served by an index
     mutable QHash<int, Pagina> fPagines;
     mutable quint64 fUs = 0;
     mutable dal::DbError fError;

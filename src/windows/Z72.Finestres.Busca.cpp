@@ -864,7 +864,7 @@ void TZ72FinestraBuscar::ExecutaConsultaLocal(int parNumColumna)
             valor = text;
         }
         tZ72DBGridSQL s = model->ConstructorSQL();
-        s.Ordre = {tZ72DBGridOrdre{box->CampTaula, false}};
+        s.Ordre = {tZ72DBGridOrdre{box->CampTaula, false, p.Tipus == tCaracter}};  // as the grid orders it
         const tZ72SentenciaSQL compte = s.CompteAbans({{box->CampTaula, valor}});
         if (!model->Connexio())
             return;

@@ -159,6 +159,44 @@ TEST(DBGridSQL, PagesAreReadWithTheEngineLimitAndATotalOrder)
               S("SELECT COUNT(*) FROM (SELECT 1 AS X FROM `KDART` WHERE ((A_CODIGO<>'0')) {LIMIT(5000)}) C"));
 }
 
+TEST(DBGridSQL, ACaseFreeOrderAndItsBoundOnEachEngine)
+{
+    struct Cas {
+        dal::Engine engine;
+        const char* pagina;
+        const char* limit;
+    };
+    const Cas casos[] = {
+        {dal::Engine::Firebird,
+         "SELECT \"A_DESCRIP\", \"A_CODIGO\" FROM \"KDART\" WHERE ((A_CODIGO<>'0')) AND "
+         "(UPPER(\"A_DESCRIP\") <= :LIMITORDRE OR UPPER(\"A_DESCRIP\") IS NULL) "
+         "ORDER BY UPPER(\"A_DESCRIP\") ASC, \"A_CODIGO\" ASC {LIMIT(64,65)}",
+         "SELECT UPPER(\"A_DESCRIP\") FROM \"KDART\" WHERE ((A_CODIGO<>'0')) "
+         "ORDER BY UPPER(\"A_DESCRIP\") ASC {LIMIT(128,1)}"},
+        // MariaDB's collation ignores case already: the plain column.
+        {dal::Engine::MySQL,
+         "SELECT `A_DESCRIP`, `A_CODIGO` FROM `KDART` WHERE ((A_CODIGO<>'0')) AND "
+         "(`A_DESCRIP` <= :LIMITORDRE OR `A_DESCRIP` IS NULL) ORDER BY `A_DESCRIP` ASC, `A_CODIGO` ASC {LIMIT(64,65)}",
+         "SELECT `A_DESCRIP` FROM `KDART` WHERE ((A_CODIGO<>'0')) ORDER BY `A_DESCRIP` ASC {LIMIT(128,1)}"},
+    };
+    for (const Cas& cas : casos) {
+        tZ72DBGridSQL sql;
+        sql.Engine = cas.engine;
+        sql.NomTaula = S("KDART");
+        sql.CampsClau = {S("A_CODIGO")};
+        sql.Camps = {S("A_DESCRIP"), S("A_CODIGO")};
+        sql.Ordre = {{S("A_DESCRIP"), false, true}};
+        const tZ72SentenciaSQL p = sql.Pagina(64, 65, false, S("ARTICULO 7"));
+        EXPECT_EQ(p.SQL, S(cas.pagina));
+        EXPECT_EQ(p.Parametres.value(S("LIMITORDRE")).toString(), S("ARTICULO 7"));
+        EXPECT_EQ(sql.ValorLimit(128).SQL, S(cas.limit));
+        // The last rows are read backwards without a bound; the rows before one count case-free.
+        EXPECT_FALSE(sql.Pagina(64, 65, true, S("ARTICULO 7")).SQL.contains(S("LIMITORDRE")));
+        EXPECT_TRUE(sql.CompteAbans({{S("A_DESCRIP"), S("X")}, {S("A_CODIGO"), S("A1")}})
+                        .SQL.contains(sql.ExpressioOrdre(sql.Ordre.first()) + S(" < :K0")));
+    }
+}
+
 // ---- Paging and filtering on the company database ----
 
 // 300 articles A0001..A0300: A_DESCRIP runs the other way (D0300..D0001), A_CLAVE = number
@@ -379,6 +417,52 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
 }
 
 
+
+TEST_P(DBGridDades, ACaseFreeOrderReadsEveryPageAsTheFullOrder)
+{
+    // Descriptions in both cases, and a run of equal ones that crosses the page limits: each
+    // page, bounded through the case-free index where there is one, holds the rows of the order.
+    ASSERT_TRUE(Empresa().StartTransaction());
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_TRUE(Empresa().ExecSQL(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES (:C, :D)"),
+                                      {{S("C"), S("B%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {S("D"), i % 3 == 0 ? S("d0100") : (i % 3 == 1 ? S("Igual") : S("IGUAL"))}}));
+    ASSERT_TRUE(Empresa().Commit());
+    const QString ordre = EsMySQL() ? S("A_DESCRIP, A_CODIGO") : S("UPPER(A_DESCRIP), A_CODIGO");
+    QStringList esperats;
+    {
+        dal::Query q(Empresa(), S("SELECT A_CODIGO FROM KDART WHERE A_CODIGO <> '0' ORDER BY ") + ordre);
+        ASSERT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+        for (; !q.Eof(); q.Next())
+            esperats << q.Value(0).toString().trimmed();
+    }
+    ASSERT_EQ(esperats.size(), 450);
+
+    model.SetOrdre({{S("A_DESCRIP"), false, true}});
+    const int abans = model.ConsultesExecutades;
+    model.SetFiltre({});
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), esperats.first());
+    // The first page only: one statement, and one more for its bound where an index serves it.
+    EXPECT_EQ(model.ConsultesExecutades - abans, EsFirebird() ? 2 : 1);
+    QStringList llegits;
+    for (int i = 0; model.HiHaFila(i); ++i)
+        llegits << model.Valor(i, 0).toString().trimmed();
+    EXPECT_EQ(llegits, esperats);
+    // Found again by key in that order.
+    const int fila = int(esperats.indexOf(S("B0077")));
+    EXPECT_EQ(model.FilaDeClau({S("B0077")}), fila);
+
+    // A typed prefix with the same order.
+    model.SetFiltre(ConstrueixFiltre({{S("A_DESCRIP"), S("igu*"), tobcf_and, tcf_Like}}, tobcf_or, {}, model.Camps()));
+    QStringList iguals;
+    for (const QString& c : esperats)
+        if (c.startsWith(QLatin1Char('B')) && c.mid(1).toInt() % 3 != 0)
+            iguals << c;
+    QStringList filtrats;
+    for (int i = 0; model.HiHaFila(i); ++i)
+        filtrats << model.Valor(i, 0).toString().trimmed();
+    EXPECT_EQ(filtrats, iguals);
+}
 
 TEST_P(DBGridDades, CellSaveOnARowGoneOrReKeyedIsAnErrorAndKeepsTheStoredValue)
 {

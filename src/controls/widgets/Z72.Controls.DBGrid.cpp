@@ -853,8 +853,11 @@ void tZ72DBGrid::aplicaOrdre(bool mantenirFila)
     QList<tZ72DBGridOrdre> ordre;
     for (const auto& o : fOrdre) {
         const QString camp = fModel->Camps().value(o.first);
+        // A search window orders texts without regard to case on every engine, which lets its
+        // typed search read the page through the case-free search index.
+        const bool senseMajuscules = EstaDinsFinestraBuscar && ObtePropietatsDBCelda(o.first, {}, {}).Tipus == tCaracter;
         if (!camp.isEmpty())
-            ordre << tZ72DBGridOrdre{camp, o.second};
+            ordre << tZ72DBGridOrdre{camp, o.second, senseMajuscules};
     }
     fModel->SetOrdre(ordre);
     fVista->horizontalHeader()->viewport()->update();
