@@ -406,7 +406,22 @@ tZ72SentenciaSQL tZ72DBGridSQL::ValorLimit(int k) const
     return s;
 }
 
-tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVariant& limit) const
+tZ72SentenciaSQL tZ72DBGridSQL::HiHaNuls() const
+{
+    tZ72SentenciaSQL s;
+    if (Ordre.isEmpty())
+        return s;
+    const QString e = ExpressioOrdre(Ordre.first());
+    if (e.isEmpty())
+        return s;
+    const QString where = Where(s.Parametres);
+    s.SQL = QStringLiteral("SELECT 1 FROM ") + From() + QLatin1Char(' ') +
+            (where.isEmpty() ? QStringLiteral("WHERE ") : where + QStringLiteral(" AND ")) + e +
+            QStringLiteral(" IS NULL {LIMIT(1)}");
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVariant& limit, bool limitAmbNuls) const
 {
     tZ72SentenciaSQL s;
     QStringList camps;
@@ -421,7 +436,9 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVa
         QString condicio = e + QStringLiteral(" IS NULL");
         if (!limit.isNull()) {
             s.Parametres.insert(QStringLiteral("LIMITORDRE"), limit);
-            condicio = QLatin1Char('(') + e + QStringLiteral(" <= :LIMITORDRE OR ") + condicio + QLatin1Char(')');
+            condicio = limitAmbNuls
+                           ? QLatin1Char('(') + e + QStringLiteral(" <= :LIMITORDRE OR ") + condicio + QLatin1Char(')')
+                           : e + QStringLiteral(" <= :LIMITORDRE");
         }
         where = where.isEmpty() ? QStringLiteral("WHERE ") + condicio : where + QStringLiteral(" AND ") + condicio;
     }
@@ -665,10 +682,11 @@ bool tZ72DBGridModel::ordreAmbIndexSenseMajuscules()
     return hiHa;
 }
 
-bool tZ72DBGridModel::valorLimit(int k, QVariant& limit)
+bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
 {
     // Without an index on the case-free value, the bound would cost the same sort as the page.
     limit = QVariant();
+    ambNuls = true;
     if (!ordreAmbIndexSenseMajuscules())
         return true;
     const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
@@ -684,6 +702,20 @@ bool tZ72DBGridModel::valorLimit(int k, QVariant& limit)
     if (!q.Eof())
         limit = q.Value(0).isNull() ? QVariant(QMetaType(QMetaType::QString)) : q.Value(0);
     q.Close();
+    if (!limit.isValid() || limit.isNull())
+        return true;
+    // "<= bound OR IS NULL" takes no index: ask whether there are NULL rows at all (indexed).
+    const tZ72SentenciaSQL n = fSQL.HiHaNuls();
+    dal::Query qn(*fConnexio, n.SQL);
+    for (auto it = n.Parametres.cbegin(); it != n.Parametres.cend(); ++it)
+        qn.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!qn.Open()) {
+        fError = qn.LastError();
+        return false;
+    }
+    ambNuls = !qn.Eof();
+    qn.Close();
     return true;
 }
 
@@ -692,12 +724,13 @@ bool tZ72DBGridModel::llegeixPrimeraPagina()
     // No count: the first page, read one row long, tells whether more rows follow. The count
     // grows as the user scrolls towards the end (fetchMore) or asks for the last row.
     QVariant limit;
-    if (!valorLimit(MidaPagina, limit)) {
+    bool ambNuls = true;
+    if (!valorLimit(MidaPagina, limit, ambNuls)) {
         fFiles = 0;
         fCompteExacte = true;
         return false;
     }
-    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1, false, limit);
+    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1, false, limit, ambNuls);
     dal::Query q(*fConnexio, s.SQL);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
@@ -818,10 +851,11 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
     // the server does not walk every row before them.
     const bool invers = fCompteExacte && inici > fFiles / 2 && fi > inici;
     QVariant limit;
-    if (!invers && !const_cast<tZ72DBGridModel*>(this)->valorLimit(inici + MidaPagina, limit))
+    bool ambNuls = true;
+    if (!invers && !const_cast<tZ72DBGridModel*>(this)->valorLimit(inici + MidaPagina, limit, ambNuls))
         return nullptr;
-    const tZ72SentenciaSQL s =
-        invers ? fSQL.Pagina(fFiles - fi, fi - inici, true) : fSQL.Pagina(inici, MidaPagina + 1, false, limit);
+    const tZ72SentenciaSQL s = invers ? fSQL.Pagina(fFiles - fi, fi - inici, true)
+                                      : fSQL.Pagina(inici, MidaPagina + 1, false, limit, ambNuls);
     dal::Query q(*fConnexio, s.SQL);
     for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
         q.SetParam(jt.key(), jt.value());

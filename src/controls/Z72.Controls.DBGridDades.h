@@ -130,7 +130,12 @@ public:
     QString OrderBy(bool invers = false) const;
     // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards. A valid
     // limit keeps only rows whose first sort value is at most it (see ValorLimit).
-    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false, const QVariant& limit = QVariant()) const;
+    // limitAmbNuls keeps the rows whose value is NULL too (they sort first); without NULL rows
+    // the plain bound lets an index serve it.
+    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false, const QVariant& limit = QVariant(),
+                            bool limitAmbNuls = true) const;
+    // Whether some row of the filter has a NULL first sort value (one row at most is read).
+    tZ72SentenciaSQL HiHaNuls() const;
     // The first sort value of row k (from 0) in the first sort entry's own order, ascending.
     // Read through an index on that value, it bounds the rows a page must sort: the first k+1
     // rows of the full order all have a first sort value at most it.
@@ -237,7 +242,7 @@ private:
     bool ordreAmbIndexSenseMajuscules();
     // The bound of a page ending at row k (see tZ72DBGridSQL::ValorLimit); invalid when none is
     // needed. False on a server error.
-    bool valorLimit(int k, QVariant& limit);
+    bool valorLimit(int k, QVariant& limit, bool& ambNuls);
     bool llegeixTipus();
     void prenTipus(const dal::Query& q);
     const Pagina* pagina(int numPagina) const;

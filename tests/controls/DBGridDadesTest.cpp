@@ -190,6 +190,11 @@ TEST(DBGridSQL, ACaseFreeOrderAndItsBoundOnEachEngine)
         EXPECT_EQ(p.SQL, S(cas.pagina));
         EXPECT_EQ(p.Parametres.value(S("LIMITORDRE")).toString(), S("ARTICULO 7"));
         EXPECT_EQ(sql.ValorLimit(128).SQL, S(cas.limit));
+        // Without NULL rows the bound alone, which an index range serves.
+        const QString senseNuls = sql.Pagina(64, 65, false, S("ARTICULO 7"), false).SQL;
+        EXPECT_TRUE(senseNuls.contains(sql.ExpressioOrdre(sql.Ordre.first()) + S(" <= :LIMITORDRE ORDER BY")))
+            << senseNuls.toStdString();
+        EXPECT_TRUE(sql.HiHaNuls().SQL.endsWith(sql.ExpressioOrdre(sql.Ordre.first()) + S(" IS NULL {LIMIT(1)}")));
         // The last rows are read backwards without a bound; the rows before one count case-free.
         EXPECT_FALSE(sql.Pagina(64, 65, true, S("ARTICULO 7")).SQL.contains(S("LIMITORDRE")));
         EXPECT_TRUE(sql.CompteAbans({{S("A_DESCRIP"), S("X")}, {S("A_CODIGO"), S("A1")}})
@@ -437,14 +442,31 @@ TEST_P(DBGridDades, ACaseFreeOrderReadsEveryPageAsTheFullOrder)
             esperats << q.Value(0).toString().trimmed();
     }
     ASSERT_EQ(esperats.size(), 450);
+    QStringList llegits;
+    // With and without a NULL description (it sorts first, so it must stay inside the bound).
+    for (const bool ambNul : {false, true}) {
+        if (ambNul) {
+            Executa(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('B0999', NULL)"));
+            esperats.prepend(S("B0999"));
+        }
+        model.SetOrdre({{S("A_DESCRIP"), false, true}});
+        model.SetFiltre({});
+        llegits.clear();
+        for (int i = 0; model.HiHaFila(i); ++i)
+            llegits << model.Valor(i, 0).toString().trimmed();
+        EXPECT_EQ(llegits, esperats) << "with a NULL: " << ambNul;
+    }
+    Executa(S("DELETE FROM KDART WHERE A_CODIGO = 'B0999'"));
+    esperats.removeFirst();
 
     model.SetOrdre({{S("A_DESCRIP"), false, true}});
     const int abans = model.ConsultesExecutades;
     model.SetFiltre({});
     EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), esperats.first());
-    // The first page only: one statement, and one more for its bound where an index serves it.
-    EXPECT_EQ(model.ConsultesExecutades - abans, EsFirebird() ? 2 : 1);
-    QStringList llegits;
+    // The first page only: one statement, and two more for its bound where an index serves it
+    // (the bound, and whether NULL rows come before it).
+    EXPECT_EQ(model.ConsultesExecutades - abans, EsFirebird() ? 3 : 1);
+    llegits.clear();
     for (int i = 0; model.HiHaFila(i); ++i)
         llegits << model.Valor(i, 0).toString().trimmed();
     EXPECT_EQ(llegits, esperats);
