@@ -1,5 +1,5 @@
-// The database grid over 1,000,000 articles, on embedded Firebird and on the MariaDB test
-// server (address from the file named by QUORVA_TEST_ENV; skipped when absent): the first page
+// The database grid over 1,000,000 articles, on embedded Firebird, the MariaDB test server
+// and the Firebird test server (address from the file named by QUORVA_TEST_ENV; skipped when absent): the first page
 // shown, a jump to the last row, a sort by a column without index and one keystroke of a like
 // filter. Each figure is the time from the request to the painted grid, printed beside its
 // floor from the same run: the same page statement the grid sends, read bare on the same
@@ -180,10 +180,17 @@ const tZ72SentenciaSQL* Terra(benchmark::State& state, const QList<tZ72DBGridOrd
 
 void BM_PrimeraPagina(benchmark::State& state)
 {
-    Mesura(state, size_t(state.range(0)), Terra(state, {}), Res, [](tZ72DBGrid& g) {
+    // Split in its two parts: opening (the page read) and painting.
+    double obrirMs = 0;
+    Mesura(state, size_t(state.range(0)), Terra(state, {}), Res, [&obrirMs](tZ72DBGrid& g) {
+        QElapsedTimer t;
+        t.start();
         g.SetActive(true);
+        obrirMs += double(t.nsecsElapsed()) / 1e6;
         Pinta(g);
     });
+    if (state.iterations())
+        state.counters["open_ms"] = obrirMs / double(state.iterations());
 }
 
 // Its floor is the first page, read backwards from the end (the statement the last page sends);
@@ -238,17 +245,17 @@ void BM_TeclaFiltreLike(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }
 
-BENCHMARK(BM_PrimeraPagina)->Apply(Arguments);
+BENCHMARK(BM_PrimeraPagina)->Apply(Arguments)->Iterations(20);
 BENCHMARK(BM_UltimaFila)->Apply(Arguments);
 BENCHMARK(BM_OrdreSenseIndex)->Apply(Arguments)->Iterations(2);
-BENCHMARK(BM_TeclaFiltreLike)->Apply(Arguments);
+BENCHMARK(BM_TeclaFiltreLike)->Apply(Arguments)->Iterations(20);
 
 }  // namespace
 
-// Argument 0 is embedded Firebird, 1 MariaDB.
+// Argument 0 is embedded Firebird, 1 MariaDB, 2 the Firebird server (as printed at the start).
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,5 @@
-// The search window over 1,000,000 articles, on embedded Firebird and on the MariaDB test server
-// (address from the file named by QUORVA_TEST_ENV; skipped when absent): one keystroke of the
+// The search window over 1,000,000 articles, on embedded Firebird, the MariaDB test server and the
+// Firebird test server (addresses from the file named by QUORVA_TEST_ENV; skipped when absent): one keystroke of the
 // prefix filter in the description box (at lengths 1, 4, 8 and 16, beside its floor: one page
 // read by key on the same connection), and one keystroke of the locate in the code box of a
 // numeric-code table. Each figure is the time from the typed text to the painted grid. It prints
@@ -186,12 +186,12 @@ void BM_LocalitzaCodiNumeric(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 void ArgumentsLlargada(benchmark::internal::Benchmark* b)
 {
-    for (int base : {0, 1})
+    for (int base : {0, 1, 2})
         for (int llargada : {1, 4, 8, 16})
             b->Args({base, llargada});
     b->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -205,7 +205,7 @@ BENCHMARK(BM_LocalitzaCodiNumeric)->Apply(Arguments);
 
 }  // namespace
 
-// Argument 0 is embedded Firebird, 1 MariaDB.
+// Argument 0 is embedded Firebird, 1 MariaDB, 2 the Firebird server (as printed at the start).
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -382,6 +383,21 @@ TEST_F(DBGridLocal, TheRowsGrowAsTheUserScrollsToTheEnd)
     QCoreApplication::sendEvent(&grid, &avall);
     EXPECT_EQ(grid.FilaActiva(), tZ72DBGridModel::MidaPagina + 1);
     EXPECT_EQ(grid.Model()->rowCount(), 200);
+}
+
+TEST_F(DBGridLocal, TitlesShowTheAccentsOfCapitals)
+{
+    // A title painted at the grid's own header height and font: the accent of a capital shows.
+    const int alt = grid.Vista()->horizontalHeader()->height();
+    ASSERT_GT(alt, 0);
+    auto pinta = [&](const QString& titol) {
+        QImage img(160, alt, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        PintaTitolColumnaReixa(p, img.rect(), grid.Color(), titol, tZ72alcEsquerra, 0, false, false, grid.font());
+        return img;
+    };
+    EXPECT_NE(pinta(S("\u00DAltima empresa")), pinta(S("Ultima empresa")));
 }
 
 TEST(DBGridDemo, ShowsLocalArticlesAndFiltersAsTheUserTypes)

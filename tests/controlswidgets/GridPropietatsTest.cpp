@@ -291,21 +291,6 @@ TEST(GridPintura, ZeroHiddenWhenAskedAndControlCharactersBlank)
     EXPECT_EQ(PixelsDibuixats(f.grid, 2, 1), 0);
 }
 
-TEST(GridPintura, TitlesShowTheAccentsOfCapitals)
-{
-    // Two titles that differ only by the accent of a capital must not paint alike.
-    FormulariReixa f(2, 1);
-    f.columnes[0] = [](tZ72GridPropietatsCelda& p) { p.TitolText = QStringLiteral("Última empresa"); };
-    f.columnes[1] = [](tZ72GridPropietatsCelda& p) { p.TitolText = QStringLiteral("Ultima empresa"); };
-    f.grid->AplicaColWidthsiTitols();
-    QHeaderView* h = f.grid->Site()->horizontalHeader();
-    ASSERT_EQ(h->sectionSize(0), h->sectionSize(1));
-    auto imatge = [h](int col) {
-        return h->viewport()->grab(QRect(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height())).toImage();
-    };
-    EXPECT_NE(imatge(0), imatge(1));
-}
-
 TEST(GridPintura, AsteriskTitleShowsGlyphInHeader)
 {
     FormulariReixa f(2, 1);
