@@ -1,10 +1,10 @@
-// The database grid over 1,000,000 articles, on embedded Firebird, the MariaDB test server
-// and the Firebird test server (address from the file named by QUORVA_TEST_ENV; skipped when absent): the first page
-// shown, a jump to the last row, a sort by a column without index and one keystroke of a like
-// filter. Each figure is the time from the request to the painted grid, printed beside its
-// floor from the same run: the same page statement the grid sends, read bare on the same
-// connection (no model, no painting), and the ratio of the two. It prints figures; it never
-// fails.
+// The database grid over 1,000,000 articles, on embedded Firebird, the MariaDB test server and
+// the Firebird test server (addresses from the file named by QUORVA_TEST_ENV; skipped when
+// absent): the first page shown, a jump to the last row, a sort by a column without index and one
+// keystroke of a like filter. Each figure is the time from the request to the painted grid,
+// printed beside its floor from the same run: the same page statement the grid sends, read bare
+// on the same connection (no model, no painting), and the ratio of the two. It prints figures;
+// it never fails.
 #include "Z72.Controls.DBGrid.h"
 #include "BasesBench.h"
 #include "Z72.Core.Data.h"
