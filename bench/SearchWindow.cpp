@@ -1,9 +1,10 @@
-// The search window over 1,000,000 articles, on embedded Firebird and on the MariaDB test server
-// (address from the file named by QUORVA_TEST_ENV; skipped when absent): one keystroke of the
-// prefix filter in the description box (at lengths 1, 4, 8 and 16, beside its floor: one page
-// read by key on the same connection), and one keystroke of the locate in the code box of a
-// numeric-code table. Each figure is the time from the typed text to the painted grid. It prints
-// figures; it never fails.
+// The search window over 1,000,000 articles, on embedded Firebird, the MariaDB test server and
+// the Firebird test server (addresses from the file named by QUORVA_TEST_ENV; skipped when
+// absent): one keystroke of the prefix filter in the description box (at lengths 1, 4, 8 and 16,
+// beside its floor: one page read by key on the same connection), the same in the name box of
+// 99,999 customers, and one keystroke of the locate in the code box of a numeric-code table.
+// Each figure is the time from the typed text to the painted grid. It prints figures; it never
+// fails.
 #include "KD.Calc.Schema.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
@@ -49,7 +50,8 @@ bool Omple(BaseBench& b)
                     b.c->ExecSQL(QStringLiteral("INSERT INTO KDCLI WITH RECURSIVE s(seq) AS (SELECT 1 UNION ALL "
                                                 "SELECT seq + 1 FROM s WHERE seq < 99999) ") +
                                  cli + QStringLiteral("FROM s")));
-        return omplert && b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)"));
+        return omplert && b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)")) &&
+               b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDCLI_EMPRESA ON KDCLI (C_EMPRESA)"));
     }
     return b.c->ExecSQL(QStringLiteral(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000000) DO BEGIN "
@@ -59,8 +61,9 @@ bool Omple(BaseBench& b)
                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 99999) DO BEGIN "
                "INSERT INTO KDCLI VALUES (:I, 'CLIENTE ' || LPAD(:I, 5, '0')); I = I + 1; END END")) &&
            b.c->ExecSQL(QStringLiteral("CREATE INDEX KDART_DESCRIP ON KDART (A_DESCRIP)")) &&
-           // As the company database has it: the typed search compares the upper-cased start.
-           b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDART_DESCRIP_UP ON KDART COMPUTED BY (UPPER(A_DESCRIP))"));
+           // As the company database has them: the typed search compares the upper-cased start.
+           b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDART_DESCRIP_UP ON KDART COMPUTED BY (UPPER(A_DESCRIP))")) &&
+           b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDCLI_EMPRESA_UP ON KDCLI COMPUTED BY (UPPER(C_EMPRESA))"));
 }
 
 // A search window on a table of the base, prepared and with its grid open (not shown modally:
@@ -146,6 +149,20 @@ void BM_TeclaALlargada(benchmark::State& state)
     });
 }
 
+// The same in the customers' name box (the customer number has five digits: 99,999 customers,
+// the most a company holds); at 13 characters the prefix matches one customer.
+void BM_TeclaClientALlargada(benchmark::State& state)
+{
+    const int llargada = int(state.range(1));
+    const QString nom = QStringLiteral("CLIENTE 54321");
+    Mesura(state, QStringLiteral("KDCLI"), "C_EMPRESA", [&state, llargada, &nom](TZ72FinestraBuscar* w, tZ72Edit* e) {
+        state.PauseTiming();
+        Tecla(w, e, nom.left(llargada - 1));
+        state.ResumeTiming();
+        Tecla(w, e, nom.left(llargada));
+    });
+}
+
 // The floor of a key: one page of the grid read by key, bare on the same connection (no window,
 // no painting).
 void BM_PaginaPerClau(benchmark::State& state)
@@ -186,12 +203,12 @@ void BM_LocalitzaCodiNumeric(benchmark::State& state)
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 void ArgumentsLlargada(benchmark::internal::Benchmark* b)
 {
-    for (int base : {0, 1})
+    for (int base : {0, 1, 2})
         for (int llargada : {1, 4, 8, 16})
             b->Args({base, llargada});
     b->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -199,13 +216,19 @@ void ArgumentsLlargada(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_PaginaPerClau)->Apply(Arguments)->Iterations(20);
 BENCHMARK(BM_TeclaALlargada)->Apply(ArgumentsLlargada);
+BENCHMARK(BM_TeclaClientALlargada)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int base : {0, 1, 2})
+        for (int llargada : {1, 4, 8, 13})
+            b->Args({base, llargada});
+    b->Unit(benchmark::kMillisecond)->Iterations(5);
+});
 BENCHMARK(BM_FiltrePrefixUnaTecla)->Apply(Arguments);
 BENCHMARK(BM_FiltrePrefixDescripcio)->Apply(Arguments);
 BENCHMARK(BM_LocalitzaCodiNumeric)->Apply(Arguments);
 
 }  // namespace
 
-// Argument 0 is embedded Firebird, 1 MariaDB.
+// Argument 0 is embedded Firebird, 1 MariaDB, 2 the Firebird server (as printed at the start).
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

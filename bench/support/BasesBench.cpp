@@ -45,6 +45,30 @@ std::unique_ptr<BaseBench> Firebird(const QString& nomFitxer, const tOmpleBaseBe
     return b;
 }
 
+// The same file on the Firebird test server (it runs on this host and writes the temporary folder).
+std::unique_ptr<BaseBench> FirebirdServidor(const QString& nomFitxer, const tOmpleBaseBench& omple)
+{
+    const auto env = EntornProves();
+    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_FB"));
+    if (adreca.isEmpty())
+        return nullptr;
+    auto b = std::make_unique<BaseBench>();
+    b->nom = QStringLiteral("FirebirdServer");
+    b->dir = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(b->dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther);
+    b->c = std::make_unique<dal::Connection>();
+    b->c->Params() << QStringLiteral("Server=") + adreca << QStringLiteral("DriverID=FIREBIRDQ8")
+                   << QStringLiteral("Database=") + b->dir->filePath(nomFitxer)
+                   << QStringLiteral("User_Name=") + env.value(QStringLiteral("QUORVA_TEST_FB_USER"))
+                   << QStringLiteral("Password=") + env.value(QStringLiteral("QUORVA_TEST_FB_PASSWORD"));
+    if (!b->c->CreateDatabase(16384) || !omple(*b)) {
+        std::fprintf(stderr, "Firebird server: %s\n", qPrintable(b->c->LastError().toString()));
+        return nullptr;
+    }
+    return b;
+}
+
 std::unique_ptr<BaseBench> MariaDB(const QString& nomBD, const tOmpleBaseBench& omple)
 {
     const auto env = EntornProves();
@@ -82,6 +106,8 @@ void CreaBasesBench(const QString& nomFitxer, const QString& nomBD, const tOmple
         BasesBench().push_back(std::move(fb));
     if (auto my = MariaDB(nomBD, omple))
         BasesBench().push_back(std::move(my));
+    if (auto servidor = FirebirdServidor(nomFitxer, omple))
+        BasesBench().push_back(std::move(servidor));
     for (size_t i = 0; i < BasesBench().size(); ++i)
         std::printf("  argument %zu: %s\n", i, qPrintable(BasesBench()[i]->nom));
 }

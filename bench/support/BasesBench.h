@@ -11,8 +11,9 @@ namespace dal {
 class Connection;
 }
 
-// A benchmark database: embedded Firebird in a temporary folder, or a database of its own on the
-// MariaDB test server (address from the file named by QUORVA_TEST_ENV).
+// A benchmark database: embedded Firebird in a temporary folder, a database of its own on the
+// MariaDB test server, or a file in a temporary folder opened through the Firebird test server
+// (addresses from the file named by QUORVA_TEST_ENV).
 struct BaseBench {
     BaseBench();
     ~BaseBench();
@@ -31,8 +32,9 @@ using tOmpleBaseBench = std::function<bool(BaseBench&)>;
 // The bases of this run, argument 0 first.
 std::vector<std::unique_ptr<BaseBench>>& BasesBench();
 
-// Creates and fills the embedded Firebird base (file nomFitxer) and, when the test server is
-// configured, the MariaDB base (database nomBD + the process id); prints the arguments.
+// Creates and fills the embedded Firebird base (file nomFitxer) and, when the test servers are
+// configured, the MariaDB base (database nomBD + the process id) and the Firebird server base;
+// prints the arguments.
 void CreaBasesBench(const QString& nomFitxer, const QString& nomBD, const tOmpleBaseBench& omple);
 
 // Drops the server databases and closes every base.

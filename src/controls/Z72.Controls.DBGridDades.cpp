@@ -373,16 +373,55 @@ QList<tZ72DBGridOrdre> ordreComplet(const QList<tZ72DBGridOrdre>& ordre, const Q
 
 }  // namespace
 
+QString tZ72DBGridSQL::ExpressioOrdre(const tZ72DBGridOrdre& o) const
+{
+    const QString c = Q(o.Camp);
+    if (o.SenseMajuscules && Engine == dal::Engine::Firebird && !c.isEmpty())
+        return QStringLiteral("UPPER(") + c + QLatin1Char(')');
+    return c;
+}
+
 QString tZ72DBGridSQL::OrderBy(bool invers) const
 {
     const auto complet = ordreComplet(Ordre, CampsClau, [this](const QString& c) { return Q(c); });
     QStringList parts;
     for (const auto& o : complet)
-        parts << Q(o.Camp) + ((o.Descendent != invers) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        parts << ExpressioOrdre(o) + ((o.Descendent != invers) ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     return parts.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + parts.join(QStringLiteral(", "));
 }
 
-tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers) const
+tZ72SentenciaSQL tZ72DBGridSQL::ValorLimit(int k) const
+{
+    tZ72SentenciaSQL s;
+    if (Ordre.isEmpty())
+        return s;
+    const QString e = ExpressioOrdre(Ordre.first());
+    if (e.isEmpty())
+        return s;
+    s.SQL = QStringLiteral("SELECT ") + e + QStringLiteral(" FROM ") + From();
+    const QString where = Where(s.Parametres);
+    if (!where.isEmpty())
+        s.SQL += QLatin1Char(' ') + where;
+    s.SQL += QStringLiteral(" ORDER BY ") + e + QStringLiteral(" ASC {LIMIT(%1,1)}").arg(std::max(0, k));
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::HiHaNuls() const
+{
+    tZ72SentenciaSQL s;
+    if (Ordre.isEmpty())
+        return s;
+    const QString e = ExpressioOrdre(Ordre.first());
+    if (e.isEmpty())
+        return s;
+    const QString where = Where(s.Parametres);
+    s.SQL = QStringLiteral("SELECT 1 FROM ") + From() + QLatin1Char(' ') +
+            (where.isEmpty() ? QStringLiteral("WHERE ") : where + QStringLiteral(" AND ")) + e +
+            QStringLiteral(" IS NULL {LIMIT(1)}");
+    return s;
+}
+
+tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVariant& limit, bool limitAmbNuls) const
 {
     tZ72SentenciaSQL s;
     QStringList camps;
@@ -390,7 +429,19 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers) const
         camps << Q(c);
     s.SQL = QStringLiteral("SELECT ") + (camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "))) +
             QStringLiteral(" FROM ") + From();
-    const QString where = Where(s.Parametres);
+    QString where = Where(s.Parametres);
+    if (limit.isValid() && !Ordre.isEmpty() && !Ordre.first().Descendent && !invers) {
+        // NULL sorts first: those rows stay in.
+        const QString e = ExpressioOrdre(Ordre.first());
+        QString condicio = e + QStringLiteral(" IS NULL");
+        if (!limit.isNull()) {
+            s.Parametres.insert(QStringLiteral("LIMITORDRE"), limit);
+            condicio = limitAmbNuls
+                           ? QLatin1Char('(') + e + QStringLiteral(" <= :LIMITORDRE OR ") + condicio + QLatin1Char(')')
+                           : e + QStringLiteral(" <= :LIMITORDRE");
+        }
+        where = where.isEmpty() ? QStringLiteral("WHERE ") + condicio : where + QStringLiteral(" AND ") + condicio;
+    }
     if (!where.isEmpty())
         s.SQL += QLatin1Char(' ') + where;
     const QString order = OrderBy(invers);
@@ -429,7 +480,7 @@ tZ72SentenciaSQL tZ72DBGridSQL::CompteAbans(const QVariantMap& valorsFila) const
     QStringList alternatives;
     QStringList iguals;
     for (const auto& o : complet) {
-        const QString c = Q(o.Camp);
+        const QString c = ExpressioOrdre(o);
         QVariant v;
         for (auto it = valorsFila.cbegin(); it != valorsFila.cend(); ++it) {
             if (it.key().compare(o.Camp, Qt::CaseInsensitive) == 0)
@@ -531,26 +582,38 @@ bool tZ72DBGridModel::SetActive(bool actiu)
     if (actiu == fActiu && !actiu)
         return true;
     fActiu = actiu;
-    if (fActiu) {
+    fSQL.TipusCamps.clear();
+    fTipusConeguts = false;
+    // The kinds of the fetched fields tell how filter values are compared with them. Without a
+    // filter the first page read tells them; a filter needs them before its statement (reinicia).
+    if (fActiu)
         fSQL.Engine = fConnexio->engine();
-        // The kinds of the fetched fields tell how filter values are compared with them.
-        fSQL.TipusCamps.clear();
-        tZ72DBGridSQL provaTipus = fSQL;
-        provaTipus.Filtre = tZ72DBGridFiltre();
-        const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
-        dal::Query q(*fConnexio, s.SQL);
-        for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
-            q.SetParam(it.key(), it.value());
-        if (!q.Prepare()) {
-            fError = q.LastError();
-            fActiu = false;
-        } else {
-            for (int i = 0; i < q.FieldCount(); ++i)
-                fSQL.TipusCamps.insert(q.FieldName(i).toUpper(), q.Field(i).type);
-        }
-    }
     reinicia();
     return fActiu == actiu;
+}
+
+bool tZ72DBGridModel::llegeixTipus()
+{
+    tZ72DBGridSQL provaTipus = fSQL;
+    provaTipus.Filtre = tZ72DBGridFiltre();
+    const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Prepare()) {
+        fError = q.LastError();
+        return false;
+    }
+    prenTipus(q);
+    return true;
+}
+
+void tZ72DBGridModel::prenTipus(const dal::Query& q)
+{
+    fSQL.TipusCamps.clear();
+    for (int i = 0; i < q.FieldCount(); ++i)
+        fSQL.TipusCamps.insert(q.FieldName(i).toUpper(), q.Field(i).type);
+    fTipusConeguts = true;
 }
 
 void tZ72DBGridModel::SetOrdre(const QList<tZ72DBGridOrdre>& ordre)
@@ -586,9 +649,112 @@ void tZ72DBGridModel::reinicia()
     fFiles = 0;
     fCompteExacte = true;
     fCampsSeleccionats = fSQL.CampsSeleccionats();
-    if (fActiu && !compta(fSQL.Filtre.Buit() ? LimitCompteInicial : LimitCompteFiltre))
+    if (fActiu && ((!fTipusConeguts && !fSQL.Filtre.Buit() && !llegeixTipus()) || !llegeixPrimeraPagina()))
         fActiu = false;
     endResetModel();
+}
+
+bool tZ72DBGridModel::ordreAmbIndexSenseMajuscules()
+{
+    if (fSQL.Engine != dal::Engine::Firebird || fSQL.Ordre.isEmpty() || !fSQL.Ordre.first().SenseMajuscules ||
+        fSQL.Ordre.first().Descendent || !fSQL.SQL.trimmed().isEmpty() || !fConnexio)
+        return false;
+    const QString camp = fSQL.Ordre.first().Camp.toUpper();
+    const QString clau = fSQL.NomTaula.toUpper() + QLatin1Char('.') + camp;
+    if (auto it = fIndexSenseMajuscules.constFind(clau); it != fIndexSenseMajuscules.constEnd())
+        return *it;
+    // An active ascending index computed by UPPER(field) on the table.
+    bool hiHa = false;
+    dal::Query q(*fConnexio, QStringLiteral("SELECT RDB$EXPRESSION_SOURCE FROM RDB$INDICES WHERE RDB$RELATION_NAME = :T "
+                                            "AND RDB$EXPRESSION_SOURCE IS NOT NULL AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 "
+                                            "AND COALESCE(RDB$INDEX_TYPE, 0) = 0"));
+    q.SetParam(QStringLiteral("T"), fSQL.NomTaula.toUpper());
+    if (q.Open()) {
+        const QString buscat = QStringLiteral("UPPER(") + camp + QLatin1Char(')');
+        for (; !q.Eof() && !hiHa; q.Next()) {
+            QString font = q.Value(0).toString().toUpper();
+            font.remove(QLatin1Char(' ')).remove(QLatin1Char('"'));
+            hiHa = font.contains(buscat);
+        }
+        q.Close();
+    }
+    fIndexSenseMajuscules.insert(clau, hiHa);
+    return hiHa;
+}
+
+bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
+{
+    // Without an index on the case-free value, the bound would cost the same sort as the page.
+    limit = QVariant();
+    ambNuls = true;
+    if (!ordreAmbIndexSenseMajuscules())
+        return true;
+    const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        return false;
+    }
+    // No such row: fewer rows than that in all, the page sorts them all anyway.
+    if (!q.Eof())
+        limit = q.Value(0).isNull() ? QVariant(QMetaType(QMetaType::QString)) : q.Value(0);
+    q.Close();
+    if (!limit.isValid() || limit.isNull())
+        return true;
+    // "<= bound OR IS NULL" takes no index: ask whether there are NULL rows at all (indexed).
+    const tZ72SentenciaSQL n = fSQL.HiHaNuls();
+    dal::Query qn(*fConnexio, n.SQL);
+    for (auto it = n.Parametres.cbegin(); it != n.Parametres.cend(); ++it)
+        qn.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!qn.Open()) {
+        fError = qn.LastError();
+        return false;
+    }
+    ambNuls = !qn.Eof();
+    qn.Close();
+    return true;
+}
+
+bool tZ72DBGridModel::llegeixPrimeraPagina()
+{
+    // No count: the first page, read one row long, tells whether more rows follow. The count
+    // grows as the user scrolls towards the end (fetchMore) or asks for the last row.
+    QVariant limit;
+    bool ambNuls = true;
+    if (!valorLimit(MidaPagina, limit, ambNuls)) {
+        fFiles = 0;
+        fCompteExacte = true;
+        return false;
+    }
+    const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1, false, limit, ambNuls);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    ++ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        fFiles = 0;
+        fCompteExacte = true;
+        return false;
+    }
+    if (!fTipusConeguts && fSQL.Filtre.Buit())
+        prenTipus(q);
+    Pagina p;
+    for (; !q.Eof(); q.Next())
+        p.Files.append(q.Row());
+    q.Close();
+    const int llegides = int(p.Files.size());
+    fCompteExacte = llegides <= MidaPagina;
+    fFiles = llegides;
+    if (!fCompteExacte)
+        p.Files.removeLast();  // row MidaPagina belongs to the next page
+    p.Us = ++fUs;
+    fPagines.insert(0, p);
+    return true;
 }
 
 bool tZ72DBGridModel::compta(int limit)
@@ -659,6 +825,17 @@ void tZ72DBGridModel::fetchMore(const QModelIndex& parent)
     AnunciaCanviFiles(abans);
 }
 
+bool tZ72DBGridModel::HiHaFila(int fila)
+{
+    while (fila >= fFiles && canFetchMore(QModelIndex())) {
+        const int abans = fFiles;
+        fetchMore(QModelIndex());
+        if (fFiles <= abans)
+            break;
+    }
+    return fila >= 0 && fila < fFiles;
+}
+
 const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
 {
     auto it = fPagines.find(numPagina);
@@ -673,8 +850,12 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
     // Pages in the second half of a counted result are read backwards from the last row, so
     // the server does not walk every row before them.
     const bool invers = fCompteExacte && inici > fFiles / 2 && fi > inici;
-    const tZ72SentenciaSQL s =
-        invers ? fSQL.Pagina(fFiles - fi, fi - inici, true) : fSQL.Pagina(inici, MidaPagina + 1);
+    QVariant limit;
+    bool ambNuls = true;
+    if (!invers && !const_cast<tZ72DBGridModel*>(this)->valorLimit(inici + MidaPagina, limit, ambNuls))
+        return nullptr;
+    const tZ72SentenciaSQL s = invers ? fSQL.Pagina(fFiles - fi, fi - inici, true)
+                                      : fSQL.Pagina(inici, MidaPagina + 1, false, limit, ambNuls);
     dal::Query q(*fConnexio, s.SQL);
     for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
         q.SetParam(jt.key(), jt.value());
@@ -785,7 +966,7 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
     });
     QStringList camps;
     for (const auto& o : complet)
-        camps << QuotaIdentificador(fSQL.Engine, o.Camp);
+        camps << fSQL.ExpressioOrdre(o);
     QVariantMap parametres;
     QString where = fSQL.Where(parametres);
     QStringList condicions;

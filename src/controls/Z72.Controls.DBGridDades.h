@@ -86,6 +86,9 @@ QString QuotaIdentificador(dal::Engine engine, const QString& nom);
 struct tZ72DBGridOrdre {
     QString Camp;
     bool Descendent = false;
+    // Case-free order of a text: on Firebird by the upper-cased value (the one a search index
+    // COMPUTED BY (UPPER(...)) holds); MariaDB's collation already ignores case.
+    bool SenseMajuscules = false;
 };
 
 // A statement with its named parameters.
@@ -125,8 +128,20 @@ public:
     QStringList CampsSeleccionats() const;
     // The ORDER BY text (key fields appended so the order is total); reversed for reading from the end.
     QString OrderBy(bool invers = false) const;
-    // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards.
-    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false) const;
+    // Rows offset .. offset+n-1 in the order; invers reads from the last row backwards. A valid
+    // limit keeps only rows whose first sort value is at most it (see ValorLimit).
+    // limitAmbNuls keeps the rows whose value is NULL too (they sort first); without NULL rows
+    // the plain bound lets an index serve it.
+    tZ72SentenciaSQL Pagina(int offset, int n, bool invers = false, const QVariant& limit = QVariant(),
+                            bool limitAmbNuls = true) const;
+    // Whether some row of the filter has a NULL first sort value (one row at most is read).
+    tZ72SentenciaSQL HiHaNuls() const;
+    // The first sort value of row k (from 0) in the first sort entry's own order, ascending.
+    // Read through an index on that value, it bounds the rows a page must sort: the first k+1
+    // rows of the full order all have a first sort value at most it.
+    tZ72SentenciaSQL ValorLimit(int k) const;
+    // The text a sort entry orders by (its field, or the field's case-free expression).
+    QString ExpressioOrdre(const tZ72DBGridOrdre& o) const;
     // The number of rows, counting at most limit (0: no limit).
     tZ72SentenciaSQL Compte(int limit = 0) const;
     // The number of rows that come before the row with these sort and key values.
@@ -148,11 +163,12 @@ public:
     explicit tZ72DBGridModel(QObject* parent = nullptr);
     ~tZ72DBGridModel() override;
 
-    // Rows per page fetched, and the row count asked at first (the count grows from there).
+    // Rows per page fetched. Opening, a new filter or a new source read the first page only
+    // (one row longer, to know whether more follow) and count nothing: while more rows follow,
+    // the row count is the rows known, and it grows when the view reaches its end (fetchMore:
+    // a count limited to LimitCompteInicial, then four times further each time).
     static constexpr int MidaPagina = 64;
     static constexpr int LimitCompteInicial = 1000;
-    // With a search filter each keystroke counts again: only as far as a few pages.
-    static constexpr int LimitCompteFiltre = 4 * MidaPagina;
 
     void SetConnexio(dal::Connection* connexio);
     dal::Connection* Connexio() const { return fConnexio; }
@@ -184,6 +200,8 @@ public:
     // Asks the exact row count of the server (once; cached until the source or filter change).
     int ComptaExacte();
     bool CompteExacte() const { return fCompteExacte; }
+    // True when the row exists, counting further while the count is not exact.
+    bool HiHaFila(int fila);
 
     // Values of a row: its column values (null for calculated columns) and its key values.
     QVariantList ValorsFila(int fila);
@@ -219,6 +237,14 @@ private:
     // Tells the views the rows added or removed since the count was parAbans.
     void AnunciaCanviFiles(int parAbans);
     bool compta(int limit);
+    bool llegeixPrimeraPagina();
+    // Whether the first sort entry is case-free and an index on the table serves it (Firebird).
+    bool ordreAmbIndexSenseMajuscules();
+    // The bound of a page ending at row k (see tZ72DBGridSQL::ValorLimit); invalid when none is
+    // needed. False on a server error.
+    bool valorLimit(int k, QVariant& limit, bool& ambNuls);
+    bool llegeixTipus();
+    void prenTipus(const dal::Query& q);
     const Pagina* pagina(int numPagina) const;
     QVariant valorCamp(int fila, const QString& camp) const;
     int indexCamp(const QString& camp) const;
@@ -230,6 +256,8 @@ private:
     bool fActiu = false;
     int fFiles = 0;
     bool fCompteExacte = false;
+    bool fTipusConeguts = false;
+    QHash<QString, bool> fIndexSenseMajuscules;  // "TABLE.FIELD" -> served by an index
     mutable QHash<int, Pagina> fPagines;
     mutable quint64 fUs = 0;
     mutable dal::DbError fError;

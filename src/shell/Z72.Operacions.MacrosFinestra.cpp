@@ -16,6 +16,7 @@
 #include "Z72.Util.System.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr int kMissatgeEsborra = 1102;
 constexpr int kTextBotoINS = 1116;
 constexpr int kTextBotoSUP = 1114;
 constexpr int kTextBotoINT = 1115;
+constexpr int kTextGravant = 1110;
+constexpr int kTextReproduint = 1111;
 // Posted to itself at creation: gives the grid the focus once the window shows.
 constexpr int WM_EnfocaReixa = 0x464;
 
@@ -71,7 +74,20 @@ TZ72MacrosFinestraF::TZ72MacrosFinestraF(QWidget* aOwner, int parNumFinestra, co
     };
     SpeedBotoINT = new tZ72SpeedButton(this);
     SpeedBotoINT->setObjectName(QStringLiteral("SpeedBotoINT"));
-    SpeedBotoINT->setText(QStringLiteral("\u25B6"));
+    // It stands for the hidden accept button: its key, its picture and its place.
+    SpeedBotoINT->SetTipusBoto(tZ72TSB_INT);
+    SpeedBotoINT->SetTipusImatge(tBoto_INT_Aceptar);
+    LEstat = new QLabel(this);
+    LEstat->setObjectName(QStringLiteral("LEstat"));
+    {
+        QPalette p = LEstat->palette();
+        p.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        LEstat->setPalette(p);
+        QFont f = LEstat->font();
+        f.setBold(true);
+        LEstat->setFont(f);
+    }
+    LEstat->hide();
 
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
@@ -158,6 +174,31 @@ void TZ72MacrosFinestraF::ActualitzaBotons()
     BotoSUP->setEnabled(hiHa && !gravant && TeDretModificar());
     BotoFIN->setEnabled(gravant);
     SpeedBotoINT->setEnabled(hiHa && !gravant);
+    ActualitzaEstat();
+}
+
+void TZ72MacrosFinestraF::ActualitzaEstat()
+{
+    if (!LEstat)
+        return;
+    const tZ72MacrosEstat estat = ExisteixGLOB() ? GLOB().MacrosEstat : tme_Inactiu;
+    if (estat == tme_Gravant) {
+        const QString nom = NomMacroGravant();
+        LEstat->setText(QStringLiteral("\u25CF ") + TextIdiomaOReserva(kTextGravant, QStringLiteral("Grabando macro")) +
+                        (nom.isEmpty() ? QString() : QStringLiteral(": ") + nom));
+    } else if (estat == tme_Reprodint) {
+        LEstat->setText(QStringLiteral("\u25B6 ") +
+                        TextIdiomaOReserva(kTextReproduint, QStringLiteral("Reproduciendo macro")));
+    }
+    LEstat->setVisible(estat != tme_Inactiu);
+    if (estat != tme_Inactiu) {
+        // Left of the button bar, on its middle line, where the bar leaves room.
+        LEstat->adjustSize();
+        const int x = Reixa ? Reixa->x() : 12;
+        LEstat->setGeometry(x, BotoESC->y() + (BotoESC->height() - LEstat->height()) / 2,
+                            std::max(0, std::min(LEstat->width(), BotoINS->x() - 8 - x)), LEstat->height());
+        LEstat->raise();
+    }
 }
 
 void TZ72MacrosFinestraF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
@@ -173,15 +214,29 @@ void TZ72MacrosFinestraF::AplicaModificacions(const tModificacionsAFerAControls&
 {
     // Only the placement of the bar; the run button stands right of the end button.
     TZ72TRAREspecialF::AplicaModificacions(parModificacions);
-    if (SpeedBotoINT && BotoFIN) {
-        const QRect r = BotoFIN->geometry();
-        SpeedBotoINT->setGeometry(r.right() + 3, r.top(), r.width(), r.height());
+    if (SpeedBotoINT) {
         SpeedBotoINT->show();
         SpeedBotoINT->raise();
     }
+    ColocaSpeedBotoINT();
     if (Reixa)
         ActualitzaBotons();
     BotoESC->setEnabled(true);
+}
+
+void TZ72MacrosFinestraF::ColocaSpeedBotoINT()
+{
+    // Right of the end button, in the slot of the hidden accept button; the bar's buttons
+    // move with the window's width, so this follows every resize.
+    if (SpeedBotoINT && BotoFIN)
+        SpeedBotoINT->move(BotoFIN->x() + BotoFIN->width(), BotoFIN->y());
+    ActualitzaEstat();
+}
+
+void TZ72MacrosFinestraF::resizeEvent(QResizeEvent* e)
+{
+    TZ72TRAREspecialF::resizeEvent(e);
+    ColocaSpeedBotoINT();
 }
 
 void TZ72MacrosFinestraF::BotoINSClick()

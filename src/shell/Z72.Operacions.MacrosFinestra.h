@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+class QLabel;
 class tZ72SpeedButton;
 class tZ72StringGrid;
 
@@ -15,10 +16,16 @@ public:
 
     tZ72StringGrid* Reixa = nullptr;
     tZ72SpeedButton* SpeedBotoINT = nullptr;
+    // The recording or replay in course, in red under the title; hidden when none runs.
+    QLabel* LEstat = nullptr;
 
     // Reads the window macros into the grid (one empty row when there is none).
     void CarregaLlista();
     void ActualitzaBotons();
+    // Shows or hides the sign of a recording or replay in course.
+    void ActualitzaEstat();
+    // Puts the run button right of the end button.
+    void ColocaSpeedBotoINT();
     // Whether the list holds macros.
     bool HiHaMacros() const;
     // The names of the selected rows (the current row when none is selected), in grid order.
@@ -35,6 +42,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
 };
 

@@ -864,7 +864,7 @@ void TZ72FinestraBuscar::ExecutaConsultaLocal(int parNumColumna)
             valor = text;
         }
         tZ72DBGridSQL s = model->ConstructorSQL();
-        s.Ordre = {tZ72DBGridOrdre{box->CampTaula, false}};
+        s.Ordre = {tZ72DBGridOrdre{box->CampTaula, false, p.Tipus == tCaracter}};  // as the grid orders it
         const tZ72SentenciaSQL compte = s.CompteAbans({{box->CampTaula, valor}});
         if (!model->Connexio())
             return;
@@ -884,6 +884,11 @@ void TZ72FinestraBuscar::ExecutaConsultaLocal(int parNumColumna)
         return;
     }
 
+    // The page of a typed search comes in the order of the column typed in: the same index
+    // then serves the prefix and the order, and the rows shown are the ones that start so.
+    const QString ordre = QString::number(parNumColumna);
+    if (DBGrid->ColumnesOrdenades() != ordre)
+        DBGrid->CanviaOrdreSenseLocalitzar(ordre);
     AplicaFiltreCaixes();
 }
 

@@ -14,7 +14,10 @@
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QTableView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +228,48 @@ TEST_P(DretsAccesFinestra, LevelsChangeAndANewGroupIsCreatedThroughTheDialog)
     EXPECT_EQ(DretsAccesPrograma().QuinAccesHiHa(9200, false), GLOB().EsSupervisor() ? AcTotal : AcLectura);
 
     f->grab().save(QStringLiteral("/tmp/grupwin.png"));
+}
+
+// The strongest difference of lightness between the most common colour of an image (its
+// background) and any other pixel (its text), 0 to 255.
+int ContrastText(const QImage& img)
+{
+    QHash<QRgb, int> vegades;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++vegades[img.pixel(x, y)];
+    QRgb fons = 0;
+    int mes = -1;
+    for (auto it = vegades.cbegin(); it != vegades.cend(); ++it)
+        if (it.value() > mes) {
+            mes = it.value();
+            fons = it.key();
+        }
+    const int llumFons = qGray(fons);
+    int contrast = 0;
+    for (auto it = vegades.cbegin(); it != vegades.cend(); ++it)
+        contrast = std::max(contrast, std::abs(qGray(it.key()) - llumFons));
+    return contrast;
+}
+
+TEST_P(DretsAccesFinestra, EveryLevelIsReadableWhereverTheCursorStands)
+{
+    TZ72DretsAccesMFf* f = Obre();
+    QTableView* vista = f->Nivells->Site();
+    for (int cursor = 0; cursor < f->Nivells->RowCount(); ++cursor) {
+        ASSERT_TRUE(f->Nivells->Posiciona(0, cursor));
+        Processa();
+        const QImage img = vista->viewport()->grab().toImage();
+        for (int fila = 0; fila < f->Nivells->RowCount(); ++fila) {
+            const QRect cella = vista->visualRect(vista->model()->index(fila, 0));
+            EXPECT_GE(ContrastText(img.copy(cella)), 100)
+                << "level " << fila << " with the cursor on " << cursor;
+        }
+    }
+    // For a look by eye, beside the test program.
+    const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
+    QDir().mkpath(carpeta);
+    f->grab().save(carpeta + QStringLiteral("/nivells-acces.png"));
 }
 
 TEST_P(DretsAccesFinestra, DuplicateBuiltInAndEmptyNamesAreRefused)

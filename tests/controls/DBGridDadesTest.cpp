@@ -3,6 +3,8 @@
 #include "Z72.Core.UserExpression.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using empresaprova::EmpresaProva;
@@ -157,6 +159,49 @@ TEST(DBGridSQL, PagesAreReadWithTheEngineLimitAndATotalOrder)
               S("SELECT COUNT(*) FROM (SELECT 1 AS X FROM `KDART` WHERE ((A_CODIGO<>'0')) {LIMIT(5000)}) C"));
 }
 
+TEST(DBGridSQL, ACaseFreeOrderAndItsBoundOnEachEngine)
+{
+    struct Cas {
+        dal::Engine engine;
+        const char* pagina;
+        const char* limit;
+    };
+    const Cas casos[] = {
+        {dal::Engine::Firebird,
+         "SELECT \"A_DESCRIP\", \"A_CODIGO\" FROM \"KDART\" WHERE ((A_CODIGO<>'0')) AND "
+         "(UPPER(\"A_DESCRIP\") <= :LIMITORDRE OR UPPER(\"A_DESCRIP\") IS NULL) "
+         "ORDER BY UPPER(\"A_DESCRIP\") ASC, \"A_CODIGO\" ASC {LIMIT(64,65)}",
+         "SELECT UPPER(\"A_DESCRIP\") FROM \"KDART\" WHERE ((A_CODIGO<>'0')) "
+         "ORDER BY UPPER(\"A_DESCRIP\") ASC {LIMIT(128,1)}"},
+        // MariaDB's collation ignores case already: the plain column.
+        {dal::Engine::MySQL,
+         "SELECT `A_DESCRIP`, `A_CODIGO` FROM `KDART` WHERE ((A_CODIGO<>'0')) AND "
+         "(`A_DESCRIP` <= :LIMITORDRE OR `A_DESCRIP` IS NULL) ORDER BY `A_DESCRIP` ASC, `A_CODIGO` ASC {LIMIT(64,65)}",
+         "SELECT `A_DESCRIP` FROM `KDART` WHERE ((A_CODIGO<>'0')) ORDER BY `A_DESCRIP` ASC {LIMIT(128,1)}"},
+    };
+    for (const Cas& cas : casos) {
+        tZ72DBGridSQL sql;
+        sql.Engine = cas.engine;
+        sql.NomTaula = S("KDART");
+        sql.CampsClau = {S("A_CODIGO")};
+        sql.Camps = {S("A_DESCRIP"), S("A_CODIGO")};
+        sql.Ordre = {{S("A_DESCRIP"), false, true}};
+        const tZ72SentenciaSQL p = sql.Pagina(64, 65, false, S("ARTICULO 7"));
+        EXPECT_EQ(p.SQL, S(cas.pagina));
+        EXPECT_EQ(p.Parametres.value(S("LIMITORDRE")).toString(), S("ARTICULO 7"));
+        EXPECT_EQ(sql.ValorLimit(128).SQL, S(cas.limit));
+        // Without NULL rows the bound alone, which an index range serves.
+        const QString senseNuls = sql.Pagina(64, 65, false, S("ARTICULO 7"), false).SQL;
+        EXPECT_TRUE(senseNuls.contains(sql.ExpressioOrdre(sql.Ordre.first()) + S(" <= :LIMITORDRE ORDER BY")))
+            << senseNuls.toStdString();
+        EXPECT_TRUE(sql.HiHaNuls().SQL.endsWith(sql.ExpressioOrdre(sql.Ordre.first()) + S(" IS NULL {LIMIT(1)}")));
+        // The last rows are read backwards without a bound; the rows before one count case-free.
+        EXPECT_FALSE(sql.Pagina(64, 65, true, S("ARTICULO 7")).SQL.contains(S("LIMITORDRE")));
+        EXPECT_TRUE(sql.CompteAbans({{S("A_DESCRIP"), S("X")}, {S("A_CODIGO"), S("A1")}})
+                        .SQL.contains(sql.ExpressioOrdre(sql.Ordre.first()) + S(" < :K0")));
+    }
+}
+
 // ---- Paging and filtering on the company database ----
 
 // 300 articles A0001..A0300: A_DESCRIP runs the other way (D0300..D0001), A_CLAVE = number
@@ -204,13 +249,20 @@ protected:
 
 TEST_P(DBGridDades, PagesSortsLocatesAndWrites)
 {
-    EXPECT_EQ(model.rowCount(), 300);
-    EXPECT_TRUE(model.CompteExacte());
+    // Opening reads the first page only: no count, and more rows are known to follow.
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_FALSE(model.CompteExacte());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    EXPECT_EQ(model.ComptesExecutats, 0);
     EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), S("A0001"));
     EXPECT_EQ(model.Valor(0, 1).toString().trimmed(), S("D0300"));
     EXPECT_TRUE(model.Valor(0, 3).isNull());  // calculated column
     EXPECT_EQ(model.ClauFila(0).value(0).toString().trimmed(), S("A0001"));
     EXPECT_EQ(model.ConsultesExecutades, 1);
+    // The last row needs the exact count.
+    EXPECT_EQ(model.ComptaExacte(), 300);
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_EQ(model.ComptesExecutats, 1);
     // The last rows are read backwards from the end, in order.
     EXPECT_EQ(model.Valor(299, 0).toString().trimmed(), S("A0300"));
     EXPECT_EQ(model.Valor(298, 0).toString().trimmed(), S("A0299"));
@@ -302,11 +354,18 @@ TEST_P(DBGridDades, FiltersGroupsAndExtraConditions)
         {"injection text in a like", {S("A_COMENTAR"), S("*' OR 1=1 --*"), tobcf_and, tcf_Like}, 1},
         {"injection that matches nothing", {S("A_CODIGO"), S("x' OR '1'='1"), tobcf_and, tcf_Like}, 0},
     };
-    for (const auto& cas : casos)
+    for (const auto& cas : casos) {
+        // A keystroke's filter costs one statement, its first page: no count. The count is
+        // exact at once when the rows fit in that page.
+        const int consultes = model.ConsultesExecutades;
+        const int comptes = model.ComptesExecutats;
+        model.SetFiltre(ConstrueixFiltre({cas.condicio}, tobcf_or, {}, model.Camps()));
+        EXPECT_EQ(model.ConsultesExecutades, consultes + 1) << cas.nom;
+        EXPECT_EQ(model.ComptesExecutats, comptes) << cas.nom;
+        EXPECT_EQ(model.CompteExacte(), cas.files <= tZ72DBGridModel::MidaPagina) << cas.nom;
+        EXPECT_EQ(model.rowCount(), std::min(cas.files, tZ72DBGridModel::MidaPagina + 1)) << cas.nom;
         EXPECT_EQ(Filtra({cas.condicio}), cas.files) << cas.nom;
-    // One count per filter, capped; only the not-equal case (270 rows, past the cap of a
-    // filtered count) counted again to the end.
-    EXPECT_EQ(model.ComptesExecutats, 1 + int(casos.size()) + 1);
+    }
 
     // The quoted row is the one shown.
     Filtra({{S("A_COMENTAR"), S("' OR 1=1 --"), tobcf_and, tcf_Igual}});
@@ -341,6 +400,10 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
                                       {{S("C"), S("B%1").arg(i, 5, 10, QLatin1Char('0'))}}));
     ASSERT_TRUE(Empresa().Commit());
     model.SetFiltre({});
+    EXPECT_EQ(model.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_FALSE(model.CompteExacte());
+    EXPECT_TRUE(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
     EXPECT_EQ(model.rowCount(), tZ72DBGridModel::LimitCompteInicial);
     EXPECT_FALSE(model.CompteExacte());
     EXPECT_TRUE(model.canFetchMore(QModelIndex()));
@@ -349,9 +412,79 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
     EXPECT_TRUE(model.CompteExacte());
     EXPECT_EQ(model.Valor(model.rowCount() - 1, 0).toString().trimmed(),
               S("B%1").arg(tZ72DBGridModel::LimitCompteInicial + 100, 5, 10, QLatin1Char('0')));
+    // A row past the rows known is reached by counting further, and only as far as it exists.
+    model.SetFiltre({});
+    const int ultima = tZ72DBGridModel::LimitCompteInicial + 99;
+    EXPECT_TRUE(model.HiHaFila(ultima));
+    EXPECT_TRUE(model.CompteExacte());
+    EXPECT_FALSE(model.HiHaFila(ultima + 1));
+    EXPECT_FALSE(model.HiHaFila(-1));
 }
 
 
+
+TEST_P(DBGridDades, ACaseFreeOrderReadsEveryPageAsTheFullOrder)
+{
+    // Descriptions in both cases, and a run of equal ones that crosses the page limits: each
+    // page, bounded through the case-free index where there is one, holds the rows of the order.
+    ASSERT_TRUE(Empresa().StartTransaction());
+    for (int i = 1; i <= 150; ++i)
+        ASSERT_TRUE(Empresa().ExecSQL(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES (:C, :D)"),
+                                      {{S("C"), S("B%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {S("D"), i % 3 == 0 ? S("d0100") : (i % 3 == 1 ? S("Igual") : S("IGUAL"))}}));
+    ASSERT_TRUE(Empresa().Commit());
+    const QString ordre = EsMySQL() ? S("A_DESCRIP, A_CODIGO") : S("UPPER(A_DESCRIP), A_CODIGO");
+    QStringList esperats;
+    {
+        dal::Query q(Empresa(), S("SELECT A_CODIGO FROM KDART WHERE A_CODIGO <> '0' ORDER BY ") + ordre);
+        ASSERT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+        for (; !q.Eof(); q.Next())
+            esperats << q.Value(0).toString().trimmed();
+    }
+    ASSERT_EQ(esperats.size(), 450);
+    QStringList llegits;
+    // With and without a NULL description (it sorts first, so it must stay inside the bound).
+    for (const bool ambNul : {false, true}) {
+        if (ambNul) {
+            Executa(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('B0999', NULL)"));
+            esperats.prepend(S("B0999"));
+        }
+        model.SetOrdre({{S("A_DESCRIP"), false, true}});
+        model.SetFiltre({});
+        llegits.clear();
+        for (int i = 0; model.HiHaFila(i); ++i)
+            llegits << model.Valor(i, 0).toString().trimmed();
+        EXPECT_EQ(llegits, esperats) << "with a NULL: " << ambNul;
+    }
+    Executa(S("DELETE FROM KDART WHERE A_CODIGO = 'B0999'"));
+    esperats.removeFirst();
+
+    model.SetOrdre({{S("A_DESCRIP"), false, true}});
+    const int abans = model.ConsultesExecutades;
+    model.SetFiltre({});
+    EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), esperats.first());
+    // The first page only: one statement, and two more for its bound where an index serves it
+    // (the bound, and whether NULL rows come before it).
+    EXPECT_EQ(model.ConsultesExecutades - abans, EsFirebird() ? 3 : 1);
+    llegits.clear();
+    for (int i = 0; model.HiHaFila(i); ++i)
+        llegits << model.Valor(i, 0).toString().trimmed();
+    EXPECT_EQ(llegits, esperats);
+    // Found again by key in that order.
+    const int fila = int(esperats.indexOf(S("B0077")));
+    EXPECT_EQ(model.FilaDeClau({S("B0077")}), fila);
+
+    // A typed prefix with the same order.
+    model.SetFiltre(ConstrueixFiltre({{S("A_DESCRIP"), S("igu*"), tobcf_and, tcf_Like}}, tobcf_or, {}, model.Camps()));
+    QStringList iguals;
+    for (const QString& c : esperats)
+        if (c.startsWith(QLatin1Char('B')) && c.mid(1).toInt() % 3 != 0)
+            iguals << c;
+    QStringList filtrats;
+    for (int i = 0; model.HiHaFila(i); ++i)
+        filtrats << model.Valor(i, 0).toString().trimmed();
+    EXPECT_EQ(filtrats, iguals);
+}
 
 TEST_P(DBGridDades, CellSaveOnARowGoneOrReKeyedIsAnErrorAndKeepsTheStoredValue)
 {
@@ -419,7 +552,8 @@ TEST(DBGridDadesSQLite, PagesSortsAndFilters)
     m.SetCampsClau({S("CODI")});
     m.SetCamps({S("CODI"), S("NOM"), S("PREU")});
     ASSERT_TRUE(m.SetActive(true)) << m.LastError().toString().toStdString();
-    EXPECT_EQ(m.rowCount(), 200);
+    EXPECT_EQ(m.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_EQ(m.ComptaExacte(), 200);
     EXPECT_EQ(m.Valor(199, 0).toString(), S("C200"));
     m.SetOrdre({{S("PREU"), true}});
     EXPECT_EQ(m.Valor(0, 0).toString(), S("C200"));

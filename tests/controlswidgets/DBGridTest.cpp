@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -71,7 +72,10 @@ TEST_F(DBGridLocal, ColumnsComeFromTheCellProperties)
 {
     EXPECT_EQ(grid.ColCount(), 3);
     EXPECT_EQ(grid.DonaLlistaColumnes(S(";")), S("CODI;NOM;PREU"));
-    EXPECT_EQ(grid.Model()->rowCount(), 200);
+    // The first page only, read one row long: the count waits until it is needed.
+    EXPECT_EQ(grid.Model()->rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_EQ(grid.Model()->ComptesExecutats, 0);
+    EXPECT_EQ(grid.Model()->ComptaExacte(), 200);
     EXPECT_EQ(grid.ObteClauRegistreActual(), QVariantList{S("C001")});
     // Default width: 30 characters of the fixed font.
     EXPECT_EQ(grid.ColWidths(0), 30 * 8 + 7);
@@ -355,6 +359,47 @@ TEST_F(DBGridLocal, FixedColumnsAndVisibleIndexes)
     grid.grab().save(S("/tmp/dbgrid/grid.png"));
 }
 
+TEST_F(DBGridLocal, TheRowsGrowAsTheUserScrollsToTheEnd)
+{
+    // Opened without a count; the scroll bar covers the rows known and grows at its end.
+    ASSERT_FALSE(grid.Model()->CompteExacte());
+    EXPECT_EQ(grid.Model()->ComptesExecutats, 0);
+    QScrollBar* barra = grid.Vista()->verticalScrollBar();
+    const int maxim = barra->maximum();
+    barra->setValue(maxim);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Model()->rowCount(), 200);
+    EXPECT_TRUE(grid.Model()->CompteExacte());
+    EXPECT_EQ(grid.Model()->ComptesExecutats, 1);
+    EXPECT_GT(barra->maximum(), maxim);
+    grid.Vista()->scrollToBottom();
+    EXPECT_EQ(Valor(199, 0), S("C200"));
+
+    // Read again without a count: the line-down message walks past the last row known.
+    grid.Model()->SetFiltre({});
+    ASSERT_EQ(grid.Model()->rowCount(), tZ72DBGridModel::MidaPagina + 1);
+    grid.SetFilaActiva(tZ72DBGridModel::MidaPagina, 0);
+    tZ72MissatgeEvent avall(WM_VScroll, SB_LiniaAvall);
+    QCoreApplication::sendEvent(&grid, &avall);
+    EXPECT_EQ(grid.FilaActiva(), tZ72DBGridModel::MidaPagina + 1);
+    EXPECT_EQ(grid.Model()->rowCount(), 200);
+}
+
+TEST_F(DBGridLocal, TitlesShowTheAccentsOfCapitals)
+{
+    // A title painted at the grid's own header height and font: the accent of a capital shows.
+    const int alt = grid.Vista()->horizontalHeader()->height();
+    ASSERT_GT(alt, 0);
+    auto pinta = [&](const QString& titol) {
+        QImage img(160, alt, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        PintaTitolColumnaReixa(p, img.rect(), grid.Color(), titol, tZ72alcEsquerra, 0, false, false, grid.font());
+        return img;
+    };
+    EXPECT_NE(pinta(S("\u00DAltima empresa")), pinta(S("Ultima empresa")));
+}
+
 TEST(DBGridDemo, ShowsLocalArticlesAndFiltersAsTheUserTypes)
 {
     std::unique_ptr<QWidget> pagina(CreaPaginaDemoDBGrid(nullptr));
@@ -363,11 +408,12 @@ TEST(DBGridDemo, ShowsLocalArticlesAndFiltersAsTheUserTypes)
     QApplication::processEvents();
     auto* grid = pagina->findChild<tZ72DBGrid*>();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->Model()->rowCount(), 1000);  // first estimate of the 3000 rows
+    EXPECT_EQ(grid->Model()->rowCount(), tZ72DBGridModel::MidaPagina + 1);  // the first page of the 3000 rows
+    EXPECT_FALSE(grid->Model()->CompteExacte());
     auto* cerca = pagina->findChild<QLineEdit*>();
     ASSERT_NE(cerca, nullptr);
     QTest::keyClicks(cerca, S("croiss"));
-    EXPECT_EQ(grid->Model()->rowCount(), 200);
+    EXPECT_EQ(grid->Model()->ComptaExacte(), 200);
     QDir().mkpath(S("/tmp/dbgrid"));
     pagina->grab().save(S("/tmp/dbgrid/demo.png"));
 }

@@ -18,7 +18,9 @@
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -128,6 +130,59 @@ TEST_F(MacroFinestres, ListShowsTheWindowMacrosAndDeletesOneRowOrReloadsForSever
     // Key macros never show here and are never deleted from here.
     QString text;
     EXPECT_TRUE(LlegeixTextMacro(Comu(), tmac_Tecla, "X", "5", text));
+}
+
+// Saves a picture of a window beside the test program, for a look by eye.
+void DesaImatge(QWidget* w, const QString& nom)
+{
+    const QString carpeta = QCoreApplication::applicationDirPath() + QStringLiteral("/screens");
+    QDir().mkpath(carpeta);
+    w->grab().save(carpeta + QLatin1Char('/') + nom + QStringLiteral(".png"));
+}
+
+TEST_F(MacroFinestres, ButtonsStandApartAndARecordingInCourseIsShown)
+{
+    for (const char* nom : {"Alta", "Caja"})
+        ASSERT_TRUE(CreaMacroFinestra(Comu(), QString::fromLatin1(nom)));
+    auto comprovaBotons = [](TZ72MacrosFinestraF* f) {
+        QList<QWidget*> botons;
+        for (QWidget* b : std::initializer_list<QWidget*>{f->BotoINS, f->BotoSUP, f->BotoFIN, f->SpeedBotoINT, f->BotoESC})
+            if (b->isVisible())
+                botons << b;
+        EXPECT_EQ(botons.size(), 5);
+        for (int i = 0; i < botons.size(); ++i) {
+            const QRect r(botons.at(i)->mapTo(f, QPoint(0, 0)), botons.at(i)->size());
+            EXPECT_TRUE(f->rect().contains(r)) << botons.at(i)->objectName().toStdString();
+            EXPECT_FALSE(r.intersects(f->Reixa->geometry())) << botons.at(i)->objectName().toStdString();
+            for (int j = i + 1; j < botons.size(); ++j)
+                EXPECT_FALSE(r.intersects(QRect(botons.at(j)->mapTo(f, QPoint(0, 0)), botons.at(j)->size())))
+                    << botons.at(i)->objectName().toStdString() << " / " << botons.at(j)->objectName().toStdString();
+        }
+    };
+
+    std::unique_ptr<TZ72MacrosFinestraF> f(ObreLlista());
+    QApplication::processEvents();
+    comprovaBotons(f.get());
+    // The run button answers the accept key, never the help key.
+    EXPECT_EQ(f->SpeedBotoINT->VK_TeclaAcceleradora(), int(Qt::Key_Return));
+    EXPECT_EQ(f->SpeedBotoINT->ImatgeTecla(), tTecla_INT);
+    EXPECT_EQ(f->SpeedBotoINT->x(), f->BotoFIN->x() + f->BotoFIN->width());
+    EXPECT_FALSE(f->LEstat->isVisible());
+    DesaImatge(f.get(), QStringLiteral("macros"));
+    f.reset();
+
+    // While a macro is being recorded the list says so, naming it.
+    IniciaGravacioMacro(tmac_Finestra, QString(), QStringLiteral("Caja"));
+    std::unique_ptr<TZ72MacrosFinestraF> g(ObreLlista());
+    QApplication::processEvents();
+    comprovaBotons(g.get());
+    ASSERT_TRUE(g->LEstat->isVisible());
+    EXPECT_TRUE(g->LEstat->text().contains(QStringLiteral("Grabando macro"))) << g->LEstat->text().toStdString();
+    EXPECT_TRUE(g->LEstat->text().contains(QStringLiteral("Caja"))) << g->LEstat->text().toStdString();
+    EXPECT_FALSE(QRect(g->LEstat->mapTo(g.get(), QPoint(0, 0)), g->LEstat->size()).intersects(g->Reixa->geometry()));
+    DesaImatge(g.get(), QStringLiteral("macros-gravant"));
+    g->BotoFINClick();
+    EXPECT_FALSE(g->LEstat->isVisible());
 }
 
 TEST_F(MacroFinestres, NewMacroDialogRefusesEmptyAndUsedNamesAndStartsTheRecording)

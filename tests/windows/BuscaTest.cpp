@@ -12,6 +12,7 @@
 #include "Z72.Finestres.h"
 
 #include <QApplication>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 
@@ -148,6 +149,38 @@ TEST_P(BuscaCerca, TextBoxFiltersByPrefixWithTheTextBoundLiterally)
         EXPECT_EQ(primer, S(cas.primer));
     }
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCLI")).toInt(), kClients + 3);
+}
+
+TEST_P(BuscaCerca, ATypedSearchComesInTheOrderOfTheColumnTypedIn)
+{
+    // Typed into the name box while the grid is still in number order (as a program or a
+    // macro fills it): the page comes by name, so O'BRIEN HNOS (20003) before O'BRIEN SA (20001).
+    Mostra({S("KDCLI")}, [&](TZ72FinestraBuscar* w) {
+        Teclea(w, S("C_NUMERO"), QString());
+        ASSERT_EQ(w->DBGrid->ColumnesOrdenades(), S("0"));
+        tZ72Edit* nom = Box(w, S("C_EMPRESA"));
+        ASSERT_NE(nom, nullptr);
+        nom->setText(S("O'BRIEN"));
+        QApplication::processEvents();
+        EXPECT_EQ(w->DBGrid->ColumnesOrdenades(), S("1"));
+        EXPECT_EQ(Files(w), 2);
+        EXPECT_EQ(w->ValorResultat(), S("20003"));
+        EXPECT_EQ(w->DBGrid->Model()->Valor(1, 0).toString().trimmed(), S("20001"));
+    });
+}
+
+TEST_P(BuscaCerca, TheGridIsAsWideAsItsColumns)
+{
+    Mostra({S("KDCLI")}, [&](TZ72FinestraBuscar* w) {
+        QTableView* vista = w->DBGrid->Vista();
+        int columnes = 0;
+        for (int c = 0; c < w->DBGrid->ColCount(); ++c)
+            columnes += vista->isColumnHidden(c) ? 0 : vista->columnWidth(c);
+        ASSERT_GT(columnes, 0);
+        // Every column shows whole, and no blank band follows the last one.
+        EXPECT_GE(vista->viewport()->width(), columnes);
+        EXPECT_LE(vista->viewport()->width(), columnes + 2);
+    });
 }
 
 TEST_P(BuscaCerca, MovingToAnotherBoxStartsANewSearch)

@@ -297,9 +297,10 @@ TZ72DretsAccesMFf::TZ72DretsAccesMFf(QWidget* aOwner, int parNumFinestra, const 
     Nivells->SetFixedRows(0);
     Nivells->SetDefaultRowHeight(20);
     Nivells->SetOpcions(toGrid_CursorLineaEntera | toGrid_MostrarCursorQuanNoEnfocat);
-    Nivells->OnObtePropietatsCelda = [](tZ72GridAbstracte*, int, int, tZ72GridPropietatsCelda& p) {
+    Nivells->OnObtePropietatsCelda = [this](tZ72GridAbstracte*, int, int fila, tZ72GridPropietatsCelda& p) {
         p.ColorFons = ExisteixGLOB() ? TColor(GLOB().InactiuFonsColor) : TColor(0x00E1FFFFu);
-        p.FontColor = ColorBlau;
+        // The shown level stands on the cursor's blue: it takes the cursor's own text colour.
+        p.FontColor = fila == Nivells->Row() ? clNone : ColorBlau;
         p.Editable = false;
         p.AmpladaAutomatica = true;
     };

@@ -298,7 +298,7 @@ bool tZ72DBGrid::event(QEvent* e)
         const int fila = actual.isValid() ? actual.row() : -1;
         if (fila >= 0 && (codi == SB_LiniaAvall || codi == SB_LiniaAmunt)) {
             const int nova = codi == SB_LiniaAvall ? fila + 1 : fila - 1;
-            if (nova >= 0 && nova < fModel->rowCount())
+            if (nova >= 0 && fModel->HiHaFila(nova))
                 SetFilaActiva(nova, std::max(0, actual.column()));
         }
         return true;
@@ -733,7 +733,12 @@ int tZ72DBGrid::CalculaGridWidth() const
     int suma = 0;
     for (int c = 0; c < ColCount(); ++c)
         suma += fVista->isColumnHidden(c) ? 0 : fVista->columnWidth(c);
-    return width() + suma + style()->pixelMetric(QStyle::PM_ScrollBarExtent) - fVista->viewport()->width();
+    // The view sits 2 pixels inside the grid's border, with its vertical bar always shown. Its
+    // own sizes are not asked: a grid not shown yet has not laid its viewport out.
+    const int barra = fVista->verticalScrollBar()->sizeHint().width();
+    const int titolsFiles = fVista->verticalHeader()->isVisibleTo(fVista) ? fVista->verticalHeader()->width() : 0;
+    return suma + 4 + 2 * fVista->frameWidth() + titolsFiles +
+           std::max(barra, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 void tZ72DBGrid::CentraView()
@@ -805,6 +810,24 @@ QString tZ72DBGrid::ColumnesOrdenades() const
 
 void tZ72DBGrid::SetColumnesOrdenades(const QString& valor)
 {
+    // A search window keeps the row whose key is the focused row's first column.
+    QVariantList clau;
+    if (EstaDinsFinestraBuscar && FilaActiva() >= 0)
+        clau = {ObteValorDBFilaActiva(0)};
+    const QVariantList clauCompleta = ObteClauRegistreActual();
+    CanviaOrdreSenseLocalitzar(valor);
+    int fila = -1;
+    if (EstaDinsFinestraBuscar) {
+        if (!clau.isEmpty())
+            fila = fModel->FilaDeClau(clau);
+        if (fila < 0 && !clauCompleta.isEmpty())
+            fila = fModel->FilaDeClau(clauCompleta);
+    }
+    SetFilaActiva(fila >= 0 ? fila : (fModel->rowCount() > 0 ? 0 : -1));
+}
+
+void tZ72DBGrid::CanviaOrdreSenseLocalitzar(const QString& valor)
+{
     fOrdre.clear();
     for (const QString& peca : (valor + QLatin1Char(',')).split(QLatin1Char(','))) {
         const QString t = peca.trimmed();
@@ -820,20 +843,7 @@ void tZ72DBGrid::SetColumnesOrdenades(const QString& valor)
         if (!jaHi)
             fOrdre << qMakePair(std::abs(n), n < 0 || t == QLatin1String("-0"));
     }
-    // A search window keeps the row whose key is the focused row's first column.
-    QVariantList clau;
-    if (EstaDinsFinestraBuscar && FilaActiva() >= 0)
-        clau = {ObteValorDBFilaActiva(0)};
-    const QVariantList clauCompleta = ObteClauRegistreActual();
     aplicaOrdre(false);
-    int fila = -1;
-    if (EstaDinsFinestraBuscar) {
-        if (!clau.isEmpty())
-            fila = fModel->FilaDeClau(clau);
-        if (fila < 0 && !clauCompleta.isEmpty())
-            fila = fModel->FilaDeClau(clauCompleta);
-    }
-    SetFilaActiva(fila >= 0 ? fila : (fModel->rowCount() > 0 ? 0 : -1));
 }
 
 void tZ72DBGrid::aplicaOrdre(bool mantenirFila)
@@ -843,8 +853,11 @@ void tZ72DBGrid::aplicaOrdre(bool mantenirFila)
     QList<tZ72DBGridOrdre> ordre;
     for (const auto& o : fOrdre) {
         const QString camp = fModel->Camps().value(o.first);
+        // A search window orders texts without regard to case on every engine, which lets its
+        // typed search read the page through the case-free search index.
+        const bool senseMajuscules = EstaDinsFinestraBuscar && ObtePropietatsDBCelda(o.first, {}, {}).Tipus == tCaracter;
         if (!camp.isEmpty())
-            ordre << tZ72DBGridOrdre{camp, o.second};
+            ordre << tZ72DBGridOrdre{camp, o.second, senseMajuscules};
     }
     fModel->SetOrdre(ordre);
     fVista->horizontalHeader()->viewport()->update();
@@ -1178,7 +1191,7 @@ void tZ72DBGrid::AutoIncrementa(bool parEndavant)
     while (true) {
         pos += parEndavant ? 1 : -1;
         if (pos >= n) {
-            if (fila + 1 >= fModel->rowCount())
+            if (!fModel->HiHaFila(fila + 1))
                 return;
             ++fila;
             pos = 0;

@@ -167,6 +167,8 @@ public:
     // --- Sort state: "2,-0" sorts by column 2 ascending, then column 0 descending ---
     QString ColumnesOrdenades() const;
     void SetColumnesOrdenades(const QString& valor);
+    // The same order, without looking for the focused row again (the caller reads the rows anew).
+    void CanviaOrdreSenseLocalitzar(const QString& valor);
 
     // Paints one cell (the view's delegate calls it).
     void PintaCelda(QPainter& p, const QRect& rect, int fila, int col, bool seleccionada);

@@ -253,7 +253,10 @@ void PintaTitolColumnaReixa(QPainter& canvas, const QRect& rect, TColor color, c
     canvas.setPen(QColorGrid(clWindowText));
     Qt::Alignment al = Qt::AlignVCenter;
     al |= alineacio == tZ72alcDreta ? Qt::AlignRight : alineacio == tZ72alcCentrat ? Qt::AlignHCenter : Qt::AlignLeft;
-    canvas.drawText(text, int(al), caption);
+    // Centred on the same line, but over the whole height of the title: the text rectangle
+    // clips, and its inner margins would cut the accents of capitals ("Última").
+    const QRect linia(text.left(), rect.top() + 1, text.width(), rect.height() - 2);
+    canvas.drawText(linia, int(al), caption);
     canvas.restore();
 }
 
