@@ -490,14 +490,24 @@ tKDAvisEsborrar AvisosEsborrarArticle(dal::Connection& parConnexio, const tKDOpc
     return a;
 }
 
+namespace {
+
+// The new code as a value of a select list: Firebird wants its type told.
+QString NouEnSelect(dal::Connection& parConnexio)
+{
+    return parConnexio.engine() == dal::Engine::Firebird ? QStringLiteral("CAST(:NOU AS VARCHAR(13))") : QStringLiteral(":NOU");
+}
+
+}  // namespace
+
 bool CopiaDadesArticle(dal::Connection& parConnexio, const tKDOpcionsArticle& parOpcions, const QString& parOrigen,
                        const QString& parNou, QString* parError)
 {
     const QVariantMap codis{{QStringLiteral("NOU"), parNou}, {QStringLiteral("ORIGEN"), parOrigen}};
     if (parOpcions.Descripcions()
         && !Executa(parConnexio,
-                    QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) SELECT CAST(:NOU AS VARCHAR(13)),B.K_LINEA,"
-                                   "B.K_DESCRIP FROM KDDMM B WHERE B.K_CODIGO=:ORIGEN"),
+                    QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) SELECT ") + NouEnSelect(parConnexio) +
+                        QStringLiteral(",B.K_LINEA,B.K_DESCRIP FROM KDDMM B WHERE B.K_CODIGO=:ORIGEN"),
                     codis, parError))
         return false;
     dal::Query q(parConnexio, QStringLiteral("SELECT A_ESCAND FROM KDART WHERE A_CODIGO=:CODIGO"));
@@ -512,7 +522,8 @@ bool CopiaDadesArticle(dal::Connection& parConnexio, const tKDOpcionsArticle& pa
         return true;
     if (!Executa(parConnexio,
                  QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_REF_PROV,E_CANT_SIM,E_MERMA,E_FASE) "
-                                "SELECT CAST(:NOU AS VARCHAR(13)),B.E_LINEA,B.E_COD_SIM,B.E_DESCRIP,B.E_REF_PROV,B.E_CANT_SIM,"
+                                "SELECT ") + NouEnSelect(parConnexio) +
+                     QStringLiteral(",B.E_LINEA,B.E_COD_SIM,B.E_DESCRIP,B.E_REF_PROV,B.E_CANT_SIM,"
                                 "B.E_MERMA,B.E_FASE FROM KDESC B WHERE B.E_COD_COM=:ORIGEN"),
                  codis, parError))
         return false;
@@ -608,9 +619,13 @@ bool CalculaPreusFormules(tZ72DadesDeThread* parThread, const QString& parCodi, 
             columnes += QStringLiteral(",") + literal + QStringLiteral(" AS ") + it.key();
         }
     }
+    // A transaction of its own: statements that commit the default transaction meanwhile (a
+    // settings memo read on first use) must not close the row the evaluator reads.
+    dal::Transaction lectura(connexio, dal::TransactionOptions{dal::Isolation::ReadCommittedRecordVersion, true, 0, true});
     dal::Query fila(connexio, QStringLiteral("SELECT KDSEC.*,KDPRO.*,") + columnes +
                                   QStringLiteral(" FROM KDART JOIN KDSEC ON (S_NUMERO=:par0) LEFT JOIN KDPRO ON (P_NUMERO=:par1) "
-                                                 "WHERE (A_CODIGO=:par2)"));
+                                                 "WHERE (A_CODIGO=:par2)"),
+                    connexio.engine() == dal::Engine::Firebird ? &lectura : nullptr);
     QVariant seccio, proveidor, codi = parCodi;
     if (cache.isEmpty()) {
         dal::Query a(connexio, QStringLiteral("SELECT A_SECCION, A_PROVEED FROM KDART WHERE A_CODIGO=:C"));
@@ -636,6 +651,13 @@ bool CalculaPreusFormules(tZ72DadesDeThread* parThread, const QString& parCodi, 
     }
     if (seccio.isNull() || !seccio.isValid())
         return true;  // no section, no formula
+    // The evaluator is ready before the row is read: reading the settings may commit the default
+    // transaction, which would close the row's cursor.
+    tLLAvaluador av;
+    TFunctionRecord iva;
+    RegistraFuncioIVA(iva);
+    av.AfegeixFuncio(iva, nullptr);
+    AfegeixVariablesINIAvaluador(av, parThread);
     fila.SetParam(QStringLiteral("par0"), seccio);
     fila.SetParam(QStringLiteral("par1"), proveidor);
     fila.SetParam(QStringLiteral("par2"), codi);
@@ -657,12 +679,7 @@ bool CalculaPreusFormules(tZ72DadesDeThread* parThread, const QString& parCodi, 
     Money* resultats[4] = {&parPreus.ResultatPC, &parPreus.ResultatPV1, &parPreus.ResultatPV2, &parPreus.ResultatPV3};
     const int decimals = DonaDecimalsPreu(parThread);
 
-    tLLAvaluador av;
-    TFunctionRecord iva;
-    RegistraFuncioIVA(iva);
-    av.AfegeixFuncio(iva, nullptr);
     av.SetQuerySQL(&fila);
-    AfegeixVariablesINIAvaluador(av, parThread);
     Money preus[4];
     for (int k = 0; k < 4; ++k) {
         QString formula = formules[k];
@@ -741,9 +758,9 @@ const QStringList& CampsStockArticle()
 QString EscapaLike(const QString& parText)
 {
     QString t = parText;
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(QLatin1String("%"), QLatin1String("\\%"));
-    t.replace(QLatin1String("_"), QLatin1String("\\_"));
+    t.replace(QLatin1String("!"), QLatin1String("!!"));
+    t.replace(QLatin1String("%"), QLatin1String("!%"));
+    t.replace(QLatin1String("_"), QLatin1String("!_"));
     return t;
 }
 
@@ -762,12 +779,17 @@ tKDValorsStock ValorsStockArticle(dal::Connection& parConnexio, const QString& p
     QStringList columnes;
     for (const QString& c : CampsStockArticle())
         columnes.append(parGlobal ? QStringLiteral("SUM(%1) AS %1").arg(c) : c);
-    // MySQL reads a backslash inside a literal as an escape itself: the ESCAPE character is
-    // written so that both engines see one backslash.
-    const QString escape = parConnexio.engine() == dal::Engine::MySQL ? QStringLiteral(" ESCAPE '\\\\'") : QStringLiteral(" ESCAPE '\\'");
+    // "!" escapes the wildcards: a backslash would mean different things to the two engines.
+    const QString escape = QStringLiteral(" ESCAPE '!'");
     dal::Query q(parConnexio, QStringLiteral("SELECT ") + columnes.join(u',') + QStringLiteral(" FROM KDART WHERE ") +
-                                  (parGlobal ? QStringLiteral("A_CODIGO LIKE :par0") + escape : QStringLiteral("A_CODIGO=:par0")));
+                                  (parGlobal ? QStringLiteral("A_CODIGO LIKE :par0") + escape + QStringLiteral(" AND A_CODIGO<>:par1")
+                                             : QStringLiteral("A_CODIGO=:par0")));
     q.SetParam(QStringLiteral("par0"), parGlobal ? PatroVariantsArticle(parCodi) : parCodi);
+    if (parGlobal) {
+        // Firebird pads a CHAR code with blanks: the base alone would match "base %".
+        const qsizetype blanc = parCodi.indexOf(u' ');
+        q.SetParam(QStringLiteral("par1"), blanc >= 0 ? parCodi.left(blanc) : parCodi);
+    }
     if (!q.Open() || q.Eof())
         return valors;
     for (int i = 0; i < int(valors.size()); ++i)
@@ -823,4 +845,68 @@ QString SQLOperacionsArticle(tZ72DadesDeThread* parThread, const QString& parCod
                           "LEFT JOIN KDPCL A ON A.C_NUMERO=L_NUM_PCL LEFT JOIN KDCLI B ON B.C_NUMERO=L_NUM_CLI "
                           "LEFT JOIN KDPRO ON P_NUMERO=L_NUM_PRO WHERE (L_CODIGO=") +
            codi + QStringLiteral(") AND ((L_CANAL<>") + ma + QStringLiteral(") OR (L_ALMACEN_S IS NULL)) ") + ordre;
+}
+
+// --- Years of the operations ----------------------------------------------------------------------
+
+tKDAnysOperacions::tKDAnysOperacions(tZ72DadesDeThread* parThread)
+    : fThread(parThread), fConnexio_ANT(std::make_unique<dal::Connection>()),
+      fConnexio_MESANT(std::make_unique<dal::Connection>())
+{
+}
+
+tKDAnysOperacions::~tKDAnysOperacions() = default;
+
+void tKDAnysOperacions::InicialitzaDadesAnyAnterior(const QString& parCodiArticle)
+{
+    fHiHaAnyAnt = fThread && fThread->ConnexioEmpresaAnterior().Connected();
+    fHiHaAnyMesAnt = false;
+    fHiHaOperacionsAnyAnt = false;
+    if (fHiHaAnyAnt) {
+        dal::Query q(fThread->ConnexioEmpresaAnterior(), QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CODIGO=:par0"));
+        q.SetParam(QStringLiteral("par0"), parCodiArticle);
+        if (q.Open() && !q.Eof())
+            fHiHaOperacionsAnyAnt = q.Value(0).toLongLong() > 0;
+        q.Close();
+    }
+    fNumAnysEnreraOperacions = 0;
+}
+
+void tKDAnysOperacions::SetNumAnysEnreraOperacions(int parValor)
+{
+    if (parValor == fNumAnysEnreraOperacions)
+        return;
+    fHiHaAnyMesAnt = parValor < fNumAnysEnreraOperacions;
+    fNumAnysEnreraOperacions = parValor;
+}
+
+void tKDAnysOperacions::ComprovaAnyMesAnterior(int parAny, const QString& parEmpresa)
+{
+    fHiHaAnyMesAnt = false;
+    if (fConnexio_MESANT->Connected())
+        fConnexio_MESANT->Close();
+    fThread->ObraBDEmpresaDeterminada(fThread->Identitat().Programa2, QString::number(parAny - 1),
+                                      parEmpresa.rightJustified(4, u'0'), *fConnexio_MESANT);
+    fHiHaAnyMesAnt = fConnexio_MESANT->Connected();
+}
+
+dal::Connection* tKDAnysOperacions::ConnexioAnyMostrat(QString* parError)
+{
+    const int n = fNumAnysEnreraOperacions;
+    if (n == 0 || !fThread->ConnexioEmpresaAnterior().Connected())
+        return &fThread->ConnexioEmpresa();
+    const int any = fThread->Exercici().toInt();
+    if (!fHiHaAnyMesAnt)
+        ComprovaAnyMesAnterior(any - n, fThread->NumEmpresa());
+    if (n == 1)
+        return &fThread->ConnexioEmpresaAnterior();
+    if (fConnexio_ANT->Connected())
+        fConnexio_ANT->Close();
+    if (!fThread->ObraBDEmpresaDeterminada(fThread->Identitat().Programa2, QString::number(any - n),
+                                           fThread->NumEmpresa().rightJustified(4, u'0'), *fConnexio_ANT)
+        || !fConnexio_ANT->Connected()) {
+        PosaError(parError, QStringLiteral("No existe la base de datos del ejercicio %1").arg(any - n));
+        return nullptr;
+    }
+    return fConnexio_ANT.get();
 }

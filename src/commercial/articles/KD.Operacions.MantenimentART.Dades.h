@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <array>
+#include <memory>
 
 class tZ72DadesDeThread;
 namespace dal {
@@ -131,11 +132,11 @@ bool CalculaPreusFormules(tZ72DadesDeThread* parThread, const QString& parCodi, 
 const QStringList& CampsStockArticle();
 using tKDValorsStock = std::array<Money, 29>;
 // The stock columns of one article, or with parGlobal of every size/colour variant of its base
-// code summed ("base %" with the LIKE wildcards of the base escaped); zeros without that row or
-// with a closed connection.
+// code summed (codes "base %", the base alone not included); zeros without that row or with a
+// closed connection.
 tKDValorsStock ValorsStockArticle(dal::Connection& parConnexio, const QString& parCodi, bool parGlobal);
 // The LIKE pattern of the variants of a code: its base up to the first blank, a blank, "%";
-// "%", "_" and "\" of the base escaped with "\" (the statement adds ESCAPE '\').
+// "%", "_" and "!" of the base escaped with "!" (the statement adds ESCAPE '!').
 QString PatroVariantsArticle(const QString& parCodi);
 // A LIKE pattern for a text matched literally (same escape).
 QString EscapaLike(const QString& parText);
@@ -144,3 +145,39 @@ QString EscapaLike(const QString& parText);
 // leave a warehouse) and of the transfers grid, for the engine of parThread.
 QString SQLOperacionsArticle(tZ72DadesDeThread* parThread, const QString& parCodi);
 QString SQLTraspassosArticle(tZ72DadesDeThread* parThread, const QString& parCodi);
+
+// Which fiscal year the operations grids of an article read: the current one (0 years back), the
+// previous one (the context's previous-year connection) or an older one, opened on a connection
+// of its own; and whether a year older than the one shown exists.
+class tKDAnysOperacions {
+public:
+    explicit tKDAnysOperacions(tZ72DadesDeThread* parThread);
+    ~tKDAnysOperacions();
+
+    // Called when the tables open: notes whether the previous year is connected and whether it
+    // holds lines of the article; back to the current year.
+    void InicialitzaDadesAnyAnterior(const QString& parCodiArticle);
+    // Moving forward marks the year just left as existing (no probe needed).
+    void SetNumAnysEnreraOperacions(int parValor);
+    int NumAnysEnreraOperacions() const { return fNumAnysEnreraOperacions; }
+    bool HiHaAnyMesAnt() const { return fHiHaAnyMesAnt; }
+    bool HiHaAnyAnt() const { return fHiHaAnyAnt; }
+    bool HiHaOperacionsAnyAnt() const { return fHiHaOperacionsAnyAnt; }
+    // The connection of the year shown (probing the year before it first when not known);
+    // nullptr with the reason when that year's database cannot be opened.
+    dal::Connection* ConnexioAnyMostrat(QString* parError = nullptr);
+    // Probes the company's database of parAny - 1.
+    void ComprovaAnyMesAnterior(int parAny, const QString& parEmpresa);
+
+    dal::Connection& Connexio_ANT() { return *fConnexio_ANT; }
+    dal::Connection& Connexio_MESANT() { return *fConnexio_MESANT; }
+
+private:
+    tZ72DadesDeThread* fThread;
+    bool fHiHaAnyAnt = false;
+    bool fHiHaOperacionsAnyAnt = false;
+    bool fHiHaAnyMesAnt = false;
+    int fNumAnysEnreraOperacions = 0;
+    std::unique_ptr<dal::Connection> fConnexio_ANT;
+    std::unique_ptr<dal::Connection> fConnexio_MESANT;
+};
