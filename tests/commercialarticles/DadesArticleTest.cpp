@@ -4,6 +4,7 @@
 // article in the current year and in years back.
 #include "EmpresaProva.h"
 #include "KD.Operacions.MantenimentART.Dades.h"
+#include "Z72.Core.Dictionary.h"
 #include "Z72.Util.Text.h"
 
 namespace {
@@ -326,6 +327,138 @@ TEST_P(DadesArticle, SummaryOfOneArticleOrOfAllItsVariants)
     EXPECT_EQ(PatroVariantsArticle("A_B! C"), "A!_B!! %");
 }
 
+// Company databases of earlier years beside the fixture's 2026: each holds the tables the
+// article's summary and operations read, with one article row and its lines.
+class AnysArticle : public DadesArticle {
+protected:
+    void TearDown() override
+    {
+        if (context.ConnexioEmpresa().Connected())
+            context.TancaBDEmpresa();
+        for (const char* any : {"2025", "2024"})
+            context.EsborraBDEmpresa("KD", any, "0001");
+        DadesArticle::TearDown();
+    }
+    void CreaAny(const QString& any, int existencies, const QStringList& canals)
+    {
+        context.EsborraBDEmpresa("KD", any, "0001");
+        dal::Connection c;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules("KD", any, "0001", c)) << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Open());
+        for (const char* nom : {"KDINI", "KDSEC", "KDPRO", "KDCLI", "KDPCL", "KDART", "KDFAC", "KDLIN"}) {
+            const int i = context.QuinaTaulaEs(QString::fromLatin1(nom));
+            ASSERT_GE(i, 0) << nom;
+            ASSERT_TRUE(context.CreaTaula(c, context.Taules.at(size_t(i)), te_edEstructura)) << nom;
+        }
+        // The same data version as the current year, or the program would not open it.
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)",
+                              {{"V", Valor("SELECT I_VERDAT FROM KDINI")}, {"P", Valor("SELECT I_VERPAS2 FROM KDINI")}}))
+            << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO) VALUES ('A1')"));
+        PosaStock(c, "A1", existencies);
+        int linia = 0;
+        for (const QString& canal : canals)
+            ASSERT_TRUE(c.ExecSQL("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_DTO) "
+                                  "VALUES (:C,'A',1,:L,'A1',:F,10,5)",
+                                  {{"C", canal}, {"L", ++linia}, {"F", QDate(any.toInt(), 3, linia)}}))
+                << c.LastError().message.toStdString();
+        c.Commit();
+        c.Close();
+    }
+    // The rows a statement gives on a connection, as "canal|entrada|sortida".
+    QStringList Moviments(dal::Connection& c, const QString& sql)
+    {
+        QStringList files;
+        dal::Query q(c, sql);
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString() << "\n" << sql.toStdString();
+        while (!q.Eof()) {
+            auto t = [](const QVariant& v) { return v.typeId() == qMetaTypeId<Money>() ? MonedaATextAmbPunt(v.value<Money>()) : v.toString(); };
+            files << QStringList{q.Value("L_CANAL").toString().trimmed(),
+                                 q.FieldIndex("ENTRADA") >= 0 ? t(q.Value("ENTRADA")) : QString(),
+                                 q.FieldIndex("SALIDA") >= 0 ? t(q.Value("SALIDA")) : QString()}
+                         .join(u'|');
+            q.Next();
+        }
+        q.Close();
+        c.Commit();
+        return files;
+    }
+};
+
+TEST_P(AnysArticle, SummaryAndOperationsOfTheYearsBack)
+{
+    Executa("UPDATE KDINI SET I_DEC_CANT=2");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_DTO,L_ALMACEN_S) "
+            "VALUES ('MA','A',1,1,'A1',:F,4,0,1)", {{"F", QDate(2026, 2, 1)}});
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_DTO) "
+            "VALUES ('OS','A',1,2,'A1',:F,10,5)", {{"F", QDate(2026, 2, 2)}});
+    {
+        // Without a previous year: zeros, and the current year's database for the grids.
+        tKDAnysOperacions anys(&context);
+        anys.InicialitzaDadesAnyAnterior("A1");
+        EXPECT_FALSE(anys.HiHaAnyAnt());
+        EXPECT_EQ(S(ValorsStockArticle(context.ConnexioEmpresaAnterior(), "A1", false)[0]), "0");
+        anys.SetNumAnysEnreraOperacions(1);
+        EXPECT_EQ(anys.ConnexioAnyMostrat(), &context.ConnexioEmpresa());
+    }
+    // An OS line's exit is its quantity plus its discount percent; a transfer leaving a
+    // warehouse shows only among the transfers.
+    EXPECT_EQ(Moviments(Empresa(), SQLOperacionsArticle(&context, "A1")), QStringList({"OS|0|10.5"}));
+    EXPECT_EQ(Moviments(Empresa(), SQLTraspassosArticle(&context, "A1")), QStringList({"MA||"}));
+    EXPECT_TRUE(Moviments(Empresa(), SQLOperacionsArticle(&context, "O'X")).isEmpty());
+
+    CreaAny("2025", 200, {"C1", "P1"});
+    CreaAny("2024", 300, {"C2"});
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001"));
+    ASSERT_TRUE(context.ConnexioEmpresaAnterior().Connected());
+    tKDAnysOperacions anys(&context);
+    anys.InicialitzaDadesAnyAnterior("A1");
+    EXPECT_TRUE(anys.HiHaAnyAnt());
+    EXPECT_TRUE(anys.HiHaOperacionsAnyAnt());
+    EXPECT_EQ(S(ValorsStockArticle(context.ConnexioEmpresaAnterior(), "A1", false)[0]), "200");
+    EXPECT_EQ(S(ValorsStockArticle(context.ConnexioEmpresaAnterior(), "A1", false)[28]), "228");
+
+    struct Pas {
+        int enrera;
+        const char* any;          // database the grids read (null: none can be opened)
+        bool hiHaAnyMesAnt;
+        QStringList operacions;
+    };
+    const Pas passos[] = {
+        {0, "2026", false, {"OS|0|10.5"}},
+        {1, "2025", true, {"P1|10|0", "C1|0|10"}},  // probes 2024: it exists
+        {2, "2024", false, {"C2|0|10"}},            // its own connection; 2023 is missing
+        {1, "2025", true, {"P1|10|0", "C1|0|10"}},  // forward: the year left is known to exist
+        {2, "2024", false, {"C2|0|10"}},            // back again: 2023 probed again
+        {3, nullptr, false, {}},                    // no database for 2023
+    };
+    for (const Pas& p : passos) {
+        SCOPED_TRACE(p.enrera);
+        anys.SetNumAnysEnreraOperacions(p.enrera);
+        QString error;
+        dal::Connection* c = anys.ConnexioAnyMostrat(&error);
+        if (!p.any) {
+            EXPECT_EQ(c, nullptr);
+            EXPECT_TRUE(error.contains("2023")) << error.toStdString();
+            continue;
+        }
+        ASSERT_NE(c, nullptr) << error.toStdString();
+        if (p.enrera == 0)
+            EXPECT_EQ(c, &context.ConnexioEmpresa());
+        else if (p.enrera == 1)
+            EXPECT_EQ(c, &context.ConnexioEmpresaAnterior());
+        else
+            EXPECT_EQ(c, &anys.Connexio_ANT());
+        EXPECT_EQ(anys.HiHaAnyMesAnt(), p.hiHaAnyMesAnt);
+        EXPECT_EQ(Moviments(*c, SQLOperacionsArticle(&context, "A1")), p.operacions);
+    }
+    anys.Connexio_ANT().Close();
+    anys.Connexio_MESANT().Close();
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(DadesArticle);
+EMPRESA_PROVA_MOTORS(AnysArticle);
