@@ -31,8 +31,11 @@ QString Posicio(tZ72DadesDeThread* parThread, const QString& parText, int parTip
     return clau;
 }
 
-QStringList Peces(const QString& parLlista)
+QStringList Peces(QString parLlista)
 {
+    // A CHAR setting comes back padded with blanks: they are no part of its last piece.
+    while (!parLlista.isEmpty() && parLlista.back() == u' ')
+        parLlista.chop(1);
     QStringList peces;
     for (const QString& p : parLlista.split(u'|'))
         if (!p.trimmed().isEmpty())
