@@ -5,6 +5,9 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Core.TipusDada.h"
 #include "Z72.Finestres.h"
 
@@ -24,6 +27,17 @@ constexpr int kTextPreuCompra = 2450;
 constexpr int kTextPreuVenda1 = 2452;
 // Brown, the colour of the article windows.
 constexpr TColor kColorMarcs = 0x00004080;
+
+bool ExisteixArticle(const QString& parCodi)
+{
+    if (parCodi.isEmpty() || !ExisteixGLOB() || !GLOB().ThreadPrincipal->ConnexioEmpresa().Connected())
+        return false;
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), QStringLiteral("SELECT A_CODIGO FROM KDART WHERE A_CODIGO=:C"));
+    q.SetParam(QStringLiteral("C"), parCodi.toUpper());
+    const bool existeix = q.Open() && !q.Eof();
+    q.Close();
+    return existeix;
+}
 
 }  // namespace
 
@@ -46,10 +60,11 @@ TKDARMFBasicF::TKDARMFBasicF(QWidget* aOwner, int parNumFinestra, const tZ72Opci
         parText = CompletaDigitControlEAN(parText);
         if (parText.trimmed().size() > 13)
             return false;
-        // The article the code belongs to: the one shown, none while a new one is typed.
-        const bool nou = fEstat == etAlta || fEstat == etAltaPerReferencia || fEstat == etBuit;
-        const QString article = nou ? QString() : DadesArticle()->CodiActual();
-        return !CodiArticleDuplicat(parText, article, QStringLiteral("A_CODIGO"), parMostrarMissatges);
+        // An article's own code just shows it; any other code must not be another identifier
+        // of some article.
+        if (ExisteixArticle(parText.trimmed()))
+            return true;
+        return !CodiArticleDuplicat(parText, QString(), QStringLiteral("A_CODIGO"), parMostrarMissatges);
     };
     PosaTag(LabelDescrip, kTextDescripcio);
     Descrip->CampTaula = QStringLiteral("A_DESCRIP");
