@@ -99,11 +99,9 @@ void tKDDialegNovaTallaColor::FormCreate()
     QPalette p = Titol->palette();
     p.setColor(QPalette::WindowText, QColorDeTColor(kColorMarc));
     Titol->setPalette(p);
-    QPalette fons = NumeroDescripcio->palette();
-    fons.setColor(QPalette::Window, QColorDeTColor(DonaColorClar(kColorMarc)));
-    NumeroDescripcio->setPalette(fons);
-    NumeroDescripcio->setStyleSheet(QStringLiteral("QWidget#NumeroDescripcio { border: 1px solid %1; }")
-                                        .arg(QColorDeTColor(kColorMarc).name()));
+    NumeroDescripcio->setAttribute(Qt::WA_StyledBackground, true);
+    NumeroDescripcio->setStyleSheet(QStringLiteral("QWidget#NumeroDescripcio { border: 1px solid %1; background: %2; }")
+                                        .arg(QColorDeTColor(kColorMarc).name(), QColorDeTColor(DonaColorClar(kColorMarc)).name()));
     QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
     font.setBold(true);
     Numero->setFont(font);
