@@ -20,6 +20,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 #include "Z72.Util.Paths.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -107,6 +109,27 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
     c.RefrescaValorsTaulaINI();
     return ok;
+}
+
+// Drops the MariaDB databases of this benchmark's runs (prefix "M" and a process id), this one's
+// included: a run killed half-way leaves none behind after the next.
+void EsborraBasesMariaDB(const QString& parIPServidor)
+{
+    dal::Connection servidor;
+    PosaParametresConnexioMySQL(servidor, parIPServidor, QString(), {});
+    if (!servidor.Open())
+        return;
+    QStringList noms;
+    {
+        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'M%Z72%'"));
+        static const QRegularExpression propi(QStringLiteral("^M[0-9]+Z72"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                if (propi.match(q.Value(0).toString()).hasMatch())
+                    noms << q.Value(0).toString();
+    }
+    for (const QString& nom : std::as_const(noms))
+        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
 struct Empresa {
@@ -256,6 +279,7 @@ int main(int argc, char** argv)
                                               env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
                                               env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
             tZ72DadesDeThread* ref = c.get();
+            EsborraBasesMariaDB(ref->IPServidor);
             if (CreaEmpresa(*ref, true, QStringLiteral("MariaDB")))
                 empreses.push_back({QStringLiteral("MariaDB"), std::move(c), ref});
             else
@@ -269,6 +293,7 @@ int main(int argc, char** argv)
             if (e.propi) {
                 e.context->EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
                 e.context->TancaBDComu();
+                EsborraBasesMariaDB(e.context->IPServidor);
             }
         }
         empreses.clear();
