@@ -265,6 +265,27 @@ TEST_P(FinestraArticles, SatelliteGridsAreSavedOnlyOnceTheRecordIsSaved)
     EXPECT_EQ(magatzems.Cells(0, 2), "2");
 }
 
+TEST_P(FinestraArticles, AnotherUsersChangeIsNoticedBeforeTheSortKeyIsWritten)
+{
+    Opcions("I_TALL_COL='S'");
+    Editors e;
+    tKDARMF_B& b = BackEnd(e);
+    ASSERT_TRUE(Mou(b, e, "A1"));
+    Executa("UPDATE KDART SET A_DESCRIP='OTRO' WHERE A_CODIGO='A1'");
+    e.seccio->setText("3");
+    tZ72BDError tipus = bdErr_No;
+    QString camp;
+    EXPECT_FALSE(b.Grava(e.llista, tipus, camp));
+    EXPECT_EQ(tipus, bdErr_NingunRegistroActualizado);
+    EXPECT_TRUE(Valor("SELECT A_SECCION FROM KDART WHERE A_CODIGO='A1'").isNull());
+    // Shown again, the save goes through and writes the sort key.
+    ASSERT_TRUE(Mou(b, e, "A1"));
+    e.seccio->setText("3");
+    ASSERT_TRUE(b.Grava(e.llista, tipus, camp)) << b.MissatgeError.toStdString();
+    EXPECT_EQ(Nombre("SELECT A_SECCION FROM KDART WHERE A_CODIGO='A1'"), 3);
+    EXPECT_EQ(Valor("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A1'").toString().trimmed(), "OTRO");
+}
+
 TEST_P(FinestraArticles, DeleteTakesEverySatelliteRowOrNone)
 {
     Opcions("I_IDIOMAS='S'");

@@ -168,31 +168,6 @@ bool tKDARMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
 {
     parCampError.clear();
     ErrorSatellits.clear();
-    auto* codi = Component<tZ72Edit>(parLlistaObj, "codi");
-    if (!codi && !parLlistaObj.isEmpty())
-        codi = qobject_cast<tZ72Edit*>(parLlistaObj.first());
-    try {
-        if (Taula->State() != dsEdit && Taula->State() != dsInsert && Taula->RecordCount() > 0)
-            Taula->Edit();
-        if (Taula->State() == dsEdit || Taula->State() == dsInsert) {
-            if (codi)
-                Taula->SetFieldByName(QStringLiteral("A_OTALLCOL"), ClauOrdenacio(codi->TextSenseFormat().trimmed()));
-            auto* compra = Component<tZ72Edit>(parLlistaObj, "p_compra");
-            if (compra && !compra->TextSenseFormat().trimmed().isEmpty()) {
-                auto* ubicacio = Component<tZ72Edit>(parLlistaObj, "ubicacio");
-                const QString u = ubicacio ? ubicacio->TextSenseFormat() : Taula->FieldByName(QStringLiteral("A_UBICACIO")).toString();
-                if (!MantePreuCostMitja(VariantAMoneda(Taula->FieldByName(QStringLiteral("A_P_C_PROM"))),
-                                        VariantAMoneda(Taula->FieldByName(QStringLiteral("A_EXISTEN"))), u))
-                    Taula->SetFieldByName(QStringLiteral("A_P_C_PROM"),
-                                          QVariant::fromValue(TextAMoneda(compra->TextSenseFormat().trimmed())));
-            }
-        }
-    } catch (const Exception& e) {
-        Taula->Cancel();
-        parTipusError = bdErr_Otro;
-        MissatgeError = e.message();
-        return false;
-    }
     const bool gravat = TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
     const QString article = CodiActual();
     if (auto* informativa = Component<tZ72StringGrid>(parLlistaObj, "reixainformativa"))
@@ -225,6 +200,28 @@ bool tKDARMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
         if (tZ72StringGrid* g = modificada("reixaseccionsaddicionals"))
             GravaSeccionsAddicionals(g);
     return true;
+}
+
+void tKDARMF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObjectes& parLlistaObj, tZ72Taula* parTaula)
+{
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(parLlistaObj, parTaula);
+    if ((parTaula && parTaula != Taula.get()) || !Taula || (Taula->State() != dsEdit && Taula->State() != dsInsert))
+        return;
+    auto* codi = Component<tZ72Edit>(parLlistaObj, "codi");
+    if (!codi && !parLlistaObj.isEmpty())
+        codi = qobject_cast<tZ72Edit*>(parLlistaObj.first());
+    if (codi)
+        Taula->SetFieldByName(QStringLiteral("A_OTALLCOL"), ClauOrdenacio(codi->TextSenseFormat().trimmed()));
+    // The average cost follows a typed purchase price, except for stock under stock control that
+    // already has one.
+    auto* compra = Component<tZ72Edit>(parLlistaObj, "p_compra");
+    if (!compra || compra->TextSenseFormat().trimmed().isEmpty())
+        return;
+    auto* ubicacio = Component<tZ72Edit>(parLlistaObj, "ubicacio");
+    const QString u = ubicacio ? ubicacio->TextSenseFormat() : Taula->FieldByName(QStringLiteral("A_UBICACIO")).toString();
+    if (!MantePreuCostMitja(VariantAMoneda(Taula->FieldByName(QStringLiteral("A_P_C_PROM"))),
+                            VariantAMoneda(Taula->FieldByName(QStringLiteral("A_EXISTEN"))), u))
+        Taula->SetFieldByName(QStringLiteral("A_P_C_PROM"), QVariant::fromValue(TextAMoneda(compra->TextSenseFormat().trimmed())));
 }
 
 bool tKDARMF_B::Esborra()

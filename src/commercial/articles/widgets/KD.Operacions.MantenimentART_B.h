@@ -40,6 +40,10 @@ public:
     // Saves the article; only once it is saved, its modified satellite grids (a failing grid
     // keeps its rows and its modified mark, and its reason is in ErrorSatellits).
     bool Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError) override;
+    // Besides the editors: the sort key A_OTALLCOL from the code, and the average cost from a
+    // typed purchase price (see MantePreuCostMitja). Called by the framework's save and create
+    // once the record is being written (after its check for other users' changes).
+    void fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObjectes& parLlistaObj, tZ72Taula* parTaula = nullptr) override;
     // Deletes the article and every satellite row in one transaction: refused (false, or the
     // engine's error raised for the window to explain) it leaves them all.
     bool Esborra() override;
