@@ -1,5 +1,6 @@
 #include "VQ.Finestres.Main.ComuQuorvaBlintex.h"
 
+#include "KD.Operacions.MantenimentARTBasic.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.Edit.h"
@@ -354,8 +355,11 @@ void tVQClicksComunsVQPW::ClickFitxerSEC(QObject*)
 
 void tVQClicksComunsVQPW::ClickFitxerART(QObject*)
 {
-    if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerART(FinestraActiva(), QApplication::focusWidget()));
+    if (!HiHaFinestraPrincipal())
+        return;
+    const tVQCodiFitxer codi = CodiFitxerART(FinestraActiva(), QApplication::focusWidget());
+    CodiForcarPerEnllacF2.clear();
+    MostraFinestraArticles(codi.Trobat ? codi.Codi : QString());
 }
 
 void tVQClicksComunsVQPW::ClickFitxerPRM(QObject*)

@@ -157,7 +157,7 @@ TEST_F(VQMainFinestra, ItemsEnabledByTheUsersRightsAndNotYetAvailableOnesNever)
         const char* Nom;
         bool Supervisor;
         QString Grup;
-        bool CodisPostals;  // the one product item whose window exists
+        bool CodisPostals;  // the one product item whose window exists without a company
     };
     const Cas casos[] = {
         {"supervisor", true, GrupAccesSupervisor, true},
@@ -179,6 +179,12 @@ TEST_F(VQMainFinestra, ItemsEnabledByTheUsersRightsAndNotYetAvailableOnesNever)
         for (const tCasMenu& m : CasosMenu) {
             QAction* a = finestra->AccioPerTag(m.Codi);
             ASSERT_NE(a, nullptr);
+            if (m.Codi == 21016) {
+                // The articles window exists; it needs a company, and none is open here.
+                EXPECT_FALSE(a->isEnabled()) << m.Nom;
+                EXPECT_NE(a->toolTip(), "No disponible todavía") << m.Nom;
+                continue;
+            }
             EXPECT_FALSE(a->isEnabled()) << m.Nom;
             EXPECT_EQ(a->toolTip(), "No disponible todavía") << m.Nom;
         }

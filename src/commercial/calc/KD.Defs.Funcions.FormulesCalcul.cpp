@@ -394,3 +394,8 @@ void RegistraFuncioIVA(TFunctionRecord& registre)
     registre.ResultType = rdtDouble;
     registre.Function.R = &FnIVA;
 }
+
+void AfegeixVariablesINIAvaluador(tLLAvaluador& av, tZ72DadesDeThread* thread)
+{
+    AfegeixVariablesINI(av, thread);
+}

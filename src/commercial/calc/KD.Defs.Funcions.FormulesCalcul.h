@@ -7,6 +7,7 @@
 
 class tZ72DadesDeThread;
 struct TFunctionRecord;
+class tLLAvaluador;
 namespace dal {
 class Connection;
 class Query;
@@ -36,6 +37,9 @@ void AvaluaExpressioDescripcio(const QString& descripcio, const QString& formula
 // The formula function IVA(n): 1-3 the company's VAT bands, 4-6 their surcharges, as percentages;
 // anything else 0.
 void RegistraFuncioIVA(TFunctionRecord& registre);
+// Every column of the company settings as a variable of the evaluator (numbers, texts, dates as
+// day numbers); nothing without a connected company.
+void AfegeixVariablesINIAvaluador(tLLAvaluador& av, tZ72DadesDeThread* thread);
 
 // Text operations of the formulas.
 QString TreuPatroMida(const QString& formula);

@@ -1,0 +1,86 @@
+// The articles journey: after the first start the user opens Ficheros > Artículos from the
+// menu, creates an article typing an EAN without its check digit, finds it again and copies it
+// under a new code.
+#include "Recorregut.h"
+
+#include "KD.Operacions.MantenimentARTBasic.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClauArticles = QStringLiteral("secreto1");
+
+void Tecla(QWidget* w, Qt::Key key)
+{
+    QTest::keyClick(w, key);
+    QCoreApplication::processEvents();
+}
+
+void EscriuCodi(TKDARMFBasicF* f, const QString& codi)
+{
+    f->Codi->setFocus();
+    f->Codi->setText(codi);
+    Tecla(f->Codi, Qt::Key_Return);
+}
+
+TEST_F(Journey, ArticlesFromTheMenuWithEanCodesAndCopies)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauArticles);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauArticles);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        QAction* articles = main.AccioPerTag(OperacioArticles);
+        ASSERT_NE(articles, nullptr);
+        ASSERT_TRUE(articles->isEnabled());
+        articles->trigger();
+        QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
+        QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();
+        auto* f = sub ? qobject_cast<TKDARMFBasicF*>(sub->widget()) : nullptr;
+        ASSERT_NE(f, nullptr) << "the articles window did not open";
+        user.Inspect(f, QStringLiteral("KDARMFBasicF"));
+        EscriuCodi(f, QStringLiteral("841000000001*"));
+        vist << f->Codi->text().trimmed();
+        f->Descrip->setFocus();
+        QTest::keyClicks(f->Descrip, QStringLiteral("AGUA 1L"));
+        user.Picture(sub, QStringLiteral("created"));
+        f->BotoFINClick();
+        f->BotoINTClick();
+        f->BotoINTClick();
+        EscriuCodi(f, QStringLiteral("8410000000016"));
+        vist << f->Descrip->text().trimmed();
+        // Insert: a copy under a new code.
+        f->BotoINSClick();
+        EscriuCodi(f, QStringLiteral("AGUACOPIA"));
+        vist << f->Codi->text().trimmed();
+        f->BotoINTClick();
+        f->BotoINTClick();
+        EscriuCodi(f, QStringLiteral("AGUACOPIA"));
+        vist << f->Descrip->text().trimmed();
+        user.Picture(sub, QStringLiteral("copy"));
+        sub->close();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(vist, (QStringList{QStringLiteral("8410000000016"), QStringLiteral("AGUA 1L"), QStringLiteral("AGUACOPIA"),
+                                 QStringLiteral("AGUA 1L")}));
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
