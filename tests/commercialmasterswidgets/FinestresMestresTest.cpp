@@ -6,6 +6,7 @@
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
+#include "RespostesMissatges.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
+#include <QTableWidget>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -83,6 +85,43 @@ TEST_P(FinestresMestres, SectionsNumberAndShowTheDepartment)
     f->PageControl->setCurrentWidget(f->FullOpcions);
     Processa();
     Captura(f.get(), "seccions-opcions");
+}
+
+TEST_P(FinestresMestres, SectionSavesItsSpecialDiscountsWithTheRecord)
+{
+    Executa("UPDATE KDINI SET I_PREC_ESP='S'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (12, 'Casa Pepe')");
+    std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    f->Codi->setText("200");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_TRUE(f->PreusEspecials->isVisibleTo(f.get()) || !f->PreusEspecials->isHidden());
+    auto posa = [&](int fila, int col, const QString& v) {
+        if (f->PreusEspecials->rowCount() <= fila)
+            f->PreusEspecials->setRowCount(fila + 1);
+        f->PreusEspecials->setItem(fila, col, new QTableWidgetItem(v));
+    };
+    posa(0, 0, "C");
+    posa(0, 1, "12");
+    posa(0, 3, "5");
+    EXPECT_EQ(f->PreusEspecials->item(0, 2)->text(), "Casa Pepe");
+    f->Descrip->setText("Bebidas y refrescos");
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(Valor("SELECT Q_NUM_CLI FROM KDAPE WHERE Q_SECCION=200").toInt(), 12);
+    EXPECT_EQ(Valor("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=200").toString().trimmed(), "Bebidas y refrescos");
+
+    // A duplicate row: neither the discounts nor the record are saved.
+    posa(1, 0, "C");
+    posa(1, 1, "12");
+    posa(1, 3, "7");
+    f->Descrip->setText("Otro nombre");
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    EXPECT_NE(f->GravaModificacions(false, false), mrYes);
+    EXPECT_FALSE(respostes.Textos.isEmpty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_SECCION=200").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=200").toString().trimmed(), "Bebidas y refrescos");
 }
 
 TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)

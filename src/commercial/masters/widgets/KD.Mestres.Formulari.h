@@ -8,6 +8,9 @@ class QWidget;
 class tZ72Edit;
 class tZ72Label;
 
+// Makes the main panel tall enough for its frame of fields.
+void AjustaPanellPrincipal(QWidget* parPanell, QWidget* parMarc);
+
 // Building blocks of the master-file windows: a label and an edit bound to a column, placed
 // at a position, their captions taken from the language catalogue again when it changes.
 class tKDCampsFormulari {

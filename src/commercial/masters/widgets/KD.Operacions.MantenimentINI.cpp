@@ -177,3 +177,9 @@ void MostraDadesInicialsKD()
 {
     ObreFinestraMDI(KDDatosInicialesMFF, OperacioDadesInicials);
 }
+
+void TKDDatosInicialesMFF::ColocaControls()
+{
+    tZ72DatosInicialesMFF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
+}

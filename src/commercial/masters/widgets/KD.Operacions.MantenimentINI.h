@@ -26,6 +26,7 @@ public:
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
+    void ColocaControls() override;
 
 private:
     void MostraDescripcionsIAE();

@@ -14,11 +14,13 @@ TKDMCMF* KDMCMF = nullptr;
 namespace {
 
 constexpr TColor kColor = 358917;  // 0x057A05
-constexpr int kTextTitol = 30002;
+// The catalogue's texts 30001 to 30029 are the words of amounts written out: this window's
+// captions and messages are its own Spanish texts.
+const QString kTitol = QStringLiteral("Medios de Cobro");
 
 QString MissatgeMitjaNoEsborrable()
 {
-    return TextIdiomaOReserva(TextMitjaNoEsborrable, QStringLiteral("Este medio de cobro no se puede borrar."));
+    return QStringLiteral("Este medio de cobro no se puede borrar.");
 }
 
 }  // namespace
@@ -49,11 +51,8 @@ TKDMCMF::TKDMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 {
     setObjectName(QStringLiteral("KDMCMF"));
     ColorMarcs = kColor;
-    PosaTag(this, kTextTitol);
-    PosaTag(TitolFitxer, kTextTitol);
     SetBackEnd(new tKDMCMF_B(this));
 
-    PosaTag(LabelCodi, 30004);
     Codi->CampTaula = QStringLiteral("M_CODIGO");
     Codi->SetTipus(tCaracter);
     Codi->SetMaxLength(2);
@@ -69,7 +68,6 @@ TKDMCMF::TKDMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         e->setText(text);
         return true;
     };
-    PosaTag(LabelDescrip, 30005);
     Descrip->CampTaula = QStringLiteral("M_NOMBRE");
     Descrip->SetTipus(tCaracter);
     Descrip->SetMaxLength(20);
@@ -78,13 +76,13 @@ TKDMCMF::TKDMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     QWidget* p = PanellPrincipal;
     int y = 84;
     const int xe = 190;
-    fCamps.Afegeix(p, "Decimals", "M_NUMDEC", tNumericPositiu, 1, 0, 16, y, xe, 30, 30006, "Nº Dígitos Decimales");
-    fCamps.Afegeix(p, "Canvi", "M_CAMBIO", tNumeric, 8, 4, 16, y += 30, xe, 110, 30007, "Valor en Euros");
-    fCamps.Afegeix(p, "DataValor", "M_FECHVAL", tData, 8, 0, 16, y += 30, xe, 100, 30015, "Fecha Valor");
-    fCamps.Afegeix(p, "BAN_REM", "M_BAN_REM", tNumericPositiu, 2, 0, 16, y += 30, xe, 40, 30010, "Banco Remesa");
-    fCamps.Afegeix(p, "tpc_ban", "M_TPC_BAN", tNumeric, 6, 3, 16, y += 30, xe, 80, 30012, "% Descuento Banco");
-    fCamps.Afegeix(p, "OBSERVAC", "M_COMENTAR", tCaracter, 35, 0, 16, y += 30, xe, 300, 30013, "Comentario");
-    fCamps.Afegeix(p, "ClauSeleccio", "M_CLAVE", tNumeric, 3, 0, 16, y += 30, xe, 50, 30014, "Clv. Sel.");
+    fCamps.Afegeix(p, "Decimals", "M_NUMDEC", tNumericPositiu, 1, 0, 16, y, xe, 30, 0, "Nº Dígitos Decimales");
+    fCamps.Afegeix(p, "Canvi", "M_CAMBIO", tNumeric, 8, 4, 16, y += 30, xe, 110, 0, "Valor en Euros");
+    fCamps.Afegeix(p, "DataValor", "M_FECHVAL", tData, 8, 0, 16, y += 30, xe, 100, 0, "Fecha Valor");
+    fCamps.Afegeix(p, "BAN_REM", "M_BAN_REM", tNumericPositiu, 2, 0, 16, y += 30, xe, 40, 0, "Banco Remesa");
+    fCamps.Afegeix(p, "tpc_ban", "M_TPC_BAN", tNumeric, 6, 3, 16, y += 30, xe, 80, 0, "% Descuento Banco");
+    fCamps.Afegeix(p, "OBSERVAC", "M_COMENTAR", tCaracter, 35, 0, 16, y += 30, xe, 300, 0, "Comentario");
+    fCamps.Afegeix(p, "ClauSeleccio", "M_CLAVE", tNumeric, 3, 0, 16, y += 30, xe, 50, 0, "Clv. Sel.");
 }
 
 void TKDMCMF::FormCreate()
@@ -99,15 +97,15 @@ void TKDMCMF::CarregaIdioma()
 {
     TZ72MANTRF::CarregaIdioma();
     fCamps.CarregaIdioma();
-    setWindowTitle(TextIdiomaOReserva(kTextTitol, QStringLiteral("Medios de Cobro")));
+    setWindowTitle(kTitol);
     if (TitolFitxer) {
         TitolFitxer->setText(windowTitle());
         TitolFitxer->adjustSize();
     }
     if (LabelCodi)
-        LabelCodi->SetCaption(TextIdiomaOReserva(30004, QStringLiteral("&Código")));
+        LabelCodi->SetCaption(QStringLiteral("&Código"));
     if (LabelDescrip)
-        LabelDescrip->SetCaption(TextIdiomaOReserva(30005, QStringLiteral("&Nombre")));
+        LabelDescrip->SetCaption(QStringLiteral("&Nombre"));
 }
 
 void TKDMCMF::BotoSUPClick()
@@ -122,4 +120,10 @@ void TKDMCMF::BotoSUPClick()
 void MostraMitjansCobrament()
 {
     ObreFinestraMDI(KDMCMF, OperacioMitjansCobrament);
+}
+
+void TKDMCMF::ColocaControls()
+{
+    TZ72MANTRF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
 }

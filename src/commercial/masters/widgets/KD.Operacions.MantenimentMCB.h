@@ -27,6 +27,7 @@ public:
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
+    void ColocaControls() override;
 
 private:
     tKDCampsFormulari fCamps;

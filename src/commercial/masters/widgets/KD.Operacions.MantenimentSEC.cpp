@@ -84,6 +84,16 @@ bool tKDSEMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
     const bool ambPreus = PreusEspecials && PreusEspecialsModificats && PreusEspecialsActius(Principal());
     if (!ambPreus)
         return TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
+    // Every row checked first: a wrong row keeps the whole record unsaved.
+    const QList<tKDPreuEspecialSeccio> files = FilesReixa(PreusEspecials);
+    for (int f = 0; f < files.size(); ++f) {
+        int text = 0, columna = 0;
+        if (!ValidaFilaPreuEspecial(files, f, text, columna)) {
+            parTipusError = bdErr_Otro;
+            MissatgeError = TextIdiomaOReserva(text, QStringLiteral("Precio especial incorrecto (línea %1).").arg(f + 1));
+            return false;
+        }
+    }
     // The record and its special discounts are saved together or not at all.
     dal::Connection& connexio = Taula->Connexio();
     connexio.StartTransaction();
@@ -92,7 +102,7 @@ bool tKDSEMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
         return false;
     }
     try {
-        GravaPreusEspecials(connexio, Taula->FieldByName(QStringLiteral("S_NUMERO")).toInt(), FilesReixa(PreusEspecials));
+        GravaPreusEspecials(connexio, Taula->FieldByName(QStringLiteral("S_NUMERO")).toInt(), files);
         if (!connexio.Commit())
             throw Exception(connexio.LastError().message);
     } catch (const Exception& e) {
@@ -391,4 +401,10 @@ bool TKDSEMF::CodiKeyDown(int parKey)
 void MostraSeccions()
 {
     ObreFinestraMDI(KDSEMF, OperacioSeccions);
+}
+
+void TKDSEMF::ColocaControls()
+{
+    TZ72MANTRF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
 }

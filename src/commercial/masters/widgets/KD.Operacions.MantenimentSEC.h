@@ -47,6 +47,7 @@ public:
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
+    void ColocaControls() override;
 
 private:
     tKDSEMF_B* BackEndSeccions() const;

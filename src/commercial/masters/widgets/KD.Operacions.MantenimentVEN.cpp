@@ -216,3 +216,9 @@ void MostraVenedors()
 {
     ObreFinestraMDI(KDVNMF, OperacioVenedors);
 }
+
+void TKDVNMF::ColocaControls()
+{
+    TZ72MANTRF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
+}

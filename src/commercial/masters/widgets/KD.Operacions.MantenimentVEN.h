@@ -35,6 +35,7 @@ public:
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
+    void ColocaControls() override;
 
 private:
     void ActivaComissions(bool parNetejar);
