@@ -2,6 +2,7 @@
 // record; a section typed with no number takes the next one; every window is grabbed to an
 // image for a look.
 #include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
@@ -12,6 +13,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -122,6 +124,44 @@ TEST_P(FinestresMestres, SectionSavesItsSpecialDiscountsWithTheRecord)
     EXPECT_FALSE(respostes.Textos.isEmpty());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_SECCION=200").toInt(), 1);
     EXPECT_EQ(Valor("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=200").toString().trimmed(), "Bebidas y refrescos");
+}
+
+TEST_P(FinestresMestres, NoFreeAgentNumberShowsTheLastAgent)
+{
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE) VALUES (98, 'Penúltimo')");
+    std::unique_ptr<TKDVNMF> f(Obre<TKDVNMF>(OperacioVenedors));
+    f->Codi->setFocus();
+    f->Codi->setText(QString());
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDVEN WHERE V_NUMERO=99").toInt(), 1);
+
+    std::unique_ptr<TKDVNMF> g(Obre<TKDVNMF>(OperacioVenedors));
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    g->Codi->setFocus();
+    g->Codi->setText(QString());
+    QTest::keyClick(g->Codi, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDVEN").toInt(), 3);
+    EXPECT_EQ(g->Codi->text().trimmed(), "99");
+}
+
+TEST_P(FinestresMestres, SavedInitialDataReachTheSettingsCache)
+{
+    Executa("UPDATE KDINI SET I_EMPRESA='Bar Prova', I_IVA1=21");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+    auto* iva = f->findChild<tZ72Edit*>("IVA1");
+    ASSERT_TRUE(iva);
+    EXPECT_EQ(TextAMoneda(iva->TextSenseFormat().trimmed()).toDouble(), 21.0) << iva->TextSenseFormat().toStdString();
+    iva->setFocus();
+    iva->setText("10");
+    EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT I_IVA1 FROM KDINI")).toDouble(), 10.0);
+    EXPECT_EQ(VariantAMoneda(context.ValorINI("I_IVA1")).toDouble(), 10.0);
+    f->PageControl->setCurrentWidget(f->FullDocuments);
+    Processa();
+    Captura(f.get(), "dades-inicials-documents");
 }
 
 TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
