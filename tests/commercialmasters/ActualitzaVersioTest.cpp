@@ -3,6 +3,8 @@
 #include "EmpresaProva.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
 
+#include <QProcess>
+
 using empresaprova::EmpresaProva;
 
 namespace {
@@ -178,6 +180,34 @@ TEST_P(ActualitzaVersio, AFailedStepStopsAndKeepsTheLastVersionAndTheRows)
     EXPECT_EQ(Versio(), "16.A007");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 10);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 1);
+}
+
+// The upgraded metadata as Firebird's own tool extracts it (embedded database only: the file is
+// closed here and read by isql-fb).
+TEST_P(ActualitzaVersio, MetadataAfterTheUpgradeAsIsqlExtractsIt)
+{
+    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "read with isql-fb on the embedded file only";
+    PosaVersio("16.A");
+    ConstrueixDisposicioAntiga(5, 5);
+    QString error;
+    ASSERT_EQ(ActualitzaVersioDadesKD(Empresa(), false, &error), tZ72Transf_OkTransformades) << error.toStdString();
+    const QString fitxer = Empresa().Param("Database");
+    ASSERT_FALSE(fitxer.isEmpty());
+    context.TancaBDEmpresa();
+    QProcess isql;
+    isql.start("isql-fb", {"-x", "-user", "SYSDBA", fitxer});
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    const QString ddl = QString::fromUtf8(isql.readAllStandardOutput());
+    ASSERT_TRUE(ddl.contains("CREATE TABLE KDTIK")) << isql.readAllStandardError().toStdString();
+    const qsizetype kdanx = ddl.indexOf("CREATE TABLE KDANX");
+    ASSERT_GE(kdanx, 0);
+    EXPECT_TRUE(ddl.mid(kdanx, 200).contains("X_FECHA TIMESTAMP")) << ddl.mid(kdanx, 200).toStdString();
+    EXPECT_TRUE(ddl.contains("T_ACUMULAD"));
+    EXPECT_FALSE(ddl.contains("T_OBSOLETO"));
+    EXPECT_FALSE(ddl.contains("CREATE TABLE KDFRE"));
+    EXPECT_FALSE(ddl.contains("KDTIK_ANT"));
+    EXPECT_FALSE(ddl.contains("KDTIK_T_ID_GEN"));
 }
 
 TEST(TaulesTPV, DefinitionsInOrderWithoutForeignKeys)

@@ -164,6 +164,33 @@ TEST_P(FinestresMestres, SavedInitialDataReachTheSettingsCache)
     Captura(f.get(), "dades-inicials-documents");
 }
 
+TEST_P(FinestresMestres, BuiltInPaymentMeansStay)
+{
+    Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE) VALUES ('RR', 'Recibos')");
+    std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+    // Any other code is deleted after the question.
+    {
+        RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+        f->Codi->setFocus();
+        f->Codi->setText("EF");
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        f->BotoSUPClick();
+        Processa();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='EF'").toInt(), 0) << respostes.Textos.join(" | ").toStdString();
+    }
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    f->Codi->setFocus();
+    f->Codi->setText("rr");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    f->BotoSUPClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='RR'").toInt(), 1);
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains("no se puede borrar")) << respostes.Textos.first().toStdString();
+}
+
 TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
 {
     {
