@@ -227,6 +227,11 @@ TKDSEMF::TKDSEMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             tZ72DadesDeThread* t = Principal();
             if (!t || !t->GetConnexioEmpresa().Connected())
                 return true;
+            // A formula left as it was read is not tested again.
+            if (text.trimmed().compare(s->vOriginal.trimmed(), Qt::CaseInsensitive) == 0) {
+                text = text.toUpper();
+                return true;
+            }
             const bool ok = ValidaFormulaSeccio(t->GetConnexioEmpresa(), s->CampTaula, text);
             if (!ok && (missatges || TipusProvaFormula(s->CampTaula) == tKDTipusProvaFormula::Quantitat))
                 MostraMissatge(Text(TextFormulaNoValida, "La fórmula no es válida."), mtInformation, mbOK,
