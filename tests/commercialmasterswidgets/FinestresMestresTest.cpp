@@ -77,6 +77,18 @@ TEST_P(FinestresMestres, SectionsNumberAndShowTheDepartment)
     QTest::keyClick(f->Codi, Qt::Key_Return);
     Processa();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDSEC WHERE S_NUMERO=999").toInt(), 1);
+    {
+        // With 999 taken a blank number fails at once (lower free numbers are not searched) and
+        // the last section is shown.
+        f.reset(Obre<TKDSEMF>(OperacioSeccions));
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        f->Codi->setFocus();
+        f->Codi->setText(QString());
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDSEC").toInt(), 4);
+        EXPECT_EQ(f->Codi->text().trimmed(), "999");
+    }
     f.reset(Obre<TKDSEMF>(OperacioSeccions));
     f->Codi->setFocus();
     f->Codi->setText("200");
