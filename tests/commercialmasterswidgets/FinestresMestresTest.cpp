@@ -8,6 +8,7 @@
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
@@ -16,6 +17,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
@@ -156,6 +158,37 @@ TEST_P(FinestresMestres, NoFreeAgentNumberShowsTheLastAgent)
     Processa();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDVEN").toInt(), 3);
     EXPECT_EQ(g->Codi->text().trimmed(), "99");
+}
+
+TEST_P(FinestresMestres, CommissionsCopiedAndClearedByTheKind)
+{
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE, V_TIP_COM) VALUES (5, 'Ana', 1)");
+    std::unique_ptr<TKDVNMF> f(Obre<TKDVNMF>(OperacioVenedors));
+    f->Codi->setFocus();
+    f->Codi->setText("5");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    auto* primer = f->findChild<tZ72Edit*>("COM_MAR1");
+    auto* darrer = f->findChild<tZ72Edit*>("COM_MAR9");
+    ASSERT_TRUE(primer && darrer);
+    ASSERT_TRUE(primer->isEnabled());
+    primer->setFocus();
+    Processa();
+    primer->SetTextSenseFormat("2,5");
+    f->Boto2LinA->click();
+    Processa();
+    EXPECT_EQ(darrer->TextSenseFormat(), primer->TextSenseFormat());
+    EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT V_COM_MAR9 FROM KDVEN WHERE V_NUMERO=5")).toDouble(), 2.5);
+
+    // Kind 0: the nine percentages emptied and disabled.
+    auto* tipus = f->findChild<QComboBox*>("ComboTipoComision");
+    ASSERT_TRUE(tipus);
+    tipus->setCurrentIndex(0);
+    emit tipus->activated(0);
+    Processa();
+    EXPECT_FALSE(darrer->isEnabled());
+    EXPECT_TRUE(darrer->TextSenseFormat().trimmed().isEmpty() || TextAMoneda(darrer->TextSenseFormat()).isZero());
 }
 
 TEST_P(FinestresMestres, SavedInitialDataReachTheSettingsCache)

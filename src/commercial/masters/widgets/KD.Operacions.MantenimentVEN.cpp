@@ -3,10 +3,12 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Seccions.h"
 #include "KD.Mestres.Venedors.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -14,6 +16,8 @@
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
+
+#include <QApplication>
 
 TKDVNMF* KDVNMF = nullptr;
 
@@ -150,11 +154,45 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fCamps.Afegeix(p, "RUTA_ENV", "V_RUTA_ENV", tNumericPositiu, 2, 0, 520, 322, 640, 40, 0, "Ruta Envío");
     fCamps.Afegeix(p, "OBSERVAC", "V_COMENTAR", tCaracter, 35, 0, 16, y += 40, xe, 300, 0, "Comentario");
     fCamps.Afegeix(p, "UltimEdit", "V_CLAVE", tNumeric, 3, 0, 16, y += 28, xe, 50, 0, "Clave Selección");
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* parNou) {
+        if (qobject_cast<tZ72Edit*>(parNou) && isAncestorOf(parNou))
+            fUltimEnfocat = parNou;
+    });
+}
+
+void TKDVNMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::PreparaModificacions(parModificacions);
+    if (PageControl->currentWidget() != Mant)
+        return;
+    parModificacions[tBoto2LinA].pVisible = true;
+    parModificacions[tBoto2LinA].pEnabled = fEstat != etBuit && !fComissions.isEmpty()
+                                           && fUltimEnfocat == fComissions.first() && fComissions.first()->isEnabled();
+}
+
+void TKDVNMF::Boto2LinAClick()
+{
+    if (PageControl->currentWidget() != Mant) {
+        TZ72MANTRF::Boto2LinAClick();
+        return;
+    }
+    if (fEstat == etBuit || fComissions.isEmpty() || fUltimEnfocat != fComissions.first()
+        || !fComissions.first()->isEnabled())
+        return;
+    const QString valor = fComissions.first()->TextSenseFormat();
+    for (int i = 1; i < fComissions.size(); ++i)
+        fComissions.at(i)->SetTextSenseFormat(valor);
+    if (fEstat == etMostra)
+        SetEstat(etModificant);
+    fComissions.first()->setFocus();
 }
 
 void TKDVNMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
+    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
+    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#% Comisión"));
     if (auto* ultim = findChild<tZ72Edit*>(QStringLiteral("UltimEdit")))
         PosaUltimControl(ultim);
     if (auto* e = findChild<tZ72Edit*>(QStringLiteral("ALMACEN")))

@@ -3,6 +3,8 @@
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
+#include <QPointer>
+
 class tZ72ComboBox;
 
 // Operation code of the agents (waiters) window.
@@ -31,6 +33,9 @@ public:
     bool ExecutaAlta(tZ72BDError& parTipusError) override;
     void BotoSUPClick() override;
     void NotificacioLecturaRegistre() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    // On the main page, after the first commission percentage: copies it into the other eight.
+    void Boto2LinAClick() override;
 
 protected:
     void FormCreate() override;
@@ -43,6 +48,8 @@ private:
     tKDCampsFormulari fCamps;
     tZ72ComboBox* ComboTipoComision = nullptr;
     QList<tZ72Edit*> fComissions;
+    // The last editor of this window that had the focus.
+    QPointer<QWidget> fUltimEnfocat;
 };
 
 extern TKDVNMF* KDVNMF;
