@@ -16,6 +16,8 @@
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.ReferenceData.h"
+#include "Z72.Util.TaxId.h"
 
 #include <QApplication>
 
@@ -126,7 +128,24 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fCamps.Afegeix(p, "TELEFONO", "V_TELEFONO", tCaracter, 22, 0, 16, y += 28, xe, 180, 0, "Teléfono");
     fCamps.Afegeix(p, "TELEFAX", "V_TELEFAX", tCaracter, 14, 0, 16, y += 28, xe, 130, 0, "Fax");
     fCamps.Afegeix(p, "EMAIL", "V_E_MAIL", tCaracter, 60, 0, 16, y += 28, xe, 320, 0, "E-mail");
-    fCamps.Afegeix(p, "NIF", "V_NIF", tCaracter, 12, 0, 16, y += 28, xe, 120, 0, "NIF");
+    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "V_NIF", tCaracter, 12, 0, 16, y += 28, xe, 120, 0, "NIF");
+    // The verify button checks the tax id by the rule of the agent's country; leaving the field
+    // accepts any text.
+    nif->SetTipusBoto(TbVerificarNif);
+    nif->OnPulsaBusca = [this](tZ72Edit* e) {
+        if (fEstat == etBuit) {
+            BotoF3Click();
+            return;
+        }
+        const auto* pais = findChild<tZ72Edit*>(QStringLiteral("PAIS"));
+        const QString prefix = pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
+        QString camp = e->text();
+        bool valid = false;
+        ValidaNIFPais(e->text(), camp, prefix, 3, &valid);
+        if (valid)
+            e->setText(camp);
+        e->setFocus();
+    };
 
     // Commissions.
     fCamps.Etiqueta(p, "LMarcComisiones", 520, 84, 31019, "Comisiones");
