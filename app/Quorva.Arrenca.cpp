@@ -3,6 +3,12 @@
 
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
+#include "KD.Operacions.MantenimentINI.h"
+#include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentSEC.h"
+#include "KD.Operacions.MantenimentVEN.h"
+#include "KD.Tractaments.ActualitzaVersio.h"
+#include "VQ.Defs.Restaurant.h"
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Finestres.Main.h"
 #include "VQ.Shell.Programa.h"
@@ -163,26 +169,39 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
-    // The windows some framework items open ask for their own codes: the users window (item
-    // 1011), the latest improvements (1061) and the services (1062). They take their item's
-    // levels, since the rights give nothing to an undeclared code.
+    // The windows some items open ask for their own codes: the users window (item 1011), the
+    // latest improvements (1061), the services (1062) and the attachments buttons below. They
+    // take their item's levels, since the rights give nothing to an undeclared code.
     HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces =
         [producte = HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces](tZ72DretsAcces& drets) {
             if (producte)
                 producte(drets);
-            for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}})
+            // The attachments buttons of the payment means (30016), agents (31000) and sections
+            // (32522) take the levels of their windows.
+            for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}, {21010, 30016},
+                                                 {21012, 31000}, {21015, 32522}})
                 if (drets.EstaDeclarat(item))
                     drets.DefineixAcces(finestra, drets.BuscaAccessosPossibles(item), drets.QuinAccesHiHa(item, false),
                                         ConjuntDisponibilitat({aoTancada, aoOberta}));
         };
     // The company database: its tables and the values a new company starts with.
-    glob.SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-    glob.OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
+    AssignaModulsPrograma(glob);
     VQEstampaVersio(glob);
     // One version everywhere: the day this program was built.
     glob.DataCompilacioPrograma = DataCompilacioPrograma();
     glob.SetRevisioProgramaAny(QStringLiteral("20") + DataCompilacioPrograma().right(2));
-    // The product's company-data upgrade driver is still to come.
+    // Older company data is brought up to date as far as the upgrade steps go; a failure says why.
+    glob.OnTransformaDadesVersio = [](dal::Connection& connexio, bool potMostrarMissatges) {
+        const tZ72VerDades_ResultatTransformacio r = TransformaDadesPrograma(connexio, potMostrarMissatges);
+        if (r >= tZ72Transf_NoTransformades && potMostrarMissatges && !DarrerErrorTransformacio().isEmpty())
+            MostraMissatge(DarrerErrorTransformacio(), mtError, mbOK, 0, DonaNomPrograma(), bdAceptar);
+        return r;
+    };
+    // The master-file windows of the menus.
+    TVQMainF::OnMostraMitjansCobrament = [] { MostraMitjansCobrament(); };
+    TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
+    TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
+    TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
     int codiSortida = 0;

@@ -21,6 +21,14 @@ namespace {
 // Menus whose drop-down is never narrower than this.
 constexpr int AmpladaMinimaMenu = 170;
 
+// The item's handler through a hook, or none (a disabled item) while the hook is empty.
+TZ72MainF::tAccioMenu PerHook(const std::function<void()>& parHook)
+{
+    if (!parHook)
+        return nullptr;
+    return [parHook](QObject*) { parHook(); };
+}
+
 void NoDisponible()
 {
     MostraMissatge(QStringLiteral("No disponible todavía"), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
@@ -60,10 +68,10 @@ void TVQMainF::AfegeixMenusProducte()
 
     if (QMenu* fitxers = MenuPerTag(1001)) {
         fitxers->setMinimumWidth(AmpladaMinimaMenu);
-        AfegeixOperacio(fitxers, 21010, nullptr, 1700, QStringLiteral("MantMediosdeCobro"));
-        AfegeixOperacio(fitxers, 21012, nullptr, 1200, QStringLiteral("MantCambrers"));
+        AfegeixOperacio(fitxers, 21010, PerHook(OnMostraMitjansCobrament), 1700, QStringLiteral("MantMediosdeCobro"));
+        AfegeixOperacio(fitxers, 21012, PerHook(OnMostraVenedors), 1200, QStringLiteral("MantCambrers"));
         AfegeixOperacio(fitxers, 21014, nullptr, 1300, QStringLiteral("MantClients"));
-        AfegeixOperacio(fitxers, 21015, nullptr, 1400, QStringLiteral("MantSeccions"));
+        AfegeixOperacio(fitxers, 21015, PerHook(OnMostraSeccions), 1400, QStringLiteral("MantSeccions"));
         AfegeixOperacio(fitxers, 21016, &tVQClicksComunsVQPW::ClickFitxerART, 1500, QStringLiteral("MantArticles"));
         AfegeixOperacio(fitxers, 21018, nullptr, 1600, QStringLiteral("MantEscandalls"));
         // The shared postal codes, when the framework's menu does not carry them.

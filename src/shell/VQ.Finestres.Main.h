@@ -26,6 +26,12 @@ public:
     // child would not let its tables go (nothing shown then).
     static bool ExecutaDialegConfiguracio(const std::function<void(tZ72Opcions& parOpcions)>& parMostra);
 
+    // The master-file windows of the commercial module, set by the program before the main
+    // window is made; while empty their items stay disabled.
+    static inline std::function<void()> OnMostraMitjansCobrament;  // 21010
+    static inline std::function<void()> OnMostraVenedors;          // 21012
+    static inline std::function<void()> OnMostraSeccions;          // 21015
+
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;
 

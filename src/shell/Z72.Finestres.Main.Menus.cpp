@@ -238,7 +238,12 @@ void TZ72MainF::CreaMenus()
         RefrescaBarraEstat();
     }, 95, QStringLiteral("CrearBorrarEmpresa1"));
     AfegeixOperacio(configuracio, 1016, [this](QObject*) { SeleccionaEmpresa(); }, 100, QStringLiteral("MenuEmpresa"));
-    AfegeixOperacio(configuracio, 1013, [](QObject*) { MostraDadesInicials(); }, 120, QStringLiteral("DatosIniciales1"));
+    AfegeixOperacio(configuracio, 1013, [](QObject*) {
+        if (OnMostraDadesInicials)
+            OnMostraDadesInicials();
+        else
+            MostraDadesInicials();
+    }, 120, QStringLiteral("DatosIniciales1"));
     QMenu* membrets = AfegeixMenu(configuracio, 1026, QStringLiteral("MenuMembretesyPies"));
     AfegeixOperacio(membrets, 1027, nullptr, 150, QStringLiteral("MenuMembreteListados"));
     AfegeixOperacio(membrets, 1029, nullptr, 0, QStringLiteral("MenuMembreteTextos"));

@@ -41,6 +41,7 @@
 bool ProgramaAcabant = false;
 
 std::function<void()> TZ72MainF::OnMostraMacrosFinestra;
+std::function<void()> TZ72MainF::OnMostraDadesInicials;
 std::function<void()> TZ72MainF::OnMostraUltimesMillores;
 std::function<void()> TZ72MainF::OnMostraServeisiEines;
 std::function<void()> TZ72MainF::OnMostraInformacioPrograma;

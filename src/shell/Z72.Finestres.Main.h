@@ -83,6 +83,8 @@ public:
     static std::function<void()> OnMostraInformacioPrograma;  // 1063
     static std::function<void()> OnMostraSuportSQL;           // logo, Shift+Alt+Ctrl click
     static std::function<void()> OnExecutaAssistenciaRemota;  // logo, right click
+    // The product's own initial company data (1013); empty: the framework's window.
+    static std::function<void()> OnMostraDadesInicials;
     // Plays the user's keyboard macro of key n (F5..F12) for a button of operation 1045.
     static std::function<void(int parTecla)> OnReprodueixMacroTecla;
     // Print jobs waiting in the print queue (none while there is no print queue).

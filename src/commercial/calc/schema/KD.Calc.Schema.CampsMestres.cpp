@@ -111,7 +111,7 @@ void CampsKDVEN(tZ72DefinicioCamps& c)
     c.Add(QStringLiteral("V_E_MAIL"), tCaracter, tcNormal, 60, 0, d_Total);
     c.Add(QStringLiteral("V_NIF"), tCaracter, tcNormal, 12, 0, d_Total);
     c.Add(QStringLiteral("V_NOM_TPV"), tCaracter, tcNormal, 15, 0, d_No);
-    c.Add(QStringLiteral("V_PSW_TPV"), tCaracter, tcNormal, 15, 0, d_No);
+    c.Add(QStringLiteral("V_PSW_TPV"), tCaracter, tcNormal, 120, 0, d_No);  // a salted hash of the code
     c.Add(QStringLiteral("V_REC_TPV"), tCaracter, tcNormal, 1, 0, d_No);
     c.Add(QStringLiteral("V_SER_FAC"), tCaracter, tcNormal, 1, 0, d_Total);
     c.Add(QStringLiteral("V_ALMACEN"), tNumeric, tcAdmetNull, 2, 0, d_No, VariantNull());

@@ -1,0 +1,71 @@
+#include "KD.Mestres.DadesInicials.h"
+
+#include "KD.Mestres.Comu.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.ReferenceData.h"
+
+namespace {
+
+constexpr QChar kSeparador = QChar(1);
+
+}  // namespace
+
+bool ClauActivitatValida(const QString& parClau)
+{
+    if (parClau.isEmpty() || parClau.at(0) == u' ')
+        return true;
+    return parClau.at(0) >= u'1' && parClau.at(0) <= u'6';
+}
+
+QString DescripcioGrupIAE(const QString& parClau)
+{
+    const QString clau = parClau.trimmed();
+    if (clau.isEmpty() || !ClauActivitatValida(clau))
+        return {};
+    const int numero = clau.left(1).toInt();
+    for (const QString& grup : DonaGrupsIAE()) {
+        if (grup.section(kSeparador, 0, 0).trimmed().toInt() == numero)
+            return grup.section(kSeparador, 1, 1).trimmed();
+    }
+    return {};
+}
+
+QString DescripcioEpigrafIAE(const QString& parClau, const QString& parEpigraf)
+{
+    const QString epigraf = parEpigraf.trimmed();
+    if (epigraf.isEmpty() || parClau.trimmed().isEmpty())
+        return {};
+    const int grup = parClau.trimmed().toInt();
+    QString descripcio;
+    for (const QString& e : CarregaEpigrafsIAE(QString::number(grup > 0 ? grup : 1))) {
+        if (e.section(kSeparador, 0, 0).trimmed().startsWith(epigraf))
+            descripcio = e.section(kSeparador, 1).trimmed();
+    }
+    return descripcio;
+}
+
+bool ExerciciValid(const QString& parExercici)
+{
+    bool ok = false;
+    const int any = parExercici.trimmed().toInt(&ok);
+    return ok && any > 1899;
+}
+
+bool TeAlgunaFactura(dal::Connection& parConnexio)
+{
+    if (!parConnexio.Connected())
+        return false;
+    return !PrimerValor(parConnexio, QStringLiteral("SELECT F_SERIE FROM KDFAC")).isNull();
+}
+
+bool EsMitjaCobramentIntern(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed().toUpper();
+    return codi == QLatin1String("RR") || codi == QLatin1String("PE");
+}
+
+bool CaracterValidCodiMitja(QChar parCaracter)
+{
+    const ushort c = parCaracter.unicode();
+    return (c >= 0x20 && c <= u',') || c == u'.' || c == u'/' || (c >= u':' && c <= 255);
+}

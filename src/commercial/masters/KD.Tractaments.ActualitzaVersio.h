@@ -1,0 +1,53 @@
+#pragma once
+#include "Z72.Core.Dictionary.h"
+#include "Z72.Core.Empreses.h"
+
+#include <QString>
+#include <array>
+
+class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+}
+
+// The oldest steps of the company-data upgrade and the restaurant's table definitions.
+
+// Positions of the point-of-sale tables in the list DefineixTaulesTPVKD fills.
+struct tKDPosicionsTaulesTPV {
+    int KDTPV = -1;
+    int KDTPL = -1;
+    int KDTIK = -1;
+    int KDCAJ = -1;
+};
+
+// Appends the point-of-sale tables KDTPV, KDTPL, KDTIK and KDCAJ (the company schema's fields,
+// without foreign keys) and tells where each went.
+void DefineixTaulesTPVKD(tZ72DefTaules& parTaules, tKDPosicionsTaulesTPV& parPosicions);
+
+// The restaurant product's company-table hook: every company table, the reservation book's
+// maintenance code and the restaurant's access to the section fields.
+void DefineixTaulesEmpresaRestaurant(tZ72DefTaules& parTaules, const QString& parPrograma, tZ72DadesDeThread* parContext);
+
+// Brings a company from data version "14.B" on to "16.A" step "007": the ticket invoicing mode
+// "G" becomes "C" (15.A), the attachments' date becomes a date and time (step 001), the
+// point-of-sale tables are rebuilt with every row carried across (step 007). A rise of the
+// version part restarts the step at "000". The version is written after each step; a step that
+// fails stops the upgrade there with tZ72Transf_ErrorTransformacio, the version left at the
+// last completed step and the reason in parError. tZ72Transf_ErrorVerssioMassaAntiga without
+// a settings row or for data older than "14.B". parPotMostrarProgres is not used here.
+tZ72VerDades_ResultatTransformacio ActualitzaVersioDadesKD(dal::Connection& parConnexio, bool parPotMostrarProgres,
+                                                           QString* parError = nullptr);
+
+// Rebuilds one point-of-sale table from its definition, carrying every row across by the
+// columns the old and new layouts share: the rows are copied aside and counted, the table
+// created again, the rows copied back in one transaction and counted, then the keys, triggers
+// and procedures, and any key generator set past the carried keys. On failure the old rows
+// are put back in the old layout and the reason given. Used by step 007.
+bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parContext, const tZ72DefTaula& parDefTaula,
+                       QString& parError);
+
+// The upgrade chain of the product as far as it is built: ActualitzaVersioDadesKD, then a
+// clear failure while the later steps (after "16.A007") are not part of this build.
+tZ72VerDades_ResultatTransformacio TransformaDadesPrograma(dal::Connection& parConnexio, bool parPotMostrarMissatges);
+// Why the last TransformaDadesPrograma failed (empty when it did not).
+QString DarrerErrorTransformacio();

@@ -1,0 +1,65 @@
+#pragma once
+#include "KD.Mestres.Formulari.h"
+#include "Z72.Finestres.MantenimentR.h"
+#include "Z72.Finestres.MantenimentR_B.h"
+
+class QTableWidget;
+class tZ72Descripcio;
+
+// Operation code of the sections window.
+inline constexpr int OperacioSeccions = 21015;
+
+// The back end of the sections: numbering from the highest section, the special discounts saved
+// with the record in one transaction, and why a section cannot be deleted.
+class tKDSEMF_B : public TZ72MANTRF_B {
+    Q_OBJECT
+public:
+    explicit tKDSEMF_B(QObject* aOwner = nullptr);
+    void ObraTaules() override;
+    bool AcceptaAltesAmbCodiEnBlanc() const override { return true; }
+    bool Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
+              tZ72BDError& parTipusError) override;
+    bool Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError) override;
+    bool Esborra() override;
+
+    // The special-discount grid of the window (null: none) and whether the user changed it.
+    QTableWidget* PreusEspecials = nullptr;
+    bool PreusEspecialsModificats = false;
+    // Fills the grid with the current section's discounts.
+    void CarregaReixaPreusEspecials();
+};
+
+// The section file: number, name, department, comment and selection key; the options page
+// with the price and quantity formulas (checked with the report evaluator) and the section's
+// special discounts for customers, suppliers and customer groups.
+class TKDSEMF : public TZ72MANTRF {
+    Q_OBJECT
+public:
+    TKDSEMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    void NotificacioLecturaRegistre() override;
+    void PosaTotEnBlanc() override;
+    bool ExecutaAlta(tZ72BDError& parTipusError) override;
+    bool CodiKeyDown(int parKey) override;
+
+    QWidget* FullOpcions = nullptr;
+    QTableWidget* PreusEspecials = nullptr;
+
+protected:
+    void FormCreate() override;
+    void CarregaIdioma() override;
+    void ColocaControls() override;
+
+private:
+    tKDSEMF_B* BackEndSeccions() const;
+    void ValidaCellaPreuEspecial(int parFila, int parColumna);
+
+    tKDCampsFormulari fCamps;
+    tZ72Descripcio* NumDep = nullptr;
+    tZ72Descripcio* NomDep = nullptr;
+    QLabel* CodiDescripcioSeccio = nullptr;
+    bool fOmplintReixa = false;
+};
+
+extern TKDSEMF* KDSEMF;
+// Opens the sections window, or brings the open one forward.
+void MostraSeccions();
