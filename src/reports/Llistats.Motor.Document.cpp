@@ -693,3 +693,28 @@ tLLInforme* tLLDocument::Informe(int parIndex) const {
             if (parIndex-- == 0) return inf;
     return nullptr;
 }
+
+void tLLDocument::tLLLlistesCamps::Buida() {
+    ValorsLeft.clear();
+    ValorsTop.clear();
+    ValorsRight.clear();
+    ValorsBottom.clear();
+    Taula.clear();
+    Clau.clear();
+}
+
+tLLDocument::tLLLlistesCamps& tLLDocument::LlistesCampsPlana() {
+    if (!cLlistaCamps) {
+        cLlistaCamps = std::make_unique<tLLLlistesCamps>();
+        vLlistaCamps = std::make_unique<tLLLlistesCamps>();
+    }
+    return *cLlistaCamps;
+}
+
+void tLLDocument::IniciaPlanaLlistesCamps() {
+    if (cLlistaCamps) cLlistaCamps->Buida();
+}
+
+tLLHookAvaluadorInforme OnRegistraFuncionsAvaluador;
+tLLHookAvaluadorInforme OnDadesInformeObertes;
+tLLFuncioHintAPreviewText FuncioHintAPreviewText;

@@ -19,6 +19,7 @@
 
 class QIODevice;
 class QPainter;
+class QRect;
 class tLLAvaluador;
 class tLLComponent;
 class tLLInforme;
@@ -260,6 +261,8 @@ public:
     qint32 fSQL_NumCamp = -1;
     qint32 fFormulaValorInicialSuma_NumExpressio = -1;
     qint32 fHintAPreviewFormula_NumExpressio = -1;
+    qint32 fHintAPreviewCacheNumTaula = -1;  // the table the hint hook last answered for this item
+    bool fHintAPreviewCacheException = false;  // a hint failed once: no more hints for this item
     qint32 FontEstilObligat = 0;
     qint32 PREGF_IdFormula = 0;
     qint32 PREGF_VegadesImpresa = 0;
@@ -275,6 +278,8 @@ public:
     QVariant Avalua(tLLInforme& parInforme);
     QVariant AvaluaValorInicialSuma(tLLInforme& parInforme);
     bool CalMostrarFormulaaGenerador() const;
+    // Hands the drawn value to the preview's hint hook; the frame is in device pixels.
+    void RegistraHintAPreview(tLLInforme& parInforme, const QVariant& parValor, const QRect& parMarc);
     // The column title of a spreadsheet with titles: the label nearest to the item's left edge.
     QString TitolColumna(tLLInforme& parInforme) const;
     // The text the item prints for the current record; false when it prints nothing at all.
@@ -367,6 +372,17 @@ public:
     tLLFuentoModoTexto FuenteModoTexto = tLL10cpi;
 };
 
+// The rich-text editor a rich-text page is held in: what letterheads ask of it.
+class tLLEditorRTF {
+public:
+    virtual ~tLLEditorRTF() = default;
+    // Whether the first header block holds any text.
+    virtual bool TeMembrete() const = 0;
+    // Puts a page's stored rich text as the header of the pages of that range (the whole text on one page,
+    // no margins); false when the text cannot be read.
+    virtual bool CopiaPaginaACapcalera(const QByteArray& parTextRTF, tLLRTFRangoPaginasMembrete parRang) = 0;
+};
+
 // A rich-text page of a mail-merge part.
 class tLLRTF : public tLLComponent {
 public:
@@ -378,6 +394,8 @@ public:
     tLLRTFRangoPaginasMembrete RangoPaginasMembrete = tLLRTFRPM_Todas;
     qint32 IdiomaMembrete = 0;
     QByteArray Texto;  // the page's rich text, kept as read
+    // The editor that holds the page while it prints or is designed; none until one is given.
+    std::unique_ptr<tLLEditorRTF> RTF;
 };
 
 class tLLFusionRTF : public tLLComponent {
@@ -559,7 +577,32 @@ public:
 
     int NumInformes() const;
     tLLInforme* Informe(int parIndex) const;  // among the reports only
+
+    // Where values with a preview were drawn: one entry per value, the frame in device pixels, the table
+    // number and the record's key. The current page's lists are emptied at the start of each page; the
+    // preview keeps its own copy of the page on screen. Made on first use.
+    struct tLLLlistesCamps {
+        QList<int> ValorsLeft, ValorsTop, ValorsRight, ValorsBottom, Taula;
+        QStringList Clau;
+        int Count() const { return int(Clau.size()); }
+        void Buida();
+    };
+    std::unique_ptr<tLLLlistesCamps> cLlistaCamps, vLlistaCamps;
+    tLLLlistesCamps& LlistesCampsPlana();
+    // The start of a page: the current page's value areas are forgotten.
+    void IniciaPlanaLlistesCamps();
 };
+
+// Hooks the program installs once at start; empty: not called.
+// After a report's own functions are registered (a report inside a document only), and after its data
+// has been opened on the first record: the report's evaluator and the document's thread context.
+using tLLHookAvaluadorInforme = std::function<void(tLLAvaluador&, tZ72DadesDeThread*)>;
+extern tLLHookAvaluadorInforme OnRegistraFuncionsAvaluador;
+extern tLLHookAvaluadorInforme OnDadesInformeObertes;
+// The preview's hint: (expression text, value, evaluator, out key, cached table number) -> whether the value
+// refers to a record that has a preview.
+using tLLFuncioHintAPreviewText = std::function<bool(const QString&, const QVariant&, tLLAvaluador&, QVariant&, qint32&)>;
+extern tLLFuncioHintAPreviewText FuncioHintAPreviewText;
 
 // The current thread's program decimal separator ("," in Spain); tests may set another.
 QChar SeparadorDecimalPrograma();

@@ -166,11 +166,14 @@ void ExportaSerialitzat(tLLInforme& inf, const char* tipus, const tLLfItem& item
     inf.EscriuExport(",\r\n" + j + "\r\n");
 }
 
-// Draws a text in an item's frame the way formulas and labels draw.
-void DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
-                 tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
-                 const QColor& color) {
-    if (p == nullptr) return;
+// Half of a signed number, truncated toward zero.
+int Meitat(int x) { return x / 2; }
+
+// Draws a text in an item's frame the way formulas and labels draw; answers the frame in device pixels.
+QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
+                  tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
+                  const QColor& color) {
+    if (p == nullptr) return QRect();
     const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
     const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
     const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
@@ -193,16 +196,40 @@ void DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, 
     p->save();
     p->setPen(color);
     if (item.Rotacion != tLLr0) {
+        // The frame in whole device pixels is moved by alignment and rotation so that the text, written from
+        // the moved frame's left and top corner along the turned baseline, lies inside the frame.
         text = text.trimmed();
         p->setFont(f);
-        const QPointF centre = r.center();
-        p->translate(centre);
+        const int w = int(std::lround(QFontMetricsF(f, p->device()).horizontalAdvance(text)));
+        int l = int(std::lround(r.left())), t = int(std::lround(r.top())), rr = int(std::lround(r.right())),
+            b = int(std::lround(r.bottom()));
+        switch (item.Rotacion) {
+        case tLLr90:
+            if (a == tLLaIzquierda) t = b;
+            else if (a == tLLaDerecha) t = t + w;
+            else if (a == tLLaCentrado) t = t + Meitat(b - t - w) + w;
+            else std::swap(t, b);
+            break;
+        case tLLr180:
+            if (a == tLLaIzquierda) { t = b; l = rr; }
+            else if (a == tLLaDerecha) { t = b; l = l + w; }
+            else if (a == tLLaCentrado) { t = b; l = l + Meitat(rr - l - w) + w; }
+            else { const int antic = t; t = b; std::swap(l, rr); b = antic; }
+            break;
+        default:  // 270
+            if (a == tLLaIzquierda) l = rr;
+            else if (a == tLLaDerecha) { l = rr; t = b - w; }
+            else if (a == tLLaCentrado) { l = rr; t = t + Meitat(b - t - w); }
+            else { const int antic = l; l = rr; rr = antic; }
+            break;
+        }
+        p->translate(l, t);
         p->rotate(-90.0 * int(item.Rotacion));
-        const bool gira = item.Rotacion != tLLr180;
-        const QRectF rr = gira ? QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()) : QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height());
-        p->drawText(rr, flags | Qt::TextDontClip, text);
+        const int alineacio = a == tLLaIzquierda ? flags : ((flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+        p->drawText(QRectF(0, 0, std::max(1, w) * 2.0 + 1, r.height() + r.width() + 1),
+                    (alineacio & ~Qt::TextWordWrap) | Qt::TextDontClip, text);
         p->restore();
-        return;
+        return r.toAlignedRect();
     }
     if (retall == tLLRtAjustarFuente && !disseny) {
         for (;;) {
@@ -215,6 +242,7 @@ void DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, 
     if (retalla) p->setClipRect(r, Qt::IntersectClip);
     p->drawText(r, flags | (retalla ? 0 : Qt::TextDontClip), text);
     p->restore();
+    return r.toAlignedRect();
 }
 }  // namespace
 
@@ -451,8 +479,44 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     if ((desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) && PREGF_IdFormula > 0 && doc != nullptr && !generador && !disseny)
         text = QStringLiteral("XIDENTIFXQUADMELOXPREGX") + QString::number(inf.LlistaEditPreguntesINDIVIDUALS.size() - 1) + u'#' +
                QString::number(doc->IndexDe(&inf));
-    DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat, RecortarTexto,
-                TipoCampo == tLLtcpMemorandum, color);
+    const QRect marc = DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat,
+                                   RecortarTexto, TipoCampo == tLLtcpMemorandum, color);
+    if (desti == tLLTDIPreview && !disseny && FuncioHintAPreviewText && !fHintAPreviewCacheException) {
+        try {
+            RegistraHintAPreview(inf, valor, marc);
+        } catch (...) {
+            fHintAPreviewCacheException = true;
+        }
+    }
+}
+
+void tLLFormula::RegistraHintAPreview(tLLInforme& inf, const QVariant& parValor, const QRect& parMarc) {
+    tLLDocument* doc = inf.Document();
+    const bool ambFormula = !HintAPreviewFormula.trimmed().isEmpty();
+    if (doc == nullptr || inf.Avaluador == nullptr || (TipoSuma != tLLTipoSumaFormulaNO && !ambFormula)) return;
+    QString text = Formula;
+    QVariant valor = parValor;
+    if (ambFormula) {
+        if (fHintAPreviewFormula_NumExpressio < 0)
+            fHintAPreviewFormula_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(HintAPreviewFormula));
+        inf.Avaluador->Avalua(fHintAPreviewFormula_NumExpressio);
+        valor = inf.Avaluador->Resultat(fHintAPreviewFormula_NumExpressio);
+        text = HintAPreviewFormula;
+    }
+    if (text.startsWith(QLatin1String("S_")) &&
+        doc->Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString().toLower() == QLatin1String("z72corrllist"))
+        return;
+    QVariant clau;
+    qint32 taula = fHintAPreviewCacheNumTaula;
+    if (!FuncioHintAPreviewText(text, valor, *inf.Avaluador, clau, taula)) return;
+    fHintAPreviewCacheNumTaula = taula;
+    tLLDocument::tLLLlistesCamps& l = doc->LlistesCampsPlana();
+    l.ValorsLeft.append(parMarc.left());
+    l.ValorsTop.append(parMarc.top());
+    l.ValorsRight.append(parMarc.right() + 1);
+    l.ValorsBottom.append(parMarc.bottom() + 1);
+    l.Taula.append(taula);
+    l.Clau.append(clau.toString());
 }
 
 QString tLLFormula::TitolColumna(tLLInforme& inf) const {

@@ -5,6 +5,7 @@
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
@@ -67,9 +68,16 @@ QVariant PrimerValor(dal::Connection* c, const QString& sql) {
     t.Rollback();
     return r;
 }
+// EXEC_SQLC reads the company of the document's thread context; a document run without one (a local
+// table) reads the report's own connection.
+dal::Connection* ConnexioEmpresaDocument(tLLInforme& i) {
+    tLLDocument* d = i.Document();
+    if (d != nullptr && d->ThreadZ72Ptr != nullptr) return &d->ThreadZ72Ptr->ConnexioEmpresa();
+    return i.ConnexioSQL;
+}
 void FnExecSqlc(void* const* v, int h, QString& r) {
     tLLInforme* i = InformeDe(v, h);
-    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(i->ConnexioSQL, ArgText(v, 0, h)) : QVariant();
+    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(ConnexioEmpresaDocument(*i), ArgText(v, 0, h)) : QVariant();
     if (x.typeId() == qMetaTypeId<Money>()) r = NumeroCurt(x.value<Money>().toDouble());
     else if (x.typeId() == QMetaType::Double) r = NumeroCurt(x.toDouble());
     else r = x.toString();
@@ -243,6 +251,7 @@ void tLLInforme::IniciaExpressionsAvaluador(bool parAlliveraQuery) {
     }
     Avaluador = std::make_unique<tLLAvaluador>();
     RegistraFuncionsInforme();
+    if (tLLDocument* d = Document(); d != nullptr && OnRegistraFuncionsAvaluador) OnRegistraFuncionsAvaluador(*Avaluador, d->ThreadZ72Ptr);
     fFormulaCondicionImpresion_NumExpressio = -1;
     fFormulaCondicionImpresionMembretes_NumExpressio = -1;
     // Every compiled number goes, the background band's items included: a new evaluator knows none.
@@ -393,6 +402,7 @@ bool tLLInforme::fSalta(tLLSalta parMoviment) {
         if (InicialitzaSiCalCalculEspecialPADURE) InicialitzaSiCalCalculEspecialPADURE(*this);
         if (FuncioFiltreNoSql) FuncioFiltreNoSql(*this, Opcions, tLLS_Primer);
         if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_Primer);
+        if (OnDadesInformeObertes) OnDadesInformeObertes(*Avaluador, Document() != nullptr ? Document()->ThreadZ72Ptr : nullptr);
         ds = dataSet();
         fDades->posGuardada = ds ? ds->RecNo() : -1;
         fDades->eofGuardat = ds == nullptr || ds->Eof();
@@ -556,6 +566,7 @@ bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPrevie
     HeightCmOcupatPerImatgeAnterior = 0;
     if (Bandas->Count() == 0) return false;
     if (!AvancaFinsPlana(parNumPlana - 1)) return false;
+    if (tLLDocument* d = Document()) d->IniciaPlanaLlistesCamps();
     switch (TipusDestiImpressio) {
     case tLLTDIImpressora:
     case tLLTDIExportPDF:
