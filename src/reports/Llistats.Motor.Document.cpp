@@ -665,7 +665,15 @@ void tLLInforme::RegistraErrorFormula(const tLLComponent& parItem, const QString
 // ---- Document ----
 
 tLLDocument::tLLDocument(tLLComponent* AOwner) : tLLComponent(AOwner), DataUsuari(QDateTime::currentDateTime()) {}
-tLLDocument::~tLLDocument() = default;
+tLLDocument::~tLLDocument() {
+    // A run the caller did not finish ends here: the job is closed, the file written or deleted.
+    if (ExportStream != nullptr || ExportPDFDocument || (Impressora != nullptr && Impressora->Printing())) {
+        try {
+            FinalitzaImprimir();
+        } catch (...) {
+        }
+    }
+}
 
 bool tLLDocument::AcceptaFill(const QString& c) const {
     return c == QLatin1String("tLLInforme") || c == QLatin1String("tLLFusionRTF") || c == QLatin1String("tLLPDF");

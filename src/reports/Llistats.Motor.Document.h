@@ -13,11 +13,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QIODevice;
+class QObject;
 class QPainter;
 class QRect;
 class tLLAvaluador;
@@ -439,14 +441,36 @@ public:
     virtual void NovaFulla() = 0;
     virtual const tLLPapel::Dispositiu& Dispositiu() const = 0;
     virtual bool ColorActiu() const = 0;
+    // What a document's run sets on the printer before its job (paper numbers: 9 A4, 11 A5, 256 the user's).
+    virtual void SetApaisada(bool parApaisada) = 0;
+    virtual void SelectPaperFormat(int parValorID) = 0;
+    // Sizes in hundredths of a centimetre.
+    virtual void BuscaPaperFormat(int parValorID, double parAlto, double parAncho, bool parEsApaisat) = 0;
+    virtual void SetTitol(const QString& parTitol) = 0;
+    virtual int Copies() const = 0;
+    virtual void SetCopies(int parCopies) = 0;
+    virtual bool Printing() const = 0;
+    virtual bool BeginDoc() = 0;
+    virtual void EndDoc() = 0;
+    virtual void Abort() = 0;
 };
 class tLLExportPDF {
 public:
     virtual ~tLLExportPDF() = default;
-    // Starts a page of that size in points at that resolution and returns its painter.
+    // Starts a page of that size and returns its painter, at 96 units per inch.
     virtual QPainter* IniciaPlana(double parAmpleCm, double parAltCm) = 0;
     virtual void AcabaPlana() = 0;
+    // Ends the file (true when it was written) or throws it away.
+    virtual bool Acaba() = 0;
+    virtual void Avorta() = 0;
 };
+
+// A PDF written to a stream: fonts embedded, compressed, text kept as text.
+std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol);
+
+// The next page to print after parNumPlanes pages, by the page range option "{ImprimirRangoPaginas}"
+// ("from-to"); -1 once the range is done.
+int DonaSeguentPlanaDinsRang(int parNumPlanes, const tZ72Opcions& parOpcions);
 
 // One banded report.
 class tLLInforme : public tLLComponent {
@@ -500,7 +524,7 @@ public:
     qint32 fNumColumnaEtiquetaImprimint = 0;
     double fPosicioYCmPrimeraImpressioEtiquetaAPlana = -1;
     qint32 fNumEtiquetaASaltarAlPrincipi = 0;
-    bool fUsuariHaCancelatImpressio = false;
+    std::atomic<bool> fUsuariHaCancelatImpressio{false};
     tLLTamanyPlana fZonaPlanaOnImprimir;
     qint32 fFormulaCondicionImpresion_NumExpressio = -1;
     qint32 fFormulaCondicionImpresionMembretes_NumExpressio = -1;
@@ -567,6 +591,7 @@ public:
 
     std::unique_ptr<tLLVariables> Variables;
     tZ72DadesDeThread* ThreadZ72Ptr = nullptr;
+    QObject* FinestraPreview = nullptr;
     QDateTime DataUsuari;
     QVariant DecimalsPreuUnitariPADURE, DecimalsQuantitatPADURE;
     qint32 fNumPlanaDocument = 0;
@@ -577,6 +602,42 @@ public:
 
     int NumInformes() const;
     tLLInforme* Informe(int parIndex) const;  // among the reports only
+
+    // The run: its destination and what it writes to.
+    dal::Connection* ConnexioSQL = nullptr;
+    tLLImpressora* Impressora = nullptr;
+    bool OwnsImpressora = false;
+    std::unique_ptr<tLLImpressora> ImpressoraPropia;  // the printer the document owns, when it does
+    tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
+    std::unique_ptr<tLLExportPDF> ExportPDFDocument;
+    std::unique_ptr<tLLLlibreExportacio> ExportXLSDocument;
+    QIODevice* ExportStream = nullptr;
+    bool fCalAlliverarExportStream = false;
+    QString NomFitxerExportat;
+    std::function<bool(tLLComponent&)> Previ;
+
+    // Printer and preview destinations.
+    bool InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                             tLLTipusDestiImpressio parTipusDestiImpressio, tLLImpressora* parImpressora);
+    // Destinations from PDF on; without a stream the file is named by "{NombreFicheroExportacion}" or the
+    // export dialog.
+    bool InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                             tLLTipusDestiImpressio parTipusDestiImpressio, QIODevice* parStream);
+    int DonaSeguentPlanaaImprimir() const;
+    bool ImprimirPlana(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview);
+    bool EstaTotImpres();
+    void FinalitzaImprimir();
+    int NumPlanaDocument() const { return fNumPlanaDocument; }
+    bool UsuariHaCancelatImpressio() const { return fCancelat.load(); }
+    // From any thread: every report stops at its next page.
+    void SetUsuariHaCancelatImpressio(bool parCancelat);
+
+    // Print-time question answers through the option list.
+    void AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<PreguntesList>& parLlistaEditPreguntesINDIVIDUALS,
+                                    QList<PreguntesList>& parLlistaEditPreguntesGLOBALS);
+    void ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions);
+    void EmplenaLlistesEditPreguntes(QList<PreguntesList>& parLlistaEditPreguntesINDIVIDUALS,
+                                     QList<PreguntesList>& parLlistaEditPreguntesGLOBALS) const;
 
     // Where values with a preview were drawn: one entry per value, the frame in device pixels, the table
     // number and the record's key. The current page's lists are emptied at the start of each page; the
@@ -591,7 +652,24 @@ public:
     tLLLlistesCamps& LlistesCampsPlana();
     // The start of a page: the current page's value areas are forgotten.
     void IniciaPlanaLlistesCamps();
+
+private:
+    std::atomic<bool> fCancelat{false};
+    bool InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti);
+    bool IniciaPart(tLLInforme& parInforme);
+    void ReiniciaPart(int parPosicio);
+    int DonaPrimeraPlanaSeguentPart(int parPosicio) const;
+    void OblidaSortides();
 };
+
+// The export file dialog, installed by the program's dialogs: the stream of the file created (owned by the
+// caller), its name, the destination and page range chosen; false when the user cancels.
+using tLLDemanaFitxerExportacio = std::function<bool(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer,
+                                                     tLLTipusDestiImpressio& parDesti, QString& parRang,
+                                                     const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae)>;
+extern tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
+bool DemanaFitxerExportacio(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
+                            QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae);
 
 // Hooks the program installs once at start; empty: not called.
 // After a report's own functions are registered (a report inside a document only), and after its data

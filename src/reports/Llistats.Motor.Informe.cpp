@@ -563,6 +563,10 @@ void tLLInforme::FinalitzaImprimirInforme() {
 
 bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview) {
     CanvasPautatPreview = parCanvasPautatPreview;
+    if (fUsuariHaCancelatImpressio) {
+        EstatProcesImpressio = tLLepi_Finalitzat;
+        return false;
+    }
     HeightCmOcupatPerImatgeAnterior = 0;
     if (Bandas->Count() == 0) return false;
     if (!AvancaFinsPlana(parNumPlana - 1)) return false;
@@ -577,8 +581,10 @@ bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPrevie
                                 ? QStringLiteral("La impresión en impresora no está disponible todavía")
                                 : QStringLiteral("La exportación a PDF no está disponible todavía"));
         if (TipusDestiImpressio == tLLTDIImpressora) {
-            if (parNumPlana > OffsetNumPlanaDocument) Impressora->NovaFulla();
-            return ImprimeixPlana(Impressora->Canvas());
+            // Pages before the range are run without being printed.
+            const int primera = std::max(1, DonaSeguentPlanaDinsRang(0, Opcions));
+            if (parNumPlana > primera) Impressora->NovaFulla();
+            return ImprimeixPlana(parNumPlana < primera ? nullptr : Impressora->Canvas());
         } else {
             double alt = Papel.AltoCm(nullptr), ample = Papel.AnchoCm(nullptr);
             if (Opcions.fBuscaValorOpcio(QStringLiteral("{PDF_Apaisado}")).toString().toUpper() == QLatin1String("S") &&

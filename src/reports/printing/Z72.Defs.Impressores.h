@@ -99,8 +99,8 @@ public:
     int GetPaperBinNumeroPosicio();
     void SelectPaperBin(int parNumeroPosicioBIN);
     QString GetPaperFormatTxt(int parID);
-    void SelectPaperFormat(int parValorID);
-    void BuscaPaperFormat(int parValorID, double parAltoDefUsuarioCm, double parAnchoDefUsuarioCm, bool parEsApaisat);
+    void SelectPaperFormat(int parValorID) override;
+    void BuscaPaperFormat(int parValorID, double parAltoDefUsuarioCm, double parAnchoDefUsuarioCm, bool parEsApaisat) override;
     void ActivaColor(bool parActiva);
     int BuscaPrinterIndexImpressora(const QString& parNomImpressora) const;
     void ActivaImpressora(const QString& parNomImpressora);
@@ -108,14 +108,15 @@ public:
 
     // The job.
     QString Title;
-    int Copies() const { return fMode ? fMode->dmCopies : 1; }
-    void SetCopies(int parCopies);
+    void SetTitol(const QString& parTitol) override { Title = parTitol; }
+    int Copies() const override { return fMode ? fMode->dmCopies : 1; }
+    void SetCopies(int parCopies) override;
     bool Apaisada() const { return fMode && fMode->dmOrientation == 2; }
-    void SetApaisada(bool parApaisada);
-    bool Printing() const { return fTreball != nullptr; }
-    bool BeginDoc();
-    void EndDoc();
-    void Abort();
+    void SetApaisada(bool parApaisada) override;
+    bool Printing() const override { return fTreball != nullptr; }
+    bool BeginDoc() override;
+    void EndDoc() override;
+    void Abort() override;
     // Pages begun in the job so far (the first page counts when the job begins).
     int PaginesTreball() const { return fPagines; }
 
