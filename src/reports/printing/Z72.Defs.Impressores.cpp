@@ -369,3 +369,8 @@ const tLLPapel::Dispositiu& tZ72Printer::Dispositiu() const {
 bool tZ72Printer::ColorActiu() const {
     return fMode && fServei->EsColor(NomImpressora()) && (fMode->dmFields & tZ72ModeDispositiu::DM_COLOR) && fMode->dmColor == 2;
 }
+
+tZ72Printer& ImpressoraPrograma() {
+    static tZ72Printer p;
+    return p;
+}

@@ -139,3 +139,6 @@ private:
     mutable tLLPapel::Dispositiu fDispositiu;
     int CercaPerMida(const QList<tZ72PaperImpressora>& parPapers, int parW, int parL, bool parApaisat, bool& parExacte) const;
 };
+
+// The program's own printer object (the process-wide one), made on first use on the system's printers.
+tZ72Printer& ImpressoraPrograma();
