@@ -1,4 +1,5 @@
 #include "Llistats.Motor.Document.h"
+#include "Z72.Core.DadesDeThread.h"
 
 #include "Llistats.Motor.Avaluador.h"
 
@@ -150,6 +151,14 @@ tLLComponent* tLLComponent::InsereixComponent(std::unique_ptr<tLLComponent> parF
 void tLLComponent::AlliberaComponent(tLLComponent* parFill) {
     const int i = IndexDe(parFill);
     if (i >= 0) fFills.erase(fFills.begin() + i);
+}
+std::unique_ptr<tLLComponent> tLLComponent::TreuComponent(tLLComponent* parFill) {
+    const int i = IndexDe(parFill);
+    if (i < 0) return nullptr;
+    auto p = std::move(fFills[size_t(i)]);
+    fFills.erase(fFills.begin() + i);
+    p->fOwner = nullptr;
+    return p;
 }
 void tLLComponent::MouComponent(int parDe, int parA) {
     if (parDe == parA || parDe < 0 || parDe >= ComponentCount()) return;
@@ -673,6 +682,8 @@ tLLDocument::~tLLDocument() {
         } catch (...) {
         }
     }
+    // The parts go before the context and printer the document owns: their queries use its connections.
+    while (ComponentCount() > 0) AlliberaComponent(Components(ComponentCount() - 1));
 }
 
 bool tLLDocument::AcceptaFill(const QString& c) const {

@@ -81,6 +81,8 @@ public:
     }
     // Frees a child.
     void AlliberaComponent(tLLComponent* parFill);
+    // Takes a child out without freeing it; the caller owns it.
+    std::unique_ptr<tLLComponent> TreuComponent(tLLComponent* parFill);
     void MouComponent(int parDe, int parA);
     // The stored property of that name (case-insensitive), or nullptr.
     const tLLPropietat* BuscaPropietat(const QString& parNom) const;
@@ -608,6 +610,7 @@ public:
     tLLImpressora* Impressora = nullptr;
     bool OwnsImpressora = false;
     std::unique_ptr<tLLImpressora> ImpressoraPropia;  // the printer the document owns, when it does
+    std::unique_ptr<tZ72DadesDeThread> ThreadPropi;   // a database context the document owns (a queued job's)
     tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
     std::unique_ptr<tLLExportPDF> ExportPDFDocument;
     std::unique_ptr<tLLLlibreExportacio> ExportXLSDocument;

@@ -3,6 +3,7 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.FinestresDef.Tractament.h"
@@ -443,6 +444,7 @@ void MostraFinestraOperacioEnProces() {
 
 void InstallaDialegsLlistats() {
     OnDemanaFitxerExportacio = DemanaFitxerExportacioDialeg;
+    CreaCuaImpressio(QCoreApplication::instance());
     OnExecutaOperacioEnProces = [](const QVariant& titol, const QVariant& text, bool cancel, const std::function<void()>& proces) {
         return ExecutaOperacioEnProcesLlistats(titol, text, cancel ? 8 : 0, [&proces](TZ72OENPRF&) { proces(); });
     };

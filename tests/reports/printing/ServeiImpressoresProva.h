@@ -65,7 +65,8 @@ public:
     std::unique_ptr<QPagedPaintDevice> IniciaTreball(const QString& n, const tZ72ModeDispositiu& m, const QString& titol) override {
         if (Busca(n) == nullptr || fitxerTreballs.isEmpty()) return nullptr;
         titols << titol;
-        auto w = std::make_unique<QPdfWriter>(fitxerTreballs);
+        // A name with %1 numbers the jobs from 1.
+        auto w = std::make_unique<QPdfWriter>(fitxerTreballs.contains(QLatin1String("%1")) ? fitxerTreballs.arg(titols.size()) : fitxerTreballs);
         w->setResolution(300);
         w->setTitle(titol);
         QPageSize mida = m.dmPaperSize == 256 ? QPageSize(QSizeF(m.dmPaperWidth / 10.0, m.dmPaperLength / 10.0), QPageSize::Millimeter)
