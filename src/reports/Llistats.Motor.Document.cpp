@@ -402,7 +402,7 @@ QString tLLEtiqueta::TexteSegonsIdiomaActiu(const tLLInforme& parInforme) const 
     return Textos.at(n - 1);
 }
 
-tLLLinea::tLLLinea(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLLinea::tLLLinea(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 0.3;
 }
@@ -421,7 +421,7 @@ const tLLPropietats& tLLLinea::Propietats() const {
     return ps;
 }
 
-tLLFigura::tLLFigura(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLFigura::tLLFigura(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 2.0;
 }
@@ -442,7 +442,7 @@ const tLLPropietats& tLLFigura::Propietats() const {
     return ps;
 }
 
-tLLImagen::tLLImagen(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLImagen::tLLImagen(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 2.0;
 }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -317,9 +318,12 @@ public:
     void Imprimir(tLLInforme&, QPainter*, const tLLTamanyPlana&, int, bool) override {}
 };
 
-class tLLLinea : public tLLItemNoImprimible {
+class tLLLinea : public tLLfItem {
 public:
     explicit tLLLinea(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
     QString NomClasse() const override { return QStringLiteral("tLLLinea"); }
     const tLLPropietats& Propietats() const override;
     tLLOrientacionLinea OrientacionLinea = tLLolHorizontal;
@@ -329,9 +333,12 @@ public:
     bool LineaDePautat = false;
 };
 
-class tLLFigura : public tLLItemNoImprimible {
+class tLLFigura : public tLLfItem {
 public:
     explicit tLLFigura(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
     QString NomClasse() const override { return QStringLiteral("tLLFigura"); }
     const tLLPropietats& Propietats() const override;
     qint32 GrosorLineaMm1000 = 300;
@@ -341,9 +348,18 @@ public:
     tLLFiguraRelleno Relleno = tLLrrcTransparente;
 };
 
-class tLLImagen : public tLLItemNoImprimible {
+class tLLImagen : public tLLfItem {
 public:
     explicit tLLImagen(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
+    // Loads the current record's picture through the program's hook; false when there is none.
+    bool ImatgeVariableImprimeixValor(tLLInforme& parInforme);
+    // The stored picture as a bitmap: bytes that are no picture give a 1 by 1 bitmap.
+    QImage Bitmap() const;
+    // A picture loaded for the current record (a variable picture), in place of the stored one.
+    QImage ImatgeCarregada;
     QString NomClasse() const override { return QStringLiteral("tLLImagen"); }
     const tLLPropietats& Propietats() const override;
     QString TablaFichero;
@@ -673,6 +689,11 @@ using tLLDemanaFitxerExportacio = std::function<bool(std::unique_ptr<QIODevice>&
 extern tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
 bool DemanaFitxerExportacio(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
                             QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae);
+
+// Loads the picture of the report's current record from the table named into the item's ImatgeCarregada;
+// true when there is one. Installed by the program at start; empty: variable pictures never print.
+using tLLOnImatgeVariable = std::function<bool(tZ72DadesDeThread*, const QString&, tLLImagen&, tLLInforme&)>;
+extern tLLOnImatgeVariable OnImatgeVariable;
 
 // Hooks the program installs once at start; empty: not called.
 // After a report's own functions are registered (a report inside a document only), and after its data

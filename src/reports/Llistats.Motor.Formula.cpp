@@ -101,6 +101,19 @@ QByteArray TextOEM(const QString& parText) {
     return r;
 }
 
+QColor ColorQt(qint32 c) {
+    if ((quint32(c) & 0xFF000000u) == 0xFF000000u) {
+        // System colours: text colours black, backgrounds white.
+        const int n = c & 0xFF;
+        return (n == 5 || n == 15 || n == 24) ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+QByteArray ColorHex(qint32 c) {
+    const QColor q = ColorQt(c);
+    return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
+}
+
 namespace {
 bool EsNumero(const QVariant& v) {
     switch (v.typeId()) {
@@ -118,18 +131,6 @@ double ANumero(const QVariant& v) {
     return v.toDouble();
 }
 
-QColor ColorQt(qint32 c) {
-    if ((quint32(c) & 0xFF000000u) == 0xFF000000u) {
-        // System colours: text colours black, backgrounds white.
-        const int n = c & 0xFF;
-        return (n == 5 || n == 15 || n == 24) ? QColor(Qt::white) : QColor(Qt::black);
-    }
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-QByteArray ColorHex(qint32 c) {
-    const QColor q = ColorQt(c);
-    return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
-}
 const char* CodiAlineacio(tLLAlineacion a) {
     switch (a) {
     case tLLaDerecha: return "D";

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers of the report exports.
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 // A JSON string (RFC 8259): quotes, backslash and control characters escaped, UTF-8.
@@ -14,3 +15,6 @@ QString ExecutaNomesLectura_Comprova(const QString& parSQL);
 QString FormataImport(qint64 parUnitats, int parDecimals, QChar parDecimal, QChar parMilers);
 // A text in the OEM code page 850 of text and CSV exports; characters it lacks become "?".
 QByteArray TextOEM(const QString& parText);
+// A stored colour (red in the low byte; 0xFF0000nn a system colour) as Qt's, and as "#RRGGBB".
+QColor ColorQt(qint32 parColor);
+QByteArray ColorHex(qint32 parColor);
