@@ -1,5 +1,8 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.TipusDada.h"
+
+#include <QPagedPaintDevice>
 
 #include "Llistats.Motor.Avaluador.h"
 
@@ -44,6 +47,25 @@ LL_NOMS(EstilsFont, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 
 int ConverteixCmATwips(double parCm) { return int(std::nearbyint(parCm * 1440.0 / 2.54)); }
 double ConverteixTwipsACm(int parTwips) { return parTwips * 2.54 / 1440.0; }
+
+tLLTipoCampoFormula ConverteixTipusDadaATipoCampo(int t) {
+    switch (t) {
+    case tMoneda: return tLLtcpMonedaPrograma;
+    case tMemorandum: return tLLtcpMemorandum;
+    case tData: return tLLtcpFecha;
+    case tHora: return tLLtcpHora;
+    case tNumeric:
+    case tNumericPositiu:
+    case tSubcompte: return tLLtcpNumerico;
+    default: return tLLtcpCaracter;
+    }
+}
+
+namespace {
+QSize MmATwips(const QSizeF& mm) { return QSize(int(qint64(std::lround(mm.width())) * 14400 / 254), int(qint64(std::lround(mm.height())) * 14400 / 254)); }
+}  // namespace
+QSize DonaMidaFisicaPlana(const QPagedPaintDevice& d) { return MmATwips(d.pageLayout().fullRect(QPageLayout::Millimeter).size()); }
+QSize DonaMidaImprimiblePlana(const QPagedPaintDevice& d) { return MmATwips(d.pageLayout().paintRect(QPageLayout::Millimeter).size()); }
 
 namespace {
 thread_local QChar tSeparadorDecimal = u',';

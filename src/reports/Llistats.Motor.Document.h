@@ -22,6 +22,8 @@
 class QIODevice;
 class QObject;
 class QPainter;
+class QPagedPaintDevice;
+class QSize;
 class QRect;
 class tLLAvaluador;
 class tLLComponent;
@@ -634,6 +636,7 @@ public:
     bool fCalAlliverarExportStream = false;
     QString NomFitxerExportat;
     std::function<bool(tLLComponent&)> Previ;
+    std::unique_ptr<QObject> ClasseDefLlista;  // the report definition that built the document
 
     // Printer and preview destinations.
     bool InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
@@ -705,6 +708,12 @@ extern tLLHookAvaluadorInforme OnDadesInformeObertes;
 // refers to a record that has a preview.
 using tLLFuncioHintAPreviewText = std::function<bool(const QString&, const QVariant&, tLLAvaluador&, QVariant&, qint32&)>;
 extern tLLFuncioHintAPreviewText FuncioHintAPreviewText;
+
+// The kind of formula value that shows a field of that kind: money, memo, date, time, number, else text.
+tLLTipoCampoFormula ConverteixTipusDadaATipoCampo(int parTipusDada);
+// A paged device's whole sheet and its printable area in twips.
+QSize DonaMidaFisicaPlana(const QPagedPaintDevice& parDispositiu);
+QSize DonaMidaImprimiblePlana(const QPagedPaintDevice& parDispositiu);
 
 // The current thread's program decimal separator ("," in Spain); tests may set another.
 QChar SeparadorDecimalPrograma();

@@ -877,6 +877,13 @@ tLLResultatImprimirBanda tLLBanda::ImprimirBanda(tLLInforme& inf, QPainter* parC
     if (!AvaluaCondicionImpresion(inf)) return tLLRIBNoCalImprimir;
     const bool forca = inf.ForcaImpressioRetallada();
     if (HeightCm > zona.HeightCm && !forca) return tLLRIBNoHiQuebAFulla;
+    // A record's article picture that would not fit moves the detail band to the next page.
+    if (inf.CalFerTestSaltPlanaSiImatgeMassaGran && TipoBanda == tLLTB_Detalle && !forca)
+        for (int i = 0; i < ItemCount(); ++i)
+            if (auto* im = dynamic_cast<tLLImagen*>(Item(i)); im != nullptr && im->TopCm + im->HeightCm > zona.HeightCm &&
+                                                               im->TablaFichero.trimmed() == QLatin1String("KDART") &&
+                                                               im->ImatgeVariableImprimeixValor(inf))
+                return tLLRIBNoHiQuebAFulla;
     inf.ExportLineaPlena = false;
     tLLTamanyPlana copia = zona;
     const bool etiquetesFila = NumeroEtiquetasLinea > 1 && !EtiquetasOrdenImpresionVertical;

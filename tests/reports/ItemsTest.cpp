@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -229,4 +230,53 @@ TEST(ReportItems, JsonObjectsAndNothingToTextFiles) {
     EXPECT_EQ(llegida.size(), QSize(3, 2));
     EXPECT_EQ(p.Exporta(tLLTDIExportCSV), QByteArray());
     EXPECT_EQ(p.Exporta(tLLTDIExportTXT).trimmed(), QByteArray());
+}
+
+TEST(ReportItems, ATallArticlePictureMovesItsDetailBandToTheNextPage) {
+    struct Restaura {
+        ~Restaura() { OnImatgeVariable = nullptr; }
+    } restaura;
+    OnImatgeVariable = [](tZ72DadesDeThread*, const QString&, tLLImagen& item, tLLInforme&) {
+        item.ImatgeCarregada = QImage(4, 4, QImage::Format_RGB32);
+        item.ImatgeCarregada.fill(Qt::black);
+        return true;
+    };
+    UnaFila dades;
+    dal::Query(dades.lc.Connection(), QStringLiteral("INSERT INTO T VALUES (2)")).Exec();
+    for (bool prova : {false, true}) {
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT N FROM T ORDER BY N");
+        inf.Papel.Tipo = tLLTP_DefUsuario;
+        inf.Papel.AnchoDefUsuarioCm = 10;
+        inf.Papel.AltoDefUsuarioCm = 5;
+        inf.CalFerTestSaltPlanaSiImatgeMassaGran = prova;
+        tLLBanda* det = inf.Bandas->fGetBanda(0);
+        det->HeightCm = 1;
+        auto* f = det->Crea<tLLFormula>();
+        f->Formula = QStringLiteral("Str(N, 1)");
+        auto* im = det->Crea<tLLImagen>();
+        im->TablaFichero = QStringLiteral("KDART");
+        im->TopCm = 0;
+        im->HeightCm = 4.5;  // taller than what the second row finds left (4 cm)
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(inf.InicialitzaImprimirInforme(&dades.lc.Connection(), tZ72Opcions(), tLLTDIExporSerialitzat, nullptr, nullptr,
+                                                   nullptr, &b));
+        int pagines = 0;
+        while (pagines < 10 && inf.ImprimirPlanaInforme(pagines + 1, nullptr, nullptr)) ++pagines;
+        EXPECT_EQ(b.data().count("{\"tipus\":\"pagina\""), prova ? 2 : 1) << prova;
+    }
+}
+
+TEST(ReportItems, FieldKindsAndSheetSizes) {
+    const std::pair<int, tLLTipoCampoFormula> casos[] = {
+        {3, tLLtcpMonedaPrograma}, {5, tLLtcpMemorandum}, {6, tLLtcpFecha}, {7, tLLtcpHora}, {1, tLLtcpNumerico},
+        {2, tLLtcpNumerico},       {4, tLLtcpNumerico},   {0, tLLtcpCaracter}, {8, tLLtcpCaracter}, {9, tLLtcpCaracter}};
+    for (const auto& [tipus, camp] : casos) EXPECT_EQ(ConverteixTipusDadaATipoCampo(tipus), camp) << tipus;
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    QPdfWriter w(&b);
+    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    EXPECT_EQ(DonaMidaFisicaPlana(w), QSize(11905, 16837));
+    EXPECT_EQ(DonaMidaImprimiblePlana(w), QSize(190 * 14400 / 254, 277 * 14400 / 254));
 }
