@@ -495,7 +495,7 @@ const tLLPropietats& tLLImagen::Propietats() const {
     return ps;
 }
 
-tLLCodigoBarras::tLLCodigoBarras(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLCodigoBarras::tLLCodigoBarras(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 4.0;
     HeightCm = 2.5;
 }
@@ -513,7 +513,7 @@ const tLLPropietats& tLLCodigoBarras::Propietats() const {
     return ps;
 }
 
-tLLGrafico::tLLGrafico(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLGrafico::tLLGrafico(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 5.0;
     HeightCm = 4.0;
 }

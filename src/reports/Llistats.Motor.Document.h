@@ -313,13 +313,6 @@ public:
                   int parZoom, bool parModusDisseny) override;
 };
 
-// Items whose drawing comes with their own printing code; here they keep every stored value.
-class tLLItemNoImprimible : public tLLfItem {
-public:
-    using tLLfItem::tLLfItem;
-    void Imprimir(tLLInforme&, QPainter*, const tLLTamanyPlana&, int, bool) override {}
-};
-
 class tLLLinea : public tLLfItem {
 public:
     explicit tLLLinea(tLLComponent* AOwner = nullptr);
@@ -371,9 +364,19 @@ public:
     QByteArray MetaFile;
 };
 
-class tLLCodigoBarras : public tLLItemNoImprimible {
+class tLLCodigoBarras : public tLLfItem {
 public:
     explicit tLLCodigoBarras(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void OblidaExpressions() override {
+        tLLfItem::OblidaExpressions();
+        fFormula_NumExpressio = -1;
+    }
+    // The text encoded: the design sample, or the formula's value for the current record (empty: nothing).
+    QString TextCodi(tLLInforme& parInforme, bool parModusDisseny);
+    qint32 fFormula_NumExpressio = -1;
+    qint32 fSQL_NumCamp = -1;
     QString NomClasse() const override { return QStringLiteral("tLLCodigoBarras"); }
     const tLLPropietats& Propietats() const override;
     QString Formula;
@@ -381,9 +384,14 @@ public:
     bool MostrarTextoCodigo = true;
 };
 
-class tLLGrafico : public tLLItemNoImprimible {
+class tLLGrafico : public tLLfItem {
 public:
     explicit tLLGrafico(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    // The chart's points for the current record: its query's first column (cut) and second (a number).
+    void ConstrueixGrafica(tLLInforme& parInforme, bool parModusDisseny);
+    QList<QPair<QString, double>> Punts;
     QString NomClasse() const override { return QStringLiteral("tLLGrafico"); }
     const tLLPropietats& Propietats() const override;
     QString SQL;

@@ -114,59 +114,6 @@ QByteArray ColorHex(qint32 c) {
     return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
 }
 
-namespace {
-bool EsNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return true;
-    default: return v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>();
-    }
-}
-double ANumero(const QVariant& v) {
-    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toDouble();
-    return v.toDouble();
-}
-
-const char* CodiAlineacio(tLLAlineacion a) {
-    switch (a) {
-    case tLLaDerecha: return "D";
-    case tLLaCentrado: return "C";
-    case tLLaJustificado: return "J";
-    default: return "I";
-    }
-}
-
-// One item's JSON object, preceded by a line holding a comma.
-void ExportaSerialitzat(tLLInforme& inf, const char* tipus, const tLLfItem& item, const QString& text, tLLAlineacion a,
-                        const tLLFuente& font, const tLLTamanyPlana& zona, int zoom) {
-    QByteArray estil;
-    switch (font.Style) {
-    case 1: estil = "B"; break;
-    case 2: estil = "I"; break;
-    case 4: estil = "U"; break;
-    case 8: estil = "S"; break;
-    default: break;
-    }
-    QByteArray j = "{\"tipus\":" + TextJson(QString::fromLatin1(tipus));
-    j += ",\"left\":" + TextJson(NumeroCurt(zona.LeftCm + item.LeftCm));
-    j += ",\"top\":" + TextJson(NumeroCurt(zona.TopCm + item.TopCm));
-    j += ",\"width\":" + TextJson(NumeroCurt(item.WidthCm));
-    j += ",\"height\":" + TextJson(NumeroCurt(item.HeightCm));
-    j += ",\"text\":" + TextJson(text);
-    j += ",\"align\":" + TextJson(QString::fromLatin1(CodiAlineacio(a)));
-    j += ",\"fontn\":" + TextJson(font.Name);
-    j += ",\"fonts\":" + TextJson(NumeroCurt(std::round(font.Punts())));
-    j += ",\"fontStyle\":" + TextJson(QString::fromLatin1(estil));
-    j += ",\"fontc\":" + TextJson(QString::fromLatin1(ColorHex(font.Color)));
-    j += ",\"fonth\":" + TextJson(QString::number(font.Height * zoom / 100));
-    j += "}";
-    inf.EscriuExport(",\r\n" + j + "\r\n");
-}
-
 // Half of a signed number, truncated toward zero.
 int Meitat(int x) { return x / 2; }
 
@@ -245,6 +192,60 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     p->restore();
     return r.toAlignedRect();
 }
+
+namespace {
+bool EsNumero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return true;
+    default: return v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>();
+    }
+}
+double ANumero(const QVariant& v) {
+    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toDouble();
+    return v.toDouble();
+}
+
+const char* CodiAlineacio(tLLAlineacion a) {
+    switch (a) {
+    case tLLaDerecha: return "D";
+    case tLLaCentrado: return "C";
+    case tLLaJustificado: return "J";
+    default: return "I";
+    }
+}
+
+// One item's JSON object, preceded by a line holding a comma.
+void ExportaSerialitzat(tLLInforme& inf, const char* tipus, const tLLfItem& item, const QString& text, tLLAlineacion a,
+                        const tLLFuente& font, const tLLTamanyPlana& zona, int zoom) {
+    QByteArray estil;
+    switch (font.Style) {
+    case 1: estil = "B"; break;
+    case 2: estil = "I"; break;
+    case 4: estil = "U"; break;
+    case 8: estil = "S"; break;
+    default: break;
+    }
+    QByteArray j = "{\"tipus\":" + TextJson(QString::fromLatin1(tipus));
+    j += ",\"left\":" + TextJson(NumeroCurt(zona.LeftCm + item.LeftCm));
+    j += ",\"top\":" + TextJson(NumeroCurt(zona.TopCm + item.TopCm));
+    j += ",\"width\":" + TextJson(NumeroCurt(item.WidthCm));
+    j += ",\"height\":" + TextJson(NumeroCurt(item.HeightCm));
+    j += ",\"text\":" + TextJson(text);
+    j += ",\"align\":" + TextJson(QString::fromLatin1(CodiAlineacio(a)));
+    j += ",\"fontn\":" + TextJson(font.Name);
+    j += ",\"fonts\":" + TextJson(NumeroCurt(std::round(font.Punts())));
+    j += ",\"fontStyle\":" + TextJson(QString::fromLatin1(estil));
+    j += ",\"fontc\":" + TextJson(QString::fromLatin1(ColorHex(font.Color)));
+    j += ",\"fonth\":" + TextJson(QString::number(font.Height * zoom / 100));
+    j += "}";
+    inf.EscriuExport(",\r\n" + j + "\r\n");
+}
+
 }  // namespace
 
 QVariant tLLFormula::Avalua(tLLInforme& inf) {

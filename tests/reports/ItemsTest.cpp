@@ -280,3 +280,113 @@ TEST(ReportItems, FieldKindsAndSheetSizes) {
     EXPECT_EQ(DonaMidaFisicaPlana(w), QSize(11905, 16837));
     EXPECT_EQ(DonaMidaImprimiblePlana(w), QSize(190 * 14400 / 254, 277 * 14400 / 254));
 }
+
+namespace {
+QImage DibuixaItem(tLLInforme& inf, LocalConnection& lc, bool disseny) {
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(3937);
+    img.fill(Qt::white);
+    EXPECT_TRUE(inf.InicialitzaImprimirInforme(&lc.Connection(), tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr));
+    if (disseny) {
+        QPainter p(&img);
+        tLLTamanyPlana zona;
+        inf.Bandas->fGetBanda(0)->Item(0)->Imprimir(inf, &p, zona, 100, true);
+    } else {
+        QPainter p(&img);
+        inf.ImprimirPlanaInforme(1, &p, nullptr);
+    }
+    return img;
+}
+}  // namespace
+
+TEST(ReportItems, BarcodesOfEverySymbologyAndTheirValues) {
+    UnaFila dades;
+    QList<QImage> dibuixos;
+    for (int t = tLLtcbEAN8; t <= tLLtcbQR; ++t) {
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT N FROM T");
+        auto* c = inf.Bandas->fGetBanda(0)->Crea<tLLCodigoBarras>();
+        c->TipoCodigoBarras = tLLtTipoCodigoBarras(t);
+        c->Formula = QStringLiteral("'no importa'");
+        // In the designer: the sample, whatever the formula.
+        const QImage img = DibuixaItem(inf, dades.lc, true);
+        EXPECT_FALSE(Tinta(img).isEmpty()) << t;
+        EXPECT_TRUE(QRect(0, 0, 158, 99).contains(Tinta(img))) << t;  // inside its 4 x 2.5 cm frame
+        dibuixos << img;
+    }
+    // The two "2 of 5" kinds are two different codes.
+    EXPECT_NE(dibuixos[tLLtcbInterleaved25], dibuixos[tLLtcbInterleaved25Industrial]);
+    dibuixos.last().save(QDir::tempPath() + QStringLiteral("/quorva-report-pages/qr.png"));
+    tLLCodigoBarras pdf;
+    pdf.TipoCodigoBarras = tLLtcbPDF417;
+    tLLInforme buit;
+    EXPECT_EQ(pdf.TextCodi(buit, true).size(), 453);
+
+    const struct {
+        const char* formula;
+        tLLtTipoCodigoBarras tipus;
+        bool tinta;
+    } casos[] = {
+        {"'8400000000000'", tLLtcbEAN13, true},
+        {"8400000000000", tLLtcbEAN13, true},  // a number prints as its text
+        {"'84000000000001'", tLLtcbEAN13, false},  // too long for EAN-13: nothing, no message
+        {"'ABC'", tLLtcbEAN13, false},
+        {"", tLLtcbCode128, false},  // no formula: nothing outside the designer
+        {"'A-12'", tLLtcbCode39Std, true},
+    };
+    for (const auto& c : casos) {
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT N FROM T");
+        auto* b = inf.Bandas->fGetBanda(0)->Crea<tLLCodigoBarras>();
+        b->TipoCodigoBarras = c.tipus;
+        b->Formula = QString::fromLatin1(c.formula);
+        EXPECT_EQ(!Tinta(DibuixaItem(inf, dades.lc, false)).isEmpty(), c.tinta) << c.formula;
+    }
+}
+
+TEST(ReportItems, ChartsTakeTheirPointsFromTheirQueryForEachRecord) {
+    UnaFila dades;
+    auto sql = [&](const char* s) { dal::Query(dades.lc.Connection(), QString::fromUtf8(s)).Exec(); };
+    sql("INSERT INTO T VALUES (2)");
+    sql("CREATE TABLE P (G INTEGER, NOM VARCHAR(30), V NUMERIC(15,2))");
+    sql("INSERT INTO P VALUES (1, 'Enero 2019', 10), (1, '2019-01-31T00', 5.5), (2, 'Febrero', 7)");
+    tLLInforme inf;
+    inf.SQL = QStringLiteral("SELECT N FROM T ORDER BY N");
+    auto* g = inf.Bandas->fGetBanda(0)->Crea<tLLGrafico>();
+    g->SQL = QStringLiteral("SELECT NOM, V FROM P WHERE G = [N] ORDER BY V DESC");
+    ASSERT_TRUE(inf.InicialitzaImprimirInforme(&dades.lc.Connection(), tZ72Opcions(), tLLTDIPreview, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(inf.fSalta(tLLS_Primer));
+    g->ConstrueixGrafica(inf, false);
+    EXPECT_EQ(g->Punts, (QList<QPair<QString, double>>{{QStringLiteral("Enero"), 10.0}, {QStringLiteral("2019-01-31"), 5.5}}));
+    ASSERT_TRUE(inf.fSalta(tLLS_Seguent));
+    g->ConstrueixGrafica(inf, false);
+    EXPECT_EQ(g->Punts, (QList<QPair<QString, double>>{{QStringLiteral("Febrero"), 7.0}}));
+    g->ConstrueixGrafica(inf, true);
+    EXPECT_EQ(g->Punts.size(), 4);
+    inf.FinalitzaImprimirInforme();
+    // Drawn: every kind puts something in its frame; a query that fails leaves an empty chart.
+    for (int t = tLLtg_Histograma; t <= tLLtg_Lineas; ++t) {
+        g->TipoGrafico = tLLTipusGrafico(t);
+        g->Textos = {QStringLiteral("Ventas")};
+        g->WidthCm = 8;
+        g->HeightCm = 6;
+        const QImage img = DibuixaItem(inf, dades.lc, false);
+        EXPECT_FALSE(Tinta(img).isEmpty()) << t;
+        img.save(QDir::tempPath() + QStringLiteral("/quorva-report-pages/grafic-%1.png").arg(t));
+    }
+    g->SQL = QStringLiteral("SELECT NADA FROM NINGUNA");
+    g->ConstrueixGrafica(inf, false);
+    EXPECT_TRUE(g->Punts.isEmpty());
+    // Nothing to JSON, CSV or text.
+    auto* c = inf.Bandas->fGetBanda(0)->Crea<tLLCodigoBarras>();
+    c->Formula = QStringLiteral("'8400000000000'");
+    for (tLLTipusDestiImpressio d : {tLLTDIExporSerialitzat, tLLTDIExportCSV, tLLTDIExportTXT}) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(inf.InicialitzaImprimirInforme(&dades.lc.Connection(), tZ72Opcions(), d, nullptr, nullptr, nullptr, &b));
+        inf.ImprimirPlanaInforme(1, nullptr, nullptr);
+        EXPECT_FALSE(b.data().contains("\"tipus\":\"formula\"") || b.data().contains("codigo")) << int(d);
+        EXPECT_EQ(b.data().count("{\"tipus\":"), d == tLLTDIExporSerialitzat ? 1 : 0) << b.data().toStdString();  // the page alone
+    }
+}
