@@ -394,7 +394,11 @@ bool ExecutaOperacioEnProcesAmbOpcions(const QVariant& parTitol, const QVariant&
     std::exception_ptr error;
     QTimer::singleShot(0, f, [f, &error] {
         f->DtInicial = QTime::currentTime();
-        QCoreApplication::processEvents();
+        // Drawn, on top, before the work holds the event loop; the work itself lets events through
+        // (ProcessaMissatges) when it wants the window to answer.
+        f->raise();
+        f->activateWindow();
+        f->repaint();
         try {
             if (f->FCallBack) f->FCallBack(*f);
         } catch (...) {
