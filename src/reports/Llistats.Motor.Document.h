@@ -461,7 +461,12 @@ public:
     virtual QString FormatDeColumna(int parColumna) const = 0;
     virtual void AmpladaAutomatica(int parColumnes) = 0;
     virtual void MultiplicaAmplada(int parColumna, int parNumerador, int parDenominador) = 0;
+    // Writes the workbook to its file; false when it could not.
+    virtual bool Grava() = 0;
 };
+
+// A workbook in the xlsx format written to that file, its first sheet named so (made a valid sheet name).
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacio(const QString& parFitxer, const QString& parNomPrimeraFulla);
 class tLLImpressora {
 public:
     virtual ~tLLImpressora() = default;
@@ -685,6 +690,7 @@ public:
 
 private:
     std::atomic<bool> fCancelat{false};
+    QString fFitxerLlibreTemporal;
     bool InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti);
     bool IniciaPart(tLLInforme& parInforme);
     void ReiniciaPart(int parPosicio);

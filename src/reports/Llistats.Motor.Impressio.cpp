@@ -2,18 +2,26 @@
 // it, knowing when all has printed, finishing (ending the job or the file, deleting an export with no
 // page), the page range, cancelling, and the print-time question answers. The PDF writer lives here too.
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.System.h"
+#include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <map>
 
 tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
 
@@ -64,6 +72,91 @@ private:
 
 std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol) {
     return std::make_unique<ExportPDFQt>(parStream, parTitol);
+}
+
+// ---- Workbook ----
+
+namespace {
+class LlibreXlsx : public tLLLlibreExportacio {
+public:
+    LlibreXlsx(const QString& fitxer, const QString& primera) : fFitxer(fitxer) {
+        fLlibre = workbook_new(QFile::encodeName(fitxer).constData());
+        if (fLlibre == nullptr) throw Exception(QStringLiteral("No se puede crear el libro %1").arg(fitxer));
+        fData = workbook_add_format(fLlibre);
+        format_set_num_format(fData, "dd/mm/yyyy");
+        AfegeixFulla(primera);
+    }
+    ~LlibreXlsx() override {
+        if (fLlibre != nullptr) {
+            // Never written: nothing is left behind.
+            workbook_close(fLlibre);
+            QFile::remove(fFitxer);
+        }
+    }
+    int NumFulles() const override { return int(fFulles.size()); }
+    void AfegeixFulla(const QString& nom) override {
+        const QString net = NetejaNomFullaCalcul(nom).left(31);
+        lxw_worksheet* f = workbook_add_worksheet(fLlibre, net.isEmpty() ? nullptr : net.toUtf8().constData());
+        if (f == nullptr) f = workbook_add_worksheet(fLlibre, nullptr);  // a name used twice
+        fFulles.push_back({f, {}, {}});
+    }
+    void EscriuText(int fila, int col, const QString& text) override {
+        worksheet_write_string(Fulla().full, lxw_row_t(fila), lxw_col_t(col), text.toUtf8().constData(), nullptr);
+        Mida(col, int(text.size()));
+    }
+    void EscriuNumero(int fila, int col, double valor) override {
+        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), valor, FormatCol(col));
+        Mida(col, int(NumeroCurt(valor).size()));
+    }
+    void EscriuData(int fila, int col, double dia) override {
+        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), dia, fData);
+        Mida(col, 10);
+    }
+    void FormatColumna(int col, const QString& format) override {
+        Fulla().formats[col] = format;
+        if (format == QLatin1String("dd/mm/yyyy")) worksheet_set_column(Fulla().full, lxw_col_t(col), lxw_col_t(col), LXW_DEF_COL_WIDTH, fData);
+    }
+    QString FormatDeColumna(int col) const override {
+        const auto& f = fFulles.back().formats;
+        const auto i = f.find(col);
+        return i == f.end() ? QString() : i->second;
+    }
+    void AmpladaAutomatica(int columnes) override {
+        for (int c = 0; c < columnes; ++c) {
+            const double ample = std::max(LXW_DEF_COL_WIDTH, double(Fulla().amples[c]) + 1);
+            Fulla().amples[c] = int(ample);
+            worksheet_set_column(Fulla().full, lxw_col_t(c), lxw_col_t(c), ample, FormatCol(c));
+        }
+    }
+    void MultiplicaAmplada(int col, int num, int den) override {
+        const int ample = std::max(int(LXW_DEF_COL_WIDTH), Fulla().amples[col]) * num / den;
+        Fulla().amples[col] = ample;
+        worksheet_set_column(Fulla().full, lxw_col_t(col), lxw_col_t(col), ample, FormatCol(col));
+    }
+    bool Grava() override {
+        const lxw_error e = workbook_close(fLlibre);
+        fLlibre = nullptr;
+        return e == LXW_NO_ERROR;
+    }
+
+private:
+    struct Full {
+        lxw_worksheet* full;
+        std::map<int, QString> formats;
+        std::map<int, int> amples;
+    };
+    Full& Fulla() { return fFulles.back(); }
+    lxw_format* FormatCol(int col) { return FormatDeColumna(col) == QLatin1String("dd/mm/yyyy") ? fData : nullptr; }
+    void Mida(int col, int n) { Fulla().amples[col] = std::max(Fulla().amples[col], n); }
+    QString fFitxer;
+    lxw_workbook* fLlibre = nullptr;
+    lxw_format* fData = nullptr;
+    std::vector<Full> fFulles;
+};
+}  // namespace
+
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacio(const QString& parFitxer, const QString& parNomPrimeraFulla) {
+    return std::make_unique<LlibreXlsx>(parFitxer, parNomPrimeraFulla);
 }
 
 // ---- Page range ----
@@ -181,8 +274,18 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
             ExportPDFDocument.reset();
             return false;
         }
-    } else if (parDesti >= tLLTDIExportXLS97 && parDesti <= tLLTDIExportXLSTitols) {
-        throw Exception(QStringLiteral("La exportación a hoja de cálculo no está disponible todavía"));
+    } else if (parDesti == tLLTDIExportXLS97 || parDesti == tLLTDIExportXLS97Titols) {
+        throw Exception(QStringLiteral("La exportación a libros Excel 97-2003 no está disponible todavía"));
+    } else if (parDesti == tLLTDIExportXLS || parDesti == tLLTDIExportXLSTitols) {
+        // The workbook writes its own file: the export file, or a file of its own copied into the given stream.
+        QString fitxer = NomFitxerExportat;
+        if (fitxer.isEmpty()) {
+            QTemporaryFile t(QDir::tempPath() + QStringLiteral("/quorva-llibre-XXXXXX.xlsx"));
+            if (!t.open()) return false;
+            fitxer = t.fileName();
+            fFitxerLlibreTemporal = fitxer;
+        }
+        ExportXLSDocument = CreaLlibreExportacio(fitxer, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString());
     }
     return true;
 }
@@ -315,7 +418,23 @@ void tLLDocument::FinalitzaImprimir() {
         }
         ExportPDFDocument.reset();
     }
-    ExportXLSDocument.reset();
+    if (ExportXLSDocument) {
+        // The stream goes first: the workbook writes its own file.
+        if (fCalAlliverarExportStream) {
+            delete ExportStream;
+            fCalAlliverarExportStream = false;
+            ExportStream = nullptr;
+        }
+        if (planes) ExportXLSDocument->Grava();
+        ExportXLSDocument.reset();
+        if (!fFitxerLlibreTemporal.isEmpty()) {
+            QFile t(fFitxerLlibreTemporal);
+            if (planes && ExportStream != nullptr && t.open(QIODevice::ReadOnly)) ExportStream->write(t.readAll());
+            t.close();
+            QFile::remove(fFitxerLlibreTemporal);
+            fFitxerLlibreTemporal.clear();
+        }
+    }
     if (fCalAlliverarExportStream) {
         delete ExportStream;
         fCalAlliverarExportStream = false;

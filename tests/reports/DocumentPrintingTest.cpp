@@ -5,6 +5,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -254,4 +255,59 @@ TEST(DocumentRun, QuestionAnswersTravelThroughTheOptions) {
     doc.EmplenaLlistesEditPreguntes(copia, copiaG);
     EXPECT_EQ(copia.size(), 3);
     EXPECT_EQ(copia[1].Valor, QStringLiteral("DOS"));
+}
+
+TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxWithTitles) {
+    Numeros n;
+    QTemporaryDir dir;
+    tLLDocument doc;
+    tLLInforme* inf = Informe(doc, QStringLiteral("A"), 1, 3);
+    inf->SQL = QStringLiteral("SELECT N, NOM, N * 1.5 AS IMPORT FROM NUMEROS WHERE N BETWEEN 1 AND 3 ORDER BY N");
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
+    auto* import = det->Crea<tLLFormula>();
+    import->Formula = QStringLiteral("IMPORT");
+    import->TipoCampo = tLLtcpNumerico;
+    import->LeftCm = 7;
+    import->AnchuraAlExportar = 10;
+    auto* data = det->Crea<tLLFormula>();
+    data->Formula = QStringLiteral("'2026010' + Str(N, 1)");
+    data->TipoCampo = tLLtcpFecha;
+    data->LeftCm = 9;
+    data->AnchuraAlExportar = 10;
+    tLLBanda* cap = inf->AfegeixBanda(tLLTB_CabeceraPagina);
+    const std::pair<double, const char*> titols[] = {{0, "Nombre"}, {7, "Importe"}, {9, "Fecha"}};
+    for (const auto& [left, text] : titols) {
+        auto* e = cap->Crea<tLLEtiqueta>();
+        e->LeftCm = left;
+        e->Textos = {QString::fromLatin1(text)};
+    }
+    tZ72Opcions o;
+    const QString xlsx = dir.filePath(QStringLiteral("llibre.xlsx"));
+    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), xlsx);
+    o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), QStringLiteral("Ventas: enero/2026"));
+    ASSERT_TRUE(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLSTitols, static_cast<QIODevice*>(nullptr)));
+    Executa(doc);
+    // Read back with the system's openpyxl.
+    ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("openpyxl")));
+    QProcess p;
+    p.start(testsupport::DebianPython(),
+            {QStringLiteral("-c"), QStringLiteral("import openpyxl,sys\n"
+                                                  "w=openpyxl.load_workbook(sys.argv[1])\n"
+                                                  "s=w.worksheets[0]\n"
+                                                  "print(s.title)\n"
+                                                  "for r in s.iter_rows(values_only=True): print(r)\n"
+                                                  "print(s.cell(2,3).number_format, s.cell(2,3).is_date)"),
+             xlsx});
+    p.waitForFinished(30000);
+    const QString sortida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(sortida, QStringLiteral("Ventas  enero 2026\n"  // a valid sheet name
+                                      "('Nombre', 'Importe', 'Fecha')\n"
+                                      "('A fila 1', 1.5, datetime.datetime(2026, 1, 1, 0, 0))\n"
+                                      "('A fila 2', 3, datetime.datetime(2026, 1, 2, 0, 0))\n"
+                                      "('A fila 3', 4.5, datetime.datetime(2026, 1, 3, 0, 0))\n"
+                                      "dd/mm/yyyy True\n"))
+        << sortida.toStdString();
+    // The 97-2003 format has no writer here: the user is told.
+    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), dir.filePath(QStringLiteral("vell.xls")));
+    EXPECT_THROW(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLS97, static_cast<QIODevice*>(nullptr)), Exception);
 }
