@@ -76,7 +76,7 @@ QString tLLCodigoBarras::TextCodi(tLLInforme& inf, bool disseny) {
         }
         inf.Avaluador->Avalua(fFormula_NumExpressio);
         v = inf.Avaluador->Resultat(fFormula_NumExpressio);
-        if (v.canConvert<double>() && v.typeId() != QMetaType::QString && v.toDouble() == 0 && fSQL_NumCamp > 0 &&
+        if (v.canConvert<double>() && v.typeId() != QMetaType::QString && v.toDouble() == 0 && fSQL_NumCamp >= 0 &&
             inf.Avaluador->TaulaPIPE()->IsNull(fSQL_NumCamp))
             v = QVariant();
     } catch (...) {

@@ -609,6 +609,8 @@ private:
     std::unique_ptr<DadesExecucio> fDades;  // query, its rows and the saved position
     bool fDarrerResultatPlana = false;
     bool ObreDades();
+    // Whether the report's query gives any row (a program-filled table is taken to have some).
+    bool TeDades();
     void RegistraFuncionsInforme();
     void AfegeixIdentificadorsFormules();
     void AvancaCursorSiCal(bool parFinalDades);

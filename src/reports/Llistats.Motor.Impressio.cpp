@@ -254,7 +254,13 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
         if (opcions.ExisteixOpcio(QStringLiteral("{NombreFicheroExportacion}"))) {
             NomFitxerExportat = opcions.fBuscaValorOpcio(QStringLiteral("{NombreFicheroExportacion}")).toString();
             auto f = std::make_unique<QFile>(NomFitxerExportat);
-            if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) fitxer = std::move(f);
+            // A file that cannot be made stops the run with the reason; nothing half written is left.
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                const QString nom = NomFitxerExportat;
+                NomFitxerExportat.clear();
+                throw Exception(QStringLiteral("No se puede crear el fichero de exportación %1: %2").arg(nom, f->errorString()));
+            }
+            fitxer = std::move(f);
         } else {
             QString rang;
             const QList<tLLTipusDestiImpressio> permesos{tLLTDIExportPDF, tLLTDIExportXLS97, tLLTDIExportXLS97Titols, tLLTDIExportXLS,

@@ -371,6 +371,11 @@ bool tLLInforme::ObreDades() {
     }
 }
 
+bool tLLInforme::TeDades() {
+    if (SQL.trimmed().isEmpty() || !ObreDades()) return false;
+    return OnCarregaRegistresaTaulaPIPE || (fDades->taula != nullptr && fDades->taula->RecordCount() > 0);
+}
+
 bool tLLInforme::fSalta(tLLSalta parMoviment) {
     MemoryTable* ds = nullptr;
     auto dataSet = [&]() -> MemoryTable* {
@@ -586,6 +591,10 @@ bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPrevie
             if (parNumPlana > primera) Impressora->NovaFulla();
             return ImprimeixPlana(parNumPlana < primera ? nullptr : Impressora->Canvas());
         } else {
+            // Pages before the start of the range are run, not written (the export dialog offers a range).
+            if (parNumPlana < std::max(1, DonaSeguentPlanaDinsRang(0, Opcions))) return ImprimeixPlana(nullptr);
+            // A report without data prints no page: no blank sheet goes into the file.
+            if (fNumPlanaLlistat == 0 && !TeDades()) return ImprimeixPlana(nullptr);
             double alt = Papel.AltoCm(nullptr), ample = Papel.AnchoCm(nullptr);
             if (Opcions.fBuscaValorOpcio(QStringLiteral("{PDF_Apaisado}")).toString().toUpper() == QLatin1String("S") &&
                 Papel.OrientacionInforme != tLLTO_Apaisado)

@@ -311,3 +311,50 @@ TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxWithTitles) {
     o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), dir.filePath(QStringLiteral("vell.xls")));
     EXPECT_THROW(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLS97, static_cast<QIODevice*>(nullptr)), Exception);
 }
+
+TEST(DocumentRun, PdfKeepsWhatPrintedAndHonoursTheRange) {
+    const struct {
+        const char* cas;
+        const char* rang;
+        bool segonBuit;
+        int pagines;
+        const char* primera;
+    } casos[] = {
+        {"two reports", nullptr, false, 4, "A fila 1"},
+        // A second report without data keeps the pages already printed: the file stays.
+        {"empty second report", nullptr, true, 2, "A fila 1"},
+        // The start of the range is honoured: pages before it are run, not written.
+        {"range 2-3", "2-3", false, 2, "A fila 5"},
+        {"range 3-9", "3-9", false, 2, "B fila 7"},
+    };
+    for (const auto& c : casos) {
+        Numeros n;
+        QTemporaryDir dir;
+        tLLDocument doc;
+        Informe(doc, QStringLiteral("A"), 1, 6);
+        Informe(doc, QStringLiteral("B"), c.segonBuit ? 100 : 7, c.segonBuit ? 101 : 12);
+        tZ72Opcions o;
+        const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
+        o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), pdf);
+        if (c.rang) o.fPosaValorOpcio(QStringLiteral("{ImprimirRangoPaginas}"), QString::fromLatin1(c.rang));
+        ASSERT_TRUE(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr))) << c.cas;
+        Executa(doc);
+        ASSERT_TRUE(QFile::exists(pdf)) << c.cas;
+        const QString info = Eina(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pagines)))) << c.cas << info.toStdString();
+        const QString text = Eina(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).replace(QChar(0xFB01), QStringLiteral("fi"));
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.primera))) << c.cas << text.left(40).toStdString();
+    }
+    // A file that cannot be made stops the start with the reason.
+    Numeros n;
+    tLLDocument doc;
+    Informe(doc, QStringLiteral("A"), 1, 2);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), QStringLiteral("/no/existe/d.csv"));
+    try {
+        doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportCSV, static_cast<QIODevice*>(nullptr));
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("/no/existe/d.csv"))) << e.what();
+    }
+}

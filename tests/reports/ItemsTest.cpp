@@ -334,10 +334,12 @@ TEST(ReportItems, BarcodesOfEverySymbologyAndTheirValues) {
         {"'ABC'", tLLtcbEAN13, false},
         {"", tLLtcbCode128, false},  // no formula: nothing outside the designer
         {"'A-12'", tLLtcbCode39Std, true},
+        {"C", tLLtcbCode128, false},  // the first column of the query, null in this row
+        {"N", tLLtcbCode128, true},
     };
     for (const auto& c : casos) {
         tLLInforme inf;
-        inf.SQL = QStringLiteral("SELECT N FROM T");
+        inf.SQL = QStringLiteral("SELECT CAST(NULL AS INTEGER) AS C, N FROM T");
         auto* b = inf.Bandas->fGetBanda(0)->Crea<tLLCodigoBarras>();
         b->TipoCodigoBarras = c.tipus;
         b->Formula = QString::fromLatin1(c.formula);

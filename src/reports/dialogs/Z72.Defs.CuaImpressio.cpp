@@ -5,10 +5,12 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMutexLocker>
 #include <QPointer>
 
@@ -43,6 +45,18 @@ void tZ72ThreadImprimir::AlFilPrincipal(const std::function<void()>& f) {
     else QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
 }
 
+void tZ72ThreadImprimir::InformaTreballFallit(const tLLDocument& doc, const QString& motiu) {
+    const QString nom = doc.Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
+    const QString text = QStringLiteral("No se ha podido imprimir \"%1\": %2").arg(nom, motiu);
+    AfegeixRegistreEsdeveniments(FitxerRegistreEsdeveniments(),
+                                 {QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                                  QStringLiteral(" Cola de impresión: ") + text});
+    if (!ExisteixGLOB()) return;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [text] {
+        if (ExisteixGLOB()) GLOB().PostaMissatgePrincipal(WM_MostraMissatge, text, QStringLiteral("Cola de impresión"));
+    }, Qt::QueuedConnection);
+}
+
 tLLDocument* tZ72ThreadImprimir::DocumentActual() {
     if (DocumentAMainThread != nullptr) return DocumentAMainThread;
     QMutexLocker l(&Cua->fUsExclusiu);
@@ -71,8 +85,12 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
         tLLDocument* doc = DocumentActual();
         if (doc != nullptr && doc->ThreadZ72Ptr != nullptr) {
             tZ72DadesDeThread* ctx = doc->ThreadZ72Ptr;
+            QString error;
+            const QString empresa = ctx->NumEmpresa(), exercici = ctx->Exercici();
             try {
-                if (!ctx->ConnexioEmpresa().Connected()) ctx->ObraBDEmpresa(ctx->Exercici(), ctx->NumEmpresa());
+                if (!ctx->ConnexioEmpresa().Connected()) ctx->ObraBDEmpresa(exercici, empresa);
+                if (!ctx->ConnexioEmpresa().Connected())
+                    error = QStringLiteral("no se ha podido abrir la empresa %1 del ejercicio %2").arg(empresa, exercici);
                 if (ctx->ConnexioEmpresa().Connected()) {
                     if (parThreaded) AlFilPrincipal([this] {
                             try {
@@ -89,11 +107,17 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
                             pagina = doc->DonaSeguentPlanaaImprimir();
                         }
                         doc->FinalitzaImprimir();
+                    } else {
+                        error = QStringLiteral("la impresora no ha aceptado el trabajo");
                     }
                 }
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
             } catch (...) {
-                // a job that fails is dropped like a printed one
+                error = QStringLiteral("error desconocido");
             }
+            // A job that fails is taken off like a printed one, but never in silence.
+            if (!error.isEmpty() && !fTerminar) InformaTreballFallit(*doc, error);
             if (parThreaded) {
                 // The parts' queries go before the connection closes.
                 for (int i = 0; i < doc->NumInformes(); ++i) doc->Informe(i)->FinalitzaImprimirInforme();
@@ -114,7 +138,10 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
         bool acaba = false;
         {
             QMutexLocker l(&Cua->fUsExclusiu);
-            if (!Cua->fList.isEmpty()) fDocumentAEsborrar = Cua->fList.takeFirst();
+            if (!Cua->fList.isEmpty()) {
+                fDocumentAEsborrar = Cua->fList.takeFirst();
+                Cua->fIds.removeFirst();
+            }
             Cua->fCount = int(Cua->fList.size());
             if (Cua->fList.isEmpty()) {
                 if (parThreaded) connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -150,6 +177,7 @@ tZ72CuaImpressio::~tZ72CuaImpressio() {
         delete fil;
     }
     while (!fList.isEmpty()) delete fList.takeLast();
+    fIds.clear();
 }
 
 bool tZ72CuaImpressio::TeFil() {
@@ -217,6 +245,7 @@ void tZ72CuaImpressio::Imprimeix(tLLDocument* parDocument, tZ72Printer& parImpre
     } else {
         QMutexLocker l(&fUsExclusiu);
         fList.append(parDocument);
+        fIds.append(fSeguentId++);
         fCount = int(fList.size());
         if (fThread == nullptr) {
             fThread = new tZ72ThreadImprimir(this);
@@ -229,8 +258,8 @@ void tZ72CuaImpressio::Imprimeix(tLLDocument* parDocument, tZ72Printer& parImpre
 tZ72CuaImpressioInfos tZ72CuaImpressio::DonaLlistaAmbInfos() {
     QMutexLocker l(&fUsExclusiu);
     tZ72CuaImpressioInfos r;
-    for (tLLDocument* d : std::as_const(fList))
-        r.append({d->Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), QString::number(quintptr(d))});
+    for (int i = 0; i < fList.size(); ++i)
+        r.append({fList.at(i)->Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), QString::number(fIds.at(i))});
     return r;
 }
 
@@ -240,9 +269,13 @@ void tZ72CuaImpressio::Anula(const QStringList& parIDs) {
         try {
             for (const QString& id : parIDs)
                 for (int i = int(fList.size()) - 1; i >= 0; --i) {
-                    if (QString::number(quintptr(fList.at(i))) != id) continue;
-                    if (i > 0) delete fList.takeAt(i);
-                    else fList.first()->SetUsuariHaCancelatImpressio(true);
+                    if (QString::number(fIds.at(i)) != id) continue;
+                    if (i > 0) {
+                        delete fList.takeAt(i);
+                        fIds.removeAt(i);
+                    } else {
+                        fList.first()->SetUsuariHaCancelatImpressio(true);
+                    }
                     break;
                 }
         } catch (...) {

@@ -42,6 +42,8 @@ public:
     void FerInicialitzaImprimir();
     void FerFreefDocumentAEsborrar();
     static void RefrescaInfoImpressio();
+    // A job that could not print: written to the event log and told to the user.
+    static void InformaTreballFallit(const tLLDocument& parDocument, const QString& parMotiu);
 
 protected:
     void run() override { FerExecucio(true); }
@@ -67,6 +69,8 @@ public:
 private:
     friend class tZ72ThreadImprimir;
     QList<tLLDocument*> fList;
+    QList<qint64> fIds;  // each job's number, in step with fList; never used twice
+    qint64 fSeguentId = 1;
     tZ72ThreadImprimir* fThread = nullptr;
     QMutex fUsExclusiu;
     std::atomic<int> fCount{0};

@@ -5,6 +5,7 @@
 #include "EmpresaProva.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Defs.RegistreEsdeveniments.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -165,6 +166,31 @@ TEST_P(CuaImpressioEmpresa, AQueueGoneWhileAJobWaitsFreesEverything) {
     cua.reset();  // the worker is told to stop and awaited; the waiting job is freed unprinted
     QCoreApplication::processEvents();
     EXPECT_LE(servei.titols.size(), 1);
+}
+
+TEST_P(CuaImpressioEmpresa, AJobThatCannotPrintIsToldAndJobNumbersAreNeverReused) {
+    tZ72CuaImpressio cua;
+    tLLDocument* doc = Document(QStringLiteral("Sin empresa"));
+    tZ72DadesDeThread altre(context.Identitat());
+    altre.CopiaIdentitat(context);
+    altre.SetNumEmpresa(QStringLiteral("987"));  // no such company
+    doc->ThreadZ72Ptr = &altre;
+    cua.Imprimeix(doc, *impressora);
+    cua.Imprimeix(Document(QStringLiteral("Bueno")), *impressora);
+    const tZ72CuaImpressioInfos infos = cua.DonaLlistaAmbInfos();
+    ASSERT_EQ(infos.size(), 2);
+    EXPECT_EQ(infos[0].ID, QStringLiteral("1"));
+    EXPECT_EQ(infos[1].ID, QStringLiteral("2"));
+    ASSERT_TRUE(Espera(cua));
+    EXPECT_EQ(servei.titols.size(), 1);  // only the good one reached the printer
+    QFile log(FitxerRegistreEsdeveniments());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("No se ha podido imprimir \"Sin empresa\": no se ha podido abrir la empresa 0987")))
+        << text.right(300).toStdString();
+    cua.Imprimeix(Document(QStringLiteral("Otro")), *impressora);
+    EXPECT_EQ(cua.DonaLlistaAmbInfos().value(0).ID, QStringLiteral("3"));
+    ASSERT_TRUE(Espera(cua));
 }
 
 EMPRESA_PROVA_MOTORS(CuaImpressioEmpresa);
