@@ -498,8 +498,9 @@ public:
     virtual void Avorta() = 0;
 };
 
-// A PDF written to a stream: fonts embedded, compressed, text kept as text.
-std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol);
+// A PDF written to a stream: fonts embedded, compressed, text kept as text; optionally encrypted so that it
+// can be printed and copied but not changed.
+std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol, bool parNoRectificable = false);
 
 // The next page to print after parNumPlanes pages, by the page range option "{ImprimirRangoPaginas}"
 // ("from-to"); -1 once the range is done.

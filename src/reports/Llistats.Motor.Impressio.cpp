@@ -7,6 +7,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.System.h"
+#include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <QBuffer>
+#include <QRandomGenerator>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <xlsxwriter.h>
 
@@ -37,9 +44,27 @@ bool DemanaFitxerExportacio(std::unique_ptr<QIODevice>& parStream, QString& parN
 // ---- PDF ----
 
 namespace {
+// Printing and copying allowed, changes not: the file gets a random owner password of its own.
+QByteArray XifraNoRectificable(const QByteArray& pdf) {
+    QPDF q;
+    q.processMemoryFile("informe.pdf", pdf.constData(), size_t(pdf.size()));
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    QByteArray clau(24, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(clau.data()), clau.size() / 4);
+    const QByteArray propietari = clau.toHex();
+    w.setR6EncryptionParameters("", propietari.constData(), true, true, false, false, false, false, qpdf_r3p_full, true);
+    w.write();
+    const std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
+}
+
 class ExportPDFQt : public tLLExportPDF {
 public:
-    ExportPDFQt(QIODevice* stream, const QString& titol) : fWriter(stream) {
+    // Without encryption the PDF goes straight to the stream; with it, through memory first.
+    ExportPDFQt(QIODevice* stream, const QString& titol, bool xifrat)
+        : fDesti(stream), fXifrat(xifrat), fWriter(xifrat ? static_cast<QIODevice*>(&fMemoria) : stream) {
+        if (fXifrat) fMemoria.open(QIODevice::WriteOnly);
         fWriter.setResolution(96);
         fWriter.setTitle(titol);
         fWriter.setCreator(QCoreApplication::applicationName());
@@ -58,20 +83,28 @@ public:
         return &fPainter;
     }
     void AcabaPlana() override {}
-    bool Acaba() override { return fPainter.isActive() && fPainter.end(); }
+    bool Acaba() override {
+        if (!fPainter.isActive() || !fPainter.end()) return false;
+        if (!fXifrat) return true;
+        const QByteArray xifrat = XifraNoRectificable(fMemoria.data());
+        return fDesti != nullptr && fDesti->write(xifrat) == xifrat.size();
+    }
     void Avorta() override {
         if (fPainter.isActive()) fPainter.end();
     }
 
 private:
+    QIODevice* fDesti;
+    bool fXifrat;
+    QBuffer fMemoria;
     QPdfWriter fWriter;
     QPainter fPainter;
     int fPlanes = 0;
 };
 }  // namespace
 
-std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol) {
-    return std::make_unique<ExportPDFQt>(parStream, parTitol);
+std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol, bool parNoRectificable) {
+    return std::make_unique<ExportPDFQt>(parStream, parTitol, parNoRectificable);
 }
 
 // ---- Workbook ----
@@ -275,7 +308,11 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
     if (parDesti == tLLTDIExportPDF) {
         if (ExportStream == nullptr) return false;
         try {
-            ExportPDFDocument = CreaExportPDF(ExportStream, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString());
+            // A PDF that cannot be changed, when asked and the installation's flag file says so.
+            const bool noRectificable = Opcions.ExisteixOpcio(QStringLiteral("{PDFNoRectificable}")) &&
+                                        QFile::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72_NO_RECTIFICAR_PDF.TXT")));
+            ExportPDFDocument =
+                CreaExportPDF(ExportStream, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), noRectificable);
         } catch (...) {
             ExportPDFDocument.reset();
             return false;

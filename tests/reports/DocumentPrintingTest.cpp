@@ -6,9 +6,11 @@
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
 #include "TestSupport.h"
+#include "Z72.Util.Paths.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -356,5 +358,42 @@ TEST(DocumentRun, PdfKeepsWhatPrintedAndHonoursTheRange) {
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("/no/existe/d.csv"))) << e.what();
+    }
+}
+
+TEST(DocumentRun, APdfThatCannotBeChangedIsEncryptedWhenTheInstallationSaysSo) {
+    QTemporaryDir arrel;
+    const QString abans = InstallRoot();
+    SetInstallRoot(arrel.path());
+    struct Restaura {
+        QString r;
+        ~Restaura() { SetInstallRoot(r); }
+    } restaura{abans};
+    for (bool marca : {false, true}) {
+        if (marca) {
+            QFile f(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72_NO_RECTIFICAR_PDF.TXT")));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        Numeros n;
+        tLLDocument doc;
+        Informe(doc, QStringLiteral("A"), 1, 2);
+        tZ72Opcions o;
+        const QString pdf = arrel.filePath(QStringLiteral("d%1.pdf").arg(int(marca)));
+        o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), pdf);
+        o.fPosaValorOpcio(QStringLiteral("{PDFNoRectificable}"), QStringLiteral("S"));
+        ASSERT_TRUE(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)));
+        Executa(doc);
+        const QString xifrat = Eina(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf});
+        if (!marca) {
+            EXPECT_TRUE(xifrat.contains(QStringLiteral("File is not encrypted"))) << xifrat.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(xifrat.contains(QStringLiteral("R = 6"))) << xifrat.toStdString();
+        EXPECT_TRUE(xifrat.contains(QStringLiteral("print high resolution: allowed"))) << xifrat.toStdString();
+        EXPECT_TRUE(xifrat.contains(QStringLiteral("extract for any purpose: allowed"))) << xifrat.toStdString();
+        EXPECT_TRUE(xifrat.contains(QStringLiteral("modify other: not allowed"))) << xifrat.toStdString();
+        // Anyone can still open and read it.
+        EXPECT_TRUE(Eina(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("pagina 1 de A 1")));
     }
 }
