@@ -2,7 +2,7 @@
 // in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
 // picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
 // report has about 1,720 pages).
-// The same report is then written by a document's run to PDF, xlsx, CSV and JSON pages, each beside the
+// The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
 // canvas-less run of the same rows.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
@@ -230,6 +230,7 @@ void Exporta(benchmark::State& state, tLLTipusDestiImpressio desti, const char* 
 }
 void BM_DocumentToPdf(benchmark::State& state) { Exporta(state, tLLTDIExportPDF, "pdf"); }
 void BM_DocumentToXlsx(benchmark::State& state) { Exporta(state, tLLTDIExportXLS, "xlsx"); }
+void BM_DocumentToXls(benchmark::State& state) { Exporta(state, tLLTDIExportXLS97, "xls"); }
 void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV, "csv"); }
 void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
@@ -257,6 +258,7 @@ BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReportNoCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);

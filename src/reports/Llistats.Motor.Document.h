@@ -467,6 +467,8 @@ public:
 
 // A workbook in the xlsx format written to that file, its first sheet named so (made a valid sheet name).
 std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacio(const QString& parFitxer, const QString& parNomPrimeraFulla);
+// The same in the Excel 97-2003 format (at most 65,536 rows a sheet, texts of up to 255 characters a cell).
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacioXls(const QString& parFitxer, const QString& parNomPrimeraFulla);
 class tLLImpressora {
 public:
     virtual ~tLLImpressora() = default;

@@ -317,9 +317,7 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
             ExportPDFDocument.reset();
             return false;
         }
-    } else if (parDesti == tLLTDIExportXLS97 || parDesti == tLLTDIExportXLS97Titols) {
-        throw Exception(QStringLiteral("La exportación a libros Excel 97-2003 no está disponible todavía"));
-    } else if (parDesti == tLLTDIExportXLS || parDesti == tLLTDIExportXLSTitols) {
+    } else if (parDesti >= tLLTDIExportXLS97 && parDesti <= tLLTDIExportXLSTitols) {
         // The workbook writes its own file: the export file, or a file of its own copied into the given stream.
         QString fitxer = NomFitxerExportat;
         if (fitxer.isEmpty()) {
@@ -328,7 +326,9 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
             fitxer = t.fileName();
             fFitxerLlibreTemporal = fitxer;
         }
-        ExportXLSDocument = CreaLlibreExportacio(fitxer, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString());
+        const QString fulla = Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
+        ExportXLSDocument = parDesti == tLLTDIExportXLS97 || parDesti == tLLTDIExportXLS97Titols ? CreaLlibreExportacioXls(fitxer, fulla)
+                                                                                                  : CreaLlibreExportacio(fitxer, fulla);
     }
     return true;
 }

@@ -259,7 +259,7 @@ TEST(DocumentRun, QuestionAnswersTravelThroughTheOptions) {
     EXPECT_EQ(copia[1].Valor, QStringLiteral("DOS"));
 }
 
-TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxWithTitles) {
+TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxAndXlsWithTitles) {
     Numeros n;
     QTemporaryDir dir;
     tLLDocument doc;
@@ -309,9 +309,30 @@ TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxWithTitles) {
                                       "('A fila 3', 4.5, datetime.datetime(2026, 1, 3, 0, 0))\n"
                                       "dd/mm/yyyy True\n"))
         << sortida.toStdString();
-    // The 97-2003 format has no writer here: the user is told.
-    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), dir.filePath(QStringLiteral("vell.xls")));
-    EXPECT_THROW(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLS97, static_cast<QIODevice*>(nullptr)), Exception);
+    // The 97-2003 format, read back with the system's xlrd: the same cells, the date cells as dates.
+    ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("xlrd")));
+    const QString xls = dir.filePath(QStringLiteral("vell.xls"));
+    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), xls);
+    ASSERT_TRUE(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLS97Titols, static_cast<QIODevice*>(nullptr)));
+    Executa(doc);
+    QProcess x;
+    x.start(testsupport::DebianPython(),
+            {QStringLiteral("-c"), QStringLiteral("import xlrd,sys\n"
+                                                  "b=xlrd.open_workbook(sys.argv[1])\n"
+                                                  "s=b.sheet_by_index(0)\n"
+                                                  "print(b.nsheets, s.name, s.nrows, s.ncols)\n"
+                                                  "for r in range(s.nrows): print([c.value for c in s.row(r)])\n"
+                                                  "print(s.cell(1,2).ctype == xlrd.XL_CELL_DATE, xlrd.xldate_as_tuple(s.cell(3,2).value, b.datemode))"),
+             xls});
+    x.waitForFinished(30000);
+    const QString llegit = QString::fromUtf8(x.readAllStandardOutput() + x.readAllStandardError());
+    EXPECT_EQ(llegit, QStringLiteral("1 Ventas  enero 2026 4 3\n"
+                                     "['Nombre', 'Importe', 'Fecha']\n"
+                                     "['A fila 1', 1.5, 46023.0]\n"
+                                     "['A fila 2', 3.0, 46024.0]\n"
+                                     "['A fila 3', 4.5, 46025.0]\n"
+                                     "True (2026, 1, 3, 0, 0, 0)\n"))
+        << llegit.toStdString();
 }
 
 TEST(DocumentRun, PdfKeepsWhatPrintedAndHonoursTheRange) {
@@ -396,4 +417,31 @@ TEST(DocumentRun, APdfThatCannotBeChangedIsEncryptedWhenTheInstallationSaysSo) {
         // Anyone can still open and read it.
         EXPECT_TRUE(Eina(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("pagina 1 de A 1")));
     }
+}
+
+TEST(DocumentRun, ALargeXlsWorkbookOfTwoFullSheetsReadsBack) {
+    // About 14 MB: the compound file needs more allocation-table sectors than its header can list.
+    ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("xlrd")));
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("gran.xls"));
+    {
+        auto llibre = CreaLlibreExportacioXls(xls, QStringLiteral("Datos"));
+        for (int f = 0; f < 65536; ++f)
+            for (int c = 0; c < 4; ++c) llibre->EscriuText(f, c, QStringLiteral("fila %1 columna %2 ·").arg(f, 5).arg(c));
+        llibre->AfegeixFulla(QStringLiteral("Datos, 2"));
+        llibre->EscriuNumero(0, 0, 65536);
+        llibre->AmpladaAutomatica(4);
+        ASSERT_TRUE(llibre->Grava());
+    }
+    EXPECT_GT(QFileInfo(xls).size(), 109LL * 128 * 512);
+    QProcess x;
+    x.start(testsupport::DebianPython(), {QStringLiteral("-c"), QStringLiteral("import xlrd,sys\n"
+                                                                                  "b=xlrd.open_workbook(sys.argv[1])\n"
+                                                                                  "s=b.sheet_by_index(0)\n"
+                                                                                  "print(b.sheet_names(), s.nrows, s.cell_value(65535, 3))\n"
+                                                                                  "print(b.sheet_by_index(1).cell_value(0, 0))"),
+                                          xls});
+    x.waitForFinished(60000);
+    EXPECT_EQ(QString::fromUtf8(x.readAllStandardOutput() + x.readAllStandardError()),
+              QStringLiteral("['Datos', 'Datos, 2'] 65536 fila 65535 columna 3 \u00b7\n65536.0\n"));
 }
