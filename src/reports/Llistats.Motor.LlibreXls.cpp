@@ -317,7 +317,6 @@ private:
 
 }  // namespace
 
-Q_DECLARE_METATYPE(LlibreXls::Data)
 
 std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacioXls(const QString& parFitxer, const QString& parNomPrimeraFulla) {
     return std::make_unique<LlibreXls>(parFitxer, parNomPrimeraFulla);
