@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -390,5 +392,52 @@ TEST(ReportItems, ChartsTakeTheirPointsFromTheirQueryForEachRecord) {
         inf.ImprimirPlanaInforme(1, nullptr, nullptr);
         EXPECT_FALSE(b.data().contains("\"tipus\":\"formula\"") || b.data().contains("codigo")) << int(d);
         EXPECT_EQ(b.data().count("{\"tipus\":"), d == tLLTDIExporSerialitzat ? 1 : 0) << b.data().toStdString();  // the page alone
+    }
+}
+
+TEST(ReportItems, PrintedBarcodesDecodeToTheirValue) {
+    // Drawn at 300 dots per inch and read back by zbarimg, for the kinds it reads.
+    const struct {
+        tLLtTipoCodigoBarras tipus;
+        const char* valor;
+        const char* llegit;
+    } casos[] = {
+        {tLLtcbEAN13, "8400000000000", "EAN-13:8400000000000"},
+        {tLLtcbEAN8, "84000002", "EAN-8:84000002"},
+        {tLLtcbCode128, "QUORVA-2026", "CODE-128:QUORVA-2026"},
+        {tLLtcbCode39Std, "A-12", "CODE-39:A-12"},
+        {tLLtcbInterleaved25Industrial, "1234567890", "I2/5:1234567890"},
+        {tLLtcbUPCA, "123456789012", "EAN-13:0123456789012"},  // the reader gives UPC-A as its EAN-13 form
+        {tLLtcbQR, "https://www.quorva.es", "QR-Code:https://www.quorva.es"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : casos) {
+        UnaFila dades;
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT N FROM T");
+        inf.Bandas->fGetBanda(0)->HeightCm = 5;
+        auto* b = inf.Bandas->fGetBanda(0)->Crea<tLLCodigoBarras>();
+        b->TipoCodigoBarras = c.tipus;
+        b->Formula = u'\'' + QString::fromLatin1(c.valor) + u'\'';
+        b->LeftCm = 1;
+        b->TopCm = 1;
+        b->WidthCm = c.tipus == tLLtcbQR ? 3 : 6;
+        b->HeightCm = 3;
+        QImage img(1000, 600, QImage::Format_RGB32);
+        img.setDotsPerMeterX(11811);
+        img.setDotsPerMeterY(11811);
+        img.fill(Qt::white);
+        ASSERT_TRUE(inf.InicialitzaImprimirInforme(&dades.lc.Connection(), tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr,
+                                                   nullptr, nullptr));
+        {
+            QPainter p(&img);
+            inf.ImprimirPlanaInforme(1, &p, nullptr);
+        }
+        const QString png = dir.filePath(QStringLiteral("codi.png"));
+        ASSERT_TRUE(img.save(png));
+        QProcess z;
+        z.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), png});
+        ASSERT_TRUE(z.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(z.readAllStandardOutput()).trimmed(), QString::fromLatin1(c.llegit)) << c.valor;
     }
 }
