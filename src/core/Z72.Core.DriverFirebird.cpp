@@ -653,16 +653,19 @@ bool tZ72BD_DriverFireBird::Driver_CompletaBDEmpresa(dal::Connection& parConnexi
         fDarrerError = parConnexioEmpresa.LastError().message;
         return false;
     }
+    PasCreacioBD();
     parConnexioEmpresa.Close();
     if (parConnexioEmpresa.Connected()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
         return false;
     }
+    PasCreacioBD();
     if (!QFile::rename(rutaEnCreacio, rutaFinal)) {
         fDarrerError = QStringLiteral("No se puede poner en su sitio la base de datos %1").arg(rutaFinal);
         return false;
     }
     SincronitzaCarpeta(rutaFinal);
+    PasCreacioBD();
     PosaParametresConnexioFireBird(parConnexioEmpresa, fBDEmpresaServidor, fBDEmpresaFinal);
     fBDEmpresaFinal.clear();
     if (!parConnexioEmpresa.Open()) {

@@ -3,6 +3,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.DriverFirebird.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
 #include "Z72.Util.Hooks.h"
@@ -324,15 +325,22 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
                 CreaCarpeta(carpeta.left(i + 1));
     }
     const QString modul = fIdentitat.Programa2;
-    // Firebird makes the file under a temporary name that becomes the company's only once it is whole.
+    // Whole or not at all: Firebird makes the file under a temporary name that becomes the company's only
+    // once it is whole; MySQL marks the new schema as in the making until it is.
     auto* firebird = dynamic_cast<tZ72BD_DriverFireBird*>(&DriverObligat());
+    auto* mysql = dynamic_cast<tZ72BD_DriverMySQL*>(&DriverObligat());
     if (firebird ? !firebird->Driver_ComencaBDEmpresa(IPServidor, modul, parExercici, parNumEmpresa,
                                                       DiscEmpresesFireBird(), *fConnexioEmpresa)
+        : mysql  ? !mysql->Driver_ComencaBDEmpresa(IPServidor, modul, parExercici, parNumEmpresa,
+                                                   DiscEmpresesFireBird(), *fConnexioEmpresa)
                  : !fCreaBDEmpresaSenseTaules(modul, parExercici, parNumEmpresa, *fConnexioEmpresa))
         return false;
-    // A database made under a temporary name is dropped as such; one made in place is deleted.
+    // A database begun as in the making is dropped as such; one made in place is deleted.
     const auto desfes = [&] {
-        if (!firebird || !firebird->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)) {
+        const bool abandonada = firebird ? firebird->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)
+                                : mysql  ? mysql->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)
+                                         : false;
+        if (!abandonada) {
             Tanca(*fConnexioEmpresa);
             EsborraBDEmpresa(modul, parExercici, parNumEmpresa);
         }
@@ -349,9 +357,13 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
         if (Engine == te_MySql && glob && glob->OnMostraProgres)
             glob->OnMostraProgres(i, darrer);
         const tZ72DefTaula& taula = Taules[size_t(i)];
-        if (EsTaulaEmpresaDelModul(taula, modul) && !CreaTaula(*fConnexioEmpresa, taula, parElementsAIncloure))
+        if (!EsTaulaEmpresaDelModul(taula, modul))
+            continue;
+        PasCreacioBD();
+        if (!CreaTaula(*fConnexioEmpresa, taula, parElementsAIncloure))
             return desfes();
     }
+    PasCreacioBD();
     if (!parSenseOmplirTaules) {
         const QString taulaINI = modul + QStringLiteral("INI");
         const int index = QuinaTaulaEs(taulaINI);
@@ -377,10 +389,13 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
             if (!ok)
                 return desfes();
         }
+        PasCreacioBD();
         fConnexioEmpresa->Commit();
     }
-    // Whole now: it takes its final name.
+    // Whole now: it takes its final name, or loses its mark.
     if (firebird && !firebird->Driver_CompletaBDEmpresa(*fConnexioEmpresa))
+        return desfes();
+    if (mysql && !mysql->Driver_CompletaBDEmpresa(*fConnexioEmpresa))
         return desfes();
     EstableixEmpresaActual(parExercici, parNumEmpresa);
     if (fConnexioEmpresa->Connected())
