@@ -247,6 +247,9 @@ protected:
     QString host;
 };
 
+// The company crash test: a suite of its own, so that it runs beside the first start's.
+class EmpresaInterrompuda : public PrimeraArrencada {};
+
 }  // namespace
 
 // The child's side: the first start, stopped at the step the parent asked for.
@@ -342,7 +345,7 @@ TEST_P(PrimeraArrencada, AStartKilledWhileCreatingLeavesAWorkingInstallation)
 // opens whole, or it does not open (and is not listed, but for a MySQL schema stopped before its first table)
 // and making it again works. Every database checks clean afterwards. The common databases are made once, in
 // this process; the company has the small table set of the company tests.
-TEST_P(PrimeraArrencada, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
+TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
 {
     ArrelProva root;
     QString fitxerEmpresa;  // Firebird
@@ -489,3 +492,4 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
+INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);
