@@ -559,19 +559,27 @@ void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, cons
     }
 }
 
+bool tZ72BD_DriverMySQL::NomBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                      const QString& parExercici, const QString& parNumEmpresa, QString& parNom,
+                                      QString& parNomSQL)
+{
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+        return false;
+    parNom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
+    parNomSQL = dal::QuoteMySqlIdentifier(parNom);
+    return !parNomSQL.isEmpty() || EmpresaNoValida();
+}
+
 bool tZ72BD_DriverMySQL::Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
                                               const QString& parExercici, const QString& parNumEmpresa,
                                               const QString& /*parDiscEmpresesFireBird*/,
                                               dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
-    QString exercici, numEmpresa;
-    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+    QString nom, nomSQL;
+    if (!NomBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, nom, nomSQL))
         return false;
-    const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
-    const QString nomSQL = dal::QuoteMySqlIdentifier(nom);
-    if (nomSQL.isEmpty())
-        return EmpresaNoValida();
     Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, QString());
     if (!parConnexioEmpresa.Open()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
@@ -610,13 +618,9 @@ bool tZ72BD_DriverMySQL::Driver_ComencaBDEmpresa(const QString& parIPServidor, c
 {
     fDarrerError.clear();
     fEmpresaEnCreacio.clear();
-    QString exercici, numEmpresa;
-    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+    QString nom, nomSQL;
+    if (!NomBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, nom, nomSQL))
         return false;
-    const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
-    const QString nomSQL = dal::QuoteMySqlIdentifier(nom);
-    if (nomSQL.isEmpty())
-        return EmpresaNoValida();
     if (parConnexioEmpresa.Connected())
         parConnexioEmpresa.Close();
     dal::Connection servidor;

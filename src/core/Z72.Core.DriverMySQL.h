@@ -135,6 +135,9 @@ private:
     // A company schema of the address begun by Driver_ComencaBDEmpresa and not yet completed or abandoned.
     QString fEmpresaEnCreacio;
     QString fEmpresaEnCreacioServidor;
+    // The name of a company's schema and its quoted form; false (with the reason) for a company that is not valid.
+    bool NomBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                      const QString& parNumEmpresa, QString& parNom, QString& parNomSQL);
     // Sessions connected to a schema (this one's own included when it names it); -1 when unknown.
     int ConnexionsA(dal::Connection& parServidor, const QString& parNomBD);
     // Drops the address's company schemas left half made more than ten minutes ago that nobody uses.
