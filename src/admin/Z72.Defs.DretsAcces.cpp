@@ -832,6 +832,10 @@ void InstallaDretsAcces(tZ72GLOB& parGlob)
 {
     parGlob.OnCarregaDretsAcces = [](const QString& parGrup) { RecarregaDretsAcces(parGrup); };
     parGlob.OnDonaGrupAccesUsuari = [] { return DonaGrupAccesUsuari(GLOB().LUsuari()); };
+    // The maintenance windows' saves on a lost connection take the same way out as the rights' own saves.
+    parGlob.OnOfereixReconnexioDesant = [](const QString& parQue, bool parEmpresa, QString* parMotiu) {
+        return OfereixReconnexioDesant(parQue, parEmpresa, parMotiu);
+    };
 }
 
 void InstallaDretsAccesArrenca(tZ72HooksArrenca& parHooks)
