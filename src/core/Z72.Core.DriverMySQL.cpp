@@ -527,6 +527,8 @@ void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, cons
                                               dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
+    fBDEmpresaDanyada.clear();
+    fBDEmpresaDanyadaMotiu.clear();
     const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, parExercici, parNumEmpresa);
     if (!CodiValid(parPrograma2) || !NomesDigits(parExercici.trimmed()) || !NomesDigits(parNumEmpresa.trimmed())
         || dal::QuoteMySqlIdentifier(nom).isEmpty()) {

@@ -102,20 +102,90 @@ void tZ72DadesDeThread::ObraEmpresaAnterior(const QString& parExercici, const QS
         Tanca(*fConnexioEmpresaAnterior);
 }
 
+bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa,
+                                          dal::Connection& parConnexio, bool parAmbTaules)
+{
+    fTextBDEmpresaDanyada.clear();
+    tZ72BD_Driver& driver = DriverObligat();
+    const QString modul = fIdentitat.Programa2;
+    QString lloc = driver.BDEmpresaDanyada();
+    QString motiu = driver.BDEmpresaDanyadaMotiu();
+    if (lloc.isEmpty() && parConnexio.Connected() && parAmbTaules) {
+        QStringList presents;
+        bool llegides = false;
+        {
+            dal::Query q(parConnexio, Engine == te_MySql
+                                          ? QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
+                                                           "WHERE TABLE_SCHEMA = DATABASE()")
+                                          : QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+            if (q.Open()) {
+                llegides = true;
+                for (; !q.Eof(); q.Next())
+                    presents << q.Value(0).toString().trimmed().toUpper();
+            }
+        }
+        parConnexio.Commit();
+        QStringList falten;
+        for (const tZ72DefTaula& taula : Taules)
+            if (EsTaulaEmpresaDelModul(taula, modul) && !presents.contains(taula.Nom.toUpper()))
+                falten << taula.Nom.toUpper();
+        if (!llegides || !falten.isEmpty()) {
+            lloc = Engine == te_MySql ? DonaNomBDEmpresaMySQL(IPServidor, modul, parExercici, parNumEmpresa)
+                                      : DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(
+                                            DiscEmpresesFireBird(), modul, parExercici.trimmed(), parNumEmpresa.trimmed()));
+            motiu = llegides ? QStringLiteral("le faltan las tablas ") + falten.join(QStringLiteral(", "))
+                             : QStringLiteral("no se pueden leer sus tablas");
+        }
+    }
+    if (lloc.isEmpty())
+        return true;
+    Tanca(parConnexio);
+    // Never made again over it: a company may hold data that only a backup copy brings back.
+    fTextBDEmpresaDanyada =
+        QStringLiteral("La base de datos %1 de la empresa %2 del ejercicio %3 existe pero no se puede usar: %4.\n\n"
+                       "No se creará de nuevo, porque puede tener datos: recupérela de una copia de seguridad, "
+                       "o bórrela desde la ventana de selección de empresas.")
+            .arg(lloc, parNumEmpresa.trimmed(), parExercici.trimmed(), motiu);
+    return false;
+}
+
+QString tZ72DadesDeThread::DiagnosticaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa)
+{
+    fTextBDEmpresaDanyada.clear();
+    if (!HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa))
+        return QString();
+    dal::Connection connexio;
+    DriverObligat().Driver_ObraBDEmpresa(IPServidor, fIdentitat.Programa2, parExercici, parNumEmpresa,
+                                         DiscEmpresesFireBird(), connexio);
+    ComprovaBDEmpresa(parExercici, parNumEmpresa, connexio, true);
+    Tanca(connexio);
+    return fTextBDEmpresaDanyada;
+}
+
 bool tZ72DadesDeThread::ObraBDEmpresa(const QString& parExercici, const QString& parNumEmpresa)
 {
     TancaBDEmpresa();
-    if (HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa))
+    fTextBDEmpresaDanyada.clear();
+    if (HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa)) {
         DriverObligat().Driver_ObraBDEmpresa(IPServidor, fIdentitat.Programa2, parExercici, parNumEmpresa,
                                              DiscEmpresesFireBird(), *fConnexioEmpresa);
+        // Older data may lack the tables that their transformation below adds: they are checked after it.
+        const bool ambTaules = fConnexioEmpresa->Connected() && ProgramaComple().isEmpty()
+                               && ComparaVerDat(*fConnexioEmpresa) != tZ72VerDatMenor;
+        ComprovaBDEmpresa(parExercici, parNumEmpresa, *fConnexioEmpresa, ambTaules);
+    }
     if (fConnexioEmpresa->Connected() && ProgramaComple().isEmpty()) {
         tZ72GLOB& glob = GLOB();
+        const bool anterior = ComparaVerDat(*fConnexioEmpresa) == tZ72VerDatMenor;
         const tZ72VerDades_ResultatTransformacio resultat = TransformaDadesAVersioActualSiCal(
             *fConnexioEmpresa, glob.ThreadPrincipal->IPServidor, parExercici, parNumEmpresa,
             glob.FinestraPrincipal() != nullptr);
         MostraMissatgesErrorTransformacio(resultat);
         if (resultat >= tZ72Transf_NoTransformades)
             Tanca(*fConnexioEmpresa);
+        else if (anterior)
+            ComprovaBDEmpresa(parExercici, parNumEmpresa, *fConnexioEmpresa, true);
     }
     QString exercici = parExercici;
     QString empresa = parNumEmpresa;
