@@ -233,3 +233,6 @@ QList<std::pair<QString, QVariant>> DonaValorsPrimerUsuari(const QString& parCod
 tZ72DefTaules DonaTaulesInstalador();
 // The tables of a new common database, in the order they are made.
 QStringList DonaNomsTaulesBDComu();
+// The user tables of the database parConnexio is open on, names in upper case (MySQL: its schema); false,
+// with parNoms empty, when they cannot be read.
+bool LlegeixTaulesBD(dal::Connection& parConnexio, QStringList& parNoms);

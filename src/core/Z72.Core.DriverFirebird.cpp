@@ -483,17 +483,7 @@ bool tZ72BD_DriverFireBird::ComprovaBDComu(dal::Connection& parConnexio, const Q
         return false;
     }
     QStringList presents;
-    bool llegides = false;
-    {
-        dal::Query q(parConnexio, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        if (q.Open()) {
-            llegides = true;
-            for (; !q.Eof(); q.Next())
-                presents << q.Value(0).toString().trimmed().toUpper();
-        }
-    }
-    parConnexio.Commit();
+    const bool llegides = LlegeixTaulesBD(parConnexio, presents);
     QStringList falten;
     for (const QString& taula : TaulesEsperadesBDComu(parCodi, DonaNomsTaulesBDComu()))
         if (!presents.contains(taula))

@@ -408,17 +408,7 @@ tZ72BD_DriverMySQL::EstatCreacio tZ72BD_DriverMySQL::EstatBDComu(dal::Connection
                                                                  const QStringList& parNoms, const QString& parNomBD)
 {
     QStringList presents;
-    bool llegides = false;
-    {
-        dal::Query q(parConnexio, QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
-                                                 "WHERE TABLE_SCHEMA = DATABASE()"));
-        if (q.Open()) {
-            llegides = true;
-            for (; !q.Eof(); q.Next())
-                presents << q.Value(0).toString();
-        }
-    }
-    parConnexio.Commit();
+    const bool llegides = LlegeixTaulesBD(parConnexio, presents);
     if (llegides && presents.contains(QLatin1String(kTaulaMarcaCreacio))) {
         bool marcada = false;
         {

@@ -112,20 +112,7 @@ bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QStr
     QString motiu = driver.BDEmpresaDanyadaMotiu();
     if (lloc.isEmpty() && parConnexio.Connected() && parAmbTaules) {
         QStringList presents;
-        bool llegides = false;
-        {
-            dal::Query q(parConnexio, Engine == te_MySql
-                                          ? QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
-                                                           "WHERE TABLE_SCHEMA = DATABASE()")
-                                          : QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-            if (q.Open()) {
-                llegides = true;
-                for (; !q.Eof(); q.Next())
-                    presents << q.Value(0).toString().trimmed().toUpper();
-            }
-        }
-        parConnexio.Commit();
+        const bool llegides = LlegeixTaulesBD(parConnexio, presents);
         QStringList falten;
         for (const tZ72DefTaula& taula : Taules)
             if (EsTaulaEmpresaDelModul(taula, modul) && !presents.contains(taula.Nom.toUpper()))
