@@ -329,19 +329,6 @@ TEST_P(DretsAccesBD, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
         c.Commit();
         return n;
     };
-    const auto acaba = [](dal::Connection& vigia, dal::Connection& victima, bool mysql) {
-        qint64 sessio = -1;
-        {
-            dal::Query q(victima, mysql ? "SELECT CONNECTION_ID()" : "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
-            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-            sessio = q.Value(0).toLongLong();
-        }
-        victima.Commit();
-        const bool ok = mysql ? vigia.ExecSQL("KILL " + QString::number(sessio))
-                              : vigia.ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID", {{"ID", sessio}});
-        ASSERT_TRUE(ok) << vigia.LastError().message.toStdString();
-        vigia.Commit();
-    };
     Usuari("ANA", "Ana", "N");
 
     struct Desa {
@@ -400,7 +387,7 @@ TEST_P(DretsAccesBD, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
             d.prepara();
             dal::Connection& victima = d.empresa ? context.ConnexioEmpresa() : context.ConnexioComu();
             dal::Connection& vigia = d.empresa ? altre->ConnexioEmpresa() : altre->ConnexioComu();
-            ASSERT_NO_FATAL_FAILURE(acaba(vigia, victima, EsMySQL()));
+            ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, victima));
             QStringList preguntes;
             QList<bool> respostes = cas.respostes;
             HooksSessio() = tZ72HooksSessio();

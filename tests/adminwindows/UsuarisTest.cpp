@@ -572,22 +572,6 @@ TEST_P(Usuaris, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
     altre->IPServidor = context.IPServidor;
     altre->Engine = context.Engine;
     ASSERT_TRUE(altre->ObraBDComu());
-    const bool mysql = context.Engine == te_MySql;
-    const auto acabaSessio = [&] {
-        dal::Connection& victima = context.ConnexioComu();
-        qint64 sessio = -1;
-        {
-            dal::Query q(victima, mysql ? "SELECT CONNECTION_ID()" : "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
-            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-            sessio = q.Value(0).toLongLong();
-        }
-        victima.Commit();
-        dal::Connection& vigia = altre->ConnexioComu();
-        const bool ok = mysql ? vigia.ExecSQL("KILL " + QString::number(sessio))
-                              : vigia.ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID", {{"ID", sessio}});
-        ASSERT_TRUE(ok) << vigia.LastError().message.toStdString();
-        vigia.Commit();
-    };
     const auto nomDesat = [&] {
         dal::Connection& c = altre->ConnexioComu();
         dal::Query q(c, "SELECT U_NOMBRE FROM USUARIOS WHERE U_CODIGO = 'QUALT'");
@@ -618,7 +602,7 @@ TEST_P(Usuaris, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
         ASSERT_EQ(f->Estat(), etMostra);
         const QString escrit = QString::fromUtf8(cas.escrit);
         Escriu(f->Descrip, escrit);
-        ASSERT_NO_FATAL_FAILURE(acabaSessio());
+        ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre->ConnexioComu(), context.ConnexioComu()));
         QStringList preguntes;
         HooksSessio() = tZ72HooksSessio();
         if (cas.ambPregunta)

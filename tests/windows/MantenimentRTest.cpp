@@ -615,17 +615,7 @@ TEST_P(MantenimentR, UnaConnexioPerdudaAlDesarEsDiuIElRegistreEsQuedaALaFinestra
     Escriu(f->Descrip, QStringLiteral("QWZ PERDUDA"));
     dal::Connection& victima = context.ConnexioTextesiAnnexes();
     dal::Connection& vigia = Altre(victima);
-    qint64 sessio = -1;
-    {
-        dal::Query q(victima, EsMySQL() ? "SELECT CONNECTION_ID()" : "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
-        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-        sessio = q.Value(0).toLongLong();
-    }
-    victima.Commit();
-    ASSERT_TRUE(EsMySQL() ? vigia.ExecSQL("KILL " + QString::number(sessio))
-                          : vigia.ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID", {{"ID", sessio}}))
-        << vigia.LastError().message.toStdString();
-    vigia.Commit();
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, victima));
     {
         Dialegs d({QStringLiteral("Aceptar")});
         f->BotoFINClick();
