@@ -458,7 +458,8 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
     }
     if (tipus == bdErr_NingunRegistroActualizado)
         return ResolConflicte(camp.isEmpty(), camp);
-    MostraErrorGravacio(tipus, camp);
+    // A refusal of a kind the window has no text for is still said, with the engine's words.
+    MostraErrorGravacio(tipus == bdErr_No ? bdErr_Otro : tipus, camp);
     return mrNo;
 }
 

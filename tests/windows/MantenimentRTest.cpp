@@ -646,4 +646,26 @@ TEST_P(MantenimentR, UnaConnexioPerdudaAlDesarEsDiuIElRegistreEsQuedaALaFinestra
     GLOB().OnOfereixReconnexioDesant = nullptr;
 }
 
+// An engine refusal of another kind (here a check of the table) is said, the record stays in the
+// window as typed and nothing is stored.
+TEST_P(MantenimentR, UnaAltraFallaDelMotorEsDiuINoEsGrava)
+{
+    Executa(QStringLiteral("ALTER TABLE KDCLI ADD CONSTRAINT CHK_PROVA_NOM CHECK (C_EMPRESA <> 'PROHIBIDO')"));
+    FinestraClients* f = ObreClients();
+    EscriuCodi(f, QStringLiteral("2"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    Escriu(f->Descrip, QStringLiteral("PROHIBIDO"));
+    {
+        Dialegs d({QStringLiteral("Aceptar")});
+        f->BotoFINClick();
+        Processa();
+        ASSERT_EQ(d.Textos.size(), 1);
+        EXPECT_FALSE(d.Textos.first().trimmed().isEmpty());
+    }
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->Descrip->text(), QStringLiteral("PROHIBIDO"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO = 2")).toString().trimmed(),
+              QStringLiteral("BETA"));
+}
+
 EMPRESA_PROVA_MOTORS(MantenimentR);
