@@ -6,7 +6,8 @@
 // scale rows and the promotions over 10,000 promotions. Beside each, its floor: a primary-key read
 // of one article row through the same one-row fetch, in the same run, and the ratio of the two.
 // Last, the cost of a recipe ten levels deep over 50 recipe articles (5 per level, each using the
-// 5 of the next): time and statements. It prints figures; it never fails.
+// 5 of the next): time and statements, beside as many primary-key reads as it ran statements
+// (its floor). It prints figures; it never fails.
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
@@ -406,8 +407,11 @@ int main(int argc, char** argv)
         tKDCostEscandall cost(e.context);
         const Money m = cost.Cost(QStringLiteral("E01"));
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("  %-16s cost %s  %8.1f ms  %d statements\n", qPrintable(e.nom), qPrintable(MonedaATextAmbPunt(m)), ms,
-                    cost.Sentencies());
+        // Its floor: as many primary-key reads as it ran statements, at this run's time per read.
+        const std::string clau = e.nom.toStdString() + " primary key";
+        const double floor = reporter.temps.count(clau) ? reporter.temps[clau] * cost.Sentencies() / 1000.0 : 0;
+        std::printf("  %-16s cost %s  %8.1f ms  %d statements   floor %8.1f ms   ratio %.2f\n", qPrintable(e.nom),
+                    qPrintable(MonedaATextAmbPunt(m)), ms, cost.Sentencies(), floor, floor > 0 ? ms / floor : 0.0);
     }
     Allibera();
     benchmark::Shutdown();

@@ -2,8 +2,10 @@
 // trigger and new-company value; then 100,000 document lines inserted, updated and deleted one
 // statement per line (as documents save them, 100 lines to a transaction) with the stock triggers
 // firing on each. Prints the rows per second of each phase and the creation time; it never fails.
-// The database lives in /dev/shm when there is one, so that the figures measure the engine and
-// the triggers rather than the disk's synchronous writes (the database keeps forced writes on).
+// Each phase runs twice, on a company of its own: in /dev/shm (tmpfs, when there is one), where
+// the figures measure the engine and the triggers alone, and on disk (/var/tmp), where the
+// database's forced writes wait for the disk as a workstation's would. The disk figures carry
+// x_tmpfs, their time over the same phase's on tmpfs in the same run (the floor).
 // QUORVA_BENCH_ROWS sets another number of lines (a quick run: QUORVA_BENCH_ROWS=5000),
 // QUORVA_BENCH_BATCH the lines per transaction.
 #include "KD.Calc.Schema.ValorsInicials.h"
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -43,10 +46,21 @@ int LiniesPerTransaccio()
     return ok && n > 0 ? n : 100;
 }
 
-// One company for the whole run, under a temporary install root.
+// Where a company's files live: tmpfs or disk.
+enum class Lloc { Tmpfs, Disc };
+
+// The folder of a place; empty when the machine has none (no /dev/shm).
+QString Carpeta(Lloc lloc)
+{
+    if (lloc == Lloc::Tmpfs)
+        return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QString();
+    return QDir(QStringLiteral("/var/tmp")).exists() ? QStringLiteral("/var/tmp") : QDir::tempPath();
+}
+
+// One company per place, under a temporary install root there.
 struct Empresa {
-    QTemporaryDir arrel{QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
-                                                                   : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX")};
+    explicit Empresa(Lloc lloc) : arrel(Carpeta(lloc) + QStringLiteral("/quorva-bench-XXXXXX")) {}
+    QTemporaryDir arrel;
     std::unique_ptr<tZ72GLOBInstancia> glob;
     double segonsCreacio = 0;
 
@@ -81,14 +95,32 @@ struct Empresa {
 };
 
 Empresa* g_empresa = nullptr;
-
+Lloc g_lloc = Lloc::Tmpfs;
 bool g_creada = false;
 
-// The run's company, created on first use; nullptr (and the benchmark skipped) when it could not be.
-Empresa* LaEmpresa(benchmark::State& state)
+void TancaEmpresa()
 {
+    if (!g_empresa)
+        return;
+    g_empresa->Context().TancaBDEmpresa();
+    g_empresa->Context().TancaBDComu();
+    delete g_empresa;
+    g_empresa = nullptr;
+}
+
+// The company of a place, created on first use (the other place's closed first); nullptr (and
+// the benchmark skipped) when it could not be.
+Empresa* LaEmpresa(benchmark::State& state, Lloc lloc)
+{
+    if (Carpeta(lloc).isEmpty()) {
+        state.SkipWithError("no tmpfs here");
+        return nullptr;
+    }
+    if (g_empresa && g_lloc != lloc)
+        TancaEmpresa();
     if (!g_empresa) {
-        g_empresa = new Empresa;
+        g_empresa = new Empresa(lloc);
+        g_lloc = lloc;
         g_creada = g_empresa->Crea();
     }
     if (!g_creada) {
@@ -187,33 +219,59 @@ bool Prepara(benchmark::State& state, dal::Connection& c, bool ambLinies)
     return ok;
 }
 
-void Fase(benchmark::State& state, bool ambLinies, bool (*fase)(dal::Connection&, int))
+// Seconds per phase on tmpfs, for the disk figures' ratio.
+std::map<const void*, double> g_tmpfs;
+std::map<const void*, double> g_creacioTmpfs;
+
+void Fase(benchmark::State& state, Lloc lloc, bool ambLinies, bool (*fase)(dal::Connection&, int))
 {
-    Empresa* e = LaEmpresa(state);
+    Empresa* e = LaEmpresa(state, lloc);
     if (!e)
         return;
     dal::Connection& c = e->Connexio();
+    double segons = 0;
+    bool ok = true;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!Prepara(state, c, ambLinies))
+        if (!(ok = Prepara(state, c, ambLinies)))
             break;
         state.ResumeTiming();
-        if (!fase(c, Linies())) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!(ok = fase(c, Linies()))) {
             state.SkipWithError(c.LastError().message.toStdString().c_str());
             break;
         }
+        segons += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    if (!ok)
+        return;
+    segons /= double(state.iterations());
+    const void* clau = reinterpret_cast<const void*>(fase);
     state.counters["rows_per_s"] = benchmark::Counter(double(Linies()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["company_creation_s"] = e->segonsCreacio;
+    if (lloc == Lloc::Tmpfs) {
+        g_tmpfs[clau] = segons;
+        g_creacioTmpfs[clau] = e->segonsCreacio;
+    } else if (g_tmpfs.count(clau) && g_tmpfs[clau] > 0) {
+        state.counters["tmpfs_rows_per_s"] = double(Linies()) / g_tmpfs[clau];
+        state.counters["x_tmpfs"] = segons / g_tmpfs[clau];
+        if (g_creacioTmpfs[clau] > 0)
+            state.counters["creation_x_tmpfs"] = e->segonsCreacio / g_creacioTmpfs[clau];
+    }
+    state.SetLabel(e->arrel.path().toStdString());
 }
 
-void BM_InsertKDLIN(benchmark::State& state) { Fase(state, false, &Insereix); }
-void BM_UpdateKDLIN(benchmark::State& state) { Fase(state, true, &Modifica); }
-void BM_DeleteKDLIN(benchmark::State& state) { Fase(state, true, &Esborra); }
+void BM_InsertKDLIN(benchmark::State& state, Lloc lloc) { Fase(state, lloc, false, &Insereix); }
+void BM_UpdateKDLIN(benchmark::State& state, Lloc lloc) { Fase(state, lloc, true, &Modifica); }
+void BM_DeleteKDLIN(benchmark::State& state, Lloc lloc) { Fase(state, lloc, true, &Esborra); }
 
-BENCHMARK(BM_InsertKDLIN)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateKDLIN)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteKDLIN)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Tmpfs first, so that each disk figure has its ratio.
+BENCHMARK_CAPTURE(BM_InsertKDLIN, Tmpfs, Lloc::Tmpfs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UpdateKDLIN, Tmpfs, Lloc::Tmpfs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeleteKDLIN, Tmpfs, Lloc::Tmpfs)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InsertKDLIN, Disk, Lloc::Disc)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UpdateKDLIN, Disk, Lloc::Disc)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeleteKDLIN, Disk, Lloc::Disc)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -223,9 +281,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_empresa) {
-        g_empresa->Context().TancaBDEmpresa();
-        delete g_empresa;
-    }
+    TancaEmpresa();
     return 0;
 }

@@ -1,6 +1,6 @@
 // Inserting and reading back 100,000 rows of a table shaped like a common table, on the
 // embedded Firebird engine: once through the data-access layer, once through a minimal loop
-// written straight on libfbclient. Prints both times and the ratio (the layer should stay
+// written straight on libfbclient, the floor. Prints both times and the ratio (the layer should stay
 // within 1.3 times the direct loop). It prints figures; it never fails.
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
@@ -392,7 +392,7 @@ int main(int argc, char** argv)
         const std::string direct = std::string("direct ") + phase, layer = std::string("layer ") + phase;
         if (!s.count(direct) || !s.count(layer))
             return;
-        std::printf("%-6s %d rows, best of %d: direct %.3f s, layer %.3f s, ratio %.2f (target 1.30 or less)\n",
+        std::printf("%-6s %d rows, best of %d: direct %.3f s (the floor), layer %.3f s, ratio %.2f (target 1.30 or less)\n",
                     phase, kRows, kRuns,
                     s.at(direct), s.at(layer), s.at(layer) / s.at(direct));
     };

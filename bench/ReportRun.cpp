@@ -1,7 +1,8 @@
 // A banded report over 100,000 rows of an embedded Firebird table: three group levels, 12 formula items
 // in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
 // picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
-// report has about 1,720 pages).
+// report has about 1,720 pages), beside the fetch of the rows those pages hold (its floor: the
+// whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
 // canvas-less run of the same rows.
 // Prints pages per second and the ratio to the floor; it never fails.
@@ -25,6 +26,11 @@ namespace {
 constexpr int kRows = 100000;
 const char* kSelect = "SELECT ID, G1, G2, G3, CODIGO, NOMBRE, IMPORTE, FECHA, CANTIDAD FROM BENCH ORDER BY ID";
 
+// The report's pages, as the last full run counted them.
+int& PaginesInforme() {
+    static int n = 0;
+    return n;
+}
 double& FetchSeconds() {
     static double s = 0;
     return s;
@@ -181,6 +187,7 @@ void Run(benchmark::State& state, bool ambImatge) {
     b.c.Commit();
     state.counters["pages"] = pagines;
     state.counters["pages_per_s"] = pagines / millor;
+    PaginesInforme() = pagines;
     if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
     if (!ambImatge) NoCanvasSeconds() = millor;
 }
@@ -242,14 +249,24 @@ void BM_JumpToPage1700(benchmark::State& state) {
         state.SkipWithError("database not created");
         return;
     }
+    double segons = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         tLLInforme inf;
         Prepara(inf);
         inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
         benchmark::DoNotOptimize(inf.AvancaFinsPlana(1700));
+        segons += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["page"] = inf.fNumPlanaActual;
     }
     b.c.Commit();
+    segons /= double(state.iterations());
+    if (FetchSeconds() > 0) {
+        const double part = PaginesInforme() > 1700 ? 1700.0 / PaginesInforme() : 1.0;
+        const double floor = FetchSeconds() * part;
+        state.counters["floor_ms"] = floor * 1000;
+        state.counters["x_floor"] = segons / floor;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // absent): one keystroke of the prefix filter in the description box (at lengths 1, 4, 8 and 16,
 // beside its floor: one page read by key on the same connection), the same in the name box of
 // 99,999 customers, and one keystroke of the locate in the code box of a numeric-code table.
-// Each figure is the time from the typed text to the painted grid. It prints figures; it never
-// fails.
+// Each figure is the time from the typed text to the painted grid, and carries its floor from
+// the same run: one page of the same table read by its key, bare on the same connection
+// (floor_ms), with key_ms the time of one timed key and x_floor the ratio. It prints figures; it
+// never fails.
 #include "KD.Calc.Schema.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -88,13 +91,57 @@ tZ72Edit* Box(TZ72FinestraBuscar* w, const char* camp)
     return nullptr;
 }
 
-// One keystroke: the box holds parText, the typed search runs, the grid paints.
-void Tecla(TZ72FinestraBuscar* w, tZ72Edit* e, const QString& parText)
+// Seconds and count of the timed keys of the running figure.
+double g_segonsTecles = 0;
+int g_tecles = 0;
+
+// One keystroke: the box holds parText, the typed search runs, the grid paints. Counted in the
+// figure's key time unless the key only prepares the box (untimed).
+void Tecla(TZ72FinestraBuscar* w, tZ72Edit* e, const QString& parText, bool compta = true)
 {
+    const auto t0 = std::chrono::steady_clock::now();
     const QSignalBlocker bloc(e);
     e->setText(parText);
     w->ExecutaConsultaLocal(e->property("ColumnaCerca").toInt());
     w->DBGrid->grab();
+    if (compta) {
+        g_segonsTecles += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++g_tecles;
+    }
+}
+
+// One page of 40 rows of the table read by its key from the middle, bare; false when it failed.
+bool PaginaPerClau(dal::Connection& c, const QString& taula)
+{
+    const bool articles = taula == QLatin1String("KDART");
+    int files = 0;
+    {
+        dal::Query q(c, articles ? QStringLiteral("SELECT A_CODIGO, A_REF_PROV, A_DESCRIP FROM KDART WHERE A_CODIGO >= :C "
+                                                  "ORDER BY A_CODIGO {LIMIT(40)}")
+                                 : QStringLiteral("SELECT C_NUMERO, C_EMPRESA FROM KDCLI WHERE C_NUMERO >= :C "
+                                                  "ORDER BY C_NUMERO {LIMIT(40)}"));
+        q.SetParam(QStringLiteral("C"), articles ? QVariant(QStringLiteral("A0012345")) : QVariant(54321));
+        if (!q.Open())
+            return false;
+        for (; !q.Eof(); q.Next())
+            ++files;
+    }
+    c.Commit();
+    benchmark::DoNotOptimize(files);
+    return true;
+}
+
+// The floor of a key on a table: milliseconds per bare keyed page, the mean of 20 after one
+// untimed; negative when the page failed.
+double FloorMs(dal::Connection& c, const QString& taula)
+{
+    if (!PaginaPerClau(c, taula))
+        return -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i)
+        if (!PaginaPerClau(c, taula))
+            return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
 }
 
 template <typename F>
@@ -112,9 +159,18 @@ void Mesura(benchmark::State& state, const QString& taula, const char* camp, F&&
         w->Allibera();
         return;
     }
+    g_segonsTecles = 0;
+    g_tecles = 0;
     for (auto _ : state)
         f(w, e);
     w->Allibera();
+    const double floor = FloorMs(*BasesBench()[base]->c, taula);
+    if (g_tecles > 0 && floor > 0) {
+        const double tecla = 1000 * g_segonsTecles / g_tecles;
+        state.counters["key_ms"] = tecla;
+        state.counters["floor_ms"] = floor;
+        state.counters["x_floor"] = tecla / floor;
+    }
 }
 
 void BM_FiltrePrefixDescripcio(benchmark::State& state)
@@ -143,7 +199,7 @@ void BM_TeclaALlargada(benchmark::State& state)
     const int llargada = int(state.range(1));
     Mesura(state, QStringLiteral("KDART"), "A_DESCRIP", [&state, llargada](TZ72FinestraBuscar* w, tZ72Edit* e) {
         state.PauseTiming();
-        Tecla(w, e, kDescripcio.left(llargada - 1));
+        Tecla(w, e, kDescripcio.left(llargada - 1), false);
         state.ResumeTiming();
         Tecla(w, e, kDescripcio.left(llargada));
     });
@@ -157,14 +213,14 @@ void BM_TeclaClientALlargada(benchmark::State& state)
     const QString nom = QStringLiteral("CLIENTE 54321");
     Mesura(state, QStringLiteral("KDCLI"), "C_EMPRESA", [&state, llargada, &nom](TZ72FinestraBuscar* w, tZ72Edit* e) {
         state.PauseTiming();
-        Tecla(w, e, nom.left(llargada - 1));
+        Tecla(w, e, nom.left(llargada - 1), false);
         state.ResumeTiming();
         Tecla(w, e, nom.left(llargada));
     });
 }
 
-// The floor of a key: one page of the grid read by key, bare on the same connection (no window,
-// no painting).
+// The floor of a key alone: one page of the articles read by key, bare on the same connection
+// (no window, no painting).
 void BM_PaginaPerClau(benchmark::State& state)
 {
     const size_t base = size_t(state.range(0));
@@ -173,22 +229,11 @@ void BM_PaginaPerClau(benchmark::State& state)
         return;
     }
     dal::Connection& c = *BasesBench()[base]->c;
-    for (auto _ : state) {
-        int files = 0;
-        {
-            dal::Query q(c, QStringLiteral("SELECT A_CODIGO, A_REF_PROV, A_DESCRIP FROM KDART WHERE A_CODIGO >= :C "
-                                           "ORDER BY A_CODIGO {LIMIT(40)}"));
-            q.SetParam(QStringLiteral("C"), QStringLiteral("A0012345"));
-            if (!q.Open()) {
-                state.SkipWithError("page query failed");
-                break;
-            }
-            for (; !q.Eof(); q.Next())
-                ++files;
+    for (auto _ : state)
+        if (!PaginaPerClau(c, QStringLiteral("KDART"))) {
+            state.SkipWithError("page query failed");
+            break;
         }
-        c.Commit();
-        benchmark::DoNotOptimize(files);
-    }
 }
 
 void BM_LocalitzaCodiNumeric(benchmark::State& state)
