@@ -12,6 +12,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.Acces.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -260,6 +261,249 @@ TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
         std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
         Captura(f.get(), "dades-inicials");
     }
+}
+
+// Editing the initial data in sequence: Enter on the remarks opens the documents page, Backspace
+// at its first text comes back, Tab leaves for the button bar, Backspace on the confirm button
+// returns to the page's last editor, and Enter on the last editor of a page saves.
+TEST_P(FinestresMestres, InitialDataKeysWalkBetweenThePages)
+{
+    Executa("UPDATE KDINI SET I_EMPRESA='Bar Prova'");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+    auto* obs = f->findChild<tZ72Edit*>("Observacions");
+    auto* activitat = f->findChild<tZ72Edit*>("ActivitatA");
+    auto* nif = f->findChild<tZ72Edit*>("Nif");
+    ASSERT_TRUE(obs && activitat && nif);
+    f->BotoINT->setFocus();
+    Processa();
+    f->BotoINIClick();
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->Codi);
+    EXPECT_TRUE(f->fCalEditarTotsElsCampsAlModificar);
+
+    obs->setFocus();
+    Processa();
+    QTest::keyClick(obs, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->FullDocuments);
+    EXPECT_EQ(QApplication::focusWidget(), activitat);
+
+    activitat->selectAll();
+    QTest::keyClick(activitat, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(QApplication::focusWidget(), obs);
+
+    QTest::keyClick(obs, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), obs);
+
+    // On the documents page the last editor is the printed tax id.
+    f->PageControl->setCurrentWidget(f->FullDocuments);
+    Processa();
+    f->BotoINT->setFocus();
+    Processa();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), nif);
+
+    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    activitat->setFocus();
+    activitat->setText("Cocina tradicional");
+    nif->setFocus();
+    Processa();
+    QTest::keyClick(nif, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT I_ACTIV_A FROM KDINI").toString().trimmed(), "Cocina tradicional")
+        << respostes.Textos.join(" | ").toStdString();
+    Captura(f.get(), "dades-inicials-teclat");
+}
+
+// F3 opens the lookup of the focused editor: postal codes, activity groups, the headings of the
+// typed group, tax offices; the agents' town and country the same.
+TEST_P(FinestresMestres, LookupsFollowTheFocusedEditor)
+{
+    std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+    auto* clau = f->findChild<tZ72Edit*>("Clau");
+    ASSERT_TRUE(clau);
+    struct Cas {
+        const char* editor;
+        const char* clau;
+        int codi;
+    };
+    const Cas casos[] = {
+        {"LocalImp", "", 10022}, {"Clau", "", 10013},     {"Epigraf", "", 10014},   {"Epigraf", "3", 10016},
+        {"Epigraf", "6", 10019}, {"Epigraf", "9", 10014}, {"CodiAdm", "", 10020},   {"Observacions", "", 0},
+    };
+    for (const Cas& c : casos) {
+        clau->setText(QString::fromLatin1(c.clau));
+        auto* e = f->findChild<tZ72Edit*>(QString::fromLatin1(c.editor));
+        ASSERT_TRUE(e) << c.editor;
+        e->setFocus();
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_EQ(f->CodiRecercaF3(), c.codi) << c.editor << " key " << c.clau;
+        EXPECT_EQ(f->BotoF3->isEnabled(), c.codi != 0) << c.editor;
+    }
+
+    std::unique_ptr<TKDVNMF> v(Obre<TKDVNMF>(OperacioVenedors));
+    auto* localitat = v->findChild<tZ72Edit*>("LOCALID");
+    auto* pais = v->findChild<tZ72Edit*>("PAIS");
+    ASSERT_TRUE(localitat && pais);
+    // With the window empty a blank field looks nothing up.
+    localitat->setFocus();
+    Processa();
+    EXPECT_EQ(v->CodiRecercaF3(), 0);
+    v->Codi->setFocus();
+    v->Codi->setText("0");
+    QTest::keyClick(v->Codi, Qt::Key_Return);
+    Processa();
+    localitat->setFocus();
+    Processa();
+    EXPECT_EQ(v->CodiRecercaF3(), 10022);
+    pais->setFocus();
+    Processa();
+    v->RefrescaBotonsSegonsPosicio();
+    EXPECT_EQ(v->CodiRecercaF3(), 10011);
+    EXPECT_TRUE(v->BotoF3->isEnabled());
+}
+
+// The attachments buttons: shown only with images and attachments on, enabled from the button
+// bar for a user with full access to the button's operation, and telling that attachments are
+// not available yet.
+TEST_P(FinestresMestres, AttachmentsButtonsFollowTheSettingAndTheRights)
+{
+    Executa("UPDATE KDINI SET I_IMAGENES='S'");
+    context.RefrescaValorsTaulaINI();
+    tZ72Acces acces = AcTotal;
+    SetConsultaNivellAcces([&acces](int) { return acces; });
+    struct Finestra {
+        const char* nom;
+        std::function<TZ72MANTRF*()> obre;
+        const char* codi;
+        const char* boto;
+    };
+    const Finestra finestres[] = {
+        {"payment means", [this] { return Obre<TKDMCMF>(OperacioMitjansCobrament); }, "EF", "Boto2LinA"},
+        {"agents", [this] { return Obre<TKDVNMF>(OperacioVenedors); }, "0", "Boto2LinB"},
+        {"sections", [this] { return Obre<TKDSEMF>(OperacioSeccions); }, "200", "Boto2LinA"},
+    };
+    for (const Finestra& w : finestres) {
+        for (tZ72Acces nivell : {AcTotal, AcNomesAlta}) {
+            acces = nivell;
+            std::unique_ptr<TZ72MANTRF> f(w.obre());
+            f->Codi->setFocus();
+            f->Codi->setText(QString::fromLatin1(w.codi));
+            QTest::keyClick(f->Codi, Qt::Key_Return);
+            Processa();
+            f->BotoINT->setFocus();
+            Processa();
+            f->RefrescaBotonsSegonsPosicio();
+            auto* boto = f->findChild<QAbstractButton*>(QString::fromLatin1(w.boto));
+            ASSERT_TRUE(boto) << w.nom;
+            EXPECT_TRUE(boto->isVisibleTo(f.get())) << w.nom;
+            EXPECT_EQ(boto->isEnabled(), nivell == AcTotal) << w.nom;
+            if (nivell != AcTotal)
+                continue;
+            RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+            boto->click();
+            Processa();
+            ASSERT_EQ(respostes.Textos.size(), 1) << w.nom;
+            EXPECT_TRUE(respostes.Textos.first().contains("no están disponibles todavía")) << w.nom;
+            Captura(f.get(), QStringLiteral("anexos-") + QString::fromLatin1(w.boto) + QString::fromLatin1(w.codi));
+        }
+    }
+    acces = AcTotal;
+    Executa("UPDATE KDINI SET I_IMAGENES='N'");
+    context.RefrescaValorsTaulaINI();
+    {
+        std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+        f->Codi->setFocus();
+        f->Codi->setText("EF");
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(f->Boto2LinA->isVisibleTo(f.get()));
+    }
+    SetConsultaNivellAcces(nullptr);
+}
+
+// The options page of a section: Enter on the last formula opens the special discounts (or
+// saves without them), Backspace in their first cell returns to the formula, Backspace on the
+// confirm button reaches the last discount, and F3 on a formula says the builder is not there.
+TEST_P(FinestresMestres, SectionOptionsKeysReachTheDiscounts)
+{
+    Executa("UPDATE KDINI SET I_PREC_ESP='S'");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    f->Codi->setText("200");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    f->PageControl->setCurrentWidget(f->FullOpcions);
+    Processa();
+    auto* punit = f->findChild<tZ72Edit*>("FOR_PUNIT");
+    ASSERT_TRUE(punit && punit->isEnabled());
+    punit->setFocus();
+    Processa();
+    QTest::keyClick(punit, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->PreusEspecials->rowCount(), 1);
+    EXPECT_EQ(f->PreusEspecials->currentRow(), 0);
+    EXPECT_EQ(f->PreusEspecials->currentColumn(), 0);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && f->PreusEspecials->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), punit);
+
+    f->BotoINT->setFocus();
+    Processa();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->PreusEspecials->currentColumn(), 3);
+    EXPECT_EQ(f->PreusEspecials->currentRow(), f->PreusEspecials->rowCount() - 1);
+    // Enter on the discount of the empty last row leaves for the confirm button.
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);
+
+    {
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        punit->setFocus();
+        Processa();
+        f->BotoF3Click();
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().contains("no está disponible todavía"));
+    }
+    Captura(f.get(), "seccions-opcions-teclat");
+
+    // Without special discounts Enter on the last formula saves the section.
+    Executa("UPDATE KDINI SET I_PREC_ESP='N'");
+    context.RefrescaValorsTaulaINI();
+    f.reset(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    f->Codi->setText("200");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    f->PageControl->setCurrentWidget(f->FullOpcions);
+    Processa();
+    punit = f->findChild<tZ72Edit*>("FOR_PUNIT");
+    punit->setFocus();
+    Processa();
+    punit->setText("2");
+    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    QTest::keyClick(punit, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT S_FORPUNIT FROM KDSEC WHERE S_NUMERO=200").toString().trimmed(), "2")
+        << respostes.Textos.join(" | ").toStdString();
 }
 
 }  // namespace

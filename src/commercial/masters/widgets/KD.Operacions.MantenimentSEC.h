@@ -40,6 +40,12 @@ public:
     void PosaTotEnBlanc() override;
     bool ExecutaAlta(tZ72BDError& parTipusError) override;
     bool CodiKeyDown(int parKey) override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void BotoINIClick() override;
+    void BotoF3Click() override;
+    void Boto2LinAClick() override;
 
     QWidget* FullOpcions = nullptr;
     QTableWidget* PreusEspecials = nullptr;
@@ -48,8 +54,16 @@ protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool EnOpcions() const;
+    bool ReixaActiva() const;
+    // Opens the grid's editor on a cell, adding a first row to an empty grid.
+    void EditaCellaPreus(int parFila, int parColumna);
+    // The last formula this product lets the user type (purchases first, then sales).
+    tZ72Edit* UltimaFormula() const;
+    QList<tZ72Edit*> fFormules;
     tKDSEMF_B* BackEndSeccions() const;
     void ValidaCellaPreuEspecial(int parFila, int parColumna);
 
@@ -61,5 +75,8 @@ private:
 };
 
 extern TKDSEMF* KDSEMF;
+// Operation of the attachments button of the sections.
+inline constexpr int OperacioAnnexosSeccions = 32522;
+
 // Opens the sections window, or brings the open one forward.
 void MostraSeccions();
