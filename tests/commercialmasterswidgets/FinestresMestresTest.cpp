@@ -3,16 +3,21 @@
 // image for a look.
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "RespostesMissatges.h"
+#include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -20,10 +25,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using empresaprova::EmpresaProva;
 
@@ -34,6 +41,29 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Accepts the first row of the search window that F3 opens; keeps its table and row count.
+struct AcceptaRecerca {
+    AcceptaRecerca()
+    {
+        QTimer::singleShot(0, [this] {
+            TZ72FinestraBuscar* w = nullptr;
+            for (int i = 0; i < 40 && !w; ++i) {
+                QApplication::processEvents();
+                w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            }
+            for (int i = 0; w && i < 40 && !w->DBGrid->Model()->Active(); ++i)
+                QApplication::processEvents();
+            if (!w)
+                return;
+            Taula = w->TaulaActual;
+            Files = w->DBGrid->Model()->ComptaExacte();
+            w->BotoSpeedINTClick();
+        });
+    }
+    QString Taula;
+    int Files = -1;
+};
 
 class FinestresMestres : public EmpresaProva {
 protected:
@@ -350,6 +380,50 @@ TEST_P(FinestresMestres, LookupsFollowTheFocusedEditor)
         EXPECT_EQ(f->BotoF3->isEnabled(), c.codi != 0) << c.editor;
     }
 
+    // The lookups open and write the chosen row back: the first activity group, then the first
+    // heading of group 2 with its description.
+    {
+        clau->setText(QString());
+        clau->setFocus();
+        Processa();
+        AcceptaRecerca recerca;
+        f->BotoF3Click();
+        Processa();
+        EXPECT_GT(recerca.Files, 0);
+        const int grup = clau->text().trimmed().toInt();
+        EXPECT_TRUE(grup >= 1 && grup <= 6) << clau->text().toStdString();
+        auto* grupDescrip = f->findChild<tZ72Descripcio*>("ClauDescrip");
+        ASSERT_TRUE(grupDescrip);
+        EXPECT_EQ(grupDescrip->Caption(), DescripcioGrupIAE(clau->text()));
+    }
+    {
+        // The window is active again after the search window closes.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        // The headings come from the spreadsheet shipped with the program.
+        testsupport::TempInstallRoot arrel;
+        ASSERT_TRUE(QFile::copy(testsupport::DataFile(QStringLiteral("data/install/Z72IAE.xls")),
+                                arrel.file(QStringLiteral("Z72IAE.xls"))));
+        clau->setText("2");
+        auto* epigraf = f->findChild<tZ72Edit*>("Epigraf");
+        auto* descripcio = f->findChild<tZ72Descripcio*>("EpigrafDescrip");
+        ASSERT_TRUE(epigraf && descripcio);
+        epigraf->setText(QString());
+        epigraf->setFocus();
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        ASSERT_EQ(f->CodiRecercaF3(), 10015);
+        ASSERT_TRUE(f->BotoF3->isEnabled());
+        AcceptaRecerca recerca;
+        QTest::keyClick(epigraf, Qt::Key_F3);
+        Processa();
+        EXPECT_GT(recerca.Files, 0);
+        EXPECT_FALSE(epigraf->text().trimmed().isEmpty());
+        EXPECT_EQ(recerca.Files, 2);
+        EXPECT_EQ(epigraf->text().trimmed(), "731");
+        EXPECT_EQ(descripcio->Caption().trimmed(), "Abogados");
+    }
+
     std::unique_ptr<TKDVNMF> v(Obre<TKDVNMF>(OperacioVenedors));
     auto* localitat = v->findChild<tZ72Edit*>("LOCALID");
     auto* pais = v->findChild<tZ72Edit*>("PAIS");
@@ -370,6 +444,12 @@ TEST_P(FinestresMestres, LookupsFollowTheFocusedEditor)
     v->RefrescaBotonsSegonsPosicio();
     EXPECT_EQ(v->CodiRecercaF3(), 10011);
     EXPECT_TRUE(v->BotoF3->isEnabled());
+    pais->setText(QString());
+    AcceptaRecerca recerca;
+    v->BotoF3Click();
+    Processa();
+    EXPECT_GT(recerca.Files, 100);
+    EXPECT_FALSE(pais->text().trimmed().isEmpty());
 }
 
 // The attachments buttons: shown only with images and attachments on, enabled from the button
