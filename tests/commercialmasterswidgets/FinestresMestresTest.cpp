@@ -514,9 +514,11 @@ TEST_P(FinestresMestres, AttachmentsButtonsFollowTheSettingAndTheRights)
 
 // The options page of a section: Enter on the last formula opens the special discounts (or
 // saves without them), Backspace in their first cell returns to the formula, Backspace on the
-// confirm button reaches the last discount, and F3 on a formula says the builder is not there.
+// confirm button reaches the last discount, F3 on a formula says the builder is not there and F3
+// on a discount's number looks the customers up.
 TEST_P(FinestresMestres, SectionOptionsKeysReachTheDiscounts)
 {
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (12, 'Casa Pepe')");
     Executa("UPDATE KDINI SET I_PREC_ESP='S'");
     context.RefrescaValorsTaulaINI();
     std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
@@ -562,6 +564,23 @@ TEST_P(FinestresMestres, SectionOptionsKeysReachTheDiscounts)
         Processa();
         ASSERT_EQ(respostes.Textos.size(), 1);
         EXPECT_TRUE(respostes.Textos.first().contains("no está disponible todavía"));
+    }
+    // F3 on a customer row's number looks the customers up; the name follows the number chosen.
+    {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->PreusEspecials->setFocus();
+        f->PreusEspecials->setItem(0, 0, new QTableWidgetItem("C"));
+        f->PreusEspecials->setCurrentCell(0, 1);
+        Processa();
+        AcceptaRecerca recerca;
+        f->BotoF3Click();
+        Processa();
+        EXPECT_EQ(recerca.Files, 1);
+        EXPECT_EQ(f->PreusEspecials->item(0, 1)->text().trimmed(), "12");
+        EXPECT_EQ(f->PreusEspecials->item(0, 2)->text().trimmed(), "Casa Pepe");
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     Captura(f.get(), "seccions-opcions-teclat");
 

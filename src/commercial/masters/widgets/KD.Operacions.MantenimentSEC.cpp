@@ -12,6 +12,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
@@ -445,6 +446,18 @@ void TKDSEMF::EditaCellaPreus(int parFila, int parColumna)
     PreusEspecials->editItem(PreusEspecials->item(fila, parColumna));
 }
 
+QString TKDSEMF::TaulaRecercaPreus()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!PreusEspecials || !w || !(w == PreusEspecials || PreusEspecials->isAncestorOf(w))
+        || PreusEspecials->currentColumn() != 1 || PreusEspecials->currentRow() < 0 || !TeDretModificar())
+        return QString();
+    const QString tipus = Cella(PreusEspecials, PreusEspecials->currentRow(), 0).trimmed().toUpper();
+    if (tipus == QLatin1String("G"))
+        return QString();
+    return tipus == QLatin1String("P") ? QStringLiteral("KDPRO") : QStringLiteral("KDCLI");
+}
+
 void TKDSEMF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::PreparaModificacions(m);
@@ -459,7 +472,7 @@ void TKDSEMF::PreparaModificacions(tModificacionsAFerAControls& m)
         // F3 on a formula opens the expression builder.
         QWidget* w = QApplication::focusWidget();
         const bool formula = fFormules.contains(qobject_cast<tZ72Edit*>(w));
-        m[tBotoF3].pEnabled = formula;
+        m[tBotoF3].pEnabled = formula || !TaulaRecercaPreus().isEmpty();
         m[tBotoF3].pTipusImatge = tBoto_F3;
         m[tBotoF3].pTag = 5005;
         m[tBotoINS].pEnabled = false;
@@ -511,6 +524,30 @@ void TKDSEMF::BotoF3Click()
     if (EnOpcions() && fFormules.contains(qobject_cast<tZ72Edit*>(QApplication::focusWidget()))) {
         MostraMissatge(QStringLiteral("El constructor de expresiones no está disponible todavía."), mtInformation,
                        mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return;
+    }
+    const QString taula = TaulaRecercaPreus();
+    if (EnOpcions() && !taula.isEmpty()) {
+        // The customer or supplier chosen becomes the row's number; its name follows.
+        const int fila = PreusEspecials->currentRow();
+        std::unique_ptr<TZ72FinestraBuscar, void (*)(TZ72FinestraBuscar*)> w(
+            CreaFinestraBuscar(), [](TZ72FinestraBuscar* f) { f->Allibera(); });
+        w->Taules = {taula};
+        w->SetMostrarF2(false);
+        QString triat;
+        try {
+            if (w->MostraFinestra(QString(), Cella(PreusEspecials, fila, 1).trimmed()) == BuscarResultatOK)
+                triat = w->ValorResultat().trimmed();
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        }
+        w.reset();
+        if (!triat.isEmpty() && fila >= 0 && fila < PreusEspecials->rowCount()) {
+            if (!PreusEspecials->item(fila, 1))
+                PreusEspecials->setItem(fila, 1, new QTableWidgetItem);
+            PreusEspecials->item(fila, 1)->setText(triat);
+        }
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     TZ72MANTRF::BotoF3Click();

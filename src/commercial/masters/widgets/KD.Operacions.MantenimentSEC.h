@@ -63,6 +63,9 @@ private:
     void EditaCellaPreus(int parFila, int parColumna);
     // The last formula this product lets the user type (purchases first, then sales).
     tZ72Edit* UltimaFormula() const;
+    // The table F3 looks a special discount's number up in: suppliers for kind "P", customers
+    // for any other kind but "G" (groups have none); empty outside the number column.
+    QString TaulaRecercaPreus();
     QList<tZ72Edit*> fFormules;
     tKDSEMF_B* BackEndSeccions() const;
     void ValidaCellaPreuEspecial(int parFila, int parColumna);
