@@ -583,6 +583,19 @@ TEST_P(FinestresMestres, SectionOptionsKeysReachTheDiscounts)
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
     }
     Captura(f.get(), "seccions-opcions-teclat");
+    // Leaving the page with a faulty current row (no discount) says so and stays.
+    {
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        f->PageControl->setCurrentWidget(f->Mant);
+        Processa();
+        EXPECT_EQ(f->PageControl->currentWidget(), f->FullOpcions);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(f->PreusEspecials->currentColumn(), 3);
+    }
+    f->PreusEspecials->setItem(0, 3, new QTableWidgetItem("5"));
+    f->PageControl->setCurrentWidget(f->Mant);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
 
     // Without special discounts Enter on the last formula saves the section.
     Executa("UPDATE KDINI SET I_PREC_ESP='N'");

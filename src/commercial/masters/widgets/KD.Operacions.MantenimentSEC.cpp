@@ -618,6 +618,33 @@ void TKDSEMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     TZ72MANTRF::FormKeyDown(Key, Shift);
 }
 
+void TKDSEMF::PageControlChange()
+{
+    TZ72MANTRF::PageControlChange();
+    fEnOpcions = EnOpcions();
+    if (fEnOpcions && fEstat != etBuit) {
+        RefrescaBotonsSegonsPosicio();
+        if (BotoINT->isEnabled() && BotoINT->isVisible())
+            BotoINT->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TKDSEMF::PageControlChanging(int parNovaPagina)
+{
+    if (fEnOpcions && PreusEspecials && PreusEspecialsActius(Principal())) {
+        const int fila = PreusEspecials->currentRow();
+        int text = 0, columna = 0;
+        if (fila >= 0 && !ValidaFilaPreuEspecial(FilesReixa(PreusEspecials), fila, text, columna)) {
+            MostraMissatge(TextIdiomaOReserva(text, QStringLiteral("Precio especial incorrecto.")), mtError, mbOK,
+                           TagDretAccesFinestra, windowTitle(), bdAceptar);
+            PreusEspecials->setCurrentCell(fila, columna);
+            PreusEspecials->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return TZ72MANTRF::PageControlChanging(parNovaPagina);
+}
+
 bool TKDSEMF::eventFilter(QObject* watched, QEvent* e)
 {
     // Backspace on the confirm button of the options page goes back to the discounts, or to the

@@ -46,6 +46,9 @@ public:
     void BotoINIClick() override;
     void BotoF3Click() override;
     void Boto2LinAClick() override;
+    void PageControlChange() override;
+    // Leaving the options page checks the special discount's current row; a faulty one keeps it.
+    bool PageControlChanging(int parNovaPagina) override;
 
     QWidget* FullOpcions = nullptr;
     QTableWidget* PreusEspecials = nullptr;
@@ -67,6 +70,7 @@ private:
     // for any other kind but "G" (groups have none); empty outside the number column.
     QString TaulaRecercaPreus();
     QList<tZ72Edit*> fFormules;
+    bool fEnOpcions = false;
     tKDSEMF_B* BackEndSeccions() const;
     void ValidaCellaPreuEspecial(int parFila, int parColumna);
 
