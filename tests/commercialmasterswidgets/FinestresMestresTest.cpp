@@ -267,6 +267,22 @@ TEST_P(FinestresMestres, BuiltInPaymentMeansStay)
     EXPECT_TRUE(respostes.Textos.first().contains("no se puede borrar")) << respostes.Textos.first().toStdString();
 }
 
+// Backspace at the start of a payment means code typed in the empty window does not leave it.
+TEST_P(FinestresMestres, BackspaceAtTheStartOfTheCodeStaysThere)
+{
+    std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+    for (const char* codi : {"", "EF"}) {
+        f->Codi->setFocus();
+        f->Codi->setText(QString::fromLatin1(codi));
+        f->Codi->setCursorPosition(0);
+        Processa();
+        QTest::keyClick(f->Codi, Qt::Key_Backspace);
+        Processa();
+        EXPECT_EQ(QApplication::focusWidget(), f->Codi) << codi;
+        EXPECT_EQ(f->Codi->text(), QString::fromLatin1(codi));
+    }
+}
+
 TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
 {
     {

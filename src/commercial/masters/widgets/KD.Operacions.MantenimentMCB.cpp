@@ -12,6 +12,8 @@
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
 
+#include <QApplication>
+
 TKDMCMF* KDMCMF = nullptr;
 
 namespace {
@@ -145,6 +147,16 @@ void TKDMCMF::Boto2LinAClick()
         return;
     }
     TZ72MANTRF::Boto2LinAClick();
+}
+
+void TKDMCMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Backspace && fEstat == etBuit && QApplication::focusWidget() == Codi
+        && (Codi->text().isEmpty() || (Codi->cursorPosition() == 0 && !Codi->hasSelectedText()))) {
+        Key = 0;
+        return;
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
 }
 
 void MostraMitjansCobrament()

@@ -28,6 +28,8 @@ public:
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
     void Boto2LinAClick() override;
+    // With the window empty, Backspace at the start of the code (or in an empty code) stays there.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void FormCreate() override;
