@@ -3,15 +3,21 @@
 // image for a look.
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "RespostesMissatges.h"
+#include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -19,10 +25,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using empresaprova::EmpresaProva;
 
@@ -33,6 +41,29 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Accepts the first row of the search window that F3 opens; keeps its table and row count.
+struct AcceptaRecerca {
+    AcceptaRecerca()
+    {
+        QTimer::singleShot(0, [this] {
+            TZ72FinestraBuscar* w = nullptr;
+            for (int i = 0; i < 40 && !w; ++i) {
+                QApplication::processEvents();
+                w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            }
+            for (int i = 0; w && i < 40 && !w->DBGrid->Model()->Active(); ++i)
+                QApplication::processEvents();
+            if (!w)
+                return;
+            Taula = w->TaulaActual;
+            Files = w->DBGrid->Model()->ComptaExacte();
+            w->BotoSpeedINTClick();
+        });
+    }
+    QString Taula;
+    int Files = -1;
+};
 
 class FinestresMestres : public EmpresaProva {
 protected:
@@ -236,6 +267,22 @@ TEST_P(FinestresMestres, BuiltInPaymentMeansStay)
     EXPECT_TRUE(respostes.Textos.first().contains("no se puede borrar")) << respostes.Textos.first().toStdString();
 }
 
+// Backspace at the start of a payment means code typed in the empty window does not leave it.
+TEST_P(FinestresMestres, BackspaceAtTheStartOfTheCodeStaysThere)
+{
+    std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+    for (const char* codi : {"", "EF"}) {
+        f->Codi->setFocus();
+        f->Codi->setText(QString::fromLatin1(codi));
+        f->Codi->setCursorPosition(0);
+        Processa();
+        QTest::keyClick(f->Codi, Qt::Key_Backspace);
+        Processa();
+        EXPECT_EQ(QApplication::focusWidget(), f->Codi) << codi;
+        EXPECT_EQ(f->Codi->text(), QString::fromLatin1(codi));
+    }
+}
+
 TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
 {
     {
@@ -260,6 +307,331 @@ TEST_P(FinestresMestres, EveryWindowOpensOnItsTable)
         std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
         Captura(f.get(), "dades-inicials");
     }
+}
+
+// Editing the initial data in sequence: Enter on the remarks opens the documents page, Backspace
+// at its first text comes back, Tab leaves for the button bar, Backspace on the confirm button
+// returns to the page's last editor, and Enter on the last editor of a page saves.
+TEST_P(FinestresMestres, InitialDataKeysWalkBetweenThePages)
+{
+    Executa("UPDATE KDINI SET I_EMPRESA='Bar Prova'");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+    auto* obs = f->findChild<tZ72Edit*>("Observacions");
+    auto* activitat = f->findChild<tZ72Edit*>("ActivitatA");
+    auto* nif = f->findChild<tZ72Edit*>("Nif");
+    ASSERT_TRUE(obs && activitat && nif);
+    f->BotoINT->setFocus();
+    Processa();
+    f->BotoINIClick();
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->Codi);
+    EXPECT_TRUE(f->fCalEditarTotsElsCampsAlModificar);
+
+    obs->setFocus();
+    Processa();
+    QTest::keyClick(obs, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->FullDocuments);
+    EXPECT_EQ(QApplication::focusWidget(), activitat);
+
+    activitat->selectAll();
+    QTest::keyClick(activitat, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(QApplication::focusWidget(), obs);
+
+    QTest::keyClick(obs, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), obs);
+
+    // On the documents page the last editor is the printed tax id.
+    f->PageControl->setCurrentWidget(f->FullDocuments);
+    Processa();
+    f->BotoINT->setFocus();
+    Processa();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), nif);
+
+    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    activitat->setFocus();
+    activitat->setText("Cocina tradicional");
+    nif->setFocus();
+    Processa();
+    QTest::keyClick(nif, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT I_ACTIV_A FROM KDINI").toString().trimmed(), "Cocina tradicional")
+        << respostes.Textos.join(" | ").toStdString();
+    Captura(f.get(), "dades-inicials-teclat");
+}
+
+// F3 opens the lookup of the focused editor: postal codes, activity groups, the headings of the
+// typed group, tax offices; the agents' town and country the same.
+TEST_P(FinestresMestres, LookupsFollowTheFocusedEditor)
+{
+    std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+    auto* clau = f->findChild<tZ72Edit*>("Clau");
+    ASSERT_TRUE(clau);
+    struct Cas {
+        const char* editor;
+        const char* clau;
+        int codi;
+    };
+    const Cas casos[] = {
+        {"LocalImp", "", 10022}, {"Clau", "", 10013},     {"Epigraf", "", 10014},   {"Epigraf", "3", 10016},
+        {"Epigraf", "6", 10019}, {"Epigraf", "9", 10014}, {"CodiAdm", "", 10020},   {"Observacions", "", 0},
+    };
+    for (const Cas& c : casos) {
+        clau->setText(QString::fromLatin1(c.clau));
+        auto* e = f->findChild<tZ72Edit*>(QString::fromLatin1(c.editor));
+        ASSERT_TRUE(e) << c.editor;
+        e->setFocus();
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_EQ(f->CodiRecercaF3(), c.codi) << c.editor << " key " << c.clau;
+        EXPECT_EQ(f->BotoF3->isEnabled(), c.codi != 0) << c.editor;
+    }
+
+    // The lookups open and write the chosen row back: the first activity group, then the first
+    // heading of group 2 with its description.
+    {
+        clau->setText(QString());
+        clau->setFocus();
+        Processa();
+        AcceptaRecerca recerca;
+        f->BotoF3Click();
+        Processa();
+        EXPECT_GT(recerca.Files, 0);
+        const int grup = clau->text().trimmed().toInt();
+        EXPECT_TRUE(grup >= 1 && grup <= 6) << clau->text().toStdString();
+        auto* grupDescrip = f->findChild<tZ72Descripcio*>("ClauDescrip");
+        ASSERT_TRUE(grupDescrip);
+        EXPECT_EQ(grupDescrip->Caption(), DescripcioGrupIAE(clau->text()));
+    }
+    {
+        // The window is active again after the search window closes.
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        // The headings come from the spreadsheet shipped with the program.
+        testsupport::TempInstallRoot arrel;
+        ASSERT_TRUE(QFile::copy(testsupport::DataFile(QStringLiteral("data/install/Z72IAE.xls")),
+                                arrel.file(QStringLiteral("Z72IAE.xls"))));
+        clau->setText("2");
+        auto* epigraf = f->findChild<tZ72Edit*>("Epigraf");
+        auto* descripcio = f->findChild<tZ72Descripcio*>("EpigrafDescrip");
+        ASSERT_TRUE(epigraf && descripcio);
+        epigraf->setText(QString());
+        epigraf->setFocus();
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        ASSERT_EQ(f->CodiRecercaF3(), 10015);
+        ASSERT_TRUE(f->BotoF3->isEnabled());
+        AcceptaRecerca recerca;
+        QTest::keyClick(epigraf, Qt::Key_F3);
+        Processa();
+        EXPECT_GT(recerca.Files, 0);
+        EXPECT_FALSE(epigraf->text().trimmed().isEmpty());
+        EXPECT_EQ(recerca.Files, 2);
+        EXPECT_EQ(epigraf->text().trimmed(), "731");
+        EXPECT_EQ(descripcio->Caption().trimmed(), "Abogados");
+    }
+
+    std::unique_ptr<TKDVNMF> v(Obre<TKDVNMF>(OperacioVenedors));
+    auto* localitat = v->findChild<tZ72Edit*>("LOCALID");
+    auto* pais = v->findChild<tZ72Edit*>("PAIS");
+    ASSERT_TRUE(localitat && pais);
+    // With the window empty a blank field looks nothing up.
+    localitat->setFocus();
+    Processa();
+    EXPECT_EQ(v->CodiRecercaF3(), 0);
+    v->Codi->setFocus();
+    v->Codi->setText("0");
+    QTest::keyClick(v->Codi, Qt::Key_Return);
+    Processa();
+    localitat->setFocus();
+    Processa();
+    EXPECT_EQ(v->CodiRecercaF3(), 10022);
+    pais->setFocus();
+    Processa();
+    v->RefrescaBotonsSegonsPosicio();
+    EXPECT_EQ(v->CodiRecercaF3(), 10011);
+    EXPECT_TRUE(v->BotoF3->isEnabled());
+    pais->setText(QString());
+    AcceptaRecerca recerca;
+    v->BotoF3Click();
+    Processa();
+    EXPECT_GT(recerca.Files, 100);
+    EXPECT_FALSE(pais->text().trimmed().isEmpty());
+}
+
+// The attachments buttons: shown only with images and attachments on, enabled from the button
+// bar for a user with full access to the button's operation, and telling that attachments are
+// not available yet.
+TEST_P(FinestresMestres, AttachmentsButtonsFollowTheSettingAndTheRights)
+{
+    Executa("UPDATE KDINI SET I_IMAGENES='S'");
+    context.RefrescaValorsTaulaINI();
+    tZ72Acces acces = AcTotal;
+    SetConsultaNivellAcces([&acces](int) { return acces; });
+    struct Finestra {
+        const char* nom;
+        std::function<TZ72MANTRF*()> obre;
+        const char* codi;
+        const char* boto;
+    };
+    const Finestra finestres[] = {
+        {"payment means", [this] { return Obre<TKDMCMF>(OperacioMitjansCobrament); }, "EF", "Boto2LinA"},
+        {"agents", [this] { return Obre<TKDVNMF>(OperacioVenedors); }, "0", "Boto2LinB"},
+        {"sections", [this] { return Obre<TKDSEMF>(OperacioSeccions); }, "200", "Boto2LinA"},
+    };
+    for (const Finestra& w : finestres) {
+        for (tZ72Acces nivell : {AcTotal, AcNomesAlta}) {
+            acces = nivell;
+            std::unique_ptr<TZ72MANTRF> f(w.obre());
+            f->Codi->setFocus();
+            f->Codi->setText(QString::fromLatin1(w.codi));
+            QTest::keyClick(f->Codi, Qt::Key_Return);
+            Processa();
+            f->BotoINT->setFocus();
+            Processa();
+            f->RefrescaBotonsSegonsPosicio();
+            auto* boto = f->findChild<QAbstractButton*>(QString::fromLatin1(w.boto));
+            ASSERT_TRUE(boto) << w.nom;
+            EXPECT_TRUE(boto->isVisibleTo(f.get())) << w.nom;
+            EXPECT_EQ(boto->isEnabled(), nivell == AcTotal) << w.nom;
+            if (nivell != AcTotal)
+                continue;
+            RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+            boto->click();
+            Processa();
+            ASSERT_EQ(respostes.Textos.size(), 1) << w.nom;
+            EXPECT_TRUE(respostes.Textos.first().contains("no están disponibles todavía")) << w.nom;
+            Captura(f.get(), QStringLiteral("anexos-") + QString::fromLatin1(w.boto) + QString::fromLatin1(w.codi));
+        }
+    }
+    acces = AcTotal;
+    Executa("UPDATE KDINI SET I_IMAGENES='N'");
+    context.RefrescaValorsTaulaINI();
+    {
+        std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+        f->Codi->setFocus();
+        f->Codi->setText("EF");
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(f->Boto2LinA->isVisibleTo(f.get()));
+    }
+    SetConsultaNivellAcces(nullptr);
+}
+
+// The options page of a section: Enter on the last formula opens the special discounts (or
+// saves without them), Backspace in their first cell returns to the formula, Backspace on the
+// confirm button reaches the last discount, F3 on a formula says the builder is not there and F3
+// on a discount's number looks the customers up.
+TEST_P(FinestresMestres, SectionOptionsKeysReachTheDiscounts)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (12, 'Casa Pepe')");
+    Executa("UPDATE KDINI SET I_PREC_ESP='S'");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    f->Codi->setText("200");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    f->PageControl->setCurrentWidget(f->FullOpcions);
+    Processa();
+    auto* punit = f->findChild<tZ72Edit*>("FOR_PUNIT");
+    ASSERT_TRUE(punit && punit->isEnabled());
+    punit->setFocus();
+    Processa();
+    QTest::keyClick(punit, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->PreusEspecials->rowCount(), 1);
+    EXPECT_EQ(f->PreusEspecials->currentRow(), 0);
+    EXPECT_EQ(f->PreusEspecials->currentColumn(), 0);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && f->PreusEspecials->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), punit);
+
+    f->BotoINT->setFocus();
+    Processa();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->PreusEspecials->currentColumn(), 3);
+    EXPECT_EQ(f->PreusEspecials->currentRow(), f->PreusEspecials->rowCount() - 1);
+    // Enter on the discount of the empty last row leaves for the confirm button.
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);
+
+    {
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        punit->setFocus();
+        Processa();
+        f->BotoF3Click();
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().contains("no está disponible todavía"));
+    }
+    // F3 on a customer row's number looks the customers up; the name follows the number chosen.
+    {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->PreusEspecials->setFocus();
+        f->PreusEspecials->setItem(0, 0, new QTableWidgetItem("C"));
+        f->PreusEspecials->setCurrentCell(0, 1);
+        Processa();
+        AcceptaRecerca recerca;
+        f->BotoF3Click();
+        Processa();
+        EXPECT_EQ(recerca.Files, 1);
+        EXPECT_EQ(f->PreusEspecials->item(0, 1)->text().trimmed(), "12");
+        EXPECT_EQ(f->PreusEspecials->item(0, 2)->text().trimmed(), "Casa Pepe");
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    }
+    Captura(f.get(), "seccions-opcions-teclat");
+    // Leaving the page with a faulty current row (no discount) says so and stays.
+    {
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        f->PageControl->setCurrentWidget(f->Mant);
+        Processa();
+        EXPECT_EQ(f->PageControl->currentWidget(), f->FullOpcions);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(f->PreusEspecials->currentColumn(), 3);
+    }
+    f->PreusEspecials->setItem(0, 3, new QTableWidgetItem("5"));
+    f->PageControl->setCurrentWidget(f->Mant);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+
+    // Without special discounts Enter on the last formula saves the section.
+    Executa("UPDATE KDINI SET I_PREC_ESP='N'");
+    context.RefrescaValorsTaulaINI();
+    f.reset(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    f->Codi->setText("200");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    f->PageControl->setCurrentWidget(f->FullOpcions);
+    Processa();
+    punit = f->findChild<tZ72Edit*>("FOR_PUNIT");
+    punit->setFocus();
+    Processa();
+    punit->setText("2");
+    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    QTest::keyClick(punit, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Valor("SELECT S_FORPUNIT FROM KDSEC WHERE S_NUMERO=200").toString().trimmed(), "2")
+        << respostes.Textos.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include "VQ.Defs.Restaurant.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.FinestresDef.Variables.h"
 
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
@@ -47,6 +50,15 @@ void AssignaModulsPrograma(tZ72GLOB& parGlob)
     parGlob.SetPrograma2B(QStringLiteral("VQ"));
     parGlob.SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaRestaurant);
     parGlob.OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
+    OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
+    // The data hook ("L_IMPORTE" for every report) comes with the document lines' amounts; until
+    // then it stays empty and is not called.
+    OnDadesInformeObertes = nullptr;
+}
+
+void PreparaAvaluadorZ72(tLLAvaluador& parAvaluador, tZ72DadesDeThread* parThread)
+{
+    AfegeixVariablesProducteAvaluador(parAvaluador, parThread);
 }
 
 QString RutaProgramaHotel()

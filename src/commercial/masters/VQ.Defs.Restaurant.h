@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class tLLAvaluador;
 class tZ72GLOB;
 class tZ72DadesDeThread;
 namespace dal {
@@ -12,9 +13,15 @@ class Connection;
 // The restaurant product's module codes and the small questions the point of sale asks of
 // the company.
 
-// Sets the module codes ("KD" companies, "VQ" product) and the company hooks: the restaurant's
-// table definitions and the first rows of a new company. Runs once at start-up.
+// Sets the module codes ("KD" companies, "VQ" product), the company hooks (the restaurant's
+// table definitions and the first rows of a new company) and the report engine's evaluator hook
+// (PreparaAvaluadorZ72). Runs once at start-up.
 void AssignaModulsPrograma(tZ72GLOB& parGlob);
+
+// The evaluator of a report that belongs to a report document: every company setting and every
+// field of the logged-in user the user may read become variables, and CANT_LETRAS is registered.
+// Without a thread context only CANT_LETRAS.
+void PreparaAvaluadorZ72(tLLAvaluador& parAvaluador, tZ72DadesDeThread* parThread);
 
 // The hotel program the point of sale passes room charges to: its executable's path is the
 // value Programa of group Hotel in "QUORVA.INI" of the install root; empty means none.

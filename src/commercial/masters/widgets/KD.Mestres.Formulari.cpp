@@ -1,8 +1,14 @@
 #include "KD.Mestres.Formulari.h"
 
+#include "Z72.Controls.Base.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.AmbBotons.h"
+#include "Z72.Finestres.h"
+#include "Z72.Finestres.Dlg.h"
 
 namespace {
 
@@ -16,6 +22,38 @@ QString SenseAcceleradors(QString text)
 }
 
 }  // namespace
+
+void AvisaAnnexosNoDisponibles(QWidget* parFinestra)
+{
+    MostraMissatge(QStringLiteral("Los anexos del registro no están disponibles todavía."), mtInformation, mbOK,
+                   0, parFinestra ? parFinestra->windowTitle() : QString(), bdAceptar);
+}
+
+bool AnnexosActius()
+{
+    return ExisteixGLOB() && GLOB().ImatgesiAnexosActivat(GLOB().ThreadPrincipal.get());
+}
+
+void PosaBotoAnnexos(tZ72Boto2Lin* parBoto, int parOperacio)
+{
+    if (!parBoto)
+        return;
+    PosaTag(parBoto, parOperacio);
+    parBoto->SetCaptionLlGran(QStringLiteral("A"));
+    parBoto->SetCaption2Lin(QStringLiteral("Anexos#Registro"));
+    parBoto->setToolTip(QStringLiteral("Anexos del registro"));
+    parBoto->update();
+}
+
+void PreparaBotoAnnexos(tModificacions& parBoto, bool parActius, bool parRegistre, bool parDesDeBotons,
+                        int parOperacio, int parMinim, bool parTeAnnexos)
+{
+    parBoto.pVisible = parActius;
+    parBoto.pEnabled = parActius && parRegistre && parDesDeBotons && NivellAccesOperacio(parOperacio) >= parMinim
+                       && NivellAccesOperacio(parOperacio) != AcNomesSupervisor;
+    parBoto.pTag = 0;
+    parBoto.pTresPuntsSotaCaptionLlGranABoto2Lin = parTeAnnexos;
+}
 
 void AjustaPanellPrincipal(QWidget* parPanell, QWidget* parMarc)
 {

@@ -5,8 +5,25 @@
 #include <QString>
 
 class QWidget;
+class tZ72Boto2Lin;
 class tZ72Edit;
+struct tModificacions;
 class tZ72Label;
+
+// Tells that a record's attachments cannot be opened yet (the attachments keeper is still to
+// come); the message carries the window's caption.
+void AvisaAnnexosNoDisponibles(QWidget* parFinestra);
+
+// Whether images and attachments are on for the open company.
+bool AnnexosActius();
+// Makes parBoto the record's attachments button: its captions, and its tag the operation whose
+// access level rules it (the tag also tells the button's click what it is for).
+void PosaBotoAnnexos(tZ72Boto2Lin* parBoto, int parOperacio);
+// The attachments button's settings: shown with images and attachments on; enabled on a record
+// shown or being changed, from the button bar, for a user whose access to the button's
+// operation is at least parMinim; three dots when the record has a card image or attachments.
+void PreparaBotoAnnexos(tModificacions& parBoto, bool parActius, bool parRegistre, bool parDesDeBotons,
+                        int parOperacio, int parMinim, bool parTeAnnexos);
 
 // Makes the main panel tall enough for its frame of fields.
 void AjustaPanellPrincipal(QWidget* parPanell, QWidget* parMarc);

@@ -1,6 +1,7 @@
 #include "KD.Operacions.MantenimentINI.h"
 
 #include "KD.Mestres.DadesInicials.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -8,9 +9,13 @@
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.TaxId.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 TKDDatosInicialesMFF* KDDatosInicialesMFF = nullptr;
 
@@ -176,6 +181,200 @@ void TKDDatosInicialesMFF::NotificacioLecturaRegistre()
 void MostraDadesInicialsKD()
 {
     ObreFinestraMDI(KDDatosInicialesMFF, OperacioDadesInicials);
+}
+
+tZ72Edit* TKDDatosInicialesMFF::Editor(const char* parNom) const
+{
+    return findChild<tZ72Edit*>(QString::fromLatin1(parNom));
+}
+
+QWidget* TKDDatosInicialesMFF::Enfocat() const
+{
+    QWidget* w = QApplication::focusWidget();
+    return w && isAncestorOf(w) ? w : nullptr;
+}
+
+bool TKDDatosInicialesMFF::EnDocuments() const
+{
+    return PageControl->currentWidget() == FullDocuments;
+}
+
+tZ72Edit* TKDDatosInicialesMFF::UltimEditorPagina() const
+{
+    return Editor(EnDocuments() ? "Nif" : "Observacions");
+}
+
+int TKDDatosInicialesMFF::CodiRecercaF3() const
+{
+    const QWidget* w = Enfocat();
+    if (!w || fEstat == etBuit)
+        return 0;
+    if (w == Editor("LocalImp"))
+        return 10022;
+    if (w == Editor("Clau"))
+        return 10013;
+    if (w == Editor("CodiAdm"))
+        return 10020;
+    if (w == Editor("Epigraf")) {
+        // The headings of the activity group typed in the key; group 1 for anything else.
+        const tZ72Edit* clau = Editor("Clau");
+        const int grup = clau ? clau->text().trimmed().toInt() : 0;
+        return 10013 + (grup >= 1 && grup <= 6 ? grup : 1);
+    }
+    return 0;
+}
+
+void TKDDatosInicialesMFF::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    tZ72DatosInicialesMFF::PreparaModificacions(m);
+    const bool documents = EnDocuments();
+    if (documents)
+        m[tBotoConfig].pEnabled = false;
+    if (CodiRecercaF3() != 0) {
+        m[tBotoF3].pEnabled = true;
+        m[tBotoF3].pTipusImatge = tBoto_F3;
+        m[tBotoF3].pTag = 5005;
+    } else {
+        m[tBotoF3].pEnabled = false;
+    }
+    if (fEstat != etBuit && fPosicio != poMRBotons) {
+        // The first button undoes the focused field when it was changed.
+        m[tBotoINI].pTipusImatge = tBoto_INI_Cancelar_Camp;
+        m[tBotoINI].pTag = 5016;
+        if (auto* e = qobject_cast<tZ72Edit*>(Enfocat()))
+            m[tBotoINI].pEnabled = e->TextSenseFormat() != e->vOriginal;
+        else
+            m[tBotoINI].pEnabled = TeDretModificar();
+    }
+    if (documents && fEstat != etBuit) {
+        m[tBotoFIN].pTipusImatge = tBoto_FIN_Gravar;
+        m[tBotoFIN].pTag = 5018;
+        m[tBotoFIN].pEnabled = Enfocat() != BotoINT;
+    }
+    m[tBotoINT].pEnabled = true;
+}
+
+void TKDDatosInicialesMFF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* enfocat = Enfocat();
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    const bool senseModificadors = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    tZ72Edit* observacions = Editor("Observacions");
+    tZ72Edit* activitatA = Editor("ActivitatA");
+    if (enfocat && enter) {
+        // Editing every field in sequence, Enter on the remarks goes on with the documents page.
+        if (enfocat == observacions && fCalEditarTotsElsCampsAlModificar && !EnDocuments() && activitatA) {
+            Key = 0;
+            PageControl->setCurrentWidget(FullDocuments);
+            activitatA->setFocus(Qt::TabFocusReason);
+            activitatA->selectAll();
+            RefrescaBotonsSegonsPosicio();
+            return;
+        }
+        // Otherwise Enter on the last editor of a page saves.
+        if (enfocat == UltimEditorPagina()) {
+            Key = 0;
+            if (BotoFIN->isEnabled())
+                BotoFINClick();
+            return;
+        }
+    }
+    // Tab on the remarks and on both tax ids goes to the button bar.
+    if (Key == Qt::Key_Tab && senseModificadors && enfocat
+        && (enfocat == observacions || enfocat == Editor("NIFImp") || enfocat == Editor("Nif"))) {
+        Key = 0;
+        if (BotoINT->isEnabled())
+            BotoINT->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Backspace at a wholly selected (or empty) first document text goes back to the data page.
+    if (Key == Qt::Key_Backspace && enfocat && enfocat == activitatA && PageControl->count() > 1
+        && activitatA->selectedText() == activitatA->text()) {
+        Key = 0;
+        activitatA->deselect();
+        PageControl->setCurrentWidget(Mant);
+        if (observacions && observacions->isEnabled()) {
+            observacions->setFocus(Qt::BacktabFocusReason);
+            observacions->selectAll();
+        }
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    tZ72DatosInicialesMFF::FormKeyDown(Key, Shift);
+}
+
+bool TKDDatosInicialesMFF::eventFilter(QObject* watched, QEvent* e)
+{
+    // Backspace on the confirm button, for a user who may edit, returns to the page's last editor.
+    if (watched == BotoINT && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) {
+        tZ72Edit* ultim = UltimEditorPagina();
+        if (TeDretModificar() && ultim && ultim->isEnabled() && ultim->isVisible()) {
+            ultim->setFocus(Qt::BacktabFocusReason);
+            ultim->selectAll();
+        }
+        return true;
+    }
+    return tZ72DatosInicialesMFF::eventFilter(watched, e);
+}
+
+void TKDDatosInicialesMFF::PageControlChange()
+{
+    tZ72DatosInicialesMFF::PageControlChange();
+    if (EnDocuments()) {
+        if (auto* nom = findChild<tZ72Label*>(QStringLiteral("NomEmpresaFormulari")))
+            nom->SetCaption(Codi->text().trimmed());
+        if (tZ72Edit* nif = Editor("Nif"))
+            PosaUltimControl(nif);
+        tZ72Edit* activitatA = Editor("ActivitatA");
+        if (activitatA && (fCalEditarTotsElsCampsAlModificar || fEstat == etModificant || fEstat == etAlta) && activitatA->isEnabled())
+            activitatA->setFocus(Qt::TabFocusReason);
+    } else if (tZ72Edit* observacions = Editor("Observacions")) {
+        PosaUltimControl(observacions);
+    }
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDDatosInicialesMFF::BotoINIClick()
+{
+    QWidget* enfocat = Enfocat();
+    const bool barra = fPosicio == poMRBotons || (enfocat && qobject_cast<QAbstractButton*>(enfocat));
+    if (barra && fEstat != etBuit && TeDretModificar()) {
+        // From the button bar: edit every field in sequence from the page's first one.
+        fCalEditarTotsElsCampsAlModificar = true;
+        tZ72Edit* primer = EnDocuments() ? Editor("ActivitatA") : Codi;
+        if (primer && primer->isEnabled()) {
+            primer->setFocus(Qt::OtherFocusReason);
+            primer->selectAll();
+        }
+        return;
+    }
+    tZ72DatosInicialesMFF::BotoINIClick();
+}
+
+void TKDDatosInicialesMFF::BotoFINClick()
+{
+    tZ72DatosInicialesMFF::BotoFINClick();
+    fCalEditarTotsElsCampsAlModificar = false;
+}
+
+void TKDDatosInicialesMFF::BotoF3Click()
+{
+    const int codi = CodiRecercaF3();
+    if (codi == 0) {
+        tZ72DatosInicialesMFF::BotoF3Click();
+        return;
+    }
+    QPointer<tZ72Edit> edit = qobject_cast<tZ72Edit*>(Enfocat());
+    // The tax offices are listed without the link to their maintenance.
+    const qint64 resposta = ExecutaBuscaF3(codi, codi == 10020 ? 0 : 1);
+    if (resposta == BuscaF3Triat && edit) {
+        edit->setFocus(Qt::OtherFocusReason);
+        MostraDescripcionsIAE();
+        if (fEstat == etMostra)
+            SetEstat(etModificant);
+    }
+    RefrescaBotonsSegonsPosicio();
 }
 
 void TKDDatosInicialesMFF::ColocaControls()

@@ -20,6 +20,15 @@ class TKDDatosInicialesMFF : public tZ72DatosInicialesMFF {
 public:
     TKDDatosInicialesMFF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     void NotificacioLecturaRegistre() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void PageControlChange() override;
+    void BotoINIClick() override;
+    void BotoFINClick() override;
+    void BotoF3Click() override;
+    // The lookup that F3 opens from the focused editor: postal codes, activity groups, the
+    // headings of the typed activity group, tax offices; 0 for any other control.
+    int CodiRecercaF3() const;
 
     QWidget* FullDocuments = nullptr;
 
@@ -27,9 +36,16 @@ protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void MostraDescripcionsIAE();
+    tZ72Edit* Editor(const char* parNom) const;
+    QWidget* Enfocat() const;
+    bool EnDocuments() const;
+    // The last editor of the page shown: the remarks on the data page, the tax id printed on
+    // documents on the documents page.
+    tZ72Edit* UltimEditorPagina() const;
 
     tKDCampsFormulari fCamps;
     tZ72Descripcio* ClauDescrip = nullptr;

@@ -4,10 +4,15 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.Acces.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
+
+#include <QApplication>
 
 TKDMCMF* KDMCMF = nullptr;
 
@@ -115,6 +120,43 @@ void TKDMCMF::BotoSUPClick()
         return;
     }
     TZ72MANTRF::BotoSUPClick();
+}
+
+void TKDMCMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::PreparaModificacions(parModificacions);
+    if (PageControl->currentWidget() != Mant)
+        return;
+    // On the data page the first two-line button opens the record's attachments.
+    PreparaBotoAnnexos(parModificacions[tBoto2LinA], AnnexosActius(),
+                       fEstat == etMostra || fEstat == etModificant, fPosicio == poMRBotons, OperacioAnnexosMitjans,
+                       AcTotal, HiHaImatgesoAnnexesAnnexes());
+}
+
+void TKDMCMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::AplicaModificacions(parModificacions);
+    if (PageControl->currentWidget() == Mant && DonaTag(Boto2LinA) != OperacioAnnexosMitjans)
+        PosaBotoAnnexos(Boto2LinA, OperacioAnnexosMitjans);
+}
+
+void TKDMCMF::Boto2LinAClick()
+{
+    if (DonaTag(Boto2LinA) == OperacioAnnexosMitjans) {
+        AvisaAnnexosNoDisponibles(this);
+        return;
+    }
+    TZ72MANTRF::Boto2LinAClick();
+}
+
+void TKDMCMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Backspace && fEstat == etBuit && QApplication::focusWidget() == Codi
+        && (Codi->text().isEmpty() || (Codi->cursorPosition() == 0 && !Codi->hasSelectedText()))) {
+        Key = 0;
+        return;
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
 }
 
 void MostraMitjansCobrament()

@@ -5,6 +5,8 @@
 
 // Operation code of the payment means window.
 inline constexpr int OperacioMitjansCobrament = 21010;
+// Operation of the attachments button of the payment means.
+inline constexpr int OperacioAnnexosMitjans = 30016;
 
 // The back end of the payment means: the table KDMCB; a delete the database refuses is told
 // with the window's own text.
@@ -23,6 +25,11 @@ class TKDMCMF : public TZ72MANTRF {
 public:
     TKDMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     void BotoSUPClick() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void Boto2LinAClick() override;
+    // With the window empty, Backspace at the start of the code (or in an empty code) stays there.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void FormCreate() override;

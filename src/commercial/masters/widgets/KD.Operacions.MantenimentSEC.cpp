@@ -10,12 +10,17 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 TKDSEMF* KDSEMF = nullptr;
@@ -223,6 +228,7 @@ TKDSEMF::TKDSEMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         tZ72Edit* e = fCamps.Afegeix(FullOpcions, QString::fromLatin1(f.nom), QString::fromLatin1(f.camp), tCaracter, 60, 0,
                                      8, y, 200, 420, f.text, QString::fromUtf8(f.defecte));
         e->Majuscules = true;
+        fFormules << e;
         e->OnValida = [this](tZ72Edit* s, QString& text, bool missatges) {
             tZ72DadesDeThread* t = Principal();
             if (!t || !t->GetConnexioEmpresa().Connected())
@@ -401,6 +407,261 @@ bool TKDSEMF::CodiKeyDown(int parKey)
         NotificacioLecturaRegistre();
     }
     return fet;
+}
+
+bool TKDSEMF::EnOpcions() const
+{
+    return PageControl->currentWidget() == FullOpcions;
+}
+
+bool TKDSEMF::ReixaActiva() const
+{
+    return PreusEspecials && PreusEspecialsActius(Principal()) && PreusEspecials->isEnabled()
+           && PreusEspecials->isVisibleTo(FullOpcions);
+}
+
+tZ72Edit* TKDSEMF::UltimaFormula() const
+{
+    for (const char* nom : {"FOC_PUNIT", "FOR_PUNIT"})
+        if (auto* e = findChild<tZ72Edit*>(QString::fromLatin1(nom)); e && e->isEnabled())
+            return e;
+    return nullptr;
+}
+
+void TKDSEMF::EditaCellaPreus(int parFila, int parColumna)
+{
+    if (PreusEspecials->rowCount() == 0) {
+        fOmplintReixa = true;
+        PreusEspecials->setRowCount(1);
+        fOmplintReixa = false;
+    }
+    const int fila = qBound(0, parFila, PreusEspecials->rowCount() - 1);
+    if (!PreusEspecials->item(fila, parColumna)) {
+        fOmplintReixa = true;
+        PreusEspecials->setItem(fila, parColumna, new QTableWidgetItem);
+        fOmplintReixa = false;
+    }
+    PreusEspecials->setFocus(Qt::TabFocusReason);
+    PreusEspecials->setCurrentCell(fila, parColumna);
+    PreusEspecials->editItem(PreusEspecials->item(fila, parColumna));
+}
+
+QString TKDSEMF::TaulaRecercaPreus()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!PreusEspecials || !w || !(w == PreusEspecials || PreusEspecials->isAncestorOf(w))
+        || PreusEspecials->currentColumn() != 1 || PreusEspecials->currentRow() < 0 || !TeDretModificar())
+        return QString();
+    const QString tipus = Cella(PreusEspecials, PreusEspecials->currentRow(), 0).trimmed().toUpper();
+    if (tipus == QLatin1String("G"))
+        return QString();
+    return tipus == QLatin1String("P") ? QStringLiteral("KDPRO") : QStringLiteral("KDCLI");
+}
+
+void TKDSEMF::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    TZ72MANTRF::PreparaModificacions(m);
+    if (PageControl->currentWidget() == Mant) {
+        // On the main page the first two-line button opens the record's attachments.
+        PreparaBotoAnnexos(m[tBoto2LinA], AnnexosActius(),
+                           fEstat == etMostra || fEstat == etModificant, fPosicio == poMRBotons,
+                           OperacioAnnexosSeccions, AcTotal, HiHaImatgesoAnnexesAnnexes());
+    } else if (EnOpcions()) {
+        m[tBoto2LinA].pEnabled = false;
+        m[tBotoConfig].pEnabled = false;
+        // F3 on a formula opens the expression builder.
+        QWidget* w = QApplication::focusWidget();
+        const bool formula = fFormules.contains(qobject_cast<tZ72Edit*>(w));
+        m[tBotoF3].pEnabled = formula || !TaulaRecercaPreus().isEmpty();
+        m[tBotoF3].pTipusImatge = tBoto_F3;
+        m[tBotoF3].pTag = 5005;
+        m[tBotoINS].pEnabled = false;
+        m[tBotoINT].pEnabled = true;
+        // Browsing and saving from the options page.
+        const TZ72MANTRF_B* b = BackEnd();
+        const bool registre = fEstat != etBuit && b && b->Taula && b->Taula->Active() && b->Taula->RecordCount() > 0;
+        const bool botons = fPosicio == poMRBotons;
+        m[tBotoANT].pTag = 5009;
+        m[tBotoANT].pEnabled = botons && registre && !b->Taula->Bof();
+        m[tBotoSIG].pTag = 5010;
+        m[tBotoSIG].pEnabled = botons && registre && !b->Taula->Eof();
+        if (fEstat != etBuit && fEstat != etMostra) {
+            m[tBotoFIN].pTipusImatge = tBoto_FIN_Gravar;
+            m[tBotoFIN].pTag = 5018;
+            m[tBotoFIN].pEnabled = !botons;
+        }
+        m[tBotoINI].pEnabled = botons ? registre && TeDretModificar() : m[tBotoINI].pEnabled;
+    }
+}
+
+void TKDSEMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::AplicaModificacions(parModificacions);
+    // The formulas this product leaves to others stay disabled; the sales quantity and unit
+    // price follow the right to modify.
+    for (const char* nom : {"FOR_PC", "FOCOMP_1", "FOCOMP_2", "FOVEND_1", "FOVEND_2", "FOC_CAN", "FOC_PUNIT"})
+        if (auto* e = findChild<tZ72Edit*>(QString::fromLatin1(nom)))
+            e->setEnabled(false);
+    const bool potModificar = TeDretModificar();
+    for (const char* nom : {"FOR_CAN", "FOR_PUNIT"})
+        if (auto* e = findChild<tZ72Edit*>(QString::fromLatin1(nom)))
+            e->setEnabled(potModificar);
+    if (PageControl->currentWidget() == Mant && DonaTag(Boto2LinA) != OperacioAnnexosSeccions)
+        PosaBotoAnnexos(Boto2LinA, OperacioAnnexosSeccions);
+}
+
+void TKDSEMF::Boto2LinAClick()
+{
+    if (DonaTag(Boto2LinA) == OperacioAnnexosSeccions) {
+        AvisaAnnexosNoDisponibles(this);
+        return;
+    }
+    TZ72MANTRF::Boto2LinAClick();
+}
+
+void TKDSEMF::BotoF3Click()
+{
+    if (EnOpcions() && fFormules.contains(qobject_cast<tZ72Edit*>(QApplication::focusWidget()))) {
+        MostraMissatge(QStringLiteral("El constructor de expresiones no está disponible todavía."), mtInformation,
+                       mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return;
+    }
+    const QString taula = TaulaRecercaPreus();
+    if (EnOpcions() && !taula.isEmpty()) {
+        // The customer or supplier chosen becomes the row's number; its name follows.
+        const int fila = PreusEspecials->currentRow();
+        std::unique_ptr<TZ72FinestraBuscar, void (*)(TZ72FinestraBuscar*)> w(
+            CreaFinestraBuscar(), [](TZ72FinestraBuscar* f) { f->Allibera(); });
+        w->Taules = {taula};
+        w->SetMostrarF2(false);
+        QString triat;
+        try {
+            if (w->MostraFinestra(QString(), Cella(PreusEspecials, fila, 1).trimmed()) == BuscarResultatOK)
+                triat = w->ValorResultat().trimmed();
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        }
+        w.reset();
+        if (!triat.isEmpty() && fila >= 0 && fila < PreusEspecials->rowCount()) {
+            if (!PreusEspecials->item(fila, 1))
+                PreusEspecials->setItem(fila, 1, new QTableWidgetItem);
+            PreusEspecials->item(fila, 1)->setText(triat);
+        }
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    TZ72MANTRF::BotoF3Click();
+}
+
+void TKDSEMF::BotoINIClick()
+{
+    if (EnOpcions() && fPosicio == poMRBotons && fEstat != etBuit && TeDretModificar()) {
+        // From the button bar: every formula in sequence, from the first one that can be typed.
+        fCalEditarTotsElsCampsAlModificar = true;
+        for (tZ72Edit* e : std::as_const(fFormules))
+            if (e->isEnabled() && e->isVisible()) {
+                e->setFocus(Qt::OtherFocusReason);
+                e->selectAll();
+                return;
+            }
+        return;
+    }
+    TZ72MANTRF::BotoINIClick();
+}
+
+void TKDSEMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* enfocat = QApplication::focusWidget();
+    if (enfocat && !isAncestorOf(enfocat))
+        enfocat = nullptr;
+    const bool enter = Key == Qt::Key_Return || Key == Qt::Key_Enter;
+    if (enfocat && EnOpcions()) {
+        // Enter on the last formula goes on with the special discounts, or saves.
+        if (enter && enfocat == UltimaFormula()) {
+            Key = 0;
+            if (ReixaActiva())
+                EditaCellaPreus(0, 0);
+            else if (BotoFIN->isEnabled())
+                BotoFINClick();
+            return;
+        }
+        const bool aLaReixa = PreusEspecials && (enfocat == PreusEspecials || PreusEspecials->isAncestorOf(enfocat));
+        if (aLaReixa) {
+            const int fila = PreusEspecials->currentRow();
+            const int columna = PreusEspecials->currentColumn();
+            auto* editor = qobject_cast<QLineEdit*>(enfocat);
+            const QString text = editor ? editor->text() : Cella(PreusEspecials, fila, columna);
+            // Enter on the discount of an empty last row leaves the grid for the confirm button.
+            if (enter && columna == 3 && fila == PreusEspecials->rowCount() - 1) {
+                bool buida = text.trimmed().isEmpty() || text.trimmed() == QLatin1String("0");
+                for (int c = 0; c < 3 && buida; ++c)
+                    buida = Cella(PreusEspecials, fila, c).trimmed().isEmpty();
+                if (buida) {
+                    Key = 0;
+                    if (editor)
+                        PreusEspecials->setFocus();
+                    BotoINT->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+            // Backspace in an empty first cell goes back to the last formula.
+            if (Key == Qt::Key_Backspace && fila == 0 && columna == 0 && text.isEmpty()) {
+                if (tZ72Edit* ultima = UltimaFormula()) {
+                    Key = 0;
+                    ultima->setFocus(Qt::BacktabFocusReason);
+                    ultima->selectAll();
+                    return;
+                }
+            }
+        }
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
+}
+
+void TKDSEMF::PageControlChange()
+{
+    TZ72MANTRF::PageControlChange();
+    fEnOpcions = EnOpcions();
+    if (fEnOpcions && fEstat != etBuit) {
+        RefrescaBotonsSegonsPosicio();
+        if (BotoINT->isEnabled() && BotoINT->isVisible())
+            BotoINT->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool TKDSEMF::PageControlChanging(int parNovaPagina)
+{
+    if (fEnOpcions && PreusEspecials && PreusEspecialsActius(Principal())) {
+        const int fila = PreusEspecials->currentRow();
+        int text = 0, columna = 0;
+        if (fila >= 0 && !ValidaFilaPreuEspecial(FilesReixa(PreusEspecials), fila, text, columna)) {
+            MostraMissatge(TextIdiomaOReserva(text, QStringLiteral("Precio especial incorrecto.")), mtError, mbOK,
+                           TagDretAccesFinestra, windowTitle(), bdAceptar);
+            PreusEspecials->setCurrentCell(fila, columna);
+            PreusEspecials->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return TZ72MANTRF::PageControlChanging(parNovaPagina);
+}
+
+bool TKDSEMF::eventFilter(QObject* watched, QEvent* e)
+{
+    // Backspace on the confirm button of the options page goes back to the discounts, or to the
+    // last formula.
+    if (watched == BotoINT && e->type() == QEvent::KeyPress && EnOpcions()
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) {
+        if (ReixaActiva()) {
+            EditaCellaPreus(PreusEspecials->rowCount() - 1, 3);
+            fCalEditarTotsElsCampsAlModificar = true;
+        } else if (tZ72Edit* ultima = UltimaFormula()) {
+            ultima->setFocus(Qt::BacktabFocusReason);
+            ultima->selectAll();
+            fCalEditarTotsElsCampsAlModificar = true;
+        }
+        return true;
+    }
+    return TZ72MANTRF::eventFilter(watched, e);
 }
 
 void MostraSeccions()

@@ -40,6 +40,15 @@ public:
     void PosaTotEnBlanc() override;
     bool ExecutaAlta(tZ72BDError& parTipusError) override;
     bool CodiKeyDown(int parKey) override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    void BotoINIClick() override;
+    void BotoF3Click() override;
+    void Boto2LinAClick() override;
+    void PageControlChange() override;
+    // Leaving the options page checks the special discount's current row; a faulty one keeps it.
+    bool PageControlChanging(int parNovaPagina) override;
 
     QWidget* FullOpcions = nullptr;
     QTableWidget* PreusEspecials = nullptr;
@@ -48,8 +57,20 @@ protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool EnOpcions() const;
+    bool ReixaActiva() const;
+    // Opens the grid's editor on a cell, adding a first row to an empty grid.
+    void EditaCellaPreus(int parFila, int parColumna);
+    // The last formula this product lets the user type (purchases first, then sales).
+    tZ72Edit* UltimaFormula() const;
+    // The table F3 looks a special discount's number up in: suppliers for kind "P", customers
+    // for any other kind but "G" (groups have none); empty outside the number column.
+    QString TaulaRecercaPreus();
+    QList<tZ72Edit*> fFormules;
+    bool fEnOpcions = false;
     tKDSEMF_B* BackEndSeccions() const;
     void ValidaCellaPreuEspecial(int parFila, int parColumna);
 
@@ -61,5 +82,8 @@ private:
 };
 
 extern TKDSEMF* KDSEMF;
+// Operation of the attachments button of the sections.
+inline constexpr int OperacioAnnexosSeccions = 32522;
+
 // Opens the sections window, or brings the open one forward.
 void MostraSeccions();

@@ -12,6 +12,8 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
@@ -188,6 +190,53 @@ void TKDVNMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions
     parModificacions[tBoto2LinA].pVisible = true;
     parModificacions[tBoto2LinA].pEnabled = fEstat != etBuit && !fComissions.isEmpty()
                                            && fUltimEnfocat == fComissions.first() && fComissions.first()->isEnabled();
+    PreparaBotoAnnexos(parModificacions[tBoto2LinB], AnnexosActius(),
+                       fEstat == etMostra || fEstat == etModificant, fPosicio == poMRBotons && TeDretModificar(),
+                       OperacioAnnexosVenedors, AcTotal, HiHaImatgesoAnnexesAnnexes());
+    if (CodiRecercaF3() != 0) {
+        parModificacions[tBotoF3].pEnabled = true;
+        parModificacions[tBotoF3].pTipusImatge = tBoto_F3;
+        parModificacions[tBotoF3].pTag = 5005;
+    }
+}
+
+int TKDVNMF::CodiRecercaF3() const
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !isAncestorOf(w) || PageControl->currentWidget() != Mant)
+        return 0;
+    auto* e = qobject_cast<tZ72Edit*>(w);
+    // With the window empty a blank field has nothing to look up.
+    if (!e || (fEstat == etBuit && e->text().trimmed().isEmpty()))
+        return 0;
+    if (e->objectName() == QLatin1String("LOCALID"))
+        return 10022;
+    if (e->objectName() == QLatin1String("PAIS"))
+        return 10011;
+    return 0;
+}
+
+void TKDVNMF::BotoF3Click()
+{
+    const int codi = CodiRecercaF3();
+    if (codi == 0) {
+        TZ72MANTRF::BotoF3Click();
+        return;
+    }
+    QPointer<QWidget> edit = QApplication::focusWidget();
+    // The field's own list, without the link to its maintenance.
+    if (ExecutaBuscaF3(codi, 0) == BuscaF3Triat && edit) {
+        edit->setFocus(Qt::OtherFocusReason);
+        if (fEstat == etMostra)
+            SetEstat(etModificant);
+    }
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDVNMF::Boto2LinBClick()
+{
+    if (DonaTag(Boto2LinB) == OperacioAnnexosVenedors && Boto2LinB->isEnabled())
+        AvisaAnnexosNoDisponibles(this);
 }
 
 void TKDVNMF::Boto2LinAClick()
@@ -212,6 +261,8 @@ void TKDVNMF::FormCreate()
     TZ72MANTRF::FormCreate();
     Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
     Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#% Comisión"));
+    PosaBotoAnnexos(Boto2LinB, OperacioAnnexosVenedors);
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     if (auto* ultim = findChild<tZ72Edit*>(QStringLiteral("UltimEdit")))
         PosaUltimControl(ultim);
     if (auto* e = findChild<tZ72Edit*>(QStringLiteral("ALMACEN")))

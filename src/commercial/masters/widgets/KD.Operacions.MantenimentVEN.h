@@ -36,6 +36,12 @@ public:
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     // On the main page, after the first commission percentage: copies it into the other eight.
     void Boto2LinAClick() override;
+    // The record's attachments (the second two-line button).
+    void Boto2LinBClick();
+    void BotoF3Click() override;
+    // The lookup F3 opens from the focused editor: postal codes from the town, countries from
+    // the country code; 0 for any other control.
+    int CodiRecercaF3() const;
 
 protected:
     void FormCreate() override;
@@ -53,5 +59,8 @@ private:
 };
 
 extern TKDVNMF* KDVNMF;
+// Operation of the attachments button of the agents.
+inline constexpr int OperacioAnnexosVenedors = 31000;
+
 // Opens the agents window, or brings the open one forward.
 void MostraVenedors();
