@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -151,6 +152,9 @@ public:
         : fC(c), fEngine(engine), fDriver(driver), fTaula(taula), fErrors(errors) {}
 
     QString Nom(const QString& nom) const { return CitaIdentificador(fEngine, nom); }
+    QString DarrerMissatge() const { return fDarrerMissatge; }
+    // The user confirmed the values a narrowing change rounds, cuts or drops.
+    void PermetPerdues() { fPermetPerdues = true; }
     QString Alter() const { return QStringLiteral("ALTER TABLE ") + fTaula + u' '; }
 
     bool Executa(const QString& sql)
@@ -230,9 +234,11 @@ public:
     }
 
     // A type change Firebird refuses in place (a narrower text or number, text to number, ...):
-    // the values are copied into a new column of the new type; only when every value fitted is
-    // the old column dropped and the new one given its name. Otherwise the new column goes and
-    // the old one stays as it was.
+    // the values are copied into a new column of the new type. Firebird lets no statement use a
+    // column added in a transaction not yet committed, so the new column is added and committed
+    // first; the copy, the drop of the old column and the rename are then one transaction, so
+    // the table is never left without the column or with a half-copied one. On any failure the
+    // new column goes and the old one stays as it was.
     bool CanviaTipusPerCopia(const tZ72BDEstructuraTaulaCampExtraCanvi& c)
     {
         const QString antic = Nom(c.Antic_NomCamp);
@@ -242,42 +248,114 @@ public:
             fErrors << QStringLiteral("No se puede cambiar el tipo del campo %1: %2").arg(c.Antic_NomCamp, fDarrerMissatge);
             return false;
         }
-        if (!Prova(QStringLiteral("UPDATE ") + fTaula + QStringLiteral(" SET ") + temporal + u'=' + antic)) {
+        // The copy was made nullable; a column the definition wants NOT NULL takes the default
+        // in the copy for its empty values.
+        const bool noNul = Definicio(c, te_tdc_TipusExcepteDefault).endsWith(QStringLiteral(" NOT NULL"));
+        QString valor = antic;
+        if (fPermetPerdues && c.Tipus == tCaracter && EsText(c.Antic_Tipus))
+            valor = QStringLiteral("SUBSTRING(") + antic + QStringLiteral(" FROM 1 FOR ") + QString::number(c.Longitud)
+                    + u')';
+        if (noNul)
+            valor = QStringLiteral("COALESCE(") + antic + QStringLiteral(", ")
+                    + fDriver.Driver_DonaValorConstantCamp(c.ValorPerDefecte.isNull() ? QVariant(0) : c.ValorPerDefecte)
+                    + u')';
+        const QStringList passos = {
+            QStringLiteral("UPDATE ") + fTaula + QStringLiteral(" SET ") + temporal + u'=' + valor,
+            Alter() + QStringLiteral("DROP ") + antic,
+            Alter() + QStringLiteral("ALTER COLUMN ") + temporal + QStringLiteral(" TO ") + antic,
+        };
+        if (!ExecutaEnUnaTransaccio(passos)) {
             const QString motiu = fDarrerMissatge;
             Prova(Alter() + QStringLiteral("DROP ") + temporal);
             fErrors << QStringLiteral("No se puede cambiar el tipo del campo %1: %2").arg(c.Antic_NomCamp, motiu);
             return false;
         }
-        if (!Executa(Alter() + QStringLiteral("DROP ") + antic)) {
-            Prova(Alter() + QStringLiteral("DROP ") + temporal);
-            return false;
-        }
-        Executa(Alter() + QStringLiteral("ALTER COLUMN ") + temporal + QStringLiteral(" TO ") + antic);
-        // The copy was made nullable; a column the definition wants NOT NULL gets it back.
-        if (Definicio(c, te_tdc_TipusExcepteDefault).endsWith(QStringLiteral(" NOT NULL"))) {
-            const QString defecte = fDriver.Driver_DonaValorConstantCamp(
-                c.ValorPerDefecte.isNull() ? QVariant(0) : c.ValorPerDefecte);
-            Prova(QStringLiteral("UPDATE ") + fTaula + QStringLiteral(" SET ") + antic + u'=' + defecte
-                  + QStringLiteral(" WHERE ") + antic + QStringLiteral(" IS NULL"));
+        if (noNul)
             Prova(Alter() + QStringLiteral("ALTER COLUMN ") + antic + QStringLiteral(" SET NOT NULL"));
-        }
         return true;
     }
 
+    // Runs the statements in one transaction of their own: all of them, or none.
+    bool ExecutaEnUnaTransaccio(const QStringList& parSentencies)
+    {
+        dal::Transaction t(fC);
+        if (!t.Start()) {
+            fDarrerMissatge = t.LastError().message;
+            return false;
+        }
+        for (const QString& sql : parSentencies) {
+            dal::Query q(fC, sql, &t);
+            if (!q.Exec()) {
+                fDarrerMissatge = q.LastError().message;
+                t.Rollback();
+                return false;
+            }
+        }
+        if (!t.Commit()) {
+            fDarrerMissatge = t.LastError().message;
+            t.Rollback();
+            return false;
+        }
+        fDarrerMissatge.clear();
+        return true;
+    }
+
+    // Rows whose value the change would round, cut or drop: fewer decimals (a whole number
+    // included), a date and time made a date or a time, a shorter text. 0 when the change
+    // narrows nothing; -1 when the rows could not be counted (the change is then refused).
+    qint64 FilesQuePerdrien(const tZ72BDEstructuraTaulaCampExtraCanvi& c)
+    {
+        const QString condicio = CondicioPerdua(c);
+        if (condicio.isEmpty())
+            return 0;
+        dal::Query q(fC, QStringLiteral("SELECT COUNT(*) FROM ") + fTaula + QStringLiteral(" WHERE ") + condicio);
+        if (!q.Open() || q.Eof()) {
+            fDarrerMissatge = q.LastError().message;
+            return -1;
+        }
+        const qint64 n = q.Value(0).toLongLong();
+        q.Close();
+        return n;
+    }
+
 private:
+    static bool EsNumero(tZ72TipusDada t) { return t == tNumeric || t == tNumericPositiu || t == tMoneda; }
+    static bool EsText(tZ72TipusDada t) { return t == tCaracter || t == tMemorandum || t == tSubcompte; }
+
+    QString CondicioPerdua(const tZ72BDEstructuraTaulaCampExtraCanvi& c) const
+    {
+        const QString antic = Nom(c.Antic_NomCamp);
+        if (EsNumero(c.Antic_Tipus) && EsNumero(c.Tipus) && c.Decimals < c.Antic_Decimals)
+            return antic + QStringLiteral(" <> ROUND(") + antic + QStringLiteral(", ") + QString::number(c.Decimals)
+                   + u')';
+        if (c.Antic_Tipus == tDataHora && c.Tipus == tData)
+            return fEngine == te_MySql ? QStringLiteral("TIME(") + antic + QStringLiteral(") <> '00:00:00'")
+                                       : QStringLiteral("CAST(") + antic + QStringLiteral(" AS TIME) <> '00:00:00'");
+        if (c.Antic_Tipus == tDataHora && c.Tipus == tHora)
+            return antic + QStringLiteral(" IS NOT NULL");
+        if (EsText(c.Antic_Tipus) && c.Tipus == tCaracter
+            && (c.Antic_Tipus == tMemorandum || c.Longitud < c.Antic_Longitud))
+            return QStringLiteral("CHAR_LENGTH(TRIM(TRAILING FROM ") + antic + QStringLiteral(")) > ")
+                   + QString::number(c.Longitud);
+        return QString();
+    }
+
     dal::Connection& fC;
     tZ72Engine fEngine;
     tZ72BD_Driver& fDriver;
     QString fTaula;
     QStringList& fErrors;
     QString fDarrerMissatge;
+    bool fPermetPerdues = false;
 };
 
 // While it lives, the MySQL session refuses to cut or mangle a value in an ALTER TABLE (strict
-// mode), so a type change that does not fit fails and leaves the column as it was.
+// mode), so a type change that does not fit fails and leaves the column as it was. For a change
+// whose losses the user confirmed, the session is made lenient instead: the one ALTER then cuts
+// and rounds as confirmed, still as a single step.
 class ModeEstricteMySQL {
 public:
-    explicit ModeEstricteMySQL(dal::Connection& c)
+    ModeEstricteMySQL(dal::Connection& c, bool parEstricte)
         : fC(c)
     {
         dal::Query q(c, QStringLiteral("SELECT @@SESSION.sql_mode"));
@@ -285,8 +363,11 @@ public:
             return;
         fMode = q.Value(0).toString();
         q.Close();
-        fActiu = c.ExecSQL(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
-                                          "'STRICT_ALL_TABLES')"));
+        QStringList modes = fMode.split(u',', Qt::SkipEmptyParts);
+        modes.removeIf([](const QString& m) { return m.trimmed().startsWith(QStringLiteral("STRICT_")); });
+        if (parEstricte)
+            modes << QStringLiteral("STRICT_ALL_TABLES");
+        fActiu = c.ExecSQL(QStringLiteral("SET SESSION sql_mode = :MODE"), {{QStringLiteral("MODE"), modes.join(u',')}});
     }
     ~ModeEstricteMySQL()
     {
@@ -438,10 +519,37 @@ bool tZ72CanviEstructuraCampsExtraTaula::ExecutaCanvi(tZ72DadesDeThread* parCont
     if (!Errors.isEmpty())
         return false;
 
+    ExecutorCanvi ex(*c, context.Engine, *driver, taula, Errors);
+    // A change that would round, cut or drop stored values is made only once it is confirmed;
+    // until then nothing is altered and the user is told how many rows it would touch.
+    Perdues.clear();
+    for (const auto& canvi : Camps) {
+        if (canvi.NomCamp.isEmpty() || canvi.Antic_NomCamp.isEmpty())
+            continue;
+        const qint64 files = ex.FilesQuePerdrien(canvi);
+        if (files < 0)
+            Errors << QStringLiteral("No se puede comprobar el cambio del campo %1: %2")
+                          .arg(canvi.Antic_NomCamp, ex.DarrerMissatge());
+        else if (files > 0)
+            Perdues.push_back({canvi.Antic_NomCamp, files});
+    }
+    if (!Errors.isEmpty())
+        return false;
+    if (!Perdues.empty() && !ConfirmaPerdues) {
+        for (const tZ72PerduaCanviCamp& p : Perdues)
+            Errors << QStringLiteral("El cambio del campo %1 redondearía, cortaría o perdería el valor de %2 registros")
+                          .arg(p.Camp, QString::number(p.Files));
+        return false;
+    }
+    if (!Perdues.empty())
+        ex.PermetPerdues();
     std::optional<ModeEstricteMySQL> estricte;
     if (context.Engine == te_MySql)
-        estricte.emplace(*c);
-    ExecutorCanvi ex(*c, context.Engine, *driver, taula, Errors);
+        estricte.emplace(*c, true);
+    const auto ambPerdues = [&](const QString& parCamp) {
+        return std::any_of(Perdues.begin(), Perdues.end(),
+                           [&](const tZ72PerduaCanviCamp& p) { return p.Camp.compare(parCamp, Qt::CaseInsensitive) == 0; });
+    };
     // Columns whose MySQL change was refused: placing them must not try the new definition again.
     std::vector<bool> refusat(Camps.size(), false);
     try {
@@ -451,8 +559,13 @@ bool tZ72CanviEstructuraCampsExtraTaula::ExecutaCanvi(tZ72DadesDeThread* parCont
         for (size_t i = 0; i < Camps.size(); ++i) {
             const auto& canvi = Camps[i];
             if (!canvi.NomCamp.isEmpty() && !canvi.Antic_NomCamp.isEmpty()) {
-                if (context.Engine == te_MySql)
+                if (context.Engine == te_MySql) {
+                    // Only a column whose losses were confirmed is altered leniently.
+                    std::optional<ModeEstricteMySQL> confirmat;
+                    if (ambPerdues(canvi.Antic_NomCamp))
+                        confirmat.emplace(*c, false);
                     refusat[i] = !ex.CanviMySQL(canvi);
+                }
                 else
                     ex.CanviFirebird(canvi);
             }

@@ -30,6 +30,12 @@ struct tZ72BDEstructuraTaulaCampExtraCanvi {
     QVariant Antic_ValorPerDefecte;
 };
 
+// A change that would round, cut or drop the stored values of a column, and in how many rows.
+struct tZ72PerduaCanviCamp {
+    QString Camp;
+    qint64 Files = 0;
+};
+
 // The new set of user fields of one table, in the order they are to have. ExecutaCanvi alters
 // the live table and refreshes the context's dictionary entry of it.
 struct tZ72CanviEstructuraCampsExtraTaula {
@@ -41,7 +47,14 @@ struct tZ72CanviEstructuraCampsExtraTaula {
     // fails does not stop the next ones; a type change the server refuses leaves the column
     // and its data as they were. False when anything was refused or failed; Errors says what.
     // Re-reading the table into the dictionary raises as AfegeixDefinicioCampsExtra does.
+    // A change that narrows a column (fewer decimals, a whole number from a decimal, a date from
+    // a date and time, a shorter text) and would round, cut or drop a stored value is refused,
+    // touching nothing, unless ConfirmaPerdues is set: Perdues then says which columns and how
+    // many rows, for the user to confirm (and the list to be run again with ConfirmaPerdues).
     bool ExecutaCanvi(tZ72DadesDeThread* parContext = nullptr);
+
+    bool ConfirmaPerdues = false;
+    std::vector<tZ72PerduaCanviCamp> Perdues;
 
     // Why the last ExecutaCanvi refused or failed, one line each (the user is shown these).
     QStringList Errors;

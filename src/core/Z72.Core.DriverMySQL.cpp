@@ -867,7 +867,9 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
             fDarrerError = QStringLiteral("Nombre de tabla no válido: ") + t.value(0);
             return 4;
         }
-    // The stored programs as the server keeps them, to make them again.
+    // The stored programs as the server keeps them, to make them again: the text and the
+    // sql_mode it was made under (a body written for ANSI_QUOTES, say, reads otherwise in
+    // another mode), kept together as "mode\ntext".
     const auto textCreacio = [&](const QString& tipus, const QString& nomObjecte, QString& text) {
         const QString objecte = dal::QuoteMySqlIdentifier(nomObjecte);
         if (objecte.isEmpty() || (tipus != QLatin1String("PROCEDURE") && tipus != QLatin1String("FUNCTION")
@@ -881,7 +883,7 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
                                                    : QStringLiteral("No se puede leer la definición de ") + nomObjecte;
             return false;
         }
-        text = SenseDefiner(q.Value(2).toString());
+        text = q.Value(1).toString() + u'\n' + SenseDefiner(q.Value(2).toString());
         return true;
     };
     QStringList textosRutines, textosTriggers;
@@ -907,6 +909,27 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
         fDarrerError = c.LastError().message;
         return false;
     };
+    // A stored program made again under its own sql_mode; the session's comes back after.
+    const auto creaAmbMode = [&](dal::Connection& c, const QString& modeIText) {
+        const qsizetype salt = modeIText.indexOf(u'\n');
+        const QString mode = modeIText.left(salt);
+        QString anterior;
+        {
+            dal::Query q(c, QStringLiteral("SELECT @@SESSION.sql_mode"));
+            if (!q.Open() || q.Eof()) {
+                fDarrerError = q.LastError().message;
+                return false;
+            }
+            anterior = q.Value(0).toString();
+        }
+        if (!c.ExecSQL(QStringLiteral("SET SESSION sql_mode = :MODE"), {{QStringLiteral("MODE"), mode}})) {
+            fDarrerError = c.LastError().message;
+            return false;
+        }
+        const bool fet = executa(c, modeIText.mid(salt + 1));
+        c.ExecSQL(QStringLiteral("SET SESSION sql_mode = :MODE"), {{QStringLiteral("MODE"), anterior}});
+        return fet;
+    };
     const auto desfesNova = [&] {
         nova.Close();
         dal::Connection servidor;
@@ -916,7 +939,7 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
         return 4;
     };
     for (const QString& text : std::as_const(textosRutines))
-        if (!executa(nova, text))
+        if (!creaAmbMode(nova, text))
             return desfesNova();
     // A table with triggers cannot move to another database: they go first and come back after.
     int esborrats = 0;
@@ -937,14 +960,14 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
     if (!mogudes) {
         const QString error = fDarrerError;
         for (int i = 0; i < esborrats; ++i)
-            executa(vella, textosTriggers[i]);
+            creaAmbMode(vella, textosTriggers[i]);
         fDarrerError = error;
         return desfesNova();
     }
     // The triggers are made again in the new database before the old one goes; when one
     // cannot be, the tables go back with their triggers and the old database stays whole.
     for (const QString& text : std::as_const(textosTriggers)) {
-        if (executa(nova, text))
+        if (creaAmbMode(nova, text))
             continue;
         const QString error = fDarrerError;
         QStringList tornada;
@@ -958,7 +981,7 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
             return 4;
         }
         for (const QString& anterior : std::as_const(textosTriggers))
-            executa(vella, anterior);
+            creaAmbMode(vella, anterior);
         fDarrerError = error;
         return desfesNova();
     }

@@ -231,6 +231,41 @@ void tZ72GLOB::ObraEmpresa(const QString& parExercici, const QString& parNumEmpr
     }
 }
 
+namespace {
+
+// The creator of a company keeps the group it had in the new one. When the row cannot be
+// written the company stays created, but the user is told: at the next opening the creator
+// would have the company's default group instead.
+void AnotaGrupCreadorEmpresa(tZ72GLOB& glob, const QString& parNumEmpresa, const QString& parGrup)
+{
+    dal::Connection& empresa = glob.ThreadPrincipal->ConnexioEmpresa();
+    dal::Transaction t(empresa);
+    dal::Query q(empresa, QStringLiteral("INSERT INTO ") + glob.Programa2()
+                              + QStringLiteral("ACU (A_CODIGO,A_GRUPO) VALUES (:codigo,:grupo)"),
+                 &t);
+    q.SetParam(QStringLiteral("codigo"), glob.LUsuari());
+    q.SetParam(QStringLiteral("grupo"), parGrup);
+    QString motiu;
+    if (!t.Start())
+        motiu = t.LastError().message;
+    else if (!q.Exec())
+        motiu = q.LastError().message;
+    else if (!t.Commit())
+        motiu = t.LastError().message;
+    if (motiu.isEmpty())
+        return;
+    t.Rollback();
+    qWarning("Company %s: the creator's access group could not be written: %s", qPrintable(parNumEmpresa),
+             qPrintable(motiu));
+    MostraAvis(QStringLiteral("La empresa %1 se ha creado, pero no se ha podido anotar en ella el grupo de acceso "
+                              "\"%2\" del usuario %3: %4\nAl volver a abrirla tendrá el grupo predeterminado; "
+                              "el supervisor puede asignarle el grupo en los accesos de los usuarios.")
+                   .arg(parNumEmpresa.trimmed(), parGrup, glob.LUsuari(), motiu),
+               QString());
+}
+
+}  // namespace
+
 void tZ72GLOB::CreaEmpresa(const QString& parExercici, const QString& parNumEmpresa,
                            const QString& parGrupDretsAccesActiu)
 {
@@ -242,14 +277,8 @@ void tZ72GLOB::CreaEmpresa(const QString& parExercici, const QString& parNumEmpr
                                                          : TextBDEmpresaNoCreadaFireBird);
         return;
     }
-    if (!ThreadPrincipal->EsSupervisorReal()) {
-        tZ72Opcions parametres;
-        parametres.fPosaValorOpcio(QStringLiteral("codigo"), LUsuari());
-        parametres.fPosaValorOpcio(QStringLiteral("grupo"), parGrupDretsAccesActiu);
-        ExecutaSQLAmbParametres({QStringLiteral("INSERT INTO ") + Programa2()
-                                 + QStringLiteral("ACU (A_CODIGO,A_GRUPO) VALUES (:codigo,:grupo)")},
-                                parametres, &ThreadPrincipal->ConnexioEmpresa());
-    }
+    if (!ThreadPrincipal->EsSupervisorReal())
+        AnotaGrupCreadorEmpresa(*this, parNumEmpresa, parGrupDretsAccesActiu);
     RefrescaDretsAccesiBotons(parGrupDretsAccesActiu);
     AplicaEstructuraCampsExtra(*ThreadPrincipal);
     for (QObject* filla : FillesMDI())

@@ -453,9 +453,11 @@ public:
     MyTransaction* fCurrent = nullptr;  // the transaction active on the session
 
 private:
-    // TCP keep-alive on the link: a session whose workstation vanished (and its named locks)
-    // is noticed in about two minutes, not after the system's two hours. A local socket has no
-    // TCP options; failures leave the link as it is.
+    // TCP keep-alive on the link: this workstation notices a data server that vanished in
+    // about two minutes, not after the system's two hours. The other way round (the server
+    // freeing the session and named locks of a workstation that vanished) is the server's own
+    // keep-alive, set on its host. A local socket has no TCP options; failures leave the link
+    // as it is.
     static void MantenViu(my_socket parSocket)
     {
         if (parSocket < 0)

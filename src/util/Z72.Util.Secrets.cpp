@@ -27,6 +27,8 @@ namespace {
 
 const QString kPrefixHash = QStringLiteral("$pbkdf2-sha256$");
 const QString kPrefixXifrat = QStringLiteral("$aesgcm1$");
+// The same cipher with associated data (the owner and place of the secret) bound to the tag.
+const QString kPrefixXifratLligat = QStringLiteral("$aesgcm2$");
 constexpr int kMidaSal = 16;
 constexpr int kMidaHash = 32;
 constexpr int kMidaClauXifrat = 32;
@@ -134,7 +136,7 @@ struct CtxDeleter {
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
 QByteArray aesGcm(bool xifra, const QByteArray& clau, const QByteArray& nonce,
-                  const QByteArray& entrada, QByteArray* tag)
+                  const QByteArray& entrada, QByteArray* tag, const QByteArray& associades = QByteArray())
 {
     CtxPtr ctx(EVP_CIPHER_CTX_new());
     if (!ctx)
@@ -150,8 +152,15 @@ QByteArray aesGcm(bool xifra, const QByteArray& clau, const QByteArray& nonce,
                : EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, k, iv))
         != 1)
         return {};
-    QByteArray out(entrada.size() + 16, '\0');
     int n = 0;
+    if (!associades.isEmpty()) {
+        const auto* a = reinterpret_cast<const unsigned char*>(associades.constData());
+        if ((xifra ? EVP_EncryptUpdate(ctx.get(), nullptr, &n, a, int(associades.size()))
+                   : EVP_DecryptUpdate(ctx.get(), nullptr, &n, a, int(associades.size())))
+            != 1)
+            return {};
+    }
+    QByteArray out(entrada.size() + 16, '\0');
     auto* o = reinterpret_cast<unsigned char*>(out.data());
     const auto* in = reinterpret_cast<const unsigned char*>(entrada.constData());
     if ((xifra ? EVP_EncryptUpdate(ctx.get(), o, &n, in, int(entrada.size()))
@@ -252,10 +261,11 @@ bool VerificaClauUsuari(const QString& clau, const QString& desadaAmbBlancs)
 
 bool EsSecretXifrat(const QString& valor)
 {
-    return valor.trimmed().startsWith(kPrefixXifrat);
+    const QString text = valor.trimmed();
+    return text.startsWith(kPrefixXifrat) || text.startsWith(kPrefixXifratLligat);
 }
 
-QString XifraSecret(const QString& text)
+QString XifraSecret(const QString& text, const QString& dadesAssociades)
 {
     if (text.isEmpty())
         return {};
@@ -272,22 +282,36 @@ QString XifraSecret(const QString& text)
     if (nonce.size() != kMidaNonce)
         return {};
     QByteArray tag;
-    const QByteArray xifrat = aesGcm(true, clau, nonce, text.toUtf8(), &tag);
+    const QByteArray associades = dadesAssociades.toUtf8();
+    const QByteArray xifrat = aesGcm(true, clau, nonce, text.toUtf8(), &tag, associades);
     if (tag.size() != kMidaTag) {
         qWarning("Secrets: cannot encrypt a secret");
         return {};
     }
-    return kPrefixXifrat + QString::fromLatin1(nonce.toBase64()) + QLatin1Char('$')
+    return (associades.isEmpty() ? kPrefixXifrat : kPrefixXifratLligat) + QString::fromLatin1(nonce.toBase64()) + QLatin1Char('$')
         + QString::fromLatin1((xifrat + tag).toBase64());
 }
 
-QString DesxifraSecret(const QString& xifratAmbBlancs)
+QString DesxifraSecret(const QString& xifratAmbBlancs, const QString& dadesAssociades, bool* formaAntiga)
 {
+    if (formaAntiga)
+        *formaAntiga = false;
     const QString xifrat = senseBlancsDreta(xifratAmbBlancs);
     if (xifrat.isEmpty())
         return {};
-    if (!EsSecretXifrat(xifrat))
+    if (!EsSecretXifrat(xifrat)) {
+        if (formaAntiga)
+            *formaAntiga = true;
         return senseBlancsDreta(TransformaClau(xifrat));
+    }
+    // A value bound to its owner is read only with the same associated data; a value of the
+    // first form has none and is read once more so that the caller can write it bound.
+    const bool lligat = xifrat.startsWith(kPrefixXifratLligat);
+    if (lligat && dadesAssociades.isEmpty()) {
+        qWarning("Secrets: a stored secret is bound to an owner that was not given");
+        return {};
+    }
+    const QByteArray associades = lligat ? dadesAssociades.toUtf8() : QByteArray();
     const QStringList parts = xifrat.mid(kPrefixXifrat.size()).split(QLatin1Char('$'));
     bool okNonce = false, okDades = false;
     const QByteArray nonce = parts.size() == 2 ? desBase64(parts.at(0), &okNonce) : QByteArray();
@@ -307,12 +331,20 @@ QString DesxifraSecret(const QString& xifratAmbBlancs)
     }
     QByteArray tag = dades.right(kMidaTag);
     const QByteArray cos = dades.left(dades.size() - kMidaTag);
-    const QByteArray pla = aesGcm(false, clau, nonce, cos, &tag);
+    const QByteArray pla = aesGcm(false, clau, nonce, cos, &tag, associades);
     if (pla.isNull() || (pla.isEmpty() && !cos.isEmpty())) {
-        qWarning("Secrets: a stored secret does not match this installation's key");
+        qWarning("Secrets: a stored secret does not match this installation's key or its owner");
         return {};
     }
+    if (formaAntiga)
+        *formaAntiga = !lligat && !dadesAssociades.isEmpty();
     return QString::fromUtf8(pla);
+}
+
+QString DadesAssociadesSecretUsuari(const QString& codiUsuari, const QString& columna)
+{
+    return QStringLiteral("USUARIOS.") + columna.trimmed().toUpper() + QLatin1Char(':')
+        + senseBlancsDreta(codiUsuari);
 }
 
 QString FitxerClauInstallacio()

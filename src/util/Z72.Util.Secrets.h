@@ -7,7 +7,9 @@
 // self-describing text: "$pbkdf2-sha256$<iterations>$<salt base64>$<hash base64>".
 // Secrets the program must read back (mail-server passwords U_SMTP_C, U_POP3_C) are kept
 // encrypted with AES-256-GCM under a per-installation key file, in the text
-// "$aesgcm1$<nonce base64>$<cipher text + tag base64>".
+// "$aesgcm2$<nonce base64>$<cipher text + tag base64>", the owner and place of the secret (its
+// user and column) bound as associated data, so that a value copied to another user's row or
+// another column does not decrypt. "$aesgcm1$" is the same without associated data.
 
 // Iterations of PBKDF2 for new hashes; stored values carry their own count.
 inline constexpr int kIteracionsHashClau = 600000;
@@ -34,13 +36,24 @@ bool EsHashClauUsuari(const QString& desada);
 
 // The encrypted form of a secret; empty text stays empty. Creates the installation key file
 // on first use. Answers empty (and logs a warning) when the key cannot be read or created.
-QString XifraSecret(const QString& text);
+// `dadesAssociades` names the secret's owner and place (DadesAssociadesSecretUsuari); the same
+// text is needed to read it back. Empty: the unbound first form.
+QString XifraSecret(const QString& text, const QString& dadesAssociades = QString());
 
 // The secret from its encrypted form. An empty value answers empty. A value that cannot be
 // decrypted (tampered, another installation's key, unreadable key file) answers empty and
 // logs a warning. A value that is not in the encrypted form is a value of the old reversible
 // transform and is answered through it, so old rows keep working until they are saved again.
-QString DesxifraSecret(const QString& xifrat);
+// A bound value is read only with the associated data it was written with (otherwise: empty
+// and a warning). `formaAntiga`, when given, says whether the value was in an older form than
+// asked for (the old transform, or the unbound form read with associated data): the caller then
+// writes it again with XifraSecret(text, dadesAssociades).
+QString DesxifraSecret(const QString& xifrat, const QString& dadesAssociades = QString(),
+                       bool* formaAntiga = nullptr);
+
+// The associated data of a user's secret column: "USUARIOS.<column>:<user code>", the column
+// upper-cased, the code as stored (trailing blanks cut).
+QString DadesAssociadesSecretUsuari(const QString& codiUsuari, const QString& columna);
 
 // True when `valor` is in the encrypted form made by XifraSecret.
 bool EsSecretXifrat(const QString& valor);

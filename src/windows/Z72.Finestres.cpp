@@ -181,8 +181,8 @@ tZ72Acces NivellAccesOperacio(int parCodi)
 {
     if (consultaNivell())
         return consultaNivell()(parCodi);
-    // No rights exist yet: every operation is open.
-    return AcTotal;
+    // Nobody said what the user may do: nothing is open.
+    return AcNingun;
 }
 
 bool ComprovaDretOperacio(int parCodi)

@@ -23,7 +23,7 @@ inline constexpr int WM_MarcaFinestraActiva = 2148;    // to the main window: ti
 inline constexpr int WM_LocalitzaControlAjuda = 2308;  // LParam: text of an in-program help link
 
 // The logged-in user's access level for an operation, parents included. Asks the rights
-// installed with SetConsultaNivellAcces; without them every operation has full access.
+// installed with SetConsultaNivellAcces; without them no operation is open (AcNingun).
 tZ72Acces NivellAccesOperacio(int parCodi);
 void SetConsultaNivellAcces(std::function<tZ72Acces(int parCodi)> parConsulta);
 // For the openers of modal operations, which check their right themselves (a menu item's state

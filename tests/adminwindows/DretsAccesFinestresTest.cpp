@@ -49,3 +49,17 @@ TEST(DretsAccesFinestres, ElsObridorsModalsComprovenElSeuDret)
     SetConsultaNivellAcces(nullptr);
     SetInformationHandler(nullptr);
 }
+
+// Without a rights query nothing is open: a program that forgot to install its rights (or
+// lost them) must not let the user reach every operation.
+TEST(DretsAccesFinestres, SenseConsultaDeDretsNoHiHaAcces)
+{
+    QStringList avisos;
+    SetInformationHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    SetConsultaNivellAcces(nullptr);
+    for (int codi : {1012, 1017, 1021, 9475, 0})
+        EXPECT_EQ(NivellAccesOperacio(codi), AcNingun) << codi;
+    EXPECT_FALSE(ComprovaDretOperacio(1017));
+    EXPECT_EQ(avisos.size(), 1);
+    SetInformationHandler(nullptr);
+}

@@ -21,6 +21,7 @@
 #include "Z72.Operacions.MantenimentUsuaris.h"
 #include "Z72.Operacions.MantenimentUsuaris_B.h"
 #include "Z72.Operacions.UsuarisValors.h"
+#include "Z72.Util.Clau.h"
 #include "Z72.Util.Secrets.h"
 
 #include <QApplication>
@@ -353,7 +354,10 @@ TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)
         EXPECT_NE(desada, QString::fromLatin1(text));
         EXPECT_FALSE(desada.contains(QString::fromLatin1(text)));
         EXPECT_TRUE(EsSecretXifrat(desada)) << camp;
-        EXPECT_EQ(DesxifraSecret(desada), QString::fromLatin1(text));
+        EXPECT_EQ(DesxifraSecret(desada, DadesAssociadesSecretUsuari(QStringLiteral("QUALT"), QString::fromLatin1(camp))),
+                  QString::fromLatin1(text));
+        // Bound to its user and column: read as anything else it gives nothing.
+        EXPECT_EQ(DesxifraSecret(desada), QString()) << camp;
     }
     // Read back into the window: the masked editors hold the texts again.
     f->BotoINTClick();
@@ -366,6 +370,60 @@ TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)
     Escriu(f->U_POP3_C, QString());
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_TRUE(Text(QStringLiteral("QUALT"), QStringLiteral("U_POP3_C")).isEmpty());
+}
+
+// Mail passwords are bound to their user and column: values written the older ways are read
+// once and written bound, a value copied into another row reads as nothing, and a renamed
+// user keeps its passwords.
+TEST_P(Usuaris, LesClausDelCorreuEstanLligadesALUsuariIALaColumna)
+{
+    const QString alt = QStringLiteral("QUALT");
+    const auto lligada = [&](const QString& codi, const QString& camp) {
+        return DesxifraSecret(Text(codi, camp), DadesAssociadesSecretUsuari(codi, camp));
+    };
+    Comu(QStringLiteral("UPDATE USUARIOS SET U_SMTP_C=:S, U_POP3_C=:P WHERE U_CODIGO='QUALT'"),
+         {{QStringLiteral("S"), XifraSecret(QStringLiteral("vella"))},
+          {QStringLiteral("P"), TransformaClau(QStringLiteral("antiga"))}});
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, alt);
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->U_SMTP_C->text(), QStringLiteral("vella"));
+    EXPECT_EQ(f->U_POP3_C->text(), QStringLiteral("antiga"));
+    // Written again at once, bound, with no save asked for.
+    for (const auto& [camp, text] : {std::pair{"U_SMTP_C", "vella"}, {"U_POP3_C", "antiga"}}) {
+        const QString columna = QString::fromLatin1(camp);
+        EXPECT_TRUE(Text(alt, columna).startsWith(QStringLiteral("$aesgcm2$"))) << camp;
+        EXPECT_EQ(lligada(alt, columna), QString::fromLatin1(text)) << camp;
+    }
+
+    // Another user's stored value copied into this row, or one column's into the other.
+    const QString smtp = Text(alt, QStringLiteral("U_SMTP_C"));
+    Comu(QStringLiteral("UPDATE USUARIOS SET U_SMTP_C=:S, U_POP3_C=:S WHERE U_CODIGO='QUREF'"),
+         {{QStringLiteral("S"), smtp}});
+    Comu(QStringLiteral("UPDATE USUARIOS SET U_POP3_C=:S WHERE U_CODIGO='QUALT'"), {{QStringLiteral("S"), smtp}});
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, QStringLiteral("QUREF"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->U_SMTP_C->text().isEmpty());
+    EXPECT_TRUE(f->U_POP3_C->text().isEmpty());
+    EXPECT_EQ(Text(QStringLiteral("QUREF"), QStringLiteral("U_SMTP_C")), smtp);  // not rewritten
+    f->BotoINTClick();
+    f->BotoINTClick();
+    Processa();
+    EscriuCodi(f, alt);
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->U_SMTP_C->text(), QStringLiteral("vella"));
+    EXPECT_TRUE(f->U_POP3_C->text().isEmpty());
+
+    // Renamed, the user's mail password is written bound to the new code.
+    f->Codi->setEnabled(true);
+    Escriu(f->Codi, QStringLiteral("QURENOM"));
+    f->SetEstat(etModificant);
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    ASSERT_FALSE(Existeix(alt));
+    EXPECT_EQ(lligada(QStringLiteral("QURENOM"), QStringLiteral("U_SMTP_C")), QStringLiteral("vella"));
 }
 
 TEST_P(Usuaris, ElNomDeLUsuariActiuCanviaAlMoment)

@@ -245,6 +245,82 @@ TEST_P(CampsUsuari, TypeChangeThatDoesNotFitKeepsTheColumnAndItsData)
     }
 }
 
+// A narrowing change that would round, cut or drop stored values is refused with the number of
+// rows it would touch, altering nothing; confirmed, it is made. Rows whose values fit do not
+// count, and a narrowing that every value fits needs no confirmation.
+TEST_P(CampsUsuari, NarrowingThatLosesValuesNeedsConfirmationAndSaysHowManyRows)
+{
+    dal::Connection& c = context.ConnexioEmpresa();
+    const char* moment = MySQL() ? "DATETIME" : "TIMESTAMP";
+    ASSERT_TRUE(c.ExecSQL(QString("ALTER TABLE KDART ADD EX_DEC3 NUMERIC(9,3)")));
+    ASSERT_TRUE(c.ExecSQL(QString("ALTER TABLE KDART ADD EX_DEC2 NUMERIC(9,2)")));
+    ASSERT_TRUE(c.ExecSQL(QString("ALTER TABLE KDART ADD EX_MOMENT %1").arg(moment)));
+    ASSERT_TRUE(c.ExecSQL("UPDATE KDART SET EX_DEC3=1.234, EX_DEC2=1.5, EX_MOMENT='2026-03-01 10:30:00'"));
+    ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO, EX_IMPORTE, EX_TEXTO, EX_DEC3, EX_DEC2, EX_MOMENT) "
+                          "VALUES ('2', 3, 'ab', 1.5, 2, '2026-03-02 00:00:00')"));
+    c.Commit();
+    context.InicialitzaDefinicioTaules(QString(), false);
+
+    const struct {
+        const char* camp;
+        tZ72TipusDada anticTipus;
+        quint16 anticLong;
+        quint8 anticDec;
+        tZ72TipusDada tipus;
+        quint16 longitud;
+        quint8 decimals;
+        qint64 files;        // rows that would lose (0: made without confirmation)
+        const char* abans;   // row 1's value as text, before and after the change
+        const char* despres;
+        const char* lectura; // how row 1 is read
+    } casos[] = {
+        {"EX_IMPORTE", tNumeric, 9, 2, tNumeric, 9, 0, 1, "1250", "1300", "CAST(EX_IMPORTE*100 AS INTEGER)"},
+        {"EX_DEC3", tNumeric, 9, 3, tNumeric, 9, 2, 1, "1234", "1230", "CAST(EX_DEC3*1000 AS INTEGER)"},
+        {"EX_MOMENT", tDataHora, 1, 0, tData, 1, 0, 1, "2026-03-01T10:30:00", "2026-03-01", "EX_MOMENT"},
+        {"EX_TEXTO", tCaracter, 20, 0, tCaracter, 3, 0, 1, "abcdefghij", "abc", "EX_TEXTO"},
+        {"EX_DEC2", tNumeric, 9, 2, tNumeric, 9, 1, 0, "150", "150", "CAST(EX_DEC2*100 AS INTEGER)"},
+    };
+    const auto llegeix = [&](const char* expressio) {
+        const QVariant v = Valor(expressio);
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(Qt::ISODate);
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(Qt::ISODate);
+        return v.toString().trimmed();
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.camp);
+        const tZ72TipusDada tipusAbans = Camps("KDART").Find(cas.camp)->Tipus;
+        tZ72CanviEstructuraCampsExtraTaula canvi;
+        canvi.NomTaula = "KDART";
+        canvi.Camps.push_back(Canvi(cas.camp, cas.anticTipus, cas.anticLong, cas.anticDec, cas.camp, cas.tipus,
+                                    cas.longitud, cas.decimals));
+        if (cas.files > 0) {
+            EXPECT_FALSE(canvi.ExecutaCanvi(&context));
+            ASSERT_EQ(canvi.Perdues.size(), 1u);
+            EXPECT_EQ(canvi.Perdues[0].Camp, cas.camp);
+            EXPECT_EQ(canvi.Perdues[0].Files, cas.files);
+            ASSERT_EQ(canvi.Errors.size(), 1);
+            EXPECT_TRUE(canvi.Errors[0].contains(cas.camp)) << canvi.Errors[0].toStdString();
+            EXPECT_TRUE(canvi.Errors[0].contains(QString(" %1 registros").arg(cas.files))) << canvi.Errors[0].toStdString();
+            EXPECT_EQ(llegeix(cas.lectura), cas.abans);
+            EXPECT_EQ(Camps("KDART").Find(cas.camp)->Tipus, tipusAbans);
+            canvi.ConfirmaPerdues = true;
+        }
+        EXPECT_TRUE(canvi.ExecutaCanvi(&context)) << canvi.Errors.join("\n").toStdString();
+        EXPECT_EQ(llegeix(cas.lectura), cas.despres);
+        const tZ72DefinicioCamp* camp = Camps("KDART").Find(cas.camp);
+        ASSERT_NE(camp, nullptr);
+        EXPECT_EQ(camp->Tipus, cas.tipus);
+        EXPECT_EQ(camp->Decimals, cas.decimals);
+    }
+    // The other row kept what fitted.
+    dal::Query q(c, "SELECT EX_TEXTO, CAST(EX_DEC3*100 AS INTEGER) FROM KDART WHERE A_CODIGO='2'");
+    ASSERT_TRUE(q.Open() && !q.Eof());
+    EXPECT_EQ(q.Value(0).toString().trimmed(), "ab");
+    EXPECT_EQ(q.Value(1).toInt(), 150);
+}
+
 TEST_P(CampsUsuari, TableWithoutCodeStyleNamesIsAlteredButNotReordered)
 {
     tZ72CanviEstructuraCampsExtraTaula canvi;

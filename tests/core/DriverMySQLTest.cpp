@@ -598,3 +598,37 @@ TEST_F(DriverMySQLServer, StockObjectsKeepTheTotalsAndSurviveARename)
 }
 
 }  // namespace
+
+namespace {
+
+// A trigger written for another sql_mode (a double-quoted name, ANSI_QUOTES) is made again in
+// the renamed company under that mode: it still fires there, and the old database is gone.
+TEST_F(DriverMySQLServer, RenameMakesTriggersAgainUnderTheirOwnSqlMode)
+{
+    dal::Connection c;
+    ASSERT_TRUE(driver.Driver_CreaBDEmpresa(ip, "KD", "2026", "7", "C", c)) << driver.DarrerError().toStdString();
+    ASSERT_TRUE(c.ExecSQL("CREATE TABLE DATOS (ID INTEGER PRIMARY KEY, V INTEGER)"));
+    const QString mode = Valor(c, "SELECT @@SESSION.sql_mode").toString();
+    ASSERT_TRUE(c.ExecSQL("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'ANSI_QUOTES')"));
+    ASSERT_TRUE(c.ExecSQL("CREATE TRIGGER \"DATOS_BI\" BEFORE INSERT ON \"DATOS\" FOR EACH ROW SET NEW.\"V\" = 7"))
+        << c.LastError().message.toStdString();
+    ASSERT_TRUE(c.ExecSQL("SET SESSION sql_mode = :M", {{"M", mode}}));
+    c.Close();
+
+    ASSERT_EQ(driver.Driver_RenombraBDEmpresa(ip, "KD", "2026", "7", "KD", "8", "C"), 0)
+        << driver.DarrerError().toStdString();
+    dal::Connection renombrada;
+    driver.Driver_ObraBDEmpresa(ip, "KD", "2026", "8", "C", renombrada);
+    ASSERT_TRUE(renombrada.Connected());
+    EXPECT_EQ(Valor(renombrada, "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")
+                  .toInt(),
+              1);
+    ASSERT_TRUE(renombrada.ExecSQL("INSERT INTO DATOS (ID) VALUES (1)")) << renombrada.LastError().message.toStdString();
+    EXPECT_EQ(Valor(renombrada, "SELECT V FROM DATOS WHERE ID = 1").toInt(), 7);
+    renombrada.Close();
+    dal::Connection antiga;
+    driver.Driver_ObraBDEmpresa(ip, "KD", "2026", "7", "C", antiga);
+    EXPECT_FALSE(antiga.Connected());
+}
+
+}  // namespace

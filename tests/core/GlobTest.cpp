@@ -222,6 +222,34 @@ TEST_P(Protocol, CompanyThatCannotBeCreatedLeavesNoneOpen)
     EXPECT_TRUE(glob->FillesMDI().isEmpty());
 }
 
+// The creator's group row in a new company: written, or the user is told why not (the company
+// stays created and open). Here the filling step already gave the creator a row.
+TEST_P(Protocol, CreatorsGroupRowThatCannotBeWrittenIsTold)
+{
+    QStringList avisos;
+    SetWarningHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    glob->OnInicialitzaTaulesEmpresa = [](tZ72DefTaules&, dal::Connection& c, int) {
+        return c.ExecSQL("INSERT INTO KDACU (A_CODIGO, A_GRUPO) VALUES ('X', 'Compras')");
+    };
+    glob->CreaEmpresa("2019", "1", "Ventas");
+    SetWarningHandler(nullptr);
+    glob->OnInicialitzaTaulesEmpresa = nullptr;
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains("Ventas")) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].contains("usuario X")) << avisos[0].toStdString();
+    EXPECT_EQ(Valor(context.ConnexioEmpresa(), "SELECT A_GRUPO FROM KDACU WHERE A_CODIGO='X'").toString().trimmed(),
+              "Compras");
+    // Written, nothing is said.
+    avisos.clear();
+    SetWarningHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    glob->CreaEmpresa("2019", "2", "Ventas");
+    SetWarningHandler(nullptr);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(Valor(context.ConnexioEmpresa(), "SELECT A_GRUPO FROM KDACU WHERE A_CODIGO='X'").toString().trimmed(),
+              "Ventas");
+}
+
 TEST_P(Protocol, UserRowUpdatesBindTheirValues)
 {
     dal::Connection& comu = context.ConnexioComu();

@@ -152,3 +152,45 @@ TEST(Secrets, OldTransformedSecretsAreReadThroughTheTransform)
 {
     EXPECT_EQ(DesxifraSecret(TransformaClau(QStringLiteral("mail99"))), QStringLiteral("mail99"));
 }
+
+// A secret bound to its owner and place reads back only there; values of the older forms are
+// still read, and say so, so that the caller writes them bound.
+TEST(Secrets, BoundSecretsReadOnlyWithTheirOwnerAndOldFormsAskToBeRewritten)
+{
+    testsupport::TempInstallRoot root;
+    SetFitxerClauInstallacio(QString());
+    const QString ana = DadesAssociadesSecretUsuari(QStringLiteral("ANA  "), QStringLiteral("u_smtp_c"));
+    EXPECT_EQ(ana, QStringLiteral("USUARIOS.U_SMTP_C:ANA"));
+    const QString lligat = XifraSecret(QStringLiteral("clau"), ana);
+    ASSERT_TRUE(EsSecretXifrat(lligat));
+    EXPECT_TRUE(lligat.startsWith(QStringLiteral("$aesgcm2$")));
+
+    const struct {
+        const char* cas;
+        QString desat;
+        QString associades;
+        QString llegit;
+        bool antic;
+    } casos[] = {
+        {"bound, its owner", lligat, ana, QStringLiteral("clau"), false},
+        {"bound, with blanks of a CHAR column", lligat + "  ", ana, QStringLiteral("clau"), false},
+        {"bound, another user", lligat, DadesAssociadesSecretUsuari("BEA", "U_SMTP_C"), QString(), false},
+        {"bound, another column", lligat, DadesAssociadesSecretUsuari("ANA", "U_POP3_C"), QString(), false},
+        {"bound, read unbound", lligat, QString(), QString(), false},
+        {"unbound form, read bound", XifraSecret(QStringLiteral("vella")), ana, QStringLiteral("vella"), true},
+        {"unbound form, read unbound", XifraSecret(QStringLiteral("vella")), QString(), QStringLiteral("vella"), false},
+        {"old transform, read bound", TransformaClau(QStringLiteral("antiga")), ana, QStringLiteral("antiga"), true},
+        {"empty", QString(), ana, QString(), false},
+    };
+    for (const auto& c : casos) {
+        bool antic = !c.antic;
+        EXPECT_EQ(DesxifraSecret(c.desat, c.associades, &antic), c.llegit) << c.cas;
+        EXPECT_EQ(antic, c.antic) << c.cas;
+    }
+    // Moving the tag's associated data is no way around it: a tampered value stays unreadable.
+    QString altre = lligat;
+    altre.replace(QStringLiteral("$aesgcm2$"), QStringLiteral("$aesgcm1$"));
+    EXPECT_EQ(DesxifraSecret(altre, ana), QString());
+    EXPECT_EQ(DesxifraSecret(altre), QString());
+    SetFitxerClauInstallacio(QString());
+}

@@ -8,8 +8,11 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
+#include "Z72.Finestres.Vincles.h"
 #include "Z72.Operacions.UsuarisValors.h"
 #include "Z72.Util.Secrets.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -83,9 +86,20 @@ tZ72LlistaObjectes EditorsQueEsDesen(const tZ72LlistaObjectes& parLlista)
     return llista;
 }
 
+// The code the row is saved under: the code editor's text, else the row's own.
+QString CodiDesat(const tZ72LlistaObjectes& parLlista, const tZ72Taula* parTaula)
+{
+    if (auto* codi = qobject_cast<tZ72Edit*>(BuscaEditorCodi(parLlista)))
+        return codi->TextSenseFormat().trimmed();
+    return parTaula ? CodiFila(*parTaula) : QString();
+}
+
 // The value a password editor stores: the hash of a typed login password (none: unchanged),
-// the encrypted mail password (empty: NULL). False when nothing is to be written.
-bool ValorEditorClau(tZ72Edit* parEdit, bool parIgnoraVOriginal, QVariant& parValor)
+// the mail password encrypted and bound to its user and column (empty: NULL). A mail password
+// is written again when the user's code changes, since it is bound to the code. False when
+// nothing is to be written.
+bool ValorEditorClau(tZ72Edit* parEdit, bool parIgnoraVOriginal, const QString& parCodi, bool parCodiCanviat,
+                     QVariant& parValor)
 {
     const QString text = parEdit->TextSenseFormat();
     if (EsClauEntrada(parEdit)) {
@@ -94,19 +108,52 @@ bool ValorEditorClau(tZ72Edit* parEdit, bool parIgnoraVOriginal, QVariant& parVa
         parValor = HashClauUsuari(text);
         return true;
     }
-    if (!parIgnoraVOriginal && text == parEdit->vOriginal)
+    if (!parIgnoraVOriginal && !parCodiCanviat && text == parEdit->vOriginal)
         return false;
     if (text.isEmpty()) {
         parValor = QVariant();
         return true;
     }
-    const QString xifrat = XifraSecret(text);
+    const QString xifrat = XifraSecret(text, DadesAssociadesSecretUsuari(parCodi, parEdit->CampTaula));
     // Never store a secret in the clear: without the key the save is refused.
     if (xifrat.isEmpty())
         throw tZ72ErrorValorEditor(TextIdioma(kTextNoXifrat, QStringLiteral("No se ha podido cifrar la contraseña; "
                                                                             "no se ha grabado.")),
                                    parEdit->CampTaula);
     parValor = xifrat;
+    return true;
+}
+
+// A mail password read in an older form is written again at once, bound to its user and
+// column; the row keeps its value if another session changed it meanwhile.
+bool ReescriuSecretAntic(dal::Connection& parConnexio, const QString& parCodi, const QString& parColumna,
+                         const QVariant& parDesat, const QString& parText)
+{
+    static const QRegularExpression nomPla(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_]*\\z"));
+    const QString columna = parColumna.trimmed().toUpper();
+    if (parCodi.isEmpty() || parText.isEmpty() || !nomPla.match(columna).hasMatch())
+        return false;
+    const QString xifrat = XifraSecret(parText, DadesAssociadesSecretUsuari(parCodi, columna));
+    if (xifrat.isEmpty())
+        return false;
+    // Never waits: the row may be held (the user's own, being edited elsewhere); it is then
+    // written bound at its next reading or saving.
+    dal::TransactionOptions opcions;
+    opcions.wait = false;
+    dal::Transaction t(parConnexio, opcions);
+    dal::Query q(parConnexio,
+                 QStringLiteral("UPDATE USUARIOS SET ") + columna + QStringLiteral("=:NOU WHERE U_CODIGO=:CODI AND ")
+                     + columna + QStringLiteral("=:ANTIC"),
+                 &t);
+    q.SetParam(QStringLiteral("NOU"), xifrat);
+    q.SetParam(QStringLiteral("CODI"), parCodi);
+    q.SetParam(QStringLiteral("ANTIC"), parDesat);
+    if (!t.Start() || !q.Exec() || !t.Commit()) {
+        qWarning("Users: a mail password of an older form was not written again yet: %s",
+                 qPrintable(q.LastError().message));
+        t.Rollback();
+        return false;
+    }
     return true;
 }
 
@@ -161,6 +208,7 @@ void tZ72UsuarisMFF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parL
 {
     TZ72MANTRF_B::CarregaEditorsDeCampsTaula(SenseEditorsClau(parLlistaObj), parTaula);
     tZ72Taula& taula = parTaula ? *parTaula : *Taula;
+    bool reescrit = false;
     for (QObject* o : parLlistaObj) {
         if (EsEditorSuper(o))
             static_cast<tZ72Edit*>(o)->setReadOnly(NomesLecturaSuper());
@@ -174,19 +222,35 @@ void tZ72UsuarisMFF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parL
         QString text;
         if (!EsClauEntrada(e)) {
             const QVariant v = taula.FieldByName(e->CampTaula.trimmed());
-            text = v.isNull() ? QString() : DesxifraSecret(v.toString().trimmed());
+            const QString codi = CodiFila(taula);
+            bool antic = false;
+            text = v.isNull() ? QString()
+                              : DesxifraSecret(v.toString().trimmed(), DadesAssociadesSecretUsuari(codi, e->CampTaula),
+                                               &antic);
+            if (antic && ReescriuSecretAntic(taula.Connexio(), codi, e->CampTaula, v, text))
+                reescrit = true;
         }
         e->setText(text);
         e->vOriginal = text;
+    }
+    // The row as now stored, so that saving it is not taken for another user's change.
+    if (reescrit && taula.State() == dsBrowse) {
+        taula.Refresh();
+        if (!parTaula)
+            PrenRegistreMostrat();
     }
 }
 
 void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObjectes& parLlistaObj,
                                                              tZ72Taula* parTaula)
 {
-    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(EditorsQueEsDesen(parLlistaObj), parTaula);
     tZ72Taula& taula = parTaula ? *parTaula : *Taula;
-    const bool clauNomesLectura = NomesLecturaClau(CodiFila(taula));
+    // The row's code before the editors' values reach it: mail passwords are bound to it.
+    const QString codiFila = CodiFila(taula);
+    TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula(EditorsQueEsDesen(parLlistaObj), parTaula);
+    const bool clauNomesLectura = NomesLecturaClau(codiFila);
+    const QString codi = CodiDesat(parLlistaObj, &taula);
+    const bool codiCanviat = !codiFila.isEmpty() && codiFila != codi;
     for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
@@ -194,7 +258,7 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObj
         QVariant valor;
         if (!TeCamp(taula, e->CampTaula) || (clauNomesLectura && EsClauEntrada(e)))
             continue;
-        if (ValorEditorClau(e, fIgnoraVOriginal, valor))
+        if (ValorEditorClau(e, fIgnoraVOriginal, codi, codiCanviat, valor))
             taula.SetFieldByName(e->CampTaula.trimmed(), valor);
         else if (taula.State() == dsInsert && EsClauEntrada(e))
             taula.SetFieldByName(e->CampTaula.trimmed(), QVariant());
@@ -211,6 +275,9 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula3(const tZ72LlistaOb
     TZ72MANTRF_B::fActualitzaDeValorsEditorsACampsTaula3(EditorsQueEsDesen(parLlistaObj), parQuery, parNumTaula);
     const QStringList parametres = parQuery.ParamNames();
     const bool clauNomesLectura = NomesLecturaClau(Taula ? CodiFila(*Taula) : QString());
+    const QString codi = CodiDesat(parLlistaObj, Taula.get());
+    const QString codiFila = Taula ? CodiFila(*Taula) : QString();
+    const bool codiCanviat = !codiFila.isEmpty() && codiFila != codi;
     for (QObject* o : parLlistaObj) {
         if (!EsEditorClauUsuari(o))
             continue;
@@ -218,7 +285,7 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula3(const tZ72LlistaOb
         if (clauNomesLectura && EsClauEntrada(e))
             continue;
         QVariant valor;
-        if (parametres.contains(e->CampTaula.trimmed().toUpper()) && ValorEditorClau(e, fIgnoraVOriginal, valor))
+        if (parametres.contains(e->CampTaula.trimmed().toUpper()) && ValorEditorClau(e, fIgnoraVOriginal, codi, codiCanviat, valor))
             parQuery.SetParam(e->CampTaula.trimmed(), valor);
     }
 }
