@@ -529,6 +529,9 @@ public:
 
     // Run state.
     bool fArribatEOF = false;
+    // The owner of the report's evaluator: report functions learn from it which report (and which
+    // report language) they run in. Declared before the evaluator, so it outlives it.
+    std::unique_ptr<QObject> fPropietariAvaluador;
     std::unique_ptr<tLLAvaluador> Avaluador;
     bool fArribatFiBD = false, ArribatRealmentFiBD = false;
     bool fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup = false;

@@ -9,11 +9,13 @@
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
+#include "Z72.FinestresDef.Variables.h"
 
 #include <QIODevice>
 #include <QPainter>
 
 #include <climits>
+#include <mutex>
 #include <cmath>
 
 struct tLLInforme::DadesExecucio {
@@ -153,6 +155,23 @@ tLLInforme::tLLInforme(tLLComponent* AOwner) : tLLComponent(AOwner) {
     Bandas->Afegeix()->HeightCm = 2.0;
 }
 
+namespace {
+
+// The owner given to a report's evaluator: the report it belongs to.
+class tLLPropietariAvaluador : public QObject {
+public:
+    explicit tLLPropietariAvaluador(tLLInforme* parInforme) : Informe(parInforme) {}
+    tLLInforme* const Informe;
+};
+
+// The report language (1 to 3) of the report that owns an evaluator; -1 outside a report.
+int IdiomaInformePropietari(QObject* parPropietari) {
+    const auto* p = dynamic_cast<const tLLPropietariAvaluador*>(parPropietari);
+    return p != nullptr && p->Informe != nullptr ? p->Informe->NumeroIdioma : -1;
+}
+
+}  // namespace
+
 tLLInforme::~tLLInforme() {
     FinalitzaImprimirInforme();
     Avaluador.reset();
@@ -249,7 +268,15 @@ void tLLInforme::IniciaExpressionsAvaluador(bool parAlliveraQuery) {
         Avaluador->SetQuerySQL(nullptr);
         Avaluador->SetTaulaPIPE(nullptr);
     }
-    Avaluador = std::make_unique<tLLAvaluador>();
+    // A new owner with each evaluator, made in the thread that runs the report (the old evaluator
+    // goes first: it is its old owner's child).
+    Avaluador.reset();
+    fPropietariAvaluador = std::make_unique<tLLPropietariAvaluador>(this);
+    static std::once_flag idioma;
+    std::call_once(idioma, [] {
+        if (!OnIdiomaInformeAvaluador) OnIdiomaInformeAvaluador = &IdiomaInformePropietari;
+    });
+    Avaluador = std::make_unique<tLLAvaluador>(fPropietariAvaluador.get());
     RegistraFuncionsInforme();
     if (tLLDocument* d = Document(); d != nullptr && OnRegistraFuncionsAvaluador) OnRegistraFuncionsAvaluador(*Avaluador, d->ThreadZ72Ptr);
     fFormulaCondicionImpresion_NumExpressio = -1;

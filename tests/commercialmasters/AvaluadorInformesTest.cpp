@@ -56,7 +56,10 @@ TEST_P(AvaluadorInformes, AReportOfADocumentSeesSettingsUserFieldsAndAmountInWor
     EXPECT_EQ(Avalua(a, "U_CODIGO").trimmed(), context.ValorUSU(QStringLiteral("U_CODIGO")).toString().trimmed());
     EXPECT_LT(a.IndexOfVariable(QStringLiteral("U_CLAVE")), 0);
     EXPECT_GE(a.Functions().IndexOf(QStringLiteral("CANT_LETRAS")), 0);
-    EXPECT_NE(Avalua(a, "CANT_LETRAS(1234.5, 1)"), "error");
+    // The amount in words, in the report's language: the first line is words, not only filler.
+    const QString linia = Avalua(a, "CANT_LETRAS(1234.5, 1)");
+    EXPECT_NE(linia, "error");
+    EXPECT_FALSE(QString(linia).remove(u'=').trimmed().isEmpty()) << linia.toStdString();
 
     // A report outside a document gets none of them.
     tLLInforme sol;
