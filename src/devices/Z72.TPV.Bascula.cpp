@@ -192,6 +192,7 @@ void tZ72Bascula::EsperaLecturaPes()
             HooksDispositius().TeclejaText(pes);
     }
     SemaforEsperantLecturaBascula = false;
+    emit LecturaAcabada();
 }
 
 void tZ72Bascula::DemanaPes() { EnviaEscapeDispositiu(tpvBascula, D_EXPA_ON); }

@@ -52,9 +52,19 @@ public:
     static void TararBascula();
     static void DestararBascula();
 
+    // The network drivers' address and connect time-out.
+    QString Host() const { return fHost; }
+    quint16 Port() const { return fPort; }
+    int TempsConnexio() const { return fTempsConnexio; }
+    bool EstaConnectada() const { return Connectat(); }
+
     // The reading's two steps (the posted messages call them).
     void IniciaLecturaPes();
     void EsperaLecturaPes();
+
+signals:
+    // A reading has ended, with or without a weight.
+    void LecturaAcabada();
 
 protected:
     void customEvent(QEvent* event) override;

@@ -544,6 +544,7 @@ TZ72TPVEstructuraEscapes* EstructuraEscapes() { return Capa().Estructura.get(); 
 void FinalitzaDispositius()
 {
     Capa().Estructura.reset();
+    Capa().DocumentImpressoraObert = false;
     TancaTotsElsPorts();
     for (auto& h : Capa().HandleImpressoraDispositiu)
         h.reset();
