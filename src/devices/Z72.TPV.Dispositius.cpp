@@ -715,7 +715,7 @@ bool CarregaEscapesDispositiu(tZ72TPVDispositiu parSlot, const QString& parCodi,
                 return false;
             int trobada = -1;
             for (int r = 1; r <= full.LastRow() && trobada < 0; ++r)
-                if (full.Cell(r, colCodi) == lletra && full.Cell(r, colDescrip) == parCodi)
+                if (full.Cell(r, colCodi).trimmed() == lletra && full.Cell(r, colDescrip).trimmed() == parCodi.trimmed())
                     trobada = r;
             if (trobada < 0)
                 return false;
