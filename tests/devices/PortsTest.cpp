@@ -372,3 +372,29 @@ TEST_F(Dispositius, DibalFieldGetsItsCheckDigit)
         EXPECT_EQ(Fitxer(QStringLiteral("dibal.bin")), c.Enviat) << c.Definicio;
     }
 }
+
+TEST_F(Dispositius, LongTextsSkipTheOemCodePage)
+{
+    Port(QStringLiteral("LPT1"), root.file(QStringLiteral("visor.bin")));
+    ConfiguraDispositiu(tpvVisor, QStringLiteral("MVISOR 2X20"), QStringLiteral("LPT1"), QString(), nullptr, QStringLiteral("VQ"));
+    const struct {
+        int Longitud;
+        char Enye;  // how "ñ" is written
+    } casos[] = {{999, '\xA4'}, {1000, '\xF1'}};  // CP850 below 1000 characters, CP1252 from there
+    for (const auto& c : casos) {
+        QFile::remove(root.file(QStringLiteral("visor.bin")));
+        EnviaEscapeDispositiu(tpvVisor, D_ACCESO);
+        EnviaTexteDispositiu(tpvVisor, QStringLiteral("ñ") + QString(c.Longitud - 1, QLatin1Char('-')));
+        EnviaEscapeDispositiu(tpvVisor, D_FINAL);
+        const QByteArray b = Fitxer(QStringLiteral("visor.bin"));
+        ASSERT_EQ(b.size(), c.Longitud);
+        EXPECT_EQ(b[0], c.Enye) << c.Longitud;
+    }
+    // Without a port nothing is written and nothing breaks.
+    ConfiguraDispositiu(tpvVisor, QStringLiteral("MVISOR 2X20"), QString(), QString(), nullptr, QStringLiteral("VQ"));
+    InicialitzaTaulaPorts();
+    EnviaEscapeDispositiu(tpvVisor, D_ACCESO);
+    EnviaTexteDispositiu(tpvVisor, QStringLiteral("HOLA"));
+    EnviaEscapeDispositiu(tpvVisor, D_FINAL);
+    EXPECT_FALSE(PortDispositiuObert(tpvVisor));
+}
