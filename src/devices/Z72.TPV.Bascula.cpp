@@ -92,8 +92,11 @@ tZ72Bascula* tZ72Bascula::InicialitzaAmb(QObject* parOwner, const QString& parCo
         b = new tZ72BasculaEpelsaNixie(parOwner, parConfiguracio);
     else
         b = new tZ72Bascula(parOwner, parConfiguracio);
-    // The connection is bounded by the driver's connect time-out.
-    b->ObreConnexio();
+    // The connection, bounded by the driver's connect time-out, under the progress window.
+    if (HooksDispositius().OperacioEnProces)
+        HooksDispositius().OperacioEnProces(111, 5670, [b] { b->ObreConnexio(); });
+    else
+        b->ObreConnexio();
     return b;
 }
 

@@ -168,5 +168,8 @@ struct tZ72HooksDispositius {
     // Selects the whole text of the focused typed edit (before a weight is typed over it).
     std::function<void()> SeleccionaTextFocus;
     std::function<void(const QStringList&)> RegistraIncidencia;
+    // Runs a device exchange under the operation-in-progress window (caption and text ids, no
+    // Cancel); unset, it just runs.
+    std::function<void(int, int, const std::function<void()>&)> OperacioEnProces;
 };
 tZ72HooksDispositius& HooksDispositius();

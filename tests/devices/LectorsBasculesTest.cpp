@@ -256,6 +256,11 @@ TEST_F(LectorsBascules, NetworkScaleSettingsAndDrivers)
         {"MEPELSA NIXIE", " bascula : 2000 : 300 ", "tZ72BasculaEpelsaNixie", "bascula", 2000, 300},
         {"MBASCULA SERIE ENQ", "", "tZ72Bascula", "", 0, 1000},
     };
+    QList<std::pair<int, int>> finestres;
+    HooksDispositius().OperacioEnProces = [&finestres](int titol, int texte, const std::function<void()>& f) {
+        finestres.append({titol, texte});
+        f();
+    };
     for (const auto& c : casos) {
         // Nothing listens on port 1 of the loopback: the connection fails quietly.
         tZ72Bascula* b = tZ72Bascula::InicialitzaAmb(nullptr, QString::fromLatin1(c.Codi), QStringLiteral("127.0.0.1:1:200"));
@@ -275,6 +280,8 @@ TEST_F(LectorsBascules, NetworkScaleSettingsAndDrivers)
         EXPECT_EQ(d->Port(), c.Port) << c.Codi;
         EXPECT_EQ(d->TempsConnexio(), c.Temps) << c.Codi;
     }
+    // Each creation connects under the operation-in-progress window.
+    EXPECT_EQ(finestres, (QList<std::pair<int, int>>(4, {111, 5670})));
     EXPECT_TRUE(tZ72Bascula::EsBasculaTCPIP(QStringLiteral("dibal cmd")));
     EXPECT_TRUE(tZ72Bascula::EsBasculaTCPIP(QStringLiteral("EPELSA NIXIE")));
     EXPECT_FALSE(tZ72Bascula::EsBasculaTCPIP(QStringLiteral("MDIBAL CMD")));

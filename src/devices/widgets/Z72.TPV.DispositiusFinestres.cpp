@@ -4,6 +4,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Defs.Macros.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.TPV.Bascula.h"
 #include "Z72.TPV.Dispositius.h"
@@ -23,6 +24,9 @@ void InstallaDispositiusFinestres()
     h.SeleccionaTextFocus = [] {
         if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
             edit->selectAll();
+    };
+    h.OperacioEnProces = [](int titol, int texte, const std::function<void()>& proces) {
+        ExecutaOperacioEnProces(titol, texte, false, proces);
     };
     h.RegistraIncidencia = [](const QStringList& linies) {
         AfegeixRegistreEsdeveniments(FitxerRegistreEsdeveniments(), linies);
