@@ -6,6 +6,7 @@
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Spreadsheet.h"
+#include "Z72.Util.Text.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -17,6 +18,7 @@
 #include <QSettings>
 #include <QTcpSocket>
 
+#include <cerrno>
 #include <iconv.h>
 
 namespace {
@@ -227,8 +229,8 @@ QString CampImportDibal(const QString& import)
     if (import.isEmpty())
         return QStringLiteral("00000");
     QString enter, decimals;
-    const int p = import.indexOf(QLatin1Char('.')) + 1 > 0 ? import.indexOf(QLatin1Char('.')) + 1
-                                                           : import.indexOf(QLatin1Char(',')) + 1;
+    // Position (from 1) of the decimal separator; 0 when there is none.
+    const int p = import.indexOf(DonaSeparadorDecimal()) + 1;
     if (p > 0) {
         const int inici = std::max(1, p - 4);
         enter = import.mid(inici - 1, p - 1);
