@@ -19,6 +19,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ValorsPredefinits.h"
+#include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -167,6 +168,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaMissatgesFramework();
     VQInicialitzaGlobalsPrograma(glob);
     InstallaAvaluadorValorsPredefinits();
+    // The report engine's export dialog and the operation-in-progress window.
+    InstallaDialegsLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();

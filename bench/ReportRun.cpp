@@ -2,6 +2,8 @@
 // in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
 // picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
 // report has about 1,720 pages).
+// The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
+// canvas-less run of the same rows.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.Data.h"
@@ -10,6 +12,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QImage>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -23,6 +26,10 @@ constexpr int kRows = 100000;
 const char* kSelect = "SELECT ID, G1, G2, G3, CODIGO, NOMBRE, IMPORTE, FECHA, CANTIDAD FROM BENCH ORDER BY ID";
 
 double& FetchSeconds() {
+    static double s = 0;
+    return s;
+}
+double& NoCanvasSeconds() {
     static double s = 0;
     return s;
 }
@@ -89,6 +96,7 @@ void Prepara(tLLInforme& inf) {
         f->TipoCampo = tipus[i];
         f->LeftCm = i * 1.6;
         f->WidthCm = 1.6;
+        f->AnchuraAlExportar = 12;  // exported to spreadsheets, CSV and text
         if (i == 3 || i == 9) f->TipoSuma = tLLTipoSumaFormulaGRUPO, f->GrupoSuma = 2;
     }
     const char* grups[] = {"G1", "G2", "G3"};
@@ -174,7 +182,57 @@ void Run(benchmark::State& state, bool ambImatge) {
     state.counters["pages"] = pagines;
     state.counters["pages_per_s"] = pagines / millor;
     if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
+    if (!ambImatge) NoCanvasSeconds() = millor;
 }
+
+// The same report as a document's run into a file of that destination; beside the canvas-less run.
+void Exporta(benchmark::State& state, tLLTipusDestiImpressio desti, const char* extensio) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    QTemporaryDir dir;
+    double millor = 0;
+    qint64 bytes = 0;
+    int pagines = 0;
+    for (auto _ : state) {
+        const QString fitxer = dir.filePath(QStringLiteral("informe.") + QString::fromLatin1(extensio));
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            tLLDocument doc;
+            Prepara(*doc.Crea<tLLInforme>());
+            tZ72Opcions o;
+            o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), fitxer);
+            o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), QStringLiteral("Informe"));
+            if (!doc.InicialitzaImprimir(&b.c, o, desti, static_cast<QIODevice*>(nullptr))) {
+                state.SkipWithError("the run did not start");
+                return;
+            }
+            int p = doc.DonaSeguentPlanaaImprimir();
+            while (!doc.EstaTotImpres() && p != -1) {
+                doc.ImprimirPlana(p, nullptr, nullptr);
+                p = doc.DonaSeguentPlanaaImprimir();
+            }
+            pagines = doc.NumPlanaDocument();
+            doc.FinalitzaImprimir();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (millor == 0 || s < millor) millor = s;
+        bytes = QFileInfo(fitxer).size();
+    }
+    b.c.Commit();
+    state.counters["pages"] = pagines;
+    state.counters["pages_per_s"] = pagines / millor;
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
+}
+void BM_DocumentToPdf(benchmark::State& state) { Exporta(state, tLLTDIExportPDF, "pdf"); }
+void BM_DocumentToXlsx(benchmark::State& state) { Exporta(state, tLLTDIExportXLS, "xlsx"); }
+void BM_DocumentToXls(benchmark::State& state) { Exporta(state, tLLTDIExportXLS97, "xls"); }
+void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV, "csv"); }
+void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
 void BM_ReportOntoImage(benchmark::State& state) { Run(state, true); }
 
@@ -198,5 +256,10 @@ void BM_JumpToPage1700(benchmark::State& state) {
 
 BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReportNoCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);

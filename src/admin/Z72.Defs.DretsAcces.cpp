@@ -3,6 +3,7 @@
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -706,14 +707,11 @@ void LlegeixGrupAcces(const QString& parNom, bool& trobat, QString& text)
     LlegeixGrupStorage(parNom, trobat, text);
 }
 
-void GravaGrupAcces(const QString& parNom, const QString& parText)
+namespace {
+
+void GravaGrupAccesUnCop(const QString& nom, const QString& parText)
 {
-    if (parNom.isEmpty())
-        return;
-    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal->ConnexioComu().Connected())
-        throw Exception(QStringLiteral("No hay conexión con la base de datos común"));
     dal::Connection& comu = GLOB().ThreadPrincipal->ConnexioComu();
-    const QString nom = NomGrupEnCastella(parNom);
     dal::Transaction t(comu);
     const auto falla = [&t](const dal::DbError& error) {
         t.Rollback();
@@ -735,6 +733,30 @@ void GravaGrupAcces(const QString& parNom, const QString& parText)
         falla(q.LastError());
     if (!t.Commit())
         falla(t.LastError());
+}
+
+}  // namespace
+
+void GravaGrupAcces(const QString& parNom, const QString& parText)
+{
+    if (parNom.isEmpty())
+        return;
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal->ConnexioComu().Connected())
+        throw Exception(QStringLiteral("No hay conexión con la base de datos común"));
+    const QString nom = NomGrupEnCastella(parNom);
+    // A lost connection is said as such and, when the person asks, mended and the save repeated.
+    for (;;) {
+        try {
+            GravaGrupAccesUnCop(nom, parText);
+            return;
+        } catch (const Exception&) {
+            if (!ConnexioPrincipalPerduda(false))
+                throw;
+            QString motiu;
+            if (!OfereixReconnexioDesant(QStringLiteral("el grupo de acceso ") + parNom, false, &motiu))
+                throw Exception(motiu);
+        }
+    }
 }
 
 QString TaulaGrupsUsuaris()
@@ -810,6 +832,10 @@ void InstallaDretsAcces(tZ72GLOB& parGlob)
 {
     parGlob.OnCarregaDretsAcces = [](const QString& parGrup) { RecarregaDretsAcces(parGrup); };
     parGlob.OnDonaGrupAccesUsuari = [] { return DonaGrupAccesUsuari(GLOB().LUsuari()); };
+    // The maintenance windows' saves on a lost connection take the same way out as the rights' own saves.
+    parGlob.OnOfereixReconnexioDesant = [](const QString& parQue, bool parEmpresa, QString* parMotiu) {
+        return OfereixReconnexioDesant(parQue, parEmpresa, parMotiu);
+    };
 }
 
 void InstallaDretsAccesArrenca(tZ72HooksArrenca& parHooks)

@@ -242,7 +242,8 @@ QString TaulaGrupsUsuaris();
 void DonaGrupAccesUsuari(const QString& parUsuari, QString& parGrup);
 QString DonaGrupAccesUsuari(const QString& parUsuari);
 
-// Start-up wiring: GLOB's rights hooks (OnCarregaDretsAcces, OnDonaGrupAccesUsuari).
+// Start-up wiring: GLOB's rights hooks (OnCarregaDretsAcces, OnDonaGrupAccesUsuari) and the reconnect
+// offer after a save on a lost connection (OnOfereixReconnexioDesant).
 void InstallaDretsAcces(tZ72GLOB& parGlob);
 // The start-up declaration slots (DeclaraAcces, DeclaraPare, DeclaraAccessosProducte) on the
 // program tree.

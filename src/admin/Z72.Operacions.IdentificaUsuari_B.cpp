@@ -21,6 +21,9 @@ namespace {
 
 QString gDarrerMotiu;
 
+bool PrenBloqueig(const QString& parCodi);
+void AlliberaBloqueig();
+
 tZ72DadesDeThread& Principal()
 {
     return *GLOB().ThreadPrincipal;
@@ -47,12 +50,23 @@ bool ComuPerduda()
     return !comu.Connected() || comu.LastError().isUnreachable();
 }
 
-// Why a write on the common database did not happen: a lost connection is named as such, with what was
-// not saved and the way on.
-QString MotiuNoDesat(const QString& que)
+// Whether a connection of the main context is gone: the link lost, or the session ended by the server.
+bool Perduda(const dal::Connection& parConnexio)
 {
-    const dal::DbError& error = Principal().ConnexioComu().LastError();
-    if (ComuPerduda())
+    return !parConnexio.Connected() || parConnexio.LastError().isUnreachable();
+}
+
+dal::Connection& ConnexioPrincipal(bool parEmpresa)
+{
+    return parEmpresa ? Principal().ConnexioEmpresa() : Principal().ConnexioComu();
+}
+
+// Why a write on the common (or the company) database did not happen: a lost connection is named as
+// such, with what was not saved and the way on.
+QString MotiuNoDesat(const QString& que, bool empresa = false)
+{
+    const dal::DbError& error = ConnexioPrincipal(empresa).LastError();
+    if (Perduda(ConnexioPrincipal(empresa)))
         return QStringLiteral("Se ha perdido la conexión con el servidor de datos: %1 no se ha guardado. "
                               "Vuelva a conectar (o a iniciar el programa) y repita la operación.")
             .arg(que);
@@ -84,6 +98,58 @@ bool OfereixReconnexio(const QString& que)
     Rebutja(motiu);
     return false;
 }
+
+}  // namespace
+
+bool ConnexioPrincipalPerduda(bool parEmpresa)
+{
+    return ExisteixGLOB() && GLOB().ThreadPrincipal && Perduda(ConnexioPrincipal(parEmpresa));
+}
+
+bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* parMotiu)
+{
+    QString motiu = MotiuNoDesat(parQue, parEmpresa);
+    const auto acaba = [&] {
+        if (parMotiu)
+            *parMotiu = motiu;
+        return false;
+    };
+    tZ72HooksSessio& h = HooksSessio();
+    if (!ConnexioPrincipalPerduda(parEmpresa) || !h.PreguntaReconnecta)
+        return acaba();
+    while (h.PreguntaReconnecta(motiu)) {
+        tZ72DadesDeThread& p = Principal();
+        bool oberta = false;
+        if (parEmpresa) {
+            const QString exercici = p.Exercici();
+            const QString empresa = p.NumEmpresa();
+            p.TancaBDEmpresa();
+            oberta = p.ObraBDEmpresa(exercici, empresa) && p.ConnexioEmpresa().Connected();
+        } else {
+            // The user's lock went with the old session: it is taken again, or the save would run for a user
+            // that another workstation may have taken since.
+            const QString usuari = GLOB().LUsuari();
+            const bool ambBloqueig = !usuari.isEmpty() && GLOB().LockUsuariPerThreadPrincipal
+                                     && !GLOB().LockUsuariPerThreadPrincipal->LockedID().isEmpty();
+            if (ambBloqueig)
+                AlliberaBloqueig();
+            p.TancaBDComu();
+            oberta = p.ObraBDComu() && p.ConnexioComu().Connected();
+            if (oberta && ambBloqueig && !PrenBloqueig(usuari)) {
+                motiu = QStringLiteral("El usuario %1 está en uso en otro puesto: %2 no se ha guardado.").arg(usuari, parQue);
+                return acaba();
+            }
+        }
+        if (oberta)
+            return true;
+        const QString error = ConnexioPrincipal(parEmpresa).LastError().message;
+        motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): %2 no se ha guardado.")
+                    .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error, parQue);
+    }
+    return acaba();
+}
+
+namespace {
 
 // The stored code and password of a user (bound code); false without a row or on error.
 bool LlegeixClau(const QString& parCodi, QString& parCodiDesat, QString& parDesada)

@@ -99,6 +99,16 @@ bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool pa
 // Stores a new password for a user as a salted hash; false when it could not be stored.
 bool GravaClauUsuari(const QString& parCodi, const QString& parClau);
 
+// Whether the main context's common (parEmpresa: company) connection is gone: the link lost, or the
+// session ended by the server.
+bool ConnexioPrincipalPerduda(bool parEmpresa);
+// After a save on the common (parEmpresa: company) database failed: when its connection was lost, says so
+// with what was not saved (parQue) and, each time the person asks (PreguntaReconnecta), opens that
+// connection again (and the user's lock with it); true once it is open again, and the caller repeats the
+// save. False, with why nothing was saved in parMotiu, when the connection was not lost, the person gave up
+// or no window can ask: the caller reports the save as not done.
+bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* parMotiu = nullptr);
+
 // The reason of the last refusal of ComprovaAccesUsuari in an unattended start (for the log;
 // never holds a password).
 QString DarrerMotiuRebuig();

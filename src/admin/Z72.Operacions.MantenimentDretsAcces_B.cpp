@@ -3,6 +3,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -104,9 +105,15 @@ bool tZ72dretsaccesmff_b::EsborraNivell(const QString& parNom, QString* parError
     if (!comu->Connected())
         return Falla(parError, QStringLiteral("No hay conexión con la base de datos común"));
     // The name is bound, never written into the statement.
-    if (!comu->ExecSQL(QStringLiteral("DELETE FROM ACCESOS WHERE A_NOMBRE=:nombre"),
-                       {{QStringLiteral("nombre"), parNom}}))
-        return Falla(parError, comu->LastError().message);
+    while (!comu->ExecSQL(QStringLiteral("DELETE FROM ACCESOS WHERE A_NOMBRE=:nombre"),
+                          {{QStringLiteral("nombre"), parNom}})) {
+        if (!ConnexioPrincipalPerduda(false))
+            return Falla(parError, comu->LastError().message);
+        QString motiu;
+        if (!OfereixReconnexioDesant(QStringLiteral("el borrado del grupo de acceso ") + parNom, false, &motiu))
+            return Falla(parError, motiu);
+        comu = &GLOB().ThreadPrincipal->ConnexioComu();
+    }
     return true;
 }
 
@@ -156,7 +163,28 @@ void ObteNivellUsuarisAcces(QStringList& parLlista)
         throw Exception(QStringLiteral("No se pueden leer los usuarios: ") + q.LastError().message);
 }
 
+namespace {
+
+bool GravaNivellUsuarisAccesUnCop(const QStringList& parLinies, QString* parError);
+
+}  // namespace
+
 bool GravaNivellUsuarisAcces(const QStringList& parLinies, QString* parError)
+{
+    // A lost connection is said as such and, when the person asks, mended and the save repeated.
+    QString error;
+    while (!GravaNivellUsuarisAccesUnCop(parLinies, &error)) {
+        QString motiu;
+        if (!ConnexioPrincipalPerduda(true) || GLOB().ThreadPrincipal->NumEmpresa().isEmpty()
+            || !OfereixReconnexioDesant(QStringLiteral("los accesos de los usuarios"), true, &motiu))
+            return Falla(parError, motiu.isEmpty() ? error : motiu);
+    }
+    return true;
+}
+
+namespace {
+
+bool GravaNivellUsuarisAccesUnCop(const QStringList& parLinies, QString* parError)
 {
     if (parLinies.isEmpty())
         return true;
@@ -211,3 +239,5 @@ bool GravaNivellUsuarisAcces(const QStringList& parLinies, QString* parError)
         return fallaBD(t.LastError());
     return true;
 }
+
+}  // namespace

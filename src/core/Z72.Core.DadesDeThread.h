@@ -63,6 +63,13 @@ public:
 
     // Company databases.
     bool ObraBDEmpresa(const QString& parExercici, const QString& parNumEmpresa);
+    // A company database that the last ObraBDEmpresa (or DiagnosticaBDEmpresa) found but could not use (it does
+    // not open as a database, or lacks tables the dictionary expects): the message for the person, with
+    // its place, the reason and the way out; empty when none. Such a company is left closed.
+    const QString& TextBDEmpresaDanyada() const { return fTextBDEmpresaDanyada; }
+    // Opens the company on a connection of its own only to tell whether it is unusable; the message as
+    // TextBDEmpresaDanyada (empty: it opens, or it is missing or out of reach).
+    QString DiagnosticaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa);
     void TancaBDEmpresa();
     tZ72ComparacioVerDats ComparaVerDat(dal::Connection& parBDaVerificar);
     tZ72VerDades_ResultatTransformacio TransformaDadesAVersioActualSiCal(dal::Connection& parConnexio,
@@ -157,6 +164,15 @@ public:
     // Puts that database out of the way (kept under parNomApartat when it is a file) so that the
     // next ObraBDComu creates a new one; false with the reason in parError.
     bool ApartaBDComuDanyada(QString& parNomApartat, QString& parError);
+
+private:
+    // Checks a company just opened on parConnexio (or that failed to open): false, with the message in
+    // fTextBDEmpresaDanyada and the connection closed, when it is unusable. parAmbTaules: its tables are
+    // checked too.
+    bool ComprovaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa, dal::Connection& parConnexio,
+                           bool parAmbTaules);
+
+public:
     // Why the driver's last operation failed (empty when none or no driver).
     QString DarrerErrorDriver();
     // Opens another program's common database on a connection, without creating it.
@@ -233,6 +249,7 @@ private:
     QString fConnexioDRAVIKIntentada_Empresa;
     QString fBDComuDanyada;
     QString fBDComuDanyadaMotiu;
+    QString fTextBDEmpresaDanyada;
     // Settings and user caches by upper-case column name (mutable: ValorINI fills a memo on
     // first use).
     mutable QHash<QString, QVariant> fValorsTaulaINI;

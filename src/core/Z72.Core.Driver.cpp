@@ -111,6 +111,28 @@ QStringList DonaNomsTaulesBDComu()
             QStringLiteral("MACROS"),   QStringLiteral("BLQ"),        QStringLiteral("CORRESPGES")};
 }
 
+bool LlegeixTaulesBD(dal::Connection& parConnexio, QStringList& parNoms)
+{
+    parNoms.clear();
+    bool llegides = false;
+    {
+        dal::Query q(parConnexio, parConnexio.engine() == dal::Engine::MySQL
+                                      ? QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
+                                                       "WHERE TABLE_SCHEMA = DATABASE()")
+                                      : QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        if (q.Open()) {
+            llegides = true;
+            for (; !q.Eof(); q.Next())
+                parNoms << q.Value(0).toString().trimmed().toUpper();
+        }
+    }
+    parConnexio.Commit();
+    if (!llegides)
+        parNoms.clear();
+    return llegides;
+}
+
 // ---- Steps shared by the engines ------------------------------------------------------------
 
 bool tZ72BD_Driver::CodiValid(const QString& parCodi)

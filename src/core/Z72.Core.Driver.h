@@ -126,6 +126,10 @@ public:
     // database is left closed and never taken for a missing one.
     const QString& BDComuDanyada() const { return fBDComuDanyada; }
     const QString& BDComuDanyadaMotiu() const { return fBDComuDanyadaMotiu; }
+    // A company database that the last Driver_ObraBDEmpresa found but could not open as a database: where it
+    // is, and why; empty when none (a missing company, a server out of reach, a refused login).
+    const QString& BDEmpresaDanyada() const { return fBDEmpresaDanyada; }
+    const QString& BDEmpresaDanyadaMotiu() const { return fBDEmpresaDanyadaMotiu; }
     // Puts the unusable database at parLloc (as BDComuDanyada gave it) out of the way so that the next
     // Driver_ObraBDComu creates a new one: a Firebird file is renamed beside itself and kept (parNomApartat
     // gets its new name); a MySQL schema is dropped only when none of its tables holds a row. False, with
@@ -202,6 +206,8 @@ protected:
     QString fDarrerError;
     QString fBDComuDanyada;
     QString fBDComuDanyadaMotiu;
+    QString fBDEmpresaDanyada;
+    QString fBDEmpresaDanyadaMotiu;
 };
 
 // A step of creating a database: the database itself, each statement of its tables, its first rows, its
@@ -227,3 +233,6 @@ QList<std::pair<QString, QVariant>> DonaValorsPrimerUsuari(const QString& parCod
 tZ72DefTaules DonaTaulesInstalador();
 // The tables of a new common database, in the order they are made.
 QStringList DonaNomsTaulesBDComu();
+// The user tables of the database parConnexio is open on, names in upper case (MySQL: its schema); false,
+// with parNoms empty, when they cannot be read.
+bool LlegeixTaulesBD(dal::Connection& parConnexio, QStringList& parNoms);

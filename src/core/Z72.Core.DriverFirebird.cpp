@@ -483,17 +483,7 @@ bool tZ72BD_DriverFireBird::ComprovaBDComu(dal::Connection& parConnexio, const Q
         return false;
     }
     QStringList presents;
-    bool llegides = false;
-    {
-        dal::Query q(parConnexio, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        if (q.Open()) {
-            llegides = true;
-            for (; !q.Eof(); q.Next())
-                presents << q.Value(0).toString().trimmed().toUpper();
-        }
-    }
-    parConnexio.Commit();
+    const bool llegides = LlegeixTaulesBD(parConnexio, presents);
     QStringList falten;
     for (const QString& taula : TaulesEsperadesBDComu(parCodi, DonaNomsTaulesBDComu()))
         if (!presents.contains(taula))
@@ -572,17 +562,30 @@ void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, c
                                                  dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
+    fBDEmpresaDanyada.clear();
+    fBDEmpresaDanyadaMotiu.clear();
     if (!CodiValid(parPrograma2) || !NomesDigits(parExercici.trimmed()) || !NomesDigits(parNumEmpresa.trimmed())) {
         if (parConnexioEmpresa.Connected())
             parConnexioEmpresa.Close();
         EmpresaNoValida();
         return;
     }
-    PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor,
-                                   DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2,
-                                                               parExercici.trimmed(), parNumEmpresa.trimmed()));
-    if (!parConnexioEmpresa.Open())
-        fDarrerError = parConnexioEmpresa.LastError().message;
+    const QString fitxer = DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, parExercici.trimmed(),
+                                                       parNumEmpresa.trimmed());
+    PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor, fitxer);
+    if (parConnexioEmpresa.Open())
+        return;
+    const dal::DbError error = parConnexioEmpresa.LastError();
+    fDarrerError = error.message;
+    // A file that is there but does not open is said as such, never taken for a missing company.
+    if (error.isLoginRefused() || EsErrorXarxa(error))
+        return;
+    const bool local = IsLocalServer(DonaServidorIP(parIPServidor));
+    const QString ruta = DonaRutaBDFireBird(fitxer);
+    if (local ? QFileInfo::exists(ruta) : !error.isDatabaseMissing()) {
+        fBDEmpresaDanyada = local ? ruta : fitxer;
+        fBDEmpresaDanyadaMotiu = QStringLiteral("no se abre como base de datos (%1)").arg(error.message.trimmed());
+    }
 }
 
 bool tZ72BD_DriverFireBird::Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -653,16 +656,19 @@ bool tZ72BD_DriverFireBird::Driver_CompletaBDEmpresa(dal::Connection& parConnexi
         fDarrerError = parConnexioEmpresa.LastError().message;
         return false;
     }
+    PasCreacioBD();
     parConnexioEmpresa.Close();
     if (parConnexioEmpresa.Connected()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
         return false;
     }
+    PasCreacioBD();
     if (!QFile::rename(rutaEnCreacio, rutaFinal)) {
         fDarrerError = QStringLiteral("No se puede poner en su sitio la base de datos %1").arg(rutaFinal);
         return false;
     }
     SincronitzaCarpeta(rutaFinal);
+    PasCreacioBD();
     PosaParametresConnexioFireBird(parConnexioEmpresa, fBDEmpresaServidor, fBDEmpresaFinal);
     fBDEmpresaFinal.clear();
     if (!parConnexioEmpresa.Open()) {
@@ -692,10 +698,26 @@ bool tZ72BD_DriverFireBird::Driver_EsborraBDEmpresa(const QString& parIPServidor
     if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
         return false;
     dal::Connection connexio;
-    PosaParametresConnexioFireBird(connexio, parIPServidor,
-                                   DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, exercici, numEmpresa));
-    if (!connexio.Open() || !connexio.DropDatabase()) {
+    const QString fitxer = DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, exercici, numEmpresa);
+    PosaParametresConnexioFireBird(connexio, parIPServidor, fitxer);
+    if (connexio.Open()) {
+        if (connexio.DropDatabase())
+            return true;
         fDarrerError = connexio.LastError().message;
+        return false;
+    }
+    const dal::DbError error = connexio.LastError();
+    fDarrerError = error.message;
+    if (error.isLoginRefused() || EsErrorXarxa(error))
+        return false;
+    // A file of the company's name that does not open as a database: the engine cannot drop it, so the
+    // file itself goes.
+    const QString servidor = DonaServidorIP(parIPServidor);
+    if (IsLocalServer(servidor) ? !QFileInfo::exists(DonaRutaBDFireBird(fitxer)) : error.isDatabaseMissing())
+        return false;
+    const auto fitxers = ServerFiles::ForServer(servidor);
+    if (!fitxers->Delete(fitxer)) {
+        fDarrerError = fitxers->LastError().isEmpty() ? error.message : fitxers->LastError();
         return false;
     }
     return true;

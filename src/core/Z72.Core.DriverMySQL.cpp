@@ -359,6 +359,7 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
     case Obertura::Oberta:
         switch (EstatBDComu(parConnection, codi, noms, nom)) {
         case EstatCreacio::Sencera:
+            EsborraEmpresesAMitges(parConnection, parIPServidor);
             ActualitzaUsuaris(parConnection, codi);
             return;
         case EstatCreacio::Danyada:
@@ -407,17 +408,7 @@ tZ72BD_DriverMySQL::EstatCreacio tZ72BD_DriverMySQL::EstatBDComu(dal::Connection
                                                                  const QStringList& parNoms, const QString& parNomBD)
 {
     QStringList presents;
-    bool llegides = false;
-    {
-        dal::Query q(parConnexio, QStringLiteral("SELECT UPPER(TABLE_NAME) FROM information_schema.TABLES "
-                                                 "WHERE TABLE_SCHEMA = DATABASE()"));
-        if (q.Open()) {
-            llegides = true;
-            for (; !q.Eof(); q.Next())
-                presents << q.Value(0).toString();
-        }
-    }
-    parConnexio.Commit();
+    const bool llegides = LlegeixTaulesBD(parConnexio, presents);
     if (llegides && presents.contains(QLatin1String(kTaulaMarcaCreacio))) {
         bool marcada = false;
         {
@@ -526,6 +517,8 @@ void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, cons
                                               dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
+    fBDEmpresaDanyada.clear();
+    fBDEmpresaDanyadaMotiu.clear();
     const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, parExercici, parNumEmpresa);
     if (!CodiValid(parPrograma2) || !NomesDigits(parExercici.trimmed()) || !NomesDigits(parNumEmpresa.trimmed())
         || dal::QuoteMySqlIdentifier(nom).isEmpty()) {
@@ -535,8 +528,39 @@ void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, cons
         return;
     }
     Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, nom);
-    if (!parConnexioEmpresa.Open())
+    if (!parConnexioEmpresa.Open()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
+        return;
+    }
+    // A schema still marked as in the making is nobody's company: never opened as one.
+    int marques = -1;
+    {
+        dal::Query q(parConnexioEmpresa, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :MARCA"));
+        q.SetParam(QStringLiteral("MARCA"), QLatin1String(kTaulaEmpresaEnCreacio));
+        if (q.Open() && !q.Eof())
+            marques = q.Value(0).toInt();
+    }
+    parConnexioEmpresa.Commit();
+    if (marques != 0) {
+        fDarrerError = marques > 0 ? QStringLiteral("La empresa de la base de datos %1 no terminó de crearse: "
+                                                    "vuelva a crearla.")
+                                         .arg(nom)
+                                   : parConnexioEmpresa.LastError().message;
+        parConnexioEmpresa.Close();
+    }
+}
+
+bool tZ72BD_DriverMySQL::NomBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                      const QString& parExercici, const QString& parNumEmpresa, QString& parNom,
+                                      QString& parNomSQL)
+{
+    QString exercici, numEmpresa;
+    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+        return false;
+    parNom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
+    parNomSQL = dal::QuoteMySqlIdentifier(parNom);
+    return !parNomSQL.isEmpty() || EmpresaNoValida();
 }
 
 bool tZ72BD_DriverMySQL::Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -545,13 +569,9 @@ bool tZ72BD_DriverMySQL::Driver_CreaBDEmpresa(const QString& parIPServidor, cons
                                               dal::Connection& parConnexioEmpresa)
 {
     fDarrerError.clear();
-    QString exercici, numEmpresa;
-    if (!EmpresaValida(parPrograma2, parExercici, parNumEmpresa, exercici, numEmpresa))
+    QString nom, nomSQL;
+    if (!NomBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, nom, nomSQL))
         return false;
-    const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
-    const QString nomSQL = dal::QuoteMySqlIdentifier(nom);
-    if (nomSQL.isEmpty())
-        return EmpresaNoValida();
     Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, QString());
     if (!parConnexioEmpresa.Open()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
@@ -569,6 +589,156 @@ bool tZ72BD_DriverMySQL::Driver_CreaBDEmpresa(const QString& parIPServidor, cons
         return false;
     }
     return true;
+}
+
+int tZ72BD_DriverMySQL::ConnexionsA(dal::Connection& parServidor, const QString& parNomBD)
+{
+    dal::Query q(parServidor,
+                 QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
+    q.SetParam(QStringLiteral("BD"), parNomBD);
+    if (!q.Open() || q.Eof())
+        return -1;
+    const int compte = q.Value(0).toInt();
+    q.Close();
+    return compte;
+}
+
+bool tZ72BD_DriverMySQL::Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                                 const QString& parExercici, const QString& parNumEmpresa,
+                                                 const QString& /*parDiscEmpresesFireBird*/,
+                                                 dal::Connection& parConnexioEmpresa)
+{
+    fDarrerError.clear();
+    fEmpresaEnCreacio.clear();
+    QString nom, nomSQL;
+    if (!NomBDEmpresa(parIPServidor, parPrograma2, parExercici, parNumEmpresa, nom, nomSQL))
+        return false;
+    if (parConnexioEmpresa.Connected())
+        parConnexioEmpresa.Close();
+    dal::Connection servidor;
+    Driver_PosaConnectionParams(servidor, parIPServidor, QString());
+    if (!servidor.Open()) {
+        fDarrerError = servidor.LastError().message;
+        return false;
+    }
+    // What the name holds already: nothing, a company, or a creation that never finished (its marker, or
+    // not even that: no table at all).
+    bool existeix = false;
+    int taules = 0;
+    bool marcada = false;
+    {
+        dal::Query q(servidor, QStringLiteral("SELECT COUNT(t.TABLE_NAME), COALESCE(SUM(t.TABLE_NAME = :MARCA), 0) "
+                                              "FROM information_schema.SCHEMATA s LEFT JOIN information_schema.TABLES t "
+                                              "ON t.TABLE_SCHEMA = s.SCHEMA_NAME WHERE s.SCHEMA_NAME = :BD "
+                                              "GROUP BY s.SCHEMA_NAME"));
+        q.SetParam(QStringLiteral("BD"), nom);
+        q.SetParam(QStringLiteral("MARCA"), QLatin1String(kTaulaEmpresaEnCreacio));
+        if (!q.Open()) {
+            fDarrerError = q.LastError().message;
+            return false;
+        }
+        if (!q.Eof()) {
+            existeix = true;
+            taules = q.Value(0).toInt();
+            marcada = q.Value(1).toInt() > 0;
+        }
+    }
+    servidor.Commit();
+    if (existeix) {
+        if (taules > 0 && !marcada) {
+            fDarrerError = QStringLiteral("La base de datos %1 ya existe").arg(nom);
+            return false;
+        }
+        // Someone connected to it may be making it right now on another workstation.
+        const int enUs = ConnexionsA(servidor, nom);
+        if (enUs != 0) {
+            fDarrerError = enUs < 0 ? servidor.LastError().message
+                                    : QStringLiteral("La empresa de la base de datos %1 se está creando en otro puesto")
+                                          .arg(nom);
+            return false;
+        }
+        if (!ExecutaScript(servidor, QStringLiteral("DROP DATABASE ") + nomSQL))
+            return false;
+    }
+    if (!ExecutaScript(servidor, QStringLiteral("CREATE DATABASE ") + nomSQL
+                                     + QStringLiteral(" DEFAULT CHARACTER SET utf8mb4 DEFAULT COLLATE utf8mb4_spanish_ci")))
+        return false;
+    servidor.Close();
+    PasCreacioBD();
+    Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, nom);
+    if (!parConnexioEmpresa.Open()
+        || !ExecutaScript(parConnexioEmpresa, QStringLiteral("CREATE TABLE ") + QLatin1String(kTaulaEmpresaEnCreacio)
+                                                  + QStringLiteral(" (C_ID INT NOT NULL PRIMARY KEY)"))) {
+        const QString motiu = fDarrerError.isEmpty() ? parConnexioEmpresa.LastError().message : fDarrerError;
+        parConnexioEmpresa.Close();
+        EsborraBaseDades(parIPServidor, nom);
+        Driver_PosaConnectionParams(parConnexioEmpresa, parIPServidor, nom);
+        fDarrerError = motiu;
+        return false;
+    }
+    fEmpresaEnCreacio = nom;
+    fEmpresaEnCreacioServidor = parIPServidor;
+    return true;
+}
+
+bool tZ72BD_DriverMySQL::Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa)
+{
+    if (fEmpresaEnCreacio.isEmpty())
+        return true;
+    fDarrerError.clear();
+    if (!parConnexioEmpresa.Connected() || !parConnexioEmpresa.Commit()) {
+        fDarrerError = parConnexioEmpresa.LastError().message;
+        if (fDarrerError.isEmpty())
+            fDarrerError = QStringLiteral("Se ha cerrado la conexión con la empresa que se estaba creando");
+        return false;
+    }
+    PasCreacioBD();
+    // The last step: from here on the schema is a company.
+    if (!ExecutaScript(parConnexioEmpresa, QStringLiteral("DROP TABLE ") + QLatin1String(kTaulaEmpresaEnCreacio)))
+        return false;
+    parConnexioEmpresa.Commit();
+    fEmpresaEnCreacio.clear();
+    return true;
+}
+
+bool tZ72BD_DriverMySQL::Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa)
+{
+    if (fEmpresaEnCreacio.isEmpty())
+        return false;
+    const QString nom = fEmpresaEnCreacio;
+    fEmpresaEnCreacio.clear();
+    parConnexioEmpresa.Close();
+    const QString motiu = fDarrerError;
+    const bool esborrada = EsborraBaseDades(fEmpresaEnCreacioServidor, nom);
+    Driver_PosaConnectionParams(parConnexioEmpresa, fEmpresaEnCreacioServidor, nom);
+    if (!motiu.isEmpty())
+        fDarrerError = motiu;
+    return esborrada;
+}
+
+void tZ72BD_DriverMySQL::EsborraEmpresesAMitges(dal::Connection& parConnexio, const QString& parIPServidor)
+{
+    const QString motiu = fDarrerError;
+    QStringList noms;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT TABLE_SCHEMA FROM information_schema.TABLES "
+                                                 "WHERE TABLE_NAME = :MARCA AND TABLE_SCHEMA LIKE :PATRO ESCAPE '!' "
+                                                 "AND CREATE_TIME < NOW() - INTERVAL 10 MINUTE"));
+        q.SetParam(QStringLiteral("MARCA"), QLatin1String(kTaulaEmpresaEnCreacio));
+        q.SetParam(QStringLiteral("PATRO"),
+                   EscapaLike(DonaPrefixBD(DonaServidorIP(parIPServidor)) + QStringLiteral("Z72_")) + u'%');
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                noms << q.Value(0).toString();
+    }
+    parConnexio.Commit();
+    for (const QString& nom : noms) {
+        const QString nomSQL = dal::QuoteMySqlIdentifier(nom);
+        if (!nomSQL.isEmpty() && ConnexionsA(parConnexio, nom) == 0)
+            ExecutaScript(parConnexio, QStringLiteral("DROP DATABASE ") + nomSQL);
+        parConnexio.Commit();
+    }
+    fDarrerError = motiu;
 }
 
 bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
@@ -818,6 +988,18 @@ QStringList tZ72BD_DriverMySQL::BasesDades(dal::Connection& parConnexio, const Q
     for (; !q.Eof(); q.Next())
         noms << q.Value(0).toString().toUpper();
     q.Close();
+    // Schemas whose creation never finished are no company.
+    dal::Query marcades(parConnexio, QStringLiteral("SELECT TABLE_SCHEMA FROM information_schema.TABLES "
+                                                    "WHERE TABLE_NAME = :MARCA AND TABLE_SCHEMA LIKE :PATRO ESCAPE '!'"));
+    marcades.SetParam(QStringLiteral("MARCA"), QLatin1String(kTaulaEmpresaEnCreacio));
+    marcades.SetParam(QStringLiteral("PATRO"), parPatro);
+    if (!marcades.Open()) {
+        fDarrerError = marcades.LastError().message;
+        throw Exception(fDarrerError);
+    }
+    for (; !marcades.Eof(); marcades.Next())
+        noms.removeAll(marcades.Value(0).toString().toUpper());
+    marcades.Close();
     noms.sort();
     return noms;
 }

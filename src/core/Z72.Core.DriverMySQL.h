@@ -68,6 +68,20 @@ public:
     bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                               const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
                               dal::Connection& parConnexioEmpresa) override;
+    // Driver_CreaBDEmpresa for a database that becomes a company only once it is whole: a schema cannot be
+    // renamed, so the new one gets the table Z72CREANDO first and loses it last (Driver_CompletaBDEmpresa).
+    // A schema that still has it is one whose creation never finished: it is not listed nor opened as a
+    // company, and making the company again drops it first (as it does an empty schema of the name), unless
+    // a session is connected to it (another workstation making it right now). A whole company is refused.
+    bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
+                                 dal::Connection& parConnexioEmpresa);
+    // Ends a creation begun by Driver_ComencaBDEmpresa once the caller filled the database: commits and drops
+    // the marker table. False, with the reason in DarrerError, when it could not; call Driver_AbandonaBDEmpresa.
+    bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa);
+    // Drops a creation that did not end: true when the new schema was dropped; false when none was begun here
+    // or it could not be dropped (it stays marked, so it is never taken for a company).
+    bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa);
     bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                                  const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
     bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) override;
@@ -116,6 +130,18 @@ private:
     // The table a new common schema gets first and its one row last: a schema with the table and no row
     // is one whose creation never finished.
     static constexpr const char* kTaulaMarcaCreacio = "Z72CREACION";
+    // The table a new company schema gets first and loses last (see Driver_ComencaBDEmpresa).
+    static constexpr const char* kTaulaEmpresaEnCreacio = "Z72CREANDO";
+    // A company schema of the address begun by Driver_ComencaBDEmpresa and not yet completed or abandoned.
+    QString fEmpresaEnCreacio;
+    QString fEmpresaEnCreacioServidor;
+    // The name of a company's schema and its quoted form; false (with the reason) for a company that is not valid.
+    bool NomBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
+                      const QString& parNumEmpresa, QString& parNom, QString& parNomSQL);
+    // Sessions connected to a schema (this one's own included when it names it); -1 when unknown.
+    int ConnexionsA(dal::Connection& parServidor, const QString& parNomBD);
+    // Drops the address's company schemas left half made more than ten minutes ago that nobody uses.
+    void EsborraEmpresesAMitges(dal::Connection& parConnexio, const QString& parIPServidor);
     enum class EstatCreacio { Sencera, AMitges, Danyada };
     // Whether an open common schema is whole, half made (its marker without its row), or unusable
     // (marked so, when tables the dictionary expects are missing).

@@ -3,6 +3,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.DriverFirebird.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
 #include "Z72.Util.Hooks.h"
@@ -101,20 +102,77 @@ void tZ72DadesDeThread::ObraEmpresaAnterior(const QString& parExercici, const QS
         Tanca(*fConnexioEmpresaAnterior);
 }
 
+bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa,
+                                          dal::Connection& parConnexio, bool parAmbTaules)
+{
+    fTextBDEmpresaDanyada.clear();
+    tZ72BD_Driver& driver = DriverObligat();
+    const QString modul = fIdentitat.Programa2;
+    QString lloc = driver.BDEmpresaDanyada();
+    QString motiu = driver.BDEmpresaDanyadaMotiu();
+    if (lloc.isEmpty() && parConnexio.Connected() && parAmbTaules) {
+        QStringList presents;
+        const bool llegides = LlegeixTaulesBD(parConnexio, presents);
+        QStringList falten;
+        for (const tZ72DefTaula& taula : Taules)
+            if (EsTaulaEmpresaDelModul(taula, modul) && !presents.contains(taula.Nom.toUpper()))
+                falten << taula.Nom.toUpper();
+        if (!llegides || !falten.isEmpty()) {
+            lloc = Engine == te_MySql ? DonaNomBDEmpresaMySQL(IPServidor, modul, parExercici, parNumEmpresa)
+                                      : DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(
+                                            DiscEmpresesFireBird(), modul, parExercici.trimmed(), parNumEmpresa.trimmed()));
+            motiu = llegides ? QStringLiteral("le faltan las tablas ") + falten.join(QStringLiteral(", "))
+                             : QStringLiteral("no se pueden leer sus tablas");
+        }
+    }
+    if (lloc.isEmpty())
+        return true;
+    Tanca(parConnexio);
+    // Never made again over it: a company may hold data that only a backup copy brings back.
+    fTextBDEmpresaDanyada =
+        QStringLiteral("La base de datos %1 de la empresa %2 del ejercicio %3 existe pero no se puede usar: %4.\n\n"
+                       "No se creará de nuevo, porque puede tener datos: recupérela de una copia de seguridad, "
+                       "o bórrela desde la ventana de selección de empresas.")
+            .arg(lloc, parNumEmpresa.trimmed(), parExercici.trimmed(), motiu);
+    return false;
+}
+
+QString tZ72DadesDeThread::DiagnosticaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa)
+{
+    fTextBDEmpresaDanyada.clear();
+    if (!HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa))
+        return QString();
+    dal::Connection connexio;
+    DriverObligat().Driver_ObraBDEmpresa(IPServidor, fIdentitat.Programa2, parExercici, parNumEmpresa,
+                                         DiscEmpresesFireBird(), connexio);
+    ComprovaBDEmpresa(parExercici, parNumEmpresa, connexio, true);
+    Tanca(connexio);
+    return fTextBDEmpresaDanyada;
+}
+
 bool tZ72DadesDeThread::ObraBDEmpresa(const QString& parExercici, const QString& parNumEmpresa)
 {
     TancaBDEmpresa();
-    if (HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa))
+    fTextBDEmpresaDanyada.clear();
+    if (HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa)) {
         DriverObligat().Driver_ObraBDEmpresa(IPServidor, fIdentitat.Programa2, parExercici, parNumEmpresa,
                                              DiscEmpresesFireBird(), *fConnexioEmpresa);
+        // Older data may lack the tables that their transformation below adds: they are checked after it.
+        const bool ambTaules = fConnexioEmpresa->Connected() && ProgramaComple().isEmpty()
+                               && ComparaVerDat(*fConnexioEmpresa) != tZ72VerDatMenor;
+        ComprovaBDEmpresa(parExercici, parNumEmpresa, *fConnexioEmpresa, ambTaules);
+    }
     if (fConnexioEmpresa->Connected() && ProgramaComple().isEmpty()) {
         tZ72GLOB& glob = GLOB();
+        const bool anterior = ComparaVerDat(*fConnexioEmpresa) == tZ72VerDatMenor;
         const tZ72VerDades_ResultatTransformacio resultat = TransformaDadesAVersioActualSiCal(
             *fConnexioEmpresa, glob.ThreadPrincipal->IPServidor, parExercici, parNumEmpresa,
             glob.FinestraPrincipal() != nullptr);
         MostraMissatgesErrorTransformacio(resultat);
         if (resultat >= tZ72Transf_NoTransformades)
             Tanca(*fConnexioEmpresa);
+        else if (anterior)
+            ComprovaBDEmpresa(parExercici, parNumEmpresa, *fConnexioEmpresa, true);
     }
     QString exercici = parExercici;
     QString empresa = parNumEmpresa;
@@ -324,15 +382,22 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
                 CreaCarpeta(carpeta.left(i + 1));
     }
     const QString modul = fIdentitat.Programa2;
-    // Firebird makes the file under a temporary name that becomes the company's only once it is whole.
+    // Whole or not at all: Firebird makes the file under a temporary name that becomes the company's only
+    // once it is whole; MySQL marks the new schema as in the making until it is.
     auto* firebird = dynamic_cast<tZ72BD_DriverFireBird*>(&DriverObligat());
+    auto* mysql = dynamic_cast<tZ72BD_DriverMySQL*>(&DriverObligat());
     if (firebird ? !firebird->Driver_ComencaBDEmpresa(IPServidor, modul, parExercici, parNumEmpresa,
                                                       DiscEmpresesFireBird(), *fConnexioEmpresa)
+        : mysql  ? !mysql->Driver_ComencaBDEmpresa(IPServidor, modul, parExercici, parNumEmpresa,
+                                                   DiscEmpresesFireBird(), *fConnexioEmpresa)
                  : !fCreaBDEmpresaSenseTaules(modul, parExercici, parNumEmpresa, *fConnexioEmpresa))
         return false;
-    // A database made under a temporary name is dropped as such; one made in place is deleted.
+    // A database begun as in the making is dropped as such; one made in place is deleted.
     const auto desfes = [&] {
-        if (!firebird || !firebird->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)) {
+        const bool abandonada = firebird ? firebird->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)
+                                : mysql  ? mysql->Driver_AbandonaBDEmpresa(*fConnexioEmpresa)
+                                         : false;
+        if (!abandonada) {
             Tanca(*fConnexioEmpresa);
             EsborraBDEmpresa(modul, parExercici, parNumEmpresa);
         }
@@ -349,9 +414,13 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
         if (Engine == te_MySql && glob && glob->OnMostraProgres)
             glob->OnMostraProgres(i, darrer);
         const tZ72DefTaula& taula = Taules[size_t(i)];
-        if (EsTaulaEmpresaDelModul(taula, modul) && !CreaTaula(*fConnexioEmpresa, taula, parElementsAIncloure))
+        if (!EsTaulaEmpresaDelModul(taula, modul))
+            continue;
+        PasCreacioBD();
+        if (!CreaTaula(*fConnexioEmpresa, taula, parElementsAIncloure))
             return desfes();
     }
+    PasCreacioBD();
     if (!parSenseOmplirTaules) {
         const QString taulaINI = modul + QStringLiteral("INI");
         const int index = QuinaTaulaEs(taulaINI);
@@ -377,10 +446,13 @@ bool tZ72DadesDeThread::CreaBDEmpresa(const QString& parExercici, const QString&
             if (!ok)
                 return desfes();
         }
+        PasCreacioBD();
         fConnexioEmpresa->Commit();
     }
-    // Whole now: it takes its final name.
+    // Whole now: it takes its final name, or loses its mark.
     if (firebird && !firebird->Driver_CompletaBDEmpresa(*fConnexioEmpresa))
+        return desfes();
+    if (mysql && !mysql->Driver_CompletaBDEmpresa(*fConnexioEmpresa))
         return desfes();
     EstableixEmpresaActual(parExercici, parNumEmpresa);
     if (fConnexioEmpresa->Connected())

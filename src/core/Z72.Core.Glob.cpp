@@ -192,8 +192,12 @@ void tZ72GLOB::ObraEmpresa(const QString& parExercici, const QString& parNumEmpr
     ThreadPrincipal->ObraBDEmpresa(parExercici, parNumEmpresa);
     dal::Connection& empresa = ThreadPrincipal->ConnexioEmpresa();
     if (!empresa.Connected()) {
+        // An unusable company is said with its place, the reason and the way out.
+        const QString danyada = ThreadPrincipal->TextBDEmpresaDanyada();
         TancaEmpresa(false);
         TancaFinestresDepenentsEmpresa();
+        if (!danyada.isEmpty())
+            MostraAvis(danyada, DonaNomPrograma());
     }
     RefrescaDretsAccesiBotons(GrupAccesUsuari());
     if (Programa2() == QLatin1String("KD") && empresa.Connected()) {

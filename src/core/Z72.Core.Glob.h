@@ -175,6 +175,11 @@ public:
     std::function<void(const QString& parGrup)> OnCarregaDretsAcces;
     // The user's access group in the open company. ["Predeterminado"]
     std::function<QString()> OnDonaGrupAccesUsuari;
+    // After a save failed on a lost connection of the main context (its common database, or its company's
+    // with parEmpresa): fills parMotiu with what to tell (the connection lost, parQue not saved) and, when
+    // the person asks for it, connects again. True once connected again: the caller repeats the save.
+    // [false: parMotiu untouched]
+    std::function<bool(const QString& parQue, bool parEmpresa, QString* parMotiu)> OnOfereixReconnexioDesant;
     // Applies the stored extra-field structures to a context's dictionary. [nothing]
     std::function<void(tZ72DadesDeThread& parContext)> OnAplicaEstructuraCampsExtra;
     // Whether the main window is visible. [false]

@@ -1,4 +1,8 @@
 #include "Llistats.Motor.Document.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.TipusDada.h"
+
+#include <QPagedPaintDevice>
 
 #include "Llistats.Motor.Avaluador.h"
 
@@ -43,6 +47,25 @@ LL_NOMS(EstilsFont, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 
 int ConverteixCmATwips(double parCm) { return int(std::nearbyint(parCm * 1440.0 / 2.54)); }
 double ConverteixTwipsACm(int parTwips) { return parTwips * 2.54 / 1440.0; }
+
+tLLTipoCampoFormula ConverteixTipusDadaATipoCampo(int t) {
+    switch (t) {
+    case tMoneda: return tLLtcpMonedaPrograma;
+    case tMemorandum: return tLLtcpMemorandum;
+    case tData: return tLLtcpFecha;
+    case tHora: return tLLtcpHora;
+    case tNumeric:
+    case tNumericPositiu:
+    case tSubcompte: return tLLtcpNumerico;
+    default: return tLLtcpCaracter;
+    }
+}
+
+namespace {
+QSize MmATwips(const QSizeF& mm) { return QSize(int(qint64(std::lround(mm.width())) * 14400 / 254), int(qint64(std::lround(mm.height())) * 14400 / 254)); }
+}  // namespace
+QSize DonaMidaFisicaPlana(const QPagedPaintDevice& d) { return MmATwips(d.pageLayout().fullRect(QPageLayout::Millimeter).size()); }
+QSize DonaMidaImprimiblePlana(const QPagedPaintDevice& d) { return MmATwips(d.pageLayout().paintRect(QPageLayout::Millimeter).size()); }
 
 namespace {
 thread_local QChar tSeparadorDecimal = u',';
@@ -150,6 +173,14 @@ tLLComponent* tLLComponent::InsereixComponent(std::unique_ptr<tLLComponent> parF
 void tLLComponent::AlliberaComponent(tLLComponent* parFill) {
     const int i = IndexDe(parFill);
     if (i >= 0) fFills.erase(fFills.begin() + i);
+}
+std::unique_ptr<tLLComponent> tLLComponent::TreuComponent(tLLComponent* parFill) {
+    const int i = IndexDe(parFill);
+    if (i < 0) return nullptr;
+    auto p = std::move(fFills[size_t(i)]);
+    fFills.erase(fFills.begin() + i);
+    p->fOwner = nullptr;
+    return p;
 }
 void tLLComponent::MouComponent(int parDe, int parA) {
     if (parDe == parA || parDe < 0 || parDe >= ComponentCount()) return;
@@ -393,7 +424,7 @@ QString tLLEtiqueta::TexteSegonsIdiomaActiu(const tLLInforme& parInforme) const 
     return Textos.at(n - 1);
 }
 
-tLLLinea::tLLLinea(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLLinea::tLLLinea(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 0.3;
 }
@@ -412,7 +443,7 @@ const tLLPropietats& tLLLinea::Propietats() const {
     return ps;
 }
 
-tLLFigura::tLLFigura(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLFigura::tLLFigura(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 2.0;
 }
@@ -433,7 +464,7 @@ const tLLPropietats& tLLFigura::Propietats() const {
     return ps;
 }
 
-tLLImagen::tLLImagen(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLImagen::tLLImagen(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 2.0;
     HeightCm = 2.0;
 }
@@ -464,7 +495,7 @@ const tLLPropietats& tLLImagen::Propietats() const {
     return ps;
 }
 
-tLLCodigoBarras::tLLCodigoBarras(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLCodigoBarras::tLLCodigoBarras(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 4.0;
     HeightCm = 2.5;
 }
@@ -482,7 +513,7 @@ const tLLPropietats& tLLCodigoBarras::Propietats() const {
     return ps;
 }
 
-tLLGrafico::tLLGrafico(tLLComponent* AOwner) : tLLItemNoImprimible(AOwner) {
+tLLGrafico::tLLGrafico(tLLComponent* AOwner) : tLLfItem(AOwner) {
     WidthCm = 5.0;
     HeightCm = 4.0;
 }
@@ -665,7 +696,17 @@ void tLLInforme::RegistraErrorFormula(const tLLComponent& parItem, const QString
 // ---- Document ----
 
 tLLDocument::tLLDocument(tLLComponent* AOwner) : tLLComponent(AOwner), DataUsuari(QDateTime::currentDateTime()) {}
-tLLDocument::~tLLDocument() = default;
+tLLDocument::~tLLDocument() {
+    // A run the caller did not finish ends here: the job is closed, the file written or deleted.
+    if (ExportStream != nullptr || ExportPDFDocument || (Impressora != nullptr && Impressora->Printing())) {
+        try {
+            FinalitzaImprimir();
+        } catch (...) {
+        }
+    }
+    // The parts go before the context and printer the document owns: their queries use its connections.
+    while (ComponentCount() > 0) AlliberaComponent(Components(ComponentCount() - 1));
+}
 
 bool tLLDocument::AcceptaFill(const QString& c) const {
     return c == QLatin1String("tLLInforme") || c == QLatin1String("tLLFusionRTF") || c == QLatin1String("tLLPDF");
@@ -693,3 +734,28 @@ tLLInforme* tLLDocument::Informe(int parIndex) const {
             if (parIndex-- == 0) return inf;
     return nullptr;
 }
+
+void tLLDocument::tLLLlistesCamps::Buida() {
+    ValorsLeft.clear();
+    ValorsTop.clear();
+    ValorsRight.clear();
+    ValorsBottom.clear();
+    Taula.clear();
+    Clau.clear();
+}
+
+tLLDocument::tLLLlistesCamps& tLLDocument::LlistesCampsPlana() {
+    if (!cLlistaCamps) {
+        cLlistaCamps = std::make_unique<tLLLlistesCamps>();
+        vLlistaCamps = std::make_unique<tLLLlistesCamps>();
+    }
+    return *cLlistaCamps;
+}
+
+void tLLDocument::IniciaPlanaLlistesCamps() {
+    if (cLlistaCamps) cLlistaCamps->Buida();
+}
+
+tLLHookAvaluadorInforme OnRegistraFuncionsAvaluador;
+tLLHookAvaluadorInforme OnDadesInformeObertes;
+tLLFuncioHintAPreviewText FuncioHintAPreviewText;

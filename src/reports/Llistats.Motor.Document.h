@@ -9,16 +9,22 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QIODevice;
+class QObject;
 class QPainter;
+class QPagedPaintDevice;
+class QSize;
+class QRect;
 class tLLAvaluador;
 class tLLComponent;
 class tLLInforme;
@@ -78,6 +84,8 @@ public:
     }
     // Frees a child.
     void AlliberaComponent(tLLComponent* parFill);
+    // Takes a child out without freeing it; the caller owns it.
+    std::unique_ptr<tLLComponent> TreuComponent(tLLComponent* parFill);
     void MouComponent(int parDe, int parA);
     // The stored property of that name (case-insensitive), or nullptr.
     const tLLPropietat* BuscaPropietat(const QString& parNom) const;
@@ -260,6 +268,8 @@ public:
     qint32 fSQL_NumCamp = -1;
     qint32 fFormulaValorInicialSuma_NumExpressio = -1;
     qint32 fHintAPreviewFormula_NumExpressio = -1;
+    qint32 fHintAPreviewCacheNumTaula = -1;  // the table the hint hook last answered for this item
+    bool fHintAPreviewCacheException = false;  // a hint failed once: no more hints for this item
     qint32 FontEstilObligat = 0;
     qint32 PREGF_IdFormula = 0;
     qint32 PREGF_VegadesImpresa = 0;
@@ -275,6 +285,8 @@ public:
     QVariant Avalua(tLLInforme& parInforme);
     QVariant AvaluaValorInicialSuma(tLLInforme& parInforme);
     bool CalMostrarFormulaaGenerador() const;
+    // Hands the drawn value to the preview's hint hook; the frame is in device pixels.
+    void RegistraHintAPreview(tLLInforme& parInforme, const QVariant& parValor, const QRect& parMarc);
     // The column title of a spreadsheet with titles: the label nearest to the item's left edge.
     QString TitolColumna(tLLInforme& parInforme) const;
     // The text the item prints for the current record; false when it prints nothing at all.
@@ -301,16 +313,12 @@ public:
                   int parZoom, bool parModusDisseny) override;
 };
 
-// Items whose drawing comes with their own printing code; here they keep every stored value.
-class tLLItemNoImprimible : public tLLfItem {
-public:
-    using tLLfItem::tLLfItem;
-    void Imprimir(tLLInforme&, QPainter*, const tLLTamanyPlana&, int, bool) override {}
-};
-
-class tLLLinea : public tLLItemNoImprimible {
+class tLLLinea : public tLLfItem {
 public:
     explicit tLLLinea(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
     QString NomClasse() const override { return QStringLiteral("tLLLinea"); }
     const tLLPropietats& Propietats() const override;
     tLLOrientacionLinea OrientacionLinea = tLLolHorizontal;
@@ -320,9 +328,12 @@ public:
     bool LineaDePautat = false;
 };
 
-class tLLFigura : public tLLItemNoImprimible {
+class tLLFigura : public tLLfItem {
 public:
     explicit tLLFigura(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
     QString NomClasse() const override { return QStringLiteral("tLLFigura"); }
     const tLLPropietats& Propietats() const override;
     qint32 GrosorLineaMm1000 = 300;
@@ -332,9 +343,18 @@ public:
     tLLFiguraRelleno Relleno = tLLrrcTransparente;
 };
 
-class tLLImagen : public tLLItemNoImprimible {
+class tLLImagen : public tLLfItem {
 public:
     explicit tLLImagen(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void ExportaSerialitzat(tLLInforme& parInforme, const tLLTamanyPlana& parEspaiDisponiblePlana);
+    // Loads the current record's picture through the program's hook; false when there is none.
+    bool ImatgeVariableImprimeixValor(tLLInforme& parInforme);
+    // The stored picture as a bitmap: bytes that are no picture give a 1 by 1 bitmap.
+    QImage Bitmap() const;
+    // A picture loaded for the current record (a variable picture), in place of the stored one.
+    QImage ImatgeCarregada;
     QString NomClasse() const override { return QStringLiteral("tLLImagen"); }
     const tLLPropietats& Propietats() const override;
     QString TablaFichero;
@@ -344,9 +364,19 @@ public:
     QByteArray MetaFile;
 };
 
-class tLLCodigoBarras : public tLLItemNoImprimible {
+class tLLCodigoBarras : public tLLfItem {
 public:
     explicit tLLCodigoBarras(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    void OblidaExpressions() override {
+        tLLfItem::OblidaExpressions();
+        fFormula_NumExpressio = -1;
+    }
+    // The text encoded: the design sample, or the formula's value for the current record (empty: nothing).
+    QString TextCodi(tLLInforme& parInforme, bool parModusDisseny);
+    qint32 fFormula_NumExpressio = -1;
+    qint32 fSQL_NumCamp = -1;
     QString NomClasse() const override { return QStringLiteral("tLLCodigoBarras"); }
     const tLLPropietats& Propietats() const override;
     QString Formula;
@@ -354,9 +384,14 @@ public:
     bool MostrarTextoCodigo = true;
 };
 
-class tLLGrafico : public tLLItemNoImprimible {
+class tLLGrafico : public tLLfItem {
 public:
     explicit tLLGrafico(tLLComponent* AOwner = nullptr);
+    void Imprimir(tLLInforme& parInforme, QPainter* parCanvas, const tLLTamanyPlana& parEpaiDisponiblePlana, int parZoom,
+                  bool parModusDisseny) override;
+    // The chart's points for the current record: its query's first column (cut) and second (a number).
+    void ConstrueixGrafica(tLLInforme& parInforme, bool parModusDisseny);
+    QList<QPair<QString, double>> Punts;
     QString NomClasse() const override { return QStringLiteral("tLLGrafico"); }
     const tLLPropietats& Propietats() const override;
     QString SQL;
@@ -365,6 +400,17 @@ public:
     tLLAlineacion Alineacion = tLLaIzquierda;
     tLLFuente Fuente;
     tLLFuentoModoTexto FuenteModoTexto = tLL10cpi;
+};
+
+// The rich-text editor a rich-text page is held in: what letterheads ask of it.
+class tLLEditorRTF {
+public:
+    virtual ~tLLEditorRTF() = default;
+    // Whether the first header block holds any text.
+    virtual bool TeMembrete() const = 0;
+    // Puts a page's stored rich text as the header of the pages of that range (the whole text on one page,
+    // no margins); false when the text cannot be read.
+    virtual bool CopiaPaginaACapcalera(const QByteArray& parTextRTF, tLLRTFRangoPaginasMembrete parRang) = 0;
 };
 
 // A rich-text page of a mail-merge part.
@@ -378,6 +424,8 @@ public:
     tLLRTFRangoPaginasMembrete RangoPaginasMembrete = tLLRTFRPM_Todas;
     qint32 IdiomaMembrete = 0;
     QByteArray Texto;  // the page's rich text, kept as read
+    // The editor that holds the page while it prints or is designed; none until one is given.
+    std::unique_ptr<tLLEditorRTF> RTF;
 };
 
 class tLLFusionRTF : public tLLComponent {
@@ -413,7 +461,14 @@ public:
     virtual QString FormatDeColumna(int parColumna) const = 0;
     virtual void AmpladaAutomatica(int parColumnes) = 0;
     virtual void MultiplicaAmplada(int parColumna, int parNumerador, int parDenominador) = 0;
+    // Writes the workbook to its file; false when it could not.
+    virtual bool Grava() = 0;
 };
+
+// A workbook in the xlsx format written to that file, its first sheet named so (made a valid sheet name).
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacio(const QString& parFitxer, const QString& parNomPrimeraFulla);
+// The same in the Excel 97-2003 format (at most 65,536 rows a sheet, texts of up to 255 characters a cell).
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacioXls(const QString& parFitxer, const QString& parNomPrimeraFulla);
 class tLLImpressora {
 public:
     virtual ~tLLImpressora() = default;
@@ -421,14 +476,37 @@ public:
     virtual void NovaFulla() = 0;
     virtual const tLLPapel::Dispositiu& Dispositiu() const = 0;
     virtual bool ColorActiu() const = 0;
+    // What a document's run sets on the printer before its job (paper numbers: 9 A4, 11 A5, 256 the user's).
+    virtual void SetApaisada(bool parApaisada) = 0;
+    virtual void SelectPaperFormat(int parValorID) = 0;
+    // Sizes in hundredths of a centimetre.
+    virtual void BuscaPaperFormat(int parValorID, double parAlto, double parAncho, bool parEsApaisat) = 0;
+    virtual void SetTitol(const QString& parTitol) = 0;
+    virtual int Copies() const = 0;
+    virtual void SetCopies(int parCopies) = 0;
+    virtual bool Printing() const = 0;
+    virtual bool BeginDoc() = 0;
+    virtual void EndDoc() = 0;
+    virtual void Abort() = 0;
 };
 class tLLExportPDF {
 public:
     virtual ~tLLExportPDF() = default;
-    // Starts a page of that size in points at that resolution and returns its painter.
+    // Starts a page of that size and returns its painter, at 96 units per inch.
     virtual QPainter* IniciaPlana(double parAmpleCm, double parAltCm) = 0;
     virtual void AcabaPlana() = 0;
+    // Ends the file (true when it was written) or throws it away.
+    virtual bool Acaba() = 0;
+    virtual void Avorta() = 0;
 };
+
+// A PDF written to a stream: fonts embedded, compressed, text kept as text; optionally encrypted so that it
+// can be printed and copied but not changed.
+std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol, bool parNoRectificable = false);
+
+// The next page to print after parNumPlanes pages, by the page range option "{ImprimirRangoPaginas}"
+// ("from-to"); -1 once the range is done.
+int DonaSeguentPlanaDinsRang(int parNumPlanes, const tZ72Opcions& parOpcions);
 
 // One banded report.
 class tLLInforme : public tLLComponent {
@@ -482,7 +560,7 @@ public:
     qint32 fNumColumnaEtiquetaImprimint = 0;
     double fPosicioYCmPrimeraImpressioEtiquetaAPlana = -1;
     qint32 fNumEtiquetaASaltarAlPrincipi = 0;
-    bool fUsuariHaCancelatImpressio = false;
+    std::atomic<bool> fUsuariHaCancelatImpressio{false};
     tLLTamanyPlana fZonaPlanaOnImprimir;
     qint32 fFormulaCondicionImpresion_NumExpressio = -1;
     qint32 fFormulaCondicionImpresionMembretes_NumExpressio = -1;
@@ -534,6 +612,8 @@ private:
     std::unique_ptr<DadesExecucio> fDades;  // query, its rows and the saved position
     bool fDarrerResultatPlana = false;
     bool ObreDades();
+    // Whether the report's query gives any row (a program-filled table is taken to have some).
+    bool TeDades();
     void RegistraFuncionsInforme();
     void AfegeixIdentificadorsFormules();
     void AvancaCursorSiCal(bool parFinalDades);
@@ -549,6 +629,7 @@ public:
 
     std::unique_ptr<tLLVariables> Variables;
     tZ72DadesDeThread* ThreadZ72Ptr = nullptr;
+    QObject* FinestraPreview = nullptr;
     QDateTime DataUsuari;
     QVariant DecimalsPreuUnitariPADURE, DecimalsQuantitatPADURE;
     qint32 fNumPlanaDocument = 0;
@@ -559,7 +640,99 @@ public:
 
     int NumInformes() const;
     tLLInforme* Informe(int parIndex) const;  // among the reports only
+
+    // The run: its destination and what it writes to.
+    dal::Connection* ConnexioSQL = nullptr;
+    tLLImpressora* Impressora = nullptr;
+    bool OwnsImpressora = false;
+    std::unique_ptr<tLLImpressora> ImpressoraPropia;  // the printer the document owns, when it does
+    std::unique_ptr<tZ72DadesDeThread> ThreadPropi;   // a database context the document owns (a queued job's)
+    tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
+    std::unique_ptr<tLLExportPDF> ExportPDFDocument;
+    std::unique_ptr<tLLLlibreExportacio> ExportXLSDocument;
+    QIODevice* ExportStream = nullptr;
+    bool fCalAlliverarExportStream = false;
+    QString NomFitxerExportat;
+    std::function<bool(tLLComponent&)> Previ;
+    std::unique_ptr<QObject> ClasseDefLlista;  // the report definition that built the document
+
+    // Printer and preview destinations.
+    bool InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                             tLLTipusDestiImpressio parTipusDestiImpressio, tLLImpressora* parImpressora);
+    // Destinations from PDF on; without a stream the file is named by "{NombreFicheroExportacion}" or the
+    // export dialog.
+    bool InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                             tLLTipusDestiImpressio parTipusDestiImpressio, QIODevice* parStream);
+    int DonaSeguentPlanaaImprimir() const;
+    bool ImprimirPlana(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview);
+    bool EstaTotImpres();
+    void FinalitzaImprimir();
+    int NumPlanaDocument() const { return fNumPlanaDocument; }
+    bool UsuariHaCancelatImpressio() const { return fCancelat.load(); }
+    // From any thread: every report stops at its next page.
+    void SetUsuariHaCancelatImpressio(bool parCancelat);
+
+    // Print-time question answers through the option list.
+    void AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<PreguntesList>& parLlistaEditPreguntesINDIVIDUALS,
+                                    QList<PreguntesList>& parLlistaEditPreguntesGLOBALS);
+    void ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions);
+    void EmplenaLlistesEditPreguntes(QList<PreguntesList>& parLlistaEditPreguntesINDIVIDUALS,
+                                     QList<PreguntesList>& parLlistaEditPreguntesGLOBALS) const;
+
+    // Where values with a preview were drawn: one entry per value, the frame in device pixels, the table
+    // number and the record's key. The current page's lists are emptied at the start of each page; the
+    // preview keeps its own copy of the page on screen. Made on first use.
+    struct tLLLlistesCamps {
+        QList<int> ValorsLeft, ValorsTop, ValorsRight, ValorsBottom, Taula;
+        QStringList Clau;
+        int Count() const { return int(Clau.size()); }
+        void Buida();
+    };
+    std::unique_ptr<tLLLlistesCamps> cLlistaCamps, vLlistaCamps;
+    tLLLlistesCamps& LlistesCampsPlana();
+    // The start of a page: the current page's value areas are forgotten.
+    void IniciaPlanaLlistesCamps();
+
+private:
+    std::atomic<bool> fCancelat{false};
+    QString fFitxerLlibreTemporal;
+    bool InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti);
+    bool IniciaPart(tLLInforme& parInforme);
+    void ReiniciaPart(int parPosicio);
+    int DonaPrimeraPlanaSeguentPart(int parPosicio) const;
+    void OblidaSortides();
 };
+
+// The export file dialog, installed by the program's dialogs: the stream of the file created (owned by the
+// caller), its name, the destination and page range chosen; false when the user cancels.
+using tLLDemanaFitxerExportacio = std::function<bool(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer,
+                                                     tLLTipusDestiImpressio& parDesti, QString& parRang,
+                                                     const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae)>;
+extern tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
+bool DemanaFitxerExportacio(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
+                            QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae);
+
+// Loads the picture of the report's current record from the table named into the item's ImatgeCarregada;
+// true when there is one. Installed by the program at start; empty: variable pictures never print.
+using tLLOnImatgeVariable = std::function<bool(tZ72DadesDeThread*, const QString&, tLLImagen&, tLLInforme&)>;
+extern tLLOnImatgeVariable OnImatgeVariable;
+
+// Hooks the program installs once at start; empty: not called.
+// After a report's own functions are registered (a report inside a document only), and after its data
+// has been opened on the first record: the report's evaluator and the document's thread context.
+using tLLHookAvaluadorInforme = std::function<void(tLLAvaluador&, tZ72DadesDeThread*)>;
+extern tLLHookAvaluadorInforme OnRegistraFuncionsAvaluador;
+extern tLLHookAvaluadorInforme OnDadesInformeObertes;
+// The preview's hint: (expression text, value, evaluator, out key, cached table number) -> whether the value
+// refers to a record that has a preview.
+using tLLFuncioHintAPreviewText = std::function<bool(const QString&, const QVariant&, tLLAvaluador&, QVariant&, qint32&)>;
+extern tLLFuncioHintAPreviewText FuncioHintAPreviewText;
+
+// The kind of formula value that shows a field of that kind: money, memo, date, time, number, else text.
+tLLTipoCampoFormula ConverteixTipusDadaATipoCampo(int parTipusDada);
+// A paged device's whole sheet and its printable area in twips.
+QSize DonaMidaFisicaPlana(const QPagedPaintDevice& parDispositiu);
+QSize DonaMidaImprimiblePlana(const QPagedPaintDevice& parDispositiu);
 
 // The current thread's program decimal separator ("," in Spain); tests may set another.
 QChar SeparadorDecimalPrograma();

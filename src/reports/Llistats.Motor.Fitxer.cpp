@@ -662,15 +662,37 @@ tLLBanda* CopiaBandaMembrete(const tLLBanda& parBanda, tLLInforme& parInforme) {
 }
 
 void AplicaMembretesDocument(tLLDocument& parDocument, const QByteArray* parMembretes, const QByteArray* parMembreteRTF) {
-    (void)parMembreteRTF;  // rich-text letterheads go into rich-text pages, which their own code applies
-    if (parMembretes == nullptr) return;
-    tLLDocument membrets;
-    LlegeixDocumentLlistat(membrets, *parMembretes, nullptr, true, nullptr);
-    for (int m = 0; m < membrets.NumInformes(); ++m) {
-        const tLLInforme* im = membrets.Informe(m);
-        if (im->Bandas->Count() == 0) continue;
-        const tLLBanda* primera = im->Bandas->fGetBanda(0);
-        for (int i = 0; i < parDocument.NumInformes(); ++i) CopiaBandaMembrete(*primera, *parDocument.Informe(i));
+    if (parMembretes != nullptr) {
+        tLLDocument membrets;
+        LlegeixDocumentLlistat(membrets, *parMembretes, nullptr, true, nullptr);
+        for (int m = 0; m < membrets.NumInformes(); ++m) {
+            const tLLInforme* im = membrets.Informe(m);
+            if (im->Bandas->Count() == 0) continue;
+            const tLLBanda* primera = im->Bandas->fGetBanda(0);
+            for (int i = 0; i < parDocument.NumInformes(); ++i) CopiaBandaMembrete(*primera, *parDocument.Informe(i));
+        }
+    }
+    if (parMembreteRTF == nullptr) return;
+    for (int p = 0; p < parDocument.ComponentCount(); ++p)
+        if (auto* fusio = dynamic_cast<tLLFusionRTF*>(parDocument.Components(p)))
+            for (int r = 0; r < fusio->ComponentCount(); ++r)
+                if (auto* pagina = dynamic_cast<tLLRTF*>(fusio->Components(r)); pagina != nullptr && pagina->RTF && pagina->RTF->TeMembrete())
+                    AplicaMembreteRTF(*pagina->RTF, *parMembreteRTF);
+}
+
+void AplicaMembreteRTF(tLLEditorRTF& parEditor, const QByteArray& parMembreteRTF) {
+    tLLDocument membret;
+    LlegeixDocumentLlistat(membret, parMembreteRTF, nullptr, true, nullptr);
+    auto* fusio = membret.ComponentCount() > 0 ? dynamic_cast<tLLFusionRTF*>(membret.Components(0)) : nullptr;
+    if (fusio == nullptr) return;
+    for (int r = 0; r < fusio->ComponentCount(); ++r) {
+        const auto* pagina = dynamic_cast<const tLLRTF*>(fusio->Components(r));
+        if (pagina == nullptr) continue;
+        try {
+            parEditor.CopiaPaginaACapcalera(pagina->Texto, pagina->RangoPaginasMembrete);
+        } catch (...) {
+            // a page that cannot be copied is skipped
+        }
     }
 }
 

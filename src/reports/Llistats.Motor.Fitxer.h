@@ -10,6 +10,7 @@ class tLLComponent;
 class tLLDocument;
 class tLLInforme;
 class tLLBanda;
+class tLLEditorRTF;
 
 // Where and why a load failed; Linia 0 when the failure is not tied to a line.
 struct tLLErrorLectura {
@@ -30,7 +31,8 @@ bool LlegeixDocumentLlistat(tLLDocument& parDocument, const QByteArray& parText,
                             bool parBuidar, const QByteArray* parMembreteRTF, tLLErrorLectura* parError = nullptr);
 
 // Copies the first band of every report of the letterhead document into every report of the document,
-// as a letterhead band. Rich-text letterheads are applied by the rich-text pages' own code.
+// as a letterhead band; then puts the rich-text letterhead into every rich-text page whose editor already
+// has a header.
 void AplicaMembretesDocument(tLLDocument& parDocument, const QByteArray* parMembretes, const QByteArray* parMembreteRTF);
 
 // Adds to the report a letterhead band copied from the band with its stored properties and items.
@@ -38,3 +40,7 @@ tLLBanda* CopiaBandaMembrete(const tLLBanda& parBanda, tLLInforme& parInforme);
 
 // A copy of an object with its stored properties and children (no owner).
 std::unique_ptr<tLLComponent> ClonaComponent(const tLLComponent& parOrigen);
+
+// Reads a letterhead document; when its first part is a mail-merge part, each of its rich-text pages goes
+// into the editor's header for the pages its range names. A page that cannot be copied is skipped.
+void AplicaMembreteRTF(tLLEditorRTF& parEditor, const QByteArray& parMembreteRTF);

@@ -101,6 +101,98 @@ QByteArray TextOEM(const QString& parText) {
     return r;
 }
 
+QColor ColorQt(qint32 c) {
+    if ((quint32(c) & 0xFF000000u) == 0xFF000000u) {
+        // System colours: text colours black, backgrounds white.
+        const int n = c & 0xFF;
+        return (n == 5 || n == 15 || n == 24) ? QColor(Qt::white) : QColor(Qt::black);
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+QByteArray ColorHex(qint32 c) {
+    const QColor q = ColorQt(c);
+    return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
+}
+
+// Half of a signed number, truncated toward zero.
+int Meitat(int x) { return x / 2; }
+
+// Draws a text in an item's frame the way formulas and labels draw; answers the frame in device pixels.
+QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
+                  tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
+                  const QColor& color) {
+    if (p == nullptr) return QRect();
+    const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
+    const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
+    const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
+    const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
+    const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
+    QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
+    QFont f(font.Name);
+    const int estil = font.Style | (disseny ? 0 : estilObligat);
+    f.setBold(estil & 1);
+    f.setItalic(estil & 2);
+    f.setUnderline(estil & 4);
+    f.setStrikeOut(estil & 8);
+    double punts = std::max(1.0, font.Punts() * zoom / 100.0);
+    f.setPointSizeF(punts);
+    int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
+    flags |= a == tLLaDerecha ? Qt::AlignRight : a == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (salts) flags |= Qt::TextWordWrap;
+    const bool retalla = retall == tLLRtSi && item.Rotacion == tLLr0;
+    if (a == tLLaDerecha && (estil & 2) && !text.isEmpty()) text += u' ';
+    p->save();
+    p->setPen(color);
+    if (item.Rotacion != tLLr0) {
+        // The frame in whole device pixels is moved by alignment and rotation so that the text, written from
+        // the moved frame's left and top corner along the turned baseline, lies inside the frame.
+        text = text.trimmed();
+        p->setFont(f);
+        const int w = int(std::lround(QFontMetricsF(f, p->device()).horizontalAdvance(text)));
+        int l = int(std::lround(r.left())), t = int(std::lround(r.top())), rr = int(std::lround(r.right())),
+            b = int(std::lround(r.bottom()));
+        switch (item.Rotacion) {
+        case tLLr90:
+            if (a == tLLaIzquierda) t = b;
+            else if (a == tLLaDerecha) t = t + w;
+            else if (a == tLLaCentrado) t = t + Meitat(b - t - w) + w;
+            else std::swap(t, b);
+            break;
+        case tLLr180:
+            if (a == tLLaIzquierda) { t = b; l = rr; }
+            else if (a == tLLaDerecha) { t = b; l = l + w; }
+            else if (a == tLLaCentrado) { t = b; l = l + Meitat(rr - l - w) + w; }
+            else { const int antic = t; t = b; std::swap(l, rr); b = antic; }
+            break;
+        default:  // 270
+            if (a == tLLaIzquierda) l = rr;
+            else if (a == tLLaDerecha) { l = rr; t = b - w; }
+            else if (a == tLLaCentrado) { l = rr; t = t + Meitat(b - t - w); }
+            else { const int antic = l; l = rr; rr = antic; }
+            break;
+        }
+        p->translate(l, t);
+        p->rotate(-90.0 * int(item.Rotacion));
+        const int alineacio = a == tLLaIzquierda ? flags : ((flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
+        p->drawText(QRectF(0, 0, std::max(1, w) * 2.0 + 1, r.height() + r.width() + 1),
+                    (alineacio & ~Qt::TextWordWrap) | Qt::TextDontClip, text);
+        p->restore();
+        return r.toAlignedRect();
+    }
+    if (retall == tLLRtAjustarFuente && !disseny) {
+        for (;;) {
+            f.setPointSizeF(punts);
+            if (QFontMetricsF(f, p->device()).horizontalAdvance(text) + 1 < r.width() + 1 || punts < 7) break;
+            punts -= 1;
+        }
+    }
+    p->setFont(f);
+    if (retalla) p->setClipRect(r, Qt::IntersectClip);
+    p->drawText(r, flags | (retalla ? 0 : Qt::TextDontClip), text);
+    p->restore();
+    return r.toAlignedRect();
+}
+
 namespace {
 bool EsNumero(const QVariant& v) {
     switch (v.typeId()) {
@@ -118,18 +210,6 @@ double ANumero(const QVariant& v) {
     return v.toDouble();
 }
 
-QColor ColorQt(qint32 c) {
-    if ((quint32(c) & 0xFF000000u) == 0xFF000000u) {
-        // System colours: text colours black, backgrounds white.
-        const int n = c & 0xFF;
-        return (n == 5 || n == 15 || n == 24) ? QColor(Qt::white) : QColor(Qt::black);
-    }
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-QByteArray ColorHex(qint32 c) {
-    const QColor q = ColorQt(c);
-    return "#" + QByteArray::number((q.red() << 16) | (q.green() << 8) | q.blue(), 16).rightJustified(6, '0').toUpper();
-}
 const char* CodiAlineacio(tLLAlineacion a) {
     switch (a) {
     case tLLaDerecha: return "D";
@@ -166,56 +246,6 @@ void ExportaSerialitzat(tLLInforme& inf, const char* tipus, const tLLfItem& item
     inf.EscriuExport(",\r\n" + j + "\r\n");
 }
 
-// Draws a text in an item's frame the way formulas and labels draw.
-void DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
-                 tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
-                 const QColor& color) {
-    if (p == nullptr) return;
-    const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
-    const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
-    const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
-    const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
-    const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
-    QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
-    QFont f(font.Name);
-    const int estil = font.Style | (disseny ? 0 : estilObligat);
-    f.setBold(estil & 1);
-    f.setItalic(estil & 2);
-    f.setUnderline(estil & 4);
-    f.setStrikeOut(estil & 8);
-    double punts = std::max(1.0, font.Punts() * zoom / 100.0);
-    f.setPointSizeF(punts);
-    int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
-    flags |= a == tLLaDerecha ? Qt::AlignRight : a == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
-    if (salts) flags |= Qt::TextWordWrap;
-    const bool retalla = retall == tLLRtSi && item.Rotacion == tLLr0;
-    if (a == tLLaDerecha && (estil & 2) && !text.isEmpty()) text += u' ';
-    p->save();
-    p->setPen(color);
-    if (item.Rotacion != tLLr0) {
-        text = text.trimmed();
-        p->setFont(f);
-        const QPointF centre = r.center();
-        p->translate(centre);
-        p->rotate(-90.0 * int(item.Rotacion));
-        const bool gira = item.Rotacion != tLLr180;
-        const QRectF rr = gira ? QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()) : QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height());
-        p->drawText(rr, flags | Qt::TextDontClip, text);
-        p->restore();
-        return;
-    }
-    if (retall == tLLRtAjustarFuente && !disseny) {
-        for (;;) {
-            f.setPointSizeF(punts);
-            if (QFontMetricsF(f, p->device()).horizontalAdvance(text) + 1 < r.width() + 1 || punts < 7) break;
-            punts -= 1;
-        }
-    }
-    p->setFont(f);
-    if (retalla) p->setClipRect(r, Qt::IntersectClip);
-    p->drawText(r, flags | (retalla ? 0 : Qt::TextDontClip), text);
-    p->restore();
-}
 }  // namespace
 
 QVariant tLLFormula::Avalua(tLLInforme& inf) {
@@ -451,8 +481,44 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     if ((desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) && PREGF_IdFormula > 0 && doc != nullptr && !generador && !disseny)
         text = QStringLiteral("XIDENTIFXQUADMELOXPREGX") + QString::number(inf.LlistaEditPreguntesINDIVIDUALS.size() - 1) + u'#' +
                QString::number(doc->IndexDe(&inf));
-    DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat, RecortarTexto,
-                TipoCampo == tLLtcpMemorandum, color);
+    const QRect marc = DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat,
+                                   RecortarTexto, TipoCampo == tLLtcpMemorandum, color);
+    if (desti == tLLTDIPreview && !disseny && FuncioHintAPreviewText && !fHintAPreviewCacheException) {
+        try {
+            RegistraHintAPreview(inf, valor, marc);
+        } catch (...) {
+            fHintAPreviewCacheException = true;
+        }
+    }
+}
+
+void tLLFormula::RegistraHintAPreview(tLLInforme& inf, const QVariant& parValor, const QRect& parMarc) {
+    tLLDocument* doc = inf.Document();
+    const bool ambFormula = !HintAPreviewFormula.trimmed().isEmpty();
+    if (doc == nullptr || inf.Avaluador == nullptr || (TipoSuma != tLLTipoSumaFormulaNO && !ambFormula)) return;
+    QString text = Formula;
+    QVariant valor = parValor;
+    if (ambFormula) {
+        if (fHintAPreviewFormula_NumExpressio < 0)
+            fHintAPreviewFormula_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(HintAPreviewFormula));
+        inf.Avaluador->Avalua(fHintAPreviewFormula_NumExpressio);
+        valor = inf.Avaluador->Resultat(fHintAPreviewFormula_NumExpressio);
+        text = HintAPreviewFormula;
+    }
+    if (text.startsWith(QLatin1String("S_")) &&
+        doc->Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString().toLower() == QLatin1String("z72corrllist"))
+        return;
+    QVariant clau;
+    qint32 taula = fHintAPreviewCacheNumTaula;
+    if (!FuncioHintAPreviewText(text, valor, *inf.Avaluador, clau, taula)) return;
+    fHintAPreviewCacheNumTaula = taula;
+    tLLDocument::tLLLlistesCamps& l = doc->LlistesCampsPlana();
+    l.ValorsLeft.append(parMarc.left());
+    l.ValorsTop.append(parMarc.top());
+    l.ValorsRight.append(parMarc.right() + 1);
+    l.ValorsBottom.append(parMarc.bottom() + 1);
+    l.Taula.append(taula);
+    l.Clau.append(clau.toString());
 }
 
 QString tLLFormula::TitolColumna(tLLInforme& inf) const {

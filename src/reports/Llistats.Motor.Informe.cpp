@@ -5,6 +5,7 @@
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
@@ -67,9 +68,16 @@ QVariant PrimerValor(dal::Connection* c, const QString& sql) {
     t.Rollback();
     return r;
 }
+// EXEC_SQLC reads the company of the document's thread context; a document run without one (a local
+// table) reads the report's own connection.
+dal::Connection* ConnexioEmpresaDocument(tLLInforme& i) {
+    tLLDocument* d = i.Document();
+    if (d != nullptr && d->ThreadZ72Ptr != nullptr) return &d->ThreadZ72Ptr->ConnexioEmpresa();
+    return i.ConnexioSQL;
+}
 void FnExecSqlc(void* const* v, int h, QString& r) {
     tLLInforme* i = InformeDe(v, h);
-    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(i->ConnexioSQL, ArgText(v, 0, h)) : QVariant();
+    const QVariant x = (i != nullptr && i->Document() != nullptr) ? PrimerValor(ConnexioEmpresaDocument(*i), ArgText(v, 0, h)) : QVariant();
     if (x.typeId() == qMetaTypeId<Money>()) r = NumeroCurt(x.value<Money>().toDouble());
     else if (x.typeId() == QMetaType::Double) r = NumeroCurt(x.toDouble());
     else r = x.toString();
@@ -243,6 +251,7 @@ void tLLInforme::IniciaExpressionsAvaluador(bool parAlliveraQuery) {
     }
     Avaluador = std::make_unique<tLLAvaluador>();
     RegistraFuncionsInforme();
+    if (tLLDocument* d = Document(); d != nullptr && OnRegistraFuncionsAvaluador) OnRegistraFuncionsAvaluador(*Avaluador, d->ThreadZ72Ptr);
     fFormulaCondicionImpresion_NumExpressio = -1;
     fFormulaCondicionImpresionMembretes_NumExpressio = -1;
     // Every compiled number goes, the background band's items included: a new evaluator knows none.
@@ -362,6 +371,11 @@ bool tLLInforme::ObreDades() {
     }
 }
 
+bool tLLInforme::TeDades() {
+    if (SQL.trimmed().isEmpty() || !ObreDades()) return false;
+    return OnCarregaRegistresaTaulaPIPE || (fDades->taula != nullptr && fDades->taula->RecordCount() > 0);
+}
+
 bool tLLInforme::fSalta(tLLSalta parMoviment) {
     MemoryTable* ds = nullptr;
     auto dataSet = [&]() -> MemoryTable* {
@@ -393,6 +407,7 @@ bool tLLInforme::fSalta(tLLSalta parMoviment) {
         if (InicialitzaSiCalCalculEspecialPADURE) InicialitzaSiCalCalculEspecialPADURE(*this);
         if (FuncioFiltreNoSql) FuncioFiltreNoSql(*this, Opcions, tLLS_Primer);
         if (CalculEspecialDocumentPADURE) CalculEspecialDocumentPADURE(*this, Opcions, tLLSEF_Primer);
+        if (OnDadesInformeObertes) OnDadesInformeObertes(*Avaluador, Document() != nullptr ? Document()->ThreadZ72Ptr : nullptr);
         ds = dataSet();
         fDades->posGuardada = ds ? ds->RecNo() : -1;
         fDades->eofGuardat = ds == nullptr || ds->Eof();
@@ -553,9 +568,14 @@ void tLLInforme::FinalitzaImprimirInforme() {
 
 bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview) {
     CanvasPautatPreview = parCanvasPautatPreview;
+    if (fUsuariHaCancelatImpressio) {
+        EstatProcesImpressio = tLLepi_Finalitzat;
+        return false;
+    }
     HeightCmOcupatPerImatgeAnterior = 0;
     if (Bandas->Count() == 0) return false;
     if (!AvancaFinsPlana(parNumPlana - 1)) return false;
+    if (tLLDocument* d = Document()) d->IniciaPlanaLlistesCamps();
     switch (TipusDestiImpressio) {
     case tLLTDIImpressora:
     case tLLTDIExportPDF:
@@ -566,9 +586,15 @@ bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPrevie
                                 ? QStringLiteral("La impresión en impresora no está disponible todavía")
                                 : QStringLiteral("La exportación a PDF no está disponible todavía"));
         if (TipusDestiImpressio == tLLTDIImpressora) {
-            if (parNumPlana > OffsetNumPlanaDocument) Impressora->NovaFulla();
-            return ImprimeixPlana(Impressora->Canvas());
+            // Pages before the range are run without being printed.
+            const int primera = std::max(1, DonaSeguentPlanaDinsRang(0, Opcions));
+            if (parNumPlana > primera) Impressora->NovaFulla();
+            return ImprimeixPlana(parNumPlana < primera ? nullptr : Impressora->Canvas());
         } else {
+            // Pages before the start of the range are run, not written (the export dialog offers a range).
+            if (parNumPlana < std::max(1, DonaSeguentPlanaDinsRang(0, Opcions))) return ImprimeixPlana(nullptr);
+            // A report without data prints no page: no blank sheet goes into the file.
+            if (fNumPlanaLlistat == 0 && !TeDades()) return ImprimeixPlana(nullptr);
             double alt = Papel.AltoCm(nullptr), ample = Papel.AnchoCm(nullptr);
             if (Opcions.fBuscaValorOpcio(QStringLiteral("{PDF_Apaisado}")).toString().toUpper() == QLatin1String("S") &&
                 Papel.OrientacionInforme != tLLTO_Apaisado)
@@ -860,6 +886,13 @@ tLLResultatImprimirBanda tLLBanda::ImprimirBanda(tLLInforme& inf, QPainter* parC
     if (!AvaluaCondicionImpresion(inf)) return tLLRIBNoCalImprimir;
     const bool forca = inf.ForcaImpressioRetallada();
     if (HeightCm > zona.HeightCm && !forca) return tLLRIBNoHiQuebAFulla;
+    // A record's article picture that would not fit moves the detail band to the next page.
+    if (inf.CalFerTestSaltPlanaSiImatgeMassaGran && TipoBanda == tLLTB_Detalle && !forca)
+        for (int i = 0; i < ItemCount(); ++i)
+            if (auto* im = dynamic_cast<tLLImagen*>(Item(i)); im != nullptr && im->TopCm + im->HeightCm > zona.HeightCm &&
+                                                               im->TablaFichero.trimmed() == QLatin1String("KDART") &&
+                                                               im->ImatgeVariableImprimeixValor(inf))
+                return tLLRIBNoHiQuebAFulla;
     inf.ExportLineaPlena = false;
     tLLTamanyPlana copia = zona;
     const bool etiquetesFila = NumeroEtiquetasLinea > 1 && !EtiquetasOrdenImpresionVertical;

@@ -1,6 +1,14 @@
 #pragma once
 // Small helpers of the report exports.
 #include <QByteArray>
+#include <QColor>
+#include <QRect>
+
+#include "Llistats.Motor.Definicions.h"
+
+class QPainter;
+class tLLfItem;
+struct tLLFuente;
 #include <QString>
 
 // A JSON string (RFC 8259): quotes, backslash and control characters escaped, UTF-8.
@@ -14,3 +22,11 @@ QString ExecutaNomesLectura_Comprova(const QString& parSQL);
 QString FormataImport(qint64 parUnitats, int parDecimals, QChar parDecimal, QChar parMilers);
 // A text in the OEM code page 850 of text and CSV exports; characters it lacks become "?".
 QByteArray TextOEM(const QString& parText);
+// A stored colour (red in the low byte; 0xFF0000nn a system colour) as Qt's, and as "#RRGGBB".
+QColor ColorQt(qint32 parColor);
+QByteArray ColorHex(qint32 parColor);
+// Draws a text in an item's frame the way formulas and labels draw (alignment, font by zoom, clipping,
+// rotation); answers the frame in device pixels.
+QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
+                  tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
+                  const QColor& color);

@@ -433,11 +433,22 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
     tZ72BDError tipus = bdErr_No;
     QString camp;
     bool gravat = false;
-    try {
-        gravat = b->Grava(vLlistaObj, tipus, camp);
-    } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
-        return mrNo;
+    for (;;) {
+        const bool alta = b->Taula->State() == dsInsert;
+        try {
+            gravat = b->Grava(vLlistaObj, tipus, camp);
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+            return mrNo;
+        }
+        if (gravat || !b->ConnexioPerduda)
+            break;
+        // The connection went away: said as such, with the record kept in the editors; once connected
+        // again (when the person asks for it) the same save runs again.
+        if (!OfereixReconnexio())
+            return mrNo;
+        if (alta && b->Taula->State() != dsInsert)
+            b->Taula->Append();
     }
     if (gravat) {
         NotificacioGravacioRegistre(etMostra);
@@ -447,8 +458,27 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
     }
     if (tipus == bdErr_NingunRegistroActualizado)
         return ResolConflicte(camp.isEmpty(), camp);
-    MostraErrorGravacio(tipus, camp);
+    // A refusal of a kind the window has no text for is still said, with the engine's words.
+    MostraErrorGravacio(tipus == bdErr_No ? bdErr_Otro : tipus, camp);
     return mrNo;
+}
+
+bool TZ72MANTRF::OfereixReconnexio()
+{
+    TZ72MANTRF_B* b = BackEnd();
+    const QString codi = Codi ? Codi->TextSenseFormat().trimmed() : QString();
+    const QString que = codi.isEmpty() ? QStringLiteral("el registro de %1").arg(windowTitle())
+                                       : QStringLiteral("el registro %1 de %2").arg(codi, windowTitle());
+    QString motiu = QStringLiteral("Se ha perdido la conexión con el servidor de datos: %1 no se ha guardado. "
+                                   "Vuelva a conectar (o a iniciar el programa) y grábelo de nuevo.")
+                        .arg(que);
+    bool empresa = false;
+    tZ72GLOB& glob = GLOB();
+    if (b->TaulaEnConnexioPrincipal(empresa) && glob.OnOfereixReconnexioDesant
+        && glob.OnOfereixReconnexioDesant(que, empresa, &motiu))
+        return true;
+    MostraMissatge(motiu, mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    return false;
 }
 
 int TZ72MANTRF::ResolConflicte(bool parEsborrat, const QString& parCamps)

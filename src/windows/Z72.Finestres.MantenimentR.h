@@ -113,6 +113,9 @@ protected:
     // Moves the back end and shows the record; false when it did not move.
     bool Mou(tZ72MantenimentMoviment parMoviment);
     void MouDesDelBoto(tZ72MantenimentMoviment parMoviment);
+    // After a save lost its connection: says so and what was not saved and, when the person asks for it,
+    // connects again. True once connected again (the save is repeated); false when it stays unsaved.
+    bool OfereixReconnexio();
     // Handles a save refused because another user changed or deleted the record.
     int ResolConflicte(bool parEsborrat, const QString& parCamps);
     // Empties the search values of the editors.

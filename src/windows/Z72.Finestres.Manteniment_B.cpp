@@ -367,11 +367,36 @@ bool tZ72MantMDI_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaO
     return true;
 }
 
+namespace {
+
+bool Perduda(const dal::Connection& parConnexio)
+{
+    return !parConnexio.Connected() || parConnexio.LastError().isUnreachable();
+}
+
+}  // namespace
+
+bool tZ72MantMDI_B::TaulaEnConnexioPrincipal(bool& parEmpresa) const
+{
+    parEmpresa = false;
+    if (!Taula || !ExisteixGLOB() || !GLOB().ThreadPrincipal)
+        return false;
+    tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
+    const dal::Connection* connexio = &Taula->Connexio();
+    parEmpresa = connexio == &principal.ConnexioEmpresa();
+    return parEmpresa || connexio == &principal.ConnexioComu();
+}
+
 bool tZ72MantMDI_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
 {
     parTipusError = bdErr_No;
     parCampError.clear();
     MissatgeError.clear();
+    ConnexioPerduda = false;
+    const auto perduda = [this] {
+        ConnexioPerduda = Taula && Perduda(Taula->Connexio());
+        return false;
+    };
     const bool sobreescriu = fSobreescriuCanvisAltres;
     fSobreescriuCanvisAltres = false;
     auto* codi = qobject_cast<tZ72Edit*>(BuscaEditorCodi(parLlistaObj));
@@ -418,12 +443,12 @@ bool tZ72MantMDI_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& p
             parTipusError = bdErr_No;
             break;
         }
-        return false;
+        return perduda();
     } catch (const Exception& e) {
         Taula->Cancel();
         parTipusError = bdErr_Otro;
         MissatgeError = e.message();
-        return false;
+        return perduda();
     }
     // The attachments follow a changed code only once the record is saved under it.
     if (codi && AnnexosActivats() && OnMouAnnexos) {

@@ -68,6 +68,12 @@ public:
     bool fSobreescriuCanvisAltres = false;
     // Text of the last failure of Grava or AltaRegistre for the window to show (empty when none).
     QString MissatgeError;
+    // Whether the last Grava failed because the table's connection was lost (the link, or the session
+    // ended by the server): nothing was written, the editors keep what was typed.
+    bool ConnexioPerduda = false;
+    // Whether the table works on a connection of the main context (its common database, or its
+    // company's: parEmpresa), the one that can be opened again from the session.
+    bool TaulaEnConnexioPrincipal(bool& parEmpresa) const;
 
     void ObraTaules() override;
     void TancaTaules() override;

@@ -2,10 +2,15 @@
 // and reading groups, creating and deleting them, the user's group, and writing assignments in
 // one transaction.
 #include "EmpresaProva.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Operacions.MantenimentDretsAcces_B.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 
+#include <functional>
 #include <map>
 
 using empresaprova::EmpresaProva;
@@ -301,6 +306,119 @@ TEST_P(DretsAccesBD, UnGrupIllegibleNoObreRes)
     EXPECT_EQ(avisos.size(), 2);  // "Fantasma" once, "Caja" once
     SetInformationHandler(nullptr);
     ASSERT_TRUE(context.ObraBDComu());
+}
+
+// The server ends the session a save runs on (an administrator's KILL, the attachment removed from the
+// monitoring tables) just before it: the save says the connection was lost and what was not saved, is never
+// reported done, and runs again on a new connection when the person asks for it. For the groups in the
+// common database and the users' groups in the company.
+TEST_P(DretsAccesBD, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
+{
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "sessions ended by a data server";
+    // Another workstation: it ends the sessions and reads what was stored.
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    ASSERT_TRUE(altre->ObraBDComu());
+    ASSERT_TRUE(altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()));
+    const auto compta = [](dal::Connection& c, const QString& sql) {
+        dal::Query q(c, sql);
+        const int n = q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+        q.Close();
+        c.Commit();
+        return n;
+    };
+    Usuari("ANA", "Ana", "N");
+
+    struct Desa {
+        const char* nom;
+        bool empresa;                  // on the company connection
+        const char* queDiu;            // what was not saved, as said
+        std::function<void()> prepara; // the rows before the save (through the other workstation)
+        std::function<QString()> fes;  // the error it gave; empty when it reported success
+        std::function<bool()> desat;   // read through the other workstation
+    };
+    const Desa desaments[] = {
+        {"a group", false, "el grupo de acceso Compras",
+         [&] { altre->ConnexioComu().ExecSQL("DELETE FROM ACCESOS"); altre->ConnexioComu().Commit(); },
+         [] {
+             try {
+                 GravaGrupAcces(QStringLiteral("Compras"), QStringLiteral("20=N"));
+                 return QString();
+             } catch (const Exception& e) {
+                 return e.message();
+             }
+         },
+         [&] { return compta(altre->ConnexioComu(), "SELECT COUNT(*) FROM ACCESOS WHERE A_NOMBRE='Compras'") == 1; }},
+        {"deleting a group", false, "el borrado del grupo de acceso Ventas",
+         [&] {
+             altre->ConnexioComu().ExecSQL("DELETE FROM ACCESOS");
+             altre->ConnexioComu().ExecSQL("INSERT INTO ACCESOS (A_NOMBRE,A_ACCESO) VALUES ('Ventas','20=N')");
+             altre->ConnexioComu().Commit();
+         },
+         [] {
+             QString error;
+             tZ72dretsaccesmff_b backEnd;
+             return backEnd.EsborraNivell(QStringLiteral("Ventas"), &error) ? QString() : error + " ";
+         },
+         [&] { return compta(altre->ConnexioComu(), "SELECT COUNT(*) FROM ACCESOS WHERE A_NOMBRE='Ventas'") == 0; }},
+        {"the users' groups", true, "los accesos de los usuarios",
+         [&] { altre->ConnexioEmpresa().ExecSQL("DELETE FROM KDACU"); altre->ConnexioEmpresa().Commit(); },
+         [] {
+             QString error;
+             return GravaNivellUsuarisAcces({"ANA" + Sep + "Compras"}, &error) ? QString() : error + " ";
+         },
+         [&] { return compta(altre->ConnexioEmpresa(), "SELECT COUNT(*) FROM KDACU WHERE A_CODIGO='ANA'") == 1; }},
+    };
+    struct Cas {
+        const char* nom;
+        bool ambPregunta;       // a window that can ask to connect again
+        QList<bool> respostes;  // its answers, in order
+    };
+    const Cas casos[] = {
+        {"no window asks", false, {}},
+        {"the person declines", true, {false}},
+        {"the person connects again", true, {true}},
+    };
+    for (const Desa& d : desaments) {
+        for (const Cas& cas : casos) {
+            SCOPED_TRACE(std::string(d.nom) + ", " + cas.nom);
+            d.prepara();
+            dal::Connection& victima = d.empresa ? context.ConnexioEmpresa() : context.ConnexioComu();
+            dal::Connection& vigia = d.empresa ? altre->ConnexioEmpresa() : altre->ConnexioComu();
+            ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, victima));
+            QStringList preguntes;
+            QList<bool> respostes = cas.respostes;
+            HooksSessio() = tZ72HooksSessio();
+            if (cas.ambPregunta)
+                HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+                    preguntes << text;
+                    return !respostes.isEmpty() && respostes.takeFirst();
+                };
+            const QString error = d.fes();
+            const bool reconnecta = cas.ambPregunta && cas.respostes.value(0);
+            EXPECT_EQ(preguntes.size(), cas.ambPregunta ? 1 : 0);
+            const QString dit = (QStringList{error} + preguntes).join('|');
+            EXPECT_TRUE(dit.contains("Se ha perdido la conexión con el servidor de datos")) << dit.toStdString();
+            EXPECT_TRUE(dit.contains(QString::fromUtf8(d.queDiu) + " no se ha guardado")) << dit.toStdString();
+            EXPECT_EQ(error.isEmpty(), reconnecta) << error.toStdString();
+            EXPECT_EQ(d.desat(), reconnecta);
+            HooksSessio() = tZ72HooksSessio();
+            // Working again for the next case and the fixture's own clean-up.
+            if (!reconnecta) {
+                const QString exercici = context.Exercici(), empresa = context.NumEmpresa();
+                context.TancaBDComu();
+                ASSERT_TRUE(context.ObraBDComu());
+                context.TancaBDEmpresa();
+                ASSERT_TRUE(context.ObraBDEmpresa(exercici, empresa));
+            }
+            ASSERT_TRUE(context.ConnexioComu().Connected());
+            ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+        }
+    }
+    altre->TancaBDEmpresa();
+    altre->TancaBDComu();
 }
 
 EMPRESA_PROVA_MOTORS(DretsAccesBD);

@@ -5,12 +5,16 @@
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Core.DriverFirebird.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Operacions.SeleccioEmpresa.h"
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -333,6 +337,91 @@ TEST_P(SeleccioEmpresaFinestra, SearchOnlyAnswersTheChoiceWithoutOpening)
     EXPECT_EQ(SeleccionaEmpresa(QString(), false, true, false, QString(), false, any, numero), int(mrCancel));
     EXPECT_EQ(any, 0);
     EXPECT_TRUE(numero.isEmpty());
+}
+
+// A company database that is there but cannot be used (a table missing, then a file overwritten with junk) is
+// said when the person chooses it, with its place, the reason and the way out, and is never made again over
+// itself; deleting it from the creation window is that way out. On the test's own company.
+TEST_P(SeleccioEmpresaFinestra, AnUnusableCompanyIsSaidWithItsPlaceAndCanBeDeleted)
+{
+    // The program's message boxes for the lower layers' warnings.
+    InstallaMissatgesFramework();
+    struct Restaura {
+        ~Restaura()
+        {
+            SetQuestionHandler(nullptr);
+            SetInformationHandler(nullptr);
+            SetWarningHandler(nullptr);
+        }
+    } restaura;
+    const QString fitxer =
+        DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(context.DiscEmpresesFireBird(), "KD", "2026", "0001"));
+    const QString lloc = EsFirebird() ? fitxer : DonaNomBDEmpresaMySQL(context.IPServidor, "KD", "2026", "0001");
+    struct Cas {
+        const char* nom;
+        bool nomesFirebird;
+        std::function<void()> malmet;  // leaves the open company unusable, and closed
+        const char* motiu;             // the reason as said
+    };
+    const Cas casos[] = {
+        {"a table missing", false,
+         [&] {
+             Executa("DROP TABLE KDACU");
+             glob->TancaEmpresa(true);
+         },
+         "le faltan las tablas KDACU"},
+        {"a file overwritten with junk", true,
+         [&] {
+             glob->TancaEmpresa(true);
+             QFile f(fitxer);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << fitxer.toStdString();
+             f.write(QByteArray(64 * 1024, 'x'));
+         },
+         "no se abre como base de datos"},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        if (cas.nomesFirebird && !EsFirebird())
+            continue;
+        ASSERT_NO_FATAL_FAILURE(cas.malmet());
+        ASSERT_FALSE(context.ConnexioEmpresa().Connected());
+        // Chosen in the selection window: the message, and no company open.
+        TZ72EMPLF* f = Obre(OperacioSeleccioEmpresa);
+        EscriuAny(f, "2026");
+        ASSERT_GE(Fila(f, "0001"), 0);
+        f->EditNumEmpresa->setText("0001");
+        {
+            DialegsEmpreses dialegs({"Aceptar"});
+            f->BotoINT->click();
+            Processa();
+            const QString dit = dialegs.Textos.join('|');
+            EXPECT_EQ(dialegs.Textos.size(), 1) << dit.toStdString();
+            EXPECT_TRUE(dit.contains(lloc)) << dit.toStdString();
+            EXPECT_TRUE(dit.contains("existe pero no se puede usar")) << dit.toStdString();
+            EXPECT_TRUE(dit.contains(QString::fromUtf8(cas.motiu))) << dit.toStdString();
+            EXPECT_TRUE(dit.contains("copia de seguridad")) << dit.toStdString();
+            EXPECT_TRUE(dit.contains("selección de empresas")) << dit.toStdString();
+        }
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+        // Left as it was: nothing made over it.
+        EXPECT_TRUE(Existeix("2026", "0001"));
+        if (cas.nomesFirebird)
+            EXPECT_EQ(QFileInfo(fitxer).size(), 64 * 1024);
+    }
+    // The way out: deleted from the creation window.
+    TZ72EMPLF* f = Obre(OperacioCreacioEmpreses);
+    EscriuAny(f, "2026");
+    f->EditNumEmpresa->setText("0001");
+    {
+        DialegsEmpreses dialegs({"Si"}, "Aceptar");
+        f->BotoSUP->click();
+        Processa();
+        EXPECT_EQ(dialegs.Textos.size(), 1) << dialegs.Textos.join('|').toStdString();  // only the question
+    }
+    EXPECT_FALSE(Existeix("2026", "0001"));
+    if (EsFirebird())
+        EXPECT_FALSE(QFileInfo::exists(fitxer));
 }
 
 EMPRESA_PROVA_MOTORS(SeleccioEmpresaFinestra);

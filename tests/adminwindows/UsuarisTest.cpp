@@ -10,10 +10,13 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.RadioGroup.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Operacions.MantenimentTerminals.h"
 #include "Z72.Operacions.MantenimentUsuaris.h"
 #include "Z72.Operacions.MantenimentUsuaris_B.h"
@@ -548,6 +551,98 @@ TEST_P(Usuaris, ValorsInicialsDeLaPaginaDImpressioNoTocaIdiomaNiIcones)
     EXPECT_TRUE(Text(QStringLiteral("QUREF"), QStringLiteral("U_ICONOS")).isEmpty());
     OnDonaImpressoresInstallades = nullptr;
     OnDonaSafatesImpressora = nullptr;
+}
+
+// The server ends the window's session just before a save (an administrator's KILL, the attachment removed
+// from the monitoring tables): the save says the connection was lost and which record was not saved, is
+// never taken for done, keeps what was typed in the window, and runs again on a new connection when the
+// person asks for it (or when saved again once connected).
+TEST_P(Usuaris, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
+{
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "sessions ended by a data server";
+    tZ72GLOB& g = GLOB();
+    const auto carregaDrets = g.OnCarregaDretsAcces;
+    const auto grupUsuari = g.OnDonaGrupAccesUsuari;
+    InstallaDretsAcces(g);  // the program's wiring of the reconnect offer
+    g.OnCarregaDretsAcces = carregaDrets;
+    g.OnDonaGrupAccesUsuari = grupUsuari;
+    // Another workstation: it ends the session and reads what was stored.
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    ASSERT_TRUE(altre->ObraBDComu());
+    const auto nomDesat = [&] {
+        dal::Connection& c = altre->ConnexioComu();
+        dal::Query q(c, "SELECT U_NOMBRE FROM USUARIOS WHERE U_CODIGO = 'QUALT'");
+        const QString nom = q.Open() && !q.Eof() ? q.Value(0).toString().trimmed() : QString();
+        q.Close();
+        c.Commit();
+        return nom;
+    };
+    struct Cas {
+        const char* nom;
+        const char* escrit;     // the name typed and saved
+        bool ambPregunta;       // the session can ask to connect again
+        bool respon;            // its answer
+    };
+    const Cas casos[] = {
+        {"no window asks", "NOM SENSE PREGUNTA", false, false},
+        {"the person declines", "NOM DECLINAT", true, false},
+        {"the person connects again", "NOM RECONNECTAT", true, true},
+    };
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        for (int i = 0; i < 3 && f->Estat() != etBuit; ++i) {
+            f->BotoINTClick();
+            Processa();
+        }
+        EscriuCodi(f, QStringLiteral("QUALT"));
+        ASSERT_EQ(f->Estat(), etMostra);
+        const QString escrit = QString::fromUtf8(cas.escrit);
+        Escriu(f->Descrip, escrit);
+        ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre->ConnexioComu(), context.ConnexioComu()));
+        QStringList preguntes;
+        HooksSessio() = tZ72HooksSessio();
+        if (cas.ambPregunta)
+            HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+                preguntes << text;
+                return cas.respon;
+            };
+        {
+            Dialegs d({QStringLiteral("Aceptar")});
+            f->BotoFINClick();
+            Processa();
+            const QString dit = (d.Textos + preguntes).join('|');
+            EXPECT_TRUE(dit.contains("Se ha perdido la conexión con el servidor de datos")) << dit.toStdString();
+            EXPECT_TRUE(dit.contains("el registro QUALT de " + f->windowTitle() + " no se ha guardado"))
+                << dit.toStdString();
+            EXPECT_EQ(preguntes.size(), cas.ambPregunta ? 1 : 0);
+            // A window says it only when the save stays undone.
+            EXPECT_EQ(d.Textos.size(), cas.respon ? 0 : 1) << dit.toStdString();
+        }
+        HooksSessio() = tZ72HooksSessio();
+        if (cas.respon) {
+            EXPECT_EQ(nomDesat(), escrit);
+            EXPECT_EQ(f->Estat(), etMostra);
+            continue;
+        }
+        EXPECT_NE(nomDesat(), escrit);
+        // Kept in the window, unsaved: once connected again, saving it again stores it.
+        EXPECT_EQ(f->Descrip->text(), escrit);
+        context.TancaBDComu();
+        ASSERT_TRUE(context.ObraBDComu());
+        {
+            Dialegs d;
+            f->BotoFINClick();
+            Processa();
+            EXPECT_TRUE(d.Textos.isEmpty()) << d.Textos.join('|').toStdString();
+        }
+        EXPECT_EQ(nomDesat(), escrit);
+    }
+    g.OnOfereixReconnexioDesant = nullptr;
+    altre->TancaBDComu();
 }
 
 EMPRESA_PROVA_MOTORS(Usuaris);

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DriverFirebird.h"
+#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Hooks.h"
 
@@ -293,6 +294,104 @@ TEST_P(EntornEmpresa, ACompanyDatabaseTakesItsNameOnlyWhenWhole)
     EXPECT_FALSE(QFileInfo::exists(vell));
     EXPECT_TRUE(QFileInfo::exists(recent));
     QFile::remove(recent);
+    EXPECT_EQ(context.DonaLlistaEmpreses(QString(), QString()).size(), 1);
+}
+
+// A MySQL company schema is a company only once it is whole: it carries a marker table while it is filled,
+// a creation that fails drops it, a company that is there is never made again over itself, and a schema left
+// marked (a creation that stopped) is neither listed nor opened, and is made again unless a session is
+// connected to it (another workstation making it right now) or it was marked a moment ago (the next start
+// keeps it).
+TEST_P(EntornEmpresa, ACompanySchemaIsACompanyOnlyOnceWhole)
+{
+    if (!MySQL())
+        GTEST_SKIP() << "schemas of MySQL";
+    const QString nom = DonaNomBDEmpresaMySQL(ip, "KD", "2019", "0001");
+    dal::Connection servidor;
+    PosaParametresConnexioMySQL(servidor, ip, QString(), {});
+    ASSERT_TRUE(servidor.Open()) << servidor.LastError().message.toStdString();
+    const auto compta = [&](const QString& sql, const QString& bd) {
+        dal::Query q(servidor, sql);
+        q.SetParam("BD", bd);
+        const int n = q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+        q.Close();
+        servidor.Commit();
+        return n;
+    };
+    const auto existeix = [&](const QString& bd) {
+        return compta("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :BD", bd) == 1;
+    };
+    const auto marcada = [&](const QString& bd) {
+        return compta("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :BD "
+                      "AND TABLE_NAME = 'Z72CREANDO'", bd) == 1;
+    };
+    const auto marca = [&](const QString& bd) {
+        if (!existeix(bd)) {
+            ASSERT_TRUE(servidor.ExecSQL("CREATE DATABASE " + dal::QuoteMySqlIdentifier(bd)));
+        }
+        ASSERT_TRUE(servidor.ExecSQL("CREATE TABLE " + dal::QuoteMySqlIdentifier(bd)
+                                     + ".Z72CREANDO (C_ID INT NOT NULL PRIMARY KEY)"));
+    };
+
+    bool accepta = false, marcadaDurant = false;
+    glob->OnInicialitzaTaulesEmpresa = [&](tZ72DefTaules&, dal::Connection& c, int) {
+        marcadaDurant = marcada(nom);
+        return accepta && c.ExecSQL("UPDATE KDINI SET I_EMPRESA='Bar Central'");
+    };
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "filled" : "filling refused");
+        accepta = ok;
+        EXPECT_EQ(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos), ok);
+        EXPECT_TRUE(marcadaDurant);
+        EXPECT_EQ(existeix(nom), ok);
+        EXPECT_FALSE(marcada(nom));
+        EXPECT_EQ(context.ConnexioEmpresa().Connected(), ok);
+    }
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+
+    // Made again over itself: refused, and the company stays as it was.
+    context.TancaBDEmpresa();
+    EXPECT_FALSE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos));
+    ASSERT_TRUE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+    context.TancaBDEmpresa();
+
+    // Marked as a stopped creation leaves it: not listed, not opened, the reason said.
+    marca(nom);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QString(), QString()).isEmpty());
+    EXPECT_FALSE(context.ObraBDEmpresa("2019", "1"));
+    EXPECT_TRUE(context.DonaDriver()->DarrerError().contains("no terminó de crearse"))
+        << context.DonaDriver()->DarrerError().toStdString();
+
+    // While another session is connected to it, it is not dropped; then it is made again.
+    {
+        dal::Connection altra;
+        PosaParametresConnexioMySQL(altra, ip, nom, {});
+        ASSERT_TRUE(altra.Open());
+        EXPECT_FALSE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos));
+        EXPECT_TRUE(context.DonaDriver()->DarrerError().contains("se está creando en otro puesto"))
+            << context.DonaDriver()->DarrerError().toStdString();
+        EXPECT_TRUE(marcada(nom));
+    }
+    ASSERT_TRUE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+        << context.DonaDriver()->DarrerError().toStdString();
+    EXPECT_EQ(context.NomEmpresa(), "Bar Central");
+    EXPECT_FALSE(marcada(nom));
+    context.TancaBDEmpresa();
+
+    // An empty schema of the name (a creation stopped before its first table) is made again too.
+    ASSERT_TRUE(context.EsborraBDEmpresa("KD", "2019", "1"));
+    ASSERT_TRUE(servidor.ExecSQL("CREATE DATABASE " + dal::QuoteMySqlIdentifier(nom)));
+    ASSERT_TRUE(context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+        << context.DonaDriver()->DarrerError().toStdString();
+    context.TancaBDEmpresa();
+
+    // The next start drops marked schemas only when they are old: one marked just now stays.
+    const QString recent = DonaNomBDEmpresaMySQL(ip, "KD", "2019", "0008");
+    marca(recent);
+    context.TancaBDComu();
+    ASSERT_TRUE(context.ObraBDComu());
+    EXPECT_TRUE(marcada(recent));
     EXPECT_EQ(context.DonaLlistaEmpreses(QString(), QString()).size(), 1);
 }
 

@@ -8,7 +8,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Driver.h"
+#include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.DriverMySQL.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
@@ -26,6 +28,11 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+
+// Defined in EmpresesTest.cpp.
+namespace h9test {
+void TaulesEmpresaProva(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread*);
+}
 
 namespace {
 
@@ -69,8 +76,10 @@ struct Fill {
     QString sortida;
 };
 
-// Starts the first start in a child process that stops at step aturaAl (0: never).
-std::unique_ptr<QProcess> IniciaFill(const QString& arrel, const QString& ip, tZ72Engine engine, int aturaAl)
+// Starts child test fill (the first start unless told) in a child process that stops at step aturaAl
+// (0: never).
+std::unique_ptr<QProcess> IniciaFill(const QString& arrel, const QString& ip, tZ72Engine engine, int aturaAl,
+                                     const char* fill = "CreaLesBasesComunes")
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,7 +92,8 @@ std::unique_ptr<QProcess> IniciaFill(const QString& arrel, const QString& ip, tZ
     env.insert(QStringLiteral("FIREBIRD_LOCK"), QDir(arrel).filePath(QStringLiteral(".fblock")));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PrimeraArrencadaFill.*")});
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_filter=PrimeraArrencadaFill.") + QLatin1String(fill)});
     return p;
 }
 
@@ -104,7 +114,7 @@ Fill EsperaFill(QProcess& p)
     return f;
 }
 
-// "gfix -v -full" on every database file of the root; the problems it finds (empty when none).
+// "gfix -v -full" on every database file of the folder; the problems it finds (empty when none).
 QString ComprovaFitxersFirebird(const QString& arrel, const QString& host)
 {
     QString problemes;
@@ -186,6 +196,29 @@ Segona SegonaArrencada(const QString& ip, tZ72Engine engine,
     return s;
 }
 
+// The global state and main context of a program of module KD with the small company table set, user "X",
+// and a filling of new companies that names them "Bar Central".
+struct ContextEmpresa {
+    ContextEmpresa(const QString& ip, tZ72Engine engine)
+    {
+        context.Engine = engine;
+        context.IPServidor = ip;
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&h9test::TaulesEmpresaProva);
+        context.InicialitzaDefinicioTaules(QString(), true);
+        context.SetLUsuari(QStringLiteral("X"));
+        glob->OnInicialitzaTaulesEmpresa = [](tZ72DefTaules&, dal::Connection& c, int) {
+            return c.ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA='Bar Central'"));
+        };
+    }
+    ~ContextEmpresa()
+    {
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+    }
+    tZ72GLOBInstancia glob;
+    tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+};
+
 class PrimeraArrencada : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override
@@ -214,6 +247,9 @@ protected:
     QString host;
 };
 
+// The company crash test: a suite of its own, so that it runs beside the first start's.
+class EmpresaInterrompuda : public PrimeraArrencada {};
+
 }  // namespace
 
 // The child's side: the first start, stopped at the step the parent asked for.
@@ -231,6 +267,24 @@ TEST(PrimeraArrencadaFill, CreaLesBasesComunes)
     principal.ObraBDComu();
     SetHookPasCreacioBD(nullptr);
     std::printf("PASSOS=%d\n", gPassos);
+    std::fflush(stdout);
+}
+
+// The child's side of a company creation, stopped at the step the parent asked for; the common databases
+// are there already.
+TEST(PrimeraArrencadaFill, CreaUnaEmpresa)
+{
+    const QByteArray pas = qgetenv(kVariablePas);
+    if (pas.isEmpty())
+        GTEST_SKIP() << "run by the crash test in a child process";
+    SetInstallRoot(qEnvironmentVariable(kVariableArrel));
+    ContextEmpresa e(qEnvironmentVariable(kVariableIP), tZ72Engine(qEnvironmentVariableIntValue(kVariableMotor)));
+    ASSERT_TRUE(e.context.ObraBDComu());
+    gAturaAl = pas.toInt();
+    SetHookPasCreacioBD(&CompteOAtura);
+    const bool creada = e.context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos);
+    SetHookPasCreacioBD(nullptr);
+    std::printf("PASSOS=%d CREADA=%d\n", gPassos, int(creada));
     std::fflush(stdout);
 }
 
@@ -281,6 +335,76 @@ TEST_P(PrimeraArrencada, AStartKilledWhileCreatingLeavesAWorkingInstallation)
         }
         punts.clear();
         SetInstallRoot(original);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A company creation stopped at any of its steps (each table, the first row and its filling, the commit, the
+// last steps that make it a company) never leaves a half company that the program takes as whole: it either
+// opens whole, or it does not open (and is not listed, but for a MySQL schema stopped before its first table)
+// and making it again works. Every database checks clean afterwards. The common databases are made once, in
+// this process; the company has the small table set of the company tests.
+TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
+{
+    ArrelProva root;
+    QString fitxerEmpresa;  // Firebird
+    {
+        ContextEmpresa e(ip, engine);
+        ASSERT_TRUE(e.context.ObraBDComu());
+        fitxerEmpresa = DonaRutaBDFireBird(
+            DonaFitxerBDEmpresaFireBird(e.context.DiscEmpresesFireBird(), QStringLiteral("KD"), QStringLiteral("2019"),
+                                        QStringLiteral("0001")));
+    }
+    int total = 0;
+    {
+        auto p = IniciaFill(root.path(), ip, engine, 0, "CreaUnaEmpresa");
+        const Fill complet = EsperaFill(*p);
+        ASSERT_FALSE(complet.mort) << complet.sortida.toStdString();
+        ASSERT_TRUE(complet.sortida.contains(QStringLiteral("CREADA=1"))) << complet.sortida.toStdString();
+        total = complet.passos;
+        ContextEmpresa e(ip, engine);
+        ASSERT_TRUE(e.context.ObraBDComu());
+        ASSERT_TRUE(e.context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2019"), QStringLiteral("1")))
+            << e.context.DonaDriver()->DarrerError().toStdString();
+    }
+    // Four tables, the first row and its filling, the commit, and the engine's own last steps.
+    ASSERT_GE(total, 7) << "fewer creation steps than a company has";
+    for (int pas = 1; pas <= total; ++pas) {
+        SCOPED_TRACE("stopped at step " + std::to_string(pas) + " of " + std::to_string(total));
+        auto p = IniciaFill(root.path(), ip, engine, pas, "CreaUnaEmpresa");
+        const Fill fill = EsperaFill(*p);
+        ASSERT_TRUE(fill.mort) << fill.sortida.toStdString();
+
+        ContextEmpresa e(ip, engine);
+        ASSERT_TRUE(e.context.ObraBDComu());
+        const bool llistada = e.context.DonaLlistaEmpreses(QStringLiteral("KD"), QString()).size() == 1;
+        const bool oberta = e.context.ObraBDEmpresa(QStringLiteral("2019"), QStringLiteral("1"));
+        // Listed or not, it never opens half made.
+        if (oberta) {
+            EXPECT_TRUE(llistada);
+            EXPECT_EQ(e.context.NomEmpresa(), "Bar Central");
+            dal::Query q(e.context.ConnexioEmpresa(), QStringLiteral("SELECT COUNT(*) FROM KDMOV"));
+            EXPECT_TRUE(q.Open());
+        }
+        e.context.TancaBDEmpresa();
+        if (engine == te_MySql) {
+            EXPECT_EQ(ComprovaTaulesMySQL(ip), QString());
+        } else if (QFileInfo::exists(fitxerEmpresa)) {
+            EXPECT_EQ(ComprovaFitxersFirebird(QFileInfo(fitxerEmpresa).path(),
+                                              GetParam() == Motor::FirebirdServidor ? host : QString()),
+                      QString());
+        }
+        // The way out: made again when it was not whole; a whole one stays as it is.
+        if (!oberta) {
+            EXPECT_TRUE(e.context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+                << e.context.DonaDriver()->DarrerError().toStdString();
+            EXPECT_EQ(e.context.NomEmpresa(), "Bar Central");
+        }
+        EXPECT_EQ(e.context.DonaLlistaEmpreses(QStringLiteral("KD"), QString()).size(), 1);
+        e.context.TancaBDEmpresa();
+        ASSERT_TRUE(e.context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2019"), QStringLiteral("1")))
+            << e.context.DonaDriver()->DarrerError().toStdString();
         if (HasFailure())
             return;
     }
@@ -368,3 +492,4 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
+INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);

@@ -61,6 +61,24 @@ void EmpresaProva::TearDown()
     EsborraBasesMySQLDelPrefix(context, fPrefixMySQL);
 }
 
+void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima)
+{
+    const bool mysql = parVictima.engine() == dal::Engine::MySQL;
+    qint64 sessio = -1;
+    {
+        dal::Query q(parVictima, mysql ? QStringLiteral("SELECT CONNECTION_ID()")
+                                       : QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        sessio = q.Value(0).toLongLong();
+    }
+    parVictima.Commit();
+    const bool ok = mysql ? parVigia.ExecSQL(QStringLiteral("KILL ") + QString::number(sessio))
+                          : parVigia.ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
+                                             {{QStringLiteral("ID"), sessio}});
+    ASSERT_TRUE(ok) << parVigia.LastError().message.toStdString();
+    parVigia.Commit();
+}
+
 void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& parPrefix)
 {
     parContext.TancaBDComu();

@@ -22,6 +22,10 @@ std::string NomMotor(const ::testing::TestParamInfo<Motor>& info);
 // (the common database and any company), for a context whose server text is "<prefix>#host".
 void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& parPrefix);
 
+// Ends the server session parVictima works on from another connection to the same server, as an
+// administrator would (KILL on MySQL, its attachment removed from MON$ATTACHMENTS on Firebird).
+void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima);
+
 // A temporary install root, the global state with the product's company tables and new-company
 // values, user "X", the common database open and one company (year 2026, number 0001) created
 // with every table, procedure and trigger and left open on the main thread's context.

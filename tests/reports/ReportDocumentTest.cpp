@@ -3,6 +3,7 @@
 #include "Llistats.Motor.Fitxer.h"
 #include "PythonProva.h"
 #include "Llistats.Motor.Sortida.h"
+#include "Llistats.Motor.Avaluador.h"
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"
@@ -713,4 +714,300 @@ TEST(ReportRun, EmptySqlPrintsNothingAndGroupFunctionsAnswer) {
     EXPECT_EQ(p[0], QStringLiteral("Ventas \"2026\" \"A\" & B 10,5 c 1 -1 \"A\" & B 12,5 c 1 -1 12,50 ultimo Bar, Pepe 3,25 c 2 -1 "
                                    "Bar, Pepe 2,25 c 2 -1 Bar, Pepe 102,25 c 2 -1 102,25 ultimo \u00d1and\u00fa 7 c 3 -1 "
                                    "\u00d1and\u00fa 7 c 3 -1 7,00 ultimo 121,75"));
+}
+
+// ---- Hooks the program installs, pipe tables, rotated text, rich-text letterheads ----
+
+namespace {
+// Installs a global hook for one test and takes it away again.
+template <class T>
+struct HookInstallat {
+    T& hook;
+    HookInstallat(T& h, T valor) : hook(h) { hook = std::move(valor); }
+    ~HookInstallat() { hook = T(); }
+};
+
+// The texts of the formula items of the first JSON page, one per entry.
+QStringList TextsFormules(const QByteArray& json) {
+    QStringList r;
+    for (const QByteArray& l : json.split('\n'))
+        if (l.startsWith("{\"tipus\":\"formula\"")) r << QJsonDocument::fromJson(l).object().value(QStringLiteral("text")).toString();
+    return r;
+}
+}  // namespace
+
+TEST(ReportRun, ProgramHooksAddFunctionsAndSeeTheFirstRecord) {
+    Vendes v;
+    QStringList vistos;
+    HookInstallat<tLLHookAvaluadorInforme> registra(OnRegistraFuncionsAvaluador, [&](tLLAvaluador& a, tZ72DadesDeThread* c) {
+        vistos << QStringLiteral("funcions %1").arg(c == nullptr ? QStringLiteral("sense context") : QStringLiteral("context"));
+        a.AfegeixVariable(QStringLiteral("PROGRAMA_X"), QStringLiteral("X"));
+    });
+    HookInstallat<tLLHookAvaluadorInforme> obertes(OnDadesInformeObertes, [&](tLLAvaluador& a, tZ72DadesDeThread*) {
+        const int n = a.Compila(QStringLiteral("NOM"));
+        a.Avalua(n);
+        vistos << QStringLiteral("dades ") + a.Resultat(n).toString();
+        // What a product does here: a function every report has, unless the report already has one.
+        if (a.Functions().IndexOf(QStringLiteral("L_IMPORTE")) < 0) {
+            TFunctionRecord r;
+            tLLAvaluador::FunctionRecordPredefinit(r);
+            r.Name = QStringLiteral("L_IMPORTE");
+            r.ResultType = rdtDouble;
+            r.Function.R = [](void* const*, int) { return 42.5; };
+            a.AfegeixFuncio(r, nullptr);
+        }
+    });
+    tLLDocument doc;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT NOM FROM VENDES WHERE N IN (3, 6) ORDER BY N");
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("PROGRAMA_X + NOM"), tLLtcpCaracter, 0);
+    Formula(inf->Bandas->fGetBanda(0), QStringLiteral("L_IMPORTE"), tLLtcpNumerico, 5);
+    EXPECT_EQ(TextsFormules(Executa(*inf, v.lc.Connection(), tLLTDIExporSerialitzat)),
+              (QStringList{QStringLiteral("XBar, Pepe"), QStringLiteral("42,5"), QStringLiteral("X\u00d1and\u00fa"), QStringLiteral("42,5")}));
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("funcions sense context"), QStringLiteral("dades Bar, Pepe")}));
+    EXPECT_TRUE(inf->ErrorsFormules.isEmpty()) << inf->ErrorsFormules.join(u'\n').toStdString();
+
+    // A report outside a document gets no program functions; the data hook is still told.
+    vistos.clear();
+    tLLInforme sol;
+    sol.SQL = inf->SQL;
+    Formula(sol.Bandas->fGetBanda(0), QStringLiteral("L_IMPORTE"), tLLtcpNumerico, 0);
+    EXPECT_EQ(TextsFormules(Executa(sol, v.lc.Connection(), tLLTDIExporSerialitzat)),
+              (QStringList{QStringLiteral("42,5"), QStringLiteral("42,5")}));
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("dades Bar, Pepe")}));
+}
+
+TEST(ReportRun, PipeTableFilledByTheProgramGroupsAndSums) {
+    Vendes v;
+    tZ72DefTaula def;
+    def.Nom = QStringLiteral("PIPE");
+    def.TipusBaseDades = tZ72BD_Temporal;
+    def.DefCamps.Add(QStringLiteral("GRUP"), tCaracter, tcNormal, 10, 0, d_Total);
+    def.DefCamps.Add(QStringLiteral("VALOR"), tNumeric, tcNormal, 9, 0, d_Total);
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* pipe = CreaTaulaTemporal(local, def, false);
+    ASSERT_TRUE(pipe);
+    auto afegeix = [&](std::initializer_list<std::pair<const char*, int>> files) {
+        for (const auto& [g, x] : files) {
+            pipe->Append();
+            pipe->SetValue(QStringLiteral("GRUP"), QString::fromLatin1(g));
+            pipe->SetValue(QStringLiteral("VALOR"), x);
+            pipe->Post();
+        }
+    };
+    QStringList moviments;
+    bool carregat = false;
+    tLLInforme inf;
+    // The query only says the report has data; the rows come from the table, in two loads.
+    inf.SQL = QStringLiteral("SELECT COUNT(*) FROM VENDES");
+    inf.OnCarregaRegistresaTaulaPIPE = [&](tLLInforme&, MemoryTable*& t, tLLSalta m) {
+        moviments << QString::number(int(m));
+        if (m == tLLS_Primer) {
+            afegeix({{"a", 1}, {"a", 2}, {"b", 10}});
+            t = pipe;
+        } else if (m == tLLS_Seguent && !carregat) {
+            carregat = true;
+            const int ultima = t->RecNo();
+            afegeix({{"b", 20}, {"c", 100}});
+            t->First();
+            t->GotoRecNo(ultima + 1);
+        }
+    };
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("GRUP + Str(VALOR, 4)"), tLLtcpCaracter, 0);
+    inf.AfegeixGrup()->FormulaCambio = QStringLiteral("GRUP");
+    tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+    peu->HeightCm = 0.5;
+    tLLFormula* s = Formula(peu, QStringLiteral("VALOR"), tLLtcpNumerico, 0);
+    s->TipoSuma = tLLTipoSumaFormulaGRUPO;
+    s->GrupoSuma = 0;
+    Formula(peu, QStringLiteral("'fi ' + GRUP"), tLLtcpCaracter, 4);
+    tLLFormula* t = Formula(inf.AfegeixBanda(tLLTB_FinalInforme), QStringLiteral("VALOR"), tLLtcpNumerico, 0);
+    t->TipoSuma = tLLTipoSumaFormulaGENERAL;
+    EXPECT_EQ(TextsFormules(Executa(inf, v.lc.Connection(), tLLTDIExporSerialitzat)),
+              (QStringList{QStringLiteral("a   1"), QStringLiteral("a   2"), QStringLiteral("3"), QStringLiteral("fi a"),
+                           QStringLiteral("b  10"), QStringLiteral("b  20"), QStringLiteral("30"), QStringLiteral("fi b"),
+                           QStringLiteral("c 100"), QStringLiteral("100"), QStringLiteral("fi c"), QStringLiteral("133")}));
+    EXPECT_TRUE(carregat);
+    EXPECT_EQ(moviments.first(), QString::number(int(tLLS_Primer)));
+    // Group footers step back to the last record of the closed group through the program's event.
+    EXPECT_TRUE(moviments.contains(QString::number(int(tLLS_TornaUltimAcceditPerPintarPeuGrup))));
+    EXPECT_TRUE(inf.ErrorsFormules.isEmpty()) << inf.ErrorsFormules.join(u'\n').toStdString();
+}
+
+namespace {
+// The bounding box of the non-white pixels of a picture.
+QRect Tinta(const QImage& img) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+}  // namespace
+
+TEST(ReportRun, RotatedTextTurnsInsideItsFrameByAlignment) {
+    Vendes v;
+    // A 4 x 4 cm frame at (1 cm, 1 cm) on a 100-dpi picture: pixels 39..197 on both axes.
+    const int ini = 39, fi = 197, mig = (ini + fi) / 2, marge = 6;
+    struct Cas {
+        tLLRotacion rot;
+        tLLAlineacion al;
+        // Where the text must lie: which edges of the frame it touches (l, t, r, b) or centres on (x, y).
+        const char* toca;
+    } casos[] = {
+        {tLLr90, tLLaIzquierda, "lb"},  {tLLr90, tLLaDerecha, "lt"},  {tLLr90, tLLaCentrado, "ly"},  {tLLr90, tLLaJustificado, "lb"},
+        {tLLr180, tLLaIzquierda, "rb"}, {tLLr180, tLLaDerecha, "lb"}, {tLLr180, tLLaCentrado, "xb"}, {tLLr180, tLLaJustificado, "rb"},
+        {tLLr270, tLLaIzquierda, "rt"}, {tLLr270, tLLaDerecha, "rb"}, {tLLr270, tLLaCentrado, "ry"}, {tLLr270, tLLaJustificado, "rt"},
+    };
+    for (const Cas& c : casos) {
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT N FROM VENDES WHERE N = 1");
+        tLLBanda* det = inf.Bandas->fGetBanda(0);
+        det->HeightCm = 6;
+        auto* e = det->Crea<tLLEtiqueta>();
+        e->Textos = {QStringLiteral("  HHHHHH  ")};  // the blanks are trimmed before turning
+        e->LeftCm = 1;
+        e->TopCm = 1;
+        e->WidthCm = 4;
+        e->HeightCm = 4;
+        e->Rotacion = c.rot;
+        e->Alineacion = c.al;
+        e->Fuente.Height = -16;
+        e->Fuente.Color = 0;
+        QImage img(300, 300, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3937);
+        img.setDotsPerMeterY(3937);
+        img.fill(Qt::white);
+        ASSERT_TRUE(inf.InicialitzaImprimirInforme(&v.lc.Connection(), tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr,
+                                                   nullptr, nullptr));
+        {
+            QPainter p(&img);
+            inf.ImprimirPlanaInforme(1, &p, nullptr);
+        }
+        const QRect t = Tinta(img);
+        const std::string nom = std::to_string(int(c.rot)) + "/" + std::to_string(int(c.al));
+        ASSERT_FALSE(t.isEmpty()) << nom;
+        // Turned text: long along the turned baseline.
+        if (c.rot == tLLr180) EXPECT_GT(t.width(), t.height()) << nom;
+        else EXPECT_GT(t.height(), t.width()) << nom;
+        EXPECT_TRUE(QRect(ini - 2, ini - 2, fi - ini + 5, fi - ini + 5).contains(t)) << nom << " " << t.x() << "," << t.y() << " " << t.width() << "x" << t.height();
+        for (const char* k = c.toca; *k; ++k) {
+            switch (*k) {
+            case 'l': EXPECT_LE(std::abs(t.left() - ini), marge) << nom << " left " << t.left(); break;
+            case 'r': EXPECT_LE(std::abs(t.right() - fi), marge) << nom << " right " << t.right(); break;
+            case 't': EXPECT_LE(std::abs(t.top() - ini), marge) << nom << " top " << t.top(); break;
+            case 'b': EXPECT_LE(std::abs(t.bottom() - fi), marge) << nom << " bottom " << t.bottom(); break;
+            case 'x': EXPECT_LE(std::abs(t.center().x() - mig), marge) << nom << " centre x " << t.center().x(); break;
+            case 'y': EXPECT_LE(std::abs(t.center().y() - mig), marge) << nom << " centre y " << t.center().y(); break;
+            }
+        }
+        if (c.rot == tLLr90 && c.al == tLLaIzquierda) img.save(QDir::tempPath() + QStringLiteral("/quorva-report-pages-rot90.png"));
+    }
+}
+
+namespace {
+// A rich-text editor that records what letterheads ask of it.
+struct EditorProva : tLLEditorRTF {
+    bool capcalera = false;
+    QStringList *rebut;
+    explicit EditorProva(bool c, QStringList* r) : capcalera(c), rebut(r) {}
+    bool TeMembrete() const override { return capcalera; }
+    bool CopiaPaginaACapcalera(const QByteArray& text, tLLRTFRangoPaginasMembrete rang) override {
+        if (text == "trencat") throw std::runtime_error("no RTF");
+        *rebut << QString::fromLatin1(text) + u'@' + QString::number(int(rang));
+        return true;
+    }
+};
+}  // namespace
+
+TEST(ReportFile, RichTextLetterheadsGoIntoPagesThatHaveAHeader) {
+    // The letterhead: a merge part of three pages, one of which cannot be read.
+    tLLDocument membret;
+    auto* fm = membret.Crea<tLLFusionRTF>();
+    const std::pair<const char*, tLLRTFRangoPaginasMembrete> pagines[] = {
+        {"{\\rtf1 primera}", tLLRTFRPM_1}, {"trencat", tLLRTFRPM_Todas}, {"{\\rtf1 resta}", tLLRTFRPM_2_N}};
+    for (const auto& [text, rang] : pagines) {
+        auto* r = fm->Crea<tLLRTF>();
+        r->Texto = text;
+        r->RangoPaginasMembrete = rang;
+    }
+    const QByteArray textMembret = GravaDocumentLlistat(membret);
+
+    tLLDocument doc;
+    auto* fusio = doc.Crea<tLLFusionRTF>();
+    QStringList ambCapcalera, senseCapcalera;
+    fusio->Crea<tLLRTF>()->RTF = std::make_unique<EditorProva>(true, &ambCapcalera);
+    fusio->Crea<tLLRTF>()->RTF = std::make_unique<EditorProva>(false, &senseCapcalera);
+    fusio->Crea<tLLRTF>();  // no editor: nothing to put a header into
+    AplicaMembretesDocument(doc, nullptr, &textMembret);
+    EXPECT_EQ(ambCapcalera, (QStringList{QStringLiteral("{\\rtf1 primera}@1"), QStringLiteral("{\\rtf1 resta}@2")}));
+    EXPECT_TRUE(senseCapcalera.isEmpty());
+
+    // A letterhead whose first part is not a merge part adds nothing.
+    tLLDocument altre;
+    altre.Crea<tLLInforme>();
+    altre.Crea<tLLFusionRTF>()->Crea<tLLRTF>()->Texto = "{\\rtf1 x}";
+    ambCapcalera.clear();
+    AplicaMembreteRTF(*static_cast<tLLRTF*>(fusio->Components(0))->RTF, GravaDocumentLlistat(altre));
+    EXPECT_TRUE(ambCapcalera.isEmpty());
+}
+
+TEST(ReportRun, PreviewHintsListWhereValuesWithAPreviewWereDrawn) {
+    Vendes v;
+    QStringList crides;
+    HookInstallat<tLLFuncioHintAPreviewText> hook(FuncioHintAPreviewText, [&](const QString& text, const QVariant& valor, tLLAvaluador&,
+                                                                                 QVariant& clau, qint32& taula) {
+        crides << text + u'=' + valor.toString() + u'#' + QString::number(taula);
+        if (text == QLatin1String("'falla'")) throw std::runtime_error("hint");
+        if (!valor.toString().startsWith(QLatin1String("Bar")) && text != QLatin1String("N")) return false;
+        clau = QStringLiteral("K") + valor.toString();
+        taula = 12;
+        return true;
+    });
+    tLLDocument doc;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT NOM, IMPORT, N FROM VENDES WHERE N BETWEEN 3 AND 5 ORDER BY N");
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
+    det->HeightCm = 0.5;
+    Formula(det, QStringLiteral("NOM"), tLLtcpCaracter, 0)->WidthCm = 4;
+    Formula(det, QStringLiteral("IMPORT"), tLLtcpNumerico, 5)->TipoSuma = tLLTipoSumaFormulaGENERAL;  // sums: no hint
+    tLLFormula* clau = Formula(det, QStringLiteral("IMPORT"), tLLtcpNumerico, 8);
+    clau->TipoSuma = tLLTipoSumaFormulaGENERAL;
+    clau->HintAPreviewFormula = QStringLiteral("N");  // sums, but its hint is keyed by another expression
+    Formula(det, QStringLiteral("'falla'"), tLLtcpCaracter, 11);
+    auto pagina = [&](tLLTipusDestiImpressio desti) {
+        ASSERT_TRUE(inf->InicialitzaImprimirInforme(&v.lc.Connection(), tZ72Opcions(), desti, nullptr, nullptr, nullptr, nullptr));
+        QImage img(827, 1169, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3937);
+        img.setDotsPerMeterY(3937);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        inf->ImprimirPlanaInforme(1, &p, nullptr);
+    };
+    pagina(tLLTDIPreview);
+    EXPECT_EQ(crides, (QStringList{QStringLiteral("NOM=Bar, Pepe#-1"), QStringLiteral("N=3#-1"), QStringLiteral("'falla'=falla#-1"),
+                                   QStringLiteral("NOM=Bar, Pepe#12"), QStringLiteral("N=4#12"), QStringLiteral("NOM=Bar, Pepe#12"),
+                                   QStringLiteral("N=5#12")}))
+        << crides.join(u'\n').toStdString();
+    ASSERT_TRUE(doc.cLlistaCamps && doc.vLlistaCamps);
+    const tLLDocument::tLLLlistesCamps& l = *doc.cLlistaCamps;
+    ASSERT_EQ(l.Count(), 6);
+    EXPECT_EQ(l.Clau, (QStringList{QStringLiteral("KBar, Pepe"), QStringLiteral("K3"), QStringLiteral("KBar, Pepe"), QStringLiteral("K4"),
+                                   QStringLiteral("KBar, Pepe"), QStringLiteral("K5")}));
+    EXPECT_EQ(l.Taula, (QList<int>{12, 12, 12, 12, 12, 12}));
+    // Frames in device pixels of a 100-dpi page: the name from 0 to 4 cm, rows 0.5 cm apart.
+    EXPECT_NEAR(l.ValorsLeft[0], 0, 1);
+    EXPECT_NEAR(l.ValorsRight[0], 157.5, 1);
+    EXPECT_NEAR(l.ValorsTop[2] - l.ValorsTop[0], 19.7, 1);
+    EXPECT_NEAR(l.ValorsLeft[1], 315, 1);
+    EXPECT_NEAR(l.ValorsBottom[0] - l.ValorsTop[0], 19.7, 1);  // the item's default height, 0.5 cm
+    // A new page starts its lists again; the one-page preview registers no hints.
+    pagina(tLLTDIPreview);
+    EXPECT_EQ(doc.cLlistaCamps->Count(), 6);
+    crides.clear();
+    pagina(tLLTDIPreview1SolaFulla);
+    EXPECT_TRUE(crides.isEmpty());
+    EXPECT_EQ(doc.cLlistaCamps->Count(), 0);
 }

@@ -4,6 +4,8 @@
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
 #include "PythonProva.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.TaulesTemporals.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -143,6 +145,32 @@ TEST_P(ReportRunCompany, GroupedSummedReportIntoJsonCsvTextAndPictures) {
     for (int y = 0; y < 400 && !vermell; ++y)
         for (int x = 300; x < 827 && !vermell; ++x) vermell = img.pixelColor(x, y).red() > 200 && img.pixelColor(x, y).green() < 80;
     EXPECT_TRUE(vermell);
+}
+
+TEST_P(ReportRunCompany, ExecSqlcReadsTheCompanyOfTheDocumentsContext) {
+    // The report reads a local table; its formula asks the company the document prints for.
+    LocalConnection local;
+    dal::Query(local.Connection(), QStringLiteral("CREATE TABLE UNA (N INTEGER)")).Exec();
+    dal::Query(local.Connection(), QStringLiteral("INSERT INTO UNA VALUES (1)")).Exec();
+    tLLDocument doc;
+    doc.ThreadZ72Ptr = &context;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT N FROM UNA");
+    auto* f = inf->Bandas->fGetBanda(0)->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("EXEC_SQLC('UPDATE KDFAC SET F_NUM_FAC = 9') + '|' + "
+                                "EXEC_SQLC('SELECT F_NOM_CLPR FROM KDFAC WHERE F_NUM_FAC = 3')");
+    f->AnchuraAlExportar = 20;
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(inf->InicialitzaImprimirInforme(&local.Connection(), tZ72Opcions(), tLLTDIExportTXT, nullptr, nullptr, nullptr, &buf));
+    for (int n = 1; n < 10 && inf->ImprimirPlanaInforme(n, nullptr, nullptr); ++n) {
+    }
+    inf->FinalitzaImprimirInforme();
+    EXPECT_EQ(QString::fromLatin1(buf.data()).trimmed(), QString::fromLatin1("|N\xA3\xA4" "ez, S.L."))
+        << inf->ErrorsFormules.join(u'\n').toStdString();
+    dal::Query q(Empresa(), QStringLiteral("SELECT COUNT(*) FROM KDFAC WHERE F_NUM_FAC = 9"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 0);
 }
 
 EMPRESA_PROVA_MOTORS(ReportRunCompany);

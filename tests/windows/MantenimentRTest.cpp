@@ -599,4 +599,73 @@ TEST_P(MantenimentR, Captura)
     EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/mantwin/codpost-modificant.png")));
 }
 
+// The server ends the window's session just before a save (an administrator's KILL, the attachment removed
+// from the monitoring tables). The postal codes live in the texts database, which the session's reconnect
+// offer does not reopen: the loss is said as such with the record not saved, nothing is taken for done, and
+// the town typed stays in the window to be saved again once connected.
+TEST_P(MantenimentR, UnaConnexioPerdudaAlDesarEsDiuIElRegistreEsQuedaALaFinestra)
+{
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "sessions ended by a data server";
+    int ofertes = 0;
+    GLOB().OnOfereixReconnexioDesant = [&](const QString&, bool, QString*) { return ++ofertes, true; };
+    TZ72ManCodPostF* f = ObreCodisPostals();
+    EscriuCodi(f, QStringLiteral("97002"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    Escriu(f->Descrip, QStringLiteral("QWZ PERDUDA"));
+    dal::Connection& victima = context.ConnexioTextesiAnnexes();
+    dal::Connection& vigia = Altre(victima);
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, victima));
+    {
+        Dialegs d({QStringLiteral("Aceptar")});
+        f->BotoFINClick();
+        Processa();
+        const QString dit = d.Textos.join('|');
+        ASSERT_EQ(d.Textos.size(), 1) << dit.toStdString();
+        EXPECT_TRUE(dit.contains("Se ha perdido la conexión con el servidor de datos")) << dit.toStdString();
+        EXPECT_TRUE(dit.contains("el registro 97002 de " + f->windowTitle() + " no se ha guardado")) << dit.toStdString();
+    }
+    EXPECT_EQ(ofertes, 0);
+    EXPECT_EQ(f->Descrip->text(), QStringLiteral("QWZ PERDUDA"));
+    {
+        dal::Query q(vigia, "SELECT C_POBLACIO FROM CODPOST WHERE C_CODPOSTA = '97002'");
+        ASSERT_TRUE(q.Open());
+        EXPECT_EQ(q.Value(0).toString().trimmed(), QStringLiteral("QWZ BETA"));
+    }
+    vigia.Commit();
+    // Connected again: the same record saved again is stored.
+    context.TancaBDTextesiAnnexes();
+    ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+    {
+        Dialegs d;
+        f->BotoFINClick();
+        Processa();
+        EXPECT_TRUE(d.Textos.isEmpty()) << d.Textos.join('|').toStdString();
+    }
+    EXPECT_EQ(Poblacio(QStringLiteral("97002")), QStringLiteral("QWZ PERDUDA"));
+    GLOB().OnOfereixReconnexioDesant = nullptr;
+}
+
+// An engine refusal of another kind (here a check of the table) is said, the record stays in the
+// window as typed and nothing is stored.
+TEST_P(MantenimentR, UnaAltraFallaDelMotorEsDiuINoEsGrava)
+{
+    Executa(QStringLiteral("ALTER TABLE KDCLI ADD CONSTRAINT CHK_PROVA_NOM CHECK (C_EMPRESA <> 'PROHIBIDO')"));
+    FinestraClients* f = ObreClients();
+    EscriuCodi(f, QStringLiteral("2"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    Escriu(f->Descrip, QStringLiteral("PROHIBIDO"));
+    {
+        Dialegs d({QStringLiteral("Aceptar")});
+        f->BotoFINClick();
+        Processa();
+        ASSERT_EQ(d.Textos.size(), 1);
+        EXPECT_FALSE(d.Textos.first().trimmed().isEmpty());
+    }
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->Descrip->text(), QStringLiteral("PROHIBIDO"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO = 2")).toString().trimmed(),
+              QStringLiteral("BETA"));
+}
+
 EMPRESA_PROVA_MOTORS(MantenimentR);

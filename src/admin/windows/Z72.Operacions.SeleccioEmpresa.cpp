@@ -441,10 +441,15 @@ void TZ72EMPLF::ButtonINTClick()
     }
     const QString numero = ReixaEmpreses->Cells(kColNumero, fila).trimmed();
     if (ReixaEmpreses->Cells(kColEstat, fila) == QLatin1String("ER")) {
+        // A database that is there but cannot be used is said as such, with its place and the way out.
+        const QString danyada =
+            GLOB().ThreadPrincipal->DiagnosticaBDEmpresa(ComboBoxExercicis->currentText().trimmed(), numero);
         Missatge(0,
-                 Omple(TextODefecte(kMissatgeSenseDades, QStringLiteral("No se puede acceder a los datos de la empresa %s.")),
-                       {numero}),
-                 mtInformation, mbOK, bdAceptar);
+                 !danyada.isEmpty() ? danyada
+                                    : Omple(TextODefecte(kMissatgeSenseDades,
+                                                         QStringLiteral("No se puede acceder a los datos de la empresa %s.")),
+                                            {numero}),
+                 danyada.isEmpty() ? mtInformation : mtWarning, mbOK, bdAceptar);
         return;
     }
     if (fBackEnd->NomesBuscar) {

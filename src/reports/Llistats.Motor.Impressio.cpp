@@ -1,0 +1,545 @@
+// A document's run over its parts: starting it for a destination, handing each page to the part that owns
+// it, knowing when all has printed, finishing (ending the job or the file, deleting an export with no
+// page), the page range, cancelling, and the print-time question answers. The PDF writer lives here too.
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Sortida.h"
+
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.System.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <QBuffer>
+#include <QRandomGenerator>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <xlsxwriter.h>
+
+#include <map>
+
+tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
+
+bool DemanaFitxerExportacio(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
+                            QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae) {
+    parStream.reset();
+    parNomFitxer.clear();
+    parRang.clear();
+    if (!OnDemanaFitxerExportacio) throw Exception(QStringLiteral("El diálogo de exportación no está disponible todavía"));
+    return OnDemanaFitxerExportacio(parStream, parNomFitxer, parDesti, parRang, parPermesos, parFacturae);
+}
+
+// ---- PDF ----
+
+namespace {
+// Printing and copying allowed, changes not: the file gets a random owner password of its own.
+QByteArray XifraNoRectificable(const QByteArray& pdf) {
+    QPDF q;
+    q.processMemoryFile("informe.pdf", pdf.constData(), size_t(pdf.size()));
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    QByteArray clau(24, '\0');
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(clau.data()), clau.size() / 4);
+    const QByteArray propietari = clau.toHex();
+    w.setR6EncryptionParameters("", propietari.constData(), true, true, false, false, false, false, qpdf_r3p_full, true);
+    w.write();
+    const std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
+}
+
+class ExportPDFQt : public tLLExportPDF {
+public:
+    // Without encryption the PDF goes straight to the stream; with it, through memory first.
+    ExportPDFQt(QIODevice* stream, const QString& titol, bool xifrat)
+        : fDesti(stream), fXifrat(xifrat), fWriter(xifrat ? static_cast<QIODevice*>(&fMemoria) : stream) {
+        if (fXifrat) fMemoria.open(QIODevice::WriteOnly);
+        fWriter.setResolution(96);
+        fWriter.setTitle(titol);
+        fWriter.setCreator(QCoreApplication::applicationName());
+        fWriter.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    }
+    QPainter* IniciaPlana(double ample, double alt) override {
+        const QPageLayout l(QPageSize(QSizeF(ample * 10, alt * 10), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                            QPageLayout::Portrait, QMarginsF());
+        fWriter.setPageLayout(l);
+        if (!fPainter.isActive()) {
+            if (!fPainter.begin(&fWriter)) throw Exception(QStringLiteral("No se puede empezar el documento PDF"));
+        } else {
+            fWriter.newPage();
+        }
+        ++fPlanes;
+        return &fPainter;
+    }
+    void AcabaPlana() override {}
+    bool Acaba() override {
+        if (!fPainter.isActive() || !fPainter.end()) return false;
+        if (!fXifrat) return true;
+        const QByteArray xifrat = XifraNoRectificable(fMemoria.data());
+        return fDesti != nullptr && fDesti->write(xifrat) == xifrat.size();
+    }
+    void Avorta() override {
+        if (fPainter.isActive()) fPainter.end();
+    }
+
+private:
+    QIODevice* fDesti;
+    bool fXifrat;
+    QBuffer fMemoria;
+    QPdfWriter fWriter;
+    QPainter fPainter;
+    int fPlanes = 0;
+};
+}  // namespace
+
+std::unique_ptr<tLLExportPDF> CreaExportPDF(QIODevice* parStream, const QString& parTitol, bool parNoRectificable) {
+    return std::make_unique<ExportPDFQt>(parStream, parTitol, parNoRectificable);
+}
+
+// ---- Workbook ----
+
+namespace {
+class LlibreXlsx : public tLLLlibreExportacio {
+public:
+    LlibreXlsx(const QString& fitxer, const QString& primera) : fFitxer(fitxer) {
+        fLlibre = workbook_new(QFile::encodeName(fitxer).constData());
+        if (fLlibre == nullptr) throw Exception(QStringLiteral("No se puede crear el libro %1").arg(fitxer));
+        fData = workbook_add_format(fLlibre);
+        format_set_num_format(fData, "dd/mm/yyyy");
+        AfegeixFulla(primera);
+    }
+    ~LlibreXlsx() override {
+        if (fLlibre != nullptr) {
+            // Never written: nothing is left behind.
+            workbook_close(fLlibre);
+            QFile::remove(fFitxer);
+        }
+    }
+    int NumFulles() const override { return int(fFulles.size()); }
+    void AfegeixFulla(const QString& nom) override {
+        const QString net = NetejaNomFullaCalcul(nom).left(31);
+        lxw_worksheet* f = workbook_add_worksheet(fLlibre, net.isEmpty() ? nullptr : net.toUtf8().constData());
+        if (f == nullptr) f = workbook_add_worksheet(fLlibre, nullptr);  // a name used twice
+        fFulles.push_back({f, {}, {}});
+    }
+    void EscriuText(int fila, int col, const QString& text) override {
+        worksheet_write_string(Fulla().full, lxw_row_t(fila), lxw_col_t(col), text.toUtf8().constData(), nullptr);
+        Mida(col, int(text.size()));
+    }
+    void EscriuNumero(int fila, int col, double valor) override {
+        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), valor, FormatCol(col));
+        Mida(col, int(NumeroCurt(valor).size()));
+    }
+    void EscriuData(int fila, int col, double dia) override {
+        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), dia, fData);
+        Mida(col, 10);
+    }
+    void FormatColumna(int col, const QString& format) override {
+        Fulla().formats[col] = format;
+        if (format == QLatin1String("dd/mm/yyyy")) worksheet_set_column(Fulla().full, lxw_col_t(col), lxw_col_t(col), LXW_DEF_COL_WIDTH, fData);
+    }
+    QString FormatDeColumna(int col) const override {
+        const auto& f = fFulles.back().formats;
+        const auto i = f.find(col);
+        return i == f.end() ? QString() : i->second;
+    }
+    void AmpladaAutomatica(int columnes) override {
+        for (int c = 0; c < columnes; ++c) {
+            const double ample = std::max(LXW_DEF_COL_WIDTH, double(Fulla().amples[c]) + 1);
+            Fulla().amples[c] = int(ample);
+            worksheet_set_column(Fulla().full, lxw_col_t(c), lxw_col_t(c), ample, FormatCol(c));
+        }
+    }
+    void MultiplicaAmplada(int col, int num, int den) override {
+        const int ample = std::max(int(LXW_DEF_COL_WIDTH), Fulla().amples[col]) * num / den;
+        Fulla().amples[col] = ample;
+        worksheet_set_column(Fulla().full, lxw_col_t(col), lxw_col_t(col), ample, FormatCol(col));
+    }
+    bool Grava() override {
+        const lxw_error e = workbook_close(fLlibre);
+        fLlibre = nullptr;
+        return e == LXW_NO_ERROR;
+    }
+
+private:
+    struct Full {
+        lxw_worksheet* full;
+        std::map<int, QString> formats;
+        std::map<int, int> amples;
+    };
+    Full& Fulla() { return fFulles.back(); }
+    lxw_format* FormatCol(int col) { return FormatDeColumna(col) == QLatin1String("dd/mm/yyyy") ? fData : nullptr; }
+    void Mida(int col, int n) { Fulla().amples[col] = std::max(Fulla().amples[col], n); }
+    QString fFitxer;
+    lxw_workbook* fLlibre = nullptr;
+    lxw_format* fData = nullptr;
+    std::vector<Full> fFulles;
+};
+}  // namespace
+
+std::unique_ptr<tLLLlibreExportacio> CreaLlibreExportacio(const QString& parFitxer, const QString& parNomPrimeraFulla) {
+    return std::make_unique<LlibreXlsx>(parFitxer, parNomPrimeraFulla);
+}
+
+// ---- Page range ----
+
+int DonaSeguentPlanaDinsRang(int parNumPlanes, const tZ72Opcions& parOpcions) {
+    int seguent = parNumPlanes + 1;
+    if (!parOpcions.ExisteixOpcio(QStringLiteral("{ImprimirRangoPaginas}"))) return seguent;
+    const QString v = parOpcions.fBuscaValorOpcio(QStringLiteral("{ImprimirRangoPaginas}")).toString();
+    const int guio = int(v.indexOf(u'-'));
+    auto enter = [](const QString& t) {
+        int i = 0;
+        while (i < t.size() && t.at(i) == u' ') ++i;
+        bool negatiu = false;
+        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) negatiu = t.at(i++) == u'-';
+        qint64 n = 0;
+        while (i < t.size() && t.at(i).isDigit() && n < 100000000) n = n * 10 + t.at(i++).digitValue();
+        return int(negatiu ? -n : n);
+    };
+    const int de = enter(guio < 0 ? v : v.left(guio));
+    const int a = guio < 0 ? 0 : enter(v.mid(guio + 1, 100));
+    if (de != 0 && a != 0 && a >= de) {
+        if (seguent < de) seguent = de;
+        if (seguent > a) seguent = -1;
+    }
+    return seguent;
+}
+
+// ---- The document's run ----
+
+bool tLLDocument::InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti) {
+    ConnexioSQL = parConnexioSQL;
+    Opcions = parOpcions;
+    TipusDestiImpressio = parDesti;
+    fCancelat = false;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) inf->fUsuariHaCancelatImpressio = false;
+    fNumPlanaDocument = 0;
+    Impressora = nullptr;
+    ExportPDFDocument.reset();
+    ExportXLSDocument.reset();
+    for (int i = 0; i < NumInformes(); ++i) Informe(i)->EstatProcesImpressio = tLLepi_Pendent;
+    if (ThreadZ72Ptr != nullptr) {
+        DecimalsPreuUnitariPADURE = ThreadZ72Ptr->ValorINI(QStringLiteral("I_DEC_PREC"));
+        DecimalsQuantitatPADURE = ThreadZ72Ptr->ValorINI(QStringLiteral("I_DEC_CANT"));
+    }
+    return !Previ || Previ(*this);
+}
+
+bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                                      tLLTipusDestiImpressio parDesti, tLLImpressora* parImpressora) {
+    if (parDesti != tLLTDIImpressora && parDesti != tLLTDIPreview && parDesti != tLLTDIPreview1SolaFulla)
+        throw Exception(QStringLiteral("LL:InicialitzaImprimir con destino incorrecto"));
+    if (!InicialitzaComu(parConnexioSQL, parOpcions, parDesti)) return false;
+    Impressora = parImpressora;
+    if (Impressora == nullptr) {
+        if (parDesti == tLLTDIImpressora) return false;
+    } else {
+        for (int i = 0; i < ComponentCount(); ++i) {
+            if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) {
+                const tLLPapel& p = inf->Papel;
+                if (p.OrientacionInforme != tLLTO_NoForzado) Impressora->SetApaisada(p.OrientacionInforme == tLLTO_Apaisado);
+                const bool apaisat = p.OrientacionInforme == tLLTO_Apaisado;
+                try {
+                    if (p.Tipo == tLLTP_DINA4) Impressora->SelectPaperFormat(9);
+                    else if (p.Tipo == tLLTP_DINA5) Impressora->SelectPaperFormat(11);
+                    else if (p.Tipo == tLLTP_DefUsuario)
+                        Impressora->BuscaPaperFormat(256, p.AltoDefUsuarioCm * 100, p.AnchoDefUsuarioCm * 100, apaisat);
+                } catch (...) {
+                }
+                break;
+            }
+            if (dynamic_cast<tLLFusionRTF*>(Components(i)) != nullptr) break;  // its pages set their own paper
+        }
+    }
+    if (parDesti != tLLTDIImpressora) return true;
+    Impressora->SetTitol(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(" - ") +
+                         Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString());
+    if (Copias > 0) Impressora->SetCopies(Impressora->Copies() * (Copias + 1));
+    if (Impressora->Printing()) return false;
+    Impressora->BeginDoc();
+    return Impressora->Printing();
+}
+
+bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
+                                      tLLTipusDestiImpressio parDesti, QIODevice* parStream) {
+    if (parDesti < tLLTDIExportPDF) throw Exception(QStringLiteral("LL:InicialitzaImprimir con destino incorrecto"));
+    ExportNumLineaExportada = 0;
+    NomFitxerExportat.clear();
+    if (fCalAlliverarExportStream) delete ExportStream;
+    fCalAlliverarExportStream = false;
+    ExportStream = parStream;
+    tZ72Opcions opcions = parOpcions;
+    if (ExportStream == nullptr) {
+        std::unique_ptr<QIODevice> fitxer;
+        if (opcions.ExisteixOpcio(QStringLiteral("{NombreFicheroExportacion}"))) {
+            NomFitxerExportat = opcions.fBuscaValorOpcio(QStringLiteral("{NombreFicheroExportacion}")).toString();
+            auto f = std::make_unique<QFile>(NomFitxerExportat);
+            // A file that cannot be made stops the run with the reason; nothing half written is left.
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                const QString nom = NomFitxerExportat;
+                NomFitxerExportat.clear();
+                throw Exception(QStringLiteral("No se puede crear el fichero de exportación %1: %2").arg(nom, f->errorString()));
+            }
+            fitxer = std::move(f);
+        } else {
+            QString rang;
+            const QList<tLLTipusDestiImpressio> permesos{tLLTDIExportPDF, tLLTDIExportXLS97, tLLTDIExportXLS97Titols, tLLTDIExportXLS,
+                                                         tLLTDIExportXLSTitols, tLLTDIExportCSV, tLLTDIExportTXT};
+            if (!DemanaFitxerExportacio(fitxer, NomFitxerExportat, parDesti, rang, permesos, false)) return false;
+            if (!rang.isEmpty()) opcions.fPosaValorOpcio(QStringLiteral("{ImprimirRangoPaginas}"), rang);
+        }
+        ExportStream = fitxer.release();
+        fCalAlliverarExportStream = ExportStream != nullptr;
+    }
+    if (!InicialitzaComu(parConnexioSQL, opcions, parDesti)) return false;
+    if (parDesti == tLLTDIExportPDF) {
+        if (ExportStream == nullptr) return false;
+        try {
+            // A PDF that cannot be changed, when asked and the installation's flag file says so.
+            const bool noRectificable = Opcions.ExisteixOpcio(QStringLiteral("{PDFNoRectificable}")) &&
+                                        QFile::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72_NO_RECTIFICAR_PDF.TXT")));
+            ExportPDFDocument =
+                CreaExportPDF(ExportStream, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), noRectificable);
+        } catch (...) {
+            ExportPDFDocument.reset();
+            return false;
+        }
+    } else if (parDesti >= tLLTDIExportXLS97 && parDesti <= tLLTDIExportXLSTitols) {
+        // The workbook writes its own file: the export file, or a file of its own copied into the given stream.
+        QString fitxer = NomFitxerExportat;
+        if (fitxer.isEmpty()) {
+            QTemporaryFile t(QDir::tempPath() + QStringLiteral("/quorva-llibre-XXXXXX.xlsx"));
+            if (!t.open()) return false;
+            fitxer = t.fileName();
+            fFitxerLlibreTemporal = fitxer;
+        }
+        const QString fulla = Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
+        ExportXLSDocument = parDesti == tLLTDIExportXLS97 || parDesti == tLLTDIExportXLS97Titols ? CreaLlibreExportacioXls(fitxer, fulla)
+                                                                                                  : CreaLlibreExportacio(fitxer, fulla);
+    }
+    return true;
+}
+
+int tLLDocument::DonaSeguentPlanaaImprimir() const { return DonaSeguentPlanaDinsRang(fNumPlanaDocument, Opcions); }
+
+bool tLLDocument::IniciaPart(tLLInforme& inf) {
+    if (inf.ThreadZ72Ptr == nullptr) inf.ThreadZ72Ptr = ThreadZ72Ptr;
+    inf.Previ = Previ;
+    inf.fUsuariHaCancelatImpressio = fCancelat.load();
+    return inf.InicialitzaImprimirInforme(ConnexioSQL, Opcions, TipusDestiImpressio, Impressora, ExportPDFDocument.get(),
+                                          ExportXLSDocument.get(), ExportStream);
+}
+
+namespace {
+[[noreturn]] void PartNoDisponible(const tLLComponent& c) {
+    throw Exception(dynamic_cast<const tLLFusionRTF*>(&c) != nullptr ? QStringLiteral("La impresión de cartas RTF no está disponible todavía")
+                                                                    : QStringLiteral("La impresión de páginas PDF no está disponible todavía"));
+}
+bool EsPart(const tLLComponent* c) {
+    return dynamic_cast<const tLLInforme*>(c) != nullptr || dynamic_cast<const tLLFusionRTF*>(c) != nullptr ||
+           dynamic_cast<const tLLPDF*>(c) != nullptr;
+}
+}  // namespace
+
+void tLLDocument::ReiniciaPart(int parPosicio) {
+    auto* inf = static_cast<tLLInforme*>(Components(parPosicio));
+    fNumPlanaDocument = inf->OffsetNumPlanaDocument - 1;
+    inf->FinalitzaImprimirInforme();
+    IniciaPart(*inf);
+    inf->OffsetNumPlanaDocument = fNumPlanaDocument + 1;
+    inf->fNumPlanaActual = fNumPlanaDocument;
+}
+
+int tLLDocument::DonaPrimeraPlanaSeguentPart(int parPosicio) const {
+    const tLLComponent* c = Components(parPosicio);
+    if (!EsPart(c)) throw Exception(QStringLiteral("tLLDocument.ImprimirPlana ERR1"));
+    if (const auto* inf = dynamic_cast<const tLLInforme*>(c); inf != nullptr && inf->EstatProcesImpressio != tLLepi_Finalitzat)
+        throw Exception(QStringLiteral("tLLDocument.ImprimirPlana ERR2I"));
+    for (int i = parPosicio + 1; i < ComponentCount(); ++i) {
+        const tLLComponent* s = Components(i);
+        if (!EsPart(s)) continue;
+        if (const auto* inf = dynamic_cast<const tLLInforme*>(s); inf != nullptr && inf->EstatProcesImpressio != tLLepi_Pendent)
+            return inf->OffsetNumPlanaDocument;
+        return fNumPlanaDocument + 1;
+    }
+    return fNumPlanaDocument + 1;
+}
+
+bool tLLDocument::ImprimirPlana(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview) {
+    if (cLlistaCamps) cLlistaCamps->Buida();
+    tLLInforme* part = nullptr;
+    for (int i = 0; i < ComponentCount() && part == nullptr; ++i) {
+        tLLComponent* c = Components(i);
+        if (!EsPart(c)) continue;
+        auto* inf = dynamic_cast<tLLInforme*>(c);
+        if (inf == nullptr) PartNoDisponible(*c);
+        switch (inf->EstatProcesImpressio) {
+        case tLLepi_Pendent:
+            inf->OffsetNumPlanaDocument = fNumPlanaDocument + 1;
+            inf->fNumPlanaActual = fNumPlanaDocument;
+            if (IniciaPart(*inf)) part = inf;
+            else inf->EstatProcesImpressio = tLLepi_Finalitzat;
+            break;
+        case tLLepi_Processant:
+            if (inf->fNumPlanaActual >= parNumPlana) ReiniciaPart(i);
+            part = inf;
+            break;
+        case tLLepi_Finalitzat:
+            if (parNumPlana < DonaPrimeraPlanaSeguentPart(i)) {
+                ReiniciaPart(i);
+                // Every later report starts over when its turn comes.
+                for (int j = i + 1; j < ComponentCount(); ++j)
+                    if (auto* seg = dynamic_cast<tLLInforme*>(Components(j))) {
+                        seg->FinalitzaImprimirInforme();
+                        seg->EstatProcesImpressio = tLLepi_Pendent;
+                        seg->OffsetNumPlanaDocument = 0;
+                    }
+                part = inf;
+            }
+            break;
+        }
+    }
+    if (part == nullptr) return false;
+    ++fNumPlanaDocument;
+    const bool r = part->ImprimirPlanaInforme(fNumPlanaDocument, parCanvasPreview, parCanvasPautatPreview);
+    if (!r) {
+        part->EstatProcesImpressio = tLLepi_Finalitzat;
+        // A report with no data gives back the pages it did not print.
+        fNumPlanaDocument = std::max(part->fNumPlanaActual, part->OffsetNumPlanaDocument - 1);
+    }
+    return r;
+}
+
+bool tLLDocument::EstaTotImpres() {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        const tLLComponent* c = Components(i);
+        if (const auto* inf = dynamic_cast<const tLLInforme*>(c)) {
+            if (inf->EstatProcesImpressio != tLLepi_Finalitzat) return false;
+        } else if (EsPart(c)) {
+            return false;  // merge and PDF parts print through their own code (ImprimirPlana says so)
+        }
+    }
+    return true;
+}
+
+void tLLDocument::OblidaSortides() {
+    for (int i = 0; i < NumInformes(); ++i) {
+        tLLInforme* inf = Informe(i);
+        inf->ExportPDF = nullptr;
+        inf->ExportXLS = nullptr;
+        inf->ExportStream = nullptr;
+        inf->Impressora = nullptr;
+    }
+}
+
+void tLLDocument::FinalitzaImprimir() {
+    const bool planes = fNumPlanaDocument > 0;
+    for (int i = 0; i < NumInformes(); ++i)
+        if (Informe(i)->EstatProcesImpressio != tLLepi_Finalitzat) Informe(i)->FinalitzaImprimirInforme();
+    if (Impressora != nullptr && Impressora->Printing()) {
+        if (planes) Impressora->EndDoc();
+        else Impressora->Abort();
+    }
+    if (ExportPDFDocument) {
+        try {
+            if (planes) ExportPDFDocument->Acaba();
+            else ExportPDFDocument->Avorta();
+        } catch (...) {
+        }
+        ExportPDFDocument.reset();
+    }
+    if (ExportXLSDocument) {
+        // The stream goes first: the workbook writes its own file.
+        if (fCalAlliverarExportStream) {
+            delete ExportStream;
+            fCalAlliverarExportStream = false;
+            ExportStream = nullptr;
+        }
+        if (planes) ExportXLSDocument->Grava();
+        ExportXLSDocument.reset();
+        if (!fFitxerLlibreTemporal.isEmpty()) {
+            QFile t(fFitxerLlibreTemporal);
+            if (planes && ExportStream != nullptr && t.open(QIODevice::ReadOnly)) ExportStream->write(t.readAll());
+            t.close();
+            QFile::remove(fFitxerLlibreTemporal);
+            fFitxerLlibreTemporal.clear();
+        }
+    }
+    if (fCalAlliverarExportStream) {
+        delete ExportStream;
+        fCalAlliverarExportStream = false;
+    }
+    ExportStream = nullptr;
+    OblidaSortides();
+    if (!planes && !NomFitxerExportat.isEmpty()) QFile::remove(NomFitxerExportat);
+    if (planes && TipusDestiImpressio >= tLLTDIExportPDF && TipusDestiImpressio <= tLLTDIExportTXT && !NomFitxerExportat.isEmpty() &&
+        Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarFicheroDespuesExportar}")).toString() == QLatin1String("S"))
+        ObreDocument(NomFitxerExportat);
+    NomFitxerExportat.clear();
+}
+
+void tLLDocument::SetUsuariHaCancelatImpressio(bool parCancelat) {
+    fCancelat = parCancelat;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) inf->fUsuariHaCancelatImpressio = parCancelat;
+}
+
+// ---- Question answers ----
+
+namespace {
+const QString kIndividuals = QStringLiteral("LlistaEditPreguntesINDIVIDUALS");
+const QString kGlobals = QStringLiteral("LlistaEditPreguntesGLOBALS");
+QList<PreguntesList>* Llista(const tZ72Opcions& o, const QString& clau) {
+    return o.ExisteixOpcio(clau) ? reinterpret_cast<QList<PreguntesList>*>(o.fBuscaValorOpcio(clau).value<quintptr>()) : nullptr;
+}
+}  // namespace
+
+void tLLDocument::AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<PreguntesList>& parIndividuals,
+                                             QList<PreguntesList>& parGlobals) {
+    parIndividuals.clear();
+    parGlobals.clear();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (const auto* inf = dynamic_cast<const tLLInforme*>(Components(i)))
+            for (const PreguntesList& e : inf->LlistaEditPreguntesINDIVIDUALS) {
+                PreguntesList n = e;
+                n.NumInforme_o_FusioRTF = i;
+                n.NumRTFDinsFusioRTF = 0;
+                parIndividuals.append(n);
+            }
+    parOpcions.fPosaValorOpcio(kIndividuals, QVariant::fromValue(quintptr(&parIndividuals)));
+    parOpcions.fPosaValorOpcio(kGlobals, QVariant::fromValue(quintptr(&parGlobals)));
+}
+
+void tLLDocument::ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions) {
+    const QList<PreguntesList>* individuals = Llista(parOpcions, kIndividuals);
+    if (individuals == nullptr) return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) {
+            inf->LlistaEditPreguntesINDIVIDUALS.clear();
+            for (const PreguntesList& e : *individuals)
+                if (e.NumInforme_o_FusioRTF == i) {
+                    PreguntesList n;
+                    n.PREGF_IdFormula = e.PREGF_IdFormula;
+                    n.Valor = e.Valor;
+                    inf->LlistaEditPreguntesINDIVIDUALS.append(n);
+                }
+        }
+}
+
+void tLLDocument::EmplenaLlistesEditPreguntes(QList<PreguntesList>& parIndividuals, QList<PreguntesList>& parGlobals) const {
+    if (const QList<PreguntesList>* l = Llista(Opcions, kIndividuals)) parIndividuals = *l;
+    if (const QList<PreguntesList>* l = Llista(Opcions, kGlobals)) parGlobals = *l;
+}
