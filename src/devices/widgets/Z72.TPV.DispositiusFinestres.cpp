@@ -35,6 +35,9 @@ void InstallaDispositiusFinestres()
     HooksSessio().CarregaDispositiusUsuari = [] {
         if (!ExisteixGLOB() || !GLOB().ThreadPrincipal)
             return;
+        // An unattended start (accounting transfer, backup) drives no devices.
+        if (GLOB().Opcions.testFlag(OpcioContab) || GLOB().Opcions.testFlag(OpcioCopia))
+            return;
         tZ72Bascula::Finalitza();
         TancaTotsElsPorts();
         // A reader already running is moved to the port opened now, so no restart is needed.
