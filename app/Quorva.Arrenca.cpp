@@ -27,6 +27,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.Splash.h"
+#include "Z72.TPV.DispositiusFinestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -238,6 +239,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             // The user's own language is loaded at login through the same catalogue reader.
             HooksSessio().ObraLlibreriaIdioma = hooks.ObraLlibreriaIdioma;
             InstallaDretsAccesArrenca(hooks);
+            // The point-of-sale devices follow the user who logs in.
+            InstallaDispositiusFinestres();
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
@@ -266,6 +269,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         }
     }
     DesactivaTecladoMacros();
+    FinalitzaDispositiusFinestres();
     FinalitzaPrograma();
     EliminaFonts();
     return codiSortida;

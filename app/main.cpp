@@ -1,12 +1,14 @@
 #include "Quorva.Arrenca.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
+#include "Z72.TPV.DispositiusFinestres.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Error.h"
 #include "Z72.Util.System.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QTabWidget>
 #include <cstring>
 
 // The quorva executable: the answers without windows, the controls demo, or the program.
@@ -29,6 +31,9 @@ int MostraDemoControls(int argc, char** argv)
     // The controls read their captions from the interface catalogue.
     CarregaCatalegsIdioma(DirDadesPrograma() + QStringLiteral("/lang"), QStringLiteral("VQ"), 1);
     TZ72ControlsDemoF finestra;
+    // The sale windows' amount display joins the demo on a page of its own.
+    if (auto* pestanyes = finestra.findChild<QTabWidget*>(QStringLiteral("pestanyesDemo")))
+        pestanyes->addTab(CreaPaginaDemoDisplay(nullptr), QStringLiteral("Visor"));
     finestra.show();
     const int codi = app.exec();
     EliminaFonts();
