@@ -461,6 +461,22 @@ bool tZ72MantMDI_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& p
     return true;
 }
 
+bool tZ72MantMDI_B::ClauVeina(const QVariantList& parClau, QVariantList& parVeina)
+{
+    // The neighbour shown after a delete: the next record, else the one before.
+    parVeina.clear();
+    Taula->Next();
+    if (Taula->Eof()) {
+        VesAClau(parClau);
+        Taula->Prior();
+        if (!Taula->Bof())
+            parVeina = ClauActual();
+    } else {
+        parVeina = ClauActual();
+    }
+    return VesAClau(parClau);
+}
+
 bool tZ72MantMDI_B::Esborra()
 {
     const QVariantList abans = ClauActual();
@@ -473,18 +489,8 @@ bool tZ72MantMDI_B::Esborra()
         mateix = ValorsTextIguals(abans.at(k), despres.at(k));
     if (!mateix)
         return false;
-    // The neighbour shown after the delete: the next record, else the one before.
     QVariantList vei;
-    Taula->Next();
-    if (Taula->Eof()) {
-        VesAClau(abans);
-        Taula->Prior();
-        if (!Taula->Bof())
-            vei = ClauActual();
-    } else {
-        vei = ClauActual();
-    }
-    if (!VesAClau(abans))
+    if (!ClauVeina(abans, vei))
         return false;
     try {
         Taula->Delete();

@@ -123,6 +123,9 @@ protected:
     void TreuBusca();
     QVariantList ClauActual() const;
     bool VesAClau(const QVariantList& parClau);
+    // The key of the record to show once the current one (at parClau) is deleted: the next, else the
+    // one before (empty when none); the dataset is left on parClau. False when that record is gone.
+    bool ClauVeina(const QVariantList& parClau, QVariantList& parVeina);
     // Remembers the record as shown, to notice later changes by other users.
     void PrenRegistreMostrat();
     // Fields of the shown record that differ in the database now; sets parEsborrat when the

@@ -233,16 +233,7 @@ bool tKDARMF_B::Esborra()
     if (ClauActual() != abans && !VesAClau(abans))
         return false;
     QVariantList vei;
-    Taula->Next();
-    if (Taula->Eof()) {
-        VesAClau(abans);
-        Taula->Prior();
-        if (!Taula->Bof())
-            vei = ClauActual();
-    } else {
-        vei = ClauActual();
-    }
-    if (!VesAClau(abans))
+    if (!ClauVeina(abans, vei))
         return false;
     const QString codi = CodiActual();
     dal::Connection& connexio = Taula->Connexio();
