@@ -440,6 +440,27 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
             return ra_Rebutjat;
     } else if (!VerificaClauUsuari(parClau, desada)) {
         return ra_Rebutjat;
+    } else if (EsClauInicial(desada)) {
+        // A password the supervisor gave is for the first login only: the user chooses their own
+        // before going on, and it must not be the one given.
+        if (EsUnattended() || !HooksSessio().DemanaClauNova) {
+            Rebutja(QStringLiteral("el usuario ") + codi
+                    + QStringLiteral(" debe cambiar su contraseña inicial: inicie el programa de forma interactiva"));
+            return ra_Rebutjat;
+        }
+        const QString text = QStringLiteral("La contraseña del usuario %1 es la inicial que le dio el supervisor. "
+                                            "Escriba la contraseña que usará a partir de ahora.")
+                                 .arg(codi.trimmed());
+        for (;;) {
+            clauNova = HooksSessio().DemanaClauNova(codi, text);
+            if (clauNova.isEmpty())
+                return ra_Rebutjat;
+            if (!VerificaClauUsuari(clauNova, desada))
+                break;
+            if (HooksSessio().Avisa)
+                HooksSessio().Avisa(QStringLiteral("La contraseña nueva debe ser distinta de la inicial."),
+                                    DonaNomPrograma());
+        }
     }
 
     // 3-4. The lock: the old user's goes first and comes back when the new one is refused.

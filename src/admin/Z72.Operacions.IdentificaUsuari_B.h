@@ -36,9 +36,10 @@ struct tZ72HooksSessio {
     // The identification dialog with the code filled in; true when a user was logged in
     // through it. [false: no user can log in interactively]
     std::function<bool(const QString& parCodi)> MostraIdentificacio;
-    // Asks a new password for a user that has none (the supervisor on a fresh installation);
-    // empty when the person cancelled. [empty]
-    std::function<QString(const QString& parCodi, const QString& parNom)> DemanaClauNova;
+    // Asks a user for a new password, typed twice: the supervisor on a fresh installation (no
+    // password yet; parText empty), or a user whose password is the initial one the supervisor
+    // gave (parText says so); empty when the person cancelled. [empty]
+    std::function<QString(const QString& parCodi, const QString& parText)> DemanaClauNova;
     // A warning with caption text id and OK button (accounting hand-over refusal). [stderr]
     std::function<void(const QString& parText, const QString& parTitol)> Avisa;
     // The connection to the data server was lost and parText says what was not saved; true when the
@@ -86,8 +87,9 @@ QString LlegeixBlobUsuari(const QString& parIdent);
 // Checks the password, takes the user's lock and loads the user's settings into the global
 // state; openCompany opens the user's last company (or closes the open one). A refused change
 // leaves the previous user logged in with its lock. A user without a password is asked for a
-// new one (DemanaClauNova) and refused when none is given. A password stored under the old
-// reversible transform is stored again as a hash once it matched.
+// new one (DemanaClauNova) and refused when none is given; so is a user whose password is an
+// initial one (EsClauInicial), once it matched: the new one replaces it, without the mark. A
+// password stored under the old reversible transform is stored again as a hash once it matched.
 int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmpresa);
 
 // The login decision of the start-up and of "Seleccionar Usuario": the command line's code

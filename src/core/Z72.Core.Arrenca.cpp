@@ -426,7 +426,8 @@ bool ValidaUsuariBDComu(tZ72DadesDeThread& principal, const QString& usuari, con
     }
     comu.Commit();
     // Hashes, and values of the old transform until the session stores them again as hashes.
-    if (!trobat || !VerificaClauUsuari(clau, desada))
+    // An initial password is changed at the first login, which only the session's login asks.
+    if (!trobat || !VerificaClauUsuari(clau, desada) || EsClauInicial(desada))
         return false;
     principal.SetLUsuari(codiDesat);
     principal.SetNomUsuari(nom);

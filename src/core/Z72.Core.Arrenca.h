@@ -140,6 +140,7 @@ void FinalitzaPrograma();
 // Checks a user's password against USUARIOS of the open common database (the user code is a
 // bound parameter; the stored value is a hash, or a value of the old transform); on success the
 // main context takes the user's code, name and supervisor flag. False when the user is unknown,
-// the password differs or the table cannot be read. The full login with its rules (lock, no
+// the password differs, is an initial one (changed at the session's login only) or the table
+// cannot be read. The full login with its rules (lock, no
 // user without a password, unattended starts) is the session's ComprovaAccesUsuari.
 bool ValidaUsuariBDComu(tZ72DadesDeThread& principal, const QString& usuari, const QString& clau);

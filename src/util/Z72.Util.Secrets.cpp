@@ -26,6 +26,8 @@
 namespace {
 
 const QString kPrefixHash = QStringLiteral("$pbkdf2-sha256$");
+// Appended to the hash of a password the supervisor gave: the user changes it at next login.
+const QString kMarcaClauInicial = QStringLiteral("$i");
 const QString kPrefixXifrat = QStringLiteral("$aesgcm1$");
 // The same cipher with associated data (the owner and place of the secret) bound to the tag.
 const QString kPrefixXifratLligat = QStringLiteral("$aesgcm2$");
@@ -214,6 +216,20 @@ QString HashClauUsuari(const QString& clau, int iteracions)
         + QString::fromLatin1(hash.toBase64());
 }
 
+QString HashClauInicialUsuari(const QString& clau, int iteracions)
+{
+    const QString hash = HashClauUsuari(clau, iteracions);
+    // The unusable value of a failed hash stays as it is: it matches nothing anyway.
+    return hash.endsWith(QLatin1String("$$")) ? hash : hash + kMarcaClauInicial;
+}
+
+bool EsClauInicial(const QString& desada)
+{
+    const QString text = senseBlancsDreta(desada);
+    return EsHashClauUsuari(text) && text.mid(kPrefixHash.size()).split(QLatin1Char('$')).size() == 4
+        && text.endsWith(kMarcaClauInicial);
+}
+
 bool EsHashClauUsuari(const QString& desada)
 {
     return desada.trimmed().startsWith(kPrefixHash);
@@ -242,7 +258,10 @@ bool VerificaClauUsuari(const QString& clau, const QString& desadaAmbBlancs)
         return ua.size() == ub.size()
             && CRYPTO_memcmp(ua.constData(), ub.constData(), size_t(ua.size())) == 0;
     }
-    const QStringList parts = desada.mid(kPrefixHash.size()).split(QLatin1Char('$'));
+    QStringList parts = desada.mid(kPrefixHash.size()).split(QLatin1Char('$'));
+    // An initial password carries its mark as a fourth field.
+    if (parts.size() == 4 && QLatin1Char('$') + parts.at(3) == kMarcaClauInicial)
+        parts.removeLast();
     if (parts.size() != 3)
         return false;
     bool ok = false;

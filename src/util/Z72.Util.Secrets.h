@@ -19,6 +19,13 @@ inline constexpr int kIteracionsHashClau = 600000;
 // values of an older count (tests); the program writes kIteracionsHashClau.
 QString HashClauUsuari(const QString& clau, int iteracions = kIteracionsHashClau);
 
+// The stored form of an initial password, one the supervisor gives a user: the hash above with
+// the mark "$i" as a fourth field ("$pbkdf2-sha256$<iterations>$<salt>$<hash>$i"). It matches its
+// password like any hash (VerificaClauUsuari); the user is asked for a new one at the next login.
+QString HashClauInicialUsuari(const QString& clau, int iteracions = kIteracionsHashClau);
+// True when `desada` is the stored form of an initial password (HashClauInicialUsuari).
+bool EsClauInicial(const QString& desada);
+
 // True when a stored value should be written again after a successful login: a value of the
 // old reversible transform, or a hash of fewer iterations than kIteracionsHashClau.
 bool ClauNecessitaRehash(const QString& desada);

@@ -14,7 +14,7 @@
 namespace {
 
 // How a user's password is stored in a case.
-enum class Desada { Cap, Hash, Antiga, HashAntic };
+enum class Desada { Cap, Hash, Antiga, HashAntic, Inicial };
 
 struct UsuariProva {
     QString codi;
@@ -39,6 +39,8 @@ void PosaClau(dal::Connection& c, const UsuariProva& u)
         valor = TransformaClau(u.clau);
     else if (u.desada == Desada::HashAntic)
         valor = HashClauUsuari(u.clau, 210000);  // the count new hashes had before
+    else if (u.desada == Desada::Inicial)
+        valor = HashClauInicialUsuari(u.clau);  // given by the supervisor
     ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_CLAVE = :V WHERE U_CODIGO = :C"),
                           {{"V", valor}, {"C", u.codi}}))
         << c.LastError().message.toStdString();
@@ -128,6 +130,12 @@ TEST_F(Sessio, LoginRules)
         {"legacy transformed value, wrong password", {{"X", Desada::Antiga, "old-7"}}, {}, "X", "old-8", "", false, "", {"X"}, 0, 0},
         {"hash of fewer iterations accepted", {{"X", Desada::HashAntic, "old-9"}}, {}, "X", "old-9", "", true, "X", {}, 0, 0},
         {"hash of fewer iterations, wrong password", {{"X", Desada::HashAntic, "old-9"}}, {}, "X", "old-1", "", false, "", {"X"}, 0, 0},
+        {"initial password: the user chooses their own", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Inicial, "ini-1"}}, {}, "A", "ini-1", "Propia-1", true, "A", {}, 1, 0},
+        {"initial password, own one not given", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Inicial, "ini-1"}}, {}, "A", "ini-1", "", false, "", {"A"}, 1, 0},
+        {"initial password, wrong password asks nothing", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Inicial, "ini-1"}}, {}, "A", "ini-2", "Propia-1", false, "", {"A"}, 0, 0},
+        {"initial password of the single user", {{"X", Desada::Inicial, "ini-3"}}, {}, "", "ini-3", "Propia-3", true, "X", {}, 1, 0},
+        {"initial password never logs an unattended backup in", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Inicial, "ini-1"}}, OpcioCopia, "A", "ini-1", "Propia-1", false, "", {}, 0, 0},
+        {"initial password never logs a hand-over in", {{"X", Desada::Hash, "pw1"}, {"A", Desada::Inicial, "ini-1"}}, OpcioContab, "A", "ini-1", "Propia-1", false, "", {}, 0, 1},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -160,7 +168,13 @@ TEST_F(Sessio, LoginRules)
             EXPECT_TRUE(EsHashClauUsuari(desada)) << desada.toStdString();
             EXPECT_FALSE(ClauNecessitaRehash(desada)) << desada.toStdString();
             EXPECT_TRUE(VerificaClauUsuari(c.demanades ? c.clauNova : c.clau, desada));
+            // The user's own choice: no longer the initial one.
+            EXPECT_FALSE(EsClauInicial(desada)) << desada.toStdString();
         }
+        // A refused user keeps the initial password the supervisor gave.
+        for (const UsuariProva& u : c.usuaris)
+            if (u.desada == Desada::Inicial && u.codi != c.usuari)
+                EXPECT_TRUE(EsClauInicial(ClauDesada(comu(), u.codi))) << u.codi.toStdString();
         // No refusal ever leaves a user without a password behind a hash of nothing.
         for (const UsuariProva& u : c.usuaris) {
             if (u.desada != Desada::Cap) {

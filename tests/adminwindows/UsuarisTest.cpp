@@ -1,6 +1,7 @@
 // The users and terminal settings windows over the common database of every engine: new users
-// with their defaults, copies by reference, renaming, protected supervisors, passwords hashed
-// and mail passwords encrypted, the logged-in user's changes taking effect at once, and a user
+// with their defaults and an initial password, copies by reference, renaming, protected
+// supervisors, passwords hashed (initial ones changed at the first login) and mail passwords
+// encrypted, the logged-in user's changes taking effect at once, and a user
 // who is not a supervisor kept to his own row. Message boxes are answered from the test.
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
@@ -10,12 +11,14 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.RadioGroup.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Operacions.IdentificaUsuari.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Operacions.MantenimentTerminals.h"
 #include "Z72.Operacions.MantenimentUsuaris.h"
@@ -25,6 +28,7 @@
 #include "Z72.Util.Secrets.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -109,6 +113,8 @@ protected:
     {
         delete finestra.data();
         Processa();
+        HooksSessio() = tZ72HooksSessio();
+        GLOB().LockUsuariPerThreadPrincipal->Release_Lock();
         if (context.ConnexioComu().Connected())
             Esborra();
         SetConsultaNivellAcces(nullptr);
@@ -145,9 +151,17 @@ protected:
     QString Text(const QString& codi, const QString& camp) { return Camp(codi, camp).toString().trimmed(); }
     bool Existeix(const QString& codi) { return Camp(codi, QStringLiteral("U_CODIGO")).isValid(); }
 
-    TZ72MantUsuariMFF* ObreUsuaris()
+    // The window; a new user's initial password is answered with clauInicial (and its code kept
+    // in demanades) unless parDialegReal leaves the window's own dialog to ask it.
+    TZ72MantUsuariMFF* ObreUsuaris(bool parDialegReal = false)
     {
-        return ObreFinestra<TZ72MantUsuariMFF>(OperacioMantenimentUsuaris, finestra);
+        auto* f = ObreFinestra<TZ72MantUsuariMFF>(OperacioMantenimentUsuaris, finestra);
+        if (!parDialegReal)
+            f->BackEndUsuaris()->DemanaClauInicial = [this](const QString& codi) {
+                demanades << codi;
+                return clauInicial;
+            };
+        return f;
     }
     TZ72MantTerminalMFF* ObreTerminals()
     {
@@ -155,29 +169,36 @@ protected:
     }
 
     QPointer<TZ72MANTRF> finestra;
+    QString clauInicial = QStringLiteral("Inicial#1");
+    QStringList demanades;
 };
 
 }  // namespace
 
-TEST_P(Usuaris, UnUsuariNouTeElsValorsInicialsISenseClau)
+TEST_P(Usuaris, UnUsuariNouTeElsValorsInicialsIUnaClauInicial)
 {
     TZ72MantUsuariMFF* f = ObreUsuaris();
     EscriuCodi(f, QStringLiteral("QUNOU"));
     ASSERT_EQ(f->Estat(), etAlta);
     ASSERT_TRUE(Existeix(QStringLiteral("QUNOU")));
+    EXPECT_EQ(demanades, QStringList{QStringLiteral("QUNOU")});
     EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_IDIOMA")).toInt(), 1);
     EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CAM_FECHA")), QStringLiteral("S"));
     EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_I_MEMBR")), QStringLiteral("S"));
     EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_I_BANDEJA")).toInt(), 0);
     EXPECT_EQ(Camp(QStringLiteral("QUNOU"), QStringLiteral("U_FOTFX_I")).toInt(), 1);
     EXPECT_TRUE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CACOL_TX")).isEmpty());
-    EXPECT_TRUE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE")).isEmpty());
+    // Stored with the password given, marked initial, from the row's first write.
+    const QString clau = Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE"));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Inicial#1"), clau)) << clau.toStdString();
+    EXPECT_TRUE(EsClauInicial(clau)) << clau.toStdString();
     EXPECT_NE(Text(QStringLiteral("QUNOU"), QStringLiteral("U_SUPER")), QStringLiteral("S"));
     // The name typed is saved with Enter on the last editor.
     Escriu(f->Descrip, QStringLiteral("NUEVO"));
     f->BotoFINClick();
     Processa();
     EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_NOMBRE")), QStringLiteral("NUEVO"));
+    EXPECT_EQ(Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE")), clau);
 }
 
 TEST_P(Usuaris, ElCodiTitllaEsRebutja)
@@ -207,8 +228,14 @@ TEST_P(Usuaris, PerReferenciaCopiaImpressoresIconesIDispositiusPeroResPersonal)
     EXPECT_EQ(Camp(c, QStringLiteral("U_IDIOMA")).toInt(), 2);
     EXPECT_EQ(Text(c, QStringLiteral("U_CAJ_COD")), QStringLiteral("CAJON"));
     EXPECT_EQ(Text(c, QStringLiteral("U_CAJ_POR")), QStringLiteral("/dev/ttyS0"));
-    for (const char* personal : {"U_CLAVE", "U_E_MAIL", "U_SMTP_S", "U_SMTP_U", "U_SMTP_C", "U_SUPER"})
+    for (const char* personal : {"U_E_MAIL", "U_SMTP_S", "U_SMTP_U", "U_SMTP_C", "U_SUPER"})
         EXPECT_TRUE(Text(c, QString::fromLatin1(personal)).isEmpty()) << personal;
+    // Its own initial password, never the reference user's.
+    EXPECT_EQ(demanades, QStringList{c});
+    const QString clau = Text(c, QStringLiteral("U_CLAVE"));
+    EXPECT_TRUE(EsClauInicial(clau)) << clau.toStdString();
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Inicial#1"), clau));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("ref"), clau));
     // The window shows the new user as stored.
     EXPECT_TRUE(f->U_E_MAIL->text().isEmpty());
     EXPECT_TRUE(f->U_SMTP_C->text().isEmpty());
@@ -223,7 +250,9 @@ TEST_P(Usuaris, UnSupervisorPerReferenciaNoFaUnAltreSupervisor)
     EscriuCodi(f, QStringLiteral("QUCOP"));
     ASSERT_TRUE(Existeix(QStringLiteral("QUCOP")));
     EXPECT_TRUE(Text(QStringLiteral("QUCOP"), QStringLiteral("U_SUPER")).isEmpty());
-    EXPECT_TRUE(Text(QStringLiteral("QUCOP"), QStringLiteral("U_CLAVE")).isEmpty());
+    const QString clau = Text(QStringLiteral("QUCOP"), QStringLiteral("U_CLAVE"));
+    EXPECT_TRUE(EsClauInicial(clau) && VerificaClauUsuari(QStringLiteral("Inicial#1"), clau)) << clau.toStdString();
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("jefe"), clau));
 }
 
 TEST_P(Usuaris, CanviarElCodiReanomenaLUsuari)
@@ -284,6 +313,7 @@ TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
     EXPECT_TRUE(desada.startsWith(QLatin1String("$pbkdf2-sha256$"))) << desada.toStdString();
     EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Secret#1"), desada));
     EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("secret#1"), desada));
+    EXPECT_TRUE(EsClauInicial(desada));  // given by the supervisor to another user
     EXPECT_TRUE(f->Clave->text().isEmpty());
     // An empty editor leaves the password as it is; a change of another field keeps it.
     Escriu(f->Descrip, QStringLiteral("ALTRE 2"));
@@ -326,6 +356,7 @@ TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
     const QString despres = Text(QStringLiteral("QUREF"), QStringLiteral("U_CLAVE"));
     EXPECT_NE(despres, abans);
     EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Propia#2"), despres));
+    EXPECT_FALSE(EsClauInicial(despres));  // its own choice
     EXPECT_NE(Text(QStringLiteral("QUREF"), QStringLiteral("U_SUPER")), QStringLiteral("S"));
     GLOB().NomGrupAcces.clear();
 
@@ -340,6 +371,157 @@ TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
     Escriu(f->Clave, QStringLiteral("Nova#3"));
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Nova#3"), Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
+    EXPECT_TRUE(EsClauInicial(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
+}
+
+// No user is created without an initial password: none given, or nobody who may give one,
+// refuses the creation with a message and writes nothing.
+TEST_P(Usuaris, SenseClauInicialNoEsCreaCapUsuari)
+{
+    struct Cas {
+        const char* nom;
+        bool perReferencia;
+        bool supervisorReal;   // the installation's supervisor, who gives passwords
+        const char* resposta;  // the password given when asked ("" cancelled)
+        int preguntes;
+        const char* missatge;
+    };
+    const Cas casos[] = {
+        {"asked and cancelled", false, true, "", 1, "necesita una contraseña inicial; no se ha creado"},
+        {"by reference, asked and cancelled", true, true, "", 1, "necesita una contraseña inicial; no se ha creado"},
+        {"a company supervisor cannot give one", false, false, "Inicial#1", 0, "solo puede darle el supervisor de la instalación"},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        context.SetEsSupervisorReal(cas.supervisorReal);
+        GLOB().NomGrupAcces = cas.supervisorReal ? QString() : QStringLiteral("Supervisor");
+        clauInicial = QString::fromUtf8(cas.resposta);
+        demanades.clear();
+        TZ72MantUsuariMFF* f = ObreUsuaris();
+        if (cas.perReferencia) {
+            EscriuCodi(f, QStringLiteral("QUREF"));
+            ASSERT_EQ(f->Estat(), etMostra);
+            f->BotoINSClick();
+            ASSERT_EQ(f->Estat(), etAltaPerReferencia);
+        }
+        {
+            Dialegs d({QStringLiteral("Aceptar")});
+            EscriuCodi(f, QStringLiteral("QUNOU"));
+            ASSERT_EQ(d.Textos.size(), 1) << d.Textos.join('|').toStdString();
+            EXPECT_TRUE(d.Textos.first().contains(QString::fromUtf8(cas.missatge))) << d.Textos.first().toStdString();
+        }
+        EXPECT_EQ(demanades.size(), cas.preguntes);
+        EXPECT_FALSE(Existeix(QStringLiteral("QUNOU")));
+        // Nothing made: the window waits for a code again (a copy, still on its reference).
+        EXPECT_EQ(f->Estat(), cas.perReferencia ? etAltaPerReferencia : etBuit);
+        delete finestra.data();
+        Processa();
+    }
+    GLOB().NomGrupAcces.clear();
+    context.SetEsSupervisorReal(true);
+    // Given at the second try, the user is created with it.
+    clauInicial = QStringLiteral("Segona#2");
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUNOU"));
+    ASSERT_TRUE(Existeix(QStringLiteral("QUNOU")));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Segona#2"), Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE"))));
+}
+
+// The window's own question: the password typed twice, refused while the two differ.
+TEST_P(Usuaris, LaClauInicialEsDemanaDuesVegades)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris(true);
+    QStringList vist;
+    int intents = 0;
+    QTimer omple;
+    omple.setInterval(5);
+    QObject::connect(&omple, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TZ72ClauNovaF*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        if (intents == 0)
+            vist << d->findChild<QLabel*>(QStringLiteral("LText"))->text();
+        d->EClau->setText(QStringLiteral("Dues#Vegades"));
+        d->ERepeticio->setText(intents == 0 ? QStringLiteral("Dues#Vegade") : QStringLiteral("Dues#Vegades"));
+        ++intents;
+        d->BotoAceptar->click();
+        if (d->isVisible())
+            vist << d->LAvis->text();
+    });
+    omple.start();
+    EscriuCodi(f, QStringLiteral("QUNOU"));
+    omple.stop();
+    EXPECT_EQ(intents, 2);
+    ASSERT_EQ(vist.size(), 2);
+    EXPECT_TRUE(vist.at(0).contains(QStringLiteral("contraseña inicial del usuario QUNOU"))) << vist.at(0).toStdString();
+    EXPECT_FALSE(vist.at(1).isEmpty());  // the two do not agree
+    ASSERT_TRUE(Existeix(QStringLiteral("QUNOU")));
+    const QString clau = Text(QStringLiteral("QUNOU"), QStringLiteral("U_CLAVE"));
+    EXPECT_TRUE(EsClauInicial(clau));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Dues#Vegades"), clau));
+}
+
+// A user made in the window logs in with the initial password, is asked for their own (typed
+// twice, not the initial one again) and is never asked again; a password the supervisor sets
+// again later is asked to be changed again.
+TEST_P(Usuaris, UnUsuariNouCanviaLaClauInicialAlPrimerInici)
+{
+    TZ72MantUsuariMFF* f = ObreUsuaris();
+    EscriuCodi(f, QStringLiteral("QUNOU"));
+    ASSERT_TRUE(Existeix(QStringLiteral("QUNOU")));
+    delete finestra.data();
+    Processa();
+
+    QStringList respostes, textos, avisos;
+    HooksSessio().DemanaClauNova = [&](const QString& codi, const QString& text) {
+        textos << codi + QStringLiteral(": ") + text;
+        return respostes.isEmpty() ? QString() : respostes.takeFirst();
+    };
+    HooksSessio().Avisa = [&](const QString& text, const QString&) { avisos << text; };
+    const QString nou = QStringLiteral("QUNOU");
+    const auto entra = [&](const QString& clau, QStringList parRespostes) {
+        respostes = std::move(parRespostes);
+        textos.clear();
+        avisos.clear();
+        const int r = ActivaUsuari(nou, clau, false);
+        GLOB().LockUsuariPerThreadPrincipal->Release_Lock();
+        return r;
+    };
+    // Cancelled: not logged in, still initial.
+    EXPECT_EQ(entra(QStringLiteral("Inicial#1"), {}), ra_Rebutjat);
+    EXPECT_EQ(textos.size(), 1);
+    EXPECT_TRUE(EsClauInicial(Text(nou, QStringLiteral("U_CLAVE"))));
+    // The initial one again is refused with a warning; then their own is stored, unmarked.
+    EXPECT_EQ(entra(QStringLiteral("Inicial#1"), {QStringLiteral("Inicial#1"), QStringLiteral("Meva#1")}), ra_Activat);
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos.first().startsWith(QStringLiteral("QUNOU: "))) << textos.first().toStdString();
+    EXPECT_TRUE(textos.first().contains(QStringLiteral("inicial"))) << textos.first().toStdString();
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("La contraseña nueva debe ser distinta de la inicial.")});
+    EXPECT_EQ(GLOB().LUsuari(), nou);
+    QString clau = Text(nou, QStringLiteral("U_CLAVE"));
+    EXPECT_FALSE(EsClauInicial(clau)) << clau.toStdString();
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#1"), clau));
+    EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("Inicial#1"), clau));
+    // Next time nothing is asked.
+    EXPECT_EQ(entra(QStringLiteral("Meva#1"), {QStringLiteral("Altra#9")}), ra_Activat);
+    EXPECT_TRUE(textos.isEmpty());
+
+    // The supervisor sets a password again: asked again at the next login.
+    context.SetLUsuari(QStringLiteral("QUSUP"));
+    context.SetEsSupervisorReal(true);
+    f = ObreUsuaris();
+    EscriuCodi(f, nou);
+    ASSERT_EQ(f->Estat(), etMostra);
+    Escriu(f->Clave, QStringLiteral("Reset#2"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_TRUE(EsClauInicial(Text(nou, QStringLiteral("U_CLAVE"))));
+    EXPECT_EQ(entra(QStringLiteral("Meva#1"), {QStringLiteral("Altra#9")}), ra_Rebutjat);
+    EXPECT_TRUE(textos.isEmpty());
+    EXPECT_EQ(entra(QStringLiteral("Reset#2"), {QStringLiteral("Meva#2")}), ra_Activat);
+    EXPECT_EQ(textos.size(), 1);
+    clau = Text(nou, QStringLiteral("U_CLAVE"));
+    EXPECT_FALSE(EsClauInicial(clau));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#2"), clau));
 }
 
 TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)

@@ -285,11 +285,13 @@ TEST_F(Journey, EscapeInAnEditedFieldLeavesTheProgramRunning)
     EXPECT_TRUE(stillRunning);
 }
 
-// A supervisor gives a new user a password in the users window; after a restart that user logs
-// in with it (a wrong one is refused first) and reaches the main window.
+// A supervisor gives a new user an initial password in the users window (asked, typed twice,
+// as the user is created); the user logs in with it and chooses their own before going on.
+// After a restart the initial one is refused and their own lets them in, with nothing asked.
 TEST_F(Journey, ANewUserWithAPasswordLogsIn)
 {
     const QString clauAna = QStringLiteral("ana-2026");
+    const QString clauPropia = QStringLiteral("ana-propia-7");
     {
         QString canviat;
         ScriptedUser user(Pictures());
@@ -300,13 +302,19 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
             EXPECT_TRUE(f) << "the users window did not open";
             if (f) {
                 user.Inspect(f, QStringLiteral("MantUsuariMFF"));
+                // The code makes the user: its initial password is asked first.
+                user.Expect(QStringLiteral("Z72ClauNovaF"), [clauAna, &user](QWidget* w) {
+                    user.Picture(w, QStringLiteral("initial-password"));
+                    ScriptedUser::Type(w, QStringLiteral("EClau"), clauAna);
+                    ScriptedUser::Type(w, QStringLiteral("ERepeticio"), clauAna);
+                    ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+                });
                 f->Codi->setFocus();
                 f->Codi->setText(QStringLiteral("ANA"));
                 Key(f->Codi, Qt::Key_Return);
+                WaitFor([&user] { return user.ScriptDone(); }, 3000);
                 f->Descrip->setFocus();
                 f->Descrip->setText(QStringLiteral("ANA GARCIA"));
-                f->Clave->setFocus();
-                f->Clave->setText(clauAna);
                 user.Picture(sub, QStringLiteral("new-user"));
                 f->BotoINTClick();
                 f->BotoINTClick();
@@ -329,6 +337,13 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
                 ScriptedUser::Type(w, QStringLiteral("EClave"), clauAna);
                 ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
             });
+            // The password was the initial one: ANA chooses her own, typed twice.
+            user.Expect(QStringLiteral("Z72ClauNovaF"), [clauPropia, &user](QWidget* w) {
+                user.Picture(w, QStringLiteral("own-password"));
+                ScriptedUser::Type(w, QStringLiteral("EClau"), clauPropia);
+                ScriptedUser::Type(w, QStringLiteral("ERepeticio"), clauPropia);
+                ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+            });
             if (QAction* canvi = main.AccioPerTag(1015))
                 canvi->trigger();
             WaitFor([&user] { return user.ScriptDone(); }, 5000);
@@ -343,9 +358,10 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
     }
     {
         ScriptedUser user(Pictures());
-        ScriptLogin(user, QStringLiteral("ANA"), QStringLiteral("otra"));
-        user.ExpectMessage(QStringLiteral("Aceptar"));
+        // The initial password no longer opens; her own does, and nothing more is asked.
         ScriptLogin(user, QStringLiteral("ANA"), clauAna);
+        user.ExpectMessage(QStringLiteral("Aceptar"));
+        ScriptLogin(user, QStringLiteral("ANA"), clauPropia);
         // ANA has opened no company yet: she chooses the first one.
         user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
             ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));

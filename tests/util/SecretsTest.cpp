@@ -50,6 +50,41 @@ TEST(Secrets, HashesOfFewerIterationsStillMatchAndAskToBeWrittenAgain)
         EXPECT_EQ(ClauNecessitaRehash(cas.desada), cas.rehash) << cas.desada.toStdString();
 }
 
+TEST(Secrets, AnInitialPasswordIsMarkedInsideItsHashAndMatchesLikeAnyOther)
+{
+    const QString inicial = HashClauInicialUsuari(QStringLiteral("Inicial#1"));
+    const QString antic = HashClauInicialUsuari(QStringLiteral("Inicial#1"), 210000);
+    EXPECT_TRUE(inicial.endsWith("$i"));
+    EXPECT_LE(inicial.size(), 100);  // the width of the password column
+    const struct {
+        QString desada;
+        bool esHash, esInicial, rehash;
+    } casos[] = {
+        {inicial, true, true, false},
+        {inicial + "    ", true, true, false},  // read back from a CHAR column
+        {antic, true, true, true},
+        {HashClauUsuari(QStringLiteral("Inicial#1")), true, false, false},
+        {TransformaClau(QStringLiteral("Inicial#1")), false, false, true},
+        {QString(), false, false, true},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.desada.toStdString());
+        EXPECT_EQ(EsHashClauUsuari(cas.desada), cas.esHash);
+        EXPECT_EQ(EsClauInicial(cas.desada), cas.esInicial);
+        EXPECT_EQ(ClauNecessitaRehash(cas.desada), cas.rehash);
+        if (!cas.desada.isEmpty()) {
+            EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Inicial#1"), cas.desada));
+            EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("inicial#1"), cas.desada));
+        }
+    }
+    // Only the exact mark is read as one.
+    const QString base = inicial.chopped(2);
+    for (const QString& altre : {base + "$x", base + "$i$i", base + "$"}) {
+        EXPECT_FALSE(EsClauInicial(altre)) << altre.toStdString();
+        EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("Inicial#1"), altre)) << altre.toStdString();
+    }
+}
+
 TEST(Secrets, DamagedOrTamperedHashesNeverMatch)
 {
     const QString h = HashClauUsuari(QStringLiteral("abc"));

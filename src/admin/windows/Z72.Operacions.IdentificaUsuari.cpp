@@ -160,13 +160,16 @@ void TZ72IDUSF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     TZ72FinestraF::FormKeyDown(Key, Shift);
 }
 
-TZ72ClauNovaF::TZ72ClauNovaF(const QString& parCodi, QWidget* parent)
+TZ72ClauNovaF::TZ72ClauNovaF(const QString& parCodi, QWidget* parent, const QString& parText)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Z72ClauNovaF"));
     setWindowTitle(DonaNomPrograma());
     auto* l = new QVBoxLayout(this);
-    auto* text = new QLabel(DonaTextIdioma(1956).replace(QStringLiteral("%s"), parCodi.trimmed()), this);
+    auto* text = new QLabel(parText.isEmpty() ? DonaTextIdioma(1956).replace(QStringLiteral("%s"), parCodi.trimmed())
+                                              : parText,
+                            this);
+    text->setObjectName(QStringLiteral("LText"));
     text->setWordWrap(true);
     l->addWidget(text);
     auto* form = new QFormLayout;
@@ -229,9 +232,9 @@ bool MostraIdentificacioUsuari(const QString& parCodi)
     return r == mrOk;
 }
 
-QString DemanaClauNovaUsuari(const QString& parCodi, const QString&)
+QString DemanaClauNovaUsuari(const QString& parCodi, const QString& parText)
 {
-    TZ72ClauNovaF f(parCodi, gFinestraPrincipal);
+    TZ72ClauNovaF f(parCodi, gFinestraPrincipal, parText);
     return f.exec() == QDialog::Accepted ? f.Clau() : QString();
 }
 

@@ -34,12 +34,14 @@ protected:
     void FormCreate() override;
 };
 
-// A new password for a user that has none, typed twice; OK only when both agree and are not
-// empty. The first start of an installation asks the supervisor's this way.
+// A new password, typed twice; OK only when both agree and are not empty. The first start of
+// an installation asks the supervisor's this way, the first login with an initial password the
+// user's own, and the users window a new user's initial one. parText is what the dialog says
+// (empty: that the user has no password).
 class TZ72ClauNovaF : public QDialog {
     Q_OBJECT
 public:
-    TZ72ClauNovaF(const QString& parCodi, QWidget* parent = nullptr);
+    TZ72ClauNovaF(const QString& parCodi, QWidget* parent = nullptr, const QString& parText = QString());
     QLineEdit* EClau = nullptr;
     QLineEdit* ERepeticio = nullptr;
     QLabel* LAvis = nullptr;
@@ -51,8 +53,8 @@ public:
 // The dialog with the code filled in (upper case; with a code the password takes the focus);
 // true when a user logged in through it.
 bool MostraIdentificacioUsuari(const QString& parCodi);
-// Asks a new password for a user; empty when cancelled.
-QString DemanaClauNovaUsuari(const QString& parCodi, const QString& parNom);
+// Asks a new password for a user (parText as TZ72ClauNovaF's); empty when cancelled.
+QString DemanaClauNovaUsuari(const QString& parCodi, const QString& parText);
 
 // Paints the user's field colours on one window's controls, and on the main window and every
 // MDI child.

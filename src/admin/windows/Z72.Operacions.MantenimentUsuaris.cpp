@@ -8,6 +8,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Operacions.IdentificaUsuari.h"
 #include "Z72.Operacions.MantenimentUsuaris_B.h"
 #include "Z72.Operacions.UsuarisValors.h"
 #include "Z72.Util.Hooks.h"
@@ -56,7 +57,16 @@ TZ72MantUsuariMFF::TZ72MantUsuariMFF(QWidget* aOwner, int parNumFinestra, const 
 {
     setObjectName(QStringLiteral("MantUsuariMFF"));
     ColorMarcs = kColorMarcs;
-    SetBackEnd(new tZ72NUSMFF_B(this));
+    auto* backEnd = new tZ72NUSMFF_B(this);
+    SetBackEnd(backEnd);
+    // A new user's initial password, typed twice, before the row is written.
+    backEnd->DemanaClauInicial = [this](const QString& parCodi) {
+        TZ72ClauNovaF dialeg(parCodi, this,
+                             QStringLiteral("Escriba la contraseña inicial del usuario %1. Al entrar por primera vez "
+                                            "deberá cambiarla por una propia.")
+                                 .arg(parCodi.trimmed()));
+        return dialeg.exec() == QDialog::Accepted ? dialeg.Clau() : QString();
+    };
 
     Codi->CampTaula = QStringLiteral("U_CODIGO");
     Codi->SetTipus(tCaracter);

@@ -8,8 +8,9 @@ class tZ72Marc;
 class tZ72NUSMFF_B;
 
 // Maintenance of the program's users (the common table USUARIOS): code, name, login password
-// and mail accounts. New users start with every default setting; a copy by reference takes the
-// reference user's printers, icons and devices but nothing personal. Supervisors cannot be
+// and mail accounts. New users start with every default setting and an initial password, asked
+// (typed twice) before the row is written; a copy by reference takes the reference user's
+// printers, icons and devices but nothing personal, and asks its own initial password. Supervisors cannot be
 // deleted or renamed. Saving the logged-in user's own row takes effect at once.
 class TZ72MantUsuariMFF : public TZ72MANTRF {
     Q_OBJECT

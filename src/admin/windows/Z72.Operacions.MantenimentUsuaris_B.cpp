@@ -95,6 +95,7 @@ QString CodiDesat(const tZ72LlistaObjectes& parLlista, const tZ72Taula* parTaula
 }
 
 // The value a password editor stores: the hash of a typed login password (none: unchanged),
+// marked initial unless it is the logged-in user's own (the user changes it at the next login),
 // the mail password encrypted and bound to its user and column (empty: NULL). A mail password
 // is written again when the user's code changes, since it is bound to the code. False when
 // nothing is to be written.
@@ -105,7 +106,7 @@ bool ValorEditorClau(tZ72Edit* parEdit, bool parIgnoraVOriginal, const QString& 
     if (EsClauEntrada(parEdit)) {
         if (text.isEmpty())
             return false;
-        parValor = HashClauUsuari(text);
+        parValor = EsUsuariActiu(parCodi) ? HashClauUsuari(text) : HashClauInicialUsuari(text);
         return true;
     }
     if (!parIgnoraVOriginal && !parCodiCanviat && text == parEdit->vOriginal)
@@ -261,7 +262,8 @@ void tZ72UsuarisMFF_B::fActualitzaDeValorsEditorsACampsTaula(const tZ72LlistaObj
         if (ValorEditorClau(e, fIgnoraVOriginal, codi, codiCanviat, valor))
             taula.SetFieldByName(e->CampTaula.trimmed(), valor);
         else if (taula.State() == dsInsert && EsClauEntrada(e))
-            taula.SetFieldByName(e->CampTaula.trimmed(), QVariant());
+            taula.SetFieldByName(e->CampTaula.trimmed(),
+                                 fClauInicial.isEmpty() ? QVariant() : QVariant(HashClauInicialUsuari(fClauInicial)));
     }
     // A new row never takes a supervisor mark or a password from anywhere but this window
     // (predefined values and copies included): the password above, the mark here.
@@ -336,6 +338,29 @@ void tZ72UsuarisMFF_B::RefrescaUsuariActiuSiCal(const QString& parCodi)
 bool tZ72NUSMFF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
                         tZ72BDError& parTipusError)
 {
+    // No user is stored without a password: the initial one is typed in the password editor or
+    // asked now, before the row is written, and only the installation's supervisor gives it.
+    fClauInicial.clear();
+    tZ72Edit* editorClau = nullptr;
+    for (QObject* o : parLlistaObj)
+        if (auto* e = qobject_cast<tZ72Edit*>(o); e && EsEditorClauUsuari(e) && EsClauEntrada(e))
+            editorClau = e;
+    const bool supervisor = GLOB().EsSupervisorReal();
+    if (supervisor && (!editorClau || editorClau->TextSenseFormat().isEmpty()) && DemanaClauInicial)
+        fClauInicial = DemanaClauInicial(CodiDesat(parLlistaObj, nullptr));
+    if (!supervisor || (fClauInicial.isEmpty() && (!editorClau || editorClau->TextSenseFormat().isEmpty()))) {
+        parTipusError = bdErr_Otro;
+        parCampError = kCampClau;
+        MissatgeError = supervisor ? QStringLiteral("Un usuario nuevo necesita una contraseña inicial; no se ha creado.")
+                                   : QStringLiteral("Un usuario nuevo necesita una contraseña inicial, que solo puede "
+                                                    "darle el supervisor de la instalación; no se ha creado.");
+        fClauInicial.clear();
+        return false;
+    }
+    struct OblidaClau {
+        QString& Clau;
+        ~OblidaClau() { Clau.clear(); }
+    } oblida{fClauInicial};
     const QVariantList abans = Taula->State() == dsBrowse ? ClauActual() : QVariantList();
     auto tornaAlRegistre = [&] {
         if (Taula->State() != dsBrowse)
@@ -401,9 +426,11 @@ void tZ72NUSMFF_B::CopiaValorsReferencia(const QVariantMap& parValors)
                 continue;
             Taula->SetFieldByName(it.key(), it.value().isNull() ? QVariant() : it.value());
         }
-        // What is personal starts empty, whatever the editors showed of the reference user.
+        // What is personal starts empty, whatever the editors showed of the reference user; the
+        // password is the new user's own initial one, given when the row was made.
         for (const QString& camp : personals)
-            if (camp != kCampCodi && camp != QLatin1String("U_NOMBRE") && Taula->FieldIndex(camp) >= 0)
+            if (camp != kCampCodi && camp != QLatin1String("U_NOMBRE") && camp != kCampClau
+                && Taula->FieldIndex(camp) >= 0)
                 Taula->SetFieldByName(camp, QVariant());
         Taula->Post();
     } catch (...) {

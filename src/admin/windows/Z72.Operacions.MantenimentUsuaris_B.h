@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // Whether an editor is one of the password editors of the users windows: a tZ72Edit bound to
 // a column and showing its text masked.
 bool EsEditorClauUsuari(const QObject* parEditor);
@@ -38,19 +40,32 @@ public:
     void RestringeixAUsuari(const QString& parCodi) { fNomesUsuari = parCodi.trimmed(); }
     QString UsuariRestringit() const { return fNomesUsuari; }
 
+protected:
+    // The initial password of the row being created (empty outside a creation).
+    QString fClauInicial;
+
 private:
     QString fNomesUsuari;
 };
 
-// Back end of the users window: creates users with the default settings, refuses to delete or
-// rename a supervisor.
+// Back end of the users window: creates users with the default settings and an initial
+// password, refuses to delete or rename a supervisor. A password the supervisor gives another
+// user is stored marked initial (HashClauInicialUsuari): that user chooses their own at the next
+// login. A user's own change is stored unmarked.
 class tZ72NUSMFF_B : public tZ72UsuarisMFF_B {
     Q_OBJECT
 public:
     using tZ72UsuarisMFF_B::tZ72UsuarisMFF_B;
 
+    // Asks the initial password of a new user (the code given); empty when none was given.
+    std::function<QString(const QString& parCodi)> DemanaClauInicial;
+
     // Appends a row with every default setting, then creates it from the editors; a failure
     // returns to the row shown before. A new user starts with the default main-window placement.
+    // The row is written with its initial password, the login password editor's text or else
+    // DemanaClauInicial's answer; without one (or when the installation's supervisor is not the
+    // one creating it) nothing is written and the creation is refused (kind bdErr_Otro, field
+    // U_CLAVE, message in MissatgeError).
     bool Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
               tZ72BDError& parTipusError) override;
     // Refuses (false, nothing deleted) when the row is a supervisor's.
