@@ -82,6 +82,17 @@ SafatesCups LlegeixSafates(const QString& parImpressora) {
 }
 #pragma GCC diagnostic pop
 
+// Whether the queue takes jobs now. Qt hands a finished job to CUPS without looking at the answer, so a
+// queue that refuses jobs would lose it in silence: such a job is refused at its start instead.
+bool AcceptaTreballs(const QString& parImpressora) {
+    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, parImpressora.toUtf8().constData(), nullptr);
+    if (d == nullptr) return false;
+    const char* a = cupsGetOption("printer-is-accepting-jobs", d->num_options, d->options);
+    const bool accepta = a == nullptr || qstrcmp(a, "false") != 0;
+    cupsFreeDests(1, d);
+    return accepta;
+}
+
 // Options the CUPS print engine adds to its job, as name/value pairs (Qt's own property key for them).
 const QPrintEngine::PrintEnginePropertyKey kOpcionsCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
@@ -144,7 +155,7 @@ public:
     }
     std::unique_ptr<QPagedPaintDevice> IniciaTreball(const QString& i, const tZ72ModeDispositiu& m, const QString& titol) override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(i);
-        if (info.isNull()) return nullptr;
+        if (info.isNull() || !AcceptaTreballs(i)) return nullptr;
         auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         p->setFullPage(true);
         p->setDocName(titol);
@@ -205,7 +216,9 @@ tZ72Printer::~tZ72Printer() {
 int tZ72Printer::PrinterIndex() const { return fIndex >= 0 ? fIndex : fServei->ImpressoraPerDefecte(); }
 
 void tZ72Printer::SetPrinterIndex(int parIndex) {
-    fIndex = parIndex >= 0 && parIndex < fServei->Impressores().size() ? parIndex : -1;
+    const QStringList l = fServei->Impressores();
+    fIndex = parIndex >= 0 && parIndex < l.size() ? parIndex : -1;
+    fNomTriat = fIndex >= 0 ? l.at(fIndex) : QString();
     RenovaModeDispositiu();
 }
 
@@ -383,6 +396,7 @@ void tZ72Printer::ActivaImpressora(const QString& parNomImpressora) {
 
 void tZ72Printer::CopiaCaracteristiques(const tZ72Printer& parOrigen) {
     fIndex = parOrigen.fIndex;
+    fNomTriat = parOrigen.fNomTriat;
     RenovaModeDispositiu();
     if (fMode && parOrigen.fMode) fMode->CopiaBytes(parOrigen.fMode->Bytes(), std::min(parOrigen.fMode->Mida(), fMode->Mida()));
     RefrescaCaches();
@@ -402,6 +416,13 @@ void tZ72Printer::SetApaisada(bool parApaisada) {
 
 bool tZ72Printer::BeginDoc() {
     if (Printing() || !fMode) return false;
+    // The system's list may have changed since the printer was chosen: the job goes to the printer of that
+    // name wherever it is now, and a printer that is gone takes no job (never its neighbour in the list).
+    if (fIndex >= 0) {
+        const int ara = int(fServei->Impressores().indexOf(fNomTriat));
+        if (ara < 0) return false;
+        fIndex = ara;
+    }
     fTreball = fServei->IniciaTreball(NomImpressora(), *fMode, Title);
     if (!fTreball) return false;
     fCanvas = std::make_unique<QPainter>();
