@@ -1,13 +1,16 @@
 // The print queue sending its jobs to the test servers' print scheduler: two jobs on one worker reach the
-// printer in order, a waiting job and the printing one are cancelled, and a job whose printer refuses jobs
-// or is gone is told and logged, never lost in silence.
+// printer in order, a waiting job and the printing one are cancelled, the queue goes while a job with
+// pictures and charts prints, and a job whose printer refuses jobs or is gone is told and logged, never lost
+// in silence.
 #include "../printing/PlanificadorCups.h"
 #include "EmpresaProva.h"
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,8 +41,9 @@ protected:
         cups.Buida(kCola);
     }
 
-    // A document of one report, a page per invoice, named by its description.
-    tLLDocument* Document(const QString& nom) {
+    // A document of one report, a page per invoice, named by its description; with graphics, each page also
+    // has a picture and a bar chart of the invoice's amount read from the company.
+    tLLDocument* Document(const QString& nom, bool grafics = false) {
         auto* doc = new tLLDocument;
         doc->ThreadZ72Ptr = &context;
         doc->Opcions.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), nom);
@@ -52,6 +56,25 @@ protected:
         auto* f = det->Crea<tLLFormula>();
         f->Formula = QStringLiteral("'%1 ' + F_NOM_CLPR").arg(nom);
         f->WidthCm = 10;
+        if (grafics) {
+            det->HeightCm = 12;
+            QImage foto(200, 100, QImage::Format_RGB32);
+            foto.fill(Qt::darkGreen);
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            foto.save(&b, "PNG");
+            auto* img = det->Crea<tLLImagen>();
+            img->ImagenBinario = b.data();
+            img->TopCm = 1;
+            img->WidthCm = 4;
+            img->HeightCm = 2;
+            auto* g = det->Crea<tLLGrafico>();
+            g->SQL = QStringLiteral("SELECT F_NOM_CLPR, F_B_IMPO1 FROM KDFAC WHERE F_NUM_FAC = [F_NUM_FAC]");
+            g->TipoGrafico = tLLtg_Histograma;
+            g->TopCm = 4;
+            g->WidthCm = 8;
+            g->HeightCm = 6;
+        }
         return doc;
     }
 
@@ -94,14 +117,18 @@ TEST_P(CuaImpressioCups, TwoJobsOnOneWorkerReachThePrinterInOrder) {
     const int abans = DarrerTreball();
     tZ72CuaImpressio cua;
     cua.Imprimeix(Document(QStringLiteral("Uno")), *impressora);
-    cua.Imprimeix(Document(QStringLiteral("Dos")), *impressora);
+    cua.Imprimeix(Document(QStringLiteral("Dos"), true), *impressora);
     EXPECT_TRUE(cua.TeFil());
     ASSERT_TRUE(Espera(cua));
     EXPECT_EQ(TreballsAcabats(abans), (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
-    // The printer's file holds the last job, a page per invoice.
+    // The printer's file holds the last job: a page per invoice, each with its picture and its chart, whose
+    // label is the customer's name up to its first blank.
     const QString prn = cups.Fitxer(kCola, "prn");
-    EXPECT_EQ(PlanificadorCups::Eina(QStringLiteral("pdftotext"), {prn, QStringLiteral("-")}).simplified(),
-              QStringLiteral("Dos Cliente 1 Dos Cliente 2 Dos Cliente 3"));
+    const QString text = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {prn, QStringLiteral("-")}).simplified();
+    for (const char* t : {"Dos Cliente 1", "Dos Cliente 2", "Dos Cliente 3"}) EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << text.toStdString();
+    EXPECT_GE(text.count(QStringLiteral("Cliente")), 6) << text.toStdString();
+    const QStringList imatges = PlanificadorCups::Eina(QStringLiteral("pdfimages"), {QStringLiteral("-list"), prn}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_GE(imatges.size() - 2, 3);  // after the two heading lines, one picture a page
 }
 
 TEST_P(CuaImpressioCups, AWaitingJobAndThePrintingOneAreCancelled) {
@@ -138,8 +165,8 @@ TEST_P(CuaImpressioCups, TheQueueGoneWhileAJobPrintsNeitherHangsNorPrintsTheWait
     } restaura;
     std::atomic<bool> imprimeix = false;
     OnDadesInformeObertes = [&](tLLAvaluador&, tZ72DadesDeThread*) { imprimeix = true; };
-    cua->Imprimeix(Document(QStringLiteral("Uno")), *impressora);
-    cua->Imprimeix(Document(QStringLiteral("Dos")), *impressora);
+    cua->Imprimeix(Document(QStringLiteral("Uno"), true), *impressora);
+    cua->Imprimeix(Document(QStringLiteral("Dos"), true), *impressora);
     QElapsedTimer t;
     t.start();
     while (!imprimeix && t.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
