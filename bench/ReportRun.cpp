@@ -5,6 +5,10 @@
 // whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
 // canvas-less run of the same rows.
+// Then the large destinations, sized by environment variables: xls of QUORVA_BENCH_XLS_BANDS detail bands
+// (default 200,000: four sheets), xlsx of QUORVA_BENCH_XLSX_BANDS (default 1,200,000: past a sheet's last
+// row) with the run's peak memory, and JSON pages of QUORVA_BENCH_JSON_PAGES pages (default 10,000) of 60
+// items, one a picture; each beside the canvas-less run of the same report, same run.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.Data.h"
@@ -18,6 +22,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QFile>
 
 #include <chrono>
 
@@ -269,7 +276,160 @@ void BM_JumpToPage1700(benchmark::State& state) {
     }
 }
 
+// ---- Large destinations ----
+
+int Mida(const char* variable, int perDefecte) {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && n > 0 ? n : perDefecte;
+}
+int BandesXls() { return Mida("QUORVA_BENCH_XLS_BANDS", 200000); }
+int BandesXlsx() { return Mida("QUORVA_BENCH_XLSX_BANDS", 1200000); }
+int PaginesJson() { return Mida("QUORVA_BENCH_JSON_PAGES", 10000); }
+
+// A table of as many rows as the largest run needs, filled by the server itself.
+struct BaseGran {
+    QTemporaryDir dir;
+    dal::Connection c;
+    bool ok = false;
+    BaseGran() {
+        c.Params() << QStringLiteral("Server=") << QStringLiteral("CharacterSet=ISO8859_1")
+                   << QStringLiteral("DriverID=FIREBIRDQ8") << QStringLiteral("Database=") + dir.filePath("gran.fdb")
+                   << QStringLiteral("User_Name=SYSDBA") << QStringLiteral("Password=");
+        const int n = std::max({BandesXls(), BandesXlsx(), PaginesJson()});
+        ok = c.CreateDatabase() &&
+             c.ExecSQL(QStringLiteral("CREATE TABLE FILES (ID INTEGER NOT NULL PRIMARY KEY, NOMBRE VARCHAR(40), IMPORTE NUMERIC(18,4))")) &&
+             c.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                                      "INSERT INTO FILES VALUES (:I, 'Fila ' || :I || ', café', :I * 1.25); I = I + 1; END END")
+                           .arg(n));
+        if (ok) c.Commit();
+    }
+};
+BaseGran& LaBaseGran() {
+    static BaseGran b;
+    return b;
+}
+
+// Resets the process's peak memory figure; the peak since then, in MB (0 where the system keeps none).
+void ReiniciaPicMemoria() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double PicMemoriaMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Bands: one detail band of three columns per row. Pages: a page per row, 59 formulas and a picture.
+void PreparaGran(tLLInforme& inf, int files, bool pagines, const QByteArray& png) {
+    inf.SQL = QStringLiteral("SELECT ID, NOMBRE, IMPORTE FROM FILES WHERE ID < %1 ORDER BY ID").arg(files);
+    inf.Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf.Bandas->fGetBanda(0);
+    det->HeightCm = pagines ? 25 : 0.5;
+    det->SaltarPagDespuesImprimir = pagines;
+    const char* formules[] = {"ID", "NOMBRE", "IMPORTE"};
+    const int n = pagines ? 59 : 3;
+    for (int i = 0; i < n; ++i) {
+        auto* f = det->Crea<tLLFormula>();
+        f->Formula = QString::fromLatin1(formules[i % 3]);
+        f->TipoCampo = i % 3 == 1 ? tLLtcpCaracter : tLLtcpNumerico;
+        f->LeftCm = pagines ? (i % 3) * 6 : i * 5;
+        f->TopCm = pagines ? (i / 3) * 1.0 : 0;
+        f->WidthCm = 5;
+        f->AnchuraAlExportar = 12;
+    }
+    if (pagines) {
+        auto* img = det->Crea<tLLImagen>();
+        img->ImagenBinario = png;
+        img->LeftCm = 15;
+        img->TopCm = 20;
+        img->WidthCm = 3;
+        img->HeightCm = 3;
+    }
+}
+
+QByteArray PngProva() {
+    QImage i(120, 120, QImage::Format_RGB32);
+    i.fill(Qt::white);
+    QPainter p(&i);
+    p.fillRect(10, 10, 100, 50, Qt::darkBlue);
+    p.drawEllipse(20, 60, 80, 50);
+    p.end();
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return png;
+}
+
+// The canvas-less run of the report, then its run into the destination's file; the ratio of the two.
+void ExportaGran(benchmark::State& state, tLLTipusDestiImpressio desti, const char* extensio, int files, bool pagines) {
+    BaseGran& b = LaBaseGran();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    const QByteArray png = PngProva();
+    QTemporaryDir dir;
+    double senseCanvas = 0, millor = 0, pic = 0;
+    qint64 bytes = 0;
+    int planes = 0;
+    for (auto _ : state) {
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            tLLInforme inf;
+            PreparaGran(inf, files, pagines, png);
+            inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
+            for (int n = 1; inf.ImprimirPlanaInforme(n, nullptr, nullptr); ++n) {
+            }
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (senseCanvas == 0 || s < senseCanvas) senseCanvas = s;
+        }
+        b.c.Commit();
+        const QString fitxer = dir.filePath(QStringLiteral("gran.") + QString::fromLatin1(extensio));
+        ReiniciaPicMemoria();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            tLLDocument doc;
+            PreparaGran(*doc.Crea<tLLInforme>(), files, pagines, png);
+            tZ72Opcions o;
+            o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), fitxer);
+            o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), QStringLiteral("Informe"));
+            if (!doc.InicialitzaImprimir(&b.c, o, desti, static_cast<QIODevice*>(nullptr))) {
+                state.SkipWithError("the run did not start");
+                return;
+            }
+            int p = doc.DonaSeguentPlanaaImprimir();
+            while (!doc.EstaTotImpres() && p != -1) {
+                doc.ImprimirPlana(p, nullptr, nullptr);
+                p = doc.DonaSeguentPlanaaImprimir();
+            }
+            planes = doc.NumPlanaDocument();
+            doc.FinalitzaImprimir();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        pic = PicMemoriaMB();
+        if (millor == 0 || s < millor) millor = s;
+        bytes = QFileInfo(fitxer).size();
+        b.c.Commit();
+    }
+    state.counters["bands_or_pages"] = files;
+    state.counters["pages"] = planes;
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["no_canvas_ms"] = senseCanvas * 1000;
+    state.counters["ratio_to_no_canvas"] = millor / senseCanvas;
+    state.counters["peak_MB"] = pic;
+}
+void BM_BigXls(benchmark::State& state) { ExportaGran(state, tLLTDIExportXLS97, "xls", BandesXls(), false); }
+void BM_BigXlsx(benchmark::State& state) { ExportaGran(state, tLLTDIExportXLS, "xlsx", BandesXlsx(), false); }
+void BM_BigJsonPages(benchmark::State& state) { ExportaGran(state, tLLTDIExporSerialitzat, "json", PaginesJson(), true); }
+
 }  // namespace
+
 
 BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReportNoCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -280,3 +440,6 @@ BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigXls)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BigJsonPages)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -28,6 +28,8 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 
 tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
@@ -113,7 +115,14 @@ namespace {
 class LlibreXlsx : public tLLLlibreExportacio {
 public:
     LlibreXlsx(const QString& fitxer, const QString& primera) : fFitxer(fitxer) {
-        fLlibre = workbook_new(QFile::encodeName(fitxer).constData());
+        // Rows go to a temporary file as soon as a later row begins, so the memory used stays the same
+        // whatever the number of rows. A report completes its titles row while its first data row is being
+        // written, so the last two rows are held back here and handed over in order.
+        lxw_workbook_options opcions{};
+        opcions.constant_memory = LXW_TRUE;
+        const QByteArray temporals = QFile::encodeName(QDir::tempPath());
+        opcions.tmpdir = const_cast<char*>(temporals.constData());
+        fLlibre = workbook_new_opt(QFile::encodeName(fitxer).constData(), &opcions);
         if (fLlibre == nullptr) throw Exception(QStringLiteral("No se puede crear el libro %1").arg(fitxer));
         fData = workbook_add_format(fLlibre);
         format_set_num_format(fData, "dd/mm/yyyy");
@@ -128,21 +137,22 @@ public:
     }
     int NumFulles() const override { return int(fFulles.size()); }
     void AfegeixFulla(const QString& nom) override {
+        if (!fFulles.empty()) Buida(kTotes);
         const QString net = NetejaNomFullaCalcul(nom).left(31);
         lxw_worksheet* f = workbook_add_worksheet(fLlibre, net.isEmpty() ? nullptr : net.toUtf8().constData());
         if (f == nullptr) f = workbook_add_worksheet(fLlibre, nullptr);  // a name used twice
         fFulles.push_back({f, {}, {}});
     }
     void EscriuText(int fila, int col, const QString& text) override {
-        worksheet_write_string(Fulla().full, lxw_row_t(fila), lxw_col_t(col), text.toUtf8().constData(), nullptr);
+        Pendent(fila, {col, true, text.toUtf8(), 0, nullptr});
         Mida(col, int(text.size()));
     }
     void EscriuNumero(int fila, int col, double valor) override {
-        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), valor, FormatCol(col));
+        Pendent(fila, {col, false, {}, valor, FormatCol(col)});
         Mida(col, int(NumeroCurt(valor).size()));
     }
     void EscriuData(int fila, int col, double dia) override {
-        worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(col), dia, fData);
+        Pendent(fila, {col, false, {}, dia, fData});
         Mida(col, 10);
     }
     void FormatColumna(int col, const QString& format) override {
@@ -167,17 +177,46 @@ public:
         worksheet_set_column(Fulla().full, lxw_col_t(col), lxw_col_t(col), ample, FormatCol(col));
     }
     bool Grava() override {
+        Buida(kTotes);
         const lxw_error e = workbook_close(fLlibre);
         fLlibre = nullptr;
         return e == LXW_NO_ERROR;
     }
 
 private:
+    struct Cel {
+        int col;
+        bool text;
+        QByteArray utf8;
+        double valor;
+        lxw_format* format;
+    };
     struct Full {
         lxw_worksheet* full;
         std::map<int, QString> formats;
         std::map<int, int> amples;
+        std::map<int, std::vector<Cel>> pendents;  // rows not handed over yet, by row
     };
+    void Pendent(int fila, Cel c) {
+        Fulla().pendents[fila].push_back(std::move(c));
+        Buida(fila - 1);
+    }
+    static constexpr int kTotes = std::numeric_limits<int>::max();
+    // Hands over the held rows before the given one, in order of row and column.
+    void Buida(int finsA) {
+        auto& p = Fulla().pendents;
+        while (!p.empty() && p.begin()->first < finsA) {
+            auto& [fila, cels] = *p.begin();
+            std::stable_sort(cels.begin(), cels.end(), [](const Cel& a, const Cel& b) { return a.col < b.col; });
+            for (const Cel& c : cels) {
+                if (c.text)
+                    worksheet_write_string(Fulla().full, lxw_row_t(fila), lxw_col_t(c.col), c.utf8.constData(), nullptr);
+                else
+                    worksheet_write_number(Fulla().full, lxw_row_t(fila), lxw_col_t(c.col), c.valor, c.format);
+            }
+            p.erase(p.begin());
+        }
+    }
     Full& Fulla() { return fFulles.back(); }
     lxw_format* FormatCol(int col) { return FormatDeColumna(col) == QLatin1String("dd/mm/yyyy") ? fData : nullptr; }
     void Mida(int col, int n) { Fulla().amples[col] = std::max(Fulla().amples[col], n); }

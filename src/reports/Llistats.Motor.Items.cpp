@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QPicture>
+#include <QSvgRenderer>
+
+#include <emf2svg.h>
 
 #include <cmath>
 
@@ -187,6 +190,28 @@ void tLLFigura::ExportaSerialitzat(tLLInforme& inf, const tLLTamanyPlana& zona) 
 
 // ---- Picture ----
 
+namespace {
+// An enhanced metafile begins with its header record (type 1) and carries " EMF" at byte 40.
+bool EsEmf(const QByteArray& b) {
+    auto u32 = [&](int o) { return quint32(quint8(b[o])) | quint32(quint8(b[o + 1])) << 8 | quint32(quint8(b[o + 2])) << 16 | quint32(quint8(b[o + 3])) << 24; };
+    return b.size() >= 88 && u32(0) == 1 && u32(40) == 0x464D4520u;
+}
+
+QByteArray EmfASvg(const QByteArray& parEmf) {
+    generatorOptions o{};
+    o.nameSpace = const_cast<char*>("");
+    o.emfplus = true;
+    o.svgDelimiter = true;
+    char* sortida = nullptr;
+    size_t mida = 0;
+    QByteArray dades = parEmf;  // the converter takes a writable buffer
+    QByteArray svg;
+    if (emf2svg(dades.data(), size_t(dades.size()), &sortida, &mida, &o) != 0 && sortida != nullptr) svg = QByteArray(sortida, qsizetype(mida));
+    std::free(sortida);
+    return svg;
+}
+}  // namespace
+
 QImage tLLImagen::Bitmap() const {
     if (!ImatgeCarregada.isNull()) return ImatgeCarregada;
     QImage i;
@@ -221,6 +246,15 @@ void tLLImagen::Imprimir(tLLInforme& inf, QPainter* p, const tLLTamanyPlana& zon
     {
         MapaTwips m(p);
         r = QRectF(m.Pixels(c.X1, c.Y1), m.Pixels(c.X2, c.Y2)).normalized();
+    }
+    if (EsMetaFile && !variable && EsEmf(MetaFile)) {
+        // An enhanced metafile is turned into SVG and drawn stretched over the frame.
+        const QByteArray svg = EmfASvg(MetaFile);
+        QSvgRenderer r2(svg);
+        if (svg.isEmpty() || !r2.isValid()) return;
+        r2.setAspectRatioMode(Qt::IgnoreAspectRatio);
+        r2.render(p, r);
+        return;
     }
     if (EsMetaFile && !variable) {
         QPicture pic;

@@ -445,3 +445,57 @@ TEST(DocumentRun, ALargeXlsWorkbookOfTwoFullSheetsReadsBack) {
     EXPECT_EQ(QString::fromUtf8(x.readAllStandardOutput() + x.readAllStandardError()),
               QStringLiteral("['Datos', 'Datos, 2'] 65536 fila 65535 columna 3 \u00b7\n65536.0\n"));
 }
+
+TEST(DocumentRun, AnXlsReportPastItsSheetsLastRowGoesOnInANewSheet) {
+    // A whole report run of one numeric column, a few rows more than a 97-2003 sheet holds.
+    ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("xlrd")));
+    constexpr int kFiles = 65536 + 5;
+    LocalConnection lc;
+    dal::Query(lc.Connection(), QStringLiteral("CREATE TABLE FILES (N INTEGER)")).Exec();
+    dal::Query(lc.Connection(), QStringLiteral("INSERT INTO FILES WITH RECURSIVE C(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM C "
+                                               "WHERE N < %1) SELECT N FROM C")
+                                    .arg(kFiles))
+        .Exec();
+    QTemporaryDir dir;
+    const struct {
+        tLLTipusDestiImpressio desti;
+        const char* llegit;  // sheet names, then per sheet: rows, first and last value of the first column
+    } casos[] = {
+        {tLLTDIExportXLS97, "['Filas', 'Filas, 2'] 65536 1.0 65536.0 5 65537.0 65541.0\n"},
+        // Each sheet begins with the titles row; no data row is lost or written twice.
+        {tLLTDIExportXLS97Titols, "['Filas', 'Filas, 2'] 65536 N 65535.0 7 N 65541.0\n"},
+    };
+    for (const auto& c : casos) {
+        tLLDocument doc;
+        auto* inf = doc.Crea<tLLInforme>();
+        inf->SQL = QStringLiteral("SELECT N FROM FILES ORDER BY N");
+        inf->Papel.Tipo = tLLTP_DefUsuario;
+        inf->Papel.AnchoDefUsuarioCm = 10;
+        inf->Papel.AltoDefUsuarioCm = 200;
+        tLLBanda* det = inf->Bandas->fGetBanda(0);
+        det->HeightCm = 0.5;
+        auto* f = det->Crea<tLLFormula>();
+        f->Formula = QStringLiteral("N");
+        f->TipoCampo = tLLtcpNumerico;
+        f->WidthCm = 3;
+        f->AnchuraAlExportar = 10;
+        auto* titol = inf->AfegeixBanda(tLLTB_CabeceraPagina)->Crea<tLLEtiqueta>();
+        titol->Textos = {QStringLiteral("N")};
+        const QString xls = dir.filePath(QStringLiteral("filas.xls"));
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), xls);
+        o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), QStringLiteral("Filas"));
+        ASSERT_TRUE(doc.InicialitzaImprimir(&lc.Connection(), o, c.desti, static_cast<QIODevice*>(nullptr)));
+        Executa(doc, 1000);
+        QProcess x;
+        x.start(testsupport::DebianPython(),
+                {QStringLiteral("-c"), QStringLiteral("import xlrd,sys\n"
+                                                      "b=xlrd.open_workbook(sys.argv[1])\n"
+                                                      "r=[b.sheet_names()]\n"
+                                                      "for s in b.sheets(): r+=[s.nrows, s.cell_value(0,0), s.cell_value(s.nrows-1,0)]\n"
+                                                      "print(*r)"),
+                 xls});
+        x.waitForFinished(60000);
+        EXPECT_EQ(QString::fromUtf8(x.readAllStandardOutput() + x.readAllStandardError()).toStdString(), QString::fromUtf8(c.llegit).toStdString()) << int(c.desti);
+    }
+}

@@ -7,6 +7,7 @@
 #include "Z72.Core.TaulesTemporals.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>
@@ -440,4 +441,61 @@ TEST(ReportItems, PrintedBarcodesDecodeToTheirValue) {
         ASSERT_TRUE(z.waitForFinished(30000));
         EXPECT_EQ(QString::fromUtf8(z.readAllStandardOutput()).trimmed(), QString::fromLatin1(c.llegit)) << c.valor;
     }
+}
+
+namespace {
+// A small enhanced metafile of our own: a 100 x 100 frame holding a red filled rectangle on its right half.
+QByteArray MetafitxerRectangleVermell() {
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    auto registre = [&](quint32 tipus, std::initializer_list<qint32> camps) {
+        s << tipus << quint32(8 + 4 * camps.size());
+        for (qint32 c : camps) s << c;
+    };
+    constexpr int kMida = 88 + 24 + 12 + 24 + 20;
+    // Header: bounds, frame (hundredths of a millimetre), signature, version, bytes, records, handles and
+    // reserved, no description, no palette, the reference device in pixels and millimetres.
+    registre(1, {0, 0, 99, 99, 0, 0, 2646, 2646, 0x464D4520, 0x10000, kMida, 5, 2, 0, 0, 0, 1024, 768, 320, 240});
+    registre(39, {1, 0, 0x000000FF, 0});  // a solid red brush as object 1
+    registre(37, {1});                    // selected
+    registre(43, {50, 0, 99, 99});        // a rectangle, right half
+    registre(14, {0, 16, 20});            // end
+    return b;
+}
+}  // namespace
+
+TEST(ReportItems, AnEnhancedMetafileIsDrawnOverItsFrame) {
+    const QByteArray emf = MetafitxerRectangleVermell();
+    ASSERT_EQ(emf.size(), 88 + 24 + 12 + 24 + 20);
+    Pagina p;
+    auto* i = p.det->Crea<tLLImagen>();
+    i->EsMetaFile = true;
+    i->MetaFile = emf;
+    i->LeftCm = 0;
+    i->TopCm = 0;
+    i->WidthCm = 2;
+    i->HeightCm = 2;
+    // A 2 x 2 cm frame at 100 dots per inch: 79 pixels; the red half is its right half.
+    const QImage img = p.Dibuixa(100, QSize(100, 100));
+    auto vermell = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; };
+    int vermells = 0, fora = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (vermell(img.pixel(x, y))) {
+                ++vermells;
+                if (x < 38 || x > 80 || y > 80) ++fora;
+            }
+    EXPECT_GT(vermells, 35 * 70);
+    EXPECT_EQ(fora, 0);
+    // Metafile bytes that are not enhanced ones still go to the platform's picture; broken ones draw nothing.
+    Pagina q;
+    auto* j = q.det->Crea<tLLImagen>();
+    j->EsMetaFile = true;
+    j->MetaFile = emf.left(100);
+    const QImage buida = q.Dibuixa(100, QSize(100, 100));
+    int tinta = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) tinta += buida.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(tinta, 0);
 }

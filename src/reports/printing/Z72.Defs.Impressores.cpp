@@ -1,13 +1,24 @@
 #include "Z72.Defs.Impressores.h"
 
 #include <QDataStream>
+#include <QHash>
+#include <QMutex>
 #include <QIODevice>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
+
+#include <unistd.h>
+
+// The tray list comes from the printer's description file; libcups marks that interface as old, but it is
+// still the only place that names a queue's trays as its jobs take them.
+#include <cups/cups.h>
+#include <cups/ppd.h>
 
 // ---- Device mode ----
 
@@ -38,6 +49,53 @@ void tZ72ModeDispositiu::CopiaBytes(const QByteArray& parBytes, int parMida) {
 // ---- The system's printers ----
 
 namespace {
+// Device-specific bin numbers start here; a tray's number is this plus its position.
+constexpr int kPrimeraSafataPropia = 256;
+
+// The trays of a print queue: (shown name, the keyword a job's "InputSlot" option takes), in the order of
+// the printer's description, and the position of the default one (-1 when there is none).
+struct SafatesCups {
+    QList<std::pair<QString, QByteArray>> Safates;
+    int PerDefecte = -1;
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+SafatesCups LlegeixSafates(const QString& parImpressora) {
+    SafatesCups r;
+    const QByteArray nom = parImpressora.toUtf8();
+    const char* fitxer = cupsGetPPD2(CUPS_HTTP_DEFAULT, nom.constData());
+    if (fitxer == nullptr) return r;
+    const QByteArray cami(fitxer);
+    ppd_file_t* ppd = ppdOpenFile(cami.constData());
+    ::unlink(cami.constData());
+    if (ppd == nullptr) return r;
+    if (ppd_option_t* o = ppdFindOption(ppd, "InputSlot")) {
+        for (int i = 0; i < o->num_choices; ++i) {
+            const ppd_choice_t& c = o->choices[i];
+            r.Safates.append({QString::fromUtf8(c.text[0] != 0 ? c.text : c.choice), QByteArray(c.choice)});
+            if (qstrcmp(c.choice, o->defchoice) == 0) r.PerDefecte = i;
+        }
+    }
+    ppdClose(ppd);
+    return r;
+}
+#pragma GCC diagnostic pop
+
+// Whether the queue takes jobs now. Qt hands a finished job to CUPS without looking at the answer, so a
+// queue that refuses jobs would lose it in silence: such a job is refused at its start instead.
+bool AcceptaTreballs(const QString& parImpressora) {
+    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, parImpressora.toUtf8().constData(), nullptr);
+    if (d == nullptr) return false;
+    const char* a = cupsGetOption("printer-is-accepting-jobs", d->num_options, d->options);
+    const bool accepta = a == nullptr || qstrcmp(a, "false") != 0;
+    cupsFreeDests(1, d);
+    return accepta;
+}
+
+// Options the CUPS print engine adds to its job, as name/value pairs (Qt's own property key for them).
+const QPrintEngine::PrintEnginePropertyKey kOpcionsCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
 class ServeiQt : public tZ72ServeiImpressores {
 public:
     QStringList Impressores() const override { return QPrinterInfo::availablePrinterNames(); }
@@ -45,20 +103,40 @@ public:
     bool EsColor(const QString& i) const override {
         return QPrinterInfo::printerInfo(i).supportedColorModes().contains(QPrinter::Color);
     }
-    // CUPS gives Qt no list of input trays.
-    QStringList NomsSafates(const QString&) const override { return {}; }
-    QList<int> NumerosSafates(const QString&) const override { return {}; }
+    // Qt's printer information has no trays: they come from the queue's description.
+    QStringList NomsSafates(const QString& i) const override {
+        QStringList r;
+        for (const auto& s : LlegeixSafates(i).Safates) r.append(s.first);
+        return r;
+    }
+    QList<int> NumerosSafates(const QString& i) const override {
+        QList<int> r;
+        const qsizetype n = LlegeixSafates(i).Safates.size();
+        for (qsizetype k = 0; k < n; ++k) r.append(kPrimeraSafataPropia + int(k));
+        return r;
+    }
     QList<tZ72PaperImpressora> Papers(const QString& i) const override {
         QList<tZ72PaperImpressora> r;
         for (const QPageSize& p : QPrinterInfo::printerInfo(i).supportedPageSizes()) {
             const QSizeF mm = p.size(QPageSize::Millimeter);
             r.append({p.name(), p.windowsId() > 0 ? p.windowsId() : 256, QSize(int(std::lround(mm.width() * 10)), int(std::lround(mm.height() * 10)))});
         }
+        return r + FormularisDe(i);
+    }
+    // CUPS keeps no forms: a form is a size of our own that a job on the printer takes as a custom page
+    // size. Forms live as long as the process, numbered after the printer's own papers.
+    QStringList Formularis(const QString& i) const override {
+        QStringList r;
+        for (const auto& f : FormularisDe(i)) r.append(f.Nom);
         return r;
     }
-    // A job takes any size directly (paper 256 with the size), so no form is ever needed.
-    QStringList Formularis(const QString&) const override { return {}; }
-    bool AfegeixFormulari(const QString&, const QString&, int, int) override { return false; }
+    bool AfegeixFormulari(const QString& i, const QString& nom, int ample, int alt) override {
+        if (QPrinterInfo::printerInfo(i).isNull() || ample <= 0 || alt <= 0) return false;
+        QMutexLocker lock(&fMutex);
+        QList<tZ72PaperImpressora>& l = fFormularis[i];
+        l.append({nom, kPrimerFormulari + int(l.size()), QSize(ample / 100, alt / 100)});
+        return true;
+    }
     std::optional<tZ72ModeDispositiu> ModePerDefecte(const QString& i) const override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(i);
         if (info.isNull()) return std::nullopt;
@@ -68,25 +146,54 @@ public:
         const QPageSize p = info.defaultPageSize();
         m.dmPaperSize = qint16(p.windowsId() > 0 ? p.windowsId() : 9);
         m.dmColor = info.defaultColorMode() == QPrinter::Color ? 2 : 1;
+        const SafatesCups safates = LlegeixSafates(i);
+        if (safates.PerDefecte >= 0) {
+            m.dmFields |= tZ72ModeDispositiu::DM_DEFAULTSOURCE;
+            m.dmDefaultSource = qint16(kPrimeraSafataPropia + safates.PerDefecte);
+        }
         return m;
     }
     std::unique_ptr<QPagedPaintDevice> IniciaTreball(const QString& i, const tZ72ModeDispositiu& m, const QString& titol) override {
         const QPrinterInfo info = QPrinterInfo::printerInfo(i);
-        if (info.isNull()) return nullptr;
+        if (info.isNull() || !AcceptaTreballs(i)) return nullptr;
         auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         p->setFullPage(true);
         p->setDocName(titol);
+        const QList<tZ72PaperImpressora> formularis = FormularisDe(i);
+        const auto formulari = std::find_if(formularis.begin(), formularis.end(),
+                                            [&](const tZ72PaperImpressora& f) { return f.Numero == m.dmPaperSize; });
         if (m.dmPaperSize == 256 && m.dmPaperWidth > 0 && m.dmPaperLength > 0)
             p->setPageSize(QPageSize(QSizeF(m.dmPaperWidth / 10.0, m.dmPaperLength / 10.0), QPageSize::Millimeter));
+        else if (formulari != formularis.end())
+            p->setPageSize(QPageSize(QSizeF(formulari->MidaDecimesMm) / 10.0, QPageSize::Millimeter, formulari->Nom));
         else if (m.dmPaperSize > 0)
             p->setPageSize(QPageSize(QPageSize::id(int(m.dmPaperSize))));
         p->setPageOrientation(m.dmOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         p->setCopyCount(std::max<int>(1, m.dmCopies));
-        p->setColorMode(m.dmColor == 2 ? QPrinter::Color : QPrinter::GrayScale);
+        const bool color = m.dmColor == 2 && EsColor(i);
+        p->setColorMode(color ? QPrinter::Color : QPrinter::GrayScale);
+        // Qt draws a grey job in grey but does not tell the printer: the queue is told too.
+        QStringList opcions = p->printEngine()->property(kOpcionsCups).toStringList();
+        opcions << QStringLiteral("print-color-mode") << (color ? QStringLiteral("color") : QStringLiteral("monochrome"));
+        if ((m.dmFields & tZ72ModeDispositiu::DM_DEFAULTSOURCE) && m.dmDefaultSource >= kPrimeraSafataPropia) {
+            const auto safates = LlegeixSafates(i).Safates;
+            const int posicio = m.dmDefaultSource - kPrimeraSafataPropia;
+            if (posicio < safates.size()) opcions << QStringLiteral("InputSlot") << QString::fromUtf8(safates.at(posicio).second);
+        }
+        p->printEngine()->setProperty(kOpcionsCups, opcions);
         return p;
     }
     void AvortaTreball(QPagedPaintDevice& t) override {
         if (auto* p = dynamic_cast<QPrinter*>(&t)) p->abort();
+    }
+
+private:
+    static constexpr int kPrimerFormulari = 512 + 1;
+    mutable QMutex fMutex;
+    QHash<QString, QList<tZ72PaperImpressora>> fFormularis;
+    QList<tZ72PaperImpressora> FormularisDe(const QString& i) const {
+        QMutexLocker lock(&fMutex);
+        return fFormularis.value(i);
     }
 };
 }  // namespace
@@ -109,7 +216,9 @@ tZ72Printer::~tZ72Printer() {
 int tZ72Printer::PrinterIndex() const { return fIndex >= 0 ? fIndex : fServei->ImpressoraPerDefecte(); }
 
 void tZ72Printer::SetPrinterIndex(int parIndex) {
-    fIndex = parIndex >= 0 && parIndex < fServei->Impressores().size() ? parIndex : -1;
+    const QStringList l = fServei->Impressores();
+    fIndex = parIndex >= 0 && parIndex < l.size() ? parIndex : -1;
+    fNomTriat = fIndex >= 0 ? l.at(fIndex) : QString();
     RenovaModeDispositiu();
 }
 
@@ -287,6 +396,7 @@ void tZ72Printer::ActivaImpressora(const QString& parNomImpressora) {
 
 void tZ72Printer::CopiaCaracteristiques(const tZ72Printer& parOrigen) {
     fIndex = parOrigen.fIndex;
+    fNomTriat = parOrigen.fNomTriat;
     RenovaModeDispositiu();
     if (fMode && parOrigen.fMode) fMode->CopiaBytes(parOrigen.fMode->Bytes(), std::min(parOrigen.fMode->Mida(), fMode->Mida()));
     RefrescaCaches();
@@ -306,6 +416,13 @@ void tZ72Printer::SetApaisada(bool parApaisada) {
 
 bool tZ72Printer::BeginDoc() {
     if (Printing() || !fMode) return false;
+    // The system's list may have changed since the printer was chosen: the job goes to the printer of that
+    // name wherever it is now, and a printer that is gone takes no job (never its neighbour in the list).
+    if (fIndex >= 0) {
+        const int ara = int(fServei->Impressores().indexOf(fNomTriat));
+        if (ara < 0) return false;
+        fIndex = ara;
+    }
     fTreball = fServei->IniciaTreball(NomImpressora(), *fMode, Title);
     if (!fTreball) return false;
     fCanvas = std::make_unique<QPainter>();

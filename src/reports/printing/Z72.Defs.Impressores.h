@@ -129,6 +129,7 @@ public:
 private:
     tZ72ServeiImpressores* fServei;
     int fIndex = -1;
+    QString fNomTriat;  // the name of the printer at fIndex when it was chosen
     std::optional<tZ72ModeDispositiu> fMode;
     bool fCacheInicialitzada = false, fCacheSoportaColor = false, fCacheEstaColorActivat = false;
     QList<std::pair<QString, int>> fCachePaperBins, fCachePaperFormats;
