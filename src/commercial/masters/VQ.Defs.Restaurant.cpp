@@ -1,4 +1,6 @@
 #include "VQ.Defs.Restaurant.h"
+
+#include "KD.Defs.Textos.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.FinestresDef.Variables.h"
@@ -59,6 +61,16 @@ void AssignaModulsPrograma(tZ72GLOB& parGlob)
 void PreparaAvaluadorZ72(tLLAvaluador& parAvaluador, tZ72DadesDeThread* parThread)
 {
     AfegeixVariablesProducteAvaluador(parAvaluador, parThread);
+    // The commercial functions every report of the program can call, with the report as their object.
+    tLLInforme* informe = InformeDeLAvaluador(parAvaluador);
+    if (informe == nullptr)
+        return;
+    for (void (*registra)(TFunctionRecord&) : {&RegistraFuncioF_FACTURA, &RegistraFuncioFORMATA}) {
+        TFunctionRecord r;
+        registra(r);
+        if (parAvaluador.Functions().IndexOf(r.Name) < 0)
+            parAvaluador.AfegeixFuncio(r, static_cast<tLLComponent*>(informe));
+    }
 }
 
 QString RutaProgramaHotel()
