@@ -159,7 +159,7 @@ TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
         auto* inf = doc.Crea<tLLInforme>();
         inf->SQL = sql;
         auto* f = inf->Bandas->fGetBanda(0)->Crea<tLLFormula>();
-        f->Formula = U("'<' + FORMATA(1234.5, 12) + '>'");
+        f->Formula = U("'<' + F_FACTURA(0) + '|' + FORMATA(1234.5, 12) + '>'");
         f->WidthCm = 8;
         f->AnchuraAlExportar = 40;
         tZ72Opcions o;
@@ -175,9 +175,9 @@ TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
         return fitxer.open(QIODevice::ReadOnly) ? QString::fromUtf8(fitxer.readAll()) : QString();
     };
     const QString factures = executa(U("SELECT F_CANAL, F_SERIE, F_NUM_FAC FROM FACTURES ORDER BY F_NUM_FAC DESC"));
-    EXPECT_EQ(factures, U("\"<****1.234,50>\"\r\n\"<****1.234,50>\"\r\n")) << factures.toStdString();
+    EXPECT_EQ(factures, U("\"<C3A    15|****1.234,50>\"\r\n\"<P3P     7|****1.234,50>\"\r\n")) << factures.toStdString();
     // A report not bound to invoices: the key is empty.
-    EXPECT_EQ(executa(U("SELECT N FROM ALTRES")), U("\"<****1.234,50>\"\r\n"));
+    EXPECT_EQ(executa(U("SELECT N FROM ALTRES")), U("\"<|****1.234,50>\"\r\n"));
     ResetLocalSeparators();
     OnRegistraFuncionsAvaluador = anterior;
 }

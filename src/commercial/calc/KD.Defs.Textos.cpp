@@ -1,5 +1,7 @@
 #include "KD.Defs.Textos.h"
 
+#include "KD.Defs.FilaInforme.h"
+
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.Data.h"
@@ -9,28 +11,19 @@
 
 namespace {
 
-QString ValorText(const dal::Query* q, const char* camp)
-{
-    const QString nom = QString::fromLatin1(camp);
-    for (int i = 0; i < q->FieldCount(); ++i)
-        if (q->FieldName(i).compare(nom, Qt::CaseInsensitive) == 0)
-            return q->Value(i).toString();
-    return {};
-}
-
 void FnF_FACTURA(void* const* parValues, int parHigh, QString& parResultat)
 {
     parResultat.clear();
-    // Registered with a report component as its object; anything else gives nothing.
-    auto* component = static_cast<tLLComponent*>(tLLAvaluador::DonaObjecteReferencia(parValues, parHigh));
-    auto* informe = dynamic_cast<tLLInforme*>(component);
+    tLLInforme* informe = InformeDeLaFuncio(parValues, parHigh);
     if (informe == nullptr || !informe->Avaluador)
         return;
-    const dal::Query* q = informe->Avaluador->QuerySQL();
-    if (q == nullptr || !q->Active() || q->Eof())
+    const tKDFilaAvaluador fila(informe->Avaluador.get());
+    // Only a report over invoice headers has a key.
+    if (!fila.Oberta() || !fila.TeCamp(QStringLiteral("F_SERIE")) || !fila.TeCamp(QStringLiteral("F_NUM_FAC")))
         return;
-    parResultat = DonaClauFacturaInforme(ExisteixGLOB() ? GLOB().Programa2() : QString(), ValorText(q, "F_CANAL"), ValorText(q, "F_SERIE"),
-                                         ValorText(q, "F_NUM_FAC"));
+    const auto text = [&](const char* camp) { return fila.Valor(QString::fromLatin1(camp)).toString(); };
+    parResultat = DonaClauFacturaInforme(ExisteixGLOB() ? GLOB().Programa2() : QString(), text("F_CANAL"),
+                                         text("F_SERIE"), text("F_NUM_FAC"));
 }
 
 void FnFORMATA(void* const* parValues, int parHigh, QString& parResultat)
