@@ -2,6 +2,8 @@
 // the invoice key of reports, run in a real report over a local database.
 #include "KD.Defs.Textos.h"
 
+#include "KD.Defs.FuncionsInforme.h"
+
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.Data.h"
@@ -133,7 +135,7 @@ TEST(TextosComercials, LetterheadFirstPageConditions) {
     EXPECT_EQ(detall->FormulaCondicionImpresion, U("(PAGINA=1)"));
 }
 
-// The functions as the program registers them: on each report's evaluator, the report as object.
+// The functions as the program registers them: once a report's rows are open, the report as object.
 TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
     tZ72GLOBInstancia glob;
     GLOB().SetPrograma2(U("KD"));
@@ -144,14 +146,8 @@ TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
     dal::Query(lc.Connection(), U("INSERT INTO FACTURES VALUES ('P', 'P', 7, 3.25)")).Exec();
     dal::Query(lc.Connection(), U("CREATE TABLE ALTRES (N INTEGER)")).Exec();
     dal::Query(lc.Connection(), U("INSERT INTO ALTRES VALUES (1)")).Exec();
-    const auto anterior = OnRegistraFuncionsAvaluador;
-    OnRegistraFuncionsAvaluador = [](tLLAvaluador& av, tZ72DadesDeThread*) {
-        for (void (*registra)(TFunctionRecord&) : {&RegistraFuncioF_FACTURA, &RegistraFuncioFORMATA}) {
-            TFunctionRecord r;
-            registra(r);
-            av.AfegeixFuncio(r, static_cast<tLLComponent*>(InformeDeLAvaluador(av)));
-        }
-    };
+    const auto anterior = OnDadesInformeObertes;
+    OnDadesInformeObertes = &RegistraL_IMPORTESiCal;
     SetLocalSeparators(QLatin1Char(','), QLatin1Char('.'));
     const auto executa = [&](const QString& sql) {
         QTemporaryDir dir;
@@ -179,5 +175,5 @@ TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
     // A report not bound to invoices: the key is empty.
     EXPECT_EQ(executa(U("SELECT N FROM ALTRES")), U("\"<|****1.234,50>\"\r\n"));
     ResetLocalSeparators();
-    OnRegistraFuncionsAvaluador = anterior;
+    OnDadesInformeObertes = anterior;
 }
