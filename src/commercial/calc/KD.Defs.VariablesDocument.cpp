@@ -220,9 +220,9 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
             for (int t = 0; t <= 4; ++t)
                 deLaFila = deLaFila && f.TeCamp(QStringLiteral("HAY_IVA%1").arg(t));
             // Everything starts again from 0: a type without a stored band is totalled from its
-            // own lines, never left with the previous invoice's.
+            // own lines, never left with the previous invoice's. The previous document's totals
+            // (fAcumulatsAnteriors) stay whole for its footers.
             Acumulats.Inicialitza(true);
-            fAcumulatsAnteriors.Inicialitza(true);
             fCacheIvasEnUs = {};
             std::unique_ptr<dal::Query> capcalera;
             std::unique_ptr<tKDFilaQuery> filaCapcalera;
