@@ -3,6 +3,7 @@
 // totals on its last line and its footer (0 on its other lines), invoice bases from the stored
 // headers; the line amount on every line; the same report printed to PDF.
 #include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.VariablesDocument.h"
 #include "Llistats.Motor.Avaluador.h"
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -211,6 +213,71 @@ TEST_P(VariablesDocument, UnknownPartiesCountWithoutClassOrWithholding)
     sol.IniciaExpressionsAvaluador(true);
     EXPECT_THROW(v.fSumaParcial(sol, std::make_unique<tKDFilaValors>(QVariantMap{{"L_CANAL", "C2"}}).get(), false),
                  Exception);
+}
+
+// The whole road as a user prints it: the report to PDF, its footer totals read back with
+// pdftotext, against the invoices stored.
+TEST_P(VariablesDocument, PrintedToPdfTheFooterTotalsAreTheStoredInvoices)
+{
+    AssignaModulsPrograma(*glob);
+    QTemporaryDir dir;
+    tLLDocument doc;
+    doc.ThreadZ72Ptr = &context;
+    Informe(doc);
+    tZ72Opcions o;
+    const QString pdf = dir.filePath(U("documents.pdf"));
+    o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
+    ASSERT_TRUE(doc.InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)));
+    for (int pagina = doc.DonaSeguentPlanaaImprimir(); !doc.EstaTotImpres() && pagina != -1;
+         pagina = doc.DonaSeguentPlanaaImprimir())
+        doc.ImprimirPlana(pagina, nullptr, nullptr);
+    doc.FinalitzaImprimir();
+    QProcess p;
+    p.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QMap<int, QString> impresos;
+    const QRegularExpression total(U("Total\\s+A\\s+(\\d+)\\s+([0-9.]+,\\d\\d)"));
+    for (auto it = total.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        impresos[m.captured(1).toInt()] = m.captured(2);
+    }
+    dal::Query q(Empresa(), U("SELECT F_NUM_FAC, F_TOTAL FROM KDFAC WHERE F_CANAL='C' AND F_SERIE='A' ORDER BY F_NUM_FAC"));
+    ASSERT_TRUE(q.Open());
+    int factures = 0;
+    for (; !q.Eof(); q.Next(), ++factures) {
+        const QString esperat = QString::number(VariantAMoneda(q.Value(1)).toDouble(), 'f', 2).replace(u'.', u',');
+        EXPECT_EQ(impresos.value(q.Value(0).toInt()).toStdString(), esperat.toStdString()) << text.toStdString();
+    }
+    EXPECT_EQ(factures, 2);
+    // The invoice without a header prints the total of its lines.
+    EXPECT_EQ(impresos.value(3).toStdString(), "12,10");
+}
+
+// A function of the program's hook reading a column the report's data lacks stops that formula
+// with an error naming the column; the other formulas print.
+TEST_P(VariablesDocument, AMissingColumnIsNamed)
+{
+    AssignaModulsPrograma(*glob);
+    tLLDocument doc;
+    doc.ThreadZ72Ptr = &context;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = U("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_DTO_GEN FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=5");
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
+    Item(det, "IMPORTE_DESCUENTOS(10, 1)", true, 0);
+    Item(det, "DOCUMENTO", false, 3);
+    Item(det, "TIPO_DOCUMENTO", false, 6);
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(doc.InicialitzaImprimir(&Empresa(), tZ72Opcions(), tLLTDIExporSerialitzat, &b));
+    for (int pagina = doc.DonaSeguentPlanaaImprimir(); !doc.EstaTotImpres() && pagina != -1;
+         pagina = doc.DonaSeguentPlanaaImprimir())
+        doc.ImprimirPlana(pagina, nullptr, nullptr);
+    doc.FinalitzaImprimir();
+    ASSERT_EQ(inf->ErrorsFormules.size(), 1) << inf->ErrorsFormules.join(u'\n').toStdString();
+    EXPECT_TRUE(inf->ErrorsFormules[0].contains(U("L_DTO_PP"))) << inf->ErrorsFormules[0].toStdString();
+    const QStringList texts = TextsFormules(b.data());
+    EXPECT_TRUE(texts.contains(U("5"))) << texts.join(U(" | ")).toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(VariablesDocument);
