@@ -177,3 +177,29 @@ TEST(TextosComercials, ReportFunctionsReadTheReportsRows) {
     ResetLocalSeparators();
     OnDadesInformeObertes = anterior;
 }
+
+TEST(TextosComercials, DocumentKeysOfReportRows) {
+    const QString fco = U("2019/00123");
+    const struct {
+        const char *canal, *serie, *doc, *alb;
+        bool ambFco;
+        const char *lletra, *document, *tipusIDocument;
+    } casos[] = {
+        {"P3", "P", "7", "", true, "E", "P2019/0", "E P2019/00123"},   // the supplier's own number
+        {"P3", "P", "7", "", false, "E", "P     7", "E P7"},
+        {"C3", "A", "15", "", false, "S", "A    15", "S A    15"},
+        {"C2", "A", "15", "40", false, "S", "    40", "S      40"},       // a delivery note: its number, no series
+        {"C1", "B", "3", "1234567", false, "S", "123456", "S  123456"},
+        {"TK", "_", "9", "", false, "S", "_     9", "S _     9"},       // tickets keep their series
+        {"OS", "X", "12", "", false, " ", "    12", "       12"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(DonaDocumentInforme(U(c.canal), U(c.serie), U(c.doc), U(c.alb), c.ambFco ? &fco : nullptr),
+                  U(c.document))
+            << c.canal << c.doc;
+        EXPECT_EQ(DonaTipusIDocumentInforme(U(c.lletra), U(c.canal), U(c.serie), U(c.doc), U(c.alb),
+                                            c.ambFco ? &fco : nullptr),
+                  U(c.tipusIDocument))
+            << c.canal << c.doc;
+    }
+}
