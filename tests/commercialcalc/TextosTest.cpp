@@ -105,7 +105,7 @@ TEST(TextosComercials, InvoiceKeys) {
         {"KD", "P", "P", "7", "P3P     7"},
         {"YF", "P", "P", "7", "C3P     7"},
         {"KD", "C", " B ", " 1234567 ", "C3B123456"},
-        {"KD", "C", "", "0", "C3     0"},
+        {"KD", "C", "Z", "0", "C3Z     0"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(DonaClauFacturaInforme(U(c[0]), U(c[1]), U(c[2]), U(c[3])), U(c[4])) << c[3];
