@@ -41,3 +41,12 @@ tLLInforme* InformeDeLaFuncio(void* const* parValues, int parHigh)
     auto* component = static_cast<tLLComponent*>(tLLAvaluador::DonaObjecteReferencia(parValues, parHigh));
     return dynamic_cast<tLLInforme*>(component);
 }
+
+bool tKDFilaTaula::Oberta() const { return fTaula != nullptr && fTaula->RecordCount() > 0 && fTaula->RecNo() >= 0; }
+
+QVariant tKDFilaTaula::Valor(const QString& camp) const
+{
+    return TeCamp(camp) && Oberta() ? fTaula->Value(camp) : QVariant();
+}
+
+bool tKDFilaTaula::TeCamp(const QString& camp) const { return fTaula != nullptr && fTaula->FieldIndex(camp) >= 0; }

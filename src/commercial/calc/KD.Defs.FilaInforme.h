@@ -20,3 +20,17 @@ private:
 // The report an application function was registered with (its object reference), or nullptr when
 // that object is not a report.
 tLLInforme* InformeDeLaFuncio(void* const* parValues, int parHigh);
+
+class MemoryTable;
+
+// The current row of a memory table.
+class tKDFilaTaula : public tKDFila {
+public:
+    explicit tKDFilaTaula(const MemoryTable* parTaula) : fTaula(parTaula) {}
+    bool Oberta() const override;
+    QVariant Valor(const QString& camp) const override;
+    bool TeCamp(const QString& camp) const override;
+
+private:
+    const MemoryTable* fTaula;
+};
