@@ -138,6 +138,40 @@ TEST_P(LiniesDocument, PartyDates)
     EXPECT_EQ(primera, QDate(2026, 1, 1));
 }
 
+TEST_P(LiniesDocument, FreeVariableFromTheSectionFormula)
+{
+    CreaVenedorZero();
+    Executa("UPDATE KDINI SET I_VEN_CV1='K', I_VEN_CV2='D', I_VEN_CV12=''");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_FOR_C1) VALUES (1,'A_CODIGO + A_DESCRIP')");
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_FOR_C1) VALUES (2,'')");
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_FOR_C1) VALUES (3,'NO_EXISTE(1)')");
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_FOR_C1) VALUES (4,'C_CL_IVA + A_CODIGO + A_DESCRIP')");
+    for (const auto& [codi, seccio] : {std::pair{"ABCD", 1}, std::pair{"BUIT", 2}, std::pair{"MAL", 3}, std::pair{"CLI", 4}})
+        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES (:c,'Article',:s)", {{"c", codi}, {"s", seccio}});
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_RIESGO,C_IMPAGADO,C_CL_IVA) VALUES (7,0,0,'R')");
+    const struct {
+        int quina;
+        const char* codi;
+        QVariant client;
+        bool ok;
+        const char* valor;
+    } casos[] = {
+        {0, "ABCD", QVariant(), true, "ABCDArti"},  // cut to 8
+        {0, "BUIT", QVariant(), true, ""},
+        {0, "MAL", QVariant(), false, ""},
+        {0, "CLI", QVariant(7), true, "RCLIArti"},  // the party's values too
+        {1, "ABCD", QVariant(), false, ""},        // variable 2 is a document number, not free
+        {2, "ABCD", QVariant(), false, ""},
+    };
+    for (const auto& c : casos) {
+        QString valor = U("x");
+        EXPECT_EQ(ObreArticleSeccioParticipant(c.quina, false, U(c.codi), c.client, QVariant(), valor, &context), c.ok)
+            << c.codi << c.quina;
+        EXPECT_EQ(valor.trimmed().toStdString(), c.valor) << c.codi << c.quina;
+    }
+}
+
 EMPRESA_PROVA_MOTORS(LiniesDocument);
 
 TEST(LiniesDocumentNumeros, LineNumbersStopAtTheLastOneWithARefusal)

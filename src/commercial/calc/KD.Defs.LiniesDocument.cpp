@@ -1,6 +1,8 @@
 #include "KD.Defs.LiniesDocument.h"
 
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.ImportsLinia.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Dates.h"
@@ -222,4 +224,59 @@ int LimitaNumeroLinia(qint64 parNumero)
     if (parNumero >= 1000000)
         throw Exception(QStringLiteral("El documento ya tiene el número máximo de líneas (999.999)."));
     return int(parNumero);
+}
+
+bool ObreArticleSeccioParticipant(int parQuina, bool parCompres, const QString& parCodiArticle,
+                                  const QVariant& parNumeroPart, const QVariant& parNumeroVenedor, QString& parValor,
+                                  tZ72DadesDeThread* parThread)
+{
+    parValor.clear();
+    const int costat = parCompres ? 1 : 0;
+    QString sufix;
+    if (parQuina == 0 && DonaTipusVariable1(costat, parThread) == topc1_Configurable)
+        sufix = L("1");
+    else if (parQuina == 1 && DonaTipusVariable2(costat, parThread) == topc2_Configurable)
+        sufix = L("2");
+    else if (parQuina == 2 && DonaTipusVariables12(costat, parThread) == topc12_Configurable)
+        sufix = L("1_2");
+    if (sufix.isEmpty() || parThread == nullptr || !parThread->ConnexioEmpresa().Connected())
+        return false;
+    const QString columna = (parCompres ? L("S_FOC_C") : L("S_FOR_C")) + sufix;
+    QString sql = L("SELECT * FROM KDART LEFT JOIN KDSEC ON A_SECCION=S_NUMERO ");
+    const bool ambPart = !parNumeroPart.isNull();
+    const bool ambVenedor = ambPart && !parCompres && !parNumeroVenedor.isNull();
+    if (ambPart) {
+        if (parCompres)
+            sql += L("LEFT JOIN KDPRO ON P_NUMERO=:numclipro ");
+        else if (!ambVenedor)
+            sql += L("LEFT JOIN KDCLI ON C_NUMERO=:numclipro LEFT JOIN KDVEN ON C_NUM_VEN=V_NUMERO ");
+        else
+            sql += L("LEFT JOIN KDCLI ON C_NUMERO=:numclipro LEFT JOIN KDVEN ON V_NUMERO=:numven ");
+    }
+    sql += L("WHERE A_CODIGO=:codigo ");
+    try {
+        // The settings first: reading them may end the reads open on the company connection.
+        tLLAvaluador av;
+        AfegeixVariablesINIAvaluador(av, parThread);
+        dal::Query q(parThread->ConnexioEmpresa(), sql);
+        q.SetParam(L("codigo"), parCodiArticle);
+        if (ambPart)
+            q.SetParam(L("numclipro"), parNumeroPart);
+        if (ambVenedor)
+            q.SetParam(L("numven"), parNumeroVenedor);
+        if (!q.Open())
+            return false;
+        const QString formula = q.Eof() || q.FieldIndex(columna) < 0 ? QString() : q.Value(columna).toString().trimmed();
+        if (formula.isEmpty())
+            return true;
+        av.SetQuerySQL(&q);
+        const int n = av.Compila(formula);
+        av.Avalua(n);
+        parValor = av.Resultat(n).toString().left(parQuina == 2 ? 16 : 8);
+        av.SetQuerySQL(nullptr);
+        return true;
+    } catch (...) {
+        parValor.clear();
+        return false;
+    }
 }

@@ -46,3 +46,12 @@ void DonaDatesLiniesPendentsConnexio(int parNumero, tKDCondicioLiniesPendents pa
 // A new line number: numbers go up to 999,999; past that the caller gets an Exception (never a
 // wrap to line 1, which would repeat a key).
 int LimitaNumeroLinia(qint64 parNumero);
+
+// The default value of a free line variable (parQuina 0 variable 1, 1 variable 2, 2 the combined
+// one) from the section formula of the article: evaluated on the article, its section and the
+// party (and salesman), with the company settings as variables; cut to 8 characters (16 for the
+// combined one). False when that variable is not free or the formula fails; an empty formula
+// gives true and an empty text.
+bool ObreArticleSeccioParticipant(int parQuina, bool parCompres, const QString& parCodiArticle,
+                                  const QVariant& parNumeroPart, const QVariant& parNumeroVenedor, QString& parValor,
+                                  tZ72DadesDeThread* parThread);
