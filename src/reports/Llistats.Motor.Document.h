@@ -726,6 +726,8 @@ extern tLLOnImatgeVariable OnImatgeVariable;
 using tLLHookAvaluadorInforme = std::function<void(tLLAvaluador&, tZ72DadesDeThread*)>;
 extern tLLHookAvaluadorInforme OnRegistraFuncionsAvaluador;
 extern tLLHookAvaluadorInforme OnDadesInformeObertes;
+// The report that owns an evaluator (the hooks' way back to it); nullptr outside a report.
+tLLInforme* InformeDeLAvaluador(const tLLAvaluador& parAvaluador);
 // The preview's hint: (expression text, value, evaluator, out key, cached table number) -> whether the value
 // refers to a record that has a preview.
 using tLLFuncioHintAPreviewText = std::function<bool(const QString&, const QVariant&, tLLAvaluador&, QVariant&, qint32&)>;

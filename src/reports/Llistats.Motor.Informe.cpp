@@ -172,6 +172,11 @@ int IdiomaInformePropietari(QObject* parPropietari) {
 
 }  // namespace
 
+tLLInforme* InformeDeLAvaluador(const tLLAvaluador& parAvaluador) {
+    const auto* p = dynamic_cast<const tLLPropietariAvaluador*>(parAvaluador.parent());
+    return p != nullptr ? p->Informe : nullptr;
+}
+
 tLLInforme::~tLLInforme() {
     FinalitzaImprimirInforme();
     Avaluador.reset();

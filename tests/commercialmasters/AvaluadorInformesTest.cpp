@@ -40,8 +40,8 @@ TEST_P(AvaluadorInformes, AReportOfADocumentSeesSettingsUserFieldsAndAmountInWor
     context.RefrescaValorsTaulaINI();
     AssignaModulsPrograma(*glob);
     ASSERT_TRUE(bool(OnRegistraFuncionsAvaluador));
-    // The per-report data hook waits for the document lines' amounts.
-    EXPECT_FALSE(bool(OnDadesInformeObertes));
+    // The per-report data hook gives the commercial report functions.
+    EXPECT_TRUE(bool(OnDadesInformeObertes));
 
     tLLDocument document;
     document.ThreadZ72Ptr = &context;

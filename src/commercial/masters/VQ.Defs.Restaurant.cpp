@@ -1,4 +1,6 @@
 #include "VQ.Defs.Restaurant.h"
+
+#include "KD.Defs.FuncionsInforme.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.FinestresDef.Variables.h"
@@ -51,9 +53,8 @@ void AssignaModulsPrograma(tZ72GLOB& parGlob)
     parGlob.SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaRestaurant);
     parGlob.OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
     OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
-    // The data hook ("L_IMPORTE" for every report) comes with the document lines' amounts; until
-    // then it stays empty and is not called.
-    OnDadesInformeObertes = nullptr;
+    // Once a report's rows are open: the commercial report functions ("L_IMPORTE" among them).
+    OnDadesInformeObertes = &RegistraL_IMPORTESiCal;
 }
 
 void PreparaAvaluadorZ72(tLLAvaluador& parAvaluador, tZ72DadesDeThread* parThread)

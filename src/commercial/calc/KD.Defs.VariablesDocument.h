@@ -1,0 +1,44 @@
+#pragma once
+// Document totals in commercial reports: a report-state object that follows the printed rows
+// line by line, keeps the totals of the document being printed per VAT type (invoice bases from
+// the stored header) and publishes them as the report variables "P_SUMA" ... "P_TOTAL" on each
+// document's last line and while its footers print (0 on its other lines), and the amount of the
+// current line as "L_IMPORTE".
+#include "KD.Defs.Funcions.Vecl0.h"
+#include "KD.Defs.PeuFactura.h"
+#include "Llistats.Motor.Definicions.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.Util.Opcions.h"
+
+class tKDFila;
+
+class tKDVECLVariables : public tLLVariables {
+public:
+    tAcumulats Acumulats;
+    tAcumulats fAcumulatsAnteriors;
+    tAcumulats fAcumulatsSeguents;
+    QString fIDDocumentAnterior;
+    tEstatCompraVenda fCompraVenda = eVenda;
+    tZ72Opcions fCacheCLI_PCL;
+    tZ72Opcions fCachePRO;
+    QString fCacheFAC_ID;
+    tKDPercentatgesIVA fCacheF{};
+    tKDIvasEnUs fCacheIvasEnUs{};
+
+    // Gives the report its state object (once), installs the movement hook and registers the
+    // variables, all 0.
+    static void InicialitzaCalculs(tLLInforme& parInforme);
+    // Registers (or sets) every total variable with 0.
+    static void InicialitzaVariablesTotals(tLLInforme& parInforme);
+    void fInicialitzaValors(bool parInicialitzaBIiIVApeu);
+    // Adds the current row (parFila; nullptr: the report's row) to Acumulats.
+    void fSumaParcial(tLLInforme& parInforme, const tKDFila* parFila, bool parEsAlbaraImpresDesdeFactura);
+    void fSumaAcumulats(tLLInforme& parInforme, const QString& parSerie);
+    // The hook the report calls after each movement over its rows.
+    static void CalculEspecialDocument(tLLInforme& parInforme, const tZ72Opcions& parOpcions, tLLSaltaEF parMoviment);
+
+private:
+    void PublicaVariablesTotals(tLLInforme& parInforme, bool parPublica, const QString& parSerie);
+    // VAT types of the current invoice that no stored band covers: totalled from their lines.
+    tKDIvasEnUs fTipusSenseBanda{};
+};
