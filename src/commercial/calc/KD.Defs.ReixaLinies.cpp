@@ -1,5 +1,6 @@
 #include "KD.Defs.ReixaLinies.h"
 
+#include "Z72.Core.Data.h"
 #include "Z72.Util.Opcions.h"
 
 namespace {
@@ -176,4 +177,17 @@ int DonaMagatzemClientVenedor(const tZ72Opcions& parValors)
     const QString nom = TeValor(parValors, QStringLiteral("V_ALMACEN")) ? QStringLiteral("V_ALMACEN")
                                                                           : QStringLiteral("C_ALMACEN");
     return parValors.fBuscaValorOpcio(nom).toString().trimmed().toInt();
+}
+
+void DonaDescripcioMultilinia(std::array<QString, 4>& parTextos, dal::Query& parLinies)
+{
+    for (int i = 0; i < 4 && !parLinies.Eof(); ++i) {
+        const QString descripcio = parLinies.Value(QStringLiteral("L_DESCRIP")).toString();
+        if (!descripcio.startsWith(u'#'))
+            return;
+        parTextos[i] = (descripcio.mid(1, 29) + parLinies.Value(QStringLiteral("L_ADIC1")).toString().left(8)
+                        + parLinies.Value(QStringLiteral("L_ADIC2")).toString().left(3))
+                           .left(40);
+        parLinies.Next();
+    }
 }

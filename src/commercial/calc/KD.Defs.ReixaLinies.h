@@ -53,3 +53,12 @@ void DonaTipusVariablesDocument(tEstatCompraVenda parCostat, bool parEsFactura, 
 void DonaSerieFacturaClientVenedor(const tZ72Opcions& parValors, QString& parSerie);
 // The salesman's V_ALMACEN when set and not blank, else the customer's C_ALMACEN.
 int DonaMagatzemClientVenedor(const tZ72Opcions& parValors);
+
+namespace dal {
+class Query;
+}
+// Text lines of a document (L_DESCRIP beginning with "#"): from the current row on, up to four
+// consecutive ones, each as L_DESCRIP without the mark (29 characters) + L_ADIC1 (8) + L_ADIC2
+// (3). Stops at the first other line; texts beyond the last one read keep their content. The
+// query is left on the row after the last text line read.
+void DonaDescripcioMultilinia(std::array<QString, 4>& parTextos, dal::Query& parLinies);
