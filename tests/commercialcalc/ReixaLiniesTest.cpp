@@ -2,6 +2,7 @@
 // document windows share.
 #include "EmpresaProva.h"
 #include "KD.Defs.ReixaLinies.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Util.Opcions.h"
 
 #include <vector>
@@ -146,3 +147,33 @@ TEST_P(ReixaLiniesEmpresa, CodesAndTitlesFromTheCompany)
 }
 
 EMPRESA_PROVA_MOTORS(ReixaLiniesEmpresa);
+
+// Up to four "#" text lines from the current one, in fixed places whatever the engine pads.
+TEST_P(ReixaLiniesEmpresa, TextLinesOfADocument)
+{
+    const struct {
+        int linia;
+        const char *descripcio, *adic1, *adic2;
+    } linies[] = {
+        {1, "#Uno", "12345678", "XYZW"}, {2, "#Dos", "", ""},     {3, "Articulo", "", ""}, {4, "#a", "", ""},
+        {5, "#b", "", "Q"},              {6, "#c", "", ""},       {7, "#d", "", ""},       {8, "#e", "", ""},
+    };
+    for (const auto& l : linies)
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_ST_STOCK,L_CODIGO,L_DESCRIP,L_ADIC1,L_ADIC2) "
+                "VALUES ('C1','A',1,:n,0,NULL,:d,:a1,:a2)",
+                {{"n", l.linia}, {"d", QString::fromUtf8(l.descripcio)}, {"a1", QString::fromUtf8(l.adic1)},
+                 {"a2", QString::fromUtf8(l.adic2)}});
+    dal::Query q(Empresa(), "SELECT L_LINEA,L_DESCRIP,L_ADIC1,L_ADIC2 FROM KDLIN ORDER BY L_LINEA");
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    std::array<QString, 4> textos{"x", "x", "x", "x"};
+    DonaDescripcioMultilinia(textos, q);
+    EXPECT_EQ(textos[0], QString("Uno").leftJustified(29) + "12345678XYZ");
+    EXPECT_EQ(textos[1], QString("Dos"));
+    EXPECT_EQ(textos[2], QString("x"));  // beyond the last text line: kept
+    EXPECT_EQ(q.Value("L_LINEA").toInt(), 3);
+    q.Next();
+    DonaDescripcioMultilinia(textos, q);
+    EXPECT_EQ((QStringList{textos[0], textos[1], textos[2], textos[3]}),
+              (QStringList{"a", QString("b").leftJustified(37) + "Q", "c", "d"}));
+    EXPECT_EQ(q.Value("L_LINEA").toInt(), 8);  // four at most
+}

@@ -185,9 +185,13 @@ void DonaDescripcioMultilinia(std::array<QString, 4>& parTextos, dal::Query& par
         const QString descripcio = parLinies.Value(QStringLiteral("L_DESCRIP")).toString();
         if (!descripcio.startsWith(u'#'))
             return;
-        parTextos[i] = (descripcio.mid(1, 29) + parLinies.Value(QStringLiteral("L_ADIC1")).toString().left(8)
-                        + parLinies.Value(QStringLiteral("L_ADIC2")).toString().left(3))
-                           .left(40);
+        // Fixed places whatever the engine pads: 29 + 8 + 3, trailing blanks removed.
+        QString text = descripcio.mid(1, 29).leftJustified(29, u' ')
+            + parLinies.Value(QStringLiteral("L_ADIC1")).toString().left(8).leftJustified(8, u' ')
+            + parLinies.Value(QStringLiteral("L_ADIC2")).toString().left(3);
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
+        parTextos[i] = text;
         parLinies.Next();
     }
 }

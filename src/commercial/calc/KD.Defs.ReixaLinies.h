@@ -59,6 +59,6 @@ class Query;
 }
 // Text lines of a document (L_DESCRIP beginning with "#"): from the current row on, up to four
 // consecutive ones, each as L_DESCRIP without the mark (29 characters) + L_ADIC1 (8) + L_ADIC2
-// (3). Stops at the first other line; texts beyond the last one read keep their content. The
+// (3), in those fixed places, trailing blanks removed. Stops at the first other line; texts beyond the last one read keep their content. The
 // query is left on the row after the last text line read.
 void DonaDescripcioMultilinia(std::array<QString, 4>& parTextos, dal::Query& parLinies);
