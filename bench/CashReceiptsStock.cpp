@@ -11,6 +11,7 @@
 //   and statements per call; its floor, one article row updated by its key and committed.
 // The tables are filled with set-based statements. It prints figures; it never fails.
 #include "EmpresaProva.h"
+#include "support/EmpresaBench.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.Caixa.h"
 #include "KD.Defs.Funcions.Stock.h"
@@ -44,65 +45,14 @@ int Entorn(const char* nom, int perDefecte, int minim)
 
 double Segons(Rellotge::time_point t0) { return std::chrono::duration<double>(Rellotge::now() - t0).count(); }
 
-// One company of an engine for one benchmark: its own install root and, on MariaDB, its own
-// database prefix, removed at the end.
-struct EmpresaBench {
-    testsupport::TempInstallRoot root;
-    std::unique_ptr<tZ72GLOBInstancia> glob = std::make_unique<tZ72GLOBInstancia>();
-    QString prefix;
-    bool mysql = false;
-    tZ72DadesDeThread& Context() { return *(*glob)->ThreadPrincipal; }
-    dal::Connection& C() { return Context().ConnexioEmpresa(); }
-
-    // Empty when the company is open; else why not.
+// The benchmark's company, made from nothing, with the working date the measures use.
+struct EmpresaBench : benchempresa::EmpresaBench {
     QString Prepara(Motor motor)
     {
-        static std::atomic<int> comptador{0};
-        mysql = motor == Motor::MySQL;
-        if (mysql)
-            prefix = QStringLiteral("B%1K%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
-        const QString falta = empresaprova::PreparaMotor(motor, Context(), prefix);
-        if (!falta.isEmpty()) {
-            prefix.clear();
-            return falta + QStringLiteral(" not set");
-        }
-        (*glob)->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        Context().InicialitzaDefinicioTaules(QString(), true);
-        Context().SetLUsuari(QStringLiteral("X"));
-        if (!Context().ObraBDComu() || !empresaprova::CreaEmpresaDeZero(Context()))
-            return QStringLiteral("company not created: ") + C().LastError().message;
-        (*glob)->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
-        return QString();
-    }
-    // Runs the statements in order, committed; empty when all ran, else the error.
-    QString Executa(const QStringList& sentencies)
-    {
-        for (const QString& s : sentencies)
-            if (!C().ExecSQL(s)) {
-                const QString e = s.left(80) + QStringLiteral(": ") + C().LastError().message;
-                C().Rollback();
-                return e;
-            }
-        C().Commit();
-        return QString();
-    }
-    // n rows from a row source: MariaDB's sequence engine, Firebird's EXECUTE BLOCK loop.
-    // cosFirebird uses :I, cosMySQL uses seq.
-    QString Omple(int n, const QString& insertMySQL, const QString& insertFirebird)
-    {
-        if (mysql)
-            return Executa({insertMySQL + QStringLiteral(" FROM seq_1_to_%1").arg(n)});
-        return Executa({QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN ")
-                            .arg(n) +
-                        insertFirebird + QStringLiteral("; I = I + 1; END END")});
-    }
-
-    ~EmpresaBench()
-    {
-        Context().TancaBDEmpresa();
-        if (!prefix.isEmpty())
-            empresaprova::EsborraBasesMySQLDelPrefix(Context(), prefix);
-        Context().TancaBDComu();
+        const QString error = Obre(motor, u'K', false);
+        if (error.isEmpty())
+            (*glob)->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        return error;
     }
 };
 
@@ -183,7 +133,7 @@ void BM_GravaMovimentCaixa(benchmark::State& state)
     const int n = Entorn("QUORVA_BENCH_ROWS", 1000000, 1000);
     const double segons = Entorn("QUORVA_BENCH_SECONDS", 10, 1);
     const auto tOmple = Rellotge::now();
-    QString error = e.Omple(
+    QString error = e.OmpleFiles(
         n,
         QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,"
                        "J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) "
@@ -245,7 +195,7 @@ void BM_GeneraRebutsFactura(benchmark::State& state)
                                QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_RIESGO,C_IMPAGADO,C_IBAN_BCO) VALUES "
                                               "(7,0,0,'ES7620770024003102575766')")});
     if (error.isEmpty())
-        error = e.Omple(factures,
+        error = e.OmpleFiles(factures,
                         QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,"
                                        "F_NOM_CLPR,F_TOTAL,F_FOR_PAGO,F_REM_BCO,F_NUM_VEN,F_DIAPAGOA,F_DIAPAGOB) "
                                        "SELECT 'C','A',seq,'2026-01-15','2026-01-15',7,'Cliente',1200,'1203030',3,0,0,0"),
@@ -353,7 +303,7 @@ void BM_StockActualitza(benchmark::State& state)
     constexpr int kLinies = 1000;
     QString error = e.Executa({QStringLiteral("UPDATE KDINI SET I_MULTIALM='N'")});
     if (error.isEmpty())
-        error = e.Omple(kLinies,
+        error = e.OmpleFiles(kLinies,
                         QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_EXISTEN) SELECT CONCAT('A', LPAD(seq, 7, "
                                        "'0')), '00001', 1000"),
                         QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_EXISTEN) VALUES ('A' || LPAD(:I, 7, '0'), "

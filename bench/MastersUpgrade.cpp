@@ -11,6 +11,7 @@
 //   document lines (200,000) of other sections; its floor, one document line read by its key.
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
+#include "support/EmpresaBench.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Mestres.Seccions.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
@@ -40,60 +41,18 @@ int Entorn(const char* nom, int perDefecte)
 
 double Segons(Rellotge::time_point t0) { return std::chrono::duration<double>(Rellotge::now() - t0).count(); }
 
-struct EmpresaBench {
-    testsupport::TempInstallRoot root;
-    std::unique_ptr<tZ72GLOBInstancia> glob = std::make_unique<tZ72GLOBInstancia>();
-    QString prefix;
-    bool mysql = false;
-    tZ72DadesDeThread& Context() { return *(*glob)->ThreadPrincipal; }
-    dal::Connection& C() { return Context().ConnexioEmpresa(); }
-
+// The benchmark's company, made from nothing, at an older data version with agent 0 and two sections.
+struct EmpresaBench : benchempresa::EmpresaBench {
     QString Prepara(Motor motor)
     {
-        static std::atomic<int> comptador{0};
-        mysql = motor == Motor::MySQL;
-        if (mysql)
-            prefix = QStringLiteral("B%1M%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
-        const QString falta = empresaprova::PreparaMotor(motor, Context(), prefix);
-        if (!falta.isEmpty()) {
-            prefix.clear();
-            return falta + QStringLiteral(" not set");
-        }
-        (*glob)->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        Context().InicialitzaDefinicioTaules(QString(), true);
-        Context().SetLUsuari(QStringLiteral("X"));
-        if (!Context().ObraBDComu() || !empresaprova::CreaEmpresaDeZero(Context()))
-            return QStringLiteral("company not created: ") + C().LastError().message;
+        const QString error = Obre(motor, u'M', false);
+        if (!error.isEmpty())
+            return error;
         return Executa({QStringLiteral("DELETE FROM KDINI"),
                         QStringLiteral("INSERT INTO KDINI (I_EMPRESA, I_VERDAT, I_FACT_TIC) VALUES ('E', '16.A001', 'C')"),
                         QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"),
                         QStringLiteral("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, 'General')"),
                         QStringLiteral("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (7, 'Libre')")});
-    }
-    QString Executa(const QStringList& sentencies)
-    {
-        for (const QString& s : sentencies)
-            if (!C().ExecSQL(s)) {
-                const QString e = s.left(80) + QStringLiteral(": ") + C().LastError().message;
-                C().Rollback();
-                return e;
-            }
-        C().Commit();
-        return QString();
-    }
-    QString Omple(int n, const QString& insertMySQL, const QString& insertFirebird)
-    {
-        if (mysql)
-            return Executa({insertMySQL + QStringLiteral(" FROM seq_1_to_%1").arg(n)});
-        return Executa({QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN ").arg(n)
-                        + insertFirebird + QStringLiteral("; I = I + 1; END END")});
-    }
-    ~EmpresaBench()
-    {
-        Context().TancaBDEmpresa();
-        if (!prefix.isEmpty())
-            empresaprova::EsborraBasesMySQLDelPrefix(Context(), prefix);
-        Context().TancaBDComu();
     }
 };
 
@@ -122,7 +81,7 @@ QString OmpleDisposicioAntiga(EmpresaBench& e, int tik, int caj)
                                               "PRIMARY KEY (J_NUMERO, J_LINEA))")});
     if (!error.isEmpty())
         return error;
-    error = e.Omple(tik,
+    error = e.OmpleFiles(tik,
                     QStringLiteral("INSERT INTO KDTIK (T_NUMERO, T_LINEA, T_FECHA, T_DESCRIP, T_CANTIDAD, T_P_UNIT, T_ACUMULAD) "
                                    "SELECT seq DIV 4, seq MOD 4, '2015-05-01', 'Caña', 1.5, 2.25, IF(seq > %1, 'N', 'S')")
                         .arg(tik - 1000),
@@ -131,7 +90,7 @@ QString OmpleDisposicioAntiga(EmpresaBench& e, int tik, int caj)
                         .arg(tik - 1000));
     if (!error.isEmpty())
         return error;
-    return e.Omple(caj,
+    return e.OmpleFiles(caj,
                    QStringLiteral("INSERT INTO KDCAJ (J_NUMERO, J_LINEA, J_FECHA, J_IMPORTE, J_DESCRIP) "
                                   "SELECT seq, 1, '2015-05-01', 12.5, 'Cobro'"),
                    QStringLiteral("INSERT INTO KDCAJ (J_NUMERO, J_LINEA, J_FECHA, J_IMPORTE, J_DESCRIP) "
@@ -221,7 +180,7 @@ void BM_MotiuNoEsborratSeccio(benchmark::State& state)
     auto e = Empresa(state);
     if (!e)
         return;
-    const QString error = e->Omple(
+    const QString error = e->OmpleFiles(
         lin,
         QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_SECCION) SELECT 'C3', 'A', seq DIV 100, seq MOD 100, 0"),
         QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_SECCION) VALUES ('C3', 'A', :I / 100, MOD(:I, 100), 0)"));

@@ -7,6 +7,7 @@
 // Counters: seconds of each, their ratio (commercial / plain) and, on MariaDB, the statements the
 // server ran per invoice in each (session "Questions"). It prints figures; it never fails.
 #include "EmpresaProva.h"
+#include "support/EmpresaBench.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.VariablesDocument.h"
 #include "Llistats.Motor.Avaluador.h"
@@ -37,48 +38,8 @@ int Entorn(const char* nom, int perDefecte, int minim)
     return ok && n >= minim ? n : perDefecte;
 }
 
-struct EmpresaBench {
-    testsupport::TempInstallRoot root;
-    std::unique_ptr<tZ72GLOBInstancia> glob = std::make_unique<tZ72GLOBInstancia>();
-    QString prefix;
-    bool mysql = false;
-    tZ72DadesDeThread& Context() { return *(*glob)->ThreadPrincipal; }
-    dal::Connection& C() { return Context().ConnexioEmpresa(); }
-
-    QString Prepara(Motor motor)
-    {
-        static std::atomic<int> comptador{0};
-        mysql = motor == Motor::MySQL;
-        if (mysql)
-            prefix = QStringLiteral("B%1R%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
-        const QString falta = empresaprova::PreparaMotor(motor, Context(), prefix);
-        if (!falta.isEmpty()) {
-            prefix.clear();
-            return falta + QStringLiteral(" not set");
-        }
-        (*glob)->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        Context().InicialitzaDefinicioTaules(QString(), true);
-        Context().SetLUsuari(QStringLiteral("X"));
-        QString error;
-        if (!empresaprova::ObreCopiaPlantilla(motor, Context(), root.path(), prefix, error)) {
-            if (!error.isEmpty())
-                return error;
-            if (!Context().ObraBDComu() || !empresaprova::CreaEmpresaDeZero(Context()))
-                return QStringLiteral("company not created: ") + C().LastError().message;
-        }
-        return QString();
-    }
-    QString Executa(const QStringList& sentencies)
-    {
-        for (const QString& s : sentencies)
-            if (!C().ExecSQL(s)) {
-                const QString e = s.left(80) + QStringLiteral(": ") + C().LastError().message;
-                C().Rollback();
-                return e;
-            }
-        C().Commit();
-        return QString();
-    }
+struct EmpresaBench : benchempresa::EmpresaBench {
+    QString Prepara(Motor motor) { return Obre(motor, u'R', true); }
     // Invoices 1..n of series A, customer 7, ten lines of 2 x 10.00 at 21 % each.
     QString Omple(int n)
     {
@@ -120,14 +81,10 @@ struct EmpresaBench {
         dal::Query q(C(), QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
         return q.Open() ? q.Value(1).toString().toLong() : -1;
     }
-    ~EmpresaBench()
+    ~EmpresaBench() override
     {
         OnDadesInformeObertes = nullptr;
         OnRegistraFuncionsAvaluador = nullptr;
-        Context().TancaBDEmpresa();
-        if (!prefix.isEmpty())
-            empresaprova::EsborraBasesMySQLDelPrefix(Context(), prefix);
-        Context().TancaBDComu();
     }
 };
 
