@@ -89,6 +89,8 @@ public:
     static std::function<void(int parTecla)> OnReprodueixMacroTecla;
     // Print jobs waiting in the print queue (none while there is no print queue).
     static std::function<int()> OnTreballsCuaImpressio;
+    // Rebuilds the print-queue window after the print worker reported a change.
+    static inline std::function<void()> OnRefrescaCuaImpressio;
     // The mail-queue processor is sending a message right now; filled by the mail subsystem.
     std::function<bool()> EnviantCorreu;
     // Tells the mail-queue processor to take no more messages.
