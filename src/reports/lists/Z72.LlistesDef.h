@@ -161,3 +161,8 @@ tZ72ClasseLlista ClasseLlista(const QString& parNom)
     }
     return c;
 }
+
+// Test seams: whether Ctrl is held (empty: the keyboard), and the answer to the page-interval question
+// (empty: the question window; answers the modal result and fills "Interval", "DesDe", "FinsA").
+extern std::function<bool()> OnTeclaControlPremuda;
+extern std::function<int(tZ72Opcions& parRespostes)> OnPreguntaIntervalPagines;
