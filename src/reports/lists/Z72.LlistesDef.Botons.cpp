@@ -16,7 +16,7 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 QString NomClasseMin(const QObject* o) { return o ? QString::fromLatin1(o->metaObject()->className()).toLower() : QString(); }
 
 QWidget* BuscaControl(QWidget* parFinestra, const QString& parNom)
