@@ -68,3 +68,22 @@ bool DonaLlistatMaster(const QString& parNomLlistat, QByteArray& parFormat)
     static const QByteArray integrat = ArxiuMastersIntegrat();
     return LlegeixEntradaArxiu(integrat, entrada, parFormat);
 }
+
+bool InstallaArxiuMasters()
+{
+    const QString producte = ExisteixGLOB() ? GLOB().Programa2B() : QString();
+    if (producte.isEmpty())
+        return false;
+    const QDir arrel(InstallRoot());
+    for (const QString& nom : {producte.toLower() + QStringLiteral("lrm.zip"), producte.toUpper() + QStringLiteral("LRM.ZIP"),
+                               producte + QStringLiteral("lrm.zip")})
+        if (QFile::exists(arrel.filePath(nom)))
+            return true;
+    QFile f(arrel.filePath(producte.toLower() + QStringLiteral("lrm.zip")));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray dades = ArxiuMastersIntegrat();
+    const bool ok = f.write(dades) == dades.size();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ok;
+}

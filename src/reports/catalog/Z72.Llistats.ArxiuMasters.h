@@ -12,3 +12,7 @@ bool DonaLlistatMaster(const QString& parNomLlistat, QByteArray& parFormat);
 bool LlegeixEntradaArxiu(const QByteArray& parArxiu, const QString& parEntrada, QByteArray& parContingut);
 // The archive built into the program.
 QByteArray ArxiuMastersIntegrat();
+// Writes the built-in archive as the installation's (product code + "lrm.zip" under the install root) when
+// the installation has none, so that every reader of the archive finds the program's masters. False when it
+// could not be written.
+bool InstallaArxiuMasters();
