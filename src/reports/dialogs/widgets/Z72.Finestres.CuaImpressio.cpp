@@ -73,6 +73,9 @@ tZ72FinestraCuaImpressio::tZ72FinestraCuaImpressio(QWidget* aOwner, int parNumFi
     Reixa->verticalHeader()->setVisible(false);
     Reixa->verticalHeader()->setDefaultSectionSize(20);
     Reixa->setColumnHidden(2, true);
+    // The description takes what the state column leaves.
+    Reixa->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Reixa->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     Reixa->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; } QTableWidget::item:selected:!active "
                                         "{ background: palette(highlight); color: palette(highlighted-text); }")
                              .arg(QColorDeTColor(ColorFinestra).name()));
@@ -128,7 +131,6 @@ void tZ72FinestraCuaImpressio::ReixaResize()
     // The state column is 20 characters wide; the description takes the rest.
     const int estat = Reixa->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 20;
     Reixa->setColumnWidth(1, estat);
-    Reixa->setColumnWidth(0, qMax(60, Reixa->viewport()->width() - estat));
 }
 
 void tZ72FinestraCuaImpressio::OmpleReixa()
