@@ -1,6 +1,7 @@
 #include "Z72.Llistes.Empreses.h"
 
 #include "Llistats.Motor.Document.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
@@ -136,6 +137,7 @@ bool tZ72LlistaEmpresesF::Previ(tLLComponent& parComponent)
 void MostraLlistaEmpreses(int parCodi, const QString& parExercici)
 {
     tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(1033, QStringLiteral("Lista de Empresas")));
     if (!parExercici.trimmed().isEmpty())
         opcions.fPosaValorOpcio(QStringLiteral("EJERCICIO_SELECCIONADO"), parExercici.trimmed());
     MostraLlistat(ClasseLlista<tZ72LlistaEmpresesF>(), parCodi, 385, opcions);

@@ -165,6 +165,7 @@ tZ72Opcions TZ72DretsAccesUsuarimff::OpcionsInforme() const
 {
     tZ72Opcions o;
     o.fPosaValorOpcio(QString::fromLatin1(NomPreguntaNomDocument), QStringLiteral("Z72ACCUS01"));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(1191, QStringLiteral("Acceso de los Usuarios")));
     o.fPosaValorOpcio(QStringLiteral("{PreviewBotonDefinirListaDesactivado}"), QStringLiteral("S"));
     o.fPosaValorOpcio(QStringLiteral("NUMERO_USUARIOS"), Reixa->rowCount());
     for (int i = 0; i < Reixa->rowCount(); ++i)
