@@ -1,6 +1,6 @@
 #pragma once
 // The company list report: number, name and fiscal year of the companies on the data server, from the
-// menu item "Lista de Empresas" and from F4 of the company selection (with the year chosen there).
+// menu item "Lista de Empresas" and from the company selection (its key F4, with the year chosen there).
 #include "Z72.LlistesDef.h"
 
 #include <functional>
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<LocalConnection> fLocal;
 };
 
-// Operation codes: the menu item, and F4 of the company selection.
+// Operation codes: the menu item, and the company selection's key F4.
 inline constexpr int OperacioLlistaEmpreses = 1033;
 inline constexpr int OperacioLlistaEmpresesSeleccio = 1150;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The per-user access window (operation 1014): every user of the open company with the access group it has
-// there, the group chosen from a list; confirming writes the assignments when something changed; F4 prints
+// there, the group chosen from a list; confirming writes the assignments when something changed; key F4 prints
 // the list.
 #include "Z72.Finestres.TractamentEspecial.h"
 
