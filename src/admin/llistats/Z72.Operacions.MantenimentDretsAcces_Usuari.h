@@ -1,7 +1,7 @@
 #pragma once
 // The per-user access window (operation 1014): every user of the open company with the access group it has
-// there, the group chosen from a list; confirming writes the assignments when something changed; key F4 prints
-// the list.
+// there, the group chosen from a list; confirming writes the assignments when something changed; the print key
+// (F4) prints the list.
 #include "Z72.Finestres.TractamentEspecial.h"
 
 #include <QStringList>
