@@ -39,10 +39,14 @@ TZ72LLISTF*& FinestraGlobal()
     return f;
 }
 
+// A cell's text; the kind column of the user grids keeps it behind its picture.
 QString Cel(const QTableWidget* r, int fila, int col)
 {
     const QTableWidgetItem* i = r != nullptr ? r->item(fila, col) : nullptr;
-    return i != nullptr ? i->text() : QString();
+    if (i == nullptr)
+        return QString();
+    const QVariant amagat = i->data(Qt::UserRole);
+    return amagat.isValid() ? amagat.toString() : i->text();
 }
 
 QString CaptionText(int id) { return DonaTextIdioma(id).section(u'|', 0, 0); }
@@ -86,6 +90,13 @@ TZ72LLISTF::TZ72LLISTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     ReixaFixes = reixa("ReixaFixes", 2);
     ReixaLProg = reixa("ReixaLProg", 5);
     ReixaGProg = reixa("ReixaGProg", 5);
+    // The caption column takes the width the mark or picture column leaves.
+    ReixaFixes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ReixaFixes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    for (QTableWidget* r : {ReixaLProg, ReixaGProg}) {
+        r->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+        r->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
     for (QTableWidget* r : {ReixaLProg, ReixaGProg})
         for (int c = 2; c <= 4; ++c)
             r->setColumnHidden(c, true);
@@ -254,9 +265,19 @@ void TZ72LLISTF::CarregaIdioma()
 void TZ72LLISTF::OmpleReixa(QTableWidget* parReixa, const QList<QStringList>& parFiles, int parColumnes)
 {
     parReixa->setRowCount(int(parFiles.size()));
+    const bool ambImatges = parReixa != ReixaFixes;
     for (int i = 0; i < parFiles.size(); ++i)
         for (int c = 0; c < parColumnes; ++c) {
             auto* item = new QTableWidgetItem(parFiles.at(i).value(c));
+            if (ambImatges && c == 0) {
+                // The kind shows as a picture: list, rich text or chart.
+                const QString tipus = parFiles.at(i).value(0);
+                item->setData(Qt::UserRole, tipus);
+                item->setText(QString());
+                item->setIcon(QIcon(DonaImatgeBoto(tipus == QLatin1String("1")   ? tBoto_Redef_Txt
+                                                   : tipus == QLatin1String("2") ? tBoto_Redef_Grafic
+                                                                                 : tBoto_Redef_Doc)));
+            }
             parReixa->setItem(i, c, item);
         }
 }
@@ -320,13 +341,9 @@ void TZ72LLISTF::CarregaTitoliReixes(bool parRecarregarValorsperDefecteFormulari
     const bool programables = fPropietats.NumTagProgramables != 0 && NivellAccesOperacio(fPropietats.NumTagProgramables) != AcNingun;
     ReixaLProg->setEnabled(programables && ReixaLProg->rowCount() > 0);
     ReixaGProg->setEnabled(programables && ReixaGProg->rowCount() > 0);
-    for (QTableWidget* r : {ReixaLProg, ReixaGProg}) {
-        r->setColumnWidth(0, 20);
-        r->horizontalHeader()->setStretchLastSection(false);
-        r->setColumnWidth(1, qMax(100, r->viewport()->width() - 22));
-    }
+    for (QTableWidget* r : {ReixaLProg, ReixaGProg})
+        r->setColumnWidth(0, 22);
     ReixaFixes->setColumnWidth(1, 20);
-    ReixaFixes->setColumnWidth(0, qMax(100, ReixaFixes->viewport()->width() - 22));
     ReixaFixes->setFixedHeight(int(fCataleg.Fixes.size()) * 20 + 4);
 
     // The predefined report of the group's rights node is preselected.

@@ -149,7 +149,9 @@ protected:
     {
         QStringList l;
         for (int i = 0; i < r->rowCount(); ++i)
-            l << (r->item(i, c) ? r->item(i, c)->text() : QString());
+            l << (!r->item(i, c) ? QString()
+                  : r->item(i, c)->data(Qt::UserRole).isValid() ? r->item(i, c)->data(Qt::UserRole).toString()
+                                                                 : r->item(i, c)->text());
         return l;
     }
     TZ72LLISTF* Obre(const QString& usuari)
