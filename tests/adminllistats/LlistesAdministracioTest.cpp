@@ -11,6 +11,7 @@
 #include "Z72.Llistes.DretsAcces_Usuari.h"
 #include "Z72.Llistes.Empreses.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
+#include "Z72.Operacions.MantenimentDretsAcces_Usuari_B.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -136,6 +137,37 @@ TEST_P(LlistesAdministracio, PerUserAccessWindowSavesChangesAndPrintsToPdfAndPri
     ASSERT_TRUE(cups.Espera(cola));
     const QString imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
     EXPECT_TRUE(imprès.contains(usuari)) << imprès.toStdString();
+    delete f;
+}
+
+TEST_P(LlistesAdministracio, PerUserAccessWindowWritesAChangedGroupAndPrintsItInTheReportLanguage)
+{
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO,U_NOMBRE,U_SUPER) VALUES "
+                                                              "('ANA','Ana','N')")))
+        << context.ConnexioComu().LastError().message.toStdString();
+    const auto grupAna = [this] {
+        dal::Query q(Empresa(), QStringLiteral("SELECT A_GRUPO FROM KDACU WHERE A_CODIGO='ANA'"));
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        return q.Eof() ? QString() : q.Value(0).toString().trimmed();
+    };
+    TZ72DretsAccesUsuarimff* f = CreaFinestra<TZ72DretsAccesUsuarimff>(OperacioDretsAccesUsuari, tZ72Opcions());
+    ASSERT_NE(f, nullptr);
+    int fila = -1;
+    for (int i = 0; i < f->Reixa->rowCount(); ++i)
+        if (f->Reixa->item(i, 0)->text() == QLatin1String("ANA"))
+            fila = i;
+    ASSERT_GT(fila, 0);
+    auto* combo = qobject_cast<QComboBox*>(f->Reixa->cellWidget(fila, 2));
+    ASSERT_NE(combo, nullptr);
+    const int lectura = combo->findText(f->BackEnd->DonaNomAccesSegonsIdiomaActiu(QStringLiteral("Sólo Lectura")));
+    ASSERT_GE(lectura, 0);
+    combo->setCurrentIndex(lectura);
+    ASSERT_TRUE(f->Grava());
+    EXPECT_EQ(grupAna(), QStringLiteral("Sólo Lectura"));
+    // The report gets the Spanish name of the group whatever the screen shows.
+    const tZ72Opcions o = f->OpcionsInforme();
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("USUARIO %1").arg(fila + 1)).toString(),
+              QStringLiteral("ANA") + S + QStringLiteral("Ana") + S + QStringLiteral("Sólo Lectura"));
     delete f;
 }
 
