@@ -123,19 +123,25 @@ TEST_P(LlistesAdministracio, PerUserAccessWindowSavesChangesAndPrintsToPdfAndPri
     EXPECT_TRUE(text.contains(QStringLiteral("Acceso de los Usuarios"))) << text.toStdString();
     EXPECT_TRUE(text.contains(usuari)) << text.toStdString();
 
-    // The same to the test print scheduler, through the print queue.
+    // The same to the test print scheduler, through the print queue. The scheduler's printers are shared with
+    // other test programs running at the same time: the printer's file holds its last job, so a job of another
+    // program landing in between makes the run print again.
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
-    const QString cola = QStringLiteral("QuorvaCola");
-    cups.Buida(cola);
+    const QString cola = QStringLiteral("QuorvaColor");
     tZ72Printer impressora;
     impressora.ActivaImpressora(cola);
     ASSERT_EQ(impressora.NomImpressora(), cola);
-    tZ72DestiLlista desti = tZ72DestiLlistaImpressora;
-    tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72LlistaDretsAcces_UsuariF>(), desti, o, &impressora);
-    ASSERT_TRUE(testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000));
-    ASSERT_TRUE(cups.Espera(cola));
-    const QString imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
+    QString imprès;
+    for (int intent = 0; intent < 3 && !imprès.contains(usuari); ++intent) {
+        cups.Buida(cola);
+        tZ72Opcions oi = o;
+        tZ72DestiLlista desti = tZ72DestiLlistaImpressora;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72LlistaDretsAcces_UsuariF>(), desti, oi, &impressora);
+        ASSERT_TRUE(testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000));
+        ASSERT_TRUE(cups.Espera(cola));
+        imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
+    }
     EXPECT_TRUE(imprès.contains(usuari)) << imprès.toStdString();
     delete f;
 }

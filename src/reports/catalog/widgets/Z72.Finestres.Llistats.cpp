@@ -661,6 +661,13 @@ tZ72Opcions TZ72LLISTF::OpcionsExecucio(QObject* Sender) const
 
 void TZ72LLISTF::BotonsClick(QObject* Sender)
 {
+    // The first click on an accept button that had no focus only gives it the focus.
+    if (Sender == BotoINT && fBotoINTAcabatEnfocarAmbRata) {
+        fBotoINTAcabatEnfocarAmbRata = false;
+        BotoINT->setFocus();
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
     if (Sender == BotoMarca) {
         if (fReixaActiva == ReixaFixes && ReixaFixes->currentRow() >= 0) {
             QTableWidgetItem* item = ReixaFixes->item(ReixaFixes->currentRow(), 1);
@@ -1010,6 +1017,10 @@ bool TZ72LLISTF::event(QEvent* e)
 
 bool TZ72LLISTF::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == BotoINT && e->type() == QEvent::Enter)
+        fBotoINTAcabatEnfocarAmbRata = !BotoINT->hasFocus();
+    else if (watched == BotoINT && e->type() == QEvent::Leave)
+        fBotoINTAcabatEnfocarAmbRata = false;
     // The definition refreshes the bar by itself when its questions take the focus: the window's own
     // buttons (new, delete, design) are then set again on top, once the definition is done.
     if (e->type() == QEvent::EnabledChange && !fAplicantBarra && !fRefrescPendent && fDefinicio != nullptr &&

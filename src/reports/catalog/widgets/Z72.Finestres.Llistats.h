@@ -124,6 +124,7 @@ private:
     QString fUsuariPropietatsImpressoraCarregades;
     bool fAcabadaCrearFinestra = true;
     bool fAplicantBarra = false;
+    bool fBotoINTAcabatEnfocarAmbRata = false;
     bool fRefrescPendent = false;
     tZ72Opcions fOpcionsConstantsATenirEnCompta1Vegada;
 };
