@@ -114,6 +114,7 @@ TZ72LLISTF::TZ72LLISTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     const auto speed = [this](const char* nom, int tag, tZ72TipusImatge imatge) {
         auto* b = new tZ72SpeedButton(this);
         b->setObjectName(QString::fromLatin1(nom));
+        b->SetTipusBoto(tZ72Indefinit);  // no function key of its own
         b->SetTipusImatge(imatge);
         PosaTag(b, tag);
         connect(b, &QAbstractButton::clicked, this, [this, b] { BotonsClick(b); });
