@@ -269,6 +269,31 @@ TEST_P(FinestraLlistats, TwelveFixedReportsForTwoUsersAndTheSupervisor)
     f->grab().save(QStringLiteral("/tmp/quorva-llistats-%1.png").arg(int(GetParam())));
 }
 
+TEST_P(FinestraLlistats, WithoutAccessToAnyFixedReportTheirGridIsOffAndNoQuestionsShow)
+{
+    SetConsultaNivellAcces([](int codi) {
+        return codi >= kPrimerInforme && codi < kPrimerInforme + 12 ? AcNingun : AcTotal;
+    });
+    TZ72LLISTF* f = Obre(QStringLiteral("U"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->ReixaFixes->isEnabled());
+    EXPECT_EQ(f->ReixaFixes->rowCount(), 12);
+    EXPECT_TRUE(f->ReixaLProg->isEnabled());
+    EXPECT_EQ(f->ReixaActiva(), f->ReixaLProg);
+    // Keys do not choose a closed report.
+    int tecla = Qt::Key_3;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(f->ReixaActiva(), f->ReixaLProg);
+    // Without the user-programmed node the other grids are off too.
+    SetConsultaNivellAcces([](int codi) { return codi == kGrup ? AcTotal : AcNingun; });
+    f = Obre(QStringLiteral("U"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->ReixaLProg->isEnabled());
+    EXPECT_FALSE(f->ReixaGProg->isEnabled());
+    EXPECT_FALSE(f->FinestraOpcions->isVisible());
+    EXPECT_EQ(f->DefinicioFinestraActual(), nullptr);
+}
+
 TEST_P(FinestraLlistats, UserListsAreCreatedRenamedAndDeletedFromTheCustomerGroup)
 {
     context.SetLUsuari(QStringLiteral("U"));
