@@ -264,12 +264,12 @@ void TKDARMF::CreaPaginaPrincipal()
     SECCION->SetCampTaula(QStringLiteral("A_SECCION"));
     SECCION->SetTipusInicialitzacio(tZ72iCap);
     SECCION->move(xe, y);
-    SECCION->RecolocaComponents(300);
+    SECCION->RecolocaComponents(200);
     SECCION->OnValida = [this](tZ72Preg*, QString& text, bool missatges) { return SECCIONValida(text, missatges); };
     LNumDep = NouLabel(p, "LNumDep", 33040, "Departamento");
     NumDep = new tZ72Descripcio(p);
     NumDep->setObjectName(QStringLiteral("NumDep"));
-    LNumDep->move(xe + 310, y + 2);
+    LNumDep->move(xe + 210, y + 2);
     NumDep->setGeometry(LNumDep->geometry().right() + 6, y, 30, h);
     y += pas;
     LPROVEED = NouLabel(p, "LPROVEED", 2444, "Pro&veedor");
@@ -280,11 +280,11 @@ void TKDARMF::CreaPaginaPrincipal()
     PROVEED->SetCampTaula(QStringLiteral("A_PROVEED"));
     PROVEED->SetTipusInicialitzacio(tZ72iCap);
     PROVEED->move(xe, y);
-    PROVEED->RecolocaComponents(425);
+    PROVEED->RecolocaComponents(300);
     LDivisa = NouLabel(p, "LDivisa", 33019, "Divisa");
     DDivisa = new tZ72Descripcio(p);
     DDivisa->setObjectName(QStringLiteral("DDivisa"));
-    LDivisa->move(xe + 310, y + 2);
+    LDivisa->move(xe + 230, y + 2);
     DDivisa->setGeometry(LDivisa->geometry().right() + 6, y, 60, h);
     y += pas;
     LREF_PROV = NouLabel(p, "LREF_PROV", 2445, "Re&fª. Proveedor");
@@ -312,12 +312,12 @@ void TKDARMF::CreaPaginaPrincipal()
     CAMPVAR2 = NouEdit(p, "CAMPVAR2", "A_CAMPVAR2", tCaracter, 8, 0, QRect(xe + 210, y, 90, h));
 
     // Prices.
-    const int xp = 470, xpe = 590;
+    const int xp = 478, xpe = 590;
     MarcPreus = new tZ72Marc(p);
     MarcPreus->setObjectName(QStringLiteral("MarcPreus"));
     MarcPreus->SetColorMarc(ColorMarcs);
     MarcPreus->SetCaption(Text(33024, "Precios"));
-    MarcPreus->setGeometry(xp - 8, 70, 400, 190);
+    MarcPreus->setGeometry(xp - 8, 70, 360, 190);
     MarcPreus->lower();
     int yp = 88;
     auto preu = [&](tZ72Label*& parLabel, tZ72Edit*& parEdit, const char* nomL, const char* nom, const char* camp, int text,
@@ -336,20 +336,20 @@ void TKDARMF::CreaPaginaPrincipal()
         parMarge = new tZ72Label(p);
         parMarge->setObjectName(QString::fromLatin1(nom));
         parMarge->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        parMarge->setGeometry(parPreu->geometry().right() + 8, parPreu->y(), 60, h);
+        parMarge->setGeometry(parPreu->geometry().right() + 4, parPreu->y(), 52, h);
         parMarge->setToolTip(Text(33025, "% Margen"));
         parIva = NouLabel(p, nomIva, 33026, "Iva Inc.");
-        parIva->move(parMarge->geometry().right() + 8, parPreu->y() + 2);
+        parIva->move(parMarge->geometry().right() + 6, parPreu->y() + 2);
     };
     marge(PRV1, LIVAInc1, P_VENTA1, "PRV1", "LIVAInc1");
     marge(PRV2, LIvaInc2, P_VENTA2, "PRV2", "LIvaInc2");
     marge(PRV3, LIvaInc3, P_VENTA3, "PRV3", "LIvaInc3");
-    LDTO_PV2 = NouLabel(p, "LDTO_PV2", 2455, "&% Dto sobre PV2");
+    LDTO_PV2 = NouLabel(p, "LDTO_PV2", 33057, "&% Dto sobre PV2");
     LDTO_PV2->move(xp, yp + 2);
     DTO_PV2 = NouEdit(p, "DTO_PV2", "A_DTO_PV2", tNumericPositiu, 2, 0, QRect(xpe, yp, 40, h));
-    LMargePV3 = NouLabel(p, "LMargePV3", 2456, "Tipo Dto. s/PV3");
-    LMargePV3->move(xpe + 60, yp + 2);
-    MAR_PV3 = NouEdit(p, "MAR_PV3", "A_MAR_PV3", tNumericPositiu, 1, 0, QRect(xpe + 190, yp, 30, h));
+    LMargePV3 = NouLabel(p, "LMargePV3", 33058, "Tipo Dto. s/PV3");
+    LMargePV3->move(xpe + 50, yp + 2);
+    MAR_PV3 = NouEdit(p, "MAR_PV3", "A_MAR_PV3", tNumericPositiu, 1, 0, QRect(xpe + 170, yp, 30, h));
     // Only digits and the decimal separator are typed in the definable price.
     DEFINIBLE->OnKeyDown = [](tZ72Edit*, QKeyEvent* e) {
         const QString t = e->text();
@@ -725,6 +725,11 @@ void TKDARMF::CarregaIdioma()
         }
     LVar2->setText(EsOpcio("I_CAN_CAJ") ? Text(33010, "Cajas") : Text(33017, "Variable 2"));
     LVar2->adjustSize();
+    LabelCodi->setText(Text(2441, "Códi&go"));
+    LabelCodi->adjustSize();
+    LabelDescrip->setText(Text(2442, "&Descrip."));
+    LabelDescrip->adjustSize();
+    TitolFitxer->setText(Text(kTextTitol, "Fichero de Artículos"));
     LDEFINIBLE->setText(TextIdioma(DonaTag(LDEFINIBLE), LDEFINIBLE->text()));
     LDEFINIBLE->adjustSize();
     PageControl->setTabText(PageControl->indexOf(HojaOpciones), Text(33036, "Opciones"));
@@ -741,26 +746,27 @@ void TKDARMF::ColocaControls()
     TZ72MANTRF::ColocaControls();
     if (!ReixaInformativa || !PanelOBSERVACIO)
         return;
-    // The main panel reaches down past the warehouse data; the observations memo takes the rest.
-    const int alcada = ClauSeleccio->geometry().bottom() + 16;
+    // The descriptions by language or by line sit under the comment and the selection key; the
+    // main panel reaches down past them and the observations memo takes the rest.
+    const int yDesc = ClauSeleccio->geometry().bottom() + 12;
+    const int ampleDesc = MarcMagatzem->width();
+    LReixaIdiomes->move(13, yDesc);
+    LMemoMultilinia->move(13, yDesc);
+    ReixaIdiomes->setGeometry(13, yDesc + 18, ampleDesc, 6 * ReixaIdiomes->DefaultRowHeight() + 26);
+    const int ampleMemo = qMin(ampleDesc, 30 * MemoMultilinia->fontMetrics().horizontalAdvance(u'M') + 24);
+    MemoMultilinia->setGeometry(13, yDesc + 18, ampleMemo, 6 * 20);
+    int baix = ClauSeleccio->geometry().bottom();
+    if (ReixaIdiomes->isVisibleTo(PanellPrincipal))
+        baix = ReixaIdiomes->geometry().bottom();
+    if (MemoMultilinia->isVisibleTo(PanellPrincipal))
+        baix = MemoMultilinia->geometry().bottom();
+    const int alcada = baix + 16;
     PanellPrincipal->resize(PanellPrincipal->width(), alcada);
     const int alcadaPagina = Mant->height() > 0 ? Mant->height() : PageControl->height() - 24;
     PanelOBSERVACIO->setGeometry(0, alcada, PanellPrincipal->width(), qMax(0, alcadaPagina - alcada));
-    // The information grid and the descriptions fill the right of the price frame.
-    const int dreta = qMax(MarcPreus->geometry().right() + 10, PanellPrincipal->width() - 250);
-    const int ample = qMax(200, PanellPrincipal->width() - dreta - 14);
-    LReixaIdiomes->move(dreta, 56);
-    LMemoMultilinia->move(dreta, 56);
-    ReixaIdiomes->setGeometry(dreta, 74, ample, 6 * ReixaIdiomes->DefaultRowHeight() + 26);
-    MemoMultilinia->setGeometry(dreta, 74, ample, 6 * 20);
     int yInfo = MarcPreus->geometry().bottom() + 10;
     int xInfo = MarcPreus->x();
     int ampleInfo = MarcPreus->width();
-    if (DadesArticle() && !DadesArticle()->Opcions.Multilinia && DadesArticle()->Opcions.Idiomes) {
-        xInfo = ReixaIdiomes->x();
-        ampleInfo = ReixaIdiomes->width();
-        yInfo = ReixaIdiomes->geometry().bottom() + 10;
-    }
     ReixaInformativa->setGeometry(xInfo, yInfo, ampleInfo, 7 * ReixaInformativa->DefaultRowHeight() + 4);
     const int x1 = ReixaInformativa->x() + ReixaInformativa->ColWidths(0) + 3;
     PanellInfoEntradaAny->move(x1, ReixaInformativa->y() + 2 * ReixaInformativa->DefaultRowHeight() + 3);
@@ -786,7 +792,8 @@ void TKDARMF::ObraTaules()
     const bool divises = EsOpcio("I_MULTIDIV");
     LDivisa->setVisible(divises);
     DDivisa->setVisible(divises);
-    PROVEED->RecolocaComponents(divises ? 301 : 425);
+    // With several currencies the supplier's currency takes the end of the line.
+    PROVEED->RecolocaComponents(divises ? 220 : 300);
     AjustaDecimalsPreus();
     fHaCanviatPanellOpcions = OmpleMatriuPanellOpcions();
     CanviUsuariSplitters();
@@ -794,7 +801,10 @@ void TKDARMF::ObraTaules()
     PageControl->setTabVisible(PageControl->indexOf(HojaOpciones), HiHaPanellOpcions());
     AjustaVisibilitatReixesOpcions();
     const QString v12 = ValorOpcio(Principal(), QStringLiteral("I_VEN_CV12")) + ValorOpcio(Principal(), QStringLiteral("I_COM_CV12"));
-    MemoMultilinia->setLineWrapMode(EmpresaOberta() && v12.contains(u'L') ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    // The memo is as wide as 30 characters and wraps there; when document lines take the
+    // description line by line (kind "L") a line is never wrapped, so what is typed is a line.
+    MemoMultilinia->setLineWrapMode(EmpresaOberta() && v12.contains(u'L') ? QPlainTextEdit::NoWrap
+                                                                           : QPlainTextEdit::WidgetWidth);
     PerCadaPeca([](tKDARMFPeca& p) { p.ObraTaules(); return false; });
     ColocaControls();
 }
@@ -1114,18 +1124,24 @@ void TKDARMF::MostraReixaIdiomes()
 {
     const bool visible = DadesArticle() && DadesArticle()->Opcions.Idiomes && !DadesArticle()->Opcions.Multilinia &&
                          (fBotoMultiliniaIdiomaPolsat || TeDescripcionsMultilinia());
+    const bool canvi = ReixaIdiomes->isVisibleTo(PanellPrincipal) != visible;
     ReixaIdiomes->setVisible(visible);
     LReixaIdiomes->setVisible(visible);
     ReixaIdiomes->setEnabled(TeDretModificar());
+    if (canvi)
+        ColocaControls();
 }
 
 void TKDARMF::MostraMemoMultilinia()
 {
     const bool visible = DadesArticle() && DadesArticle()->Opcions.Multilinia &&
                          (fBotoMultiliniaIdiomaPolsat || TeDescripcionsMultilinia());
+    const bool canvi = MemoMultilinia->isVisibleTo(PanellPrincipal) != visible;
     MemoMultilinia->setVisible(visible);
     LMemoMultilinia->setVisible(visible);
     MemoMultilinia->setEnabled(TeDretModificar());
+    if (canvi)
+        ColocaControls();
 }
 
 void TKDARMF::MostraPanellsInformacio()
@@ -1926,6 +1942,8 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
 void TKDARMF::AplicaModificacions(const tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::AplicaModificacions(m);
+    // The framework enables each editor by its field's rule when a record is read; the price
+    // rights narrow that.
     P_COMPRA->setEnabled(P_COMPRA->isEnabled() && NivellMesQueLectura(kOpPreuCompra));
     P_VENTA1->setEnabled(P_VENTA1->isEnabled() && NivellMesQueLectura(kOpPreuVenda1));
     P_VENTA2->setEnabled(P_VENTA2->isEnabled() && NivellMesQueLectura(kOpPreuVenda2));
@@ -1990,6 +2008,7 @@ void TKDARMF::Boto2LinBClick()
         fBotoMultiliniaIdiomaPolsat = true;
         ReixaIdiomes->show();
         LReixaIdiomes->show();
+        ColocaControls();
         SetEstat(etModificant);
         if (ReixaIdiomes->isEnabled()) {
             ReixaIdiomes->SetRow(0);
@@ -2001,6 +2020,7 @@ void TKDARMF::Boto2LinBClick()
         fBotoMultiliniaIdiomaPolsat = true;
         MemoMultilinia->show();
         LMemoMultilinia->show();
+        ColocaControls();
         SetEstat(etModificant);
         if (DadesArticle())
             DadesArticle()->DescMultiliniesIdiomes.append(QString());
