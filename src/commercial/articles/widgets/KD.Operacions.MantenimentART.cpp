@@ -10,6 +10,7 @@
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -592,13 +593,30 @@ void TKDARMF::CreaPaginaOpcions()
     };
     reixa(PanellEsquerraSuperior, PanellEsquerraSuperior->layout(), LReixaPreusEspecials, ReixaPreusEspecials,
           "ReixaPreusEspecials", 6, 33033, "Precios &Especiales");
-    reixa(PanellEsquerraInferior, PanellEsquerraInferior->layout(), LReixaTallesColors, ReixaTallesColors,
-          "ReixaTallesColors", 13, 33034, "Tallas / Colores");
+    // Sizes and colours: "Tallas" over the columns, "Colores" beside the quantity kinds.
+    reixa(PanellEsquerraInferior, nullptr, LReixaTallesColors, ReixaTallesColors, "ReixaTallesColors", 13, 33034,
+          "Tallas / Colores");
+    TexteTalles = NouLabel(PanellEsquerraInferior, "TexteTalles", 33048, "Tallas");
+    TexteColors = NouLabel(PanellEsquerraInferior, "TexteColors", 33049, "Colores");
+    auto* capTalles = new QHBoxLayout;
+    capTalles->addWidget(LReixaTallesColors);
+    capTalles->addStretch(1);
+    capTalles->addWidget(TexteTalles);
+    auto* capaTalles = static_cast<QVBoxLayout*>(PanellEsquerraInferior->layout());
+    capaTalles->addLayout(capTalles);
+    capaTalles->addWidget(ReixaTallesColors, 1);
     ReixaTallesColors->SetRowCount(13);
     ReixaTallesColors->SetFixedCols(1);
     ReixaTallesColors->setEnabled(false);
-    TexteTalles = NouLabel(PanellEsquerraInferior, "TexteTalles", 33048, "Tallas");
-    TexteColors = NouLabel(PanellEsquerraInferior, "TexteColors", 33049, "Colores");
+    ReixaTallesColors->OnObtePropietatsCelda = [](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& c) {
+        c.Visible = true;
+        c.Enabled = false;
+        c.Editable = false;
+        c.Ordenable = tZ72Co_No;
+        c.Tipus = col == 0 ? tCaracter : tNumeric;
+        c.Longitud = col == 0 ? 12 : 7;
+        c.NumericsNegatiusEnVermell = true;
+    };
     TipusDades = new tZ72RadioGroup(PanellEsquerraInferior);
     TipusDades->setObjectName(QStringLiteral("TipusDades"));
     TipusDades->SetColumns(5);
@@ -606,8 +624,12 @@ void TKDARMF::CreaPaginaOpcions()
                           QStringLiteral("S. Anual  "), QStringLiteral("S. Pendent")});
     TipusDades->SetItemIndex(0);
     TipusDades->SetMostraTitol(false);
+    TipusDades->SetAmagaMarcs(true);
     TipusDades->setFixedHeight(30);
-    PanellEsquerraInferior->layout()->addWidget(TipusDades);
+    auto* peuTalles = new QHBoxLayout;
+    peuTalles->addWidget(TexteColors);
+    peuTalles->addWidget(TipusDades, 1);
+    capaTalles->addLayout(peuTalles);
     TipusDades->OnClick = [this](tZ72RadioGroup*) { TipusDadesClick(); };
     reixa(PanellDretSuperiorSuperior, PanellDretSuperiorSuperior->layout(), LReixaBarems, ReixaBarems, "ReixaBarems", 4,
           33035, "&Baremos");
@@ -639,6 +661,8 @@ void TKDARMF::CreaPaginaOpcions()
         w->setMinimumHeight(88);
     PanellEsquerraInferior->setMinimumHeight(TipusDades->height() + 86);
     PanellDretSuperiorInferior->setMinimumHeight(148);
+    // The left column starts wide enough for the six columns of the special prices.
+    SplitterVertical->setSizes({470, 530});
     for (QSplitter* s : {PanellEsquerra, PanellDret, SplitterVertical})
         connect(s, &QSplitter::splitterMoved, this, [this] { AjustaVisibilitatReixesOpcions(); });
 }
@@ -692,6 +716,25 @@ void TKDARMF::CreaPaginesResumOperacions()
 void TKDARMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
+    // The global-edit grid: prices with the company's decimals, sections and suppliers with their
+    // zeros, and each price column editable only with its right.
+    if (DBGrid)
+        DBGrid->OnObtePropietatsDBCelda = [this](QObject* Sender, tZ72GridPropietatsCelda& p, int parCol,
+                                                 const QVariantList& parValorsClau, const QVariantList& parValorsColumnes) {
+            DBGridObtePropietatsDBCelda(Sender, p, parCol, parValorsClau, parValorsColumnes);
+            if (p.Tipus == tMoneda && EmpresaOberta())
+                p.Decimals = DonaDecimalsPreu(Principal());
+            const QString camp = p.CampTaula.trimmed().toUpper();
+            if (camp == QLatin1String("A_SECCION") || camp == QLatin1String("A_PROVEED"))
+                p.PintarZero = true;
+            static const std::pair<const char*, int> preus[] = {
+                {"A_P_COMPRA", kOpPreuCompra}, {"A_P_VENTA1", kOpPreuVenda1}, {"A_P_VENTA2", kOpPreuVenda2}, {"A_P_VENTA3", kOpPreuVenda3}};
+            for (const auto& [nom, operacio] : preus)
+                if (camp == QLatin1String(nom) && !NivellMesQueLectura(operacio)) {
+                    p.Editable = false;
+                    p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0x00E1FFFF;
+                }
+        };
     // Each caption's accelerator leads to its field or grid.
     const std::pair<QLabel*, QWidget*> companys[] = {
         {LSECCION, SECCION}, {LPROVEED, PROVEED}, {LREF_PROV, REF_PROV}, {LDESCRIP2, DESCRIP2}, {LTIPO_IVA, TIPO_IVA},
@@ -1012,6 +1055,24 @@ void TKDARMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
     QWidget* pagina = PageControl->currentWidget();
+    // Backspace on the confirm button of the options page goes back into the last row of the
+    // first grid that can take the focus.
+    if (Key == Qt::Key_Backspace && pagina == HojaOpciones && QApplication::focusWidget() == BotoINT) {
+        const std::tuple<tZ72StringGrid*, int, int> reixes[] = {
+            {ReixaCodisAddicionals, 0, 0}, {ReixaPartides, 1, 0}, {ReixaNumerosFabricacio, 0, 0},
+            {ReixaBarems, 3, 0}, {ReixaPreusEspecials, 5, 0}};
+        for (const auto& [g, columna, columnaBuida] : reixes) {
+            if (!g->isVisible() || !g->isEnabled() || g->RowCount() == 0)
+                continue;
+            const bool unaBuida = g->RowCount() == 1 && g->EstaFilaBuida(0);
+            g->SetFocus();
+            g->Posiciona(unaBuida ? columnaBuida : columna, g->RowCount() - 1);
+            g->EntraACellActual();
+            fCalEditarTotsElsCampsAlModificar = true;
+            Key = 0;
+            return;
+        }
+    }
     if ((Key == Qt::Key_PageDown || Key == Qt::Key_PageUp) && !(Shift & Qt::ControlModifier) &&
         (pagina == Mant || pagina == HojaOpciones || pagina == HojaResumen || pagina == HojaOperaciones) &&
         QApplication::focusWidget() == BotoINT) {
@@ -1882,6 +1943,22 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
     } else if (opcions) {
         auto* e = qobject_cast<tZ72Edit*>(f);
         m[tBotoF3].pEnabled = e && e->OnPulsaBusca;
+        auto taulaNum = [](const char* nom) {
+            return quint16(qMax(0, Principal() ? Principal()->QuinaTaulaEs(QString::fromLatin1(nom)) : 0));
+        };
+        if (!m[tBotoF3].pEnabled && o.PreusEspecials && f && ReixaPreusEspecials->isAncestorOf(f) &&
+            ReixaPreusEspecials->Col() == 1) {
+            // Groups have no number to look up; suppliers and customers do.
+            const QString tipus = ReixaPreusEspecials->Cells(0, ReixaPreusEspecials->Row()).trimmed().toUpper();
+            m[tBotoF3].pEnabled = tipus != QLatin1String("G");
+            m[tBotoF3].pF3BuscarATaula = taulaNum(tipus == QLatin1String("P") ? "KDPRO" : "KDCLI");
+            m[tBotoF3].pF3BuscarATaulaEnllacF2 = false;
+        } else if (!m[tBotoF3].pEnabled && o.SeccionsAddicionals && f && ReixaSeccionsAddicionals->isAncestorOf(f) &&
+                   ReixaSeccionsAddicionals->Col() == 0) {
+            m[tBotoF3].pEnabled = true;
+            m[tBotoF3].pF3BuscarATaula = taulaNum("KDSEC");
+            m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
+        }
     }
     // 9. Links: suppliers are not part of this program yet.
     if (mant && fKDPosicio == poKDART_Seccio) {
@@ -1902,8 +1979,8 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
     // 10. Record moves.
     if (opcions || resum || operacions) {
         const bool pot = (operacions || botons) && !buit && taula && taula->RecordCount() > 0;
-        m[tBotoANT].pEnabled = pot && !(taula->RecNo() <= 1);
-        m[tBotoSIG].pEnabled = pot && !(taula->RecNo() >= taula->RecordCount());
+        m[tBotoANT].pEnabled = pot && !taula->Bof();
+        m[tBotoSIG].pEnabled = pot && !taula->Eof();
         m[tBotoANT].pTag = 5009;
         m[tBotoSIG].pTag = 5010;
     }
