@@ -543,9 +543,10 @@ void tKDPaginaOperacionsArticle::ImatgeFiltratOperacionsClick()
 
 void tKDPaginaOperacionsArticle::ConfiguraFiltreOperacions(int parCodi)
 {
-    QString filtre = fFiltreOperacions;
+    // The dialog starts from the filter the grid on show carries (none while switched off).
+    QString filtre = ReixaActiva()->FiltreAfegit.isEmpty() ? QString() : fFiltreOperacions;
     const QString usuari = ExisteixGLOB() ? GLOB().LUsuari() : QString();
-    if (!MostraFiltreReixa(parCodi, 0, HojaOperacionesDesc->text(), ColorMarcs, kTaulaFiltre, kIdentificadorFiltre,
+    if (!MostraFiltreReixa(parCodi, 1593, Idioma().LlegeixText(33163), ColorMarcs, kTaulaFiltre, kIdentificadorFiltre,
                            usuari, filtre))
         return;
     QString error;

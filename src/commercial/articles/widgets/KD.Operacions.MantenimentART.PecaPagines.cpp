@@ -30,6 +30,16 @@ tKDPecaPagines::tKDPecaPagines(TKDARMF& parFinestra) : tKDARMFPeca(parFinestra)
     }
 }
 
+tKDPecaPagines::~tKDPecaPagines()
+{
+    if (Resum)
+        Resum->EsPaginaActiva = [] { return false; };
+    if (Operacions) {
+        Operacions->OnRefrescaBotonera = nullptr;
+        Operacions->OnPosicio = nullptr;
+    }
+}
+
 bool tKDPecaPagines::EnResum() const
 {
     return Finestra.PageControl && Finestra.PageControl->currentWidget() == Finestra.HojaResumen;

@@ -10,6 +10,8 @@ class tKDPaginaOperacionsArticle;
 class tKDPecaPagines : public tKDARMFPeca {
 public:
     explicit tKDPecaPagines(TKDARMF& parFinestra);
+    // The page bodies stay with the window until it is destroyed: their calls into this piece end here.
+    ~tKDPecaPagines() override;
 
     tKDPaginaResumArticle* Resum = nullptr;
     tKDPaginaOperacionsArticle* Operacions = nullptr;

@@ -124,6 +124,28 @@ tKDPecaReixesOpcions::tKDPecaReixesOpcions(TKDARMF& parFinestra) : tKDARMFPeca(p
     }
 }
 
+tKDPecaReixesOpcions::~tKDPecaReixesOpcions()
+{
+    TKDARMF& f = Finestra;
+    for (tZ72StringGrid* g : {f.ReixaPreusEspecials, f.ReixaBarems, f.ReixaCodisAddicionals, f.ReixaNumerosFabricacio,
+                              f.ReixaPartides, f.ReixaSeccionsAddicionals, f.ReixaTallesColors, f.ReixaMultimagatzem}) {
+        if (!g)
+            continue;
+        g->OnObtePropietatsCelda = nullptr;
+        g->OnValidaCell = nullptr;
+        g->OnValidaLinea = nullptr;
+        g->OnCellSelect = nullptr;
+        g->OnExit = nullptr;
+        g->OnEnter = nullptr;
+        g->OnPolsatINTRO = nullptr;
+        g->OnPolsatRetroCol1Fila1 = nullptr;
+        g->OnShowEditor = nullptr;
+        g->OnMouseDown = nullptr;
+        g->OnUsuariInsertaFila = nullptr;
+        g->OnUsuariEsborraFilesSeleccionades = nullptr;
+    }
+}
+
 QList<tZ72StringGrid*> tKDPecaReixesOpcions::Editables() const
 {
     QList<tZ72StringGrid*> r;
@@ -166,6 +188,16 @@ bool tKDPecaReixesOpcions::Activa(const tKDOpcionsArticle& o, tZ72StringGrid* g)
     if (g == f.ReixaSeccionsAddicionals)
         return o.SeccionsAddicionals;
     return false;
+}
+
+QString tKDPecaReixesOpcions::RefProvArticle() const
+{
+    if (Finestra.REF_PROV)
+        return Finestra.REF_PROV->text();
+    tKDARMF_B* b = Finestra.DadesArticle();
+    if (b && b->Taula && b->Taula->Active() && b->Taula->RecordCount() > 0)
+        return b->Taula->FieldByName(QStringLiteral("A_REF_PROV")).toString().trimmed();
+    return QString();
 }
 
 bool tKDPecaReixesOpcions::PartidaTeExistencies(int parRow) const
@@ -436,8 +468,8 @@ bool tKDPecaReixesOpcions::ValidaCell(tZ72StringGrid* g, int c, int r, QString& 
         const QString tipus = g->Cells(0, r).trimmed();
         QString nom;
         const bool valid = ValidaNumeroPreuEspecial(tipus, parText, nom);
-        if (tipus != QLatin1String("P") && f.REF_PROV)
-            g->SetCells(3, r, f.REF_PROV->text());
+        if (tipus != QLatin1String("P"))
+            g->SetCells(3, r, RefProvArticle());
         if (valid) {
             g->SetCells(2, r, nom);
             return true;

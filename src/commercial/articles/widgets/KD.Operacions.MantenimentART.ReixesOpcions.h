@@ -13,6 +13,9 @@ struct tZ72GridPropietatsCelda;
 class tKDPecaReixesOpcions : public tKDARMFPeca {
 public:
     explicit tKDPecaReixesOpcions(TKDARMF& parFinestra);
+    // Takes its handlers off the grids: the window hides (and its grids lose the focus) after
+    // its pieces are gone.
+    ~tKDPecaReixesOpcions() override;
 
     void ObraTaules() override;
 
@@ -32,6 +35,8 @@ public:
     bool ValidaNumeroPreuEspecial(const QString& parTipus, const QString& parNumero, QString& parNom) const;
 
 private:
+    // The article's supplier reference, as the window shows it.
+    QString RefProvArticle() const;
     QList<tZ72StringGrid*> Editables() const;
     bool PotModificar() const;
     bool Activa(tKDOpcionsArticle const& o, tZ72StringGrid* g) const;
