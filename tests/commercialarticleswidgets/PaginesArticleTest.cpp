@@ -6,6 +6,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Pagines.h"
+#include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentART_B.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
@@ -14,10 +15,15 @@
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Hooks.h"
+#include "TestSupport.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDomDocument>
 #include <QLabel>
 #include <QSplitter>
@@ -339,5 +345,64 @@ TEST_P(PaginesArticle, SummaryIsReadOnlyWhileItsPageShows)
 }
 
 EMPRESA_PROVA_MOTORS(PaginesArticle);
+
+}  // namespace
+
+namespace {
+
+// The article window from the program's menu hosts both pages: the detail page lists the
+// article's operations once it is shown, and the summary its titles.
+class PaginesFinestraArticle : public PaginesArticle {};
+
+TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
+{
+    SetConsultaNivellAcces([](int) { return AcTotal; });
+    ASSERT_TRUE(Idioma().ObraLlibreria("VQ", false, 1, testsupport::DataFile(QStringLiteral("data/lang"))));
+    QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
+    f->ExecutaFormCreate();
+    f->resize(1024, 768);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    tZ72MissatgeEvent obra(WM_ObraTaules);
+    QCoreApplication::sendEvent(f, &obra);
+    Processa();
+    f->Codi->setFocus();
+    f->Codi->setText("A1");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->CodiArticle(), "A1");
+    auto* operacions = f->HojaOperaciones->findChild<tKDPaginaOperacionsArticle*>();
+    auto* resum = f->HojaResumen->findChild<tKDPaginaResumArticle*>();
+    ASSERT_TRUE(operacions);
+    ASSERT_TRUE(resum);
+    // Not read while another page shows.
+    EXPECT_FALSE(operacions->ReixaOperacionsO->Active());
+    const QString captures = qEnvironmentVariable("QUORVA_CAPTURES");
+    f->PageControl->setCurrentWidget(f->HojaResumen);
+    Processa();
+    EXPECT_FALSE(resum->ReixaResum->Cells(0, 0).isEmpty());
+    if (!captures.isEmpty())
+        f->grab().save(captures + "/articles-resum.png");
+    f->PageControl->setCurrentWidget(f->HojaOperaciones);
+    Processa();
+    EXPECT_TRUE(operacions->ReixaOperacionsO->Active());
+    EXPECT_EQ(operacions->ReixaOperacionsO->Model()->ComptaExacte(), 3);
+    operacions->MostraPanellDocument(true, false);
+    VesAFila(operacions->ReixaOperacionsO, "C3", 125);
+    Processa();
+    if (!captures.isEmpty())
+        f->grab().save(captures + "/articles-operacions.png");
+    f->PageControl->setCurrentWidget(f->HojaOpciones);
+    Processa();
+    if (!captures.isEmpty())
+        f->grab().save(captures + "/articles-opcions.png");
+    delete f.data();
+    Processa();
+    Idioma().TancaLlibreria();
+    SetConsultaNivellAcces(nullptr);
+}
+
+EMPRESA_PROVA_MOTORS(PaginesFinestraArticle);
 
 }  // namespace
