@@ -1580,7 +1580,7 @@ bool TKDARMF::SECCIONValida(QString& parText, bool)
         NumDep->SetCaption(QString::number(TextAEnter(parText) / 100));
         return true;
     }
-    MostraMissatge(Text(33118, "La sección principal no puede ser una de las secciones adicionales."), mtInformation, mbOK,
+    MostraMissatge(Text(33118, "Esta sección ya es la principal o una adicional del artículo."), mtInformation, mbOK,
                    TagDretAccesFinestra, windowTitle(), bdAceptar);
     SECCION->PosaEnBlanc();
     NumDep->SetCaption(QString());
