@@ -351,6 +351,13 @@ void TKDARMF::CreaPaginaPrincipal()
     LMargePV3 = NouLabel(p, "LMargePV3", 33058, "Tipo Dto. s/PV3");
     LMargePV3->move(xpe + 50, yp + 2);
     MAR_PV3 = NouEdit(p, "MAR_PV3", "A_MAR_PV3", tNumericPositiu, 1, 0, QRect(xpe + 170, yp, 30, h));
+    // In the empty window a key in the section or supplier prompt changes what F3 looks up.
+    for (tZ72Preg* prompt : {SECCION, PROVEED})
+        prompt->OnKeyDown = [this](QWidget*, QKeyEvent*) {
+            if (fEstat == etBuit)
+                QMetaObject::invokeMethod(this, [this] { RefrescaBotonera(); }, Qt::QueuedConnection);
+            return false;
+        };
     // Only digits and the decimal separator are typed in the definable price.
     DEFINIBLE->OnKeyDown = [](tZ72Edit*, QKeyEvent* e) {
         const QString t = e->text();
