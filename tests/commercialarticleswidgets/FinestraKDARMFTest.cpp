@@ -371,6 +371,52 @@ TEST_P(FinestraKDARMFIncrustat, PagesOpenOnlyOnAShownArticleAndTheOptionsTabFoll
     EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
 }
 
+TEST_P(FinestraKDARMFIncrustat, PageKeysWrapAndAnInsertionWithoutCodeGoesBack)
+{
+    Opcions("I_PREC_ESP='S'");
+    TKDARMF* f = Obre();
+    EscriuCodi(f, "A1");
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->RefrescaBotonera();
+    // PageDown from the confirm button walks the enabled pages and wraps from the last one
+    // (the global-edit page is disabled while an article is shown).
+    QStringList vistes;
+    for (int i = 0; i < 5; ++i) {
+        f->BotoINT->setFocus();
+        Processa();
+        int tecla = Qt::Key_PageDown;
+        f->FormKeyDown(tecla, Qt::NoModifier);
+        Processa();
+        EXPECT_EQ(tecla, 0);
+        vistes << f->PageControl->currentWidget()->objectName();
+    }
+    EXPECT_EQ(vistes, (QStringList{"HojaOpciones", "HojaResumen", "HojaOperaciones", "Mant", "HojaOpciones"}));
+    f->PageControl->setCurrentWidget(f->Mant);
+    Processa();
+
+    // Insert, then FIN with the code left blank: back to the shown article.
+    f->BotoINSClick();
+    Processa();
+    ASSERT_EQ(f->Estat(), etAltaPerReferencia);
+    f->Codi->setFocus();
+    f->Codi->clear();
+    f->SetPosicio(poMRCodi);
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(f->Codi->text().trimmed(), "A1");
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART"), 2);
+
+    // Backspace in an empty code field goes no further.
+    Buida(f);
+    f->Codi->setFocus();
+    Processa();
+    f->SetPosicio(poMRCodi);
+    int tecla = Qt::Key_Backspace;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+}
+
 TEST_P(FinestraKDARMFIncrustat, MarginsAndThePriceFromATypedMargin)
 {
     Opcions("I_IVA_INC='S', I_IVA_INC2='N', I_IVA_INC3='N', I_IVA1=21, I_DEC_PREC=2");
