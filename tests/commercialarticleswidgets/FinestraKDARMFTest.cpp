@@ -417,6 +417,35 @@ TEST_P(FinestraKDARMFIncrustat, PageKeysWrapAndAnInsertionWithoutCodeGoesBack)
     EXPECT_EQ(tecla, 0);
 }
 
+TEST_P(FinestraKDARMFIncrustat, LanguageRowsAndTheInformationGridFollowSettingsAndRights)
+{
+    Opcions("I_IDIOMAS='S', I_MULTILIN='N', I_IDIOMA1='ES', I_IDIOMA2='EN', I_IDIOMA3=''");
+    struct Cas {
+        tZ72Acces article, costMitja;
+        bool fila0, fila1, fila2;  // description cell of the slot editable
+        bool cost;                 // the average cost row reads its field
+    };
+    const Cas casos[] = {{AcTotal, AcLectura, true, true, false, true}, {AcLectura, AcNingun, false, false, false, false}};
+    for (const Cas& c : casos) {
+        nivells[21016] = c.article;
+        nivells[33185] = c.costMitja;
+        TKDARMF* f = Obre();
+        EscriuCodi(f, "A1");
+        EXPECT_EQ(f->ReixaIdiomes->ObtePropietatsCelda(1, 0).Editable, c.fila0);
+        EXPECT_EQ(f->ReixaIdiomes->ObtePropietatsCelda(1, 1).Editable, c.fila1);
+        EXPECT_EQ(f->ReixaIdiomes->ObtePropietatsCelda(1, 2).Editable, c.fila2);
+        EXPECT_FALSE(f->ReixaIdiomes->ObtePropietatsCelda(0, 0).Editable);
+        EXPECT_EQ(f->ReixaIdiomes->Cells(0, 1), "EN");
+        EXPECT_EQ(f->ReixaIdiomes->Cells(0, 2), "");
+        EXPECT_EQ(f->ReixaInformativa->ObtePropietatsCelda(1, 0).CampTaula == "A_P_C_PROM", c.cost);
+        EXPECT_FALSE(f->ReixaInformativa->Cells(0, 0).isEmpty());
+        // Without descriptions the languages grid waits for its button.
+        EXPECT_FALSE(f->ReixaIdiomes->isVisible());
+        delete f;
+        Processa();
+    }
+}
+
 TEST_P(FinestraKDARMFIncrustat, MarginsAndThePriceFromATypedMargin)
 {
     Opcions("I_IVA_INC='S', I_IVA_INC2='N', I_IVA_INC3='N', I_IVA1=21, I_DEC_PREC=2");
