@@ -446,6 +446,42 @@ TEST_P(FinestraKDARMFIncrustat, LanguageRowsAndTheInformationGridFollowSettingsA
     }
 }
 
+TEST_P(FinestraKDARMFIncrustat, TheSectionFormulasProposeAndRecomputePrices)
+{
+    Opcions("I_DEC_PREC=2");
+    Executa("UPDATE KDSEC SET S_FOR_PV1='A_P_COMPRA*2' WHERE S_NUMERO=120");
+    TKDARMF* f = Obre();
+    EscriuCodi(f, "N1");
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->SECCION->SetText("120");
+    auto entra = [](QWidget* w) {
+        QFocusEvent entrada(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &entrada);
+    };
+    for (const auto& [compra, venda] : {std::pair{"10", "20"}, std::pair{"15", "30"}}) {
+        f->P_COMPRA->SetTextSenseFormat(compra);
+        entra(f->P_VENTA1);
+        EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt(venda)) << compra;
+    }
+    // Outside an insertion entering a price proposes nothing.
+    Executa("UPDATE KDART SET A_SECCION=120, A_P_COMPRA=7, A_P_VENTA1=1 WHERE A_CODIGO='A1'");
+    Buida(f);
+    EscriuCodi(f, "A1");
+    ASSERT_EQ(f->Estat(), etMostra);
+    entra(f->P_VENTA1);
+    EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt("1"));
+    // The recompute button stores the formulas' prices and shows them.
+    f->BotoINT->setFocus();
+    f->SetPosicio(poMRBotons);
+    f->RefrescaBotonera();
+    ASSERT_EQ(DonaTag(f->Boto2LinC), 33086);
+    ASSERT_TRUE(f->Boto2LinC->isEnabled());
+    f->Boto2LinC->click();
+    Processa();
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT A_P_VENTA1 FROM KDART WHERE A_CODIGO='A1'")), TextAMonedaAmbPunt("14"));
+    EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt("14"));
+}
+
 TEST_P(FinestraKDARMFIncrustat, MarginsAndThePriceFromATypedMargin)
 {
     Opcions("I_IVA_INC='S', I_IVA_INC2='N', I_IVA_INC3='N', I_IVA1=21, I_DEC_PREC=2");
