@@ -13,6 +13,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Text.h"
 
@@ -323,6 +324,9 @@ tKDPaginaOperacionsArticle::tKDPaginaOperacionsArticle(QWidget* parent) : QWidge
         ReixaOperacionsTObtePropietatsCelda(col, p);
     };
     ReixaOperacionsT->OnDblClick = [this](QObject*) { VesADocumentOperacio(); };
+    // The grids' search (F3) runs on the server like the global edit's.
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(ReixaOperacionsO);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(ReixaOperacionsT);
     ReixaOperacionsO->SetColCount(25);
     ReixaOperacionsT->SetColCount(10);
     ReixaOperacionsO->AplicaColWidthsiTitols();
@@ -552,6 +556,24 @@ void tKDPaginaOperacionsArticle::ConfiguraFiltreOperacions(int parCodi)
     QString error;
     if (!PosaFiltreOperacions(filtre, &error))
         MostraMissatge(error, mtInformation, mbOK, 0, QString(), bdAceptar);
+}
+
+bool tKDPaginaOperacionsArticle::BuscaOperacions(int parCodi)
+{
+    tZ72DBGrid* grid = ReixaActiva();
+    if (!grid->isVisible() || !(grid->TeDades() || grid->EstaBuscant()))
+        return false;
+    if (grid->EstaBuscant()) {
+        grid->CancelaBusqueda();
+    } else {
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(QStringLiteral("captionfinestra"), Idioma().LlegeixText(33162));
+        opcions.fPosaValorOpcio(QStringLiteral("iconofinestra"), parCodi);
+        grid->IniciaBusqueda(opcions);
+    }
+    if (OnRefrescaBotonera)
+        OnRefrescaBotonera();
+    return true;
 }
 
 bool tKDPaginaOperacionsArticle::HiHaAnyMesAnterior() const

@@ -120,6 +120,9 @@ public:
     void ImatgeFiltratOperacionsClick();
     // Opens the filter dialog for the operations grid and applies what the user accepts.
     void ConfiguraFiltreOperacions(int parCodi);
+    // F3: a running search of the grid on show is cancelled, else a new one starts; false when
+    // that grid has nothing to search.
+    bool BuscaOperacions(int parCodi);
     bool HiHaAnyMesAnterior() const;
     int DonaNumAnysEnreraOperacions() const;
 

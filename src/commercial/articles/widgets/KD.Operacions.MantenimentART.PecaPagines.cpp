@@ -138,6 +138,9 @@ bool tKDPecaPagines::Clica(tKDARMFBoto parBoto, int parTag)
             return false;
         Operacions->PosaMostraTraspassos(parTag == 33093);
         return true;
+    case tKDARMFBoto::F3:
+        Operacions->BuscaOperacions(f.TagDretAccesFinestra != 0 ? f.TagDretAccesFinestra : 21016);
+        return true;
     case tKDARMFBoto::F2:
         Operacions->VesADocumentOperacio();
         return true;
