@@ -28,6 +28,8 @@ constexpr TColor kColorMarc = 16512;
 constexpr int kAmpleColors = 53;
 constexpr int kAmpleTalla = 45;
 constexpr int kMaxVisibles = 15;
+// Wide enough for the three two-line buttons beside the function keys.
+constexpr int kAmpleMinim = 760;
 
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
 
@@ -194,6 +196,10 @@ void TKDCTCR::OmpleExistents()
     QString error;
     if (!OmpleReixaTallesColors(fCodiBase, Reixa, fTalles, false, LongitudTallaiColorMax, tvtcExisteix, fColors, &error))
         MostraMissatge(error, mtError, mbOK, 0, windowTitle(), bdAceptar);
+    // Columns without a size hold nothing.
+    for (int r = 0; r < Reixa->RowCount(); ++r)
+        for (int c = int(fTalles.size()) + 1; c < Reixa->ColCount(); ++c)
+            Reixa->SetCells(c, r, QString());
     Reixa->AplicaColWidthsiTitols();
 }
 
@@ -242,7 +248,7 @@ void TKDCTCR::AjustaMidaReixa()
     const int altReixa = 26 + files * (alt + 1) + 20;
     const QRect abans = geometry();
     Reixa->resize(ample, altReixa);
-    const int nouAmple = qMax(570, Reixa->x() + ample + 16);
+    const int nouAmple = qMax(kAmpleMinim, Reixa->x() + ample + 16);
     const int nouAlt = Reixa->y() + altReixa + 80;
     // The window keeps its bottom and right edges.
     setGeometry(abans.right() + 1 - nouAmple, abans.bottom() + 1 - nouAlt, nouAmple, nouAlt);
@@ -308,9 +314,8 @@ void TKDCTCR::ReixaMouseDown(int parCol, int parRow)
 {
     if (parCol >= 0 && parRow >= 0 && TeDretModificar() && CeldaEditable(parCol, parRow) &&
         Reixa->ObtePropietatsCelda(parCol, parRow).Editable) {
-        // The focused cell toggles through the grid's own tick box.
-        if (!(parCol == Reixa->Col() && parRow == Reixa->Row()))
-            Commuta(parCol, parRow);
+        // (A click on the focused cell is toggled by the grid's own tick box and never gets here.)
+        Commuta(parCol, parRow);
         Reixa->Posiciona(parCol, parRow);
         SetPosicio(poARTC_Grid);
         return;
