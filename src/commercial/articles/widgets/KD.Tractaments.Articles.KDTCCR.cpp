@@ -293,6 +293,8 @@ void TKDCTCR::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoFIN].pTipusImatge = 25;
     m[tBotoINT].pVisible = true;
     m[tBotoINT].pEnabled = true;
+    m[tBotoINT].pTag = 5024;
+    m[tBotoINT].pTipusImatge = 41;
     m[tBotoESC].pEnabled = true;
 }
 
