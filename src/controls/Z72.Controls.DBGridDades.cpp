@@ -91,6 +91,50 @@ QString NomTaulaDeSQL(const QString& parSQL)
     return blanc < 0 ? resta : resta.left(blanc);
 }
 
+QString SenseOrdreFinal(const QString& parSQL)
+{
+    // The text outside brackets and quotes, upper-cased, with everything else blanked, so
+    // positions match the statement's.
+    QString pla(parSQL.size(), QLatin1Char(' '));
+    int nivell = 0;
+    QChar cometa;
+    for (qsizetype i = 0; i < parSQL.size(); ++i) {
+        const QChar c = parSQL.at(i);
+        if (!cometa.isNull()) {
+            if (c == cometa)
+                cometa = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            cometa = c;
+            continue;
+        }
+        if (c == u'(' || c == u'{') {
+            ++nivell;
+            continue;
+        }
+        if (c == u')' || c == u'}') {
+            --nivell;
+            continue;
+        }
+        if (nivell == 0)
+            pla[i] = c.isSpace() ? QChar(u' ') : c.toUpper();
+    }
+    if (!cometa.isNull() || nivell != 0)
+        return parSQL;
+    static const QRegularExpression ordre(QStringLiteral("\\bORDER\\s+BY\\b"));
+    qsizetype posicio = -1;
+    for (auto it = ordre.globalMatch(pla); it.hasNext();)
+        posicio = it.next().capturedStart();
+    if (posicio < 0)
+        return parSQL;
+    // Rows limited after the order (ROWS, LIMIT, FETCH, OFFSET, a "{LIMIT" escape) need it.
+    static const QRegularExpression limit(QStringLiteral("\\b(ROWS|LIMIT|FETCH|OFFSET|UNION|FOR)\\b"));
+    if (limit.match(pla, posicio).hasMatch() || parSQL.indexOf(QLatin1Char('{'), posicio) >= 0)
+        return parSQL;
+    return parSQL.left(posicio).trimmed();
+}
+
 QString QuotaIdentificador(dal::Engine engine, const QString& nom)
 {
     static const QRegularExpression valid(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_$]{0,62}\\z"));
@@ -112,7 +156,7 @@ QString tZ72DBGridSQL::NomTaulaEfectiva() const
 QString tZ72DBGridSQL::From() const
 {
     if (!SQL.trimmed().isEmpty())
-        return QStringLiteral("(") + SQL + QStringLiteral(") Q");
+        return QStringLiteral("(") + SenseOrdreFinal(SQL) + QStringLiteral(") Q");
     return Q(NomTaula);
 }
 

@@ -77,6 +77,11 @@ QString ComposaWhere(const QString& parWhere, const QString& parNomTaula, const 
 
 // The table a statement reads: upper-cased text after its first "FROM", up to the next blank.
 QString NomTaulaDeSQL(const QString& parSQL);
+// A statement without its closing ORDER BY (outside brackets and quoted texts), when nothing
+// that limits the rows follows it; otherwise the statement as it is. A grid orders the rows of
+// its statement itself, and a sort inside the derived table would make the engine read and
+// sort every row before the first page.
+QString SenseOrdreFinal(const QString& parSQL);
 
 // A field or table name quoted for the engine ("NAME" on Firebird and SQLite, `NAME` on
 // MySQL); empty when the text is not a plain name (letters, digits, "_" and "$").

@@ -339,6 +339,7 @@ void tZ72Taula::AssignaIndexClau()
             fIndexClau.append(index);
         }
     }
+    fClauUnica = !fIndexClau.isEmpty();
     if (fIndexClau.isEmpty() && !fCamps.isEmpty()) {
         fCampsClau.append(fCamps.first().name);
         fIndexClau.append(0);
@@ -397,6 +398,8 @@ void tZ72Taula::Last()
 void tZ72Taula::Next()
 {
     ComprovaNavegacio("Next");
+    if (fModeRegAReg && LlegeixVei(true))
+        return;
     if (fModeRegAReg)
         Refresh();
     fBof = false;
@@ -409,6 +412,8 @@ void tZ72Taula::Next()
 void tZ72Taula::Prior()
 {
     ComprovaNavegacio("Prior");
+    if (fModeRegAReg && LlegeixVei(false))
+        return;
     if (fModeRegAReg)
         Refresh();
     fEof = false;
@@ -416,6 +421,101 @@ void tZ72Taula::Prior()
         --fFila;
     else
         fBof = true;
+}
+
+bool tZ72Taula::LlegeixVei(bool parEndavant)
+{
+    // Only a real key names one row; a table ordered by its first column is read whole.
+    if (!fClauUnica || fFila < 0 || fFila >= fFiles.size() || fIndexClau.size() != fCampsClau.size())
+        return false;
+    const QVariantList clau = ValorsClau(fFiles.at(fFila));
+    for (const QVariant& v : clau)
+        if (EsNul(v))
+            return false;
+    // The row just after (before) the current one in key order: (k1 > v1) OR (k1 = v1 AND k2 > v2) ...
+    const QString op = parEndavant ? QStringLiteral(" > :V%1") : QStringLiteral(" < :V%1");
+    QStringList alternatives;
+    QVariantMap params;
+    for (int k = 0; k < fIndexClau.size(); ++k) {
+        QStringList parts;
+        for (int j = 0; j < k; ++j)
+            parts.append(fCampsClau.at(j) + QStringLiteral(" = :V%1").arg(j));
+        parts.append(fCampsClau.at(k) + op.arg(k));
+        alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+        params.insert(QStringLiteral("V%1").arg(k), clau.at(k));
+    }
+    QString sql = QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE (") +
+                  alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QString condicio = DonaCustomWhere().trimmed();
+    if (!condicio.isEmpty())
+        sql += QStringLiteral(" AND (") + condicio + QLatin1Char(')');
+    QStringList ordre;
+    for (const QString& c : fCampsClau)
+        ordre.append(c + (parEndavant ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+    sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", ")) + QStringLiteral(" {LIMIT(1)}");
+    dal::Query q(fConnexio, sql);
+    bool ok = q.Prepare();
+    for (auto it = params.constBegin(); ok && it != params.constEnd(); ++it)
+        ok = q.SetParam(it.key(), it.value());
+    if (!ok || !q.Open())
+        throw tZ72TaulaErrorBD(q.LastError());
+    // A table whose columns changed since it was opened is read whole again.
+    if (q.FieldCount() != fCamps.size())
+        return false;
+    if (q.Eof()) {
+        // Nothing beyond: rows kept past the current one were deleted elsewhere.
+        if (parEndavant) {
+            fFiles.erase(fFiles.begin() + fFila + 1, fFiles.end());
+            fEof = true;
+            fBof = false;
+        } else {
+            fFiles.erase(fFiles.begin(), fFiles.begin() + fFila);
+            fFila = 0;
+            fBof = true;
+            fEof = false;
+        }
+        return true;
+    }
+    const QVariantList fila = q.Row();
+    q.Close();
+    const QVariantList clauNova = ValorsClau(fila);
+    auto mateixaClau = [this, &clauNova](int f) {
+        const QVariantList c = ValorsClau(fFiles.at(f));
+        for (int k = 0; k < c.size(); ++k)
+            if (!ValorsIguals(c.at(k), clauNova.at(k)))
+                return false;
+        return true;
+    };
+    // The row kept for that key takes the values read; rows kept between the two were deleted
+    // elsewhere; a row not kept yet was added elsewhere and goes in beside the current one.
+    if (parEndavant) {
+        int j = fFila + 1;
+        while (j < fFiles.size() && !mateixaClau(j))
+            ++j;
+        if (j < fFiles.size()) {
+            fFiles.erase(fFiles.begin() + fFila + 1, fFiles.begin() + j);
+            fFiles[fFila + 1] = fila;
+        } else {
+            fFiles.insert(fFila + 1, fila);
+        }
+        ++fFila;
+        fBof = false;
+        fEof = false;
+    } else {
+        int j = fFila - 1;
+        while (j >= 0 && !mateixaClau(j))
+            --j;
+        if (j >= 0) {
+            fFiles.erase(fFiles.begin() + j + 1, fFiles.begin() + fFila);
+            fFiles[j] = fila;
+            fFila = j;
+        } else {
+            fFiles.insert(fFila, fila);
+        }
+        fEof = false;
+        fBof = false;
+    }
+    return true;
 }
 
 int tZ72Taula::RecNo() const

@@ -73,8 +73,9 @@ struct tZ72OpcionsLectura {
 // with field access by name. Rows are read and kept in the order of their primary key (the dictionary's key fields
 // when a definition is given, else the engine's primary key, else the first column); an update
 // or delete that finds no row raises "record has been changed/deleted by another user".
-// In record-by-record mode every move re-reads the table first, so rows that other
-// workstations change are seen at once. Post turns failures into tZ72TaulaExcepcio.
+// In record-by-record mode every move reads the row it moves onto afresh (the next or previous
+// one in key order on the server), so rows that other workstations change, add or delete are
+// seen at once without reading the whole table again. Post turns failures into tZ72TaulaExcepcio.
 class tZ72Taula {
 public:
     // parDefTaula (optional, kept by pointer) gives the key fields and the generator field.
@@ -105,7 +106,7 @@ public:
 
     void First();
     void Last();
-    // In record-by-record mode the dataset is refreshed before it moves.
+    // In record-by-record mode the row moved onto is read from the server first.
     void Next();
     void Prior();
     bool Eof() const { return fEof; }
@@ -148,6 +149,9 @@ protected:
 
 private:
     void LlegeixFiles();
+    // Record-by-record move: reads the row after (before) the current one by key and brings the
+    // rows kept in step with it; false when it cannot (no current row or key), for a full refresh.
+    bool LlegeixVei(bool parEndavant);
     void DeterminaClau();
     void AssignaIndexClau();
     void ComprovaNavegacio(const char* parOperacio);
@@ -163,6 +167,7 @@ private:
     QList<dal::FieldInfo> fCamps;
     QStringList fCampsClau;
     QList<int> fIndexClau;
+    bool fClauUnica = false;  // the key fields are the table's key (not the first column standing in)
     QList<QVariantList> fFiles;
     int fFila = -1;  // index of the current row, -1 when empty
     bool fEof = true;

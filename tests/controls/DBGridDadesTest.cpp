@@ -34,6 +34,33 @@ TEST(DBGridSQL, TableNameOfAStatement)
     EXPECT_EQ(NomTaulaDeSQL(S("SELECT 1")), QString());
 }
 
+TEST(DBGridSQL, TheGridDropsTheClosingOrderOfItsStatement)
+{
+    struct Cas {
+        const char* sql;
+        const char* esperat;
+    };
+    const Cas casos[] = {
+        {"SELECT A FROM T WHERE B=1 ORDER BY A, B DESC", "SELECT A FROM T WHERE B=1"},
+        {"select a from t order  by\na", "select a from t"},
+        // Inner orders, quoted words and limited rows stay.
+        {"SELECT A FROM (SELECT A FROM T ORDER BY A ROWS 5) X", "SELECT A FROM (SELECT A FROM T ORDER BY A ROWS 5) X"},
+        {"SELECT 'ORDER BY' AS X FROM T", "SELECT 'ORDER BY' AS X FROM T"},
+        {"SELECT A FROM T ORDER BY A ROWS 10", "SELECT A FROM T ORDER BY A ROWS 10"},
+        {"SELECT A FROM T ORDER BY A {LIMIT(10)}", "SELECT A FROM T ORDER BY A {LIMIT(10)}"},
+        {"SELECT A FROM T ORDER BY A LIMIT 3 OFFSET 2", "SELECT A FROM T ORDER BY A LIMIT 3 OFFSET 2"},
+        {"SELECT A FROM T ORDER BY A FOR UPDATE", "SELECT A FROM T ORDER BY A FOR UPDATE"},
+        {"SELECT A FROM T WHERE X = 'it''s' ORDER BY A", "SELECT A FROM T WHERE X = 'it''s'"},
+        {"SELECT A FROM T WHERE X = 'open", "SELECT A FROM T WHERE X = 'open"},
+        {"SELECT A FROM T", "SELECT A FROM T"},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(SenseOrdreFinal(S(c.sql)), S(c.esperat)) << c.sql;
+    tZ72DBGridSQL sql;
+    sql.SQL = S("SELECT L_CANAL FROM KDLIN WHERE L_CODIGO='A' ORDER BY L_CODIGO,L_FECH_DOC DESC");
+    EXPECT_TRUE(sql.Pagina(0, 50, false, QVariant(), false).SQL.contains(S("(SELECT L_CANAL FROM KDLIN WHERE L_CODIGO='A') Q")));
+}
+
 TEST(DBGridSQL, NamesAreQuotedOrRefused)
 {
     EXPECT_EQ(QuotaIdentificador(dal::Engine::Firebird, S("a_codigo")), S("\"A_CODIGO\""));

@@ -233,6 +233,66 @@ TEST_P(Taula, RecordByRecordRereadsBeforeMovingAndRollsBackOnOpen)
     context.ConnexioEmpresa().Rollback();
 }
 
+TEST_P(Taula, RecordByRecordMovesReadTheNeighbourAndSeeRowsAddedOrDeletedElsewhere)
+{
+    // A two-field key: the neighbour is found field by field.
+    ASSERT_TRUE(altra.ExecSQL("CREATE TABLE KDDOC (D_SERIE VARCHAR(2) NOT NULL, D_NUM INTEGER NOT NULL, "
+                              "D_NOM VARCHAR(20), PRIMARY KEY (D_SERIE, D_NUM))"));
+    for (const char* fila : {"('A', 1, 'a1')", "('A', 2, 'a2')", "('A', 10, 'a10')", "('B', 1, 'b1')", "('B', 5, 'b5')"})
+        ASSERT_TRUE(altra.ExecSQL(QString("INSERT INTO KDDOC VALUES ") + fila));
+    ASSERT_TRUE(altra.Commit());
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDDOC";
+    t.ModeRelecturaRegAReg(true);
+    t.Open();
+    auto actual = [&t] { return t.FieldByName("D_NOM").toString(); };
+    ASSERT_EQ(actual(), "a1");
+    ASSERT_TRUE(altra.ExecSQL("DELETE FROM KDDOC WHERE D_SERIE = 'A' AND D_NUM = 2"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDDOC VALUES ('A', 7, 'a7')"));
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDDOC SET D_NOM = 'B1!' WHERE D_SERIE = 'B' AND D_NUM = 1"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDDOC VALUES ('C', 1, 'c1')"));
+    ASSERT_TRUE(altra.Commit());
+    // Next: the deleted row is skipped, the added one is seen, the changed one is read anew;
+    // only the neighbour is read, so a row added far away shows when it is reached.
+    t.Next();
+    EXPECT_EQ(actual(), "a7");
+    t.ModeRelecturaRegAReg(false);
+    t.Last();
+    EXPECT_EQ(actual(), "b5");
+    ASSERT_TRUE(t.Locate("D_SERIE;D_NUM", {"A", 7}));
+    t.ModeRelecturaRegAReg(true);
+    QStringList endavant;
+    for (int i = 0; i < 4; ++i) {
+        t.Next();
+        endavant << actual();
+    }
+    EXPECT_EQ(endavant, QStringList({"a10", "B1!", "b5", "c1"}));
+    EXPECT_FALSE(t.Eof());
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(actual(), "c1");
+    ASSERT_TRUE(altra.ExecSQL("DELETE FROM KDDOC WHERE D_SERIE = 'A' AND D_NUM = 10"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDDOC VALUES ('A', 9, 'a9')"));
+    ASSERT_TRUE(altra.Commit());
+    QStringList enrere;
+    for (int i = 0; i < 4; ++i) {
+        t.Prior();
+        enrere << actual();
+    }
+    EXPECT_EQ(enrere, QStringList({"b5", "B1!", "a9", "a7"}));
+    t.Prior();
+    EXPECT_EQ(actual(), "a1");
+    t.Prior();
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(actual(), "a1");
+    // The rows kept follow the server's: first to last without a re-read.
+    t.ModeRelecturaRegAReg(false);
+    QStringList totes;
+    for (t.First(); !t.Eof(); t.Next())
+        totes << actual();
+    EXPECT_EQ(totes, QStringList({"a1", "a7", "a9", "B1!", "b5", "c1"}));
+}
+
 TEST_P(Taula, LargeKeysAreFoundExactlyAndDecimalDefaultsKeepTheirValue)
 {
     // 2^53 and 2^53 + 1 are one number as doubles; the default is written as the engine's literal.

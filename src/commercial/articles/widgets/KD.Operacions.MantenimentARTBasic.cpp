@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentARTBasic.h"
 
+#include "KD.Operacions.MantenimentART.h"
+
 #include "KD.Operacions.MantenimentART.Codis.h"
 #include "KD.Operacions.MantenimentART_B.h"
 #include "Z72.Controls.Boto.h"
@@ -149,9 +151,9 @@ void TKDARMFBasicF::CarregaIdioma()
 
 void MostraFinestraArticles(const QString& parCodi)
 {
-    ObreFinestraMDI(KDARMFBasicF, OperacioArticles);
-    if (!KDARMFBasicF || parCodi.trimmed().isEmpty())
+    ObreFinestraMDI(KDARMF, OperacioArticles);
+    if (!KDARMF || parCodi.trimmed().isEmpty())
         return;
-    KDARMFBasicF->Codi->setText(parCodi.trimmed());
-    KDARMFBasicF->CodiKeyDown(Qt::Key_Return);
+    KDARMF->Codi->setText(parCodi.trimmed());
+    KDARMF->CodiKeyDown(Qt::Key_Return);
 }

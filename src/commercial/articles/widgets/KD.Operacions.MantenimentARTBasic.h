@@ -38,6 +38,6 @@ protected:
 // The open articles window, null when closed.
 extern TKDARMFBasicF* KDARMFBasicF;
 
-// Opens the articles window inside the main window (or brings the open one forward); with a
+// Opens the article window (TKDARMF) inside the main window (or brings the open one forward); with a
 // code, on that article.
 void MostraFinestraArticles(const QString& parCodi = QString());
