@@ -20,7 +20,13 @@
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
+#include "Z72.Finestres.CuaImpressio.h"
 #include "Z72.Finestres.Llistat.h"
+#include "KD.Llistes.Clients.h"
+#include "Z72.Controls.InfoImpreLlista.h"
+#include "Z72.Finestres.Llistats.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -171,8 +177,15 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaAvaluadorValorsPredefinits();
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
+    // The print-queue window and its icon follow the queue.
+    InstallaFinestraCuaImpressio();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
+    // User-programmed lists, the administration's reports, the report lists of the menus; the built-in master
+    // formats for an installation that has no archive of its own.
+    InstallaLlistesProgramables();
+    InstallaLlistesAdministracio();
+    TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
@@ -183,6 +196,14 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         [producte = HooksDretsAcces().OnInicialitzaPartConstantsDretsAcces](tZ72DretsAcces& drets) {
             if (producte)
                 producte(drets);
+            // The report groups of the menus and the reports' own operations.
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
+            const tZ72ConjuntDisponibilitat oberta = ConjuntDisponibilitat({aoOberta});
+            const tZ72ConjuntDisponibilitat ambdues = ConjuntDisponibilitat({aoTancada, aoOberta});
+            drets.DefineixAcces(1705, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, oberta);
+            drets.DefineixAcces(1190, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, oberta);
+            if (drets.EstaDeclarat(1033))
+                drets.DefineixAcces(1150, drets.BuscaAccessosPossibles(1033), drets.QuinAccesHiHa(1033, false), ambdues);
             // The attachments buttons of the payment means (30016), agents (31000) and sections
             // (32522) take the levels of their windows.
             for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}, {21010, 30016},
@@ -197,6 +218,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // One version everywhere: the day this program was built.
     glob.DataCompilacioPrograma = DataCompilacioPrograma();
     glob.SetRevisioProgramaAny(QStringLiteral("20") + DataCompilacioPrograma().right(2));
+    InstallaArxiuMasters();
     // Older company data is brought up to date as far as the upgrade steps go; a failure says why.
     glob.OnTransformaDadesVersio = [](dal::Connection& connexio, bool potMostrarMissatges) {
         const tZ72VerDades_ResultatTransformacio r = TransformaDadesPrograma(connexio, potMostrarMissatges);

@@ -30,6 +30,7 @@ public:
     // window is made; while empty their items stay disabled.
     static inline std::function<void()> OnMostraMitjansCobrament;  // 21010
     static inline std::function<void()> OnMostraVenedors;          // 21012
+    static inline std::function<void()> OnMostraLlistatsClients;   // 21034
     static inline std::function<void()> OnMostraSeccions;          // 21015
 
     // The open full-screen touch sale window, null when none (set by that window).

@@ -250,7 +250,7 @@ void TZ72MainF::CreaMenus()
     AfegeixOperacio(membrets, 1036, nullptr, 0, QStringLiteral("MenuMembreteFax"))->setVisible(false);
     AfegeixOperacio(membrets, 1037, nullptr, 0, QStringLiteral("MenuMembreteCarta"));
     AfegeixOperacio(membrets, 1038, nullptr, 0, QStringLiteral("MenuPieeMail"));
-    AfegeixOperacio(configuracio, 1014, nullptr, 290, QStringLiteral("AccesodelosUsuarios1"));
+    ambHook(configuracio, 1014, &OnMostraDretsAccesUsuari, 290, QStringLiteral("AccesodelosUsuarios1"));
     configuracio->addSeparator();
     AfegeixOperacio(configuracio, 1019, [this](QObject*) { CanviaData(); }, 215, QStringLiteral("MenuCambiodeFecha"));
     AfegeixOperacio(configuracio, 1020, [this](QObject*) { ObreAgenda(); }, 220, QStringLiteral("Agenda1"));
@@ -267,7 +267,7 @@ void TZ72MainF::CreaMenus()
     AfegeixOperacio(utilitats, 1030, nullptr, 16050, QStringLiteral("Duplicacindedatos1"));
     AfegeixOperacio(utilitats, 1031, nullptr, 16100, QStringLiteral("RecuperacindelDuplicado1"));
     AfegeixOperacio(utilitats, 1032, nullptr, 16350, QStringLiteral("ReconstruccionEmpresa"));
-    AfegeixOperacio(utilitats, 1033, nullptr, 385, QStringLiteral("Listadeempresas1"));
+    ambHook(utilitats, 1033, &OnMostraLlistaEmpreses, 385, QStringLiteral("Listadeempresas1"));
     AfegeixOperacio(utilitats, 1034, nullptr, 16250, QStringLiteral("CambiarNmerodeEmpresa1"));
     AfegeixOperacio(utilitats, 1035, nullptr, 350, QStringLiteral("TransformarEmpresas"));
     connect(utilitats, &QMenu::aboutToShow, this, &TZ72MainF::Utilidades1Click);

@@ -516,7 +516,9 @@ bool TZ72MainF::event(QEvent* e)
         return MostraMissatgeId(parText, mtInformation, mbOK, 0, parTitol, bdAceptar);
     };
     switch (m->Numero()) {
-    case 0x42C:  // print-queue progress: no print queue yet
+    case 0x42C:  // the print queue changed
+        if (OnRefrescaCuaImpressio)
+            OnRefrescaCuaImpressio();
         return true;
     case 0x42D:
         NetejaFinestresTancades();

@@ -91,6 +91,11 @@ public:
     static std::function<void(int parTecla)> OnReprodueixMacroTecla;
     // Print jobs waiting in the print queue (none while there is no print queue).
     static std::function<int()> OnTreballsCuaImpressio;
+    // Rebuilds the print-queue window after the print worker reported a change.
+    static inline std::function<void()> OnRefrescaCuaImpressio;
+    // The per-user access window (1014) and the company list (1033), filled by the reports' layer.
+    static inline std::function<void()> OnMostraDretsAccesUsuari;
+    static inline std::function<void()> OnMostraLlistaEmpreses;
     // The mail-queue processor is sending a message right now; filled by the mail subsystem.
     std::function<bool()> EnviantCorreu;
     // Tells the mail-queue processor to take no more messages.

@@ -585,7 +585,10 @@ void TZ72EMPLF::BotoF4Click()
 {
     if (!fBotoF4Actiu)
         return;
-    // The company list report comes with the report lists.
+    if (OnMostraLlistaEmpreses) {
+        OnMostraLlistaEmpreses(fTextExercici);
+        return;
+    }
     Missatge(kMissatgeNoDisponible, QStringLiteral("Esta opción todavía no está disponible."), mtInformation, mbOK,
              bdAceptar);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "Z72.Finestres.TractamentEspecial.h"
 
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -49,6 +50,8 @@ public:
     void BotoSUPClick();
     void BotoF3Click();
     void BotoF4Click();
+    // The company list with the year chosen (filled by the reports' layer; empty: not available yet).
+    static inline std::function<void(const QString& parExercici)> OnMostraLlistaEmpreses;
     void Boto2LinAClick();
     void RetornaFocusNumEmpresa();
     // Leaving the year combo: a short year is completed and its item selected.
