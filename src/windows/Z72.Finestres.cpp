@@ -528,6 +528,8 @@ void TZ72FinestraF::keyPressEvent(QKeyEvent* e)
 
 std::function<void()> OnPausaMacro;
 std::function<void()> OnReprenMacro;
+std::function<QString()> OnEnllacAjudaEnCurs;
+std::function<void(QWidget*, const QString&)> OnLocalitzaControlAjuda;
 QString CodiForcarPerEnllacF2;
 std::function<void(QWidget*, QObject*, const tZ72Opcions&)> OnPassaCodiAFinestraMDI;
 std::function<QList<tZ72DeficinioIcono>()> OnObteDefinicionsIconesBotonsPrograma;
@@ -711,6 +713,11 @@ void AcabaObertura(QWidget* parFinestra, QObject* parControlCrida, const tZ72Opc
 {
     if (OnPassaCodiAFinestraMDI && (parControlCrida || !CodiForcarPerEnllacF2.isEmpty()))
         OnPassaCodiAFinestraMDI(parFinestra, parControlCrida, parOpcions);
+    if (parFinestra && OnEnllacAjudaEnCurs) {
+        const QString enllac = OnEnllacAjudaEnCurs();
+        if (!enllac.trimmed().isEmpty())
+            QCoreApplication::postEvent(parFinestra, new tZ72MissatgeEvent(WM_LocalitzaControlAjuda, QVariant(), enllac));
+    }
 }
 
 void PlegaObertura()
