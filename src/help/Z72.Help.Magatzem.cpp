@@ -2,6 +2,8 @@
 
 #include "Z72.Util.Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <chm_lib.h>
@@ -65,6 +67,26 @@ QString FitxerAjudaAplicacio()
 void PosaFitxerAjudaAplicacio(const QString& parNom)
 {
     fitxerAplicacio() = parNom;
+}
+
+bool InstallaFitxerAjuda(const QString& parOrigen, const QString& parNom)
+{
+    const QFileInfo origen(parOrigen);
+    if (!origen.isFile())
+        return false;
+    const QString desti = LocalPath(parNom);
+    const QFileInfo actual(desti);
+    if (actual.isFile() && actual.size() == origen.size() && actual.lastModified() >= origen.lastModified())
+        return true;
+    if (!QDir().mkpath(actual.absolutePath()))
+        return false;
+    // Written beside it and renamed, so that a reader never sees half a file.
+    const QString temporal = desti + QStringLiteral(".nou");
+    QFile::remove(temporal);
+    if (!QFile::copy(parOrigen, temporal))
+        return false;
+    QFile::remove(desti);
+    return QFile::rename(temporal, desti);
 }
 
 void ObreMagatzemAjuda()

@@ -15,6 +15,10 @@ inline constexpr qint64 MidaMaximaEntradaAjuda = 32LL * 1024 * 1024;
 QString FitxerAjudaAplicacio();
 void PosaFitxerAjudaAplicacio(const QString& parNom);
 
+// Puts the help file built with the program (parOrigen) where the program reads it (parNom, a
+// program path), when it is missing there or differs in size or date. False when it cannot.
+bool InstallaFitxerAjuda(const QString& parOrigen, const QString& parNom);
+
 // Opens the storage from the application's help file name; failures are swallowed.
 void ObreMagatzemAjuda();
 // Drops the storage and the anchor table; the next read opens the file named then (the end of the
