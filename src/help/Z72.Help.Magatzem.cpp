@@ -158,7 +158,8 @@ void LlegeixTaulaIDH(const QByteArray& parStrings, QStringList& parAnclatges, QS
         const qsizetype n = s.size();
         if (n <= 22)
             continue;
-        const QString pagina = s.mid(n - 18, 5);
+        // Positions length - 18 to length - 14, counted from 1.
+        const QString pagina = s.mid(n - 19, 5);
         const QString anclatge = s.right(5);
         if (!digits(pagina) || !digits(anclatge))
             continue;
@@ -176,6 +177,13 @@ void CarregaTaulaIDH()
     QByteArray strings;
     LlegeixEntradaAjuda(QStringLiteral("#STRINGS"), strings);
     LlegeixTaulaIDH(strings, m.Anclatges, m.Pagines);
+}
+
+void CarregaTaulaIDHDe(const QByteArray& parStrings)
+{
+    tMagatzem& m = magatzem();
+    m.TaulaCarregada = true;
+    LlegeixTaulaIDH(parStrings, m.Anclatges, m.Pagines);
 }
 
 QString CincDigits(int parContext)
@@ -204,6 +212,9 @@ int DarreraPosicio(const QString& parPart, const QString& parText)
 bool tZ72LectorLinies::LlegeixLiniaAjuda(QString& parLinia)
 {
     parLinia.clear();
+    // The line feed after a carriage return belongs to the line before.
+    while (fPosicio < fDades.size() && (fDades.at(fPosicio) == '\n' || fDades.at(fPosicio) == '\a'))
+        ++fPosicio;
     if (fPosicio >= fDades.size())
         return false;
     while (fPosicio < fDades.size()) {

@@ -33,6 +33,8 @@ bool LlegeixEntradaAjuda(const QString& parEntrada, QByteArray& parDesti);
 void LlegeixTaulaIDH(const QByteArray& parStrings, QStringList& parAnclatges, QStringList& parPagines);
 // Builds the table of the open help file (once per run).
 void CarregaTaulaIDH();
+// Builds the table from the bytes of a string table instead (tests and measurements).
+void CarregaTaulaIDHDe(const QByteArray& parStrings);
 // The entry name of a context: "idh_PPPPP.htm", or "idh_PPPPP.htm#idh_AAAAA" for an anchor.
 QString DonaPaginaIDH(int parContext);
 // The context padded to five digits and cut to five characters.

@@ -64,7 +64,10 @@ TZ72Hint::TZ72Hint(QWidget* parOwner) : QWidget(parOwner, Qt::ToolTip | Qt::Fram
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(1, 1, 1, 1);
+    // The page decides the size: the view's own minimum must not grow the hint.
+    l->setSizeConstraint(QLayout::SetNoConstraint);
     HtmlViewer = new TZ72VisorHTML(this);
+    HtmlViewer->setMinimumSize(1, 1);
     HtmlViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HtmlViewer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HtmlViewer->document()->setDocumentMargin(1);

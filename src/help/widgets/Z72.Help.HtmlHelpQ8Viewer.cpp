@@ -344,7 +344,9 @@ void MostraAjudaF1(QWidget* parControl)
     NetejaFinestresTancades();
     // The first F1 shows the field's help hint, unless one is showing or the help is docked open.
     const bool ajudaOberta = FinestraAjuda() && ModePresentacioHelp() == tZ72ModeHelp_Docked;
-    if (!HiHaHelpHint() && !ajudaOberta && !qobject_cast<TZ72HELP3F*>(QApplication::activeWindow())) {
+    // A window itself has no field help: its page shows at once.
+    const bool camp = parControl && !parControl->isWindow();
+    if (camp && !HiHaHelpHint() && !ajudaOberta && !qobject_cast<TZ72HELP3F*>(QApplication::activeWindow())) {
         if (MostraHelpHint())
             return;
     }
