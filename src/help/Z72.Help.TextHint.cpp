@@ -156,7 +156,8 @@ QString PreparaHtmlHint(const QString& parText, int* parAmpladaMaxima)
 QString SeccioHelpHint(const QByteArray& parPagina, int parContext)
 {
     const qsizetype zero = parPagina.indexOf('\0');
-    const QString pagina = QString::fromLocal8Bit(zero < 0 ? parPagina : parPagina.left(zero));
+    // The help file's pages hold one byte per character.
+    const QString pagina = QString::fromLatin1(zero < 0 ? parPagina : parPagina.left(zero));
     const QString clau = QStringLiteral("IDH_") + CincDigits(parContext);
     const QString alt = pagina.toUpper();
     const qsizetype anc = alt.indexOf(QStringLiteral("<A NAME=\"") + clau);

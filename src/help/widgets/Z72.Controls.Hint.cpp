@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -46,14 +47,15 @@ bool esClasse(const QObject* parObjecte, const char* parNom)
     return parObjecte && qstricmp(parObjecte->metaObject()->className(), parNom) == 0;
 }
 
-// The size of a page laid out at a width: the width it takes (at most that) and its height.
+// The size of a page laid out at a width: the width it takes (at most that) and its height,
+// measured on a copy so that the view's own width does not count.
 QSize midaPagina(TZ72VisorHTML* parVisor, int parAmplada)
 {
-    QTextDocument* doc = parVisor->document();
+    std::unique_ptr<QTextDocument> doc(parVisor->document()->clone());
     doc->setTextWidth(parAmplada);
-    const int w = qMin(parAmplada, int(doc->idealWidth()) + 1);
+    const int w = qMin(parAmplada, int(doc->idealWidth()) + 2);
     doc->setTextWidth(w);
-    return QSize(w, int(doc->size().height()) + 1);
+    return QSize(w, int(doc->size().height()) + 2);
 }
 
 }  // namespace
