@@ -217,14 +217,15 @@ bool tZ72LectorLinies::LlegeixLiniaAjuda(QString& parLinia)
         ++fPosicio;
     if (fPosicio >= fDades.size())
         return false;
-    while (fPosicio < fDades.size()) {
-        const char c = fDades.at(fPosicio++);
-        if (c == '\r')
-            return true;
-        if (c == '\a' || c == '\n')
-            continue;
-        parLinia.append(QChar(uchar(c)));
+    qsizetype fi = fDades.indexOf('\r', fPosicio);
+    if (fi < 0)
+        fi = fDades.size();
+    QByteArray tros = fDades.mid(fPosicio, fi - fPosicio);
+    if (tros.contains('\n') || tros.contains('\a')) {
+        tros.removeIf([](char c) { return c == '\n' || c == '\a'; });
     }
+    parLinia = QString::fromLatin1(tros);
+    fPosicio = fi + 1;
     return true;
 }
 

@@ -281,6 +281,28 @@ TEST_F(AjudaFinestra, WebLinksOpenTheBrowserAndNothingElseDoes)
     EXPECT_EQ(w->UltimHelpContext, 1400);
 }
 
+TEST_F(AjudaFinestra, AppendedTopicsEndInThreeBreaksWithoutOperationLinks)
+{
+    TZ72VisorHTML un;
+    un.CarregaIDH(1500, true);
+    EXPECT_TRUE(un.FontDocument().contains(QLatin1String(" <a href=\"javascript:hhctrl_")));
+    un.ConcatenaIDH(1700);
+    un.ConcatenaIDH(1400);
+    const QString font = un.FontDocument();
+    EXPECT_EQ(font.count(QLatin1String("<br/><br/><br/></body>")), 2);
+    EXPECT_EQ(font.count(QLatin1String("</body>")), 3);
+    EXPECT_FALSE(font.contains(QLatin1String("<br/><br/><br/><br/>")));
+    EXPECT_FALSE(font.contains(QLatin1String(" <a href=\"javascript:hhctrl_")));
+    // All three pages have an operation link, all hidden.
+    EXPECT_EQ(font.count(QLatin1String("<!--<a href=\"javascript:hhctrl_")), 3);
+    EXPECT_TRUE(un.toPlainText().contains(QStringLiteral("Secciones")));
+    // Gathering them at once gives the same document.
+    TZ72VisorHTML junts;
+    junts.CarregaIDH(1500, true);
+    junts.ConcatenaIDHs({1700, 1400});
+    EXPECT_EQ(junts.FontDocument(), font);
+}
+
 TEST_F(AjudaFinestra, ChapterAndPagePrintToPdf)
 {
     QTemporaryDir dir;

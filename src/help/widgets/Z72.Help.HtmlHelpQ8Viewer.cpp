@@ -241,7 +241,6 @@ void THTMLQ8HelpViewer::ShowTableOfContents(bool parModal)
     contingut->SplitterH->setSizes({contingut->width() / 3, contingut->width() - contingut->width() / 3});
     contingut->VisorHtmlContingut->CarregaIDH(0, false);
     ColocaFinestraAjuda(contingut, false, true);
-    contingut->ObligaX = contingut->x();
     QPointer<TZ72HELP3F> guard(contingut);
     const auto reactiva = [] {
         if (FinestraAjuda())
@@ -250,12 +249,17 @@ void THTMLQ8HelpViewer::ShowTableOfContents(bool parModal)
     if (!parModal) {
         QObject::connect(contingut, &QObject::destroyed, contingut, reactiva);
         contingut->show();
+        // Shown, its frame is known: the bounds are for the frame.
+        ColocaFinestraAjuda(contingut, false, true);
+        contingut->ObligaX = contingut->x();
         return;
     }
     contingut->setWindowModality(Qt::ApplicationModal);
     QEventLoop bucle;
     QObject::connect(contingut, &QObject::destroyed, &bucle, &QEventLoop::quit);
     contingut->show();
+    ColocaFinestraAjuda(contingut, false, true);
+    contingut->ObligaX = contingut->x();
     bucle.exec();
     reactiva();
 }
@@ -313,9 +317,13 @@ int CallHtmlHelp(int parComanda, const QString& parFitxer, int parContext, QWidg
     }
     // 4-6. Show the target, keeping its left; a docked help keeps the main window beside it.
     const int left = desti->x();
-    if (desti->isHidden())
+    if (desti->isHidden()) {
         desti->show();
-    desti->move(left, desti->y());
+        // Shown for the first time, its frame is known: the bounds are for the frame.
+        ColocaFinestraAjuda(desti, false, true);
+    } else {
+        desti->move(left, desti->y());
+    }
     if (ModePresentacioHelp() == tZ72ModeHelp_Docked && !desti->ObligaNoDocked())
         if (TZ72MainF* principal = finestraPrincipal())
             principal->show();

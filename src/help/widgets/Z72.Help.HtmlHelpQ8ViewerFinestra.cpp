@@ -1,6 +1,7 @@
 #include "Z72.Help.HtmlHelpQ8ViewerFinestra.h"
 
 #include "Llistats.Dialegs.h"
+#include "Z72.Defs.Impressores.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
@@ -54,6 +55,20 @@ int monitorDe(const QWidget* parFinestra)
     const QList<QScreen*> pantalles = QGuiApplication::screens();
     const qsizetype i = parFinestra && parFinestra->screen() ? pantalles.indexOf(parFinestra->screen()) : -1;
     return int(qMax<qsizetype>(0, i));
+}
+
+// Bounds for the window's frame: a shown window keeps its title bar and borders inside them.
+void aplicaLimits(QWidget* parFinestra, const QRect& parLimits)
+{
+    parFinestra->setGeometry(parLimits);
+    if (!parFinestra->isVisible())
+        return;
+    const QRect marc = parFinestra->frameGeometry();
+    const QRect client = parFinestra->geometry();
+    const QMargins vores(client.left() - marc.left(), client.top() - marc.top(), marc.right() - client.right(),
+                         marc.bottom() - client.bottom());
+    if (!vores.isNull())
+        parFinestra->setGeometry(parLimits.marginsRemoved(vores));
 }
 
 }  // namespace
@@ -440,7 +455,9 @@ void TZ72HELP3F::GuardaPosicioAjuda()
 
 void TZ72HELP3F::Imprimeix(bool parAmbDialeg)
 {
+    // The program's current printer.
     QPrinter printer(QPrinter::HighResolution);
+    CopiaAQPrinter(ImpressoraPrograma(), printer);
     if (OnPreparaImpressora)
         OnPreparaImpressora(printer);
     if (!parAmbDialeg) {
@@ -480,9 +497,13 @@ void TZ72HELP3F::ImprimeixCapitol()
     TZ72VisorHTML ocult(VisorHtml);
     ocult.hide();
     ocult.PosaMidaFont(VisorHtml->MidaFont());
+    QList<int> contexts;
     for (const QString& p : pagines)
-        ocult.ConcatenaIDH(p.toInt());
+        contexts.append(p.toInt());
+    ocult.ConcatenaIDHs(contexts);
+    // The program's current printer.
     QPrinter printer(QPrinter::HighResolution);
+    CopiaAQPrinter(ImpressoraPrograma(), printer);
     if (OnPreparaImpressora)
         OnPreparaImpressora(printer);
     ocult.ImprimeixPagines(printer, 0, 0);
@@ -647,7 +668,7 @@ void ColocaFinestraAjuda(TZ72HELP3F* parFinestra, bool parNotifica, bool parApli
     }
     if (w && parAplicaLimits) {
         if (w->EsContingut() || mode == tZ72ModeHelp_Normal || w->ObligaNoDocked())
-            w->setGeometry(LimitsFinestraAjuda(w->EsContingut(), MonitorsActuals()));
+            aplicaLimits(w, LimitsFinestraAjuda(w->EsContingut(), MonitorsActuals()));
         else
             w->setGeometry(principal->RectSeparadorAjuda());
     }

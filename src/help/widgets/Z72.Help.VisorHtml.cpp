@@ -109,6 +109,25 @@ void TZ72VisorHTML::ConcatenaIDH(int parContext)
         scrollToAnchor(fAnclatge);
 }
 
+void TZ72VisorHTML::ConcatenaIDHs(const QList<int>& parContexts)
+{
+    NetejaRemarcats();
+    QByteArray junts = bytesText(fFont);
+    for (int context : parContexts) {
+        const QString previ = PreparaConcatenacio(textEntrada(junts));
+        const QString nom = DonaPaginaIDH(context);
+        const qsizetype h = nom.indexOf(u'#');
+        QByteArray bytes;
+        LlegeixEntradaAjuda(h >= 0 ? nom.left(h) : nom, bytes);
+        junts = bytesText(previ.trimmed().isEmpty() ? QString() : previ) + bytes;
+    }
+    QString font = textEntrada(junts);
+    if (font.contains(QLatin1String("<a href=\"javascript:hhctrl_")))
+        font = AmagaEnllacosOperacio(font);
+    fAnclatge.clear();
+    carregaFont(font);
+}
+
 void TZ72VisorHTML::NetejaRemarcats()
 {
     fRemarcats.clear();

@@ -25,6 +25,8 @@ public:
     void CarregaIDH(int parContext, bool parMostraEnllacos);
     // Appends the context's topic to the document; operation links always hidden.
     void ConcatenaIDH(int parContext);
+    // Appends several topics at once: the same document as appending them one by one, loaded once.
+    void ConcatenaIDHs(const QList<int>& parContexts);
     // Loads an HTML page that is not a topic (search results, hints).
     void CarregaHtml(const QString& parHtml);
     // The source of the document as it was loaded.
