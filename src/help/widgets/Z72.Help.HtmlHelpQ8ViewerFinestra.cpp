@@ -32,6 +32,7 @@
 #include <climits>
 
 std::function<void(QPrinter&)> TZ72HELP3F::OnPreparaImpressora;
+std::function<void(const QTextDocument&, const QString&)> TZ72HELP3F::OnImprimeixCapitol;
 
 namespace {
 
@@ -501,6 +502,10 @@ void TZ72HELP3F::ImprimeixCapitol()
     for (const QString& p : pagines)
         contexts.append(p.toInt());
     ocult.ConcatenaIDHs(contexts);
+    if (OnImprimeixCapitol) {
+        OnImprimeixCapitol(*ocult.document(), windowTitle());
+        return;
+    }
     // The program's current printer.
     QPrinter printer(QPrinter::HighResolution);
     CopiaAQPrinter(ImpressoraPrograma(), printer);

@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QPrinter;
 class QSplitter;
+class QTextDocument;
 class QTimer;
 class QToolButton;
 class TZ72VisorHTML;
@@ -91,6 +92,9 @@ public:
 
     // Where the printed pages go; empty: the current printer (tests put a PDF file here).
     static std::function<void(QPrinter&)> OnPreparaImpressora;
+    // The program's print path for a gathered chapter (the report lists' print queue, when the
+    // program installs it); empty: straight to the current printer.
+    static std::function<void(const QTextDocument& parDocument, const QString& parTitol)> OnImprimeixCapitol;
 
 protected:
     bool event(QEvent* e) override;
