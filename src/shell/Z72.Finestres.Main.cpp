@@ -298,6 +298,9 @@ void TZ72MainF::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || ProgramaAcabant)
         return;
+    // A docked help follows the window: hidden while it is minimised.
+    if (OnRecolocaAjuda)
+        OnRecolocaAjuda();
     // Maximising or restoring: the children wait hidden until the new layout is done, so they
     // never show the sizes in between; the resize handler shows them again.
     const Qt::WindowStates abans = static_cast<QWindowStateChangeEvent*>(e)->oldState();

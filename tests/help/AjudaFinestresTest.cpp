@@ -515,6 +515,13 @@ TEST_F(AjudaProducte, DockingNeedsAWideMainWindow)
     EXPECT_EQ(panell.width(), finestra->centralWidget()->width() - 1024 - 30);
     EXPECT_EQ(w->geometry(), panell);
     EXPECT_TRUE(finestra->BotonsAdalt());
+    // Minimising the main window hides the docked help; restoring brings it back.
+    finestra->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->isHidden());
+    finestra->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->isHidden());
     // Closing the docked help gives the main window its narrow panel back.
     w->Cerrar1->trigger();
     QCoreApplication::processEvents();

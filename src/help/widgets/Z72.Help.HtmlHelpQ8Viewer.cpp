@@ -612,9 +612,16 @@ void InstallaAjuda(const TDadesHelp& parDades)
     };
     TZ72MainF::OnAjudaAcoblada = [] { return ModePresentacioHelp() == tZ72ModeHelp_Docked && FinestraAjuda(); };
     TZ72MainF::OnRecolocaAjuda = [] {
-        if (FinestraAjuda() && ModePresentacioHelp() == tZ72ModeHelp_Docked)
-            if (TZ72MainF* principal = finestraPrincipal())
-                FinestraAjuda()->setGeometry(principal->RectSeparadorAjuda());
+        TZ72MainF* principal = finestraPrincipal();
+        if (!principal || !FinestraAjuda() || ModePresentacioHelp() != tZ72ModeHelp_Docked)
+            return;
+        if (principal->isMinimized()) {
+            FinestraAjuda()->hide();
+            return;
+        }
+        FinestraAjuda()->setGeometry(principal->RectSeparadorAjuda());
+        if (FinestraAjuda()->isHidden() && principal->isVisible())
+            FinestraAjuda()->show();
     };
     TZ72MainF::OnGravaPosicioAjuda = [] {
         TZ72MainF* principal = finestraPrincipal();
