@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,6 +406,34 @@ TEST_F(AjudaFinestra, HintsArePlacedInsideTheScreenAndAboveLowButtons)
             EXPECT_NE(h.geometry().left(), origen.x() + 1);
         }
     }
+}
+
+TEST_F(AjudaFinestra, TooltipsShowInTheHintWindowAfterTheHintPause)
+{
+    ReiniciaConsultaNoHint();
+    QWidget w;
+    w.setGeometry(50, 50, 120, 40);
+    w.setToolTip(QStringLiteral("<B>Grabar</B>\rGraba el registro"));
+    w.show();
+    QCursor::setPos(w.mapToGlobal(QPoint(10, 10)));
+    if (QApplication::widgetAt(QCursor::pos()) != &w)
+        GTEST_SKIP() << "the platform does not move the mouse";
+    AmagaHintAplicacio();
+    QHelpEvent consulta(QEvent::ToolTip, QPoint(10, 10), w.mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(QApplication::sendEvent(&w, &consulta));
+    // Not at once: after the program's pause.
+    EXPECT_TRUE(!HintAplicacio() || !HintAplicacio()->isVisible());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && !(HintAplicacio() && HintAplicacio()->isVisible()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(HintAplicacio() && HintAplicacio()->isVisible());
+    EXPECT_GE(t.elapsed(), 150);
+    EXPECT_TRUE(HintAplicacio()->HtmlViewer->toPlainText().contains(QStringLiteral("Graba el registro")));
+    // A key hides it.
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&w, &tecla);
+    EXPECT_FALSE(HintAplicacio()->isVisible());
 }
 
 TEST_F(AjudaFinestra, NoHintFileStopsPlainHintsOnly)

@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -23,6 +24,10 @@
 #include <optional>
 
 namespace {
+
+// Milliseconds the mouse rests on a control before its hint shows, and the hint stays.
+constexpr int PausaHint = 1000;
+constexpr int PausaAmagaHint = 15000;
 
 QPointer<TZ72Hint>& helpHint()
 {
@@ -254,7 +259,7 @@ bool MostraHintControl(QWidget* parControl, const QPoint& parPunt)
         hintAplicacio() = new TZ72Hint(nullptr);
     hintAplicacio()->ActivateHint(QRect(parPunt, QSize(1, 1)), text);
     // Hidden again after the hide pause.
-    QTimer::singleShot(15000, hintAplicacio().data(), [h = hintAplicacio()] {
+    QTimer::singleShot(PausaAmagaHint, hintAplicacio().data(), [h = hintAplicacio()] {
         if (h)
             h->hide();
     });
@@ -274,8 +279,16 @@ public:
             auto* w = qobject_cast<QWidget*>(parObj);
             if (!w || w->toolTip().isEmpty())
                 return false;
+            // The toolkit asks after its own pause; the hint shows one second after the mouse
+            // stopped, while it is still over the control.
             auto* h = static_cast<QHelpEvent*>(e);
-            MostraHintControl(w, h->globalPos() + QPoint(0, 20));
+            const QPoint punt = h->globalPos() + QPoint(0, 20);
+            const int resta = qMax(0, PausaHint - QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+            QTimer::singleShot(resta, w, [w = QPointer<QWidget>(w), punt] {
+                QWidget* sota = QApplication::widgetAt(QCursor::pos());
+                if (w && sota && (sota == w || w->isAncestorOf(sota)))
+                    MostraHintControl(w, punt);
+            });
             return true;
         }
         case QEvent::Leave:
