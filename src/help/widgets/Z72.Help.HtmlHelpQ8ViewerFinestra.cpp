@@ -271,11 +271,8 @@ TZ72HELP3F::TZ72HELP3F(QWidget* parOwner, const TDadesHelp& parDades) : QWidget(
     ColocaFinestraAjuda(this, false, true);
 }
 
-TZ72HELP3F::~TZ72HELP3F()
-{
-    // The slot of this window is emptied by its guarded pointer; note it as a closed window.
-    NetejaFinestresTancades();
-}
+// The slot of this window (a guarded pointer) empties itself.
+TZ72HELP3F::~TZ72HELP3F() = default;
 
 bool TZ72HELP3F::ObligaNoDocked() const
 {
