@@ -336,6 +336,9 @@ void TZ72FinestraF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             Key = 0;
             if (tecla != Qt::Key_F1)
                 b->click();
+            else if (tZ72SpeedButton::OnMostraAjudaPrograma)
+                // F1 is the program's help for the focused control, not the button's own click.
+                tZ72SpeedButton::OnMostraAjudaPrograma(enfocat ? enfocat : this);
             return;
         }
         if (auto* b2 = qobject_cast<tZ72Boto2Lin*>(o)) {
