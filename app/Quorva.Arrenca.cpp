@@ -34,6 +34,10 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.Splash.h"
+#include "Z72.Controls.Hint.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Help.HtmlHelpQ8Viewer.h"
+#include "Z72.Help.Magatzem.h"
 #include "Z72.TPV.DispositiusFinestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
@@ -149,6 +153,24 @@ void InstallaAvaluadorValorsPredefinits()
 }
 
 }  // namespace
+
+QString FitxerAjudaConstruit()
+{
+    const QString alCostat = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/help/VQHELP01.CHM"));
+    if (QFileInfo::exists(alCostat))
+        return alCostat;
+    return QStringLiteral(QUORVA_HELP_FILE);
+}
+
+void InicialitzaAjudaPrograma(tZ72GLOB& glob)
+{
+    const TDadesHelp dades = DadesAjudaPrograma(DonaNomPrograma(), glob.Programa2B(), ProgramaComple(), glob.Programa2(),
+                                                glob.RevisioProgramaAny(), unsigned(qMax(0, Idioma().NumIdioma)));
+    // The help file built with the program goes to the folder of the year's revision.
+    if (dades.ProgramaComple.isEmpty())
+        InstallaFitxerAjuda(FitxerAjudaConstruit(), NomFitxerAjuda(dades));
+    InstallaAjuda(dades);
+}
 
 int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
 {
@@ -269,6 +291,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
+            // Every tooltip through the program's hint window; the help viewer and F1 everywhere.
+            hooks.InicialitzaHints = [] { InstallaHints(); };
+            hooks.InicialitzaVisorAjuda = [&glob] { InicialitzaAjudaPrograma(glob); };
             const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
             TZ72FinestraSplash::MostraFinestra(false);
             if (r.Continua) {
@@ -294,6 +319,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         }
     }
     DesactivaTecladoMacros();
+    FinalitzaAjuda();
     FinalitzaDispositiusFinestres();
     FinalitzaPrograma();
     EliminaFonts();

@@ -16,6 +16,12 @@ QString DirDadesPrograma();
 QString DataCompilacioPrograma();
 QString VersioPrograma();
 
+// The help file built with the program: next to the executable when installed with it, else the
+// build's own.
+QString FitxerAjudaConstruit();
+// The help of this run: its data, its file in the year's revision folder, the viewer and F1.
+void InicialitzaAjudaPrograma(tZ72GLOB& glob);
+
 // --version and --help: the answer on stdout, and true when one of them was asked.
 bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida);
 

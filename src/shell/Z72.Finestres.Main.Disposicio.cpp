@@ -505,8 +505,15 @@ bool TZ72MainF::BotonsAdalt() const
     int amplada = d->Fons->width();
     if (isMaximized() && screen())
         amplada = screen()->geometry().width();
-    // The help is never docked while there is no help window.
-    return amplada < AmpladaEstreta;
+    // A docked help takes the left panel: the keys go to the bar.
+    return amplada < AmpladaEstreta || (OnAjudaAcoblada && OnAjudaAcoblada());
+}
+
+QRect TZ72MainF::RectSeparadorAjuda() const
+{
+    if (!d->PanelV1024Separador)
+        return QRect();
+    return QRect(d->PanelV1024Separador->mapToGlobal(QPoint(0, 0)), d->PanelV1024Separador->size());
 }
 
 int TZ72MainF::AlcadaBarraEstat() const
@@ -562,9 +569,12 @@ void TZ72MainF::RecolocaBarres()
 
     // The panel and its placeholder.
     const bool panell = !adalt;
-    d->PanelV1024Separador->setGeometry(0, alcadaBarra, AmpladaPanell, qMax(0, H - alcadaBarra));
-    d->PanelV1024->setGeometry(d->PanelV1024Separador->geometry());
-    d->PanelV1024Separador->setVisible(panell);
+    // A docked help covers the left of the window: all of its width but 1024 (and the frame).
+    const bool acoblada = OnAjudaAcoblada && OnAjudaAcoblada();
+    const int ampladaSeparador = acoblada ? qMax(AmpladaPanell, W - 1024 - 30) : AmpladaPanell;
+    d->PanelV1024Separador->setGeometry(0, alcadaBarra, ampladaSeparador, qMax(0, H - alcadaBarra));
+    d->PanelV1024->setGeometry(0, alcadaBarra, AmpladaPanell, qMax(0, H - alcadaBarra));
+    d->PanelV1024Separador->setVisible(panell || acoblada);
     d->PanelV1024->setVisible(panell);
     const bool ajuda = CabenBotonsAjuda();
     for (int i = 0; i < 12; ++i) {
@@ -578,7 +588,7 @@ void TZ72MainF::RecolocaBarres()
         }
     }
     d->AjudaVisible = ajuda;
-    const int esquerra = panell ? AmpladaPanell : 0;
+    const int esquerra = acoblada ? ampladaSeparador : (panell ? AmpladaPanell : 0);
     d->AreaMDI->setGeometry(esquerra, alcadaBarra, qMax(0, W - esquerra), qMax(0, H - alcadaBarra));
     d->PanelV1024->raise();
 

@@ -299,7 +299,7 @@ void TZ72MainF::CreaMenus()
     connect(d->MenuFinestres, &QMenu::aboutToShow, this, &TZ72MainF::RefrescaMenuFinestres);
 
     QMenu* ajudes = AfegeixMenu(nullptr, 1009, QStringLiteral("Ayudas1"));
-    AfegeixOperacio(ajudes, 1060, nullptr, 19010, QStringLiteral("GuiadelUsuario"));
+    ambHook(ajudes, 1060, &OnMostraGuiaUsuari, 19010, QStringLiteral("GuiadelUsuario"));
     ambHook(ajudes, 1061, &OnMostraUltimesMillores, 19020, QStringLiteral("UltimasVerisiones"));
     ambHook(ajudes, 1062, &OnMostraServeisiEines, 19030, QStringLiteral("ServiciosyHerramientas"));
     ambHook(ajudes, 1063, &OnMostraInformacioPrograma, 19040, QStringLiteral("InformacindelPrograma1"));

@@ -13,6 +13,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Defs.Macros.h"
 #include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
@@ -41,6 +42,10 @@
 bool ProgramaAcabant = false;
 
 std::function<void()> TZ72MainF::OnMostraMacrosFinestra;
+std::function<void()> TZ72MainF::OnMostraGuiaUsuari;
+std::function<void()> TZ72MainF::OnGravaPosicioAjuda;
+std::function<void()> TZ72MainF::OnRecolocaAjuda;
+std::function<bool()> TZ72MainF::OnAjudaAcoblada;
 std::function<void()> TZ72MainF::OnMostraDadesInicials;
 std::function<void()> TZ72MainF::OnMostraUltimesMillores;
 std::function<void()> TZ72MainF::OnMostraServeisiEines;
@@ -90,6 +95,8 @@ TZ72MainF::TZ72MainF(tZ72DadesDeThread& parPrincipal, QWidget* parent)
     d->Principal = &parPrincipal;
     setObjectName(QStringLiteral("Z72MainF"));
     setWindowTitle(QStringLiteral("Z72MainF"));
+    // F1 with no control focused shows the main window's help.
+    setProperty("HelpContext", 19000);
     ProgramaAcabant = false;
     DonaModificadors = [] { return QGuiApplication::keyboardModifiers(); };
     CreaBarres();
@@ -262,12 +269,21 @@ void TZ72MainF::showEvent(QShowEvent* e)
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_ObreAgenda));
 }
 
+void TZ72MainF::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (!ProgramaAcabant && OnRecolocaAjuda)
+        OnRecolocaAjuda();
+}
+
 void TZ72MainF::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     if (ProgramaAcabant)
         return;
     RecolocaBarres();
+    if (OnRecolocaAjuda)
+        OnRecolocaAjuda();
     // Children hidden while maximising or restoring show again in the new layout.
     for (QMdiSubWindow* sub : d->AreaMDI->subWindowList()) {
         if (sub->property("AmagadaPerRedimensio").toBool()) {
@@ -282,6 +298,9 @@ void TZ72MainF::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || ProgramaAcabant)
         return;
+    // A docked help follows the window: hidden while it is minimised.
+    if (OnRecolocaAjuda)
+        OnRecolocaAjuda();
     // Maximising or restoring: the children wait hidden until the new layout is done, so they
     // never show the sizes in between; the resize handler shows them again.
     const Qt::WindowStates abans = static_cast<QWindowStateChangeEvent*>(e)->oldState();
@@ -607,7 +626,11 @@ bool TZ72MainF::event(QEvent* e)
     case MissatgeTreuControlCorrector:
     case MissatgeAfegeixControlCorrector:
     case 0x772:
+        return true;
     case 0x866:
+        // Hide the help hint.
+        if (OnAlliberaHelpHint)
+            OnAlliberaHelpHint();
         return true;
     case WM_MostraCalendari: {
         auto* edit = qobject_cast<QWidget*>(m->WParam.value<QObject*>());
@@ -617,6 +640,8 @@ bool TZ72MainF::event(QEvent* e)
     }
     case MissatgeRecolocaBarres:
         RecolocaBarres();
+        if (OnRecolocaAjuda)
+            OnRecolocaAjuda();
         return true;
     case WM_RefrescaMenuFinestres:
         RefrescaMenuFinestres();
@@ -662,6 +687,12 @@ void TZ72MainF::FormClose()
 {
     const bool modeSenseFinestres = ExisteixGLOB() && (GLOB().Opcions & (OpcioContab | OpcioCopia));
     if (!modeSenseFinestres && d->Principal->ConnexioComu().Connected()) {
+        try {
+            if (OnGravaPosicioAjuda)
+                OnGravaPosicioAjuda();
+        } catch (...) {
+            // The help placement is a convenience too.
+        }
         try {
             const QString usuari = d->Principal->LUsuari();
             QDomDocument doc;

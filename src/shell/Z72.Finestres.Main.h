@@ -65,6 +65,8 @@ public:
     bool BotonsAdalt() const;
     // The F13-F16 help keys fit in the side panel.
     bool CabenBotonsAjuda() const;
+    // The left panel that the docked help covers, in screen coordinates.
+    QRect RectSeparadorAjuda() const;
     // The function-key button F5..F16 (nullptr outside the range).
     tZ72SpeedButton* BotoFuncio(int parTecla) const;
     // The label of key F5..F16 on the side panel (nullptr outside the range).
@@ -78,6 +80,12 @@ public:
     // Hooks of subsystems built elsewhere: while empty, their items stay disabled
     // ("No disponible todavía").
     static std::function<void()> OnMostraMacrosFinestra;      // 1040
+    static std::function<void()> OnMostraGuiaUsuari;          // 1060
+    // The help: its placement written at close, the docked help placed again after the window
+    // moved or laid itself out, and whether it is docked now.
+    static std::function<void()> OnGravaPosicioAjuda;
+    static std::function<void()> OnRecolocaAjuda;
+    static std::function<bool()> OnAjudaAcoblada;
     static std::function<void()> OnMostraUltimesMillores;     // 1061
     static std::function<void()> OnMostraServeisiEines;       // 1062
     static std::function<void()> OnMostraInformacioPrograma;  // 1063
@@ -129,6 +137,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;  // calls FormCloseQuery then FormClose
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* parObj, QEvent* e) override;
     void changeEvent(QEvent* e) override;

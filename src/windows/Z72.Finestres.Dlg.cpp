@@ -268,6 +268,8 @@ void TZ72DLGF::Prepara(const QString& parTexte, int parTipus, int parBotons, int
     ImageIcona->setPixmap(style()->standardIcon(icona, nullptr, this).pixmap(32, 32));
 
     fAjuda = parAjuda;
+    // F1 on the message shows its help.
+    setProperty("HelpContext", parAjuda);
     setWindowTitle(parTitol);
     setFixedSize(kAmpladaFinestra - kMarcAmplada, fAlcadaFinestra - kMarcAlcada);
 }

@@ -169,6 +169,10 @@ bool tZ72FillaMDIF::event(QEvent* e)
         case WM_LocalitzaControlAjuda: {
             // Brings the window forward and focuses the control a help page points to.
             const QString enllac = m->LParam.toString();
+            if (OnLocalitzaControlAjuda) {
+                OnLocalitzaControlAjuda(this, enllac);
+                return true;
+            }
             const int fulla = numeroEnllac(enllac, QStringLiteral("&tagsheet="));
             const int focus = numeroEnllac(enllac, QStringLiteral("&tagfocus="));
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

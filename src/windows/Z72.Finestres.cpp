@@ -336,6 +336,9 @@ void TZ72FinestraF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             Key = 0;
             if (tecla != Qt::Key_F1)
                 b->click();
+            else if (tZ72SpeedButton::OnMostraAjudaPrograma)
+                // F1 is the program's help for the focused control, not the button's own click.
+                tZ72SpeedButton::OnMostraAjudaPrograma(enfocat ? enfocat : this);
             return;
         }
         if (auto* b2 = qobject_cast<tZ72Boto2Lin*>(o)) {
@@ -528,6 +531,8 @@ void TZ72FinestraF::keyPressEvent(QKeyEvent* e)
 
 std::function<void()> OnPausaMacro;
 std::function<void()> OnReprenMacro;
+std::function<QString()> OnEnllacAjudaEnCurs;
+std::function<void(QWidget*, const QString&)> OnLocalitzaControlAjuda;
 QString CodiForcarPerEnllacF2;
 std::function<void(QWidget*, QObject*, const tZ72Opcions&)> OnPassaCodiAFinestraMDI;
 std::function<QList<tZ72DeficinioIcono>()> OnObteDefinicionsIconesBotonsPrograma;
@@ -711,6 +716,11 @@ void AcabaObertura(QWidget* parFinestra, QObject* parControlCrida, const tZ72Opc
 {
     if (OnPassaCodiAFinestraMDI && (parControlCrida || !CodiForcarPerEnllacF2.isEmpty()))
         OnPassaCodiAFinestraMDI(parFinestra, parControlCrida, parOpcions);
+    if (parFinestra && OnEnllacAjudaEnCurs) {
+        const QString enllac = OnEnllacAjudaEnCurs();
+        if (!enllac.trimmed().isEmpty())
+            QCoreApplication::postEvent(parFinestra, new tZ72MissatgeEvent(WM_LocalitzaControlAjuda, QVariant(), enllac));
+    }
 }
 
 void PlegaObertura()

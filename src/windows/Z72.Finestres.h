@@ -22,6 +22,12 @@ inline constexpr int WM_RefrescaMenuFinestres = 2147;  // to the main window: re
 inline constexpr int WM_MarcaFinestraActiva = 2148;    // to the main window: tick the active child
 inline constexpr int WM_LocalitzaControlAjuda = 2308;  // LParam: text of an in-program help link
 
+// The in-program help link being followed while its menu command runs (empty otherwise): every
+// window the openers make receives it as WM_LocalitzaControlAjuda. The help fills it.
+extern std::function<QString()> OnEnllacAjudaEnCurs;
+// Points a window at the page, field or button a help link names; the help fills it.
+extern std::function<void(QWidget* parFinestra, const QString& parEnllac)> OnLocalitzaControlAjuda;
+
 // The logged-in user's access level for an operation, parents included. Asks the rights
 // installed with SetConsultaNivellAcces; without them no operation is open (AcNingun).
 tZ72Acces NivellAccesOperacio(int parCodi);

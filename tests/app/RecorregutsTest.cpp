@@ -5,6 +5,9 @@
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.ManCodPost.h"
+#include "Z72.Help.HtmlHelpQ8ViewerFinestra.h"
+#include "Z72.Help.VisorHtml.h"
+#include "Z72.Controls.Hint.h"
 #include "Z72.Operacions.MantenimentUsuaris.h"
 #include "Z72.Util.Clau.h"
 
@@ -444,4 +447,42 @@ TEST_F(Journey, FirstStartOnTheFirebirdServer)
         EXPECT_EQ(trobat, QStringLiteral("TARRAGONA"));
         ExpectClean(user);
     }
+}
+
+// F1 in a window of the program shows that window's own help page, read from the help file the
+// program installed in the folder of the year's revision.
+TEST_F(Journey, F1InTheSectionsWindowShowsItsOwnHelpPage)
+{
+    ScriptedUser user(Pictures());
+    ScriptFirstStart(user);
+    user.AnswerAnyWindow = true;
+    int context = -1;
+    bool hint = false;
+    QString text, focusName;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        QMdiSubWindow* sub = OpenByOperation(main, 21015);
+        ASSERT_TRUE(sub);
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : sub->widget();
+        Key(focus, Qt::Key_F1);
+        // A field with help of its own shows its help hint first; the second F1 opens the page.
+        hint = HiHaHelpHint();
+        if (hint)
+            Key(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_F1);
+        WaitFor([] { return !FinestraAjuda().isNull() && FinestraAjuda()->isVisible(); }, 3000);
+        focusName = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + u' '
+                                                      + QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                : QStringLiteral("-");
+        if (FinestraAjuda()) {
+            context = FinestraAjuda()->UltimHelpContext;
+            text = FinestraAjuda()->VisorHtml->toPlainText();
+            user.Picture(FinestraAjuda().data(), QStringLiteral("help"));
+            FinestraAjuda()->close();
+        }
+        sub->close();
+        main.TancarProgramaSenseCapPregunta = true;
+        Leave(main);
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(context, 1400) << hint << " " << focusName.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Secciones"))) << text.left(200).toStdString();
 }

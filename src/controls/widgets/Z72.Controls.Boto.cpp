@@ -228,6 +228,8 @@ QString DonaModulImatge(const QString& nom, bool altColor)
     return pathRecurs(nom);
 }
 
+std::function<void(QWidget*)> tZ72SpeedButton::OnMostraAjudaPrograma;
+
 QPixmap CarregaBitmapRecurs(const QString& nom, bool altColor)
 {
     if (nom.isEmpty())
@@ -391,6 +393,8 @@ void tZ72SpeedButton::despresDeClick()
     }
     if (fTipusBoto == tZ72TSB_F1 && OnMostraAjuda)
         OnMostraAjuda(QApplication::focusWidget());
+    else if (fTipusBoto == tZ72TSB_F1 && OnMostraAjudaPrograma)
+        OnMostraAjudaPrograma(QApplication::focusWidget() ? QApplication::focusWidget() : window());
 }
 
 bool tZ72SpeedButton::event(QEvent* event)

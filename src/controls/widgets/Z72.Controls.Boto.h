@@ -96,6 +96,8 @@ public:
     std::function<int(int taula, int mostrarFinestra)> OnDemanaCerca;
     std::function<void(int operacio)> OnExecutaOperacio;
     std::function<void(QWidget* control)> OnMostraAjuda;
+    // The program's help for the F1 buttons that have no handler of their own.
+    static std::function<void(QWidget* control)> OnMostraAjudaPrograma;
 
 protected:
     bool event(QEvent* event) override;

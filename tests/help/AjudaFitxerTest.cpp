@@ -1,0 +1,200 @@
+#include "AjudaSuport.h"
+
+#include "Z72.Help.Cerca.h"
+#include "Z72.Help.Dades.h"
+#include "Z72.Help.Enllacos.h"
+#include "Z72.Help.TextHint.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using ajudaprova::ArrelAmbAjuda;
+
+namespace {
+
+QString titol(const QByteArray& pagina)
+{
+    const QRegularExpression re(QStringLiteral("<title>([^<]*)</title>"));
+    return re.match(QString::fromLatin1(pagina)).captured(1).trimmed();
+}
+
+// The contexts the windows pass besides their menu items (the main window, dialogs, grids).
+const QList<int> ContextsFinestres = {0, 5, 19000, 85, 95, 100, 285, 19902, 19003, 23300, 23320, 23321, 23322, 23330};
+
+}  // namespace
+
+TEST(FitxerAjuda, NameAndFolderFollowTheProductAndTheRevisionYear)
+{
+    struct Cas {
+        QString Comple, Modul, Any, Esperat;
+    };
+    const Cas casos[] = {
+        {"", "KD", "2019", "C:\\TOVRANE\\NN2019\\VQHELP01.CHM"},
+        {"A1", "KD", "2019", "C:\\TOVRANE\\VQA1HELP01.CHM"},
+        {"", "DQ", "2026", "C:\\TOVRANE\\VQHELP01.CHM"},
+    };
+    for (const Cas& c : casos) {
+        TDadesHelp d;
+        d.Programa2 = QStringLiteral("VQ");
+        d.ProgramaComple = c.Comple;
+        d.Subdir = SubdirAjuda(c.Comple, c.Modul, c.Any);
+        EXPECT_EQ(NomFitxerAjuda(d), c.Esperat) << c.Comple.toStdString() << c.Modul.toStdString();
+    }
+}
+
+TEST(FitxerAjuda, EveryTopicAndEveryLinkBetweenTopicsResolvesInTheBuiltFile)
+{
+    ArrelAmbAjuda arrel;
+    ASSERT_TRUE(arrel.Valid);
+    for (int c : ContextsFinestres) {
+        QByteArray pagina;
+        ASSERT_TRUE(LlegeixEntradaAjuda(DonaPaginaIDH(c), pagina)) << c;
+        EXPECT_FALSE(titol(pagina).isEmpty()) << c;
+    }
+    // Every page's topic links reach a page of the file.
+    QDirIterator it(testsupport::SourceDir() + QStringLiteral("/data/help"), {QStringLiteral("idh_*.htm")});
+    int pagines = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        ++pagines;
+        QRegularExpressionMatchIterator enllacos = QRegularExpression(QStringLiteral("href=\"(idh_\\d{5}\\.htm)\"")).globalMatch(text);
+        while (enllacos.hasNext()) {
+            const QString desti = enllacos.next().captured(1);
+            QByteArray b;
+            EXPECT_TRUE(LlegeixEntradaAjuda(desti, b)) << it.fileName().toStdString() << " -> " << desti.toStdString();
+        }
+    }
+    EXPECT_GT(pagines, 60);
+}
+
+TEST(FitxerAjuda, DebianToolsListAndExtractTheSameEntries)
+{
+    ArrelAmbAjuda arrel;
+    ASSERT_TRUE(arrel.Valid);
+    int codi = -1;
+    const QString llista = testsupport::RunProgram(QStringLiteral("chmls"), {QStringLiteral("list"), arrel.FitxerLocal()}, &codi);
+    ASSERT_EQ(codi, 0);
+    for (const char* entrada : {"/idh_00000.htm", "/idh_01500.htm", "/zoom_index.js", "/zoom_pageinfo.js", "/styles.css",
+                                "/linkchmq8.png"})
+        EXPECT_TRUE(llista.contains(QLatin1String(entrada))) << entrada;
+    QTemporaryDir desti;
+    testsupport::RunProgram(QStringLiteral("extract_chmLib"), {arrel.FitxerLocal(), desti.path()}, &codi);
+    ASSERT_EQ(codi, 0);
+    for (const QString& nom : {QStringLiteral("idh_01500.htm"), QStringLiteral("zoom_index.js")}) {
+        QFile f(desti.filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nom.toStdString();
+        QByteArray nostre;
+        ASSERT_TRUE(LlegeixEntradaAjuda(nom, nostre));
+        EXPECT_EQ(f.readAll(), nostre) << nom.toStdString();
+    }
+}
+
+TEST(FitxerAjuda, AMissingOrDamagedFileGivesEmptyEntries)
+{
+    ArrelAmbAjuda arrel;
+    ASSERT_TRUE(arrel.Valid);
+    QFile original(arrel.FitxerLocal());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bo = original.readAll();
+    original.close();
+    QByteArray capcalera = bo.left(512);
+    QByteArray soroll(70000, 'x');
+    for (int i = 0; i < soroll.size(); ++i)
+        soroll[i] = char((i * 7919) & 0xFF);
+    QByteArray desordenat = bo;
+    for (qsizetype i = 600; i < desordenat.size(); i += 97)
+        desordenat[i] = char(~desordenat[i]);
+    const struct {
+        const char* Cas;
+        std::optional<QByteArray> Contingut;
+    } casos[] = {{"missing", std::nullopt}, {"empty", QByteArray()}, {"noise", soroll}, {"header only", capcalera},
+                 {"half", bo.left(bo.size() / 2)}, {"scrambled", desordenat}};
+    for (const auto& c : casos) {
+        TancaMagatzemAjuda();
+        QFile::remove(arrel.FitxerLocal());
+        if (c.Contingut) {
+            QFile f(arrel.FitxerLocal());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.Contingut);
+        }
+        QByteArray pagina("abans");
+        LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), pagina);
+        if (QString::fromLatin1(c.Cas) != QLatin1String("scrambled")) {
+            EXPECT_TRUE(pagina.isEmpty()) << c.Cas;
+        }
+        // Never the bytes of an earlier request, and a context still names its page.
+        EXPECT_NE(pagina, QByteArray("abans")) << c.Cas;
+        EXPECT_EQ(DonaPaginaIDH(1500), QStringLiteral("idh_01500.htm")) << c.Cas;
+        QByteArray index;
+        LlegeixEntradaAjuda(QStringLiteral("zoom_index.js"), index);
+        QStringList r;
+        BuscaParaulaIndex(index, QStringLiteral("artículos"), r);
+        EXPECT_EQ(DonaHtmlHelpHint(1500).isEmpty(), pagina.isEmpty()) << c.Cas;
+    }
+}
+
+TEST(FitxerAjuda, InstallingTheFileReplacesAnOlderOneAndKeepsTheSame)
+{
+    testsupport::TempInstallRoot root;
+    const QString nom = QStringLiteral("C:\\TOVRANE\\NN2026\\VQHELP01.CHM");
+    ASSERT_TRUE(InstallaFitxerAjuda(QStringLiteral(QUORVA_HELP_FILE), nom));
+    QFile f(root.file(QStringLiteral("NN2026/VQHELP01.CHM")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("vell");
+    f.close();
+    ASSERT_TRUE(InstallaFitxerAjuda(QStringLiteral(QUORVA_HELP_FILE), nom));
+    EXPECT_EQ(QFileInfo(root.file(QStringLiteral("NN2026/VQHELP01.CHM"))).size(), QFileInfo(QStringLiteral(QUORVA_HELP_FILE)).size());
+    EXPECT_FALSE(InstallaFitxerAjuda(root.file(QStringLiteral("no-hi-es.chm")), QStringLiteral("C:\\TOVRANE\\NN2026\\X.CHM")));
+}
+
+TEST(TaulaIDH, AnchorsOfTheStringTableNameThePageThatHoldsThem)
+{
+    QByteArray strings;
+    for (const char* s : {"", "idh_00120.htm#idh_00125", "idh_00120.htm", "curt#idh_1", "idh_0012x.htm#idh_00126",
+                          "idh_00300.htm#idh_0030a", "styles.css", "idh_00400.htm#idh_00401"})
+        strings += QByteArray(s) + '\0';
+    QStringList anclatges, pagines;
+    LlegeixTaulaIDH(strings, anclatges, pagines);
+    EXPECT_EQ(anclatges, QStringList({"00125", "00401"}));
+    EXPECT_EQ(pagines, QStringList({"00120", "00400"}));
+
+    ArrelAmbAjuda arrel;
+    CarregaTaulaIDHDe(strings);
+    const struct {
+        int Context;
+        const char* Entrada;
+    } casos[] = {{125, "idh_00120.htm#idh_00125"}, {120, "idh_00120.htm"}, {401, "idh_00400.htm#idh_00401"},
+                 {7, "idh_00007.htm"},  // padded to five digits
+                 {123456, "idh_12345.htm"},  // cut to five characters
+                 {0, "idh_00000.htm"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(DonaPaginaIDH(c.Context), QString::fromLatin1(c.Entrada)) << c.Context;
+}
+
+TEST(LectorLinies, ReadsEveryLineAlsoTheLastWithoutCarriageReturn)
+{
+    const struct {
+        QByteArray Dades;
+        QStringList Linies;
+    } casos[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},  // the last line has no carriage return
+        {"x\ay\r\n\r\nz", {"xy", "", "z"}},
+        {"", {}},
+        {"\xe1rbol\r", {QString::fromUtf8("árbol")}},
+    };
+    for (const auto& c : casos) {
+        tZ72LectorLinies l(c.Dades);
+        QStringList llegides;
+        QString linia;
+        while (l.LlegeixLiniaAjuda(linia))
+            llegides.append(linia);
+        EXPECT_EQ(llegides, c.Linies) << c.Dades.toStdString();
+    }
+    EXPECT_EQ(DarreraPosicio(QStringLiteral("ab"), QStringLiteral("xabyab")), 5);
+    EXPECT_EQ(DarreraPosicio(QStringLiteral("q"), QStringLiteral("xab")), 0);
+}
