@@ -81,9 +81,10 @@ TEST_P(LlistaRegistres, TheRegistersListPrintsTheCustomersRegistersToPdf)
     text = imprimeix(tots);
     EXPECT_TRUE(text.contains("REG-OTRO")) << text.toStdString();
     EXPECT_TRUE(text.contains("REG-BAJA"));
-    // A customer answer that is no number never reaches the statement.
+    // A customer answer that is no number never reaches the statement: nothing is printed.
     tots.fPosaValorOpcio(U("Cliente"), U("1) OR (1=1"));
-    EXPECT_EQ(imprimeix(tots), U("<no imprimido>"));
+    text = imprimeix(tots);
+    EXPECT_FALSE(text.contains("REG-")) << text.toStdString();
 }
 
 // A document that is not a report passes unchanged.

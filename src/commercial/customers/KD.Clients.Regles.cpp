@@ -171,6 +171,25 @@ int MotiuNoEsborratClient(dal::Connection& parConnexio, int parNumero)
     return 0;
 }
 
+QString TextMotiuNoEsborratClient(int parText)
+{
+    const char* motiu = nullptr;
+    switch (parText) {
+    case 32145: motiu = "tiene precios especiales"; break;
+    case 32103: motiu = "tiene contactos en la agenda"; break;
+    case 32105: motiu = "tiene facturas"; break;
+    case 32104: motiu = "tiene líneas de documentos de venta"; break;
+    case 32146: motiu = "tiene líneas de ventas en el punto de venta"; break;
+    case 32111: motiu = "tiene líneas de órdenes de trabajo"; break;
+    case 32147: motiu = "tiene órdenes de trabajo"; break;
+    case 32112: motiu = "tiene recibos"; break;
+    case 30603: motiu = "tiene recibos de la serie de tickets"; break;
+    case 32062: motiu = "tiene tickets del punto de venta"; break;
+    default: motiu = "está en uso"; break;
+    }
+    return QStringLiteral("Este cliente no se puede borrar: %1.").arg(QString::fromUtf8(motiu));
+}
+
 bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError)
 {
     QString camps;

@@ -62,6 +62,9 @@ QVariantMap UltimaVenda(dal::Connection& parConnexio, int parClient);
 // that still names it (one row read per table), 0 when none does.
 int MotiuNoEsborratClient(dal::Connection& parConnexio, int parNumero);
 
+// The Spanish words of those texts, for when the language catalogue lacks them.
+QString TextMotiuNoEsborratClient(int parText);
+
 // Copies the special prices of customer parOrigen to the new customer parDesti in one
 // transaction; false with the engine's words in parError when it failed (nothing copied).
 bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError = nullptr);

@@ -123,6 +123,8 @@ std::unique_ptr<tLLDocument> TKDRGCLF::CreaDocument(tZ72DadesDeThread* parThread
                               "LEFT JOIN KDCLI ON (KDCLI.C_NUMERO = KDREG.G_NUM_CLI) "
                               "WHERE [Expresion_Cliente] AND [Expresion_Baja] ORDER BY G_NUM_CLI, G_REGISTRO");
     inf->Papel.Tipo = tLLTP_DINA4;
+    // The report starts with its detail band; the page header is added after it.
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
 
     tLLBanda* capcalera = inf->AfegeixBanda(tLLTB_CabeceraPagina);
     capcalera->HeightCm = 1.4;
@@ -139,7 +141,6 @@ std::unique_ptr<tLLDocument> TKDRGCLF::CreaDocument(tZ72DadesDeThread* parThread
     c = Etiqueta(capcalera, Text(32212, "F.Baja"), 16, 2.2, true);
     c->TopCm = 0.8;
 
-    tLLBanda* det = inf->Bandas->fGetBanda(0);
     det->HeightCm = 0.6;
     Formula(det, QStringLiteral("G_REGISTRO"), tLLtcpCaracter, 0, 4.5);
     Formula(det, QStringLiteral("Str(G_NUM_CLI, 5) + ' ' + C_EMPRESA"), tLLtcpCaracter, 4.7, 6.5);

@@ -77,12 +77,13 @@ TKDARPE::TKDARPE(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         return ReixaValidaCell(col, fila, text, missatges);
     };
     Reixa->OnValidaLinea = [this](tZ72StringGrid*, int fila, bool missatges) { return ReixaValidaLinea(fila, missatges); };
+    // Moving in the grid sets the position to the column, unless the grid is being filled.
     Reixa->OnCellSelect = [this](tZ72GridAbstracte*, int, int) {
-        if (Reixa->Col() >= 0 && Reixa->Col() < poARPE_Botons)
+        if (!fOmplint && fPosicio != poARPE_Botons && Reixa->Col() >= 0 && Reixa->Col() < poARPE_Botons)
             SetPosicio(tKDARPEPosicio(Reixa->Col()));
     };
     Reixa->OnEnter = [this](tZ72StringGrid*) {
-        if (Reixa->Col() >= 0 && Reixa->Col() < poARPE_Botons)
+        if (!fOmplint && Reixa->Col() >= 0 && Reixa->Col() < poARPE_Botons)
             SetPosicio(tKDARPEPosicio(Reixa->Col()));
     };
     Reixa->SetColCount(6);
@@ -194,7 +195,6 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
     p.Editable = modificar;
     switch (parCol) {
     case poARPE_Clau:
-        p.TitolNumIdioma = 33260;
         p.TitolText = Text(33260, "Clave");
         p.Longitud = 1;
         p.EditorMajuscules = true;
@@ -202,7 +202,6 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
         p.Alineacio = tZ72alcCentrat;
         break;
     case poARPE_ArtSec:
-        p.TitolNumIdioma = 33261;
         p.TitolText = Text(33261, "Art./Sec.");
         p.AmpladaPixelsForcada = 109;
         p.Formatat = false;
@@ -219,14 +218,12 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
         }
         break;
     case poARPE_Descripcio:
-        p.TitolNumIdioma = 33262;
         p.TitolText = Text(33262, "Descripción");
         p.Longitud = 30;
         p.Editable = false;
         p.PararEnAutoIncrementa = tpaa_No;
         break;
     case poARPE_Referencia:
-        p.TitolNumIdioma = 33263;
         p.TitolText = Text(33263, "Referencia");
         p.Longitud = 16;
         p.AmpladaPixelsForcada = 133;
@@ -235,7 +232,6 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
             p.PararEnAutoIncrementa = tpaa_No;
         break;
     case poARPE_PreuUnitari:
-        p.TitolNumIdioma = 33264;
         p.TitolText = Text(33264, "Precio");
         p.Tipus = tNumeric;
         p.Longitud = 12;
@@ -247,7 +243,6 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
             p.PararEnAutoIncrementa = tpaa_No;
         break;
     case poARPE_Descompte:
-        p.TitolNumIdioma = 33265;
         p.TitolText = Text(33265, "% Dto.");
         p.Tipus = tNumericPositiu;
         p.Longitud = 2;
@@ -331,6 +326,7 @@ bool TKDARPE::ReixaValidaLinea(int parRow, bool parMissatges)
 
 void TKDARPE::PosaFiles(const QList<tKDFilaPreuEspecial>& parFiles)
 {
+    fOmplint = true;
     Reixa->BeginUpdate();
     Reixa->SetRowCount(qMax<int>(1, parFiles.size()));
     for (int c = 0; c < 6; ++c)
@@ -342,6 +338,7 @@ void TKDARPE::PosaFiles(const QList<tKDFilaPreuEspecial>& parFiles)
     }
     Reixa->EndUpdate();
     Reixa->UsuariHaModificat = false;
+    fOmplint = false;
 }
 
 bool TKDARPE::CarregaPreusEspecials()
@@ -420,7 +417,7 @@ void TKDARPE::PreparaModificacions(tModificacionsAFerAControls& m)
 
     m[tBoto2LinA].pVisible = !fGrup.isEmpty();
     m[tBoto2LinA].pEnabled = botons;
-    m[tBoto2LinA].pTag = fModusGrup ? 33270 : 33271;
+    m[tBoto2LinA].pTag = 0;
     m[tBoto2LinA].pTresPuntsSotaCaptionLlGranABoto2Lin = !fModusGrup && fHiHaPreusEspecialsGrup != tePreuCap;
     for (const auto b : {tBoto2LinB, tBoto2LinC, tBoto2LinD, tBotoF2, tBotoF4, tBotoANT, tBotoSIG})
         m[b].pVisible = false;
@@ -461,8 +458,10 @@ void TKDARPE::AplicaModificacions(const tModificacionsAFerAControls& m)
     TZ72TRAREspecialF::AplicaModificacions(m);
     if (Reixa)
         Reixa->setEnabled(TeDretModificar());
-    if (Boto2LinA)
-        Boto2LinA->setText(fModusGrup ? Text(33270, "Volver al cliente") : Text(33271, "Precios del grupo"));
+    if (Boto2LinA) {
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("G"));
+        Boto2LinA->SetCaption2Lin(fModusGrup ? QStringLiteral("Volver#al Cliente") : QStringLiteral("Precios#del Grupo"));
+    }
 }
 
 void TKDARPE::SetModusGrup(bool parValor)

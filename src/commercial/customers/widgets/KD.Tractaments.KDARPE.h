@@ -101,6 +101,7 @@ private:
     tKDARPEPosicio fPosicio = poARPE_Botons;
     bool fModusGrup = false;
     bool fCopyAPegar = false;
+    bool fOmplint = false;
     tKDARPETipusPreusEspecialsCLIPRO fHiHaPreusEspecialsGrup = tePreuCap;
     QString fTipus;
     int fNumero = 0;
