@@ -1688,7 +1688,8 @@ void TKDCLMF::ImprimeixRegistres(bool parDirecte)
     std::unique_ptr<tLLDocument> doc = TKDRGCLF::CreaDocument(t, respostes);
     if (parDirecte) {
         // Straight to the program's printer through the print queue, which owns the document.
-        CuaImpressio()->Imprimeix(doc.release(), ImpressoraPrograma());
+        if (tZ72CuaImpressio* cua = CuaImpressio())
+            cua->Imprimeix(doc.release(), ImpressoraPrograma());
         return;
     }
     // The preview and the report-list questions are not part of this build yet: the list is
