@@ -17,6 +17,7 @@
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
+#include "Z72.Core.Acces.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
@@ -435,6 +436,108 @@ TEST_P(FinestraClients, OnlyWebAddressesOpenInTheBrowser)
     QFile r(registre);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(r.readAll()), U("http://www.example.com\n"));
+}
+
+TEST_P(FinestraClients, CustomerZeroAndTheRightsShapeTheBar)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (0, 'Contado')");
+    Client(1, "Uno");
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 0);
+    EXPECT_EQ(f->Descrip->text().trimmed(), U("Contado"));
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->Codi->isEnabled());
+    EXPECT_FALSE(f->BotoINS->isEnabled());
+    EXPECT_FALSE(f->BotoSUP->isEnabled());
+    f->BotoSEGUENT->click();
+    Processa();
+    EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), U("1"));
+    EXPECT_TRUE(f->BotoSUP->isEnabled());
+    EXPECT_TRUE(f->GridMant->isVisible());
+
+    // Without the summary's right the grid is hidden; without full access to the search by tax id
+    // its button stays off.
+    SetConsultaNivellAcces([](int codi) {
+        return codi == OperacioResumClient ? AcNingun : codi == OperacioBuscaNifClient ? AcLectura : AcTotal;
+    });
+    std::unique_ptr<TKDCLMF> g(Obre<TKDCLMF>(OperacioClients));
+    Mostra(g.get(), 1);
+    g->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(g->GridMant->isVisible());
+    g.reset(Obre<TKDCLMF>(OperacioClients));
+    g->Codi->setFocus();
+    g->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(g->Boto2LinC->isEnabled());
+    SetConsultaNivellAcces([](int) { return AcTotal; });
+    g.reset(Obre<TKDCLMF>(OperacioClients));
+    g->Codi->setFocus();
+    Processa();
+    g->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(g->Boto2LinC->isEnabled());
+}
+
+TEST_P(FinestraClients, AnIbanFillsTheBicAndADuplicateTaxIdIsSaid)
+{
+    Client(1, "Uno");
+    Client(2, "Dos");
+    Executa("UPDATE KDCLI SET C_NIF='B12345674' WHERE C_NUMERO=1");
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 2);
+    tZ72Edit* iban = Edit(f.get(), "CCC_BCO");
+    iban->setFocus();
+    iban->setText(U("ES9121000418450200051332"));
+    f->ActualitzaBICDesDeIBAN();
+    EXPECT_EQ(Edit(f.get(), "BIC_BCO")->text().trimmed(), U("CAIXESBBXXX"));
+    EXPECT_EQ(Edit(f.get(), "ENT_BCO")->text().trimmed(), U("CAIXABANK"));
+    // Another country's IBAN changes nothing.
+    Edit(f.get(), "BIC_BCO")->clear();
+    iban->setText(U("DE89370400440532013000"));
+    f->ActualitzaBICDesDeIBAN();
+    EXPECT_TRUE(Edit(f.get(), "BIC_BCO")->text().trimmed().isEmpty());
+
+    Edit(f.get(), "NIF")->setText(U("B12345674"));
+    RespostesMissatges respostes({}, U("Aceptar"));
+    f->ComprovaNifRepetit();
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().endsWith(U(" 1"))) << respostes.Textos.first().toStdString();
+}
+
+TEST_P(FinestraClients, ANewCustomerByReferenceTakesTheModelsSpecialPricesWhenAsked)
+{
+    Client(1, "Modelo");
+    Executa("INSERT INTO KDAPE (Q_SECCION, Q_NUM_CLI, Q_DTO) VALUES (10, 1, 5)");
+    Executa("INSERT INTO KDAPE (Q_CODIGO, Q_NUM_CLI, Q_PRECIO, Q_DTO) VALUES ('CAFE', 1, 1.5, 0)");
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    f->BotoINSClick();
+    Processa();
+    ASSERT_EQ(f->Estat(), etAltaPerReferencia);
+    f->Codi->setFocus();
+    Processa();
+    f->Codi->setText(U("5"));
+    {
+        RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        EXPECT_TRUE(respostes.Respostos()) << respostes.Textos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=5").toString().trimmed(), U("Modelo"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_NUM_CLI=5").toInt(), 2);
+    EXPECT_EQ(f->TipusPreusEspecials(), tePreuClient);
+    // Answered no: the new customer has none.
+    Mostra(f.get(), 1);
+    f->BotoINSClick();
+    Processa();
+    f->Codi->setFocus();
+    Processa();
+    f->Codi->setText(U("6"));
+    {
+        RespostesMissatges respostes({U("No")}, U("Aceptar"));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI WHERE C_NUMERO=6").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_NUM_CLI=6").toInt(), 0);
 }
 
 }  // namespace

@@ -632,7 +632,9 @@ void TKDCLMF::ConstrueixPaginaComptabilitat()
     };
     DetallGrid->SetColCount(7);
     DetallGrid->SetRowCount(13);
-    DetallGrid->setGeometry(8, 60, 954, 13 * 22 + 40);
+    DetallGrid->SetScrollBarsVerticals(false);
+    // As high as its rows and the title row.
+    DetallGrid->setGeometry(8, 60, 954, 14 * DetallGrid->DefaultRowHeight() + 12);
     LExercicisTitol1->setGeometry(8 + (954 - 10) / 7, 40, 3 * ((954 - 10) / 7), 18);
     LExercicisTitol2->setGeometry(8 + 4 * ((954 - 10) / 7), 40, 3 * ((954 - 10) / 7), 18);
     for (int i = 0; i < 6; ++i) {
@@ -1006,7 +1008,7 @@ bool TKDCLMF::CodiKeyDown(int parKey)
 
 void TKDCLMF::BotoSUPClick()
 {
-    if (fEstat != etBuit && NumeroClient() == 0)
+    if ((fEstat == etMostra || fEstat == etModificant) && NumeroClient() == 0)
         return;
     TZ72MANTRF::BotoSUPClick();
 }
@@ -1201,7 +1203,8 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
     BotoAnySeguent->setVisible(BotoAnyAnterior->isVisible());
     BotoAnyAnterior->setEnabled(fMostraOperacionsAnyAnterior);
     if (pagina == Mant) {
-        const bool zero = registre && NumeroClient() == 0;
+        // Customer 0 belongs to every company: never renumbered, copied or deleted.
+        const bool zero = (fEstat == etMostra || fEstat == etModificant) && NumeroClient() == 0;
         m[tBoto2LinA].pVisible = true;
         m[tBoto2LinA].pEnabled = registre && !fMarges.isEmpty() && fUltimEnfocat == fMarges.first()
                                  && fMarges.first()->isEnabled();
@@ -1298,7 +1301,8 @@ void TKDCLMF::AplicaModificacions(const tModificacionsAFerAControls& m)
             e->setEnabled(editar && t && MultiMagatzemActiu(t) && !fMagatzemForcatPerVenedor);
         const tZ72Acces acces = NivellAccesOperacio(OperacioClients);
         const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisor() && TeDretModificar();
-        Codi->setEnabled(!(fEstat != etBuit && NumeroClient() == 0)
+        const bool zero = (fEstat == etMostra || fEstat == etModificant) && NumeroClient() == 0;
+        Codi->setEnabled(!zero
                          && (supervisor || fEstat == etBuit
                              || ((fEstat == etAlta || fEstat == etAltaPerReferencia) && TeDretAlta()))
                          && (fEstat == etBuit || acces >= AcNomesAlta));
