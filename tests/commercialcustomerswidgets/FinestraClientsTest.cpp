@@ -540,6 +540,75 @@ TEST_P(FinestraClients, ANewCustomerByReferenceTakesTheModelsSpecialPricesWhenAs
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_NUM_CLI=6").toInt(), 0);
 }
 
+// Company databases of earlier years beside the fixture's 2026, each with the customer and one of
+// its document lines: the summary shows last year's billing, the movements page goes back a year
+// at a time while an earlier year exists.
+TEST_P(FinestraClients, HistoryGoesBackAYearAtATime)
+{
+    Client(1, "Historia");
+    Executa("UPDATE KDCLI SET C_FAC_ANUA=1200, C_RIESGO=50 WHERE C_NUMERO=1");
+    const QVariant versio = Valor("SELECT I_VERDAT FROM KDINI");
+    const QVariant pas = Valor("SELECT I_VERPAS2 FROM KDINI");
+    const auto creaAny = [&](const char* any, double facturacio) {
+        context.EsborraBDEmpresa("KD", any, "0001");
+        dal::Connection c;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules("KD", any, "0001", c)) << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Open());
+        for (const char* nom : {"KDINI", "KDVEN", "KDSEC", "KDCLI", "KDART", "KDLIN"}) {
+            const int i = context.QuinaTaulaEs(QString::fromLatin1(nom));
+            ASSERT_GE(i, 0) << nom;
+            ASSERT_TRUE(context.CreaTaula(c, context.Taules.at(size_t(i)), te_edEstructura)) << nom;
+        }
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)", {{"V", versio}, {"P", pas}}));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA, C_FAC_ANUA, C_BENEFI) VALUES (1, 'Historia', :f, 7)",
+                              {{"f", facturacio}}));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_CLI,L_CANTIDAD,"
+                              "L_P_UNIT,L_DTO,L_DTO_GEN) VALUES ('C3','A',:n,1,'X',:f,1,1,10,0,0)",
+                              {{"n", QString::fromLatin1(any).toInt()}, {"f", QDate(QString::fromLatin1(any).toInt(), 5, 1)}}));
+        c.Commit();
+        c.Close();
+    };
+    creaAny("2025", 800);
+    creaAny("2024", 500);
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001"));
+    ASSERT_TRUE(context.ConnexioEmpresaAnterior().Connected());
+
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    EXPECT_EQ(f->GridMant->Cells(1, 0), U("800,00"));
+    EXPECT_EQ(f->GridMant->Cells(2, 0), U("1.200,00"));
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    EXPECT_EQ(f->GridMovim->Model()->rowCount(), 0);
+    EXPECT_FALSE(f->BotoAnyAnterior->isVisible());
+    f->Boto2LinAClick();  // one year back
+    Processa();
+    EXPECT_EQ(f->AnysEnrera(), 1);
+    ASSERT_EQ(f->GridMovim->Model()->rowCount(), 1);
+    EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(2).toInt(), 2025);
+    EXPECT_TRUE(f->BotoAnyAnterior->isVisible());
+    EXPECT_TRUE(f->BotoAnyAnterior->isEnabled());  // 2024 exists
+    EXPECT_FALSE(f->BotoF2->isEnabled());          // documents of past years are not opened
+    f->BotoAnyAnteriorClick();
+    Processa();
+    EXPECT_EQ(f->AnysEnrera(), 2);
+    ASSERT_EQ(f->GridMovim->Model()->rowCount(), 1);
+    EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(2).toInt(), 2024);
+    EXPECT_FALSE(f->BotoAnyAnterior->isEnabled());  // no 2023
+    EXPECT_TRUE(f->BotoAnySeguent->isEnabled());
+    f->BotoAnySeguentClick();
+    f->BotoAnySeguentClick();
+    Processa();
+    EXPECT_EQ(f->AnysEnrera(), 0);
+    EXPECT_FALSE(f->BotoAnyAnterior->isVisible());
+    EXPECT_FALSE(f->BotoAnySeguent->isVisible());
+    f.reset();
+    context.TancaBDEmpresa();
+    for (const char* any : {"2025", "2024"})
+        context.EsborraBDEmpresa("KD", any, "0001");
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(FinestraClients);
