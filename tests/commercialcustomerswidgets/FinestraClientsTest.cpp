@@ -609,6 +609,58 @@ TEST_P(FinestraClients, HistoryGoesBackAYearAtATime)
         context.EsborraBDEmpresa("KD", any, "0001");
 }
 
+// The special prices grid's own rules, as the grid asks them when a cell or a row is left.
+TEST_P(FinestraClients, SpecialPriceCellsAndRowsFollowTheirKey)
+{
+    Client(1, "Uno");
+    auto f = ObrePreus(1, "");
+    f->BotoINIClick();
+    tZ72StringGrid* g = f->Reixa;
+    PosaFila(f.get(), 0, {U("A"), U("CAFE"), U("Café"), U("REF-9"), U("1,25"), U("10")});
+    // A key other than A or S is refused with its message.
+    {
+        RespostesMissatges respostes({}, U("Aceptar"));
+        QString clau = U("X");
+        EXPECT_FALSE(g->OnValidaCell(g, 0, 0, clau, true));
+        EXPECT_EQ(respostes.Textos.size(), 1);
+    }
+    // Changing the key of a filled row empties the rest of the row.
+    QString clau = U("s");
+    EXPECT_TRUE(g->OnValidaCell(g, 0, 0, clau, false));
+    EXPECT_EQ(clau, U("S"));
+    for (int c = 1; c < 6; ++c)
+        EXPECT_TRUE(g->Cells(c, 0).isEmpty()) << c;
+    g->SetCells(0, 0, U("S"));
+    QString seccio = U("10");
+    EXPECT_TRUE(g->OnValidaCell(g, 1, 0, seccio, false));
+    EXPECT_EQ(g->Cells(2, 0), U("Bebidas"));
+    // An article typed by its supplier reference shows its code, description and reference; an
+    // empty key becomes A.
+    PosaFila(f.get(), 1, {});
+    QString codi = U("ref-9");
+    EXPECT_TRUE(g->OnValidaCell(g, 1, 1, codi, false));
+    EXPECT_EQ(codi, U("CAFE"));
+    EXPECT_EQ(g->Cells(0, 1), U("A"));
+    EXPECT_EQ(g->Cells(2, 1), U("Café"));
+    EXPECT_EQ(g->Cells(3, 1), U("REF-9"));
+    QString desconegut = U("NADA");
+    EXPECT_FALSE(g->OnValidaCell(g, 1, 1, desconegut, false));
+    // Rows: "A" and "S" of one number both pass; the same key and code twice is refused with the
+    // caller's message.
+    PosaFila(f.get(), 1, {U("A"), U("10"), {}, {}, {}, {}});
+    EXPECT_TRUE(g->OnValidaLinea(g, 1, false));
+    PosaFila(f.get(), 2, {U("A"), U("10"), {}, {}, {}, {}});
+    RespostesMissatges respostes({}, U("Aceptar"));
+    EXPECT_FALSE(g->OnValidaLinea(g, 2, true));
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_EQ(g->Col(), 0);
+    // Section rows take no price and no reference; article rows of a customer take no reference.
+    EXPECT_FALSE(g->ObtePropietatsCelda(4, 0).Editable);
+    EXPECT_TRUE(g->ObtePropietatsCelda(4, 1).Editable);
+    EXPECT_FALSE(g->ObtePropietatsCelda(3, 1).Editable);
+    EXPECT_FALSE(g->ObtePropietatsCelda(2, 1).Editable);
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(FinestraClients);
