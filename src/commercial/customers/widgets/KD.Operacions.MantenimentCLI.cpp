@@ -243,14 +243,14 @@ void TKDCLMF::ConstrueixPaginaDades()
     const int xl = 16, xe = 150;
     int y = 76;
     fCamps.Afegeix(p, "PERSONA", "C_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 32005, "Persona");
-    fCamps.Afegeix(p, "IDIOMA", "C_IDIOMA", tNumericPositiu, 1, 0, xl, y += 26, xe, 30, 32006, "Idioma");
-    fCamps.Afegeix(p, "DOMICILIO", "C_DOMICIL", tCaracter, 40, 0, xl, y += 26, xe, 300, 32007, "Domicilio");
-    fCamps.Afegeix(p, "LOCALID", "C_LOCALID", tCaracter, 40, 0, xl, y += 26, xe, 300, 32008, "C.P./Localidad");
-    fCamps.Afegeix(p, "PAIS", "C_CODPAIS", tCaracter, 3, 0, xl, y += 26, xe, 50, 32009, "País")->Majuscules = true;
-    fCamps.Afegeix(p, "TELEFONO", "C_TELEFONO", tCaracter, 22, 0, xl, y += 26, xe, 180, 32010, "Teléfono");
-    fCamps.Afegeix(p, "TELEFAX", "C_TELEFAX", tCaracter, 14, 0, xl, y += 26, xe, 130, 32011, "Fax");
-    fCamps.Afegeix(p, "EMAIL", "C_E_MAIL", tCaracter, 60, 0, xl, y += 26, xe, 300, 32012, "E-mail");
-    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "C_WEB", tCaracter, 60, 0, xl, y += 26, xe, 276, 32013, "Web");
+    fCamps.Afegeix(p, "IDIOMA", "C_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 32006, "Idioma");
+    fCamps.Afegeix(p, "DOMICILIO", "C_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 32007, "Domicilio");
+    fCamps.Afegeix(p, "LOCALID", "C_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 32008, "C.P./Localidad");
+    fCamps.Afegeix(p, "PAIS", "C_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 32009, "País")->Majuscules = true;
+    fCamps.Afegeix(p, "TELEFONO", "C_TELEFONO", tCaracter, 22, 0, xl, y += 24, xe, 180, 32010, "Teléfono");
+    fCamps.Afegeix(p, "TELEFAX", "C_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 32011, "Fax");
+    fCamps.Afegeix(p, "EMAIL", "C_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 32012, "E-mail");
+    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "C_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 32013, "Web");
     ImatgeWeb = new QLabel(p);
     ImatgeWeb->setObjectName(QStringLiteral("ImatgeWeb"));
     ImatgeWeb->setText(QStringLiteral("🌐"));
@@ -258,8 +258,8 @@ void TKDCLMF::ConstrueixPaginaDades()
     ImatgeWeb->setGeometry(xe + 280, y, 20, 22);
     ImatgeWeb->installEventFilter(this);
     connect(web, &QLineEdit::textChanged, this, [this](const QString& t) { ImatgeWeb->setVisible(!t.trimmed().isEmpty()); });
-    fCamps.Afegeix(p, "NOMBREFISCAL", "C_NOM_FIS", tCaracter, 40, 0, xl, y += 26, xe, 300, 32014, "Nombre Fiscal");
-    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "C_NIF", tCaracter, 14, 0, xl, y += 26, xe, 140, 32015, "NIF");
+    fCamps.Afegeix(p, "NOMBREFISCAL", "C_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 32014, "Nombre Fiscal");
+    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "C_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 32015, "NIF");
     nif->Majuscules = true;
     nif->SetTipusBoto(TbVerificarNif);
     nif->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) {
@@ -291,9 +291,10 @@ void TKDCLMF::ConstrueixPaginaDades()
         }
         e->setFocus();
     };
-    tZ72Edit* subcta = fCamps.Afegeix(p, "SUBCTA", "C_SUBCTA", tSubcompte, 8, 0, xl, y += 26, xe, 100, 32016, "Nº Subcuenta");
+    tZ72Edit* subcta = fCamps.Afegeix(p, "SUBCTA", "C_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 32016, "Nº Subcuenta");
     Q_UNUSED(subcta);
-    fCamps.Afegeix(p, "DIVISA", "C_DIVISA", tCaracter, 2, 0, xl, y += 26, xe, 40, 32017, "Divisa")->Majuscules = true;
+    fCamps.Afegeix(p, "DIVISA", "C_DIVISA", tCaracter, 2, 0, xl, y += 24, xe, 40, 32017, "Divisa")->Majuscules = true;
+    fCamps.Afegeix(p, "OBSERVAC", "C_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 32033, "Comentario");
 
     // Conditions.
     const int xc = 500, xce = 620;
@@ -310,7 +311,7 @@ void TKDCLMF::ConstrueixPaginaDades()
     ComboTarifa->SetItemsFitxer({QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                  QStringLiteral("4"), QStringLiteral("5"), QString()});
     ComboTarifa->setGeometry(xce, yc - 3, 180, 24);
-    fCamps.Etiqueta(p, "LIVA", xc, yc += 26, 32020, "IVA");
+    fCamps.Etiqueta(p, "LIVA", xc, yc += 24, 32020, "IVA");
     ComboClIva = new tZ72ComboBox(p);
     ComboClIva->setObjectName(QStringLiteral("COMBOCLIVA"));
     ComboClIva->CampTaula = QStringLiteral("C_CL_IVA");
@@ -323,7 +324,7 @@ void TKDCLMF::ConstrueixPaginaDades()
                           QStringLiteral("X. Exportación"), QStringLiteral("V. Inversión del sujeto pasivo")});
     ComboClIva->SetItemsFitxer(classes);
     ComboClIva->setGeometry(xce, yc - 3, 220, 24);
-    fCamps.Etiqueta(p, "LMargen", xc, yc += 26, 32021, "Margen");
+    fCamps.Etiqueta(p, "LMargen", xc, yc += 24, 32021, "Margen");
     for (int i = 1; i <= 9; ++i) {
         const int x = xce + (i - 1) * 30;
         fCamps.Etiqueta(p, QStringLiteral("LMarge%1").arg(i), x + 8, yc, 0, QString::number(i));
@@ -331,16 +332,16 @@ void TKDCLMF::ConstrueixPaginaDades()
                                   tNumericPositiu, 2, 0, 0, yc + 18, x, 28, 0, QString());
     }
     yc += 18;
-    fCamps.Afegeix(p, "DTO_GRAL", "C_DTO_GRAL", tNumeric, 4, 1, xc, yc += 28, xce, 60, 32024, "% Dto. General");
+    fCamps.Afegeix(p, "DTO_GRAL", "C_DTO_GRAL", tNumeric, 4, 1, xc, yc += 25, xce, 60, 32024, "% Dto. General");
     fCamps.Afegeix(p, "DTO_PP", "C_DTO_PP", tNumeric, 4, 1, xc + 200, yc, xc + 250, 60, 32025, "%PP");
-    fCamps.Afegeix(p, "RET_IRPF", "C_RET_IRPF", tNumeric, 4, 1, xc, yc += 26, xce, 60, 32026, "%IRPF");
+    fCamps.Afegeix(p, "RET_IRPF", "C_RET_IRPF", tNumeric, 4, 1, xc, yc += 24, xce, 60, 32026, "%IRPF");
     tZ72Edit* credit = fCamps.Afegeix(p, "CRED_CON", "C_CRED_CON", tMoneda, 11, 2, xc + 200, yc, xc + 250, 100, 32027, "Crédito");
     credit->OnObteColors = [](tZ72Edit* e, TColor& font, TColor&) {
         // A negative whole part is an active limit.
         if (e->TextAsCurrency().units() / Money::Scale < 0)
             font = 255;
     };
-    fCamps.Etiqueta(p, "LSistFac", xc, yc += 29, 32028, "Sist. Facturación");
+    fCamps.Etiqueta(p, "LSistFac", xc, yc += 26, 32028, "Sist. Facturación");
     ComboSistFac = new tZ72ComboBox(p);
     ComboSistFac->setObjectName(QStringLiteral("COMBOSISTFAC"));
     ComboSistFac->CampTaula = QStringLiteral("C_SIS_FACT");
@@ -349,9 +350,9 @@ void TKDCLMF::ConstrueixPaginaDades()
     ComboSistFac->SetItemsFitxer({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                   QStringLiteral("4"), QStringLiteral("9")});
     ComboSistFac->setGeometry(xce, yc - 3, 180, 24);
-    fCamps.Afegeix(p, "SER_FAC", "C_SER_FAC", tCaracter, 1, 0, xc, yc += 26, xce, 30, 32029, "Serie")->Majuscules = true;
+    fCamps.Afegeix(p, "SER_FAC", "C_SER_FAC", tCaracter, 1, 0, xc, yc += 24, xce, 30, 32029, "Serie")->Majuscules = true;
     fCamps.Afegeix(p, "COPIAS", "C_COPIAS", tNumericPositiu, 1, 0, xc + 200, yc, xc + 250, 30, 32030, "Copias");
-    tZ72Edit* venedor = fCamps.Afegeix(p, "NUM_VEN", "C_NUM_VEN", tNumericPositiu, 2, 0, xc, yc += 26, xce, 40, 32031, "Vendedor");
+    tZ72Edit* venedor = fCamps.Afegeix(p, "NUM_VEN", "C_NUM_VEN", tNumericPositiu, 2, 0, xc, yc += 24, xce, 40, 32031, "Vendedor");
     venedor->OnValida = [this](tZ72Edit*, QString& parText, bool) {
         const QString t = parText.trimmed();
         if (!t.isEmpty() && t != QLatin1String("0"))
@@ -363,35 +364,35 @@ void TKDCLMF::ConstrueixPaginaDades()
     CBImpEsp->setObjectName(QStringLiteral("CBImpEsp"));
     CBImpEsp->CampTaula = QStringLiteral("C_IMPU_ESP");
     CBImpEsp->SetCaption(Text(32200, "I.B.Azucar"));
-    CBImpEsp->move(xc, yc += 28);
+    CBImpEsp->move(xc, yc += 25);
     CBImpEsp->AjustaAmplada();
 
     // Delivery.
     int ye = yc + 34;
     fCamps.Etiqueta(p, "LEnvio", xc, ye, 32043, "Envío Mercancía");
     fCamps.Afegeix(p, "Nom_envio", "C_NOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 32044, "Nombre");
-    fCamps.Afegeix(p, "DomiciliEnvio", "C_DOM_ENV", tCaracter, 40, 0, xc, ye += 26, xce, 260, 32045, "Domicilio");
-    fCamps.Afegeix(p, "LocalitatEnvio", "C_LOC_ENV", tCaracter, 40, 0, xc, ye += 26, xce, 260, 32046, "C.P./Local.");
+    fCamps.Afegeix(p, "DomiciliEnvio", "C_DOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 32045, "Domicilio");
+    fCamps.Afegeix(p, "LocalitatEnvio", "C_LOC_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 32046, "C.P./Local.");
     CBAlbValorado = new tZ72CheckBox(p);
     CBAlbValorado->setObjectName(QStringLiteral("ALBVALORADO"));
     CBAlbValorado->CampTaula = QStringLiteral("C_ALB_VAL");
     CBAlbValorado->SetCaption(Text(32047, "Alb. Val."));
-    CBAlbValorado->move(xc, ye += 28);
+    CBAlbValorado->move(xc, ye += 25);
     CBAlbValorado->AjustaAmplada();
     fCamps.Afegeix(p, "ALMACEN", "C_ALMACEN", tNumericPositiu, 2, 0, xc + 110, ye, xc + 180, 40, 32048, "Almacén");
     fCamps.Afegeix(p, "Ruta", "C_RUTA_ENV", tNumericPositiu, 2, 0, xc + 230, ye, xc + 270, 40, 32049, "Ruta");
     fCamps.Afegeix(p, "Ports", "C_PORTES", tCaracter, 1, 0, xc + 320, ye, xc + 370, 30, 32050, "Portes")->Majuscules = true;
 
     // Payments.
-    int yp = y + 34;
-    fCamps.Etiqueta(p, "LCobros", xl, yp, 32051, "Cobros");
-    fCamps.Afegeix(p, "FormaCobro", "C_FOR_PAGO", tCaracter, 7, 0, xl, yp += 24, xe, 80, 32052, "Forma");
-    fCamps.Afegeix(p, "DIAPAGOA", "C_DIAPAGOA", tNumericPositiu, 2, 0, xl + 250, yp, xl + 300, 34, 32053, "Días");
-    fCamps.Afegeix(p, "DIAPAGOB", "C_DIAPAGOB", tNumericPositiu, 2, 0, 0, yp, xl + 338, 34, 0, QString());
-    fCamps.Afegeix(p, "REM_BCO", "C_REM_BCO", tNumericPositiu, 4, 0, xl + 380, yp, xl + 430, 50, 32056, "Remesa");
-    fCamps.Afegeix(p, "FINIVAC", "C_FINI_VAC", tData, 8, 0, xl, yp += 26, xe, 90, 32054, "Vacaciones F. Inicial");
-    fCamps.Afegeix(p, "FFINVAC", "C_FFIN_VAC", tData, 8, 0, xl + 250, yp, xl + 320, 90, 32055, "F. Final");
-    tZ72Edit* iban = fCamps.Afegeix(p, "CCC_BCO", "C_IBAN_BCO", tCaracter, 34, 0, xl, yp += 26, xe, 300, 32057, "IBAN");
+    int yp = ye + 30;
+    fCamps.Etiqueta(p, "LCobros", xc, yp, 32051, "Cobros");
+    fCamps.Afegeix(p, "FormaCobro", "C_FOR_PAGO", tCaracter, 7, 0, xc, yp += 24, xce, 80, 32052, "Forma");
+    fCamps.Afegeix(p, "DIAPAGOA", "C_DIAPAGOA", tNumericPositiu, 2, 0, xc + 250, yp, xc + 300, 34, 32053, "Días");
+    fCamps.Afegeix(p, "DIAPAGOB", "C_DIAPAGOB", tNumericPositiu, 2, 0, 0, yp, xc + 338, 34, 0, QString());
+    fCamps.Afegeix(p, "REM_BCO", "C_REM_BCO", tNumericPositiu, 4, 0, xc + 380, yp, xc + 430, 50, 32056, "Remesa");
+    fCamps.Afegeix(p, "FINIVAC", "C_FINI_VAC", tData, 8, 0, xc, yp += 24, xc + 142, 90, 32054, "Vacaciones F. Inicial");
+    fCamps.Afegeix(p, "FFINVAC", "C_FFIN_VAC", tData, 8, 0, xc + 250, yp, xc + 320, 90, 32055, "F. Final");
+    tZ72Edit* iban = fCamps.Afegeix(p, "CCC_BCO", "C_IBAN_BCO", tCaracter, 34, 0, xc, yp += 24, xce, 300, 32057, "IBAN");
     iban->Majuscules = true;
     iban->SetTipusBoto(TbVerificarIBAN);
     iban->OnValida = [this](tZ72Edit*, QString& parText, bool) {
@@ -418,11 +419,14 @@ void TKDCLMF::ConstrueixPaginaDades()
         ActualitzaBICDesDeIBAN();
         e->setFocus();
     };
-    fCamps.Afegeix(p, "BIC_BCO", "C_BIC_BCO", tCaracter, 11, 0, xl, yp += 26, xe, 110, 32058, "BIC")->Majuscules = true;
-    fCamps.Afegeix(p, "ENT_BCO", "C_ENT_BCO", tCaracter, 20, 0, xl, yp += 26, xe, 170, 32059, "Entidad");
-    fCamps.Afegeix(p, "LOC_BCO", "C_LOC_BCO", tCaracter, 20, 0, 0, yp, xe + 176, 170, 0, QString());
-    fCamps.Afegeix(p, "OBSERVAC", "C_COMENTAR", tCaracter, 35, 0, xl, yp += 26, xe, 260, 32033, "Comentario");
-    fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, xl, yp += 26, xe, 50, 32034, "Clave Selección");
+    fCamps.Afegeix(p, "BIC_BCO", "C_BIC_BCO", tCaracter, 11, 0, xc, yp += 24, xce, 110, 32058, "BIC")->Majuscules = true;
+    fCamps.Afegeix(p, "ENT_BCO", "C_ENT_BCO", tCaracter, 20, 0, xc, yp += 24, xce, 170, 32059, "Entidad");
+    fCamps.Afegeix(p, "LOC_BCO", "C_LOC_BCO", tCaracter, 20, 0, 0, yp, xce + 176, 170, 0, QString());
+    fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, xl, y + 24, xe, 50, 32034, "Clave Selección");
+    // Rows 24 pixels apart: editors one row high.
+    for (tZ72Edit* e : p->findChildren<tZ72Edit*>(Qt::FindDirectChildrenOnly))
+        if (e != Codi && e != Descrip)
+            e->resize(e->width(), 23);
 }
 
 void TKDCLMF::ConstrueixResum()
@@ -677,13 +681,13 @@ void TKDCLMF::ColocaControls()
 {
     TZ72MANTRF::ColocaControls();
     AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
-    // The summary stands under the delivery data, its panels beside its rows.
+    // The summary stands under the customer's own data, its panels beside its rows.
     if (GridMant) {
-        const auto* ports = Edit("Ports");
-        const int y = ports ? ports->geometry().bottom() + 20 : 480;
-        GridMant->setGeometry(500, y, 424, 5 * 22 + 34);
+        const auto* ultim = Edit("UltimEdit");
+        const int y = ultim ? ultim->geometry().bottom() + 14 : 440;
+        GridMant->setGeometry(16, y, 424, 6 * GridMant->DefaultRowHeight() + 6);
         for (int i = 0; i < PanellsInfo.size(); ++i)
-            PanellsInfo[i]->setGeometry(500 + 428, y + 24 + i * 22, 20, 20);
+            PanellsInfo[i]->setGeometry(16 + 428, y + 24 + i * 22, 20, 20);
     }
 }
 
