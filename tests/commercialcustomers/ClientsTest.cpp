@@ -67,6 +67,9 @@ TEST_P(Clients, ANewCustomersNumberUsesTheLimitAndEveryGap)
     // A retry after another workstation took the number: the next free one from there on.
     EXPECT_EQ(ProximNumeroClient(Empresa(), 20, 5), 11);
     EXPECT_EQ(ProximNumeroClient(Empresa(), 10, 5), 0);
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO=2");
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 10, 11), 2);  // past the limit: from the start again
+    Client(2);
 
     // Pre-customers kept apart from 50000: the limit is 49999, typed 50000 is over it.
     Executa("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=50000");

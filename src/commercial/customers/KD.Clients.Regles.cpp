@@ -50,6 +50,10 @@ int ProximNumeroClient(dal::Connection& parConnexio, int parLimit, int parDesDe)
             return candidat;
         parDesDe = 1;
     }
+    // A retry past the limit looks again from the start: a number below may have been freed or
+    // never used.
+    if (parDesDe > parLimit)
+        parDesDe = 1;
     // The lowest free number from parDesDe on: parDesDe itself, else the first used number at
     // or above it whose follower is free.
     if (!HiHaFila(parConnexio, QStringLiteral("SELECT C_NUMERO FROM KDCLI WHERE C_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))

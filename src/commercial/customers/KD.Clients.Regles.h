@@ -35,7 +35,8 @@ int LimitNumeroClient(tZ72DadesDeThread& parThread);
 // The number to offer a new customer: MAX + 1 (1 for an empty table) while it is within the
 // limit; past it, the lowest free number from 1 on (also those below the lowest used one).
 // 0 when every number up to the limit is used. parDesDe > 0 asks for the lowest free number
-// not below it (a retry after another workstation took the number offered).
+// not below it (a retry after another workstation took the number offered), or from 1 when that
+// is past the limit.
 int ProximNumeroClient(dal::Connection& parConnexio, int parLimit, int parDesDe = 0);
 
 // The lowest other customer's number with exactly this tax id; null when none.
