@@ -39,7 +39,7 @@ TEST_F(Journey, CustomersFromTheMenuWithTheirHistory)
         ASSERT_NE(clients, nullptr);
         ASSERT_TRUE(clients->isEnabled());
         clients->trigger();
-        QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000));
         QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";
