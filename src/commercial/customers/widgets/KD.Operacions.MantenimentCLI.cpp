@@ -1405,6 +1405,17 @@ void TKDCLMF::BotoF3Click()
         return;
     }
     const int codi = CodiRecercaF3();
+    if (pagina == Mant && fEstat == etBuit && codi != 0) {
+        // With no customer shown, a filled field searches the customers by its value; an empty
+        // one does nothing.
+        auto* e = qobject_cast<tZ72Edit*>(QApplication::focusWidget());
+        if (!e || e->text().trimmed().isEmpty())
+            return;
+        fValidarNIF = false;
+        TZ72MANTRF::BotoF3Click();
+        fValidarNIF = true;
+        return;
+    }
     if (pagina != Mant || codi == 0) {
         fValidarNIF = false;
         TZ72MANTRF::BotoF3Click();
