@@ -195,7 +195,7 @@ tZ72GridPropietatsCelda TKDARPE::ReixaObtePropietatsCelda(int parCol, int parRow
     p.Editable = modificar;
     switch (parCol) {
     case poARPE_Clau:
-        p.TitolText = Text(33260, "Clave");
+        p.TitolText = Text(33260, "C");
         p.Longitud = 1;
         p.EditorMajuscules = true;
         p.AmpladaPixelsForcada = 30;
