@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -429,9 +430,9 @@ TEST_P(FinestraClients, OnlyWebAddressesOpenInTheBrowser)
     RespostesMissatges respostes({}, U("Aceptar"));
     f->PanellWebClick();
     EXPECT_EQ(respostes.Textos.size(), 1);
-    for (int i = 0; i < 50 && !QFile::exists(registre); ++i)
+    // The opener runs detached: wait for its line (at most 10 s on a loaded machine).
+    for (int i = 0; i < 500 && QFileInfo(registre).size() < 23; ++i)
         QTest::qWait(20);
-    QTest::qWait(100);
     qputenv("PATH", path);
     QFile r(registre);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
