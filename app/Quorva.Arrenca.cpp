@@ -3,6 +3,7 @@
 
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
+#include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
@@ -252,6 +253,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraMitjansCobrament = [] { MostraMitjansCobrament(); };
     TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
+    TVQMainF::OnMostraClients = [] { MostraClients(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;

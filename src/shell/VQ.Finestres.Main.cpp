@@ -70,7 +70,7 @@ void TVQMainF::AfegeixMenusProducte()
         fitxers->setMinimumWidth(AmpladaMinimaMenu);
         AfegeixOperacio(fitxers, 21010, PerHook(OnMostraMitjansCobrament), 1700, QStringLiteral("MantMediosdeCobro"));
         AfegeixOperacio(fitxers, 21012, PerHook(OnMostraVenedors), 1200, QStringLiteral("MantCambrers"));
-        AfegeixOperacio(fitxers, 21014, nullptr, 1300, QStringLiteral("MantClients"));
+        AfegeixOperacio(fitxers, 21014, PerHook(OnMostraClients), 1300, QStringLiteral("MantClients"));
         AfegeixOperacio(fitxers, 21015, PerHook(OnMostraSeccions), 1400, QStringLiteral("MantSeccions"));
         AfegeixOperacio(fitxers, 21016, &tVQClicksComunsVQPW::ClickFitxerART, 1500, QStringLiteral("MantArticles"));
         AfegeixOperacio(fitxers, 21018, nullptr, 1600, QStringLiteral("MantEscandalls"));

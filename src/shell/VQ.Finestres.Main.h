@@ -32,6 +32,7 @@ public:
     static inline std::function<void()> OnMostraVenedors;          // 21012
     static inline std::function<void()> OnMostraLlistatsClients;   // 21034
     static inline std::function<void()> OnMostraSeccions;          // 21015
+    static inline std::function<void()> OnMostraClients;           // 21014
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

@@ -22,6 +22,8 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {21013, N | L, AcLectura},        // pre-customers
         {21014, N | L | A | T, AcTotal},  // customers
         {32140, N | T, AcTotal},
+        {32063, N | T, AcTotal},  // customers: search by tax id
+        {32141, N | T, AcTotal},  // customers: attachments
         {32143, N | L, AcLectura},
         {21015, N | L | A | T, AcTotal},  // sections
         {21016, N | L | A | T, AcTotal},  // articles
@@ -98,7 +100,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
 const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
 {
     static const QList<tKDDeclaracioPareFills> relacions{
-        {21014, {32140, 32143}, 0},
+        {21014, {32063, 32140, 32141, 32143}, 0},
         {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186, 33083}, 0},
         {21018, {34527}, 0},
         {21050, {37008}, 0},

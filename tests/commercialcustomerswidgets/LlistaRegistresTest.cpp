@@ -1,0 +1,101 @@
+// The registers list printed to PDF and read back with pdftotext, on a company of each engine.
+#include "EmpresaProva.h"
+#include "KD.Llistes.Registres.KDRGCL.h"
+#include "Llistats.Motor.Document.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class LlistaRegistres : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (!HasFatalFailure() && !IsSkipped())
+            CreaVenedorZero();
+    }
+    void Client(int numero)
+    {
+        Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (:n, :e)", {{"n", numero}, {"e", QStringLiteral("Cliente %1").arg(numero)}});
+    }
+};
+
+TEST_P(LlistaRegistres, TheRegistersListPrintsTheCustomersRegistersToPdf)
+{
+    Client(1);
+    Client(2);
+    const auto registre = [&](const char* r, int client, QVariant baixa) {
+        Executa("INSERT INTO KDREG (G_REGISTRO, G_NUM_CLI, G_F_COMPRA, G_F_ALTA, G_F_BAJA, G_C_BAJA) "
+                "VALUES (:r, :c, :f, :f, :b, '')",
+                {{"r", U(r)}, {"c", client}, {"f", QDate(2026, 2, 3)}, {"b", baixa}});
+    };
+    registre("REG-ACTIVO", 1, QVariant());
+    registre("REG-BAJA", 1, QDate(2026, 5, 6));
+    registre("REG-OTRO", 2, QVariant());
+    const auto imprimeix = [&](const tZ72Opcions& respostes) {
+        QTemporaryDir dir;
+        auto doc = TKDRGCLF::CreaDocument(&context, respostes);
+        tZ72Opcions o;
+        const QString pdf = dir.filePath(U("registros.pdf"));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
+        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
+            return QStringLiteral("<no imprimido>");
+        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
+            doc->ImprimirPlana(p, nullptr, nullptr);
+        doc->FinalitzaImprimir();
+        QProcess pr;
+        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+        pr.waitForFinished(30000);
+        return QString::fromUtf8(pr.readAllStandardOutput());
+    };
+    // From the customer window, cancelled registers left out.
+    tZ72Opcions constants;
+    constants.fPosaValorOpcio(U("CridatDesdeManteniment"), U("S"));
+    constants.fPosaValorOpcio(U("Numero_Cliente"), U("1"));
+    constants.fPosaValorOpcio(U("Descripcion"), U("Cliente 1"));
+    const QList<tKDPreguntaLlista> preguntes = TKDRGCLF::DefineixPreguntes(&context, constants);
+    ASSERT_EQ(preguntes.size(), 4);
+    EXPECT_EQ(preguntes[3].Tipus, tKDPreguntaLlista::Constant);
+    EXPECT_EQ(preguntes[3].Valor.toInt(), 1);
+    tZ72Opcions respostes = TKDRGCLF::RespostesPerDefecte(&context, constants);
+    QString text = imprimeix(respostes);
+    EXPECT_TRUE(text.contains("REG-ACTIVO")) << text.toStdString();
+    EXPECT_TRUE(text.contains("REG-BAJA"));
+    EXPECT_FALSE(text.contains("REG-OTRO"));
+    respostes.fPosaValorOpcio(U("Bajas"), U("N"));
+    text = imprimeix(respostes);
+    EXPECT_TRUE(text.contains("REG-ACTIVO")) << text.toStdString();
+    EXPECT_FALSE(text.contains("REG-BAJA"));
+
+    // Opened alone: the customer is asked; empty means every customer.
+    EXPECT_EQ(TKDRGCLF::DefineixPreguntes(&context, tZ72Opcions()).size(), 3);
+    tZ72Opcions tots = TKDRGCLF::RespostesPerDefecte(&context, tZ72Opcions());
+    tots.fPosaValorOpcio(U("Cliente"), QString());
+    text = imprimeix(tots);
+    EXPECT_TRUE(text.contains("REG-OTRO")) << text.toStdString();
+    EXPECT_TRUE(text.contains("REG-BAJA"));
+    // A customer answer that is no number never reaches the statement: nothing is printed.
+    tots.fPosaValorOpcio(U("Cliente"), U("1) OR (1=1"));
+    text = imprimeix(tots);
+    EXPECT_FALSE(text.contains("REG-")) << text.toStdString();
+}
+
+// A document that is not a report passes unchanged.
+TEST(LlistaRegistresPrevi, OtherDocumentsPassUnchanged)
+{
+    tLLDocument doc;
+    tZ72Opcions r;
+    r.fPosaValorOpcio(U("Cliente"), U("x"));
+    EXPECT_TRUE(TKDRGCLF::Previ(doc, r));
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(LlistaRegistres);
