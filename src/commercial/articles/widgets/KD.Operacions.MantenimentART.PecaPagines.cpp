@@ -27,7 +27,7 @@ tKDPecaPagines::tKDPecaPagines(TKDARMF& parFinestra) : tKDARMFPeca(parFinestra)
         Operacions->OnPosicio = [this](int parReixa) {
             Finestra.SetKDPosicio(parReixa == 0 ? poKDART_ReixaOperacions : poKDART_ReixaDocument);
         };
-        // A double click on a movement opens its document only as the F2 button would.
+        // A double click on a movement opens its document only when the bar's link button may.
         Operacions->BotoF2Actiu = [this] { return Finestra.BotoF2 && Finestra.BotoF2->isEnabled(); };
         f.PosaCosPagina(f.HojaOperaciones, Operacions);
     }
