@@ -3,6 +3,7 @@
 // under a new code.
 #include "Recorregut.h"
 
+#include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentARTBasic.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Finestres.Main.h"
@@ -25,7 +26,7 @@ void Tecla(QWidget* w, Qt::Key key)
     QCoreApplication::processEvents();
 }
 
-void EscriuCodi(TKDARMFBasicF* f, const QString& codi)
+void EscriuCodi(TKDARMF* f, const QString& codi)
 {
     f->Codi->setFocus();
     f->Codi->setText(codi);
@@ -52,9 +53,9 @@ TEST_F(Journey, ArticlesFromTheMenuWithEanCodesAndCopies)
         articles->trigger();
         QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
         QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();
-        auto* f = sub ? qobject_cast<TKDARMFBasicF*>(sub->widget()) : nullptr;
+        auto* f = sub ? qobject_cast<TKDARMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the articles window did not open";
-        user.Inspect(f, QStringLiteral("KDARMFBasicF"));
+        user.Inspect(f, QStringLiteral("KDARMF"));
         EscriuCodi(f, QStringLiteral("841000000001*"));
         vist << f->Codi->text().trimmed();
         f->Descrip->setFocus();

@@ -136,7 +136,8 @@ bool CopiaVariant(tZ72DadesDeThread* parThread, dal::Connection& parConnexio, co
         dal::Query q(parConnexio, QStringLiteral("SELECT A_P_COMPRA, A_P_C_PROM, A_EXISTEN, A_UBICACIO FROM KDART WHERE A_CODIGO=:C"));
         q.SetParam(QStringLiteral("C"), parOrigen);
         if (!q.Open() || q.Eof()) {
-            PosaError(parError, q.LastError().message);
+            PosaError(parError, q.LastError().isError() ? q.LastError().message
+                                                        : QStringLiteral("No existe el artículo %1").arg(parOrigen));
             return false;
         }
         compra = q.Value(0);
@@ -156,7 +157,7 @@ bool CopiaVariant(tZ72DadesDeThread* parThread, dal::Connection& parConnexio, co
         (parStock.isEmpty() ? QString() : QLatin1Char(',') + parStock.join(u',')) + QStringLiteral(") SELECT ") +
         ParamEnSelect(parConnexio, QStringLiteral("NOU"), kLongitudCodi) + QLatin1Char(',') +
         ParamEnSelect(parConnexio, QStringLiteral("CLAU"), 40) + QStringLiteral(",'',") +
-        (teCost ? QStringLiteral("A_P_C_PROM") : QStringLiteral("A_P_COMPRA")) + QLatin1Char(',') + parColumnes.join(u',') +
+        (teCost ? QStringLiteral("A_P_C_PROM") : QStringLiteral("COALESCE(A_P_COMPRA,0)")) + QLatin1Char(',') + parColumnes.join(u',') +
         (zeros.isEmpty() ? QString() : QLatin1Char(',') + zeros.join(u',')) +
         QStringLiteral(" FROM KDART WHERE A_CODIGO=:ORIGEN");
     const QVariantMap params{{QStringLiteral("NOU"), parNou}, {QStringLiteral("CLAU"), clau.toUpper()},

@@ -32,6 +32,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {33184, N | L | T, AcTotal},  // purchase price
         {33185, N | L, AcLectura},
         {33186, N | L, AcLectura},
+        {33083, N | L | T, AcTotal},  // images and attachments of an article
         {21017, N | L | A | T, AcTotal},  // promotions
         {21018, N | L | T, AcTotal},      // recipes
         {34527, N | T, AcTotal},
@@ -98,7 +99,7 @@ const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
 {
     static const QList<tKDDeclaracioPareFills> relacions{
         {21014, {32140, 32143}, 0},
-        {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186}, 0},
+        {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186, 33083}, 0},
         {21018, {34527}, 0},
         {21050, {37008}, 0},
         {21054, {38527}, 0},

@@ -1,4 +1,5 @@
 #pragma once
+#include "Z72.Core.TipusDada.h"
 #include "Z72.Finestres.MantenimentR.h"
 
 #include <QStringList>
@@ -196,8 +197,7 @@ public:
     tKDARMF_B* DadesArticle() const;
     // The code of the article shown (empty when none is shown).
     QString CodiArticle() const;
-    // The window's state and focus position, for the pieces and tests.
-    tEstat Estat() const { return fEstat; }
+    // The finer focus position, for the pieces and tests (the state is Estat()).
     void SetKDPosicio(tKDARTPosicio parPosicio);
     // Takes a hosted piece; the window keeps it until it is destroyed.
     void AfegeixPeca(std::unique_ptr<tKDARMFPeca> parPeca);
@@ -205,6 +205,84 @@ public:
     void PosaCosPagina(QWidget* parPagina, QWidget* parContingut);
     // The bar settings are prepared and applied again.
     void RefrescaBotonera();
+
+    // --- Options page layout (per-user splitter proportions) ---
+    // The five cells of the options matrix: special prices, sizes/colours; scales, central
+    // group, multi-warehouse.
+    QList<QList<bool>> fMatriuPanellOpcions, fMatriuPanellOpcionsAnt;
+    bool fHaCanviatPanellOpcions = false;
+    bool fEraVisiblePanellOpcions = false;
+    double fSplitterEsquerra = 0, fSplitterDretSuperior = 0, fSplitterDretInferior = 0;
+    QString fUltimUsuariSplitters;
+    QStringList fTalles, fColors;
+    bool HiHaPanellOpcions() const;
+    void ReiniciaMatriuPanellOpcions();
+    bool OmpleMatriuPanellOpcions();
+    void DisposaPanellOpcions();
+    void AjustaVisibilitatReixesOpcions();
+    void AplicaSplitters();
+    void GravaSplitters(const QString& parUsuari);
+    void CarregaSplitters(const QString& parUsuari);
+    void CanviUsuariSplitters();
+    void TipusDadesClick();
+
+    // --- Price fields ---
+    void AjustaDecimalsPreus();
+    void OmpleTipusIva();
+    void PosaTitolPreuDefinible();
+    void CalculaMargePreu(tZ72Edit* parPreu, tZ72Label* parMarge);
+    void CalculaMarges();
+    void ProposaPreu(tZ72Edit* parPreu);
+    void RecalculaPreusSegonsFormules();
+    void CalculaPreuDesDeMarge();
+    QVariantMap CarregaCacheART();
+
+    // --- Code entry and record rules ---
+    bool ValidaCodiArticle(QString& parCodi);
+    bool CodiKeyDown(int parKey) override;
+    void CodiExit() override;
+    bool BaseTeVariantsTallaColor(const QString& parCodi);
+    int GravaModificacions(bool parPregunta, bool parForcat) override;
+    void OrdenaPerCampActiu() override;
+    void MostraMotiuNoEsborrat();
+    bool SECCIONValida(QString& parText, bool parMostrarMissatges);
+    bool REF_PROVValida(QString& parText, bool parMostrarMissatges);
+
+    // --- Button bar ---
+    void BotoSUPClick() override;
+    void BotoFINClick() override;
+    void BotoINIClick() override;
+    void BotoINTClick() override;
+    void BotoANTERIORClick() override;
+    void BotoSeguentClick() override;
+    void BotoF2Click() override;
+    void BotoF3Click() override;
+    void BotoF4Click() override;
+    void BotoConfigClick() override;
+    void Boto2LinAClick() override;
+    void Boto2LinBClick();
+    void Boto2LinCClick();
+    void Boto2LinDClick();
+    void BotoAnyAnteriorClick();
+    void BotoAnySeguentClick();
+    // The operations page shows parAnys fiscal years back.
+    void CanviaAnysEnrera(int parAnys);
+
+    // --- Information panel and descriptions ---
+    void PreparaReixaInformativa();
+    void PosaTitolsReixaInformativa();
+    void BuidaReixaInformativa();
+    void MostraReixaIdiomes();
+    void MostraMemoMultilinia();
+    bool TeDescripcionsMultilinia() const;
+    void MostraPanellsInformacio();
+
+    void SetPosicio(tZ72Posicio Value) override;
+    void NotificacioGravacioRegistre(tEstat parNouEstat) override;
+    void CarregaLlistaObjectes() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Header text of the data pages: code and description of the record shown.
+    void fCarregaDadesInformatives();
 
 signals:
     // The article shown changed: after every read, and with an empty code after a clear.
@@ -214,6 +292,8 @@ protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 public:
     void ObraTaules() override;
@@ -225,6 +305,7 @@ public:
     void PageControlChange() override;
     bool PageControlChanging(int parNovaPagina) override;
     bool FormCloseQuery() override;
+    bool EsOpcio(const char* parOpcio) const;
 
 private:
     void CreaPaginaPrincipal();
@@ -232,8 +313,20 @@ private:
     void CreaPaginesResumOperacions();
     template <typename F>
     bool PerCadaPeca(F&& parFuncio);
+    // Offers a click to the hosted pieces; true when one handled it.
+    bool OfereixClic(tKDARMFBoto parBoto, QWidget* parBotoClicat);
+    tZ72Label* NouLabel(QWidget* parPare, const char* parNom, int parText, const char* parDefecte);
+    tZ72Edit* NouEdit(QWidget* parPare, const char* parNom, const char* parCamp, tZ72TipusDada parTipus, int parLongitud,
+                      int parDecimals, const QRect& parRect);
 
     std::vector<std::unique_ptr<tKDARMFPeca>> fPeces;
+    struct TextControl {
+        QObject* Control;
+        int Id;
+        QString Defecte;
+    };
+    QList<TextControl> fTextos;
+    bool fTancant = false;
 };
 
 // Builds the hosted pieces of a new article window (AfegeixPeca for each); called once by
