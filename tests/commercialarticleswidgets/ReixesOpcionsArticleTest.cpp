@@ -267,6 +267,8 @@ TEST_P(ReixesOpcions, LeavingAGridSavesItAndEnterMovesToTheNextGrid)
     // Not on a filled row.
     c->Posiciona(0, 0);
     EXPECT_FALSE(peca->PolsatINTRO(c));
+    if (const QString captures = qEnvironmentVariable("QUORVA_CAPTURES"); !captures.isEmpty())
+        f->grab().save(captures + "/articles-opcions-graelles.png");
 }
 
 EMPRESA_PROVA_MOTORS(ReixesOpcions);
