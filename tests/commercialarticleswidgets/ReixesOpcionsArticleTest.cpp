@@ -290,6 +290,22 @@ TEST_P(ReixesOpcions, LeavingAGridSavesItAndEnterMovesToTheNextGrid)
         f->grab().save(captures + "/articles-opcions-graelles.png");
 }
 
+TEST_P(ReixesOpcions, AFailedSaveKeepsTheRowsAndSaysWhy)
+{
+    // Another workstation deleted the article meanwhile: its rows cannot be stored.
+    Executa("DELETE FROM KDART WHERE A_CODIGO='A1'");
+    tZ72StringGrid* c = f->ReixaCodisAddicionals;
+    c->SetRowCount(0);
+    Fila(c, 0, {"X-9"});
+    c->UsuariHaModificat = true;
+    RespostesMissatges respostes({}, "Aceptar");
+    EXPECT_FALSE(peca->Surt(c));
+    EXPECT_EQ(respostes.Textos.size(), 1);
+    EXPECT_EQ(c->Cells(0, 0), "X-9");
+    EXPECT_TRUE(c->UsuariHaModificat);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDARA").toInt(), 0);
+}
+
 EMPRESA_PROVA_MOTORS(ReixesOpcions);
 
 }  // namespace
