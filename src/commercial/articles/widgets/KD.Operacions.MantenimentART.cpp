@@ -6,7 +6,9 @@
 #include "KD.Operacions.MantenimentART.Preus.h"
 #include "KD.Operacions.MantenimentART.Regles.h"
 #include "KD.Operacions.MantenimentART_B.h"
+#include "KD.Tractaments.Articles.KDTCCR.h"
 #include "KD.Tractaments.Articles.TallesColors.h"
+#include "KD.Tractaments.KDARAP.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -2068,7 +2070,8 @@ void TKDARMF::Boto2LinAClick()
         return;
     switch (DonaTag(Boto2LinA)) {
     case kTagTallesColors:
-        NoDisponible(this, QStringLiteral("La rejilla de tallas y colores del artículo"));
+        MostraTallesColorsArticle(CodiArticle(), Descrip->TextSenseFormat().trimmed());
+        NotificacioLecturaRegistre();
         return;
     case kTagResumGlobal:
     case kTagResumIndividual:
@@ -2157,7 +2160,8 @@ void TKDARMF::Boto2LinDClick()
         RecalculaPreusSegonsFormules();
         return;
     case kTagActualitzaPreus:
-        NoDisponible(this, QStringLiteral("La actualización de precios"));
+        MostraActualitzacioPreus();
+        NotificacioLecturaRegistre();
         return;
     default:
         return;
