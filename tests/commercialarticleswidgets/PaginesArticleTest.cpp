@@ -396,6 +396,12 @@ TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
     Processa();
     if (!captures.isEmpty())
         f->grab().save(captures + "/articles-operacions.png");
+    operacions->PosaMostraTraspassos(true);
+    Processa();
+    EXPECT_EQ(operacions->ReixaOperacionsT->Model()->ComptaExacte(), 1);
+    if (!captures.isEmpty())
+        f->grab().save(captures + "/articles-traspassos.png");
+    operacions->PosaMostraTraspassos(false);
     f->PageControl->setCurrentWidget(f->HojaOpciones);
     Processa();
     if (!captures.isEmpty())
