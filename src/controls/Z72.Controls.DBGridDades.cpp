@@ -155,8 +155,10 @@ QString tZ72DBGridSQL::NomTaulaEfectiva() const
 
 QString tZ72DBGridSQL::From() const
 {
+    // With an order of its own the grid never needs the statement's (without one, rows come as
+    // the statement gives them).
     if (!SQL.trimmed().isEmpty())
-        return QStringLiteral("(") + SenseOrdreFinal(SQL) + QStringLiteral(") Q");
+        return QStringLiteral("(") + (OrderBy(false).isEmpty() ? SQL : SenseOrdreFinal(SQL)) + QStringLiteral(") Q");
     return Q(NomTaula);
 }
 

@@ -2,6 +2,7 @@
 // databases of each engine: what the dialog stores and refuses, a stored filter checked again
 // when read back, the operations grid's computed columns, filtering, the filter picture, the
 // document panel that queries nothing while hidden, and transfers that open nothing.
+#include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -17,6 +18,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "TestSupport.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using empresaprova::EmpresaProva;
@@ -393,6 +396,12 @@ TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
     Processa();
     if (!captures.isEmpty())
         f->grab().save(captures + "/articles-operacions.png");
+    operacions->PosaMostraTraspassos(true);
+    Processa();
+    EXPECT_EQ(operacions->ReixaOperacionsT->Model()->ComptaExacte(), 1);
+    if (!captures.isEmpty())
+        f->grab().save(captures + "/articles-traspassos.png");
+    operacions->PosaMostraTraspassos(false);
     f->PageControl->setCurrentWidget(f->HojaOpciones);
     Processa();
     if (!captures.isEmpty())
@@ -404,5 +413,60 @@ TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
 }
 
 EMPRESA_PROVA_MOTORS(PaginesFinestraArticle);
+
+}  // namespace
+
+namespace {
+
+// The filter dialog as the configuration button opens it: the user types a condition and
+// confirms; a second statement keeps the dialog open with the reason until the user leaves.
+class DialegFiltreArticle : public PaginesArticle {};
+
+TEST_P(DialegFiltreArticle, TheUserTypesAFilterInTheDialog)
+{
+    Dades("A1");
+    tKDPaginaOperacionsArticle& p = Pagina();
+    ASSERT_TRUE(p.ActivaReixaOperacions());
+    struct Pas {
+        const char* text;
+        bool confirma;  // false: Esc after the refusal
+    };
+    const Pas passos[] = {{"L_CANTIDAD >= 2", true}, {"1=1; DELETE FROM KDART", false}};
+    for (const Pas& pas : passos) {
+        SCOPED_TRACE(pas.text);
+        RespostesMissatges respostes({}, "Aceptar");
+        bool vist = false;
+        QTimer::singleShot(50, [&] {
+            auto* f = qobject_cast<TZ72TRARF*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            auto* e = f->FinestraOpcions->findChild<tZ72Edit*>("Expresion_Condiciones");
+            ASSERT_TRUE(e);
+            vist = true;
+            e->setText(QString::fromUtf8(pas.text));
+            f->BotoINTClick();
+            if (!pas.confirma) {
+                QTimer::singleShot(200, [f] {
+                    if (QApplication::activeModalWidget() == f)
+                        f->BotoESCClick();
+                });
+            }
+        });
+        p.ConfiguraFiltreOperacions(21016);
+        Processa();
+        EXPECT_TRUE(vist);
+        if (pas.confirma) {
+            EXPECT_EQ(p.fFiltreOperacions, "L_CANTIDAD >= 2");
+            EXPECT_EQ(Files(p.ReixaOperacionsO), 2);
+            EXPECT_EQ(FiltreGuardat(), "L_CANTIDAD >= 2");
+        } else {
+            EXPECT_EQ(respostes.Textos.size(), 1);
+            EXPECT_EQ(p.fFiltreOperacions, "L_CANTIDAD >= 2");
+            EXPECT_EQ(FiltreGuardat(), "L_CANTIDAD >= 2");
+        }
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART").toInt(), 2);
+}
+
+EMPRESA_PROVA_MOTORS(DialegFiltreArticle);
 
 }  // namespace

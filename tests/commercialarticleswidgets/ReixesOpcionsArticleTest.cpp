@@ -267,6 +267,43 @@ TEST_P(ReixesOpcions, LeavingAGridSavesItAndEnterMovesToTheNextGrid)
     // Not on a filled row.
     c->Posiciona(0, 0);
     EXPECT_FALSE(peca->PolsatINTRO(c));
+
+    // Backspace at the start of the additional sections goes back to the batches (the first grid
+    // of its list that is on), to the last row, only while walking through every field.
+    tZ72StringGrid* p = f->ReixaPartides;
+    p->SetRowCount(0);
+    Fila(p, 0, {"L1", "01/01/26", "0", ""});
+    Fila(p, 1, {"L2", "02/01/26", "0", ""});
+    f->ReixaSeccionsAddicionals->SetFocus();
+    Processa();
+    f->fCalEditarTotsElsCampsAlModificar = false;
+    peca->PolsatRetroCol1Fila1(f->ReixaSeccionsAddicionals);
+    Processa();
+    EXPECT_FALSE(p->isAncestorOf(QApplication::focusWidget()));
+    f->fCalEditarTotsElsCampsAlModificar = true;
+    peca->PolsatRetroCol1Fila1(f->ReixaSeccionsAddicionals);
+    Processa();
+    EXPECT_TRUE(p->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(p->Row(), 1);
+    EXPECT_EQ(p->Col(), 1);
+    if (const QString captures = qEnvironmentVariable("QUORVA_CAPTURES"); !captures.isEmpty())
+        f->grab().save(captures + "/articles-opcions-graelles.png");
+}
+
+TEST_P(ReixesOpcions, AFailedSaveKeepsTheRowsAndSaysWhy)
+{
+    // Another workstation deleted the article meanwhile: its rows cannot be stored.
+    Executa("DELETE FROM KDART WHERE A_CODIGO='A1'");
+    tZ72StringGrid* c = f->ReixaCodisAddicionals;
+    c->SetRowCount(0);
+    Fila(c, 0, {"X-9"});
+    c->UsuariHaModificat = true;
+    RespostesMissatges respostes({}, "Aceptar");
+    EXPECT_FALSE(peca->Surt(c));
+    EXPECT_EQ(respostes.Textos.size(), 1);
+    EXPECT_EQ(c->Cells(0, 0), "X-9");
+    EXPECT_TRUE(c->UsuariHaModificat);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDARA").toInt(), 0);
 }
 
 EMPRESA_PROVA_MOTORS(ReixesOpcions);

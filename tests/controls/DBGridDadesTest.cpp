@@ -56,8 +56,11 @@ TEST(DBGridSQL, TheGridDropsTheClosingOrderOfItsStatement)
     };
     for (const Cas& c : casos)
         EXPECT_EQ(SenseOrdreFinal(S(c.sql)), S(c.esperat)) << c.sql;
+    // A grid with an order of its own (its key) drops the statement's; one without keeps it.
     tZ72DBGridSQL sql;
     sql.SQL = S("SELECT L_CANAL FROM KDLIN WHERE L_CODIGO='A' ORDER BY L_CODIGO,L_FECH_DOC DESC");
+    EXPECT_TRUE(sql.Pagina(0, 50, false, QVariant(), false).SQL.contains(sql.SQL + S(") Q")));
+    sql.CampsClau = {S("L_CANAL")};
     EXPECT_TRUE(sql.Pagina(0, 50, false, QVariant(), false).SQL.contains(S("(SELECT L_CANAL FROM KDLIN WHERE L_CODIGO='A') Q")));
 }
 

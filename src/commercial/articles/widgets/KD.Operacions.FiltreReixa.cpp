@@ -79,7 +79,8 @@ tZ72LisrDefArrayObjecteFormulari TKDSDBFIF::DefineixPreguntes(tZ72DadesDeThread*
     guardar.Tipus = tZ72DialegDefTipusObjecteCheckBox;
     guardar.Name = kGuardar;
     guardar.Tag = 11132;
-    guardar.CheckBoxValorPredefinitNoChecked = false;
+    // The framework takes this field as the box's starting state: checked.
+    guardar.CheckBoxValorPredefinitNoChecked = true;
     guardar.GuardarAConfiguracio = tZ72tc_Si_Comu_Usuari;
 
     tZ72DialegDefObjecteFormulari identificador;

@@ -306,7 +306,8 @@ tKDPaginaOperacionsArticle::tKDPaginaOperacionsArticle(QWidget* parent) : QWidge
                 OnRefrescaBotonera();
             CarregaReixaDocument(PanellDocumentVisible());
         };
-        capaO->addWidget(g, 1);
+        // The transfers grid is as wide as its columns, centred under the title.
+        capaO->addWidget(g, 1, g == ReixaOperacionsT ? Qt::AlignHCenter : Qt::Alignment());
     }
     ReixaOperacionsO->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col,
                                                        const QVariantList&, const QVariantList& valors) {
@@ -331,6 +332,7 @@ tKDPaginaOperacionsArticle::tKDPaginaOperacionsArticle(QWidget* parent) : QWidge
     ReixaOperacionsT->SetColCount(10);
     ReixaOperacionsO->AplicaColWidthsiTitols();
     ReixaOperacionsT->AplicaColWidthsiTitols();
+    ReixaOperacionsT->setFixedWidth(ReixaOperacionsT->CalculaGridWidth());
 
     PanellDocument = new QWidget(SplitterOperacions);
     PanellDocument->setObjectName(QStringLiteral("PanellDocument"));

@@ -2,6 +2,7 @@
 
 #include "KD.Operacions.MantenimentART.Pagines.h"
 #include "KD.Operacions.MantenimentART_B.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.PageControl.h"
@@ -26,6 +27,8 @@ tKDPecaPagines::tKDPecaPagines(TKDARMF& parFinestra) : tKDARMFPeca(parFinestra)
         Operacions->OnPosicio = [this](int parReixa) {
             Finestra.SetKDPosicio(parReixa == 0 ? poKDART_ReixaOperacions : poKDART_ReixaDocument);
         };
+        // A double click on a movement opens its document only when the bar's link button may.
+        Operacions->BotoF2Actiu = [this] { return Finestra.BotoF2 && Finestra.BotoF2->isEnabled(); };
         f.PosaCosPagina(f.HojaOperaciones, Operacions);
     }
 }
@@ -36,6 +39,7 @@ tKDPecaPagines::~tKDPecaPagines()
         Resum->EsPaginaActiva = [] { return false; };
     if (Operacions) {
         Operacions->OnRefrescaBotonera = nullptr;
+        Operacions->BotoF2Actiu = [] { return false; };
         Operacions->OnPosicio = nullptr;
     }
 }
@@ -83,8 +87,10 @@ void tKDPecaPagines::RecarregaOperacions()
 
 void tKDPecaPagines::LecturaRegistre()
 {
-    if (Resum && EnResum())
+    if (Resum && EnResum()) {
+        Resum->fMostraResumsGlobalsTallesColors = Finestra.fMostraResumsGlobalsTallesColors;
         Resum->RefrescaResum();
+    }
     // The operations are read only while their page shows: moving through articles elsewhere
     // costs no query.
     if (Operacions && EnOperacions())
@@ -99,8 +105,10 @@ void tKDPecaPagines::PosaTotEnBlanc()
 
 void tKDPecaPagines::PaginaActivada(QWidget* parPagina)
 {
-    if (Resum && parPagina == Finestra.HojaResumen)
+    if (Resum && parPagina == Finestra.HojaResumen) {
+        Resum->fMostraResumsGlobalsTallesColors = Finestra.fMostraResumsGlobalsTallesColors;
         Resum->RefrescaResum();
+    }
     if (Operacions && parPagina == Finestra.HojaOperaciones)
         RecarregaOperacions();
 }
