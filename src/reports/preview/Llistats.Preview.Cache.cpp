@@ -210,9 +210,6 @@ tZ72ResultatPlana ImprimeixPlanaACache(int parNumPlana, tLLDocument& parDocument
         } catch (...) {
             r.Error = QStringLiteral("Error desconocido al generar la página");
         }
-        if (r.Error.isEmpty()) {
-            // The engine's own exception type carries its text through what().
-        }
     }
     // Only the next page the caches lack is appended, so entry k stays page k.
     const bool nova = parDocument.fNumPlanaDocument == parCaches.Cache->UltimaPagina() + 1;
@@ -267,7 +264,7 @@ void tZ72PreviewThread::Pas() {
     if (!fEnMarxa || fDinsPas) return;
     TLLPreview_B& f = fFinestra;
     tLLDocument& doc = f.Document();
-    if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres() || f.Imprimiendo && !f.fEsperantThread) {
+    if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres() || (f.Imprimiendo && !f.fEsperantThread)) {
         if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres()) Acaba();
         return;
     }
