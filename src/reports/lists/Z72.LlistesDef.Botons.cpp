@@ -4,6 +4,7 @@
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.GridAbstracte.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 QString NomClasseMin(const QObject* o) { return o ? QString::fromLatin1(o->metaObject()->className()).toLower() : QString(); }
 
 QWidget* BuscaControl(QWidget* parFinestra, const QString& parNom)
@@ -42,6 +43,11 @@ int tZ72LISRDef::DonaZonaFocus() const
     QWidget* c = a;
     if (QWidget* p = a->parentWidget(); p && (qobject_cast<tZ72Preg*>(p) || qobject_cast<tZ72RadioGroup*>(p)))
         c = p;
+    // A grid's inner view stands for its grid (the view takes the focus, not the grid widget).
+    if (QWidget* p = a->parentWidget(); p && qobject_cast<tZ72GridAbstracte*>(p)) {
+        a = p;
+        c = p;
+    }
     const QString classeA = NomClasseMin(a);
     const bool pareEsPreg = a->parentWidget() && NomClasseMin(a->parentWidget()) == L("tz72preg");
     if (classeA == L("tz72stringgrid") || pareEsPreg) {
@@ -49,9 +55,12 @@ int tZ72LISRDef::DonaZonaFocus() const
     } else if (classeA == L("tq8gridsite")) {
         a = a->parentWidget();
     } else {
-        QWidget* pareC = c->parentWidget();
-        QWidget* aviC = pareC ? pareC->parentWidget() : nullptr;
-        if (!(EsFinestraLlistes(aviC) || EsFinestraDialeg(pareC)))
+        // Any other control counts when it belongs to a report-list window or a report dialog (the
+        // questions sit on a panel of the window, so every ancestor is looked at).
+        bool dins = false;
+        for (QWidget* p = c->parentWidget(); p && !dins; p = p->parentWidget())
+            dins = EsFinestraLlistes(p) || EsFinestraDialeg(p);
+        if (!dins)
             return ZonaCap;
     }
     if (a && NomClasseMin(a) == L("tcxgrid"))

@@ -30,7 +30,7 @@ std::function<bool()> OnTeclaControlPremuda;
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 
 tZ72DadesDeThread* ThreadPrincipal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
 
@@ -347,8 +347,9 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         return;
     tZ72DadesDeThread* thread = ThreadPrincipal();
 
-    std::unique_ptr<tLLDocument> document;
+    // The printer outlives the document that points at it.
     std::unique_ptr<tZ72Printer> impressoraPropia;
+    std::unique_ptr<tLLDocument> document;
     dal::Connection* connexio = parConnection;
     tZ72Printer* impressora = parImpressora;
     bool documentPerLaCua = false;
@@ -430,6 +431,8 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             document.reset(docPtr);
     }
 
+    // The destination asked for: only the preview's designer button turns one output into another here.
+    const tZ72DestiLlista destiDemanat = parDesti;
     bool documentGuardatAPreview = false;
     bool imprimintIniciat = false;
     auto finalitza = [&] {
@@ -506,7 +509,17 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         }
     }
 
-    if (parDesti == tZ72DestiLlistaGenerador && docPtr != nullptr && !documentGuardatAPreview) {
+    const bool generador = destiDemanat == tZ72DestiLlistaGenerador
+                           || ((destiDemanat == tZ72DestiLlistaPantalla || destiDemanat == tZ72DestiLlistaPantallaConinuaUltimLlistat)
+                               && parDesti == tZ72DestiLlistaGenerador);
+    if (destiDemanat == tZ72DestiLlistaPantalla || destiDemanat == tZ72DestiLlistaPantallaConinuaUltimLlistat) {
+        if (!generador || docPtr == nullptr || documentGuardatAPreview) {
+            if (!documentGuardatAPreview)
+                finalitza();
+            return;
+        }
+    }
+    if (generador && docPtr != nullptr && !documentGuardatAPreview) {
         parOpcions.fPosaValorOpcio(L("{ListadoModificado}"), L("S"));
         parOpcions.fPosaValorOpcio(L("{MostrarGenerador}"), L("S"));
         if (!DestinsLlista().CreaGenerador) {
@@ -543,7 +556,7 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             noImpres();
         }
         finalitza();
-    } else if (parDesti == tZ72DestiLlistaExportaSerialitzat) {
+    } else if (destiDemanat == tZ72DestiLlistaExportaSerialitzat) {
         if (docPtr->InicialitzaImprimir(connexio, parOpcions, tLLTDIExporSerialitzat, parStreamDesti)) {
             imprimintIniciat = true;
             docPtr->ImprimirPlana(1, nullptr, nullptr);
@@ -551,7 +564,7 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             noImpres();
         }
         finalitza();
-    } else if (parDesti == tZ72DestiLlistaPrimeraPlanaACanvas) {
+    } else if (destiDemanat == tZ72DestiLlistaPrimeraPlanaACanvas) {
         if (parCanvas == nullptr)
             throw Exception(L("Parámetro parCanvas sin especificar"));
         if (docPtr->InicialitzaImprimir(connexio, parOpcions, tLLTDIPreview1SolaFulla, impressora)) {
@@ -561,10 +574,10 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             noImpres();
         }
         finalitza();
-    } else if (parDesti == tZ72DestiLlistaMergeRTFJovraste) {
+    } else if (destiDemanat == tZ72DestiLlistaMergeRTFJovraste) {
         MissatgeText(L("La combinación de cartas RTF no está disponible todavía."));
         noImpres();
-    } else if (parDesti == tZ72DestiLlistaExporta) {
+    } else if (destiDemanat == tZ72DestiLlistaExporta) {
         int tipus = tLLTDIExportPDF;
         if (parOpcions.ExisteixOpcio(L("{TipoExportacion}")))
             tipus = parOpcions.fBuscaValorOpcio(L("{TipoExportacion}")).toInt();
@@ -582,7 +595,7 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         } else {
             noImpres();
         }
-    } else if (parDesti == tZ72DestiLlistaCorrespondencia) {
+    } else if (destiDemanat == tZ72DestiLlistaCorrespondencia) {
         std::unique_ptr<QFile> fitxer;
         QIODevice* stream = parStreamDesti;
         QString nomFitxer;
@@ -627,7 +640,7 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                 }
             }
         }
-    } else if (parDesti == tZ72DestiLlistaImpressora) {
+    } else if (destiDemanat == tZ72DestiLlistaImpressora) {
         for (int i = 0; i < parOpcions.Count(); ++i) {
             const tZ72Opcio o = parOpcions.fGetOpcio(i);
             docPtr->Opcions.fPosaValorOpcio(o.Clau, o.Valor);

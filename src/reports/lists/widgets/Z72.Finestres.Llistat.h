@@ -51,6 +51,12 @@ public:
 protected:
     void FormCreate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Places the bevel, the question panel, the print-info control and the picture buttons for the
+    // window's size.
+    void ColocaControls();
 };
 
 // Opens a report by class: the dialog with its questions, or a direct action that the options ask for
