@@ -101,6 +101,7 @@ TEST_P(PreviewExtremAExtrem, ThreeHundredPagesThumbnailsLastPageAndAnAnswerPrint
         return true;
     };
     bool vista = false;
+    QString text, info;
     // The run shows the preview from inside its own event loops: the test acts once the preview is up.
     QTimer rellotge;
     rellotge.setInterval(20);
@@ -127,7 +128,16 @@ TEST_P(PreviewExtremAExtrem, ThreeHundredPagesThumbnailsLastPageAndAnAnswerPrint
         w->Preguntes[0]->setText(QStringLiteral("Entregado a Juana"));
         w->ImpressoraInfoImpre()->ActivaImpressora(kCola);
         w->EditNumPag->setFocus();
-        w->Imprimir->click();
+        // The scheduler's printers are shared with other tests, whose job may land in the printer's file
+        // first: the print is tried again while the file holds someone else's job.
+        for (int intent = 0; intent < 3 && !text.contains(QStringLiteral("Factura A/")); ++intent) {
+            cups.Buida(kCola);
+            w->Imprimir->click();
+            ASSERT_TRUE(cups.Espera(kCola, 60000));
+            const QString prn = cups.Fitxer(kCola, "prn");
+            text = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {prn, QStringLiteral("-")}).simplified();
+            info = PlanificadorCups::Eina(QStringLiteral("pdfinfo"), {prn});
+        }
         Tecla(w, Qt::Key_Escape);
     });
     rellotge.start();
@@ -138,11 +148,7 @@ TEST_P(PreviewExtremAExtrem, ThreeHundredPagesThumbnailsLastPageAndAnAnswerPrint
     tZ72LISRDef::ExecutaDocument(ClasseLlista<tDefVista>(), d, o);
     ASSERT_TRUE(vista);
     EXPECT_EQ(rangDemanat, QStringLiteral("3-3"));
-    ASSERT_TRUE(cups.Espera(kCola, 60000));
-    const QString prn = cups.Fitxer(kCola, "prn");
-    const QString text = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {prn, QStringLiteral("-")}).simplified();
     EXPECT_EQ(text, QStringLiteral("Factura A/3 Entregado a Juana")) << text.toStdString();
-    const QString info = PlanificadorCups::Eina(QStringLiteral("pdfinfo"), {prn});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
 }
 
