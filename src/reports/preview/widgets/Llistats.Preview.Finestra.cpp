@@ -11,6 +11,8 @@
 #include "Z72.Util.Dates.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QWheelEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -525,6 +527,9 @@ void TLLPreviewF::Prepara() {
             if (B->ThreadCalParar) return;
             DibuixaMiniatures(ThumbPrimeraPagina + ThumbsQueHiQuebenActual + 2 >= n);
             ThumbsTitol->setText(T(4001, "  Total Páginas: ") + QString::number(B->NumPlanaDocument()));
+            // While pages are rendered the mouse does not look up hints itself: once a page.
+            if (ExisteixGLOB() && GLOB().HintAPreviewActiu && BotoHint->isEnabled() && Imatge->underMouse())
+                BuclePreviewBuscaDadesHintFormula(Imatge->mapFromGlobal(QCursor::pos()));
         };
         B->OnErrorMotor = [this](const QString& e) { MostraMissatge(e, 1, 4, 0, windowTitle(), 0); };
     } else {
@@ -1511,6 +1516,16 @@ void TLLPreviewF::keyPressEvent(QKeyEvent* e) {
 
 bool TLLPreviewF::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress && isVisible()) return TractaTecla(static_cast<QKeyEvent*>(e), o);
+    if (e->type() == QEvent::Wheel) {
+        // Alt held: nothing; Shift with the thumbnails shown: they move by a page.
+        auto* w = static_cast<QWheelEvent*>(e);
+        if (w->modifiers() & Qt::AltModifier) return true;
+        if ((w->modifiers() & Qt::ShiftModifier) && ThumbsMostrats()) {
+            QScrollBar* b = ThumbsScrollBarV;
+            b->setValue(w->angleDelta().y() < 0 ? std::min(b->maximum(), b->value() + b->pageStep()) : b->value() - b->pageStep());
+            return true;
+        }
+    }
     return QDialog::eventFilter(o, e);
 }
 
@@ -1628,5 +1643,8 @@ bool TLLPreviewF::TractaTecla(QKeyEvent* e, QObject* parOrigen) {
 // ---- The program's preview ----
 
 void InstallaPreviewLlistats() {
-    DestinsLlista().CreaPreview = []() -> tZ72PreviewLlista* { return new TLLPreviewF(QApplication::activeWindow()); };
+    // The main window owns it: a preview kept for a return outlives the run and its progress window.
+    DestinsLlista().CreaPreview = []() -> tZ72PreviewLlista* {
+        return new TLLPreviewF(ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr);
+    };
 }
