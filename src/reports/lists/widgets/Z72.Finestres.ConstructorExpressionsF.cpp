@@ -104,7 +104,7 @@ TZ72ConstructorExpressionsF::TZ72ConstructorExpressionsF(QWidget* aOwner, int pa
         tZ72StringGrid* g = reixes[t];
         g->OnObtePropietatsCelda = [this, t](tZ72GridAbstracte*, int col, int fila, tZ72GridPropietatsCelda& p) {
             p.Visible = col < 3;
-            p.Enabled = false;
+            p.Enabled = true;  // the rows take the cursor; nothing is editable
             p.Editable = false;
             p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0x00E1FFFF;
             const bool funcions = t == PestanyaFuncions || t == PestanyaFuncionsSQL;
@@ -132,6 +132,7 @@ TZ72ConstructorExpressionsF::TZ72ConstructorExpressionsF(QWidget* aOwner, int pa
         g->OnCellDblClick = [this, g](tZ72GridAbstracte*, int, int, Qt::MouseButton, Qt::KeyboardModifiers) {
             ReixesCellDblClick(g);
         };
+        g->SetOpcions(g->Opcions() | toGrid_CursorLineaEntera);
         g->installEventFilter(this);
     }
     connect(ComboTaula, &QComboBox::currentIndexChanged, this, [this] { ComboTaulaChange(); });
@@ -433,6 +434,8 @@ void TZ72ConstructorExpressionsF::PreparaModificacions(tModificacionsAFerAContro
     m[tBotoF4].pVisible = B->SelectSQL;
     m[tBotoF4].pEnabled = B->SelectSQL;
     m[tBotoF1].pVisible = false;
+    m[tBotoANT].pVisible = false;
+    m[tBotoSIG].pVisible = false;
     m[tBotoF2].pVisible = false;
     m[tBotoF3].pVisible = false;
     m[tBotoINS].pVisible = false;
@@ -446,7 +449,8 @@ void TZ72ConstructorExpressionsF::AplicaModificacions(const tModificacionsAFerAC
     // Only the visibility and enabling this window sets itself.
     for (auto [boto, c] : {std::pair<QWidget*, tControlsAModificar>{Boto2LinA, tBoto2LinA}, {Boto2LinB, tBoto2LinB},
                            {BotoF4, tBotoF4}, {BotoINI, tBotoINI}, {BotoFIN, tBotoFIN}, {BotoF1, tBotoF1}, {BotoF2, tBotoF2},
-                           {BotoF3, tBotoF3}, {BotoINS, tBotoINS}, {BotoSUP, tBotoSUP}}) {
+                           {BotoF3, tBotoF3}, {BotoINS, tBotoINS}, {BotoSUP, tBotoSUP},
+                           {BotoANTERIOR, tBotoANT}, {BotoSEGUENT, tBotoSIG}}) {
         boto->setVisible(m[c].pVisible);
         boto->setEnabled(m[c].pEnabled);
     }

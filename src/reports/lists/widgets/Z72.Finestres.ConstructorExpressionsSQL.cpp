@@ -44,7 +44,7 @@ TZ72ConstructorExpressionsExecutaSQL::TZ72ConstructorExpressionsExecutaSQL(QWidg
     ReixaResultat->setObjectName(QStringLiteral("ReixaResultat"));
     ReixaResultat->OnObtePropietatsCelda = [this](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& p) {
         p.Visible = true;
-        p.Enabled = false;
+        p.Enabled = true;  // the rows take the cursor; nothing is editable
         p.Editable = false;
         p.TitolText = Titols.value(col);
         p.Longitud = 14;
