@@ -167,13 +167,15 @@ TEST(PreviewMetafile, AttachmentLinesFromSeveralPieces) {
         p.drawText(QPointF(70, 120), QStringLiteral(" adjunt"));
         p.drawText(QPointF(130, 120), QStringLiteral(" :"));
         p.drawText(QPointF(150, 120), QStringLiteral("foto.jpg"));
+        p.drawText(QPointF(10, 200), QStringLiteral("(Fichero adjunto :nota.txt)"));  // one piece
     }
     QImage img(600, 300, QImage::Format_RGB32);
     QPainter p(&img);
     m.Draw(p, QRectF(0, 0, 600, 300));
     const auto& a = m.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
     ASSERT_EQ(a.DescripcioFitxerAdjunt,
-              (QStringList{QStringLiteral("(Fichero adjunto :factura.pdf"), QStringLiteral("(Fitxer adjunt :foto.jpg")}));
+              (QStringList{QStringLiteral("(Fichero adjunto :factura.pdf"), QStringLiteral("(Fitxer adjunt :foto.jpg"),
+                           QStringLiteral("(Fichero adjunto :nota.txt)")}));
     EXPECT_EQ(a.CoordenadesReals[0].Left, 10);
     EXPECT_GT(a.CoordenadesReals[0].Right, 170);
     EXPECT_LT(a.CoordenadesReals[0].Bottom, a.CoordenadesReals[1].Top);

@@ -84,6 +84,6 @@ QString ConstrueixHintHTML(const tZ72DadesHintPreview& parDades, const std::func
 bool AdjuntEsObrible(const QString& parNomFitxer);
 // The file name of an attachment line ("(Fichero adjunto :name").
 QString NomFitxerAdjunt(const QString& parLinia);
-// Writes attachment n (from 1) of the previewed message into a file; installed by the mail side. Empty: not
-// available yet.
+// Writes attachment n (from 1) of the previewed message into a file in place of the report definitions' own
+// writer (tests). Empty: the definitions' writer.
 extern std::function<bool(int, const QString&)> OnEscriuAdjuntMissatge;

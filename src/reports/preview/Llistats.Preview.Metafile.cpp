@@ -150,7 +150,9 @@ void RecullAdjunt(tParametres_LinkAdjunt_MetaFileEnviosCorrespondencia& a, QStri
             return;
         }
     };
-    if (text == QLatin1String("(Fichero") || text == QLatin1String("(Fitxer")) {
+    // A line drawn in one piece (how Qt hands over a line of text) starts an entry whole.
+    if (text == QLatin1String("(Fichero") || text == QLatin1String("(Fitxer") || text.startsWith(QLatin1String("(Fichero adjunto :")) ||
+        text.startsWith(QLatin1String("(Fitxer adjunt :"))) {
         a.DescripcioFitxerAdjunt.append(text);
         a.CoordenadesReals.push_back(rect);
         a.Coordenades.push_back(rect);

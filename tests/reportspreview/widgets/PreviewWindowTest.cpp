@@ -4,7 +4,10 @@
 #include "RespostesMissatges.h"
 #include "Z72.Core.Glob.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -404,3 +407,62 @@ TEST(PreviewWindow, ScreenshotsAtFullSizeAndWholePage) {
         EXPECT_EQ(w.AlgorismeZoom, taz_Plana);
     });
 }
+
+namespace {
+// Takes the files the preview hands to the desktop's opener.
+class Obridor : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Oberts;
+public slots:
+    void Obre(const QUrl& url) { Oberts << url; }
+};
+}  // namespace
+
+TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheChosenName) {
+    Preview p(1, false);
+    // A mail preview page naming two attachments.
+    p.d.doc.Opcions.fPosaValorOpcio(QStringLiteral("NombreDocumento"), QStringLiteral("Z72CorrespondenciaPreview"));
+    tLLBanda* det = p.d.inf->Bandas->fGetBanda(0);
+    auto* a1 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :factura.pdf)'"), tLLtcpCaracter, 1, 10);
+    a1->TopCm = 3;
+    auto* a2 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :instala.sh)'"), tLLtcpCaracter, 1, 10);
+    a2->TopCm = 5;
+    QStringList escrits;
+    auto abans = OnEscriuAdjuntMissatge;
+    OnEscriuAdjuntMissatge = [&](int n, const QString& fitxer) {
+        escrits << QStringLiteral("%1 %2").arg(n).arg(QFileInfo(fitxer).fileName());
+        QFile f(fitxer);
+        return f.open(QIODevice::WriteOnly) && f.write("PDF") == 3;
+    };
+    Obridor obridor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &obridor, "Obre");
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    QString carpeta;
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        const auto& adj = w.B->Meta.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
+        ASSERT_EQ(adj.DescripcioFitxerAdjunt.size(), 2);
+        EXPECT_FALSE(w.Z72BotoF2->isEnabled());
+        w.ObreAdjunt(0);
+        ASSERT_EQ(obridor.Oberts.size(), 1);
+        const QString obert = obridor.Oberts[0].toLocalFile();
+        carpeta = QFileInfo(obert).absolutePath();
+        EXPECT_EQ(QFileInfo(obert).fileName(), QStringLiteral("factura.pdf"));
+        EXPECT_TRUE(QFile::exists(obert));  // kept while the preview is open
+        EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        // A script is never opened; saving it keeps the name chosen.
+        w.ObreAdjunt(1);
+        EXPECT_EQ(obridor.Oberts.size(), 1);
+        const QString desti = QDir::tempPath() + QStringLiteral("/quorva-adjunt-Triat.sh");
+        w.GuardaAdjunt(1, desti);
+        EXPECT_TRUE(QFile::exists(desti));
+        QFile::remove(desti);
+    });
+    EXPECT_EQ(escrits, (QStringList{QStringLiteral("1 factura.pdf"), QStringLiteral("2 quorva-adjunt-Triat.sh")}));
+    EXPECT_FALSE(QFileInfo::exists(carpeta));  // the private copies go with the preview
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    OnEscriuAdjuntMissatge = abans;
+}
+
+#include "PreviewWindowTest.moc"

@@ -2,6 +2,7 @@
 
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
+#include "Z72.LlistesDef.Adjunts.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
@@ -1116,33 +1117,37 @@ void TLLPreviewF::ObreAdjunt(int parIndex) {
     if (!B) return;
     const auto& a = B->Meta.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
     if (parIndex < 0 || parIndex >= a.DescripcioFitxerAdjunt.size()) return;
-    const QString nom = QFileInfo(NomFitxerAdjunt(a.DescripcioFitxerAdjunt.at(parIndex))).fileName();
+    QString nom;
+    ExtreuNomFitxerAdjunt(a.DescripcioFitxerAdjunt.at(parIndex), nom);
+    nom = QFileInfo(nom).fileName();
     if (nom.isEmpty()) return;
     // Only documents and pictures are opened; anything else can still be saved.
     if (!AdjuntEsObrible(nom)) {
         MostraMissatge(QStringLiteral("Por seguridad este adjunto no se abre; puede guardarlo con el botón derecho."), 2, 4, 0, windowTitle(), 0);
         return;
     }
-    if (!OnEscriuAdjuntMissatge) {
-        MostraMissatge(QStringLiteral("La apertura de adjuntos de correo no está disponible todavía."), 2, 4, 0, windowTitle(), 0);
-        return;
-    }
     // The viewer runs on its own: the copy stays in a private folder until the preview closes.
     if (!fCarpetaAdjunts) fCarpetaAdjunts = std::make_unique<QTemporaryDir>();
     if (!fCarpetaAdjunts->isValid()) return;
     const QString fitxer = fCarpetaAdjunts->filePath(nom);
-    if (!OnEscriuAdjuntMissatge(parIndex + 1, fitxer)) return;
+    if (!EscriuAdjunt(parIndex, nom, fitxer)) return;
     QFile::setPermissions(fitxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QDesktopServices::openUrl(QUrl::fromLocalFile(fitxer));
 }
 
+bool TLLPreviewF::EscriuAdjunt(int parIndex, const QString& parNom, const QString& parFitxer) {
+    if (OnEscriuAdjuntMissatge) return OnEscriuAdjuntMissatge(parIndex + 1, parFitxer);
+    return AfegeixAdjuntsMissatge(fDocument, parIndex + 1, parNom, parFitxer);
+}
+
 void TLLPreviewF::GuardaAdjunt(int parIndex, const QString& parFitxer) {
-    if (!OnEscriuAdjuntMissatge) {
-        MostraMissatge(QStringLiteral("La copia de adjuntos de correo no está disponible todavía."), 2, 4, 0, windowTitle(), 0);
-        return;
-    }
+    if (!B) return;
+    const auto& a = B->Meta.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
+    if (parIndex < 0 || parIndex >= a.DescripcioFitxerAdjunt.size()) return;
+    QString nom;
+    ExtreuNomFitxerAdjunt(a.DescripcioFitxerAdjunt.at(parIndex), nom);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    OnEscriuAdjuntMissatge(parIndex + 1, parFitxer);  // the name the user chose, as chosen
+    EscriuAdjunt(parIndex, nom, parFitxer);  // the name the user chose, as chosen
     QApplication::restoreOverrideCursor();
 }
 

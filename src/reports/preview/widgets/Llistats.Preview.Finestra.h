@@ -156,6 +156,8 @@ public:
     // Attachments of a mail preview.
     void ObreAdjunt(int parIndex);
     void GuardaAdjunt(int parIndex, const QString& parFitxer);
+    // Writes attachment parIndex (from 0) of the previewed message to a file.
+    bool EscriuAdjunt(int parIndex, const QString& parNom, const QString& parFitxer);
     bool ForzarSortidaQuanEstemMostrarUnAdjunt = false;
 
     // A close asked while a page change runs is carried out when the change ends.
