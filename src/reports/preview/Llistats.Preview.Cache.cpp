@@ -401,6 +401,8 @@ void TLLPreview_B::CalculaPlanesSincron(tZ72ProgresPlanes* parProgres) {
             if (parProgres->Texte) parProgres->Texte(QString::number(d.fNumPlanaDocument));
             if (parProgres->Cancelat && parProgres->Cancelat()) break;
         }
+        // The window closing (a result given meanwhile) ends the loop at the last page produced.
+        if (ResultatModal()) break;
         if (d.EstaTotImpres() && d.fNumPlanaDocument != fNumPlanaACalcular) break;
         if (!r.Resultat && d.fNumPlanaDocument == 0) break;
     }

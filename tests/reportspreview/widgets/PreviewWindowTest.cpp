@@ -167,6 +167,7 @@ TEST(PreviewWindow, CloseAskedDuringAPageChangeIsCarriedOutAfterIt) {
         EXPECT_TRUE(Espera([&] { return !p.w.isVisible(); }, 5000));
     });
     EXPECT_EQ(resultat, 4);
+    EXPECT_LT(p.w.FPlanaActual, 30);  // the render loop ended at the last page produced
 }
 
 TEST(PreviewWindow, PrintAndExportRunTheDocumentAgainWithTheAnswers) {

@@ -140,12 +140,11 @@ void tPreguntaFormula::focusOutEvent(QFocusEvent* e) {
     tZ72Edit::focusOutEvent(e);
     if (text() == AntTextValor) return;
     if (Tipus() == tData) {
-        // A partial date is completed from the reference date; what cannot be a date is cleared.
-        const QDateTime ref = DataDefecte.isValid() ? DataDefecte : QDateTime(QDate::currentDate(), QTime());
+        // A partial date is completed from the reference date (the typed edit's own completion, today when
+        // none is set); what cannot be a date is cleared.
         QString t = text();
         if (!Valida(t, false, false)) setText(QString());
         else setText(t);
-        Q_UNUSED(ref);
     }
     if (Preview && Preview->ThumbsMostrats()) {
         Preview->AsseguraMiniaturaVisible();
@@ -1475,8 +1474,6 @@ void TLLPreviewF::BuscaText(int parMode) {
             FPlanaActual = r;
             canvi = true;
         }
-    } else if (FPlanaActual != B->fNumPlanaACalcular) {
-        // The page on screen comes back into the metafile.
     }
     SemaforEstaDinsBuscant = false;
     const int marca = meta.NumCoincidenciaARemarcar;
