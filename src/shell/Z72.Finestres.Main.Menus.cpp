@@ -283,7 +283,13 @@ void TZ72MainF::CreaMenus()
     AfegeixOperacio(accessoris, 1044, nullptr, 16400, QStringLiteral("Correspondencia1"));
 
     d->MenuFinestres = AfegeixMenu(nullptr, 1008, QStringLiteral("Ventanas1"));
-    AfegeixOperacio(d->MenuFinestres, 1050, nullptr, 18002, QStringLiteral("MenuItemVolverultimaLista"))
+    AfegeixOperacio(
+        d->MenuFinestres, 1050,
+        [](QObject*) {
+            if (OnTornaUltimaLlista)
+                OnTornaUltimaLlista();
+        },
+        18002, QStringLiteral("MenuItemVolverultimaLista"))
         ->setVisible(false);
     d->MenuFinestres->addSeparator();
     AfegeixOperacio(d->MenuFinestres, 1051, [](QObject*) { TancaFinestresMDI(); }, 18001,

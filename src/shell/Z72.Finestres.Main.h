@@ -83,6 +83,8 @@ public:
     static std::function<void()> OnMostraInformacioPrograma;  // 1063
     static std::function<void()> OnMostraSuportSQL;           // logo, Shift+Alt+Ctrl click
     static std::function<void()> OnExecutaAssistenciaRemota;  // logo, right click
+    // Shows again the report preview kept from an earlier run (1050, visible only while one is kept).
+    static inline std::function<void()> OnTornaUltimaLlista;
     // The product's own initial company data (1013); empty: the framework's window.
     static std::function<void()> OnMostraDadesInicials;
     // Plays the user's keyboard macro of key n (F5..F12) for a button of operation 1045.

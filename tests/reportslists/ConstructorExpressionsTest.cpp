@@ -74,10 +74,13 @@ TEST_P(Constructor, TablesFieldsAndTheirMarks)
             (t.NoVisibleAConstructorExpressions ? invisibles : empresa)++;
     EXPECT_EQ(b.Taules.size(), empresa);
     EXPECT_GT(empresa, 10);
-    for (const tZ72DefTaula& t : context.Taules)
-        if (t.NoVisibleAConstructorExpressions)
-            for (const QString& e : b.Taules)
-                EXPECT_FALSE(e.startsWith(t.Nom + L(" "))) << t.Nom.toStdString();
+    for (const tZ72DefTaula& t : context.Taules) {
+        if (!t.NoVisibleAConstructorExpressions)
+            continue;
+        for (const QString& e : b.Taules) {
+            EXPECT_FALSE(e.startsWith(t.Nom + L(" "))) << t.Nom.toStdString();
+        }
+    }
 
     tZ72ConstructorExpressions_B c(&context);
     o.fPosaValorOpcio(L("#tablas#"), L("KDFAC,XYZ9,NOEXISTE"));

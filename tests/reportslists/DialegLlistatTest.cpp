@@ -191,8 +191,9 @@ TEST_F(DialegLlistat, WhatEachButtonRunsInEachZone)
             EXPECT_TRUE(gExecucions[0].Opcions.ExisteixOpcio(L("Desde")));
             EXPECT_TRUE(gExecucions[0].Opcions.ExisteixOpcio(L("{Pautado}")));
         }
-        if (std::string(c.boto) == "BotoFIN" && c.aPregunta)
+        if (std::string(c.boto) == "BotoFIN" && c.aPregunta) {
             EXPECT_EQ(QApplication::focusWidget(), f->BotoINT);  // FIN on a question goes to Enter
+        }
     }
 }
 

@@ -416,6 +416,25 @@ TEST_P(ExecucioLlistes, PreviewAndDesignerThroughTheirHooks)
         EXPECT_EQ(preguntes, abans);
         EXPECT_EQ(enviats.size(), 1);
     }
+    // A click on a frozen record keeps the preview and its document; "Volver Última Lista" shows it again,
+    // and it goes once it ends another way.
+    PreviewProva::Resultat = ResultatPreviewCongelada;
+    {
+        tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+        tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+        tZ72LISRDef::ExecutaDocument(classe, d, o);
+        ASSERT_NE(GLOB().FinestraPreview(), nullptr);
+        auto* p = dynamic_cast<PreviewProva*>(GLOB().FinestraPreview());
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(p->FDocument(), nullptr);
+        const int mostrades = PreviewProva::Mostrades;
+        PreviewProva::Resultat = 0;
+        tZ72LISRDef::ContinuaPreviewAnterior(classe);
+        EXPECT_EQ(PreviewProva::Mostrades, mostrades + 1);
+        EXPECT_EQ(GLOB().FinestraPreview(), nullptr);
+        tZ72LISRDef::ContinuaPreviewAnterior(classe);  // nothing kept: nothing shown
+        EXPECT_EQ(PreviewProva::Mostrades, mostrades + 1);
+    }
     // The designer button of the preview: the designer saves the document into DOCUMENTOS; the next run
     // reads the stored copy; saving again replaces its document and keeps its other columns.
     PreviewProva::Resultat = ResultatPreviewGenerador;

@@ -146,8 +146,9 @@ TEST_P(ProvaSQL, WindowShowsPagesAndButtons)
     OnMostraExecutaSQL = [&](TZ72ConstructorExpressionsExecutaSQL& f) {
         for (int i = 0; i < 3; ++i) {
             vist.append({f.LPagina->text(), f.BotoSEGUENT->isEnabled()});
-            if (i == 0)
+            if (i == 0) {
                 EXPECT_EQ(f.ReixaResultat->RowCount(), 100);
+            }
             f.BotoSEGUENTClick();
         }
         EXPECT_EQ(f.ReixaResultat->RowCount(), 50);

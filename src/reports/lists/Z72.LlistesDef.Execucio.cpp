@@ -504,6 +504,11 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                 imprimintIniciat = false;
                 (void)previewPropia.release();
                 (void)document.release();
+                // The kept document keeps the printer it was prepared on.
+                if (impressoraPropia && docPtr) {
+                    docPtr->ImpressoraPropia = std::move(impressoraPropia);
+                    docPtr->OwnsImpressora = true;
+                }
                 GLOB().PostaMissatgePrincipal(1131, preview->LlistaCongeladaTaula(), preview->LlistaCongeladaClau());
             }
         }

@@ -11,6 +11,8 @@
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.ConstructorExpressionsF.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Main.h"
+#include "Llistats.Motor.Document.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.LlistesDef.Destins.h"
 #include "Z72.Util.Hooks.h"
@@ -422,4 +424,13 @@ int MostraLlistatSenseOpcions(const tZ72ClasseLlista& parClasse, int parCodi, in
 void InstallaFinestresLlistats()
 {
     OnMostraConstructorExpressions = MostraConstructorExpressionsF;
+    // "Volver Última Lista": the kept preview runs again by the class of the definition that built it.
+    TZ72MainF::OnTornaUltimaLlista = [] {
+        auto* p = ExisteixGLOB() ? dynamic_cast<tZ72PreviewLlista*>(GLOB().FinestraPreview()) : nullptr;
+        if (p == nullptr)
+            return;
+        auto* def = p->FDocument() ? dynamic_cast<tZ72LISRDef*>(p->FDocument()->ClasseDefLlista.get()) : nullptr;
+        tZ72LISRDef::ContinuaPreviewAnterior(def && !def->Classe().EsBuida() ? def->Classe()
+                                                                             : ClasseLlista<tZ72LISRDef>(QStringLiteral("tZ72LISRDef")));
+    };
 }
