@@ -22,6 +22,7 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.CuaImpressio.h"
+#include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
@@ -202,6 +203,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaDialegsLlistats();
     // The print-queue window and its icon follow the queue.
     InstallaFinestraCuaImpressio();
+    // Reports sent to the screen open the preview window.
+    InstallaPreviewLlistats();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
     // User-programmed lists, the administration's reports, the report lists of the menus; the built-in master
