@@ -4,6 +4,8 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 
+#include <QHash>
+
 #include <cfenv>
 #include <cmath>
 
@@ -88,6 +90,34 @@ QString LlegeixHintGenerador(int parNumTxt, int parMostraID) {
     PartsText(parNumTxt, parMostraID, t, h);
     return h;
 }
+
+namespace {
+QHash<qint64, void*>& Handles() {
+    static QHash<qint64, void*> h;
+    return h;
+}
+qint64& SeguentHandle() {
+    static qint64 n = 0;
+    return n;
+}
+}  // namespace
+
+QString HandleObjecteGenerador(void* o) {
+    for (auto it = Handles().cbegin(); it != Handles().cend(); ++it)
+        if (it.value() == o) return QStringLiteral("H%1").arg(it.key());
+    const qint64 n = ++SeguentHandle();
+    Handles().insert(n, o);
+    return QStringLiteral("H%1").arg(n);
+}
+
+void* ObjecteDeHandleGenerador(const QString& h) {
+    if (!h.startsWith(u'H')) return nullptr;
+    bool ok = false;
+    const qint64 n = h.mid(1).toLongLong(&ok);
+    return ok ? Handles().value(n, nullptr) : nullptr;
+}
+
+void OblidaHandlesGenerador() { Handles().clear(); }
 
 tLLInforme* InformeDe(const tLLComponent* parObjecte) {
     for (const tLLComponent* c = parObjecte; c != nullptr; c = c->Owner())

@@ -35,6 +35,13 @@ QString LlegeixHintGenerador(int parNumTxt, int parMostraID = 0);
 // are registered first, so expressions that use them compile.
 void VerificaExpressionsCorrectes(tLLInforme& parInforme);
 
+// Object references handed to other windows (the expression builder's evaluator) travel as handles
+// of this registry, never as addresses: a handle that was never given, or was forgotten, finds
+// nothing.
+QString HandleObjecteGenerador(void* parObjecte);
+void* ObjecteDeHandleGenerador(const QString& parHandle);
+void OblidaHandlesGenerador();
+
 // The report an object hangs from (walking its owners), or nullptr.
 tLLInforme* InformeDe(const tLLComponent* parObjecte);
 // Whether an object is one of the seven printable item kinds (formula, label, line, shape,
