@@ -298,7 +298,12 @@ void tLLSpriteZonaAmbSprites::PintaWorkSpace() {
     else c.fillRect(tot, ColorFons);
     if (auto* pare = qobject_cast<tLLSpriteZonaAmbSprites*>(parentWidget())) {
         c.drawPixmap(QPoint(0, 0), pare->WorkSpace(), QRect(x(), y(), width(), height()));
-        if (OnPintaFondoZona) OnPintaFondoZona(this);
+        if (OnPintaFondoZona) {
+            // The owner paints onto the work space with a painter of its own.
+            c.end();
+            OnPintaFondoZona(this);
+            c.begin(&fWorkSpace);
+        }
     } else {
         QPen p(QColor(0xC0, 0xC0, 0xC0));
         p.setStyle(Qt::DotLine);

@@ -474,7 +474,7 @@ void tLLGeneradorF::CarregaPropietatsASprite(tLLSprite* s) {
 void tLLGeneradorF::CarregaPropietatsAZonaSprites(tLLSpriteZonaAmbSprites* z) {
     auto* b = BandaDeZona(z);
     if (b == nullptr) return;
-    z->resize(b->WidthCm > 0 ? CmAPixels(b->WidthCm) : PanelInforme->width(), std::max(1, CmAPixels(b->HeightCm)));
+    z->resize(PanelInforme->width(), CmAPixels(b->HeightCm));
     // The bands below follow.
     int dalt = 0;
     for (auto* zz : Zones()) {
@@ -1141,6 +1141,12 @@ void tLLGeneradorF::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void tLLGeneradorF::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The rows are laid out for the panel's real width once the window has one.
+    if (DialegPropietats) DialegPropietats->CarregaPropietats();
 }
 
 void tLLGeneradorF::reject() {

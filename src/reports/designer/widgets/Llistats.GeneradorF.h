@@ -246,10 +246,13 @@ public:
     // Frees the sprites and zones of the surface (the items stay in the document).
     void BuidaSuperficie();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // Leaving without OK asks text 4003; only Yes leaves.
     void reject() override;
     void done(int r) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     int Missatge(int parText, int parBotons);

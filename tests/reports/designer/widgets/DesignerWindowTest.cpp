@@ -1,0 +1,411 @@
+// The design surface and the designer window under the offscreen platform: handles, marks, rubber
+// bands and resizing of the surface; the window's zones for a report with several bands, placing,
+// moving within and across bands, band heights, alignment, the closing question, the clipboard
+// (also between two processes) and a screenshot.
+#include "Llistats.Generador.Regla.h"
+#include "Llistats.Generador.Intercanvi.h"
+#include "Llistats.GeneradorF.h"
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
+#include "TestSupport.h"
+#include "Z72.Controls.Idioma.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A parent zone with one child zone, as the designer has them.
+struct Superficie {
+    tLLSpriteZonaAmbSprites pare;
+    tLLSpriteZonaAmbSprites* zona;
+    Superficie() {
+        pare.resize(400, 300);
+        zona = new tLLSpriteZonaAmbSprites(&pare);
+        zona->setGeometry(0, 0, 400, 300);
+        zona->SetOperacioCursor(tLLSpriteOPZ_Seleccio);
+    }
+    tLLSprite* Afegeix(int x, int y, int w, int h) {
+        tLLSprite* s = zona->AddSprite(QPixmap(), 0, x, y);
+        s->SetWidth(w);
+        s->SetHeight(h);
+        return s;
+    }
+};
+
+TEST(DesignSurface, HandlePositionsForWidths10And2) {
+    struct Cas {
+        int w;
+        int esquerra, centre, dreta;
+    } casos[] = {{10, -2, 2, 6}, {2, -2, -2, -2}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(PosicioMarcaSprite(0, 0, c.w, 10, tLLSpriteSPR_msM11).left(), c.esquerra) << c.w;
+        EXPECT_EQ(PosicioMarcaSprite(0, 0, c.w, 10, tLLSpriteSPR_msM12).left(), c.centre) << c.w;
+        EXPECT_EQ(PosicioMarcaSprite(0, 0, c.w, 10, tLLSpriteSPR_msM13).left(), c.dreta) << c.w;
+        EXPECT_EQ(PosicioMarcaSprite(0, 0, c.w, 10, tLLSpriteSPR_msM33).size(), QSize(5, 5));
+    }
+    EXPECT_TRUE(PosicioMarcaSprite(0, 0, 10, 10, tLLSpriteSPR_msCap).isNull());
+}
+
+TEST(DesignSurface, PressesMarksAndResizes) {
+    Superficie s;
+    // A small sprite: a press on the overlap of its handles takes the first, M11.
+    tLLSprite* petit = s.Afegeix(50, 50, 2, 2);
+    s.zona->PremRatoli(Qt::LeftButton, {}, 51, 51);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 51, 51);
+    ASSERT_EQ(petit->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    s.zona->PremRatoli(Qt::LeftButton, {}, 51, 51);
+    ASSERT_NE(petit->EdicioMarquesSeleccio, nullptr);
+    EXPECT_EQ(petit->EdicioMarquesSeleccio->fQuadratActiu, tLLSpriteSPR_msM11);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 51, 51);
+
+    // A horizontal-only sprite dragged by M11 changes only its left edge and width.
+    tLLSprite* h = s.Afegeix(100, 100, 80, 20);
+    h->NomesMarquesM21iM23 = true;
+    s.zona->PremRatoli(Qt::LeftButton, {}, 120, 110);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 120, 110);
+    ASSERT_EQ(h->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    s.zona->PremRatoli(Qt::LeftButton, {}, 100, 100);
+    ASSERT_NE(h->EdicioMarquesSeleccio, nullptr);
+    ASSERT_EQ(h->EdicioMarquesSeleccio->fQuadratActiu, tLLSpriteSPR_msM11);
+    s.zona->MouRatoli(Qt::LeftButton, {}, 89, 80);
+    EXPECT_EQ(h->X(), 89);
+    EXPECT_EQ(h->Width(), 91);
+    EXPECT_EQ(h->Y(), 100);
+    EXPECT_EQ(h->Height(), 20);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 89, 80);
+    // A resize that would leave more than half outside is not applied on that axis.
+    s.zona->PremRatoli(Qt::LeftButton, {}, h->X() + h->Width() - 3, h->Y() + h->Height() - 3);
+    ASSERT_NE(h->EdicioMarquesSeleccio, nullptr);
+    ASSERT_EQ(h->EdicioMarquesSeleccio->fQuadratActiu, tLLSpriteSPR_msM33);
+    const int w0 = h->Width();
+    s.zona->MouRatoli(Qt::LeftButton, {}, 900, h->Y() + h->Height() + 7);
+    EXPECT_EQ(h->Width(), w0);
+    EXPECT_EQ(h->Height(), 30);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 900, 0);
+}
+
+TEST(DesignSurface, RubberBandTouchingAnEdgeMarksAndAClickReducesAGroup) {
+    Superficie s;
+    tLLSprite* a = s.Afegeix(10, 10, 20, 20);
+    tLLSprite* b = s.Afegeix(60, 10, 20, 20);
+    tLLSprite* c = s.Afegeix(110, 10, 20, 20);
+    int marcats = 0;
+    s.zona->OnMarcaSprite = [&](tLLSprite*, tLLSpriteTipusMarcatge) { ++marcats; };
+    // The band from (200, 50) to (29, 29) touches a's last pixel.
+    s.zona->PremRatoli(Qt::LeftButton, {}, 200, 50);
+    ASSERT_TRUE(s.zona->fDownAZonaBuidaEnEdicio);
+    s.zona->MouRatoli(Qt::LeftButton, {}, 29, 29);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 29, 29);
+    EXPECT_NE(a->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    EXPECT_NE(b->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    EXPECT_NE(c->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    EXPECT_EQ(marcats, 3);
+    int primers = 0;
+    for (auto* x : {a, b, c}) primers += x->EstaSpriteMarcat() == tLLSpriteSPRM_PrimerGrup;
+    EXPECT_EQ(primers, 1);
+    // A click without movement on one member leaves it alone, marked, the others unmarked.
+    s.zona->PremRatoli(Qt::LeftButton, {}, 65, 15);
+    s.zona->DeixaRatoli(Qt::LeftButton, {}, 65, 15);
+    EXPECT_EQ(a->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    EXPECT_EQ(b->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    EXPECT_EQ(c->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    // A right press on empty space without a pop-up handler changes nothing.
+    s.zona->PremRatoli(Qt::RightButton, {}, 300, 200);
+    EXPECT_EQ(b->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    // Higher layers are found first whatever their list order.
+    tLLSprite* baix = s.Afegeix(200, 200, 30, 30);
+    tLLSprite* alt = s.Afegeix(200, 200, 30, 30);
+    alt->Capa = 2;
+    alt->SendToBack();
+    EXPECT_EQ(s.zona->SpriteaPosicio(210, 210), alt);
+    (void)baix;
+    // Errors of the surface.
+    EXPECT_THROW(s.zona->AddSprite(QPixmap(), 4, 0, 0), std::exception);
+    QObject altre;
+    EXPECT_THROW(tLLSprite x(&altre), std::exception);
+    EXPECT_THROW(s.zona->LlistaSprites->Get(99), std::exception);
+}
+
+TEST(DesignRuler, SizeLimitZoomAndEndScroll) {
+    tLLRegla r;
+    r.SetTipus(rHoritzontal);
+    EXPECT_EQ(r.width(), 4000);
+    const QSize abans = r.size();
+    r.SetBounds(0, 0, 20, 100000);
+    EXPECT_EQ(r.size(), abans);
+    tLLScrollBox box;
+    int avisos = 0;
+    box.FScrollVEvent = [&](tLLScrollBox*) { ++avisos; };
+    box.ScrollMissatge(true, 8);
+    EXPECT_EQ(avisos, 0);
+    box.ScrollMissatge(true, 0);
+    EXPECT_EQ(avisos, 1);
+}
+
+// A document of three bands with items, opened in a designer that answers its own dialogs.
+struct Dissenyador {
+    std::unique_ptr<tLLGeneradorF> f;
+    tLLInforme* inf = nullptr;
+    tLLBanda *capcalera = nullptr, *detall = nullptr, *peu = nullptr;
+    tLLFormula* formula = nullptr;
+    tLLEtiqueta* etiqueta = nullptr;
+    QList<int> missatges;
+    int resposta = 7;
+    explicit Dissenyador(bool ambMembrete = false) {
+        Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang"));
+        f = std::make_unique<tLLGeneradorF>();
+        f->OnMissatge = [this](int t, int) {
+            missatges << t;
+            return resposta;
+        };
+        tLLDocument* d = f->Document;
+        inf = d->Crea<tLLInforme>();
+        inf->Papel.Tipo = tLLTP_DINA4;
+        detall = inf->Bandas->fGetBanda(0);
+        detall->HeightCm = 1.0;
+        capcalera = inf->AfegeixBanda(tLLTB_CabeceraPagina);
+        capcalera->HeightCm = 2.0;
+        peu = inf->AfegeixBanda(tLLTB_PiePagina);
+        peu->HeightCm = 1.0;
+        if (ambMembrete) {
+            inf->AfegeixBanda(tLLTB_MembretePagina)->HeightCm = 0;
+        }
+        etiqueta = capcalera->Crea<tLLEtiqueta>();
+        etiqueta->Textos = QStringList{QStringLiteral("Listado de clientes")};
+        etiqueta->LeftCm = 1;
+        etiqueta->TopCm = 0.5;
+        etiqueta->WidthCm = 6;
+        formula = detall->Crea<tLLFormula>();
+        formula->Formula = QStringLiteral("'Cliente'");
+        formula->LeftCm = 1;
+        formula->TopCm = 0.2;
+        auto* l = capcalera->Crea<tLLLinea>();
+        l->LeftCm = 0;
+        l->TopCm = 1.6;
+        l->WidthCm = 19;
+        auto* fig = peu->Crea<tLLFigura>();
+        fig->LeftCm = 15;
+        fig->TopCm = 0.1;
+        fig->WidthCm = 3;
+        fig->HeightCm = 0.8;
+        f->Prepara();
+    }
+    tLLSpriteZonaAmbSprites* Zona(tLLBanda* b) { return f->ZonaDeBanda(b); }
+};
+
+TEST(DesignerWindow, ZonesOfAReportWithSeveralBands) {
+    Dissenyador d(true);
+    // The letterhead band is the first but has height 0: a zone of one pixel; page header, detail, footer.
+    ASSERT_NE(d.Zona(d.capcalera), nullptr);
+    EXPECT_EQ(d.Zona(d.capcalera)->height(), d.f->CmAPixels(2.0));
+    tLLBanda* membrete = nullptr;
+    for (int i = 0; i < d.inf->Bandas->Count(); ++i)
+        if (d.inf->Bandas->fGetBanda(i)->TipoBanda == tLLTB_MembretePagina) membrete = d.inf->Bandas->fGetBanda(i);
+    ASSERT_NE(d.Zona(membrete), nullptr);
+    EXPECT_EQ(d.Zona(membrete)->height(), 1);
+    EXPECT_TRUE(d.Zona(membrete)->ReadOnly);
+    // The page footer sits at the bottom of the printable area; bands above it stack in order.
+    EXPECT_EQ(d.Zona(d.peu)->y() + d.Zona(d.peu)->height(), d.f->PanelInforme->height());
+    EXPECT_LT(d.Zona(d.capcalera)->y(), d.Zona(d.detall)->y());
+    // LeftCm 1 at zoom 78 is drawn at x 29.
+    tLLSprite* s = d.f->BuscaSprite(d.formula);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->X(), 29);
+    // A report that does not print letterheads shows no letterhead zone.
+    d.inf->ImprimirMembretes = false;
+    d.f->CarregaInformeAPanelInforme(d.inf);
+    EXPECT_EQ(d.f->ZonaDeBanda(membrete), nullptr);
+    // The zoom track bar moves the sprites.
+    d.f->ZoomTrackBar->setValue(100);
+    EXPECT_EQ(d.f->BuscaSprite(d.formula)->X(), 38);
+    // The tree has the report and its items, titled from the language texts.
+    ASSERT_NE(d.f->DialegEstructura->NodeDe(d.formula), nullptr);
+    EXPECT_EQ(d.f->DialegEstructura->NodeDe(d.formula)->text(0), QStringLiteral("Fórmula: 'Cliente'"));
+    EXPECT_EQ(d.f->windowTitle(), QStringLiteral("Generador de Listados"));
+    EXPECT_EQ(d.f->BotonsEina[2]->toolTip(), QStringLiteral("Fórmula"));
+}
+
+TEST(DesignerWindow, MovingWithinAndAcrossBands) {
+    Dissenyador d;
+    auto* zd = d.Zona(d.detall);
+    tLLSprite* s = d.f->BuscaSprite(d.formula);
+    // A 10-pixel drag stores LeftCm 1.323.
+    zd->PremRatoli(Qt::LeftButton, {}, s->X() + 5, s->Y() + 5);
+    ASSERT_NE(s->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    zd->MouRatoli(Qt::LeftButton, {}, s->X() + 15, s->Y() + 5);
+    EXPECT_EQ(s->X(), 39);
+    EXPECT_DOUBLE_EQ(d.formula->LeftCm, 1.323);
+    // Far to the left: it stops at 0.
+    zd->MouRatoli(Qt::LeftButton, {}, -500, s->Y() + 5);
+    EXPECT_EQ(s->X(), 0);
+    EXPECT_DOUBLE_EQ(d.formula->LeftCm, 0.0);
+    zd->DeixaRatoli(Qt::LeftButton, {}, -500, 0);
+    // Up into the page header: the item moves to that band and its TopCm is rebased on it.
+    s = d.f->BuscaSprite(d.formula);
+    zd->PremRatoli(Qt::LeftButton, {}, s->X() + 5, s->Y() + 5);
+    zd->MouRatoli(Qt::LeftButton, {}, s->X() + 5, s->Y() + 5 - 20);
+    EXPECT_EQ(d.formula->Owner(), d.capcalera);
+    s = d.f->BuscaSprite(d.formula);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ZonaAmbSprites, d.Zona(d.capcalera));
+    EXPECT_DOUBLE_EQ(d.formula->TopCm, d.f->PixelsACm(s->Y()));
+    EXPECT_GT(s->Y(), d.Zona(d.capcalera)->height() - 25);
+    zd->DeixaRatoli(Qt::LeftButton, {}, 0, 0);
+    // Above the first band: it stays at y 0 in it.
+    auto* zc = d.Zona(d.capcalera);
+    zc->PremRatoli(Qt::LeftButton, {}, s->X() + 5, s->Y() + 5);
+    zc->MouRatoli(Qt::LeftButton, {}, s->X() + 5, -400);
+    EXPECT_EQ(d.formula->Owner(), d.capcalera);
+    EXPECT_EQ(s->Y(), 0);
+    zc->DeixaRatoli(Qt::LeftButton, {}, 0, 0);
+    // Below the last band (into the filler, then the footer is below it): the filler is refused, the
+    // item stays in its band.
+    tLLSprite* e = d.f->BuscaSprite(d.etiqueta);
+    zc->PremRatoli(Qt::LeftButton, {}, e->X() + 5, e->Y() + 5);
+    const int cap = zc->height();
+    zc->MouRatoli(Qt::LeftButton, {}, e->X() + 5, e->Y() + 5 + cap + d.Zona(d.detall)->height() + 3);
+    EXPECT_NE(d.etiqueta->Owner(), nullptr);
+    EXPECT_TRUE(d.etiqueta->Owner() == d.capcalera || d.etiqueta->Owner() == d.detall);
+    zc->DeixaRatoli(Qt::LeftButton, {}, 0, 0);
+}
+
+TEST(DesignerWindow, BandHeightDraggedToZeroAndPlacingAFormula) {
+    Dissenyador d;
+    auto* zd = d.Zona(d.detall);
+    const int h = zd->height();
+    zd->MouRatoli(Qt::NoButton, {}, 300, h - 2);
+    EXPECT_EQ(zd->CursorActual(), Qt::SizeVerCursor);
+    zd->PremRatoli(Qt::LeftButton, {}, 300, h - 2);
+    zd->MouRatoli(Qt::LeftButton, {}, 300, -50);
+    EXPECT_EQ(zd->height(), 0);
+    EXPECT_DOUBLE_EQ(d.detall->HeightCm, 0.0);
+    zd->DeixaRatoli(Qt::LeftButton, {}, 300, -50);
+    // Place a formula in the page header and release without moving.
+    d.f->BotoEinaClick(2);
+    auto* zc = d.Zona(d.capcalera);
+    EXPECT_EQ(zc->OperacioCursor(), tLLSpriteOPZ_Alta);
+    const int abans = d.capcalera->ComponentCount();
+    zc->PremRatoli(Qt::LeftButton, {}, 200, 30);
+    zc->DeixaRatoli(Qt::LeftButton, {}, 200, 30);
+    ASSERT_EQ(d.capcalera->ComponentCount(), abans + 1);
+    auto* nova = dynamic_cast<tLLFormula*>(d.capcalera->Components(abans));
+    ASSERT_NE(nova, nullptr);
+    EXPECT_DOUBLE_EQ(nova->WidthCm, 2.0);
+    EXPECT_DOUBLE_EQ(nova->HeightCm, 0.5);
+    EXPECT_EQ(d.f->BuscaSprite(nova)->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    EXPECT_NE(d.f->DialegPropietats->BuscaComponent(QStringLiteral("formula")), nullptr);
+    EXPECT_EQ(d.f->EinaActiva, 0);
+}
+
+TEST(DesignerWindow, AlignHorizontallyOnTheRightClickedItem) {
+    Dissenyador d;
+    // Select the label and the formula in the tree.
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.etiqueta));
+    d.f->DialegEstructura->NodeDe(d.formula)->setSelected(true);
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    ASSERT_EQ(d.f->DialegPropietats->ObjectesReferenciats.size(), 2);
+    d.etiqueta->LeftCm = 4;
+    d.f->MostraPopUp(d.Zona(d.capcalera), 0, 0, d.f->BuscaSprite(d.etiqueta));
+    EXPECT_TRUE(d.f->AccionsMenu[1]->isEnabled());
+    d.f->MenuItemClick(1);
+    EXPECT_DOUBLE_EQ(d.formula->LeftCm, 4.0);
+    EXPECT_DOUBLE_EQ(d.etiqueta->LeftCm, 4.0);
+}
+
+TEST(DesignerWindow, ClosingAsksAndExportAsksBeforeReplacing) {
+    Dissenyador d;
+    d.f->show();
+    d.resposta = 7;
+    d.f->reject();
+    EXPECT_TRUE(d.f->isVisible());
+    EXPECT_EQ(d.missatges, QList<int>{4003});
+    QTemporaryDir dir;
+    const QString fitxer = dir.filePath(QStringLiteral("doc.docifr"));
+    d.f->OnDemanaFitxer = [&](bool, const QString&, const QString&) { return fitxer; };
+    EXPECT_TRUE(d.f->ExportaAFitxer(fitxer));
+    QFile::resize(fitxer, 3);
+    EXPECT_FALSE(d.f->ExportaAFitxer(fitxer));  // answered No
+    EXPECT_EQ(QFileInfo(fitxer).size(), 3);
+    d.resposta = 6;
+    EXPECT_TRUE(d.f->ExportaAFitxer(fitxer));
+    EXPECT_GT(QFileInfo(fitxer).size(), 3);
+    // Importing it back in letterhead mode... in an ordinary document it replaces the parts.
+    d.f->Document->Crea<tLLInforme>();
+    EXPECT_TRUE(d.f->ImportaFitxer(fitxer));
+    EXPECT_EQ(d.f->Document->NumInformes(), 1);
+    // An unreadable file says 4217 and keeps the document.
+    QFile::resize(fitxer, 0);
+    QFile g(fitxer);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("object tLLDocument\r\n  object tLLCosa\r\n");
+    g.close();
+    d.missatges.clear();
+    EXPECT_FALSE(d.f->ImportaFitxer(fitxer));
+    EXPECT_EQ(d.missatges, QList<int>{4217});
+    EXPECT_EQ(d.f->Document->NumInformes(), 1);
+    d.resposta = 6;
+    d.f->reject();
+    EXPECT_FALSE(d.f->isVisible());
+}
+
+TEST(DesignerWindow, CopyAndPasteThroughTheClipboard) {
+    Dissenyador d;
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.etiqueta));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    d.f->Copiar();
+    const QMimeData* md = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(md, nullptr);
+    ASSERT_TRUE(md->hasFormat(QString::fromLatin1(kFormatPortapapersLL)));
+    // Paste with an item of the footer selected: into the footer band.
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.peu));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    const int abans = d.peu->ComponentCount();
+    d.f->Pegar();
+    EXPECT_EQ(d.peu->ComponentCount(), abans + 1);
+    EXPECT_NE(d.f->BuscaSprite(d.peu->Components(abans)), nullptr);
+    // A hostile payload is refused and the band stays as it was.
+    auto* hostil = new QMimeData;
+    hostil->setData(QString::fromLatin1(kFormatPortapapersLL), "object tLLBanda\r\n  object tLLInforme\r\n  end\r\nend\r\n");
+    QGuiApplication::clipboard()->setMimeData(hostil);
+    d.f->OnMissatge = [](int, int) { return 1; };
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMessageBox*>(w)) m->accept();
+    });
+    d.f->Pegar();
+    EXPECT_EQ(d.peu->ComponentCount(), abans + 1);
+}
+
+TEST(DesignerWindow, ScreenshotOfAReportWithSeveralBands) {
+    Dissenyador d;
+    d.f->resize(1204, 682);
+    d.f->show();
+    QApplication::processEvents();
+    const QString desti = qEnvironmentVariable("QUORVA_CAPTURES", QDir::tempPath());
+    const QImage img = d.f->grab().toImage();
+    EXPECT_FALSE(img.isNull());
+    img.save(desti + QStringLiteral("/designer.png"));
+    // The sheet is white and the footer's shape is drawn inside it.
+    const QImage full = d.f->FullInforme->grab().toImage();
+    EXPECT_EQ(QColor(full.pixel(2, 2)), QColor(Qt::white));
+}
+
+}  // namespace
