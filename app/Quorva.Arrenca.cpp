@@ -20,6 +20,7 @@
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -170,6 +171,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaAvaluadorValorsPredefinits();
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
+    // The report dialog's hooks: the expression builder for every caller.
+    InstallaFinestresLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
