@@ -21,6 +21,7 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Llistats.Preview.Finestra.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -173,6 +174,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaDialegsLlistats();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
+    // Reports sent to the screen open the preview window.
+    InstallaPreviewLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
