@@ -22,6 +22,7 @@
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Llistats.Preview.Finestra.h"
+#include "Llistats.Generador.Instal.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -176,6 +177,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaFinestresLlistats();
     // Reports sent to the screen open the preview window.
     InstallaPreviewLlistats();
+    // Reports sent to the design destination open the report designer.
+    InstallaGeneradorLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();

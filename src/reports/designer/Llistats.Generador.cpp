@@ -4,8 +4,6 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 
-#include <QHash>
-
 #include <cfenv>
 #include <cmath>
 
@@ -60,11 +58,11 @@ void CompilaItemsBanda(tLLInforme& inf, tLLBanda& banda) {
 
 }  // namespace
 
-int CmAPixels(double parCm, double parPixelsPerPolzada, double parZoom) {
+int CmAPixelsDisseny(double parCm, double parPixelsPerPolzada, double parZoom) {
     return int(ArrodonimentBanquer(parCm / 2.54 * parPixelsPerPolzada * parZoom / 100.0));
 }
 
-double PixelsACm(int parPixels, double parPixelsPerPolzada, double parZoom) {
+double PixelsACmDisseny(int parPixels, double parPixelsPerPolzada, double parZoom) {
     const double cm = double(parPixels) / parPixelsPerPolzada * 2.54 * 100.0 / parZoom;
     return double(ArrodonimentBanquer(cm * 1000.0)) / 1000.0;
 }
@@ -90,34 +88,6 @@ QString LlegeixHintGenerador(int parNumTxt, int parMostraID) {
     PartsText(parNumTxt, parMostraID, t, h);
     return h;
 }
-
-namespace {
-QHash<qint64, void*>& Handles() {
-    static QHash<qint64, void*> h;
-    return h;
-}
-qint64& SeguentHandle() {
-    static qint64 n = 0;
-    return n;
-}
-}  // namespace
-
-QString HandleObjecteGenerador(void* o) {
-    for (auto it = Handles().cbegin(); it != Handles().cend(); ++it)
-        if (it.value() == o) return QStringLiteral("H%1").arg(it.key());
-    const qint64 n = ++SeguentHandle();
-    Handles().insert(n, o);
-    return QStringLiteral("H%1").arg(n);
-}
-
-void* ObjecteDeHandleGenerador(const QString& h) {
-    if (!h.startsWith(u'H')) return nullptr;
-    bool ok = false;
-    const qint64 n = h.mid(1).toLongLong(&ok);
-    return ok ? Handles().value(n, nullptr) : nullptr;
-}
-
-void OblidaHandlesGenerador() { Handles().clear(); }
 
 tLLInforme* InformeDe(const tLLComponent* parObjecte) {
     for (const tLLComponent* c = parObjecte; c != nullptr; c = c->Owner())

@@ -16,9 +16,9 @@ enum tLLEditantMembrete { tLLem_No, tLLem_MembreteLlistats, tLLem_MembreteTextes
 
 // Pixels of the design surface for centimetres at that zoom (percent) and screen density: the
 // nearest integer, ties to even.
-int CmAPixels(double parCm, double parPixelsPerPolzada, double parZoom);
+int CmAPixelsDisseny(double parCm, double parPixelsPerPolzada, double parZoom);
 // Centimetres for pixels, kept to the thousandth of a centimetre (ties to even).
-double PixelsACm(int parPixels, double parPixelsPerPolzada, double parZoom);
+double PixelsACmDisseny(int parPixels, double parPixelsPerPolzada, double parZoom);
 // The ruler's pixel for q tenths of a millimetre at a fixed 96 pixels per inch and that zoom.
 int PixelReglaDecimesMm(int q, double parZoom);
 // The ruler's extent in tenths of a millimetre for a client edge in pixels (never past 50 cm).
@@ -34,13 +34,6 @@ QString LlegeixHintGenerador(int parNumTxt, int parMostraID = 0);
 // report's evaluator; each failure stores -1. Formula identifiers new since the data was opened
 // are registered first, so expressions that use them compile.
 void VerificaExpressionsCorrectes(tLLInforme& parInforme);
-
-// Object references handed to other windows (the expression builder's evaluator) travel as handles
-// of this registry, never as addresses: a handle that was never given, or was forgotten, finds
-// nothing.
-QString HandleObjecteGenerador(void* parObjecte);
-void* ObjecteDeHandleGenerador(const QString& parHandle);
-void OblidaHandlesGenerador();
 
 // The report an object hangs from (walking its owners), or nullptr.
 tLLInforme* InformeDe(const tLLComponent* parObjecte);

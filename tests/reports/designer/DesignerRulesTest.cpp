@@ -66,11 +66,11 @@ TEST(DesignerUnits, CentimetresPixelsAndRulerAtZoom100And78) {
         double zoom;
         int pixels;
     } casos[] = {{1, 100, 38}, {1, 78, 29}, {0, 78, 0}, {2, 300, 227}, {29.7, 10, 112}};
-    for (const auto& c : casos) EXPECT_EQ(CmAPixels(c.cm, 96, c.zoom), c.pixels) << c.cm << " cm at " << c.zoom;
+    for (const auto& c : casos) EXPECT_EQ(CmAPixelsDisseny(c.cm, 96, c.zoom), c.pixels) << c.cm << " cm at " << c.zoom;
     // Positions are stored to the thousandth: a 10-pixel drag of an item at x 29 stores 1.323.
-    EXPECT_DOUBLE_EQ(PixelsACm(39, 96, 78), 1.323);
-    EXPECT_DOUBLE_EQ(PixelsACm(1, 96, 100), 0.026);
-    EXPECT_DOUBLE_EQ(PixelsACm(0, 96, 100), 0.0);
+    EXPECT_DOUBLE_EQ(PixelsACmDisseny(39, 96, 78), 1.323);
+    EXPECT_DOUBLE_EQ(PixelsACmDisseny(1, 96, 100), 0.026);
+    EXPECT_DOUBLE_EQ(PixelsACmDisseny(0, 96, 100), 0.0);
     // The ruler: one centimetre is 38 pixels at 100 and 29 at 78; never past 50 centimetres.
     EXPECT_EQ(PixelReglaDecimesMm(100, 100), 38);
     EXPECT_EQ(PixelReglaDecimesMm(100, 78), 29);
@@ -529,20 +529,6 @@ TEST(DesignerApply, PictureFilesByExtensionInAnyCase) {
     const QByteArray abans = im.ImagenBinario;
     CarregaImatgeDeFitxer(dir.filePath(QStringLiteral("no.png")), im);
     EXPECT_EQ(im.ImagenBinario, abans);
-}
-
-TEST(DesignerHandles, ObjectReferencesTravelAsHandles) {
-    int a = 0, b = 0;
-    const QString ha = HandleObjecteGenerador(&a);
-    EXPECT_TRUE(ha.startsWith(u'H'));
-    EXPECT_EQ(HandleObjecteGenerador(&a), ha);
-    EXPECT_NE(HandleObjecteGenerador(&b), ha);
-    EXPECT_EQ(ObjecteDeHandleGenerador(ha), &a);
-    // An address written as a number finds nothing.
-    EXPECT_EQ(ObjecteDeHandleGenerador(QString::number(quintptr(&a))), nullptr);
-    EXPECT_EQ(ObjecteDeHandleGenerador(QStringLiteral("H999999")), nullptr);
-    OblidaHandlesGenerador();
-    EXPECT_EQ(ObjecteDeHandleGenerador(ha), nullptr);
 }
 
 }  // namespace

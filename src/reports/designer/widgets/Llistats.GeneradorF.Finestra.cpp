@@ -198,8 +198,8 @@ tLLGeneradorF::~tLLGeneradorF() {
 QString tLLGeneradorF::LlegeixText(int n) const { return LlegeixTextGenerador(n, IdiomaMostraIDEnllocLang); }
 QString tLLGeneradorF::LlegeixHint(int n) const { return LlegeixHintGenerador(n, IdiomaMostraIDEnllocLang); }
 
-int tLLGeneradorF::CmAPixels(double cm) const { return ::CmAPixels(cm, fPpp, fZoom); }
-double tLLGeneradorF::PixelsACm(int px) const { return ::PixelsACm(px, fPpp, fZoom); }
+int tLLGeneradorF::CmAPixels(double cm) const { return CmAPixelsDisseny(cm, fPpp, fZoom); }
+double tLLGeneradorF::PixelsACm(int px) const { return PixelsACmDisseny(px, fPpp, fZoom); }
 
 tLLContextLlistes tLLGeneradorF::ContextLlistes() const {
     tLLContextLlistes c;
@@ -1081,15 +1081,14 @@ void tLLGeneradorF::Importar() {
 void tLLGeneradorF::DefectoInforme() {
     if (NomDocumentEditant.isEmpty() || !DonaStreamLlistatMaster) return;
     const QByteArray master = DonaStreamLlistatMaster(NomDocumentEditant);
-    auto nou = std::make_unique<tLLDocument>();
-    nou->Opcions = Document->Opcions;
-    nou->ConnexioSQL = Document->ConnexioSQL;
-    nou->ThreadZ72Ptr = Document->ThreadZ72Ptr;
-    if (!LlegeixDocumentLlistat(*nou, master, nullptr, true, nullptr)) return;
+    // Read into a scratch document first; the caller's document object stays the one it saves.
+    QString error;
     BuidaSuperficie();
     InformeMostrat = nullptr;
-    DocumentPropi = std::move(nou);
-    Document = DocumentPropi.get();
+    if (!ImportaDocument(*Document, master, false, nullptr, nullptr, error)) {
+        Prepara();
+        return;
+    }
     DialegEstructura->ConstrueixArbre();
     if (DialegEstructura->Items.size() > 1) {
         DialegEstructura->TreeView->setCurrentItem(DialegEstructura->Items[1]);

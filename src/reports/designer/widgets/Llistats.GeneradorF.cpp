@@ -5,6 +5,8 @@
 #include "Llistats.Generador.Regla.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Util.Opcions.h"
 
 #include <cmath>
@@ -378,9 +380,12 @@ void TLLDlgPropietatsF::ExecutaConstructor(tLLSpeedButton* b) {
     for (const tZ72Opcio& x : fonts.fOpcions) o.fPosaValorOpcio(x.Clau, x.Valor);
     if (b->Lletra == u'S') {
         o.fPosaValorOpcio(QStringLiteral("#funcionesSQL#"), QString());
-    } else if (Generador->InformeMostrat != nullptr && Generador->InformeMostrat->Avaluador) {
-        // A handle of the designer's registry, never an address.
-        o.fPosaValorOpcio(QStringLiteral("#funciones#"), HandleObjecteGenerador(Generador->InformeMostrat->Avaluador.get()));
+    }
+    // The evaluator travels as a handle that lives while the builder is open, never as an address.
+    std::unique_ptr<tZ72HandleObjecte> handle;
+    if (b->Lletra != u'S' && Generador->InformeMostrat != nullptr && Generador->InformeMostrat->Avaluador) {
+        handle = std::make_unique<tZ72HandleObjecte>(Generador->InformeMostrat->Avaluador.get());
+        o.fPosaValorOpcio(QStringLiteral("#funciones#"), handle->Valor());
     }
     o.fPosaValorOpcio(QStringLiteral("#tiporesultado#"), QString(b->Lletra));
     if (e->NomPropietat == QLatin1String("sql")) o.fPosaValorOpcio(QStringLiteral("#select_sql#"), QStringLiteral("S"));
