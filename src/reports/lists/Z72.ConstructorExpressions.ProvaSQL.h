@@ -1,0 +1,60 @@
+#pragma once
+// The test run of one SELECT written in the expression builder: checked to be one read-only statement,
+// run in a read-only transaction, read one page of a hundred rows at a time; and the position in the text
+// of an error that the server reports by line and column.
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+namespace dal {
+class Connection;
+class Query;
+class Transaction;
+}  // namespace dal
+class tZ72DadesDeThread;
+
+// The character position (from 1) of the error in parSQL that the server's message locates by "line N"
+// and "column M"; 0 when it does not give both above 0. A line ends at CR (with its LF) or at a lone LF.
+int PosicioErrorSQL(const QString& parSQL, const QString& parMissatgeError);
+
+// The statement alone when the text holds exactly one SELECT (or WITH) statement, a final ";" and
+// comments allowed; empty otherwise, with the reason in parMotiu.
+QString SentenciaUnicaSelect(const QString& parSQL, QString* parMotiu = nullptr);
+
+class tZ72ConsultaProvaSQL {
+public:
+    static constexpr int FilesPerPagina = 100;
+
+    explicit tZ72ConsultaProvaSQL(dal::Connection& parConnexio);
+    ~tZ72ConsultaProvaSQL();
+    tZ72ConsultaProvaSQL(const tZ72ConsultaProvaSQL&) = delete;
+    tZ72ConsultaProvaSQL& operator=(const tZ72ConsultaProvaSQL&) = delete;
+
+    // Runs the statement (already adapted to the engine) in a read-only transaction. False with the
+    // server's or our own message when it cannot.
+    bool Obre(const QString& parSQL, QString& parError);
+    void Tanca();
+    bool Oberta() const;
+
+    // The field names, in order (the column titles).
+    const QStringList& Titols() const { return fTitols; }
+    // The page shown (from 1; 0 before the first).
+    int PaginaResultat() const { return fPagina; }
+    // The next or the previous page: each row the text of each field; at most a hundred rows.
+    QList<QStringList> PaginaSeguent();
+    QList<QStringList> PaginaAnterior();
+    bool PotSeguent() const;
+    bool PotAnterior() const { return fPagina > 1; }
+
+private:
+    QList<QStringList> Pagina(int parPagina);
+    bool LlegeixFins(qsizetype parFiles);
+    dal::Connection& fConnexio;
+    std::unique_ptr<dal::Transaction> fTransaccio;
+    std::unique_ptr<dal::Query> fQuery;
+    QStringList fTitols;
+    QList<QStringList> fFiles;  // the rows read so far
+    bool fFinal = true;
+    int fPagina = 0;
+};
