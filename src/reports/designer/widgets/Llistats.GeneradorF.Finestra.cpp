@@ -679,6 +679,7 @@ void tLLGeneradorF::ZonaMouseDown(tLLSpriteZonaAmbSprites* z, Qt::MouseButton b,
         if (!(BandaDeZona(z) && z->CursorActual() == Qt::SizeVerCursor) && b == Qt::LeftButton && !z->ReadOnly) {
             RectangleMarcatge->setGeometry(x, y + z->y(), 1, 1);
             RectangleMarcatge->show();
+            fDinsRubberBand = true;
             RectangleMarcatge->raise();
         }
         return;
@@ -715,7 +716,7 @@ void tLLGeneradorF::ZonaMouseMove(tLLSpriteZonaAmbSprites* z, Qt::MouseButtons b
         return;
     }
     tLLBanda* banda = BandaDeZona(z);
-    if (!RectangleMarcatge->isVisible() && banda != nullptr) {
+    if (!!RectangleMarcatge->isHidden() && banda != nullptr) {
         int nova = -1;
         if (banda->TipoBanda == tLLTB_PiePagina) {
             if (y < 5 || z->CursorActual() == Qt::SizeVerCursor) {
@@ -735,7 +736,7 @@ void tLLGeneradorF::ZonaMouseMove(tLLSpriteZonaAmbSprites* z, Qt::MouseButtons b
             return;
         }
     }
-    if (RectangleMarcatge->isVisible() && z->fDownAZonaBuidaEnEdicio) {
+    if (!RectangleMarcatge->isHidden() && z->fDownAZonaBuidaEnEdicio) {
         RectangleMarcatge->setGeometry(std::min(x, z->fZXDown), std::min(y, z->fZYDown) + z->y(), std::abs(x - z->fZXDown) + 1,
                                        std::abs(y - z->fZYDown) + 1);
         return;
@@ -815,7 +816,7 @@ void tLLGeneradorF::ZonaMouseMove(tLLSpriteZonaAmbSprites* z, Qt::MouseButtons b
 void tLLGeneradorF::ZonaMouseUp(tLLSpriteZonaAmbSprites* z, Qt::MouseButton, Qt::KeyboardModifiers m, int, int) {
     QApplication::restoreOverrideCursor();
     fMogutsPas.clear();
-    if (!RectangleMarcatge->isVisible() && !m.testFlag(Qt::ControlModifier))
+    if (!!RectangleMarcatge->isHidden() && !m.testFlag(Qt::ControlModifier))
         for (auto* zz : Zones()) {
             if (zz == z) continue;
             for (tLLSprite* s : zz->LlistaSprites->Items())
@@ -824,7 +825,7 @@ void tLLGeneradorF::ZonaMouseUp(tLLSpriteZonaAmbSprites* z, Qt::MouseButton, Qt:
                     zz->update();
                 }
         }
-    if (z->fDownAZonaBuidaEnEdicio && RectangleMarcatge->isVisible()) {
+    if (z->fDownAZonaBuidaEnEdicio && !RectangleMarcatge->isHidden()) {
         const QRect rm = RectangleMarcatge->geometry();
         for (auto* zz : Zones()) {
             if (zz == z) continue;
@@ -832,15 +833,18 @@ void tLLGeneradorF::ZonaMouseUp(tLLSpriteZonaAmbSprites* z, Qt::MouseButton, Qt:
             if (inter.isEmpty()) continue;
             zz->MarcaObjectesDeRectangle(inter.translated(0, -zz->y()));
         }
-        // the zone itself marks what lies in it
-        z->MarcaObjectesDeRectangle(QRect(QPoint(z->fZXDown, z->fZYDown), QPoint(z->fZXAct, z->fZYAct)));
     }
+    fDinsRubberBand = false;
+    if (fPropietatsPendents && DialegPropietats) DialegPropietats->CarregaPropietats();
+    fPropietatsPendents = false;
     RectangleMarcatge->hide();
 }
 
 void tLLGeneradorF::OnMarcaSprite(tLLSprite* s, tLLSpriteTipusMarcatge m) {
     if (DialegEstructura) DialegEstructura->MarcaTreeNode(s, true, m == tLLSpriteSPRM_Grup || QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
-    if (DialegPropietats) DialegPropietats->CarregaPropietats();
+    // A rubber band marks many sprites in one release: the panel is loaded once, at its end.
+    if (fDinsRubberBand) fPropietatsPendents = true;
+    else if (DialegPropietats) DialegPropietats->CarregaPropietats();
 }
 
 void tLLGeneradorF::SpriteCanviatPosicioOMida(tLLSprite* s, bool X, bool Y, bool W, bool H) {

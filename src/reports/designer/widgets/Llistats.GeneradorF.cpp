@@ -533,7 +533,7 @@ void TLLDlgEstructuraF::MarcaTreeNode(void* comp, bool esSprite, bool ctrl) {
     if (esSprite) {
         auto* s = static_cast<tLLSprite*>(comp);
         QTreeWidgetItem* n = NodeDe(static_cast<tLLComponent*>(s->DadesPtr));
-        const bool rectangle = Generador->RectangleMarcatge != nullptr && Generador->RectangleMarcatge->isVisible();
+        const bool rectangle = Generador->RectangleMarcatge != nullptr && !Generador->RectangleMarcatge->isHidden();
         if (rectangle) {
             if (n) n->setSelected(true);
         } else {

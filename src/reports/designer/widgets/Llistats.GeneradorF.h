@@ -265,6 +265,7 @@ private:
     tLLEditantMembrete fEditantMembrete = tLLem_No;
     bool fAcceptat = false;
     QList<tLLSprite*> fMogutsPas;
+    bool fDinsRubberBand = false, fPropietatsPendents = false;
 };
 
 // Opens the designer on a document, modally. On OK the document the window holds at that moment
