@@ -90,6 +90,7 @@ tLLGeneradorF::tLLGeneradorF(QWidget* parent) : QDialog(parent) {
     FullInforme->setStyleSheet(QStringLiteral("background: white"));
     FullInforme->move(8, 8);
     FullInforme->setMouseTracking(true);
+    FullInforme->installEventFilter(this);
     ScrollBoxInforme->setWidget(area);
     ScrollBoxInforme->setWidgetResizable(false);
     PanelInforme = new tLLSpriteZonaAmbSprites(FullInforme);
@@ -164,6 +165,8 @@ tLLGeneradorF::tLLGeneradorF(QWidget* parent) : QDialog(parent) {
     auto boto = [&](const QString& text, auto fn) {
         auto* b = new QPushButton(text, peu);
         b->setMinimumHeight(34);
+        // Enter in the panels never presses a footer button.
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, fn);
         lp->addWidget(b);
         return b;
@@ -1144,6 +1147,12 @@ void tLLGeneradorF::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+bool tLLGeneradorF::eventFilter(QObject* o, QEvent* e) {
+    // Leaving the sheet hides the pointer marks of the rulers.
+    if (o == FullInforme && e->type() == QEvent::Leave) AmagaMarquesRegles();
+    return QDialog::eventFilter(o, e);
 }
 
 void tLLGeneradorF::showEvent(QShowEvent* e) {

@@ -19,6 +19,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -406,6 +408,98 @@ TEST(DesignerWindow, ScreenshotOfAReportWithSeveralBands) {
     // The sheet is white and the footer's shape is drawn inside it.
     const QImage full = d.f->FullInforme->grab().toImage();
     EXPECT_EQ(QColor(full.pixel(2, 2)), QColor(Qt::white));
+}
+
+}  // namespace
+
+namespace {
+
+// An X server of its own for the clipboard between processes; skipped where Xvfb is not installed
+// (outside CI: scripts/packages.txt lists it).
+struct ServidorX {
+    QProcess xvfb;
+    QString display;
+    bool Arrenca() {
+        const QString exe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (exe.isEmpty()) return false;
+        for (int n = 90 + int(QCoreApplication::applicationPid() % 100); n < 400; n += 7) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+            display = QStringLiteral(":%1").arg(n);
+            xvfb.start(exe, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
+            if (!xvfb.waitForStarted(5000)) return false;
+            for (int i = 0; i < 50; ++i) {
+                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) return true;
+                QThread::msleep(100);
+            }
+            xvfb.kill();
+            xvfb.waitForFinished();
+        }
+        return false;
+    }
+    QProcessEnvironment Entorn() const {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), display);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return e;
+    }
+    ~ServidorX() {
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            if (!xvfb.waitForFinished(3000)) xvfb.kill();
+            xvfb.waitForFinished();
+        }
+    }
+};
+
+QString Enganxa(const ServidorX& x) {
+    QProcess p;
+    p.setProcessEnvironment(x.Entorn());
+    p.start(QStringLiteral(QUORVA_PORTAPAPERS_PEER), {QStringLiteral("enganxa")});
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("TIMEOUT");
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(DesignerClipboardPeers, CopyInOneProcessPasteInAnotherAndAHostilePayloadRefused) {
+    ServidorX x;
+    if (!x.Arrenca()) {
+        if (qEnvironmentVariableIsSet("CI")) FAIL() << "Xvfb is needed (scripts/packages.txt)";
+        GTEST_SKIP() << "no Xvfb";
+    }
+    // One program copies and keeps the clipboard; another pastes.
+    QProcess copia;
+    copia.setProcessEnvironment(x.Entorn());
+    copia.start(QStringLiteral(QUORVA_PORTAPAPERS_PEER), {QStringLiteral("copia")});
+    ASSERT_TRUE(copia.waitForStarted(10000));
+    ASSERT_TRUE(copia.waitForReadyRead(30000));
+    EXPECT_EQ(QString::fromUtf8(copia.readLine()).trimmed(), QStringLiteral("LLEST"));
+    EXPECT_EQ(Enganxa(x), QStringLiteral("ANTES 0 DESPUES 1 Copiada"));
+    copia.closeWriteChannel();
+    ASSERT_TRUE(copia.waitForFinished(10000));
+
+    // Another process (xclip) offers a payload of our format that carries a report: refused.
+    const QString xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (xclip.isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI")) FAIL() << "xclip is needed (scripts/packages.txt)";
+        GTEST_SKIP() << "no xclip";
+    }
+    QProcess hostil;
+    hostil.setProcessEnvironment(x.Entorn());
+    hostil.start(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                         QString::fromLatin1(kFormatPortapapersLL), QStringLiteral("-i"), QStringLiteral("-loops"), QStringLiteral("1")});
+    ASSERT_TRUE(hostil.waitForStarted(10000));
+    hostil.write("object tLLBanda\r\n  object tLLInforme\r\n    SQL = 'DELETE FROM KDCLI'\r\n  end\r\nend\r\n");
+    hostil.closeWriteChannel();
+    QThread::msleep(300);
+    EXPECT_EQ(Enganxa(x), QStringLiteral("ANTES 0 DESPUES 0"));
+    if (!hostil.waitForFinished(5000)) {
+        hostil.kill();
+        hostil.waitForFinished();
+    }
 }
 
 }  // namespace
