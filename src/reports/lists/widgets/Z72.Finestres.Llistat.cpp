@@ -9,6 +9,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.ConstructorExpressions.h"
+#include "Z72.Finestres.ConstructorExpressionsF.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.LlistesDef.Destins.h"
@@ -416,4 +417,9 @@ int MostraLlistat(const tZ72ClasseLlista& parClasse, int parCodi, int parAjuda, 
 int MostraLlistatSenseOpcions(const tZ72ClasseLlista& parClasse, int parCodi, int parAjuda)
 {
     return MostraLlistat(parClasse, parCodi, parAjuda, tZ72Opcions());
+}
+
+void InstallaFinestresLlistats()
+{
+    OnMostraConstructorExpressions = MostraConstructorExpressionsF;
 }
