@@ -35,6 +35,11 @@
 namespace {
 
 QString T(int id, const char* reserva) { return TextIdiomaOReserva(id, QString::fromUtf8(reserva)); }
+// A button's hint text from the language catalogue.
+QString H(int id, const char* reserva) {
+    const QString h = Idioma().LlegeixHint(id);
+    return h.trimmed().isEmpty() || h.trimmed() == QString::number(id) ? QString::fromUtf8(reserva) : h;
+}
 QString Opcio(const tLLDocument* d, const char* clau) {
     return d == nullptr ? QString() : d->Opcions.fBuscaValorOpcio(QString::fromLatin1(clau)).toString();
 }
@@ -282,7 +287,7 @@ void TLLPreviewF::CreaControls() {
     auto boto = [this](const char* nom, int idHint, const char* hint, const char* text, const char* imatge) {
         auto* b = new QToolButton(BarraEines);
         b->setObjectName(QString::fromLatin1(nom));
-        b->setToolTip(T(idHint, hint));
+        b->setToolTip(H(idHint, hint));
         b->setFixedSize(28, 28);
         b->setAutoRaise(true);
         const QPixmap px = CarregaBitmapRecurs(QString::fromLatin1(imatge));
@@ -317,20 +322,23 @@ void TLLPreviewF::CreaControls() {
     EditNumPag->ManualINTRO = true;
     EditNumPag->ManualRETRO = true;
     EditNumPag->setFixedWidth(56);
-    auto fboto = [this](const char* nom, tZ72TipusImatge imatge, int idHint, const char* hint) {
+    auto fboto = [this](const char* nom, tZ72TipusImatge imatge, int idHint, const char* hint, tZ72SpeedButtonTipusBoto tecla) {
         auto* b = new tZ72SpeedButton(BarraEines);
         b->setObjectName(QString::fromLatin1(nom));
+        // The key is drawn on the button; the window handles the keys itself.
+        b->SetTipusBoto(tecla);
+        b->SetTenirEnComptaAccelerador(false);
         b->SetTipusImatge(imatge);
-        b->setToolTip(T(idHint, hint));
+        b->setToolTip(H(idHint, hint));
         b->setFixedSize(36, 34);
         return b;
     };
-    Z72BotoF1 = fboto("Z72BotoF1", tBoto_F1, 5002, "Ayuda (F1)");
-    Z72BotoF2 = fboto("Z72BotoF2", tBoto_F2_EMailFax, 5048, "Enviar por correo o fax (F2)");
-    Z72BotoF3 = fboto("Z72BotoF3", tBoto_F3, 5005, "Buscar (F3)");
-    Z72BotoF4 = fboto("Z72BotoF4", tBoto_F4_Exportar, 5053, "Exportar (F4)");
-    Imprimir = fboto("Imprimir", tBoto_FIN_Impres, 19224, "Imprimir (Fin)");
-    Cancelar = fboto("Cancelar", tBoto_ESC_Salir, 5023, "Salir (Esc)");
+    Z72BotoF1 = fboto("Z72BotoF1", tBoto_F1, 5002, "Ayuda (F1)", tZ72TSB_F1);
+    Z72BotoF2 = fboto("Z72BotoF2", tBoto_F2_EMailFax, 5048, "Enviar por correo o fax (F2)", tZ72TSB_F2);
+    Z72BotoF3 = fboto("Z72BotoF3", tBoto_F3, 5005, "Buscar (F3)", tZ72TSB_F3);
+    Z72BotoF4 = fboto("Z72BotoF4", tBoto_F4_Exportar, 5053, "Exportar (F4)", tZ72TSB_F4);
+    Imprimir = fboto("Imprimir", tBoto_FIN_Impres, 19224, "Imprimir (Fin)", tZ72TSB_FIN);
+    Cancelar = fboto("Cancelar", tBoto_ESC_Salir, 5023, "Salir (Esc)", tZ72TSB_ESC);
 
     // The printer of the window.
     if (DestinsLlista().CreaInfoImpre) {
@@ -355,11 +363,11 @@ void TLLPreviewF::CreaControls() {
     BotoBuscaAnt = new QToolButton(PanelBuscar);
     BotoBuscaAnt->setObjectName(QStringLiteral("BotoBuscaAnt"));
     BotoBuscaAnt->setText(QStringLiteral("▲"));
-    BotoBuscaAnt->setToolTip(T(19415, "Anterior"));
+    BotoBuscaAnt->setToolTip(H(19415, "Anterior"));
     BotoBuscaSeg = new QToolButton(PanelBuscar);
     BotoBuscaSeg->setObjectName(QStringLiteral("BotoBuscaSeg"));
     BotoBuscaSeg->setText(QStringLiteral("▼"));
-    BotoBuscaSeg->setToolTip(T(19414, "Siguiente"));
+    BotoBuscaSeg->setToolTip(H(19414, "Siguiente"));
     LabelBusca = new QLabel(T(114, "Buscar"), PanelBuscar);
     LabelBusca->setObjectName(QStringLiteral("LabelBusca"));
     EditBusca = new tZ72Edit(PanelBuscar);
@@ -525,9 +533,6 @@ void TLLPreviewF::Prepara() {
     const bool correspondencia = EsDocumentCorrespondencia();
     B->Meta.ReiniciaAdjunts();
     B->Meta.EsPreviewCorrespondencia = correspondencia;
-    bool preguntes = false;
-    for (int i = 0; fDocument && i < fDocument->NumInformes(); ++i) preguntes = preguntes || fDocument->Informe(i)->PREGI_NumFormulesPreg > 0;
-    B->Meta.HiHaPreguntes = preguntes;
     B->Meta.OnMarcaPregunta = [this](QPainter& p, const QString& t, const QRect& r, bool thumbs) { return TractaMarcaPregunta(p, t, r, thumbs); };
     Z72BotoF2->setEnabled(NivellAccesOperacio(1044) > AcNingun && !correspondencia);
     Z72BotoF3->setEnabled(!correspondencia);
@@ -547,6 +552,7 @@ void TLLPreviewF::Prepara() {
     BotoPautat->setEnabled(fMostrarPautat != tLMostrarPautatDesactivat);
     BotoPautat->setChecked(fMostrarPautat == tLMostrarPautatSi);
     if (InfoImpreNom) InfoImpreNom->setText(fImpressora ? fImpressora->NomImpressora() : QString());
+    LlegeixColorImpressora();
     CalculaTamanyPlana();
     AlgorismeZoom = TamanyPlana.width() > TamanyPlana.height() ? taz_Horitzontal : taz_Cap;
     FormResize();
@@ -560,10 +566,10 @@ void TLLPreviewF::Prepara() {
     Ultim->setEnabled(true);
     if (EsDocumentPerEnviar()) {
         Imprimir->SetTipusImatge(tBoto_FIN_eMail);
-        Imprimir->setToolTip(T(19223, "Enviar (Fin)"));
+        Imprimir->setToolTip(H(19223, "Enviar (Fin)"));
     } else {
         Imprimir->SetTipusImatge(tBoto_FIN_Impres);
-        Imprimir->setToolTip(T(19224, "Imprimir (Fin)"));
+        Imprimir->setToolTip(H(19224, "Imprimir (Fin)"));
     }
     B->ThreadCalParar = false;
     if (B->ThreadActivat) {
@@ -808,9 +814,10 @@ void TLLPreviewF::MostraPlanaActual() {
     AcabaCanviPlana();
 }
 
-bool TLLPreviewF::ImpressoraColor() {
-    if (fImpressora == nullptr || fImpressora->Printers().isEmpty()) return true;
-    return fImpressora->EstaColorActivat();
+bool TLLPreviewF::ImpressoraColor() { return ColorImpressora; }
+
+void TLLPreviewF::LlegeixColorImpressora() {
+    ColorImpressora = fImpressora == nullptr || fImpressora->Printers().isEmpty() || fImpressora->EstaColorActivat();
 }
 
 void TLLPreviewF::DibuixaPlana() {
@@ -830,6 +837,7 @@ void TLLPreviewF::DibuixaPlana() {
     Bitmap.fill(Qt::white);
     AlliberaPreguntes();
     fComptadorPreguntes = 0;
+    B->Meta.HiHaPreguntes = TePreguntes();
     {
         QPainter p(&Bitmap);
         p.setRenderHint(QPainter::Antialiasing);
@@ -861,6 +869,12 @@ void TLLPreviewF::DibuixaPlana() {
 }
 
 // ---- Question edits ----
+
+bool TLLPreviewF::TePreguntes() const {
+    for (int i = 0; fDocument && i < fDocument->NumInformes(); ++i)
+        if (!fDocument->Informe(i)->LlistaEditPreguntesINDIVIDUALS.isEmpty()) return true;
+    return false;
+}
 
 bool TLLPreviewF::TractaMarcaPregunta(QPainter& p, const QString& parText, const QRect& parRect, bool parThumbs) {
     if (fDocument == nullptr) return false;
@@ -1175,6 +1189,7 @@ void TLLPreviewF::ReiniciaPerCanviImpressora() {
     EditNumPag->setText(QStringLiteral("1"));
     FPlanaActual = 1;
     if (InfoImpreNom) InfoImpreNom->setText(fImpressora ? fImpressora->NomImpressora() : QString());
+    LlegeixColorImpressora();
     CalculaTamanyPlana();
     Zoom = 100;
     AlgorismeZoom = TamanyPlana.width() > TamanyPlana.height() ? taz_Horitzontal : taz_Cap;
@@ -1216,7 +1231,8 @@ bool TLLPreviewF::AsseguraMiniaturaVisible() {
 }
 
 void TLLPreviewF::DibuixaMiniatures(bool parTot) {
-    if (!Dibuixa || !B || !B->Caches.Cache->Activada() || !ThumbsMostrats()) return;
+    if (!Dibuixa || !B || !B->Caches.Cache->Activada() || !ThumbsMostrats() || ThumbsImage->width() <= 40 || ThumbsImage->height() <= 0)
+        return;
     const QSize m = MidaMiniatura(ThumbsImage->width(), Bitmap.size());
     const int W = m.width(), H = m.height();
     auto* img = static_cast<ImatgeThumbs*>(ThumbsImage);
@@ -1236,7 +1252,7 @@ void TLLPreviewF::DibuixaMiniatures(bool parTot) {
         ThumbNumPagines = 0;
         tZ72Metafile meta, metaPautat;
         meta.EsPerThumbs = true;
-        meta.HiHaPreguntes = B->Meta.HiHaPreguntes;
+        meta.HiHaPreguntes = TePreguntes();
         meta.OnMarcaPregunta = B->Meta.OnMarcaPregunta;
         QPainter p(&ThumbsBuffer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -1311,7 +1327,7 @@ void TLLPreviewF::ObreTancaBusca() {
                        static_cast<QWidget*>(Amplada), static_cast<QWidget*>(Real)})
         w->hide();
     Z72BotoF3->SetTipusImatge(tBoto_F3_Desactivat);
-    Z72BotoF3->setToolTip(T(5006, "Terminar la búsqueda (F3)"));
+    Z72BotoF3->setToolTip(H(5006, "Terminar la búsqueda (F3)"));
     BotoBuscaSeg->setEnabled(!EditBusca->text().trimmed().isEmpty());
     BotoBuscaAnt->setEnabled(BotoBuscaSeg->isEnabled());
     EditBusca->setFocus();
@@ -1326,7 +1342,7 @@ void TLLPreviewF::TancaBusca() {
         w->setVisible(Opcio(fDocument, "NombreDocumento") != QLatin1String("Z72Contrato") ||
                       (w != BotoThumbs && w != BotoPautat && w != BotoHint));
     Z72BotoF3->SetTipusImatge(tBoto_F3);
-    Z72BotoF3->setToolTip(T(5005, "Buscar (F3)"));
+    Z72BotoF3->setToolTip(H(5005, "Buscar (F3)"));
     EditBusca->clear();
     LabelBusca->setText(T(114, "Buscar"));
     if (B) {
@@ -1340,6 +1356,7 @@ void TLLPreviewF::TancaBusca() {
 }
 
 void TLLPreviewF::MostraMissatgeBusca(int parId) {
+    UltimMissatgeBusca = parId;
     const char* reserva = parId == 117   ? "La búsqueda no está disponible"
                           : parId == 116 ? "Búsqueda interrumpida"
                           : parId == 119 ? "No se ha encontrado el texto en el documento"

@@ -130,6 +130,9 @@ public:
     void TancaBusca();
     bool BuscaObert() const;
     bool SemaforEstaDinsBuscant = false;
+    int UltimMissatgeBusca = 0;  // the text number of the last search message shown
+    // Whether the window's printer prints in colour (read at preparation); grey pages otherwise.
+    bool ColorImpressora = true;
     // Hints.
     void BuclePreviewBuscaDadesHintFormula(QPoint parPuntImatge);
     int HintUltimCampMostrat = -1;
@@ -186,6 +189,8 @@ private:
     void CalculaTamanyPlana();
     void CanviaPaginaPerTecla(int parDelta);
     bool TractaTecla(QKeyEvent* e, QObject* parOrigen);
+    // Whether some report of the document has print-time questions.
+    bool TePreguntes() const;
     bool TractaMarcaPregunta(QPainter& p, const QString& parText, const QRect& parRect, bool parThumbs);
     void ColocaPreguntes();
     void AlliberaPreguntes();
@@ -194,6 +199,7 @@ private:
     void ActualitzaBotonsZoom();
     void AcabaCanviPlana();
     bool ImpressoraColor();
+    void LlegeixColorImpressora();
     void MostraMissatgeBusca(int parId);
     void PaintThumbs(QPainter& p);
     friend class tPreguntaFormula;
