@@ -73,7 +73,7 @@ TEST(DesignSurface, PressesMarksAndResizes) {
     EXPECT_EQ(petit->EdicioMarquesSeleccio->fQuadratActiu, tLLSpriteSPR_msM11);
     s.zona->DeixaRatoli(Qt::LeftButton, {}, 51, 51);
 
-    // A horizontal-only sprite dragged by M11 changes only its left edge and width.
+    // A horizontal-only sprite dragged by its top-left handle changes only its left edge and width.
     tLLSprite* h = s.Afegeix(100, 100, 80, 20);
     h->NomesMarquesM21iM23 = true;
     s.zona->PremRatoli(Qt::LeftButton, {}, 120, 110);
