@@ -4,6 +4,8 @@
 #include "Llistats.GeneradorF.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Util.Opcions.h"
 
 #include <map>
@@ -209,6 +211,17 @@ tLLContextLlistes tLLGeneradorF::ContextLlistes() const {
     c.InformeMostrat = InformeMostrat;
     c.Document = Document;
     c.Text = [this](int n) { return LlegeixText(n); };
+    // Picture tables: the running product's, as the main thread's dictionary knows them.
+    if (ExisteixGLOB() && GLOB().ThreadPrincipal) {
+        c.Programa2 = GLOB().Programa2();
+        tZ72DadesDeThread* t = GLOB().ThreadPrincipal.get();
+        c.PosicioTaula = [t](const QString& nom) { return t->QuinaTaulaEs(nom); };
+        c.TitolTaula = [this, t](const QString& nom) {
+            const int i = t->QuinaTaulaEs(nom);
+            const QString titol = i >= 0 && i < int(t->Taules.size()) ? LlegeixText(t->Taules[size_t(i)].TitolFitxeriCamps) : QString();
+            return titol.isEmpty() ? nom : titol;
+        };
+    }
     return c;
 }
 
