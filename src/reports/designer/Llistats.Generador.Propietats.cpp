@@ -490,6 +490,11 @@ std::vector<tLLFilaPropietat> FilesPropietats(const QList<tLLComponent*>& objs, 
     return r;
 }
 
+QString TextValorPropietat(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 12).replace(u'.', SeparadorDecimalPrograma());
+    return v.toString();
+}
+
 QString DisposaSQL(QString s) {
     while (s.contains(QLatin1String("\r\n\r\n"))) s.replace(QLatin1String("\r\n\r\n"), QLatin1String("\r\n"));
     while (s.contains(QLatin1String("\n\n"))) s.replace(QLatin1String("\n\n"), QLatin1String("\n"));

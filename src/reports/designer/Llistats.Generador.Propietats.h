@@ -85,6 +85,8 @@ int NumeroAjuda(const tLLComponent* parObjecte, const QString& parPropietat);
 // The value of a property as the panel shows it (left positions from the paper's edge, thickness
 // in centimetres, label lines, paper values, the letterhead band's condition).
 QVariant LlegeixValorPropietat(const tLLComponent* parObjecte, const QString& parPropietat, const tLLInforme* parInformeMostrat);
+// A value as a row's edit shows it: reals in the program's number format (decimal comma).
+QString TextValorPropietat(const QVariant& parValor);
 // A report's SQL broken before FROM, WHERE, LEFT JOIN, ORDER BY, HAVING and around UNION.
 QString DisposaSQL(QString parSQL);
 // Whether a caption shows red (an expression that failed to compile).

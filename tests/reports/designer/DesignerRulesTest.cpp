@@ -152,6 +152,12 @@ TEST(DesignerProperties, ReadingShowsPositionsFromThePaperEdgeAndSqlBroken) {
     EXPECT_DOUBLE_EQ(LlegeixValorPropietat(p.linia, QStringLiteral("grosorlineamm1000"), p.inf).toDouble(), 0.03);
     EXPECT_EQ(LlegeixValorPropietat(p.etiqueta, QStringLiteral("texto1"), p.inf).toString(), QStringLiteral("Título"));
     EXPECT_EQ(LlegeixValorPropietat(p.etiqueta, QStringLiteral("texto4"), p.inf).toString(), QString());
+    // Reals in the program's number format, and read back either way.
+    PosaSeparadorDecimalPrograma(u',');
+    EXPECT_EQ(TextValorPropietat(0.2), QStringLiteral("0,2"));
+    EXPECT_EQ(TextValorPropietat(25), QStringLiteral("25"));
+    AplicaText({p.f1}, QStringLiteral("TopCm"), TextValorPropietat(1.25), true, p.Context());
+    EXPECT_DOUBLE_EQ(p.f1->TopCm, 1.25);
     EXPECT_EQ(DisposaSQL(QStringLiteral("SELECT A FROM T LEFT JOIN U ON 1=1 WHERE X ORDER BY A UNION SELECT B FROM V HAVING 1")),
               QStringLiteral("SELECT A\nFROM T\nLEFT JOIN U ON 1=1\nWHERE X\nORDER BY A\nUNION\nSELECT B\nFROM V\nHAVING 1"));
 }

@@ -946,7 +946,7 @@ void tLLGeneradorF::MenuItemClick(int i) {
             if (SpritePopUp != nullptr)
                 if (auto* it = dynamic_cast<tLLfItem*>(static_cast<tLLComponent*>(SpritePopUp->DadesPtr))) {
                     const double v = i == 0 ? it->TopCm : it->LeftCm + (InformeMostrat ? InformeMostrat->Papel.MargenIzquierdoCm : 0);
-                    e->setText(QString::number(v, 'g', 10));
+                    e->setText(TextValorPropietat(v));
                 }
             e->ProcessaSortida();
         }

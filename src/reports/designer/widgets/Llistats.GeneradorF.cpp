@@ -81,7 +81,7 @@ void tLLCombo::Selecciona(const QVariant& v, const tLLContextLlistes& c) {
 void tLLPropEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     if (Panell != nullptr && Panell->ObjectesReferenciats.size() > 1) {
-        setText(ValorInicial.toString());
+        setText(TextValorPropietat(ValorInicial));
         QMetaObject::invokeMethod(this, [this] { selectAll(); }, Qt::QueuedConnection);
     }
     ValorQuanEntraEditar = text();
@@ -187,7 +187,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             e->Comprovacio = f.Comprovacio;
             const QVariant v = ref ? LlegeixValorPropietat(ref, f.Nom, Generador->InformeMostrat) : QVariant();
             e->ValorInicial = v;
-            QString t = un ? v.toString() : QString();
+            QString t = un ? TextValorPropietat(v) : QString();
             if (f.Nom == QLatin1String("Copias")) {
                 e->setMaxLength(1);
                 if (t == QLatin1String("0")) t.clear();
@@ -335,7 +335,7 @@ void TLLDlgPropietatsF::CanviadaPosicioOMida(QObject* Sender, bool X, bool Y, bo
     for (int i = 0; i < 4; ++i)
         if (flags[i])
             if (tLLPropEdit* e = BuscaComponent(QString::fromLatin1(noms[i])))
-                e->setText(LlegeixValorPropietat(o, QString::fromLatin1(noms[i]), Generador->InformeMostrat).toString());
+                e->setText(TextValorPropietat(LlegeixValorPropietat(o, QString::fromLatin1(noms[i]), Generador->InformeMostrat)));
 }
 
 void TLLDlgPropietatsF::CompilaDeNou(bool novaQuery, const QString& text) {

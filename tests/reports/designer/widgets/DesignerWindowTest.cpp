@@ -405,6 +405,15 @@ TEST(DesignerWindow, ScreenshotOfAReportWithSeveralBands) {
     const QImage img = d.f->grab().toImage();
     EXPECT_FALSE(img.isNull());
     img.save(desti + QStringLiteral("/designer.png"));
+    // With a formula selected: its marks on the sheet and its rows in the panel.
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.formula));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    QApplication::processEvents();
+    EXPECT_EQ(d.f->BuscaSprite(d.formula)->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
+    EXPECT_NE(d.f->DialegPropietats->BuscaComponent(QStringLiteral("formula")), nullptr);
+    d.f->grab().toImage().save(desti + QStringLiteral("/designer-seleccio.png"));
     // The sheet is white and the footer's shape is drawn inside it.
     const QImage full = d.f->FullInforme->grab().toImage();
     EXPECT_EQ(QColor(full.pixel(2, 2)), QColor(Qt::white));
