@@ -120,12 +120,21 @@ TEST(DesignerProperties, RowsByKindSingleAndMixedSelection) {
     ASSERT_NE(sql, r.end());
     EXPECT_EQ(sql->Tipus, tLLTipusFila::EditSQL);
     EXPECT_EQ(sql->Ajuda, 24321);
-    // The print condition is disabled, without a builder button, while the letterhead of texts is edited.
+    // Rich-text pages by the designer's mode; a part's condition has the builder letter X.
     tLLRTF rtf;
     const auto t = FilesPropietats({&rtf}, &rtf, tLLem_No);
     const auto cond = std::find_if(t.begin(), t.end(), [](const auto& x) { return x.Nom == QLatin1String("FormulaCondicionImpresion"); });
     ASSERT_NE(cond, t.end());
     EXPECT_EQ(cond->Lletra, QChar(u'X'));
+    EXPECT_EQ(Noms(FilesPropietats({&rtf}, &rtf, tLLem_MembreteCartes)),
+              (QStringList{"Titulo", "RangoPaginasMembrete", "IdiomaMembrete"}));
+    EXPECT_EQ(Noms(FilesPropietats({&rtf}, &rtf, tLLem_PeuEmail)), (QStringList{"Titulo", "IdiomaMembrete"}));
+    // The print condition is disabled, without a builder button, while the letterhead of texts is edited.
+    const auto b = FilesPropietats({p.detall}, p.detall, tLLem_MembreteTextes);
+    const auto bc = std::find_if(b.begin(), b.end(), [](const auto& x) { return x.Nom == QLatin1String("FormulaCondicionImpresion"); });
+    ASSERT_NE(bc, b.end());
+    EXPECT_FALSE(bc->Habilitat);
+    EXPECT_TRUE(bc->Lletra.isNull());
 }
 
 TEST(DesignerProperties, HelpNumbersByClass) {

@@ -613,6 +613,7 @@ void tLLGeneradorF::BotoEinaClick(int eina) {
     }
     for (auto* z : Zones()) {
         if (z->ReadOnly) continue;
+        if (z->SpriteCursor) Plantilles().erase(z->SpriteCursor);
         z->SetOperacioCursor(tLLSpriteOPZ_Alta);
         tLLSprite* cursor = z->PosaSpriteaCursor(QPixmap(), 0);
         auto item = CreaItem(eina);
@@ -996,7 +997,6 @@ void tLLGeneradorF::Pegar() {
     QList<tLLfItem*> nous;
     QString error;
     if (!EnganxaObjectesText(dades, *banda, nous, error)) {
-        Missatge(0, 4);
         QMessageBox::warning(this, windowTitle(), error);
         return;
     }

@@ -7,7 +7,9 @@
 #include "Llistats.GeneradorF.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "TestSupport.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
@@ -394,6 +396,41 @@ TEST(DesignerWindow, CopyAndPasteThroughTheClipboard) {
     });
     d.f->Pegar();
     EXPECT_EQ(d.peu->ComponentCount(), abans + 1);
+}
+
+TEST(DesignerWindow, ExpressionBuilderGetsItsOptionsAndTheEvaluatorAsAHandle) {
+    Dissenyador d;
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.formula));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    QVariant handle;
+    tLLAvaluador* durant = nullptr;
+    tZ72Opcions rebudes;
+    d.f->OnMostraConstructorExpressions = [&](tZ72Opcions& o) {
+        rebudes = o;
+        handle = o.fBuscaValorOpcio(QStringLiteral("#funciones#"));
+        durant = ObjecteDeHandle<tLLAvaluador>(handle);
+        o.fPosaValorOpcio(QStringLiteral("#expresion#"), QStringLiteral("1+"));
+        return 1;
+    };
+    tLLPropEdit* e = d.f->DialegPropietats->BuscaComponent(QStringLiteral("formula"));
+    ASSERT_NE(e, nullptr);
+    tLLSpeedButton* boto = nullptr;
+    for (auto* b : e->parentWidget()->findChildren<tLLSpeedButton*>())
+        if (b->FocusControl == e) boto = b;
+    ASSERT_NE(boto, nullptr);
+    d.f->DialegPropietats->ExecutaConstructor(boto);
+    EXPECT_EQ(rebudes.fBuscaValorOpcio(QStringLiteral("#expresion#")).toString(), QStringLiteral("'Cliente'"));
+    EXPECT_EQ(rebudes.fBuscaValorOpcio(QStringLiteral("#tiporesultado#")).toString(), QStringLiteral("?"));
+    // The evaluator is reachable through its handle while the builder is open, and no longer after.
+    EXPECT_EQ(durant, d.inf->Avaluador.get());
+    EXPECT_EQ(ObjecteDeHandle<tLLAvaluador>(handle), nullptr);
+    EXPECT_NE(handle.toLongLong(), qint64(quintptr(d.inf->Avaluador.get())));
+    // The builder's answer is applied and checked: the formula is wrong and its node turns red.
+    EXPECT_EQ(d.formula->Formula, QStringLiteral("1+"));
+    EXPECT_LT(d.formula->fFormula_NumExpressio, 0);
+    EXPECT_EQ(d.f->DialegEstructura->NodeDe(d.formula)->foreground(0).color(), QColor(Qt::red));
 }
 
 TEST(DesignerWindow, ScreenshotOfAReportWithSeveralBands) {
