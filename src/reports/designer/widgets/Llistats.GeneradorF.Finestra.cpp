@@ -2,6 +2,7 @@
 #include "Llistats.Generador.Intercanvi.h"
 #include "Llistats.Generador.Regla.h"
 #include "Llistats.GeneradorF.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -418,7 +419,18 @@ void tLLGeneradorF::CarregaInformeAPanelInforme(tLLInforme* inf) {
     cabla(resta, true);
     resta->setGeometry(0, dalt, PanelInforme->width(), std::max(0, (peu ? peu->y() : PanelInforme->height()) - dalt));
     resta->show();
-    inf->ConnexioSQL = Document->ConnexioSQL;
+    // A report without data yet (added or imported here) opens its query on the first record, so that
+    // expressions naming its fields compile; an error leaves the designer without data.
+    const bool ambDades = inf->Avaluador && (inf->Avaluador->TaulaPIPE() != nullptr || inf->Avaluador->QuerySQL() != nullptr);
+    if (!ambDades && Document->ConnexioSQL != nullptr) {
+        inf->ConnexioSQL = Document->ConnexioSQL;
+        if (inf->ThreadZ72Ptr == nullptr) inf->ThreadZ72Ptr = Document->ThreadZ72Ptr;
+        try {
+            inf->IniciaExpressionsAvaluador(true);
+            inf->fSalta(tLLS_Primer);
+        } catch (...) {
+        }
+    }
     VerificaExpressions(inf);
     RectangleMarcatge->raise();
 }

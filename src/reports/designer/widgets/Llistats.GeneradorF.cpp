@@ -343,8 +343,10 @@ void TLLDlgPropietatsF::CompilaDeNou(bool novaQuery, const QString& text) {
     while (c != nullptr && !dynamic_cast<tLLInforme*>(c) && !dynamic_cast<tLLFusionRTF*>(c) && !dynamic_cast<tLLPDF*>(c)) c = c->Owner();
     if (auto* inf = dynamic_cast<tLLInforme*>(c)) {
         if (novaQuery) {
+            // The query's fields go with the old evaluator; the new query opens on its first record.
             inf->SQL = text;
             try {
+                inf->IniciaExpressionsAvaluador(true);
                 inf->fSalta(tLLS_Primer);
             } catch (...) {
             }

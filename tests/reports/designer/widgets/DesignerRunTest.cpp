@@ -107,6 +107,7 @@ protected:
 TEST_P(DissenyLlista, AUserChangesTheFormatInTheDesignerAndTheListPrintsIt) {
     bool fet = false;
     QString error;
+    int abansCanal = 0, despresCanal = -1;
     // What the user does once the designer shows.
     std::function<void()> usuari = [&] {
         auto* f = qobject_cast<tLLGeneradorF*>(QApplication::activeModalWidget());
@@ -151,6 +152,22 @@ TEST_P(DissenyLlista, AUserChangesTheFormatInTheDesignerAndTheListPrintsIt) {
             ancho->setText(L("9"));
             ancho->ProcessaSortida();
         }
+        // A new column in the report's query: a formula naming it compiles once the query is changed.
+        auto* f2 = inf->Bandas->fGetBanda(0)->Crea<tLLFormula>();
+        f2->Formula = L("F_CANAL");
+        f2->LeftCm = 6;
+        f->VerificaExpressions(inf);
+        abansCanal = f2->fFormula_NumExpressio;
+        est->TreeView->clearSelection();
+        est->TreeView->setCurrentItem(est->NodeDe(inf));
+        est->CanviatTreeNodeActiu();
+        if (tLLPropEdit* sql = f->DialegPropietats->BuscaComponent(L("sql"))) {
+            sql->setFocus();
+            sql->ValorQuanEntraEditar = sql->text();
+            sql->setText(L("SELECT F_SERIE, F_NUM_FAC, F_CANAL FROM KDFAC ORDER BY F_SERIE, F_NUM_FAC"));
+            sql->ProcessaSortida();
+        }
+        despresCanal = f2->fFormula_NumExpressio;
         // Preview, then OK.
         f->Preview();
         f->BotoINT->click();
@@ -164,6 +181,8 @@ TEST_P(DissenyLlista, AUserChangesTheFormatInTheDesignerAndTheListPrintsIt) {
     ASSERT_TRUE(fet) << error.toStdString();
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(PreviewDisseny::Mostrades, 1);
+    EXPECT_LT(abansCanal, 0);
+    EXPECT_GE(despresCanal, 0);
     EXPECT_EQ(PreviewDisseny::Informes, 1);
     {
         dal::Query q(*context.ConnexioComuLlistats(),
