@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -128,6 +129,22 @@ TLLDlgPropietatsF::TLLDlgPropietatsF(tLLGeneradorF* g) : QWidget(g), Generador(g
     setFont(f);
 }
 
+bool TLLDlgPropietatsF::eventFilter(QObject* o, QEvent* ev) {
+    if (auto* m = qobject_cast<QPlainTextEdit*>(o)) {
+        tLLPropEdit* e = nullptr;
+        for (auto* x : m->parentWidget()->findChildren<tLLPropEdit*>())
+            if (x->Multi == m) e = x;
+        if (e != nullptr && ev->type() == QEvent::FocusIn) e->ValorQuanEntraEditar = e->text();
+        if (e != nullptr && ev->type() == QEvent::FocusOut) {
+            // The edit keeps the value: the editor's text goes to it, then the row applies it.
+            QSignalBlocker b(e);
+            e->setText(m->toPlainText());
+            e->ProcessaSortida();
+        }
+    }
+    return QWidget::eventFilter(o, ev);
+}
+
 tLLPropEdit* TLLDlgPropietatsF::BuscaComponent(const QString& nom) const {
     if (ScrollBox == nullptr || ScrollBox->widget() == nullptr) return nullptr;
     for (auto* e : ScrollBox->widget()->findChildren<tLLPropEdit*>())
@@ -137,6 +154,13 @@ tLLPropEdit* TLLDlgPropietatsF::BuscaComponent(const QString& nom) const {
 
 void TLLDlgPropietatsF::CarregaPropietats() {
     if (auto* f = qobject_cast<tLLPropEdit*>(QApplication::focusWidget()); f != nullptr && isAncestorOf(f)) f->ProcessaSortida();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); m != nullptr && isAncestorOf(m))
+        for (auto* x : m->parentWidget()->findChildren<tLLPropEdit*>())
+            if (x->Multi == m) {
+                QSignalBlocker b(x);
+                x->setText(m->toPlainText());
+                x->ProcessaSortida();
+            }
     SemaforCarregantPropietats = true;
     struct Guarda {
         bool& b;
@@ -196,8 +220,23 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             e->setEnabled(f.Habilitat);
             e->setProperty("ajuda", f.Ajuda);
             if (f.Tipus == tLLTipusFila::EditSQL) {
-                e->setGeometry(18, y + 18, ample - 48, 60);
-                y += 80;
+                // Multi-line, anchored to the panel's width and the rest of its height.
+                const int alt = std::max(32, ScrollBox->viewport()->height() - (y + 18) - 52);
+                auto* m = new QPlainTextEdit(cos);
+                m->setObjectName(QStringLiteral("sql"));
+                m->setLineWrapMode(QPlainTextEdit::NoWrap);
+                m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                m->setPlainText(t);
+                m->setEnabled(f.Habilitat);
+                m->setGeometry(18, y + 18, ample - 48, alt);
+                e->Multi = m;
+                e->setGeometry(18, y + 18, 0, 0);
+                e->hide();
+                connect(e, &QLineEdit::textChanged, m, [m](const QString& x) {
+                    if (m->toPlainText() != x) m->setPlainText(x);
+                });
+                m->installEventFilter(this);
+                y += 18 + alt - 23;
             } else {
                 e->setGeometry(128, y, f.Numeric ? 80 : ample - 128 - 30, 21);
             }
@@ -210,6 +249,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                 b->NomPropietat = e->NomPropietat;
                 b->Lletra = f.Lletra;
                 b->setGeometry(f.Numeric ? e->geometry().right() + 1 : ample - 30, e->y(), 21, 21);
+                if (e->Multi) b->setGeometry(ample - 30, e->Multi->y(), 21, 21);
                 connect(b, &QPushButton::clicked, this, [this, b] { ExecutaConstructor(b); });
             }
         } else if (f.Tipus == tLLTipusFila::Check) {
@@ -283,6 +323,8 @@ void TLLDlgPropietatsF::CarregaPropietats() {
     }
     cos->resize(ample, y + 10);
     auto* antic = ScrollBox->takeWidget();
+    if (antic != nullptr)
+        for (auto* m : antic->findChildren<QPlainTextEdit*>()) m->removeEventFilter(this);
     ScrollBox->setWidget(cos);
     delete antic;
     PosaVermellLabelsExpressionsIncorrectes();

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -54,6 +55,8 @@ public:
     QString NomPropietat;
     tLLComprovacio Comprovacio = tLLComprovacio::Cap;
     TLLDlgPropietatsF* Panell = nullptr;
+    // An SQL row shows and edits its text in this multi-line editor; the edit keeps the value.
+    QPlainTextEdit* Multi = nullptr;
     // Applies the text and runs the row's check (leaving the edit, or Enter).
     void ProcessaSortida();
 
@@ -109,6 +112,9 @@ public:
     bool SemaforCarregantPropietats = false;
     QScrollArea* ScrollBox = nullptr;
     tLLGeneradorF* Generador = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QList<QPair<QLabel*, QWidget*>> fCaptions;

@@ -398,6 +398,31 @@ TEST(DesignerWindow, CopyAndPasteThroughTheClipboard) {
     EXPECT_EQ(d.peu->ComponentCount(), abans + 1);
 }
 
+TEST(DesignerWindow, ReportSqlInAMultiLineEditBrokenBeforeItsClauses) {
+    Dissenyador d;
+    d.inf->SQL = QStringLiteral("SELECT A FROM T WHERE X ORDER BY A");
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.inf));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    tLLPropEdit* e = d.f->DialegPropietats->BuscaComponent(QStringLiteral("sql"));
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->Multi, nullptr);
+    EXPECT_EQ(e->Multi->toPlainText(), QStringLiteral("SELECT A\nFROM T\nWHERE X\nORDER BY A"));
+    EXPECT_GE(e->Multi->height(), 32);
+    // Typed into the editor and left: the report takes the text.
+    d.f->show();  // the panel is built again for its real width
+    QApplication::processEvents();
+    e = d.f->DialegPropietats->BuscaComponent(QStringLiteral("sql"));
+    ASSERT_NE(e, nullptr);
+    e->Multi->setFocus();
+    QApplication::processEvents();
+    e->Multi->setPlainText(QStringLiteral("SELECT B\nFROM U"));
+    d.f->DialegEstructura->TreeView->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.inf->SQL, QStringLiteral("SELECT B\nFROM U"));
+}
+
 TEST(DesignerWindow, ExpressionBuilderGetsItsOptionsAndTheEvaluatorAsAHandle) {
     Dissenyador d;
     auto* tree = d.f->DialegEstructura->TreeView;
