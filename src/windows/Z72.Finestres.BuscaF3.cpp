@@ -1,4 +1,5 @@
 #include "Z72.Finestres.BuscaF3.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Edit.h"
@@ -343,11 +344,30 @@ qint64 ExecutaSenseFinestra(int codi, QWidget* F)
 {
     switch (codi) {
     case 10006:
-    case 10140:
-        // The expression builder is not part of the program yet.
-        if ((codi == 10006 && qobject_cast<tZ72EditCondicions*>(F)) || (codi == 10140 && qobject_cast<tZ72EditFormules*>(F)))
-            MostraNoDisponible();
-        return BuscaF3Res;
+    case 10140: {
+        // The expression builder on the condition or formula edit; its result replaces the text.
+        QPointer<tZ72Edit> edit = qobject_cast<tZ72Edit*>(F);
+        tZ72Opcions o;
+        if (auto* ec = qobject_cast<tZ72EditCondicions*>(F); codi == 10006 && ec) {
+            o.fPosaValorOpcio(QStringLiteral("#tablas#"), ec->Taules);
+            o.fPosaValorOpcio(QStringLiteral("#funcionesSQL#"), QStringLiteral("S"));
+            o.fPosaValorOpcio(QStringLiteral("#tiporesultado#"), QStringLiteral("B"));
+        } else if (auto* ef = qobject_cast<tZ72EditFormules*>(F); codi == 10140 && ef) {
+            o.fPosaValorOpcio(QStringLiteral("#tablas#"), ef->Taules);
+            if (!ef->Variables.trimmed().isEmpty())
+                o.fPosaValorOpcio(QStringLiteral("#variables#"), ef->Variables);
+            o.fPosaValorOpcio(QStringLiteral("#solouncampo#"), QStringLiteral("S"));
+        } else {
+            return BuscaF3Res;
+        }
+        o.fPosaValorOpcio(QStringLiteral("#expresion#"), edit->text());
+        if (MostraConstructorExpressions(0, o) != mrOk || !edit)
+            return BuscaF3Cancelada;
+        edit->setText(o.fBuscaValorOpcio(QStringLiteral("#expresion#")).toString());
+        edit->setFocus();
+        edit->selectAll();
+        return BuscaF3Triat;
+    }
     case CodiBuscaFormaCobro:
     case CodiBuscaFormaPagament:
     case CodiBuscaFormaMesos: {

@@ -12,6 +12,7 @@
 #include "Z72.Core.SQL.h"
 #include "Z72.Core.UserExpression.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Hooks.h"
@@ -339,15 +340,35 @@ void TZ72CanviGlobal::PreparaModificacions(tModificacionsAFerAControls& parModif
         if (c != tBotoF1 && c != tBotoF3 && c != tBotoINT && c != tBotoESC)
             parModificacions[c].pVisible = false;
     }
-    const QWidget* focus = focusWidget();
-    parModificacions[tBotoF3].pEnabled = false;  // the expression builder is not available
-    Q_UNUSED(focus);
+    parModificacions[tBotoF3].pEnabled = fB && fB->TaulaConeguda() && fB->Connexio() != nullptr;
     parModificacions[tBotoINT].pEnabled = fB && fB->CampModificable();
 }
 
 void TZ72CanviGlobal::BotoF3Click()
 {
-    // The expression builder is not part of this program yet; expressions are typed by hand.
+    // The expression builder over one row of the table: its fields, the SQL functions; a condition
+    // must give a Boolean. Its result replaces the focused edit's text.
+    if (!fB || !fB->TaulaConeguda() || fB->Connexio() == nullptr)
+        return;
+    tZ72Edit* edit = focusWidget() == ECondiciones ? ECondiciones : EValor;
+    dal::Query q(*fB->Connexio(), QStringLiteral("SELECT * FROM ") + NomTaula() + QStringLiteral(" {LIMIT(1)}"));
+    if (!q.Open()) {
+        MostraMissatge(q.LastError().message, mtError, mbOK, 0, windowTitle(), bdAceptar);
+        return;
+    }
+    const tZ72HandleObjecte handle(&q);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("#tablas#"), NomTaula());
+    o.fPosaValorOpcio(QStringLiteral("#querySQL#"), handle.Valor());
+    o.fPosaValorOpcio(QStringLiteral("#funcionesSQL#"), QString());
+    if (edit == ECondiciones)
+        o.fPosaValorOpcio(QStringLiteral("#tiporesultado#"), QStringLiteral("B"));
+    o.fPosaValorOpcio(QStringLiteral("#expresion#"), edit->text());
+    if (MostraConstructorExpressions(TagDretAccesFinestra, o) != mrOk)
+        return;
+    edit->setText(o.fBuscaValorOpcio(QStringLiteral("#expresion#")).toString());
+    edit->setFocus();
+    edit->selectAll();
 }
 
 void TZ72CanviGlobal::BotoINTClick()

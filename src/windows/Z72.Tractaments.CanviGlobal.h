@@ -51,9 +51,10 @@ public:
     bool Executa(const QString& parExpressioValor, const QString& parCondicio, qint64& parFiles);
 
     QString ErrorText;
+    // The connection of the table's database; nullptr when unknown.
+    dal::Connection* Connexio() const;
 
 private:
-    dal::Connection* Connexio() const;
     tZ72ExpressioUsuari Llegeix(const QString& parText, const QString& parPrefix, bool parAmbCoalesce) const;
     bool LligaParametres(dal::Query& parQuery) const;
 

@@ -13,6 +13,9 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
+#include "KD.Defs.Funcions.FormulesCalcul.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Finestres.h"
@@ -521,9 +524,40 @@ void TKDSEMF::Boto2LinAClick()
 
 void TKDSEMF::BotoF3Click()
 {
-    if (EnOpcions() && fFormules.contains(qobject_cast<tZ72Edit*>(QApplication::focusWidget()))) {
-        MostraMissatge(QStringLiteral("El constructor de expresiones no está disponible todavía."), mtInformation,
-                       mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    if (auto* e = qobject_cast<tZ72Edit*>(QApplication::focusWidget()); EnOpcions() && fFormules.contains(e)) {
+        // The expression builder over the formula's test row, with the function IVA and the
+        // calculation placeholders; nothing when the field has no test query.
+        tZ72DadesDeThread* t = Principal();
+        const QString sql = DonaSQLProvaFormula(e->CampTaula);
+        const QString camp = e->CampTaula.toUpper();
+        if (camp == QLatin1String("S_FOCCAN") || camp == QLatin1String("S_FOCPUNIT"))
+            return;  // the purchase quantity and unit price get no editor
+        if (!t || !t->GetConnexioEmpresa().Connected() || sql.isEmpty())
+            return;
+        dal::Query fila(t->GetConnexioEmpresa(), sql);
+        if (!fila.Open())
+            return;
+        tLLAvaluador av;
+        TFunctionRecord iva;
+        RegistraFuncioIVA(iva);
+        av.AfegeixFuncio(iva, nullptr);
+        av.SetQuerySQL(&fila);
+        const tZ72HandleObjecte handle(&av);
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("#expresion#"), e->text());
+        o.fPosaValorOpcio(QStringLiteral("#tablas#"), DonaTaulesFormula(e->CampTaula));
+        const tKDTipusProvaFormula tipus = TipusProvaFormula(e->CampTaula);
+        o.fPosaValorOpcio(QStringLiteral("#tiporesultado#"),
+                          tipus == tKDTipusProvaFormula::Config ? QString() : QStringLiteral("M"));
+        o.fPosaValorOpcio(QStringLiteral("#funciones#"), handle.Valor());
+        o.fPosaValorOpcio(QStringLiteral("#formulas_calculo#"), QString());
+        const int r = MostraConstructorExpressions(TagDretAccesFinestra, o);
+        av.SetQuerySQL(nullptr);
+        if (r == mrOk) {
+            e->setText(o.fBuscaValorOpcio(QStringLiteral("#expresion#")).toString());
+            e->setFocus();
+            e->selectAll();
+        }
         return;
     }
     const QString taula = TaulaRecercaPreus();
