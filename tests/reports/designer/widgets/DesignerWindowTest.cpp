@@ -13,6 +13,7 @@
 #include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
@@ -456,6 +457,72 @@ TEST(DesignerWindow, ExpressionBuilderGetsItsOptionsAndTheEvaluatorAsAHandle) {
     EXPECT_EQ(d.formula->Formula, QStringLiteral("1+"));
     EXPECT_LT(d.formula->fFormula_NumExpressio, 0);
     EXPECT_EQ(d.f->DialegEstructura->NodeDe(d.formula)->foreground(0).color(), QColor(Qt::red));
+}
+
+TEST(DesignerWindow, PicturesOnTheClipboardPasteTargetsDefaultReportAndPdfFirst) {
+    Dissenyador d;
+    // A fixed picture is also put as an image; a variable one only as our format.
+    auto* fixa = d.detall->Crea<tLLImagen>();
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    fixa->ImagenBinario = b.data();
+    auto* variable = d.detall->Crea<tLLImagen>();
+    variable->TablaFichero = QStringLiteral("KDART");
+    d.f->CarregaInformeAPanelInforme(d.inf);
+    d.f->DialegEstructura->ConstrueixArbre();
+    auto* tree = d.f->DialegEstructura->TreeView;
+    for (auto [imatge, ambImatge] : {std::pair{fixa, true}, std::pair{variable, false}}) {
+        QGuiApplication::clipboard()->clear();
+        tree->clearSelection();
+        tree->setCurrentItem(d.f->DialegEstructura->NodeDe(imatge));
+        d.f->DialegEstructura->CanviatTreeNodeActiu();
+        d.f->Copiar();
+        const QMimeData* md = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(md, nullptr);
+        EXPECT_TRUE(md->hasFormat(QString::fromLatin1(kFormatPortapapersLL)));
+        EXPECT_EQ(md->hasImage(), ambImatge);
+    }
+    // With the report node selected nothing is pasted.
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.inf));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    int items = 0;
+    for (int i = 0; i < d.inf->Bandas->Count(); ++i) items += d.inf->Bandas->fGetBanda(i)->ComponentCount();
+    d.f->Pegar();
+    int despres = 0;
+    for (int i = 0; i < d.inf->Bandas->Count(); ++i) despres += d.inf->Bandas->fGetBanda(i)->ComponentCount();
+    EXPECT_EQ(despres, items);
+    // The default-report button: absent without a master name; with one it loads the master into the
+    // same document object, without asking.
+    EXPECT_TRUE(d.f->BotoDefectoInforme->isHidden());
+    d.f->NomDocumentEditant = QStringLiteral("KDFACPROVA01");
+    tLLDocument master;
+    master.Crea<tLLInforme>()->Bandas->fGetBanda(0)->Crea<tLLEtiqueta>()->Textos = QStringList{QStringLiteral("Del master")};
+    const QByteArray text = GravaDocumentLlistat(master);
+    d.f->DonaStreamLlistatMaster = [&](const QString& n) { return n == QLatin1String("KDFACPROVA01") ? text : QByteArray(); };
+    d.f->Prepara();
+    EXPECT_FALSE(d.f->BotoDefectoInforme->isHidden());
+    tLLDocument* abans = d.f->Document;
+    d.missatges.clear();
+    d.f->DefectoInforme();
+    EXPECT_EQ(d.f->Document, abans);
+    EXPECT_TRUE(d.missatges.isEmpty());
+    ASSERT_EQ(d.f->Document->NumInformes(), 1);
+    EXPECT_TRUE(GravaDocumentLlistat(*d.f->Document).contains("Del master"));
+}
+
+TEST(DesignerWindow, ADocumentWhoseFirstPartIsAPdfShowsNoTools) {
+    tLLGeneradorF f;
+    auto* pdf = f.Document->Crea<tLLPDF>();
+    f.Document->Crea<tLLInforme>();
+    f.Prepara();
+    EXPECT_EQ(f.PDFMostrat, pdf);
+    EXPECT_EQ(f.InformeMostrat, nullptr);
+    EXPECT_TRUE(f.PanelBotonsInforme->isHidden());
+    EXPECT_TRUE(f.ZoomTrackBar->isHidden());
 }
 
 TEST(DesignerWindow, ScreenshotOfAReportWithSeveralBands) {
