@@ -514,6 +514,38 @@ TEST(DesignerWindow, PicturesOnTheClipboardPasteTargetsDefaultReportAndPdfFirst)
     EXPECT_TRUE(GravaDocumentLlistat(*d.f->Document).contains("Del master"));
 }
 
+TEST(DesignerWindow, TheBackgroundIsEditedOnItsOwnAndPlacedItemsGoIntoIt) {
+    Dissenyador d;
+    auto* marca = d.inf->Fondo->Crea<tLLFigura>();
+    marca->WidthCm = 3;
+    marca->HeightCm = 3;
+    d.f->CarregaInformeAPanelInforme(d.inf);
+    // Shown under the bands: its sprite is on the printable area itself, which ignores presses.
+    ASSERT_EQ(d.f->PanelInforme->LlistaSprites->Count(), 1);
+    EXPECT_EQ(d.f->PanelInforme->LlistaSprites->Get(0)->DadesPtr, static_cast<void*>(marca));
+    EXPECT_EQ(d.f->BuscaSprite(marca), nullptr);
+    d.f->DialegEstructura->ConstrueixArbre();
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.inf->Fondo));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    EXPECT_TRUE(d.f->EditantFondo);
+    const auto zones = d.f->Zones();
+    ASSERT_EQ(zones.size(), 1);
+    EXPECT_EQ(zones.first()->DadesPtr, static_cast<void*>(d.inf->Fondo));
+    EXPECT_EQ(d.f->BuscaSprite(marca)->ZonaAmbSprites, zones.first());
+    d.f->BotoEinaClick(1);
+    zones.first()->PremRatoli(Qt::LeftButton, {}, 300, 300);
+    zones.first()->DeixaRatoli(Qt::LeftButton, {}, 300, 300);
+    EXPECT_EQ(d.inf->Fondo->ComponentCount(), 2);
+    // Back to the bands.
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.detall));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    EXPECT_FALSE(d.f->EditantFondo);
+    EXPECT_NE(d.f->ZonaDeBanda(d.detall), nullptr);
+}
+
 TEST(DesignerWindow, ADocumentWhoseFirstPartIsAPdfShowsNoTools) {
     tLLGeneradorF f;
     auto* pdf = f.Document->Crea<tLLPDF>();
