@@ -83,6 +83,7 @@ void BM_RubberBandAcrossAllBands(benchmark::State& state) {
     for (auto* z : d.f.Zones())
         for (tLLSprite* s : z->LlistaSprites->Items()) marcats += s->EstaSpriteMarcat() != tLLSpriteSPRM_No;
     state.counters["marked"] = marcats;
+    state.counters["tree_selected"] = double(d.f.DialegEstructura->TreeView->selectedItems().size());
 }
 BENCHMARK(BM_RubberBandAcrossAllBands)->Unit(benchmark::kMillisecond);
 

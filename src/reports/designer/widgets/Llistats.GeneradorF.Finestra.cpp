@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
@@ -864,12 +865,30 @@ void tLLGeneradorF::ZonaMouseUp(tLLSpriteZonaAmbSprites* z, Qt::MouseButton, Qt:
         }
     }
     fDinsRubberBand = false;
+    if (fAdaptaPendent) AdaptaMarquesGrupBandes(z);
+    fAdaptaPendent = false;
+    if (!fArbrePendent.isEmpty() && DialegEstructura) {
+        QSet<void*> marcats;
+        for (auto* zz : Zones())
+            for (tLLSprite* s : zz->LlistaSprites->Items())
+                if (s->EstaSpriteMarcat() != tLLSpriteSPRM_No) marcats.insert(s->DadesPtr);
+        DialegEstructura->AfegeixASeleccio(marcats);
+    }
+    fArbrePendent.clear();
+    // Items marked by the band: the bands and reports selected at its start leave the selection.
+    if (DialegEstructura) DialegEstructura->DeixaNomesItems();
     if (fPropietatsPendents && DialegPropietats) DialegPropietats->CarregaPropietats();
     fPropietatsPendents = false;
     RectangleMarcatge->hide();
 }
 
 void tLLGeneradorF::OnMarcaSprite(tLLSprite* s, tLLSpriteTipusMarcatge m) {
+    if (fDinsRubberBand && m != tLLSpriteSPRM_No) {
+        // Added to the tree's selection all at once when the band ends.
+        fArbrePendent << s->DadesPtr;
+        fPropietatsPendents = true;
+        return;
+    }
     if (DialegEstructura) DialegEstructura->MarcaTreeNode(s, true, m == tLLSpriteSPRM_Grup || QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
     // A rubber band marks many sprites in one release: the panel is loaded once, at its end.
     if (fDinsRubberBand) fPropietatsPendents = true;
@@ -904,6 +923,11 @@ void tLLGeneradorF::PintaFondoBanda(tLLSpriteZonaAmbSprites* z) {
 
 void tLLGeneradorF::AdaptaMarquesGrupBandes(tLLSpriteZonaAmbSprites*) {
     if (fSemaforAdaptantMarquesSeleccio) return;
+    // A rubber band marks many sprites in one release: the marks are adapted once, at its end.
+    if (fDinsRubberBand) {
+        fAdaptaPendent = true;
+        return;
+    }
     fSemaforAdaptantMarquesSeleccio = true;
     bool banda = false, primer = false, grup = false;
     for (auto* z : Zones()) {

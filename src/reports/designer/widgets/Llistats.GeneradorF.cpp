@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QItemSelection>
 #include <QSignalBlocker>
 #include <QClipboard>
 #include <QFile>
@@ -470,9 +471,12 @@ QTreeWidgetItem* TLLDlgEstructuraF::NodeDe(const tLLComponent* o) const {
 }
 
 QList<tLLComponent*> TLLDlgEstructuraF::ObjectesSeleccionats() const {
+    // In node order; the selection is read once (asking each node is quadratic on large reports).
+    const QList<QTreeWidgetItem*> sel = TreeView->selectedItems();
+    const QSet<QTreeWidgetItem*> seleccionats(sel.begin(), sel.end());
     QList<tLLComponent*> r;
     for (int i = 0; i < Items.size(); ++i)
-        if (Items[i]->isSelected()) r << Nodes[size_t(i)].Objecte;
+        if (seleccionats.contains(Items[i])) r << Nodes[size_t(i)].Objecte;
     return r;
 }
 
@@ -598,6 +602,37 @@ void TLLDlgEstructuraF::MarcaTreeNode(void* comp, bool esSprite, bool ctrl) {
             TreeView->setCurrentItem(n, 0, QItemSelectionModel::NoUpdate);
         }
     }
+    fSemafor = false;
+}
+
+void TLLDlgEstructuraF::AfegeixASeleccio(const QSet<void*>& objs) {
+    fSemafor = true;
+    QItemSelection sel;
+    for (int i = 0; i < Items.size(); ++i)
+        if (objs.contains(Nodes[size_t(i)].Objecte)) {
+            const QModelIndex ix = TreeView->indexFromItem(Items[i]);
+            sel.select(ix, ix);
+        }
+    TreeView->selectionModel()->select(sel, QItemSelectionModel::Select);
+    TreeView->viewport()->update();
+    fSemafor = false;
+}
+
+void TLLDlgEstructuraF::DeixaNomesItems() {
+    const QList<QTreeWidgetItem*> sel = TreeView->selectedItems();
+    bool item = false;
+    for (QTreeWidgetItem* n : sel) item = item || EsItemImprimible(ObjecteDe(n));
+    if (!item) return;
+    fSemafor = true;
+    QItemSelection treu;
+    for (QTreeWidgetItem* n : sel) {
+        tLLComponent* o = ObjecteDe(n);
+        if (dynamic_cast<tLLBanda*>(o) != nullptr || dynamic_cast<tLLInforme*>(o) != nullptr) {
+            const QModelIndex ix = TreeView->indexFromItem(n);
+            treu.select(ix, ix);
+        }
+    }
+    TreeView->selectionModel()->select(treu, QItemSelectionModel::Deselect);
     fSemafor = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <functional>
@@ -128,6 +129,10 @@ public:
     void ConstrueixArbre();
     void CanviatTreeNodeActiu();
     void MarcaTreeNode(void* parComponent, bool parEsSprite, bool parCtrl);
+    // Adds the nodes of these objects to the selection in one step (a rubber band's end).
+    void AfegeixASeleccio(const QSet<void*>& parObjectes);
+    // When an item is selected, band and report nodes leave the selection.
+    void DeixaNomesItems();
     void PosaTitolaEstructura(tLLComponent* parObj);
     void EsborraObjectesMarcats();
     QTreeWidgetItem* NodeDe(const tLLComponent* parObjecte) const;
@@ -272,7 +277,8 @@ private:
     tLLEditantMembrete fEditantMembrete = tLLem_No;
     bool fAcceptat = false;
     QList<tLLSprite*> fMogutsPas;
-    bool fDinsRubberBand = false, fPropietatsPendents = false;
+    bool fDinsRubberBand = false, fPropietatsPendents = false, fAdaptaPendent = false;
+    QList<void*> fArbrePendent;
 };
 
 // Opens the designer on a document, modally. On OK the document the window holds at that moment

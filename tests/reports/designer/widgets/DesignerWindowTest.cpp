@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
@@ -287,6 +288,37 @@ TEST(DesignerWindow, MovingWithinAndAcrossBands) {
     zc->DeixaRatoli(Qt::LeftButton, {}, 0, 0);
 }
 
+TEST(DesignerWindow, ARubberBandAcrossBandsMarksAndSelectsWhatItTouches) {
+    Dissenyador d;
+    auto* zc = d.Zona(d.capcalera);
+    auto* zd = d.Zona(d.detall);
+    // From the empty right of the page header down into the detail band, over the label, line and formula.
+    const int x0 = d.f->PanelInforme->width() - 2;
+    zc->PremRatoli(Qt::LeftButton, {}, x0, 2);
+    ASSERT_TRUE(zc->fDownAZonaBuidaEnEdicio);
+    EXPECT_FALSE(d.f->RectangleMarcatge->isHidden());
+    const int yFinal = zd->y() - zc->y() + zd->height() - 2;
+    zc->MouRatoli(Qt::LeftButton, {}, 2, yFinal);
+    EXPECT_EQ(d.f->RectangleMarcatge->geometry(), QRect(2, zc->y() + 2, x0 - 2 + 1, yFinal - 2 + 1));
+    zc->DeixaRatoli(Qt::LeftButton, {}, 2, yFinal);
+    EXPECT_TRUE(d.f->RectangleMarcatge->isHidden());
+    int primers = 0;
+    for (tLLComponent* o : std::initializer_list<tLLComponent*>{d.etiqueta, d.formula}) {
+        tLLSprite* s = d.f->BuscaSprite(o);
+        ASSERT_NE(s, nullptr);
+        EXPECT_NE(s->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+        primers += s->EstaSpriteMarcat() == tLLSpriteSPRM_PrimerGrup;
+        EXPECT_TRUE(d.f->DialegEstructura->NodeDe(o)->isSelected());
+    }
+    EXPECT_LE(primers, 1);
+    // The footer's shape was not touched.
+    tLLSprite* fig = d.f->BuscaSprite(d.peu->Components(0));
+    EXPECT_EQ(fig->EstaSpriteMarcat(), tLLSpriteSPRM_No);
+    // Only items are selected: the band selected at the press left the selection.
+    EXPECT_FALSE(d.f->DialegEstructura->NodeDe(d.capcalera)->isSelected());
+    EXPECT_EQ(d.f->DialegPropietats->ObjectesReferenciats.size(), 3);
+}
+
 TEST(DesignerWindow, BandHeightDraggedToZeroAndPlacingAFormula) {
     Dissenyador d;
     auto* zd = d.Zona(d.detall);
@@ -544,6 +576,39 @@ TEST(DesignerWindow, TheBackgroundIsEditedOnItsOwnAndPlacedItemsGoIntoIt) {
     d.f->DialegEstructura->CanviatTreeNodeActiu();
     EXPECT_FALSE(d.f->EditantFondo);
     EXPECT_NE(d.f->ZonaDeBanda(d.detall), nullptr);
+}
+
+TEST(DesignerWindow, KeysCopyTextInAnEditAndDeleteFromTheTree) {
+    Dissenyador d;
+    d.f->show();
+    QApplication::processEvents();
+    auto* tree = d.f->DialegEstructura->TreeView;
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.etiqueta));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    // Ctrl+C in a property edit copies its text, not the objects.
+    tLLPropEdit* e = d.f->DialegPropietats->BuscaComponent(QStringLiteral("texto1"));
+    ASSERT_NE(e, nullptr);
+    QGuiApplication::clipboard()->clear();
+    e->setFocus();
+    e->selectAll();
+    QKeyEvent ctrlC(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QApplication::sendEvent(e, &ctrlC);
+    const QMimeData* md = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(md, nullptr);
+    EXPECT_EQ(md->text(), QStringLiteral("Listado de clientes"));
+    EXPECT_FALSE(md->hasFormat(QString::fromLatin1(kFormatPortapapersLL)));
+    // Delete with the tree focused deletes the selected item and its sprite.
+    tree->setFocus();
+    tree->clearSelection();
+    tree->setCurrentItem(d.f->DialegEstructura->NodeDe(d.etiqueta));
+    d.f->DialegEstructura->CanviatTreeNodeActiu();
+    const int abans = d.capcalera->ComponentCount();
+    QKeyEvent supr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(tree, &supr);
+    EXPECT_EQ(d.capcalera->ComponentCount(), abans - 1);
+    for (tLLSprite* s : d.f->ZonaDeBanda(d.capcalera)->LlistaSprites->Items()) EXPECT_NE(s->DadesPtr, nullptr);
+    d.resposta = 6;
 }
 
 TEST(DesignerWindow, ADocumentWhoseFirstPartIsAPdfShowsNoTools) {
