@@ -20,8 +20,8 @@
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
-#include "Z72.Finestres.Llistat.h"
 #include "Llistats.Preview.Finestra.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Llistats.Generador.Instal.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
@@ -173,10 +173,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaAvaluadorValorsPredefinits();
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
-    // The report dialog's hooks: the expression builder for every caller.
-    InstallaFinestresLlistats();
     // Reports sent to the screen open the preview window.
     InstallaPreviewLlistats();
+    // The report dialog's hooks: the expression builder for every caller.
+    InstallaFinestresLlistats();
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.

@@ -376,11 +376,11 @@ void TLLPreview_B::EsperaPlanaACache(tZ72ProgresPlanes* parProgres) {
             fNumPlanaACalcular = NumPlanaDocument();
             return;
         }
-        if (!Caches.Cache->Activada() || !ThreadActivat || !ThreadEnMarxa()) return;
         if (EstaTotImpres() && NumPlanaDocument() < fNumPlanaACalcular) {
             fNumPlanaACalcular = NumPlanaDocument();
             return;
         }
+        if (!Caches.Cache->Activada() || !ThreadActivat || !ThreadEnMarxa()) return;
         EsperaCondicio();
     }
 }
@@ -432,7 +432,8 @@ int TLLPreview_B::CarregaPlana(int parNumPag, bool parAmbDetalls) {
         Executa(parNumPag > NumPlanaDocument() + 1, [this](tZ72ProgresPlanes* p) { EsperaPlanaACache(p); });
         fEsperantThread = false;
         parNumPag = fNumPlanaACalcular;
-        if (ResultatModal() || (EstaTotImpres() && NumPlanaDocument() < parNumPag)) return parNumPag;
+        if (EstaTotImpres() && NumPlanaDocument() < parNumPag) parNumPag = NumPlanaDocument();
+        if (ResultatModal() || parNumPag < 1) return parNumPag;
         if (Caches.Cache->LlegeixPagina(parNumPag, Meta)) {
             if (parAmbDetalls) CarregaDetalls(parNumPag, true);
             return parNumPag;

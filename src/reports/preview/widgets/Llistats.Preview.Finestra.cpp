@@ -643,6 +643,10 @@ void TLLPreviewF::done(int r) {
             B->Caches.EsborraTot();
         }
     }
+    // A preview never opens a print job on its document's printer; the printer object may go before the
+    // document does, so the document forgets it (prints from here run a new document).
+    if (fDocument != nullptr && r != ResultatPreviewCongelada && (fDocument->Impressora == nullptr || !fDocument->Impressora->Printing()))
+        fDocument->Impressora = nullptr;
     fCarpetaAdjunts.reset();
     QDialog::done(r);
 }
