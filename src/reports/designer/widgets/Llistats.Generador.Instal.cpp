@@ -53,11 +53,16 @@ void PreviewDocument(tLLDocument& doc, QWidget* pare) {
     std::unique_ptr<QObject> propietari(p->ObjectePreview());
     tZ72Printer impressora;
     if (tZ72Printer* pi = p->ImpressoraInfoImpre()) pi->CopiaCaracteristiques(impressora);
-    if (doc.InicialitzaImprimir(doc.ConnexioSQL, doc.Opcions, tLLTDIPreview, &impressora)) {
-        p->SetDocument(&doc);
-        p->MostrarPautat(tLMostrarPautatNo);
-        p->ShowModalInicial();
-        doc.FinalitzaImprimir();
+    try {
+        if (doc.InicialitzaImprimir(doc.ConnexioSQL, doc.Opcions, tLLTDIPreview, &impressora)) {
+            p->SetDocument(&doc);
+            p->MostrarPautat(tLMostrarPautatNo);
+            p->ShowModalInicial();
+            doc.FinalitzaImprimir();
+        }
+    } catch (const std::exception& e) {
+        // A document that cannot be run (a wrong query, a failing expression) is told; the design stays.
+        QMessageBox::warning(pare, pare ? pare->windowTitle() : QString(), QString::fromUtf8(e.what()));
     }
     propietari.reset();
     doc.Impressora = abans;
