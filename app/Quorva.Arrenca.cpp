@@ -29,6 +29,7 @@
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
+#include "Llistats.Generador.Instal.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -212,6 +213,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaLlistesProgramables();
     InstallaLlistesAdministracio();
     TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
+    // Reports sent to the design destination open the report designer.
+    InstallaGeneradorLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
