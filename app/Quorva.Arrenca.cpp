@@ -4,6 +4,7 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentINI.h"
+#include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
@@ -205,6 +206,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraMitjansCobrament = [] { MostraMitjansCobrament(); };
     TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
+    TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
