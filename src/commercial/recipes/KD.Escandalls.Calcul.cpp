@@ -1,7 +1,8 @@
 #include "KD.Escandalls.Calcul.h"
 
 #include "KD.Defs.Funcions.h"
-#include "KD.Defs.ImportsLinia.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Text.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Paths.h"
@@ -14,6 +15,21 @@
 #include <algorithm>
 
 namespace {
+
+int DecimalsPreu(tZ72DadesDeThread* parThread)
+{
+    if (!parThread)
+        return 0;
+    const QVariant v = parThread->ValorINI(QStringLiteral("I_DEC_PREC"));
+    return v.isNull() || !v.isValid() ? 0 : TextAEnter(v.toString());
+}
+
+// The component amount of the calculation library with the price decimals read once.
+Money Import(int merma, int decimals, Money quantitat, Money preu)
+{
+    const __int128 n = __int128(quantitat.units()) * (100 + merma) * preu.units();
+    return ArrodoneixMoneda(decimals, Money::fromUnits(qint64(n / (__int128(100) * Money::Scale))));
+}
 
 // One recipe line as the roll-up reads it: quantity and waste, the component and its card data.
 struct LiniaEscandall {
@@ -55,7 +71,7 @@ QVector<LiniaEscandall> LlegeixLinies(dal::Connection& parConnexio, const QStrin
 // asked), parCami the composites being valued above it.
 struct Rollup {
     dal::Connection& Connexio;
-    tZ72DadesDeThread* Thread;
+    int Decimals;
     bool ActualitzarPreusVenda;
     QHash<QString, QVector<LiniaEscandall>> Linies;
     // Values of composites whose valuation met no cut by a cycle, by code and level.
@@ -97,7 +113,7 @@ struct Rollup {
                 }
             }
             for (int k = 0; k < 4; ++k)
-                total[size_t(k)] += CalculaImportComponent(l.Merma, Thread, l.Quantitat, unitat[size_t(k)]);
+                total[size_t(k)] += Import(l.Merma, Decimals, l.Quantitat, unitat[size_t(k)]);
         }
         cami.remove(codi);
         if (totNet)
@@ -122,10 +138,28 @@ tESMFArrayPreus BuscaCostiPreusVenda(dal::Connection& parConnexio, tZ72DadesDeTh
 {
     if (!EsUbicacioPreuPerEscandall(parUbicacio))
         return parPreusFitxa;
-    Rollup r{parConnexio, parThread, parActualitzarPreusVenda, {}, {}};
+    tKDValoracioEscandall v(parConnexio, parThread, parActualitzarPreusVenda);
+    return v.Valora(parArticle, parUbicacio, parPreusFitxa);
+}
+
+struct tKDValoracioEscandall::Estat : Rollup {};
+
+tKDValoracioEscandall::tKDValoracioEscandall(dal::Connection& parConnexio, tZ72DadesDeThread* parThread,
+                                             bool parActualitzarPreusVenda)
+    : fEstat(new Estat{{parConnexio, DecimalsPreu(parThread), parActualitzarPreusVenda, {}, {}}})
+{
+}
+
+tKDValoracioEscandall::~tKDValoracioEscandall() = default;
+
+tESMFArrayPreus tKDValoracioEscandall::Valora(const QString& parArticle, const QString& parUbicacio,
+                                              const tESMFArrayPreus& parPreusFitxa)
+{
+    if (!EsUbicacioPreuPerEscandall(parUbicacio))
+        return parPreusFitxa;
     QSet<QString> cami;
     bool net = true;
-    return r.Valora(parArticle.trimmed(), parPreusFitxa, 0, cami, net);
+    return fEstat->Valora(parArticle.trimmed(), parPreusFitxa, 0, cami, net);
 }
 
 namespace {
@@ -206,6 +240,7 @@ tKDResultatActualitzacioPreus ActualitzaPreusEscandalls(dal::Connection& parConn
         }
     }
     const int n = int(articles.size());
+    const int decimals = DecimalsPreu(parThread);
     // Which of its prices this run writes for an article.
     auto escriu = [&](int i, int k) {
         const ArticleCompost& a = articles[i];
@@ -235,7 +270,7 @@ tKDResultatActualitzacioPreus ActualitzaPreusEscandalls(dal::Connection& parConn
                         const bool perEscandall = EsUbicacioPreuPerEscandall(articles[c].Ubicacio) && !linies[c].isEmpty();
                         unitat = (perEscandall || escriu(c, k)) ? valor[c][size_t(k)] : articles[c].Fitxa[size_t(k)];
                     }
-                    total[size_t(k)] += CalculaImportComponent(l.Merma, parThread, l.Quantitat, unitat);
+                    total[size_t(k)] += Import(l.Merma, decimals, l.Quantitat, unitat);
                 }
             }
             nou[i] = total;

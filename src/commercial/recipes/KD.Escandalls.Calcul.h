@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
 namespace dal {
 class Connection;
@@ -31,6 +32,21 @@ bool EsUbicacioPreuPerEscandall(const QString& parUbicacio);
 tESMFArrayPreus BuscaCostiPreusVenda(dal::Connection& parConnexio, tZ72DadesDeThread* parThread,
                                      const QString& parArticle, const QString& parUbicacio,
                                      const tESMFArrayPreus& parPreusFitxa, bool parActualitzarPreusVenda = true);
+
+// The same valuation for many articles in a row (the lines of one recipe): the recipe lines read
+// and the composites valued are kept between calls, so that a shared component is read once.
+class tKDValoracioEscandall {
+public:
+    tKDValoracioEscandall(dal::Connection& parConnexio, tZ72DadesDeThread* parThread, bool parActualitzarPreusVenda);
+    ~tKDValoracioEscandall();
+    tKDValoracioEscandall(const tKDValoracioEscandall&) = delete;
+    tKDValoracioEscandall& operator=(const tKDValoracioEscandall&) = delete;
+    tESMFArrayPreus Valora(const QString& parArticle, const QString& parUbicacio, const tESMFArrayPreus& parPreusFitxa);
+
+private:
+    struct Estat;
+    std::unique_ptr<Estat> fEstat;
+};
 
 // The answers of the recipe price update.
 struct tKDActualitzacioPreusEscandalls {

@@ -93,6 +93,13 @@ bool tKDESMF_B::LlegeixCompost(const QString& parCodi)
 
 bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio)
 {
+    tKDValoracioEscandall valoracio(Taula->Connexio(), Principal(), ActualitzarPreusVenda);
+    return OmpleComponent(parGrid, parRow, parAmbDescripcio, valoracio);
+}
+
+bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio,
+                               tKDValoracioEscandall& parValoracio)
+{
     const QString codi = parGrid->Cells(cCodi, parRow).trimmed();
     bool trobat = false;
     if (!codi.isEmpty() && codi != QLatin1String("0")) {
@@ -115,8 +122,7 @@ bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbD
             tESMFArrayPreus fitxa{};
             for (int k = 0; k < 4; ++k)
                 fitxa[size_t(k)] = VariantAMoneda(q.Value(5 + k));
-            const tESMFArrayPreus p =
-                BuscaCostiPreusVenda(Taula->Connexio(), Principal(), codi, ubicacio, fitxa, ActualitzarPreusVenda);
+            const tESMFArrayPreus p = parValoracio.Valora(codi, ubicacio, fitxa);
             parGrid->SetCells(cCost, parRow, Text(p[pCost]));
             parGrid->SetCells(cVenda1, parRow, Text(p[pVenda1]));
             parGrid->SetCells(cVenda2, parRow, Text(p[pVenda2]));
@@ -148,9 +154,11 @@ void tKDESMF_B::RecalculaImports(tZ72StringGrid* parGrid, int parRow)
 
 void tKDESMF_B::CarregaDescripcionsAReixa(tZ72StringGrid* parGrid)
 {
+    // Components shared by several lines, or deep in their trees, are valued once per load.
+    tKDValoracioEscandall valoracio(Taula->Connexio(), Principal(), ActualitzarPreusVenda);
     parGrid->BeginUpdate();
     for (int r = 0; r < parGrid->RowCount(); ++r)
-        OmpleComponent(parGrid, r, false);
+        OmpleComponent(parGrid, r, false, valoracio);
     parGrid->EndUpdate();
     CalculaSumes(parGrid);
 }

@@ -41,6 +41,7 @@ public:
     // Fills one row's component data (description, reference, flags, rolled-up prices) from the
     // article of its code; false when the code names no article.
     bool OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio);
+    bool OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio, tKDValoracioEscandall& parValoracio);
     // The row's four amounts from its quantity, prices and waste.
     void RecalculaImports(tZ72StringGrid* parGrid, int parRow);
     // The sums of the cost and sale amounts into PreusEscandall (price decimals).
