@@ -6,6 +6,7 @@
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
@@ -207,6 +208,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
+    TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;

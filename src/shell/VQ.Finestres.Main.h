@@ -31,6 +31,7 @@ public:
     static inline std::function<void()> OnMostraMitjansCobrament;  // 21010
     static inline std::function<void()> OnMostraVenedors;          // 21012
     static inline std::function<void()> OnMostraSeccions;          // 21015
+    static inline std::function<void()> OnMostraPromocions;        // 21017
     static inline std::function<void()> OnMostraEscandalls;        // 21018
 
     // The open full-screen touch sale window, null when none (set by that window).
