@@ -4,6 +4,7 @@
 // deleting a recipe clears the article's mark.
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentESC_B.h"
 #include "Z72.Controls.Edit.h"
@@ -272,5 +273,51 @@ TEST_P(FinestraEscandall, DeletingARecipeClearsTheMarkAndUpdatePricesOpensTheDia
 }
 
 EMPRESA_PROVA_MOTORS(FinestraEscandall);
+
+}  // namespace
+
+namespace {
+
+// The price update's process: one article only collects the answers; a level below 2 is refused
+// on its question; otherwise every composite is updated and the run says so.
+class ActualitzacioPreus : public EmpresaProva {};
+
+TEST_P(ActualitzacioPreus, ProcessAnswers)
+{
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_P_COMPRA) VALUES ('S1','01A',2)"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_ESCAND,A_P_COMPRA,A_P_VENTA1) VALUES ('C','00000','S',1,1)"));
+    Executa(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA) VALUES ('C',1,'S1',3,0)"));
+    TKDESAPF d;
+    struct Cas {
+        const char* article;
+        const char* nivell;
+        tZ72ResultatProces resultat;
+        const char* focus;
+        const char* cost;
+    } casos[] = {
+        {"C", "1", rp_Ok, "", "1"},                      // one article: nothing written here
+        {"", "1", rp_ContinuaPreguntes, "Nivel", "1"},   // below 2
+        {"", "x", rp_ContinuaPreguntes, "Nivel", "1"},
+        {"", "2", rp_Ok, "", "6"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.article) + c.nivell);
+        tZ72ParemetresProces p;
+        p.Thread = &context;
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), QString::fromLatin1(c.article));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Nivel"), QString::fromLatin1(c.nivell));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Precio_Compra"), QStringLiteral("S"));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Precios_Venta"), QStringLiteral("N"));
+        d.ExecutaProces(p);
+        EXPECT_EQ(p.Resultat, c.resultat);
+        EXPECT_EQ(p.ControlAEnfocar, QString::fromLatin1(c.focus));
+        EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_COMPRA FROM KDART WHERE A_CODIGO='C'")))),
+                  QString::fromLatin1(c.cost));
+    }
+    EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_VENTA1 FROM KDART WHERE A_CODIGO='C'")))),
+              QStringLiteral("1"));
+}
+
+EMPRESA_PROVA_MOTORS(ActualitzacioPreus);
 
 }  // namespace

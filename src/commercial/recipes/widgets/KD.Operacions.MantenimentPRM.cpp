@@ -173,6 +173,10 @@ TKDPOMF::TKDPOMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Codi->Majuscules = false;
     Descrip->CampTaula.clear();
     Descrip->hide();
+    if (LabelCodi)
+        LabelCodi->SetCaption(Text(34001, "&Nombre Promoción"));
+    if (LabelDescrip)
+        LabelDescrip->hide();
 
     QWidget* p = PanellPrincipal;
     const int xl = 16, xe = 190;
