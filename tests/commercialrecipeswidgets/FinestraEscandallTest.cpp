@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 
@@ -139,6 +140,11 @@ TEST_P(FinestraEscandall, ALoadedRecipeShowsRolledUpComponentsAndSums)
     // The card cost (5) differs from the recipe's: the notice is shown.
     EXPECT_TRUE(f->Missatges.contains(TextCostCanviat));
     f->grab().save(QDir::tempPath() + QStringLiteral("/escandall-%1.png").arg(int(GetParam())));
+    for (QHeaderView* h : f->findChildren<QHeaderView*>())
+        if (h->isVisibleTo(f) && h->model() && h->orientation() == Qt::Horizontal)
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i))  // the header tells each column's title, not its number
+                    EXPECT_EQ(h->model()->headerData(i, Qt::Horizontal).toString(), f->Reixa->ColTitles(i)) << i;
 }
 
 TEST_P(FinestraEscandall, TypedComponentsAreChecked)

@@ -118,7 +118,7 @@ void TKDESMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     TZ72MantGridF::ReixaObtePropietatsCelda(Sender, parCol, parRow, p);
     p.CampTaula = tKDESMF_B::NomColumna(parCol);
     if (parCol >= 0 && parCol < tKDESMF_B::NumColumnes) {
-        p.TitolNumIdioma = Columnes[parCol].titol;
+        p.TitolNumIdioma = 0;
         p.TitolText = Columnes[parCol].titol ? Text(Columnes[parCol].titol, Columnes[parCol].defecte) : QString();
         p.AmpladaPixelsForcada = Columnes[parCol].amplada ? Columnes[parCol].amplada : -1000;
         p.Visible = Columnes[parCol].amplada > 0;
