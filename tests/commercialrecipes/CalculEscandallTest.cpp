@@ -64,7 +64,7 @@ protected:
         const tESMFArrayPreus fitxa = Fitxa(codi, &ubicacio);
         return BuscaCostiPreusVenda(Empresa(), &context, codi, ubicacio, fitxa, venda);
     }
-    // Simple articles S1 (cost 1, sale 2), S2 (cost 10, sale 15) and one without price.
+    // Simple articles (cost/sale): S1=1/2, S2=10/15, S0 without price.
     void Simples()
     {
         Article("S1", "01A", "", "1", "2");
@@ -119,7 +119,7 @@ TEST_P(CalculEscandall, RollupOfHandComputedTrees)
         {"Y", "4", "8"},
         {"L0", "7", "1"},
         {"L3", "10", "15"},  // reaches L10's own lines
-        {"Z", "9", "10"},  // Z2 = 2 x the card of Z (4); sale 2 x 4 + 2
+        {"Z", "9", "10"},  // the inner composite counts twice the card of Z (4); sale 2 x 4 + 2
         {"W", "52.20", "64.40"},
         {"S1", "1", "2"},     // not priced by recipe: its card
         {"V", "50", "60"},    // stock controlled: its card, whatever its lines

@@ -66,7 +66,7 @@ protected:
         Article("S1", "01A", "", 1, 2);
         Article("S2", "01A", "", 10, 15);
         Article("P", "00000", "S", 1, 1);   // priced by its recipe: 3 x S1
-        Article("X", "00000", "S", 5, 5);   // P + 2 x S2 = 23 cost, 6 + 30 = 36 sale
+        Article("X", "00000", "S", 5, 5);   // recipe: 23 cost (3 + 2 x 10), 36 sale (6 + 30)
         Linia("P", 1, "S1", 3);
         Linia("X", 1, "P", 1);
         Linia("X", 2, "S2", 2);
