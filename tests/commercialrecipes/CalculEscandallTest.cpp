@@ -64,7 +64,7 @@ protected:
         const tESMFArrayPreus fitxa = Fitxa(codi, &ubicacio);
         return BuscaCostiPreusVenda(Empresa(), &context, codi, ubicacio, fitxa, venda);
     }
-    // Simple articles (cost/sale): S1=1/2, S2=10/15, S0 without price.
+    // Simple articles, cost/sale: 1/2 and 10/15, and one without price.
     void Simples()
     {
         Article("S1", "01A", "", "1", "2");
