@@ -327,3 +327,30 @@ TEST_P(ActualitzacioPreus, ProcessAnswers)
 EMPRESA_PROVA_MOTORS(ActualitzacioPreus);
 
 }  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, ExplodingAComponentReplacesItsRowByItsLines)
+{
+    Article("Y", "00000", "S", 1, 1);  // its recipe names X directly
+    Linia("Y", 1, "X", 1);
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    f->Reixa->SetRow(0);  // P: 3 x S1
+    ASSERT_TRUE(f->ExplotaComponent());
+    ASSERT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 0), QStringLiteral("S1"));
+    EXPECT_EQ(M(tKDESMF_B::cQuantitat, 0), QStringLiteral("3"));
+    EXPECT_EQ(M(tKDESMF_B::cImport, 0), QStringLiteral("3"));
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QStringLiteral("S2"));
+    EXPECT_EQ(MonedaATextAmbPunt(f->BackEnd()->PreusEscandall[pCost]), QStringLiteral("23"));
+
+    // A component whose recipe names the composite is refused and nothing changes.
+    f->Reixa->SetCells(tKDESMF_B::cCodi, 1, QStringLiteral("Y"));
+    f->Reixa->SetRow(1);
+    EXPECT_FALSE(f->ExplotaComponent());
+    EXPECT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QStringLiteral("Y"));
+}
+
+}  // namespace

@@ -286,8 +286,14 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
     const bool buit = fEstat == etBuit;
     const tKDESMF_B* b = BackEnd();
     const bool canviat = b && (b->CostCanviat() || b->PreusVendaCanviats());
-    m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
-    m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioActualitzarPreusEscandall) > AcLectura && (buit || canviat);
+    if (!buit && fPosicio == poMRReixaCol1) {
+        // In the component column: explode the component's recipe into this one.
+        m[tBoto2LinA].pTag = TextExplotar;
+        m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioEscandalls) != AcNingun;
+    } else {
+        m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
+        m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioActualitzarPreusEscandall) > AcLectura && (buit || canviat);
+    }
     m[tBoto2LinB].pVisible = false;
     m[tBoto2LinB].pEnabled = false;
     m[tBoto2LinC].pVisible = false;
@@ -394,9 +400,28 @@ bool TKDESMF::ObreActualitzacioPreus()
                                        AjudaActualitzacioPreusEscandall, respostes, opcions) == 1;
 }
 
+bool TKDESMF::ExplotaComponent()
+{
+    const int fila = Reixa->Row();
+    if (fila < 0 || fila >= Reixa->RowCount())
+        return false;
+    const QString simple = Reixa->Cells(tKDESMF_B::cCodi, fila).trimmed();
+    if (simple.isEmpty() || simple == QLatin1String("0"))
+        return false;
+    if (!BackEnd()->InsertaEscandall(Reixa, fila, Codi->TextSenseFormat(), simple))
+        return false;
+    Reixa->UsuariHaModificat = true;
+    RefrescaSumes();
+    return true;
+}
+
 void TKDESMF::Boto2LinAClick()
 {
     tKDESMF_B* b = BackEnd();
+    if (fEstat != etBuit && fPosicio == poMRReixaCol1) {
+        ExplotaComponent();
+        return;
+    }
     if (NivellAccesOperacio(OperacioActualitzarPreusEscandall) <= AcLectura)
         return;
     if (fEstat == etBuit) {

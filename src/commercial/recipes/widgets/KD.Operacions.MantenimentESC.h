@@ -19,6 +19,7 @@ inline constexpr int TextLiniesJaExisteixen = 34529;
 inline constexpr int TextArticlesInexistents = 34531;
 inline constexpr int TextArticlesNoCreats = 34532;
 inline constexpr int TextPortapapersNoValid = 34533;
+inline constexpr int TextExplotar = 34524;
 
 // The recipe window: the code of a composite article in the header, its recipe lines in the
 // grid with the components' rolled-up cost and sale prices, their amounts and the footer sums.
@@ -52,6 +53,8 @@ public:
     bool ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
     // The text id of the price notice due for the shown recipe (0: none).
     int AvisPreus() const;
+    // Replaces the focused row by its component's recipe lines; false when refused.
+    bool ExplotaComponent();
     // Copies the selected rows (all rows when none is selected) to the clipboard.
     void CopiaLinies();
     // Pastes recipe lines from the clipboard at the focused row: every line is checked, its

@@ -339,3 +339,56 @@ bool tKDESMF_B::ExisteixArticle(const QString& parCodi)
     q.SetParam(QStringLiteral("par0"), parCodi.trimmed());
     return q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
 }
+
+bool tKDESMF_B::InsertaEscandall(tZ72StringGrid* parGrid, int parRow, const QString& parCodiCompost,
+                                 const QString& parCodiSimple)
+{
+    const QString simple = parCodiSimple.trimmed();
+    {
+        dal::Query q(Taula->Connexio(), QStringLiteral("SELECT COUNT(*) FROM KDESC WHERE (E_COD_COM=:par0) AND (E_COD_SIM=:P1)"));
+        q.SetParam(QStringLiteral("par0"), simple);
+        q.SetParam(QStringLiteral("P1"), parCodiCompost.trimmed());
+        if (!q.Open() || q.Eof() || q.Value(0).toInt() > 0)
+            return false;
+    }
+    dal::Query q(Taula->Connexio(),
+                 QStringLiteral("SELECT E_COD_SIM,E_DESCRIP,E_REF_PROV,E_FASE,E_CANT_SIM,E_MERMA,A_DESCRIP,A_UBICACIO,"
+                                "A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,A_P_VENTA3,A_ESCAND FROM KDESC LEFT JOIN KDART ON "
+                                "(E_COD_SIM=A_CODIGO) WHERE (E_COD_COM=:pCODIGO) ORDER BY E_COD_COM,E_LINEA"));
+    q.SetParam(QStringLiteral("pCODIGO"), simple);
+    if (!q.Open())
+        return false;
+    parGrid->BeginUpdate();
+    int fila = parRow;
+    bool primera = true;
+    for (; !q.Eof(); q.Next()) {
+        if (!primera) {
+            ++fila;
+            parGrid->InsertaFila(fila);
+            if (parGrid->OnUsuariInsertaFila)
+                parGrid->OnUsuariInsertaFila(parGrid, fila);
+        }
+        primera = false;
+        auto text = [&](int i) { return q.Value(i).isNull() ? QString() : q.Value(i).toString().trimmed(); };
+        auto diners = [&](int i) { return MonedaAText(VariantAMoneda(q.Value(i))); };
+        parGrid->SetCells(cCodi, fila, text(0));
+        parGrid->SetCells(cDescrip, fila, text(1));
+        parGrid->SetCells(cRefProv, fila, text(2));
+        parGrid->SetCells(cFase, fila, text(3));
+        parGrid->SetCells(cQuantitat, fila, MonedaAText(VariantAMoneda(q.Value(4))));
+        parGrid->SetCells(cMerma, fila, text(5).isEmpty() ? QStringLiteral("0") : text(5));
+        const QString desc = text(6);
+        parGrid->SetCells(cPedirDescripcio, fila,
+                          desc.contains(QLatin1Char('_')) || desc.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
+        parGrid->SetCells(cUbicacio, fila, text(7));
+        parGrid->SetCells(cCost, fila, diners(8));
+        parGrid->SetCells(cVenda1, fila, diners(9));
+        parGrid->SetCells(cVenda2, fila, diners(10));
+        parGrid->SetCells(cVenda3, fila, diners(11));
+        parGrid->SetCells(cTeEscandall, fila, text(12));
+        RecalculaImports(parGrid, fila);
+    }
+    parGrid->EndUpdate();
+    CalculaSumes(parGrid);
+    return true;
+}

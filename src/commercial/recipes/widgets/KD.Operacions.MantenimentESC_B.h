@@ -54,6 +54,10 @@ public:
     // The composite and component codes of the grid that name no article (free lines "0" aside).
     QStringList CodisInexistents(tZ72StringGrid* parGrid, const QString& parCompost);
     bool ExisteixArticle(const QString& parCodi);
+    // Replaces the row parRow, whose component is parCodiSimple, by that component's own recipe
+    // lines (quantities as stored, prices the components' card prices); false, changing nothing,
+    // when the component's recipe names the composite directly.
+    bool InsertaEscandall(tZ72StringGrid* parGrid, int parRow, const QString& parCodiCompost, const QString& parCodiSimple);
     // Creates those articles with the table's predefined values, in one transaction.
     bool CreaArticles(const QStringList& parCodis, QString& parError);
 
