@@ -335,8 +335,27 @@ void TKDESMF::Informa(int, const QString& parTexte)
     MostraMissatge(parTexte, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
 }
 
+void TKDESMF::BotoF4Click()
+{
+    if (fEstat == etMostra) {
+        AvisaFitxaCostNoDisponible();
+        return;
+    }
+    TZ72MantGridF::BotoF4Click();
+}
+
+void TKDESMF::AvisaFitxaCostNoDisponible()
+{
+    Informa(0, QStringLiteral("La ficha de coste del escandallo no está disponible todavía."));
+}
+
 void TKDESMF::BotoFINClick()
 {
+    if (fEstat == etMostra && fPosicio == poMRBotons) {
+        // On a shown recipe the last button prints its cost card.
+        AvisaFitxaCostNoDisponible();
+        return;
+    }
     if (fEstat != etAlta && fEstat != etModificant) {
         TZ72MantGridF::BotoFINClick();
         return;

@@ -46,6 +46,7 @@ public:
     void ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow,
                                   tZ72GridPropietatsCelda& parPropietats) override;
     void BotoFINClick() override;
+    void BotoF4Click() override;
     void Boto2LinAClick() override;
     void BotoINSClick();
 
@@ -72,6 +73,8 @@ protected:
 
 private:
     void RefrescaSumes();
+    // The cost card belongs to the commercial lists, which are still to come.
+    void AvisaFitxaCostNoDisponible();
     QString fDarrerCompostCarregat;
 };
 

@@ -429,6 +429,22 @@ void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
     }
 }
 
+void TKDPOMF::ObraTaules()
+{
+    TZ72MANTRF::ObraTaules();
+    tZ72DadesDeThread* t = Principal();
+    if (!t)
+        return;
+    const int preu = t->ValorINI(QStringLiteral("I_DEC_PREC")).toInt();
+    const int quantitat = t->ValorINI(QStringLiteral("I_DEC_CANT")).toInt();
+    for (const char* nom : {"PVENTA1", "PVENTA2", "PVENTA3", "PrecMin", "PrecMax"})
+        if (tZ72Edit* e = Editor(nom))
+            e->LongitudDecimals = preu;
+    for (const char* nom : {"CANT_SC", "CantMin", "CantMax"})
+        if (tZ72Edit* e = Editor(nom))
+            e->LongitudDecimals = quantitat;
+}
+
 void MostraPromocions()
 {
     ObreFinestraMDI(KDPOMF, OperacioPromocions);

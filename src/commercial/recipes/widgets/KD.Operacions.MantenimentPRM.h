@@ -56,6 +56,8 @@ public:
     void NotificacioLecturaRegistre() override;
     void CarregaLlistaObjectes() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    // Opens the tables; prices take the company's price decimals, quantities its quantity decimals.
+    void ObraTaules() override;
 
 protected:
     void FormCreate() override;
