@@ -354,3 +354,20 @@ TEST_P(FinestraEscandall, ExplodingAComponentReplacesItsRowByItsLines)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, TheSectionQuantityFormulaTurnsUnitsIntoTheQuantity)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FORCAN) VALUES (7,'Por cajas','12')"));
+    Executa(QStringLiteral("UPDATE KDART SET A_SECCION=7 WHERE A_CODIGO='S2'"));
+    Carrega(QStringLiteral("X"));
+    QString q = QStringLiteral("2");  // two boxes of twelve
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cQuantitat, 1, q, true));
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(q)), QStringLiteral("24"));
+    q = QStringLiteral("2");  // a component without formula keeps what is typed
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cQuantitat, 0, q, true));
+    EXPECT_EQ(q, QStringLiteral("2"));
+}
+
+}  // namespace

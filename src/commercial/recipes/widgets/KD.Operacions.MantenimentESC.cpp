@@ -197,7 +197,31 @@ bool TKDESMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool pa
         if (parValor.trimmed().toInt() == 0)
             parValor = QStringLiteral("1");
         break;
-    case tKDESMF_B::cQuantitat:
+    case tKDESMF_B::cQuantitat: {
+        if (parValor.trimmed().isEmpty()) {
+            parValor = QStringLiteral("0");
+            break;
+        }
+        // With a section quantity formula the typed value is the units before the formula.
+        const QString codi = Reixa->Cells(tKDESMF_B::cCodi, parRow);
+        const QString formula = b->FormulaQuantitat(codi);
+        if (!formula.isEmpty())
+            parValor = b->AplicaFormulaQuantitat(codi, formula, Reixa->Cells(tKDESMF_B::cDescrip, parRow), parValor, false);
+        break;
+    }
+    case tKDESMF_B::cDescrip: {
+        // A new description may change the measures the formula reads: the quantity is taken back
+        // to units with the old description and forward again with the new one.
+        const QString codi = Reixa->Cells(tKDESMF_B::cCodi, parRow);
+        const QString quantitat = Reixa->Cells(tKDESMF_B::cQuantitat, parRow).trimmed();
+        const QString formula = b->FormulaQuantitat(codi);
+        if (!formula.isEmpty() && !quantitat.isEmpty()) {
+            const QString unitats =
+                b->AplicaFormulaQuantitat(codi, formula, Reixa->Cells(tKDESMF_B::cDescrip, parRow), quantitat, true);
+            Reixa->SetCells(tKDESMF_B::cQuantitat, parRow, b->AplicaFormulaQuantitat(codi, formula, parValor, unitats, false));
+        }
+        break;
+    }
     case tKDESMF_B::cMerma:
         if (parValor.trimmed().isEmpty())
             parValor = QStringLiteral("0");

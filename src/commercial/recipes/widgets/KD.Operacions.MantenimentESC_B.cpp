@@ -1,5 +1,6 @@
 #include "KD.Operacions.MantenimentESC_B.h"
 
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "Z72.Controls.Edit.h"
@@ -391,4 +392,26 @@ bool tKDESMF_B::InsertaEscandall(tZ72StringGrid* parGrid, int parRow, const QStr
     parGrid->EndUpdate();
     CalculaSumes(parGrid);
     return true;
+}
+
+QString tKDESMF_B::FormulaQuantitat(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    if (codi.isEmpty() || codi == QLatin1String("0"))
+        return QString();
+    dal::Query q(Taula->Connexio(), QStringLiteral("SELECT S_FORCAN FROM KDART LEFT JOIN KDSEC ON (A_SECCION=S_NUMERO) "
+                                                   "WHERE A_CODIGO=:par0"));
+    q.SetParam(QStringLiteral("par0"), codi);
+    if (!q.Open() || q.Eof() || q.Value(0).isNull())
+        return QString();
+    return q.Value(0).toString().trimmed();
+}
+
+QString tKDESMF_B::AplicaFormulaQuantitat(const QString& parCodi, const QString& parFormula, const QString& parDescripcio,
+                                          const QString& parValor, bool parInversa)
+{
+    const Money q = CalculaQuantitatFormula(0, parCodi.trimmed(), QString(), parDescripcio, QString(), QString(),
+                                            parInversa ? QString() : parValor, parValor, parFormula, parInversa,
+                                            &Taula->Connexio());
+    return MonedaAText(q);
 }

@@ -54,6 +54,11 @@ public:
     // The composite and component codes of the grid that name no article (free lines "0" aside).
     QStringList CodisInexistents(tZ72StringGrid* parGrid, const QString& parCompost);
     bool ExisteixArticle(const QString& parCodi);
+    // The sales quantity formula of the component's section (S_FORCAN); empty when none.
+    QString FormulaQuantitat(const QString& parCodi);
+    // A quantity through that formula: forward (units typed -> quantity) or inverse.
+    QString AplicaFormulaQuantitat(const QString& parCodi, const QString& parFormula, const QString& parDescripcio,
+                                   const QString& parValor, bool parInversa);
     // Replaces the row parRow, whose component is parCodiSimple, by that component's own recipe
     // lines (quantities as stored, prices the components' card prices); false, changing nothing,
     // when the component's recipe names the composite directly.
