@@ -371,3 +371,32 @@ TEST_P(FinestraEscandall, TheSectionQuantityFormulaTurnsUnitsIntoTheQuantity)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, ButtonsFollowTheFocus)
+{
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    struct Cas {
+        tZ72Posicio posicio;
+        int boto2LinA;
+        bool f3;
+    } casos[] = {
+        {poMRReixaCol1, TextExplotar, true},
+        {poMRReixaCol2, OperacioActualitzarPreusEscandall, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(int(c.posicio));
+        f->SetPosicio(c.posicio);
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        EXPECT_EQ(m[tBoto2LinA].pTag, c.boto2LinA);
+        EXPECT_EQ(m[tBotoF3].pEnabled, c.f3);
+        if (c.f3)
+            EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, 10);  // articles
+        EXPECT_EQ(m[tBotoF2].pEnabled, c.f3);
+    }
+}
+
+}  // namespace

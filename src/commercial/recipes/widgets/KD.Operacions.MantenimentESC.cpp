@@ -1,5 +1,6 @@
 #include "KD.Operacions.MantenimentESC.h"
 
+#include "KD.Calc.Schema.h"
 #include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
 #include "KD.Operacions.MantenimentESC_B.h"
 #include "Z72.Controls.Base.h"
@@ -317,6 +318,23 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
     } else {
         m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
         m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioActualitzarPreusEscandall) > AcLectura && (buit || canviat);
+    }
+    // F2 opens the article file and F3 searches articles from the code and the component column.
+    const bool ambArticle = fPosicio == poMRCodi || fPosicio == poMRBotons || fPosicio == poMRReixaCol1;
+    if (ambArticle) {
+        m[tBotoF2].pTag = 34528;
+        m[tBotoF2].pEnllac = 21016;
+        m[tBotoF2].pEnabled = NivellAccesOperacio(21016) != AcNingun;
+    } else {
+        m[tBotoF2].pTag = 5004;
+        m[tBotoF2].pTipusImatge = 10;
+        m[tBotoF2].pEnabled = false;
+    }
+    const bool busca = fPosicio == poMRCodi || fPosicio == poMRReixaCol1;
+    m[tBotoF3].pEnabled = busca;
+    if (busca) {
+        m[tBotoF3].pF3BuscarATaula = NumTaulaKDART;
+        m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
     }
     m[tBoto2LinB].pVisible = false;
     m[tBoto2LinB].pEnabled = false;
