@@ -48,6 +48,12 @@ const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
 
 QString Importe(Money m, int decimals) { return FormataNumeroDigits(12, decimals, m); }
 
+int DecimalsQuantitatEmpresa()
+{
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    return t ? t->ValorINI(QStringLiteral("I_DEC_CANT")).toInt() : 2;
+}
+
 }  // namespace
 
 TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
@@ -147,7 +153,7 @@ void TKDESMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     case tKDESMF_B::cQuantitat:
         p.Tipus = tNumeric;
         p.Longitud = 10;
-        p.Decimals = BackEnd()->fCalcul4DecimalsQuantitat ? 4 : 2;
+        p.Decimals = BackEnd()->fCalcul4DecimalsQuantitat ? 4 : DecimalsQuantitatEmpresa();
         editable = true;
         break;
     case tKDESMF_B::cMerma:
