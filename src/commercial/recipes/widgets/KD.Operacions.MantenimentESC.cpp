@@ -325,7 +325,7 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
         m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioActualitzarPreusEscandall) > AcLectura && (buit || canviat);
     }
-    // F2 opens the article file and F3 searches articles from the code and the component column.
+    // From the code and the component column the bar opens the article file (F2) and searches articles (F3).
     const bool ambArticle = fPosicio == poMRCodi || fPosicio == poMRBotons || fPosicio == poMRReixaCol1;
     if (ambArticle) {
         m[tBotoF2].pTag = 34528;
