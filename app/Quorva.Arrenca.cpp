@@ -5,7 +5,9 @@
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentINI.h"
+#include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
@@ -260,6 +262,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
     TVQMainF::OnMostraClients = [] { MostraClients(); };
+    TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
+    TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
