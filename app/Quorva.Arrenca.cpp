@@ -5,7 +5,9 @@
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentINI.h"
+#include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
@@ -22,12 +24,14 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.CuaImpressio.h"
+#include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
+#include "Llistats.Generador.Instal.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -204,6 +208,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaDialegsLlistats();
     // The print-queue window and its icon follow the queue.
     InstallaFinestraCuaImpressio();
+    // Reports sent to the screen open the preview window.
+    InstallaPreviewLlistats();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
     // User-programmed lists, the administration's reports, the report lists of the menus; the built-in master
@@ -211,6 +217,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaLlistesProgramables();
     InstallaLlistesAdministracio();
     TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
+    // Reports sent to the design destination open the report designer.
+    InstallaGeneradorLlistats();
     // Access rights: the framework's and the product's operations, asked by every window.
     InstallaDretsAccesFinestres(glob);
     VQInstallaDretsAcces();
@@ -256,6 +264,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
     TVQMainF::OnMostraClients = [] { MostraClients(); };
+    TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
+    TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;

@@ -73,7 +73,8 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(fitxers, 21014, PerHook(OnMostraClients), 1300, QStringLiteral("MantClients"));
         AfegeixOperacio(fitxers, 21015, PerHook(OnMostraSeccions), 1400, QStringLiteral("MantSeccions"));
         AfegeixOperacio(fitxers, 21016, &tVQClicksComunsVQPW::ClickFitxerART, 1500, QStringLiteral("MantArticles"));
-        AfegeixOperacio(fitxers, 21018, nullptr, 1600, QStringLiteral("MantEscandalls"));
+        AfegeixOperacio(fitxers, 21017, PerHook(OnMostraPromocions), 1800, QStringLiteral("MantPromocions"));
+        AfegeixOperacio(fitxers, 21018, PerHook(OnMostraEscandalls), 1600, QStringLiteral("MantEscandalls"));
         // The shared postal codes, when the framework's menu does not carry them.
         if (!AccioPerTag(OperacioCodisPostals)) {
             fitxers->addSeparator();

@@ -33,6 +33,8 @@ public:
     static inline std::function<void()> OnMostraLlistatsClients;   // 21034
     static inline std::function<void()> OnMostraSeccions;          // 21015
     static inline std::function<void()> OnMostraClients;           // 21014
+    static inline std::function<void()> OnMostraPromocions;        // 21017
+    static inline std::function<void()> OnMostraEscandalls;        // 21018
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Inner pieces of the string grid: its data model, its view and header. Not for other units.
 #include "Z72.Controls.SGrid.h"
 
@@ -22,6 +23,14 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(files.size()); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : columnes; }
     QVariant data(const QModelIndex& index, int role) const override;
+    // Column titles for whoever reads the header through the model (the header paints its own).
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && titol)
+            return titol(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    std::function<QString(int)> titol;
 
     QString Cella(int col, int row) const
     {

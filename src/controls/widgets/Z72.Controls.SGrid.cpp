@@ -395,6 +395,7 @@ tZ72StringGrid::tZ72StringGrid(QWidget* parent) : tZ72GridAbstracte(parent)
     RebreKeyDownsDeBotonera = true;
     resize(400, 200);
     fModel = new Model(this);
+    fModel->titol = [this](int c) { return ColTitles(c); };
     fSite = new sgrid_intern::Site(this);
     fSite->setModel(fModel);
     auto* layout = new QHBoxLayout(this);

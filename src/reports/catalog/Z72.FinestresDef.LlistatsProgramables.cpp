@@ -158,8 +158,14 @@ tZ72FiltreProgramable ConstrueixFiltreProgramable(const tZ72DefTaules* parTaules
         QString substitut;
         QVariant valor;
         switch (q.Tipus) {
+        // A field the tables do not have gets no question in the dialog, so it takes no answer number
+        // here either: the answers after it keep the names the dialog gave them.
         case tZ72PROGtp_Igual:
-            if (CampConegut(parTaules, q.Taula, q.Camp) && Resposta(parRespostes, r, valor))
+            if (!CampConegut(parTaules, q.Taula, q.Camp)) {
+                substitut = QStringLiteral("(1=1)");
+                break;
+            }
+            if (Resposta(parRespostes, r, valor))
                 substitut = QStringLiteral("(") + q.Camp +
                             (valor.typeId() == QMetaType::QString ? QStringLiteral(" LIKE ") : QStringLiteral("=")) +
                             QStringLiteral("[_PREGUSU%1_])").arg(r);
@@ -168,13 +174,15 @@ tZ72FiltreProgramable ConstrueixFiltreProgramable(const tZ72DefTaules* parTaules
             r += 1;
             break;
         case tZ72PROGtp_DesdeHasta: {
-            QStringList parts;
-            if (CampConegut(parTaules, q.Taula, q.Camp)) {
-                if (Resposta(parRespostes, r, valor))
-                    parts << QStringLiteral("(") + q.Camp + QStringLiteral(">=[_PREGUSU%1_])").arg(r);
-                if (Resposta(parRespostes, r + 1, valor))
-                    parts << QStringLiteral("(") + q.Camp + QStringLiteral("<=[_PREGUSU%1_])").arg(r + 1);
+            if (!CampConegut(parTaules, q.Taula, q.Camp)) {
+                substitut = QStringLiteral("(1=1)");
+                break;
             }
+            QStringList parts;
+            if (Resposta(parRespostes, r, valor))
+                parts << QStringLiteral("(") + q.Camp + QStringLiteral(">=[_PREGUSU%1_])").arg(r);
+            if (Resposta(parRespostes, r + 1, valor))
+                parts << QStringLiteral("(") + q.Camp + QStringLiteral("<=[_PREGUSU%1_])").arg(r + 1);
             substitut = QStringLiteral("(") + (parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QLatin1String(" AND "))) +
                         QStringLiteral(")");
             r += 2;

@@ -120,7 +120,11 @@ TEST(ReportCatalogue, FilterOfTheAnswers)
          "((1=1) AND ((C_NUMERO>=[_PREGUSU2_]) AND (C_NUMERO<=[_PREGUSU3_])))"},
         {"C_EMPRESA? AND C_NUMERO??", respostes({{1, QString()}}), "((1=1) AND (1=1))"},
         {"C_NUMERO?", respostes({{1, 7}}), "((C_NUMERO=[_PREGUSU1_]))"},
-        {"KDPRO.P_NUMERO? AND C_NUMERO?", respostes({{1, 1}, {2, 2}}), "((1=1) AND (C_NUMERO=[_PREGUSU2_]))"},
+        // A field of a table the report does not have asks nothing: the next question is still number 1, as
+        // the dialog names it, and the same holds for a range.
+        {"KDPRO.P_NUMERO? AND C_NUMERO?", respostes({{1, 1}, {2, 2}}), "((1=1) AND (C_NUMERO=[_PREGUSU1_]))"},
+        {"NO_ESTA?? AND C_EMPRESA? AND C_NUMERO?", respostes({{1, QStringLiteral("Gar")}, {2, 2}}),
+         "((1=1) AND (C_EMPRESA LIKE [_PREGUSU1_]) AND (C_NUMERO=[_PREGUSU2_]))"},
         {"", respostes({}), "(1=1)"},
         {"??", respostes({{1, QStringLiteral("1")}, {2, QStringLiteral("1")}}), "( (1=1) )"},
     };

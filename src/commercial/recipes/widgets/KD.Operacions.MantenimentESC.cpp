@@ -1,0 +1,625 @@
+#include "KD.Operacions.MantenimentESC.h"
+
+#include "KD.Calc.Schema.h"
+#include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
+#include "KD.Operacions.MantenimentESC_B.h"
+#include "Z72.Controls.Base.h"
+#include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Separa.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMimeData>
+#include <QRegularExpression>
+
+TKDESMF* KDESMF = nullptr;
+
+namespace {
+
+QString Text(int id, const char* defecte) { return TextIdiomaOReserva(id, QString::fromUtf8(defecte)); }
+
+constexpr TColor kColor = 16512;
+constexpr TColor kColorInformacio = 14811135;
+
+struct DefColumna {
+    int titol;
+    const char* defecte;
+    int amplada;
+};
+const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
+    {34511, "Componente", 110}, {34512, "Descripción", 220}, {34513, "Ref. proveedor", 110},
+    {34514, "Coste", 109},      {34515, "F", 15},            {34516, "Cantidad", 90},
+    {34517, "% Merma", 55},     {34518, "Importe", 100},     {0, "", 0},
+    {0, "", 0},                 {0, "", 0},                  {34506, "P.V. 1", 90},
+    {34507, "P.V. 2", 90},      {34508, "P.V. 3", 90},       {34509, "Importe 1", 100},
+    {34510, "Importe 2", 100},  {34523, "Importe 3", 100},
+};
+
+QString Importe(Money m, int decimals) { return FormataNumeroDigits(12, decimals, m); }
+
+int DecimalsQuantitatEmpresa()
+{
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    return t ? t->ValorINI(QStringLiteral("I_DEC_CANT")).toInt() : 2;
+}
+
+}  // namespace
+
+TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72MantGridF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("KDESMF"));
+    ColorMarcs = kColor;
+    PosaTag(this, 34500);
+    PosaTag(TitolFitxer, 34500);
+    TitolFitxer->setText(Text(34500, "Fichero de Escandallos"));
+    auto* b = new tKDESMF_B(this);
+    SetBackEnd(b);
+    Codi->CampTaula = QStringLiteral("E_COD_COM");
+    Codi->SetTipus(tCaracter);
+    Codi->SetMaxLength(13);
+    Codi->Longitud = 13;
+    Codi->Majuscules = true;
+
+    DescPreuCompra = new tZ72Descripcio(Codi->parentWidget());
+    DescPreuCompra->setObjectName(QStringLiteral("DescPreuCompra"));
+    DescPreuCompra->setGeometry(Codi->x() + 420, Codi->y(), 120, Codi->height());
+
+    Reixa->SetColCount(tKDESMF_B::NumColumnes);
+    for (int c = 0; c < tKDESMF_B::NumColumnes; ++c) {
+        Reixa->SetColTitles(c, Columnes[c].titol ? Text(Columnes[c].titol, Columnes[c].defecte) : QString());
+        Reixa->SetColWidths(c, Columnes[c].amplada);
+    }
+    Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetInsertar | toGrid_PermetEsborrar | toGrid_MostraLiniesV |
+                      toGrid_MostraLiniesH | toGrid_ClickCeldaActivaEntraAEditor);
+    Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) {
+        return ReixaValidaCell(c, r, v, m);
+    };
+    Reixa->OnValidaLinea = [this](tZ72StringGrid*, int r, bool) {
+        if (Reixa->RowCount() > 2 && r >= 0 && r < Reixa->RowCount() && Reixa->EstaFilaBuida(r))
+            Reixa->EsborraFiles(r);
+        return true;
+    };
+
+    auto* sumes = new QLabel(Text(34505, "SUMAS"), PeuReixa);
+    sumes->setObjectName(QStringLiteral("LSumes"));
+    sumes->setStyleSheet(QStringLiteral("font-weight: bold"));
+    sumes->move(330, 2);
+    TSumaQ = new QLabel(PeuReixa);
+    TSumaQ->setObjectName(QStringLiteral("TSumaQ"));
+    TSumaQ->setStyleSheet(QStringLiteral("font-weight: bold"));
+    TSumaQ->setGeometry(470, 2, 100, 18);
+    TSumaQ->setAlignment(Qt::AlignRight);
+    TSumaI = new QLabel(PeuReixa);
+    TSumaI->setObjectName(QStringLiteral("TSumaI"));
+    TSumaI->setStyleSheet(QStringLiteral("font-weight: bold"));
+    TSumaI->setGeometry(620, 2, 120, 18);
+    TSumaI->setAlignment(Qt::AlignRight);
+}
+
+tKDESMF_B* TKDESMF::BackEnd() const { return static_cast<tKDESMF_B*>(GetBackEnd()); }
+
+void TKDESMF::DonaCampCodi(QString& parCamps) { parCamps = QStringLiteral("E_COD_COM;*E_LINEA"); }
+
+void TKDESMF::CarregaLlistaObjectes()
+{
+    TZ72MantGridF::CarregaLlistaObjectes();
+    if (!vLlistaObj.contains(Codi))
+        vLlistaObj.append(Codi);
+}
+
+void TKDESMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow,
+                                       tZ72GridPropietatsCelda& p)
+{
+    TZ72MantGridF::ReixaObtePropietatsCelda(Sender, parCol, parRow, p);
+    p.CampTaula = tKDESMF_B::NomColumna(parCol);
+    if (parCol >= 0 && parCol < tKDESMF_B::NumColumnes) {
+        p.TitolNumIdioma = 0;
+        p.TitolText = Columnes[parCol].titol ? Text(Columnes[parCol].titol, Columnes[parCol].defecte) : QString();
+        p.AmpladaPixelsForcada = Columnes[parCol].amplada ? Columnes[parCol].amplada : -1000;
+        p.Visible = Columnes[parCol].amplada > 0;
+    }
+    const bool dret = TeDretModificar();
+    bool editable = false;
+    switch (parCol) {
+    case tKDESMF_B::cCodi:
+        p.Tipus = tCaracter;
+        p.Longitud = 13;
+        p.EditorMajuscules = true;
+        editable = true;
+        break;
+    case tKDESMF_B::cDescrip:
+        p.Tipus = tCaracter;
+        p.Longitud = 30;
+        editable = parRow >= 0 && parRow < Reixa->RowCount() &&
+                   Reixa->Cells(tKDESMF_B::cPedirDescripcio, parRow) == QLatin1String("S");
+        break;
+    case tKDESMF_B::cFase:
+        p.Tipus = tNumericPositiu;
+        p.Longitud = 1;
+        editable = true;
+        break;
+    case tKDESMF_B::cQuantitat:
+        p.Tipus = tNumeric;
+        p.Longitud = 10;
+        p.Decimals = BackEnd()->fCalcul4DecimalsQuantitat ? 4 : DecimalsQuantitatEmpresa();
+        editable = true;
+        break;
+    case tKDESMF_B::cMerma:
+        p.Tipus = tNumericPositiu;
+        p.Longitud = 2;
+        editable = true;
+        break;
+    case tKDESMF_B::cPedirDescripcio:
+    case tKDESMF_B::cTeEscandall:
+    case tKDESMF_B::cUbicacio:
+        break;
+    default:
+        p.Tipus = parCol == tKDESMF_B::cRefProv ? tCaracter : tMoneda;
+        break;
+    }
+    p.Editable = editable && dret;
+    p.Enabled = p.Editable;
+    if (!p.Editable)
+        p.ColorFons = kColorInformacio;
+}
+
+bool TKDESMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges)
+{
+    tKDESMF_B* b = BackEnd();
+    switch (parCol) {
+    case tKDESMF_B::cCodi: {
+        const QString codi = parValor.trimmed().toUpper();
+        if (!codi.isEmpty() && codi == Codi->TextSenseFormat().trimmed().toUpper()) {
+            if (parMostrarMissatges)
+                Informa(TextComponentIgualCompost, Text(TextComponentIgualCompost,
+                                                        "Un artículo no puede formar parte de su propio escandallo."));
+            return false;
+        }
+        if (codi.isEmpty())
+            return Reixa->EstaFilaBuida(parRow);
+        parValor = codi;
+        Reixa->SetCells(parCol, parRow, codi);
+        if (codi != QLatin1String("0") && !b->OmpleComponent(Reixa, parRow, true)) {
+            parValor.clear();
+            Reixa->SetCells(parCol, parRow, QString());
+            return false;
+        }
+        if (codi == QLatin1String("0"))
+            b->OmpleComponent(Reixa, parRow, false);
+        break;
+    }
+    case tKDESMF_B::cFase:
+        if (parValor.trimmed().toInt() == 0)
+            parValor = QStringLiteral("1");
+        break;
+    case tKDESMF_B::cQuantitat: {
+        if (parValor.trimmed().isEmpty()) {
+            parValor = QStringLiteral("0");
+            break;
+        }
+        // With a section quantity formula the typed value is the units before the formula.
+        const QString codi = Reixa->Cells(tKDESMF_B::cCodi, parRow);
+        const QString formula = b->FormulaQuantitat(codi);
+        if (!formula.isEmpty())
+            parValor = b->AplicaFormulaQuantitat(codi, formula, Reixa->Cells(tKDESMF_B::cDescrip, parRow), parValor, false);
+        break;
+    }
+    case tKDESMF_B::cDescrip: {
+        // A new description may change the measures the formula reads: the quantity is taken back
+        // to units with the old description and forward again with the new one.
+        const QString codi = Reixa->Cells(tKDESMF_B::cCodi, parRow);
+        const QString quantitat = Reixa->Cells(tKDESMF_B::cQuantitat, parRow).trimmed();
+        const QString formula = b->FormulaQuantitat(codi);
+        if (!formula.isEmpty() && !quantitat.isEmpty()) {
+            const QString unitats =
+                b->AplicaFormulaQuantitat(codi, formula, Reixa->Cells(tKDESMF_B::cDescrip, parRow), quantitat, true);
+            Reixa->SetCells(tKDESMF_B::cQuantitat, parRow, b->AplicaFormulaQuantitat(codi, formula, parValor, unitats, false));
+        }
+        break;
+    }
+    case tKDESMF_B::cMerma:
+        if (parValor.trimmed().isEmpty())
+            parValor = QStringLiteral("0");
+        break;
+    default:
+        break;
+    }
+    Reixa->SetCells(parCol, parRow, parValor);
+    b->RecalculaImports(Reixa, parRow);
+    RefrescaSumes();
+    return true;
+}
+
+void TKDESMF::RefrescaSumes()
+{
+    tKDESMF_B* b = BackEnd();
+    b->CalculaSumes(Reixa);
+    Money quantitat;
+    for (int r = 0; r < Reixa->RowCount(); ++r)
+        quantitat += TextAMoneda(Reixa->Cells(tKDESMF_B::cQuantitat, r).trimmed());
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    const int decimals = t ? t->ValorINI(QStringLiteral("I_DEC_PREC")).toInt() : 2;
+    TSumaI->setText(Importe(b->PreusEscandall[pCost], decimals));
+    TSumaQ->setText(FormataNumeroDigits(8, 4, quantitat));
+    TSumaI->setVisible(fEstat != etBuit);
+    TSumaQ->setVisible(fEstat != etBuit);
+}
+
+int TKDESMF::AvisPreus() const
+{
+    const tKDESMF_B* b = BackEnd();
+    const bool cost = b->CostCanviat();
+    const bool venda = b->ActualitzarPreusVenda && b->PreusVendaCanviats();
+    if (cost && venda)
+        return TextCostIVendaCanviats;
+    if (cost)
+        return TextCostCanviat;
+    if (venda)
+        return TextVendaCanviada;
+    return 0;
+}
+
+void TKDESMF::NotificacioLecturaReixa()
+{
+    TZ72MantGridF::NotificacioLecturaReixa();
+    tKDESMF_B* b = BackEnd();
+    DescPreuCompra->SetCaption(MonedaAText(b->PreusFitxa[pCost]));
+    Descripcio->SetCaption(b->Descrip);
+    RefrescaSumes();
+    const QString codi = b->Codi;
+    if (codi != fDarrerCompostCarregat && NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
+        if (const int avis = AvisPreus())
+            Informa(avis, Text(avis, avis == TextCostCanviat       ? "El coste del escandallo no coincide con el precio de compra del artículo."
+                                     : avis == TextVendaCanviada   ? "Los precios de venta del escandallo no coinciden con los del artículo."
+                                                                   : "El coste y los precios de venta del escandallo no coinciden con los del artículo."));
+    }
+    fDarrerCompostCarregat = codi;
+}
+
+void TKDESMF::PosaTotEnBlanc()
+{
+    TZ72MantGridF::PosaTotEnBlanc();
+    fDarrerCompostCarregat.clear();
+    if (tKDESMF_B* b = BackEnd()) {
+        b->Codi.clear();
+        b->Descrip.clear();
+        b->Ubicacio.clear();
+        b->PreusFitxa = {};
+        b->PreusEscandall = {};
+    }
+    if (DescPreuCompra)
+        DescPreuCompra->SetCaption(QString());
+    if (TSumaI) {
+        TSumaI->setText(QStringLiteral("0"));
+        TSumaQ->setText(QStringLiteral("0"));
+        TSumaI->hide();
+        TSumaQ->hide();
+    }
+}
+
+void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    TZ72MantGridF::PreparaModificacions(m);
+    m[tBotoConfig].pVisible = false;
+    m[tBotoConfig].pEnabled = false;
+    const bool buit = fEstat == etBuit;
+    const tKDESMF_B* b = BackEnd();
+    const bool canviat = b && (b->CostCanviat() || b->PreusVendaCanviats());
+    if (!buit && fPosicio == poMRReixaCol1) {
+        // In the component column: explode the component's recipe into this one.
+        m[tBoto2LinA].pTag = TextExplotar;
+        m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioEscandalls) != AcNingun;
+    } else {
+        m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
+        m[tBoto2LinA].pEnabled = NivellAccesOperacio(OperacioActualitzarPreusEscandall) > AcLectura && (buit || canviat);
+    }
+    // From the code and the component column the bar opens the article file (F2) and searches articles (F3).
+    const bool ambArticle = fPosicio == poMRCodi || fPosicio == poMRBotons || fPosicio == poMRReixaCol1;
+    if (ambArticle) {
+        m[tBotoF2].pTag = 34528;
+        m[tBotoF2].pEnllac = 21016;
+        m[tBotoF2].pEnabled = NivellAccesOperacio(21016) != AcNingun;
+    } else {
+        m[tBotoF2].pTag = 5004;
+        m[tBotoF2].pTipusImatge = 10;
+        m[tBotoF2].pEnabled = false;
+    }
+    const bool busca = fPosicio == poMRCodi || fPosicio == poMRReixaCol1;
+    m[tBotoF3].pEnabled = busca;
+    if (busca) {
+        m[tBotoF3].pF3BuscarATaula = NumTaulaKDART;
+        m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
+    }
+    m[tBoto2LinB].pVisible = false;
+    m[tBoto2LinB].pEnabled = false;
+    m[tBoto2LinC].pVisible = false;
+    m[tBoto2LinC].pEnabled = false;
+    m[tBoto2LinD].pVisible = false;
+    m[tBoto2LinD].pEnabled = false;
+    const bool seleccio = Reixa && Reixa->NumFilesSeleccionades() > 0;
+    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    const bool enganxar = !buit && !seleccio && fPosicio == poMRReixaCol1 && dades &&
+                          dades->hasFormat(QLatin1String(FormatPortapapersEscandall));
+    if (enganxar) {
+        m[tBotoINS].pTag = 19303;
+        m[tBotoINS].pEnabled = TeDretModificar();
+    } else {
+        m[tBotoINS].pTag = seleccio ? 19301 : 19302;
+        m[tBotoINS].pEnabled = !buit && (seleccio || fPosicio == poMRBotons);
+    }
+}
+
+void TKDESMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MantGridF::AplicaModificacions(parModificacions);
+    if (TSumaI) {
+        TSumaI->setVisible(fEstat != etBuit);
+        TSumaQ->setVisible(fEstat != etBuit);
+    }
+}
+
+bool TKDESMF::ConfirmaCrearArticles(const QStringList& parCodis)
+{
+    const QString text = Text(TextArticlesInexistents, "Estos artículos no existen:") + QStringLiteral("\n") +
+                         parCodis.join(QStringLiteral(", ")) + QStringLiteral("\n") +
+                         Text(TextArticlesInexistents + 100, "¿Desea crearlos?");
+    return MostraMissatge(text, mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo) == mrYes;
+}
+
+void TKDESMF::Informa(int, const QString& parTexte)
+{
+    MostraMissatge(parTexte, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+}
+
+void TKDESMF::BotoF4Click()
+{
+    if (fEstat == etMostra) {
+        AvisaFitxaCostNoDisponible();
+        return;
+    }
+    TZ72MantGridF::BotoF4Click();
+}
+
+void TKDESMF::AvisaFitxaCostNoDisponible()
+{
+    Informa(0, QStringLiteral("La ficha de coste del escandallo no está disponible todavía."));
+}
+
+void TKDESMF::BotoFINClick()
+{
+    if (fEstat == etMostra && fPosicio == poMRBotons) {
+        // On a shown recipe the last button prints its cost card.
+        AvisaFitxaCostNoDisponible();
+        return;
+    }
+    if (fEstat != etAlta && fEstat != etModificant) {
+        TZ72MantGridF::BotoFINClick();
+        return;
+    }
+    tKDESMF_B* b = BackEnd();
+    b->LlegeixCompost(Codi->TextSenseFormat());
+    // Missing articles are listed and created only when the user agrees; the save is tried
+    // again once after that.
+    bool creats = false;
+    bool preguntatDuplicat = false;
+    for (;;) {
+        const tEstat abans = fEstat;
+        AcabaEdicioReixa();
+        if (fTipusError == bdErr_ClaveForaneaNoExistente && !creats) {
+            const QStringList codis = b->CodisInexistents(Reixa, Codi->TextSenseFormat());
+            if (codis.isEmpty() || !ConfirmaCrearArticles(codis))
+                return;
+            QString error;
+            if (!b->CreaArticles(codis, error)) {
+                Informa(TextArticlesNoCreats, Text(TextArticlesNoCreats, "No se han podido crear los artículos.") +
+                                                  QStringLiteral("\n") + error);
+                return;
+            }
+            creats = true;
+            b->LlegeixCompost(Codi->TextSenseFormat());
+            SetEstat(abans);
+            continue;
+        }
+        if (fTipusError == bdErr_ClaveForaneaNoExistente) {
+            Informa(TextArticlesNoCreats, Text(TextArticlesNoCreats, "No se han podido crear los artículos."));
+            return;
+        }
+        if (fTipusError == bdErr_ClaveRepetida && !preguntatDuplicat) {
+            preguntatDuplicat = true;
+            if (Pregunta(TextLiniesJaExisteixen, mbYes | mbNo, bdNo) != mrYes)
+                return;
+            // The stored lines are replaced by the grid's.
+            SetEstat(etModificant);
+            continue;
+        }
+        break;
+    }
+    if (fTipusError == bdErr_No) {
+        Reixa->update();
+        RefrescaSumes();
+        if (const int avis = AvisPreus(); avis && NivellAccesOperacio(OperacioEscandalls) == AcTotal)
+            Informa(avis, Text(avis, "Los precios del escandallo no coinciden con los del artículo."));
+    } else if (!b->MissatgeErrorGrava.isEmpty()) {
+        Informa(0, b->MissatgeErrorGrava);
+    }
+}
+
+bool TKDESMF::ObreActualitzacioPreus()
+{
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), Codi->TextSenseFormat());
+    opcions.fPosaValorOpcio(QStringLiteral("Diferente_Precio_Compra"), QStringLiteral("N"));
+    opcions.fPosaValorOpcio(QStringLiteral("Diferente_Precios_Venta"), QStringLiteral("N"));
+    tZ72Opcions respostes;
+    return MostraTractamentAmbResposta(ClasseTractament<TKDESAPF>(), OperacioEscandalls,
+                                       AjudaActualitzacioPreusEscandall, respostes, opcions) == 1;
+}
+
+bool TKDESMF::ExplotaComponent()
+{
+    const int fila = Reixa->Row();
+    if (fila < 0 || fila >= Reixa->RowCount())
+        return false;
+    const QString simple = Reixa->Cells(tKDESMF_B::cCodi, fila).trimmed();
+    if (simple.isEmpty() || simple == QLatin1String("0"))
+        return false;
+    if (!BackEnd()->InsertaEscandall(Reixa, fila, Codi->TextSenseFormat(), simple))
+        return false;
+    Reixa->UsuariHaModificat = true;
+    RefrescaSumes();
+    return true;
+}
+
+void TKDESMF::Boto2LinAClick()
+{
+    tKDESMF_B* b = BackEnd();
+    if (fEstat != etBuit && fPosicio == poMRReixaCol1) {
+        ExplotaComponent();
+        return;
+    }
+    if (NivellAccesOperacio(OperacioActualitzarPreusEscandall) <= AcLectura)
+        return;
+    if (fEstat == etBuit) {
+        ObreActualitzacioPreus();
+        return;
+    }
+    if (b->PreusVendaCanviats()) {
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), Codi->TextSenseFormat());
+        opcions.fPosaValorOpcio(QStringLiteral("Diferente_Precio_Compra"), b->CostCanviat() ? QStringLiteral("S") : QStringLiteral("N"));
+        opcions.fPosaValorOpcio(QStringLiteral("Diferente_Precios_Venta"), QStringLiteral("S"));
+        tZ72Opcions respostes;
+        if (MostraTractamentAmbResposta(ClasseTractament<TKDESAPF>(), OperacioEscandalls,
+                                        AjudaActualitzacioPreusEscandall, respostes, opcions) != 1)
+            return;
+        b->ActualitzarPreuCompra = RespostaMarcada(respostes.fBuscaValorOpcio(QStringLiteral("Precio_Compra")));
+        b->ActualitzarPreusVenda = RespostaMarcada(respostes.fBuscaValorOpcio(QStringLiteral("Precios_Venta")));
+    }
+    const bool vendaCanviada = b->PreusVendaCanviats();
+    if (fEstat == etAlta || fEstat == etModificant) {
+        if (!AcabaEdicioReixa())
+            return;
+    }
+    RefrescaSumes();
+    b->ActualitzaPreus(Codi->TextSenseFormat(), !vendaCanviada || b->ActualitzarPreuCompra,
+                       vendaCanviada && b->ActualitzarPreusVenda);
+    DescPreuCompra->SetCaption(MonedaAText(b->PreusFitxa[pCost]));
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDESMF::BotoINSClick()
+{
+    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    if (fPosicio == poMRReixaCol1 && Reixa->NumFilesSeleccionades() == 0 && dades &&
+        dades->hasFormat(QLatin1String(FormatPortapapersEscandall))) {
+        if (!EnganxaLinies())
+            Informa(TextPortapapersNoValid,
+                    Text(TextPortapapersNoValid, "El portapapeles no contiene líneas de escandallo válidas."));
+        return;
+    }
+    CopiaLinies();
+}
+
+void TKDESMF::CopiaLinies()
+{
+    QStringList linies;
+    const bool totes = Reixa->NumFilesSeleccionades() == 0;
+    for (int r = 0; r < Reixa->RowCount(); ++r) {
+        if (!totes && !Reixa->EstaFilaSeleccionada(r))
+            continue;
+        QStringList cel;
+        for (int c = 0; c < tKDESMF_B::NumColumnes; ++c)
+            cel.append(Reixa->Cells(c, r).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        linies.append(cel.join(QLatin1Char('\t')));
+    }
+    auto* dades = new QMimeData;
+    dades->setData(QLatin1String(FormatPortapapersEscandall), linies.join(QLatin1Char('\n')).toUtf8());
+    QApplication::clipboard()->setMimeData(dades);
+}
+
+bool TKDESMF::EnganxaLinies()
+{
+    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    if (!dades)
+        return false;
+    const QString text = QString::fromUtf8(dades->data(QLatin1String(FormatPortapapersEscandall)));
+    // Each line: 17 cells; only the code, description, phase, quantity and waste are taken, each
+    // checked; every amount is computed again from this company's articles.
+    struct Fila {
+        QString codi, descripcio, fase, quantitat, merma;
+    };
+    QList<Fila> files;
+    const QString compost = Codi->TextSenseFormat().trimmed().toUpper();
+    for (const QString& linia : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList c = linia.split(QLatin1Char('\t'));
+        if (c.size() != tKDESMF_B::NumColumnes)
+            return false;
+        Fila f;
+        f.codi = c[tKDESMF_B::cCodi].trimmed().toUpper();
+        if (f.codi.isEmpty() || f.codi.size() > 13 || f.codi == compost)
+            return false;
+        f.descripcio = c[tKDESMF_B::cDescrip].trimmed().left(30);
+        bool ok = false;
+        const int fase = c[tKDESMF_B::cFase].trimmed().toInt(&ok);
+        if (!ok || fase < 0 || fase > 9)
+            return false;
+        f.fase = QString::number(fase == 0 ? 1 : fase);
+        const QString q = c[tKDESMF_B::cQuantitat].trimmed();
+        static const QRegularExpression numero(QStringLiteral("^\\d{1,8}([.,]\\d{1,4})?$"));
+        if (!numero.match(q).hasMatch())
+            return false;
+        f.quantitat = q;
+        const int merma = c[tKDESMF_B::cMerma].trimmed().toInt(&ok);
+        if (!ok || merma < 0 || merma > 99)
+            return false;
+        f.merma = QString::number(merma);
+        files.append(f);
+    }
+    if (files.isEmpty())
+        return false;
+    tKDESMF_B* b = BackEnd();
+    // Unknown codes are refused before anything is pasted.
+    for (const Fila& f : files) {
+        if (f.codi == QLatin1String("0"))
+            continue;
+        if (!b->ExisteixArticle(f.codi))
+            return false;
+    }
+    int fila = std::max(0, Reixa->Row());
+    Reixa->BeginUpdate();
+    for (int i = 0; i < files.size(); ++i) {
+        const int r = fila + i;
+        if (i > 0 || (r < Reixa->RowCount() && !Reixa->EstaFilaBuida(r)) || r >= Reixa->RowCount())
+            Reixa->InsertaFila(r);
+        const Fila& f = files[i];
+        Reixa->SetCells(tKDESMF_B::cCodi, r, f.codi);
+        Reixa->SetCells(tKDESMF_B::cFase, r, f.fase);
+        Reixa->SetCells(tKDESMF_B::cQuantitat, r, f.quantitat);
+        Reixa->SetCells(tKDESMF_B::cMerma, r, f.merma);
+        b->OmpleComponent(Reixa, r, true);
+        if (Reixa->Cells(tKDESMF_B::cPedirDescripcio, r) == QLatin1String("S") || f.codi == QLatin1String("0"))
+            Reixa->SetCells(tKDESMF_B::cDescrip, r, f.descripcio);
+    }
+    Reixa->EndUpdate();
+    Reixa->UsuariHaModificat = true;
+    Reixa->SetRow(std::min(fila + int(files.size()), Reixa->RowCount() - 1));
+    RefrescaSumes();
+    return true;
+}
+
+void MostraEscandalls()
+{
+    ObreFinestraMDI(KDESMF, OperacioEscandalls);
+}

@@ -1,0 +1,504 @@
+#include "Llistats.Generador.Sprites.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace {
+const tLLSpriteMarcaSeleccio kOrdreMarques[] = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM12, tLLSpriteSPR_msM13, tLLSpriteSPR_msM21,
+                                                tLLSpriteSPR_msM23, tLLSpriteSPR_msM31, tLLSpriteSPR_msM32, tLLSpriteSPR_msM33};
+bool EnGrup(const tLLSprite* s) {
+    const auto m = s->EstaSpriteMarcat();
+    return m == tLLSpriteSPRM_PrimerGrup || m == tLLSpriteSPRM_Grup;
+}
+}  // namespace
+
+// ---- Marks ----
+
+QRect PosicioMarcaSprite(int X, int Y, int W, int H, tLLSpriteMarcaSeleccio m) {
+    const int left = X - 2, right = X + W - 4, centre = left + (right - left) / 2;
+    const int top = Y - 2, bottom = Y + H - 4, middle = top + (bottom - top) / 2;
+    int cx = left, cy = top;
+    switch (m) {
+    case tLLSpriteSPR_msM11: break;
+    case tLLSpriteSPR_msM12: cx = centre; break;
+    case tLLSpriteSPR_msM13: cx = right; break;
+    case tLLSpriteSPR_msM21: cy = middle; break;
+    case tLLSpriteSPR_msM23: cx = right; cy = middle; break;
+    case tLLSpriteSPR_msM31: cy = bottom; break;
+    case tLLSpriteSPR_msM32: cx = centre; cy = bottom; break;
+    case tLLSpriteSPR_msM33: cx = right; cy = bottom; break;
+    case tLLSpriteSPR_msCap: return {};
+    }
+    return QRect(cx, cy, 5, 5);
+}
+
+QRect tLLSpriteMarquesSeleccioSprite::Posicio(tLLSpriteMarcaSeleccio m) const {
+    return PosicioMarcaSprite(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height(), m);
+}
+
+bool tLLSpriteMarquesSeleccioSprite::Assenyalant(tLLSpriteMarcaSeleccio m, int X, int Y) const {
+    if (m == tLLSpriteSPR_msCap) return false;
+    const QRect r = Posicio(m);
+    return r.left() <= X && X <= r.left() + 5 && r.top() <= Y && Y <= r.top() + 5;
+}
+
+void tLLSpriteMarquesSeleccioSprite::CanviaTamany(int x, int y) {
+    tLLSpriteZonaAmbSprites* z = Sprite->ZonaAmbSprites;
+    int minH = 15, minW = 15, maxH = -1, maxW = -1;
+    if (z->OnObteMinMaxInfoSprite) z->OnObteMinMaxInfoSprite(Sprite, minH, minW, maxH, maxW);
+    const auto q = fQuadratActiu;
+    const int dy = y - z->fZYDown;
+    const bool dalt = q == tLLSpriteSPR_msM11 || q == tLLSpriteSPR_msM12 || q == tLLSpriteSPR_msM13;
+    const bool baix = q == tLLSpriteSPR_msM31 || q == tLLSpriteSPR_msM32 || q == tLLSpriteSPR_msM33;
+    const bool esq = q == tLLSpriteSPR_msM11 || q == tLLSpriteSPR_msM21 || q == tLLSpriteSPR_msM31;
+    const bool dre = q == tLLSpriteSPR_msM13 || q == tLLSpriteSPR_msM23 || q == tLLSpriteSPR_msM33;
+    if (dalt && !Sprite->NomesMarquesM21iM23) {
+        const int h = fSpriteHeightDown - dy, t = z->fZYDown + dy;
+        if (-h / 2 < t && t + h / 2 < z->height() && h > minH) {
+            Sprite->SetHeight(h);
+            Sprite->SetY(t);
+        }
+    }
+    if (baix) {
+        const int h = fSpriteHeightDown + dy;
+        if (Sprite->Y() + h / 2 < z->height() && h > minH) Sprite->SetHeight(h);
+    }
+    const int dx = x - z->fZXDown;
+    if (esq && !Sprite->NomesMarquesM12iM32) {
+        const int w = fSpriteWidthDown - dx, l = x;
+        if (-w / 2 < l && l + w / 2 < z->width() && w > minW) {
+            Sprite->SetWidth(w);
+            Sprite->SetX(l);
+        }
+    }
+    if (dre) {
+        const int w = fSpriteWidthDown + dx;
+        if (Sprite->X() + w / 2 < z->width() && w > minW) Sprite->SetWidth(w);
+    }
+    z->update();
+}
+
+// ---- Sprite ----
+
+tLLSprite::tLLSprite(QObject* AOwner) : QObject(AOwner) {
+    ZonaAmbSprites = qobject_cast<tLLSpriteZonaAmbSprites*>(AOwner);
+    if (ZonaAmbSprites == nullptr) throw std::runtime_error("Owner ha de ser tLLSpriteZonaAmbSprites");
+}
+
+tLLSprite::~tLLSprite() = default;
+
+void tLLSprite::Invalidate() {
+    if (ZonaAmbSprites) ZonaAmbSprites->update();
+}
+
+void tLLSprite::BringToFront() {
+    auto& l = *ZonaAmbSprites->LlistaSprites;
+    const int i = l.IndexOf(this);
+    if (i < 0) return;
+    l.Move(i, l.Count() - 1);
+}
+
+void tLLSprite::SendToBack() {
+    auto& l = *ZonaAmbSprites->LlistaSprites;
+    const int i = l.IndexOf(this);
+    if (i < 0) return;
+    l.Move(i, 0);
+}
+
+void tLLSprite::DibuixaSprite(QPainter& c) {
+    if (!Visible) return;
+    bool fet = false;
+    if (OnDibuixaSprite) fet = OnDibuixaSprite(this, c);
+    if (!fet) {
+        const QRect r(fX, fY, fWidth, fHeight);
+        if (EsImatgePattern || Dibuix.isNull()) {
+            if (!Dibuix.isNull()) c.fillRect(r, QBrush(Dibuix));
+            else c.fillRect(r, ColorFons);
+        } else {
+            c.drawPixmap(r, Dibuix);
+        }
+    }
+    const auto m = EstaSpriteMarcat();
+    if (m == tLLSpriteSPRM_No) return;
+    const QColor color = m == tLLSpriteSPRM_PrimerGrup ? QColor(Qt::red) : m == tLLSpriteSPRM_Grup ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
+    QList<tLLSpriteMarcaSeleccio> marques;
+    if (NomesMarquesM21iM23) marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM13};
+    else if (NomesMarquesM12iM32) marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM31};
+    else {
+        marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM13, tLLSpriteSPR_msM31, tLLSpriteSPR_msM33};
+        if (m == tLLSpriteSPRM_Si) marques << tLLSpriteSPR_msM12 << tLLSpriteSPR_msM21 << tLLSpriteSPR_msM23 << tLLSpriteSPR_msM32;
+    }
+    for (auto q : marques) c.fillRect(EdicioMarquesSeleccio->Posicio(q), color);
+}
+
+void tLLSprite::EdicioMostraMarquesSeleccio(tLLSpriteTipusMarcatge t) {
+    if (ZonaAmbSprites->ReadOnly) return;
+    if (t != tLLSpriteSPRM_No) {
+        if (!EdicioMarquesSeleccio) EdicioMarquesSeleccio = std::make_unique<tLLSpriteMarquesSeleccioSprite>(this);
+        EdicioMarquesSeleccio->TipusMarcatge = t;
+    } else {
+        if (!EdicioMarquesSeleccio) return;
+        EdicioMarquesSeleccio.reset();
+    }
+    ZonaAmbSprites->update();
+    ZonaAmbSprites->AdaptaMarquesGrup();
+}
+
+// ---- List ----
+
+tLLSpriteLlistaSprites::~tLLSpriteLlistaSprites() { Clear(); }
+
+void tLLSpriteLlistaSprites::Clear() {
+    const auto items = fItems;
+    fItems.clear();
+    qDeleteAll(items);
+}
+
+tLLSprite* tLLSpriteLlistaSprites::Get(int i) const {
+    if (i < 0 || i >= fItems.size()) throw std::out_of_range(("tLLSprite : Get,Index=" + std::to_string(i)).c_str());
+    return fItems[i];
+}
+
+void tLLSpriteLlistaSprites::Put(int i, tLLSprite* s) {
+    if (i < 0 || i >= fItems.size()) throw std::out_of_range(("tLLSprite: Put,Index=" + std::to_string(i)).c_str());
+    fItems[i] = s;
+}
+
+// ---- Zone ----
+
+tLLSpriteZonaAmbSprites::tLLSpriteZonaAmbSprites(QWidget* AOwner) : QWidget(AOwner), LlistaSprites(std::make_unique<tLLSpriteLlistaSprites>()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+tLLSpriteZonaAmbSprites::~tLLSpriteZonaAmbSprites() {
+    SpriteCursor = nullptr;
+    LlistaSprites.reset();
+}
+
+bool tLLSpriteZonaAmbSprites::TePareZona() const { return qobject_cast<tLLSpriteZonaAmbSprites*>(parentWidget()) != nullptr; }
+
+tLLSprite* tLLSpriteZonaAmbSprites::AddSprite(const QPixmap& d, int capa, int X, int Y) {
+    if (capa > kLLMaxCapes) throw std::runtime_error("Capa supera MAXCAPES");
+    auto* s = new tLLSprite(this);
+    if (!d.isNull()) {
+        s->Dibuix = d;
+        s->SetWidth(d.width());
+        s->SetHeight(d.height());
+    } else {
+        s->SetWidth(100);
+        s->SetHeight(100);
+    }
+    s->Capa = capa;
+    s->SetX(X);
+    s->SetY(Y);
+    if (SpriteCursor != nullptr && LlistaSprites->Count() > 0) LlistaSprites->Insert(LlistaSprites->Count() - 1, s);
+    else LlistaSprites->Add(s);
+    return s;
+}
+
+tLLSprite* tLLSpriteZonaAmbSprites::PosaSpriteaCursor(const QPixmap& d, int capa) {
+    if (SpriteCursor) DeleteSprite(SpriteCursor);
+    SpriteCursor = nullptr;
+    tLLSprite* s = AddSprite(d, capa, 0, 0);
+    SpriteCursor = s;
+    s->Visible = false;
+    return s;
+}
+
+void tLLSpriteZonaAmbSprites::DeleteSprite(tLLSprite* s) {
+    const int i = LlistaSprites->IndexOf(s);
+    if (i < 0) return;
+    LlistaSprites->Delete(i);
+    if (s == SpriteCursor) SpriteCursor = nullptr;
+    delete s;
+}
+
+void tLLSpriteZonaAmbSprites::DeleteSpritesMarcats() {
+    for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items()))
+        if (s->EstaSpriteMarcat() != tLLSpriteSPRM_No) DeleteSprite(s);
+    update();
+}
+
+tLLSprite* tLLSpriteZonaAmbSprites::SpriteaPosicio(int x, int y) const {
+    const auto& l = LlistaSprites->Items();
+    for (int capa = kLLMaxCapes; capa >= 0; --capa)
+        for (int i = l.size() - 1; i >= 0; --i) {
+            tLLSprite* s = l[i];
+            if (s->Capa == capa && s->X() <= x && x < s->X() + s->Width() && s->Y() <= y && y < s->Y() + s->Height()) return s;
+        }
+    return nullptr;
+}
+
+void tLLSpriteZonaAmbSprites::SetOperacioCursor(tLLSpriteOperacioDefinicioZona v) {
+    if (SpriteCursor) DeleteSprite(SpriteCursor);
+    SpriteCursor = nullptr;
+    fOperacioCursor = v;
+}
+
+void tLLSpriteZonaAmbSprites::PosaCursor(Qt::CursorShape c) {
+    fCursor = c;
+    setCursor(c);
+}
+
+void tLLSpriteZonaAmbSprites::MarcaObjectesDeRectangle(QRect r) {
+    r = r.normalized();
+    for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items())) {
+        if (s == SpriteCursor || !isEnabled()) continue;
+        const QRect sr(QPoint(s->X(), s->Y()), QPoint(s->X() + s->Width() - 1, s->Y() + s->Height() - 1));
+        const bool toca = sr.left() <= r.right() && r.left() <= sr.right() && sr.top() <= r.bottom() && r.top() <= sr.bottom();
+        if (toca) {
+            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
+            if (s->EdicioMarquesSeleccio) {
+                s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
+                s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+                if (OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_Grup);
+            }
+        } else {
+            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
+        }
+    }
+    update();
+}
+
+void tLLSpriteZonaAmbSprites::AdaptaMarquesGrup() {
+    if (OnAdaptaMarquesGrup) {
+        OnAdaptaMarquesGrup(this);
+        return;
+    }
+    if (fSemaforAdaptantMarquesSeleccio) return;
+    fSemaforAdaptantMarquesSeleccio = true;
+    bool primer = false, grup = false;
+    for (tLLSprite* s : LlistaSprites->Items()) {
+        if (!s->EdicioMarquesSeleccio) continue;
+        auto& t = s->EdicioMarquesSeleccio->TipusMarcatge;
+        if (t == tLLSpriteSPRM_PrimerGrup) {
+            if (primer) t = tLLSpriteSPRM_Grup;
+            primer = true;
+        }
+        if (t == tLLSpriteSPRM_Grup) grup = true;
+    }
+    if (grup && !primer)
+        for (tLLSprite* s : LlistaSprites->Items())
+            if (s->EstaSpriteMarcat() == tLLSpriteSPRM_Grup) {
+                s->EdicioMarquesSeleccio->TipusMarcatge = tLLSpriteSPRM_PrimerGrup;
+                break;
+            }
+    fSemaforAdaptantMarquesSeleccio = false;
+}
+
+void tLLSpriteZonaAmbSprites::PintaWorkSpace() {
+    if (fWorkSpace.size() != size()) fWorkSpace = QPixmap(std::max(1, width()), std::max(1, height()));
+    QPainter c(&fWorkSpace);
+    const QRect tot(0, 0, width(), height());
+    if (DibuixFons != nullptr) c.fillRect(tot, QBrush(*DibuixFons));
+    else c.fillRect(tot, ColorFons);
+    if (auto* pare = qobject_cast<tLLSpriteZonaAmbSprites*>(parentWidget())) {
+        c.drawPixmap(QPoint(0, 0), pare->WorkSpace(), QRect(x(), y(), width(), height()));
+        if (OnPintaFondoZona) {
+            // The owner paints onto the work space with a painter of its own.
+            c.end();
+            OnPintaFondoZona(this);
+            c.begin(&fWorkSpace);
+        }
+    } else {
+        QPen p(QColor(0xC0, 0xC0, 0xC0));
+        p.setStyle(Qt::DotLine);
+        c.setPen(p);
+        c.drawRect(0, 0, width() - 1, height() - 1);
+    }
+    for (int capa = 0; capa <= kLLMaxCapes; ++capa)
+        for (tLLSprite* s : LlistaSprites->Items())
+            if (s->Capa == capa) s->DibuixaSprite(c);
+    if (DibuixarRectangleMultiMarcatge && fDownAZonaBuidaEnEdicio) {
+        QPen p(Qt::black);
+        p.setStyle(Qt::DotLine);
+        c.setPen(p);
+        c.setBrush(Qt::NoBrush);
+        c.drawRect(QRect(QPoint(fZXDown, fZYDown), QPoint(fZXAct, fZYAct)).normalized());
+    }
+}
+
+void tLLSpriteZonaAmbSprites::paintEvent(QPaintEvent*) {
+    PintaWorkSpace();
+    QPainter p(this);
+    p.drawPixmap(0, 0, fWorkSpace);
+}
+
+void tLLSpriteZonaAmbSprites::PremRatoli(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    if (!TePareZona()) return;
+    if (fOperacioCursor == tLLSpriteOPZ_Alta) {
+        if (OnOperacioAlta) OnOperacioAlta(this, b, m, x, y);
+        return;
+    }
+    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio) return;
+    fZXDown = x;
+    fZYDown = y;
+    tLLSprite* s = SpriteaPosicio(x, y);
+    if (b == Qt::RightButton) {
+        if (OnPopUp) OnPopUp(this, x, y, s);
+        else if (s) s->SendToBack();
+        update();
+        return;
+    }
+    if (s != nullptr && s->EstaSpriteMarcat() == tLLSpriteSPRM_Si) {
+        for (auto q : kOrdreMarques)
+            if (s->EdicioMarquesSeleccio->Assenyalant(q, x, y)) {
+                s->EdicioMarquesSeleccio->fQuadratActiu = q;
+                s->EdicioMarquesSeleccio->fSpriteWidthDown = s->Width();
+                s->EdicioMarquesSeleccio->fSpriteHeightDown = s->Height();
+                return;
+            }
+    }
+    const bool ctrl = m.testFlag(Qt::ControlModifier);
+    if (s != nullptr && s->EdicioMarquesSeleccio) s->EdicioMarquesSeleccio->fQuadratActiu = tLLSpriteSPR_msCap;
+    const bool grup = s != nullptr && EnGrup(s);
+    for (tLLSprite* o : QList<tLLSprite*>(LlistaSprites->Items())) {
+        if (o != s) {
+            const auto mo = o->EstaSpriteMarcat();
+            if (ctrl && mo == tLLSpriteSPRM_Si) o->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
+            else if (!ctrl && (mo == tLLSpriteSPRM_Si || (EnGrup(o) && !grup))) o->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
+        }
+        if (o->EdicioMarquesSeleccio) {
+            o->EdicioMarquesSeleccio->fSpriteXDown = o->X();
+            o->EdicioMarquesSeleccio->fSpriteYDown = o->Y();
+        }
+    }
+    if (s != nullptr) {
+        if (!OnPopUp) s->BringToFront();
+        if (ctrl) {
+            if (s->EstaSpriteMarcat() == tLLSpriteSPRM_No) {
+                s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
+                if (s->EdicioMarquesSeleccio && OnMarcaSprite) OnMarcaSprite(s, s->EstaSpriteMarcat());
+            } else {
+                s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
+                if (OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_No);
+            }
+        } else if (!grup) {
+            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Si);
+            if (s->EdicioMarquesSeleccio && OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_Si);
+        }
+        if (s->EdicioMarquesSeleccio) {
+            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
+            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+        }
+    } else {
+        fZXAct = x;
+        fZYAct = y;
+        fDownAZonaBuidaEnEdicio = true;
+    }
+    if (OnMouseDown) OnMouseDown(this, b, m, x, y);
+}
+
+void tLLSpriteZonaAmbSprites::MouRatoli(Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
+    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio) {
+        tLLSprite* s = SpriteaPosicio(x, y);
+        PosaCursor(s ? s->CursorNoEdicio : Qt::ArrowCursor);
+        return;
+    }
+    if (fOperacioCursor == tLLSpriteOPZ_Alta) {
+        if (SpriteCursor) {
+            PosaCursor(Qt::BlankCursor);
+            SpriteCursor->SetX(x - SpriteCursor->Width() / 2);
+            SpriteCursor->SetY(y - SpriteCursor->Height() / 2);
+            SpriteCursor->Visible = true;
+            update();
+        } else {
+            PosaCursor(Qt::CrossCursor);
+        }
+        if (OnMouseMove) OnMouseMove(this, b, m, x, y);
+        return;
+    }
+    if (fDownAZonaBuidaEnEdicio) {
+        fZXAct = x;
+        fZYAct = y;
+        if (DibuixarRectangleMultiMarcatge) {
+            update();
+            return;
+        }
+        if (OnMouseMove) OnMouseMove(this, b, m, x, y);
+        return;
+    }
+    for (tLLSprite* s : LlistaSprites->Items())
+        if (s->EdicioMarquesSeleccio && s->EdicioMarquesSeleccio->fQuadratActiu != tLLSpriteSPR_msCap) {
+            const int x0 = s->X(), y0 = s->Y(), w0 = s->Width(), h0 = s->Height();
+            s->EdicioMarquesSeleccio->CanviaTamany(x, y);
+            if (OnCanviadaPosiciooMida) OnCanviadaPosiciooMida(s, s->X() != x0, s->Y() != y0, s->Width() != w0, s->Height() != h0);
+            return;
+        }
+    tLLSprite* s = SpriteaPosicio(x, y);
+    auto arrossega = [&](tLLSprite* font) {
+        const bool ok = OnDragOver ? OnDragOver(this, font) : true;
+        PosaCursor(ok ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    };
+    if (s == nullptr) {
+        if (y < 0 || y > height()) arrossega(nullptr);
+        else if (b.testFlag(Qt::LeftButton)) arrossega(nullptr);
+        else PosaCursor(Qt::ArrowCursor);
+    } else if (s->EdicioMarquesSeleccio) {
+        auto sobre = [&](tLLSpriteMarcaSeleccio q) { return s->EdicioMarquesSeleccio->Assenyalant(q, x, y); };
+        if (s->NomesMarquesM21iM23 && (sobre(tLLSpriteSPR_msM11) || sobre(tLLSpriteSPR_msM13))) PosaCursor(Qt::SizeHorCursor);
+        else if (s->NomesMarquesM12iM32 && (sobre(tLLSpriteSPR_msM11) || sobre(tLLSpriteSPR_msM31))) PosaCursor(Qt::SizeVerCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM11)) PosaCursor(Qt::SizeFDiagCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM12)) PosaCursor(Qt::SizeVerCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM13)) PosaCursor(Qt::SizeBDiagCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && (sobre(tLLSpriteSPR_msM21) || sobre(tLLSpriteSPR_msM23)))
+            PosaCursor(Qt::SizeHorCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM31)) PosaCursor(Qt::SizeBDiagCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM32)) PosaCursor(Qt::SizeVerCursor);
+        else if (!s->NomesMarquesM21iM23 && !s->NomesMarquesM12iM32 && sobre(tLLSpriteSPR_msM33)) PosaCursor(Qt::SizeFDiagCursor);
+        else if (b.testFlag(Qt::LeftButton) && !m.testFlag(Qt::ControlModifier)) arrossega(s);
+        else PosaCursor(Qt::PointingHandCursor);
+    } else if (!ReadOnly) {
+        PosaCursor(Qt::PointingHandCursor);
+    }
+    if (OnMouseMove) OnMouseMove(this, b, m, x, y);
+}
+
+void tLLSpriteZonaAmbSprites::DeixaRatoli(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
+    const bool banda = fDownAZonaBuidaEnEdicio;
+    if (banda) MarcaObjectesDeRectangle(QRect(QPoint(fZXAct, fZYAct), QPoint(fZXDown, fZYDown)));
+    if (OnMouseUp) OnMouseUp(this, b, m, x, y);
+    bool hiHaGrup = false;
+    for (tLLSprite* s : LlistaSprites->Items()) hiHaGrup = hiHaGrup || EnGrup(s);
+    if (hiHaGrup && !banda && !m.testFlag(Qt::ControlModifier)) {
+        tLLSprite* sota = SpriteaPosicio(x, y);
+        for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items()))
+            if (s->EdicioMarquesSeleccio && s->X() == s->EdicioMarquesSeleccio->fSpriteXDown && s->Y() == s->EdicioMarquesSeleccio->fSpriteYDown)
+                s->EdicioMostraMarquesSeleccio(s == sota ? tLLSpriteSPRM_Si : tLLSpriteSPRM_No);
+    }
+    for (tLLSprite* s : LlistaSprites->Items())
+        if (s->EdicioMarquesSeleccio) s->EdicioMarquesSeleccio->fQuadratActiu = tLLSpriteSPR_msCap;
+    if (banda) {
+        AdaptaMarquesGrup();
+        fDownAZonaBuidaEnEdicio = false;
+        update();
+    }
+    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio && OnClick) OnClick(this, SpriteaPosicio(x, y));
+}
+
+void tLLSpriteZonaAmbSprites::mousePressEvent(QMouseEvent* e) {
+    PremRatoli(e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
+}
+void tLLSpriteZonaAmbSprites::mouseMoveEvent(QMouseEvent* e) {
+    MouRatoli(e->buttons(), e->modifiers(), int(e->position().x()), int(e->position().y()));
+}
+void tLLSpriteZonaAmbSprites::mouseReleaseEvent(QMouseEvent* e) {
+    DeixaRatoli(e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
+}
+void tLLSpriteZonaAmbSprites::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (OnDefineixPropietats && fOperacioCursor != tLLSpriteOPZ_Alta) {
+        fDownAZonaBuidaEnEdicio = false;
+        update();
+        OnDefineixPropietats(this, SpriteaPosicio(int(e->position().x()), int(e->position().y())));
+    }
+}
+void tLLSpriteZonaAmbSprites::leaveEvent(QEvent*) {
+    if (SpriteCursor) {
+        SpriteCursor->Visible = false;
+        repaint();
+    }
+}

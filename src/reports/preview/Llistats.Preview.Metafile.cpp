@@ -1,0 +1,432 @@
+#include "Llistats.Preview.Metafile.h"
+
+#include "Z72.Util.Text.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QtEndian>
+
+namespace {
+
+const QString kMarcaPregunta = QStringLiteral("XIDENTIFXQUADMELOXPREGX");
+constexpr quint32 kMagic = 0x464D3851;  // "Q8MF" read as little-endian
+constexpr qint32 kVersioStream = QDataStream::Qt_6_0;
+
+// Records every drawing call of a painter into the metafile.
+class MotorRegistre : public QPaintEngine {
+public:
+    explicit MotorRegistre(tZ72Metafile& parMeta) : QPaintEngine(QPaintEngine::AllFeatures), fMeta(parMeta) {}
+
+    bool begin(QPaintDevice*) override {
+        fMeta.Registres.clear();
+        fRetall = QPainterPath();
+        fAmbRetall = false;
+        return true;
+    }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& s) override {
+        QPainter* p = painter();
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rEstat;
+        r.Pen = p->pen();
+        r.Brush = p->brush();
+        r.OrigenBrush = p->brushOrigin();
+        r.Fons = p->background();
+        r.FonsOpac = p->backgroundMode() == Qt::OpaqueMode;
+        r.Opacitat = p->opacity();
+        r.Transformacio = p->combinedTransform();
+        if (s.state() & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+            fAmbRetall = p->hasClipping();
+            fRetall = fAmbRetall ? p->combinedTransform().map(p->clipPath()) : QPainterPath();
+        }
+        r.AmbRetall = fAmbRetall;
+        r.Retall = fRetall;
+        fMeta.Registres.push_back(std::move(r));
+    }
+
+    void drawPath(const QPainterPath& path) override {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rCami;
+        r.Path = path;
+        fMeta.Registres.push_back(std::move(r));
+    }
+    void drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) override {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rPoligon;
+        r.Poligon = QPolygonF(QList<QPointF>(points, points + pointCount));
+        r.ModePoligon = quint8(mode);
+        fMeta.Registres.push_back(std::move(r));
+    }
+    void drawPixmap(const QRectF& rect, const QPixmap& pm, const QRectF& sr) override {
+        drawImage(rect, pm.toImage(), sr, Qt::AutoColor);
+    }
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rImatge;
+        r.Desti = rect;
+        r.Origen = sr;
+        r.Imatge = image;
+        fMeta.Registres.push_back(std::move(r));
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Posicio = p;
+        r.Cadena = ti.text();
+        r.Font = ti.font();
+        r.Rectangle = QRectF(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent());
+        // Per-character advances, scaled so that they add up to the width the text really took.
+        const QFontMetricsF fm(r.Font, paintDevice());
+        r.Avancos.resize(size_t(r.Cadena.size()));
+        double suma = 0;
+        for (qsizetype i = 0; i < r.Cadena.size(); ++i) suma += r.Avancos[size_t(i)] = float(fm.horizontalAdvance(r.Cadena.at(i)));
+        if (suma > 0 && ti.width() > 0)
+            for (float& a : r.Avancos) a = float(a * ti.width() / suma);
+        fMeta.Registres.push_back(std::move(r));
+    }
+
+private:
+    tZ72Metafile& fMeta;
+    QPainterPath fRetall;
+    bool fAmbRetall = false;
+};
+
+// The state a record sets, applied to a painter whose page-to-target transform is parBase.
+void AplicaEstat(QPainter& p, const tZ72RegistreMeta& r, const QTransform& parBase) {
+    p.setPen(r.Pen);
+    p.setBrush(r.Brush);
+    p.setBrushOrigin(r.OrigenBrush);
+    p.setBackground(r.Fons);
+    p.setBackgroundMode(r.FonsOpac ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setOpacity(r.Opacitat);
+    p.setTransform(parBase);
+    if (r.AmbRetall) p.setClipPath(r.Retall);
+    else p.setClipping(false);
+    p.setTransform(r.Transformacio * parBase);
+}
+
+void DibuixaRegistre(QPainter& p, const tZ72RegistreMeta& r) {
+    switch (r.Tipus) {
+    case tZ72RegistreMeta::rEstat: break;
+    case tZ72RegistreMeta::rCami: p.drawPath(r.Path); break;
+    case tZ72RegistreMeta::rPoligon:
+        switch (QPaintEngine::PolygonDrawMode(r.ModePoligon)) {
+        case QPaintEngine::PolylineMode: p.drawPolyline(r.Poligon); break;
+        case QPaintEngine::WindingMode: p.drawPolygon(r.Poligon, Qt::WindingFill); break;
+        default: p.drawPolygon(r.Poligon, Qt::OddEvenFill); break;
+        }
+        break;
+    case tZ72RegistreMeta::rImatge: p.drawImage(r.Desti, r.Imatge, r.Origen); break;
+    case tZ72RegistreMeta::rText:
+        if (!r.Cadena.isEmpty()) {
+            p.setFont(r.Font);
+            p.drawText(r.Posicio, r.Cadena);
+        }
+        break;
+    }
+}
+
+tZ72RectPlana RectPlana(const QRectF& r) {
+    const QRect q = r.toAlignedRect();
+    return {q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+}
+
+// Collects the attachment lines of a mail preview: "(Fichero adjunto : name" printed as one or more pieces.
+void RecullAdjunt(tParametres_LinkAdjunt_MetaFileEnviosCorrespondencia& a, QString text, const tZ72RectPlana& rect) {
+    if (text.trimmed().isEmpty()) text = QStringLiteral(" ");
+    auto afegeixA = [&](const QStringList& prefixos) {
+        for (qsizetype i = 0; i < a.DescripcioFitxerAdjunt.size(); ++i) {
+            tZ72RectPlana& r1 = a.CoordenadesReals[size_t(i)];
+            tZ72RectPlana& r2 = a.Coordenades[size_t(i)];
+            if (!prefixos.contains(a.DescripcioFitxerAdjunt.at(i))) continue;
+            if (r1.Top != rect.Top || r1.Bottom != rect.Bottom || r2.Top != rect.Top || r2.Bottom != rect.Bottom) continue;
+            a.DescripcioFitxerAdjunt[i] += text;
+            r1.Right = r2.Right = rect.Right;
+            return;
+        }
+    };
+    // A line drawn in one piece (how Qt hands over a line of text) starts an entry whole.
+    if (text == QLatin1String("(Fichero") || text == QLatin1String("(Fitxer") || text.startsWith(QLatin1String("(Fichero adjunto :")) ||
+        text.startsWith(QLatin1String("(Fitxer adjunt :"))) {
+        a.DescripcioFitxerAdjunt.append(text);
+        a.CoordenadesReals.push_back(rect);
+        a.Coordenades.push_back(rect);
+    } else if (text == QLatin1String(" adjunto") || text == QLatin1String(" adjunt")) {
+        afegeixA({QStringLiteral("(Fichero"), QStringLiteral("(Fitxer")});
+    } else if (text == QLatin1String(" :")) {
+        afegeixA({QStringLiteral("(Fichero adjunto"), QStringLiteral("(Fitxer adjunt")});
+    } else {
+        afegeixA({QStringLiteral("(Fichero adjunto :"), QStringLiteral("(Fitxer adjunt :")});
+    }
+}
+
+}  // namespace
+
+// ---- Search helpers ----
+
+bool EsCadenaNumerica(const QString& parText) {
+    if (parText.isEmpty()) return false;
+    for (QChar c : parText)
+        if (!c.isDigit() && c != u'+' && c != u'-' && c != u',' && c != u'.') return false;
+    return true;
+}
+
+int BuscaCoincidencies(const QString& parCadena, const QString& parBuscat, bool parNumeric, int parFinsA, tZ72Coincidencia& parCoincidencia) {
+    parCoincidencia = {};
+    if (parBuscat.isEmpty()) return 0;
+    const QString cadena = parCadena.left(800);
+    QString comparada;
+    std::vector<int> original;  // index in the string of each compared character
+    comparada.reserve(cadena.size());
+    for (qsizetype i = 0; i < cadena.size(); ++i) {
+        if (parNumeric && cadena.at(i) == u'.') continue;
+        comparada.append(cadena.at(i));
+        original.push_back(int(i));
+    }
+    comparada = MajusculesSenseAccents(comparada);
+    const QString buscat = MajusculesSenseAccents(parBuscat);
+    int vistes = 0;
+    qsizetype des = 0;
+    while (parFinsA <= 0 || vistes < parFinsA) {
+        const qsizetype p = comparada.indexOf(buscat, des);
+        if (p < 0 || p + buscat.size() > qsizetype(original.size())) break;
+        ++vistes;
+        const int inici = original[size_t(p)];
+        const int fi = original[size_t(p + buscat.size() - 1)] + 1;
+        parCoincidencia = {inici, fi - inici};
+        des = p + 1;
+    }
+    if (parFinsA > 0 && vistes < parFinsA) parCoincidencia = {};
+    return vistes;
+}
+
+QImage ConverteixAGrisos(const QImage& parImatge) {
+    QImage r = parImatge.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < r.height(); ++y) {
+        auto* linia = reinterpret_cast<QRgb*>(r.scanLine(y));
+        for (int x = 0; x < r.width(); ++x) {
+            const QRgb c = linia[x];
+            if ((c | 0xFF000000u) == ColorRemarcaBusca) continue;
+            const int g = int(std::lround(0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c)));
+            linia[x] = qRgb(g, g, g);
+        }
+    }
+    return r;
+}
+
+// ---- The metafile ----
+
+void tZ72Metafile::ReiniciaAdjunts() {
+    auto& a = Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
+    a.CoordenadesReals.clear();
+    a.Coordenades.clear();
+    a.DescripcioFitxerAdjunt.clear();
+    a.NumeroAdjuntSeleccionat = -1;
+}
+
+void tZ72Metafile::Draw(QPainter& p, const QRectF& parRect) {
+    if (Registres.empty() || Mida.isEmpty()) return;
+    const QTransform base(parRect.width() / Mida.width(), 0, 0, parRect.height() / Mida.height(), parRect.left(), parRect.top());
+    p.save();
+    const bool recorregut = EsPreviewCorrespondencia || !CadenaARemarcar.trimmed().isEmpty() || HiHaPreguntes;
+    if (!recorregut) {
+        for (const tZ72RegistreMeta& r : Registres) {
+            if (r.Tipus == tZ72RegistreMeta::rEstat) AplicaEstat(p, r, base);
+            else DibuixaRegistre(p, r);
+        }
+        p.restore();
+        return;
+    }
+    // The search text of this drawing.
+    QString buscat = CadenaARemarcar;
+    bool numeric = EsCadenaNumerica(CadenaARemarcar);
+    if (numeric) {
+        buscat.remove(u'.');
+        if (buscat.trimmed().isEmpty()) {
+            buscat = CadenaARemarcar;
+            numeric = false;
+        }
+    }
+    const bool busca = !buscat.trimmed().isEmpty() && NumCoincidenciaARemarcar != 0;
+    const bool comptant = NumCoincidenciaARemarcar < 0;
+    int vistes = 0;
+    bool trobat = false, marcat = false;
+    QPoint posicio;
+    if (EsPreviewCorrespondencia) ReiniciaAdjunts();
+    QTransform actual = base;
+    for (const tZ72RegistreMeta& r : Registres) {
+        if (r.Tipus == tZ72RegistreMeta::rEstat) {
+            AplicaEstat(p, r, base);
+            actual = r.Transformacio;
+            continue;
+        }
+        if (r.Tipus != tZ72RegistreMeta::rText) {
+            DibuixaRegistre(p, r);
+            continue;
+        }
+        const QRectF enPlana = actual.mapRect(r.Rectangle);
+        if (r.Cadena.startsWith(kMarcaPregunta) && OnMarcaPregunta) {
+            p.setFont(r.Font);
+            p.setTransform(base);
+            const bool fet = OnMarcaPregunta(p, r.Cadena.mid(kMarcaPregunta.size(), 100), enPlana.toRect(), EsPerThumbs);
+            p.setTransform(actual * base);
+            if (fet) continue;
+        }
+        if (EsPreviewCorrespondencia) {
+            const tZ72RectPlana rp = RectPlana(enPlana);
+            RecullAdjunt(Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia, r.Cadena, rp);
+        }
+        if (!busca || marcat) {
+            DibuixaRegistre(p, r);
+            continue;
+        }
+        tZ72Coincidencia c;
+        if (comptant) {
+            const int n = BuscaCoincidencies(r.Cadena, buscat, numeric, 0, c);
+            vistes += n;
+            if (n > 0) trobat = true;
+            DibuixaRegistre(p, r);
+            continue;
+        }
+        const int falten = NumCoincidenciaARemarcar - vistes;
+        const int n = BuscaCoincidencies(r.Cadena, buscat, numeric, falten, c);
+        if (n < falten || c.Posicio < 0) {
+            vistes += n;
+            DibuixaRegistre(p, r);
+            continue;
+        }
+        // This record holds the occurrence to mark.
+        trobat = marcat = true;
+        DibuixaRegistre(p, r);
+        double offset = 0, ample = 0;
+        for (int i = 0; i < c.Posicio + c.Longitud && i < int(r.Avancos.size()); ++i) (i < c.Posicio ? offset : ample) += r.Avancos[size_t(i)];
+        const QString tros = r.Cadena.mid(c.Posicio, c.Longitud);
+        if (!tros.trimmed().isEmpty()) {
+            const QRectF marca(r.Rectangle.left() + offset, r.Rectangle.top(), ample, r.Rectangle.height());
+            p.fillRect(marca, QColor::fromRgb(ColorRemarcaBusca));
+            const QPen pen = p.pen();
+            p.setPen(Qt::white);
+            p.setFont(r.Font);
+            p.drawText(QPointF(r.Posicio.x() + offset, r.Posicio.y()), tros);
+            p.setPen(pen);
+        }
+        posicio = actual.map(QPointF(r.Rectangle.left() + offset, r.Rectangle.top())).toPoint();
+    }
+    Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia.NumeroAdjuntSeleccionat = -1;
+    CoincidenciaCoordX = posicio.x();
+    CoincidenciaCoordY = posicio.y();
+    if (busca) {
+        if (comptant) NumCoincidenciaARemarcar = trobat ? vistes : 0;
+        else if (!trobat) NumCoincidenciaARemarcar = 0;
+    }
+    p.restore();
+}
+
+// ---- Byte form ----
+
+QByteArray tZ72Metafile::Bytes() const {
+    QByteArray b;
+    {
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        buf.write(QByteArray(MidaCapcalera, '\0'));
+        QDataStream s(&buf);
+        s.setVersion(kVersioStream);
+        s << Mida << quint32(Registres.size());
+        for (const tZ72RegistreMeta& r : Registres) {
+            s << quint8(r.Tipus);
+            switch (r.Tipus) {
+            case tZ72RegistreMeta::rEstat:
+                s << r.Pen << r.Brush << r.OrigenBrush << r.Fons << r.FonsOpac << r.Opacitat << r.Transformacio << r.AmbRetall;
+                if (r.AmbRetall) s << r.Retall;
+                break;
+            case tZ72RegistreMeta::rCami: s << r.Path; break;
+            case tZ72RegistreMeta::rPoligon: s << r.Poligon << r.ModePoligon; break;
+            case tZ72RegistreMeta::rImatge: s << r.Desti << r.Origen << r.Imatge; break;
+            case tZ72RegistreMeta::rText:
+                s << r.Posicio << r.Rectangle << r.Cadena << r.Font << quint32(r.Avancos.size());
+                for (float a : r.Avancos) s << a;
+                break;
+            }
+        }
+    }
+    qToLittleEndian<quint32>(kMagic, b.data());
+    qToLittleEndian<qint64>(qint64(b.size()), b.data() + 4);
+    return b;
+}
+
+qint64 tZ72Metafile::MidaDeCapcalera(const QByteArray& parCapcalera) {
+    if (parCapcalera.size() < MidaCapcalera || qFromLittleEndian<quint32>(parCapcalera.constData()) != kMagic) return -1;
+    const qint64 n = qFromLittleEndian<qint64>(parCapcalera.constData() + 4);
+    return n >= MidaCapcalera ? n : -1;
+}
+
+bool tZ72Metafile::LlegeixBytes(const QByteArray& parBytes) {
+    Registres.clear();
+    if (MidaDeCapcalera(parBytes) != parBytes.size()) return false;
+    QDataStream s(parBytes.mid(MidaCapcalera));
+    s.setVersion(kVersioStream);
+    quint32 n = 0;
+    s >> Mida >> n;
+    Registres.reserve(n);
+    for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        tZ72RegistreMeta r;
+        quint8 t = 0;
+        s >> t;
+        r.Tipus = tZ72RegistreMeta::tTipus(t);
+        switch (r.Tipus) {
+        case tZ72RegistreMeta::rEstat:
+            s >> r.Pen >> r.Brush >> r.OrigenBrush >> r.Fons >> r.FonsOpac >> r.Opacitat >> r.Transformacio >> r.AmbRetall;
+            if (r.AmbRetall) s >> r.Retall;
+            break;
+        case tZ72RegistreMeta::rCami: s >> r.Path; break;
+        case tZ72RegistreMeta::rPoligon: s >> r.Poligon >> r.ModePoligon; break;
+        case tZ72RegistreMeta::rImatge: s >> r.Desti >> r.Origen >> r.Imatge; break;
+        case tZ72RegistreMeta::rText: {
+            quint32 m = 0;
+            s >> r.Posicio >> r.Rectangle >> r.Cadena >> r.Font >> m;
+            if (m > 1u << 20) return false;
+            r.Avancos.resize(m);
+            for (float& a : r.Avancos) s >> a;
+            break;
+        }
+        default: Registres.clear(); return false;
+        }
+        Registres.push_back(std::move(r));
+    }
+    if (s.status() != QDataStream::Ok) {
+        Registres.clear();
+        return false;
+    }
+    return true;
+}
+
+// ---- The recording device ----
+
+tZ72CanvasMetafile::tZ72CanvasMetafile(tZ72Metafile& parMeta) : fMeta(parMeta), fEngine(std::make_unique<MotorRegistre>(parMeta)) {}
+tZ72CanvasMetafile::~tZ72CanvasMetafile() = default;
+
+QPaintEngine* tZ72CanvasMetafile::paintEngine() const { return fEngine.get(); }
+
+int tZ72CanvasMetafile::metric(PaintDeviceMetric m) const {
+    switch (m) {
+    case PdmWidth: return std::max(1, fMeta.Mida.width());
+    case PdmHeight: return std::max(1, fMeta.Mida.height());
+    case PdmWidthMM: return int(std::lround(std::max(1, fMeta.Mida.width()) * 25.4 / 96));
+    case PdmHeightMM: return int(std::lround(std::max(1, fMeta.Mida.height()) * 25.4 / 96));
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return 96;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+    default: return QPaintDevice::metric(m);
+    }
+}

@@ -1,0 +1,236 @@
+// The recipe roll-up over hand-computed trees and the price update of every composite, on every
+// engine: the update run to enough levels agrees with the roll-up on every article it writes.
+#include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Escandalls.Calcul.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Text.h"
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
+QString S(Money m) { return MonedaATextAmbPunt(m); }
+
+class CalculEscandall : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa(QStringLiteral("UPDATE KDINI SET I_DEC_PREC=2"));
+        context.RefrescaValorsTaulaINI();
+    }
+    // An article: code, location, recipe mark, cost and sale price 1 (2 and 3 follow 1).
+    void Article(const QString& codi, const QString& ubicacio, const QString& escand, const char* cost,
+                 const char* venda = "0")
+    {
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_ESCAND,A_P_COMPRA,A_P_C_PROM,A_P_VENTA1,"
+                               "A_P_VENTA2,A_P_VENTA3) VALUES (:C,:U,:E,:P,:P,:V,:V,:V)"),
+                {{"C", codi}, {"U", ubicacio}, {"E", escand}, {"P", QVariant::fromValue(D(cost))},
+                 {"V", QVariant::fromValue(D(venda))}});
+    }
+    void Linia(const QString& compost, int linia, const QString& component, const char* quantitat, int merma = 0)
+    {
+        Executa(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA) "
+                               "VALUES (:C,:L,:S,:Q,:M)"),
+                {{"C", compost}, {"L", linia}, {"S", component}, {"Q", QVariant::fromValue(D(quantitat))}, {"M", merma}});
+    }
+    tESMFArrayPreus Fitxa(const QString& codi, QString* ubicacio = nullptr)
+    {
+        dal::Query q(Empresa(), QStringLiteral("SELECT A_UBICACIO,A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,A_P_VENTA3 "
+                                               "FROM KDART WHERE A_CODIGO=:C"));
+        q.SetParam(QStringLiteral("C"), codi);
+        EXPECT_TRUE(q.Open());
+        tESMFArrayPreus p{};
+        if (q.Eof())
+            return p;
+        if (ubicacio)
+            *ubicacio = q.Value(0).toString();
+        for (int k = 0; k < 4; ++k)
+            p[size_t(k)] = VariantAMoneda(q.Value(1 + k));
+        return p;
+    }
+    QString Camp(const QString& camp, const QString& codi)
+    {
+        return S(VariantAMoneda(Valor(QStringLiteral("SELECT %1 FROM KDART WHERE A_CODIGO=:C").arg(camp), {{"C", codi}})));
+    }
+    tESMFArrayPreus Rollup(const QString& codi, bool venda = true)
+    {
+        QString ubicacio;
+        const tESMFArrayPreus fitxa = Fitxa(codi, &ubicacio);
+        return BuscaCostiPreusVenda(Empresa(), &context, codi, ubicacio, fitxa, venda);
+    }
+    // Simple articles, cost/sale: 1/2 and 10/15, and one without price.
+    void Simples()
+    {
+        Article("S1", "01A", "", "1", "2");
+        Article("S2", "01A", "", "10", "15");
+        Article("S0", "01A", "", "0", "0");
+        Article("0", "01A", "", "0", "0");  // the free line's article
+    }
+};
+
+TEST_P(CalculEscandall, RollupOfHandComputedTrees)
+{
+    Simples();
+    // Two composites priced by recipe at one depth, each from its own lines.
+    Article("X", "00000", "S", "1", "1");
+    Article("P", "00000", "S", "1", "1");
+    Article("Q", "00 00", "S", "1", "1");
+    Linia("X", 1, "P", "1");
+    Linia("X", 2, "Q", "2");
+    Linia("P", 1, "S1", "3");
+    Linia("Q", 1, "S2", "1");
+    // Identical lines each count.
+    Article("Y", "00000", "S", "1", "1");
+    Linia("Y", 1, "S1", "2");
+    Linia("Y", 2, "S1", "2");
+    // A chain eleven deep: the composite whose lines would lie ten levels down counts its card.
+    for (int i = 0; i <= 10; ++i)
+        Article(QStringLiteral("L%1").arg(i), "00000", "S", i == 9 ? "7" : "1", "1");
+    for (int i = 0; i < 10; ++i)
+        Linia(QStringLiteral("L%1").arg(i), 1, QStringLiteral("L%1").arg(i + 1), "1");
+    Linia("L10", 1, "S2", "1");
+    // A recipe that contains itself stops at the card price.
+    Article("Z", "00000", "S", "4", "4");
+    Article("Z2", "00000", "S", "100", "100");
+    Linia("Z", 1, "Z2", "1");
+    Linia("Z", 2, "S1", "1");
+    Linia("Z2", 1, "Z", "2");
+    // A stock-controlled composite counts its card prices; waste and free lines.
+    Article("V", "01A", "S", "50", "60");
+    Linia("V", 1, "S1", "3");
+    Article("W", "00000", "S", "1", "1");
+    Linia("W", 1, "V", "1");
+    Linia("W", 2, "S1", "2", 10);
+    Linia("W", 3, "S0", "5");
+    Linia("W", 4, "0", "5");
+
+    struct Cas {
+        const char* codi;
+        const char* cost;
+        const char* venda;
+    } casos[] = {
+        {"X", "23", "36"},  // P = 3, Q = 10
+        {"Y", "4", "8"},
+        {"L0", "7", "1"},
+        {"L3", "10", "15"},  // reaches L10's own lines
+        {"Z", "9", "10"},  // the inner composite counts twice the card of Z (4); sale 2 x 4 + 2
+        {"W", "52.20", "64.40"},
+        {"S1", "1", "2"},     // not priced by recipe: its card
+        {"V", "50", "60"},    // stock controlled: its card, whatever its lines
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.codi);
+        const tESMFArrayPreus p = Rollup(QString::fromLatin1(c.codi));
+        EXPECT_EQ(S(p[pCost]), S(D(c.cost)));
+        EXPECT_EQ(S(p[pVenda1]), S(D(c.venda)));
+        EXPECT_EQ(S(p[pVenda3]), S(D(c.venda)));
+    }
+    // Without updating sale prices a composite component counts its card sale prices.
+    const tESMFArrayPreus x = Rollup(QStringLiteral("X"), false);
+    EXPECT_EQ(S(x[pCost]), S(D("23")));
+    EXPECT_EQ(S(x[pVenda1]), S(D("3")));  // 1 x 1 + 2 x 1
+}
+
+TEST_P(CalculEscandall, AmountCutsThenRounds)
+{
+    Article("C", "00000", "S", "0");
+    Article("A", "01A", "", "1.2345", "1.2345");
+    Linia("C", 1, "A", "2", 10);
+    const tESMFArrayPreus p = Rollup(QStringLiteral("C"));
+    EXPECT_EQ(S(p[pCost]), S(D("2.72")));
+}
+
+TEST_P(CalculEscandall, UpdateAgreesWithTheRollupOnEveryCompositeItWrites)
+{
+    Simples();
+    Article("X", "00000", "S", "1", "1");
+    Article("P", "00000", "S", "1", "1");
+    Article("Q", "00 00", "S", "1", "1");
+    Article("R", "02B", "S", "1", "1");  // stock controlled, written from its recipe
+    Article("N", "00000", "S", "0", "0");  // priced by recipe, price 0: not written
+    Linia("X", 1, "P", "1");
+    Linia("X", 2, "Q", "2");
+    Linia("X", 3, "R", "1");
+    Linia("X", 4, "N", "1");
+    Linia("P", 1, "S1", "3");
+    Linia("P", 2, "S1", "3");
+    Linia("Q", 1, "S2", "1");
+    Linia("Q", 2, "R", "2", 50);
+    Linia("R", 1, "S2", "2");
+    Linia("N", 1, "S1", "4");
+    for (int i = 0; i <= 5; ++i)
+        Article(QStringLiteral("L%1").arg(i), "00000", "S", "1", "1");
+    for (int i = 0; i < 5; ++i)
+        Linia(QStringLiteral("L%1").arg(i), 1, QStringLiteral("L%1").arg(i + 1), "2");
+    Linia("L5", 1, "X", "1");
+
+    const auto r = ActualitzaPreusEscandalls(Empresa(), &context, {true, true, 9});
+    ASSERT_TRUE(r.Correcte) << r.Error.toStdString();
+    EXPECT_EQ(Camp("A_P_COMPRA", "N"), S(D("0")));
+    EXPECT_EQ(Camp("A_P_COMPRA", "R"), S(D("20")));
+    EXPECT_EQ(Camp("A_P_C_PROM", "R"), S(D("1")));  // stock controlled: average cost left alone
+    EXPECT_EQ(Camp("A_P_C_PROM", "X"), Camp("A_P_COMPRA", "X"));
+    for (const char* codi : {"X", "P", "Q", "R", "L0", "L2", "L5"}) {
+        SCOPED_TRACE(codi);
+        const tESMFArrayPreus guardat = Fitxa(QString::fromLatin1(codi));
+        const tESMFArrayPreus rollup = Rollup(QString::fromLatin1(codi));
+        QString ubicacio;
+        Fitxa(QString::fromLatin1(codi), &ubicacio);
+        const tESMFArrayPreus esperat = EsUbicacioPreuPerEscandall(ubicacio) ? rollup : guardat;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(S(guardat[size_t(k)]), S(esperat[size_t(k)])) << k;
+    }
+    // X = P (6) + 2 Q (10 + 2 x 1.5 x R 20 = 70) + R 20 + N 4 = 170.
+    EXPECT_EQ(Camp("A_P_COMPRA", "X"), S(D("170")));
+    // R by its own recipe as well (stock controlled, so the roll-up takes its new card).
+    EXPECT_EQ(Camp("A_P_VENTA1", "R"), S(D("30")));
+}
+
+TEST_P(CalculEscandall, UpdateEdgeCases)
+{
+    Simples();
+    Article("A", "01A", "S", "9", "9");  // stock controlled, made of B
+    Article("B", "01A", "S", "9", "9");  // 2 x 1.5 of S1... here 3 x S1
+    Linia("A", 1, "B", "1");
+    Linia("B", 1, "S1", "3");
+    Article("Z0", "00000", "S", "0", "5");  // priced by recipe, purchase 0: kept
+    Linia("Z0", 1, "S1", "2", 10);
+    Article("Z3", "00000", "S", "3", "0");  // purchase 3: recipe cost and average cost
+    Linia("Z3", 1, "S1", "2", 10);
+    Linia("Z3", 2, "S0", "4");
+    Article("E", "00000", "S", "8", "8");  // no lines: unchanged
+
+    // Level 1 values A from B's card; level 2 from B's new price.
+    auto r = ActualitzaPreusEscandalls(Empresa(), &context, {true, false, 1});
+    ASSERT_TRUE(r.Correcte);
+    EXPECT_EQ(Camp("A_P_COMPRA", "A"), S(D("9")));
+    EXPECT_EQ(Camp("A_P_COMPRA", "B"), S(D("3")));
+    EXPECT_EQ(Camp("A_P_VENTA1", "B"), S(D("9")));  // sale prices not asked
+    Executa(QStringLiteral("UPDATE KDART SET A_P_COMPRA=9 WHERE A_CODIGO IN ('A','B')"));
+    r = ActualitzaPreusEscandalls(Empresa(), &context, {true, true, 2});
+    ASSERT_TRUE(r.Correcte);
+    EXPECT_EQ(Camp("A_P_COMPRA", "A"), S(D("3")));
+    EXPECT_EQ(Camp("A_P_VENTA1", "A"), S(D("6")));
+    EXPECT_EQ(Camp("A_P_C_PROM", "A"), S(D("9")));
+    EXPECT_EQ(Camp("A_P_COMPRA", "Z0"), S(D("0")));
+    EXPECT_EQ(Camp("A_P_C_PROM", "Z0"), S(D("0")));
+    EXPECT_EQ(Camp("A_P_VENTA1", "Z0"), S(D("4.40")));
+    EXPECT_EQ(Camp("A_P_COMPRA", "Z3"), S(D("2.20")));
+    EXPECT_EQ(Camp("A_P_C_PROM", "Z3"), S(D("2.20")));
+    EXPECT_EQ(Camp("A_P_VENTA1", "Z3"), S(D("0")));
+    EXPECT_EQ(Camp("A_P_COMPRA", "E"), S(D("8")));
+    // Nothing asked: nothing written.
+    r = ActualitzaPreusEscandalls(Empresa(), &context, {false, false, 2});
+    EXPECT_TRUE(r.Correcte);
+    EXPECT_EQ(r.ArticlesActualitzats, 0);
+}
+
+EMPRESA_PROVA_MOTORS(CalculEscandall);
+
+}  // namespace

@@ -1,0 +1,402 @@
+// The recipe window on every engine: a loaded recipe shows its components rolled up and the
+// sums, typed components are checked, saving writes the lines and the totals together, missing
+// articles are created only when the user agrees, pasted lines are checked and priced again and
+// deleting a recipe clears the article's mark.
+#include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
+#include "KD.Operacions.MantenimentESC.h"
+#include "KD.Operacions.MantenimentESC_B.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+class FinestraProva : public TKDESMF {
+public:
+    using TKDESMF::TKDESMF;
+    using TKDESMF::Posicio;
+    bool ConfirmaCrearArticles(const QStringList& codis) override
+    {
+        Demanats.append(codis);
+        return Crear;
+    }
+    void Informa(int id, const QString&) override { Missatges.append(id); }
+    int Pregunta(int id, int, int) override
+    {
+        Missatges.append(id);
+        return Resposta;
+    }
+    int Resposta = 6;  // Yes
+    bool ObreActualitzacioPreus() override
+    {
+        ++DialegsPreus;
+        return true;
+    }
+    QStringList Demanats;
+    QList<int> Missatges;
+    bool Crear = false;
+    int DialegsPreus = 0;
+};
+
+class FinestraEscandall : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        SetLocalSeparators(u',', u'.');
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa(QStringLiteral("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2"));
+        context.RefrescaValorsTaulaINI();
+        Article("0", "01A", "", 0, 0);
+        Article("S1", "01A", "", 1, 2);
+        Article("S2", "01A", "", 10, 15);
+        Article("P", "00000", "S", 1, 1);   // priced by its recipe: 3 x S1
+        Article("X", "00000", "S", 5, 5);   // recipe: 23 cost (3 + 2 x 10), 36 sale (6 + 30)
+        Linia("P", 1, "S1", 3);
+        Linia("X", 1, "P", 1);
+        Linia("X", 2, "S2", 2);
+        f = detall::ConstrueixFinestra<FinestraProva>(nullptr, 0, tZ72Opcions());
+        f->resize(1000, 600);
+        f->show();
+        QApplication::processEvents();
+        f->ObraTaules();
+    }
+    void TearDown() override
+    {
+        if (f) {
+            f->TancaTaules();
+            delete f;
+        }
+        EmpresaProva::TearDown();
+        ResetLocalSeparators();
+    }
+    void Article(const QString& codi, const QString& ubicacio, const QString& escand, int cost, int venda)
+    {
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_ESCAND,A_P_COMPRA,A_P_C_PROM,A_P_VENTA1,"
+                               "A_P_VENTA2,A_P_VENTA3) VALUES (:C,:U,:E,:P,:P,:V,:V,:V)"),
+                {{"C", codi}, {"U", ubicacio}, {"E", escand}, {"P", cost}, {"V", venda}});
+    }
+    void Linia(const QString& compost, int linia, const QString& component, int quantitat)
+    {
+        Executa(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA,E_FASE) "
+                               "VALUES (:C,:L,:S,:Q,0,1)"),
+                {{"C", compost}, {"L", linia}, {"S", component}, {"Q", quantitat}});
+    }
+    void Carrega(const QString& codi)
+    {
+        f->Codi->setText(codi);
+        ASSERT_TRUE(f->MouDocument(t40MRM_IniciaBuscar));
+    }
+    QString Camp(const char* camp, const char* codi)
+    {
+        const QVariant v = Valor(QStringLiteral("SELECT %1 FROM KDART WHERE A_CODIGO=:C").arg(QLatin1String(camp)),
+                                 {{"C", QString::fromLatin1(codi)}});
+        if (v.isNull())
+            return QStringLiteral("<null>");
+        const QString t = v.toString().trimmed();
+        bool numero = false;
+        t.toDouble(&numero);
+        return numero || v.userType() == qMetaTypeId<Money>() ? MonedaATextAmbPunt(VariantAMoneda(v)) : t;
+    }
+    int Linies(const char* codi)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM KDESC WHERE E_COD_COM=:C"), {{"C", QString::fromLatin1(codi)}})
+            .toInt();
+    }
+    QString Cel(int col, int row) { return f->Reixa->Cells(col, row).trimmed(); }
+    // A money cell in plain form ("3", "20.5").
+    QString M(int col, int row) { return MonedaATextAmbPunt(TextAMoneda(Cel(col, row))); }
+    FinestraProva* f = nullptr;
+};
+
+TEST_P(FinestraEscandall, ALoadedRecipeShowsRolledUpComponentsAndSums)
+{
+    Carrega(QStringLiteral("X"));
+    ASSERT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(M(tKDESMF_B::cCost, 0), QStringLiteral("3"));  // P from its own lines
+    EXPECT_EQ(M(tKDESMF_B::cVenda1, 0), QStringLiteral("6"));
+    EXPECT_EQ(M(tKDESMF_B::cImport, 1), QStringLiteral("20"));
+    EXPECT_EQ(Cel(tKDESMF_B::cUbicacio, 0), QStringLiteral("00000"));
+    EXPECT_EQ(Cel(tKDESMF_B::cTeEscandall, 0), QStringLiteral("S"));
+    const tKDESMF_B* b = f->BackEnd();
+    EXPECT_EQ(MonedaATextAmbPunt(b->PreusEscandall[pCost]), QStringLiteral("23"));
+    EXPECT_EQ(MonedaATextAmbPunt(b->PreusEscandall[pVenda1]), QStringLiteral("36"));
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(f->TSumaI->text().trimmed())), QStringLiteral("23"));
+    // The card cost (5) differs from the recipe's: the notice is shown.
+    EXPECT_TRUE(f->Missatges.contains(TextCostCanviat));
+    f->grab().save(QDir::tempPath() + QStringLiteral("/escandall-%1.png").arg(int(GetParam())));
+    for (QHeaderView* h : f->findChildren<QHeaderView*>())
+        if (h->isVisibleTo(f) && h->model() && h->orientation() == Qt::Horizontal)
+            for (int i = 0; i < h->count(); ++i)
+                if (!h->isSectionHidden(i))  // the header tells each column's title, not its number
+                    EXPECT_EQ(h->model()->headerData(i, Qt::Horizontal).toString(), f->Reixa->ColTitles(i)) << i;
+}
+
+TEST_P(FinestraEscandall, TypedComponentsAreChecked)
+{
+    Carrega(QStringLiteral("X"));
+    struct Cas {
+        const char* valor;
+        bool valid;
+        const char* resultat;
+        int missatge;
+    } casos[] = {
+        {"x", false, "", TextComponentIgualCompost},  // the composite itself, any case
+        {"NOEXISTE", false, "", 0},
+        {"s1", true, "S1", 0},
+        {"0", true, "0", 0},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.valor);
+        f->Missatges.clear();
+        QString valor = QString::fromLatin1(c.valor);
+        EXPECT_EQ(f->ReixaValidaCell(tKDESMF_B::cCodi, 1, valor, true), c.valid);
+        if (c.valid)
+            EXPECT_EQ(valor, QString::fromLatin1(c.resultat));
+        EXPECT_EQ(f->Missatges.contains(c.missatge), c.missatge != 0);
+    }
+    // The last accepted "0" is a free line with zero prices.
+    EXPECT_EQ(M(tKDESMF_B::cCost, 1), QStringLiteral("0"));
+    QString q = QString();
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cQuantitat, 1, q, true));
+    EXPECT_EQ(q, QStringLiteral("0"));
+    QString fase = QStringLiteral("0");
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cFase, 1, fase, true));
+    EXPECT_EQ(fase, QStringLiteral("1"));
+}
+
+TEST_P(FinestraEscandall, SavingWritesLinesAndTotalsTogether)
+{
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    f->Reixa->SetCells(tKDESMF_B::cQuantitat, 1, QStringLiteral("3"));
+    f->Reixa->UsuariHaModificat = true;
+    f->BotoFINClick();
+    EXPECT_EQ(f->fTipusError, bdErr_No) << f->BackEnd()->MissatgeErrorGrava.toStdString() << " " << f->Missatges.size();
+    EXPECT_EQ(Camp("A_P_COMPRA", "X"), QStringLiteral("33"));
+    EXPECT_EQ(Camp("A_P_C_PROM", "X"), QStringLiteral("33"));  // priced by recipe
+    EXPECT_EQ(Camp("A_P_VENTA1", "X"), QStringLiteral("5"));   // sale prices only on request
+    EXPECT_EQ(Camp("A_ESCAND", "X"), QStringLiteral("S"));
+}
+
+TEST_P(FinestraEscandall, MissingArticlesAreCreatedOnlyWithConsent)
+{
+    f->Codi->setText(QStringLiteral("NUEVO"));
+    f->SetEstat(etAlta);
+    f->Reixa->SetRowCount(2);
+    f->Reixa->SetCells(tKDESMF_B::cCodi, 0, QStringLiteral("S1"));
+    f->Reixa->SetCells(tKDESMF_B::cQuantitat, 0, QStringLiteral("1"));
+    f->Reixa->SetCells(tKDESMF_B::cCodi, 1, QStringLiteral("FALTA"));
+    f->Reixa->SetCells(tKDESMF_B::cQuantitat, 1, QStringLiteral("2"));
+    f->Reixa->UsuariHaModificat = true;
+
+    f->Crear = false;
+    f->BotoFINClick();
+    EXPECT_EQ(f->Demanats, (QStringList{QStringLiteral("NUEVO"), QStringLiteral("FALTA")}));
+    EXPECT_EQ(Camp("A_CODIGO", "FALTA"), QStringLiteral("<null>"));
+    EXPECT_EQ(Linies("NUEVO"), 0);
+    EXPECT_NE(f->Estat(), etMostra);
+
+    f->Demanats.clear();
+    f->Crear = true;
+    f->BotoFINClick();
+    EXPECT_EQ(f->fTipusError, bdErr_No);
+    EXPECT_EQ(Camp("A_CODIGO", "FALTA"), QStringLiteral("FALTA"));
+    EXPECT_EQ(Linies("NUEVO"), 2);
+    EXPECT_EQ(Camp("A_ESCAND", "NUEVO"), QStringLiteral("S"));
+}
+
+TEST_P(FinestraEscandall, PastedLinesAreCheckedAndPricedAgain)
+{
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    f->SetPosicio(poMRReixaCol1);
+    auto posa = [](const QString& text) {
+        auto* m = new QMimeData;
+        m->setData(QLatin1String(FormatPortapapersEscandall), text.toUtf8());
+        QApplication::clipboard()->setMimeData(m);
+    };
+    auto linia = [](const char* codi, const char* quantitat, const char* cost) {
+        QStringList c(tKDESMF_B::NumColumnes, QStringLiteral("0"));
+        c[tKDESMF_B::cCodi] = QString::fromLatin1(codi);
+        c[tKDESMF_B::cQuantitat] = QString::fromLatin1(quantitat);
+        c[tKDESMF_B::cFase] = QStringLiteral("1");
+        c[tKDESMF_B::cCost] = QString::fromLatin1(cost);
+        c[tKDESMF_B::cImport] = QStringLiteral("999999");
+        return c.join(QLatin1Char('\t'));
+    };
+    struct Cas {
+        QString text;
+        bool valid;
+    } casos[] = {
+        {QStringLiteral("no son lineas"), false},
+        {linia("NOEXISTE", "1", "5"), false},
+        {linia("X", "1", "5"), false},          // the composite itself
+        {linia("S1", "1;DROP", "5"), false},    // a quantity that does not read
+        {linia("S1", "2", "777") + QStringLiteral("\n") + linia("S2", "1", "777"), true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text.toStdString());
+        posa(c.text);
+        const int abans = f->Reixa->RowCount();
+        f->Reixa->SetRow(0);
+        EXPECT_EQ(f->EnganxaLinies(), c.valid);
+        if (!c.valid)
+            EXPECT_EQ(f->Reixa->RowCount(), abans);
+    }
+    ASSERT_EQ(f->Reixa->RowCount(), 4);
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 0), QStringLiteral("S1"));
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(Cel(tKDESMF_B::cCost, 0))), QStringLiteral("1"));  // not 777
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(Cel(tKDESMF_B::cImport, 0))), QStringLiteral("2"));
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(Cel(tKDESMF_B::cImport, 1))), QStringLiteral("10"));
+    EXPECT_EQ(MonedaATextAmbPunt(f->BackEnd()->PreusEscandall[pCost]), QStringLiteral("35"));
+}
+
+TEST_P(FinestraEscandall, DeletingARecipeClearsTheMarkAndUpdatePricesOpensTheDialogWhenEmpty)
+{
+    f->Boto2LinAClick();
+    EXPECT_EQ(f->DialegsPreus, 1);
+    Carrega(QStringLiteral("P"));
+    f->Resposta = 1;  // OK
+    f->BotoSUPClick();
+    EXPECT_EQ(Linies("P"), 0);
+    EXPECT_EQ(Camp("A_ESCAND", "P"), QString());
+}
+
+EMPRESA_PROVA_MOTORS(FinestraEscandall);
+
+}  // namespace
+
+namespace {
+
+// The price update's process: one article only collects the answers; a level below 2 is refused
+// on its question; otherwise every composite is updated and the run says so.
+class ActualitzacioPreus : public EmpresaProva {};
+
+TEST_P(ActualitzacioPreus, ProcessAnswers)
+{
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_P_COMPRA) VALUES ('S1','01A',2)"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_UBICACIO,A_ESCAND,A_P_COMPRA,A_P_VENTA1) VALUES ('C','00000','S',1,1)"));
+    Executa(QStringLiteral("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM,E_MERMA) VALUES ('C',1,'S1',3,0)"));
+    TKDESAPF d;
+    struct Cas {
+        const char* article;
+        const char* nivell;
+        tZ72ResultatProces resultat;
+        const char* focus;
+        const char* cost;
+    } casos[] = {
+        {"C", "1", rp_Ok, "", "1"},                      // one article: nothing written here
+        {"", "1", rp_ContinuaPreguntes, "Nivel", "1"},   // below 2
+        {"", "x", rp_ContinuaPreguntes, "Nivel", "1"},
+        {"", "2", rp_Ok, "", "6"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.article) + c.nivell);
+        tZ72ParemetresProces p;
+        p.Thread = &context;
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), QString::fromLatin1(c.article));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Nivel"), QString::fromLatin1(c.nivell));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Precio_Compra"), QStringLiteral("S"));
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Precios_Venta"), QStringLiteral("N"));
+        d.ExecutaProces(p);
+        EXPECT_EQ(p.Resultat, c.resultat);
+        EXPECT_EQ(p.ControlAEnfocar, QString::fromLatin1(c.focus));
+        EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_COMPRA FROM KDART WHERE A_CODIGO='C'")))),
+                  QString::fromLatin1(c.cost));
+    }
+    EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_VENTA1 FROM KDART WHERE A_CODIGO='C'")))),
+              QStringLiteral("1"));
+}
+
+EMPRESA_PROVA_MOTORS(ActualitzacioPreus);
+
+}  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, ExplodingAComponentReplacesItsRowByItsLines)
+{
+    Article("Y", "00000", "S", 1, 1);  // its recipe names X directly
+    Linia("Y", 1, "X", 1);
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    f->Reixa->SetRow(0);  // P: 3 x S1
+    ASSERT_TRUE(f->ExplotaComponent());
+    ASSERT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 0), QStringLiteral("S1"));
+    EXPECT_EQ(M(tKDESMF_B::cQuantitat, 0), QStringLiteral("3"));
+    EXPECT_EQ(M(tKDESMF_B::cImport, 0), QStringLiteral("3"));
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QStringLiteral("S2"));
+    EXPECT_EQ(MonedaATextAmbPunt(f->BackEnd()->PreusEscandall[pCost]), QStringLiteral("23"));
+
+    // A component whose recipe names the composite is refused and nothing changes.
+    f->Reixa->SetCells(tKDESMF_B::cCodi, 1, QStringLiteral("Y"));
+    f->Reixa->SetRow(1);
+    EXPECT_FALSE(f->ExplotaComponent());
+    EXPECT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QStringLiteral("Y"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, TheSectionQuantityFormulaTurnsUnitsIntoTheQuantity)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FORCAN) VALUES (7,'Por cajas','12')"));
+    Executa(QStringLiteral("UPDATE KDART SET A_SECCION=7 WHERE A_CODIGO='S2'"));
+    Carrega(QStringLiteral("X"));
+    QString q = QStringLiteral("2");  // two boxes of twelve
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cQuantitat, 1, q, true));
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(q)), QStringLiteral("24"));
+    q = QStringLiteral("2");  // a component without formula keeps what is typed
+    EXPECT_TRUE(f->ReixaValidaCell(tKDESMF_B::cQuantitat, 0, q, true));
+    EXPECT_EQ(q, QStringLiteral("2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(FinestraEscandall, ButtonsFollowTheFocus)
+{
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    struct Cas {
+        tZ72Posicio posicio;
+        int boto2LinA;
+        bool f3;
+    } casos[] = {
+        {poMRReixaCol1, TextExplotar, true},
+        {poMRReixaCol2, OperacioActualitzarPreusEscandall, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(int(c.posicio));
+        f->SetPosicio(c.posicio);
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        EXPECT_EQ(m[tBoto2LinA].pTag, c.boto2LinA);
+        EXPECT_EQ(m[tBotoF3].pEnabled, c.f3);
+        if (c.f3)
+            EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, 10);  // articles
+        EXPECT_EQ(m[tBotoF2].pEnabled, c.f3);
+    }
+}
+
+}  // namespace

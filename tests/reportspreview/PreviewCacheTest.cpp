@@ -1,0 +1,407 @@
+#include "DocumentProva.h"
+#include "Llistats.Preview.Cache.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The free-space reader of the caches, replaced for one test.
+struct EspaiLliure {
+    std::function<qint64(const QString&)> abans = TCacheStream::LlegidorEspaiLliure;
+    explicit EspaiLliure(qint64 bytes) {
+        TCacheStream::LlegidorEspaiLliure = [bytes](const QString&) { return bytes; };
+    }
+    ~EspaiLliure() { TCacheStream::LlegidorEspaiLliure = abans; }
+};
+
+QStringList Textos(const tZ72Metafile& m) {
+    QStringList r;
+    for (const tZ72RegistreMeta& x : m.Registres)
+        if (x.Tipus == tZ72RegistreMeta::rText) r << x.Cadena;
+    return r;
+}
+
+}  // namespace
+
+TEST(PreviewMetafile, RecordsTextWithRectangleFontAndAdvancesAndPlaysBack) {
+    tZ72Metafile m;
+    m.Mida = QSize(200, 100);
+    {
+        tZ72CanvasMetafile d(m);
+        QPainter p(&d);
+        p.fillRect(QRect(0, 0, 20, 20), Qt::red);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        p.drawText(QPointF(30, 50), QStringLiteral("Hola 1.234"));
+    }
+    ASSERT_EQ(Textos(m), QStringList{QStringLiteral("Hola 1.234")});
+    const tZ72RegistreMeta* t = nullptr;
+    for (const auto& r : m.Registres)
+        if (r.Tipus == tZ72RegistreMeta::rText) t = &r;
+    ASSERT_EQ(t->Avancos.size(), 10u);
+    double suma = 0;
+    for (float a : t->Avancos) suma += a;
+    EXPECT_NEAR(suma, t->Rectangle.width(), 0.5);
+    EXPECT_NEAR(t->Rectangle.left(), 30, 0.01);
+    EXPECT_LT(t->Rectangle.top(), 50);
+    // The byte form gives the same page back, and it plays back the same pixels.
+    tZ72Metafile b;
+    ASSERT_TRUE(b.LlegeixBytes(m.Bytes()));
+    EXPECT_EQ(b.Mida, m.Mida);
+    EXPECT_EQ(Textos(b), Textos(m));
+    QImage i1(200, 100, QImage::Format_RGB32), i2(200, 100, QImage::Format_RGB32);
+    i1.fill(Qt::white);
+    i2.fill(Qt::white);
+    {
+        QPainter p1(&i1), p2(&i2);
+        m.Draw(p1, QRectF(0, 0, 200, 100));
+        b.Draw(p2, QRectF(0, 0, 200, 100));
+    }
+    EXPECT_EQ(i1, i2);
+    EXPECT_EQ(i1.pixelColor(5, 5), QColor(Qt::red));
+    // A damaged header is refused.
+    QByteArray mal = m.Bytes();
+    mal[0] = 'X';
+    EXPECT_FALSE(b.LlegeixBytes(mal));
+}
+
+TEST(PreviewMetafile, SearchFindsNumbersWithDotsAndWordsWithoutAccents) {
+    struct Cas {
+        QString cadena, buscat;
+        int finsA, vistes, posicio, longitud;
+    };
+    const Cas casos[] = {
+        {QStringLiteral("Total 1.234 EUR"), QStringLiteral("1234"), 1, 1, 6, 5},   // the mark covers the dot
+        {QStringLiteral("Total 1.234 EUR"), QStringLiteral("1.234"), 1, 1, 6, 5},
+        {QStringLiteral("CAMIÓN Y CAMION"), QStringLiteral("camion"), 2, 2, 9, 6},
+        {QStringLiteral("CAMIÓN Y CAMION"), QStringLiteral("camion"), 0, 2, 9, 6},   // counting all
+        {QStringLiteral("aaa"), QStringLiteral("aa"), 0, 2, 1, 2},                     // from just after the last hit
+        {QStringLiteral("nada"), QStringLiteral("xyz"), 1, 0, -1, 0},
+    };
+    for (const Cas& c : casos) {
+        tZ72Coincidencia co;
+        EXPECT_EQ(BuscaCoincidencies(c.cadena, QString(c.buscat).remove(EsCadenaNumerica(c.buscat) ? u'.' : u'\x01'),
+                                     EsCadenaNumerica(c.buscat), c.finsA, co),
+                  c.vistes)
+            << c.cadena.toStdString();
+        EXPECT_EQ(co.Posicio, c.posicio) << c.cadena.toStdString();
+        EXPECT_EQ(co.Longitud, c.longitud) << c.cadena.toStdString();
+    }
+    EXPECT_TRUE(EsCadenaNumerica(QStringLiteral("-1.234,5")));
+    EXPECT_FALSE(EsCadenaNumerica(QStringLiteral("12a")));
+}
+
+TEST(PreviewMetafile, MarksTheChosenOccurrenceAndCountsThem) {
+    tZ72Metafile m;
+    m.Mida = QSize(400, 200);
+    {
+        tZ72CanvasMetafile d(m);
+        QPainter p(&d);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        p.drawText(QPointF(10, 20), QStringLiteral("uno dos uno"));
+        p.drawText(QPointF(10, 120), QStringLiteral("UNO"));
+    }
+    QImage img(400, 200, QImage::Format_RGB32);
+    auto dibuixa = [&] {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        m.Draw(p, QRectF(0, 0, 400, 200));
+    };
+    m.CadenaARemarcar = QStringLiteral("uno");
+    m.NumCoincidenciaARemarcar = -1;
+    dibuixa();
+    EXPECT_EQ(m.NumCoincidenciaARemarcar, 3);
+    m.NumCoincidenciaARemarcar = 3;
+    dibuixa();
+    EXPECT_EQ(m.NumCoincidenciaARemarcar, 3);
+    EXPECT_EQ(m.CoincidenciaCoordX, 10);
+    EXPECT_GT(m.CoincidenciaCoordY, 100);
+    // The highlight is painted in its colour, which the grey conversion keeps.
+    bool blau = false;
+    for (int x = 10; x < 40 && !blau; ++x)
+        for (int y = 105; y < 125 && !blau; ++y) blau = img.pixel(x, y) == ColorRemarcaBusca;
+    EXPECT_TRUE(blau);
+    const QImage gris = ConverteixAGrisos(img);
+    int blaus = 0, blausGris = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            blaus += img.pixel(x, y) == ColorRemarcaBusca;
+            blausGris += gris.pixel(x, y) == ColorRemarcaBusca;
+        }
+    EXPECT_EQ(blaus, blausGris);
+    m.NumCoincidenciaARemarcar = 4;
+    dibuixa();
+    EXPECT_EQ(m.NumCoincidenciaARemarcar, 0);  // no fourth one on this page
+}
+
+TEST(PreviewMetafile, GreyConversionWeights) {
+    QImage i(3, 1, QImage::Format_RGB32);
+    i.setPixel(0, 0, qRgb(255, 0, 0));
+    i.setPixel(1, 0, qRgb(10, 200, 30));
+    i.setPixel(2, 0, ColorRemarcaBusca);
+    const QImage g = ConverteixAGrisos(i);
+    EXPECT_EQ(g.pixel(0, 0), qRgb(77, 77, 77));    // 76.5 rounds up
+    EXPECT_EQ(g.pixel(1, 0), qRgb(124, 124, 124)); // 3 + 118 + 3.3
+    EXPECT_EQ(g.pixel(2, 0), ColorRemarcaBusca);
+}
+
+TEST(PreviewMetafile, AttachmentLinesFromSeveralPieces) {
+    tZ72Metafile m;
+    m.Mida = QSize(600, 300);
+    m.EsPreviewCorrespondencia = true;
+    {
+        tZ72CanvasMetafile d(m);
+        QPainter p(&d);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        p.drawText(QPointF(10, 20), QStringLiteral("(Fichero"));
+        p.drawText(QPointF(80, 20), QStringLiteral(" adjunto"));
+        p.drawText(QPointF(150, 20), QStringLiteral(" :"));
+        p.drawText(QPointF(170, 20), QStringLiteral("factura.pdf"));
+        p.drawText(QPointF(10, 80), QStringLiteral(" :"));  // no line of its own: ignored
+        p.drawText(QPointF(10, 120), QStringLiteral("(Fitxer"));
+        p.drawText(QPointF(70, 120), QStringLiteral(" adjunt"));
+        p.drawText(QPointF(130, 120), QStringLiteral(" :"));
+        p.drawText(QPointF(150, 120), QStringLiteral("foto.jpg"));
+        p.drawText(QPointF(10, 200), QStringLiteral("(Fichero adjunto :nota.txt)"));  // one piece
+    }
+    QImage img(600, 300, QImage::Format_RGB32);
+    QPainter p(&img);
+    m.Draw(p, QRectF(0, 0, 600, 300));
+    const auto& a = m.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
+    ASSERT_EQ(a.DescripcioFitxerAdjunt,
+              (QStringList{QStringLiteral("(Fichero adjunto :factura.pdf"), QStringLiteral("(Fitxer adjunt :foto.jpg"),
+                           QStringLiteral("(Fichero adjunto :nota.txt)")}));
+    EXPECT_EQ(a.CoordenadesReals[0].Left, 10);
+    EXPECT_GT(a.CoordenadesReals[0].Right, 170);
+    EXPECT_LT(a.CoordenadesReals[0].Bottom, a.CoordenadesReals[1].Top);
+}
+
+// ---- Caches ----
+
+TEST(PreviewCache, PrivateFileRemovedWithTheCache) {
+    QString fn;
+    {
+        TCacheStream c;
+        ASSERT_TRUE(c.Activada());
+        fn = c.Fn;
+        EXPECT_TRUE(QFileInfo(fn).fileName().startsWith(QLatin1String("Q8TMP")));
+        EXPECT_EQ(QFileInfo(fn).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                                 QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+    }
+    EXPECT_FALSE(QFileInfo::exists(fn));
+}
+
+TEST(PreviewCache, FieldLinkEntries) {
+    struct Cas {
+        int midaClau;
+        bool desiguals;
+        QString esperada;
+        int n;
+    };
+    const Cas casos[] = {
+        {2047, false, QString(2047, u'k'), 1},
+        {2048, false, QStringLiteral("*"), 1},
+        {5, true, QString(), 0},  // unequal lists: no records, and the lists end up empty
+    };
+    for (const Cas& c : casos) {
+        tLLDocument doc;
+        tLLDocument::tLLLlistesCamps& l = doc.LlistesCampsPlana();
+        l.ValorsLeft = {1};
+        l.ValorsTop = {2};
+        l.ValorsRight = {3};
+        l.ValorsBottom = {4};
+        l.Taula = {7};
+        l.Clau = {QString(c.midaClau, u'k')};
+        if (c.desiguals) l.Taula.append(8);
+        TCacheStream cache;
+        cache.EscriuDadesHintInfoPagina(doc);
+        EXPECT_EQ(cache.UltimaPagina(), 1);
+        ASSERT_TRUE(cache.LlegeixDadesHintInfoPagina(1, doc));
+        ASSERT_EQ(doc.vLlistaCamps->Count(), c.n) << c.midaClau;
+        if (c.n == 1) {
+            EXPECT_EQ(doc.vLlistaCamps->Clau[0], c.esperada);
+            EXPECT_EQ(doc.vLlistaCamps->Taula[0], 7);
+            EXPECT_EQ(doc.vLlistaCamps->ValorsBottom[0], 4);
+        } else {
+            EXPECT_EQ(doc.cLlistaCamps->Count(), 0);
+            EXPECT_TRUE(doc.cLlistaCamps->Taula.isEmpty());
+        }
+    }
+    // A document without lists still takes its slot.
+    tLLDocument sense;
+    TCacheStream cache;
+    cache.EscriuDadesHintInfoPagina(sense);
+    EXPECT_EQ(cache.UltimaPagina(), 1);
+}
+
+TEST(PreviewCache, FreeSpaceBoundary) {
+    struct Cas {
+        qint64 lliure;
+        bool activa;
+    };
+    for (const Cas& c : {Cas{100000000, true}, Cas{99999999, false}}) {
+        DocumentProva d(3);
+        ASSERT_TRUE(d.Inicia());
+        TLLPreview_B b(d.doc);
+        EspaiLliure espai(c.lliure);
+        EXPECT_EQ(b.CarregaPlana(1, true), 1);
+        EXPECT_EQ(b.Caches.Activades(), c.activa) << c.lliure;
+        EXPECT_EQ(b.Caches.Cache->UltimaPagina(), c.activa ? 1 : 0);
+        EXPECT_EQ(b.Caches.CacheHintInfo->UltimaPagina(), c.activa ? 1 : 0);
+        // Without a cache the page still shows: it is rendered each time.
+        EXPECT_EQ(b.CarregaPlana(2, true), 2);
+        EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea 2")));
+        EXPECT_EQ(b.CarregaPlana(1, true), 1);
+        EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea 1")));
+        d.doc.FinalitzaImprimir();
+    }
+    // A cache without a file stays off when emptied.
+    TCacheStream c;
+    c.Desactiva();
+    c.EsborraTot();
+    EXPECT_TRUE(c.Activada());
+}
+
+TEST(PreviewCache, PageRequestsWithoutThread) {
+    struct Cas {
+        int planes;
+        QList<int> demanades;
+        QList<int> carregades;
+        int cachejades;
+    };
+    const Cas casos[] = {
+        {0, {1}, {0}, 0},                 // empty document: page 0, nothing cached
+        {45, {2, 40}, {2, 40}, 40},       // a jump renders 3 to 40 in order, each cached once
+        {5, {2, 99}, {2, 5}, 5},          // beyond the end: the last page
+        {5, {5, 2, 4}, {5, 2, 4}, 5},     // going back reads the cache
+    };
+    for (const Cas& c : casos) {
+        DocumentProva d(c.planes);
+        ASSERT_TRUE(d.Inicia());
+        TLLPreview_B b(d.doc);
+        for (qsizetype i = 0; i < c.demanades.size(); ++i) {
+            EXPECT_EQ(b.CarregaPlana(c.demanades[i], true), c.carregades[i]) << c.planes << " " << c.demanades[i];
+            if (c.carregades[i] > 0) EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea %1").arg(c.carregades[i])));
+        }
+        EXPECT_EQ(b.Caches.Cache->UltimaPagina(), c.cachejades);
+        EXPECT_EQ(b.Caches.CachePautat->UltimaPagina(), c.cachejades);
+        EXPECT_EQ(b.Caches.CacheHintInfo->UltimaPagina(), c.cachejades);
+        // Entry k is page k.
+        for (int k = 1; k <= c.cachejades; ++k) {
+            tZ72Metafile m;
+            ASSERT_TRUE(b.Caches.Cache->LlegeixPagina(k, m));
+            EXPECT_TRUE(Textos(m).contains(QStringLiteral("Línea %1").arg(k))) << k;
+        }
+        d.doc.FinalitzaImprimir();
+    }
+}
+
+TEST(PreviewCache, BackgroundRenderingWhileTheWindowReads) {
+    DocumentProva d(60);
+    ASSERT_TRUE(d.Inicia());
+    TLLPreview_B b(d.doc);
+    ASSERT_EQ(b.CarregaPlana(1, true), 1);
+    b.ThreadActivat = true;
+    b.EngegaThreadCache();
+    // Reads of the pages already cached while the thread appends: always whole pages, each the right one.
+    int lectures = 0;
+    while (b.ThreadEnMarxa() && lectures < 5000) {
+        QCoreApplication::processEvents();
+        const int n = b.Caches.Cache->UltimaPagina();
+        for (int k = std::max(1, n - 2); k <= n; ++k) {
+            tZ72Metafile m;
+            ASSERT_TRUE(b.Caches.Cache->LlegeixPagina(k, m));
+            ASSERT_TRUE(Textos(m).contains(QStringLiteral("Línea %1").arg(k))) << k;
+            ++lectures;
+        }
+    }
+    // A page request waits for the thread; the last page comes once the document is complete.
+    EXPECT_EQ(b.CarregaPlana(INT_MAX, true), 60);
+    EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea 60")));
+    EXPECT_EQ(b.Caches.Cache->UltimaPagina(), 60);
+    EXPECT_GT(lectures, 0);
+    d.doc.FinalitzaImprimir();
+}
+
+TEST(PreviewCache, StoppingTheThreadAndStartingAgainContinuesAfterTheLastPage) {
+    DocumentProva d(200);
+    ASSERT_TRUE(d.Inicia());
+    TLLPreview_B b(d.doc);
+    ASSERT_EQ(b.CarregaPlana(1, true), 1);
+    b.ThreadActivat = true;
+    b.EngegaThreadCache();
+    while (b.Caches.Cache->UltimaPagina() < 12) QCoreApplication::processEvents();
+    // The panel hides: the thread is told to stop; a page request meanwhile never renders beside it.
+    b.ThreadActivat = false;
+    b.ThreadCalParar = true;
+    const int pagina = b.Caches.Cache->UltimaPagina() + 1;
+    EXPECT_EQ(b.CarregaPlana(pagina, true), pagina);
+    EXPECT_FALSE(b.ThreadEnMarxa());
+    const int fetes = b.Caches.Cache->UltimaPagina();
+    EXPECT_LT(fetes, 200);
+    b.ThreadActivat = true;
+    b.EngegaThreadCache();
+    EXPECT_EQ(b.CarregaPlana(200, true), 200);
+    EXPECT_EQ(b.Caches.Cache->UltimaPagina(), 200);
+    for (int k : {fetes, fetes + 1, 200}) {
+        tZ72Metafile m;
+        ASSERT_TRUE(b.Caches.Cache->LlegeixPagina(k, m));
+        EXPECT_TRUE(Textos(m).contains(QStringLiteral("Línea %1").arg(k))) << k;
+    }
+    d.doc.FinalitzaImprimir();
+}
+
+TEST(PreviewCache, EngineErrorIsReportedAndThePageIsNotKept) {
+    // The engine fails while drawing the third page: the error is kept for the window and the page is marked not good.
+    DocumentProva d(4);
+    ASSERT_TRUE(d.Inicia());
+    TLLPreview_B b(d.doc);
+    static_cast<tLLFormula*>(d.inf->Bandas->fGetBanda(0)->Item(0))->OnAdaptaTexteFormula = [&](const QString&, tLLInforme&, QString&) {
+        if (d.doc.fNumPlanaDocument == 3) throw Exception(QStringLiteral("fallo del motor"));
+        return false;
+    };
+    EXPECT_EQ(b.CarregaPlana(4, true), 3);
+    EXPECT_EQ(b.UltimError, QStringLiteral("fallo del motor"));
+    EXPECT_FALSE(b.Caches.Cache->PosicionaLecturaEnPagina(3));
+    EXPECT_TRUE(b.Caches.Cache->PosicionaLecturaEnPagina(2));
+    d.doc.FinalitzaImprimir();
+}
+
+TEST(PreviewCache, ReadsWhileAnotherThreadAppends) {
+    // The cache's index and count are shared by the appending and the reading side: a reader only ever sees
+    // whole entries, each the page it asked for.
+    TCacheStream c;
+    constexpr int kPlanes = 400;
+    std::unique_ptr<QThread> escriptor(QThread::create([&] {
+        for (int k = 1; k <= kPlanes; ++k) {
+            tZ72Metafile m;
+            m.Mida = QSize(100, 100);
+            tZ72RegistreMeta r;
+            r.Tipus = tZ72RegistreMeta::rText;
+            r.Cadena = QStringLiteral("Línea %1").arg(k) + QString(k % 37, u'x');
+            m.Registres.push_back(r);
+            c.EscriuNovaPagina(m);
+        }
+    }));
+    escriptor->start();
+    int lectures = 0;
+    while (!escriptor->isFinished() || lectures == 0) {
+        const int n = c.UltimaPagina();
+        for (int k = std::max(1, n - 3); k <= n; ++k) {
+            tZ72Metafile m;
+            ASSERT_TRUE(c.LlegeixPagina(k, m)) << k;
+            ASSERT_EQ(Textos(m).size(), 1);
+            ASSERT_TRUE(Textos(m).at(0).startsWith(QStringLiteral("Línea %1").arg(k))) << k;
+            ++lectures;
+        }
+    }
+    escriptor->wait();
+    EXPECT_EQ(c.UltimaPagina(), kPlanes);
+    EXPECT_GT(lectures, 0);
+}

@@ -1,0 +1,469 @@
+#include "../DocumentProva.h"
+#include "EsperaEvents.h"
+#include "Llistats.Preview.Finestra.h"
+#include "RespostesMissatges.h"
+#include "Z72.Core.Glob.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using testsupport::Espera;
+
+namespace {
+
+// A preview of a test document, run modally: the action runs inside the window, which then closes with Esc
+// unless the action closed it.
+struct Preview {
+    DocumentProva d;
+    TLLPreviewF w;
+    explicit Preview(int parPlanes, bool parPreguntes = false) : d(parPlanes, parPreguntes) {
+        EXPECT_TRUE(d.Inicia());
+        w.SetDocument(&d.doc);
+    }
+    ~Preview() { d.doc.FinalitzaImprimir(); }
+    int Executa(const std::function<void()>& parAccio) {
+        QTimer::singleShot(0, &w, [this, parAccio] {
+            Espera([this] { return w.isVisible() && !w.Bitmap.isNull(); }, 5000);
+            // The first activation paints the page (and makes its question edits) once the window shows.
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            parAccio();
+            if (w.isVisible()) w.done(4);
+        });
+        return w.ShowModalInicial();
+    }
+    void Tecla(QWidget* parOn, int parTecla, Qt::KeyboardModifiers parMod = Qt::NoModifier, const QString& parText = {}) {
+        QKeyEvent e(QEvent::KeyPress, parTecla, parMod, parText);
+        QApplication::sendEvent(parOn, &e);
+    }
+    void EscriuPagina(const QString& parText) {
+        w.EditNumPag->setFocus();
+        w.EditNumPag->setText(parText);
+        Tecla(w.EditNumPag, Qt::Key_Return);
+    }
+    QString PaginaSeMostra() const {
+        QStringList t;
+        for (const tZ72RegistreMeta& r : w.B->Meta.Registres)
+            if (r.Tipus == tZ72RegistreMeta::rText) t << r.Cadena;
+        return t.join(u'|');
+    }
+};
+
+}  // namespace
+
+TEST(PreviewWindow, ZoomButtonsAndStartingMode) {
+    Preview p(3);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        // A portrait page opens at 100 %.
+        EXPECT_EQ(w.AlgorismeZoom, taz_Cap);
+        EXPECT_EQ(w.Zoom, 100);
+        EXPECT_EQ(w.Bitmap.size(), QSize(794, 1123));
+        struct Cas {
+            double abans;
+            QToolButton* boto;
+            double despres;
+            bool gran, petit;
+        };
+        const Cas casos[] = {{195, w.FerGran, 200, false, true}, {15, w.FerPetit, 10, true, false}, {100, w.FerGran, 110, true, true}};
+        for (const Cas& c : casos) {
+            w.Zoom = c.abans;
+            c.boto->click();
+            EXPECT_EQ(w.Zoom, c.despres);
+            EXPECT_EQ(w.FerGran->isEnabled(), c.gran) << c.abans;
+            EXPECT_EQ(w.FerPetit->isEnabled(), c.petit) << c.abans;
+            EXPECT_EQ(w.Bitmap.size(), MidaImatge(w.TamanyPlana, c.despres));
+        }
+        // Whole page fits the box; a click in it goes to 100 % and back.
+        w.Plana->click();
+        EXPECT_EQ(w.AlgorismeZoom, taz_Plana);
+        EXPECT_LE(w.Bitmap.height(), w.Contenedor->viewport()->height());
+        p.Tecla(&w, Qt::Key_Space);
+        EXPECT_EQ(w.Zoom, 100);
+        p.Tecla(&w, Qt::Key_Space);
+        EXPECT_EQ(w.AlgorismeZoom, taz_Plana);
+        p.Tecla(&w, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+        EXPECT_EQ(w.AlgorismeZoom, taz_Cap);
+    });
+    // A landscape page opens fitting the width.
+    Preview a(2);
+    a.d.inf->Papel.OrientacionInforme = tLLTO_Apaisado;
+    a.Executa([&] { EXPECT_EQ(a.w.AlgorismeZoom, taz_Horitzontal); });
+}
+
+TEST(PreviewWindow, PageBoxAndNavigation) {
+    Preview p(6);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        EXPECT_FALSE(w.Primer->isEnabled());
+        EXPECT_TRUE(w.SegPlana->isEnabled());
+        struct Cas {
+            QString escrit;
+            int pagina;
+        };
+        for (const Cas& c : {Cas{QStringLiteral("3"), 3}, Cas{QStringLiteral("0"), 1}, Cas{QStringLiteral("99"), 6}, Cas{QStringLiteral("2"), 2}}) {
+            p.EscriuPagina(c.escrit);
+            EXPECT_EQ(w.FPlanaActual, c.pagina) << c.escrit.toStdString();
+            EXPECT_TRUE(p.PaginaSeMostra().contains(QStringLiteral("Línea %1").arg(c.pagina))) << c.escrit.toStdString();
+            EXPECT_EQ(w.EditNumPag->TextSenseFormat().toInt(), c.pagina);
+        }
+        p.Tecla(&w, Qt::Key_PageDown);
+        EXPECT_EQ(w.FPlanaActual, 3);
+        p.Tecla(&w, Qt::Key_PageUp);
+        EXPECT_EQ(w.FPlanaActual, 2);
+        p.Tecla(&w, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(w.FPlanaActual, 6);
+        EXPECT_FALSE(w.SegPlana->isEnabled());
+        EXPECT_FALSE(w.Ultim->isEnabled());
+        p.Tecla(&w, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(w.FPlanaActual, 1);
+        EXPECT_FALSE(w.AntPlana->isEnabled());
+    });
+}
+
+TEST(PreviewWindow, ResultsOfTheWindow) {
+    struct Cas {
+        const char* nom;
+        std::function<void(Preview&)> accio;
+        int resultat;
+    };
+    const Cas casos[] = {
+        {"Esc", [](Preview& p) { p.Tecla(&p.w, Qt::Key_Escape); }, 4},
+        {"close box", [](Preview& p) { p.w.close(); }, 2},
+        {"designer", [](Preview& p) { p.w.DefinirLlistat->click(); }, ResultatPreviewGenerador},
+        {"mail F2", [](Preview& p) { p.Tecla(&p.w, Qt::Key_F2); }, ResultatPreviewCorrespondencia},
+    };
+    for (const Cas& c : casos) {
+        Preview p(2);
+        EXPECT_EQ(p.Executa([&] { c.accio(p); }), c.resultat) << c.nom;
+    }
+    // A document without pages never shows the window.
+    Preview buit(0);
+    bool mostrada = false;
+    QTimer::singleShot(0, [&] { mostrada = buit.w.isVisible(); });
+    EXPECT_EQ(buit.w.ShowModalInicial(), ResultatPreviewSenseDades);
+    EXPECT_FALSE(mostrada);
+    // A document to be sent answers 14 on the print button.
+    Preview enviar(1);
+    enviar.d.doc.Opcions.fPosaValorOpcio(QStringLiteral("{PreviewTipoDocumento}"), 0);
+    EXPECT_EQ(enviar.Executa([&] { enviar.w.Imprimir->click(); }), ResultatPreviewImprimir);
+}
+
+TEST(PreviewWindow, CloseAskedDuringAPageChangeIsCarriedOutAfterIt) {
+    Preview p(40);
+    p.w.B.reset();  // made again at preparation
+    int resultat = p.Executa([&] {
+        // The close arrives while the jump to page 30 is rendering pages (under the progress window).
+        QTimer::singleShot(0, &p.w, [&] { p.w.done(4); });
+        p.w.VesAPlana(30);
+        EXPECT_TRUE(Espera([&] { return !p.w.isVisible(); }, 5000));
+    });
+    EXPECT_EQ(resultat, 4);
+    EXPECT_LT(p.w.FPlanaActual, 30);  // the render loop ended at the last page produced
+}
+
+TEST(PreviewWindow, PrintAndExportRunTheDocumentAgainWithTheAnswers) {
+    Preview p(14, true);
+    tZ72DestiLlista desti = tZ72DestiLlistaPantalla;
+    tZ72Opcions opcions;
+    QString resposta;
+    p.w.OnExecutaDocumentDesti = [&](tLLDocument& d, tZ72DestiLlista de, tZ72Opcions& o, tZ72Printer*) {
+        desti = de;
+        opcions = o;
+        // The answers travel in the options: a fresh document reads them back.
+        tLLDocument nou;
+        auto* inf = nou.Crea<tLLInforme>();
+        Q_UNUSED(d);
+        nou.ObtePreguntes_de_Opcions(o);
+        resposta = inf->LlistaEditPreguntesINDIVIDUALS.isEmpty() ? QString() : inf->LlistaEditPreguntesINDIVIDUALS.first().Valor;
+    };
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        ASSERT_EQ(w.Preguntes.size(), 2u);
+        w.Preguntes[0]->setFocus();
+        w.Preguntes[0]->setText(QStringLiteral("respuesta 1"));
+        p.EscriuPagina(QStringLiteral("12"));
+        w.Imprimir->click();
+        EXPECT_EQ(desti, tZ72DestiLlistaImpressora);
+        EXPECT_EQ(opcions.fBuscaValorOpcio(QStringLiteral("{ImprimirRangoPaginas}")).toString(), QStringLiteral("12-12-"));
+        EXPECT_EQ(opcions.fBuscaValorOpcio(QStringLiteral("{ImprimirConPrintDialog}")).toString(), QStringLiteral("S"));
+        EXPECT_EQ(resposta, QStringLiteral("respuesta 1"));
+        w.Z72BotoF4->click();
+        EXPECT_EQ(desti, tZ72DestiLlistaExporta);
+        EXPECT_EQ(opcions.fBuscaValorOpcio(QStringLiteral("{PDF_Apaisado}")).toString(), QStringLiteral("N"));
+    });
+}
+
+TEST(PreviewWindow, QuestionEditsAcrossPages) {
+    // Questions: two on page 1, one on page 3.
+    Preview p(5, true);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        ASSERT_EQ(w.Preguntes.size(), 2u);
+        EXPECT_EQ(QApplication::focusWidget(), w.Preguntes[0].data());  // the first question has the focus
+        // The edit lies over the field, in light blue, at the field's place.
+        EXPECT_GT(w.Preguntes[0]->width(), 100);
+        EXPECT_TRUE(w.Preguntes[0]->isVisible());
+        // Backspace in the empty first question stays there.
+        w.Preguntes[0]->clear();
+        p.Tecla(w.Preguntes[0], Qt::Key_Backspace);
+        EXPECT_EQ(w.FPlanaActual, 1);
+        EXPECT_EQ(qobject_cast<tPreguntaFormula*>(QApplication::focusWidget())->Comptador, 1);
+        // Enter goes to the second, then over page 2 (no questions) to page 3.
+        p.Tecla(w.Preguntes[0], Qt::Key_Return);
+        EXPECT_EQ(qobject_cast<tPreguntaFormula*>(QApplication::focusWidget())->Comptador, 2);
+        p.Tecla(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.FPlanaActual, 3);
+        ASSERT_EQ(w.Preguntes.size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), w.Preguntes[0].data());
+        // Backspace at the start goes back to page 1's last question.
+        w.Preguntes[0]->setCursorPosition(0);
+        w.Preguntes[0]->deselect();
+        p.Tecla(w.Preguntes[0], Qt::Key_Backspace);
+        EXPECT_EQ(w.FPlanaActual, 1);
+        auto* f = qobject_cast<tPreguntaFormula*>(QApplication::focusWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Comptador, 2);
+        // An answer survives page changes.
+        f->setText(QStringLiteral("dos respondida"));
+        p.EscriuPagina(QStringLiteral("4"));
+        p.EscriuPagina(QStringLiteral("1"));
+        ASSERT_EQ(w.Preguntes.size(), 2u);
+        EXPECT_EQ(w.Preguntes[1]->text(), QStringLiteral("dos respondida"));
+        // Enter in the last question of the last page moves to the page box.
+        p.EscriuPagina(QStringLiteral("3"));
+        w.Preguntes[0]->setFocus();
+        p.Tecla(w.Preguntes[0], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w.EditNumPag);
+        EXPECT_EQ(w.FPlanaActual, 5);
+    });
+}
+
+TEST(PreviewWindow, QuestionEditFollowsTheZoom) {
+    Preview p(2, true);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        ASSERT_FALSE(w.Preguntes.empty());
+        const int mida = w.Preguntes[0]->RealFontSize;
+        w.Zoom = 60;
+        w.FerPetit->click();  // 50 %
+        ASSERT_FALSE(w.Preguntes.empty());
+        EXPECT_EQ(w.Preguntes[0]->font().pointSize(), std::max(1, mida / 2));
+        EXPECT_NEAR(w.Preguntes[0]->x(), w.Preguntes[0]->RealLeft / 2.0, 1);
+    });
+}
+
+TEST(PreviewWindow, SearchSteps) {
+    Preview p(3);
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        p.Tecla(&w, Qt::Key_F3);
+        ASSERT_TRUE(w.BuscaObert());
+        EXPECT_FALSE(w.FerGran->isVisible());
+        struct Cas {
+            QString text;
+            int mode;
+            int pagina;
+            int missatge;
+        };
+        const Cas casos[] = {
+            {QStringLiteral("1234"), 0, 1, 0},    // finds the printed 1.234
+            {QStringLiteral("1234"), 1, 1, 120},  // nothing before the first
+            {QStringLiteral("linea 3"), 0, 3, 0}, // lower case without accent finds "Línea 3"
+            {QStringLiteral("linea 3"), 2, 3, 120},
+            {QStringLiteral("   "), 0, 3, 119},
+            {QStringLiteral("3.702"), 0, 3, 0},   // 3 × 1234
+        };
+        for (const Cas& c : casos) {
+            w.UltimMissatgeBusca = 0;
+            w.EditBusca->setText(c.text);
+            if (c.mode == 0) p.Tecla(w.EditBusca, Qt::Key_Return);
+            else w.BuscaText(c.mode);
+            EXPECT_EQ(w.FPlanaActual, c.pagina) << c.text.toStdString() << " " << c.mode;
+            EXPECT_EQ(w.UltimMissatgeBusca, c.missatge) << c.text.toStdString() << " " << c.mode;
+            if (c.missatge == 120) EXPECT_FALSE((c.mode == 1 ? w.BotoBuscaAnt : w.BotoBuscaSeg)->isEnabled());
+        }
+        // The mark is drawn in the highlight colour, which stays on a black-and-white printer's grey page.
+        w.EditBusca->setText(QStringLiteral("Línea"));
+        p.Tecla(w.EditBusca, Qt::Key_Return);
+        EXPECT_EQ(w.FPlanaActual, 1);
+        w.ColorImpressora = false;
+        w.DibuixaPlana();
+        int blaus = 0, colors = 0;
+        for (int y = 0; y < w.Bitmap.height(); y += 2)
+            for (int x = 0; x < w.Bitmap.width(); x += 2) {
+                const QRgb c = w.Bitmap.pixel(x, y);
+                if ((c | 0xFF000000u) == ColorRemarcaBusca) ++blaus;
+                else if (qRed(c) != qGreen(c) || qGreen(c) != qBlue(c)) ++colors;
+            }
+        EXPECT_GT(blaus, 0);
+        EXPECT_EQ(colors, 0);
+        w.Bitmap.save(QDir::tempPath() + QStringLiteral("/quorva-preview-busca.png"));
+        p.Tecla(&w, Qt::Key_F3);
+        EXPECT_FALSE(w.BuscaObert());
+        EXPECT_TRUE(w.B->Meta.CadenaARemarcar.isEmpty());
+    });
+}
+
+TEST(PreviewWindow, ThumbnailsGeometryAndColumn) {
+    struct Cas {
+        int ample;
+        QSize plana;
+        QSize miniatura;
+    };
+    for (const Cas& c : {Cas{133, {794, 1123}, {93, 131}}, Cas{40, {794, 1123}, {100, 100}}, Cas{133, {0, 0}, {100, 100}}})
+        EXPECT_EQ(MidaMiniatura(c.ample, c.plana), c.miniatura);
+    for (auto [amplada, finestra, bo] : {std::tuple{120, 1000, false}, {131, 264, true}, {131, 262, false}, {500, 1000, false}})
+        EXPECT_EQ(AmpladaThumbsAcceptada(amplada, finestra), bo) << amplada << " " << finestra;
+    Preview p(3);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        p.Tecla(&w, Qt::Key_F5);
+        ASSERT_TRUE(w.ThumbsMostrats());
+        ASSERT_TRUE(Espera([&] { return w.B->EstaTotImpres() && !w.B->ThreadEnMarxa(); }));
+        w.DibuixaMiniatures(true);
+        EXPECT_EQ(w.ThumbsScrollBarV->maximum() + w.ThumbsScrollBarV->pageStep(), 3000);
+        EXPECT_EQ(w.ThumbNumPagines, 3);
+        EXPECT_TRUE(w.MarcEnfocThumb->isVisible());
+        w.grab().save(QDir::tempPath() + QStringLiteral("/quorva-preview-miniatures.png"));
+        // A click on the third thumbnail shows page 3; on the one shown, nothing.
+        const QSize m = MidaMiniatura(w.ThumbsImage->width(), w.Bitmap.size());
+        w.ThumbClicat(20 + 2 * (m.height() + 30) + 5);
+        EXPECT_EQ(w.FPlanaActual, 3);
+        w.ThumbClicat(20 + 2 * (m.height() + 30) + 5);
+        EXPECT_EQ(w.FPlanaActual, 3);
+        p.Tecla(&w, Qt::Key_F5);
+        EXPECT_FALSE(w.ThumbsMostrats());
+    });
+}
+
+TEST(PreviewWindow, HintAndFrozenLink) {
+    tZ72GLOBInstancia glob;
+    tZ72ProveidorHintPreview abans = ProveidorHintPreview;
+    ProveidorHintPreview = [](int taula, const QString& clau, tZ72DadesHintPreview& d) {
+        if (taula != 7) return false;
+        d.TaulaSalt = 7;
+        d.ClauSalt = clau;
+        d.Titol = QStringLiteral("Cliente <A&B>") + QChar(2) + QStringLiteral("21014");
+        d.Titols = {QStringLiteral("Nombre \"corto\"")};
+        d.Valors = {clau};
+        return true;
+    };
+    FuncioHintAPreviewText = [](const QString& t, const QVariant& v, tLLAvaluador&, QVariant& clau, qint32& taula) {
+        if (t != QLatin1String("NOM")) return false;
+        clau = QStringLiteral("K") + v.toString();
+        taula = 7;
+        return true;
+    };
+    Preview p(2);
+    GLOB().HintAPreviewActiu = true;
+    const int r = p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        ASSERT_TRUE(w.BotoHint->isEnabled());
+        ASSERT_TRUE(p.d.doc.vLlistaCamps && p.d.doc.vLlistaCamps->Count() > 0);
+        const auto& v = *p.d.doc.vLlistaCamps;
+        const QPoint dins((v.ValorsLeft[0] + v.ValorsRight[0]) / 2, (v.ValorsTop[0] + v.ValorsBottom[0]) / 2);
+        w.BuclePreviewBuscaDadesHintFormula(dins);
+        EXPECT_EQ(w.LlistaCongeladaTaula(), 7);
+        EXPECT_EQ(w.LlistaCongeladaClau(), QStringLiteral("KLínea 1"));
+        EXPECT_EQ(w.HintAPreviewIcona, 21014);
+        EXPECT_TRUE(w.HintText.contains(QStringLiteral("Cliente &lt;A&amp;B&gt;"))) << w.HintText.toStdString();
+        EXPECT_TRUE(w.HintText.contains(QStringLiteral("Nombre &quot;corto&quot;")));
+        EXPECT_TRUE(w.HintText.contains(QStringLiteral("IMGLST:21014.BMP")));
+        // The border pixel counts; a point outside clears the link.
+        w.BuclePreviewBuscaDadesHintFormula(QPoint(v.ValorsRight[0], v.ValorsBottom[0] - 4));
+        EXPECT_EQ(w.LlistaCongeladaTaula(), 7);
+        w.BuclePreviewBuscaDadesHintFormula(QPoint(v.ValorsRight[0] + 300, v.ValorsBottom[0] + 300));
+        EXPECT_EQ(w.LlistaCongeladaTaula(), 0);
+        w.BuclePreviewBuscaDadesHintFormula(dins);
+        QMouseEvent clic(QEvent::MouseButtonPress, QPointF(dins), w.Imatge->mapToGlobal(QPointF(dins)), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w.Imatge, &clic);
+    });
+    EXPECT_EQ(r, ResultatPreviewCongelada);
+    EXPECT_EQ(p.w.LlistaCongeladaClau(), QStringLiteral("KLínea 1"));
+    GLOB().HintAPreviewActiu = false;
+    ProveidorHintPreview = abans;
+    FuncioHintAPreviewText = nullptr;
+}
+
+TEST(PreviewWindow, ScreenshotsAtFullSizeAndWholePage) {
+    Preview p(3, true);
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        w.resize(1008, 700);
+        w.Real->click();
+        w.grab().save(QDir::tempPath() + QStringLiteral("/quorva-preview-100.png"));
+        w.Plana->click();
+        w.grab().save(QDir::tempPath() + QStringLiteral("/quorva-preview-plana.png"));
+        EXPECT_EQ(w.AlgorismeZoom, taz_Plana);
+    });
+}
+
+namespace {
+// Takes the files the preview hands to the desktop's opener.
+class Obridor : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Oberts;
+public slots:
+    void Obre(const QUrl& url) { Oberts << url; }
+};
+}  // namespace
+
+TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheChosenName) {
+    Preview p(1, false);
+    // A mail preview page naming two attachments.
+    p.d.doc.Opcions.fPosaValorOpcio(QStringLiteral("NombreDocumento"), QStringLiteral("Z72CorrespondenciaPreview"));
+    tLLBanda* det = p.d.inf->Bandas->fGetBanda(0);
+    auto* a1 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :factura.pdf)'"), tLLtcpCaracter, 1, 10);
+    a1->TopCm = 3;
+    auto* a2 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :instala.sh)'"), tLLtcpCaracter, 1, 10);
+    a2->TopCm = 5;
+    QStringList escrits;
+    auto abans = OnEscriuAdjuntMissatge;
+    OnEscriuAdjuntMissatge = [&](int n, const QString& fitxer) {
+        escrits << QStringLiteral("%1 %2").arg(n).arg(QFileInfo(fitxer).fileName());
+        QFile f(fitxer);
+        return f.open(QIODevice::WriteOnly) && f.write("PDF") == 3;
+    };
+    Obridor obridor;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &obridor, "Obre");
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    QString carpeta;
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        const auto& adj = w.B->Meta.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
+        ASSERT_EQ(adj.DescripcioFitxerAdjunt.size(), 2);
+        EXPECT_FALSE(w.Z72BotoF2->isEnabled());
+        w.ObreAdjunt(0);
+        ASSERT_EQ(obridor.Oberts.size(), 1);
+        const QString obert = obridor.Oberts[0].toLocalFile();
+        carpeta = QFileInfo(obert).absolutePath();
+        EXPECT_EQ(QFileInfo(obert).fileName(), QStringLiteral("factura.pdf"));
+        EXPECT_TRUE(QFile::exists(obert));  // kept while the preview is open
+        EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        // A script is never opened; saving it keeps the name chosen.
+        w.ObreAdjunt(1);
+        EXPECT_EQ(obridor.Oberts.size(), 1);
+        const QString desti = QDir::tempPath() + QStringLiteral("/quorva-adjunt-Triat.sh");
+        w.GuardaAdjunt(1, desti);
+        EXPECT_TRUE(QFile::exists(desti));
+        QFile::remove(desti);
+    });
+    EXPECT_EQ(escrits, (QStringList{QStringLiteral("1 factura.pdf"), QStringLiteral("2 quorva-adjunt-Triat.sh")}));
+    EXPECT_FALSE(QFileInfo::exists(carpeta));  // the private copies go with the preview
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    OnEscriuAdjuntMissatge = abans;
+}
+
+#include "PreviewWindowTest.moc"
