@@ -175,6 +175,8 @@ void InicialitzaAjudaPrograma(tZ72GLOB& glob)
     if (dades.ProgramaComple.isEmpty())
         InstallaFitxerAjuda(FitxerAjudaConstruit(), NomFitxerAjuda(dades));
     InstallaAjuda(dades);
+    // A chapter of the help prints through the print queue.
+    InstallaImpressioCapitolsAjuda();
 }
 
 int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)

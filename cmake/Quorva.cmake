@@ -39,11 +39,14 @@ if(QUORVA_EATMYDATA)
   set(QUORVA_TEST_PRELOAD "LD_PRELOAD=${QUORVA_EATMYDATA}")
 endif()
 
-# quorva_test(<name> [WIDGETS] LIBS <targets...>)
+# quorva_test(<name> [WIDGETS] [PRINT_SCHEDULER] LIBS <targets...>)
 # One GoogleTest executable per library, built from every .cpp in the test folder; WIDGETS runs
-# it in a widget application on the offscreen platform.
+# it in a widget application on the offscreen platform. PRINT_SCHEDULER: the program prints on the
+# test servers' print scheduler, whose printers keep only their last job; its entries take the
+# scheduler's lock, so no two such programs run at the same time.
+set(QUORVA_LOCK_PRINT_SCHEDULER quorva_print_scheduler)
 function(quorva_test name)
-  cmake_parse_arguments(QT "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(QT "WIDGETS;PRINT_SCHEDULER" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -68,10 +71,15 @@ function(quorva_test name)
   if("quorva_test_empresa" IN_LIST QT_LIBS)
     set(_fixtures quorva_templates)
   endif()
+  set(_locks "")
+  if(QT_PRINT_SCHEDULER)
+    set(_locks ${QUORVA_LOCK_PRINT_SCHEDULER})
+  endif()
   set(_entries "${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXE=$<TARGET_FILE:${name}>" -D "OUT_FILE=${_entries}"
             -D MAX_TESTS=${QUORVA_TESTS_PER_ENTRY} -D "ENVIRONMENT=${_env}" -D "FIXTURES=${_fixtures}"
+            -D "RESOURCE_LOCK=${_locks}"
             -P ${QUORVA_CMAKE_DIR}/QuorvaTestEntries.cmake
     VERBATIM)
   file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake"

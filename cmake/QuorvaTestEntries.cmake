@@ -4,7 +4,7 @@
 # the engines and the server logins are set up once per entry rather than once per test.
 #
 #   cmake -D TEST_EXE=<path> -D OUT_FILE=<file> -D MAX_TESTS=<n> -D ENVIRONMENT=<a=b;c=d>
-#         [-D FIXTURES=<name>] -P QuorvaTestEntries.cmake
+#         [-D FIXTURES=<name>] [-D RESOURCE_LOCK=<name>] -P QuorvaTestEntries.cmake
 #
 # A failing test is named in the entry's output by GoogleTest ("[  FAILED  ] Suite.Test").
 # An entry whose tests were all skipped is reported as skipped.
@@ -46,6 +46,9 @@ set(_out "# Generated from ${TEST_EXE} by QuorvaTestEntries.cmake\n")
 set(_props "ENVIRONMENT [==[${ENVIRONMENT}]==]")
 if(FIXTURES)
   string(APPEND _props " FIXTURES_REQUIRED [==[${FIXTURES}]==]")
+endif()
+if(RESOURCE_LOCK)
+  string(APPEND _props " RESOURCE_LOCK [==[${RESOURCE_LOCK}]==]")
 endif()
 
 foreach(_suite IN LISTS _suites)

@@ -149,7 +149,11 @@ struct GeneradorProva : public tZ72GeneradorLlista {
     {
         ++Mostrats;
         auto* inf = Doc->Informe(0);
-        auto* e = inf->Bandas->fGetBanda(0)->Crea<tLLEtiqueta>();
+        // The report's own first band: the letterhead band of the built-in letterhead is not saved with it.
+        int b = 0;
+        while (b + 1 < inf->Bandas->Count() && inf->Bandas->fGetBanda(b)->TipoBanda == tLLTB_MembretePagina)
+            ++b;
+        auto* e = inf->Bandas->fGetBanda(b)->Crea<tLLEtiqueta>();
         e->Textos = {NouTitol};
         e->WidthCm = 6;
         return true;

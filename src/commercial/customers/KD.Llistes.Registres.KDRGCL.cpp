@@ -2,6 +2,8 @@
 
 #include "KD.Clients.Regles.h"
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
+#include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Controls.Idioma.h"
 
 namespace {
@@ -14,35 +16,9 @@ bool CridatDesDelClient(const tZ72Opcions& o)
            == QLatin1String("S");
 }
 
-tLLEtiqueta* Etiqueta(tLLBanda* b, const QString& text, double left, double width, bool negreta = false)
-{
-    auto* e = b->Crea<tLLEtiqueta>();
-    e->Textos = {text};
-    e->LeftCm = left;
-    e->TopCm = 0.1;
-    e->WidthCm = width;
-    e->HeightCm = 0.5;
-    if (negreta)
-        e->Fuente.Style = 1;
-    return e;
-}
-
-tLLFormula* Formula(tLLBanda* b, const QString& formula, tLLTipoCampoFormula tipus, double left, double width)
-{
-    auto* f = b->Crea<tLLFormula>();
-    f->Formula = formula;
-    f->TipoCampo = tipus;
-    f->LeftCm = left;
-    f->TopCm = 0.05;
-    f->WidthCm = width;
-    f->HeightCm = 0.5;
-    f->AnchuraAlExportar = int(width * 4);
-    return f;
-}
-
 }  // namespace
 
-QList<tKDPreguntaLlista> TKDRGCLF::DefineixPreguntes(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants)
+QList<tKDPreguntaLlista> tKDRGCL_B::DefineixPreguntes(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants)
 {
     Q_UNUSED(parThread);
     QList<tKDPreguntaLlista> p;
@@ -82,7 +58,7 @@ QList<tKDPreguntaLlista> TKDRGCLF::DefineixPreguntes(tZ72DadesDeThread* parThrea
     return p;
 }
 
-tZ72Opcions TKDRGCLF::RespostesPerDefecte(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants)
+tZ72Opcions tKDRGCL_B::RespostesPerDefecte(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants)
 {
     tZ72Opcions r;
     for (const tKDPreguntaLlista& p : DefineixPreguntes(parThread, parOpcionsConstants))
@@ -91,7 +67,7 @@ tZ72Opcions TKDRGCLF::RespostesPerDefecte(tZ72DadesDeThread* parThread, const tZ
     return r;
 }
 
-bool TKDRGCLF::Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes)
+bool tKDRGCL_B::Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes)
 {
     auto* informe = dynamic_cast<tLLInforme*>(&parDocument);
     if (!informe)
@@ -114,40 +90,14 @@ bool TKDRGCLF::Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes)
     return true;
 }
 
-std::unique_ptr<tLLDocument> TKDRGCLF::CreaDocument(tZ72DadesDeThread* parThread, const tZ72Opcions& parRespostes)
+std::unique_ptr<tLLDocument> tKDRGCL_B::CreaDocument(tZ72DadesDeThread* parThread, const tZ72Opcions& parRespostes)
 {
     auto doc = std::make_unique<tLLDocument>();
     doc->ThreadZ72Ptr = parThread;
-    auto* inf = doc->Crea<tLLInforme>();
-    inf->SQL = QStringLiteral("SELECT G_REGISTRO, G_NUM_CLI, C_EMPRESA, G_F_COMPRA, G_F_ALTA, G_F_BAJA FROM KDREG "
-                              "LEFT JOIN KDCLI ON (KDCLI.C_NUMERO = KDREG.G_NUM_CLI) "
-                              "WHERE [Expresion_Cliente] AND [Expresion_Baja] ORDER BY G_NUM_CLI, G_REGISTRO");
-    inf->Papel.Tipo = tLLTP_DINA4;
-    // The report starts with its detail band; the page header is added after it.
-    tLLBanda* det = inf->Bandas->fGetBanda(0);
-
-    tLLBanda* capcalera = inf->AfegeixBanda(tLLTB_CabeceraPagina);
-    capcalera->HeightCm = 1.4;
-    Etiqueta(capcalera, Text(TextTitolRegistres, "Registros de clientes"), 0, 12, true);
-    tLLEtiqueta* c;
-    c = Etiqueta(capcalera, Text(32209, "Registro"), 0, 4.5, true);
-    c->TopCm = 0.8;
-    c = Etiqueta(capcalera, Text(32035, "Cliente"), 4.7, 6.5, true);
-    c->TopCm = 0.8;
-    c = Etiqueta(capcalera, Text(32210, "F.Compra"), 11.4, 2.2, true);
-    c->TopCm = 0.8;
-    c = Etiqueta(capcalera, Text(32211, "F.Alta"), 13.7, 2.2, true);
-    c->TopCm = 0.8;
-    c = Etiqueta(capcalera, Text(32212, "F.Baja"), 16, 2.2, true);
-    c->TopCm = 0.8;
-
-    det->HeightCm = 0.6;
-    Formula(det, QStringLiteral("G_REGISTRO"), tLLtcpCaracter, 0, 4.5);
-    Formula(det, QStringLiteral("Str(G_NUM_CLI, 5) + ' ' + C_EMPRESA"), tLLtcpCaracter, 4.7, 6.5);
-    Formula(det, QStringLiteral("G_F_COMPRA"), tLLtcpFecha, 11.4, 2.2);
-    Formula(det, QStringLiteral("G_F_ALTA"), tLLtcpFecha, 13.7, 2.2);
-    Formula(det, QStringLiteral("G_F_BAJA"), tLLtcpFecha, 16, 2.2);
-
-    doc->Previ = [parRespostes](tLLComponent& c) { return TKDRGCLF::Previ(c, parRespostes); };
+    // The report is the built-in format the report definitions run ("KDRGCL01").
+    QByteArray format;
+    if (!DonaLlistatMaster(QString::fromLatin1(NomLlistatRegistres), format) || !LlegeixDocumentLlistat(*doc, format, nullptr, true, nullptr))
+        return nullptr;
+    doc->Previ = [parRespostes](tLLComponent& c) { return tKDRGCL_B::Previ(c, parRespostes); };
     return doc;
 }

@@ -21,10 +21,10 @@ struct tKDPreguntaLlista {
     QVariant Valor;      // the default answer or the constant
 };
 
-// The registers list (registers of products sold to customers, KDREG): its questions, the two
-// conditions it hands to the report, and the report itself: one line per register with its
-// customer and dates, by customer and register.
-class TKDRGCLF {
+// The registers list's back end (registers of products sold to customers, KDREG): its questions,
+// the two conditions it hands to the report, and the report itself: one line per register with
+// its customer and dates, by customer and register. The report definition TKDRGCLF runs it.
+class tKDRGCL_B {
 public:
     // The questions: from the customer window ("CridatDesdeManteniment" "S") the customer is
     // fixed and shown; otherwise the customer is asked (empty: all).
@@ -35,12 +35,16 @@ public:
     // for a customer answer that is not a whole number.
     static bool Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes);
 
-    // The report document, its run wired to Previ with these answers.
+    // The report document (the built-in format NomLlistatRegistres), its run wired to Previ with these
+    // answers; nullptr when the format cannot be read.
     static std::unique_ptr<tLLDocument> CreaDocument(tZ72DadesDeThread* parThread, const tZ72Opcions& parRespostes);
 
     // The answers of the questions when nobody changes them (their defaults and constants).
     static tZ72Opcions RespostesPerDefecte(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants);
 };
+
+// The built-in format of the list.
+inline constexpr const char* NomLlistatRegistres = "KDRGCL01";
 
 // Text ids of the list.
 inline constexpr int TextTitolRegistres = 20100;

@@ -8,6 +8,8 @@
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.ImpressioText.h"
+#include "Z72.Defs.Impressores.h"
 #include "Z72.Defs.Macros.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.h"
@@ -656,4 +658,11 @@ void FinalitzaAjuda()
         v->ShutDown();
     AlliberaHelpHint();
     TancaMagatzemAjuda();
+}
+
+void InstallaImpressioCapitolsAjuda()
+{
+    TZ72HELP3F::OnImprimeixCapitol = [](const QTextDocument& parDocument, const QString& parTitol) {
+        return ImprimeixTextACua(parDocument, parTitol, ImpressoraPrograma());
+    };
 }

@@ -88,3 +88,6 @@ TDadesHelp DadesAjudaPrograma(const QString& parPrograma, const QString& parProg
 void InstallaAjuda(const TDadesHelp& parDades);
 // The end of the run: the help windows close and the help file is released.
 void FinalitzaAjuda();
+// Chapters of the help go to the print queue on the program's printer, as every document does (while a
+// company is open; otherwise straight to the printer).
+void InstallaImpressioCapitolsAjuda();

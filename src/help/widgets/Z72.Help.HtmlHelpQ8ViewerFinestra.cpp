@@ -32,7 +32,7 @@
 #include <climits>
 
 std::function<void(QPrinter&)> TZ72HELP3F::OnPreparaImpressora;
-std::function<void(const QTextDocument&, const QString&)> TZ72HELP3F::OnImprimeixCapitol;
+std::function<bool(const QTextDocument&, const QString&)> TZ72HELP3F::OnImprimeixCapitol;
 
 namespace {
 
@@ -499,10 +499,8 @@ void TZ72HELP3F::ImprimeixCapitol()
     for (const QString& p : pagines)
         contexts.append(p.toInt());
     ocult.ConcatenaIDHs(contexts);
-    if (OnImprimeixCapitol) {
-        OnImprimeixCapitol(*ocult.document(), windowTitle());
+    if (OnImprimeixCapitol && OnImprimeixCapitol(*ocult.document(), windowTitle()))
         return;
-    }
     // The program's current printer.
     QPrinter printer(QPrinter::HighResolution);
     CopiaAQPrinter(ImpressoraPrograma(), printer);

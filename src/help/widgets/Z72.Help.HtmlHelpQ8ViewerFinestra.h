@@ -92,9 +92,9 @@ public:
 
     // Where the printed pages go; empty: the current printer (tests put a PDF file here).
     static std::function<void(QPrinter&)> OnPreparaImpressora;
-    // The program's print path for a gathered chapter (the report lists' print queue, when the
-    // program installs it); empty: straight to the current printer.
-    static std::function<void(const QTextDocument& parDocument, const QString& parTitol)> OnImprimeixCapitol;
+    // The program's print path for a gathered chapter (the print queue, when the program installs
+    // it); false when it did not take the chapter. Empty or false: straight to the current printer.
+    static std::function<bool(const QTextDocument& parDocument, const QString& parTitol)> OnImprimeixCapitol;
 
 protected:
     bool event(QEvent* e) override;

@@ -1,6 +1,7 @@
 #include "Z72.LlistesDef.Mestres.h"
 
 #include "Z72.Core.Glob.h"
+#include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Util.Paths.h"
 
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <zip.h>
 
 #include <memory>
 
@@ -27,41 +27,14 @@ QString RutaArxiuLlistatsMaster()
 bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut)
 {
     parContingut.clear();
+    const QString entrada = (parNom + QStringLiteral(".docifr")).toLower();
+    // The installation's archive first: an installation may carry formats of its own.
     QFile f(RutaArxiuLlistatsMaster());
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray dades = f.readAll();
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* font = zip_source_buffer_create(dades.constData(), zip_uint64_t(dades.size()), 0, &error);
-    zip_t* zip = font ? zip_open_from_source(font, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (zip == nullptr) {
-        if (font)
-            zip_source_free(font);
-        return false;
-    }
-    const QByteArray buscat = (parNom + QStringLiteral(".docifr")).toLower().toUtf8();
-    bool ok = false;
-    const zip_int64_t n = zip_get_num_entries(zip, 0);
-    for (zip_int64_t i = 0; i < n && !ok; ++i) {
-        const char* nom = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (nom == nullptr || QByteArray(nom).toLower() != buscat)
-            continue;
-        zip_stat_t st;
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > 64u * 1024u * 1024u)
-            break;
-        zip_file_t* zf = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        if (zf == nullptr)
-            break;
-        parContingut.resize(qsizetype(st.size));
-        ok = zip_fread(zf, parContingut.data(), st.size) == zip_int64_t(st.size);
-        zip_fclose(zf);
-    }
-    zip_discard(zip);
-    if (!ok)
-        parContingut.clear();
-    return ok;
+    if (f.open(QIODevice::ReadOnly) && LlegeixEntradaArxiu(f.readAll(), entrada, parContingut))
+        return true;
+    // What it lacks (or an installation without one) comes from the archive built into the program.
+    static const QByteArray integrat = ArxiuMastersIntegrat();
+    return LlegeixEntradaArxiu(integrat, entrada, parContingut);
 }
 
 QString CarpetaTemporalPrivada()

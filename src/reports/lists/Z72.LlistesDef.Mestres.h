@@ -6,8 +6,9 @@
 
 // The archive of built-in formats: product code + "lrm.zip" under the install root (case as found).
 QString RutaArxiuLlistatsMaster();
-// The built-in format parNom: the archive's entry parNom + ".docifr" in lower case. False when the
-// archive or the entry is missing. The archive is read whole, read-only; no entry name becomes a path.
+// The built-in format parNom: the entry parNom + ".docifr" (compared in lower case) of the installation's
+// archive, else of the archive built into the program. False when neither has it. Archives are read whole,
+// read-only; no entry name becomes a path.
 bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut);
 
 // A folder of this process only (mode 0700), made on first use and removed at exit.

@@ -2,7 +2,7 @@
 
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
-#include "KD.Llistes.Registres.KDRGCL.h"
+#include "KD.Llistes.Registres.KDRGCLF.h"
 #include "KD.Mestres.Venedors.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
@@ -1694,30 +1694,8 @@ void TKDCLMF::ImatgeFiltratRegistresClick()
 
 void TKDCLMF::ImprimeixRegistres(bool parDirecte)
 {
-    tZ72DadesDeThread* t = Principal();
-    if (!t)
-        return;
-    tZ72Opcions constants;
-    constants.fPosaValorOpcio(QStringLiteral("CridatDesdeManteniment"), QStringLiteral("S"));
-    constants.fPosaValorOpcio(QStringLiteral("Descripcion"), Descrip->text().trimmed());
-    constants.fPosaValorOpcio(QStringLiteral("Numero_Cliente"), Codi->TextSenseFormat().trimmed());
-    if (parDirecte)
-        constants.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
-    const tZ72Opcions respostes = TKDRGCLF::RespostesPerDefecte(t, constants);
-    std::unique_ptr<tLLDocument> doc = TKDRGCLF::CreaDocument(t, respostes);
-    if (parDirecte) {
-        // Straight to the program's printer through the print queue, which owns the document.
-        if (tZ72CuaImpressio* cua = CuaImpressio())
-            cua->Imprimeix(doc.release(), ImpressoraPrograma());
-        return;
-    }
-    // The preview and the report-list questions are not part of this build yet: the list is
-    // exported to a file the user chooses (PDF, spreadsheet or text).
-    if (!doc->InicialitzaImprimir(&t->ConnexioEmpresa(), constants, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
-        return;
-    for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
-        doc->ImprimirPlana(p, nullptr, nullptr);
-    doc->FinalitzaImprimir();
+    // The registers list's dialog for the shown customer; FIN prints it straight away.
+    MostraLlistaRegistresClient(21014, kAjudaClients, Codi->TextSenseFormat(), Descrip->text(), parDirecte);
 }
 
 // --- Balances -----------------------------------------------------------------------------------
