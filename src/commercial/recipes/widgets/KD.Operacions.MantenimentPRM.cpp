@@ -1,5 +1,8 @@
 #include "KD.Operacions.MantenimentPRM.h"
 
+#include "KD.Llistes.Promocions.KDPOFX.h"
+#include "Z72.Finestres.Llistat.h"
+
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Promocions.h"
@@ -368,6 +371,10 @@ void TKDPOMF::PosaTotEnBlanc()
 
 void TKDPOMF::BotoFINClick()
 {
+    if (PageControl->currentWidget() == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
+        ImprimeixPromocio(true);
+        return;
+    }
     if (fEstat != etAlta && fEstat != etAltaPerReferencia && fEstat != etModificant) {
         TZ72MANTRF::BotoFINClick();
         return;
@@ -406,11 +413,28 @@ void TKDPOMF::BotoFINClick()
 void TKDPOMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat == etMostra) {
-        MostraMissatge(QStringLiteral("El listado de promociones no está disponible todavía."), mtInformation, mbOK, 0,
-                       windowTitle(), bdAceptar);
+        ImprimeixPromocio(false);
         return;
     }
     TZ72MANTRF::BotoF4Click();
+}
+
+tZ72Opcions TKDPOMF::OpcionsLlistaPromocio(bool parDirecta) const
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CridatDesdeMantenimentPRM"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("Nombre"), Codi->TextSenseFormat());
+    o.fPosaValorOpcio(QStringLiteral("Codigo"), Codigo_Numero->TextSenseFormat());
+    o.fPosaValorOpcio(QStringLiteral("Descripcion"), DescPromo->Caption());
+    o.fPosaValorOpcio(QStringLiteral("{Pautado}"), QStringLiteral("D"));
+    if (parDirecta)
+        o.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
+    return o;
+}
+
+void TKDPOMF::ImprimeixPromocio(bool parDirecta)
+{
+    MostraLlistat(ClasseLlista<TKDPOFXF>(), OperacioPromocions, 1800, OpcionsLlistaPromocio(parDirecta));
 }
 
 void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
@@ -419,6 +443,15 @@ void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
     if (PageControl->currentWidget() != Mant)
         return;
     QWidget* focus = QApplication::focusWidget();
+    // F4 prints the shown promotion; with no record it opens the promotions list from the name.
+    if (fEstat != etBuit) {
+        m[tBotoF4].pTag = 20500;
+        m[tBotoF4].pEnabled = fPosicio == poMRBotons;
+    } else {
+        m[tBotoF4].pTag = OperacioLlistaPromocions;
+        m[tBotoF4].pEnllac = OperacioLlistaPromocions;
+        m[tBotoF4].pEnabled = focus == Codi;
+    }
     if (focus == Codigo_Numero && fEstat != etBuit) {
         const bool seccio = AmbitTriat() != QLatin1String("A");
         const int op = seccio ? 21015 : 21016;

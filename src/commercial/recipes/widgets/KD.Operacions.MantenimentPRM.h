@@ -52,6 +52,8 @@ public:
 
     void BotoFINClick() override;
     void BotoF4Click() override;
+    // The options with which the shown promotion is printed through the promotions list.
+    tZ72Opcions OpcionsLlistaPromocio(bool parDirecta) const;
     void PosaTotEnBlanc() override;
     void NotificacioLecturaRegistre() override;
     void CarregaLlistaObjectes() override;
@@ -66,6 +68,7 @@ protected:
     virtual void Avisa(int parIdTexte);
 
 private:
+    void ImprimeixPromocio(bool parDirecta);
     void BuidaDescripcionsPromocio();
     void OmpleDescripcions();
     tZ72Edit* Editor(const char* parNom) const;
