@@ -150,6 +150,17 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     EXPECT_EQ(q.Value(2).toInt(), 120);
     EXPECT_TRUE(q.Value(3).isNull());
     EXPECT_EQ(q.Value(4).toString().trimmed(), QStringLiteral("N"));
+    // The saved promotion, shown, is printed through the promotions list with its name, code and description.
+    EXPECT_EQ(f->Estat(), etMostra);
+    {
+        const tZ72Opcions o = f->OpcionsLlistaPromocio(true);
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("CridatDesdeMantenimentPRM")).toString(), QStringLiteral("S"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Nombre")).toString(), QStringLiteral("VERANO"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Codigo")).toString().trimmed(), QStringLiteral("120"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Descripcion")).toString(), QStringLiteral("Bebidas"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("{ImpresionDirecta}")).toString(), QStringLiteral("S"));
+        EXPECT_FALSE(f->OpcionsLlistaPromocio(false).ExisteixOpcio(QStringLiteral("{ImpresionDirecta}")));
+    }
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
 }
 

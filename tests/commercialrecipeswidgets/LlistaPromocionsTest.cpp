@@ -9,6 +9,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 
 #include <QDateTime>
+#include <QWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -150,6 +151,17 @@ TEST_P(LlistaPromocionsPdf, TypedConditionIsOneExpressionOverThePromotionsOnly)
         const QString text = APdf(Plana(QVariant(), QVariant(), QString::fromLatin1(c.condicio)));
         EXPECT_EQ(Noms(text), c.noms) << text.toStdString();
     }
+    // The dialog refuses such a condition on its question, naming why.
+    TKDPOFXF def;
+    QWidget control;
+    control.setObjectName(QStringLiteral("Expresion_Condiciones"));
+    tZ72Opcions canvis, respostes;
+    QString missatge;
+    respostes.fPosaValorOpcio(QStringLiteral("Expresion_Condiciones"), QStringLiteral("A_CODIGO = 'CAFE'"));
+    EXPECT_FALSE(def.NotificacioCanviPregunta(&control, &context, missatge, canvis, respostes));
+    EXPECT_TRUE(missatge.contains(QStringLiteral("A_CODIGO"))) << missatge.toStdString();
+    respostes.fPosaValorOpcio(QStringLiteral("Expresion_Condiciones"), QStringLiteral("O_AMBITO = 'S'"));
+    EXPECT_TRUE(def.NotificacioCanviPregunta(&control, &context, missatge, canvis, respostes));
     dal::Query q(Empresa(), QStringLiteral("SELECT COUNT(*) FROM KDPRM"));
     ASSERT_TRUE(q.Open());
     EXPECT_EQ(q.Value(0).toInt(), 4);

@@ -209,9 +209,28 @@ tZ72LisrDefArrayObjecteFormulari TKDPOFXF::DefineixPreguntes(tZ72DadesDeThread* 
     condicio.TaulesCondicions = QStringLiteral("KDPRM");
     condicio.TipusEdit = tCaracter;
     condicio.AdmetBuit = true;
+    condicio.TeValidacioEspecial = true;
     r << condicio;
     r << Constant(QStringLiteral("Nombre"), QString());
     return r;
+}
+
+bool TKDPOFXF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
+                                        tZ72Opcions& parCanvis, const tZ72Opcions& parRespostes)
+{
+    if (!tZ72LISRDef::NotificacioCanviPregunta(parControl, parThread, parMissatge, parCanvis, parRespostes))
+        return false;
+    if (parControl == nullptr ||
+        parControl->objectName().compare(QLatin1String("Expresion_Condiciones"), Qt::CaseInsensitive) != 0)
+        return true;
+    tZ72DadesDeThread* thread =
+        parThread != nullptr ? parThread : (ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr);
+    const tKDSeleccioLlistaPromocions s = PreparaSeleccioLlistaPromocions(
+        thread, QString(), QDate(), QDate(), parRespostes.fBuscaValorOpcio(QStringLiteral("Expresion_Condiciones")).toString());
+    if (s.Ok)
+        return true;
+    parMissatge = s.Error.isEmpty() ? QStringLiteral("Condición no válida") : s.Error;
+    return false;
 }
 
 bool TKDPOFXF::Previ(tLLComponent& parComponent)

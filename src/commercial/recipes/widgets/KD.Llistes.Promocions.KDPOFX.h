@@ -11,6 +11,9 @@ public:
     tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
     tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread,
                                                        const tZ72Opcions& parOpcionsConstants) override;
+    // A typed condition the expression grammar refuses is refused on its question, with the reason.
+    bool NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
+                                  tZ72Opcions& parCanvis, const tZ72Opcions& parRespostes) override;
     // Turns the answers into the query's selection, condition and order and registers the report
     // functions O_CODIGO, DESCRIP_AMBITO and O_CONFIRMACION. A condition the grammar refuses stops the run.
     bool Previ(tLLComponent& parComponent) override;
