@@ -161,6 +161,14 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
         EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("{ImpresionDirecta}")).toString(), QStringLiteral("S"));
         EXPECT_FALSE(f->OpcionsLlistaPromocio(false).ExisteixOpcio(QStringLiteral("{ImpresionDirecta}")));
     }
+    // INI on the shown promotion starts modifying at the scope, not at the name (the key).
+    f->activateWindow();
+    f->Codi->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->BotoINIClick();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Ambit));
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
 }
 

@@ -410,6 +410,18 @@ void TKDPOMF::BotoFINClick()
     TZ72MANTRF::BotoFINClick();
 }
 
+void TKDPOMF::BotoINIClick()
+{
+    // The name is the key: modifying a shown promotion starts at its scope.
+    if (fEstat == etMostra && PageControl->currentWidget() == Mant) {
+        fCalEditarTotsElsCampsAlModificar = true;
+        if (Ambit->isEnabled() && Ambit->isVisible())
+            Ambit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TZ72MANTRF::BotoINIClick();
+}
+
 void TKDPOMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat == etMostra) {

@@ -52,6 +52,8 @@ public:
 
     void BotoFINClick() override;
     void BotoF4Click() override;
+    // On a shown promotion: modify, starting at the scope rather than at the name.
+    void BotoINIClick() override;
     // The options with which the shown promotion is printed through the promotions list.
     tZ72Opcions OpcionsLlistaPromocio(bool parDirecta) const;
     void PosaTotEnBlanc() override;
