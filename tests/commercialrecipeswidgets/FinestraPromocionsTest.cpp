@@ -169,6 +169,21 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     f->BotoINIClick();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Ambit));
+    // Backspace on the scope of a new promotion gives the creation up: nothing stays.
+    f->PosaTotEnBlanc();
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("OTOÑO"));
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Estat() == etAlta || f->Estat() == etAltaPerReferencia);
+    f->Ambit->setFocus();
+    QApplication::processEvents();
+    int tecla = Qt::Key_Backspace;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDPRM WHERE O_NOMPRO='OTOÑO'")).toInt(), 0);
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
 }
 

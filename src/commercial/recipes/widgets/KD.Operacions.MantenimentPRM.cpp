@@ -6,6 +6,7 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Promocions.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Descripcio.h"
@@ -408,6 +409,19 @@ void TKDPOMF::BotoFINClick()
         return;
     }
     TZ72MANTRF::BotoFINClick();
+}
+
+void TKDPOMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // Backspace on the scope of a promotion being created gives the creation up, as INI does.
+    if (Key == Qt::Key_Backspace && (fEstat == etAlta || fEstat == etAltaPerReferencia) &&
+        QApplication::focusWidget() == Ambit) {
+        if (BotoINI && BotoINI->isEnabled())
+            BotoINIClick();
+        Key = 0;
+        return;
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
 }
 
 void TKDPOMF::BotoINIClick()

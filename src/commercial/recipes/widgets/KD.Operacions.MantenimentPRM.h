@@ -54,6 +54,8 @@ public:
     void BotoF4Click() override;
     // On a shown promotion: modify, starting at the scope rather than at the name.
     void BotoINIClick() override;
+    // Backspace on the scope while creating clicks INI (when enabled), which gives the creation up.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     // The options with which the shown promotion is printed through the promotions list.
     tZ72Opcions OpcionsLlistaPromocio(bool parDirecta) const;
     void PosaTotEnBlanc() override;
