@@ -7,6 +7,7 @@
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Llistes.Promocions.KDPOFX.h"
 #include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
@@ -266,6 +267,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraClients = [] { MostraClients(); };
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
+    TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;

@@ -35,6 +35,7 @@ public:
     static inline std::function<void()> OnMostraClients;           // 21014
     static inline std::function<void()> OnMostraPromocions;        // 21017
     static inline std::function<void()> OnMostraEscandalls;        // 21018
+    static inline std::function<void()> OnMostraLlistaPromocions;  // 21037
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

@@ -150,6 +150,40 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     EXPECT_EQ(q.Value(2).toInt(), 120);
     EXPECT_TRUE(q.Value(3).isNull());
     EXPECT_EQ(q.Value(4).toString().trimmed(), QStringLiteral("N"));
+    // The saved promotion, shown, is printed through the promotions list with its name, code and description.
+    EXPECT_EQ(f->Estat(), etMostra);
+    {
+        const tZ72Opcions o = f->OpcionsLlistaPromocio(true);
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("CridatDesdeMantenimentPRM")).toString(), QStringLiteral("S"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Nombre")).toString(), QStringLiteral("VERANO"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Codigo")).toString().trimmed(), QStringLiteral("120"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Descripcion")).toString(), QStringLiteral("Bebidas"));
+        EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("{ImpresionDirecta}")).toString(), QStringLiteral("S"));
+        EXPECT_FALSE(f->OpcionsLlistaPromocio(false).ExisteixOpcio(QStringLiteral("{ImpresionDirecta}")));
+    }
+    // INI on the shown promotion starts modifying at the scope, not at the name (the key).
+    f->activateWindow();
+    f->Codi->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->BotoINIClick();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Ambit));
+    // Backspace on the scope of a new promotion gives the creation up: nothing stays.
+    f->PosaTotEnBlanc();
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("OTOÑO"));
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Estat() == etAlta || f->Estat() == etAltaPerReferencia);
+    f->Ambit->setFocus();
+    QApplication::processEvents();
+    int tecla = Qt::Key_Backspace;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDPRM WHERE O_NOMPRO='OTOÑO'")).toInt(), 0);
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
 }
 

@@ -1,9 +1,12 @@
 #include "KD.Promocions.h"
 
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.UserExpression.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -82,4 +85,53 @@ QString SeleccioLlistaPromocions(const QString& parNom, const QDate& parDataIni,
         parts.append(QStringLiteral("((O_FECH_FIN IS NULL) OR (O_FECH_FIN<=:PRM_FIN))"));
     }
     return parts.isEmpty() ? QStringLiteral("1=1") : parts.join(QStringLiteral(" AND "));
+}
+
+namespace {
+
+// ":NAME" parameters of a statement written by our own code or grammar (no literals left in it) as
+// the report's "[NAME]" placeholders.
+QString ParametresAMarcadors(const QString& parSQL)
+{
+    static const QRegularExpression parametre(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString r = parSQL;
+    r.replace(parametre, QStringLiteral("[\\1]"));
+    return r;
+}
+
+}  // namespace
+
+tKDSeleccioLlistaPromocions PreparaSeleccioLlistaPromocions(tZ72DadesDeThread* parThread, const QString& parNom,
+                                                            const QDate& parDataIni, const QDate& parDataFi,
+                                                            const QString& parCondicio)
+{
+    tKDSeleccioLlistaPromocions r;
+    r.Promocions = ParametresAMarcadors(SeleccioLlistaPromocions(parNom, parDataIni, parDataFi, r.Valors));
+    r.Condicions = QStringLiteral("1=1");
+    if (parCondicio.trimmed().isEmpty()) {
+        r.Ok = true;
+        return r;
+    }
+    const int numTaula = parThread ? parThread->QuinaTaulaEs(QStringLiteral("KDPRM")) : -1;
+    dal::Connection* connexio = numTaula >= 0 ? parThread->QuinaConnexioEs(numTaula) : nullptr;
+    if (numTaula < 0 || connexio == nullptr) {
+        r.Error = QStringLiteral("Tabla no reconocida: KDPRM");
+        return r;
+    }
+    const tZ72DefTaula& def = parThread->Taules[size_t(numTaula)];
+    QStringList camps;
+    for (int i = 0; i < def.DefCamps.Count(); ++i)
+        if (def.DefCamps.Items(i))
+            camps << def.DefCamps.Items(i)->NomCamp.toUpper();
+    const tZ72ExpressioUsuari e =
+        LlegeixExpressioUsuari(parCondicio, camps, connexio->engine(), QStringLiteral("PRM_COND"));
+    if (!e.Ok) {
+        r.Error = e.Error;
+        return r;
+    }
+    r.Condicions = ParametresAMarcadors(e.SQL);
+    for (auto it = e.Parametres.constBegin(); it != e.Parametres.constEnd(); ++it)
+        r.Valors.insert(it.key(), it.value());
+    r.Ok = true;
+    return r;
 }

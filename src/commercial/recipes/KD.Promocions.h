@@ -36,3 +36,20 @@ QString CampCodiAmbitPromocio(const QString& parAmbit);
 // parameters added to parParametres. "1=1" when nothing limits the list.
 QString SeleccioLlistaPromocions(const QString& parNom, const QDate& parDataIni, const QDate& parDataFi,
                                  QVariantMap& parParametres);
+
+class tZ72DadesDeThread;
+
+// What the promotions list's query receives: the selection and the typed condition as SQL whose
+// values are "[name]" placeholders (the report fills them in, quoted by the data layer), and the
+// values by placeholder name. The condition is read by the program's expression grammar over the
+// columns of KDPRM only; a condition it refuses leaves Ok false and the reason in Error.
+struct tKDSeleccioLlistaPromocions {
+    bool Ok = false;
+    QString Promocions;   // "1=1" when nothing limits the list
+    QString Condicions;   // "1=1" when no condition was typed
+    QVariantMap Valors;
+    QString Error;
+};
+tKDSeleccioLlistaPromocions PreparaSeleccioLlistaPromocions(tZ72DadesDeThread* parThread, const QString& parNom,
+                                                            const QDate& parDataIni, const QDate& parDataFi,
+                                                            const QString& parCondicio);

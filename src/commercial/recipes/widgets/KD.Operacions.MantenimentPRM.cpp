@@ -1,8 +1,12 @@
 #include "KD.Operacions.MantenimentPRM.h"
 
+#include "KD.Llistes.Promocions.KDPOFX.h"
+#include "Z72.Finestres.Llistat.h"
+
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Promocions.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Descripcio.h"
@@ -368,6 +372,10 @@ void TKDPOMF::PosaTotEnBlanc()
 
 void TKDPOMF::BotoFINClick()
 {
+    if (PageControl->currentWidget() == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
+        ImprimeixPromocio(true);
+        return;
+    }
     if (fEstat != etAlta && fEstat != etAltaPerReferencia && fEstat != etModificant) {
         TZ72MANTRF::BotoFINClick();
         return;
@@ -403,14 +411,56 @@ void TKDPOMF::BotoFINClick()
     TZ72MANTRF::BotoFINClick();
 }
 
+void TKDPOMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // Backspace on the scope of a promotion being created gives the creation up, as INI does.
+    if (Key == Qt::Key_Backspace && (fEstat == etAlta || fEstat == etAltaPerReferencia) &&
+        QApplication::focusWidget() == Ambit) {
+        if (BotoINI && BotoINI->isEnabled())
+            BotoINIClick();
+        Key = 0;
+        return;
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
+}
+
+void TKDPOMF::BotoINIClick()
+{
+    // The name is the key: modifying a shown promotion starts at its scope.
+    if (fEstat == etMostra && PageControl->currentWidget() == Mant) {
+        fCalEditarTotsElsCampsAlModificar = true;
+        if (Ambit->isEnabled() && Ambit->isVisible())
+            Ambit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    TZ72MANTRF::BotoINIClick();
+}
+
 void TKDPOMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat == etMostra) {
-        MostraMissatge(QStringLiteral("El listado de promociones no está disponible todavía."), mtInformation, mbOK, 0,
-                       windowTitle(), bdAceptar);
+        ImprimeixPromocio(false);
         return;
     }
     TZ72MANTRF::BotoF4Click();
+}
+
+tZ72Opcions TKDPOMF::OpcionsLlistaPromocio(bool parDirecta) const
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CridatDesdeMantenimentPRM"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("Nombre"), Codi->TextSenseFormat());
+    o.fPosaValorOpcio(QStringLiteral("Codigo"), Codigo_Numero->TextSenseFormat());
+    o.fPosaValorOpcio(QStringLiteral("Descripcion"), DescPromo->Caption());
+    o.fPosaValorOpcio(QStringLiteral("{Pautado}"), QStringLiteral("D"));
+    if (parDirecta)
+        o.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
+    return o;
+}
+
+void TKDPOMF::ImprimeixPromocio(bool parDirecta)
+{
+    MostraLlistat(ClasseLlista<TKDPOFXF>(), OperacioPromocions, 1800, OpcionsLlistaPromocio(parDirecta));
 }
 
 void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
@@ -419,6 +469,15 @@ void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
     if (PageControl->currentWidget() != Mant)
         return;
     QWidget* focus = QApplication::focusWidget();
+    // F4 prints the shown promotion; with no record it opens the promotions list from the name.
+    if (fEstat != etBuit) {
+        m[tBotoF4].pTag = 20500;
+        m[tBotoF4].pEnabled = fPosicio == poMRBotons;
+    } else {
+        m[tBotoF4].pTag = OperacioLlistaPromocions;
+        m[tBotoF4].pEnllac = OperacioLlistaPromocions;
+        m[tBotoF4].pEnabled = focus == Codi;
+    }
     if (focus == Codigo_Numero && fEstat != etBuit) {
         const bool seccio = AmbitTriat() != QLatin1String("A");
         const int op = seccio ? 21015 : 21016;

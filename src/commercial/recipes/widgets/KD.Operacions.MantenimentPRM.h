@@ -52,6 +52,12 @@ public:
 
     void BotoFINClick() override;
     void BotoF4Click() override;
+    // On a shown promotion: modify, starting at the scope rather than at the name.
+    void BotoINIClick() override;
+    // Backspace on the scope while creating clicks INI (when enabled), which gives the creation up.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The options with which the shown promotion is printed through the promotions list.
+    tZ72Opcions OpcionsLlistaPromocio(bool parDirecta) const;
     void PosaTotEnBlanc() override;
     void NotificacioLecturaRegistre() override;
     void CarregaLlistaObjectes() override;
@@ -66,6 +72,7 @@ protected:
     virtual void Avisa(int parIdTexte);
 
 private:
+    void ImprimeixPromocio(bool parDirecta);
     void BuidaDescripcionsPromocio();
     void OmpleDescripcions();
     tZ72Edit* Editor(const char* parNom) const;
