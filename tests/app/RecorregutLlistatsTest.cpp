@@ -1,0 +1,189 @@
+// The reports journey: after the first start the user keeps a customer, opens Listados > Clientes,
+// makes a list of their own (it opens in the designer, kept as it came), looks at it on screen,
+// changes its format in the designer from the preview and keeps it: the stored format has the change.
+#include "Recorregut.h"
+
+#include "KD.Llistes.Clients.h"
+#include "KD.Operacions.MantenimentCLI.h"
+#include "Llistats.GeneradorF.h"
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Preview.Finestra.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Llistats.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Tractament.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClauLlistats = QStringLiteral("secreto1");
+const QString kLlista = QStringLiteral("Clientes del recorrido");
+const QString kPeu = QStringLiteral("Pie puesto en el generador");
+
+QMdiSubWindow* ObrePerOperacio(TZ72MainF& main, int codi)
+{
+    QAction* a = main.AccioPerTag(codi);
+    if (!a || !a->isEnabled())
+        return nullptr;
+    a->trigger();
+    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
+    return main.AreaMDI()->activeSubWindow();
+}
+
+int Fila(QTableWidget* t, const QString& text)
+{
+    for (int i = 0; i < t->rowCount(); ++i)
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (t->item(i, c) && t->item(i, c)->text().trimmed() == text)
+                return i;
+    return -1;
+}
+
+// The Enter button takes the focus (the user tabs to it), so the bar shows the run buttons.
+void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
+{
+    QApplication::setActiveWindow(boto->window());
+    boto->setFocus(Qt::TabFocusReason);
+    WaitFor([boto] { return boto->hasFocus(); }, 1000);
+    if (def != nullptr)
+        def->RefrescaBotonsSegonsPosicio();
+}
+
+// What the user does in a report's preview: looks at the first page, then closes or asks for the designer.
+void MiraPreview(ScriptedUser& user, QWidget* w, const QString& nom, bool disseny, QStringList& vist)
+{
+    auto* p = static_cast<TLLPreviewF*>(w);
+    WaitFor([] { return false; }, 400);
+    user.Inspect(p, nom);
+    user.Picture(p, nom);
+    vist << nom;
+    if (disseny)
+        p->DefinirLlistat->click();
+    else
+        p->Cancelar->click();
+}
+
+TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    bool dissenyat = false;
+    QString guardat;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        // A customer to list.
+        QMdiSubWindow* sub = ObrePerOperacio(main, OperacioClients);
+        auto* c = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+        ASSERT_NE(c, nullptr) << "the customers window did not open";
+        c->Codi->setFocus();
+        c->Codi->clear();
+        QTest::keyClick(c->Codi, Qt::Key_Return);
+        c->Descrip->setFocus();
+        QTest::keyClicks(c->Descrip, QStringLiteral("BAR LA PLAZA"));
+        c->BotoFINClick();
+        QCoreApplication::processEvents();
+        sub->close();
+
+        // Listados > Clientes: a list of the user's own, made from the master list.
+        sub = ObrePerOperacio(main, OperacioLlistatsClients);
+        TZ72LLISTF* f = TZ72LLISTF::Finestra();
+        ASSERT_NE(f, nullptr) << "the report-list window did not open";
+        user.Inspect(f, QStringLiteral("LLISTF"));
+        user.Picture(sub, QStringLiteral("report-list"));
+        f->ReixaLProg->setFocus();
+        f->SeleccionaFila(f->ReixaLProg, 0);
+        user.Expect(QStringLiteral("TZ72TRARF"), [&user](QWidget* w) {
+            auto* t = static_cast<TZ72TRARF*>(w);
+            user.Picture(t, QStringLiteral("list-properties"));
+            if (auto* nom = t->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Nombre")))
+                nom->setText(kLlista);
+            t->BotoINT->click();
+        });
+        // A new list opens in the designer at once: kept as it came from the master.
+        user.Expect(QStringLiteral("tLLGeneradorF"), [&user](QWidget* w) {
+            auto* g = static_cast<tLLGeneradorF*>(w);
+            WaitFor([] { return false; }, 200);
+            user.Inspect(g, QStringLiteral("new-list-designer"));
+            user.Picture(g, QStringLiteral("new-list-designer"));
+            g->BotoINT->click();
+        });
+        f->NouProgramable();
+        ASSERT_TRUE(WaitFor([&] { return Fila(f->ReixaLProg, kLlista) >= 0; }, 5000));
+        f->ReixaLProg->setFocus();
+        f->SeleccionaFila(f->ReixaLProg, Fila(f->ReixaLProg, kLlista));
+        QTest::keyClick(f->ReixaLProg, Qt::Key_Return);
+        WaitFor([] { return false; }, 50);
+        user.Picture(sub, QStringLiteral("list-selected"));
+
+        // On screen, then its format in the designer: a footer label, kept with OK.
+        user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) { MiraPreview(user, w, QStringLiteral("list-preview"), true, vist); });
+        user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
+            auto* g = static_cast<tLLGeneradorF*>(w);
+            WaitFor([] { return false; }, 200);
+            user.Inspect(g, QStringLiteral("designer"));
+            tLLInforme* inf = g->InformeMostrat;
+            tLLBanda* cap = nullptr;
+            for (int i = 0; inf && i < inf->Bandas->Count(); ++i)
+                if (inf->Bandas->fGetBanda(i)->TipoBanda == tLLTB_CabeceraPagina)
+                    cap = inf->Bandas->fGetBanda(i);
+            if (auto* zona = g->ZonaDeBanda(cap)) {
+                g->BotoEinaClick(1);
+                zona->PremRatoli(Qt::LeftButton, {}, 300, 8);
+                zona->DeixaRatoli(Qt::LeftButton, {}, 300, 8);
+                if (tLLPropEdit* texto = g->DialegPropietats->BuscaComponent(QStringLiteral("texto1"))) {
+                    texto->setText(kPeu);
+                    texto->ProcessaSortida();
+                    dissenyat = true;
+                }
+                if (tLLPropEdit* ample = g->DialegPropietats->BuscaComponent(QStringLiteral("widthcm"))) {
+                    ample->setText(QStringLiteral("8"));
+                    ample->ProcessaSortida();
+                }
+            }
+            user.Picture(g, QStringLiteral("designer"));
+            g->BotoINT->click();
+        });
+        EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
+        f->BotoINT->click();
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+
+        // The changed format is the list's stored one.
+        sub->close();
+        if (tZ72DadesDeThread* t = GLOB().ThreadPrincipal.get(); t && t->ConnexioComuLlistats()) {
+            dal::Query q(*t->ConnexioComuLlistats(), QStringLiteral("SELECT D_DOCUMENTO FROM DOCUMENTOS WHERE D_NOMBRE=:N"));
+            q.SetParam(QStringLiteral("N"), kLlista);
+            if (q.Open() && !q.Eof())
+                guardat = q.Value(0).toString();
+        }
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(dissenyat);
+    EXPECT_EQ(vist, QStringList{QStringLiteral("list-preview")});
+    EXPECT_TRUE(guardat.contains(kPeu)) << guardat.toStdString();
+    ExpectClean(user, user.Messages);
+    qInfo().noquote() << "messages:" << user.Messages.join(QStringLiteral(" | "));
+}
+
+}  // namespace
