@@ -5,6 +5,7 @@
 
 #include "KD.Llistes.Clients.h"
 #include "KD.Operacions.MantenimentCLI.h"
+#include "Llistats.Dialegs.h"
 #include "Llistats.GeneradorF.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Preview.Finestra.h"
@@ -13,12 +14,14 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Tractament.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -75,6 +78,15 @@ void MiraPreview(ScriptedUser& user, QWidget* w, const QString& nom, bool dissen
         p->Cancelar->click();
 }
 
+// The file name typed in the export dialog's name field, then accepted.
+void Exporta(QWidget* w, const QString& fitxer)
+{
+    auto* x = static_cast<tLLExportDialog*>(w);
+    if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nom->setText(fitxer);
+    x->accept();
+}
+
 TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
 {
     ScriptedUser user(Pictures());
@@ -90,6 +102,7 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
     QStringList vist;
     bool dissenyat = false;
     QString guardat;
+    const QString pdfLlista = root.file(QStringLiteral("clientes.pdf"));
     user.AtMainWindow([&](TZ72MainF& main) {
         // A customer to list.
         QMdiSubWindow* sub = ObrePerOperacio(main, OperacioClients);
@@ -167,6 +180,14 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
 
+        // The list exported to a PDF prints the changed format.
+        main.AreaMDI()->setActiveSubWindow(sub);
+        f->ReixaLProg->setFocus();
+        f->SeleccionaFila(f->ReixaLProg, Fila(f->ReixaLProg, kLlista));
+        user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) { Exporta(e, pdfLlista); });
+        EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
+        f->BotoF4->click();
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
         // The changed format is the list's stored one.
         sub->close();
         if (tZ72DadesDeThread* t = GLOB().ThreadPrincipal.get(); t && t->ConnexioComuLlistats()) {
@@ -182,8 +203,61 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
     EXPECT_TRUE(dissenyat);
     EXPECT_EQ(vist, QStringList{QStringLiteral("list-preview")});
     EXPECT_TRUE(guardat.contains(kPeu)) << guardat.toStdString();
+    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfLlista, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(kPeu)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BAR LA PLAZA"))) << text.toStdString();
+    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
     ExpectClean(user, user.Messages);
     qInfo().noquote() << "messages:" << user.Messages.join(QStringLiteral(" | "));
+}
+
+}  // namespace
+
+namespace {
+
+// Utilidades > Lista de Empresas: the report dialog sends the list to the screen and to a PDF file.
+TEST_F(Journey, TheCompanyListToTheScreenAndAPdf)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    const QString pdf = root.file(QStringLiteral("empresas.pdf"));
+    QStringList vist;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
+            auto* d = static_cast<TZ72LISRF*>(w);
+            user.Inspect(d, QStringLiteral("company-list"));
+            user.Picture(d, QStringLiteral("company-list"));
+            user.Expect(QStringLiteral("TLLPreviewF"),
+                        [&](QWidget* p) { MiraPreview(user, p, QStringLiteral("company-list-preview"), false, vist); });
+            EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+            d->BotoINT->click();
+            user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) { Exporta(e, pdf); });
+            EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+            d->BotoF4->click();
+            d->BotoESC->click();
+        });
+        if (QAction* a = main.AccioPerTag(1033))
+            a->trigger();
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(vist, QStringList{QStringLiteral("company-list-preview")});
+    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Lista de Empresas"))) << text.toStdString();
+    // The export file dialog is placed by the toolkit over its parent and can end a few pixels below a
+    // 768-pixel screen; it is left out of this check.
+    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
+    ExpectClean(user, user.Messages);
 }
 
 }  // namespace
