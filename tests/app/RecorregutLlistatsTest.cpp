@@ -3,6 +3,7 @@
 // changes its format in the designer from the preview and keeps it: the stored format has the change.
 #include "Recorregut.h"
 
+#include "../reports/printing/PlanificadorCups.h"
 #include "KD.Llistes.Clients.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Llistats.Dialegs.h"
@@ -16,7 +17,9 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
 #include "Z72.Finestres.Tractament.h"
 
 #include <QAction>
@@ -85,6 +88,24 @@ void Exporta(QWidget* w, const QString& fitxer)
     if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nom->setText(fitxer);
     x->accept();
+}
+
+// The report dialog's FIN button to the default printer of the test print scheduler; the text the printer
+// got. The scheduler's printer is shared with other test programs: a job of theirs landing in between
+// makes the user print again.
+QString Imprimeix(TZ72LISRF* d, PlanificadorCups& cups, const QString& esperat)
+{
+    const QString cola = QStringLiteral("QuorvaColor");
+    QString imprès;
+    for (int intent = 0; intent < 3 && !imprès.contains(esperat); ++intent) {
+        cups.Buida(cola);
+        EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+        d->BotoFIN->click();
+        WaitFor([] { return CuaImpressio() == nullptr || (CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil()); }, 30000);
+        if (cups.Espera(cola))
+            imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
+    }
+    return imprès;
 }
 
 TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
@@ -215,9 +236,12 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
 
 namespace {
 
-// Utilidades > Lista de Empresas: the report dialog sends the list to the screen and to a PDF file.
-TEST_F(Journey, TheCompanyListToTheScreenAndAPdf)
+// Utilidades > Lista de Empresas: the report dialog sends the list to the screen, to the test print
+// scheduler and to a PDF file.
+TEST_F(Journey, TheCompanyListToTheScreenThePrinterAndAPdf)
 {
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
     ScriptedUser user(Pictures());
     user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
         ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
@@ -230,6 +254,7 @@ TEST_F(Journey, TheCompanyListToTheScreenAndAPdf)
     });
     const QString pdf = root.file(QStringLiteral("empresas.pdf"));
     QStringList vist;
+    QString imprès;
     user.AtMainWindow([&](TZ72MainF& main) {
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
@@ -239,6 +264,7 @@ TEST_F(Journey, TheCompanyListToTheScreenAndAPdf)
                         [&](QWidget* p) { MiraPreview(user, p, QStringLiteral("company-list-preview"), false, vist); });
             EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
             d->BotoINT->click();
+            imprès = Imprimeix(d, cups, QStringLiteral("Lista de Empresas"));
             user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) { Exporta(e, pdf); });
             EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
             d->BotoF4->click();
@@ -252,10 +278,70 @@ TEST_F(Journey, TheCompanyListToTheScreenAndAPdf)
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist, QStringList{QStringLiteral("company-list-preview")});
+    EXPECT_TRUE(imprès.contains(QStringLiteral("Lista de Empresas"))) << imprès.toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Lista de Empresas"))) << text.toStdString();
     // The export file dialog is placed by the toolkit over its parent and can end a few pixels below a
     // 768-pixel screen; it is left out of this check.
+    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
+
+namespace {
+
+// Configuración > Acceso de los Usuarios: the window's F4 opens the report dialog of the users' access,
+// which sends the list to the screen, to the test print scheduler and to a PDF file.
+TEST_F(Journey, TheUsersAccessListToTheScreenThePrinterAndAPdf)
+{
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    const QString pdf = root.file(QStringLiteral("accesos.pdf"));
+    QStringList vist;
+    QString imprès;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        user.Expect(QStringLiteral("TZ72DretsAccesUsuarimff"), [&](QWidget* w) {
+            auto* a = static_cast<TZ72DretsAccesUsuarimff*>(w);
+            user.Picture(a, QStringLiteral("access"));
+            user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* l) {
+                auto* d = static_cast<TZ72LISRF*>(l);
+                user.Inspect(d, QStringLiteral("access-list"));
+                user.Picture(d, QStringLiteral("access-list"));
+                user.Expect(QStringLiteral("TLLPreviewF"),
+                            [&](QWidget* p) { MiraPreview(user, p, QStringLiteral("access-list-preview"), false, vist); });
+                EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+                d->BotoINT->click();
+                imprès = Imprimeix(d, cups, QStringLiteral("Acceso de los Usuarios"));
+                user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) { Exporta(e, pdf); });
+                EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+                d->BotoF4->click();
+                d->BotoESC->click();
+            });
+            a->BotoF4->click();
+            a->BotoESC->click();
+        });
+        if (QAction* a = main.AccioPerTag(1014))
+            a->trigger();
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(vist, QStringList{QStringLiteral("access-list-preview")});
+    EXPECT_TRUE(imprès.contains(QStringLiteral("Acceso de los Usuarios"))) << imprès.toStdString();
+    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Acceso de los Usuarios"))) << text.toStdString();
     user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
     ExpectClean(user, user.Messages);
 }
