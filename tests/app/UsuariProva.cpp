@@ -170,7 +170,13 @@ void ScriptedUser::Poll()
     }
     if (modal == fLast)
         return;
+    // The progress window of an operation is not answered: the operation closes it.
+    if (modal->inherits("TZ72OENPRF"))
+        return;
     fLast = modal;
+    const bool esPas = !fSteps.isEmpty() && Matches(modal, fSteps.first().window);
+    if (!esPas && fHandled.contains(QPointer<QWidget>(modal)))
+        return;
     const QString name = NameOf(modal);
     auto* box = qobject_cast<TZ72DLGF*>(modal);
     if (box)
@@ -178,8 +184,10 @@ void ScriptedUser::Poll()
     Inspect(modal, name);
     Picture(modal, name);
     QPointer<QWidget> target(modal);
-    if (!fSteps.isEmpty() && Matches(modal, fSteps.first().window)) {
+    if (esPas) {
         const Step step = fSteps.takeFirst();
+        fHandled.removeAll(QPointer<QWidget>());
+        fHandled << target;
         QTimer::singleShot(0, this, [target, step] {
             if (target)
                 step.action(target);

@@ -72,6 +72,8 @@ private:
     int fNumber = 0;
     QList<Step> fSteps;
     QPointer<QWidget> fLast;
+    // Windows a step is working in: shown again when a window they opened closes, they are not new.
+    QList<QPointer<QWidget>> fHandled;
     std::function<void(TZ72MainF&)> fBody;
 };
 

@@ -21,6 +21,51 @@
 
 #include <zip.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// ---- Which of two watched objects goes back to the allocator first ----
+// The program's allocation functions are replaced in this test program so that a test can watch the
+// order in which a run frees what it built; nothing else changes (malloc and free underneath).
+namespace vida {
+std::atomic<const void*> gDocument{nullptr};
+std::atomic<const void*> gImpressora{nullptr};
+std::atomic<int> gPas{0};
+std::atomic<int> gPasDocument{0};
+std::atomic<int> gPasImpressora{0};
+
+void Anota(const void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    if (p == gDocument.load(std::memory_order_relaxed)) {
+        gDocument = nullptr;
+        gPasDocument = ++gPas;
+    } else if (p == gImpressora.load(std::memory_order_relaxed)) {
+        gImpressora = nullptr;
+        gPasImpressora = ++gPas;
+    }
+}
+}  // namespace vida
+
+void* operator new(std::size_t n)
+{
+    if (void* p = std::malloc(n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    vida::Anota(p);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    vida::Anota(p);
+    std::free(p);
+}
+
 namespace {
 
 using empresaprova::EmpresaProva;
@@ -512,6 +557,62 @@ TEST_P(ExecucioLlistes, StoredDesignsBindTheirKeysAndKeepOthersListsFromNonSuper
     error.clear();
     EXPECT_FALSE(def->GravaDocumentUsuari(&context, doc, L("Nuevo"), L("KD_FMT_ACCU"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A preview and a designer that watch the document they are given and the printer it was prepared on.
+struct PreviewVigilada : public PreviewProva {
+    static inline bool AmbImpressora = false;
+    void SetDocument(tLLDocument* d) override
+    {
+        PreviewProva::SetDocument(d);
+        AmbImpressora = d != nullptr && d->Impressora != nullptr;
+        vida::gPas = vida::gPasDocument = vida::gPasImpressora = 0;
+        vida::gDocument = d;
+        vida::gImpressora = d != nullptr ? static_cast<const void*>(d->Impressora) : nullptr;
+    }
+    // As the program's preview does on closing: the document forgets the printer it was shown with.
+    int ShowModalInicial() override
+    {
+        const int r = PreviewProva::ShowModalInicial();
+        if (Doc != nullptr)
+            Doc->Impressora = nullptr;
+        return r;
+    }
+};
+struct GeneradorVigilat : public GeneradorProva {
+    void SetDocument(tLLDocument* d) override
+    {
+        GeneradorProva::SetDocument(d);
+        PreviewVigilada::AmbImpressora = d != nullptr && d->Impressora != nullptr;
+        vida::gPas = vida::gPasDocument = vida::gPasImpressora = 0;
+        vida::gDocument = d;
+        vida::gImpressora = d != nullptr ? static_cast<const void*>(d->Impressora) : nullptr;
+    }
+    bool ShowModal() override { return false; }
+};
+
+// A run given no printer builds one from the user's settings; the document it prepares points at that
+// printer and asks it, as it goes, whether a job is open. The printer is therefore freed after the
+// document, whichever screen the run ends on.
+TEST_P(ExecucioLlistes, TheRunsOwnPrinterIsFreedAfterTheDocumentThatPointsAtIt)
+{
+    DestinsLlista().CreaPreview = [] { return new PreviewVigilada; };
+    DestinsLlista().CreaGenerador = [] { return new GeneradorVigilat; };
+    PreviewProva::Resultat = 0;
+    for (const tZ72DestiLlista desti : {tZ72DestiLlistaPantalla, tZ72DestiLlistaGenerador}) {
+        SCOPED_TRACE(int(desti));
+        PreviewVigilada::AmbImpressora = false;
+        vida::gPasDocument = vida::gPasImpressora = 0;
+        tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+        tZ72DestiLlista d = desti;
+        tZ72LISRDef::ExecutaDocument(classe, d, o);
+        vida::gDocument = nullptr;
+        vida::gImpressora = nullptr;
+        ASSERT_TRUE(PreviewVigilada::AmbImpressora);
+        EXPECT_GT(vida::gPasDocument.load(), 0);
+        EXPECT_GT(vida::gPasImpressora.load(), 0);
+        EXPECT_LT(vida::gPasDocument.load(), vida::gPasImpressora.load());
+    }
 }
 
 EMPRESA_PROVA_MOTORS(ExecucioLlistes);

@@ -347,7 +347,8 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         return;
     tZ72DadesDeThread* thread = ThreadPrincipal();
 
-    // The printer outlives the document that points at it.
+    // The printer outlives the document that points at it: declared first, freed last (the document's
+    // destructor still asks its printer whether a job is open).
     std::unique_ptr<tZ72Printer> impressoraPropia;
     std::unique_ptr<tLLDocument> document;
     dal::Connection* connexio = parConnection;

@@ -736,6 +736,8 @@ int TZ72LLISTF::MostraPropietats(bool parEsNou, QString& parNom)
     o.fPosaValorOpcio(QStringLiteral("TaulesCondic"), fTaulesCondicions);
     o.fPosaValorOpcio(QStringLiteral("ExpCondic"), fCondicionFiltroUsuario);
     o.fPosaValorOpcio(QStringLiteral("acceso_original"), Cel(fReixaActiva, fila, 4));
+    // No caption comes from the operation code: the dialog is named by its own text.
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(1705, QStringLiteral("Listados programables")));
     tZ72Opcions respostes;
     const int r = MostraTractamentAmbResposta(ClasseTractament<tZ72DefDialegProgramablesUsuari>(),
                                               OperacioPropietatsProgramables, 0, respostes, o);
