@@ -7,6 +7,7 @@
 #include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentESC_B.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -276,6 +277,122 @@ TEST_P(FinestraEscandall, DeletingARecipeClearsTheMarkAndUpdatePricesOpensTheDia
     f->BotoSUPClick();
     EXPECT_EQ(Linies("P"), 0);
     EXPECT_EQ(Camp("A_ESCAND", "P"), QString());
+}
+
+TEST_P(FinestraEscandall, TheViewFollowsTheDataOfTheEnteredCode)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (7,'Primeros')"));
+    Article("M", "01A", "S", 12, 12);
+    Article("MX", "01A", "S", 12, 12);  // menu lines and recipe lines: the recipe wins
+    Article("L", "01A", "", 1, 1);      // neither
+    Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('M',1,7,'S','N')"));
+    Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MX',1,7,'N','N')"));
+    Linia("MX", 1, "S1", 1);
+    struct Cas {
+        const char* codi;
+        TKDESMFTipusDesglos abans, despres;
+        int columnes;
+    } casos[] = {
+        {"M", tdESMFPerArticle, tdESMFPerSeccio, tKDESMF_B::NumColumnesMenu},
+        {"M", tdESMFPerSeccio, tdESMFPerSeccio, tKDESMF_B::NumColumnesMenu},
+        {"X", tdESMFPerSeccio, tdESMFPerArticle, tKDESMF_B::NumColumnes},
+        {"MX", tdESMFPerSeccio, tdESMFPerArticle, tKDESMF_B::NumColumnes},
+        {"L", tdESMFPerSeccio, tdESMFPerSeccio, tKDESMF_B::NumColumnesMenu},
+        {"L", tdESMFPerArticle, tdESMFPerArticle, tKDESMF_B::NumColumnes},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.codi);
+        f->PosaTotEnBlanc();
+        f->CommutaReixeta(c.abans);
+        f->Codi->setText(QString::fromLatin1(c.codi));
+        f->EntraCodi();
+        EXPECT_EQ(f->TipusDesglos, c.despres);
+        EXPECT_EQ(f->Reixa->ColCount(), c.columnes);
+        QString camps;
+        f->DonaCampCodi(camps);
+        EXPECT_EQ(camps, c.despres == tdESMFPerSeccio ? QStringLiteral("M_CODIGO;*M_LINEA") : QStringLiteral("E_COD_COM;*E_LINEA"));
+    }
+    // The menu loads with the section's name and flags; the switch button is off once loaded.
+    f->PosaTotEnBlanc();
+    f->Codi->setText(QStringLiteral("M"));
+    f->EntraCodi();
+    ASSERT_EQ(f->TipusDesglos, tdESMFPerSeccio);
+    EXPECT_EQ(Cel(tKDESMF_B::cmSeccio, 0), QStringLiteral("7"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmNom, 0), QStringLiteral("Primeros"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmRepetir, 0), QStringLiteral("S"));
+    EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    // Blank, the button switches by hand.
+    f->PosaTotEnBlanc();
+    f->SetPosicio(poMRCodi);
+    EXPECT_TRUE(f->Boto2LinB->isEnabled());
+    f->Boto2LinBClick();
+    EXPECT_EQ(f->TipusDesglos, tdESMFPerArticle);
+}
+
+TEST_P(FinestraEscandall, AMenuSavesItsSectionsAndDeletingLeavesTheMark)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (7,'Primeros')"));
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (8,'Segundos')"));
+    Article("M", "01A", "", 12, 14);
+    f->CommutaReixeta(tdESMFPerSeccio);
+    f->Codi->setText(QStringLiteral("M"));
+    f->EntraCodi();
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_EQ(f->Reixa->ColCount(), tKDESMF_B::NumColumnesMenu);
+    // Cell checks: a section must exist; a new section resets both flags; flags are S or N.
+    f->Reixa->SetRowCount(2);
+    struct Cas {
+        int col, row;
+        const char* valor;
+        bool valid;
+        const char* resultat;
+    } casos[] = {
+        {tKDESMF_B::cmSeccio, 0, "", false, ""},
+        {tKDESMF_B::cmSeccio, 0, "99", false, "99"},  // cleared only when the user is told
+        {tKDESMF_B::cmSeccio, 0, "7", true, "7"},
+        {tKDESMF_B::cmRepetir, 0, "s", true, "S"},
+        {tKDESMF_B::cmRepetir, 0, "X", false, "X"},
+        {tKDESMF_B::cmAcumulaPreu, 0, "", true, "N"},
+        {tKDESMF_B::cmAcumulaPreu, 0, "S", true, "S"},
+        {tKDESMF_B::cmSeccio, 1, "8", true, "8"},
+        {tKDESMF_B::cmAcumulaPreu, 1, "S", true, "S"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::to_string(c.col) + " " + c.valor);
+        QString v = QString::fromLatin1(c.valor);
+        EXPECT_EQ(f->ReixaValidaCell(c.col, c.row, v, false), c.valid);
+        EXPECT_EQ(v, QString::fromLatin1(c.resultat));
+    }
+    f->Reixa->SetCells(tKDESMF_B::cmRepetir, 0, QStringLiteral("S"));
+    QString v = QStringLiteral("7");
+    ASSERT_TRUE(f->ReixaValidaCell(tKDESMF_B::cmSeccio, 0, v, false));  // the section again: flags back to N
+    EXPECT_EQ(Cel(tKDESMF_B::cmRepetir, 0), QStringLiteral("N"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmAcumulaPreu, 0), QStringLiteral("N"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmNom, 0), QStringLiteral("Primeros"));
+
+    // Saving writes the sections and only the article's mark: its prices stay.
+    f->ReixaEnter();
+    f->BotoFINClick();
+    EXPECT_EQ(f->fTipusError, bdErr_No);
+    auto menu = [this](const char* sql) { return Valor(QString::fromLatin1(sql), {}).toString().trimmed(); };
+    EXPECT_EQ(menu("SELECT COUNT(*) FROM KDMEZ WHERE M_CODIGO='M'"), QStringLiteral("2"));
+    EXPECT_EQ(menu("SELECT M_SECCION FROM KDMEZ WHERE M_CODIGO='M' AND M_LINEA=2"), QStringLiteral("8"));
+    EXPECT_EQ(menu("SELECT M_ACU_PRE FROM KDMEZ WHERE M_CODIGO='M' AND M_LINEA=2"), QStringLiteral("S"));
+    EXPECT_EQ(Linies("M"), 0);
+    EXPECT_EQ(Camp("A_ESCAND", "M"), QStringLiteral("S"));
+    EXPECT_EQ(Camp("A_P_COMPRA", "M"), QStringLiteral("12"));
+    EXPECT_EQ(Camp("A_P_VENTA1", "M"), QStringLiteral("14"));
+
+    // Deleting removes the sections and keeps the mark.
+    f->PosaTotEnBlanc();
+    f->Codi->setText(QStringLiteral("M"));
+    f->EntraCodi();
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->SetPosicio(poMRBotons);
+    f->Resposta = 1;  // OK
+    f->BotoSUPClick();
+    EXPECT_EQ(menu("SELECT COUNT(*) FROM KDMEZ WHERE M_CODIGO='M'"), QStringLiteral("0"));
+    EXPECT_EQ(Camp("A_ESCAND", "M"), QStringLiteral("S"));
 }
 
 EMPRESA_PROVA_MOTORS(FinestraEscandall);

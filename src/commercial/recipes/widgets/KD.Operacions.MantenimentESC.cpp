@@ -4,12 +4,15 @@
 #include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
 #include "KD.Operacions.MantenimentESC_B.h"
 #include "Z72.Controls.Base.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Separa.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Taula.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
@@ -17,8 +20,10 @@
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -44,6 +49,13 @@ const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
     {0, "", 0},                 {0, "", 0},                  {34506, "P.V. 1", 90},
     {34507, "P.V. 2", 90},      {34508, "P.V. 3", 90},       {34509, "Importe 1", 100},
     {34510, "Importe 2", 100},  {34523, "Importe 3", 100},
+};
+
+// The set-menu view: section, its name, the two flags, and four blank columns that keep the
+// footer in its place.
+const DefColumna ColumnesMenu[tKDESMF_B::NumColumnesMenu] = {
+    {0, "Sección", 111}, {0, "Nombre", 220}, {0, "Repetir", 135}, {0, "Acumula precio", 109},
+    {0, "", 15},         {0, "", 29},        {0, "", 29},         {0, "", 100},
 };
 
 QString Importe(Money m, int decimals) { return FormataNumeroDigits(12, decimals, m); }
@@ -83,6 +95,14 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     }
     Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetInsertar | toGrid_PermetEsborrar | toGrid_MostraLiniesV |
                       toGrid_MostraLiniesH | toGrid_ClickCeldaActivaEntraAEditor);
+    Codi->ManualINTRO = true;
+    Codi->OnKeyDown = [this](tZ72Edit*, QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return false;
+        EntraCodi();
+        return true;
+    };
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) {
         return ReixaValidaCell(c, r, v, m);
     };
@@ -110,7 +130,107 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 tKDESMF_B* TKDESMF::BackEnd() const { return static_cast<tKDESMF_B*>(GetBackEnd()); }
 
-void TKDESMF::DonaCampCodi(QString& parCamps) { parCamps = QStringLiteral("E_COD_COM;*E_LINEA"); }
+void TKDESMF::DonaCampCodi(QString& parCamps)
+{
+    parCamps = TipusDesglos == tdESMFPerSeccio ? QStringLiteral("M_CODIGO;*M_LINEA") : QStringLiteral("E_COD_COM;*E_LINEA");
+}
+
+void TKDESMF::ObraTaules()
+{
+    if (fBoto2LinCPolsat) {
+        BackEnd()->ObraTaules();
+        return;
+    }
+    TZ72MantGridF::ObraTaules();
+}
+
+void TKDESMF::TancaTaules()
+{
+    if (fBoto2LinCPolsat) {
+        BackEnd()->TancaTaules();
+        return;
+    }
+    TZ72MantGridF::TancaTaules();
+}
+
+TKDESMFTipusDesglos TKDESMF::VistaPerDades(const QString& parCodi)
+{
+    tKDESMF_B* b = BackEnd();
+    if (!b || !b->Taula)
+        return TipusDesglos;
+    auto existeix = [&](const char* sql) {
+        dal::Query q(b->Taula->Connexio(), QString::fromLatin1(sql));
+        q.SetParam(QStringLiteral("pCODI"), parCodi.trimmed());
+        return q.Open() && !q.Eof();
+    };
+    if (existeix("SELECT E_COD_COM FROM KDESC WHERE E_COD_COM=:pCODI"))
+        return tdESMFPerArticle;
+    if (existeix("SELECT M_CODIGO FROM KDMEZ WHERE M_CODIGO=:pCODI"))
+        return tdESMFPerSeccio;
+    return TipusDesglos;
+}
+
+void TKDESMF::CommutaReixeta(TKDESMFTipusDesglos parTipus)
+{
+    if (parTipus == TipusDesglos)
+        return;
+    fBoto2LinCPolsat = true;
+    TancaTaules();
+    TipusDesglos = parTipus;
+    const bool menu = parTipus == tdESMFPerSeccio;
+    BackEnd()->PosaModeMenu(menu);
+    Codi->CampTaula = menu ? QStringLiteral("M_CODIGO") : QStringLiteral("E_COD_COM");
+    const int columnes = menu ? tKDESMF_B::NumColumnesMenu : tKDESMF_B::NumColumnes;
+    Reixa->SetColCount(columnes);
+    for (int c = 0; c < columnes; ++c) {
+        const DefColumna& d = menu ? ColumnesMenu[c] : Columnes[c];
+        Reixa->SetColTitles(c, d.titol ? Text(d.titol, d.defecte) : QString::fromUtf8(d.defecte));
+        Reixa->SetColWidths(c, d.amplada);
+    }
+    ObraTaules();
+    fBoto2LinCPolsat = false;
+    RefrescaSumes();
+    SetPosicio(fPosicio);
+}
+
+void TKDESMF::Boto2LinBClick()
+{
+    const bool permes = fEstat == etBuit || (fEstat == etAlta && fPosicio == poMRReixaCol1 && ReixaSenseLinies());
+    if (!permes)
+        return;
+    CommutaReixeta(TipusDesglos == tdESMFPerArticle ? tdESMFPerSeccio : tdESMFPerArticle);
+}
+
+void TKDESMF::EntraCodi()
+{
+    const QString codi = Codi->TextSenseFormat().trimmed().toUpper();
+    if (codi.isEmpty() || codi == QLatin1String("0"))
+        return;
+    if (fEstat == etBuit)
+        CommutaReixeta(VistaPerDades(codi));
+    tKDESMF_B* b = BackEnd();
+    if (!b->LlegeixCompost(codi)) {
+        // No such article: the code stays for the user to correct.
+        Informa(0, QStringLiteral("El artículo no existe."));
+        Codi->setFocus();
+        return;
+    }
+    Codi->setText(b->Codi);
+    Descripcio->SetCaption(b->Descrip);
+    DescPreuCompra->SetCaption(MonedaAText(b->PreusFitxa[pCost]));
+    if (MouDocument(t40MRM_IniciaBuscar))
+        return;
+    if (NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
+        SetEstat(etAlta);
+        Reixa->SetRowCount(1);
+        SetPosicio(poMRReixaCol1);
+        Reixa->Posiciona(0, 0);
+        Reixa->SetFocus();
+        return;
+    }
+    PosaTotEnBlanc();
+    TornaAlCodi();
+}
 
 void TKDESMF::CarregaLlistaObjectes()
 {
@@ -119,10 +239,100 @@ void TKDESMF::CarregaLlistaObjectes()
         vLlistaObj.append(Codi);
 }
 
+void TKDESMF::PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p)
+{
+    p.CampTaula = tKDESMF_B::NomColumnaMenu(parCol);
+    if (parCol >= 0 && parCol < tKDESMF_B::NumColumnesMenu) {
+        p.TitolNumIdioma = 0;
+        p.TitolText = QString::fromUtf8(ColumnesMenu[parCol].defecte);
+        p.AmpladaPixelsForcada = ColumnesMenu[parCol].amplada;
+    }
+    bool editable = false;
+    switch (parCol) {
+    case tKDESMF_B::cmSeccio:
+        p.Tipus = tNumericPositiu;
+        p.Longitud = 3;
+        editable = true;
+        break;
+    case tKDESMF_B::cmNom:
+        p.Tipus = tCaracter;
+        p.Longitud = 30;
+        break;
+    case tKDESMF_B::cmRepetir:
+    case tKDESMF_B::cmAcumulaPreu:
+        p.Tipus = tCaracter;
+        p.Longitud = 1;
+        p.EditorMajuscules = true;
+        editable = true;
+        break;
+    default:
+        p.Tipus = tCaracter;
+        p.Longitud = 10;
+        break;
+    }
+    p.Editable = editable && TeDretModificar();
+    p.Enabled = p.Editable;
+    if (!p.Editable)
+        p.ColorFons = kColorInformacio;
+}
+
+bool TKDESMF::ValidaCellMenu(int parCol, int parRow, QString& parValor, bool parMostrarMissatges)
+{
+    switch (parCol) {
+    case tKDESMF_B::cmSeccio: {
+        const QString text = parValor.trimmed();
+        if (text.isEmpty())
+            return false;
+        // A new section asks again whether it repeats and adds its price.
+        Reixa->SetCells(tKDESMF_B::cmRepetir, parRow, QStringLiteral("N"));
+        Reixa->SetCells(tKDESMF_B::cmAcumulaPreu, parRow, QStringLiteral("N"));
+        bool numero = false;
+        const int seccio = text.toInt(&numero);
+        QString nom;
+        bool trobada = false;
+        if (numero && BackEnd()->Taula) {
+            dal::Query q(BackEnd()->Taula->Connexio(), QStringLiteral("SELECT S_NUMERO,S_NOMBRE FROM KDSEC WHERE S_NUMERO=:par0"));
+            q.SetParam(QStringLiteral("par0"), seccio);
+            if (q.Open() && !q.Eof()) {
+                trobada = true;
+                nom = q.Value(1).toString().trimmed();
+            }
+        }
+        if (!trobada) {
+            if (parMostrarMissatges) {
+                parValor.clear();
+                Reixa->SetCells(parCol, parRow, QString());
+            }
+            Reixa->SetCells(tKDESMF_B::cmNom, parRow, QString());
+            return false;
+        }
+        parValor = QString::number(seccio);
+        Reixa->SetCells(parCol, parRow, parValor);
+        Reixa->SetCells(tKDESMF_B::cmNom, parRow, nom);
+        return true;
+    }
+    case tKDESMF_B::cmRepetir:
+    case tKDESMF_B::cmAcumulaPreu: {
+        const QString text = parValor.trimmed().toUpper();
+        parValor = text.isEmpty() ? QStringLiteral("N") : text;
+        if (parValor != QLatin1String("S") && parValor != QLatin1String("N"))
+            return false;
+        Reixa->SetCells(parCol, parRow, parValor);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
 void TKDESMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow,
                                        tZ72GridPropietatsCelda& p)
 {
     TZ72MantGridF::ReixaObtePropietatsCelda(Sender, parCol, parRow, p);
+    if (TipusDesglos == tdESMFPerSeccio) {
+        PropietatsCeldaMenu(parCol, p);
+        return;
+    }
     p.CampTaula = tKDESMF_B::NomColumna(parCol);
     if (parCol >= 0 && parCol < tKDESMF_B::NumColumnes) {
         p.TitolNumIdioma = 0;
@@ -177,6 +387,8 @@ void TKDESMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
 
 bool TKDESMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges)
 {
+    if (TipusDesglos == tdESMFPerSeccio)
+        return ValidaCellMenu(parCol, parRow, parValor, parMostrarMissatges);
     tKDESMF_B* b = BackEnd();
     switch (parCol) {
     case tKDESMF_B::cCodi: {
@@ -245,6 +457,12 @@ bool TKDESMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool pa
 void TKDESMF::RefrescaSumes()
 {
     tKDESMF_B* b = BackEnd();
+    if (TipusDesglos == tdESMFPerSeccio) {
+        // A set menu has no amounts to add up.
+        TSumaI->hide();
+        TSumaQ->hide();
+        return;
+    }
     b->CalculaSumes(Reixa);
     Money quantitat;
     for (int r = 0; r < Reixa->RowCount(); ++r)
@@ -279,7 +497,7 @@ void TKDESMF::NotificacioLecturaReixa()
     Descripcio->SetCaption(b->Descrip);
     RefrescaSumes();
     const QString codi = b->Codi;
-    if (codi != fDarrerCompostCarregat && NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
+    if (TipusDesglos == tdESMFPerArticle && codi != fDarrerCompostCarregat && NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
         if (const int avis = AvisPreus())
             Informa(avis, Text(avis, avis == TextCostCanviat       ? "El coste del escandallo no coincide con el precio de compra del artículo."
                                      : avis == TextVendaCanviada   ? "Los precios de venta del escandallo no coinciden con los del artículo."
@@ -342,8 +560,23 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF3].pF3BuscarATaula = NumTaulaKDART;
         m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
     }
-    m[tBoto2LinB].pVisible = false;
-    m[tBoto2LinB].pEnabled = false;
+    const bool menu = TipusDesglos == tdESMFPerSeccio;
+    if (menu) {
+        m[tBoto2LinA].pTag = OperacioActualitzarPreusEscandall;
+        m[tBoto2LinA].pEnabled = false;
+        if (fPosicio == poMRReixaCol1) {
+            m[tBotoF2].pTag = 34530;
+            m[tBotoF2].pEnllac = 21015;
+            m[tBotoF2].pEnabled = NivellAccesOperacio(21015) != AcNingun;
+            m[tBotoF3].pEnabled = true;
+            m[tBotoF3].pF3BuscarATaula = NumTaulaKDSEC;
+            m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
+        }
+    }
+    // The view switch: while nothing is loaded, or a new document is still empty.
+    m[tBoto2LinB].pVisible = true;
+    m[tBoto2LinB].pTag = menu ? 34526 : 34525;
+    m[tBoto2LinB].pEnabled = buit || (fEstat == etAlta && fPosicio == poMRReixaCol1 && Reixa && ReixaSenseLinies());
     m[tBoto2LinC].pVisible = false;
     m[tBoto2LinC].pEnabled = false;
     m[tBoto2LinD].pVisible = false;
@@ -352,7 +585,11 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
     const QMimeData* dades = QApplication::clipboard()->mimeData();
     const bool enganxar = !buit && !seleccio && fPosicio == poMRReixaCol1 && dades &&
                           dades->hasFormat(QLatin1String(FormatPortapapersEscandall));
-    if (enganxar) {
+    if (menu) {
+        // Menu lines do not travel through the clipboard.
+        m[tBotoINS].pTag = 19302;
+        m[tBotoINS].pEnabled = false;
+    } else if (enganxar) {
         m[tBotoINS].pTag = 19303;
         m[tBotoINS].pEnabled = TeDretModificar();
     } else {
@@ -417,6 +654,11 @@ void TKDESMF::BotoFINClick()
     for (;;) {
         const tEstat abans = fEstat;
         AcabaEdicioReixa();
+        if (fTipusError == bdErr_ClaveForaneaNoExistente && TipusDesglos == tdESMFPerSeccio) {
+            // A menu whose article or one of whose sections is gone is not saved.
+            Informa(0, b->MissatgeErrorGrava.isEmpty() ? QStringLiteral("El menú no se ha guardado.") : b->MissatgeErrorGrava);
+            return;
+        }
         if (fTipusError == bdErr_ClaveForaneaNoExistente && !creats) {
             const QStringList codis = b->CodisInexistents(Reixa, Codi->TextSenseFormat());
             if (codis.isEmpty() || !ConfirmaCrearArticles(codis))
@@ -449,7 +691,7 @@ void TKDESMF::BotoFINClick()
     if (fTipusError == bdErr_No) {
         Reixa->update();
         RefrescaSumes();
-        if (const int avis = AvisPreus(); avis && NivellAccesOperacio(OperacioEscandalls) == AcTotal)
+        if (const int avis = TipusDesglos == tdESMFPerArticle ? AvisPreus() : 0; avis && NivellAccesOperacio(OperacioEscandalls) == AcTotal)
             Informa(avis, Text(avis, "Los precios del escandallo no coinciden con los del artículo."));
     } else if (!b->MissatgeErrorGrava.isEmpty()) {
         Informa(0, b->MissatgeErrorGrava);

@@ -26,6 +26,9 @@ inline constexpr int TextExplotar = 34524;
 // It checks what is typed, tells the user when the recipe's totals differ from the article's
 // prices, writes them back on request (or, with the window empty, updates every composite
 // through the recipe price update) and copies and pastes lines.
+// The two views of the window: a recipe by articles, or a set menu by sections.
+enum TKDESMFTipusDesglos { tdESMFPerArticle, tdESMFPerSeccio };
+
 class TKDESMF : public TZ72MantGridF {
     Q_OBJECT
 public:
@@ -36,6 +39,20 @@ public:
     QLabel* TSumaI = nullptr;
 
     tKDESMF_B* BackEnd() const;
+    TKDESMFTipusDesglos TipusDesglos = tdESMFPerArticle;
+    // A view switch is closing and reopening the tables.
+    bool fBoto2LinCPolsat = false;
+
+    // The view the stored data of this code asks for: recipe lines win over menu sections;
+    // with neither the current view stays.
+    TKDESMFTipusDesglos VistaPerDades(const QString& parCodi);
+    // Changes the grid and the back end to the other view.
+    void CommutaReixeta(TKDESMFTipusDesglos parTipus);
+    // Enter on the code: the view by the data, then the document loads (or a new one starts).
+    void EntraCodi();
+    void Boto2LinBClick();
+    void ObraTaules() override;
+    void TancaTaules() override;
 
     void DonaCampCodi(QString& parCamps) override;
     void CarregaLlistaObjectes() override;
@@ -72,6 +89,8 @@ protected:
     virtual bool ObreActualitzacioPreus();
 
 private:
+    void PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p);
+    bool ValidaCellMenu(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
     void RefrescaSumes();
     // The cost card belongs to the commercial lists, which are still to come.
     void AvisaFitxaCostNoDisponible();

@@ -21,6 +21,8 @@ const char* const NomsColumnes[] = {"E_COD_SIM",  "E_DESCRIP",   "E_REF_PROV",  
                                     "A_UBICACIO", "A_P_VENTA1",  "A_P_VENTA2",   "A_P_VENTA3",          "*IMPORTE1*",
                                     "*IMPORTE2*", "*IMPORTE3*"};
 
+const char* const NomsColumnesMenu[] = {"M_SECCION", "*NOMBRE*", "M_REPETIR", "M_ACU_PRE"};
+
 Money Cel(tZ72StringGrid* g, int c, int r) { return TextAMoneda(g->Cells(c, r).trimmed()); }
 QString Text(Money m) { return MonedaAText(m); }
 
@@ -45,6 +47,17 @@ QString tKDESMF_B::NomColumna(int parCol)
     return parCol >= 0 && parCol < NumColumnes ? QString::fromLatin1(NomsColumnes[parCol]) : QString();
 }
 
+QString tKDESMF_B::NomColumnaMenu(int parCol)
+{
+    return parCol >= 0 && parCol < 4 ? QString::fromLatin1(NomsColumnesMenu[parCol]) : QString();
+}
+
+void tKDESMF_B::PosaModeMenu(bool parMenu)
+{
+    CampLINEA = parMenu ? QStringLiteral("M_LINEA") : QStringLiteral("E_LINEA");
+    NomTaula = parMenu ? QStringLiteral("KDMEZ") : QStringLiteral("KDESC");
+}
+
 int tKDESMF_B::DecimalsPreu() const
 {
     tZ72DadesDeThread* t = Principal();
@@ -59,7 +72,7 @@ int tKDESMF_B::DecimalsQuantitat() const
 
 void tKDESMF_B::ObraTaules()
 {
-    NomTaula = QStringLiteral("KDESC");
+    NomTaula = ModeMenu() ? QStringLiteral("KDMEZ") : QStringLiteral("KDESC");
     TZ72MantGridF_B::ObraTaules();
 }
 
@@ -69,7 +82,10 @@ bool tKDESMF_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjec
     const bool trobat = TZ72MantGridF_B::Moure(parMoviment, parLlistaObj, parCarrega, parLlista, parGrid);
     if (trobat && parCarrega && parGrid) {
         LlegeixCompost(TextCodi(parLlistaObj));
-        CarregaDescripcionsAReixa(parGrid);
+        if (ModeMenu())
+            CarregaNomsSeccions(parGrid);
+        else
+            CarregaDescripcionsAReixa(parGrid);
     }
     return trobat;
 }
@@ -164,6 +180,22 @@ void tKDESMF_B::CarregaDescripcionsAReixa(tZ72StringGrid* parGrid)
     CalculaSumes(parGrid);
 }
 
+void tKDESMF_B::CarregaNomsSeccions(tZ72StringGrid* parGrid)
+{
+    dal::Query q(Taula->Connexio(), QStringLiteral("SELECT S_NOMBRE FROM KDMEZ LEFT JOIN KDSEC ON "
+                                                   "(KDMEZ.M_SECCION = KDSEC.S_NUMERO) WHERE M_CODIGO=:par0 "
+                                                   "ORDER BY M_LINEA"));
+    q.SetParam(QStringLiteral("par0"), Codi);
+    QStringList noms;
+    if (q.Open())
+        for (; !q.Eof(); q.Next())
+            noms.append(q.Value(0).isNull() ? QString() : q.Value(0).toString().trimmed());
+    parGrid->BeginUpdate();
+    for (int r = 0; r < parGrid->RowCount(); ++r)
+        parGrid->SetCells(cmNom, r, r < noms.size() ? noms.at(r) : QString());
+    parGrid->EndUpdate();
+}
+
 void tKDESMF_B::CalculaSumes(tZ72StringGrid* parGrid)
 {
     const int decimals = DecimalsPreu();
@@ -249,11 +281,14 @@ bool tKDESMF_B::GravaReixa(const tZ72LlistaObjectes& parLlistaObj, tZ72StringGri
         return false;
     }
     // The totals written back come from the rows' own quantities and prices, never from amounts
-    // left in the cells.
-    for (int r = 0; r < parGrid->RowCount(); ++r)
-        RecalculaImports(parGrid, r);
-    CalculaSumes(parGrid);
-    if (!ActualitzaPreus(codi, true, ActualitzarPreusVenda, &t)) {
+    // left in the cells; a set menu only marks its article.
+    const bool menu = ModeMenu();
+    if (!menu) {
+        for (int r = 0; r < parGrid->RowCount(); ++r)
+            RecalculaImports(parGrid, r);
+        CalculaSumes(parGrid);
+    }
+    if (!ActualitzaPreus(codi, !menu, !menu && ActualitzarPreusVenda, &t)) {
         MissatgeErrorGrava = Taula->Connexio().LastError().message;
         parTipusError = bdErr_Otro;
         t.Rollback();
@@ -281,6 +316,9 @@ bool tKDESMF_B::EsborraoRenombra(const tZ72LlistaObjectes& parLlistaObj, const Q
             t.Rollback();
         return false;
     }
+    // Deleting a set menu's sections leaves its article's mark as it is.
+    if (ModeMenu())
+        return !propia || t.Commit() || (t.Rollback(), false);
     dal::Query q(Taula->Connexio(), QStringLiteral("UPDATE KDART SET A_ESCAND=:par0 WHERE A_CODIGO=:P1"), &t);
     q.SetParam(QStringLiteral("par0"), QString());
     q.SetParam(QStringLiteral("P1"), codi);

@@ -19,6 +19,14 @@ public:
         cUbicacio, cVenda1, cVenda2, cVenda3, cImport1, cImport2, cImport3, NumColumnes
     };
     static QString NomColumna(int parCol);
+    // Columns of the set-menu mode: the section, its name and the two flags.
+    enum ColumnaMenu { cmSeccio, cmNom, cmRepetir, cmAcumulaPreu, NumColumnesMenu = 8 };
+    static QString NomColumnaMenu(int parCol);
+    // The set-menu mode keeps the sections of a menu article (KDMEZ) instead of a recipe.
+    bool ModeMenu() const { return CampLINEA == QLatin1String("M_LINEA"); }
+    void PosaModeMenu(bool parMenu);
+    // Writes each row's section name in the name column, in line order.
+    void CarregaNomsSeccions(tZ72StringGrid* parGrid);
 
     QString Codi, Descrip, Ubicacio;
     tESMFArrayPreus PreusFitxa{};
