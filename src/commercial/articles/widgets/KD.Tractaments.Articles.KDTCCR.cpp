@@ -1,10 +1,12 @@
 #include "KD.Tractaments.Articles.KDTCCR.h"
 
 #include "KD.Defs.Articles.h"
+#include "KD.Tractaments.Articles.CapcaleraTallesColors.h"
 #include "KD.Tractaments.Articles.NovaTallaColor.h"
 #include "KD.Tractaments.Articles.TallesColors.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Label.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int kOperacioArticles = 21016;
 constexpr TColor kColorMarc = 16512;
-constexpr int kAmpleColors = 53;
+constexpr int kAmpleColors = kKDAmpleColumnaColors;
 constexpr int kAmpleTalla = 45;
 constexpr int kMaxVisibles = 15;
 // Wide enough for the three two-line buttons beside the function keys.
@@ -33,18 +35,8 @@ constexpr int kAmpleMinim = 760;
 
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
 
-QString Texte(int parId, const char* parDefecte)
-{
-    const QString t = DonaTextIdioma(parId);
-    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
-}
+QString Texte(int parId, const char* parDefecte) { return TextIdiomaOReserva(parId, QString::fromUtf8(parDefecte)); }
 
-TColor ColorEdicio(bool parEditable)
-{
-    if (!ExisteixGLOB())
-        return parEditable ? TColor(0x00FFFFFF) : TColor(0x00E1FFFF);
-    return TColor(parEditable ? GLOB().EdicioFonsColor : GLOB().InactiuFonsColor);
-}
 
 bool Marcada(const QString& parValor)
 {
@@ -58,25 +50,13 @@ TKDCTCR::TKDCTCR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("KDCTCR"));
-    NumeroDescripcio = new QWidget(this);
-    NumeroDescripcio->setObjectName(QStringLiteral("NumeroDescripcio"));
-    NumeroDescripcio->setGeometry(16, 46, 538, 48);
-    NumeroDescripcio->setAutoFillBackground(true);
-    Numero = new QLabel(NumeroDescripcio);
-    Numero->setObjectName(QStringLiteral("Numero"));
-    Numero->setGeometry(8, 4, 520, 20);
-    Concepte = new QLabel(NumeroDescripcio);
-    Concepte->setObjectName(QStringLiteral("Concepte"));
-    Concepte->setGeometry(8, 24, 520, 20);
-    TexteTalles = new QLabel(QStringLiteral("Tallas"), this);
-    TexteTalles->setObjectName(QStringLiteral("TexteTalles"));
-    TexteTalles->setGeometry(16 + kAmpleColors + 8, 100, 200, 18);
-    TexteColors = new QLabel(QStringLiteral("Colores"), this);
-    TexteColors->setObjectName(QStringLiteral("TexteColors"));
-    TexteColors->setGeometry(16, 100, kAmpleColors + 8, 18);
-    Reixa = new tZ72StringGrid(this);
-    Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->move(16, 120);
+    const tKDCapcaleraTallesColors capcalera = CreaCapcaleraTallesColors(this);
+    NumeroDescripcio = capcalera.NumeroDescripcio;
+    Numero = capcalera.Numero;
+    Concepte = capcalera.Concepte;
+    TexteTalles = capcalera.TexteTalles;
+    TexteColors = capcalera.TexteColors;
+    Reixa = capcalera.Reixa;
 
     Reixa->OnObtePropietatsCelda = [this](tZ72GridAbstracte*, int col, int row, tZ72GridPropietatsCelda& p) {
         p.Visible = true;
@@ -94,8 +74,8 @@ TKDCTCR::TKDCTCR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             p.Enabled = false;
             p.Editable = false;
             p.AmpladaPixelsForcada = kAmpleTalla;
-            p.ColorFons = ColorEdicio(false);
-            p.ColorFonsCeldesInactives = ColorEdicio(false);
+            p.ColorFons = ColorEdicioTallesColors(false);
+            p.ColorFonsCeldesInactives = ColorEdicioTallesColors(false);
             return;
         }
         p.TitolText = fTalles.at(col - 1).trimmed();
@@ -106,8 +86,8 @@ TKDCTCR::TKDCTCR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         p.AmpladaPixelsForcada = kAmpleTalla;
         p.PararEnAutoIncrementa = tpaa_Si;
         p.Editable = CeldaEditable(col, row);
-        p.ColorFons = ColorEdicio(p.Editable && TeDretModificar());
-        p.ColorFonsCeldesInactives = ColorEdicio(false);
+        p.ColorFons = ColorEdicioTallesColors(p.Editable && TeDretModificar());
+        p.ColorFonsCeldesInactives = ColorEdicioTallesColors(false);
     };
     Reixa->OnMouseDown = [this](tZ72StringGrid* g, QMouseEvent* e) {
         int c = -1, r = -1;
