@@ -9,9 +9,11 @@
 #include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 namespace {
 
@@ -761,7 +763,15 @@ bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, c
     const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
     dal::Query q(connexio, QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
     q.SetParam(QStringLiteral("BD"), nom);
-    const int enUs = LlegeixComptador(q);
+    // The server drops a closed session from its list a moment after the client has gone: a
+    // connection this program has just closed (the company itself, the list's name reader) is
+    // waited for, up to two seconds, before the company counts as in use.
+    int enUs = LlegeixComptador(q);
+    QDeadlineTimer limit(2000);
+    while (fDarrerError.isEmpty() && enUs > 0 && !limit.hasExpired()) {
+        QThread::msleep(50);
+        enUs = LlegeixComptador(q);
+    }
     if (!fDarrerError.isEmpty())
         return false;
     if (enUs > 0) {
