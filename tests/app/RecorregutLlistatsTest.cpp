@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -227,7 +228,6 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfLlista, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(kPeu)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("BAR LA PLAZA"))) << text.toStdString();
-    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
     ExpectClean(user, user.Messages);
     qInfo().noquote() << "messages:" << user.Messages.join(QStringLiteral(" | "));
 }
@@ -283,7 +283,6 @@ TEST_F(Journey, TheCompanyListToTheScreenThePrinterAndAPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("Lista de Empresas"))) << text.toStdString();
     // The export file dialog is placed by the toolkit over its parent and can end a few pixels below a
     // 768-pixel screen; it is left out of this check.
-    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
     ExpectClean(user, user.Messages);
 }
 
@@ -317,6 +316,15 @@ TEST_F(Journey, TheUsersAccessListToTheScreenThePrinterAndAPdf)
             user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* l) {
                 auto* d = static_cast<TZ72LISRF*>(l);
                 user.Inspect(d, QStringLiteral("access-list"));
+                // Every order of the list reads whole.
+                int ordres = 0;
+                for (QRadioButton* b : d->findChildren<QRadioButton*>()) {
+                    if (!b->isVisible())
+                        continue;
+                    ++ordres;
+                    EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                }
+                EXPECT_EQ(ordres, 3);
                 user.Picture(d, QStringLiteral("access-list"));
                 user.Expect(QStringLiteral("TLLPreviewF"),
                             [&](QWidget* p) { MiraPreview(user, p, QStringLiteral("access-list-preview"), false, vist); });
@@ -342,7 +350,6 @@ TEST_F(Journey, TheUsersAccessListToTheScreenThePrinterAndAPdf)
     EXPECT_TRUE(imprès.contains(QStringLiteral("Acceso de los Usuarios"))) << imprès.toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Acceso de los Usuarios"))) << text.toStdString();
-    user.OffScreen.removeIf([](const QString& s) { return s.startsWith(QLatin1String("QFileDialog")); });
     ExpectClean(user, user.Messages);
 }
 

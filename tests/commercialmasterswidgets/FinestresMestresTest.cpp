@@ -13,6 +13,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Acces.h"
@@ -101,6 +102,41 @@ protected:
         f->grab().save(QDir(dir).filePath(nom + QStringLiteral(".png")));
     }
 };
+
+// In a window 1024 pixels wide each master's frame stays inside its page, and the sections' own fields line
+// up with the number and name the maintenance window puts above them.
+TEST_P(FinestresMestres, FramesFitA1024WindowAndTheSectionsFieldsLineUp)
+{
+    const auto dins = [](TZ72MANTRF* f) {
+        QWidget* pagina = f->PanellPrincipal->parentWidget();
+        const QRect marc(f->MarcGeneral->mapTo(pagina, QPoint(0, 0)), f->MarcGeneral->size());
+        return pagina->rect().contains(marc) ? QString()
+                                             : QStringLiteral("frame %1..%2 on a page %3 wide")
+                                                   .arg(marc.left())
+                                                   .arg(marc.right())
+                                                   .arg(pagina->width());
+    };
+    {
+        std::unique_ptr<TKDVNMF> f(Obre<TKDVNMF>(OperacioVenedors));
+        EXPECT_EQ(dins(f.get()).toStdString(), "") << "agents";
+    }
+    {
+        std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+        EXPECT_EQ(dins(f.get()).toStdString(), "") << "payment means";
+    }
+    std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
+    EXPECT_EQ(dins(f.get()).toStdString(), "") << "sections";
+    for (const char* nom : {"LNumDep", "LOBSERVAC", "LClauSeleccio"}) {
+        auto* l = f->PanellPrincipal->findChild<QWidget*>(QLatin1String(nom));
+        ASSERT_NE(l, nullptr) << nom;
+        EXPECT_EQ(l->x(), f->LabelCodi->x()) << nom;
+    }
+    for (const char* nom : {"NumDep", "OBSERVAC", "ClauSeleccio"}) {
+        auto* e = f->PanellPrincipal->findChild<QWidget*>(QLatin1String(nom));
+        ASSERT_NE(e, nullptr) << nom;
+        EXPECT_EQ(e->x(), f->Codi->x()) << nom;
+    }
+}
 
 TEST_P(FinestresMestres, SectionsNumberAndShowTheDepartment)
 {

@@ -74,6 +74,61 @@ TEST(RadioGroup, ItemsFillTheFirstColumnFirst)
     }
 }
 
+// Equal columns stay while every caption fits; a caption that would be clipped widens its column when
+// the captions fit side by side, and nothing changes when they could not fit anyway.
+TEST(RadioGroup, AColumnWhoseCaptionWouldBeClippedTakesTheRoomItNeeds)
+{
+    struct Cas {
+        int ample;
+        QStringList textos;
+        bool igual;
+    };
+    const QString llarg = QStringLiteral("Nivel de acceso");
+    const Cas casos[] = {
+        {600, {QStringLiteral("Usuario"), QStringLiteral("Nombre"), llarg}, true},
+        {340, {QStringLiteral("Usuario"), QStringLiteral("Nombre"), llarg}, false},
+        {340, {QStringLiteral("Usuario"), QStringLiteral("Nombre"), QStringLiteral("Nombre")}, true},
+        {90, {QStringLiteral("Usuario"), QStringLiteral("Nombre"), llarg}, true},
+    };
+    for (const Cas& c : casos) {
+        tZ72RadioGroup g;
+        g.resize(c.ample, 53);
+        g.SetColumns(3);
+        g.SetItems(c.textos);
+        const int w = (c.ample - 32) / 3;
+        bool cap = true;
+        for (int i = 0; i < 3; ++i) {
+            TGroupButton2* b = g.Buttons(i);
+            cap = cap && b->width() >= b->sizeHint().width();
+            if (c.igual) {
+                EXPECT_EQ(b->width(), w) << c.ample << " " << i;
+                EXPECT_EQ(b->x(), w * i + (i == 0 ? 16 : 17)) << c.ample << " " << i;
+            } else {
+                if (i == 2)
+                    EXPECT_GT(b->sizeHint().width(), w) << "the long caption does not need more than an equal column";
+                EXPECT_GE(b->width(), b->sizeHint().width()) << c.ample << " " << i;
+                EXPECT_LE(b->geometry().right(), c.ample - 16) << c.ample << " " << i;
+                if (i > 0)
+                    EXPECT_GE(b->x(), g.Buttons(i - 1)->geometry().right()) << c.ample << " " << i;
+            }
+        }
+        EXPECT_TRUE(cap || c.ample == 90) << c.ample;
+    }
+}
+
+TEST(RadioGroup, ACaptionRenamedLaterIsLaidOutAgain)
+{
+    tZ72RadioGroup g;
+    g.resize(340, 53);
+    g.SetColumns(3);
+    g.SetItems({QStringLiteral("Usuario"), QStringLiteral("Nombre"), QStringLiteral("X")});
+    EXPECT_EQ(g.Buttons(2)->width(), (340 - 32) / 3);
+    g.SetItem(2, QStringLiteral("Nivel de acceso"));
+    EXPECT_GT(g.Buttons(2)->sizeHint().width(), (340 - 32) / 3);
+    EXPECT_GE(g.Buttons(2)->width(), g.Buttons(2)->sizeHint().width());
+    EXPECT_LE(g.Buttons(2)->geometry().right(), 340 - 16);
+}
+
 TEST(RadioGroup, RowOffsetsAndColumnsLimits)
 {
     tZ72RadioGroup g;

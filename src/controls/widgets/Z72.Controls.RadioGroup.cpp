@@ -108,6 +108,7 @@ void tZ72RadioGroup::SetItem(int index, const QString& text)
         return;
     FItems[index] = text;
     FButtons.at(index)->setText(text);
+    AjustaPosicionsRadiosInteriors();
 }
 
 void tZ72RadioGroup::SetItemIndex(int valor)
@@ -187,9 +188,29 @@ void tZ72RadioGroup::AjustaPosicionsRadiosInteriors()
     const int r = files();
     if (r == 0)
         return;
-    const int w = (width() - 32) / FColumns;
+    // Columns share the width equally; when that clips a caption and the captions fit side by side,
+    // each column takes what its widest caption needs and the rest is shared out.
+    const int disponible = width() - 32;
+    const int columnes = int((FButtons.size() + r - 1) / r);
+    QList<int> amples(columnes, disponible / FColumns);
+    QList<int> necessari(columnes, 0);
+    for (int i = 0; i < FButtons.size(); ++i)
+        necessari[i / r] = qMax(necessari[i / r], FButtons.at(i)->sizeHint().width());
+    int total = 0;
+    bool retallat = false;
+    for (int c = 0; c < columnes; ++c) {
+        total += necessari.at(c);
+        retallat = retallat || necessari.at(c) > amples.at(c);
+    }
+    if (retallat && total <= disponible)
+        for (int c = 0; c < columnes; ++c)
+            amples[c] = necessari.at(c) + (disponible - total) / columnes;
+    QList<int> esquerres(columnes, 0);
+    for (int c = 1; c < columnes; ++c)
+        esquerres[c] = esquerres.at(c - 1) + amples.at(c - 1);
     for (int i = 0; i < FButtons.size(); ++i) {
-        int left = w * (i / r), top = kPasFila * (i % r);
+        const int w = amples.at(i / r);
+        int left = esquerres.at(i / r), top = kPasFila * (i % r);
         if (FAmagaMarcs) {
             left += i > 0 ? 1 : 0;
         } else {

@@ -6,7 +6,9 @@
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
 #include "Z72.FinestresDef.Tractament.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -32,7 +34,10 @@
 // ---- Message box ----
 
 int MostraMissatgeLlistats(int parNumText, int parTipus, int parBotons, int parBotoDefecte, int parNumTitol, int parAjuda) {
-    // Abort has no button of its own here.
+    // Abort has no button of its own here. Without a caption text the box carries the program's name, as
+    // the program's other messages do.
+    if (parNumTitol == 0)
+        return MostraMissatgeTexteId(parNumText, parTipus, parBotons & ~mbAbort, parAjuda, DonaNomPrograma(), parBotoDefecte);
     return MostraMissatgeId(parNumText, parTipus, parBotons & ~mbAbort, parAjuda, parNumTitol, parBotoDefecte);
 }
 
@@ -40,6 +45,16 @@ int MostraMissatgeLlistats(int parNumText, int parTipus, int parBotons, int parB
 
 namespace {
 bool Catala() { return QLocale::system().language() == QLocale::Catalan; }
+
+// Keeps a dialog that is not ours (the platform's print dialogs) inside the screen when it shows.
+class DinsPantalla : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override {
+        if (parEvent->type() == QEvent::Show && parObjecte->isWidgetType()) MantenirDinsPantalla(static_cast<QWidget*>(parObjecte));
+        return false;
+    }
+};
 }  // namespace
 
 tLLExportDialog::tLLExportDialog(QWidget* parent) : QFileDialog(parent) {
@@ -109,6 +124,7 @@ void tLLExportDialog::showEvent(QShowEvent* event) {
     FEditPagFin->setText(QString::number(SeleccioIndex == 0 && PagFin == MaxPag ? 1 : PagFin));
     ActualitzaPanell();
     QFileDialog::showEvent(event);
+    MantenirDinsPantalla(this);
 }
 
 bool tLLExportDialog::Execute() { return exec() == QDialog::Accepted; }
@@ -292,6 +308,7 @@ bool TZ72PrintDialog::Execute(QWidget* parParent) {
     o |= QAbstractPrintDialog::PrintCollateCopies;
     d.setOptions(o);
     if (MinPage > 0 || MaxPage > 0) d.setMinMax(MinPage, MaxPage);
+    d.installEventFilter(new DinsPantalla(&d));
     if (d.exec() != QDialog::Accepted) return false;
     LlegeixQPrinter(p);
     return true;
@@ -303,6 +320,7 @@ bool TZ72PrinterSetupDialog::Execute(QWidget* parParent) {
     QPrinter p;
     if (Impressora != nullptr) CopiaAQPrinter(*Impressora, p);
     QPageSetupDialog d(&p, parParent);
+    d.installEventFilter(new DinsPantalla(&d));
     if (d.exec() != QDialog::Accepted) return false;
     if (Impressora != nullptr) CopiaDeQPrinter(p, *Impressora);
     return true;

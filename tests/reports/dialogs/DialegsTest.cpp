@@ -5,6 +5,7 @@
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -38,16 +40,21 @@ void QuanObri(const std::function<void(QWidget*)>& f) {
 TEST(DialegsLlistats, MessageBoxFocusesTheDefaultAndEscAnswersNo) {
     QWidget* focus = nullptr;
     QList<QString> botons;
+    QString titol;
     QuanObri([&](QWidget* w) {
         auto* d = qobject_cast<TZ72DLGF*>(w);
         ASSERT_TRUE(d);
         focus = d->BotoInicial();
+        titol = d->windowTitle();
         for (auto* b : d->BotonsVisibles()) botons << b->objectName();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(d, &esc);
     });
     const int r = MostraMissatgeLlistats(166, 3, 1 | 2 | 0x10, 1, 0);
     EXPECT_EQ(r, 7);
+    // Without a caption text the box carries the program's name.
+    EXPECT_FALSE(DonaNomPrograma().isEmpty());
+    EXPECT_EQ(titol, DonaNomPrograma());
     EXPECT_EQ(botons, (QList<QString>{QStringLiteral("Si"), QStringLiteral("No")}));  // no button for Abort
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->objectName(), QStringLiteral("No"));
@@ -99,6 +106,48 @@ TEST(DialegsLlistats, TheIntervalIsOfferedForPdfOnlyAndMustBeInOrder) {
     d.accept();
     EXPECT_EQ(d.SeleccioIndex, 0);
     EXPECT_EQ(d.PagFin, 10);
+}
+
+// Wherever it was put, and however large it grew, the export dialog shows inside the screen's free area, and
+// so do the print and page set-up dialogs.
+TEST(DialegsLlistats, TheDialogsShowInsideTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint lloc;
+        QSize mida;
+    } casos[] = {
+        {area.bottomRight() - QPoint(100, 2), {}},
+        {area.topLeft() + QPoint(0, area.height() - 400 + 2), {600, 400}},
+        {area.topLeft() - QPoint(50, 30), {}},
+        {area.topLeft(), area.size() + QSize(40, 60)},
+    };
+    for (const auto& c : casos) {
+        tLLExportDialog d;
+        d.SetFiltre(QStringLiteral("Documento PDF (*.pdf)|*.pdf"));
+        if (c.mida.isValid()) d.resize(c.mida);
+        d.move(c.lloc);
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(d.frameGeometry())) << c.lloc.x() << "," << c.lloc.y() << " " << d.frameGeometry().x() << ","
+                                                      << d.frameGeometry().y() << " " << d.frameGeometry().width() << "x"
+                                                      << d.frameGeometry().height();
+        d.hide();
+    }
+    QRect impressio, configuracio;
+    QuanObri([&](QWidget* w) {
+        impressio = w->frameGeometry();
+        w->close();
+    });
+    TZ72PrintDialog p;
+    p.Execute(nullptr);
+    QuanObri([&](QWidget* w) {
+        configuracio = w->frameGeometry();
+        w->close();
+    });
+    TZ72PrinterSetupDialog s;
+    s.Execute(nullptr);
+    EXPECT_TRUE(area.contains(impressio)) << impressio.width() << "x" << impressio.height();
+    EXPECT_TRUE(area.contains(configuracio)) << configuracio.width() << "x" << configuracio.height();
 }
 
 TEST(DialegsLlistats, TheTypedExtensionDecidesAndAnExistingFileIsAskedAbout) {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -244,6 +245,89 @@ TEST(PreviewWindow, QuestionEditsAcrossPages) {
         p.Tecla(w.Preguntes[0], Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), w.EditNumPag);
         EXPECT_EQ(w.FPlanaActual, 5);
+    });
+}
+
+// A memo question is typed in a multi-line editor whose lines wrap. Enter breaks the line, except in an empty
+// or wholly selected answer, or at the end of an answer that already ends in a line break: then the next
+// question. Backspace at the start goes back, as in a one-line question.
+TEST(PreviewWindow, MemoQuestionsTakeSeveralLines) {
+    Preview p(5, true);
+    p.d.pregunta->TipoCampo = tLLtcpMemorandum;
+    p.d.pregunta->HeightCm = 2;
+    p.Executa([&] {
+        TLLPreviewF& w = p.w;
+        ASSERT_EQ(w.Preguntes.size(), 2u);
+        tPreguntaFormula* memo = w.Preguntes[0];
+        ASSERT_TRUE(memo->EsMemo);
+        ASSERT_NE(memo->Memo, nullptr);
+        EXPECT_EQ(w.Preguntes[1]->Memo, nullptr);
+        EXPECT_EQ(memo->Memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        EXPECT_EQ(memo->Memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_GT(memo->height(), 2 * w.Preguntes[1]->height());
+        EXPECT_EQ(memo->Memo->geometry(), memo->rect());
+        EXPECT_EQ(QApplication::focusWidget(), memo->Memo);
+        EXPECT_EQ(tPreguntaFormula::De(memo->Memo), memo);
+        const auto& respostes = p.d.inf->LlistaEditPreguntesINDIVIDUALS;
+        struct Cas {
+            const char* text;
+            int cursor;  // -1: the whole text selected
+            const char* desprès;
+            int comptador;  // the question with the focus afterwards
+        };
+        const Cas casos[] = {
+            {"", 0, "", 2},
+            {"uno", -1, "uno", 2},
+            {"uno", 3, "uno\n", 1},
+            {"uno\n", 4, "uno\n", 2},
+            {"a\nb", 1, "a\n\nb", 1},
+            {"uno\n", 2, "un\no\n", 1},
+        };
+        for (const Cas& c : casos) {
+            memo->Memo->setFocus();
+            QCoreApplication::processEvents();
+            memo->Memo->setPlainText(QString::fromUtf8(c.text));
+            QTextCursor cur = memo->Memo->textCursor();
+            if (c.cursor < 0) {
+                cur.select(QTextCursor::Document);
+            } else {
+                cur.setPosition(c.cursor);
+            }
+            memo->Memo->setTextCursor(cur);
+            p.Tecla(memo->Memo, Qt::Key_Return);
+            EXPECT_EQ(memo->Resposta(), QString::fromUtf8(c.desprès)) << c.text << " " << c.cursor;
+            EXPECT_EQ(respostes.at(memo->IDPreg).Valor, QString::fromUtf8(c.desprès)) << c.text;
+            tPreguntaFormula* ara = tPreguntaFormula::De(QApplication::focusWidget());
+            ASSERT_NE(ara, nullptr) << c.text;
+            EXPECT_EQ(ara->Comptador, c.comptador) << c.text << " " << c.cursor;
+        }
+        // Backspace at the start of the second question comes back to the memo; at the memo's start it stays.
+        w.Preguntes[1]->setFocus();
+        w.Preguntes[1]->clear();
+        p.Tecla(w.Preguntes[1], Qt::Key_Backspace);
+        EXPECT_EQ(QApplication::focusWidget(), memo->Memo);
+        QTextCursor inici = memo->Memo->textCursor();
+        inici.setPosition(0);
+        memo->Memo->setTextCursor(inici);
+        p.Tecla(memo->Memo, Qt::Key_Backspace);
+        EXPECT_EQ(QApplication::focusWidget(), memo->Memo);
+        EXPECT_EQ(memo->Resposta(), QStringLiteral("un\no\n"));
+        // Up and Down stay in the memo; End with the whole answer selected goes to the page box.
+        p.Tecla(memo->Memo, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), memo->Memo);
+        memo->Memo->selectAll();
+        p.Tecla(memo->Memo, Qt::Key_End);
+        EXPECT_EQ(QApplication::focusWidget(), w.EditNumPag);
+        // The answer survives a page change, in a memo again.
+        p.EscriuPagina(QStringLiteral("3"));
+        p.EscriuPagina(QStringLiteral("1"));
+        ASSERT_EQ(w.Preguntes.size(), 2u);
+        ASSERT_NE(w.Preguntes[0]->Memo, nullptr);
+        EXPECT_EQ(w.Preguntes[0]->Memo->toPlainText(), QStringLiteral("un\no\n"));
+        w.Preguntes[0]->Memo->setPlainText(QStringLiteral("Entregar por la puerta de atrás, antes de las nueve y media de la mañana.\nLlamar antes."));
+        w.Contenedor->ensureWidgetVisible(w.Preguntes[0]);
+        QCoreApplication::processEvents();
+        w.grab().save(QDir::tempPath() + QStringLiteral("/quorva-preview-memo.png"));
     });
 }
 

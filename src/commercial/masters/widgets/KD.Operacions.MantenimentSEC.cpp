@@ -184,16 +184,18 @@ TKDSEMF::TKDSEMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         return true;
     };
 
+    // The section's own fields line up with the number and the name above them.
     QWidget* p = PanellPrincipal;
-    fCamps.Etiqueta(p, "LNumDep", 16, 87, 32503, "Departamento");
+    const int xl = LabelCodi->x(), xe = Codi->x();
+    fCamps.Etiqueta(p, "LNumDep", xl, 87, 32503, "Departamento");
     NumDep = new tZ72Descripcio(p);
     NumDep->setObjectName(QStringLiteral("NumDep"));
-    NumDep->setGeometry(160, 84, 30, Codi->height());
+    NumDep->setGeometry(xe, 84, 30, Codi->height());
     NomDep = new tZ72Descripcio(p);
     NomDep->setObjectName(QStringLiteral("NomDep"));
-    NomDep->setGeometry(196, 84, 260, Codi->height());
-    fCamps.Afegeix(p, "OBSERVAC", "S_COMENTAR", tCaracter, 35, 0, 16, 114, 160, 300, 32504, "Comentario");
-    fCamps.Afegeix(p, "ClauSeleccio", "S_CLAVE", tNumeric, 3, 0, 16, 144, 160, 50, 32505, "Clv. Sel.");
+    NomDep->setGeometry(xe + 36, 84, 260, Codi->height());
+    fCamps.Afegeix(p, "OBSERVAC", "S_COMENTAR", tCaracter, 35, 0, xl, 114, xe, 300, 32504, "Comentario");
+    fCamps.Afegeix(p, "ClauSeleccio", "S_CLAVE", tNumeric, 3, 0, xl, 144, xe, 50, 32505, "Clv. Sel.");
 
     // The options page: formulas and special discounts.
     FullOpcions = new QWidget;

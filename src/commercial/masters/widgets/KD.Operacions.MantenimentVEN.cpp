@@ -163,11 +163,12 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fCamps.Afegeix(p, "RET_IRPF", "V_RET_IRPF", tNumeric, 4, 1, 520, 140, 640, 60, 0, "% Retención IRPF");
     fCamps.Etiqueta(p, "LDteMD", 520, 174, 31022, "Margen");
     fCamps.Etiqueta(p, "LabelTpcComis", 520, 200, 0, "% Comisión");
+    // The nine margins fit a window 1024 pixels wide, their frame included.
     for (int i = 1; i <= 9; ++i) {
-        const int x = 610 + (i - 1) * 44;
-        fCamps.Etiqueta(p, QStringLiteral("LMarge%1").arg(i), x + 14, 174, 0, QString::number(i));
+        const int x = 600 + (i - 1) * 42;
+        fCamps.Etiqueta(p, QStringLiteral("LMarge%1").arg(i), x + 16, 174, 0, QString::number(i));
         fComissions << fCamps.Afegeix(p, QStringLiteral("COM_MAR%1").arg(i), QStringLiteral("V_COM_MAR%1").arg(i), tNumeric,
-                                      4, 1, 0, 196, x, 42, 0, QString());
+                                      4, 1, 0, 196, x, 40, 0, QString());
     }
     fCamps.Etiqueta(p, "LMarcConfiguracion", 520, 240, 31033, "Configuración Ventas");
     fCamps.Afegeix(p, "SER_FAC", "V_SER_FAC", tCaracter, 1, 0, 520, 266, 640, 30, 0, "Serie Ventas")->Majuscules = true;

@@ -2,6 +2,7 @@
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.InfoImpre.h"
 #include "Z72.Core.Data.h"
@@ -16,6 +17,7 @@
 #include "Llistats.Motor.Fitxer.h"
 #include "Z72.LlistesDef.Programables.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.System.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -24,10 +26,63 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWindow>
+#include <functional>
 #include <QTableWidget>
 
 namespace {
+
+// Paints the cells of the window's grids with the colours the window gives them.
+class DelegatCeldesLlistes : public QStyledItemDelegate {
+public:
+    DelegatCeldesLlistes(TZ72LLISTF* parFinestra, QObject* parent) : QStyledItemDelegate(parent), fFinestra(parFinestra) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* parOpcio, const QModelIndex& parIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(parOpcio, parIndex);
+        const auto* reixa = qobject_cast<const QTableWidget*>(parOpcio->widget);
+        if (reixa == nullptr)
+            return;
+        const tZ72ColorsCeldaLlistes c = fFinestra->ObtePropietatsCelda(reixa, parIndex.row(), parIndex.column());
+        if (c.Fons.isValid())
+            parOpcio->backgroundBrush = c.Fons;
+        if (c.Lletra.isValid())
+            for (QPalette::ColorRole rol : {QPalette::Text, QPalette::HighlightedText})
+                parOpcio->palette.setColor(rol, c.Lletra);
+        if (c.Seleccionada) {
+            parOpcio->state |= QStyle::State_Selected;
+        } else {
+            // The view has already painted the row of a selected item as selected: covered here.
+            parOpcio->state &= ~QStyle::State_Selected;
+            if (parOpcio->backgroundBrush.style() == Qt::NoBrush)
+                parOpcio->backgroundBrush = parOpcio->palette.brush(QPalette::Base);
+        }
+        parOpcio->state &= ~QStyle::State_HasFocus;
+    }
+
+private:
+    TZ72LLISTF* fFinestra;
+};
+
+// Sees every mouse press of the program before the focus follows it, for the window that owns it.
+class FiltrePremsa : public QObject {
+public:
+    FiltrePremsa(QObject* parent, std::function<void(QObject*, const QPoint&)> parPremsa) : QObject(parent), fPremsa(std::move(parPremsa)) {}
+
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override
+    {
+        if (parEvent->type() == QEvent::MouseButtonPress && parObjecte->isWindowType())
+            fPremsa(parObjecte, static_cast<QMouseEvent*>(parEvent)->globalPosition().toPoint());
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, const QPoint&)> fPremsa;
+};
 
 // Messages the window posts to itself to move between grids.
 constexpr int WM_ReixaSeguent = 0x714;
@@ -78,6 +133,7 @@ TZ72LLISTF::TZ72LLISTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
         r->verticalHeader()->setVisible(false);
         r->verticalHeader()->setDefaultSectionSize(20);
         r->setShowGrid(false);
+        r->setItemDelegate(new DelegatCeldesLlistes(this, r));
         r->installEventFilter(this);
         connect(r, &QTableWidget::currentCellChanged, this, [this, r](int fila, int, int filaAnterior, int) {
             if (fila != filaAnterior && !fSemaforCarregantReixes && r == fReixaActiva) {
@@ -88,6 +144,15 @@ TZ72LLISTF::TZ72LLISTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
         return r;
     };
     ReixaFixes = reixa("ReixaFixes", 2);
+    // A press on the fixed grid is seen before the focus moves (the focus follows the press).
+    qApp->installEventFilter(new FiltrePremsa(this, [this](QObject* parFinestra, const QPoint& parGlobal) {
+        QWidget* dalt = ReixaFixes->window();
+        if (dalt->windowHandle() != parFinestra || !ReixaFixes->isVisible() || !ReixaFixes->isEnabled() ||
+            QApplication::activeModalWidget() != nullptr)
+            return;
+        if (dalt->childAt(dalt->mapFromGlobal(parGlobal)) == ReixaFixes->viewport())
+            TreuValidacioPreguntaEnfocada();
+    }));
     ReixaLProg = reixa("ReixaLProg", 5);
     ReixaGProg = reixa("ReixaGProg", 5);
     // The caption column takes the width the mark or picture column leaves.
@@ -304,7 +369,12 @@ void TZ72LLISTF::CarregaTitoliReixes(bool parRecarregarValorsperDefecteFormulari
     for (QWidget* w : std::initializer_list<QWidget*>{Titol, TitolFinestraOpcions, LSeleccionDocumento})
         w->setStyleSheet(estil);
     for (QTableWidget* r : {ReixaFixes, ReixaLProg, ReixaGProg})
-        r->setStyleSheet(QStringLiteral("QTableWidget { color: %1; }").arg(ColorTitolHex()));
+    {
+        // Through the palette: the cells' own colours (their delegate) are painted over it.
+        QPalette paleta = r->palette();
+        paleta.setColor(QPalette::Text, QColorDeTColor(fPropietats.Color));
+        r->setPalette(paleta);
+    }
 
     fCataleg = tZ72CatalegLlistes();
     fCataleg.Fixes = fDefinicions->DefineixArrayLlistesFixes();
@@ -873,6 +943,7 @@ void TZ72LLISTF::MouAReixaSeguent()
         return;
     }
     if (fReixaActiva->isEnabled()) {
+        TreuValidacioPreguntaEnfocada();
         fReixaActiva->setFocus();
         SeleccionaFila(fReixaActiva, qMin(fReixaActiva->currentRow() + 1, fReixaActiva->rowCount() - 1));
     }
@@ -898,8 +969,41 @@ void TZ72LLISTF::MouAReixaAnterior()
         }
         return;
     }
+    TreuValidacioPreguntaEnfocada();
     fReixaActiva->setFocus();
     SeleccionaFila(fReixaActiva, qMax(fReixaActiva->currentRow() - 1, 0));
+}
+
+void TZ72LLISTF::TreuValidacioPreguntaEnfocada()
+{
+    for (QWidget* w = QApplication::focusWidget(); w != nullptr && w != FinestraOpcions; w = w->parentWidget())
+        if (auto* e = qobject_cast<tZ72Edit*>(w); e != nullptr && FinestraOpcions->isAncestorOf(e)) {
+            e->OnValida = nullptr;
+            return;
+        }
+}
+
+tZ72ColorsCeldaLlistes TZ72LLISTF::ObtePropietatsCelda(const QTableWidget* parReixa, int parFila, int parColumna) const
+{
+    tZ72ColorsCeldaLlistes c;
+    const bool actual = parReixa == fReixaActiva && parFila == parReixa->currentRow();
+    if (actual && parReixa->hasFocus())
+        c.Seleccionada = true;
+    else if (actual)
+        c.Fons = QColorDeTColor(DonaColorClar(fPropietats.Color));
+    if (parReixa != ReixaFixes || parColumna != 0)
+        return c;
+    const quint32 fons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0x00E1FFFF;
+    const quint32 lletra = ExisteixGLOB() ? GLOB().InactiuFontColor : 0x00000000;
+    if (!c.Fons.isValid())
+        c.Fons = QColorDeTColor(fons);
+    if (c.Seleccionada)
+        c.Lletra = QColorDeTColor(clSystemColor | 14u);
+    else if (FilaFixaActiva(parFila))
+        c.Lletra = QColorDeTColor(lletra);
+    else
+        c.Lletra = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    return c;
 }
 
 void TZ72LLISTF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)

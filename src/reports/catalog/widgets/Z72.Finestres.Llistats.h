@@ -7,6 +7,7 @@
 #include "Z72.Llistats.Documents.h"
 #include "Z72.LlistesDef.h"
 
+#include <QColor>
 #include <memory>
 
 class QLabel;
@@ -17,6 +18,14 @@ class QTableWidget;
 class tZ72InfoImpre;
 class tZ72SpeedButton;
 class tZ72DretsAcces;
+
+// How one cell of the window's grids is painted: its background and text colours (invalid: the grid's own)
+// and whether it shows as the selection.
+struct tZ72ColorsCeldaLlistes {
+    QColor Fons;
+    QColor Lletra;
+    bool Seleccionada = false;
+};
 
 class TZ72LLISTF : public tZ72FillaMDIF, public tZ72FinestraLlistesLlista {
     Q_OBJECT
@@ -83,6 +92,11 @@ public:
     // The options the bar's run adds for the current state ("{NoUsarFormatoModificado}", "{Pautado}", ...).
     tZ72Opcions OpcionsExecucio(QObject* Sender) const;
 
+    // The colours of a cell of one of the three grids: the current row of the active grid shows as the
+    // selection while that grid has the focus and in the pale tint of the group's colour while it has not;
+    // the fixed reports' captions on the inactive-field colours, greyed where the user has no access.
+    tZ72ColorsCeldaLlistes ObtePropietatsCelda(const QTableWidget* parReixa, int parFila, int parColumna) const;
+
     // Where the stored documents are read and written (the main context's report-list connection).
     static dal::Connection* ConnexioLlistats();
 
@@ -104,6 +118,8 @@ private:
     void ColocaControls();
     void MouAReixaSeguent();
     void MouAReixaAnterior();
+    // A question edit that holds the focus gives up its validation: the grid is about to take the focus.
+    void TreuValidacioPreguntaEnfocada();
     bool FilaFixaActiva(int parFila) const;
     tZ72ContextLlistes Context() const;
     QString ColorTitolHex() const;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -138,7 +139,11 @@ void tPreguntaFormula::focusInEvent(QFocusEvent* e) {
 
 void tPreguntaFormula::focusOutEvent(QFocusEvent* e) {
     tZ72Edit::focusOutEvent(e);
-    if (text() == AntTextValor) return;
+    Surt();
+}
+
+void tPreguntaFormula::Surt() {
+    if (Resposta() == AntTextValor) return;
     if (Tipus() == tData) {
         // A partial date is completed from the reference date (the typed edit's own completion, today when
         // none is set); what cannot be a date is cleared.
@@ -149,6 +154,117 @@ void tPreguntaFormula::focusOutEvent(QFocusEvent* e) {
     if (Preview && Preview->ThumbsMostrats()) {
         Preview->AsseguraMiniaturaVisible();
         Preview->DibuixaMiniatures(true);
+    }
+}
+
+void tPreguntaFormula::FesMemo(const QString& parText) {
+    if (Memo != nullptr) return;
+    SetSimulaMemo(true);  // its height is the field's, not one line's
+    Memo = new QPlainTextEdit(this);
+    Memo->setObjectName(QStringLiteral("MemoPregunta"));
+    Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo->setTabChangesFocus(true);
+    Memo->setPalette(palette());
+    Memo->setFrameShape(QFrame::NoFrame);
+    Memo->setPlainText(parText);
+    Memo->setGeometry(rect());
+    setFocusProxy(Memo);
+    Memo->installEventFilter(this);
+    connect(Memo, &QPlainTextEdit::textChanged, this, [this] { Change(Memo->toPlainText()); });
+}
+
+QString tPreguntaFormula::Resposta() const { return Memo != nullptr ? Memo->toPlainText() : text(); }
+
+void tPreguntaFormula::DesaSeleccio(int& parInici, int& parMida, int& parCursor) const {
+    if (Memo != nullptr) {
+        const QTextCursor c = Memo->textCursor();
+        parInici = c.hasSelection() ? c.selectionStart() : -1;
+        parMida = c.hasSelection() ? c.selectionEnd() - c.selectionStart() : 0;
+        parCursor = c.position();
+        return;
+    }
+    parInici = selectionStart();
+    parMida = int(selectedText().size());
+    parCursor = cursorPosition();
+}
+
+void tPreguntaFormula::RestauraSeleccio(int parInici, int parMida, int parCursor) {
+    if (Memo != nullptr) {
+        QTextCursor c = Memo->textCursor();
+        if (parInici >= 0 && parMida > 0) {
+            c.setPosition(parInici);
+            c.setPosition(parInici + parMida, QTextCursor::KeepAnchor);
+        } else {
+            c.setPosition(std::min(parCursor, int(Memo->toPlainText().size())));
+        }
+        Memo->setTextCursor(c);
+        return;
+    }
+    if (parInici >= 0 && parMida > 0) setSelection(parInici, parMida);
+    else setCursorPosition(parCursor);
+}
+
+tPreguntaFormula* tPreguntaFormula::De(QWidget* parWidget) {
+    if (auto* q = qobject_cast<tPreguntaFormula*>(parWidget)) return q;
+    if (parWidget != nullptr && qobject_cast<QPlainTextEdit*>(parWidget)) {
+        auto* q = qobject_cast<tPreguntaFormula*>(parWidget->parentWidget());
+        if (q != nullptr && q->Memo == parWidget) return q;
+    }
+    return nullptr;
+}
+
+void tPreguntaFormula::resizeEvent(QResizeEvent* e) {
+    tZ72Edit::resizeEvent(e);
+    if (Memo != nullptr) Memo->setGeometry(rect());
+}
+
+bool tPreguntaFormula::eventFilter(QObject* o, QEvent* e) {
+    if (o == Memo) {
+        switch (e->type()) {
+        case QEvent::KeyPress: return TeclaMemo(static_cast<QKeyEvent*>(e));
+        case QEvent::FocusIn:
+            AntTextValor = Resposta();
+            QTimer::singleShot(0, Memo, [this] { Memo->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+                static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+                Surt();
+            break;
+        default: break;
+        }
+    }
+    return tZ72Edit::eventFilter(o, e);
+}
+
+bool tPreguntaFormula::TeclaMemo(QKeyEvent* e) {
+    const QString t = Memo->toPlainText();
+    const QTextCursor c = Memo->textCursor();
+    const bool totSeleccionat = t.isEmpty() || (c.selectionStart() == 0 && c.selectionEnd() == t.size());
+    switch (e->key()) {
+    case Qt::Key_End:
+        if (totSeleccionat && Preview) {
+            Preview->EditNumPag->setFocus();
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A line break, unless the answer is empty, wholly selected, or already ends in a line break with
+        // the caret after it: then the next question.
+        if (totSeleccionat || (c.position() == t.size() && !c.hasSelection() && t.endsWith(u'\n'))) {
+            if (Preview) Preview->PreguntaSeguent(this);
+            return true;
+        }
+        return false;
+    case Qt::Key_Backspace:
+        if ((c.position() == 0 && !c.hasSelection()) || totSeleccionat) {
+            if (Preview) Preview->PreguntaAnterior(this);
+            return true;
+        }
+        return false;
+    default: return false;
     }
 }
 
@@ -466,7 +582,7 @@ void TLLPreviewF::CreaControls() {
     EditBusca->OnKeyDown = [this](tZ72Edit*, QKeyEvent* e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             BuscaText(0);
-            if (!qobject_cast<tPreguntaFormula*>(QApplication::focusWidget())) EditNumPag->setFocus();
+            if (!tPreguntaFormula::De(QApplication::focusWidget())) EditNumPag->setFocus();
             return true;
         }
         return false;
@@ -673,7 +789,7 @@ void TLLPreviewF::ActualitzaBotonsZoom() {
 
 void TLLPreviewF::ClickMidesPlana(QToolButton* b) {
     if (Imprimiendo() || fDocument == nullptr) return;
-    if (!qobject_cast<tPreguntaFormula*>(QApplication::focusWidget())) EditNumPag->setFocus();
+    if (!tPreguntaFormula::De(QApplication::focusWidget())) EditNumPag->setFocus();
     if (b == Real) {
         AlgorismeZoom = taz_Cap;
         Zoom = 100;
@@ -836,10 +952,10 @@ void TLLPreviewF::DibuixaPlana() {
         DibuixaMiniatures(false);
     }
     QWidget* focus = QApplication::focusWidget();
-    auto* pregunta = qobject_cast<tPreguntaFormula*>(focus);
+    auto* pregunta = tPreguntaFormula::De(focus);
     const int idFocus = pregunta ? pregunta->Comptador : -1;
-    const int selInici = pregunta ? pregunta->selectionStart() : -1, selMida = pregunta ? int(pregunta->selectedText().size()) : 0;
-    const int cursor = pregunta ? pregunta->cursorPosition() : 0;
+    int selInici = -1, selMida = 0, cursor = 0;
+    if (pregunta) pregunta->DesaSeleccio(selInici, selMida, cursor);
     const QSize mida = MidaImatge(TamanyPlana, Zoom);
     if (mida.isEmpty()) return;
     Bitmap = QImage(mida, QImage::Format_RGB32);
@@ -869,8 +985,7 @@ void TLLPreviewF::DibuixaPlana() {
         for (auto& q : Preguntes)
             if (q && q->Comptador == idFocus) {
                 q->setFocus();
-                if (selInici >= 0 && selMida > 0) q->setSelection(selInici, selMida);
-                else q->setCursorPosition(cursor);
+                q->RestauraSeleccio(selInici, selMida, cursor);
             }
     } else if (focus && focus->isVisible()) {
         focus->setFocus();
@@ -938,6 +1053,11 @@ bool TLLPreviewF::TractaMarcaPregunta(QPainter& p, const QString& parText, const
     e->RealHeight = e->EsMemo && wh.width() != 0 ? e->RealWidth * wh.height() / wh.width() : QFontMetrics(font).height() + 4;
     e->RealFontSize = int(std::lround(font.pointSizeF()));
     e->installEventFilter(this);
+    if (e->EsMemo) {
+        // The question's own keys come after the window's: the window's filter goes on last.
+        e->FesMemo(resposta);
+        e->Memo->installEventFilter(this);
+    }
     Preguntes.push_back(e);
     return true;
 }
@@ -1535,7 +1655,7 @@ void TLLPreviewF::CanviaPaginaPerTecla(int parDelta) { VesAPlana(FPlanaActual + 
 
 bool TLLPreviewF::TractaTecla(QKeyEvent* e, QObject* parOrigen) {
     const Qt::KeyboardModifiers mod = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    auto* pregunta = qobject_cast<tPreguntaFormula*>(QApplication::focusWidget());
+    auto* pregunta = tPreguntaFormula::De(QApplication::focusWidget());
     const bool enBusca = QApplication::focusWidget() == EditBusca;
     if (e->key() == Qt::Key_Escape) {
         ForzarSortidaQuanEstemMostrarUnAdjunt = true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QScrollArea;
 class QScrollBar;
 class QToolButton;
@@ -41,14 +42,31 @@ public:
     int RealTop = 0, RealLeft = 0, RealWidth = 0, RealHeight = 0, RealFontSize = 0;
     QString AntTextValor;
     bool EsMemo = false;
+    // A memo question is typed in this multi-line editor laid over the edit (its lines wrap); it takes the
+    // edit's focus and keys. None for a one-line question.
+    QPlainTextEdit* Memo = nullptr;
+    // Turns the question into a memo question showing parText.
+    void FesMemo(const QString& parText);
+    // The answer typed.
+    QString Resposta() const;
+    // The selection (start and length) and the caret, and putting them back after a repaint.
+    void DesaSeleccio(int& parInici, int& parMida, int& parCursor) const;
+    void RestauraSeleccio(int parInici, int parMida, int parCursor);
+    // The question a focused widget belongs to: the edit itself or its multi-line editor.
+    static tPreguntaFormula* De(QWidget* parWidget);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Change(const QString& parText);
+    // The keys of a memo question; true when the key was taken.
+    bool TeclaMemo(QKeyEvent* e);
+    void Surt();
 };
 
 class TLLPreviewF : public QDialog, public tZ72PreviewLlista {

@@ -11,9 +11,12 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Util.System.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -33,6 +36,22 @@ public:
         t.Tipus = tZ72DialegDefTipusObjecteTitol;
         t.TexteLabelSenseTag = QStringLiteral("Informe de prueba");
         return {t};
+    }
+};
+
+// A fixed report with one text question.
+class TProvaPreguntaF : public tZ72LISRDef {
+public:
+    using tZ72LISRDef::tZ72LISRDef;
+    QString NomClasse() const override { return QStringLiteral("TProvaPreguntaF"); }
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread*) override
+    {
+        tZ72DialegDefObjecteFormulari q;
+        q.Tipus = tZ72DialegDefTipusObjecteEdit;
+        q.Name = QStringLiteral("Desde");
+        q.TexteLabelSenseTag = QStringLiteral("Desde");
+        q.Longitud = 10;
+        return {q};
     }
 };
 
@@ -353,6 +372,127 @@ TEST_P(FinestraLlistats, UserListsAreCreatedRenamedAndDeletedFromTheCustomerGrou
     EXPECT_EQ(Compta(QStringLiteral("1=1")), 0);
     EXPECT_EQ(f->ReixaLProg->rowCount(), 2);
     EXPECT_EQ(f->ReixaGProg->rowCount(), 1);
+}
+
+// The current row of the active grid is the selection while that grid has the focus and the group colour's
+// pale tint while it has not; the fixed reports' captions sit on the inactive-field colours, greyed where the
+// report is closed to the user. Checked on the colours the window gives and on the painted grids.
+TEST_P(FinestraLlistats, TheCurrentRowIsTheSelectionOrThePaleTintAndClosedReportsAreGreyed)
+{
+    TZ72LLISTF* f = Obre(QStringLiteral("U"));
+    ASSERT_NE(f, nullptr);
+    const QColor tint = QColorDeTColor(DonaColorClar(0x57A05));
+    const QColor fons = QColorDeTColor(GLOB().InactiuFonsColor), lletra = QColorDeTColor(GLOB().InactiuFontColor);
+    const QColor gris = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor ressaltat = QGuiApplication::palette().color(QPalette::HighlightedText);
+    ASSERT_NE(fons, tint);
+    struct Cas {
+        const char* focus;  // "fixes", "lprog" or "boto" (the focus away from the grids)
+        QTableWidget* reixa;
+        int fila, columna;
+        bool seleccionada;
+        QColor fons, lletra;
+    };
+    const Cas casos[] = {
+        {"fixes", f->ReixaFixes, 1, 0, true, fons, ressaltat},
+        {"fixes", f->ReixaFixes, 2, 0, false, fons, lletra},
+        {"fixes", f->ReixaFixes, 4, 0, false, fons, gris},
+        {"fixes", f->ReixaFixes, 2, 1, false, {}, {}},
+        {"fixes", f->ReixaLProg, 0, 1, false, {}, {}},
+        {"boto", f->ReixaFixes, 1, 0, false, tint, lletra},
+        {"boto", f->ReixaFixes, 1, 1, false, tint, {}},
+        {"boto", f->ReixaFixes, 2, 0, false, fons, lletra},
+        {"lprog", f->ReixaLProg, 0, 1, true, {}, {}},
+        {"lprog", f->ReixaFixes, 1, 0, false, fons, lletra},
+        {"boto", f->ReixaLProg, 0, 1, false, tint, {}},
+        {"boto", f->ReixaLProg, 1, 1, false, {}, {}},
+    };
+    for (const Cas& c : casos) {
+        const QString focus = QString::fromLatin1(c.focus);
+        if (focus == QLatin1String("fixes")) {
+            f->ReixaFixes->setFocus();
+            f->SeleccionaFila(f->ReixaFixes, 1);
+        } else if (focus == QLatin1String("lprog")) {
+            f->ReixaLProg->setFocus();
+            f->SeleccionaFila(f->ReixaLProg, 0);
+        } else {
+            f->BotoESC->setFocus();
+        }
+        QCoreApplication::processEvents();
+        const tZ72ColorsCeldaLlistes r = f->ObtePropietatsCelda(c.reixa, c.fila, c.columna);
+        const std::string on = (focus + QStringLiteral(" %1 %2,%3").arg(c.reixa->objectName()).arg(c.fila).arg(c.columna)).toStdString();
+        EXPECT_EQ(r.Seleccionada, c.seleccionada) << on;
+        EXPECT_EQ(r.Fons, c.fons) << on;
+        EXPECT_EQ(r.Lletra, c.lletra) << on;
+    }
+    // Painted: the user grid's current row in the tint, a fixed caption on the inactive-field background.
+    ASSERT_FALSE(f->ReixaLProg->hasFocus());
+    ASSERT_EQ(f->ReixaActiva(), f->ReixaLProg);
+    const auto color = [](QTableWidget* r, int fila, int columna) {
+        const QRect cela = r->visualRect(r->model()->index(fila, columna));
+        const QImage imatge = r->viewport()->grab().toImage();
+        return imatge.pixelColor(cela.right() - 3, cela.center().y());
+    };
+    EXPECT_EQ(color(f->ReixaLProg, 0, 1), tint);
+    EXPECT_EQ(color(f->ReixaFixes, 2, 0), fons);
+    // The fixed grid's current row, no longer the active grid's, shows no selection in its mark column.
+    EXPECT_EQ(color(f->ReixaFixes, 1, 1), f->ReixaFixes->palette().color(QPalette::Base));
+}
+
+// A question edit holding the focus gives up its validation when the fixed grid takes the mouse, or when the
+// arrows hand the focus back to the grid: leaving the question does not validate it.
+TEST_P(FinestraLlistats, AQuestionGivesUpItsValidationWhenTheGridTakesTheFocus)
+{
+    for (int i = 0; i < 4; ++i)
+        RegistraClasseLlista(ClasseLlista<TProvaPreguntaF>(ClasseFixa(i)));
+    TZ72LLISTF* f = Obre(QStringLiteral("U"));
+    ASSERT_NE(f, nullptr);
+    struct Cas {
+        const char* com;
+        int filaInicial, filaFinal;
+    };
+    const Cas casos[] = {{"clic", 0, 2}, {"avall", 0, 1}, {"amunt", 2, 1}};
+    for (const Cas& c : casos) {
+        f->ReixaFixes->setFocus();
+        f->SeleccionaFila(f->ReixaFixes, c.filaInicial);
+        QCoreApplication::processEvents();
+        auto* edit = f->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Desde"));
+        ASSERT_NE(edit, nullptr) << c.com;
+        int validacions = 0;
+        edit->OnValida = [&validacions](tZ72Edit*, QString&, bool) {
+            ++validacions;
+            return false;
+        };
+        edit->setFocus();
+        edit->setText(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus()) << c.com;
+        const QString com = QString::fromLatin1(c.com);
+        if (com == QLatin1String("clic")) {
+            const QRect cela = f->ReixaFixes->visualRect(f->ReixaFixes->model()->index(c.filaFinal, 0));
+            // Through the window, as the desktop delivers a press.
+            QWidget* dalt = f->ReixaFixes->window();
+            QTest::mouseClick(dalt->windowHandle(), Qt::LeftButton, {}, f->ReixaFixes->viewport()->mapTo(dalt, cela.center()));
+        } else {
+            int tecla = com == QLatin1String("avall") ? Qt::Key_Down : Qt::Key_Up;
+            f->FormKeyDown(tecla, Qt::NoModifier);
+            EXPECT_EQ(tecla, 0) << c.com;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(validacions, 0) << c.com;
+        EXPECT_TRUE(f->ReixaFixes->hasFocus()) << c.com;
+        EXPECT_EQ(f->ReixaFixes->currentRow(), c.filaFinal) << c.com;
+    }
+    // A press elsewhere in the window leaves the question's validation in place.
+    f->ReixaFixes->setFocus();
+    f->SeleccionaFila(f->ReixaFixes, 0);
+    auto* edit = f->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Desde"));
+    ASSERT_NE(edit, nullptr);
+    edit->OnValida = [](tZ72Edit*, QString&, bool) { return true; };
+    edit->setFocus();
+    QTest::mouseClick(f->window()->windowHandle(), Qt::LeftButton, {}, f->Titol->mapTo(f->window(), f->Titol->rect().center()));
+    EXPECT_TRUE(static_cast<bool>(edit->OnValida));
 }
 
 EMPRESA_PROVA_MOTORS(FinestraLlistats);
