@@ -8,9 +8,22 @@
 #include <gtest/gtest.h>
 
 // Journeys run in the program's own application object on the offscreen platform, with one
-// screen of the size QUORVA_JOURNEY_SCREEN gives ("1366x768" when unset).
+// screen of the size QUORVA_JOURNEY_SCREEN (or "--journey-screen=") gives ("1366x768" when unset).
 int main(int argc, char** argv)
 {
+    // ctest gives the screen as "--journey-screen=WxH" (a test property cannot carry two
+    // environment variables through the test discovery).
+    // It is taken out of the arguments before the program sees them.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (!a.startsWith("--journey-screen="))
+            continue;
+        qputenv("QUORVA_JOURNEY_SCREEN", a.mid(int(qstrlen("--journey-screen="))));
+        for (int j = i; j < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     const QString size = qEnvironmentVariable("QUORVA_JOURNEY_SCREEN", QStringLiteral("1366x768"));
     const QStringList wh = size.split(u'x');
     const int width = wh.value(0).toInt() > 0 ? wh.value(0).toInt() : 1366;
