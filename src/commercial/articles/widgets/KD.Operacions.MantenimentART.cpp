@@ -877,6 +877,16 @@ void TKDARMF::closeEvent(QCloseEvent* e)
     TZ72MANTRF::closeEvent(e);
 }
 
+bool TKDARMF::event(QEvent* e)
+{
+    if (e->type() != QEvent::WindowActivate)
+        return TZ72MANTRF::event(e);
+    PerCadaPeca([](tKDARMFPeca& p) { p.AbansActivacio(); return false; });
+    const bool fet = TZ72MANTRF::event(e);
+    PerCadaPeca([](tKDARMFPeca& p) { p.DespresActivacio(); return false; });
+    return fet;
+}
+
 void TKDARMF::CarregaLlistaObjectes()
 {
     TZ72MANTRF::CarregaLlistaObjectes();
