@@ -252,12 +252,12 @@ TEST_P(PaginesArticle, OperationsGridComputesLetterDocumentNetPriceAndAmounts)
     struct Cas {
         const char* canal;
         int doc;
-        const char *lletra, *document, *preu, *entrada, *sortida;
+        const char *lletra, *document, *preu, *entrada, *sortida, *nom;
     };
     const Cas casos[] = {
-        {"C3", 125, "F", "A/125", "8,55", "", "25,65"},
-        {"C2", 37, "A", "_/37", "0", "", "0"},
-        {"C4", 9, "O", "9", "9", "", "9"},
+        {"C3", 125, "F", "A/125", "8,55", "", "25,65", "CLIENTE SIETE"},
+        {"C2", 37, "A", "_/37", "0", "", "0", "CLIENTE SIETE"},
+        {"C4", 9, "O", "9", "9", "", "9", "Venta sin cliente"},  // named even without the language texts
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.canal);
@@ -268,6 +268,7 @@ TEST_P(PaginesArticle, OperationsGridComputesLetterDocumentNetPriceAndAmounts)
         EXPECT_EQ(g->DonaTextCampCalculat(17, fila), c.preu);
         EXPECT_EQ(g->DonaTextCampCalculat(20, fila), c.entrada);
         EXPECT_EQ(g->DonaTextCampCalculat(21, fila), c.sortida);
+        EXPECT_EQ(g->Model()->Valor(fila, 16).toString().trimmed(), c.nom);
     }
     // Department 3 holds packaging, VAT type 3 taxed as type 1: a line of that type in the
     // article's section 300 takes no general discount.
