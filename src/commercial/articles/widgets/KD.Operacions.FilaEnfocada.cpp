@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kMaxPassos = 1000;
+
 QString TextCella(tZ72DBGrid* parReixa, int parFila, int parCol)
 {
     const QVariant v = parReixa->Model()->Valor(parFila, parCol);
@@ -61,9 +63,12 @@ int RestauraFilaEnfocada(tZ72DBGrid* parReixa, const tKDFilaEnfocada& parFila, i
     if (!model->HiHaFila(fila))
         return parReixa->FilaActiva();
     parReixa->SetFilaActiva(fila);
+    // Where the grid's order is not the key's (a date first) a walk could run to the end of a long
+    // grid, reading every page: it stops after a bounded number of rows.
+    int passos = 0;
     const auto mou = [&](int pas) {
         const int abans = parReixa->FilaActiva();
-        if (abans < 0 || !model->HiHaFila(abans + pas))
+        if (abans < 0 || ++passos > kMaxPassos || !model->HiHaFila(abans + pas))
             return false;
         parReixa->SetFilaActiva(abans + pas);
         return parReixa->FilaActiva() != abans;

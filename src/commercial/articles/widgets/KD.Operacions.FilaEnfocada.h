@@ -20,5 +20,5 @@ QString ClauFilaDocument(tZ72DBGrid* parReixa, int parFila, int parColNumero, in
 tKDFilaEnfocada GuardaFilaEnfocada(tZ72DBGrid* parReixa, int parColNumero, int parColLinia);
 // Puts the top row and the focused index back, then walks the focus up while the noted key sorts
 // before the focused row's, and down while it sorts after it; a walk stops when the focus does not
-// move. Returns the row focused at the end (-1 when nothing was noted).
+// move (or after 1,000 rows in all). Returns the row focused at the end (-1 when nothing was noted).
 int RestauraFilaEnfocada(tZ72DBGrid* parReixa, const tKDFilaEnfocada& parFila, int parColNumero, int parColLinia);
