@@ -17,6 +17,9 @@
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Util.Hooks.h"
 
@@ -392,6 +395,50 @@ TEST_P(FinestraClients, ActivationKeepsTheFocusedMovement)
         EXPECT_EQ(g->ObteValorDBFilaActiva(0).toString().trimmed(), U("C3"));
         EXPECT_EQ(g->ObteValorDBFilaActiva(2).toInt(), c.doc);
     }
+}
+
+// F3 on the movements page: a search that leaves no row can still be cancelled with F3.
+TEST_P(FinestraClients, F3OnTheMovementsCancelsASearchThatFoundNothing)
+{
+    Client(1, "Uno");
+    for (int doc : {1, 2})
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_NUM_CLI,"
+                "L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) VALUES ('C3','A',:d,0,1,:f,0,"
+                "'CAFE',1,1,10,0,0,0,1,0,0)",
+                {{"d", doc}, {"f", QDate(2026, 3, 2)}});
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    tZ72DBGrid* g = f->GridMovim;
+    ASSERT_EQ(g->Model()->ComptaExacte(), 2);
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    bool obert = false;
+    QTimer respon;
+    respon.setInterval(10);
+    QObject::connect(&respon, &QTimer::timeout, [&obert] {
+        auto* d = qobject_cast<TZ72BuscaDinsDBGrid*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || obert)
+            return;
+        obert = true;
+        d->ComboCampo->setCurrentIndex(d->ComboCampo->findText(U("Artículo"), Qt::MatchStartsWith));
+        d->RTipus->SetItemIndex(2);  // only the matching rows
+        d->EValor->setText(U("NO-HAY"));
+        d->BotoINTClick();
+    });
+    respon.start();
+    f->BotoF3->click();
+    Processa();
+    respon.stop();
+    ASSERT_TRUE(obert);
+    EXPECT_TRUE(g->EstaBuscant());
+    EXPECT_EQ(g->Model()->ComptaExacte(), 0);
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    f->BotoF3->click();
+    Processa();
+    EXPECT_FALSE(g->EstaBuscant());
+    EXPECT_EQ(g->Model()->ComptaExacte(), 2);
 }
 
 TEST_P(FinestraClients, RegistersAreColouredByCancellation)

@@ -28,6 +28,7 @@
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
@@ -484,6 +485,8 @@ void TKDCLMF::ConstrueixPaginaMoviments()
     GridMovim = new tZ72DBGrid(FullMoviments);
     GridMovim->setObjectName(QStringLiteral("GridMovim"));
     GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
+    // Finding inside the grid (F3) runs on the server, as in the global edit.
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridMovim);
     GridMovim->setGeometry(8, 40, 954, 400);
     GridMovim->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                                 const QVariantList&) {
@@ -578,6 +581,7 @@ void TKDCLMF::ConstrueixPaginaRegistres()
     DBGridRegistres = new tZ72DBGrid(FullRegistres);
     DBGridRegistres->setObjectName(QStringLiteral("DBGridRegistres"));
     DBGridRegistres->SetOpcions(DBGridRegistres->Opcions() | todbGrid_CursorLineaEntera);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGridRegistres);
     DBGridRegistres->setGeometry(8, 40, 403 + 18, 400);
     DBGridRegistres->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col,
                                                       const QVariantList&, const QVariantList& valors) {
@@ -1251,6 +1255,14 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[b].pVisible = false;
     m[tBotoINI].pVisible = true;
     m[tBotoINI].pEnabled = false;
+    // F3 searches the page's grid while it has rows, and cancels a running search even when it
+    // left no row.
+    const auto cerca = [&m](tZ72DBGrid* g, bool files) {
+        const bool buscant = g->EstaBuscant();
+        m[tBotoF3].pEnabled = files || buscant;
+        m[tBotoF3].pTipusImatge = buscant ? tBoto_F3_Desactivat : tBoto_F3;
+        m[tBotoF3].pTag = buscant ? 5006 : 5036;
+    };
     if (pagina == FullMoviments) {
         const bool files = GridMovim->TeDades();
         m[tBoto2LinA].pVisible = true;
@@ -1267,7 +1279,7 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
                 f2 = NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(op) != AcNingun;
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = fNumAnysEnrera == 0 && files && f2;
-        m[tBotoF3].pEnabled = files;
+        cerca(GridMovim, files);
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = files && fNumAnysEnrera == 0;
         m[tBotoFIN].pEnabled = files && fNumAnysEnrera == 0;
@@ -1278,7 +1290,7 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoConfig].pEnabled = true;
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = files;
-        m[tBotoF3].pEnabled = files;
+        cerca(DBGridRegistres, files);
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = files;
         m[tBotoFIN].pEnabled = files;
