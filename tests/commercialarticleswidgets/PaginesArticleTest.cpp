@@ -9,6 +9,7 @@
 #include "KD.Operacions.MantenimentART.Pagines.h"
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentART_B.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -548,6 +549,7 @@ TEST_P(PaginesFinestraArticle, F3OnTheOperationsShowsOnlyTheMatchingOnes)
     g->Vista()->setFocus();
     Processa();
     ASSERT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5036);
     int columna = -1;
     EnObrir<TZ72BuscaDinsDBGrid> busca([&columna](TZ72BuscaDinsDBGrid* d) {
         columna = d->ColumnaEscollida();
@@ -560,6 +562,7 @@ TEST_P(PaginesFinestraArticle, F3OnTheOperationsShowsOnlyTheMatchingOnes)
     ASSERT_TRUE(busca.Fet());
     EXPECT_EQ(columna, 16);
     EXPECT_TRUE(g->EstaBuscant());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5006);  // "search off" while the search runs
     EXPECT_EQ(g->Model()->ComptaExacte(), 2);
     for (int r = 0; r < g->Model()->rowCount(); ++r)
         EXPECT_NE(g->Model()->Valor(r, 0).toString().trimmed(), "C4");

@@ -9,6 +9,7 @@
 #include "KD.Tractaments.KDARPE.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
@@ -435,6 +436,7 @@ TEST_P(FinestraClients, F3OnTheMovementsCancelsASearchThatFoundNothing)
     EXPECT_TRUE(g->EstaBuscant());
     EXPECT_EQ(g->Model()->ComptaExacte(), 0);
     EXPECT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5006);  // "search off"
     f->BotoF3->click();
     Processa();
     EXPECT_FALSE(g->EstaBuscant());
