@@ -9,6 +9,7 @@
 #include "KD.Operacions.MantenimentART.Pagines.h"
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentART_B.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -18,6 +19,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
@@ -29,6 +32,7 @@
 #include <QDomDocument>
 #include <QLabel>
 #include <QSplitter>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -42,6 +46,30 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Runs parPas on the first modal window of type T that opens.
+template <class T>
+class EnObrir {
+public:
+    explicit EnObrir(std::function<void(T*)> parPas) : fPas(std::move(parPas))
+    {
+        fTimer.setInterval(10);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || fFet)
+                return;
+            fFet = true;
+            fPas(w);
+        });
+        fTimer.start();
+    }
+    bool Fet() const { return fFet; }
+
+private:
+    std::function<void(T*)> fPas;
+    QTimer fTimer;
+    bool fFet = false;
+};
 
 const QString kIdent = QStringLiteral("IDDLG_KDARMF_OPER");
 
@@ -225,12 +253,12 @@ TEST_P(PaginesArticle, OperationsGridComputesLetterDocumentNetPriceAndAmounts)
     struct Cas {
         const char* canal;
         int doc;
-        const char *lletra, *document, *preu, *entrada, *sortida;
+        const char *lletra, *document, *preu, *entrada, *sortida, *nom;
     };
     const Cas casos[] = {
-        {"C3", 125, "F", "A/125", "8,55", "", "25,65"},
-        {"C2", 37, "A", "_/37", "0", "", "0"},
-        {"C4", 9, "O", "9", "9", "", "9"},
+        {"C3", 125, "F", "A/125", "8,55", "", "25,65", "CLIENTE SIETE"},
+        {"C2", 37, "A", "_/37", "0", "", "0", "CLIENTE SIETE"},
+        {"C4", 9, "O", "9", "9", "", "9", "Venta sin cliente"},  // named even without the language texts
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.canal);
@@ -241,6 +269,7 @@ TEST_P(PaginesArticle, OperationsGridComputesLetterDocumentNetPriceAndAmounts)
         EXPECT_EQ(g->DonaTextCampCalculat(17, fila), c.preu);
         EXPECT_EQ(g->DonaTextCampCalculat(20, fila), c.entrada);
         EXPECT_EQ(g->DonaTextCampCalculat(21, fila), c.sortida);
+        EXPECT_EQ(g->Model()->Valor(fila, 16).toString().trimmed(), c.nom);
     }
     // Department 3 holds packaging, VAT type 3 taxed as type 1: a line of that type in the
     // article's section 300 takes no general discount.
@@ -409,6 +438,140 @@ TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
     delete f.data();
     Processa();
     Idioma().TancaLlibreria();
+    SetConsultaNivellAcces(nullptr);
+}
+
+// Activating the window reads the article again; the focused operation row is found again by
+// its document and line although lines were added or removed around it meanwhile.
+TEST_P(PaginesFinestraArticle, ActivationKeepsTheFocusedOperationRow)
+{
+    SetConsultaNivellAcces([](int) { return AcTotal; });
+    QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
+    f->ExecutaFormCreate();
+    f->resize(1024, 768);
+    f->show();
+    tZ72MissatgeEvent obra(WM_ObraTaules);
+    QCoreApplication::sendEvent(f, &obra);
+    Processa();
+    f->Codi->setFocus();
+    f->Codi->setText("A1");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->CodiArticle(), "A1");
+    auto* operacions = f->HojaOperaciones->findChild<tKDPaginaOperacionsArticle*>();
+    ASSERT_TRUE(operacions);
+    f->PageControl->setCurrentWidget(f->HojaOperaciones);
+    Processa();
+    tZ72DBGrid* g = operacions->ReixaOperacionsO;
+    ASSERT_TRUE(g->Active());
+    auto clau = [](tZ72DBGrid* r) {
+        const int fila = r->FilaActiva();
+        return fila < 0 ? QString("(none)")
+                        : r->Model()->Valor(fila, 0).toString().trimmed() + "/"
+                              + r->Model()->Valor(fila, 1).toString().trimmed();
+    };
+    auto activa = [&f] {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(f, &e);
+        Processa();
+    };
+    struct Cas {
+        const char* descripcio;
+        const char* canal;
+        int doc;
+        const char* sql;  // what changes while the window is not active
+    };
+    const Cas casos[] = {
+        {"a line before it (down)", "C4", 9,
+         "INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_TIPO_IVA) "
+         "SELECT 'C1','A',5,1,'A1',L_FECH_DOC,1,1 FROM KDLIN WHERE L_CANAL='C4'"},
+        {"the lines before it gone (up)", "C3", 125, "DELETE FROM KDLIN WHERE L_CANAL IN ('C1','C2')"},
+        {"nothing changed", "C4", 9, ""},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.descripcio);
+        VesAFila(g, c.canal, c.doc);
+        const QString abans = clau(g);
+        ASSERT_EQ(abans, QString(c.canal) + "/A");
+        const int num = g->Model()->Valor(g->FilaActiva(), 4).toInt();
+        if (*c.sql)
+            Executa(c.sql);
+        activa();
+        ASSERT_TRUE(g->Active());
+        EXPECT_EQ(clau(g), abans);
+        EXPECT_EQ(g->Model()->Valor(g->FilaActiva(), 4).toInt(), num);
+    }
+    // The transfers grid keys on its own columns: number 3 and line 4.
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_DTO,L_ALMACEN_S,"
+            "L_ALMACEN_E) VALUES ('MA','A',9,1,'A1',:F,2,0,1,2)",
+            {{"F", QDate(2026, 3, 5)}});
+    operacions->PosaMostraTraspassos(true);
+    Processa();
+    tZ72DBGrid* t = operacions->ReixaOperacionsT;
+    ASSERT_EQ(t->Model()->ComptaExacte(), 2);
+    const int fila9 = t->Model()->FilaDeClau({"MA", "A", 9, 1});
+    ASSERT_GE(fila9, 0);
+    t->SetFilaActiva(fila9);
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_CANTIDAD,L_DTO,L_ALMACEN_S,"
+            "L_ALMACEN_E) VALUES ('MA','A',2,1,'A1',:F,1,0,1,2)",
+            {{"F", QDate(2026, 3, 6)}});
+    activa();
+    ASSERT_EQ(t->Model()->ComptaExacte(), 3);
+    EXPECT_EQ(t->Model()->Valor(t->FilaActiva(), 3).toInt(), 9);
+    delete f.data();
+    Processa();
+    SetConsultaNivellAcces(nullptr);
+}
+
+// F3 on the operations page asks what to look for and shows only the matching operations; a
+// second F3 shows them all again.
+TEST_P(PaginesFinestraArticle, F3OnTheOperationsShowsOnlyTheMatchingOnes)
+{
+    SetConsultaNivellAcces([](int) { return AcTotal; });
+    QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
+    f->ExecutaFormCreate();
+    f->resize(1024, 768);
+    f->show();
+    tZ72MissatgeEvent obra(WM_ObraTaules);
+    QCoreApplication::sendEvent(f, &obra);
+    Processa();
+    f->Codi->setFocus();
+    f->Codi->setText("A1");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    auto* operacions = f->HojaOperaciones->findChild<tKDPaginaOperacionsArticle*>();
+    ASSERT_TRUE(operacions);
+    f->PageControl->setCurrentWidget(f->HojaOperaciones);
+    Processa();
+    tZ72DBGrid* g = operacions->ReixaOperacionsO;
+    ASSERT_EQ(g->Model()->ComptaExacte(), 3);
+    g->SetFilaActiva(0, 16);  // the customer or supplier column
+    g->Vista()->setFocus();
+    Processa();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5036);
+    int columna = -1;
+    EnObrir<TZ72BuscaDinsDBGrid> busca([&columna](TZ72BuscaDinsDBGrid* d) {
+        columna = d->ColumnaEscollida();
+        d->RTipus->SetItemIndex(2);  // only the matching rows
+        d->EValor->setText("siete");
+        d->BotoINTClick();
+    });
+    f->BotoF3->click();
+    Processa();
+    ASSERT_TRUE(busca.Fet());
+    EXPECT_EQ(columna, 16);
+    EXPECT_TRUE(g->EstaBuscant());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5006);  // "search off" while the search runs
+    EXPECT_EQ(g->Model()->ComptaExacte(), 2);
+    for (int r = 0; r < g->Model()->rowCount(); ++r)
+        EXPECT_NE(g->Model()->Valor(r, 0).toString().trimmed(), "C4");
+    f->BotoF3->click();
+    Processa();
+    EXPECT_FALSE(g->EstaBuscant());
+    EXPECT_EQ(g->Model()->ComptaExacte(), 3);
+    delete f.data();
+    Processa();
     SetConsultaNivellAcces(nullptr);
 }
 

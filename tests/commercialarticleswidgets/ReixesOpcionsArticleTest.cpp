@@ -290,6 +290,66 @@ TEST_P(ReixesOpcions, LeavingAGridSavesItAndEnterMovesToTheNextGrid)
         f->grab().save(captures + "/articles-opcions-graelles.png");
 }
 
+// Leaving the options page: the current row of the special prices, additional codes, batches
+// and additional sections must pass, in that order; the first refused one keeps the page.
+TEST_P(ReixesOpcions, AFaultyCurrentRowKeepsTheOptionsPage)
+{
+    RespostesMissatges respostes({}, "Aceptar");
+    const int mant = f->PageControl->indexOf(f->Mant);
+    struct Cas {
+        const char* nom;
+        tZ72StringGrid* TKDARMF::*grid;
+        QList<QStringList> files;  // the last one is the current row
+        bool surt;
+    };
+    const Cas casos[] = {
+        {"a special price for a customer who does not exist", &TKDARMF::ReixaPreusEspecials, {{"C", "999", "", "", "1"}}, false},
+        {"an additional code twice", &TKDARMF::ReixaCodisAddicionals, {{"X-1"}, {"X-1"}}, false},
+        {"a batch twice", &TKDARMF::ReixaPartides, {{"L1", "01/01/26", "0", ""}, {"L1", "", "", ""}}, false},
+        {"an additional section twice", &TKDARMF::ReixaSeccionsAddicionals, {{"3"}, {"03"}}, false},
+        {"every row right", &TKDARMF::ReixaSeccionsAddicionals, {{"3"}}, true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        for (tZ72StringGrid* g : {f->ReixaPreusEspecials, f->ReixaCodisAddicionals, f->ReixaPartides,
+                                  f->ReixaSeccionsAddicionals}) {
+            g->SetRowCount(1);
+            for (int col = 0; col < g->ColCount(); ++col)
+                g->SetCells(col, 0, QString());
+            g->SetRow(0);
+        }
+        tZ72StringGrid* g = (*f).*(c.grid);
+        for (int r = 0; r < c.files.size(); ++r)
+            Fila(g, r, c.files.at(r));
+        g->SetRow(int(c.files.size()) - 1);
+        EXPECT_EQ(f->PageControlChanging(mant), c.surt);
+        EXPECT_EQ(f->PageControl->currentWidget(), f->HojaOpciones);
+    }
+}
+
+// Closing with the focus in the additional sections grid: only its focused cell decides, quietly.
+TEST_P(ReixesOpcions, ClosingFromTheAdditionalSectionsAsksOnlyTheirCell)
+{
+    RespostesMissatges respostes({}, "Aceptar");
+    tZ72StringGrid* s = f->ReixaSeccionsAddicionals;
+    const struct {
+        const char* text;
+        bool tanca;
+    } casos[] = {{"9", false}, {"7", false}, {"3", true}, {"", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.text);
+        s->SetRowCount(1);
+        s->SetCells(0, 0, QString::fromUtf8(c.text));
+        s->SetFocus();
+        s->Posiciona(0, 0);
+        Processa();
+        ASSERT_TRUE(s == QApplication::focusWidget() || s->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(f->FormCloseQuery(), c.tanca);
+    }
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join('|').toStdString();
+    s->SetCells(0, 0, QString());
+}
+
 TEST_P(ReixesOpcions, AFailedSaveKeepsTheRowsAndSaysWhy)
 {
     // Another workstation deleted the article meanwhile: its rows cannot be stored.

@@ -9,6 +9,7 @@
 #include "KD.Tractaments.KDARPE.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
@@ -17,6 +18,9 @@
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Util.Hooks.h"
 
@@ -145,6 +149,18 @@ TEST_P(FinestraClients, ANewCustomerTakesANumberAndKeepsItsCountryName)
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=4").toString().trimmed(), U("Bar Manolo"));
     EXPECT_EQ(Valor("SELECT C_PAIS FROM KDCLI WHERE C_NUMERO=4").toString().trimmed(), U("ESPAÑA"));
+    // Spain's two-letter code too; El Salvador by its own; anything else as typed.
+    const struct {
+        const char* codi;
+        const char* nom;
+    } paisos[] = {{"ES", "ESPAÑA"}, {"sv", "SALVADOR, EL"}, {"D", "ALEMANIA"}, {"xq", "XQ"}};
+    for (const auto& p : paisos) {
+        Edit(f.get(), "PAIS")->setText(U(p.codi));
+        EXPECT_EQ(f->GravaModificacions(false, false), mrYes) << p.codi;
+        EXPECT_EQ(Valor("SELECT C_PAIS FROM KDCLI WHERE C_NUMERO=4").toString().trimmed(), U(p.nom)) << p.codi;
+    }
+    Edit(f.get(), "PAIS")->setText(U("E"));
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     Captura(f.get(), U("clients"));
 
     // Pre-customers from 5: no number left below them, and the message says so.
@@ -329,6 +345,102 @@ TEST_P(FinestraClients, MovementsShowWhatTheDocumentsCharged)
     EXPECT_EQ(f->GridMovim->Model()->rowCount(), 1);
     f->ImatgeFiltratMovimentsClick();  // the filter switched off
     EXPECT_EQ(f->GridMovim->Model()->rowCount(), 2);
+}
+
+// Activating the window reads the customer again; the focused movement is found again by its
+// document and line although lines were added or removed before it meanwhile.
+TEST_P(FinestraClients, ActivationKeepsTheFocusedMovement)
+{
+    Client(1, "Uno");
+    const auto linia = [&](const char* canal, int doc) {
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_NUM_CLI,"
+                "L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) VALUES (:c,'A',:d,0,1,:f,0,"
+                "'CAFE',1,1,10,0,0,0,1,0,0)",
+                {{"c", U(canal)}, {"d", doc}, {"f", QDate(2026, 3, 2)}});
+    };
+    linia("C3", 1);
+    linia("C3", 2);
+    linia("C3", 3);
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    tZ72DBGrid* g = f->GridMovim;
+    ASSERT_TRUE(g->Active());
+    ASSERT_EQ(g->Model()->ComptaExacte(), 3);
+    const struct {
+        const char* descripcio;
+        int doc;
+        const char* canviAbans;  // a line added before the focused one, or ""
+        const char* esborra;     // lines removed meanwhile, or ""
+    } casos[] = {
+        {"a line before it (down)", 3, "C2", ""},
+        {"the lines before it gone (up)", 2, "", "DELETE FROM KDLIN WHERE L_CANAL='C2' OR L_NUM_DOC=1"},
+        {"nothing changed", 2, "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descripcio);
+        const int fila = g->Model()->FilaDeClau({U("C3"), U("A"), c.doc, 1});
+        ASSERT_GE(fila, 0);
+        g->SetFilaActiva(fila);
+        Processa();
+        if (*c.canviAbans)
+            linia(c.canviAbans, 7);
+        if (*c.esborra)
+            Executa(c.esborra);
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(f.get(), &e);
+        Processa();
+        ASSERT_TRUE(g->Active());
+        ASSERT_GE(g->FilaActiva(), 0);
+        EXPECT_EQ(g->ObteValorDBFilaActiva(0).toString().trimmed(), U("C3"));
+        EXPECT_EQ(g->ObteValorDBFilaActiva(2).toInt(), c.doc);
+    }
+}
+
+// F3 on the movements page: a search that leaves no row can still be cancelled with F3.
+TEST_P(FinestraClients, F3OnTheMovementsCancelsASearchThatFoundNothing)
+{
+    Client(1, "Uno");
+    for (int doc : {1, 2})
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_NUM_CLI,"
+                "L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) VALUES ('C3','A',:d,0,1,:f,0,"
+                "'CAFE',1,1,10,0,0,0,1,0,0)",
+                {{"d", doc}, {"f", QDate(2026, 3, 2)}});
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    tZ72DBGrid* g = f->GridMovim;
+    ASSERT_EQ(g->Model()->ComptaExacte(), 2);
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    bool obert = false;
+    QTimer respon;
+    respon.setInterval(10);
+    QObject::connect(&respon, &QTimer::timeout, [&obert] {
+        auto* d = qobject_cast<TZ72BuscaDinsDBGrid*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || obert)
+            return;
+        obert = true;
+        d->ComboCampo->setCurrentIndex(d->ComboCampo->findText(U("Artículo"), Qt::MatchStartsWith));
+        d->RTipus->SetItemIndex(2);  // only the matching rows
+        d->EValor->setText(U("NO-HAY"));
+        d->BotoINTClick();
+    });
+    respon.start();
+    f->BotoF3->click();
+    Processa();
+    respon.stop();
+    ASSERT_TRUE(obert);
+    EXPECT_TRUE(g->EstaBuscant());
+    EXPECT_EQ(g->Model()->ComptaExacte(), 0);
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5006);  // "search off"
+    f->BotoF3->click();
+    Processa();
+    EXPECT_FALSE(g->EstaBuscant());
+    EXPECT_EQ(g->Model()->ComptaExacte(), 2);
 }
 
 TEST_P(FinestraClients, RegistersAreColouredByCancellation)

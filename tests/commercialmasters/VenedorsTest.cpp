@@ -134,6 +134,23 @@ TEST(VenedorsPais, CountryNameStoredWithTheCode)
     EXPECT_FALSE(NomPaisDeCodi("ESP").isEmpty());
 }
 
+// Spain by its table code, its two-letter code and in lower case; other table codes through their
+// two-letter code; a two-letter code that is no table code by itself.
+TEST(VenedorsPais, CountryCodesGiveTheirCountry)
+{
+    const struct {
+        const char* codi;
+        const char* nom;
+    } casos[] = {
+        {"E", "ESPAÑA"},  {"e", "ESPAÑA"},     {" ES ", "ESPAÑA"}, {"es", "ESPAÑA"},
+        {"SV", "SALVADOR, EL"}, {"D", "ALEMANIA"}, {"AND", "ANDORRA"}, {"F", "FRANCIA"},
+        {"P", "PORTUGAL"}, {"GB", "REINO UNIDO"}, {"PT", "PORTUGAL"}, {"zzz", "ZZZ"},
+        {"   ", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomPaisDeCodi(QString::fromUtf8(c.codi)), QString::fromUtf8(c.nom)) << c.codi;
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(Venedors);

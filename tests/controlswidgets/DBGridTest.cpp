@@ -467,6 +467,52 @@ TEST_P(DBGridEmpresa, TitlesFromDictionaryAndLanguage)
     EXPECT_EQ(grid.ColWidths(4), std::max(0, 800 - 4 - grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent) - suma));
 }
 
+// The owner's own title stands in for a text the catalogue lacks and for a column the dictionary
+// does not know; a text the catalogue has, and a dictionary field, keep theirs.
+TEST_P(DBGridEmpresa, OwnTitlesStandInForWhatTheCatalogueAndDictionaryLack)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(S("ZZLANG01.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString(S("2442\tDescripción del artículo|Descripción\n9001\tTítulo largo|Corto\n")).toUtf8());
+    f.close();
+    ASSERT_TRUE(Idioma().ObraLlibreria(S("ZZ"), false, 1, dir.path() + S("/")));
+    const struct {
+        const char* camp;
+        int id;
+        const char* propi;
+        const char* titol;
+    } casos[] = {
+        {"A_CODIGO", 9001, "Propio", "Corto"},          // the catalogue has it
+        {"A_DESCRIP", 0, "Propio", "Descripción"},      // the dictionary has it
+        {"A_COMENTAR", 9099, "Comentario", "Comentario"},  // not in the catalogue
+        {"A_CLAVE", 9099, "", "9099"},                  // not in the catalogue, no own title
+        {"", 0, "Calculada", "Calculada"},              // no field
+        {"A_NOHAY", 0, "", "A_NOHAY"},                  // not in the dictionary, no own title
+    };
+    const int n = int(std::size(casos));
+    tZ72DBGrid grid;
+    grid.resize(900, 300);
+    grid.OnObtePropietatsDBCelda = [&casos, n](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                               const QVariantList&) {
+        if (col < 0 || col >= n)
+            return;
+        p.CampTaula = S(casos[col].camp);
+        p.TitolNumIdioma = casos[col].id;
+        p.TitolText = S(casos[col].propi);
+    };
+    grid.SetNomTaula(S("KDART"));
+    grid.SetColCount(n);
+    grid.AplicaColWidthsiTitols();
+    for (int c = 0; c < n; ++c)
+        EXPECT_EQ(grid.Model()->headerData(c, Qt::Horizontal).toString(), S(casos[c].titol)) << c;
+    // While the ids are shown on purpose the id stays.
+    Idioma().SetMostraIDEnllocLang(1);
+    grid.AplicaColWidthsiTitols();
+    EXPECT_EQ(grid.Model()->headerData(2, Qt::Horizontal).toString(), S("9099"));
+    Idioma().SetMostraIDEnllocLang(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motors, DBGridEmpresa, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
                          empresaprova::NomMotor);
 

@@ -828,8 +828,13 @@ QString SQLOperacionsArticle(tZ72DadesDeThread* parThread, const QString& parCod
         canals.append(QStringLiteral("(L_CANAL='%1')").arg(QLatin1String(c)));
     const QString sortida = canals.join(QStringLiteral(" OR "));
     const QString magatzem = MultiMagatzemActiu(parThread) ? QStringLiteral("COALESCE(L_ALMACEN_E,L_ALMACEN_S)") : QStringLiteral("0");
-    const QString senseClient = parThread->DonaValorConstantCamp(DonaTextIdioma(kTextSenseClient));
-    const QString traspas = parThread->DonaValorConstantCamp(DonaTextIdioma(kTextTraspas));
+    // A language without these texts gives their numbers: the names then stand in Spanish.
+    const auto text = [](int id, const char* reserva) {
+        const QString t = DonaTextIdioma(id).trimmed();
+        return t.isEmpty() || t == QString::number(id) ? QString::fromUtf8(reserva) : t;
+    };
+    const QString senseClient = parThread->DonaValorConstantCamp(text(kTextSenseClient, "Venta sin cliente"));
+    const QString traspas = parThread->DonaValorConstantCamp(text(kTextTraspas, "Traspaso entre almacenes"));
     const int decimalsQuantitat = DonaDecimalsQuantitat(parThread);
     return QStringLiteral("SELECT L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,F_NUM_FCO,L_NUM_CLI,L_NUM_PCL,L_NUM_PRO,") + magatzem +
            QStringLiteral(" AS ALMACEN, COALESCE(L_NUM_PCL,L_NUM_CLI,L_NUM_PRO) AS NUMERO_CLPR, ") + si +

@@ -10,7 +10,9 @@ QString NomPaisDeCodi(const QString& parCodiPais)
     const QString codi = parCodiPais.trimmed().toUpper();
     if (codi.isEmpty())
         return {};
-    const QString iso2 = DonaISO2DeCodiPais(codi);
+    // "ES" is also the table's own code of El Salvador; typed here it means Spain, as it does
+    // in tax ids and IBANs. El Salvador stays reachable by its two-letter code "SV".
+    const QString iso2 = codi == QLatin1String("ES") ? codi : DonaISO2DeCodiPais(codi);
     const QString nom = iso2.isEmpty() ? QString() : DonaNomPaisDeISO2(iso2).trimmed();
     return nom.isEmpty() ? codi : nom;
 }

@@ -562,10 +562,16 @@ void tZ72DBGrid::AplicaColWidthsiTitols(int parColumna)
             QString text, hint;
             Idioma().LlegeixTextiHintSeparats(p.TitolNumIdioma, text, hint);
             titol = hint.isEmpty() ? text : hint;
+            // A text the catalogue lacks reads as its own number; the owner's own title says
+            // more (never while the ids are shown on purpose).
+            const QString llegit = titol.trimmed();
+            if (!p.TitolText.isEmpty() && Idioma().MostraIDEnllocLang() == 0
+                && (llegit.isEmpty() || llegit == QString::number(p.TitolNumIdioma)))
+                titol = p.TitolText;
         } else {
             const int pos = taula ? taula->DefCamps.IndexOf(p.CampTaula) : -1;
             if (!taula || pos < 0 || (taula->DefCamps.PotTenirCampsExtra && pos >= taula->DefCamps.NumCampsNoExtra)) {
-                titol = p.CampTaula;
+                titol = p.TitolText.isEmpty() ? p.CampTaula : p.TitolText;
             } else {
                 QString text, hint;
                 Idioma().LlegeixTextiHintSeparats(taula->TitolFitxeriCamps + pos + 1, text, hint);

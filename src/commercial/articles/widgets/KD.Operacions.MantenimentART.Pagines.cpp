@@ -88,6 +88,7 @@ struct tColumnaOperacio {
     int Decimals;
     int Ample;
     bool Visible;
+    const char* TitolPropi = "";  // the title while the language has no text for Titol
 };
 const tColumnaOperacio ColumnesOperacions[25] = {
     {"L_CANAL", 0, tCaracter, 2, 0, 0, false},        {"L_SERIE", 0, tCaracter, 1, 0, 0, false},
@@ -96,11 +97,16 @@ const tColumnaOperacio ColumnesOperacions[25] = {
     {"L_DTO", 0, tNumeric, 6, 0, 0, false},           {"L_DTO_GEN", 0, tNumeric, 6, 0, 0, false},
     {"L_CANTIDAD", 0, tNumeric, 12, 2, 0, false},     {"L_P_UNIT", 0, tMoneda, 12, 1, 0, false},
     {"L_TIPO_IVA", 0, tNumeric, 1, 0, 0, false},      {"NUMERO_CLPR", 0, tNumeric, 9, 0, 0, false},
-    {"L_FECH_DOC", 33067, tData, 8, 0, 0, true},      {"ALMACEN", 33068, tNumericPositiu, 2, 0, 30, true},
-    {"", 33069, tCaracter, 1, 0, 15, true},           {"", 33070, tCaracter, 27, 0, 167, true},
-    {"NOMBRE_CLPR", 33071, tCaracter, 30, 0, 0, true}, {"", 33072, tMoneda, 10, 1, 85, true},
-    {"ENTRADA", 33073, tNumeric, 10, 2, 85, true},    {"SALIDA", 33074, tNumeric, 10, 2, 85, true},
-    {"", 33075, tMoneda, 14, 3, 0, true},             {"", 33076, tMoneda, 14, 3, 0, true},
+    {"L_FECH_DOC", 33067, tData, 8, 0, 0, true, "Fecha"},
+    {"ALMACEN", 33068, tNumericPositiu, 2, 0, 30, true, "Alm."},
+    {"", 33069, tCaracter, 1, 0, 15, true, "T"},
+    {"", 33070, tCaracter, 27, 0, 167, true, "Documento"},
+    {"NOMBRE_CLPR", 33071, tCaracter, 30, 0, 0, true, "Cliente / Proveedor"},
+    {"", 33072, tMoneda, 10, 1, 85, true, "Precio neto"},
+    {"ENTRADA", 33073, tNumeric, 10, 2, 85, true, "Entrada"},
+    {"SALIDA", 33074, tNumeric, 10, 2, 85, true, "Salida"},
+    {"", 33075, tMoneda, 14, 3, 0, true, "Importe entrada"},
+    {"", 33076, tMoneda, 14, 3, 0, true, "Importe salida"},
     {"L_NUM_CLI", 0, tNumeric, 9, 0, 0, false},       {"L_NUM_PCL", 0, tNumeric, 9, 0, 0, false},
     {"L_NUM_PRO", 0, tNumeric, 9, 0, 0, false},
 };
@@ -371,6 +377,7 @@ void tKDPaginaOperacionsArticle::ReixaOperacionsOObtePropietatsCelda(int parCol,
     tZ72DadesDeThread* ctx = Context();
     p.CampTaula = QLatin1String(c.Camp);
     p.TitolNumIdioma = c.Titol;
+    p.TitolText = QString::fromUtf8(c.TitolPropi);
     p.Tipus = c.Tipus;
     p.Longitud = c.Longitud;
     p.Visible = c.Visible;
@@ -416,12 +423,14 @@ void tKDPaginaOperacionsArticle::ReixaOperacionsTObtePropietatsCelda(int parCol,
     switch (parCol) {
     case 5:
         p.TitolNumIdioma = 33077;
+        p.TitolText = QStringLiteral("Fecha");
         p.Tipus = tData;
         p.Longitud = 8;
         break;
     case 6:
     case 7:
         p.TitolNumIdioma = parCol == 6 ? 33078 : 33079;
+        p.TitolText = parCol == 6 ? QStringLiteral("Alm. salida") : QStringLiteral("Alm. entrada");
         p.Tipus = tNumericPositiu;
         p.Longitud = 2;
         p.Decimals = 0;
@@ -429,6 +438,7 @@ void tKDPaginaOperacionsArticle::ReixaOperacionsTObtePropietatsCelda(int parCol,
         break;
     case 8:
         p.TitolNumIdioma = 33080;
+        p.TitolText = QStringLiteral("Documento");
         p.Tipus = tNumericPositiu;
         p.Longitud = 6;
         p.Decimals = 0;
@@ -436,6 +446,7 @@ void tKDPaginaOperacionsArticle::ReixaOperacionsTObtePropietatsCelda(int parCol,
         break;
     case 9:
         p.TitolNumIdioma = 33081;
+        p.TitolText = QStringLiteral("Cantidad");
         p.Tipus = tNumeric;
         p.Longitud = 12;
         p.Decimals = DonaDecimalsQuantitat(Context());

@@ -9,6 +9,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 
+#include <utility>
+
 tKDPecaPagines::tKDPecaPagines(TKDARMF& parFinestra) : tKDARMFPeca(parFinestra)
 {
     TKDARMF& f = Finestra;
@@ -117,6 +119,45 @@ void tKDPecaPagines::AnysEnreraCanviats()
 {
     if (Operacions && EnOperacions())
         RecarregaOperacions();
+}
+
+tZ72DBGrid* tKDPecaPagines::ReixaVisible(int& parColNumero, int& parColLinia) const
+{
+    if (!Operacions)
+        return nullptr;
+    // Movements: number and line in columns 4 and 5; transfers: 3 and 4.
+    parColNumero = Operacions->fMostraTraspassos ? 3 : 4;
+    parColLinia = parColNumero + 1;
+    return Operacions->fMostraTraspassos ? Operacions->ReixaOperacionsT : Operacions->ReixaOperacionsO;
+}
+
+void tKDPecaPagines::AbansActivacio()
+{
+    int num = 0, linia = 0;
+    fFilaActivacio = GuardaFilaEnfocada(ReixaVisible(num, linia), num, linia);
+}
+
+void tKDPecaPagines::DespresActivacio()
+{
+    const tKDFilaEnfocada fila = std::exchange(fFilaActivacio, tKDFilaEnfocada());
+    int num = 0, linia = 0;
+    tZ72DBGrid* reixa = ReixaVisible(num, linia);
+    // The grid's row change loads the document of the row found.
+    RestauraFilaEnfocada(reixa, fila, num, linia);
+}
+
+void tKDPecaPagines::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    if (!Operacions || !EnOperacions())
+        return;
+    // F3 searches the grid on show: the transfers when they show, else the movements.
+    tZ72DBGrid* reixa = Operacions->ReixaOperacionsT->isVisibleTo(Operacions) ? Operacions->ReixaOperacionsT
+                        : Operacions->ReixaOperacionsO->isVisibleTo(Operacions) ? Operacions->ReixaOperacionsO
+                                                                                 : nullptr;
+    const bool buscant = reixa && reixa->EstaBuscant();
+    m[tBotoF3].pEnabled = reixa && (buscant || (reixa->Active() && reixa->TeDades()));
+    m[tBotoF3].pTipusImatge = buscant ? tBoto_F3_Desactivat : tBoto_F3;
+    m[tBotoF3].pTag = buscant ? 5006 : 5036;
 }
 
 bool tKDPecaPagines::Clica(tKDARMFBoto parBoto, int parTag)

@@ -1,8 +1,10 @@
 #pragma once
+#include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.MantenimentART.h"
 
 class tKDPaginaResumArticle;
 class tKDPaginaOperacionsArticle;
+class tZ72DBGrid;
 
 // The summary and detail pages of the article window: puts their bodies under the pages'
 // headers, reloads them only while they show, keeps the window's shared state (global
@@ -22,10 +24,17 @@ public:
     void PosaTotEnBlanc() override;
     void PaginaActivada(QWidget* parPagina) override;
     bool Clica(tKDARMFBoto parBoto, int parTag) override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AnysEnreraCanviats() override;
+    // The focused operation row survives the reload of the activation.
+    void AbansActivacio() override;
+    void DespresActivacio() override;
 
 private:
     bool EnResum() const;
     bool EnOperacions() const;
     void RecarregaOperacions();
+    // The visible operations grid and the columns of its document number and line.
+    tZ72DBGrid* ReixaVisible(int& parColNumero, int& parColLinia) const;
+    tKDFilaEnfocada fFilaActivacio;
 };

@@ -170,6 +170,24 @@ void tKDPecaReixesOpcions::ObraTaules()
         Finestra.ReixaSeccionsAddicionals->SetRowCount(5);
 }
 
+bool tKDPecaReixesOpcions::PotDeixarPagina(QWidget* parPagina)
+{
+    TKDARMF& f = Finestra;
+    if (parPagina != f.HojaOpciones)
+        return true;
+    // In this order; the first refused row keeps the page (its check says why).
+    const std::pair<bool, tZ72StringGrid*> reixes[] = {
+        {fOpcions.PreusEspecials, f.ReixaPreusEspecials},
+        {fOpcions.CodisAddicionals, f.ReixaCodisAddicionals},
+        {fOpcions.Partides, f.ReixaPartides},
+        {fOpcions.SeccionsAddicionals, f.ReixaSeccionsAddicionals},
+    };
+    for (const auto& [opcio, g] : reixes)
+        if (opcio && g && !ValidaLinea(g, g->Row(), true))
+            return false;
+    return true;
+}
+
 bool tKDPecaReixesOpcions::Activa(const tKDOpcionsArticle& o, tZ72StringGrid* g) const
 {
     const TKDARMF& f = Finestra;

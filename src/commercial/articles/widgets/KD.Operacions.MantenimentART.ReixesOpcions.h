@@ -18,6 +18,8 @@ public:
     ~tKDPecaReixesOpcions() override;
 
     void ObraTaules() override;
+    // Leaving the options page: the current row of each grid that checks its rows must pass.
+    bool PotDeixarPagina(QWidget* parPagina) override;
 
     // --- Per grid (public for the tests) ---
     void ObtePropietatsCelda(tZ72StringGrid* parGrid, int parCol, int parRow, tZ72GridPropietatsCelda& p);

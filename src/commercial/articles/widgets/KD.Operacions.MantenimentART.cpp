@@ -877,6 +877,16 @@ void TKDARMF::closeEvent(QCloseEvent* e)
     TZ72MANTRF::closeEvent(e);
 }
 
+bool TKDARMF::event(QEvent* e)
+{
+    if (e->type() != QEvent::WindowActivate)
+        return TZ72MANTRF::event(e);
+    PerCadaPeca([](tKDARMFPeca& p) { p.AbansActivacio(); return false; });
+    const bool fet = TZ72MANTRF::event(e);
+    PerCadaPeca([](tKDARMFPeca& p) { p.DespresActivacio(); return false; });
+    return fet;
+}
+
 void TKDARMF::CarregaLlistaObjectes()
 {
     TZ72MANTRF::CarregaLlistaObjectes();
@@ -1146,6 +1156,15 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
 
 bool TKDARMF::FormCloseQuery()
 {
+    // With the focus in the additional sections grid (or its editor) only the focused cell decides,
+    // checked quietly: the editor's text while it shows, else the cell's.
+    QWidget* enfocat = QApplication::focusWidget();
+    tZ72StringGrid* seccions = ReixaSeccionsAddicionals;
+    if (seccions && enfocat && (enfocat == seccions || seccions->isAncestorOf(enfocat))) {
+        const int col = seccions->Col(), fila = seccions->Row();
+        QString text = seccions->MostrantInplaceEdit() ? seccions->ValorInplaceEdit() : seccions->Cells(col, fila);
+        return !seccions->OnValidaCell || seccions->OnValidaCell(seccions, col, fila, text, false);
+    }
     if (PerCadaPeca([](tKDARMFPeca& p) { return !p.PotTancar(); }))
         return false;
     return TZ72MANTRF::FormCloseQuery();

@@ -66,6 +66,10 @@ public:
     virtual bool FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) { Q_UNUSED(Key); Q_UNUSED(Shift); return false; }
     // The fiscal year shown on the operations page changed (the back end's years back).
     virtual void AnysEnreraCanviats() {}
+    // The window is being activated: the framework is about to read the record again (Abans)
+    // or has just done so (Despres).
+    virtual void AbansActivacio() {}
+    virtual void DespresActivacio() {}
 
 protected:
     TKDARMF& Finestra;
@@ -294,6 +298,8 @@ protected:
     void ColocaControls() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // Activation reads the record again: the pieces keep what the reload would lose.
+    bool event(QEvent* e) override;
 
 public:
     void ObraTaules() override;

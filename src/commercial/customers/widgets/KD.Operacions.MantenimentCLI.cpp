@@ -4,6 +4,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Llistes.Registres.KDRGCLF.h"
 #include "KD.Mestres.Venedors.h"
+#include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Tractaments.KDARPE.h"
@@ -27,6 +28,7 @@
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
@@ -483,6 +485,8 @@ void TKDCLMF::ConstrueixPaginaMoviments()
     GridMovim = new tZ72DBGrid(FullMoviments);
     GridMovim->setObjectName(QStringLiteral("GridMovim"));
     GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
+    // Finding inside the grid (F3) runs on the server, as in the global edit.
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridMovim);
     GridMovim->setGeometry(8, 40, 954, 400);
     GridMovim->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                                 const QVariantList&) {
@@ -493,14 +497,15 @@ void TKDCLMF::ConstrueixPaginaMoviments()
         p.Ordenable = tZ72Co_Si;
         tZ72DadesDeThread* t = Principal();
         switch (col) {
-        case cmData: p.TitolNumIdioma = 32070; p.Tipus = tData; p.Longitud = 8; break;
-        case cmLletra: p.TitolNumIdioma = 32071; p.AmpladaPixelsForcada = 15; p.Longitud = 1; break;
-        case cmDocument: p.TitolNumIdioma = 32072; p.Longitud = 7; p.Alineacio = tZ72alcDreta; break;
-        case cmCodi: p.TitolNumIdioma = 32073; p.Longitud = 13; break;
-        case cmDescripcio: p.TitolNumIdioma = 32074; p.Longitud = 37; p.AmpladaAutomatica = true; break;
-        case cmMagatzem: p.TitolNumIdioma = 32075; p.AmpladaPixelsForcada = 30; p.Longitud = 2; break;
+        case cmData: p.TitolNumIdioma = 32070; p.TitolText = QStringLiteral("Fecha"); p.Tipus = tData; p.Longitud = 8; break;
+        case cmLletra: p.TitolNumIdioma = 32071; p.TitolText = QStringLiteral("T"); p.AmpladaPixelsForcada = 15; p.Longitud = 1; break;
+        case cmDocument: p.TitolNumIdioma = 32072; p.TitolText = QStringLiteral("Documento"); p.Longitud = 7; p.Alineacio = tZ72alcDreta; break;
+        case cmCodi: p.TitolNumIdioma = 32073; p.TitolText = QString::fromUtf8("Artículo"); p.Longitud = 13; break;
+        case cmDescripcio: p.TitolNumIdioma = 32074; p.TitolText = QString::fromUtf8("Descripción"); p.Longitud = 37; p.AmpladaAutomatica = true; break;
+        case cmMagatzem: p.TitolNumIdioma = 32075; p.TitolText = QStringLiteral("Alm."); p.AmpladaPixelsForcada = 30; p.Longitud = 2; break;
         case cmQuantitatV:
             p.TitolNumIdioma = 32076;
+            p.TitolText = QStringLiteral("Cantidad");
             p.Tipus = tNumeric;
             p.Longitud = 12;
             p.Decimals = t ? DonaDecimalsQuantitat(t) : 2;
@@ -508,11 +513,13 @@ void TKDCLMF::ConstrueixPaginaMoviments()
             break;
         case cmPreuNet:
             p.TitolNumIdioma = 32077;
+            p.TitolText = QStringLiteral("Precio neto");
             p.Longitud = 14;
             p.Alineacio = tZ72alcDreta;
             break;
         case cmImport:
             p.TitolNumIdioma = 32078;
+            p.TitolText = QStringLiteral("Importe");
             p.Longitud = 14;
             p.Alineacio = tZ72alcDreta;
             break;
@@ -574,6 +581,7 @@ void TKDCLMF::ConstrueixPaginaRegistres()
     DBGridRegistres = new tZ72DBGrid(FullRegistres);
     DBGridRegistres->setObjectName(QStringLiteral("DBGridRegistres"));
     DBGridRegistres->SetOpcions(DBGridRegistres->Opcions() | todbGrid_CursorLineaEntera);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGridRegistres);
     DBGridRegistres->setGeometry(8, 40, 403 + 18, 400);
     DBGridRegistres->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col,
                                                       const QVariantList&, const QVariantList& valors) {
@@ -583,10 +591,10 @@ void TKDCLMF::ConstrueixPaginaRegistres()
         p.Visible = col < 3;
         p.Ordenable = tZ72Co_Si;
         switch (col) {
-        case 0: p.TitolNumIdioma = 32209; p.Longitud = 23; break;
-        case 1: p.TitolNumIdioma = 32210; p.Tipus = tData; p.Longitud = 8; break;
-        case 2: p.TitolNumIdioma = 32211; p.Tipus = tData; p.Longitud = 8; break;
-        default: p.TitolNumIdioma = 32212; p.Tipus = tData; p.Longitud = 8; break;
+        case 0: p.TitolNumIdioma = 32209; p.TitolText = QStringLiteral("Registro"); p.Longitud = 23; break;
+        case 1: p.TitolNumIdioma = 32210; p.TitolText = QStringLiteral("F.Compra"); p.Tipus = tData; p.Longitud = 8; break;
+        case 2: p.TitolNumIdioma = 32211; p.TitolText = QStringLiteral("F.Alta"); p.Tipus = tData; p.Longitud = 8; break;
+        default: p.TitolNumIdioma = 32212; p.TitolText = QStringLiteral("F.Baja"); p.Tipus = tData; p.Longitud = 8; break;
         }
         // Cancelled registers light red, active ones light green.
         const bool ambRegistre = !valors.value(0).toString().trimmed().isEmpty();
@@ -1247,6 +1255,14 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[b].pVisible = false;
     m[tBotoINI].pVisible = true;
     m[tBotoINI].pEnabled = false;
+    // F3 searches the page's grid while it has rows, and cancels a running search even when it
+    // left no row.
+    const auto cerca = [&m](tZ72DBGrid* g, bool files) {
+        const bool buscant = g->EstaBuscant();
+        m[tBotoF3].pEnabled = files || buscant;
+        m[tBotoF3].pTipusImatge = buscant ? tBoto_F3_Desactivat : tBoto_F3;
+        m[tBotoF3].pTag = buscant ? 5006 : 5036;
+    };
     if (pagina == FullMoviments) {
         const bool files = GridMovim->TeDades();
         m[tBoto2LinA].pVisible = true;
@@ -1263,7 +1279,7 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
                 f2 = NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(op) != AcNingun;
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = fNumAnysEnrera == 0 && files && f2;
-        m[tBotoF3].pEnabled = files;
+        cerca(GridMovim, files);
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = files && fNumAnysEnrera == 0;
         m[tBotoFIN].pEnabled = files && fNumAnysEnrera == 0;
@@ -1274,7 +1290,7 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoConfig].pEnabled = true;
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = files;
-        m[tBotoF3].pEnabled = files;
+        cerca(DBGridRegistres, files);
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = files;
         m[tBotoFIN].pEnabled = files;
@@ -1788,6 +1804,16 @@ void TKDCLMF::CarregaSaldosComptables()
 }
 
 // --- Web address ----------------------------------------------------------------------------------
+
+bool TKDCLMF::event(QEvent* e)
+{
+    if (e->type() != QEvent::WindowActivate || !GridMovim)
+        return TZ72MANTRF::event(e);
+    const tKDFilaEnfocada fila = GuardaFilaEnfocada(GridMovim, cmNumDoc, cmLinia);
+    const bool fet = TZ72MANTRF::event(e);
+    RestauraFilaEnfocada(GridMovim, fila, cmNumDoc, cmLinia);
+    return fet;
+}
 
 bool TKDCLMF::eventFilter(QObject* watched, QEvent* e)
 {

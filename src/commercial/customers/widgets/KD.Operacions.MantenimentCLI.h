@@ -128,6 +128,8 @@ protected:
     void CarregaIdioma() override;
     void ColocaControls() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Activation reads the record again; the focused movement row is kept.
+    bool event(QEvent* e) override;
 
 private:
     void ConstrueixPaginaDades();
