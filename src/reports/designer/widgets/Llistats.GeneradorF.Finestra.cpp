@@ -7,6 +7,7 @@
 #include "Llistats.Motor.Fitxer.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Opcions.h"
 
 #include <map>
@@ -1206,6 +1207,8 @@ bool tLLGeneradorF::eventFilter(QObject* o, QEvent* e) {
 
 void tLLGeneradorF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // On a small screen the window is narrowed to it (the sheet scrolls) and kept on it.
+    MantenirDinsPantalla(this);
     // The rows are laid out for the panel's real width once the window has one.
     if (DialegPropietats) DialegPropietats->CarregaPropietats();
 }
