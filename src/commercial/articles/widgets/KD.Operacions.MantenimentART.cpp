@@ -331,7 +331,7 @@ void TKDARMF::CreaPaginaPrincipal()
         yp += pas;
     };
     preu(LP_COMPRA, P_COMPRA, "LP_COMPRA", "P_COMPRA", "A_P_COMPRA", 2450, "Precio Co&mpra");
-    preu(LDEFINIBLE, DEFINIBLE, "LDEFINIBLE", "DEFINIBLE", "A_P_DEFINI", 33020, "Preu Defini&ble");
+    preu(LDEFINIBLE, DEFINIBLE, "LDEFINIBLE", "DEFINIBLE", "A_P_DEFINI", 33020, "Precio Defini&ble");
     preu(LP_VENTA1, P_VENTA1, "LP_VENTA1", "P_VENTA1", "A_P_VENTA1", 2452, "Precio Venta &1");
     preu(LP_VENTA2, P_VENTA2, "LP_VENTA2", "P_VENTA2", "A_P_VENTA2", 2453, "Precio Venta &2");
     preu(LP_VENTA3, P_VENTA3, "LP_VENTA3", "P_VENTA3", "A_P_VENTA3", 2454, "Precio Venta &3");
@@ -1287,7 +1287,7 @@ void TKDARMF::PosaTitolPreuDefinible()
     else if (EsOpcio("I_CANONDIG") && GLOB().Programa() != QLatin1String("QUORVA"))
         tag = 33197;
     PosaTag(LDEFINIBLE, tag);
-    static const std::pair<int, const char*> defectes[] = {{33020, "Preu Defini&ble"}, {33021, "Tasa cárnica"},
+    static const std::pair<int, const char*> defectes[] = {{33020, "Precio Defini&ble"}, {33021, "Tasa cárnica"},
                                                            {33009, "Impuesto bebidas"}, {33022, "Punto verde"},
                                                            {33023, "Precio divisa"}, {33197, "Canon digital"}};
     for (const auto& [id, text] : defectes)
