@@ -8,7 +8,10 @@
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentESC_B.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.Separa.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -140,6 +143,18 @@ TEST_P(FinestraEscandall, ALoadedRecipeShowsRolledUpComponentsAndSums)
     EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(f->TSumaI->text().trimmed())), QStringLiteral("23"));
     // The card cost (5) differs from the recipe's: the notice is shown.
     EXPECT_TRUE(f->Missatges.contains(TextCostCanviat));
+    // The sums are on the footer under the grid; the header's fields and title do not cover
+    // one another, and the pages show no tabs.
+    EXPECT_TRUE(f->PeuReixa->isVisibleTo(f));
+    EXPECT_TRUE(f->TSumaQ->isVisibleTo(f));
+    const QList<QWidget*> capcalera = {f->Codi, f->Descripcio, f->DescPreuCompra, f->TitolFitxer};
+    for (qsizetype i = 0; i < capcalera.size(); ++i)
+        for (qsizetype j = i + 1; j < capcalera.size(); ++j)
+            EXPECT_FALSE(capcalera[i]->geometry().intersects(capcalera[j]->geometry()))
+                << capcalera[i]->objectName().toStdString() << " / " << capcalera[j]->objectName().toStdString();
+    EXPECT_FALSE(f->LComposicion->geometry().intersects(f->Reixa->geometry()));
+    for (int i = 0; i < f->PageControl->count(); ++i)
+        EXPECT_FALSE(f->PageControl->isTabVisible(i)) << i;
     f->grab().save(QDir::tempPath() + QStringLiteral("/escandall-%1.png").arg(int(GetParam())));
     for (QHeaderView* h : f->findChildren<QHeaderView*>())
         if (h->isVisibleTo(f) && h->model() && h->orientation() == Qt::Horizontal)

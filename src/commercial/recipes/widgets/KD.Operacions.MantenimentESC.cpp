@@ -9,6 +9,8 @@
 #include "Z72.Controls.Separa.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.Data.h"
@@ -43,9 +45,9 @@ struct DefColumna {
     int amplada;
 };
 const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
-    {34511, "Componente", 110}, {34512, "Descripción", 220}, {34513, "Ref. proveedor", 110},
+    {34511, "Componente", 110}, {34512, "Descripción", 203}, {34513, "Ref. proveedor", 110},
     {34514, "Coste", 109},      {34515, "F", 15},            {34516, "Cantidad", 90},
-    {34517, "% Merma", 55},     {34518, "Importe", 100},     {0, "", 0},
+    {34517, "% Merma", 72},     {34518, "Importe", 100},     {0, "", 0},
     {0, "", 0},                 {0, "", 0},                  {34506, "P.V. 1", 90},
     {34507, "P.V. 2", 90},      {34508, "P.V. 3", 90},       {34509, "Importe 1", 100},
     {34510, "Importe 2", 100},  {34523, "Importe 3", 100},
@@ -74,8 +76,15 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     setObjectName(QStringLiteral("KDESMF"));
     ColorMarcs = kColor;
     PosaTag(this, 34500);
-    PosaTag(TitolFitxer, 34500);
-    TitolFitxer->setText(Text(34500, "Fichero de Escandallos"));
+    // The header: the composite's code, its description and card cost, and the title; the pages
+    // are reached by the window's keys, their tabs are not shown.
+    PosaTag(TitolFitxer, 34504);
+    TitolFitxer->setText(Text(34504, "Escandallo"));
+    PosaTag(LabelCodi, 34501);
+    LabelCodi->setText(Text(34501, "Código Artículo"));
+    LabelCodi->adjustSize();
+    for (int i = 0; i < PageControl->count(); ++i)
+        PageControl->setTabVisible(i, false);
     auto* b = new tKDESMF_B(this);
     SetBackEnd(b);
     Codi->CampTaula = QStringLiteral("E_COD_COM");
@@ -84,9 +93,19 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Codi->Longitud = 13;
     Codi->Majuscules = true;
 
+    LPreuCompra = new QLabel(Text(34503, "Precio de Compra"), Codi->parentWidget());
+    LPreuCompra->setObjectName(QStringLiteral("LPreuCompra"));
+    PosaTag(LPreuCompra, 34503);
     DescPreuCompra = new tZ72Descripcio(Codi->parentWidget());
     DescPreuCompra->setObjectName(QStringLiteral("DescPreuCompra"));
-    DescPreuCompra->setGeometry(Codi->x() + 420, Codi->y(), 120, Codi->height());
+    LComposicion = new QLabel(Text(34502, "Composición"), Codi->parentWidget());
+    LComposicion->setObjectName(QStringLiteral("LComposicion"));
+    PosaTag(LComposicion, 34502);
+    {
+        QPalette p = LComposicion->palette();
+        p.setColor(QPalette::WindowText, QColorDeTColor(kColor));
+        LComposicion->setPalette(p);
+    }
 
     Reixa->SetColCount(tKDESMF_B::NumColumnes);
     for (int c = 0; c < tKDESMF_B::NumColumnes; ++c) {
@@ -112,6 +131,8 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         return true;
     };
 
+    // The footer under the grid carries the sums.
+    PeuReixa->show();
     auto* sumes = new QLabel(Text(34505, "SUMAS"), PeuReixa);
     sumes->setObjectName(QStringLiteral("LSumes"));
     sumes->setStyleSheet(QStringLiteral("font-weight: bold"));
@@ -126,6 +147,44 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     TSumaI->setStyleSheet(QStringLiteral("font-weight: bold"));
     TSumaI->setGeometry(620, 2, 120, 18);
     TSumaI->setAlignment(Qt::AlignRight);
+}
+
+void TKDESMF::ColocaControls()
+{
+    TZ72MantGridF::ColocaControls();
+    if (!DescPreuCompra)
+        return;
+    // Code, description and card cost on one row, the cost's caption above it; the title takes
+    // what is left on the right, and the grid's caption sits just above the grid.
+    Descripcio->setGeometry(Codi->geometry().right() + 10, Codi->y(), 280, Codi->height());
+    DescPreuCompra->setGeometry(Descripcio->geometry().right() + 12, Codi->y(), 110, Codi->height());
+    LPreuCompra->adjustSize();
+    LPreuCompra->move(DescPreuCompra->x(), qMax(0, DescPreuCompra->y() - LPreuCompra->height()));
+    const int esquerraTitol = DescPreuCompra->geometry().right() + 12;
+    const int dretaTitol = TitolFitxer->geometry().right();
+    if (dretaTitol > esquerraTitol)
+        TitolFitxer->setGeometry(esquerraTitol, TitolFitxer->y(), dretaTitol - esquerraTitol + 1, TitolFitxer->height());
+    LComposicion->adjustSize();
+    const int dalt = Codi->geometry().bottom() + 2;
+    LComposicion->move(Reixa->x(), dalt);
+    if (Reixa->y() < dalt + LComposicion->height()) {
+        const int baix = Reixa->geometry().bottom();
+        Reixa->setGeometry(Reixa->x(), dalt + LComposicion->height(), Reixa->width(),
+                           qMax(40, baix - (dalt + LComposicion->height()) + 1));
+    }
+    ReixaResize();
+    // The sums stand under their columns: the quantity at the right edge of column 5, the cost
+    // amount at the right edge of column 7, "SUMAS" after column 2.
+    auto dreta = [this](int parCol) {
+        int x = 0;
+        for (int c = 0; c <= parCol && c < Reixa->ColCount(); ++c)
+            x += Reixa->ColWidths(c) + 1;
+        return x;
+    };
+    if (QLabel* sumes = PeuReixa->findChild<QLabel*>(QStringLiteral("LSumes")))
+        sumes->move(dreta(2) + 4, 2);
+    TSumaQ->move(dreta(5) - TSumaQ->width() - 3, 2);
+    TSumaI->move(dreta(7) - TSumaI->width() - 3, 2);
 }
 
 tKDESMF_B* TKDESMF::BackEnd() const { return static_cast<tKDESMF_B*>(GetBackEnd()); }

@@ -34,7 +34,9 @@ class TKDESMF : public TZ72MantGridF {
 public:
     TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
 
+    QLabel* LPreuCompra = nullptr;
     tZ72Descripcio* DescPreuCompra = nullptr;
+    QLabel* LComposicion = nullptr;
     QLabel* TSumaQ = nullptr;
     QLabel* TSumaI = nullptr;
 
@@ -51,6 +53,7 @@ public:
     // Enter on the code: the view by the data, then the document loads (or a new one starts).
     void EntraCodi();
     void Boto2LinBClick();
+    void ColocaControls() override;
     void ObraTaules() override;
     void TancaTaules() override;
 
