@@ -22,10 +22,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QRegularExpression>
 
 TKDESMF* KDESMF = nullptr;
@@ -54,7 +52,7 @@ const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
 // The set-menu view: section, its name, the two flags, and four blank columns that keep the
 // footer in its place.
 const DefColumna ColumnesMenu[tKDESMF_B::NumColumnesMenu] = {
-    {0, "Sección", 111}, {0, "Nombre", 220}, {0, "Repetir", 135}, {0, "Acumula precio", 109},
+    {34534, "Sección", 111}, {34535, "Nombre", 220}, {34536, "Repetir", 135}, {34537, "Acumula precio", 109},
     {0, "", 15},         {0, "", 29},        {0, "", 29},         {0, "", 100},
 };
 
@@ -72,6 +70,7 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     : TZ72MantGridF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("KDESMF"));
+    RegistraClassesPortapapersKDESMF();
     ColorMarcs = kColor;
     PosaTag(this, 34500);
     PosaTag(TitolFitxer, 34500);
@@ -103,6 +102,7 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         return true;
     };
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) {
         return ReixaValidaCell(c, r, v, m);
     };
@@ -244,7 +244,8 @@ void TKDESMF::PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p)
     p.CampTaula = tKDESMF_B::NomColumnaMenu(parCol);
     if (parCol >= 0 && parCol < tKDESMF_B::NumColumnesMenu) {
         p.TitolNumIdioma = 0;
-        p.TitolText = QString::fromUtf8(ColumnesMenu[parCol].defecte);
+        p.TitolText = ColumnesMenu[parCol].titol ? Text(ColumnesMenu[parCol].titol, ColumnesMenu[parCol].defecte)
+                                                 : QString();
         p.AmpladaPixelsForcada = ColumnesMenu[parCol].amplada;
     }
     bool editable = false;
@@ -582,17 +583,14 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinD].pVisible = false;
     m[tBoto2LinD].pEnabled = false;
     const bool seleccio = Reixa && Reixa->NumFilesSeleccionades() > 0;
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
-    const bool enganxar = !buit && !seleccio && fPosicio == poMRReixaCol1 && dades &&
-                          dades->hasFormat(QLatin1String(FormatPortapapersEscandall));
-    if (menu) {
-        // Menu lines do not travel through the clipboard.
-        m[tBotoINS].pTag = 19302;
-        m[tBotoINS].pEnabled = false;
-    } else if (enganxar) {
+    // Paste is offered for lines of the current view only.
+    const bool enganxar = !buit && !seleccio && fPosicio != poMRBotons && tZ72Clipboard::ClipboardTeFormat(FormatPortapapers());
+    if (enganxar) {
+        m[tBotoINS].pTipusImatge = 38;
         m[tBotoINS].pTag = 19303;
-        m[tBotoINS].pEnabled = TeDretModificar();
+        m[tBotoINS].pEnabled = TeDretModificar() && fPosicio == poMRReixaCol1;
     } else {
+        m[tBotoINS].pTipusImatge = 37;
         m[tBotoINS].pTag = seleccio ? 19301 : 19302;
         m[tBotoINS].pEnabled = !buit && (seleccio || fPosicio == poMRBotons);
     }
@@ -761,51 +759,159 @@ void TKDESMF::Boto2LinAClick()
     RefrescaBotonsSegonsPosicio();
 }
 
+QStringList TDadesClipBoardKDESMFLin::Cells() const
+{
+    return {ColCodi,         ColDescripcio,  ColRefProv,     ColPreuCompra,   ColFase,         ColQuantitat,
+            ColMerma,        ColImport,      ColPreguntaDesc, ColTeEscandall, ColUbicacio,     ColPreuVenda1,
+            ColPreuVenda2,   ColPreuVenda3,  ColImportVenda1, ColImportVenda2, ColImportVenda3};
+}
+
+void TDadesClipBoardKDESMFLin::SetCells(const QStringList& c)
+{
+    QString* camps[NumColumnes] = {&ColCodi,         &ColDescripcio,  &ColRefProv,     &ColPreuCompra,  &ColFase,
+                                   &ColQuantitat,    &ColMerma,       &ColImport,      &ColPreguntaDesc, &ColTeEscandall,
+                                   &ColUbicacio,     &ColPreuVenda1,  &ColPreuVenda2,  &ColPreuVenda3,  &ColImportVenda1,
+                                   &ColImportVenda2, &ColImportVenda3};
+    for (int i = 0; i < NumColumnes; ++i)
+        *camps[i] = c.value(i);
+}
+
+void RegistraClassesPortapapersKDESMF()
+{
+    static const bool fet = [] {
+        RegistraClasseClipboard<TDadesClipBoardKDESMF>();
+        RegistraClasseClipboard<TDadesClipBoardKDESMFLin>();
+        return true;
+    }();
+    Q_UNUSED(fet);
+}
+
+QString TKDESMF::FormatPortapapers() const
+{
+    return QString::fromLatin1(TipusDesglos == tdESMFPerSeccio ? FormatPortapapersMenu : FormatPortapapersEscandall);
+}
+
 void TKDESMF::BotoINSClick()
 {
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
-    if (fPosicio == poMRReixaCol1 && Reixa->NumFilesSeleccionades() == 0 && dades &&
-        dades->hasFormat(QLatin1String(FormatPortapapersEscandall))) {
-        if (!EnganxaLinies())
-            Informa(TextPortapapersNoValid,
-                    Text(TextPortapapersNoValid, "El portapapeles no contiene líneas de escandallo válidas."));
+    if (fPosicio == poMRReixaCol1 && Reixa->NumFilesSeleccionades() == 0 &&
+        tZ72Clipboard::ClipboardTeFormat(FormatPortapapers())) {
+        if (!EnganxaLinies()) {
+            if (TipusDesglos == tdESMFPerSeccio)
+                Informa(TextPortapapersMenuNoValid,
+                        Text(TextPortapapersMenuNoValid, "El portapapeles no contiene líneas de menú válidas."));
+            else
+                Informa(TextPortapapersNoValid,
+                        Text(TextPortapapersNoValid, "El portapapeles no contiene líneas de escandallo válidas."));
+        }
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     CopiaLinies();
+    RefrescaBotonsSegonsPosicio();
 }
 
 void TKDESMF::CopiaLinies()
 {
-    QStringList linies;
     const bool totes = Reixa->NumFilesSeleccionades() == 0;
+    // A menu line carries its eight columns in the first eight texts; the rest stay empty.
+    const int columnes = TipusDesglos == tdESMFPerSeccio ? tKDESMF_B::NumColumnesMenu : tKDESMF_B::NumColumnes;
+    TDadesClipBoardKDESMF dades;
     for (int r = 0; r < Reixa->RowCount(); ++r) {
         if (!totes && !Reixa->EstaFilaSeleccionada(r))
             continue;
         QStringList cel;
-        for (int c = 0; c < tKDESMF_B::NumColumnes; ++c)
-            cel.append(Reixa->Cells(c, r).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        linies.append(cel.join(QLatin1Char('\t')));
+        for (int c = 0; c < columnes; ++c)
+            cel.append(Reixa->Cells(c, r));
+        auto* l = new TDadesClipBoardKDESMFLin(&dades);
+        l->SetCells(cel);
     }
-    auto* dades = new QMimeData;
-    dades->setData(QLatin1String(FormatPortapapersEscandall), linies.join(QLatin1Char('\n')).toUtf8());
-    QApplication::clipboard()->setMimeData(dades);
+    try {
+        tZ72Clipboard::SetZ72Component(FormatPortapapers(), dades);
+    } catch (const std::exception& e) {
+        Informa(0, QString::fromUtf8(e.what()));
+    }
 }
 
 bool TKDESMF::EnganxaLinies()
 {
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    std::unique_ptr<tZ72DadesClipboard> dades = tZ72Clipboard::GetZ72Component(FormatPortapapers());
     if (!dades)
         return false;
-    const QString text = QString::fromUtf8(dades->data(QLatin1String(FormatPortapapersEscandall)));
-    // Each line: 17 cells; only the code, description, phase, quantity and waste are taken, each
-    // checked; every amount is computed again from this company's articles.
+    QList<QStringList> linies;
+    for (QObject* o : dades->Linies()) {
+        auto* l = qobject_cast<TDadesClipBoardKDESMFLin*>(o);
+        if (!l)
+            return false;
+        linies.append(l->Cells());
+    }
+    if (linies.isEmpty())
+        return false;
+    return TipusDesglos == tdESMFPerSeccio ? EnganxaLiniesMenu(linies) : EnganxaLiniesEscandall(linies);
+}
+
+bool TKDESMF::EnganxaLiniesMenu(const QList<QStringList>& parLinies)
+{
+    // Each line: a section of this company and the two flags; the name is read again and the
+    // columns after the flags are left empty, whatever the clipboard held.
+    struct Fila {
+        int seccio;
+        QString nom, repetir, acumula;
+    };
+    QList<Fila> files;
+    tKDESMF_B* b = BackEnd();
+    if (!b->Taula)
+        return false;
+    for (const QStringList& c : parLinies) {
+        Fila f;
+        bool ok = false;
+        const QString text = c.value(tKDESMF_B::cmSeccio).trimmed();
+        f.seccio = text.toInt(&ok);
+        if (!ok || text.size() > 3 || f.seccio <= 0)
+            return false;
+        dal::Query q(b->Taula->Connexio(), QStringLiteral("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=:par0"));
+        q.SetParam(QStringLiteral("par0"), f.seccio);
+        if (!q.Open() || q.Eof())
+            return false;
+        f.nom = q.Value(0).toString().trimmed();
+        auto indicador = [](const QString& v, QString& parSortida) {
+            const QString t = v.trimmed().toUpper();
+            parSortida = t.isEmpty() ? QStringLiteral("N") : t;
+            return parSortida == QLatin1String("S") || parSortida == QLatin1String("N");
+        };
+        if (!indicador(c.value(tKDESMF_B::cmRepetir), f.repetir) || !indicador(c.value(tKDESMF_B::cmAcumulaPreu), f.acumula))
+            return false;
+        files.append(f);
+    }
+    const int fila = std::max(0, Reixa->Row());
+    Reixa->BeginUpdate();
+    for (int i = 0; i < files.size(); ++i) {
+        const int r = fila + i;
+        if (i > 0 || r >= Reixa->RowCount() || !Reixa->EstaFilaBuida(r))
+            Reixa->InsertaFila(r);
+        const Fila& f = files[i];
+        Reixa->SetCells(tKDESMF_B::cmSeccio, r, QString::number(f.seccio));
+        Reixa->SetCells(tKDESMF_B::cmNom, r, f.nom);
+        Reixa->SetCells(tKDESMF_B::cmRepetir, r, f.repetir);
+        Reixa->SetCells(tKDESMF_B::cmAcumulaPreu, r, f.acumula);
+        for (int c = tKDESMF_B::cmAcumulaPreu + 1; c < tKDESMF_B::NumColumnesMenu; ++c)
+            Reixa->SetCells(c, r, QString());
+    }
+    Reixa->EndUpdate();
+    Reixa->UsuariHaModificat = true;
+    Reixa->SetRow(std::min(fila + int(files.size()), Reixa->RowCount() - 1));
+    return true;
+}
+
+bool TKDESMF::EnganxaLiniesEscandall(const QList<QStringList>& parLinies)
+{
+    // Only the code, description, phase, quantity and waste are taken, each checked; every
+    // amount is computed again from this company's articles.
     struct Fila {
         QString codi, descripcio, fase, quantitat, merma;
     };
     QList<Fila> files;
     const QString compost = Codi->TextSenseFormat().trimmed().toUpper();
-    for (const QString& linia : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList c = linia.split(QLatin1Char('\t'));
+    for (const QStringList& c : parLinies) {
         if (c.size() != tKDESMF_B::NumColumnes)
             return false;
         Fila f;
@@ -829,8 +935,6 @@ bool TKDESMF::EnganxaLinies()
         f.merma = QString::number(merma);
         files.append(f);
     }
-    if (files.isEmpty())
-        return false;
     tKDESMF_B* b = BackEnd();
     // Unknown codes are refused before anything is pasted.
     for (const Fila& f : files) {
