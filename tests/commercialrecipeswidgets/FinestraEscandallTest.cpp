@@ -644,3 +644,39 @@ TEST_P(FinestraEscandall, ButtonsFollowTheFocus)
 }
 
 }  // namespace
+
+namespace {
+
+// Previous and next: open while there is somewhere to go; at the first (last) recipe a move that
+// cannot leave it closes that way, and the way back stays open after a move.
+TEST_P(FinestraEscandall, PreviousAndNextStopAtTheFirstAndLastRecipe)
+{
+    auto estat = [this] {
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        return std::pair{m[tBotoANT].pEnabled, m[tBotoSIG].pEnabled};
+    };
+    f->SetPosicio(poMRBotons);
+    EXPECT_EQ(estat(), std::pair(false, false));  // empty window
+    EXPECT_TRUE(f->fBof && f->fEof);
+    Carrega(QStringLiteral("P"));  // the lowest composite, loaded by its code
+    f->SetPosicio(poMRBotons);
+    EXPECT_FALSE(f->fBof);
+    f->BotoANTERIORClick();  // nothing before it: it stays, and now it is known as the first
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("P"));
+    EXPECT_TRUE(f->fBof);
+    EXPECT_EQ(estat(), std::pair(false, true));
+    f->BotoSEGUENTClick();
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("X"));
+    EXPECT_FALSE(f->fEof);
+    EXPECT_EQ(estat(), std::pair(true, true));
+    f->BotoSEGUENTClick();  // the highest: it stays, and the way forward closes
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("X"));
+    EXPECT_TRUE(f->fEof);
+    EXPECT_EQ(estat(), std::pair(true, false));
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(f->fBof && f->fEof);
+    EXPECT_FALSE(f->fClickAnterior || f->fClickSeguent);
+}
+
+}  // namespace

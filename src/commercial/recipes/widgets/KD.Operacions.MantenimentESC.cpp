@@ -142,6 +142,7 @@ void TKDESMF::ObraTaules()
         return;
     }
     TZ72MantGridF::ObraTaules();
+    fClickAnterior = fClickSeguent = false;
 }
 
 void TKDESMF::TancaTaules()
@@ -206,6 +207,7 @@ void TKDESMF::EntraCodi()
     const QString codi = Codi->TextSenseFormat().trimmed().toUpper();
     if (codi.isEmpty() || codi == QLatin1String("0"))
         return;
+    fClickAnterior = fClickSeguent = false;
     if (fEstat == etBuit)
         CommutaReixeta(VistaPerDades(codi));
     tKDESMF_B* b = BackEnd();
@@ -498,6 +500,7 @@ void TKDESMF::NotificacioLecturaReixa()
     Descripcio->SetCaption(b->Descrip);
     RefrescaSumes();
     const QString codi = b->Codi;
+    CalculaExtrems(codi);
     if (TipusDesglos == tdESMFPerArticle && codi != fDarrerCompostCarregat && NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
         if (const int avis = AvisPreus())
             Informa(avis, Text(avis, avis == TextCostCanviat       ? "El coste del escandallo no coincide con el precio de compra del artículo."
@@ -505,12 +508,57 @@ void TKDESMF::NotificacioLecturaReixa()
                                                                    : "El coste y los precios de venta del escandallo no coinciden con los del artículo."));
     }
     fDarrerCompostCarregat = codi;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDESMF::CalculaExtrems(const QString& codi)
+{
+    tKDESMF_B* b = BackEnd();
+    // First and last: the code is the lowest (highest) composite's and was also the one loaded
+    // before, so that a move that could not leave it marks the end; both when nothing reads.
+    fBof = fEof = true;
+    if (b && b->Taula) {
+        dal::Query q(b->Taula->Connexio(),
+                     QStringLiteral("SELECT MIN(A_CODIGO) AS MINIMO, MAX(A_CODIGO) AS MAXIMO FROM KDART WHERE A_ESCAND=:par0"));
+        q.SetParam(QStringLiteral("par0"), QStringLiteral("S"));
+        if (q.Open() && !q.Eof() && !q.Value(0).isNull()) {
+            const QString minim = q.Value(0).toString().trimmed();
+            const QString maxim = q.Value(1).toString().trimmed();
+            fBof = codi == minim && codi == fDarrerCompostCarregat;
+            fEof = codi == maxim && codi == fDarrerCompostCarregat;
+        }
+    }
+}
+
+void TKDESMF::BotoANTERIORClick()
+{
+    const QString abans = BackEnd()->Codi;
+    TZ72MantGridF::BotoANTERIORClick();
+    // A move that could not leave the recipe: it is the first one.
+    if (fEstat != etBuit && BackEnd()->Codi == abans)
+        CalculaExtrems(abans);
+    fClickAnterior = true;
+    fClickSeguent = false;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDESMF::BotoSEGUENTClick()
+{
+    const QString abans = BackEnd()->Codi;
+    TZ72MantGridF::BotoSEGUENTClick();
+    if (fEstat != etBuit && BackEnd()->Codi == abans)
+        CalculaExtrems(abans);
+    fClickAnterior = false;
+    fClickSeguent = true;
+    RefrescaBotonsSegonsPosicio();
 }
 
 void TKDESMF::PosaTotEnBlanc()
 {
     TZ72MantGridF::PosaTotEnBlanc();
     fDarrerCompostCarregat.clear();
+    fBof = fEof = true;
+    fClickAnterior = fClickSeguent = false;
     if (tKDESMF_B* b = BackEnd()) {
         b->Codi.clear();
         b->Descrip.clear();
@@ -573,6 +621,12 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
             m[tBotoF3].pF3BuscarATaula = NumTaulaKDSEC;
             m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
         }
+    }
+    // Previous and next from the code or the bar: after a move the way back stays open; else
+    // not past the first or the last recipe.
+    if (fPosicio == poMRCodi || fPosicio == poMRBotons) {
+        m[tBotoANT].pEnabled = !buit && (fClickSeguent || !fBof);
+        m[tBotoSIG].pEnabled = !buit && (fClickAnterior || !fEof);
     }
     // The view switch: while nothing is loaded, or a new document is still empty.
     m[tBoto2LinB].pVisible = true;

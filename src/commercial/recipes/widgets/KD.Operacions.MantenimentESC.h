@@ -67,6 +67,15 @@ public:
                                   tZ72GridPropietatsCelda& parPropietats) override;
     void BotoFINClick() override;
     void BotoF4Click() override;
+    // Previous and next: the base move, then the direction is kept for the bar.
+    void BotoANTERIORClick() override;
+    void BotoSEGUENTClick() override;
+    // The loaded recipe is the first / the last one (both true in the empty window).
+    bool fBof = true;
+    bool fEof = true;
+    // The last move was backwards / forwards.
+    bool fClickAnterior = false;
+    bool fClickSeguent = false;
     void Boto2LinAClick() override;
     void BotoINSClick();
 
@@ -101,6 +110,9 @@ private:
     bool EnganxaLiniesEscandall(const QList<QStringList>& parLinies);
     bool EnganxaLiniesMenu(const QList<QStringList>& parLinies);
     void RefrescaSumes();
+    // fBof and fEof for the recipe of that code: the lowest (highest) composite's code that was
+    // also the one loaded before.
+    void CalculaExtrems(const QString& codi);
     // The cost card belongs to the commercial lists, which are still to come.
     void AvisaFitxaCostNoDisponible();
     QString fDarrerCompostCarregat;
