@@ -10,6 +10,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
@@ -677,6 +678,42 @@ TEST_P(FinestraEscandall, PreviousAndNextStopAtTheFirstAndLastRecipe)
     f->PosaTotEnBlanc();
     EXPECT_TRUE(f->fBof && f->fEof);
     EXPECT_FALSE(f->fClickAnterior || f->fClickSeguent);
+}
+
+}  // namespace
+
+namespace {
+
+// A description with an underscore is a template: its editor opens without the underscore, with
+// nothing selected and the caret where the underscore was.
+TEST_P(FinestraEscandall, TheDescriptionEditorOpensWithoutTheUnderscore)
+{
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_P_COMPRA) VALUES ('PAN','Pan _','01A',1)"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_P_COMPRA) VALUES ('VINO','Vino _ reserva','01A',1)"));
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    struct Cas {
+        const char* codi;
+        const char* text;
+        int cursor;
+    } casos[] = {{"PAN", "Pan ", 4}, {"VINO", "Vino  reserva", 6}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.codi);
+        QString v = QString::fromLatin1(c.codi);
+        ASSERT_TRUE(f->ReixaValidaCell(tKDESMF_B::cCodi, 0, v, false));
+        ASSERT_EQ(Cel(tKDESMF_B::cPedirDescripcio, 0), QStringLiteral("S"));
+        f->Reixa->SetFocus();
+        f->Reixa->Posiciona(tKDESMF_B::cDescrip, 0);
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        tZ72InplaceEdit* e = f->Reixa->InplaceEdit();
+        ASSERT_TRUE(e && f->Reixa->MostrantInplaceEdit());
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(e->TexteInicial, QString::fromLatin1(c.text));
+        EXPECT_FALSE(e->hasSelectedText());
+        EXPECT_EQ(e->cursorPosition(), c.cursor);
+        f->Reixa->AmagaEditor(false);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Taula.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 
 TKDESMF* KDESMF = nullptr;
@@ -103,6 +105,7 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     };
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
+    Reixa->OnShowEditor = [this](tZ72StringGrid*, tZ72InplaceEdit* e) { ReixaShowEditor(e); };
     Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) {
         return ReixaValidaCell(c, r, v, m);
     };
@@ -232,6 +235,34 @@ void TKDESMF::EntraCodi()
     }
     PosaTotEnBlanc();
     TornaAlCodi();
+}
+
+void TKDESMF::ReixaShowEditor(tZ72InplaceEdit* parEditor)
+{
+    if (TipusDesglos != tdESMFPerArticle || Reixa->Col() != tKDESMF_B::cDescrip || !parEditor)
+        return;
+    // A description with underscores is a template: the editor opens without them, the caret
+    // where the first one was, so that the user types the missing part there.
+    const QString text = parEditor->text();
+    const int posicio = text.indexOf(QLatin1Char('_'));
+    if (posicio < 0)
+        return;
+    const QString net = QString(text).remove(QLatin1Char('_'));
+    parEditor->AutoSelect = false;
+    parEditor->setText(net);
+    // The grid selects the text and takes the initial text once the editor is shown: the caret
+    // and the initial text are set after that.
+    QPointer<tZ72InplaceEdit> editor(parEditor);
+    QMetaObject::invokeMethod(
+        this,
+        [editor, net, posicio] {
+            if (!editor)
+                return;
+            editor->TexteInicial = net;
+            editor->deselect();
+            editor->setCursorPosition(std::min(posicio + 1, int(net.size())));
+        },
+        Qt::QueuedConnection);
 }
 
 void TKDESMF::CarregaLlistaObjectes()

@@ -7,6 +7,7 @@
 
 class QLabel;
 class tKDESMF_B;
+class tZ72InplaceEdit;
 class tZ72Descripcio;
 
 inline constexpr int OperacioEscandalls = 21018;
@@ -79,6 +80,8 @@ public:
     void Boto2LinAClick() override;
     void BotoINSClick();
 
+    // The description editor of a row whose description has underscores opens without them.
+    void ReixaShowEditor(tZ72InplaceEdit* parEditor);
     // Cell check of the grid (the value may be rewritten); false refuses it.
     bool ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
     // The text id of the price notice due for the shown recipe (0: none).
