@@ -13,6 +13,7 @@
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.Separa.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
@@ -242,10 +243,19 @@ TEST_P(FinestraEscandall, PastedLinesAreCheckedAndPricedAgain)
     Carrega(QStringLiteral("X"));
     f->ReixaEnter();
     f->SetPosicio(poMRReixaCol1);
+    // Lines of tab-separated cells travel as line objects; any other text as bytes that are no
+    // stream at all (another program may put anything under the format).
     auto posa = [](const QString& text) {
-        auto* m = new QMimeData;
-        m->setData(QLatin1String(FormatPortapapersEscandall), text.toUtf8());
-        QApplication::clipboard()->setMimeData(m);
+        if (!text.contains(QLatin1Char('\t'))) {
+            auto* m = new QMimeData;
+            m->setData(tZ72Clipboard::TipusMime(QLatin1String(FormatPortapapersEscandall)), text.toUtf8());
+            QApplication::clipboard()->setMimeData(m);
+            return;
+        }
+        TDadesClipBoardKDESMF dades;
+        for (const QString& linia : text.split(QLatin1Char('\n')))
+            (new TDadesClipBoardKDESMFLin(&dades))->SetCells(linia.split(QLatin1Char('\t')));
+        tZ72Clipboard::SetZ72Component(QLatin1String(FormatPortapapersEscandall), dades);
     };
     auto linia = [](const char* codi, const char* quantitat, const char* cost) {
         QStringList c(tKDESMF_B::NumColumnes, QStringLiteral("0"));
@@ -410,6 +420,124 @@ TEST_P(FinestraEscandall, AMenuSavesItsSectionsAndDeletingLeavesTheMark)
     EXPECT_EQ(Camp("A_ESCAND", "M"), QStringLiteral("S"));
 }
 
+TEST_P(FinestraEscandall, AMenuTravelsThroughTheClipboardAndPastedLinesAreChecked)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (7,'Primeros')"));
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (8,'Segundos')"));
+    Article("M", "01A", "S", 12, 12);
+    Article("M2", "01A", "", 10, 10);
+    Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('M',1,7,'S','N')"));
+    Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('M',2,8,'N','S')"));
+    f->Codi->setText(QStringLiteral("M"));
+    f->EntraCodi();
+    ASSERT_EQ(f->TipusDesglos, tdESMFPerSeccio);
+    ASSERT_EQ(f->Reixa->RowCount(), 2);
+    // The menu view's titles come from the catalogue.
+    EXPECT_EQ(f->Reixa->ColTitles(tKDESMF_B::cmSeccio), QStringLiteral("Sección"));
+    EXPECT_EQ(f->Reixa->ColTitles(tKDESMF_B::cmAcumulaPreu), QStringLiteral("Acumula precio"));
+
+    // From the button bar the whole menu is copied under the menu format, not the recipe one.
+    f->SetPosicio(poMRBotons);
+    f->BotoINSClick();
+    EXPECT_TRUE(tZ72Clipboard::ClipboardTeFormat(QLatin1String(FormatPortapapersMenu)));
+    EXPECT_FALSE(tZ72Clipboard::ClipboardTeFormat(QLatin1String(FormatPortapapersEscandall)));
+    {
+        std::unique_ptr<tZ72DadesClipboard> d = tZ72Clipboard::GetZ72Component(QLatin1String(FormatPortapapersMenu));
+        ASSERT_TRUE(d);
+        ASSERT_EQ(d->Linies().size(), 2);
+        auto* l = qobject_cast<TDadesClipBoardKDESMFLin*>(d->Linies().at(1));
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->Cells().mid(0, 4), (QStringList{"8", "Segundos", "N", "S"}));
+        EXPECT_TRUE(l->ColImportVenda3.isEmpty());
+    }
+
+    // A new menu: paste is offered in its first column and the lines arrive as they were.
+    f->PosaTotEnBlanc();
+    f->Codi->setText(QStringLiteral("M2"));
+    f->EntraCodi();
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_EQ(f->TipusDesglos, tdESMFPerSeccio);
+    f->SetPosicio(poMRReixaCol1);
+    {
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        EXPECT_EQ(m[tBotoINS].pTag, 19303);
+        EXPECT_TRUE(m[tBotoINS].pEnabled);
+    }
+    f->Reixa->SetRow(0);
+    f->BotoINSClick();
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    ASSERT_EQ(f->Reixa->RowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < tKDESMF_B::NumColumnesMenu; ++c)
+            EXPECT_EQ(Cel(c, r), QStringList({r ? "8" : "7", r ? "Segundos" : "Primeros", r ? "N" : "S", r ? "S" : "N", "", "", "", ""})[c])
+                << r << "," << c;
+    f->ReixaEnter();
+    f->BotoFINClick();
+    EXPECT_EQ(f->fTipusError, bdErr_No);
+    auto menu = [this](const char* sql) { return Valor(QString::fromLatin1(sql), {}).toString().trimmed(); };
+    EXPECT_EQ(menu("SELECT COUNT(*) FROM KDMEZ WHERE M_CODIGO='M2'"), QStringLiteral("2"));
+    EXPECT_EQ(menu("SELECT M_REPETIR FROM KDMEZ WHERE M_CODIGO='M2' AND M_SECCION=7"), QStringLiteral("S"));
+    EXPECT_EQ(menu("SELECT M_ACU_PRE FROM KDMEZ WHERE M_CODIGO='M2' AND M_SECCION=8"), QStringLiteral("S"));
+
+    // Pasted menu lines are checked: a section of this company, flags S or N (empty is N); the
+    // name is read again and the blank columns stay blank whatever was copied.
+    f->PosaTotEnBlanc();
+    f->Codi->setText(QStringLiteral("L2"));
+    Article("L2", "01A", "", 1, 1);
+    f->EntraCodi();
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->SetPosicio(poMRReixaCol1);
+    auto posa = [](std::initializer_list<QStringList> linies) {
+        TDadesClipBoardKDESMF dades;
+        for (const QStringList& c : linies)
+            (new TDadesClipBoardKDESMFLin(&dades))->SetCells(c);
+        tZ72Clipboard::SetZ72Component(QLatin1String(FormatPortapapersMenu), dades);
+    };
+    struct Cas {
+        QStringList linia;
+        bool valid;
+    } casos[] = {
+        {{"99", "Inventada", "N", "N"}, false},   // no such section
+        {{"x", "", "N", "N"}, false},
+        {{"", "", "N", "N"}, false},
+        {{"-7", "", "N", "N"}, false},
+        {{"7", "", "X", "N"}, false},             // a flag other than S/N
+        {{"7", "", "N", "SI"}, false},
+        {{"8", "Otro nombre", "", "s", "9", "9", "9", "9", "999"}, true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.linia.join(QLatin1Char('|')).toStdString());
+        posa({c.linia});
+        const int abans = f->Reixa->RowCount();
+        f->Reixa->SetRow(0);
+        EXPECT_EQ(f->EnganxaLinies(), c.valid);
+        if (!c.valid)
+            EXPECT_EQ(f->Reixa->RowCount(), abans);
+    }
+    // One bad line among good ones: nothing is pasted, and the user is told.
+    posa({{"7", "", "S", "N"}, {"99", "", "N", "N"}});
+    f->Reixa->SetRow(0);
+    f->Missatges.clear();
+    f->BotoINSClick();
+    EXPECT_EQ(f->Missatges, QList<int>{TextPortapapersMenuNoValid});
+    ASSERT_EQ(f->Reixa->RowCount(), 1);
+    EXPECT_EQ(Cel(tKDESMF_B::cmSeccio, 0), QStringLiteral("8"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmNom, 0), QStringLiteral("Segundos"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmRepetir, 0), QStringLiteral("N"));
+    EXPECT_EQ(Cel(tKDESMF_B::cmAcumulaPreu, 0), QStringLiteral("S"));
+    for (int c = tKDESMF_B::cmAcumulaPreu + 1; c < tKDESMF_B::NumColumnesMenu; ++c)
+        EXPECT_EQ(Cel(c, 0), QString()) << c;
+    // Recipe lines are not offered in the menu view.
+    TDadesClipBoardKDESMF recepta;
+    (new TDadesClipBoardKDESMFLin(&recepta))->SetCells({QStringLiteral("S1")});
+    tZ72Clipboard::SetZ72Component(QLatin1String(FormatPortapapersEscandall), recepta);
+    tModificacionsAFerAControls m;
+    f->PreparaModificacions(m);
+    EXPECT_NE(m[tBotoINS].pTag, 19303);
+    f->grab().save(QDir::tempPath() + QStringLiteral("/menu-%1.png").arg(int(GetParam())));
+}
+
 EMPRESA_PROVA_MOTORS(FinestraEscandall);
 
 }  // namespace
@@ -528,6 +656,78 @@ TEST_P(FinestraEscandall, ButtonsFollowTheFocus)
         if (c.f3)
             EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, 10);  // articles
         EXPECT_EQ(m[tBotoF2].pEnabled, c.f3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Previous and next: open while there is somewhere to go; at the first (last) recipe a move that
+// cannot leave it closes that way, and the way back stays open after a move.
+TEST_P(FinestraEscandall, PreviousAndNextStopAtTheFirstAndLastRecipe)
+{
+    auto estat = [this] {
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        return std::pair{m[tBotoANT].pEnabled, m[tBotoSIG].pEnabled};
+    };
+    f->SetPosicio(poMRBotons);
+    EXPECT_EQ(estat(), std::pair(false, false));  // empty window
+    EXPECT_TRUE(f->fBof && f->fEof);
+    Carrega(QStringLiteral("P"));  // the lowest composite, loaded by its code
+    f->SetPosicio(poMRBotons);
+    EXPECT_FALSE(f->fBof);
+    f->BotoANTERIORClick();  // nothing before it: it stays, and now it is known as the first
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("P"));
+    EXPECT_TRUE(f->fBof);
+    EXPECT_EQ(estat(), std::pair(false, true));
+    f->BotoSEGUENTClick();
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("X"));
+    EXPECT_FALSE(f->fEof);
+    EXPECT_EQ(estat(), std::pair(true, true));
+    f->BotoSEGUENTClick();  // the highest: it stays, and the way forward closes
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("X"));
+    EXPECT_TRUE(f->fEof);
+    EXPECT_EQ(estat(), std::pair(true, false));
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(f->fBof && f->fEof);
+    EXPECT_FALSE(f->fClickAnterior || f->fClickSeguent);
+}
+
+}  // namespace
+
+namespace {
+
+// A description with an underscore is a template: its editor opens without the underscore, with
+// nothing selected and the caret where the underscore was.
+TEST_P(FinestraEscandall, TheDescriptionEditorOpensWithoutTheUnderscore)
+{
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_P_COMPRA) VALUES ('PAN','Pan _','01A',1)"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_P_COMPRA) VALUES ('VINO','Vino _ reserva','01A',1)"));
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    struct Cas {
+        const char* codi;
+        const char* text;
+        int cursor;
+    } casos[] = {{"PAN", "Pan ", 4}, {"VINO", "Vino  reserva", 6}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.codi);
+        QString v = QString::fromLatin1(c.codi);
+        ASSERT_TRUE(f->ReixaValidaCell(tKDESMF_B::cCodi, 0, v, false));
+        ASSERT_EQ(Cel(tKDESMF_B::cPedirDescripcio, 0), QStringLiteral("S"));
+        f->Reixa->SetFocus();
+        f->Reixa->Posiciona(tKDESMF_B::cDescrip, 0);
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        tZ72InplaceEdit* e = f->Reixa->InplaceEdit();
+        ASSERT_TRUE(e && f->Reixa->MostrantInplaceEdit());
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(e->TexteInicial, QString::fromLatin1(c.text));
+        EXPECT_FALSE(e->hasSelectedText());
+        EXPECT_EQ(e->cursorPosition(), c.cursor);
+        f->Reixa->AmagaEditor(false);
     }
 }
 

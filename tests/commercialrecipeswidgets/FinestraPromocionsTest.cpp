@@ -7,7 +7,11 @@
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.Preg.h"
+#include "KD.Calc.Schema.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
@@ -25,7 +29,11 @@ class FinestraProva : public TKDPOMF {
 public:
     using TKDPOMF::TKDPOMF;
     void Avisa(int id) override { Missatges.append(id); }
+    void ExecutaOperacio(int op) override { Operacions.append(op); }
+    void AvisaNoDisponible(const QString& text) override { NoDisponibles.append(text); }
     QList<int> Missatges;
+    QList<int> Operacions;
+    QStringList NoDisponibles;
 };
 
 class FinestraPromocions : public EmpresaProva {
@@ -185,6 +193,102 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     EXPECT_EQ(f->Estat(), etBuit);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDPRM WHERE O_NOMPRO='OTOÑO'")).toInt(), 0);
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
+}
+
+TEST_P(FinestraPromocions, SalesmanAndSupplierArePromptsLinkedToTheirFiles)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Executa(QStringLiteral("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (3,'Marta')"));
+    Executa(QStringLiteral("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (7,'Luis')"));
+    Executa(QStringLiteral("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA) VALUES (12345,'Cafés del Sur')"));
+    Executa(QStringLiteral("INSERT INTO KDPRM (O_NOMPRO,O_AMBITO,O_COD_ART,O_NUM_VEN,O_NUM_PRO,O_CONFIRMA,O_CANT_SC,O_CLAVE,"
+                           "O_P_VENTA1) VALUES ('P1','A','CAFE',3,12345,'N',0,0,1.125)"));
+    struct Cas {
+        tZ72Preg* prompt;
+        const char* camp;
+        int digits;
+        int operacio;
+        int taula;
+        const char* valor;
+        const char* nom;
+    } casos[] = {
+        {f->Venedor, "O_NUM_VEN", 2, 21012, NumTaulaKDVEN, "3", "Marta"},
+        {f->Proveidor, "O_NUM_PRO", 5, 21011, NumTaulaKDPRO, "12345", "Cafés del Sur"},
+    };
+    // A shown promotion: each prompt holds its number and shows the name beside it.
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("P1"));
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etMostra);
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.camp);
+        EXPECT_EQ(c.prompt->CampTaula(), QString::fromLatin1(c.camp));
+        EXPECT_EQ(c.prompt->MaxLength(), c.digits);
+        EXPECT_EQ(c.prompt->TextSenseFormat().trimmed(), QString::fromLatin1(c.valor));
+        EXPECT_EQ(c.prompt->TexteDescripcio().trimmed(), QString::fromUtf8(c.nom));
+    }
+    // The focus inside a prompt links F2 to its file (by the user's access) and F3 to its table;
+    // the supplier file is not in the program yet and F2 says so instead of doing nothing.
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.camp);
+        f->activateWindow();
+        c.prompt->SetFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.prompt->isAncestorOf(QApplication::focusWidget()));
+        tModificacionsAFerAControls m;
+        f->PreparaModificacions(m);
+        EXPECT_EQ(m[tBotoF2].pTag, c.operacio);
+        EXPECT_EQ(m[tBotoF2].pEnllac, c.operacio);
+        EXPECT_TRUE(m[tBotoF2].pEnabled);
+        EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, c.taula);
+        f->RefrescaBotonsSegonsPosicio();
+        f->Operacions.clear();
+        f->NoDisponibles.clear();
+        f->BotoF2Click();
+        if (c.operacio == 21011) {
+            EXPECT_TRUE(f->Operacions.isEmpty());
+            EXPECT_EQ(f->NoDisponibles.size(), 1);
+        } else {
+            EXPECT_EQ(f->Operacions, QList<int>{c.operacio});
+            EXPECT_TRUE(f->NoDisponibles.isEmpty());
+        }
+    }
+    // A changed salesman is saved.
+    f->BotoINIClick();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etModificant);
+    f->Venedor->SetText(QStringLiteral("7"));
+    f->BotoFINClick();
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT O_NUM_VEN FROM KDPRM WHERE O_NOMPRO='P1'")).toInt(), 7);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT O_NUM_PRO FROM KDPRM WHERE O_NOMPRO='P1'")).toInt(), 12345);
+    f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-prompts-%1.png").arg(int(GetParam())));
+
+    // The global-edit grid shows the money columns with the company's price decimals.
+    Executa(QStringLiteral("UPDATE KDINI SET I_DEC_PREC=3"));
+    context.RefrescaValorsTaulaINI();
+    f->PosaTotEnBlanc();
+    f->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->PageControl->isTabEnabled(f->PageControl->indexOf(f->EdGlo)));
+    f->PageControl->setCurrentWidget(f->EdGlo);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->EnEdicioGlobal()) << respostes.Textos.join(QStringLiteral(" | ")).toStdString();
+    const QStringList camps = f->CampsEdGlo();
+    ASSERT_TRUE(f->DBGrid->OnObtePropietatsDBCelda);
+    for (const char* camp : {"O_P_VENTA1", "O_PREC_MAX", "O_NUM_VEN"}) {
+        SCOPED_TRACE(camp);
+        const int col = camps.indexOf(QLatin1String(camp));
+        ASSERT_GE(col, 0);
+        tZ72GridPropietatsCelda p;
+        f->DBGrid->OnObtePropietatsDBCelda(f->DBGrid, p, col, {}, {});
+        EXPECT_EQ(p.Decimals, QLatin1String(camp) == QLatin1String("O_NUM_VEN") ? 0 : 3);
+    }
+    f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-edglo-%1.png").arg(int(GetParam())));
+    f->PageControl->setCurrentWidget(f->Mant);
+    QApplication::processEvents();
 }
 
 EMPRESA_PROVA_MOTORS(FinestraPromocions);

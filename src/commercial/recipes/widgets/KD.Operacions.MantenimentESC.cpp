@@ -12,6 +12,7 @@
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Taula.h"
@@ -24,10 +25,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
+#include <QPointer>
 #include <QRegularExpression>
 
 TKDESMF* KDESMF = nullptr;
@@ -56,7 +56,7 @@ const DefColumna Columnes[tKDESMF_B::NumColumnes] = {
 // The set-menu view: section, its name, the two flags, and four blank columns that keep the
 // footer in its place.
 const DefColumna ColumnesMenu[tKDESMF_B::NumColumnesMenu] = {
-    {0, "Sección", 111}, {0, "Nombre", 220}, {0, "Repetir", 135}, {0, "Acumula precio", 109},
+    {34534, "Sección", 111}, {34535, "Nombre", 220}, {34536, "Repetir", 135}, {34537, "Acumula precio", 109},
     {0, "", 15},         {0, "", 29},        {0, "", 29},         {0, "", 100},
 };
 
@@ -74,6 +74,7 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     : TZ72MantGridF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("KDESMF"));
+    RegistraClassesPortapapersKDESMF();
     ColorMarcs = kColor;
     PosaTag(this, 34500);
     // The header: the composite's code, its description and card cost, and the title; the pages
@@ -122,6 +123,8 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         return true;
     };
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
+    Reixa->OnShowEditor = [this](tZ72StringGrid*, tZ72InplaceEdit* e) { ReixaShowEditor(e); };
     Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) {
         return ReixaValidaCell(c, r, v, m);
     };
@@ -201,6 +204,7 @@ void TKDESMF::ObraTaules()
         return;
     }
     TZ72MantGridF::ObraTaules();
+    fClickAnterior = fClickSeguent = false;
 }
 
 void TKDESMF::TancaTaules()
@@ -265,6 +269,7 @@ void TKDESMF::EntraCodi()
     const QString codi = Codi->TextSenseFormat().trimmed().toUpper();
     if (codi.isEmpty() || codi == QLatin1String("0"))
         return;
+    fClickAnterior = fClickSeguent = false;
     if (fEstat == etBuit)
         CommutaReixeta(VistaPerDades(codi));
     tKDESMF_B* b = BackEnd();
@@ -291,6 +296,34 @@ void TKDESMF::EntraCodi()
     TornaAlCodi();
 }
 
+void TKDESMF::ReixaShowEditor(tZ72InplaceEdit* parEditor)
+{
+    if (TipusDesglos != tdESMFPerArticle || Reixa->Col() != tKDESMF_B::cDescrip || !parEditor)
+        return;
+    // A description with underscores is a template: the editor opens without them, the caret
+    // where the first one was, so that the user types the missing part there.
+    const QString text = parEditor->text();
+    const int posicio = text.indexOf(QLatin1Char('_'));
+    if (posicio < 0)
+        return;
+    const QString net = QString(text).remove(QLatin1Char('_'));
+    parEditor->AutoSelect = false;
+    parEditor->setText(net);
+    // The grid selects the text and takes the initial text once the editor is shown: the caret
+    // and the initial text are set after that.
+    QPointer<tZ72InplaceEdit> editor(parEditor);
+    QMetaObject::invokeMethod(
+        this,
+        [editor, net, posicio] {
+            if (!editor)
+                return;
+            editor->TexteInicial = net;
+            editor->deselect();
+            editor->setCursorPosition(std::min(posicio + 1, int(net.size())));
+        },
+        Qt::QueuedConnection);
+}
+
 void TKDESMF::CarregaLlistaObjectes()
 {
     TZ72MantGridF::CarregaLlistaObjectes();
@@ -303,7 +336,8 @@ void TKDESMF::PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p)
     p.CampTaula = tKDESMF_B::NomColumnaMenu(parCol);
     if (parCol >= 0 && parCol < tKDESMF_B::NumColumnesMenu) {
         p.TitolNumIdioma = 0;
-        p.TitolText = QString::fromUtf8(ColumnesMenu[parCol].defecte);
+        p.TitolText = ColumnesMenu[parCol].titol ? Text(ColumnesMenu[parCol].titol, ColumnesMenu[parCol].defecte)
+                                                 : QString();
         p.AmpladaPixelsForcada = ColumnesMenu[parCol].amplada;
     }
     bool editable = false;
@@ -556,6 +590,7 @@ void TKDESMF::NotificacioLecturaReixa()
     Descripcio->SetCaption(b->Descrip);
     RefrescaSumes();
     const QString codi = b->Codi;
+    CalculaExtrems(codi);
     if (TipusDesglos == tdESMFPerArticle && codi != fDarrerCompostCarregat && NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
         if (const int avis = AvisPreus())
             Informa(avis, Text(avis, avis == TextCostCanviat       ? "El coste del escandallo no coincide con el precio de compra del artículo."
@@ -563,12 +598,57 @@ void TKDESMF::NotificacioLecturaReixa()
                                                                    : "El coste y los precios de venta del escandallo no coinciden con los del artículo."));
     }
     fDarrerCompostCarregat = codi;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDESMF::CalculaExtrems(const QString& codi)
+{
+    tKDESMF_B* b = BackEnd();
+    // First and last: the code is the lowest (highest) composite's and was also the one loaded
+    // before, so that a move that could not leave it marks the end; both when nothing reads.
+    fBof = fEof = true;
+    if (b && b->Taula) {
+        dal::Query q(b->Taula->Connexio(),
+                     QStringLiteral("SELECT MIN(A_CODIGO) AS MINIMO, MAX(A_CODIGO) AS MAXIMO FROM KDART WHERE A_ESCAND=:par0"));
+        q.SetParam(QStringLiteral("par0"), QStringLiteral("S"));
+        if (q.Open() && !q.Eof() && !q.Value(0).isNull()) {
+            const QString minim = q.Value(0).toString().trimmed();
+            const QString maxim = q.Value(1).toString().trimmed();
+            fBof = codi == minim && codi == fDarrerCompostCarregat;
+            fEof = codi == maxim && codi == fDarrerCompostCarregat;
+        }
+    }
+}
+
+void TKDESMF::BotoANTERIORClick()
+{
+    const QString abans = BackEnd()->Codi;
+    TZ72MantGridF::BotoANTERIORClick();
+    // A move that could not leave the recipe: it is the first one.
+    if (fEstat != etBuit && BackEnd()->Codi == abans)
+        CalculaExtrems(abans);
+    fClickAnterior = true;
+    fClickSeguent = false;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDESMF::BotoSEGUENTClick()
+{
+    const QString abans = BackEnd()->Codi;
+    TZ72MantGridF::BotoSEGUENTClick();
+    if (fEstat != etBuit && BackEnd()->Codi == abans)
+        CalculaExtrems(abans);
+    fClickAnterior = false;
+    fClickSeguent = true;
+    RefrescaBotonsSegonsPosicio();
 }
 
 void TKDESMF::PosaTotEnBlanc()
 {
     TZ72MantGridF::PosaTotEnBlanc();
     fDarrerCompostCarregat.clear();
+    fBof = fEof = true;
+    fClickAnterior = fClickSeguent = false;
     if (tKDESMF_B* b = BackEnd()) {
         b->Codi.clear();
         b->Descrip.clear();
@@ -632,6 +712,12 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
             m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
         }
     }
+    // Previous and next from the code or the bar: after a move the way back stays open; else
+    // not past the first or the last recipe.
+    if (fPosicio == poMRCodi || fPosicio == poMRBotons) {
+        m[tBotoANT].pEnabled = !buit && (fClickSeguent || !fBof);
+        m[tBotoSIG].pEnabled = !buit && (fClickAnterior || !fEof);
+    }
     // The view switch: while nothing is loaded, or a new document is still empty.
     m[tBoto2LinB].pVisible = true;
     m[tBoto2LinB].pTag = menu ? 34526 : 34525;
@@ -641,17 +727,14 @@ void TKDESMF::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinD].pVisible = false;
     m[tBoto2LinD].pEnabled = false;
     const bool seleccio = Reixa && Reixa->NumFilesSeleccionades() > 0;
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
-    const bool enganxar = !buit && !seleccio && fPosicio == poMRReixaCol1 && dades &&
-                          dades->hasFormat(QLatin1String(FormatPortapapersEscandall));
-    if (menu) {
-        // Menu lines do not travel through the clipboard.
-        m[tBotoINS].pTag = 19302;
-        m[tBotoINS].pEnabled = false;
-    } else if (enganxar) {
+    // Paste is offered for lines of the current view only.
+    const bool enganxar = !buit && !seleccio && fPosicio != poMRBotons && tZ72Clipboard::ClipboardTeFormat(FormatPortapapers());
+    if (enganxar) {
+        m[tBotoINS].pTipusImatge = 38;
         m[tBotoINS].pTag = 19303;
-        m[tBotoINS].pEnabled = TeDretModificar();
+        m[tBotoINS].pEnabled = TeDretModificar() && fPosicio == poMRReixaCol1;
     } else {
+        m[tBotoINS].pTipusImatge = 37;
         m[tBotoINS].pTag = seleccio ? 19301 : 19302;
         m[tBotoINS].pEnabled = !buit && (seleccio || fPosicio == poMRBotons);
     }
@@ -820,51 +903,159 @@ void TKDESMF::Boto2LinAClick()
     RefrescaBotonsSegonsPosicio();
 }
 
+QStringList TDadesClipBoardKDESMFLin::Cells() const
+{
+    return {ColCodi,         ColDescripcio,  ColRefProv,     ColPreuCompra,   ColFase,         ColQuantitat,
+            ColMerma,        ColImport,      ColPreguntaDesc, ColTeEscandall, ColUbicacio,     ColPreuVenda1,
+            ColPreuVenda2,   ColPreuVenda3,  ColImportVenda1, ColImportVenda2, ColImportVenda3};
+}
+
+void TDadesClipBoardKDESMFLin::SetCells(const QStringList& c)
+{
+    QString* camps[NumColumnes] = {&ColCodi,         &ColDescripcio,  &ColRefProv,     &ColPreuCompra,  &ColFase,
+                                   &ColQuantitat,    &ColMerma,       &ColImport,      &ColPreguntaDesc, &ColTeEscandall,
+                                   &ColUbicacio,     &ColPreuVenda1,  &ColPreuVenda2,  &ColPreuVenda3,  &ColImportVenda1,
+                                   &ColImportVenda2, &ColImportVenda3};
+    for (int i = 0; i < NumColumnes; ++i)
+        *camps[i] = c.value(i);
+}
+
+void RegistraClassesPortapapersKDESMF()
+{
+    static const bool fet = [] {
+        RegistraClasseClipboard<TDadesClipBoardKDESMF>();
+        RegistraClasseClipboard<TDadesClipBoardKDESMFLin>();
+        return true;
+    }();
+    Q_UNUSED(fet);
+}
+
+QString TKDESMF::FormatPortapapers() const
+{
+    return QString::fromLatin1(TipusDesglos == tdESMFPerSeccio ? FormatPortapapersMenu : FormatPortapapersEscandall);
+}
+
 void TKDESMF::BotoINSClick()
 {
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
-    if (fPosicio == poMRReixaCol1 && Reixa->NumFilesSeleccionades() == 0 && dades &&
-        dades->hasFormat(QLatin1String(FormatPortapapersEscandall))) {
-        if (!EnganxaLinies())
-            Informa(TextPortapapersNoValid,
-                    Text(TextPortapapersNoValid, "El portapapeles no contiene líneas de escandallo válidas."));
+    if (fPosicio == poMRReixaCol1 && Reixa->NumFilesSeleccionades() == 0 &&
+        tZ72Clipboard::ClipboardTeFormat(FormatPortapapers())) {
+        if (!EnganxaLinies()) {
+            if (TipusDesglos == tdESMFPerSeccio)
+                Informa(TextPortapapersMenuNoValid,
+                        Text(TextPortapapersMenuNoValid, "El portapapeles no contiene líneas de menú válidas."));
+            else
+                Informa(TextPortapapersNoValid,
+                        Text(TextPortapapersNoValid, "El portapapeles no contiene líneas de escandallo válidas."));
+        }
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     CopiaLinies();
+    RefrescaBotonsSegonsPosicio();
 }
 
 void TKDESMF::CopiaLinies()
 {
-    QStringList linies;
     const bool totes = Reixa->NumFilesSeleccionades() == 0;
+    // A menu line carries its eight columns in the first eight texts; the rest stay empty.
+    const int columnes = TipusDesglos == tdESMFPerSeccio ? tKDESMF_B::NumColumnesMenu : tKDESMF_B::NumColumnes;
+    TDadesClipBoardKDESMF dades;
     for (int r = 0; r < Reixa->RowCount(); ++r) {
         if (!totes && !Reixa->EstaFilaSeleccionada(r))
             continue;
         QStringList cel;
-        for (int c = 0; c < tKDESMF_B::NumColumnes; ++c)
-            cel.append(Reixa->Cells(c, r).replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-        linies.append(cel.join(QLatin1Char('\t')));
+        for (int c = 0; c < columnes; ++c)
+            cel.append(Reixa->Cells(c, r));
+        auto* l = new TDadesClipBoardKDESMFLin(&dades);
+        l->SetCells(cel);
     }
-    auto* dades = new QMimeData;
-    dades->setData(QLatin1String(FormatPortapapersEscandall), linies.join(QLatin1Char('\n')).toUtf8());
-    QApplication::clipboard()->setMimeData(dades);
+    try {
+        tZ72Clipboard::SetZ72Component(FormatPortapapers(), dades);
+    } catch (const std::exception& e) {
+        Informa(0, QString::fromUtf8(e.what()));
+    }
 }
 
 bool TKDESMF::EnganxaLinies()
 {
-    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    std::unique_ptr<tZ72DadesClipboard> dades = tZ72Clipboard::GetZ72Component(FormatPortapapers());
     if (!dades)
         return false;
-    const QString text = QString::fromUtf8(dades->data(QLatin1String(FormatPortapapersEscandall)));
-    // Each line: 17 cells; only the code, description, phase, quantity and waste are taken, each
-    // checked; every amount is computed again from this company's articles.
+    QList<QStringList> linies;
+    for (QObject* o : dades->Linies()) {
+        auto* l = qobject_cast<TDadesClipBoardKDESMFLin*>(o);
+        if (!l)
+            return false;
+        linies.append(l->Cells());
+    }
+    if (linies.isEmpty())
+        return false;
+    return TipusDesglos == tdESMFPerSeccio ? EnganxaLiniesMenu(linies) : EnganxaLiniesEscandall(linies);
+}
+
+bool TKDESMF::EnganxaLiniesMenu(const QList<QStringList>& parLinies)
+{
+    // Each line: a section of this company and the two flags; the name is read again and the
+    // columns after the flags are left empty, whatever the clipboard held.
+    struct Fila {
+        int seccio;
+        QString nom, repetir, acumula;
+    };
+    QList<Fila> files;
+    tKDESMF_B* b = BackEnd();
+    if (!b->Taula)
+        return false;
+    for (const QStringList& c : parLinies) {
+        Fila f;
+        bool ok = false;
+        const QString text = c.value(tKDESMF_B::cmSeccio).trimmed();
+        f.seccio = text.toInt(&ok);
+        if (!ok || text.size() > 3 || f.seccio <= 0)
+            return false;
+        dal::Query q(b->Taula->Connexio(), QStringLiteral("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=:par0"));
+        q.SetParam(QStringLiteral("par0"), f.seccio);
+        if (!q.Open() || q.Eof())
+            return false;
+        f.nom = q.Value(0).toString().trimmed();
+        auto indicador = [](const QString& v, QString& parSortida) {
+            const QString t = v.trimmed().toUpper();
+            parSortida = t.isEmpty() ? QStringLiteral("N") : t;
+            return parSortida == QLatin1String("S") || parSortida == QLatin1String("N");
+        };
+        if (!indicador(c.value(tKDESMF_B::cmRepetir), f.repetir) || !indicador(c.value(tKDESMF_B::cmAcumulaPreu), f.acumula))
+            return false;
+        files.append(f);
+    }
+    const int fila = std::max(0, Reixa->Row());
+    Reixa->BeginUpdate();
+    for (int i = 0; i < files.size(); ++i) {
+        const int r = fila + i;
+        if (i > 0 || r >= Reixa->RowCount() || !Reixa->EstaFilaBuida(r))
+            Reixa->InsertaFila(r);
+        const Fila& f = files[i];
+        Reixa->SetCells(tKDESMF_B::cmSeccio, r, QString::number(f.seccio));
+        Reixa->SetCells(tKDESMF_B::cmNom, r, f.nom);
+        Reixa->SetCells(tKDESMF_B::cmRepetir, r, f.repetir);
+        Reixa->SetCells(tKDESMF_B::cmAcumulaPreu, r, f.acumula);
+        for (int c = tKDESMF_B::cmAcumulaPreu + 1; c < tKDESMF_B::NumColumnesMenu; ++c)
+            Reixa->SetCells(c, r, QString());
+    }
+    Reixa->EndUpdate();
+    Reixa->UsuariHaModificat = true;
+    Reixa->SetRow(std::min(fila + int(files.size()), Reixa->RowCount() - 1));
+    return true;
+}
+
+bool TKDESMF::EnganxaLiniesEscandall(const QList<QStringList>& parLinies)
+{
+    // Only the code, description, phase, quantity and waste are taken, each checked; every
+    // amount is computed again from this company's articles.
     struct Fila {
         QString codi, descripcio, fase, quantitat, merma;
     };
     QList<Fila> files;
     const QString compost = Codi->TextSenseFormat().trimmed().toUpper();
-    for (const QString& linia : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList c = linia.split(QLatin1Char('\t'));
+    for (const QStringList& c : parLinies) {
         if (c.size() != tKDESMF_B::NumColumnes)
             return false;
         Fila f;
@@ -888,8 +1079,6 @@ bool TKDESMF::EnganxaLinies()
         f.merma = QString::number(merma);
         files.append(f);
     }
-    if (files.isEmpty())
-        return false;
     tKDESMF_B* b = BackEnd();
     // Unknown codes are refused before anything is pasted.
     for (const Fila& f : files) {

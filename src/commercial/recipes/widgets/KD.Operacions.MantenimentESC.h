@@ -1,10 +1,13 @@
 #pragma once
 #include "Z72.Finestres.MantenimentG.h"
 
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+
 #include <QStringList>
 
 class QLabel;
 class tKDESMF_B;
+class tZ72InplaceEdit;
 class tZ72Descripcio;
 
 inline constexpr int OperacioEscandalls = 21018;
@@ -20,6 +23,7 @@ inline constexpr int TextArticlesInexistents = 34531;
 inline constexpr int TextArticlesNoCreats = 34532;
 inline constexpr int TextPortapapersNoValid = 34533;
 inline constexpr int TextExplotar = 34524;
+inline constexpr int TextPortapapersMenuNoValid = 34538;
 
 // The recipe window: the code of a composite article in the header, its recipe lines in the
 // grid with the components' rolled-up cost and sale prices, their amounts and the footer sums.
@@ -67,21 +71,36 @@ public:
                                   tZ72GridPropietatsCelda& parPropietats) override;
     void BotoFINClick() override;
     void BotoF4Click() override;
+    // Previous and next: the base move, then the direction is kept for the bar.
+    void BotoANTERIORClick() override;
+    void BotoSEGUENTClick() override;
+    // The loaded recipe is the first / the last one (both true in the empty window).
+    bool fBof = true;
+    bool fEof = true;
+    // The last move was backwards / forwards.
+    bool fClickAnterior = false;
+    bool fClickSeguent = false;
     void Boto2LinAClick() override;
     void BotoINSClick();
 
+    // The description editor of a row whose description has underscores opens without them.
+    void ReixaShowEditor(tZ72InplaceEdit* parEditor);
     // Cell check of the grid (the value may be rewritten); false refuses it.
     bool ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
     // The text id of the price notice due for the shown recipe (0: none).
     int AvisPreus() const;
     // Replaces the focused row by its component's recipe lines; false when refused.
     bool ExplotaComponent();
-    // Copies the selected rows (all rows when none is selected) to the clipboard.
+    // Copies the selected rows (all rows when none is selected) to the clipboard, under the
+    // current view's format.
     void CopiaLinies();
-    // Pastes recipe lines from the clipboard at the focused row: every line is checked, its
-    // component read from this company's articles and re-priced; false (nothing pasted) when
-    // the clipboard holds no valid lines or names an unknown article.
+    // Pastes lines of the current view from the clipboard at the focused row: every line is
+    // checked first; a recipe line's component is read from this company's articles and
+    // re-priced, a menu line's section name read from this company's sections. False (nothing
+    // pasted) when the clipboard holds no valid lines or names an unknown article or section.
     bool EnganxaLinies();
+    // The clipboard format of the current view.
+    QString FormatPortapapers() const;
 
 protected:
     // Asks whether the missing articles are to be created (overridden by the tests).
@@ -94,14 +113,61 @@ protected:
 private:
     void PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p);
     bool ValidaCellMenu(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
+    bool EnganxaLiniesEscandall(const QList<QStringList>& parLinies);
+    bool EnganxaLiniesMenu(const QList<QStringList>& parLinies);
     void RefrescaSumes();
+    // fBof and fEof for the recipe of that code: the lowest (highest) composite's code that was
+    // also the one loaded before.
+    void CalculaExtrems(const QString& codi);
     // The cost card belongs to the commercial lists, which are still to come.
     void AvisaFitxaCostNoDisponible();
     QString fDarrerCompostCarregat;
 };
 
-// The clipboard format of recipe lines.
+// The clipboard formats of recipe lines and of set-menu lines.
 inline constexpr const char* FormatPortapapersEscandall = "KDESMF_A Ver002";
+inline constexpr const char* FormatPortapapersMenu = "KDESMF_S Ver002";
+
+// Lines of the recipe window on the clipboard: one line object per grid row, with one text per
+// column of the recipe view in order (a set-menu line fills the first eight, the rest empty).
+class TDadesClipBoardKDESMFLin : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString ColCodi MEMBER ColCodi)
+    Q_PROPERTY(QString ColDescripcio MEMBER ColDescripcio)
+    Q_PROPERTY(QString ColRefProv MEMBER ColRefProv)
+    Q_PROPERTY(QString ColPreuCompra MEMBER ColPreuCompra)
+    Q_PROPERTY(QString ColFase MEMBER ColFase)
+    Q_PROPERTY(QString ColQuantitat MEMBER ColQuantitat)
+    Q_PROPERTY(QString ColMerma MEMBER ColMerma)
+    Q_PROPERTY(QString ColImport MEMBER ColImport)
+    Q_PROPERTY(QString ColPreguntaDesc MEMBER ColPreguntaDesc)
+    Q_PROPERTY(QString ColTeEscandall MEMBER ColTeEscandall)
+    Q_PROPERTY(QString ColUbicacio MEMBER ColUbicacio)
+    Q_PROPERTY(QString ColPreuVenda1 MEMBER ColPreuVenda1)
+    Q_PROPERTY(QString ColPreuVenda2 MEMBER ColPreuVenda2)
+    Q_PROPERTY(QString ColPreuVenda3 MEMBER ColPreuVenda3)
+    Q_PROPERTY(QString ColImportVenda1 MEMBER ColImportVenda1)
+    Q_PROPERTY(QString ColImportVenda2 MEMBER ColImportVenda2)
+    Q_PROPERTY(QString ColImportVenda3 MEMBER ColImportVenda3)
+public:
+    Q_INVOKABLE explicit TDadesClipBoardKDESMFLin(QObject* parent = nullptr) : QObject(parent) {}
+    static constexpr int NumColumnes = 17;
+    // The cells in column order, and back.
+    QStringList Cells() const;
+    void SetCells(const QStringList& parCells);
+    QString ColCodi, ColDescripcio, ColRefProv, ColPreuCompra, ColFase, ColQuantitat, ColMerma, ColImport,
+        ColPreguntaDesc, ColTeEscandall, ColUbicacio, ColPreuVenda1, ColPreuVenda2, ColPreuVenda3, ColImportVenda1,
+        ColImportVenda2, ColImportVenda3;
+};
+
+class TDadesClipBoardKDESMF : public tZ72DadesClipboard {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TDadesClipBoardKDESMF(QObject* parent = nullptr) : tZ72DadesClipboard(parent) {}
+};
+
+// Registers the two classes above for reading the clipboard (once).
+void RegistraClassesPortapapersKDESMF();
 
 extern TKDESMF* KDESMF;
 // Opens (or brings forward) the recipe window.

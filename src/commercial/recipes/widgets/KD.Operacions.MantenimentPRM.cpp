@@ -14,6 +14,9 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Controls.DBGrid.h"
+#include "KD.Calc.Schema.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -229,8 +232,27 @@ TKDPOMF::TKDPOMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fCamps.Afegeix(p, "PrecMin", "O_PREC_MIN", tMoneda, 12, 4, xl, y += 30, xe, 110, 34020, "Precio U. Mínimo");
     fCamps.Afegeix(p, "PrecMax", "O_PREC_MAX", tMoneda, 12, 4, xe + 130, y, xe + 290, 110, 34021, "Precio U. Máximo");
     fCamps.Afegeix(p, "Grup", "O_GRUPO", tNumericPositiu, 2, 0, xl, y += 30, xe, 40, 34022, "Grupo Clientes");
-    fCamps.Afegeix(p, "Venedor", "O_NUM_VEN", tNumericPositiu, 2, 0, xl, y += 30, xe, 40, 34023, "Nº Vendedor");
-    fCamps.Afegeix(p, "Proveidor", "O_NUM_PRO", tNumericPositiu, 5, 0, xe + 130, y, xe + 290, 70, 34024, "Nº Proveedor");
+    // The salesman and the supplier are field prompts: the number and, beside it, the name; an
+    // unknown number is refused with the notice that they are chosen with F2.
+    auto prompt = [&](const char* nom, tZ72PregTipus tipus, const char* camp, int text, const char* defecte) {
+        fCamps.Etiqueta(p, QStringLiteral("L%1").arg(QLatin1String(nom)), xl, (y += 30) + 2, text, QString::fromUtf8(defecte));
+        auto* w = new tZ72Preg(p);
+        w->setObjectName(QLatin1String(nom));
+        w->SetTipus(tipus);
+        w->SetCampTaula(QLatin1String(camp));
+        w->SetTipusInicialitzacio(tZ72iCap);
+        w->move(xe, y);
+        w->RecolocaComponents(330);
+        // In the empty window a key in the prompt changes what F3 looks up.
+        w->OnKeyDown = [this](QWidget*, QKeyEvent*) {
+            if (fEstat == etBuit)
+                QMetaObject::invokeMethod(this, [this] { RefrescaBotonsSegonsPosicio(); }, Qt::QueuedConnection);
+            return false;
+        };
+        return w;
+    };
+    Venedor = prompt("Venedor", tZ72PregKDVENAmbMissatgeF2, "O_NUM_VEN", 34023, "Nº Vendedor");
+    Proveidor = prompt("Proveidor", tZ72PregKDPROAmbMissatgeF2, "O_NUM_PRO", 34024, "Nº Proveedor");
     CBConfirmacio = new tZ72CheckBox(p);
     CBConfirmacio->setObjectName(QStringLiteral("CBConfirmacio"));
     CBConfirmacio->CampTaula = QStringLiteral("O_CONFIRMA");
@@ -248,6 +270,14 @@ tZ72Edit* TKDPOMF::Editor(const char* parNom) const { return findChild<tZ72Edit*
 void TKDPOMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
+    // The global-edit grid shows prices with the company's price decimals.
+    if (DBGrid)
+        DBGrid->OnObtePropietatsDBCelda = [this](QObject* Sender, tZ72GridPropietatsCelda& p, int parCol,
+                                                 const QVariantList& parValorsClau, const QVariantList& parValorsColumnes) {
+            DBGridObtePropietatsDBCelda(Sender, p, parCol, parValorsClau, parValorsColumnes);
+            if (p.Tipus == tMoneda && Principal())
+                p.Decimals = DonaDecimalsPreu(Principal());
+        };
     if (auto* ultim = Editor("ClauSeleccio"))
         PosaUltimControl(ultim);
     ColocaControls();
@@ -478,6 +508,15 @@ void TKDPOMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF4].pEnllac = OperacioLlistaPromocions;
         m[tBotoF4].pEnabled = focus == Codi;
     }
+    // The prompts link F2 to their files and search them with F3.
+    for (auto [prompt, operacio, taula] : {std::tuple{Venedor, 21012, NumTaulaKDVEN}, std::tuple{Proveidor, 21011, NumTaulaKDPRO}}) {
+        if (!focus || !prompt->isAncestorOf(focus))
+            continue;
+        m[tBotoF2].pTag = operacio;
+        m[tBotoF2].pEnllac = operacio;
+        m[tBotoF2].pEnabled = NivellAccesOperacio(operacio) != AcNingun;
+        m[tBotoF3].pF3BuscarATaula = quint16(taula);
+    }
     if (focus == Codigo_Numero && fEstat != etBuit) {
         const bool seccio = AmbitTriat() != QLatin1String("A");
         const int op = seccio ? 21015 : 21016;
@@ -502,6 +541,39 @@ void TKDPOMF::ObraTaules()
     for (const char* nom : {"CANT_SC", "CantMin", "CantMax"})
         if (tZ72Edit* e = Editor(nom))
             e->LongitudDecimals = quantitat;
+}
+
+void TKDPOMF::BotoF2Click()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (PageControl->currentWidget() != Mant || !BotoF2->isEnabled() || !focus) {
+        TZ72MANTRF::BotoF2Click();
+        return;
+    }
+    if (Proveidor->isAncestorOf(focus)) {
+        AvisaNoDisponible(QStringLiteral("El fichero de proveedores no está disponible todavía."));
+        return;
+    }
+    if (Venedor->isAncestorOf(focus)) {
+        ExecutaOperacio(21012);
+        return;
+    }
+    if (focus == Codigo_Numero && fEstat != etBuit) {
+        ExecutaOperacio(AmbitTriat() == QLatin1String("A") ? 21016 : 21015);
+        return;
+    }
+    TZ72MANTRF::BotoF2Click();
+}
+
+void TKDPOMF::ExecutaOperacio(int parOperacio)
+{
+    if (ExisteixGLOB())
+        GLOB().PostaMissatgePrincipal(WM_ExecutaOperacio, parOperacio);
+}
+
+void TKDPOMF::AvisaNoDisponible(const QString& parTexte)
+{
+    MostraMissatge(parTexte, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
 }
 
 void MostraPromocions()

@@ -6,6 +6,7 @@
 class tZ72CheckBox;
 class tZ72ComboBox;
 class tZ72Descripcio;
+class tZ72Preg;
 
 inline constexpr int OperacioPromocions = 21017;
 
@@ -41,6 +42,9 @@ public:
     tZ72Descripcio* P_VENTA[3] = {};
     tZ72Descripcio* DTO2 = nullptr;
     tZ72CheckBox* CBConfirmacio = nullptr;
+    // Salesman (KDVEN) and supplier (KDPRO) prompts; their files are opened with F2.
+    tZ72Preg* Venedor = nullptr;
+    tZ72Preg* Proveidor = nullptr;
 
     tKDPOMF_B* BackEndPromocions() const;
     // The scope chosen ("A", "S", "D"; "A" when none).
@@ -51,6 +55,8 @@ public:
     bool Codigo_NumeroValida(QString& parValor, bool parMostrarMissatges);
 
     void BotoFINClick() override;
+    // F2 opens the file the focused field refers to (its linked operation).
+    void BotoF2Click() override;
     void BotoF4Click() override;
     // On a shown promotion: modify, starting at the scope rather than at the name.
     void BotoINIClick() override;
@@ -70,6 +76,10 @@ protected:
     void ColocaControls() override;
     // Shows an information or warning message (overridden by the tests).
     virtual void Avisa(int parIdTexte);
+    // Runs a menu operation through the main window (overridden by the tests).
+    virtual void ExecutaOperacio(int parOperacio);
+    // Tells that a file is not part of the program yet (overridden by the tests).
+    virtual void AvisaNoDisponible(const QString& parTexte);
 
 private:
     void ImprimeixPromocio(bool parDirecta);
