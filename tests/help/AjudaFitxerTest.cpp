@@ -1,4 +1,5 @@
 #include "AjudaSuport.h"
+#include "Llistats.Generador.Propietats.h"
 
 #include "Z72.Help.Cerca.h"
 #include "Z72.Help.Dades.h"
@@ -53,6 +54,20 @@ TEST(FitxerAjuda, EveryTopicAndEveryLinkBetweenTopicsResolvesInTheBuiltFile)
         ASSERT_TRUE(LlegeixEntradaAjuda(DonaPaginaIDH(c), pagina)) << c;
         EXPECT_FALSE(titol(pagina).isEmpty()) << c;
     }
+    // Every context the report designer passes (its window and each property of each object kind) has
+    // its page, and its section holds the styled summary the property controls' short help keeps.
+    const QList<int> generador = ContextsAjudaGenerador();
+    EXPECT_GT(generador.size(), 100);
+    for (int c : generador) {
+        QByteArray pagina;
+        ASSERT_TRUE(LlegeixEntradaAjuda(DonaPaginaIDH(c), pagina)) << c;
+        EXPECT_FALSE(titol(pagina).isEmpty()) << c;
+        const QString seccio = DonaHtmlHelpHint(c);
+        EXPECT_TRUE(seccio.startsWith(QLatin1String("++"))) << c;
+        if (c != AjudaGeneradorLlistats) {
+            EXPECT_TRUE(seccio.contains(QLatin1String("<span style"))) << c;
+        }
+    }
     // Every page's topic links reach a page of the file.
     QDirIterator it(testsupport::SourceDir() + QStringLiteral("/data/help"), {QStringLiteral("idh_*.htm")});
     int pagines = 0;
@@ -84,6 +99,10 @@ TEST(FitxerAjuda, DebianToolsListAndExtractTheSameEntries)
     QTemporaryDir desti;
     testsupport::RunProgram(QStringLiteral("extract_chmLib"), {arrel.FitxerLocal(), desti.path()}, &codi);
     ASSERT_EQ(codi, 0);
+    // Every page is extracted, also when the directory takes more than one chunk.
+    const QStringList fonts = QDir(testsupport::SourceDir() + QStringLiteral("/data/help")).entryList({QStringLiteral("idh_*.htm")});
+    EXPECT_GT(fonts.size(), 150);
+    EXPECT_EQ(QDir(desti.path()).entryList({QStringLiteral("idh_*.htm")}), fonts);
     for (const QString& nom : {QStringLiteral("idh_01500.htm"), QStringLiteral("zoom_index.js")}) {
         QFile f(desti.filePath(nom));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nom.toStdString();

@@ -1,6 +1,7 @@
 #include "Z72.Controls.Hint.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.SGrid.h"
 #include "Z72.Help.Enllacos.h"
 #include "Z72.Help.TextHint.h"
 #include "Z72.Help.VisorHtml.h"
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -163,6 +165,16 @@ QWidget* DonaControlAmbHint()
     return w;
 }
 
+QPoint PosicioHelpHint(const QWidget* parControl)
+{
+    // A string grid's cell area with the grid's help: at the top of its data rows, below the titles.
+    const QWidget* pare = parControl->parentWidget();
+    if (const auto* reixa = qobject_cast<const tZ72StringGrid*>(pare))
+        if (reixa->Site() == parControl && reixa->property("HelpContext").toInt() != 0)
+            return parControl->mapToGlobal(QPoint(-2, reixa->Site()->viewport()->y()));
+    return parControl->mapToGlobal(QPoint(-2, parControl->height()));
+}
+
 bool MostraHelpHint()
 {
     QWidget* control = QApplication::focusWidget();
@@ -195,8 +207,7 @@ bool MostraHelpHint()
         }
     if (!helpHint())
         helpHint() = new TZ72Hint(nullptr);
-    const QPoint punt = control->mapToGlobal(QPoint(-2, control->height()));
-    helpHint()->ActivateHint(QRect(punt, QSize(1, 1)), seccio);
+    helpHint()->ActivateHint(QRect(PosicioHelpHint(control), QSize(1, 1)), seccio);
     return true;
 }
 

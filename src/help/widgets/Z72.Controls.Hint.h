@@ -32,6 +32,9 @@ private:
 QWidget* DonaControlAmbHint();
 // Shows the help hint of the focused control; true when shown.
 bool MostraHelpHint();
+// Where the help hint of a control opens (screen point of its top-left): 2 pixels left of the
+// control, just below it; for the cell area of a string grid with help, at the top of its data rows.
+QPoint PosicioHelpHint(const QWidget* parControl);
 void AlliberaHelpHint();
 bool HiHaHelpHint();
 TZ72Hint* HelpHint();

@@ -330,6 +330,13 @@ int NumeroAjuda(const tLLComponent* o, const QString& prop) {
     return 0;
 }
 
+QList<int> ContextsAjudaGenerador() {
+    QList<int> r{AjudaGeneradorLlistats};
+    for (const Ajuda& a : kAjuda)
+        if (!r.contains(a.Numero)) r.append(a.Numero);
+    return r;
+}
+
 std::vector<tLLFilaPropietat> FilesPropietats(const QList<tLLComponent*>& objs, const tLLComponent* ref, tLLEditantMembrete mode) {
     std::vector<tLLFilaPropietat> r;
     if (objs.isEmpty()) return r;

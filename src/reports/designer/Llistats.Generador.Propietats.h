@@ -82,6 +82,11 @@ std::vector<tLLFilaPropietat> FilesPropietats(const QList<tLLComponent*>& parObj
                                              tLLEditantMembrete parMode);
 // The help number of a property for the class of the one selected object (0 for several).
 int NumeroAjuda(const tLLComponent* parObjecte, const QString& parPropietat);
+// The help of the designer window itself (its page tells what the designer is for and links the
+// property pages).
+inline constexpr int AjudaGeneradorLlistats = 24300;
+// Every help context the designer can pass: the window's and each property's for each class.
+QList<int> ContextsAjudaGenerador();
 // The value of a property as the panel shows it (left positions from the paper's edge, thickness
 // in centimetres, label lines, paper values, the letterhead band's condition).
 QVariant LlegeixValorPropietat(const tLLComponent* parObjecte, const QString& parPropietat, const tLLInforme* parInformeMostrat);

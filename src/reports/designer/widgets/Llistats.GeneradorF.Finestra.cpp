@@ -57,6 +57,8 @@ std::map<const tLLSprite*, std::unique_ptr<tLLfItem>>& Plantilles() {
 
 tLLGeneradorF::tLLGeneradorF(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("tLLGeneradorF"));
+    // F1 outside the property editors: the designer's own page.
+    setProperty("HelpContext", AjudaGeneradorLlistats);
     resize(1204, 682);
     setMinimumSize(1020, 300);
     if (QScreen* s = QGuiApplication::primaryScreen()) fPpp = s->logicalDotsPerInchX();
@@ -619,7 +621,7 @@ void tLLGeneradorF::BotoEinaClick(int eina) {
         return;
     }
     if (eina == 5) {
-        FitxerImatgeEina = DemanaFitxer(false, QStringLiteral("Todos (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.emf;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.emf;*.wmf"), QString());
+        FitxerImatgeEina = OnDemanaFitxer ? OnDemanaFitxer(false, FiltreFitxersImatge(), QString()) : DemanaFitxerImatge();
         if (FitxerImatgeEina.isEmpty()) {
             BotoEinaClick(0);
             return;

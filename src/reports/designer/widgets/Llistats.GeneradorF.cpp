@@ -17,7 +17,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -110,6 +113,61 @@ void tLLPropEdit::ProcessaSortida() {
 void tLLPropEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     ProcessaSortida();
+}
+
+QString FiltreFitxersImatge() {
+    return QStringLiteral(
+        "Todos (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.emf;*.wmf)|*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.emf;*.wmf|"
+        "Portable Network Graphics (*.png)|*.png|Imagen JPEG (*.jpg)|*.jpg|Imagen JPEG (*.jpeg)|*.jpeg|"
+        "Graphics Interchange Format (*.gif)|*.gif|Bitmaps (*.bmp)|*.bmp|Enhanced Metafiles (*.emf)|*.emf|"
+        "Metafiles (*.wmf)|*.wmf|");
+}
+
+tLLDialegImatge::tLLDialegImatge(QWidget* parent) : QFileDialog(parent) {
+    setObjectName(QStringLiteral("DialegImatge"));
+    // The platform's own dialog has no room for a pane of ours.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setFileMode(QFileDialog::ExistingFile);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setSizeGripEnabled(true);
+    QStringList filtres;
+    const QStringList p = FiltreFitxersImatge().split(u'|', Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < p.size(); i += 2) {
+        QString text = p[i];
+        const qsizetype obre = text.lastIndexOf(u'(');
+        if (obre > 0) text = text.left(obre).trimmed();
+        filtres << text + QStringLiteral(" (") + QString(p[i + 1]).replace(u';', u' ') + u')';
+    }
+    setNameFilters(filtres);
+    Previsualitzacio = new QLabel(this);
+    Previsualitzacio->setObjectName(QStringLiteral("Previsualitzacio"));
+    Previsualitzacio->setFixedSize(180, 180);
+    Previsualitzacio->setAlignment(Qt::AlignCenter);
+    Previsualitzacio->setFrameShape(QFrame::StyledPanel);
+    if (auto* g = qobject_cast<QGridLayout*>(layout())) g->addWidget(Previsualitzacio, 0, g->columnCount(), g->rowCount(), 1);
+    connect(this, &QFileDialog::currentChanged, this, &tLLDialegImatge::MostraPrevisualitzacio);
+}
+
+void tLLDialegImatge::MostraPrevisualitzacio(const QString& parFitxer) {
+    QImageReader lector(parFitxer);
+    lector.setAutoTransform(true);
+    const QSize mida = lector.size();
+    const QSize caixa = Previsualitzacio->contentsRect().size();
+    // Large pictures are decoded straight at the pane's size.
+    if (mida.isValid() && (mida.width() > caixa.width() || mida.height() > caixa.height()))
+        lector.setScaledSize(mida.scaled(caixa, Qt::KeepAspectRatio));
+    const QImage imatge = QFileInfo(parFitxer).isFile() ? lector.read() : QImage();
+    if (imatge.isNull()) {
+        Previsualitzacio->clear();
+        return;
+    }
+    Previsualitzacio->setPixmap(QPixmap::fromImage(imatge));
+}
+
+QString DemanaFitxerImatge() {
+    tLLDialegImatge d;
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first();
 }
 
 void tLLPropEdit::keyPressEvent(QKeyEvent* e) {
@@ -219,7 +277,8 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             }
             e->setText(t);
             e->setEnabled(f.Habilitat);
-            e->setProperty("ajuda", f.Ajuda);
+            // F1 on the editor opens the help of its property.
+            e->setProperty("HelpContext", f.Ajuda);
             if (f.Tipus == tLLTipusFila::EditSQL) {
                 // Multi-line, anchored to the panel's width and the rest of its height.
                 const int alt = std::max(32, ScrollBox->viewport()->height() - (y + 18) - 52);
@@ -229,6 +288,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                 m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 m->setPlainText(t);
                 m->setEnabled(f.Habilitat);
+                m->setProperty("HelpContext", f.Ajuda);
                 m->setGeometry(18, y + 18, ample - 48, alt);
                 e->Multi = m;
                 e->setGeometry(18, y + 18, 0, 0);
@@ -256,6 +316,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
         } else if (f.Tipus == tLLTipusFila::Check) {
             auto* c = new tLLPropCheck(cos);
             c->NomPropietat = f.Nom;
+            c->setProperty("HelpContext", f.Ajuda);
             c->setChecked(ref ? LlegeixValorPropietat(ref, f.Nom, Generador->InformeMostrat).toBool() : false);
             c->move(cap->sizeHint().width() + 18 + 11 > 128 ? 236 : 128, y);
             connect(c, &QCheckBox::toggled, this, [this, c] {
@@ -267,7 +328,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             c->NomPropietat = f.Nom;
             c->AjustaTipus(f.Llista, ctx);
             c->setGeometry(128, y, 150, 21);
-            c->setProperty("ajuda", f.Ajuda);
+            c->setProperty("HelpContext", f.Ajuda);
             if (ref != nullptr) {
                 if (f.Llista == tLLtcFont) {
                     const tLLFuente* ft = nullptr;
@@ -309,12 +370,12 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             auto* b = new tLLSpeedButton(cos);
             b->setText(Generador->LlegeixText(4126));
             b->NomPropietat = QStringLiteral("imagen");
+            b->setProperty("HelpContext", f.Ajuda);
             b->setGeometry(128, y, 100, 23);
             connect(b, &QPushButton::clicked, this, [this, b] {
                 b->CadenaResultat = Generador->OnDemanaFitxer
-                                        ? Generador->OnDemanaFitxer(false, QStringLiteral("Imagen"), QString())
-                                        : QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                                       QStringLiteral("Todos (*.png *.jpg *.jpeg *.gif *.bmp *.emf *.wmf)"));
+                                        ? Generador->OnDemanaFitxer(false, FiltreFitxersImatge(), QString())
+                                        : DemanaFitxerImatge();
                 LLObjProcessaValor(b, b->NomPropietat);
             });
             editor = b;

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
@@ -45,6 +46,23 @@ extern tOnMostraConstructorExpressions OnConstructorExpressionsPrograma;
 extern std::function<void(tLLDocument&, QWidget*)> OnPreviewDocumentGenerador;
 
 class TLLDlgPropietatsF;
+class QLabel;
+
+// The filter of the picture-open dialog, in the "text|patterns|..." form of the designer's dialogs.
+QString FiltreFitxersImatge();
+
+// The picture-open dialog: the picture files (the file must exist), resizable, with a preview pane
+// beside the file list that shows the picture under the cursor.
+class tLLDialegImatge : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit tLLDialegImatge(QWidget* parent = nullptr);
+    QLabel* Previsualitzacio = nullptr;
+    // Shows a file's picture fitted into the pane; a file that cannot be decoded leaves it empty.
+    void MostraPrevisualitzacio(const QString& parFitxer);
+};
+// Asks for a picture file with that dialog; empty when cancelled.
+QString DemanaFitxerImatge();
 
 // A property edit of the panel.
 class tLLPropEdit : public QLineEdit {

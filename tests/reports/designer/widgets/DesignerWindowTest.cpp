@@ -14,7 +14,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
@@ -738,3 +740,61 @@ TEST(DesignerClipboardPeers, CopyInOneProcessPasteInAnotherAndAHostilePayloadRef
 }
 
 }  // namespace
+
+TEST(DesignerPictureDialog, ThePreviewPaneShowsThePictureUnderTheCursorFittedIntoIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto desa = [&](const QString& nom, const QSize& mida, const char* format) {
+        QImage im(mida, QImage::Format_RGB32);
+        im.fill(Qt::darkGreen);
+        EXPECT_TRUE(im.save(dir.filePath(nom), format)) << nom.toStdString();
+        return dir.filePath(nom);
+    };
+    const QString ample = desa(QStringLiteral("logo.png"), QSize(400, 200), "PNG");
+    const QString petit = desa(QStringLiteral("ICONA.JPG"), QSize(40, 30), "JPG");
+    QFile fals(dir.filePath(QStringLiteral("text.png")));
+    ASSERT_TRUE(fals.open(QIODevice::WriteOnly));
+    fals.write("no es una imagen");
+    fals.close();
+    QFile meta(dir.filePath(QStringLiteral("dibuix.wmf")));
+    ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+    meta.write(QByteArray(64, '\x01'));
+    meta.close();
+
+    tLLDialegImatge d;
+    // The picture files, each kind on its own, and only a file that exists.
+    EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(d.nameFilters().size(), 8);
+    EXPECT_EQ(d.nameFilters().value(0), QStringLiteral("Todos (*.png *.jpg *.jpeg *.gif *.bmp *.emf *.wmf)"));
+    EXPECT_EQ(d.nameFilters().value(7), QStringLiteral("Metafiles (*.wmf)"));
+    d.setDirectory(dir.path());
+    d.show();
+    QApplication::processEvents();
+    ASSERT_NE(d.Previsualitzacio, nullptr);
+    EXPECT_TRUE(d.Previsualitzacio->isVisible());
+    const QSize caixa = d.Previsualitzacio->contentsRect().size();
+    const struct {
+        const char* Nom;
+        QString Fitxer;
+        QSize Mida;  // empty: the pane is cleared
+    } casos[] = {
+        {"wide picture fitted, keeping its shape", ample, QSize(caixa.width(), caixa.width() / 2)},
+        {"small picture as it is, extension in capitals", petit, QSize(40, 30)},
+        {"a .png that is no picture", dir.filePath(QStringLiteral("text.png")), QSize()},
+        {"a metafile has no preview", dir.filePath(QStringLiteral("dibuix.wmf")), QSize()},
+        {"a folder", dir.path(), QSize()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        // Moving the cursor in the file list refreshes the pane.
+        d.Previsualitzacio->setPixmap(QPixmap(5, 5));
+        emit d.currentChanged(c.Fitxer);
+        const QPixmap p = d.Previsualitzacio->pixmap();
+        if (c.Mida.isEmpty()) {
+            EXPECT_TRUE(p.isNull());
+        } else {
+            ASSERT_FALSE(p.isNull());
+            EXPECT_EQ(p.size(), c.Mida);
+        }
+    }
+}
