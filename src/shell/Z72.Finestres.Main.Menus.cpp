@@ -341,6 +341,13 @@ bool TZ72MainF::ExecutaMenuPerTag(int parCodi, QObject* parControl)
     QAction* a = AccioPerTag(parCodi);
     if (!a)
         return false;
+    if (!d->Manejadors.value(a)) {
+        // Asked for by a window (a linked button) while its own window is still to come: said,
+        // not silently ignored.
+        MostraMissatge(QStringLiteral("Esta opción no está disponible todavía."), mtInformation, mbOK, 0,
+                       QString(a->text()).remove(u'&').remove(QStringLiteral("...")).trimmed(), bdAceptar);
+        return true;
+    }
     if (a->isEnabled() && a->isVisible()) {
         const tAccioMenu accio = d->Manejadors.value(a);
         if (accio)

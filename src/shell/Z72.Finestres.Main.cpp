@@ -125,6 +125,7 @@ TZ72MainF::~TZ72MainF()
             GLOB().OnTancaFillaMDI = nullptr;
             GLOB().OnPortaAlDavant = nullptr;
             GLOB().OnFinestraPrincipalVisible = nullptr;
+            tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr;
         }
     }
     delete d;
@@ -151,6 +152,12 @@ void TZ72MainF::Inicialitza()
             }
         };
         GLOB().OnFinestraPrincipalVisible = [this] { return isVisible(); };
+        // A linked button of a child runs its operation as the menu entry, once the child's
+        // click has returned.
+        tZ72SpeedButton::OnExecutaOperacioPrograma = [](int parOperacio) {
+            if (ExisteixGLOB())
+                GLOB().PostaMissatgePrincipal(WM_ExecutaOperacio, parOperacio);
+        };
     }
     OnObteElementsMenuPrincipal = [this] {
         QList<tZ72ElementMenuPrincipal> llista;

@@ -5,6 +5,7 @@
 #include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Promocions.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.DBGrid.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -29,11 +31,7 @@ class FinestraProva : public TKDPOMF {
 public:
     using TKDPOMF::TKDPOMF;
     void Avisa(int id) override { Missatges.append(id); }
-    void ExecutaOperacio(int op) override { Operacions.append(op); }
-    void AvisaNoDisponible(const QString& text) override { NoDisponibles.append(text); }
     QList<int> Missatges;
-    QList<int> Operacions;
-    QStringList NoDisponibles;
 };
 
 class FinestraPromocions : public EmpresaProva {
@@ -229,7 +227,11 @@ TEST_P(FinestraPromocions, SalesmanAndSupplierArePromptsLinkedToTheirFiles)
         EXPECT_EQ(c.prompt->TexteDescripcio().trimmed(), QString::fromUtf8(c.nom));
     }
     // The focus inside a prompt links F2 to its file (by the user's access) and F3 to its table;
-    // the supplier file is not in the program yet and F2 says so instead of doing nothing.
+    // a click on F2 hands the linked operation to the program's runner (the main window runs it
+    // as its menu entry, and says so when that file is not in the program yet).
+    QList<int> operacions;
+    tZ72SpeedButton::OnExecutaOperacioPrograma = [&operacions](int op) { operacions.append(op); };
+    const auto treu = qScopeGuard([] { tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr; });
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.camp);
         f->activateWindow();
@@ -243,16 +245,10 @@ TEST_P(FinestraPromocions, SalesmanAndSupplierArePromptsLinkedToTheirFiles)
         EXPECT_TRUE(m[tBotoF2].pEnabled);
         EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, c.taula);
         f->RefrescaBotonsSegonsPosicio();
-        f->Operacions.clear();
-        f->NoDisponibles.clear();
-        f->BotoF2Click();
-        if (c.operacio == 21011) {
-            EXPECT_TRUE(f->Operacions.isEmpty());
-            EXPECT_EQ(f->NoDisponibles.size(), 1);
-        } else {
-            EXPECT_EQ(f->Operacions, QList<int>{c.operacio});
-            EXPECT_TRUE(f->NoDisponibles.isEmpty());
-        }
+        operacions.clear();
+        ASSERT_TRUE(f->BotoF2->isEnabled());
+        f->BotoF2->click();
+        EXPECT_EQ(operacions, QList<int>{c.operacio});
     }
     // A changed salesman is saved.
     f->BotoINIClick();

@@ -161,6 +161,20 @@ TEST(SpeedButton, ClickRunsLookupOrLinkedOperationOrHelp)
     b->click();
     EXPECT_EQ(operacio, 42);
 
+    // Without a handler of its own a linked F2 goes to the program's runner; an F4 link is left
+    // to its window.
+    QList<int> programa;
+    tZ72SpeedButton::OnExecutaOperacioPrograma = [&programa](int op) { programa << op; };
+    b->OnExecutaOperacio = nullptr;
+    b->click();
+    b->SetTipusBoto(tZ72TSB_F2);
+    b->click();
+    b->SetTagNumEnllac(0);
+    PosaTag(b, 0);
+    b->click();
+    tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr;
+    EXPECT_EQ(programa, QList<int>{42});
+
     b->SetTipusBoto(tZ72TSB_F1);
     b->click();
     EXPECT_EQ(ajudes, 1);

@@ -203,7 +203,14 @@ TEST_F(MainF, ExecutaOperacioAmbShiftControlIItemsOcults)
     f->AccioPerTag(7003)->setVisible(true);
     f->AccioPerTag(7003)->setEnabled(false);
     EXPECT_TRUE(f->ExecutaMenuPerTag(7003, nullptr));
-    EXPECT_TRUE(f->ExecutaMenuPerTag(1041, nullptr));
+    // An item whose window is still to come says so when a window's linked button asks for it.
+    {
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        EXPECT_TRUE(f->ExecutaMenuPerTag(1041, nullptr));
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("no está disponible todavía")));
+        EXPECT_EQ(respostes.Titols.first(), QStringLiteral("Copia de Seguridad"));
+    }
     EXPECT_FALSE(f->ExecutaMenuPerTag(424242, nullptr));
     EXPECT_EQ(executades, (QList<int>{7001, 7002}));
 

@@ -229,6 +229,7 @@ QString DonaModulImatge(const QString& nom, bool altColor)
 }
 
 std::function<void(QWidget*)> tZ72SpeedButton::OnMostraAjudaPrograma;
+std::function<void(int)> tZ72SpeedButton::OnExecutaOperacioPrograma;
 
 QPixmap CarregaBitmapRecurs(const QString& nom, bool altColor)
 {
@@ -389,6 +390,8 @@ void tZ72SpeedButton::despresDeClick()
     if (operacio != 0) {
         if (OnExecutaOperacio)
             OnExecutaOperacio(operacio);
+        else if (fTipusBoto == tZ72TSB_F2 && OnExecutaOperacioPrograma)
+            OnExecutaOperacioPrograma(operacio);
         return;
     }
     if (fTipusBoto == tZ72TSB_F1 && OnMostraAjuda)

@@ -98,6 +98,9 @@ public:
     std::function<void(QWidget* control)> OnMostraAjuda;
     // The program's help for the F1 buttons that have no handler of their own.
     static std::function<void(QWidget* control)> OnMostraAjudaPrograma;
+    // The program's runner of the file an F2 button is linked to, for the buttons that have no
+    // handler of their own (an F4 link is run by its window's own F4 handler).
+    static std::function<void(int operacio)> OnExecutaOperacioPrograma;
 
 protected:
     bool event(QEvent* event) override;

@@ -543,39 +543,6 @@ void TKDPOMF::ObraTaules()
             e->LongitudDecimals = quantitat;
 }
 
-void TKDPOMF::BotoF2Click()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (PageControl->currentWidget() != Mant || !BotoF2->isEnabled() || !focus) {
-        TZ72MANTRF::BotoF2Click();
-        return;
-    }
-    if (Proveidor->isAncestorOf(focus)) {
-        AvisaNoDisponible(QStringLiteral("El fichero de proveedores no está disponible todavía."));
-        return;
-    }
-    if (Venedor->isAncestorOf(focus)) {
-        ExecutaOperacio(21012);
-        return;
-    }
-    if (focus == Codigo_Numero && fEstat != etBuit) {
-        ExecutaOperacio(AmbitTriat() == QLatin1String("A") ? 21016 : 21015);
-        return;
-    }
-    TZ72MANTRF::BotoF2Click();
-}
-
-void TKDPOMF::ExecutaOperacio(int parOperacio)
-{
-    if (ExisteixGLOB())
-        GLOB().PostaMissatgePrincipal(WM_ExecutaOperacio, parOperacio);
-}
-
-void TKDPOMF::AvisaNoDisponible(const QString& parTexte)
-{
-    MostraMissatge(parTexte, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
-}
-
 void MostraPromocions()
 {
     ObreFinestraMDI(KDPOMF, OperacioPromocions);

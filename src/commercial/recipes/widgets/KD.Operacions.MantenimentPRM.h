@@ -56,7 +56,6 @@ public:
 
     void BotoFINClick() override;
     // F2 opens the file the focused field refers to (its linked operation).
-    void BotoF2Click() override;
     void BotoF4Click() override;
     // On a shown promotion: modify, starting at the scope rather than at the name.
     void BotoINIClick() override;
@@ -76,10 +75,6 @@ protected:
     void ColocaControls() override;
     // Shows an information or warning message (overridden by the tests).
     virtual void Avisa(int parIdTexte);
-    // Runs a menu operation through the main window (overridden by the tests).
-    virtual void ExecutaOperacio(int parOperacio);
-    // Tells that a file is not part of the program yet (overridden by the tests).
-    virtual void AvisaNoDisponible(const QString& parTexte);
 
 private:
     void ImprimeixPromocio(bool parDirecta);
