@@ -4,6 +4,7 @@
 // checked when typed, the confirmation naming what changes, declining changing nothing, a failure
 // never reported as done); both opened from the article window's buttons.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Tractaments.Articles.KDTCCR.h"
 #include "KD.Tractaments.Articles.NovaTallaColor.h"
@@ -35,30 +36,6 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
-
-// Runs parAccio on the first modal window of class T that opens, then lets it go.
-template <class T>
-class EnObrirse {
-public:
-    explicit EnObrirse(std::function<void(T*)> parAccio) : fAccio(std::move(parAccio))
-    {
-        fTimer.setInterval(10);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || fFet)
-                return;
-            fFet = true;
-            fAccio(w);
-        });
-        fTimer.start();
-    }
-    bool Fet() const { return fFet; }
-
-private:
-    std::function<void(T*)> fAccio;
-    QTimer fTimer;
-    bool fFet = false;
-};
 
 class EinesArticle : public EmpresaProva {
 protected:
@@ -197,7 +174,7 @@ TEST_P(EinesArticle, GridRoomTickAllUndoAndFailuresReported)
 TEST_P(EinesArticle, NewSizeInTheGridCreatesItsArticleButStaysOutOfTheCompanyList)
 {
     TKDCTCR* f = ObreReixa("CAMISA");
-    EnObrirse<TKDTCCRT> talla([](TKDTCCRT* d) {
+    EnObrir<TKDTCCRT> talla([](TKDTCCRT* d) {
         d->TallaArt()->setText("X");
         d->BotoINTClick();
     });
@@ -302,7 +279,7 @@ TEST_P(EinesArticleIncrustat, TheArticleWindowsButtonsOpenTheTools)
     // Empty window: D opens the price update.
     f->RefrescaBotonera();
     ASSERT_TRUE(f->Boto2LinD->isVisible());
-    EnObrirse<QWidget> preus([&](QWidget* w) {
+    EnObrir<QWidget> preus([&](QWidget* w) {
         if (!carpeta.isEmpty())
             w->grab().save(QDir(carpeta).filePath("KDARAPF.png"));
         static_cast<QDialog*>(w)->reject();
@@ -318,7 +295,7 @@ TEST_P(EinesArticleIncrustat, TheArticleWindowsButtonsOpenTheTools)
     Processa();
     f->RefrescaBotonera();
     ASSERT_TRUE(f->Boto2LinA->isEnabled());
-    EnObrirse<TKDCTCR> reixa([&](TKDCTCR* w) {
+    EnObrir<TKDCTCR> reixa([&](TKDCTCR* w) {
         EXPECT_EQ(w->fCodiBase, "CAMISA");
         EXPECT_EQ(w->fArticles, QStringList({"CAMISA S AZUL"}));
         if (!carpeta.isEmpty())

@@ -4,6 +4,7 @@
 // document panel that queries nothing while hidden, and transfers that open nothing.
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Pagines.h"
@@ -46,30 +47,6 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
-
-// Runs parPas on the first modal window of type T that opens.
-template <class T>
-class EnObrir {
-public:
-    explicit EnObrir(std::function<void(T*)> parPas) : fPas(std::move(parPas))
-    {
-        fTimer.setInterval(10);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || fFet)
-                return;
-            fFet = true;
-            fPas(w);
-        });
-        fTimer.start();
-    }
-    bool Fet() const { return fFet; }
-
-private:
-    std::function<void(T*)> fPas;
-    QTimer fTimer;
-    bool fFet = false;
-};
 
 const QString kIdent = QStringLiteral("IDDLG_KDARMF_OPER");
 
@@ -384,7 +361,26 @@ namespace {
 
 // The article window from the program's menu hosts both pages: the detail page lists the
 // article's operations once it is shown, and the summary its titles.
-class PaginesFinestraArticle : public PaginesArticle {};
+class PaginesFinestraArticle : public PaginesArticle {
+protected:
+    // The article window, opened with full access at 1024x768, showing the typed article.
+    QPointer<TKDARMF> ObreArticle(const QString& parCodi)
+    {
+        SetConsultaNivellAcces([](int) { return AcTotal; });
+        QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->resize(1024, 768);
+        f->show();
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(f, &obra);
+        Processa();
+        f->Codi->setFocus();
+        f->Codi->setText(parCodi);
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        return f;
+    }
+};
 
 TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
 {
@@ -445,18 +441,7 @@ TEST_P(PaginesFinestraArticle, TheWindowHostsTheSummaryAndDetailPages)
 // its document and line although lines were added or removed around it meanwhile.
 TEST_P(PaginesFinestraArticle, ActivationKeepsTheFocusedOperationRow)
 {
-    SetConsultaNivellAcces([](int) { return AcTotal; });
-    QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
-    f->ExecutaFormCreate();
-    f->resize(1024, 768);
-    f->show();
-    tZ72MissatgeEvent obra(WM_ObraTaules);
-    QCoreApplication::sendEvent(f, &obra);
-    Processa();
-    f->Codi->setFocus();
-    f->Codi->setText("A1");
-    QTest::keyClick(f->Codi, Qt::Key_Return);
-    Processa();
+    QPointer<TKDARMF> f = ObreArticle("A1");
     ASSERT_EQ(f->CodiArticle(), "A1");
     auto* operacions = f->HojaOperaciones->findChild<tKDPaginaOperacionsArticle*>();
     ASSERT_TRUE(operacions);
@@ -527,18 +512,7 @@ TEST_P(PaginesFinestraArticle, ActivationKeepsTheFocusedOperationRow)
 // second F3 shows them all again.
 TEST_P(PaginesFinestraArticle, F3OnTheOperationsShowsOnlyTheMatchingOnes)
 {
-    SetConsultaNivellAcces([](int) { return AcTotal; });
-    QPointer<TKDARMF> f = new TKDARMF(nullptr, 21016, tZ72Opcions());
-    f->ExecutaFormCreate();
-    f->resize(1024, 768);
-    f->show();
-    tZ72MissatgeEvent obra(WM_ObraTaules);
-    QCoreApplication::sendEvent(f, &obra);
-    Processa();
-    f->Codi->setFocus();
-    f->Codi->setText("A1");
-    QTest::keyClick(f->Codi, Qt::Key_Return);
-    Processa();
+    QPointer<TKDARMF> f = ObreArticle("A1");
     auto* operacions = f->HojaOperaciones->findChild<tKDPaginaOperacionsArticle*>();
     ASSERT_TRUE(operacions);
     f->PageControl->setCurrentWidget(f->HojaOperaciones);

@@ -4,6 +4,7 @@
 #include "RespostesMissatges.h"
 #include "ArrossegaRatoli.h"
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.DBGrid.h"
@@ -78,30 +79,6 @@ TEST(EdicioGlobalOrdre, GlobalChangeTakesBothGridConditions)
     EXPECT_EQ(FiltreCanviGlobalEdGlo(QString(), S("B=2")), S("(B=2)"));
     EXPECT_EQ(FiltreCanviGlobalEdGlo(S(" "), QString()), QString());
 }
-
-// Runs parPas on the first modal window of class T that opens, once.
-template <class T>
-class EnObrir {
-public:
-    explicit EnObrir(std::function<void(T*)> parPas) : fPas(std::move(parPas))
-    {
-        fTimer.setInterval(10);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!w || !w->isVisible() || fFet)
-                return;
-            fFet = true;
-            fPas(w);
-        });
-        fTimer.start();
-    }
-    bool Fet() const { return fFet; }
-
-private:
-    std::function<void(T*)> fPas;
-    QTimer fTimer;
-    bool fFet = false;
-};
 
 // Message boxes answered OK unless told otherwise.
 struct Missatges : RespostesMissatges {
