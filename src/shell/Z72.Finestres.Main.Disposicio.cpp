@@ -385,6 +385,11 @@ void TZ72MainF::CreaBarres()
     // Function-key panel.
     d->PanelV1024Separador = new QWidget(d->Fons);
     d->PanelV1024Separador->setObjectName(QStringLiteral("PanelV1024Separador"));
+    auto* marc = new tPanellPintat(d->Fons);
+    d->PaintBoxMarcHelpDocked = marc;
+    marc->setObjectName(QStringLiteral("PaintBoxMarcHelpDocked"));
+    marc->Pinta = [this, marc](QPainter& p) { p.fillRect(marc->rect(), ColorBarra()); };
+    marc->hide();
     auto* panell = new tPanellPintat(d->Fons);
     d->PanelV1024 = panell;
     d->PanelV1024->setObjectName(QStringLiteral("PanelV1024"));
@@ -513,7 +518,10 @@ QRect TZ72MainF::RectSeparadorAjuda() const
 {
     if (!d->PanelV1024Separador)
         return QRect();
-    return QRect(d->PanelV1024Separador->mapToGlobal(QPoint(0, 0)), d->PanelV1024Separador->size());
+    QSize mida = d->PanelV1024Separador->size();
+    if (d->PaintBoxMarcHelpDocked && !d->PaintBoxMarcHelpDocked->isHidden())
+        mida.setWidth(qMax(0, mida.width() - AmpladaMarcAjuda));
+    return QRect(d->PanelV1024Separador->mapToGlobal(QPoint(0, 0)), mida);
 }
 
 int TZ72MainF::AlcadaBarraEstat() const
@@ -575,6 +583,12 @@ void TZ72MainF::RecolocaBarres()
     d->PanelV1024Separador->setGeometry(0, alcadaBarra, ampladaSeparador, qMax(0, H - alcadaBarra));
     d->PanelV1024->setGeometry(0, alcadaBarra, AmpladaPanell, qMax(0, H - alcadaBarra));
     d->PanelV1024Separador->setVisible(panell || acoblada);
+    // The docked help keeps the separator but its last pixels, where its frame line goes.
+    d->PaintBoxMarcHelpDocked->setGeometry(ampladaSeparador - AmpladaMarcAjuda, alcadaBarra, AmpladaMarcAjuda,
+                                           qMax(0, H - alcadaBarra));
+    d->PaintBoxMarcHelpDocked->setVisible(acoblada);
+    if (acoblada)
+        d->PaintBoxMarcHelpDocked->raise();
     d->PanelV1024->setVisible(panell);
     const bool ajuda = CabenBotonsAjuda();
     for (int i = 0; i < 12; ++i) {

@@ -21,6 +21,7 @@ namespace mainf {
 
 // Measures of the layout.
 inline constexpr int AmpladaPanell = 191;       // the function-key panel and its placeholder
+inline constexpr int AmpladaMarcAjuda = 2;      // the frame line of a docked help
 inline constexpr int AmpladaPlaca = 170;        // a key plate
 inline constexpr int AlcadaPlaca = 40;
 inline constexpr int AmpladaMaximaEtiqueta = 124;  // a key label
@@ -103,6 +104,8 @@ struct TZ72MainF::tPrivat {
 
     // Function keys: index 0 is F5, 11 is F16.
     QWidget* PanelV1024Separador = nullptr;
+    // The frame line between a docked help and the windows.
+    QWidget* PaintBoxMarcHelpDocked = nullptr;
     QWidget* PanelV1024 = nullptr;
     std::array<tZ72SpeedButton*, 12> SpeedButton{};
     std::array<QWidget*, 12> BarraBoto{};

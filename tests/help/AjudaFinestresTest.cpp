@@ -542,7 +542,13 @@ TEST_F(AjudaProducte, DockingNeedsAWideMainWindow)
     QCoreApplication::processEvents();
     ASSERT_EQ(ModePresentacioHelp(), tZ72ModeHelp_Docked);
     const QRect panell = finestra->RectSeparadorAjuda();
-    EXPECT_EQ(panell.width(), finestra->centralWidget()->width() - 1024 - 30);
+    // The help takes the left of the window but 1024 and the frame, and its frame line stands
+    // between it and the windows.
+    auto* marc = finestra->findChild<QWidget*>(QStringLiteral("PaintBoxMarcHelpDocked"));
+    ASSERT_TRUE(marc);
+    EXPECT_TRUE(marc->isVisible());
+    EXPECT_EQ(panell.width() + marc->width(), finestra->centralWidget()->width() - 1024 - 30);
+    EXPECT_EQ(marc->mapToGlobal(QPoint(0, 0)).x(), panell.right() + 1);
     EXPECT_EQ(w->geometry(), panell);
     EXPECT_TRUE(finestra->BotonsAdalt());
     // Minimising the main window hides the docked help; restoring brings it back.
@@ -558,6 +564,7 @@ TEST_F(AjudaProducte, DockingNeedsAWideMainWindow)
     EXPECT_EQ(ModePresentacioHelp(), tZ72ModeHelp_Normal);
     EXPECT_FALSE(FinestraAjuda());
     EXPECT_FALSE(finestra->BotonsAdalt());
+    EXPECT_FALSE(marc->isVisible());
 }
 
 #include "AjudaFinestresTest.moc"
