@@ -583,7 +583,12 @@ bool TZ72MainF::event(QEvent* e)
         ObreAgenda();
         QCoreApplication::processEvents();
         return true;
-    case 0x46B:  // go to the document of a preview: no preview hook yet
+    case 0x46B:  // go to the record of a kept preview's frozen link
+        if (OnVesARegistrePreview)
+            OnVesARegistrePreview(m->WParam.toString(), m->LParam);
+        else
+            MostraMissatge(QStringLiteral("Esta opción no está disponible todavía."), mtInformation, mbOK, 0,
+                           DonaNomPrograma(), bdAceptar);
         return true;
     case WM_CanviFinestraPreview: {
         const bool hiHa = ExisteixGLOB() && GLOB().FinestraPreview();

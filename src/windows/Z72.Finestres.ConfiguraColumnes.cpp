@@ -11,6 +11,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
@@ -801,7 +802,29 @@ void TZ72FinestraCFGCol::MouFilaVisible(int parOrigen, int parDesti)
 
 void TZ72FinestraCFGCol::BotoF3Click()
 {
-    // The expression builder is not part of this program yet; the condition is typed by hand.
+    // The expression builder over one row of the table, giving a Boolean condition; its result
+    // replaces the condition, fully selected.
+    tZ72DadesDeThread* ctx = GLOB().ThreadPrincipal.get();
+    dal::Connection* connexio = fNumTaula >= 0 ? ctx->QuinaConnexioEs(fNumTaula) : nullptr;
+    if (!connexio || !connexio->Connected())
+        return;
+    dal::Query q(*connexio, QStringLiteral("SELECT * FROM ") + fNomTaula + QStringLiteral(" {LIMIT(1)}"));
+    if (!q.Open()) {
+        MostraMissatge(q.LastError().message, mtError, mbOK, 0, windowTitle(), bdAceptar);
+        return;
+    }
+    const tZ72HandleObjecte handle(&q);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("#tablas#"), fNomTaula);
+    o.fPosaValorOpcio(QStringLiteral("#querySQL#"), handle.Valor());
+    o.fPosaValorOpcio(QStringLiteral("#funcionesSQL#"), QString());
+    o.fPosaValorOpcio(QStringLiteral("#expresion#"), Condicions->text());
+    o.fPosaValorOpcio(QStringLiteral("#tiporesultado#"), QStringLiteral("B"));
+    if (MostraConstructorExpressions(TagDretAccesFinestra, o) != mrOk)
+        return;
+    Condicions->setText(o.fBuscaValorOpcio(QStringLiteral("#expresion#")).toString());
+    Condicions->setFocus();
+    Condicions->selectAll();
 }
 
 bool TZ72FinestraCFGCol::EsConfiguracioInicial() const

@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Text.h"
+#include <map>
 
 using empresaprova::EmpresaProva;
 
@@ -190,6 +191,36 @@ TEST_P(CalculEscandall, UpdateAgreesWithTheRollupOnEveryCompositeItWrites)
     EXPECT_EQ(Camp("A_P_COMPRA", "X"), S(D("170")));
     // R by its own recipe as well (stock controlled, so the roll-up takes its new card).
     EXPECT_EQ(Camp("A_P_VENTA1", "R"), S(D("30")));
+}
+
+TEST_P(CalculEscandall, UpdateOfRecipesThatContainThemselvesWritesWhatTheRollupShowedBefore)
+{
+    Simples();
+    // Z holds Z2, which holds Z again; C holds itself twice. Settling more levels must not feed a
+    // composite's own value back into it.
+    Article("Z", "00000", "S", "4", "4");
+    Article("Z2", "00000", "S", "100", "100");
+    Linia("Z", 1, "Z2", "1");
+    Linia("Z", 2, "S1", "1");
+    Linia("Z2", 1, "Z", "2");
+    Article("C", "00000", "S", "5", "5");
+    Linia("C", 1, "S1", "3");
+    Linia("C", 2, "C", "2");
+    std::map<QString, tESMFArrayPreus> abans;
+    for (const char* codi : {"Z", "Z2", "C"})
+        abans[QString::fromLatin1(codi)] = Rollup(QString::fromLatin1(codi));
+    // Z = Z2 (2 x card Z 4 = 8) + S1 1 = 9; Z2 = 2 x (Z: card Z2 100 + 1) = 202; C = 3 + 2 x 5 = 13.
+    EXPECT_EQ(S(abans["Z"][pCost]), S(D("9")));
+    EXPECT_EQ(S(abans["Z2"][pCost]), S(D("202")));
+    EXPECT_EQ(S(abans["C"][pCost]), S(D("13")));
+    const auto r = ActualitzaPreusEscandalls(Empresa(), &context, {true, true, 9});
+    ASSERT_TRUE(r.Correcte) << r.Error.toStdString();
+    for (const auto& [codi, esperat] : abans) {
+        SCOPED_TRACE(codi.toStdString());
+        const tESMFArrayPreus guardat = Fitxa(codi);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(S(guardat[size_t(k)]), S(esperat[size_t(k)])) << k;
+    }
 }
 
 TEST_P(CalculEscandall, UpdateEdgeCases)

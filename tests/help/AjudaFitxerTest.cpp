@@ -22,7 +22,10 @@ QString titol(const QByteArray& pagina)
 }
 
 // The contexts the windows pass besides their menu items (the main window, dialogs, grids).
-const QList<int> ContextsFinestres = {0, 5, 19000, 85, 95, 100, 285, 19902, 19003, 23300, 23320, 23321, 23322, 23330};
+const QList<int> ContextsFinestres = {0,     5,     19000, 85,    95,    100,   285,   19902, 19003, 23300,
+                                      23320, 23321, 23322, 23330, 1555,  1593,  1393,  1650,  23120, 24111,
+                                      24112, 24113, 1540,  1541,  1542,  1543,  1544,  1545,  1562,  1563,
+                                      1564,  1565,  1575,  1576,  1577,  1578,  1585};
 
 }  // namespace
 
@@ -120,6 +123,8 @@ TEST(FitxerAjuda, AMissingOrDamagedFileGivesEmptyEntries)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray bo = original.readAll();
     original.close();
+    QByteArray paginaBona;
+    ASSERT_TRUE(LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), paginaBona));
     QByteArray capcalera = bo.left(512);
     QByteArray soroll(70000, 'x');
     for (int i = 0; i < soroll.size(); ++i)
@@ -142,7 +147,12 @@ TEST(FitxerAjuda, AMissingOrDamagedFileGivesEmptyEntries)
         }
         QByteArray pagina("abans");
         LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), pagina);
-        if (QString::fromLatin1(c.Cas) != QLatin1String("scrambled")) {
+        // A file cut short may still hold the page whole when the cut falls after it; what it never
+        // gives is part of a page. A scrambled file gives whatever its bytes decode to.
+        const QString cas = QString::fromLatin1(c.Cas);
+        if (cas == QLatin1String("half")) {
+            EXPECT_TRUE(pagina.isEmpty() || pagina == paginaBona) << c.Cas;
+        } else if (cas != QLatin1String("scrambled")) {
             EXPECT_TRUE(pagina.isEmpty()) << c.Cas;
         }
         // Never the bytes of an earlier request, and a context still names its page.
@@ -152,7 +162,9 @@ TEST(FitxerAjuda, AMissingOrDamagedFileGivesEmptyEntries)
         LlegeixEntradaAjuda(QStringLiteral("zoom_index.js"), index);
         QStringList r;
         BuscaParaulaIndex(index, QStringLiteral("artículos"), r);
-        EXPECT_EQ(DonaHtmlHelpHint(1500).isEmpty(), pagina.isEmpty()) << c.Cas;
+        if (cas != QLatin1String("half")) {
+            EXPECT_EQ(DonaHtmlHelpHint(1500).isEmpty(), pagina.isEmpty()) << c.Cas;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.Data.h"
 #include "Z72.LlistesDef.Adjunts.h"
+#include "Z72.LlistesDef.Mestres.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,9 @@ TEST_P(AdjuntsMissatge, TheAttachmentOfAStoredMessageGoesToTheTargetFile)
     doc.ThreadZ72Ptr = &context;
     doc.Opcions.fPosaValorOpcio(L("S_ID"), 77);
     const QString desti = QDir(root.path()).filePath(L("sortida.pdf"));
-    const int abans = int(QDir(QDir::tempPath()).entryList({L("Q8TMP*")}).size());
+    // Copies are made in the program's private temporary folder.
+    const QDir privada(CarpetaTemporalPrivada());
+    const int abans = int(privada.entryList({L("Q8TMP*")}, QDir::Files).size());
     ASSERT_TRUE(AfegeixAdjuntsMissatge(&doc, 7, L("informe.pdf"), desti));
     QFile f(desti);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -100,7 +103,7 @@ TEST_P(AdjuntsMissatge, TheAttachmentOfAStoredMessageGoesToTheTargetFile)
     EXPECT_FALSE(AfegeixAdjuntsMissatge(&doc, 7, L("informe.pdf"), desti));
     EXPECT_FALSE(AfegeixAdjuntsMissatge(nullptr, 7, L("informe.pdf"), desti));
     // The temporary copies are gone.
-    EXPECT_EQ(int(QDir(QDir::tempPath()).entryList({L("Q8TMP*")}).size()), abans);
+    EXPECT_EQ(int(privada.entryList({L("Q8TMP*")}, QDir::Files).size()), abans);
 }
 
 EMPRESA_PROVA_MOTORS(AdjuntsMissatge);

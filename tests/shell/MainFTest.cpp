@@ -440,6 +440,23 @@ TEST_F(MainF, MissatgesDeLaTaula)
     EXPECT_EQ(glob->EnviaMissatgePrincipal(0x766, -1), 0);
     glob->EnviaMissatgePrincipal(0x47B);
     glob->EnviaMissatgePrincipal(0x42C);
+    // A kept preview's frozen link: said not to be available while no one goes to records, else
+    // handed over with its table and key.
+    {
+        RespostesMissatges avis;
+        glob->EnviaMissatgePrincipal(0x46B, QStringLiteral("KDCLI"), 7);
+        EXPECT_EQ(avis.Textos, QStringList{QStringLiteral("Esta opción no está disponible todavía.")});
+    }
+    QString taulaVista;
+    QVariant clauVista;
+    TZ72MainF::OnVesARegistrePreview = [&](const QString& parTaula, const QVariant& parClau) {
+        taulaVista = parTaula;
+        clauVista = parClau;
+    };
+    glob->EnviaMissatgePrincipal(0x46B, QStringLiteral("KDCLI"), 7);
+    TZ72MainF::OnVesARegistrePreview = nullptr;
+    EXPECT_EQ(taulaVista, QStringLiteral("KDCLI"));
+    EXPECT_EQ(clauVista.toInt(), 7);
     // A yes/no question answers the pressed button.
     RespostesMissatges respostes({"Si"});
     EXPECT_EQ(glob->EnviaMissatgePrincipal(WM_PreguntaMissatge, QStringLiteral("¿Seguro?"), QStringLiteral("Aviso")),

@@ -1,7 +1,9 @@
 #include "EmpresaProva.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
@@ -157,6 +159,38 @@ TEST_P(ConfiguraColumnes, WindowInitialFieldsSaveOnlyTheVersion)
     ASSERT_TRUE(LlegeixConfiguracioEdGlo(S("KDSEC"), llegida));
     EXPECT_TRUE(llegida.Columnes.isEmpty());
     EXPECT_EQ(llegida.ColumnesFixes, -1);
+}
+
+TEST_P(ConfiguraColumnes, F3OpensTheBuilderOnTheConditionOverOneRowOfTheTable)
+{
+    context.SetLUsuari(S("X"));
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(S("taula"), S("KDSEC"));
+    opcions.fPosaValorOpcio(S("tipusconfig"), S("edglo"));
+    std::unique_ptr<TZ72FinestraCFGCol> f(CreaFinestra<TZ72FinestraCFGCol>(0, opcions));
+    f->Condicions->setText(S("S_NUMERO > 1"));
+    tZ72Opcions vistes;
+    bool consultaViva = false;
+    int resposta = mrCancel;
+    OnMostraConstructorExpressions = [&](int, tZ72Opcions& o) {
+        vistes = o;
+        auto* q = ObjecteDeHandle<dal::Query>(o.fBuscaValorOpcio(S("#querySQL#")));
+        consultaViva = q != nullptr && q->FieldCount() > 0;
+        o.fPosaValorOpcio(S("#expresion#"), S("S_NUMERO > 1 AND S_FAMILIA = 2"));
+        return resposta;
+    };
+    // Cancelled: the condition stays.
+    f->BotoF3Click();
+    EXPECT_EQ(f->Condicions->text(), S("S_NUMERO > 1"));
+    resposta = mrOk;
+    f->BotoF3Click();
+    OnMostraConstructorExpressions = nullptr;
+    EXPECT_EQ(vistes.fBuscaValorOpcio(S("#tablas#")).toString(), S("KDSEC"));
+    EXPECT_EQ(vistes.fBuscaValorOpcio(S("#tiporesultado#")).toString(), S("B"));
+    EXPECT_EQ(vistes.fBuscaValorOpcio(S("#expresion#")).toString(), S("S_NUMERO > 1"));
+    EXPECT_TRUE(consultaViva);
+    EXPECT_EQ(f->Condicions->text(), S("S_NUMERO > 1 AND S_FAMILIA = 2"));
+    EXPECT_EQ(f->Condicions->selectedText(), f->Condicions->text());
 }
 
 TEST_P(ConfiguraColumnes, WindowSearchLayoutKeepsFixedRowsAndSavesTheRest)

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QVector>
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -250,32 +252,58 @@ tKDResultatActualitzacioPreus ActualitzaPreusEscandalls(dal::Connection& parConn
             return false;
         return EsStockControlat(a.Ubicacio) || a.Fitxa[size_t(k)] != Money();
     };
-    // The unit price a component contributes at the next level: its recipe value when the roll-up
-    // takes it (priced by recipe, with lines) or when this run stores it as its card price.
-    QVector<tESMFArrayPreus> valor(n);
-    for (int i = 0; i < n; ++i)
-        valor[i] = articles[i].Fitxa;
-    const int nivells = std::clamp(parOpcions.Nivells, 1, 99);
-    for (int nivell = 0; nivell < nivells; ++nivell) {
-        QVector<tESMFArrayPreus> nou = valor;
-        for (int i = 0; i < n; ++i) {
-            if (linies[i].isEmpty())
-                continue;
-            tESMFArrayPreus total{};
-            for (const LiniaBulk& l : linies[i]) {
+    // The value of a composite settling parResta levels: a line's component is taken at its own
+    // recipe value one level down when the roll-up follows it (priced by recipe, with lines) or when
+    // this run stores it as its card price; otherwise, and at the last level, at its card. As in the
+    // roll-up, a composite met again on its own path stops at its card, and values reached without
+    // such a cut are kept per composite and level.
+    const int nivells = std::clamp(parOpcions.Nivells, 1, NivellsMaximsEscandall);
+    QHash<qint64, tESMFArrayPreus> fets;
+    QVector<bool> enCami(n, false);
+    std::function<tESMFArrayPreus(int, int, bool&)> valora = [&](int i, int resta, bool& net) {
+        const qint64 clau = qint64(i) * (NivellsMaximsEscandall + 1) + resta;
+        if (auto it = fets.constFind(clau); it != fets.constEnd())
+            return *it;
+        tESMFArrayPreus total{};
+        bool totNet = true;
+        enCami[size_t(i)] = true;
+        for (const LiniaBulk& l : linies[i]) {
+            tESMFArrayPreus unitat{};
+            if (l.Component >= 0) {
+                const int c = l.Component;
+                const bool perEscandall = EsUbicacioPreuPerEscandall(articles[c].Ubicacio) && !linies[c].isEmpty();
+                std::array<bool, 4> segueix{};
+                bool algun = false;
                 for (int k = 0; k < 4; ++k) {
-                    Money unitat;
-                    if (l.Component >= 0) {
-                        const int c = l.Component;
-                        const bool perEscandall = EsUbicacioPreuPerEscandall(articles[c].Ubicacio) && !linies[c].isEmpty();
-                        unitat = (perEscandall || escriu(c, k)) ? valor[c][size_t(k)] : articles[c].Fitxa[size_t(k)];
-                    }
-                    total[size_t(k)] += Import(l.Merma, decimals, l.Quantitat, unitat);
+                    segueix[size_t(k)] = resta > 1 && (perEscandall || escriu(c, k));
+                    algun = algun || segueix[size_t(k)];
                 }
+                tESMFArrayPreus baix = articles[c].Fitxa;
+                if (algun) {
+                    if (enCami[size_t(c)]) {
+                        totNet = false;  // the recipe contains itself: the card prices stop it
+                    } else {
+                        bool netFill = true;
+                        baix = valora(c, resta - 1, netFill);
+                        totNet = totNet && netFill;
+                    }
+                }
+                for (int k = 0; k < 4; ++k)
+                    unitat[size_t(k)] = segueix[size_t(k)] ? baix[size_t(k)] : articles[c].Fitxa[size_t(k)];
             }
-            nou[i] = total;
+            for (int k = 0; k < 4; ++k)
+                total[size_t(k)] += Import(l.Merma, decimals, l.Quantitat, unitat[size_t(k)]);
         }
-        valor = nou;
+        enCami[size_t(i)] = false;
+        if (totNet)
+            fets.insert(clau, total);
+        net = net && totNet;
+        return total;
+    };
+    QVector<tESMFArrayPreus> valor(n);
+    for (int i = 0; i < n; ++i) {
+        bool net = true;
+        valor[i] = linies[i].isEmpty() ? articles[i].Fitxa : valora(i, nivells, net);
     }
     // One bound update per composite whose stored prices change.
     dal::Query upd(parConnexio, &transaccio);

@@ -66,7 +66,9 @@ struct tKDResultatActualitzacioPreus {
 // its recipe, settling parOpcions.Nivells levels of nesting: each level values the composites
 // from their components' prices of the level before, as the roll-up does (a component with lines
 // that is priced by recipe counts its recipe value, any other its card price, which this run
-// updates when it is itself a composite it writes). A price is written when the article is stock
+// updates when it is itself a composite it writes); a composite met again on its own path counts
+// its card price, so a recipe that contains itself gets what the roll-up shows for it before the
+// run. A price is written when the article is stock
 // controlled or that price is not 0; the average cost only for articles priced by recipe.
 // Composites without lines are left unchanged. Everything is written in one transaction: on a
 // failure nothing is kept and the result says why.

@@ -1070,8 +1070,9 @@ QString tLLGeneradorF::DemanaFitxer(bool desar, const QString& filtre, const QSt
 bool tLLGeneradorF::ExportaAFitxer(const QString& nom) {
     const QString fitxer = NomFitxerExportacio(nom);
     if (fitxer.isEmpty()) return false;
-    // Asked here too when a test or another caller gave the name without the dialog.
-    if (OnDemanaFitxer && QFile::exists(fitxer) && Missatge(166, 3) != 6) return false;
+    // The save dialog asks about the name it was given back; asked here when the extension was
+    // added after it, or when a test or another caller gave the name without the dialog.
+    if ((OnDemanaFitxer || fitxer != nom) && QFile::exists(fitxer) && Missatge(166, 3) != 6) return false;
     QString error;
     if (!ExportaDocument(*Document, fitxer, error)) {
         QMessageBox::warning(this, windowTitle(), error);
@@ -1088,7 +1089,7 @@ void tLLGeneradorF::Exportar() {
     }
     QString proposta = Document->Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString();
     if (proposta.isEmpty()) proposta = QStringLiteral("Documento");
-    ExportaAFitxer(DemanaFitxer(true, QStringLiteral("Documento Listado(*.docifr)|*.docifr"), proposta));
+    ExportaAFitxer(DemanaFitxer(true, QStringLiteral("Documento Listado(*.docifr)|*.docifr"), NomFitxerExportacio(proposta)));
 }
 
 bool tLLGeneradorF::ImportaFitxer(const QString& nom) {

@@ -290,6 +290,24 @@ TEST(DesignerWindow, MovingWithinAndAcrossBands) {
     zc->DeixaRatoli(Qt::LeftButton, {}, 0, 0);
 }
 
+TEST(DesignerWindow, ADropBelowTheLastBandKeepsItemBandAndTop) {
+    Dissenyador d;
+    auto* zd = d.Zona(d.detall);
+    tLLSprite* s = d.f->BuscaSprite(d.formula);
+    ASSERT_NE(s, nullptr);
+    const int y0 = s->Y();
+    // The detail band is the last one above the filler that runs down to the page footer.
+    zd->PremRatoli(Qt::LeftButton, {}, s->X() + 5, y0 + 5);
+    zd->MouRatoli(Qt::LeftButton, {}, s->X() + 5, y0 + 5 + zd->height() + 3);
+    zd->DeixaRatoli(Qt::LeftButton, {}, s->X() + 5, y0 + 5 + zd->height() + 3);
+    EXPECT_EQ(d.formula->Owner(), d.detall);
+    EXPECT_DOUBLE_EQ(d.formula->TopCm, 0.2);
+    s = d.f->BuscaSprite(d.formula);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->ZonaAmbSprites, zd);
+    EXPECT_EQ(s->Y(), y0);
+}
+
 TEST(DesignerWindow, ARubberBandAcrossBandsMarksAndSelectsWhatItTouches) {
     Dissenyador d;
     auto* zc = d.Zona(d.capcalera);
@@ -383,6 +401,20 @@ TEST(DesignerWindow, ClosingAsksAndExportAsksBeforeReplacing) {
     d.resposta = 6;
     EXPECT_TRUE(d.f->ExportaAFitxer(fitxer));
     EXPECT_GT(QFileInfo(fitxer).size(), 3);
+    // A name given back without its extension (the save dialog's proposal accepted as it was) is
+    // asked about too, as the dialog never saw the file the extension names.
+    d.f->OnDemanaFitxer = nullptr;
+    d.missatges.clear();
+    QFile::resize(fitxer, 3);
+    d.resposta = 7;
+    EXPECT_FALSE(d.f->ExportaAFitxer(dir.filePath(QStringLiteral("doc"))));
+    EXPECT_EQ(d.missatges, QList<int>{166});
+    EXPECT_EQ(QFileInfo(fitxer).size(), 3);
+    d.resposta = 6;
+    EXPECT_TRUE(d.f->ExportaAFitxer(dir.filePath(QStringLiteral("doc"))));
+    EXPECT_GT(QFileInfo(fitxer).size(), 3);
+    d.missatges.clear();
+    d.f->OnDemanaFitxer = [&](bool, const QString&, const QString&) { return fitxer; };
     // Importing it back in letterhead mode... in an ordinary document it replaces the parts.
     d.f->Document->Crea<tLLInforme>();
     EXPECT_TRUE(d.f->ImportaFitxer(fitxer));
