@@ -49,7 +49,8 @@ TEST_F(Journey, ArticlesFromTheMenuWithEanCodesAndCopies)
     user.AtMainWindow([&](TZ72MainF& main) {
         QAction* articles = main.AccioPerTag(OperacioArticles);
         ASSERT_NE(articles, nullptr);
-        ASSERT_TRUE(articles->isEnabled());
+        // The company's items are enabled once the company chosen at the start is open.
+        ASSERT_TRUE(QTest::qWaitFor([articles] { return articles->isEnabled(); }, 20000));
         articles->trigger();
         QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
         QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();

@@ -37,7 +37,8 @@ TEST_F(Journey, CustomersFromTheMenuWithTheirHistory)
     user.AtMainWindow([&](TZ72MainF& main) {
         QAction* clients = main.AccioPerTag(OperacioClients);
         ASSERT_NE(clients, nullptr);
-        ASSERT_TRUE(clients->isEnabled());
+        // The company's items are enabled once the company chosen at the start is open.
+        ASSERT_TRUE(QTest::qWaitFor([clients] { return clients->isEnabled(); }, 20000));
         clients->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000));
         QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();

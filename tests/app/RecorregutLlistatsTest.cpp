@@ -42,7 +42,8 @@ const QString kPeu = QStringLiteral("Pie puesto en el generador");
 QMdiSubWindow* ObrePerOperacio(TZ72MainF& main, int codi)
 {
     QAction* a = main.AccioPerTag(codi);
-    if (!a || !a->isEnabled())
+    // The company's items are enabled once the company chosen at the start is open.
+    if (!a || !QTest::qWaitFor([a] { return a->isEnabled(); }, 20000))
         return nullptr;
     a->trigger();
     WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);

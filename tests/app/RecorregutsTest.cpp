@@ -59,7 +59,8 @@ void Leave(TZ72MainF& main)
 QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code)
 {
     QAction* a = main.AccioPerTag(code);
-    if (!a || !a->isEnabled())
+    // The company's items are enabled once the company chosen at the start is open.
+    if (!a || !WaitFor([a] { return a->isEnabled(); }, 20000))
         return nullptr;
     a->trigger();
     WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
