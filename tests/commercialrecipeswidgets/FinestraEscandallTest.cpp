@@ -51,10 +51,12 @@ public:
         ++DialegsPreus;
         return true;
     }
+    void ObreCercaArticles() override { ++Cerques; }
     QStringList Demanats;
     QList<int> Missatges;
     bool Crear = false;
     int DialegsPreus = 0;
+    int Cerques = 0;  // article lookups opened
 };
 
 class FinestraEscandall : public EmpresaProva {
@@ -729,6 +731,150 @@ TEST_P(FinestraEscandall, TheDescriptionEditorOpensWithoutTheUnderscore)
         EXPECT_EQ(e->cursorPosition(), c.cursor);
         f->Reixa->AmagaEditor(false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Articles found by any of their codes: a supplier reference or an additional code typed as a
+// component becomes the article's own code, with its data; an unknown one is cleared and opens
+// the lookup.
+TEST_P(FinestraEscandall, AComponentIsFoundByAnyOfItsCodes)
+{
+    Executa(QStringLiteral("UPDATE KDINI SET I_COD_ADI='S'"));
+    context.RefrescaValorsTaulaINI();
+    Executa(QStringLiteral("UPDATE KDART SET A_DESCRIP='Harina',A_REF_PROV='PROV-S2' WHERE A_CODIGO='S2'"));
+    Executa(QStringLiteral("UPDATE KDART SET A_DESCRIP='Sal' WHERE A_CODIGO='S1'"));
+    Executa(QStringLiteral("UPDATE KDART SET A_REF_PROV='REF-X' WHERE A_CODIGO='X'"));
+    Executa(QStringLiteral("INSERT INTO KDARA (D_CODIGO,D_CODADI) VALUES ('S1','ADI-S1')"));
+    Carrega(QStringLiteral("X"));
+    struct Cas {
+        const char* tecleig;
+        bool missatges;
+        bool valid;
+        const char* codi;  // what the line keeps
+        const char* descripcio, *referencia, *cost;
+        int missatge, cerques;
+    } casos[] = {
+        {"prov-s2", true, true, "S2", "Harina", "PROV-S2", "10", 0, 0},  // supplier reference
+        {"ADI-S1", true, true, "S1", "Sal", "", "1", 0, 0},              // additional code
+        {"S2", true, true, "S2", "Harina", "PROV-S2", "10", 0, 0},       // the code itself
+        {"REF-X", true, false, "", "", "", "", TextComponentIgualCompost, 0},  // the composite by its reference
+        {"NOEXISTE", true, false, "", "", "", "", 0, 1},
+        {"NOEXISTE", false, false, "", "", "", "", 0, 0},  // a silent check opens nothing
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.tecleig);
+        f->Missatges.clear();
+        f->Cerques = 0;
+        f->Reixa->SetCells(tKDESMF_B::cCodi, 1, QStringLiteral("S2"));
+        QString valor = QString::fromLatin1(c.tecleig);
+        EXPECT_EQ(f->ReixaValidaCell(tKDESMF_B::cCodi, 1, valor, c.missatges), c.valid);
+        EXPECT_EQ(f->Missatges.contains(c.missatge), c.missatge != 0);
+        EXPECT_EQ(f->Cerques, c.cerques);
+        if (!c.valid) {
+            if (c.cerques || !c.missatges) {
+                EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QString());  // an unknown code is cleared
+            }
+            continue;
+        }
+        EXPECT_EQ(valor, QString::fromLatin1(c.codi));
+        EXPECT_EQ(Cel(tKDESMF_B::cCodi, 1), QString::fromLatin1(c.codi));
+        EXPECT_EQ(Cel(tKDESMF_B::cDescrip, 1), QString::fromUtf8(c.descripcio));
+        EXPECT_EQ(Cel(tKDESMF_B::cRefProv, 1), QString::fromLatin1(c.referencia));
+        EXPECT_EQ(M(tKDESMF_B::cCost, 1), QString::fromLatin1(c.cost));
+        EXPECT_EQ(f->CacheART.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed(), QString::fromLatin1(c.codi));
+    }
+}
+
+// A composite typed by another of its codes opens the recipe (or the menu) of the article's own
+// code; an unknown code opens the lookup and loads nothing.
+TEST_P(FinestraEscandall, ACompositeIsFoundByAnyOfItsCodes)
+{
+    Executa(QStringLiteral("UPDATE KDINI SET I_COD_ADI='S'"));
+    context.RefrescaValorsTaulaINI();
+    Executa(QStringLiteral("UPDATE KDART SET A_REF_PROV='REF-X',A_DESCRIP='Pastel' WHERE A_CODIGO='X'"));
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (7,'Primeros')"));
+    Article("M", "01A", "S", 12, 12);
+    Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('M',1,7,'S','N')"));
+    Executa(QStringLiteral("INSERT INTO KDARA (D_CODIGO,D_CODADI) VALUES ('M','ADI-M')"));
+    struct Cas {
+        const char* tecleig;
+        const char* codi;  // the document loaded; empty: none
+        TKDESMFTipusDesglos vista;
+        int files, cerques;
+    } casos[] = {
+        {"REF-X", "X", tdESMFPerArticle, 2, 0},
+        {"ADI-M", "M", tdESMFPerSeccio, 1, 0},
+        {"NOEXISTE", "", tdESMFPerArticle, 0, 1},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.tecleig);
+        f->PosaTotEnBlanc();
+        f->CommutaReixeta(tdESMFPerArticle);
+        f->Cerques = 0;
+        f->Codi->setText(QString::fromLatin1(c.tecleig));
+        f->EntraCodi();
+        EXPECT_EQ(f->Cerques, c.cerques);
+        EXPECT_EQ(f->BackEnd()->Codi, QString::fromLatin1(c.codi));
+        EXPECT_EQ(f->TipusDesglos, c.vista);
+        if (!*c.codi) {
+            EXPECT_EQ(f->Estat(), etBuit);
+            EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), QString::fromLatin1(c.tecleig));  // left to correct
+            continue;
+        }
+        EXPECT_EQ(f->Estat(), etMostra);
+        EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), QString::fromLatin1(c.codi));
+        EXPECT_EQ(f->Reixa->RowCount(), c.files);
+    }
+    EXPECT_EQ(f->Descripcio->Caption(), QString());
+    // While a composite is taken its code is accepted as it is, without a lookup.
+    f->PosaTotEnBlanc();
+    f->Codi->setText(QStringLiteral("REF-X"));
+    f->EntraCodi();
+    ASSERT_EQ(f->BackEnd()->Codi, QStringLiteral("X"));
+    EXPECT_EQ(f->Descripcio->Caption(), QStringLiteral("Pastel"));
+    QString otro = QStringLiteral("NOEXISTE");
+    f->Cerques = 0;
+    EXPECT_TRUE(f->CodiValida(otro, true));
+    EXPECT_EQ(f->Cerques, 0);
+}
+
+// With a section quantity formula the quantity editor opens with the value before the formula,
+// and leaving it as it is (or with Esc) keeps the stored quantity; without one it shows the
+// quantity itself.
+TEST_P(FinestraEscandall, TheQuantityEditorShowsTheValueBeforeTheFormula)
+{
+    Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FORCAN) VALUES (7,'Por cajas','12')"));
+    Executa(QStringLiteral("UPDATE KDART SET A_SECCION=7 WHERE A_CODIGO='S2'"));
+    Executa(QStringLiteral("UPDATE KDESC SET E_CANT_SIM=24 WHERE E_COD_COM='X' AND E_LINEA=2"));  // two boxes
+    Carrega(QStringLiteral("X"));
+    f->ReixaEnter();
+    struct Cas {
+        int fila;
+        bool acceptar;
+        const char* editor;  // the editor's value
+        const char* quantitat;  // the line's quantity after leaving it
+    } casos[] = {
+        {1, true, "2", "24"},
+        {1, false, "2", "24"},  // Esc
+        {0, true, "1", "1"},    // P has no formula
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.fila << " " << c.acceptar);
+        f->Reixa->SetFocus();
+        f->Reixa->Posiciona(tKDESMF_B::cQuantitat, c.fila);
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        tZ72InplaceEdit* e = f->Reixa->InplaceEdit();
+        ASSERT_TRUE(e && f->Reixa->MostrantInplaceEdit());
+        EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(e->TextSenseFormat())), QString::fromLatin1(c.editor));
+        EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(e->TexteInicial)), QString::fromLatin1(c.editor));
+        EXPECT_TRUE(f->Reixa->AmagaEditor(c.acceptar));
+        EXPECT_EQ(M(tKDESMF_B::cQuantitat, c.fila), QString::fromLatin1(c.quantitat));
+    }
+    EXPECT_EQ(M(tKDESMF_B::cImport, 1), QStringLiteral("240"));
 }
 
 }  // namespace

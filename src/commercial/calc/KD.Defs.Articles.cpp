@@ -261,6 +261,18 @@ void BuscaArticlePerCodi(const QString& codi, const QVariant& numProveidor, QStr
         referencia = fila.fBuscaValorOpcio(QStringLiteral("XX_REF_PROV_")).toString();
 }
 
+bool BuscaFilaArticle(const QString& codi, tZ72Opcions& fila, tZ72DadesDeThread* thread)
+{
+    QString referencia;
+    BuscaArticlePerCodi(codi.trimmed(), QVariant(), referencia, fila, thread);
+    const QString trobat = fila.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed();
+    if (trobat.isEmpty() || trobat == QLatin1String("0")) {
+        fila.Clear();
+        return false;
+    }
+    return true;
+}
+
 Money DonaExistenciesArticle(tZ72DadesDeThread* thread, const QString& codi, int magatzem)
 {
     if (!EmpresaConnectada(thread))

@@ -38,6 +38,11 @@ void DonaClauOrdenacioTallaColor(tZ72DadesDeThread* thread, const QString& codi,
 // XX_ORDEN_; a code longer than 16 characters or no match leaves both empty.
 void BuscaArticlePerCodi(const QString& codi, const QVariant& numProveidor, QString& referencia, tZ72Opcions& fila,
                          tZ72DadesDeThread* thread = nullptr);
+// The article a typed text names, as the article windows look it up (BuscaArticlePerCodi with
+// no supplier): true with its whole KDART row in fila; false with fila empty when nothing
+// matches or the row found has no code or the code "0" (a code left over from a deleted
+// article, the free line).
+bool BuscaFilaArticle(const QString& codi, tZ72Opcions& fila, tZ72DadesDeThread* thread = nullptr);
 
 // --- Stock --------------------------------------------------------------------------------------
 // Warehouse 0: the general one (total less the other warehouses when there are several).

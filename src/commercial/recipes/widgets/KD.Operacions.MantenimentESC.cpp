@@ -116,6 +116,7 @@ TKDESMF::TKDESMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetInsertar | toGrid_PermetEsborrar | toGrid_MostraLiniesV |
                       toGrid_MostraLiniesH | toGrid_ClickCeldaActivaEntraAEditor);
     Codi->ManualINTRO = true;
+    Codi->OnValida = [this](tZ72Edit*, QString& text, bool missatges) { return CodiValida(text, missatges); };
     Codi->OnKeyDown = [this](tZ72Edit*, QKeyEvent* e) {
         if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
             return false;
@@ -270,18 +271,19 @@ void TKDESMF::EntraCodi()
     if (codi.isEmpty() || codi == QLatin1String("0"))
         return;
     fClickAnterior = fClickSeguent = false;
-    if (fEstat == etBuit)
-        CommutaReixeta(VistaPerDades(codi));
     tKDESMF_B* b = BackEnd();
-    if (!b->LlegeixCompost(codi)) {
-        // No such article: the code stays for the user to correct.
-        Informa(0, QStringLiteral("El artículo no existe."));
+    // Enter looks the code up afresh; it may be any of the article's codes, and the document is
+    // the one of the article's own code.
+    const QString abans = b->Codi;
+    b->Codi.clear();
+    QString valor = codi;
+    if (!CodiValida(valor, true)) {
+        b->Codi = abans;
         Codi->setFocus();
         return;
     }
-    Codi->setText(b->Codi);
-    Descripcio->SetCaption(b->Descrip);
-    DescPreuCompra->SetCaption(MonedaAText(b->PreusFitxa[pCost]));
+    if (fEstat == etBuit)
+        CommutaReixeta(VistaPerDades(b->Codi));
     if (MouDocument(t40MRM_IniciaBuscar))
         return;
     if (NivellAccesOperacio(OperacioEscandalls) == AcTotal) {
@@ -296,9 +298,81 @@ void TKDESMF::EntraCodi()
     TornaAlCodi();
 }
 
+bool TKDESMF::SincronitzaKDART(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    if (CacheART.Count() > 0 && CacheART.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed() == codi)
+        return true;
+    return BackEnd()->ValidaCodiArticle(codi, CacheART);
+}
+
+bool TKDESMF::CodiValida(QString& parValor, bool parMostrarMissatges)
+{
+    const QString codi = parValor.trimmed().toUpper();
+    if (codi.isEmpty())
+        return true;
+    tKDESMF_B* b = BackEnd();
+    if (!b->Codi.isEmpty())
+        return true;
+    CacheART.Clear();
+    if (!SincronitzaKDART(codi)) {
+        if (parMostrarMissatges)
+            ObreCercaArticles();
+        return false;
+    }
+    b->PosaCompost(CacheART);
+    parValor = b->Codi;
+    Codi->setText(b->Codi);
+    Descripcio->SetCaption(b->Descrip);
+    DescPreuCompra->SetCaption(MonedaAText(b->PreusFitxa[pCost]));
+    return true;
+}
+
+void TKDESMF::ObreCercaArticles()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (BotoF3 && BotoF3->isEnabled())
+                BotoF3->click();
+        },
+        Qt::QueuedConnection);
+}
+
 void TKDESMF::ReixaShowEditor(tZ72InplaceEdit* parEditor)
 {
-    if (TipusDesglos != tdESMFPerArticle || Reixa->Col() != tKDESMF_B::cDescrip || !parEditor)
+    if (TipusDesglos != tdESMFPerArticle || !parEditor)
+        return;
+    const int fila = Reixa->Row();
+    if (Reixa->Col() == tKDESMF_B::cQuantitat && fila >= 0 && fila < Reixa->RowCount()) {
+        // With a section quantity formula the user types the value before the formula: the
+        // editor opens with the stored quantity taken back through it, and that is also what
+        // leaving the editor unchanged gives back.
+        const QString codi = Reixa->Cells(tKDESMF_B::cCodi, fila).trimmed();
+        const QString quantitat = Reixa->Cells(tKDESMF_B::cQuantitat, fila).trimmed();
+        if (codi.isEmpty() || codi == QLatin1String("0") || quantitat.isEmpty() || !SincronitzaKDART(codi))
+            return;
+        tKDESMF_B* b = BackEnd();
+        const QString formula =
+            b->DonaInfoSeccio(CacheART.fBuscaValorOpcio(QStringLiteral("A_SECCION"))).fBuscaValorOpcio(QStringLiteral("S_FORCAN"))
+                .toString()
+                .trimmed();
+        if (formula.isEmpty())
+            return;
+        const QString unitats =
+            b->AplicaFormulaQuantitat(codi, formula, Reixa->Cells(tKDESMF_B::cDescrip, fila), quantitat, true);
+        parEditor->setText(unitats);
+        QPointer<tZ72InplaceEdit> editor(parEditor);
+        QMetaObject::invokeMethod(
+            this,
+            [editor, unitats] {
+                if (editor && editor->isVisible() && editor->text() == unitats)
+                    editor->TexteInicial = unitats;
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (Reixa->Col() != tKDESMF_B::cDescrip)
         return;
     // A description with underscores is a template: the editor opens without them, the caret
     // where the first one was, so that the user types the missing part there.
@@ -379,18 +453,10 @@ bool TKDESMF::ValidaCellMenu(int parCol, int parRow, QString& parValor, bool par
         // A new section asks again whether it repeats and adds its price.
         Reixa->SetCells(tKDESMF_B::cmRepetir, parRow, QStringLiteral("N"));
         Reixa->SetCells(tKDESMF_B::cmAcumulaPreu, parRow, QStringLiteral("N"));
-        bool numero = false;
-        const int seccio = text.toInt(&numero);
-        QString nom;
-        bool trobada = false;
-        if (numero && BackEnd()->Taula) {
-            dal::Query q(BackEnd()->Taula->Connexio(), QStringLiteral("SELECT S_NUMERO,S_NOMBRE FROM KDSEC WHERE S_NUMERO=:par0"));
-            q.SetParam(QStringLiteral("par0"), seccio);
-            if (q.Open() && !q.Eof()) {
-                trobada = true;
-                nom = q.Value(1).toString().trimmed();
-            }
-        }
+        const tZ72Opcions fila = BackEnd()->Taula ? BackEnd()->DonaInfoSeccio(text) : tZ72Opcions();
+        const bool trobada = fila.Count() > 0;
+        const QString nom = fila.fBuscaValorOpcio(QStringLiteral("S_NOMBRE")).toString().trimmed();
+        const int seccio = fila.fBuscaValorOpcio(QStringLiteral("S_NUMERO")).toInt();
         if (!trobada) {
             if (parMostrarMissatges) {
                 parValor.clear();
@@ -494,15 +560,32 @@ bool TKDESMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool pa
         }
         if (codi.isEmpty())
             return Reixa->EstaFilaBuida(parRow);
-        parValor = codi;
-        Reixa->SetCells(parCol, parRow, codi);
-        if (codi != QLatin1String("0") && !b->OmpleComponent(Reixa, parRow, true)) {
+        if (codi == QLatin1String("0")) {
+            parValor = codi;
+            Reixa->SetCells(parCol, parRow, codi);
+            b->OmpleComponent(Reixa, parRow, false);
+            break;
+        }
+        // Any of the article's codes may be typed; the line keeps the article's own code.
+        CacheART.Clear();
+        if (!SincronitzaKDART(codi)) {
             parValor.clear();
             Reixa->SetCells(parCol, parRow, QString());
+            if (parMostrarMissatges)
+                ObreCercaArticles();
             return false;
         }
-        if (codi == QLatin1String("0"))
-            b->OmpleComponent(Reixa, parRow, false);
+        const QString article = CacheART.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed();
+        if (article.toUpper() == Codi->TextSenseFormat().trimmed().toUpper()) {
+            // The composite typed by another of its codes.
+            if (parMostrarMissatges)
+                Informa(TextComponentIgualCompost, Text(TextComponentIgualCompost,
+                                                        "Un artículo no puede formar parte de su propio escandallo."));
+            return false;
+        }
+        parValor = article;
+        Reixa->SetCells(parCol, parRow, article);
+        b->OmpleComponentArticle(Reixa, parRow, CacheART, true);
         break;
     }
     case tKDESMF_B::cFase:

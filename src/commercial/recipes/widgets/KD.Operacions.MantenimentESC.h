@@ -83,8 +83,19 @@ public:
     void Boto2LinAClick() override;
     void BotoINSClick();
 
-    // The description editor of a row whose description has underscores opens without them.
+    // The description editor of a row whose description has underscores opens without them; the
+    // quantity editor of a component whose section has a quantity formula opens with the value
+    // before the formula.
     void ReixaShowEditor(tZ72InplaceEdit* parEditor);
+    // The KDART row of the last article looked up (empty when none was found).
+    tZ72Opcions CacheART;
+    // Makes CacheART hold the article the code names (by any of its codes); it is read only when
+    // the cache holds another article. False, and the cache empty, when there is none.
+    bool SincronitzaKDART(const QString& parCodi);
+    // Check of the composite's code: empty is valid; while a composite is taken the code is
+    // accepted as it is; otherwise it is looked up afresh and, found, the back end takes the
+    // article and the code becomes the article's own code; not found, the lookup opens.
+    bool CodiValida(QString& parValor, bool parMostrarMissatges);
     // Cell check of the grid (the value may be rewritten); false refuses it.
     bool ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges);
     // The text id of the price notice due for the shown recipe (0: none).
@@ -109,6 +120,9 @@ protected:
     virtual void Informa(int parIdTexte, const QString& parTexte);
     // Opens the recipe price update for every composite; true when it ran.
     virtual bool ObreActualitzacioPreus();
+    // Opens the article lookup (the bar's F3) once the current check is over (overridden by the
+    // tests).
+    virtual void ObreCercaArticles();
 
 private:
     void PropietatsCeldaMenu(int parCol, tZ72GridPropietatsCelda& p);

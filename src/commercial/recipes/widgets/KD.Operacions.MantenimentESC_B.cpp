@@ -1,5 +1,6 @@
 #include "KD.Operacions.MantenimentESC_B.h"
 
+#include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
@@ -8,6 +9,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
 #include "Z72.Core.Taula.h"
 #include "Z72.Finestres.Manteniment.h"
 #include "Z72.Util.Text.h"
@@ -25,6 +27,13 @@ const char* const NomsColumnesMenu[] = {"M_SECCION", "*NOMBRE*", "M_REPETIR", "M
 
 Money Cel(tZ72StringGrid* g, int c, int r) { return TextAMoneda(g->Cells(c, r).trimmed()); }
 QString Text(Money m) { return MonedaAText(m); }
+
+// A text value of a row read as options; empty for NULL.
+QString TextOpcio(const tZ72Opcions& parFila, const char* parCamp)
+{
+    const QVariant v = parFila.fBuscaValorOpcio(QLatin1String(parCamp));
+    return v.isNull() || EsVariantNull(v) ? QString() : v.toString();
+}
 
 QString TextCodi(const tZ72LlistaObjectes& parLlistaObj)
 {
@@ -108,6 +117,43 @@ bool tKDESMF_B::LlegeixCompost(const QString& parCodi)
     return true;
 }
 
+void tKDESMF_B::PosaCompost(const tZ72Opcions& parArticle)
+{
+    auto text = [&](const char* camp) { return TextOpcio(parArticle, camp); };
+    Codi = text("A_CODIGO").trimmed();
+    Descrip = text("A_DESCRIP").trimmed();
+    Ubicacio = text("A_UBICACIO");
+    const int decimals = DecimalsPreu();
+    const char* const preus[] = {"A_P_COMPRA", "A_P_VENTA1", "A_P_VENTA2", "A_P_VENTA3"};
+    for (int k = 0; k < 4; ++k)
+        PreusFitxa[size_t(k)] = ArrodoneixMoneda(decimals, VariantAMoneda(parArticle.fBuscaValorOpcio(QLatin1String(preus[k]))));
+}
+
+bool tKDESMF_B::ValidaCodiArticle(const QString& parArticle, tZ72Opcions& parResposta)
+{
+    return BuscaFilaArticle(parArticle, parResposta, Principal());
+}
+
+tZ72Opcions tKDESMF_B::DonaInfoSeccio(const QVariant& parSeccio)
+{
+    tZ72Opcions fila;
+    if (parSeccio.isNull() || EsVariantNull(parSeccio) || parSeccio.toString().trimmed().isEmpty())
+        return fila;
+    bool numero = false;
+    const int seccio = parSeccio.toString().trimmed().toInt(&numero);
+    if (!numero)
+        return fila;
+    tZ72Opcions parametres;
+    parametres.fPosaValorOpcio(QStringLiteral("par0"), seccio);
+    try {
+        DonaPrimeraFilaComOpcions(QStringLiteral("SELECT * FROM KDSEC WHERE S_NUMERO=:par0"), parametres,
+                                  &Taula->Connexio(), fila, false);
+    } catch (const std::exception&) {
+        fila.Clear();
+    }
+    return fila;
+}
+
 bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio)
 {
     tKDValoracioEscandall valoracio(Taula->Connexio(), Principal(), ActualitzarPreusVenda);
@@ -117,36 +163,55 @@ bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbD
 bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio,
                                tKDValoracioEscandall& parValoracio)
 {
+    // A stored line names its component by the article's own code.
     const QString codi = parGrid->Cells(cCodi, parRow).trimmed();
-    bool trobat = false;
+    tZ72Opcions article;
     if (!codi.isEmpty() && codi != QLatin1String("0")) {
         dal::Query q(Taula->Connexio(), QStringLiteral("SELECT A_CODIGO,A_DESCRIP,A_REF_PROV,A_ESCAND,A_UBICACIO,"
                                                        "A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,A_P_VENTA3 FROM KDART "
                                                        "WHERE A_CODIGO=:par0"));
         q.SetParam(QStringLiteral("par0"), codi);
-        if (q.Open() && !q.Eof()) {
-            trobat = true;
-            const QString desc = q.Value(1).toString().trimmed();
-            if (parAmbDescripcio) {
-                parGrid->SetCells(cDescrip, parRow, desc);
-                parGrid->SetCells(cRefProv, parRow, q.Value(2).toString().trimmed());
-            }
-            parGrid->SetCells(cPedirDescripcio, parRow,
-                              desc.contains(QLatin1Char('_')) || desc.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
-            parGrid->SetCells(cTeEscandall, parRow, q.Value(3).toString().trimmed());
-            const QString ubicacio = q.Value(4).toString();
-            parGrid->SetCells(cUbicacio, parRow, ubicacio.trimmed());
-            tESMFArrayPreus fitxa{};
-            for (int k = 0; k < 4; ++k)
-                fitxa[size_t(k)] = VariantAMoneda(q.Value(5 + k));
-            const tESMFArrayPreus p = parValoracio.Valora(codi, ubicacio, fitxa);
-            parGrid->SetCells(cCost, parRow, Text(p[pCost]));
-            parGrid->SetCells(cVenda1, parRow, Text(p[pVenda1]));
-            parGrid->SetCells(cVenda2, parRow, Text(p[pVenda2]));
-            parGrid->SetCells(cVenda3, parRow, Text(p[pVenda3]));
-        }
+        if (q.Open() && !q.Eof())
+            for (int i = 0; i < q.FieldCount(); ++i)
+                article.fPosaValorOpcio(q.Field(i).name, q.Value(i));
     }
-    if (!trobat) {
+    OmpleComponentArticle(parGrid, parRow, article, parAmbDescripcio, parValoracio);
+    return article.Count() > 0;
+}
+
+void tKDESMF_B::OmpleComponentArticle(tZ72StringGrid* parGrid, int parRow, const tZ72Opcions& parArticle,
+                                      bool parAmbDescripcio)
+{
+    tKDValoracioEscandall valoracio(Taula->Connexio(), Principal(), ActualitzarPreusVenda);
+    OmpleComponentArticle(parGrid, parRow, parArticle, parAmbDescripcio, valoracio);
+}
+
+void tKDESMF_B::OmpleComponentArticle(tZ72StringGrid* parGrid, int parRow, const tZ72Opcions& parArticle,
+                                      bool parAmbDescripcio, tKDValoracioEscandall& parValoracio)
+{
+    auto text = [&](const char* camp) { return TextOpcio(parArticle, camp); };
+    if (parArticle.Count() > 0) {
+        const QString codi = text("A_CODIGO").trimmed();
+        const QString desc = text("A_DESCRIP").trimmed();
+        if (parAmbDescripcio) {
+            parGrid->SetCells(cDescrip, parRow, desc);
+            parGrid->SetCells(cRefProv, parRow, text("A_REF_PROV").trimmed());
+        }
+        parGrid->SetCells(cPedirDescripcio, parRow,
+                          desc.contains(QLatin1Char('_')) || desc.isEmpty() ? QStringLiteral("S") : QStringLiteral("N"));
+        parGrid->SetCells(cTeEscandall, parRow, text("A_ESCAND").trimmed());
+        const QString ubicacio = text("A_UBICACIO");
+        parGrid->SetCells(cUbicacio, parRow, ubicacio.trimmed());
+        tESMFArrayPreus fitxa{};
+        const char* const preus[] = {"A_P_COMPRA", "A_P_VENTA1", "A_P_VENTA2", "A_P_VENTA3"};
+        for (int k = 0; k < 4; ++k)
+            fitxa[size_t(k)] = VariantAMoneda(parArticle.fBuscaValorOpcio(QLatin1String(preus[k])));
+        const tESMFArrayPreus p = parValoracio.Valora(codi, ubicacio, fitxa);
+        parGrid->SetCells(cCost, parRow, Text(p[pCost]));
+        parGrid->SetCells(cVenda1, parRow, Text(p[pVenda1]));
+        parGrid->SetCells(cVenda2, parRow, Text(p[pVenda2]));
+        parGrid->SetCells(cVenda3, parRow, Text(p[pVenda3]));
+    } else {
         for (int c : {cCost, cVenda1, cVenda2, cVenda3})
             parGrid->SetCells(c, parRow, QStringLiteral("0"));
         parGrid->SetCells(cPedirDescripcio, parRow, QStringLiteral("N"));
@@ -154,7 +219,6 @@ bool tKDESMF_B::OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbD
         parGrid->SetCells(cUbicacio, parRow, QString());
     }
     RecalculaImports(parGrid, parRow);
-    return trobat;
 }
 
 void tKDESMF_B::RecalculaImports(tZ72StringGrid* parGrid, int parRow)

@@ -44,12 +44,23 @@ public:
 
     // Reads the composite's card data (description, location, prices); false when it does not exist.
     bool LlegeixCompost(const QString& parCodi);
+    // The composite from the article row its typed code found: its own code, description,
+    // location and card prices (rounded to the price decimals).
+    void PosaCompost(const tZ72Opcions& parArticle);
+    // The article a typed text names (its code, supplier reference, additional code or
+    // manufacturing number), its whole KDART row in parResposta; false, and parResposta empty,
+    // when there is none.
+    bool ValidaCodiArticle(const QString& parArticle, tZ72Opcions& parResposta);
+    // The section's KDSEC row as name/value options; empty when there is none.
+    tZ72Opcions DonaInfoSeccio(const QVariant& parSeccio);
     // Fills the computed columns of every row from the stored articles.
     void CarregaDescripcionsAReixa(tZ72StringGrid* parGrid);
     // Fills one row's component data (description, reference, flags, rolled-up prices) from the
     // article of its code; false when the code names no article.
     bool OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio);
     bool OmpleComponent(tZ72StringGrid* parGrid, int parRow, bool parAmbDescripcio, tKDValoracioEscandall& parValoracio);
+    // The same from the component's article row, already read.
+    void OmpleComponentArticle(tZ72StringGrid* parGrid, int parRow, const tZ72Opcions& parArticle, bool parAmbDescripcio);
     // The row's four amounts from its quantity, prices and waste.
     void RecalculaImports(tZ72StringGrid* parGrid, int parRow);
     // The sums of the cost and sale amounts into PreusEscandall (price decimals).
@@ -75,6 +86,8 @@ public:
     bool CreaArticles(const QStringList& parCodis, QString& parError);
 
 private:
+    void OmpleComponentArticle(tZ72StringGrid* parGrid, int parRow, const tZ72Opcions& parArticle, bool parAmbDescripcio,
+                               tKDValoracioEscandall& parValoracio);
     int DecimalsPreu() const;
     int DecimalsQuantitat() const;
 };

@@ -139,12 +139,9 @@ void tKDPOMF_B::CarregaEditorsDeCampsTaula(const tZ72LlistaObjectes& parLlistaOb
 
 QVariantMap tKDPOMF_B::ValidaCodiArticle(const QString& parArticle)
 {
-    QString referencia;
     tZ72Opcions fila;
-    BuscaArticlePerCodi(parArticle.trimmed(), QVariant(), referencia, fila, Principal());
     QVariantMap r;
-    const QString codi = fila.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed();
-    if (codi.isEmpty() || codi == QLatin1String("0"))
+    if (!BuscaFilaArticle(parArticle, fila, Principal()))
         return r;
     for (const char* camp : {"A_CODIGO", "A_DESCRIP", "A_P_VENTA1", "A_P_VENTA2", "A_P_VENTA3", "A_DTO_PV2"})
         r.insert(QLatin1String(camp), fila.fBuscaValorOpcio(QLatin1String(camp)));
