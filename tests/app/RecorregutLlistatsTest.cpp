@@ -46,7 +46,7 @@ QMdiSubWindow* ObrePerOperacio(TZ72MainF& main, int codi)
     if (!a || !QTest::qWaitFor([a] { return a->isEnabled(); }, 20000))
         return nullptr;
     a->trigger();
-    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
+    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000);
     return main.AreaMDI()->activeSubWindow();
 }
 

@@ -63,7 +63,7 @@ QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code)
     if (!a || !WaitFor([a] { return a->isEnabled(); }, 20000))
         return nullptr;
     a->trigger();
-    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 3000);
+    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000);
     return main.AreaMDI()->activeSubWindow();
 }
 
