@@ -272,13 +272,21 @@ void tZ72Taula::OpenCursor()
 
 void tZ72Taula::LlegeixFiles()
 {
+    for (const QString& nom : CampsOrdre)
+        if (!EsIdentificador(nom))
+            throw tZ72TaulaErrorDataset(QStringLiteral("Invalid order field '%1'").arg(nom));
     QString sql = QStringLiteral("SELECT * FROM ") + TableName;
     const QString condicio = DonaCustomWhere().trimmed();
     if (!condicio.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicio;
-    // Rows in key order, as a live window reads them.
-    if (!fCampsClau.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + fCampsClau.join(QStringLiteral(", "));
+    // Rows in the dataset's order and then by key, as a live window reads them.
+    QStringList ordre;
+    for (const QStringList& noms : {CampsOrdre, fCampsClau})
+        for (const QString& nom : noms)
+            if (!ordre.contains(nom, Qt::CaseInsensitive))
+                ordre.append(nom);
+    if (!ordre.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", "));
     dal::Query q(fConnexio, sql);
     if (!q.Open())
         throw tZ72TaulaErrorBD(q.LastError());
@@ -294,6 +302,38 @@ void tZ72Taula::LlegeixFiles()
     q.Close();
     fCamps = camps;
     fFiles = files;
+    AssignaIndexOrdre();
+}
+
+void tZ72Taula::AssignaIndexOrdre()
+{
+    fCampsOrdre.clear();
+    fIndexOrdre.clear();
+    for (const QString& nom : CampsOrdre) {
+        const int index = FieldIndex(nom);
+        if (index >= 0 && !fIndexOrdre.contains(index)) {
+            fCampsOrdre.append(fCamps.at(index).name);
+            fIndexOrdre.append(index);
+        }
+    }
+}
+
+QStringList tZ72Taula::CampsPosicio() const
+{
+    QStringList camps = fCampsOrdre;
+    for (int k = 0; k < fIndexClau.size(); ++k)
+        if (!fIndexOrdre.contains(fIndexClau.at(k)))
+            camps.append(fCampsClau.at(k));
+    return camps;
+}
+
+QList<int> tZ72Taula::IndexPosicio() const
+{
+    QList<int> index = fIndexOrdre;
+    for (int i : fIndexClau)
+        if (!index.contains(i))
+            index.append(i);
+    return index;
 }
 
 void tZ72Taula::DeterminaClau()
@@ -355,6 +395,8 @@ void tZ72Taula::Close()
     fModificats.clear();
     fFila = -1;
     fEof = fBof = true;
+    fCampsOrdre.clear();
+    fIndexOrdre.clear();
 }
 
 void tZ72Taula::Refresh()
@@ -428,21 +470,33 @@ bool tZ72Taula::LlegeixVei(bool parEndavant)
     // Only a real key names one row; a table ordered by its first column is read whole.
     if (!fClauUnica || fFila < 0 || fFila >= fFiles.size() || fIndexClau.size() != fCampsClau.size())
         return false;
-    const QVariantList clau = ValorsClau(fFiles.at(fFila));
-    for (const QVariant& v : clau)
+    // The row is placed by its ordering values and then its key; a null among them cannot be
+    // compared, so the rows are read whole.
+    const QStringList camps = CampsPosicio();
+    const QList<int> index = IndexPosicio();
+    QVariantList valors;
+    for (int i : index)
+        valors.append(fFiles.at(fFila).at(i));
+    for (const QVariant& v : valors)
         if (EsNul(v))
             return false;
-    // The row just after (before) the current one in key order: (k1 > v1) OR (k1 = v1 AND k2 > v2) ...
+    // The row just after (before) the current one: (c1 > v1) OR (c1 = v1 AND c2 > v2) ... Both
+    // engines sort nulls first in ascending order, so going back a null ordering value is before
+    // every value.
     const QString op = parEndavant ? QStringLiteral(" > :V%1") : QStringLiteral(" < :V%1");
     QStringList alternatives;
     QVariantMap params;
-    for (int k = 0; k < fIndexClau.size(); ++k) {
+    for (int k = 0; k < index.size(); ++k) {
         QStringList parts;
         for (int j = 0; j < k; ++j)
-            parts.append(fCampsClau.at(j) + QStringLiteral(" = :V%1").arg(j));
-        parts.append(fCampsClau.at(k) + op.arg(k));
+            parts.append(camps.at(j) + QStringLiteral(" = :V%1").arg(j));
+        if (!parEndavant && k < fIndexOrdre.size())
+            parts.append(QLatin1Char('(') + camps.at(k) + op.arg(k) + QStringLiteral(" OR ") + camps.at(k) +
+                         QStringLiteral(" IS NULL)"));
+        else
+            parts.append(camps.at(k) + op.arg(k));
         alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
-        params.insert(QStringLiteral("V%1").arg(k), clau.at(k));
+        params.insert(QStringLiteral("V%1").arg(k), valors.at(k));
     }
     QString sql = QStringLiteral("SELECT * FROM ") + TableName + QStringLiteral(" WHERE (") +
                   alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
@@ -450,7 +504,7 @@ bool tZ72Taula::LlegeixVei(bool parEndavant)
     if (!condicio.isEmpty())
         sql += QStringLiteral(" AND (") + condicio + QLatin1Char(')');
     QStringList ordre;
-    for (const QString& c : fCampsClau)
+    for (const QString& c : camps)
         ordre.append(c + (parEndavant ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
     sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", ")) + QStringLiteral(" {LIMIT(1)}");
     dal::Query q(fConnexio, sql);

@@ -70,11 +70,12 @@ struct tZ72OpcionsLectura {
 
 // The dataset through which maintenance windows and grids read and edit one table: opens the
 // table by name on a connection, moves, locates, edits, appends, posts, deletes and cancels,
-// with field access by name. Rows are read and kept in the order of their primary key (the dictionary's key fields
-// when a definition is given, else the engine's primary key, else the first column); an update
-// or delete that finds no row raises "record has been changed/deleted by another user".
+// with field access by name. Rows are read and kept in the order of CampsOrdre and then of their
+// primary key (the dictionary's key fields when a definition is given, else the engine's primary
+// key, else the first column); an update or delete that finds no row raises "record has been
+// changed/deleted by another user".
 // In record-by-record mode every move reads the row it moves onto afresh (the next or previous
-// one in key order on the server), so rows that other workstations change, add or delete are
+// one in that order on the server), so rows that other workstations change, add or delete are
 // seen at once without reading the whole table again. Post turns failures into tZ72TaulaExcepcio.
 class tZ72Taula {
 public:
@@ -90,6 +91,10 @@ public:
     bool fModeRegAReg = false;
     // An extra condition added to the WHERE of the statements the dataset makes to read rows.
     QString Q8CustomWhere;
+    // Columns the rows are ordered by before the key (empty: key order). Names as TableName's
+    // (anything else is refused on Open and Refresh); they take effect at the next open or
+    // refresh. The key columns follow them, so two rows never tie.
+    QStringList CampsOrdre;
 
     // Sets the mode and the fetch options; they take effect at the next open or refresh.
     void ModeRelecturaRegAReg(bool parModeRegAReg);
@@ -149,9 +154,15 @@ protected:
 
 private:
     void LlegeixFiles();
-    // Record-by-record move: reads the row after (before) the current one by key and brings the
-    // rows kept in step with it; false when it cannot (no current row or key), for a full refresh.
+    // Record-by-record move: reads the row after (before) the current one in the dataset's order
+    // and brings the rows kept in step with it; false when it cannot (no current row or key, a
+    // null in the current row's order values), for a full refresh.
     bool LlegeixVei(bool parEndavant);
+    // The ordering columns of the rows kept, then the key columns not among them: names and
+    // indexes of the columns whose values place a row.
+    QStringList CampsPosicio() const;
+    QList<int> IndexPosicio() const;
+    void AssignaIndexOrdre();
     void DeterminaClau();
     void AssignaIndexClau();
     void ComprovaNavegacio(const char* parOperacio);
@@ -168,6 +179,8 @@ private:
     QStringList fCampsClau;
     QList<int> fIndexClau;
     bool fClauUnica = false;  // the key fields are the table's key (not the first column standing in)
+    QStringList fCampsOrdre;  // CampsOrdre as of the last read of the rows
+    QList<int> fIndexOrdre;
     QList<QVariantList> fFiles;
     int fFila = -1;  // index of the current row, -1 when empty
     bool fEof = true;

@@ -101,6 +101,7 @@ void tZ72MantMDI_B::ObraTaules()
         throw Exception(QStringLiteral("No se puede abrir la base de datos de textos y anexos"));
     Taula = std::make_unique<tZ72Taula>(*connexio, DefTaula());
     Taula->TableName = NomTaula;
+    Taula->CampsOrdre = CampsOrdre;
     Taula->ModeRelecturaRegAReg(true);
     Taula->Q8CustomWhere = FiltrePerDefecte();
     fFiltrat = false;

@@ -4,6 +4,7 @@
 #include "Z72.Finestres.Vincles.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     bool EsmantenimentReixa = false;
     // Name of the maintained dictionary table, set by the descendant before ObraTaules.
     QString NomTaula;
+    // Columns the table's records are browsed in, before its key (empty: key order); set by the
+    // descendant before ObraTaules.
+    QStringList CampsOrdre;
     // Database context; null for the main thread's.
     tZ72DadesDeThread* DadesDeThread = nullptr;
 

@@ -1,8 +1,8 @@
 // The article window's back end and the articles window over real company databases of each
 // engine: the satellite tables each company option opens, saving (sort key, average cost, the
-// satellite grids only after the record), deleting with every satellite row or none, creating
-// blank or by reference, the code typed as an EAN or clashing with another article, and the new
-// size dialog.
+// satellite grids only after the record), browsing variants in their size and colour order,
+// deleting with every satellite row or none, creating blank or by reference, the code typed as an
+// EAN or clashing with another article, and the new size dialog.
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
@@ -212,6 +212,74 @@ TEST_P(FinestraArticles, SavingKeepsTheSortKeyAndTheAverageCostOfStockUnderContr
         ASSERT_EQ(f->GravaModificacions(false, false), mrYes);
         EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT A_P_C_PROM FROM KDART WHERE A_CODIGO='A1'"))), c.costEsperat);
     }
+}
+
+TEST_P(FinestraArticles, VariantsAreBrowsedInTheirSizeAndColourOrder)
+{
+    // By code the sizes go L, M, S; the company's list puts them S, M, L.
+    Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES ('CAMI','CAMI','CAMISA')");
+    for (const auto& [codi, clau] : {std::pair{"CAMI L AZUL", "CAMI 02 00"}, std::pair{"CAMI M AZUL", "CAMI 01 00"},
+                                     std::pair{"CAMI S ROJO", "CAMI 00 01"}, std::pair{"CAMI S AZUL", "CAMI 00 00"}})
+        Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES (:C,:O,'CAMISA')", {{"C", codi}, {"O", clau}});
+    struct Cas {
+        const char* opcions;
+        QStringList ordre;
+    };
+    const Cas casos[] = {
+        {"I_TALL_COL='S', I_OTALL='S|M|L', I_OCOL='AZUL|ROJO'",
+         {"A1", "A2", "CAMI", "CAMI S AZUL", "CAMI S ROJO", "CAMI M AZUL", "CAMI L AZUL"}},
+        {"I_TALL_COL='N'", {"A1", "A2", "CAMI", "CAMI L AZUL", "CAMI M AZUL", "CAMI S AZUL", "CAMI S ROJO"}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.opcions);
+        Opcions(c.opcions);
+        Editors e;
+        tKDARMF_B& b = BackEnd(e);
+        auto codi = [&b] { return b.Taula->FieldByName("A_CODIGO").toString().trimmed(); };
+        ASSERT_TRUE(b.Moure(t40MRM_Primer, e.llista));
+        QStringList endavant{codi()};
+        while (b.Moure(t40MRM_Seguent, e.llista))
+            endavant << codi();
+        EXPECT_EQ(endavant, c.ordre);
+        ASSERT_TRUE(b.Moure(t40MRM_Ultim, e.llista));
+        QStringList enrere{codi()};
+        while (b.Moure(t40MRM_Anterior, e.llista))
+            enrere.prepend(codi());
+        EXPECT_EQ(enrere, c.ordre);
+        // A code found or refreshed has the neighbours of the order.
+        const int i = int(c.ordre.indexOf("CAMI M AZUL"));
+        ASSERT_TRUE(Mou(b, e, "cami m azul"));
+        ASSERT_TRUE(b.Moure(t40MRM_RegActual, e.llista));
+        EXPECT_EQ(codi(), "CAMI M AZUL");
+        ASSERT_TRUE(b.Moure(t40MRM_Seguent, e.llista));
+        EXPECT_EQ(codi(), c.ordre.at(i + 1));
+        ASSERT_TRUE(b.Moure(t40MRM_Anterior, e.llista));
+        ASSERT_TRUE(b.Moure(t40MRM_Anterior, e.llista));
+        EXPECT_EQ(codi(), c.ordre.at(i - 1));
+        b.TancaTaules();
+    }
+
+    // The window's buttons, with a variant added elsewhere between two moves.
+    Opcions(casos[0].opcions);
+    TKDARMFBasicF* f = Obre();
+    EscriuCodi(f, "CAMI");
+    ASSERT_EQ(f->Estat(), etMostra);
+    QStringList vistos;
+    for (int n = 0; n < 2; ++n) {
+        f->BotoSeguentClick();
+        Processa();
+        vistos << f->Codi->text().trimmed();
+    }
+    Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES ('CAMI M ROJO','CAMI 01 01','CAMISA')");
+    for (int n = 0; n < 2; ++n) {
+        f->BotoSeguentClick();
+        Processa();
+        vistos << f->Codi->text().trimmed();
+    }
+    f->BotoANTERIORClick();
+    Processa();
+    vistos << f->Codi->text().trimmed();
+    EXPECT_EQ(vistos, QStringList({"CAMI S AZUL", "CAMI S ROJO", "CAMI M AZUL", "CAMI M ROJO", "CAMI M AZUL"}));
 }
 
 TEST_P(FinestraArticles, SatelliteGridsAreSavedOnlyOnceTheRecordIsSaved)

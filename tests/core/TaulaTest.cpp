@@ -60,6 +60,25 @@ protected:
         return q.Open() && !q.Eof() ? q.Value(0).toString() : QString("<none>");
     }
 
+    // Rows ordered by a column that repeats values and holds a null: (null) n6, a2, a5, b1, b3, c4.
+    void CreaTaulaOrdenada()
+    {
+        ASSERT_TRUE(altra.ExecSQL("CREATE TABLE KDORD (O_ID INTEGER NOT NULL PRIMARY KEY, O_ORDRE VARCHAR(10), "
+                                  "O_NOM VARCHAR(10))"));
+        for (const char* fila : {"(1, 'b', 'b1')", "(2, 'a', 'a2')", "(3, 'b', 'b3')", "(4, 'c', 'c4')",
+                                 "(5, 'a', 'a5')", "(6, NULL, 'n6')"})
+            ASSERT_TRUE(altra.ExecSQL(QString("INSERT INTO KDORD VALUES ") + fila));
+        ASSERT_TRUE(altra.Commit());
+    }
+
+    static QStringList Totes(tZ72Taula& t)
+    {
+        QStringList noms;
+        for (t.First(); !t.Eof(); t.Next())
+            noms << t.FieldByName("O_NOM").toString();
+        return noms;
+    }
+
     dal::Connection altra;
 };
 
@@ -321,6 +340,119 @@ TEST_P(Taula, LargeKeysAreFoundExactlyAndDecimalDefaultsKeepTheirValue)
     ASSERT_TRUE(q.Open() && !q.Eof());
     EXPECT_EQ(q.Value(0).toString().trimmed(), "cambiada");
     EXPECT_EQ(t.FieldByName("B_NOM").toString().trimmed(), "cambiada");
+}
+
+TEST_P(Taula, RowsAreReadInTheOrderColumnsThenByKey)
+{
+    CreaTaulaOrdenada();
+    tZ72Taula perClau(context.ConnexioEmpresa());
+    perClau.TableName = "KDORD";
+    perClau.Open();
+    EXPECT_EQ(Totes(perClau), QStringList({"b1", "a2", "b3", "c4", "a5", "n6"}));
+
+    // Nulls first, equal values by key; the name in any case.
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDORD";
+    t.CampsOrdre = {"o_ordre"};
+    t.Open();
+    EXPECT_EQ(Totes(t), QStringList({"n6", "a2", "a5", "b1", "b3", "c4"}));
+    // Rows are still found by key and by any field, and a refresh stays on the row.
+    ASSERT_TRUE(t.Locate("O_ID", {3}));
+    EXPECT_EQ(t.RecNo(), 5);
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDORD VALUES (7, 'a', 'a7')"));
+    ASSERT_TRUE(altra.Commit());
+    t.Refresh();
+    EXPECT_EQ(t.FieldByName("O_NOM").toString(), "b3");
+    EXPECT_EQ(t.RecNo(), 6);
+    ASSERT_TRUE(t.Locate("O_ORDRE", {"c"}));
+    EXPECT_EQ(t.FieldByName("O_NOM").toString(), "c4");
+
+    // Back to key order at the next refresh; a key column among the order ones is not repeated.
+    t.CampsOrdre.clear();
+    t.Refresh();
+    EXPECT_EQ(Totes(t), QStringList({"b1", "a2", "b3", "c4", "a5", "n6", "a7"}));
+    t.CampsOrdre = {"O_ORDRE", "O_ID", "o_ordre"};
+    t.Refresh();
+    EXPECT_EQ(Totes(t), QStringList({"n6", "a2", "a5", "a7", "b1", "b3", "c4"}));
+}
+
+TEST_P(Taula, RecordByRecordMovesFollowTheOrderColumns)
+{
+    CreaTaulaOrdenada();
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDORD";
+    t.CampsOrdre = {"O_ORDRE"};
+    t.ModeRelecturaRegAReg(true);
+    t.Open();
+    auto actual = [&t] { return t.FieldByName("O_NOM").toString(); };
+    ASSERT_TRUE(t.Locate("O_ID", {2}));
+    // Added between two equal values, deleted and changed elsewhere before the moves.
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDORD VALUES (7, 'a', 'a7')"));
+    ASSERT_TRUE(altra.ExecSQL("DELETE FROM KDORD WHERE O_ID = 5"));
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDORD SET O_NOM = 'B1!' WHERE O_ID = 1"));
+    ASSERT_TRUE(altra.Commit());
+    QStringList endavant;
+    for (int i = 0; i < 3; ++i) {
+        t.Next();
+        endavant << actual();
+    }
+    EXPECT_EQ(endavant, QStringList({"a7", "B1!", "b3"}));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDORD VALUES (8, 'b', 'b8')"));
+    ASSERT_TRUE(altra.ExecSQL("DELETE FROM KDORD WHERE O_ID = 4"));
+    ASSERT_TRUE(altra.Commit());
+    t.Next();
+    EXPECT_EQ(actual(), "b8");
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(actual(), "b8");
+
+    // Backwards the ties go by key too, and the row with a null comes before every value.
+    QStringList enrere;
+    for (int i = 0; i < 5; ++i) {
+        t.Prior();
+        enrere << actual();
+    }
+    EXPECT_EQ(enrere, QStringList({"b3", "B1!", "a7", "a2", "n6"}));
+    EXPECT_FALSE(t.Bof());
+    t.Prior();
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(actual(), "n6");
+
+    // From a row with a null the rows are read whole, and moves still see other users' changes.
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDORD SET O_NOM = 'A2!' WHERE O_ID = 2"));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDORD VALUES (9, NULL, 'n9')"));
+    ASSERT_TRUE(altra.Commit());
+    t.Next();
+    EXPECT_EQ(actual(), "n9");
+    t.Next();
+    EXPECT_EQ(actual(), "A2!");
+
+    t.ModeRelecturaRegAReg(false);
+    EXPECT_EQ(Totes(t), QStringList({"n6", "n9", "A2!", "a7", "B1!", "b3", "b8"}));
+}
+
+TEST_P(Taula, OrderColumnThatIsNoIdentifierIsRefused)
+{
+    CreaTaulaOrdenada();
+    for (const char* nom : {"O_ORDRE DESC", "O_ORDRE; DROP TABLE KDORD", "1", ""}) {
+        SCOPED_TRACE(nom);
+        tZ72Taula t(context.ConnexioEmpresa());
+        t.TableName = "KDORD";
+        t.CampsOrdre = {"O_ID", nom};
+        EXPECT_THROW(t.Open(), tZ72TaulaErrorDataset);
+        EXPECT_FALSE(t.Active());
+        // Set on an open dataset: refused on refresh, the rows kept as they were.
+        t.CampsOrdre = {"O_ORDRE"};
+        t.Open();
+        t.Next();
+        t.CampsOrdre = {nom};
+        EXPECT_THROW(t.Refresh(), tZ72TaulaErrorDataset);
+        EXPECT_EQ(t.RecordCount(), 6);
+        EXPECT_EQ(t.FieldByName("O_NOM").toString(), "a2");
+    }
+    dal::Query q(altra, "SELECT COUNT(*) FROM KDORD");
+    ASSERT_TRUE(q.Open() && !q.Eof());
+    EXPECT_EQ(q.Value(0).toInt(), 6);
 }
 
 TEST(TaulaMode, FetchOptionsOfEachMode)

@@ -1523,8 +1523,8 @@ void TKDARMF::CodiExit()
 
 void TKDARMF::OrdenaPerCampActiu()
 {
-    // The article dataset reads in key order; a code is found by its size/colour sort key (the
-    // back end's find), so ordering by the focused field is the framework's.
+    // With sizes and colours the back end opens the article dataset in sort-key order and finds
+    // a code by its sort key, so ordering by the focused field is the framework's.
     TZ72MANTRF::OrdenaPerCampActiu();
 }
 

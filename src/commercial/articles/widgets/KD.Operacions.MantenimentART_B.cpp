@@ -90,6 +90,9 @@ QString tKDARMF_B::ClauOrdenacio(const QString& parCodi) const
 void tKDARMF_B::ObraTaules()
 {
     Opcions = tKDOpcionsArticle::Llegeix(&Context());
+    NomTaula = QStringLiteral("KDART");
+    // With sizes and colours the variants of a base follow their size and colour order.
+    CampsOrdre = Opcions.TallesColors ? QStringList{QStringLiteral("A_OTALLCOL")} : QStringList();
     TZ72MANTRF_B::ObraTaules();
     fAnys->InicialitzaDadesAnyAnterior(CodiActual());
     dal::Connection& connexio = Taula->Connexio();
