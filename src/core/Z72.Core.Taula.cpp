@@ -243,6 +243,16 @@ void tZ72Taula::ModeRelecturaRegAReg(bool parModeRegAReg)
     }
 }
 
+bool tZ72Taula::AssignaParametresCondicio(dal::Query& parQuery, const QString& parCondicio) const
+{
+    for (auto it = Q8CustomParams.constBegin(); it != Q8CustomParams.constEnd(); ++it) {
+        const QRegularExpression nom(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(it.key())));
+        if (parCondicio.contains(nom) && !parQuery.SetParam(it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
 QString tZ72Taula::DonaCustomWhere() const
 {
     return Q8CustomWhere;
@@ -288,7 +298,10 @@ void tZ72Taula::LlegeixFiles()
     if (!ordre.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordre.join(QStringLiteral(", "));
     dal::Query q(fConnexio, sql);
-    if (!q.Open())
+    bool ok = true;
+    if (!condicio.isEmpty())
+        ok = AssignaParametresCondicio(q, condicio);
+    if (!ok || !q.Open())
         throw tZ72TaulaErrorBD(q.LastError());
     QList<dal::FieldInfo> camps;
     for (int i = 0; i < q.FieldCount(); ++i)
@@ -511,6 +524,8 @@ bool tZ72Taula::LlegeixVei(bool parEndavant)
     bool ok = q.Prepare();
     for (auto it = params.constBegin(); ok && it != params.constEnd(); ++it)
         ok = q.SetParam(it.key(), it.value());
+    if (ok && !condicio.isEmpty())
+        ok = AssignaParametresCondicio(q, condicio);
     if (!ok || !q.Open())
         throw tZ72TaulaErrorBD(q.LastError());
     // A table whose columns changed since it was opened is read whole again.

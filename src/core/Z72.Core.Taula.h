@@ -91,6 +91,9 @@ public:
     bool fModeRegAReg = false;
     // An extra condition added to the WHERE of the statements the dataset makes to read rows.
     QString Q8CustomWhere;
+    // Values of the named parameters (":name") the extra condition uses; names the condition does
+    // not use are left out.
+    QVariantMap Q8CustomParams;
     // Columns the rows are ordered by before the key (empty: key order). Names as TableName's
     // (anything else is refused on Open and Refresh); they take effect at the next open or
     // refresh. The key columns follow them, so two rows never tie.
@@ -170,6 +173,8 @@ private:
     int BuscaFila(const QVariantList& parClau) const;
     void ComprovaCampsObligatoris() const;
     QString CondicioClau(QVariantMap& parParams, const QVariantList& parClau) const;
+    // Binds the values of Q8CustomParams that the condition names; false when the engine refuses one.
+    bool AssignaParametresCondicio(dal::Query& parQuery, const QString& parCondicio) const;
 
     dal::Connection& fConnexio;
     const tZ72DefTaula* fDefTaula = nullptr;

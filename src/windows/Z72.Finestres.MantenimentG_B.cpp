@@ -90,6 +90,7 @@ void TZ72MantGridF_B::ObraTaules()
     Taula->TableName = NomTaula;
     Taula->ModeRelecturaRegAReg(false);
     Taula->Q8CustomWhere = QStringLiteral("(1=2)");
+    Taula->Q8CustomParams.clear();
     Taula->Open();
     dal::TransactionOptions opcions;
     opcions.wait = true;
@@ -187,31 +188,6 @@ QVariant TZ72MantGridF_B::ValorPerCamp(const QString& parCamp, const QString& pa
         return DataDeTextOAvui(t);
     default:
         return parText;
-    }
-}
-
-QString TZ72MantGridF_B::LiteralValor(const QVariant& parValor) const
-{
-    // Values read back from the database, written as literals of the engine.
-    if (!parValor.isValid() || parValor.isNull())
-        return QStringLiteral("NULL");
-    if (parValor.canConvert<Money>() && parValor.metaType() == QMetaType::fromType<Money>())
-        return MonedaATextAmbPunt(parValor.value<Money>());
-    switch (parValor.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return QString::number(parValor.toLongLong());
-    case QMetaType::Double:
-        return QString::number(parValor.toDouble(), 'g', 17);
-    case QMetaType::QDate:
-        return QStringLiteral("'%1'").arg(parValor.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    case QMetaType::QDateTime:
-        return QStringLiteral("'%1'").arg(parValor.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    default:
-        return dal::QuoteString(parValor.toString());
     }
 }
 
@@ -347,11 +323,16 @@ bool TZ72MantGridF_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72Llist
         }
         if (!parCarrega)
             return true;
+        // The document's lines by its key, the key's values bound.
         QStringList iguals;
-        for (int i = 0; i < camps.size(); ++i)
-            iguals.append(QStringLiteral("(%1= %2)").arg(camps.at(i), LiteralValor(clau.value(i))));
+        QVariantMap valors;
+        for (int i = 0; i < camps.size(); ++i) {
+            iguals.append(QStringLiteral("(%1 = :CLAUDOC%2)").arg(camps.at(i)).arg(i));
+            valors.insert(QStringLiteral("CLAUDOC%1").arg(i), clau.value(i));
+        }
         Taula->Close();
         Taula->Q8CustomWhere = iguals.join(QStringLiteral(" AND "));
+        Taula->Q8CustomParams = valors;
         Taula->Open();
         break;
     }

@@ -125,7 +125,6 @@ private:
     // The header editors' values for the insert rows.
     void ValorsCapcalera(const tZ72LlistaObjectes& parLlistaObj, QVariantMap& parValors) const;
     void PrenValorsLlegitsCapcalera(const tZ72LlistaObjectes& parLlistaObj);
-    QString LiteralValor(const QVariant& parValor) const;
 
     std::unique_ptr<dal::Transaction> fTransaccio;
 };

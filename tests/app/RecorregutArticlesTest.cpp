@@ -47,13 +47,7 @@ TEST_F(Journey, ArticlesFromTheMenuWithEanCodesAndCopies)
     });
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {
-        QAction* articles = main.AccioPerTag(OperacioArticles);
-        ASSERT_NE(articles, nullptr);
-        // The company's items are enabled once the company chosen at the start is open.
-        ASSERT_TRUE(QTest::qWaitFor([articles] { return articles->isEnabled(); }, 20000));
-        articles->trigger();
-        QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000);
-        QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioArticles);
         auto* f = sub ? qobject_cast<TKDARMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the articles window did not open";
         user.Inspect(f, QStringLiteral("KDARMF"));

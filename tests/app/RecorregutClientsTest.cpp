@@ -35,13 +35,7 @@ TEST_F(Journey, CustomersFromTheMenuWithTheirHistory)
     });
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {
-        QAction* clients = main.AccioPerTag(OperacioClients);
-        ASSERT_NE(clients, nullptr);
-        // The company's items are enabled once the company chosen at the start is open.
-        ASSERT_TRUE(QTest::qWaitFor([clients] { return clients->isEnabled(); }, 20000));
-        clients->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000));
-        QMdiSubWindow* sub = main.AreaMDI()->activeSubWindow();
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";
         user.Inspect(f, QStringLiteral("KDCLMF"));

@@ -39,17 +39,6 @@ const QString kClauLlistats = QStringLiteral("secreto1");
 const QString kLlista = QStringLiteral("Clientes del recorrido");
 const QString kPeu = QStringLiteral("Pie puesto en el generador");
 
-QMdiSubWindow* ObrePerOperacio(TZ72MainF& main, int codi)
-{
-    QAction* a = main.AccioPerTag(codi);
-    // The company's items are enabled once the company chosen at the start is open.
-    if (!a || !QTest::qWaitFor([a] { return a->isEnabled(); }, 20000))
-        return nullptr;
-    a->trigger();
-    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000);
-    return main.AreaMDI()->activeSubWindow();
-}
-
 int Fila(QTableWidget* t, const QString& text)
 {
     for (int i = 0; i < t->rowCount(); ++i)
@@ -128,7 +117,7 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
     const QString pdfLlista = root.file(QStringLiteral("clientes.pdf"));
     user.AtMainWindow([&](TZ72MainF& main) {
         // A customer to list.
-        QMdiSubWindow* sub = ObrePerOperacio(main, OperacioClients);
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* c = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(c, nullptr) << "the customers window did not open";
         c->Codi->setFocus();
@@ -141,7 +130,7 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
         sub->close();
 
         // Listados > Clientes: a list of the user's own, made from the master list.
-        sub = ObrePerOperacio(main, OperacioLlistatsClients);
+        sub = OpenByOperation(main, OperacioLlistatsClients);
         TZ72LLISTF* f = TZ72LLISTF::Finestra();
         ASSERT_NE(f, nullptr) << "the report-list window did not open";
         user.Inspect(f, QStringLiteral("LLISTF"));
@@ -271,8 +260,7 @@ TEST_F(Journey, TheCompanyListToTheScreenThePrinterAndAPdf)
             d->BotoF4->click();
             d->BotoESC->click();
         });
-        if (QAction* a = main.AccioPerTag(1033))
-            a->trigger();
+        TriggerWhenEnabled(main, 1033);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
@@ -340,8 +328,7 @@ TEST_F(Journey, TheUsersAccessListToTheScreenThePrinterAndAPdf)
             a->BotoF4->click();
             a->BotoESC->click();
         });
-        if (QAction* a = main.AccioPerTag(1014))
-            a->trigger();
+        TriggerWhenEnabled(main, 1014);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         main.TancarProgramaSenseCapPregunta = true;
         main.close();

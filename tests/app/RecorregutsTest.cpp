@@ -56,17 +56,6 @@ void Leave(TZ72MainF& main)
     main.close();
 }
 
-QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code)
-{
-    QAction* a = main.AccioPerTag(code);
-    // The company's items are enabled once the company chosen at the start is open.
-    if (!a || !WaitFor([a] { return a->isEnabled(); }, 20000))
-        return nullptr;
-    a->trigger();
-    WaitFor([&main] { return main.AreaMDI()->activeSubWindow() != nullptr; }, 10000);
-    return main.AreaMDI()->activeSubWindow();
-}
-
 void Key(QWidget* w, Qt::Key key)
 {
     QTest::keyClick(w, key);
@@ -348,8 +337,7 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
                 ScriptedUser::Type(w, QStringLiteral("ERepeticio"), clauPropia);
                 ScriptedUser::Click(w, QStringLiteral("Aceptar"));
             });
-            if (QAction* canvi = main.AccioPerTag(1015))
-                canvi->trigger();
+            TriggerWhenEnabled(main, 1015);
             WaitFor([&user] { return user.ScriptDone(); }, 5000);
             WaitFor([] { return false; }, 200);
             canviat = GLOB().ThreadPrincipal->LUsuari().trimmed();

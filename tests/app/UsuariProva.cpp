@@ -1,9 +1,11 @@
 #include "UsuariProva.h"
 
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
 #include "Z72.Finestres.Main.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
@@ -272,6 +274,30 @@ QStringList StrayAmpersands(QWidget* w)
         found << QStringLiteral("label %1 \"%2\"").arg(NameOf(l), t);
     }
     return found;
+}
+
+bool TriggerWhenEnabled(TZ72MainF& main, int code)
+{
+    QAction* a = main.AccioPerTag(code);
+    if (!a || !WaitFor([a] { return a->isEnabled(); }, 20000))
+        return false;
+    a->trigger();
+    return true;
+}
+
+QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code)
+{
+    if (!TriggerWhenEnabled(main, code))
+        return nullptr;
+    auto deLOperacio = [&main, code]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* sub : main.AreaMDI()->subWindowList())
+            if (auto* f = qobject_cast<TZ72FinestraF*>(sub->widget()); f && f->TagDretAccesFinestra == code)
+                return sub;
+        return nullptr;
+    };
+    WaitFor([&] { return deLOperacio() != nullptr; }, 10000);
+    QMdiSubWindow* sub = deLOperacio();
+    return sub ? sub : main.AreaMDI()->activeSubWindow();
 }
 
 }  // namespace journey

@@ -80,6 +80,13 @@ private:
 // Runs the event loop until cond holds or ms pass; true when it held.
 bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
 
+// Runs the main window's menu item of an operation once it is enabled (the company's items are
+// enabled when the company chosen at the start is open); false when it never was.
+bool TriggerWhenEnabled(TZ72MainF& main, int code);
+// Runs the menu item of an operation and answers the window it opened inside the main window
+// (the one of that operation, whatever else opened meanwhile); nullptr when none did.
+QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code);
+
 // The captions a window shows to its user (title, labels, buttons, group boxes, headers) that
 // are a bare number; empty when every caption is a text.
 QStringList BareNumberCaptions(QWidget* w);

@@ -157,6 +157,29 @@ TEST_P(FinestraKDARMF, TheCodeTypedIsCheckedFoundOrRefused)
     }
 }
 
+TEST_P(FinestraKDARMF, NextAndPreviousFollowTheSizeAndColourOrder)
+{
+    // By code the sizes go L, M, S; the company's list puts them S, M, L.
+    Opcions("I_TALL_COL='S', I_OTALL='S|M|L', I_OCOL='AZUL|ROJO'");
+    Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES ('CAMI','CAMI','CAMISA')");
+    for (const auto& [codi, clau] : {std::pair{"CAMI L AZUL", "CAMI 02 00"}, std::pair{"CAMI M AZUL", "CAMI 01 00"},
+                                     std::pair{"CAMI S AZUL", "CAMI 00 00"}})
+        Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES (:C,:O,'CAMISA')", {{"C", codi}, {"O", clau}});
+    TKDARMF* f = Obre();
+    EscriuCodi(f, "CAMI");
+    ASSERT_EQ(f->Estat(), etMostra);
+    QStringList vistos;
+    for (int n = 0; n < 3; ++n) {
+        f->BotoSeguentClick();
+        Processa();
+        vistos << f->Codi->text().trimmed();
+    }
+    f->BotoANTERIORClick();
+    Processa();
+    vistos << f->Codi->text().trimmed();
+    EXPECT_EQ(vistos, QStringList({"CAMI S AZUL", "CAMI M AZUL", "CAMI L AZUL", "CAMI M AZUL"}));
+}
+
 TEST_P(FinestraKDARMF, ACopyByReferenceTakesWhatTheUserAccepts)
 {
     Opcions("I_TALL_COL='S', I_OTALL='S|M', I_OCOL='AZUL|ROJO', I_PREC_ESP='S', I_ART_BAR='S'");

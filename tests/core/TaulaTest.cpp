@@ -252,6 +252,28 @@ TEST_P(Taula, RecordByRecordRereadsBeforeMovingAndRollsBackOnOpen)
     context.ConnexioEmpresa().Rollback();
 }
 
+TEST_P(Taula, TheExtraConditionsValuesAreBound)
+{
+    // A value with quotes is matched as it is, in the full read and in record-by-record moves;
+    // a value the condition does not name is left out.
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDALM (C_ALMACEN, A_NOM) VALUES ('O''K', 'Comillas')"));
+    tZ72Taula t(context.ConnexioEmpresa());
+    t.TableName = "KDALM";
+    t.Q8CustomWhere = "(C_ALMACEN = :UN) OR (C_ALMACEN = :ALTRE)";
+    t.Q8CustomParams = {{"UN", "O'K"}, {"ALTRE", "B2"}, {"SOBRA", "A1"}};
+    t.ModeRelecturaRegAReg(true);
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.FieldByName("C_ALMACEN").toString(), "B2");
+    t.Next();
+    EXPECT_EQ(t.FieldByName("C_ALMACEN").toString(), "O'K");
+    t.Next();
+    EXPECT_TRUE(t.Eof());
+    t.Q8CustomParams = {{"UN", "A1' -"}, {"ALTRE", "B2'--"}};
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 0);
+}
+
 TEST_P(Taula, RecordByRecordMovesReadTheNeighbourAndSeeRowsAddedOrDeletedElsewhere)
 {
     // A two-field key: the neighbour is found field by field.

@@ -1,6 +1,8 @@
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Preview.Calculs.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(PreviewCalculs, ZoomStepsFitsAndImagePlace) {
@@ -94,6 +96,28 @@ TEST(PreviewCalculs, OnlyDocumentsAndPicturesOpen) {
                          {"carta.odt", true},   {"programa.exe", false}, {"script.sh", false}, {"macro.py", false},
                          {"web.html", false},   {"lanzador.desktop", false}, {"sin_extension", false}, {"app.jar", false}};
     for (const Cas& c : casos) EXPECT_EQ(AdjuntEsObrible(QString::fromLatin1(c.nom)), c.obre) << c.nom;
+    // The bytes must be of the type the name says, or of its family.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray pdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"), png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        elf("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16), sh("#!/bin/sh\nrm -rf ~\n"), text("uno;dos\n3;4\n");
+    struct CasContingut {
+        const char* nom;
+        QByteArray contingut;
+        bool obre;
+    };
+    const CasContingut continguts[] = {{"factura.pdf", pdf, true},  {"foto.png", png, true},   {"hoja.csv", text, true},
+                                       {"nota.txt", text, true},    {"factura.pdf", elf, false}, {"foto.png", sh, false},
+                                       {"nota.txt", sh, false},     {"factura.pdf", text, false}, {"programa.exe", pdf, false}};
+    int k = 0;
+    for (const CasContingut& c : continguts) {
+        const QString fitxer = dir.filePath(QStringLiteral("adjunt%1").arg(++k));
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contingut);
+        f.close();
+        EXPECT_EQ(ContingutAdjuntEsObrible(QString::fromLatin1(c.nom), fitxer), c.obre) << c.nom << " " << k;
+    }
     EXPECT_EQ(NomFitxerAdjunt(QStringLiteral("(Fichero adjunto :factura 12.pdf)")), QStringLiteral("factura 12.pdf"));
     EXPECT_EQ(NomFitxerAdjunt(QStringLiteral("(Fitxer adjunt : foto.jpg")), QStringLiteral("foto.jpg"));
 }

@@ -176,17 +176,27 @@ QString ConstrueixHintHTML(const tZ72DadesHintPreview& parDades, const std::func
     return h;
 }
 
-bool AdjuntEsObrible(const QString& parNomFitxer) {
-    const QMimeType m = QMimeDatabase().mimeTypeForFile(parNomFitxer, QMimeDatabase::MatchExtension);
-    if (!m.isValid() || m.isDefault()) return false;
+namespace {
+const QStringList& TipusProhibits() {
     static const QStringList prohibits{QStringLiteral("application/x-executable"), QStringLiteral("application/x-sharedlib"),
                                        QStringLiteral("application/x-shellscript"), QStringLiteral("application/x-msdownload"),
                                        QStringLiteral("application/x-ms-dos-executable"), QStringLiteral("application/x-desktop"),
                                        QStringLiteral("application/javascript"), QStringLiteral("application/x-perl"),
                                        QStringLiteral("text/x-python"), QStringLiteral("application/x-bat"),
                                        QStringLiteral("application/x-java-archive"), QStringLiteral("text/html")};
-    for (const QString& p : prohibits)
-        if (m.inherits(p)) return false;
+    return prohibits;
+}
+
+bool TipusProhibit(const QMimeType& parTipus) {
+    for (const QString& p : TipusProhibits())
+        if (parTipus.inherits(p)) return true;
+    return false;
+}
+}  // namespace
+
+bool AdjuntEsObrible(const QString& parNomFitxer) {
+    const QMimeType m = QMimeDatabase().mimeTypeForFile(parNomFitxer, QMimeDatabase::MatchExtension);
+    if (!m.isValid() || m.isDefault() || TipusProhibit(m)) return false;
     const QString n = m.name();
     if (n.startsWith(QLatin1String("image/"))) return true;
     if (n == QLatin1String("text/plain") || n == QLatin1String("text/csv")) return true;
@@ -198,6 +208,17 @@ bool AdjuntEsObrible(const QString& parNomFitxer) {
                                        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
                                        QStringLiteral("application/xml"), QStringLiteral("text/xml")};
     return documents.contains(n);
+}
+
+bool ContingutAdjuntEsObrible(const QString& parNomFitxer, const QString& parFitxer) {
+    if (!AdjuntEsObrible(parNomFitxer)) return false;
+    QMimeDatabase db;
+    const QMimeType perNom = db.mimeTypeForFile(parNomFitxer, QMimeDatabase::MatchExtension);
+    const QMimeType perContingut = db.mimeTypeForFile(parFitxer, QMimeDatabase::MatchContent);
+    if (!perContingut.isValid() || perContingut.isDefault() || TipusProhibit(perContingut)) return false;
+    // The bytes are what the name says, or the family it belongs to (a spreadsheet is a zip
+    // archive, a text list is plain text).
+    return perContingut.name() == perNom.name() || perNom.inherits(perContingut.name());
 }
 
 QString NomFitxerAdjunt(const QString& parLinia) {

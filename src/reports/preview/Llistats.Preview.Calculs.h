@@ -82,6 +82,9 @@ QString ConstrueixHintHTML(const tZ72DadesHintPreview& parDades, const std::func
 // Attachments of a mail preview are opened only when they are documents or pictures (never programs or
 // scripts); saving is always possible.
 bool AdjuntEsObrible(const QString& parNomFitxer);
+// An attachment written to parFitxer opens when its name allows it and its bytes are of that
+// type (or of the family the type belongs to) and never of an executable or script.
+bool ContingutAdjuntEsObrible(const QString& parNomFitxer, const QString& parFitxer);
 // The file name of an attachment line ("(Fichero adjunto :name").
 QString NomFitxerAdjunt(const QString& parLinia);
 // Writes attachment n (from 1) of the previewed message into a file in place of the report definitions' own

@@ -513,12 +513,17 @@ TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheCho
     a1->TopCm = 3;
     auto* a2 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :instala.sh)'"), tLLtcpCaracter, 1, 10);
     a2->TopCm = 5;
+    // A script sent under a document's name.
+    auto* a3 = DocumentProva::Formula(det, QStringLiteral("'(Fichero adjunto :resumen.pdf)'"), tLLtcpCaracter, 1, 10);
+    a3->TopCm = 7;
     QStringList escrits;
     auto abans = OnEscriuAdjuntMissatge;
     OnEscriuAdjuntMissatge = [&](int n, const QString& fitxer) {
         escrits << QStringLiteral("%1 %2").arg(n).arg(QFileInfo(fitxer).fileName());
         QFile f(fitxer);
-        return f.open(QIODevice::WriteOnly) && f.write("PDF") == 3;
+        const QByteArray contingut = n == 1 ? QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n")
+                                            : QByteArray("#!/bin/sh\necho hola\n");
+        return f.open(QIODevice::WriteOnly) && f.write(contingut) == contingut.size();
     };
     Obridor obridor;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &obridor, "Obre");
@@ -527,7 +532,7 @@ TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheCho
     p.Executa([&] {
         TLLPreviewF& w = p.w;
         const auto& adj = w.B->Meta.Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
-        ASSERT_EQ(adj.DescripcioFitxerAdjunt.size(), 2);
+        ASSERT_EQ(adj.DescripcioFitxerAdjunt.size(), 3);
         EXPECT_FALSE(w.Z72BotoF2->isEnabled());
         w.ObreAdjunt(0);
         ASSERT_EQ(obridor.Oberts.size(), 1);
@@ -536,15 +541,19 @@ TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheCho
         EXPECT_EQ(QFileInfo(obert).fileName(), QStringLiteral("factura.pdf"));
         EXPECT_TRUE(QFile::exists(obert));  // kept while the preview is open
         EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
-        // A script is never opened; saving it keeps the name chosen.
+        // A script is never opened, by its name or by its bytes; saving it keeps the name chosen.
         w.ObreAdjunt(1);
         EXPECT_EQ(obridor.Oberts.size(), 1);
+        w.ObreAdjunt(2);
+        EXPECT_EQ(obridor.Oberts.size(), 1);
+        EXPECT_FALSE(QFile::exists(QDir(carpeta).filePath(QStringLiteral("resumen.pdf"))));
         const QString desti = QDir::tempPath() + QStringLiteral("/quorva-adjunt-Triat.sh");
         w.GuardaAdjunt(1, desti);
         EXPECT_TRUE(QFile::exists(desti));
         QFile::remove(desti);
     });
-    EXPECT_EQ(escrits, (QStringList{QStringLiteral("1 factura.pdf"), QStringLiteral("2 quorva-adjunt-Triat.sh")}));
+    EXPECT_EQ(escrits, (QStringList{QStringLiteral("1 factura.pdf"), QStringLiteral("3 resumen.pdf"),
+                                    QStringLiteral("2 quorva-adjunt-Triat.sh")}));
     EXPECT_FALSE(QFileInfo::exists(carpeta));  // the private copies go with the preview
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     OnEscriuAdjuntMissatge = abans;

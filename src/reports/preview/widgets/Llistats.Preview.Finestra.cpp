@@ -1251,6 +1251,12 @@ void TLLPreviewF::ObreAdjunt(int parIndex) {
     const QString fitxer = fCarpetaAdjunts->filePath(nom);
     if (!EscriuAdjunt(parIndex, nom, fitxer)) return;
     QFile::setPermissions(fitxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // What the name promises must be what the bytes are.
+    if (!ContingutAdjuntEsObrible(nom, fitxer)) {
+        QFile::remove(fitxer);
+        MostraMissatge(QStringLiteral("Por seguridad este adjunto no se abre; puede guardarlo con el botón derecho."), 2, 4, 0, windowTitle(), 0);
+        return;
+    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(fitxer));
 }
 
