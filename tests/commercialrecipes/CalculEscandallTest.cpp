@@ -223,6 +223,35 @@ TEST_P(CalculEscandall, UpdateOfRecipesThatContainThemselvesWritesWhatTheRollupS
     }
 }
 
+TEST_P(CalculEscandall, AFailingUpdateKeepsEveryPriceAndSaysWhy)
+{
+    Simples();
+    // Two composites priced by their recipes; the engine refuses any change to the second, and the
+    // first one's new prices are undone with it.
+    Article("BO", "00000", "S", "1", "1");
+    Linia("BO", 1, "S1", "3");
+    Article("ZZ", "00000", "S", "1", "1");
+    Linia("ZZ", 1, "S2", "2");
+    if (EsFirebird()) {
+        Executa(QStringLiteral("CREATE EXCEPTION E_PROVA_PREU 'precio bloqueado'"));
+        Executa(QStringLiteral("CREATE TRIGGER T_PROVA_PREU FOR KDART BEFORE UPDATE AS BEGIN "
+                               "IF (NEW.A_CODIGO = 'ZZ') THEN EXCEPTION E_PROVA_PREU; END"));
+    } else {
+        Executa(QStringLiteral("CREATE TRIGGER T_PROVA_PREU BEFORE UPDATE ON KDART FOR EACH ROW BEGIN "
+                               "IF NEW.A_CODIGO = 'ZZ' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='precio bloqueado'; "
+                               "END IF; END"));
+    }
+    const auto r = ActualitzaPreusEscandalls(Empresa(), &context, {true, true, 2});
+    EXPECT_FALSE(r.Correcte);
+    EXPECT_TRUE(r.Error.contains(QStringLiteral("precio bloqueado"))) << r.Error.toStdString();
+    for (const char* codi : {"BO", "ZZ"}) {
+        SCOPED_TRACE(codi);
+        EXPECT_EQ(Camp("A_P_COMPRA", codi), S(D("1")));
+        EXPECT_EQ(Camp("A_P_VENTA1", codi), S(D("1")));
+        EXPECT_EQ(Camp("A_P_C_PROM", codi), S(D("1")));
+    }
+}
+
 TEST_P(CalculEscandall, UpdateEdgeCases)
 {
     Simples();
