@@ -394,9 +394,11 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
             return mrNo;
     bool modificat = parForcat;
     if (!modificat) {
+        // The field being typed in is checked first, wherever it is among the modified ones.
         for (QObject* o : vLlistaObj) {
             if (!EditorModificat(o))
                 continue;
+            modificat = true;
             auto* w = qobject_cast<QWidget*>(o);
             if (w && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()))) {
                 if (auto* e = qobject_cast<tZ72Edit*>(o)) {
@@ -407,9 +409,8 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
                     if (!p->Valida(true))
                         return mrCancel;
                 }
+                break;
             }
-            modificat = true;
-            break;
         }
     }
     if (!modificat) {

@@ -615,6 +615,40 @@ TEST_P(FinestraClients, AnIbanFillsTheBicAndADuplicateTaxIdIsSaid)
     EXPECT_TRUE(respostes.Textos.first().endsWith(U(" 1"))) << respostes.Textos.first().toStdString();
 }
 
+TEST_P(FinestraClients, AnInvalidTaxIdIsRefusedAndNothingIsSaved)
+{
+    Client(1, "Uno");
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 1);
+    // Typed as a user does after changing the name, and confirmed with the focus still in it.
+    f->BotoINIClick();
+    Processa();
+    f->Descrip->setText(U("Uno cambiado"));
+    tZ72Edit* nif = Edit(f.get(), "NIF");
+    nif->setFocus();
+    Processa();
+    nif->setText(U("12345678A"));
+    // The check offers the right letter; the user declines it.
+    QStringList preguntes;
+    SetQuestionHandler([&preguntes](const QuestionRequest& r) {
+        preguntes << r.text;
+        return int(mrNo);
+    });
+    f->BotoFINClick();
+    Processa();
+    SetQuestionHandler(nullptr);
+    ASSERT_FALSE(preguntes.isEmpty());
+    EXPECT_TRUE(preguntes.first().contains(U("Z"))) << preguntes.first().toStdString();
+    EXPECT_TRUE(Valor("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=1").toString().trimmed().isEmpty());
+    EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=1").toString().trimmed(), U("Uno"));
+    // Corrected, it is saved with the rest.
+    nif->setText(U("12345678Z"));
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=1").toString().trimmed(), U("12345678Z"));
+    EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=1").toString().trimmed(), U("Uno cambiado"));
+}
+
 TEST_P(FinestraClients, ANewCustomerByReferenceTakesTheModelsSpecialPricesWhenAsked)
 {
     Client(1, "Modelo");

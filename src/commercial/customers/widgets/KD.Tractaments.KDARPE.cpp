@@ -371,7 +371,9 @@ void TKDARPE::ActualitzaResultat()
                     : tePreuClient;
         if (!fGrup.isEmpty())
             fHiHaPreusEspecialsGrup = GrupTePreusEspecials(t->ConnexioEmpresa(), fGrup.toInt()) ? tePreuAmbdos : tePreuCap;
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+        // What is stored could not be read: the caller keeps what it knew, and the user is told.
+        MostraMissatge(e.message(), mtError, mbOK, 0, windowTitle(), bdAceptar);
         return;
     }
     Opcions.fPosaValorOpcio(QStringLiteral("HiHaPreusEspecials"), int(r));
