@@ -65,6 +65,15 @@ protected:
         const tESMFArrayPreus fitxa = Fitxa(codi, &ubicacio);
         return BuscaCostiPreusVenda(Empresa(), &context, codi, ubicacio, fitxa, venda);
     }
+    // Z (cost 4) holds Z2 (cost 100) and S1; Z2 holds Z twice: each recipe contains itself.
+    void ReceptesQueEsContenen()
+    {
+        Article("Z", "00000", "S", "4", "4");
+        Article("Z2", "00000", "S", "100", "100");
+        Linia("Z", 1, "Z2", "1");
+        Linia("Z", 2, "S1", "1");
+        Linia("Z2", 1, "Z", "2");
+    }
     // Simple articles, cost/sale: 1/2 and 10/15, and one without price.
     void Simples()
     {
@@ -97,11 +106,7 @@ TEST_P(CalculEscandall, RollupOfHandComputedTrees)
         Linia(QStringLiteral("L%1").arg(i), 1, QStringLiteral("L%1").arg(i + 1), "1");
     Linia("L10", 1, "S2", "1");
     // A recipe that contains itself stops at the card price.
-    Article("Z", "00000", "S", "4", "4");
-    Article("Z2", "00000", "S", "100", "100");
-    Linia("Z", 1, "Z2", "1");
-    Linia("Z", 2, "S1", "1");
-    Linia("Z2", 1, "Z", "2");
+    ReceptesQueEsContenen();
     // A stock-controlled composite counts its card prices; waste and free lines.
     Article("V", "01A", "S", "50", "60");
     Linia("V", 1, "S1", "3");
@@ -198,11 +203,7 @@ TEST_P(CalculEscandall, UpdateOfRecipesThatContainThemselvesWritesWhatTheRollupS
     Simples();
     // Z holds Z2, which holds Z again; C holds itself twice. Settling more levels must not feed a
     // composite's own value back into it.
-    Article("Z", "00000", "S", "4", "4");
-    Article("Z2", "00000", "S", "100", "100");
-    Linia("Z", 1, "Z2", "1");
-    Linia("Z", 2, "S1", "1");
-    Linia("Z2", 1, "Z", "2");
+    ReceptesQueEsContenen();
     Article("C", "00000", "S", "5", "5");
     Linia("C", 1, "S1", "3");
     Linia("C", 2, "C", "2");
