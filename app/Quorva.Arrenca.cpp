@@ -50,12 +50,17 @@
 #include "Z72.Util.System.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 
 #include <limits>
 
@@ -156,6 +161,58 @@ void InstallaAvaluadorValorsPredefinits()
         }
         return QVariant();
     };
+}
+
+// Cancels the modal windows that are open, the innermost first, as their Cancel would; one
+// that stays open (it refuses to close while it works) is left alone.
+void CancelaFinestresModals()
+{
+    for (int i = 0; i < 20; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialeg = qobject_cast<QDialog*>(modal))
+            dialeg->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            return;
+    }
+}
+
+// Once a signal has stopped the start-up, every window that then opens modally is cancelled
+// as soon as its own loop runs: a window that follows a cancelled one (the login after the
+// first password) never waits for a user.
+class tCancelaFinestresArrencada : public QObject {
+public:
+    bool eventFilter(QObject* objecte, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && objecte->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objecte);
+            if (w->isWindow() && w->isModal())
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible() && QApplication::activeModalWidget() == w)
+                        CancelaFinestresModals();
+                });
+        }
+        return QObject::eventFilter(objecte, event);
+    }
+};
+
+// Closes the main window the normal way (open windows asked, locks released, company closed)
+// once the modal windows open at the signal are cancelled and their loops have returned; it
+// stops waiting for them after a few seconds.
+void TancaFinestraPrincipal(const QPointer<QWidget>& principal, int intent)
+{
+    if (!principal)
+        return;
+    const bool pendents = QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1;
+    if (pendents && intent < 100) {
+        CancelaFinestresModals();
+        QTimer::singleShot(50, principal, [principal, intent] { TancaFinestraPrincipal(principal, intent + 1); });
+        return;
+    }
+    principal->close();
 }
 
 }  // namespace
@@ -270,6 +327,21 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
+    // SIGTERM, SIGINT and SIGHUP from before the first window: during the start-up its windows
+    // are cancelled (and those that follow), so that it ends without a user and the program
+    // leaves the usual way; a company being created is finished or rolled back first. Once the
+    // main window shows, the windows open are cancelled and it closes the normal way.
+    tCancelaFinestresArrencada cancelaArrencada;
+    QPointer<QWidget> finestraOberta;
+    tZ72SenyalsTancament senyals([&cancelaArrencada, &finestraOberta](int) {
+        if (finestraOberta) {
+            TancaFinestraPrincipal(finestraOberta, 0);
+            return;
+        }
+        QCoreApplication::instance()->installEventFilter(&cancelaArrencada);
+        CancelaFinestresModals();
+    });
+
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
     int codiSortida = 0;
     QString errorConfiguracio;
@@ -311,8 +383,16 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             hooks.InicialitzaHints = [] { InstallaHints(); };
             hooks.InicialitzaVisorAjuda = [&glob] { InicialitzaAjudaPrograma(glob); };
             const tZ72ResultatArrenca r = ArrencaPrograma(principal, linia, hooks, ProgramaComple());
+            QCoreApplication::instance()->removeEventFilter(&cancelaArrencada);
             TZ72FinestraSplash::MostraFinestra(false);
-            if (r.Continua) {
+            if (r.Continua && senyals.Demanat()) {
+                // Asked to close while a user was getting in: the main window never shows, and
+                // the user leaves as at its close (the event itself: a window never shown has
+                // nothing for close() to act on).
+                QCloseEvent tancament;
+                QCoreApplication::sendEvent(&finestra, &tancament);
+                codiSortida = 0;
+            } else if (r.Continua) {
                 // The user's group, also when no company was opened at start.
                 GLOB().RefrescaDretsAccesiBotons(GLOB().OnDonaGrupAccesUsuari ? GLOB().OnDonaGrupAccesUsuari()
                                                                               : QStringLiteral("Predeterminado"));
@@ -325,10 +405,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                         finestra.setWindowState(finestra.windowState() | Qt::WindowMaximized);
                 }
                 finestra.show();
-                // SIGTERM, SIGINT and SIGHUP close the main window the normal way: open windows
-                // are asked, locks released and the company closed before the loop ends.
-                tZ72SenyalsTancament senyals([&finestra](int) { finestra.close(); });
+                finestraOberta = &finestra;
                 codiSortida = app.exec();
+                finestraOberta = nullptr;
             } else {
                 codiSortida = r.CodiSortida;
             }

@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Opcions.h"
@@ -585,6 +586,15 @@ bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool pa
     const QString codi = parCodi.trimmed();
     const bool contab = glob.Opcions.testFlag(OpcioContab);
     const bool copia = glob.Opcions.testFlag(OpcioCopia);
+    // A signal asked the program to close: nobody logs in any more, and no window asks.
+    const auto tancant = [] {
+        if (!tZ72SenyalsTancament::TancamentDemanat())
+            return false;
+        Rebutja(QStringLiteral("el programa se está cerrando"));
+        return true;
+    };
+    if (tancant())
+        return false;
 
     if (contab || copia) {
         // Unattended: only the code and password given; never the first user, never the stored
@@ -620,6 +630,8 @@ bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool pa
             }
         }
     }
+    if (tancant())
+        return false;
     if (!HooksSessio().MostraIdentificacio) {
         Rebutja(QStringLiteral("la ventana de identificación de usuario no está disponible"));
         return false;

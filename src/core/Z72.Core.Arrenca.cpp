@@ -3,6 +3,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Secrets.h"
 #include "Z72.Util.Dates.h"
@@ -282,8 +283,10 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
     else
         AvisaNoDisponible(QStringLiteral("visor de ayuda"));
 
-    // The common database; the server dialog is the way out when it fails.
+    // The common database; the server dialog is the way out when it fails. The database client
+    // may put its own signal handlers in place when it first attaches: ours go back at once.
     bool resultat = principal.ObraBDComu();
+    tZ72SenyalsTancament::Reinstalla();
     // One that is there but cannot be used is said as such, with its place; never taken for an
     // unreachable server.
     while (!principal.BDComuDanyada().isEmpty()) {
@@ -302,6 +305,7 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
                 QTextStream(stderr) << fallada << '\n';
         } else if (recrea) {
             resultat = principal.ObraBDComu();
+            tZ72SenyalsTancament::Reinstalla();
             continue;
         }
         r.CodiSortida = CodiSortidaBDComuDanyada;

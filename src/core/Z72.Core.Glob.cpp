@@ -4,6 +4,7 @@
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Opcions.h"
@@ -269,6 +270,8 @@ void AnotaGrupCreadorEmpresa(tZ72GLOB& glob, const QString& parNumEmpresa, const
 void tZ72GLOB::CreaEmpresa(const QString& parExercici, const QString& parNumEmpresa,
                            const QString& parGrupDretsAccesActiu)
 {
+    // A signal to close waits until the company is created or rolled back.
+    const tZ72TancamentAjornat ajornat;
     if (!ThreadPrincipal->CreaBDEmpresa(parExercici, parNumEmpresa, false, te_edEstructura | te_edProcessos)) {
         TancaFinestresDepenentsEmpresa();
         TancaEmpresa(true);

@@ -16,6 +16,9 @@ constexpr int kSenyals[] = {SIGTERM, SIGINT, SIGHUP};
 int gPipe[2] = {-1, -1};
 std::atomic<bool> gActiu{false};
 std::atomic<int> gRebuts{0};
+// The object that lives now and the works that hold its close back (main thread only).
+tZ72SenyalsTancament* gActual = nullptr;
+int gAjornaments = 0;
 
 // Async-signal-safe: a counter, a write to the pipe; the second signal takes the default action.
 void GestorSenyal(int sig)
@@ -51,6 +54,7 @@ tZ72SenyalsTancament::tZ72SenyalsTancament(std::function<void(int)> parTanca, QO
     }
     gRebuts.store(0);
     gActiu.store(true);
+    gActual = this;
     fNotificador = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
     connect(fNotificador, &QSocketNotifier::activated, this, [this] { LlegeixPipe(); });
     for (int sig : kSenyals)
@@ -63,6 +67,8 @@ tZ72SenyalsTancament::tZ72SenyalsTancament(std::function<void(int)> parTanca, QO
 
 tZ72SenyalsTancament::~tZ72SenyalsTancament()
 {
+    if (gActual == this)
+        gActual = nullptr;
     gActiu.store(false);
     for (int sig : kSenyals)
         std::signal(sig, SIG_DFL);
@@ -84,12 +90,44 @@ bool tZ72SenyalsTancament::Demanat() const
     return gRebuts.load() > 0;
 }
 
+bool tZ72SenyalsTancament::TancamentDemanat()
+{
+    return gActual && gActiu.load() && gRebuts.load() > 0;
+}
+
 void tZ72SenyalsTancament::LlegeixPipe()
 {
     unsigned char byte = 0;
     int sig = 0;
     while (::read(gPipe[0], &byte, 1) == 1)
         sig = byte;
-    if (sig != 0 && fTanca)
-        fTanca(sig);
+    if (sig != 0)
+        Executa(sig);
+}
+
+void tZ72SenyalsTancament::Executa(int parSenyal)
+{
+    if (gAjornaments > 0) {
+        fPendent = parSenyal;
+        return;
+    }
+    fPendent = 0;
+    if (fTanca)
+        fTanca(parSenyal);
+}
+
+tZ72TancamentAjornat::tZ72TancamentAjornat()
+{
+    ++gAjornaments;
+}
+
+tZ72TancamentAjornat::~tZ72TancamentAjornat()
+{
+    if (--gAjornaments > 0 || !gActual || gActual->fPendent == 0)
+        return;
+    const int senyal = gActual->fPendent;
+    QTimer::singleShot(0, gActual, [objecte = gActual, senyal] {
+        if (objecte->fPendent == senyal)
+            objecte->Executa(senyal);
+    });
 }

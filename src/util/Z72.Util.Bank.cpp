@@ -434,11 +434,25 @@ bool ValidaCompteCCC(QString& account, bool tellWhenRight)
 
 namespace {
 
-// A foreign IBAN: its country's length and its check digits. It is left as typed unless the
-// user accepts corrected check digits.
+// The IBAN without the blanks it is printed with (groups of four): they are no part of it.
+QString senseBlancs(const QString& iban)
+{
+    QString compact;
+    compact.reserve(iban.size());
+    for (QChar c : iban) {
+        if (!c.isSpace())
+            compact += c;
+    }
+    return compact;
+}
+
+// A foreign IBAN: its country's length and its check digits, both on the number without
+// blanks. A right one is kept without its blanks (and in the case typed); any other is left
+// as typed unless the user accepts corrected check digits.
 bool validaIBANEstranger(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired)
 {
-    const QString upper = iban.toUpper();
+    const QString compact = senseBlancs(iban);
+    const QString upper = compact.toUpper();
     const int length = ibanLength(upper.left(2));
     if (upper.size() != length) {
         if (length != 0 && !lengthRequired)
@@ -451,6 +465,7 @@ bool validaIBANEstranger(QString& iban, bool ask, bool tellWhenRight, bool lengt
     }
     const int remainder = ibanRemainder(upper);
     if (remainder == 1) {
+        iban = compact;
         if (tellWhenRight)
             inform(6029);
         return true;
@@ -475,7 +490,10 @@ bool ValidaIBAN(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired
         return true;
     if (iban.size() >= 2 && iban.left(2).toUpper() == QLatin1String("ES")) {
         iban = iban.toUpper();
-    } else if (iban.size() >= 15 && isAsciiLetter(iban.at(0)) && isAsciiLetter(iban.at(1))) {
+    } else if (const QString compact = senseBlancs(iban);
+               iban.size() >= 15 && compact.size() >= 2 && isAsciiLetter(compact.at(0)) &&
+               isAsciiLetter(compact.at(1)) && compact.left(2).toUpper() != QLatin1String("ES")) {
+        // A foreign one, also in its printed form (groups of four with blanks).
         return validaIBANEstranger(iban, ask, tellWhenRight, lengthRequired);
     }
 
@@ -524,7 +542,8 @@ bool ValidaCompteOIBAN(QString& text, bool& spanish, bool lengthRequired)
     if (t.size() >= 15 && isAsciiLetter(t.at(0)) && isAsciiLetter(t.at(1)) &&
         t.left(2).toUpper() != QLatin1String("ES")) {
         spanish = false;
-        // Left exactly as given unless the user accepts corrected check digits.
+        // Left exactly as given unless it is right and printed with blanks (it leaves without
+        // them) or the user accepts corrected check digits.
         QString iban = t;
         const bool result = validaIBANEstranger(iban, true, false, lengthRequired);
         if (iban != t)

@@ -38,11 +38,14 @@ QString DonaNomBancDeBIC(const QString& bic, bool shortName);
 // A 20-digit Spanish account; "**" as control digits has them offered and filled in.
 bool ValidaCompteCCC(QString& account, bool tellWhenRight);
 // An IBAN: a Spanish one with its account's control digits; a foreign one (15 or more
-// characters, two letters first) with its country's length and its MOD 97 check digits.
-// With |ask| unset nothing is shown and nothing is corrected.
+// characters, two letters first) with its country's length and its MOD 97 check digits,
+// both taken on the number without blanks, as it may be printed ("AT92 2985 4429 6044 0619"):
+// a right one comes back without them. With |ask| unset nothing is shown and nothing is
+// corrected.
 bool ValidaIBAN(QString& iban, bool ask, bool tellWhenRight, bool lengthRequired);
 // An account or an IBAN: a valid 20-digit account leaves as its Spanish IBAN; |spanish|
-// turns false for a foreign IBAN, which is left as given unless its check digits are corrected.
+// turns false for a foreign IBAN, which is left as given unless its check digits are corrected
+// or it is right and has blanks, which are taken out.
 bool ValidaCompteOIBAN(QString& text, bool& spanish, bool lengthRequired);
 // Whether a BIC agrees with the bank code of the account (branch suffixes are ignored).
 bool ComprovaBICCompte(const QString& bankCode, QString& bic, bool tellWhenRight);

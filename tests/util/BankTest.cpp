@@ -256,6 +256,13 @@ TEST_F(BankChecks, IbanCheck)
         {"lower case", "es9121000418450200051332", true, false, true, {}, true, "ES9121000418450200051332", 0, 0},
         {"foreign, told", "FR1420041010050500013M02606", true, true, true, {}, true, "FR1420041010050500013M02606", 0, 6029},
         {"foreign in lower case", "nl91abna0417164300", true, false, true, {}, true, "nl91abna0417164300", 0, 0},
+        // Printed in groups of four: checked and kept without the blanks.
+        {"foreign printed, told", "ch83 3908 8nyp b7uz zg64 5", true, true, true, {}, true, "ch8339088nypb7uzzg645", 0, 6029},
+        {"foreign printed, quiet", " AT92 2985 4429 6044 0619 ", false, false, true, {}, true, "AT922985442960440619", 0, 0},
+        {"foreign printed, short, optional", "AT92 2985 4429 6044 061", false, false, false, {}, true, "AT92 2985 4429 6044 061", 0, 0},
+        {"foreign printed, short, required", "AT92 2985 4429 6044 061", false, false, true, {}, false, "AT92 2985 4429 6044 061", 0, 0},
+        {"foreign printed, check digits, quiet", "NL08 CKOR 5435 0869 53", false, false, true, {}, false, "NL08 CKOR 5435 0869 53", 0, 0},
+        {"foreign printed, check digits, yes", "nl08 ckor 5435 0869 53", true, false, true, {mrYes}, false, "NL82CKOR5435086953", 6030, 0},
         {"foreign too short, quiet", "fr142004101005050001", false, false, true, {}, false, "fr142004101005050001", 0, 0},
         {"foreign too short, optional", "fr142004101005050001", true, false, false, {}, true, "fr142004101005050001", 0, 0},
         {"foreign check digits, yes", "NL08CKOR5435086953", true, false, true, {mrYes}, false, "NL82CKOR5435086953", 6030, 0},
@@ -310,6 +317,7 @@ TEST_F(BankChecks, AccountOrIban)
         {"foreign left untrimmed", " FR1420041010050500013M02606", true, {}, true, " FR1420041010050500013M02606", false, 0},
         {"foreign kept as typed", " NL08CKOR5435086953", true, {mrNo}, true, " NL08CKOR5435086953", false, 6030},
         {"foreign corrected", " NL08CKOR5435086953", true, {mrYes}, false, "NL82CKOR5435086953", false, 6030},
+        {"foreign printed leaves without blanks", " PT80 4873 6071 8771 9777 7874 5", true, {}, true, "PT80487360718771977778745", false, 0},
         {"IBAN right", "ES9121000418450200051332 ", true, {}, true, "ES9121000418450200051332", true, 0},
         // A Spanish IBAN typed in lower case is still Spanish and checked.
         {"lower-case Spanish IBAN", "es0021000418450200051332", true, {mrYes}, false, "ES9121000418450200051332", true, 6030},
@@ -360,4 +368,68 @@ TEST_F(BankChecks, BicAgainstTheAccountsBank)
         EXPECT_EQ(bic, c.out) << c.label;
         expectBoxes(c.question, c.info, c.label);
     }
+}
+
+namespace {
+
+// The IBAN in groups of four separated by blanks, as banks print it.
+QString printed(const QString& iban)
+{
+    QString text;
+    for (qsizetype i = 0; i < iban.size(); i += 4)
+        text += (i == 0 ? QString() : QStringLiteral(" ")) + iban.mid(i, 4);
+    return text;
+}
+
+}  // namespace
+
+// Foreign IBANs written with and without blanks, in upper and lower case, checked as the record
+// checks do (no question, full length required) against python-stdnum (Debian's python3-stdnum),
+// which nobody here wrote. A right one comes back without its blanks, in the case typed; a
+// wrong one as typed.
+TEST(Bank, ForeignIbansInEveryWrittenFormAgreeWithPythonStdnum)
+{
+    const QStringList numbers = {
+        // Right: the country's length and check digits.
+        "AT922985442960440619", "NL05ROFG6084052718", "PL06600746036907198588340896",
+        "IT28G1570712727XRLJQKPEGOCC", "CH8339088NYPB7UZZG645", "PT80487360718771977778745",
+        "DE89370400440532013000", "GB82WEST12345698765432", "NO9386011117947", "FR1420041010050500013M02606",
+        // Wrong check digits, one character changed, two swapped.
+        "AT932985442960440619", "NL05ROFG6084052719", "PL06600746036907198588430896",
+        "IT28G1570712727XRLJQKPEGOCD",
+        // One character short or too many; a country without IBANs.
+        "CH8339088NYPB7UZZG64", "PT804873607187719777787450", "NO938601111794", "XX922985442960440619",
+    };
+    QStringList forms;
+    for (const QString& n : numbers)
+        forms << n << n.toLower() << printed(n) << printed(n).toLower();
+
+    QByteArray input;
+    for (const QString& f : forms)
+        input += f.toUtf8() + '\n';
+    int exitCode = 0;
+    const QString output = testsupport::RunProgram(
+        testsupport::DebianPython(),
+        {"-c", "import sys\nfrom stdnum import iban\n"
+               "print('\\n'.join('1' if iban.is_valid(l) else '0' for l in sys.stdin.read().splitlines()))"},
+        &exitCode, input);
+    if (exitCode != 0) {
+        const std::string why = "python3-stdnum unavailable (" + output.trimmed().toStdString() + ")";
+        if (testsupport::UnderCI())
+            FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    const QStringList answers = output.trimmed().split('\n');
+    ASSERT_EQ(answers.size(), forms.size());
+    int right = 0;
+    for (qsizetype i = 0; i < forms.size(); ++i) {
+        const QString& form = forms[i];
+        const bool theirs = answers[i] == "1";
+        QString text = form;
+        EXPECT_EQ(ValidaIBAN(text, false, false, true), theirs) << form.toStdString();
+        EXPECT_EQ(text, theirs ? QString(form).remove(' ') : form) << form.toStdString();
+        right += theirs ? 1 : 0;
+    }
+    // Ten right numbers in four forms each: the table holds both kinds.
+    EXPECT_EQ(right, 40);
 }
