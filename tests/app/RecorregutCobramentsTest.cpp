@@ -4,6 +4,7 @@
 // invoice's pending amount, the customer's risk and the cash journal follow.
 #include "Recorregut.h"
 
+#include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Cobraments.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -35,6 +36,35 @@ QVariant Valor(const QString& sql)
 }
 QString Import(const QString& sql) { return MonedaATextAmbPunt(VariantAMoneda(Valor(sql))); }
 
+// The invoice as the sales window leaves it: total 100 in two receipts of 50.
+bool InsereixFactura()
+{
+        dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
+        const QDate avui = GLOB().DataUsuari().date();
+        if (!c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (1,'BAR LA PLAZA',100,0)")) {
+            ADD_FAILURE() << c.LastError().toString().toStdString();
+            return false;
+        }
+        if (!c.ExecSQL("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,"
+                              "F_TOTAL,F_PEN_COBR,F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1) "
+                              "VALUES ('C','A',1,:d,:d,1,'BAR LA PLAZA',100,100,0,'0203030',0,0,0,82.64)",
+                              {{"d", avui}})) {
+            ADD_FAILURE() << c.LastError().toString().toStdString();
+            return false;
+        }
+        for (int linia : {1, 2})
+            if (!c.ExecSQL("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
+                                  "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,"
+                                  "R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES ('A',1,:d,:l,1,"
+                                  "'BAR LA PLAZA',0,'0203030',0,0,'','','0000',:v,'N',100,50,0,0,1,'')",
+                                  {{"d", avui}, {"l", linia}, {"v", avui.addDays(30 * linia)}})) {
+                ADD_FAILURE() << c.LastError().toString().toStdString();
+                return false;
+            }
+
+    return true;
+}
+
 TEST_F(Journey, ReceiptsOfAnInvoiceCollectedAndSplitFromTheMenu)
 {
     ScriptedUser user(Pictures());
@@ -50,27 +80,17 @@ TEST_F(Journey, ReceiptsOfAnInvoiceCollectedAndSplitFromTheMenu)
     QStringList vist;
     QString pendent, risc, caixa, rebuts;
     user.AtMainWindow([&](TZ72MainF& main) {
-        // The invoice as the sales window leaves it: total 100 in two receipts of 50.
-        dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-        const QDate avui = GLOB().DataUsuari().date();
-        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (1,'BAR LA PLAZA',100,0)"))
-            << c.LastError().toString().toStdString();
-        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,"
-                              "F_TOTAL,F_PEN_COBR,F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1) "
-                              "VALUES ('C','A',1,:d,:d,1,'BAR LA PLAZA',100,100,0,'0203030',0,0,0,82.64)",
-                              {{"d", avui}}))
-            << c.LastError().toString().toStdString();
-        for (int linia : {1, 2})
-            ASSERT_TRUE(c.ExecSQL("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
-                                  "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,"
-                                  "R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES ('A',1,:d,:l,1,"
-                                  "'BAR LA PLAZA',0,'0203030',0,0,'','','0000',:v,'N',100,50,0,0,1,'')",
-                                  {{"d", avui}, {"l", linia}, {"v", avui.addDays(30 * linia)}}))
-                << c.LastError().toString().toStdString();
-
         QMdiSubWindow* sub = OpenByOperation(main, kdcbmc::OperacioCobraments);
         auto* f = sub ? qobject_cast<TKDCBMC*>(sub->widget()) : nullptr;
-        ASSERT_NE(f, nullptr) << "the receipts window did not open";
+        if (!f) {
+            ADD_FAILURE() << "the receipts window did not open";
+            main.close();
+            return;
+        }
+        if (!InsereixFactura()) {
+            main.close();
+            return;
+        }
         user.Inspect(f, QStringLiteral("KDCBMC"));
         f->Serie->setFocus();
         f->Serie->setText(QStringLiteral("A"));

@@ -3,7 +3,10 @@
 // split are saved, a failed save keeps the grid as the user left it and stays in edit, and the
 // advances view of a customer; both views are grabbed to an image for a look.
 #include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.Rebuts.h"
 #include "KD.Operacions.Cobraments.h"
+#include "Z72.Util.Hooks.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"

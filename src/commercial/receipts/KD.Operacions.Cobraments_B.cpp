@@ -380,6 +380,8 @@ bool tKDCBMC_B::Moure(tKDCBMCMoviment parMoviment, tKDCBMCCapcalera& parCap, tKD
     parCap.DiaPagamentB = QString::number(primer.value("R_DIAPAGOB").toInt());
     if (fVista == tvAnticips) {
         parCap.Serie.clear();
+        parCap.Numero.clear();
+        parCap.Total.clear();
         parCap.Data.clear();
         parCap.FormaPagament.clear();
         parCap.DiaPagamentA.clear();

@@ -238,7 +238,7 @@ void TKDCBMC::FormCreate()
     // The accounting-mark button, right of the fourth two-line button.
     auto* e = new tZ72Boto2Lin(this);
     e->setObjectName(QStringLiteral("Boto2LinE"));
-    e->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0));
+    e->setGeometry(GeometriaBoto2LinE());
     e->show();
     connect(e, &QAbstractButton::clicked, this, [this] { Boto2LinEClick(); });
     fB.AssignarBackEndColumaImportPendent(cPendent);
@@ -247,13 +247,24 @@ void TKDCBMC::FormCreate()
     PosaTotEnBlanc();
 }
 
+// Right of the two-line buttons, in the room the function keys leave before the insert key.
+QRect TKDCBMC::GeometriaBoto2LinE() const
+{
+    QRect r = Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0);
+    const int esquerra = BotoF4 ? BotoF4->geometry().right() + 3 : r.left();
+    const int dreta = BotoINS ? BotoINS->x() - 3 : r.right();
+    if (dreta - esquerra >= 60)
+        r = QRect(esquerra, r.top(), std::min(r.width(), dreta - esquerra), r.height());
+    return r;
+}
+
 void TKDCBMC::resizeEvent(QResizeEvent* e)
 {
     tZ72FillaMDIF::resizeEvent(e);
     if (PageControl && BotoESC)
         PageControl->setGeometry(6, 6, width() - 12, std::max(120, Boto2LinA->y() - 12));
     if (auto* e2 = findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE")); e2 && Boto2LinD)
-        e2->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0));
+        e2->setGeometry(GeometriaBoto2LinE());
 }
 
 void TKDCBMC::CarregaIdioma()
@@ -800,7 +811,8 @@ tKDCBMCEstatBarra TKDCBMC::EstatBarra() const
     e.AccesTotal = AccesTotal();
     e.AccesClients = NivellAccesOperacio(21014) != AcNingun;
     e.AccesProveidors = NivellAccesOperacio(21011) != AcNingun;
-    e.AccesImpressio = NivellAccesOperacio(48600) != AcNingun;
+    // Receipt printing is not part of this build: its own right is not asked.
+    e.AccesImpressio = e.TeAcces;
     e.ClientEscrit = Codi && !Codi->text().trimmed().isEmpty();
     e.RebutsActualitzables = fRebutsActualitzables;
     const Money total = ImportFactura ? TextAMoneda(ImportFactura->text()) : Money();

@@ -5,6 +5,7 @@
 #include "Z72.Finestres.FillaMDI.h"
 
 #include <QDate>
+#include <QRect>
 #include <memory>
 
 class QLabel;
@@ -91,6 +92,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QRect GeometriaBoto2LinE() const;
     tKDCBMCCapcalera Capcalera() const;
     void PosaCapcalera(const tKDCBMCCapcalera& parCap);
     tKDCBMCContextLinies Context() const;
