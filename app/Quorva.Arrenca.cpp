@@ -6,6 +6,7 @@
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
+#include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Llistes.Promocions.KDPOFX.h"
 #include "KD.Operacions.MantenimentPRM.h"
@@ -325,6 +326,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
+    TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
 
     // SIGTERM, SIGINT and SIGHUP from before the first window: during the start-up its windows

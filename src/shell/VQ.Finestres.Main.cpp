@@ -100,7 +100,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 50000, nullptr, 7500, QStringLiteral("ProcessosCierredecaja"));
         AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
         AfegeixOperacio(processos, 21056, nullptr, 4200, QStringLiteral("ProcessosVentas"));
-        AfegeixOperacio(processos, 21060, nullptr, 4600, QStringLiteral("ProcessosCobros"));
+        AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));

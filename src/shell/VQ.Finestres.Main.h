@@ -36,6 +36,7 @@ public:
     static inline std::function<void()> OnMostraPromocions;        // 21017
     static inline std::function<void()> OnMostraEscandalls;        // 21018
     static inline std::function<void()> OnMostraLlistaPromocions;  // 21037
+    static inline std::function<void()> OnMostraCobraments;        // 21060
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

@@ -186,7 +186,9 @@ void GravaMovimentCaixaDocument(const QString& parTerminal, const QString& parSe
         return;
     const QDateTime data(DataUsuari(), QTime(0, 0));
     const QString hora = DonaHoraCaixa();
-    const QString moneda = parMoneda.trimmed().isEmpty() ? QStringLiteral(" ") : parMoneda.trimmed();
+    // Cash without a payment means of its own (bank "00") is stored without means: the column
+    // refers to the payment means, and no means has a blank code.
+    const QString moneda = parMoneda.trimmed();
     tKDOperacioBD op(nullptr, parTransaccio);
     int numero = 0;
     if (parSerie.toUpper().isEmpty())

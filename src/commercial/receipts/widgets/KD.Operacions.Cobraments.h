@@ -1,0 +1,136 @@
+#pragma once
+#include "KD.Operacions.Cobraments.Botons.h"
+#include "KD.Operacions.Cobraments.Linies.h"
+#include "KD.Operacions.Cobraments_B.h"
+#include "Z72.Finestres.FillaMDI.h"
+
+#include <QDate>
+#include <QRect>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+// "Gestion de Cobros": the collection receipts of one sales invoice, or the advances of one
+// customer, found by customer, series and number, edited line by line, collected, split, made
+// unpaid or settled with advances, and saved with their effect on the invoice, the customer's
+// risk and the cash journal. The window paints; the rules are tKDCBMC_B's and the row rules'.
+class TKDCBMC : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TKDCBMC() override;
+
+    QTabWidget* PageControl = nullptr;
+    QWidget* Mant = nullptr;
+    QWidget* PaginaRemeses = nullptr;
+    QLineEdit* Codi = nullptr;
+    QLineEdit* NomClient = nullptr;
+    QLineEdit* Serie = nullptr;
+    QLineEdit* NumeroFactura = nullptr;
+    QLineEdit* DataFactura = nullptr;
+    QLineEdit* ImportFactura = nullptr;
+    QLineEdit* FormaPagament = nullptr;
+    QLabel* TitolFitxer = nullptr;
+    QTableWidget* Reixa = nullptr;
+    QLabel* NomUsuari = nullptr;
+    QLabel* SumaImportVenciment = nullptr;
+    QLabel* SumaImportCobrat = nullptr;
+    QLabel* SumaImportPendent = nullptr;
+
+    // The entry of other windows: shows the receipts of an invoice, or with series "*" the
+    // advances of the customer.
+    static void KDCBMostraCobraments(const QString& parSerie, int parFactura, const QDate& parDataFactura,
+                                     int parClient, bool parCalTornarAAltreManteniment = false);
+
+    // Shows the receipts of an invoice; false when there are none.
+    bool PosicionarRebut(const QString& parSerie, const QString& parNumeroFactura, const QDate& parData);
+    // Shows a customer's advances.
+    bool CarregaAnticips(const QString& parClient);
+
+    // Header keys.
+    void ClientEnter();
+    void NumeroEnter();
+    // Bar buttons.
+    void BotoFINClick();
+    void BotoINIClick();
+    void BotoANTERIORClick();
+    void BotoSEGUENTClick();
+    void BotoSUPClick();
+    void BotoF4Click();
+    void Boto2LinAClick();
+    void Boto2LinBClick();
+    void Boto2LinCClick();
+    void Boto2LinDClick();
+    void Boto2LinEClick();
+
+    // Saves the receipts shown; false (the grid as the user left it, still in edit) on failure.
+    bool GravaRebuts();
+
+    tKDCBMC_B& BackEndCobraments() { return fB; }
+    const tKDCBMCReixa& Files() const { return fReixa; }
+    const tKDCBMCReferencies& Referencies() const { return fRefs; }
+    TKDCBMCTipusVista Vista() const { return fVista; }
+    tKDCBMCEstat EstatCobraments() const { return fEstatC; }
+    // The grid's current row and column, and moving there (with the proposals of the cell).
+    int FilaActual() const;
+    int ColumnaActual() const;
+    void VesACella(int parFila, int parCol);
+    // What the user typed into a cell, checked as the cell's check does; false when refused.
+    bool EscriuCella(int parFila, int parCol, const QString& parText);
+
+    void ObraTaules() override;
+    void CarregaIdioma() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void PosaTotEnBlanc() override;
+
+protected:
+    void FormCreate() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QRect GeometriaBoto2LinE() const;
+    tKDCBMCCapcalera Capcalera() const;
+    void PosaCapcalera(const tKDCBMCCapcalera& parCap);
+    tKDCBMCContextLinies Context() const;
+    void Pinta();
+    void CalculaTotals();
+    void PosaEstat(tKDCBMCEstat parEstat);
+    void PosaPosicio(tKDCBMCPosicio parPosicio);
+    void CarregaRebut();
+    void Mou(tKDCBMCMoviment parMoviment);
+    void ReixaCellChanged(int parFila, int parCol);
+    void ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnterior, int parColAnterior);
+    tKDCBMCEstatBarra EstatBarra() const;
+    bool AccesTotal() const;
+    bool PotModificar() const;
+    void NoDisponible();
+    int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
+
+    tKDCBMC_B fB;
+    tKDCBMCReixa fReixa;
+    tKDCBMCReferencies fRefs;
+    TKDCBMCTipusVista fVista = tvNormal;
+    tKDCBMCEstat fEstatC = tKDCBMCEstat::Buit;
+    tKDCBMCPosicio fPosicioC = tKDCBMCPosicio::Client;
+    bool fRebutsActualitzables = false;
+    bool fPintant = false;
+    bool fTancarAmbDiferencia = false;
+    bool fEsperantImpagat = false;
+    Money fImpagatRecordat;
+    int fFilaImpagat = -1;
+    QString fRemesa, fIBAN, fBIC;
+    bool fPrimerRegistreFlag = false, fUltimRegistreFlag = false;
+    QString fSCridatDesdeAltraManteniment;
+    bool fCalTornarAAltreManteniment = false;
+    bool fRiscActualitzat = false;
+};
+
+// The open receipts window, null when closed.
+extern TKDCBMC* KDCBMC;
+
+// Opens the receipts window inside the main window, or brings the open one forward.
+void MostraCobraments();
