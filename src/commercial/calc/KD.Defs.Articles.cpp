@@ -383,6 +383,11 @@ bool AfegeixClientRapid(int numTaula, const QString& numero, const QString& vene
     return AfegeixRegistreRapid(numTaula, numero, {{QStringLiteral("C_NUM_VEN"), venedor}}, taula);
 }
 
+bool AfegeixVenedorRapid(int numTaula, const QString& numero, tZ72Taula* taula)
+{
+    return AfegeixRegistreRapid(numTaula, numero, {}, taula);
+}
+
 bool AfegeixArticleRapid(int numTaula, const QString& codi, const QString& seccio, const QString& proveidor,
                          tZ72Taula* taula)
 {
