@@ -1192,7 +1192,7 @@ void tVQTPC_Dades::ExpandeixArticleAmbDescomposicio(const QString& parCodi, Mone
         if (C(kColTPVCodi, r).trimmed() != component || !M(kColTPVPreu, r).isZero() || r >= Reixa->GetRowCount())
             Reixa->InsertaFila(r);
         const QString codiArticle = Text(q.Value(L("A_CODIGO"))).trimmed();
-        QString descripcio = Text(q.Value(L("E_DESCRIP")));
+        QString descripcio = Text(q.Value(L("E_DESCRIP"))).trimmed();
         if (!descripcio.trimmed().startsWith(u'*'))
             descripcio.prepend(u'*');
         S(kColTPVCodi, r, codiArticle);

@@ -407,7 +407,9 @@ void ActualitzaComptador(int parNumero, int parAnterior)
     const QString sql = parNumero > parAnterior
                             ? L("UPDATE KDINI SET I_N_CAP=:N WHERE (I_N_CAP<:N) OR (I_N_CAP IS NULL)")
                             : L("UPDATE KDINI SET I_N_CAP=:N WHERE I_N_CAP=:A");
-    const QVariantMap p{{L("N"), parNumero}, {L("A"), parAnterior}};
+    QVariantMap p{{L("N"), parNumero}};
+    if (parNumero <= parAnterior)
+        p.insert(L("A"), parAnterior);
     if (con.InTransaction() && con.engine() == dal::Engine::Firebird) {
         dal::Transaction t(con);
         if (con.ExecSQL(sql, p, &t))
