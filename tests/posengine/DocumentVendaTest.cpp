@@ -5,9 +5,43 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zint.h>
 
 namespace {
+
+// A GS1-128 symbol drawn by zint and read back by zbarimg, as a scanner would type it.
+QString LlegeixGS1128(const QString& dades)
+{
+    zint_symbol* sym = ZBarcode_Create();
+    sym->symbology = BARCODE_GS1_128;
+    sym->input_mode = GS1_MODE;
+    sym->scale = 2;
+    const QByteArray b = dades.toLatin1();
+    QString llegit;
+    if (ZBarcode_Encode_and_Buffer(sym, reinterpret_cast<const unsigned char*>(b.constData()), int(b.size()), 0) < 5) {
+        QImage img(sym->bitmap_width + 40, sym->bitmap_height + 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (int y = 0; y < sym->bitmap_height; ++y)
+            for (int x = 0; x < sym->bitmap_width; ++x) {
+                const unsigned char* px = sym->bitmap + 3 * (y * sym->bitmap_width + x);
+                img.setPixel(x + 20, y + 20, qRgb(px[0], px[1], px[2]));
+            }
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("gs1.png"));
+        if (img.save(png)) {
+            QProcess z;
+            z.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
+            if (z.waitForFinished(30000))
+                llegit = QString::fromLatin1(z.readAllStandardOutput()).trimmed();
+        }
+    }
+    ZBarcode_Delete(sym);
+    return llegit;
+}
 
 class DocumentVenda : public VendaTPVProva {
 protected:
@@ -244,6 +278,71 @@ TEST_P(DocumentVenda, WeighedBarcodes)
     EXPECT_TRUE(Entra(0, "2000042"));
     EXPECT_EQ(carregat, 42);
     EXPECT_TRUE(fReixa->EstaReixaBuida());
+}
+
+TEST_P(DocumentVenda, ScannedGs1BarcodesCarryWeightAndPrice)
+{
+    Executa("UPDATE KDINI SET I_EAN128='S'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('8412345678905','MERLUZA',100,2,20,'')");
+    struct Cas {
+        const char* dades;
+        bool valid;
+        const char* quantitat;
+        const char* preu;
+    } casos[] = {
+        {"[01]08412345678905[3302]001500[8005]001250", true, "15", "12.5"},  // the price takes the weight's decimals
+        {"[01]08412345678905[3103]001500", false, "", ""},                 // no 8005: not decomposed
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.dades);
+        const QString llegit = LlegeixGS1128(QString::fromLatin1(c.dades));
+        ASSERT_FALSE(llegit.isEmpty());
+        NouModel();
+        m().BufferEAN = llegit;
+        EXPECT_EQ(Entra(0, llegit), c.valid);
+        EXPECT_TRUE(m().BufferEAN.isEmpty());
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(Cel(m().kColTPVCodi, 0), "8412345678905");
+        EXPECT_EQ(Mon(m().kColTPVQuantitat, 0), Mn(c.quantitat));
+        EXPECT_EQ(Mon(m().kColTPVPreu, 0), Mn(c.preu));
+        EXPECT_EQ(Mon(m().kColTPVImport, 0), Mn("187.5"));
+    }
+    QString codi;
+    Money pes, preu;
+    tVQTPC_Dades::DescomposaEAN128("0108412345678905330200150080050012", codi, pes, preu);
+    EXPECT_EQ(codi, "8412345678905");
+    EXPECT_EQ(pes, Mn("15"));
+}
+
+TEST_P(DocumentVenda, QuantityScalesAndPromotionFreeUnits)
+{
+    Executa("UPDATE KDINI SET I_ART_BAR='S'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDBAR (B_CODIGO,B_PV,B_CANTIDAD,B_PRECIO,B_DTO) VALUES ('A2',0,10,0,25)");
+    NouModel();
+    ASSERT_TRUE(Entra(0, "A2", "12"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("5.5"));  // a scale price of 0 with a discount: discount only
+    EXPECT_EQ(Cel(m().kColTPVDTO, 0), "25");
+    EXPECT_EQ(Mon(m().kColTPVImport, 0), Mn("49.5"));
+
+    // Three units for the price of two: 7 entered leaves 5 on the line and 2 free on their own.
+    Executa("INSERT INTO KDPRM (O_NOMPRO,O_AMBITO,O_COD_ART,O_CANT_MIN,O_CANT_SC,O_CONFIRMA,O_CLAVE) "
+            "VALUES ('3X2 PAN','A','A3',3,1,'N',0)");
+    ASSERT_TRUE(Entra(1, "A3", "7"));
+    EXPECT_EQ(m().DesplPromoExp, "2");
+    EXPECT_EQ(Cel(m().kColTPVQuantitat, 1), "5");
+    fReixa->SetRow(1);
+    m().GestionaLiniesAddicionalsArticleEntrat();
+    ASSERT_EQ(fReixa->GetRowCount(), 3);
+    EXPECT_EQ(Cel(m().kColTPVCodi, 2), "A3");
+    EXPECT_EQ(Cel(m().kColTPVQuantitat, 2), "2");
+    EXPECT_EQ(Cel(m().kColTPVPreu, 2), "0");
+    EXPECT_EQ(Mon(m().kColTPVImport, 2), Money());
+    EXPECT_EQ(fReixa->GetRow(), 2);
+    ComprovaInvariants("free units split off");
 }
 
 // --- Footer, margin and commission ------------------------------------------------------------

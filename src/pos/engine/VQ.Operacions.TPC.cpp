@@ -703,7 +703,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
         QVariant minima;
         const bool aplicada = BuscaPromocions(CacheART, CacheCLI, pVenedorCambrerDocument,
                                               th->DataUsuari().date(), M(kColTPVPreu, ARow),
-                                              TextAEnter(C(kColTPVDTO, ARow)), MonedaATextAmbPunt(quantitat), false,
+                                              TextAEnter(C(kColTPVDTO, ARow)), MonedaAText(quantitat), false,
                                               preu, dto, fora, gratis, minima, th);
         if (aplicada) {
             const int tarifa = TextAEnter(VQRetornaNumeroTarifa(true));
@@ -716,7 +716,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
                 S(kColTPVDTO, ARow, QString::number(PartEnteraDescompte(dto)));
             else if (C(kColTPVDTO, ARow) == u" ")
                 S(kColTPVDTO, ARow, QString());
-            const Money pas = TextAMonedaAmbPunt(Text(minima));
+            const Money pas = VariantAMoneda(minima);
             if (!gratis.isZero() && codi != DesplUltCodi.trimmed() && !pas.isZero()) {
                 Money vegades = DivideixMoneda(quantitat, pas);
                 if (ArrodoneixMoneda(0, pas) == pas)
