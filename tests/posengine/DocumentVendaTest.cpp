@@ -207,6 +207,37 @@ TEST_P(DocumentVenda, CodesOfEveryKind)
     EXPECT_EQ(Cel(m().kColTPVPreu, 0), "11");
 }
 
+TEST_P(DocumentVenda, RepeatedCodesAreMarkedNeverMerged)
+{
+    Executa("UPDATE KDINI SET I_PRG_CANT='S'");
+    context.RefrescaValorsTaulaINI();
+    NouModel(moNormalExecucio);
+    ASSERT_TRUE(Entra(0, "A1"));
+    ASSERT_TRUE(Entra(1, "A2"));
+    fAvisos = 0;
+    ASSERT_TRUE(Entra(2, "A1"));
+    EXPECT_EQ(m().QuelmRowCodiRepetitBo, 0);
+    EXPECT_EQ(m().QuelmRowCodiRepetit, 2);
+    EXPECT_EQ(fAvisos, 1);
+    EXPECT_EQ(fReixa->GetRowCount(), 3);
+    // In the second-course block the search starts below the separator.
+    fReixa->SetRowCount(5);
+    ASSERT_TRUE(Entra(4, "A2"));
+    EXPECT_EQ(m().LiniaCodiArticleRepetit(fReixa.get(), 4, "A2"), 1);
+    ASSERT_TRUE(Entra(5, "A2"));
+    EXPECT_EQ(m().QuelmRowCodiRepetitBo, 4);
+
+    // A customer change re-prices every line (the document's totals are the caller's).
+    NouModel();
+    ASSERT_TRUE(Entra(0, "A2"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("5.5"));
+    m().DadesEmpresa.Numero = 5;
+    m().RecalculaDocument();
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("4.4"));
+    EXPECT_EQ(Cel(m().kColTPVDTO, 0), "10");
+    EXPECT_EQ(Mon(m().kColTPVImport, 0), Mn("3.96"));
+}
+
 TEST_P(DocumentVenda, VatColumnAndTheThreeBandLimit)
 {
     ASSERT_TRUE(Entra(0, "A1"));
