@@ -102,6 +102,7 @@ bool CreaEmpresa(tZ72DadesDeThread& c, bool mysql)
 {
     c.InicialitzaDefinicioTaules(QString(), true);
     c.SetLUsuari(QStringLiteral("X"));
+    c.SetDataUsuari(QDateTime::currentDateTime());
     if (!c.ObraBDComu())
         return false;
     c.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));

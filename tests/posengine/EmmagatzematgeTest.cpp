@@ -254,6 +254,23 @@ TEST(Explotacio, SectionsOfAThousandAndAboveCountInTheLastSlot)
     EXPECT_EQ(SlotExplotacio(1000), 9);
     EXPECT_EQ(SlotExplotacio(12345), 9);
     EXPECT_EQ(SlotExplotacio(-5), 0);
+    // A document's lines by family: a section beyond 999 lands in the last slot.
+    tVQReixaMemoria reixa(14, 3);
+    tVQTPC_Dades dades;
+    dades.Reixa = &reixa;
+    const char* const files[][3] = {{"A", "150", "10"}, {"B", "1200", "2,5"}, {"C", "180", "1"}};
+    for (int r = 0; r < 3; ++r) {
+        reixa.fSetCells(dades.kColTPVCodi, r, QString::fromLatin1(files[r][0]));
+        reixa.fSetCells(dades.kColTPVSeccio, r, QString::fromLatin1(files[r][1]));
+        reixa.fSetCells(dades.kColTPVImport, r, QString::fromLatin1(files[r][2]));
+    }
+    SetLocalSeparators(u',', u'.');
+    tExplotacio e;
+    dades.OmpleExplotacio(e);
+    ResetLocalSeparators();
+    EXPECT_EQ(e[1], Mn("11"));
+    EXPECT_EQ(e[9], Mn("2.5"));
+    EXPECT_EQ(e[0], Money());
 }
 
 EMPRESA_PROVA_MOTORS(Emmagatzematge);

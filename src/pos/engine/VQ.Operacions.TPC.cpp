@@ -73,6 +73,13 @@ int NivellTarifa(int tarifa)
 
 const Money k100 = Money::fromInteger(100);
 
+// The user's working date (today before anyone logged in).
+QDate DataTreball(tZ72DadesDeThread* th)
+{
+    const QDate d = th->DataUsuari().date();
+    return d.isValid() ? d : QDate::currentDate();
+}
+
 Money Percentatge(Money import, Money pct)
 {
     return DivideixMoneda(MultiplicaMoneda(import, pct), k100);
@@ -702,7 +709,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
         bool fora = false;
         QVariant minima;
         const bool aplicada = BuscaPromocions(CacheART, CacheCLI, pVenedorCambrerDocument,
-                                              th->DataUsuari().date(), M(kColTPVPreu, ARow),
+                                              DataTreball(th), M(kColTPVPreu, ARow),
                                               TextAEnter(C(kColTPVDTO, ARow)), MonedaAText(quantitat), false,
                                               preu, dto, fora, gratis, minima, th);
         if (aplicada) {
@@ -921,7 +928,7 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
         Money pp, dp, gratis;
         bool fora = false;
         QVariant minima;
-        const bool aplicada = BuscaPromocions(CacheART, CacheCLI, pVenedorCambrerDocument, th->DataUsuari().date(),
+        const bool aplicada = BuscaPromocions(CacheART, CacheCLI, pVenedorCambrerDocument, DataTreball(th),
                                               M(kColTPVPreu, parFila), TextAEnter(C(kColTPVDTO, parFila)), QString(),
                                               false, pp, dp, fora, gratis, minima, th);
         if (aplicada || fora) {
@@ -1333,6 +1340,14 @@ void tVQTPC_Dades::PeuPosaTotalsEnBlanc()
         }
     }
     PosaTitolPrimersSegons(-1);
+}
+
+void tVQTPC_Dades::OmpleExplotacio(tExplotacio& parExplotacio) const
+{
+    parExplotacio = tExplotacio{};
+    for (int r = 0; Reixa && r < Reixa->GetRowCount(); ++r)
+        if (!C(kColTPVCodi, r).trimmed().isEmpty())
+            parExplotacio[size_t(SlotExplotacio(TextAEnter(C(kColTPVSeccio, r))))] += M(kColTPVImport, r);
 }
 
 QString tVQTPC_Dades::BuscaEtiquetaPeu(const QString& parNom) const

@@ -182,6 +182,8 @@ public:
     void PeuPosaTotals();
     void PeuPosaTotalsEnBlanc();
     void CalculaBeneficiiComissio(int Fila);
+    // The line amounts by section family, as posting hands them to the invoice header.
+    void OmpleExplotacio(tExplotacio& parExplotacio) const;
     // The footer label of that name; raises "No hay Control : " + name when the footer lacks it.
     QString BuscaEtiquetaPeu(const QString& parNom) const;
 
