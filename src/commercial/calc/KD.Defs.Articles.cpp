@@ -405,6 +405,7 @@ void CreaArticlesEspecials(tZ72DadesDeThread* thread)
     const Especial especials[] = {
         {ImpostSucreActiu(thread), "IBEE", 11022, 11023},
         {SectorCarniActiu(thread), "CER", 11020, 11021},
+        {CanonDigitalActiu(thread), "CANON_DIG", 33197, 33197},
     };
     for (const Especial& e : especials) {
         if (!e.actiu)

@@ -2,6 +2,7 @@
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.Funcions.Promocions.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.LiniesDocument.h"
@@ -647,6 +648,24 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
         if (StringAValidar.trimmed().isEmpty())
             StringAValidar = L("1");
         AplicaReglesQuantitat(ARow, StringAValidar);
+        // The levy line below follows the article's quantity.
+        if (EstatVolnikQuelm() == eVolnik && CanonDigitalActiu(th)
+            && C(kColTPVCodi, ARow + 1).trimmed() == u"CANON_DIG"
+            && M(kColTPVQuantitat, ARow + 1) != TextAMoneda(StringAValidar)) {
+            Reixa->SetRow(ARow + 1);
+            Reixa->SetCol(kColTPVQuantitat);
+            QString quantitat = StringAValidar;
+            MatriuFesValida(Reixa, kColTPVQuantitat, ARow + 1, quantitat, true);
+        }
+    } else if (ACol == kColTPVDescripcio) {
+        if (VariablesCombinadesPerFormula(0, th) && !C(kColTPVPreu, ARow).trimmed().isEmpty())
+            S(kColTPVPreu, ARow, MonedaAText(PreuFormulaSeccio(ARow, C(kColTPVPreu, ARow))));
+    } else if (ACol == kColTPVPreu) {
+        const QString codi = C(kColTPVCodi, ARow).trimmed();
+        if (VariablesCombinadesPerFormula(0, th) && !codi.isEmpty() && codi != u"0") {
+            S(kColTPVPreu, ARow, StringAValidar);
+            StringAValidar = MonedaAText(PreuFormulaSeccio(ARow, StringAValidar));
+        }
     }
     if (!resultat)
         return false;
@@ -758,6 +777,41 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
         S(kColTPVPreu, ARow, QString());
         S(kColTPVImport, ARow, QString());
     }
+}
+
+void tVQTPC_Dades::AplicaCanonDigitalSiCal(const QString& parCodi, int& parFila)
+{
+    tZ72DadesDeThread* th = Thread();
+    const QString codi = parCodi.trimmed();
+    if (EstatVolnikQuelm() != eVolnik || !CanonDigitalActiu(th) || codi.isEmpty() || codi == u"0"
+        || codi == u"CANON_DIG")
+        return;
+    if (!SincronitzaKDART(codi) || CacheART.Count() == 0)
+        return;
+    const Money canon = VariantAMoneda(CacheART.fBuscaValorOpcio(L("A_P_DEFINI")));
+    if (canon.isZero() || M(kColTPVQuantitat, parFila).isZero())
+        return;
+    if (fPendentCrearArticleCANON_DIG) {
+        fPendentCrearArticleCANON_DIG = false;
+        CreaArticlesEspecials(th);
+    }
+    if (parFila + 1 < Reixa->GetRowCount() && C(kColTPVCodi, parFila + 1).trimmed() == u"CANON_DIG")
+        Reixa->EsborraFiles(parFila + 1, parFila + 1);
+    // Delivery notes and invoices at a price level without VAT take the levy as it is.
+    Money preu = canon;
+    const QString iva = C(kColTPVIVA, parFila);
+    if (EsTiquet() || PreuAmbIvaSegonsTarifa(NivellTarifa(TextAEnter(VQRetornaNumeroTarifa(true))), th))
+        preu = AfegeixIvaTaula(NormalitzaTipusIva(TextAEnter(iva)), NIvas, th, preu);
+    const QString quantitat = C(kColTPVQuantitat, parFila);
+    ++parFila;
+    Reixa->InsertaFila(parFila);
+    S(kColTPVQuantitat, parFila, quantitat);
+    S(kColTPVPreu, parFila, MonedaAText(preu));
+    S(kColTPVIVA, parFila, iva);
+    Reixa->SetRow(parFila);
+    Reixa->SetCol(kColTPVCodi);
+    QString codiCanon = L("CANON_DIG");
+    MatriuFesValida(Reixa, kColTPVCodi, parFila, codiCanon, true);
 }
 
 void tVQTPC_Dades::GestionaLiniesAddicionalsArticleEntrat()
@@ -950,7 +1004,24 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
             preu = pp;
         }
     }
+    // The section's unit-price formula.
+    if (VariablesCombinadesPerFormula(0, th) && codi != u"0") {
+        if (!parModificarGrid) {
+            preu = PreuFormulaSeccio(parFila, MonedaAText(preu));
+        } else if (!C(kColTPVPreu, parFila).trimmed().isEmpty()) {
+            preu = PreuFormulaSeccio(parFila, C(kColTPVPreu, parFila));
+            S(kColTPVPreu, parFila, MonedaAText(preu));
+        }
+    }
     return preu;
+}
+
+Money tVQTPC_Dades::PreuFormulaSeccio(int parFila, const QString& parPreu)
+{
+    const QString codi = C(kColTPVCodi, parFila).trimmed();
+    SincronitzaKDART(codi);
+    return CalculaPreuFormula(0, codi, QString::number(DadesEmpresa.Numero), parPreu, false,
+                              Camp(CacheART, L("S_FORPUNIT")), &tVQTPC_B::Connexio());
 }
 
 QString tVQTPC_Dades::DonaIvaCorresponent(const QString& parA_CODIGO)
@@ -1211,6 +1282,11 @@ void tVQTPC_Dades::ExpandeixArticleAmbDescomposicio(const QString& parCodi, Mone
         S(kColTPVImpCom, r, L("0"));
         S(kColTPVImpBen, r, QString::number(-Enter(q.Value(L("A_P_COMPRA")))));
         PosaImportLinea(Reixa, r);
+        // Retail: the component's levy, unless a composite with its own levy already carries it.
+        if (EstatVolnikQuelm() == eVolnik
+            && (!EsComposicio(Text(q.Value(L("COMPOST_UBICACIO"))).trimmed())
+                || VariantAMoneda(q.Value(L("COMPOST_P_DEFINI"))).isZero()))
+            AplicaCanonDigitalSiCal(codiArticle, r);
     }
     PeuCalculaTotals();
     Reixa->SetRow(r);

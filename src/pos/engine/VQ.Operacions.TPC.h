@@ -149,6 +149,8 @@ public:
     int IvasEnMatriu() const;
     bool TPVRevisarIvasEnMatriu(const QString& parCodi, bool parMostraError);
     int LiniaCodiArticleRepetit(tVQReixaTPV* parGrid, int parFila, const QString& parCodi) const;
+    // Retail: the levy line of the article on row parFila, inserted below it; parFila moves to it.
+    void AplicaCanonDigitalSiCal(const QString& parCodi, int& parFila);
     void GestionaLiniesAddicionalsArticleEntrat();
     void SeparaUnitatsPromocio();
 
@@ -203,6 +205,8 @@ private:
     bool EsLiniaCanon(int parRow) const;
     int Tarifa();
     void MostraMissatge(int parId, const QStringList& parArgs = {});
+    // A row's price through its section's unit-price formula (the price as it is without one).
+    Money PreuFormulaSeccio(int parFila, const QString& parPreu);
     void SonaAvis();
     // Quantity column: scales, promotions and menu price accumulation for the new quantity.
     void AplicaReglesQuantitat(int ARow, QString& parQuantitat);

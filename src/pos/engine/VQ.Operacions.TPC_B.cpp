@@ -610,8 +610,8 @@ bool tVQTPC_B::SincronitzaKDART(const QString& parCodi, tZ72Opcions& parCache)
         return true;
     dal::Query q(Connexio(), L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_DESCRIP2,A_ESCAND, A_UBICACIO, A_TIPO_IVA, "
                                "A_SECCION,A_P_COMPRA, A_P_VENTA1, A_P_VENTA2, A_DTO_PV2,A_P_VENTA3, A_MAR_PV3, A_COMENTAR, "
-                               "A_P_C_PROM,A_P_DEFINI,A_SECA1,A_SECA2,A_SECA3,A_SECA4,A_SECA5,A_PROVEED FROM KDART "
-                               "WHERE A_CODIGO = :CODIGO"));
+                               "A_P_C_PROM,A_P_DEFINI,A_SECA1,A_SECA2,A_SECA3,A_SECA4,A_SECA5,A_PROVEED, S_FORPUNIT FROM KDART "
+                               "LEFT JOIN KDSEC ON S_NUMERO=A_SECCION WHERE A_CODIGO = :CODIGO"));
     Obre(q, {{L("CODIGO"), codi}});
     return OmpleCache(q, parCache);
 }
