@@ -232,6 +232,23 @@ TEST_P(LiniesEspecials, GeneralDiscountLineLowersTheMarginOfTheOtherLines)
     }
 }
 
+// Every message the sale document shows by id has its wording, with room for its arguments.
+TEST(TextosVenda, MessagesOfTheSaleDocumentHaveTheirTexts)
+{
+    TextCatalogue cataleg;
+    ASSERT_TRUE(cataleg.Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    const struct {
+        int id;
+        int arguments;
+    } textos[] = {{39592, 0}, {39653, 0}, {57101, 0}, {57126, 3}};
+    for (const auto& t : textos) {
+        const QString text = cataleg.LlegeixTextiHint(t.id);
+        EXPECT_FALSE(text.isEmpty()) << t.id;
+        for (int a = 1; a <= t.arguments; ++a)
+            EXPECT_TRUE(text.contains(QStringLiteral("%%1").arg(a))) << t.id << " %" << a;
+    }
+}
+
 EMPRESA_PROVA_MOTORS(LiniesEspecials);
 
 }  // namespace
