@@ -439,9 +439,8 @@ QString tZ72DadesDeThread::NomTaulaINI() const
 
 int tZ72DadesDeThread::QuinaTaulaEs(const QString& parNomTaula) const
 {
-    const QString nom = parNomTaula.toUpper();
     for (size_t i = 0; i < Taules.size(); ++i)
-        if (Taules[i].Nom.toUpper() == nom)
+        if (Taules[i].Nom.compare(parNomTaula, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }
@@ -505,11 +504,13 @@ QVariant tZ72DadesDeThread::ValorINI(const QString& parCamp) const
     auto it = fValorsTaulaINI.find(nom);
     if (it == fValorsTaulaINI.end())
         return VariantNull();
+    // A value already read needs no look at the field list (asked many times per sale line).
+    if (!EsVariantNull(it.value()))
+        return it.value();
     const tZ72DefinicioCamps& camps = Taules[size_t(index)].DefCamps;
     const int nCamp = camps.IndexOf(nom);
     // A memo is read on its own the first time it is asked for.
-    if (nCamp >= 0 && camps.Items(nCamp) && camps.Items(nCamp)->Tipus == tMemorandum && EsVariantNull(it.value())
-        && fConnexioEmpresa->Connected()) {
+    if (nCamp >= 0 && camps.Items(nCamp) && camps.Items(nCamp)->Tipus == tMemorandum && fConnexioEmpresa->Connected()) {
         bool teFila = false;
         QVariant valor;
         {

@@ -276,6 +276,28 @@ TEST_P(CalculsEmpresa, SpecialArticlesMonthLocksAndQuickRecords)
     EXPECT_FALSE(MesBloquejat(QDate(2025, 3, 1), t()));
 }
 
+TEST_P(CalculsEmpresa, SpecialArticlesFollowTheirOptions)
+{
+    struct Cas {
+        const char* opcio;
+        const char* codi;
+    } casos[] = {{"I_AZUCAR", "IBEE"}, {"I_S_CARNIC", "CER"}, {"I_CANONDIG", "CANON_DIG"}};
+    for (const Cas& c : casos) {
+        Executa("DELETE FROM KDART");
+        Opcions({{"I_AZUCAR", "N"}, {"I_S_CARNIC", "N"}, {"I_CANONDIG", "N"}});
+        Opcions({{c.opcio, "S"}});
+        CreaArticlesEspecials(t());
+        CreaArticlesEspecials(t());
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART").toInt(), 1) << c.opcio;
+        EXPECT_EQ(Valor("SELECT A_UBICACIO FROM KDART WHERE A_CODIGO=:c", {{"c", c.codi}}).toString(), "00000")
+            << c.opcio;
+    }
+    Opcions({{"I_AZUCAR", "N"}, {"I_S_CARNIC", "N"}, {"I_CANONDIG", "N"}});
+    Executa("DELETE FROM KDART");
+    CreaArticlesEspecials(t());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART").toInt(), 0);
+}
+
 TEST_P(CalculsEmpresa, QuickRecords)
 {
     // The rows every company made by the program has, and new records point at.

@@ -383,6 +383,11 @@ bool AfegeixClientRapid(int numTaula, const QString& numero, const QString& vene
     return AfegeixRegistreRapid(numTaula, numero, {{QStringLiteral("C_NUM_VEN"), venedor}}, taula);
 }
 
+bool AfegeixVenedorRapid(int numTaula, const QString& numero, tZ72Taula* taula)
+{
+    return AfegeixRegistreRapid(numTaula, numero, {}, taula);
+}
+
 bool AfegeixArticleRapid(int numTaula, const QString& codi, const QString& seccio, const QString& proveidor,
                          tZ72Taula* taula)
 {
@@ -400,6 +405,7 @@ void CreaArticlesEspecials(tZ72DadesDeThread* thread)
     const Especial especials[] = {
         {ImpostSucreActiu(thread), "IBEE", 11022, 11023},
         {SectorCarniActiu(thread), "CER", 11020, 11021},
+        {CanonDigitalActiu(thread), "CANON_DIG", 33197, 33197},
     };
     for (const Especial& e : especials) {
         if (!e.actiu)

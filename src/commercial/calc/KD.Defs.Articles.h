@@ -65,6 +65,8 @@ void PosaValorsDiccionariRegistreNou(tZ72Taula& taula, const tZ72DefTaula& def);
 // A new customer / article with the table's defaults; false (and nothing stored) when posting
 // fails. Without a dataset one is opened on the main context's company connection.
 bool AfegeixClientRapid(int numTaula, const QString& numero, const QString& venedor, tZ72Taula* taula);
+// A new salesman / waiter with the table's defaults; false (and nothing stored) when posting fails.
+bool AfegeixVenedorRapid(int numTaula, const QString& numero, tZ72Taula* taula);
 bool AfegeixArticleRapid(int numTaula, const QString& codi, const QString& seccio, const QString& proveidor,
                          tZ72Taula* taula);
 // The special articles of the levy options that are on: "IBEE" for the sugared-drinks tax and

@@ -1,0 +1,217 @@
+#pragma once
+#include "KD.Defs.Funcions.Vecl0.h"
+#include "VQ.Operacions.TPC.Reixa.h"
+#include "VQ.Operacions.TPC_B.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Opcions.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class tZ72DadesDeThread;
+
+enum tTPC_Estat { eTPC_Buit, eTPC_Alta, eTPC_Carregat, eTPC_Rectificat };
+enum tEstatVolnikQuelm { eVolnik, eQuelm };
+enum tModus {
+    moNormalExecucio, moTactilExecucio, moTactilDisseny, moDispositiuMobilHoritzontalExecucio,
+    moDispositiuMobilHoritzontalDisseny, moDispositiuMobilVerticalExecucio, moDispositiuMobilVerticalDisseny,
+};
+enum tVQTPC_EstilPeu { epPeuNormal, epPeuGran, epPeuPlats };
+
+// The party and header data of a sale document.
+struct tVQTPC_DadesEmp {
+    int Numero = 0;  // customer; 0 is the counter customer
+    int Idioma = 0;
+    QString Empresa, Persona, Domicili, Localitat, NIF;
+    Money Dto;  // general discount %
+    Money PP;   // prompt-payment discount %
+    int Remesa = 0;
+    QString FormaPago;
+    tTipusDocumentTPV TipusOperacio = etdTPV_Ticket;
+    QString SerieFactura;
+    void PosaTotEnBlanc(tTipusDocumentTPV parTipusDocument);
+};
+
+// A remark label of the sale window (customer's or article's remark): its text and whether it is
+// shown in red.
+struct tVQEtiquetaObservacio {
+    QString Text;
+    bool Vermell = false;
+};
+
+// The sale document a point-of-sale window has open: party and header data, lines (the rows of
+// the window's grid, one column per line attribute), totals, the master rows pricing needs and
+// the running mode (restaurant or retail). Database work goes through tVQTPC_B. Main thread only.
+class tVQTPC_Dades : public QObject {
+public:
+    explicit tVQTPC_Dades(QObject* parOwner = nullptr);
+    ~tVQTPC_Dades() override;
+
+    // --- Data --------------------------------------------------------------------------------
+    tVQTPC_B_DadesDocumentAparcat DocumentAparcat;
+    tVQTPC_DadesEmp DadesEmpresa;
+    QString pTaula;
+    QString pHabitacio;
+    int pCliHot = 0;
+    QString pMitjaCobrament;
+    int pVenedorCambrerDocument = 0;
+    int VenedorCambrerEscollit = -1;
+    bool VenedorCambrerEscollitPotRectificarAltres = false;
+    tKDPercentatgesIVA NIvas{};
+    tAcumulats Acumulats;
+    tVQTPC_B BackEnd;
+    tTPC_Estat ffEstat = eTPC_Buit;
+    tModus fModus = moNormalExecucio;
+    tVQTPC_EstilPeu EstilPeu = epPeuNormal;
+    tVQPeuTPV* PeuReixa = nullptr;
+    tVQEtiquetaObservacio* LObservacions = nullptr;
+    tVQEtiquetaObservacio* LObsArticulo = nullptr;
+    tVQReixaTPV* Reixa = nullptr;
+    int kColTPVCodi = 0, kColTPVDescripcio = 1, kColTPVUbicacio = 2, kColTPVIVA = 3, kColTPVDTO = 4,
+        kColTPVQuantitat = 5, kColTPVPreu = 6, kColTPVImport = 7, kColTPVSeccio = 8, kColTPVImpBen = 9,
+        kColTPVImpCom = 10, kColTPVDescripcioAmb_ = 11, kColTPVCodiCompost = 12, kColTPVPreuComponent = 13,
+        kColTPVUltim = 13;
+    QString BufferEAN;
+    bool CodiEANEspecialEntrat = false;
+    bool TeBascula = false;
+    int LiniaBarrejaTractada = -1;
+    QStringList LiniesBarrejaATractar;
+    QStringList LlistaCodiCompostBarrejes;  // sorted
+    QString CodiSeccioAbansBarreja;
+    QStringList LlistaCombinats;  // sorted
+    tZ72Opcions CacheCLI, CacheVEN, CacheART, CacheMES_M, CacheMES_Z, CacheMCB;
+    tTipusDocumentTPV fTipusDocumentPredefinit = etdTPV_Factura;
+    int DesplUltFila = -1;
+    QString DesplUltCodi;
+    QString DesplPromoExp;
+    int QuelmRowCodiRepetit = -1;
+    int QuelmRowCodiRepetitBo = -1;
+    bool QuelmFetRetroaCodiRep = false;
+    QStringList VQLlistaSeccionsELABORACIOCodi, VQLlistaSeccionsELABORACIOFamilia;
+    // Zone last used by each waiter: entries "<waiter> <zone>" keyed by the whole waiter number.
+    QStringList VQLlistaSessioVenedorZona;
+    bool fNO_ExisteixDocumentAnterior = false, fNO_ExisteixDocumentSeguent = false;
+    bool ImpressoraTPVActivada = true;
+    bool VendaMostrador = false;
+    bool fPendentCrearArticleCANON_DIG = false;
+    QString fParametresHotel;
+    bool VenedorPreasignat = false;
+
+    // --- What the window answers -------------------------------------------------------------
+    std::function<void(int)> OnPosaTitolPrimersSegons;
+    std::function<void()> OnPosaTitols;
+    // A message by language text id (with its arguments) for the central message dialog.
+    std::function<void(int, const QStringList&)> OnMostraMissatge;
+    // The information sound (unknown or repeated code).
+    std::function<void()> OnSonaAvis;
+    // A weighed-article barcode that carries a parked-document number: the window loads it.
+    std::function<void(int)> OnCarregaDocumentAparcat;
+    // The keyboard window's footer (VAT columns A to C), drawn by the window from the totals.
+    std::function<void(tAcumulats&, const tKDPercentatgesIVA&, bool)> OnMostraTotalsPerIva;
+
+    // --- Life cycle (model) ------------------------------------------------------------------
+    void ObraTaules();
+    void TancaTaules();
+    void PosaTotEnBlanc();
+    static tEstatVolnikQuelm EstatVolnikQuelm();
+    tEstatDocumentTPV EstatDocument() const { return DocumentAparcat.Capcalera.V_ESTADO; }
+    void SerFEstat(tTPC_Estat parValor) { ffEstat = parValor; }
+    tTPC_Estat fEstat() const { return ffEstat; }
+    tZ72Opcions CacheCLI_VEN() const;
+
+    bool SincronitzaKDCLI(int parNumCli);
+    bool SincronitzaKDVEN(int parNumVen);
+    bool SincronitzaKDART(const QString& parCodi);
+    bool SincronitzaKDMCB(const QString& parCodiMCB);
+    bool SincronitzaKDMES_M(int parNumero, const QString& parTipusReg = QStringLiteral("M"));
+    bool SincronitzaKDMES_Z(int parNumero, const QString& parTipusReg = QStringLiteral("Z"));
+    bool SincronitzaKDCLIKDVEN(int parNumero);
+
+    bool EsLiniaSuplement(int ARow) const;
+    bool EsLiniaObservacio(int ARow) const;
+    bool EsLiniaArticleCompostBarreja(int ARow) const;
+    bool EsLiniaArticleCompostCombinat(int ARow) const;
+    bool EsLiniaComponentBarrejaoCombinat(int ARow) const;
+    int BuscaLiniaArticleBase(int ARow) const;
+
+    void PosaTitolPrimersSegons(int parRow);
+    void PosaTitols();
+    void PeuPosaTitols() { PosaTitols(); }
+    void BuidaBufferEAN() { BufferEAN.clear(); }
+
+    // --- Line entry and validation -----------------------------------------------------------
+    bool MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QString& StringAValidar, bool parMostraMissatges);
+    static bool DescomposaEAN128(const QString& vCodiEAN, QString& CodiArt, Money& PesArt, Money& PreuArt);
+    void CarregaDescripcio(int parFila);
+    int IvasEnMatriu() const;
+    bool TPVRevisarIvasEnMatriu(const QString& parCodi, bool parMostraError);
+    int LiniaCodiArticleRepetit(tVQReixaTPV* parGrid, int parFila, const QString& parCodi) const;
+    // Retail: the levy line of the article on row parFila, inserted below it; parFila moves to it.
+    void AplicaCanonDigitalSiCal(const QString& parCodi, int& parFila);
+    void GestionaLiniesAddicionalsArticleEntrat();
+    void SeparaUnitatsPromocio();
+
+    // --- Pricing, tariffs, VAT, document type ------------------------------------------------
+    QString VQRetornaNumeroTarifa(bool EsTiquet);
+    Money Preu_Unit(bool parModificarGrid, int parFila);
+    QString DonaIvaCorresponent(const QString& parA_CODIGO);
+    QString DonaIvaCorresponent(const QString& parA_CODIGO, int parA_TIPO_IVA, int parA_SECCION);
+    bool EsFacturaAmbSerieTicketsIndividuals();
+    tTipusDocumentTPV VQRetornaTipusDocumentSegonsTaulaZonaClient();
+    void ActualitzaTipusDocument();
+    void RecalculaSegonsCanviTipusDocument(tTipusDocumentTPV parAnteriorTipusDocument);
+    void Recalcular_Ives_PreusUnit_Imports_Linies();
+    void RecalculaDocument();
+
+    // --- Menus and combinations --------------------------------------------------------------
+    void CarregaBarregesiCombinats();
+    bool IniciaBarreja(const QString& parCodiArticle);
+    bool SeguentSeccioRepetitivaBarreja();
+    bool AnteriorSeccioRepetitivaBarreja();
+    void CancelaEstatBarreja();
+    bool EsSeccioBarrejaRepetitiva() const;
+    bool EsSeccioBarrejaAcumulaPreu() const;
+    bool IniciaCombinat(const QString& parCodiArticle) const;
+    void ExpandeixArticleAmbDescomposicio(const QString& parCodi, Money parQuantitat);
+    void ActualitzaQuantitatCombinatoBarreja(int parRowCompost, Money parQuantitatAnterior, Money parQuantitatNova);
+
+    // --- Amounts, totals, footer, margin and commission --------------------------------------
+    void PosaImportLinea(tVQReixaTPV* parReixa, int ARow);
+    void PeuCalculaTotals(bool LlegitDeFitxer = false);
+    void PeuPosaTotals();
+    void PeuPosaTotalsEnBlanc();
+    void CalculaBeneficiiComissio(int Fila);
+    // The line amounts by section family, as posting hands them to the invoice header.
+    void OmpleExplotacio(tExplotacio& parExplotacio) const;
+    // The footer label of that name; raises "No hay Control : " + name when the footer lacks it.
+    QString BuscaEtiquetaPeu(const QString& parNom) const;
+
+    // --- Courses and waiter zones ------------------------------------------------------------
+    int LiniaSeparacioPrimersSegons() const;
+    void CanviarPosicioCursorPrimersSegons();
+    void CanviarPlatPrimersSegons();
+    void VQTPVGuardaZonaASessioVenedorZona(int parVenedor, int parZona);
+    int VQTPVLlegeixZonaDeSessioVenedorZona(int nVenedor);
+    int VQTPVDonaZonaActiva(const QString& parNumeroTaula, const QString& parNumeroCambrer);
+
+private:
+    QString C(int parCol, int parRow) const;
+    void S(int parCol, int parRow, const QString& parText);
+    Money M(int parCol, int parRow) const;
+    bool EsTiquet() const { return DadesEmpresa.TipusOperacio == etdTPV_Ticket; }
+    bool EsLiniaCanon(int parRow) const;
+    int Tarifa();
+    void MostraMissatge(int parId, const QStringList& parArgs = {});
+    // A row's price through its section's unit-price formula (the price as it is without one).
+    Money PreuFormulaSeccio(int parFila, const QString& parPreu);
+    void SonaAvis();
+    // Quantity column: scales, promotions and menu price accumulation for the new quantity.
+    void AplicaReglesQuantitat(int ARow, QString& parQuantitat);
+    // A dish's attachments in the course move.
+    bool EsAnnex(int parRow) const;
+    void EsborraFila(int parRow);
+    tZ72DadesDeThread* Thread() const;
+};

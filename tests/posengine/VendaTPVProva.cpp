@@ -1,0 +1,221 @@
+#include "VendaTPVProva.h"
+
+#include "KD.Defs.ImportsLinia.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+
+void VendaTPVProva::SetUp()
+{
+    EmpresaProva::SetUp();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    SetLocalSeparators(u',', u'.');
+    glob->SetPrograma(QStringLiteral("QUORVA"));
+    glob->SetPrograma2B(QStringLiteral("VQ"));
+    context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    Executa("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, I_IVA3=4, I_RE1=5.2, "
+            "I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_SER_FACT='A', I_FACT_TIC='G', "
+            "I_N_CAP=0, I_PREF_IMP='', I_EAN128='N', I_PREC_ESP='S', I_ART_BAR='N', I_DTO_PV3='M', I_HOT_PV='3'");
+    context.RefrescaValorsTaulaINI();
+    // Section 0 and the free-line article "0", as every company the program makes has them.
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0)");
+    for (int s : {100, 200, 300})
+        Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (%1,'S%1',%2)").arg(s).arg(s / 100));
+    CreaVenedorZero();
+    Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM,V_COM_MAR1,V_COM_MAR2) VALUES (3,'PEPE',1,99.9,10)");
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',9,1,'A',0)");
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN,C_DTO_GRAL,C_DTO_MAR1) "
+            "VALUES (5,'BAR PACO',2,2,'A',3,10,15)");
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (6,'SIN TARIFA',9,NULL,'A',0)");
+    // Articles: prices of level 1 and 2 stored without VAT.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,A_DTO_PV2,"
+            "A_P_VENTA3,A_MAR_PV3,A_P_C_PROM,A_UBICACIO,A_REF_PROV) VALUES "
+            "('A1','ENTRECOT',100,1,4,10,NULL,NULL,9,1,4,'','REFPROV1')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,A_DTO_PV2,"
+            "A_P_C_PROM,A_UBICACIO) VALUES ('A2','VINO',200,2,1,5,4,10,1,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_P_C_PROM,A_UBICACIO) VALUES "
+            "('A3','PAN',100,3,2,0.5,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('A0','AGUA',200,0,1,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('2000123','QUESO AL PESO',100,1,10,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('SUP','+EXTRA QUESO',100,1,1,'')");
+    // A menu (section 200 accumulates price) and a combination.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('MENU','MENU DEL DIA',300,1,10,'00000')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MENU',1,100,'N','N')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MENU',2,200,'S','S')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+            "('COMBI','COMBINADO',300,1,6,'00000')");
+    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_CANT_SIM) VALUES ('COMBI',1,'A2','VINO',0.5)");
+    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_CANT_SIM) VALUES ('COMBI',2,'A3','PAN',1)");
+    // Floor plan: table 5 without tariff in zone 1 (tariff 2), table 7 with tariff 3, table 9
+    // in zone 3 without any tariff.
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,2,'')");
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',2,7,3,'F')");
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',3,0,0,'T')");
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',3,9,0,'')");
+    NouModel();
+}
+
+void VendaTPVProva::TearDown()
+{
+    fDades.reset();
+    ResetLocalSeparators();
+    tVQTPC_B::MaxIntentsNumero = 1000;
+    EmpresaProva::TearDown();
+}
+
+void VendaTPVProva::NouModel(tModus parModus, int parFiles)
+{
+    fDades.reset();
+    fReixa = std::make_unique<tVQReixaMemoria>(14, parFiles);
+    fPeu = std::make_unique<tVQPeuMemoria>(QStringList{QStringLiteral("ImportTotal"),
+                                                       QStringLiteral("ImportTotalDecimals"), QStringLiteral("Suma"),
+                                                       QStringLiteral("TotIVA"), QStringLiteral("LPeuDto"),
+                                                       QStringLiteral("Dto")});
+    fDades = std::make_unique<tVQTPC_Dades>();
+    fDades->Reixa = fReixa.get();
+    fDades->PeuReixa = fPeu.get();
+    fDades->fModus = parModus;
+    fDades->OnMostraMissatge = [this](int id, const QStringList&) { fMissatges.append(id); };
+    fDades->OnSonaAvis = [this]() { ++fAvisos; };
+    fDades->ObraTaules();
+}
+
+bool VendaTPVProva::Valida(int parCol, int parFila, QString parValor, bool parMissatges)
+{
+    if (fReixa->GetRowCount() <= parFila)
+        fReixa->SetRowCount(parFila + 1);
+    fReixa->SetRow(parFila);
+    fReixa->SetCol(parCol);
+    return fDades->MatriuFesValida(fReixa.get(), parCol, parFila, parValor, parMissatges);
+}
+
+bool VendaTPVProva::Entra(int parFila, const QString& parCodi, const QString& parQuantitat)
+{
+    if (!Valida(fDades->kColTPVCodi, parFila, parCodi))
+        return false;
+    fDades->GestionaLiniesAddicionalsArticleEntrat();
+    if (!parQuantitat.isEmpty())
+        return Valida(fDades->kColTPVQuantitat, parFila, parQuantitat);
+    return true;
+}
+
+tVQTPC_B_DadesDocumentAparcat VendaTPVProva::DocumentDeReixa()
+{
+    tVQTPC_B_DadesDocumentAparcat d = fDades->DocumentAparcat;
+    tVQTPC_Dades& m = *fDades;
+    d.Capcalera.V_MESA = TextAEnter(m.pTaula);
+    d.Capcalera.V_CLIENTE = m.DadesEmpresa.Numero;
+    d.Capcalera.V_VEN_CAM = m.pVenedorCambrerDocument;
+    d.Capcalera.V_DTO_GRAL = m.DadesEmpresa.Dto;
+    d.Capcalera.V_SER_FAC = m.DadesEmpresa.SerieFactura;
+    d.Capcalera.V_TOTAL = m.Acumulats.Total;
+    d.Linies.clear();
+    for (int r = 0; r < fReixa->GetRowCount(); ++r) {
+        if (fReixa->EstaFilaBuida(r) && r == fReixa->GetRowCount() - 1)
+            continue;
+        tVQTPC_B_DadesTPL l;
+        l.V_CODIGO = Cel(m.kColTPVCodi, r);
+        l.V_DESCRIP = Cel(m.kColTPVDescripcio, r);
+        l.V_TIPO_IVA = TextAEnter(Cel(m.kColTPVIVA, r));
+        l.V_DTO = TextAEnter(Cel(m.kColTPVDTO, r));
+        l.V_CANTIDAD = Mon(m.kColTPVQuantitat, r);
+        l.V_P_UNIT = Mon(m.kColTPVPreu, r);
+        l.V_SECCION = TextAEnter(Cel(m.kColTPVSeccio, r));
+        l.V_IMP_BEN = Mon(m.kColTPVImpBen, r);
+        l.V_IMP_COM = Mon(m.kColTPVImpCom, r);
+        d.Linies.append(l);
+    }
+    return d;
+}
+
+void VendaTPVProva::PosaDocumentAReixa(const tVQTPC_B_DadesDocumentAparcat& parDoc)
+{
+    tVQTPC_Dades& m = *fDades;
+    m.DocumentAparcat = parDoc;
+    m.pTaula = parDoc.Capcalera.V_MESA ? QString::number(parDoc.Capcalera.V_MESA) : QString();
+    m.DadesEmpresa.Numero = parDoc.Capcalera.V_CLIENTE;
+    m.pVenedorCambrerDocument = parDoc.Capcalera.V_VEN_CAM;
+    m.DadesEmpresa.TipusOperacio = parDoc.Capcalera.V_TIP_DOC;
+    m.DadesEmpresa.Dto = parDoc.Capcalera.V_DTO_GRAL;
+    m.DadesEmpresa.SerieFactura = parDoc.Capcalera.V_SER_FAC;
+    fReixa->SetRowCount(0);
+    fReixa->SetRowCount(int(parDoc.Linies.size()));
+    for (int r = 0; r < parDoc.Linies.size(); ++r) {
+        const tVQTPC_B_DadesTPL& l = parDoc.Linies.at(r);
+        fReixa->fSetCells(m.kColTPVCodi, r, l.V_CODIGO);
+        fReixa->fSetCells(m.kColTPVDescripcio, r, l.V_DESCRIP);
+        fReixa->fSetCells(m.kColTPVUbicacio, r, l.V_UBICACIO);
+        if (!l.V_CODIGO.isEmpty()) {
+            fReixa->fSetCells(m.kColTPVIVA, r, QString::number(l.V_TIPO_IVA));
+            fReixa->fSetCells(m.kColTPVDTO, r, l.V_DTO ? QString::number(l.V_DTO) : QString());
+            fReixa->fSetCells(m.kColTPVQuantitat, r, MonedaAText(l.V_CANTIDAD));
+            fReixa->fSetCells(m.kColTPVPreu, r, MonedaAText(l.V_P_UNIT));
+            fReixa->fSetCells(m.kColTPVSeccio, r, QString::number(l.V_SECCION));
+            fReixa->fSetCells(m.kColTPVImpBen, r, MonedaAText(l.V_IMP_BEN));
+            fReixa->fSetCells(m.kColTPVImpCom, r, MonedaAText(l.V_IMP_COM));
+            m.PosaImportLinea(fReixa.get(), r);
+        }
+    }
+    m.SerFEstat(eTPC_Carregat);
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+}
+
+void VendaTPVProva::ComprovaInvariants(const char* parPas)
+{
+    SCOPED_TRACE(parPas);
+    tVQTPC_Dades& m = *fDades;
+    m.PeuCalculaTotals();
+    Money linies, benefici;
+    for (int r = 0; r < fReixa->GetRowCount(); ++r) {
+        if (Cel(m.kColTPVCodi, r).trimmed().isEmpty())
+            continue;
+        linies += Mon(m.kColTPVImport, r);
+        benefici += Mon(m.kColTPVImpBen, r);
+        // Each amount is what its cells give.
+        EXPECT_EQ(Mon(m.kColTPVImport, r),
+                  CalculaImportLinia(1, Mon(m.kColTPVQuantitat, r), Mon(m.kColTPVPreu, r), Mon(m.kColTPVDTO, r), Money()))
+            << "row " << r;
+    }
+    const tAcumulats& a = m.Acumulats;
+    EXPECT_EQ(linies, a.Suma);
+    Money bases, ivas, sumes;
+    for (const tAcumulatIva& b : a.DesglosatIva) {
+        bases += b.Base;
+        ivas += b.ImpIva;
+        sumes += b.Suma;
+    }
+    EXPECT_EQ(sumes, a.Suma);
+    EXPECT_EQ(bases, a.Base);
+    EXPECT_EQ(ivas, a.ImpIva);
+    EXPECT_EQ(a.Total, a.Base + a.ImpIva + a.ImpRec - a.ImpIRPF);
+    EXPECT_LE(m.IvasEnMatriu(), 3);
+    Q_UNUSED(benefici);
+}
+
+QString VendaTPVProva::Estat(int parNumCap)
+{
+    QStringList parts;
+    dal::Query q(Empresa(), QStringLiteral("SELECT V_ESTADO,V_MESA,V_CLIENTE,V_TOTAL FROM KDTPV WHERE V_NUM_CAP=:N"));
+    q.SetParam(QStringLiteral("N"), parNumCap);
+    EXPECT_TRUE(q.Open());
+    if (q.Eof())
+        return QStringLiteral("(none)");
+    parts << q.Value(0).toString() << q.Value(1).toString() << q.Value(2).toString()
+          << MonedaAText(q.Value(3).value<Money>());
+    q.Close();
+    dal::Query l(Empresa(), QStringLiteral("SELECT V_LINEA,V_CODIGO,V_CANTIDAD,V_P_UNIT FROM KDTPL WHERE V_NUM_CAP=:N "
+                                           "ORDER BY V_LINEA"));
+    l.SetParam(QStringLiteral("N"), parNumCap);
+    EXPECT_TRUE(l.Open());
+    for (; !l.Eof(); l.Next())
+        parts << l.Value(0).toString() + u':' + l.Value(1).toString().trimmed() + u'x'
+                     + MonedaAText(l.Value(2).value<Money>()) + u'@' + MonedaAText(l.Value(3).value<Money>());
+    return parts.join(u'|');
+}
