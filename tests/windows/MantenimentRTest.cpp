@@ -707,6 +707,11 @@ TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
 
     // The other workstation lets it go: editing takes the lock, the save writes, the lock goes.
     altreLloc.reset();
+    // Back at the window after the messages, on the bar.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->BotoINT->setFocus();
+    Processa();
     {
         Dialegs d({}, QStringLiteral("Aceptar"));
         Escriu(f->Descrip, QStringLiteral("MIO"));
