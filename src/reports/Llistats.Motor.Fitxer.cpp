@@ -553,12 +553,13 @@ bool Converteix(const tLLPropietat& pr, const Valor& v, QVariant& r) {
 }
 
 // The range a size or count of a stored document may take: what a page (up to 5 m a side) can hold.
-// Lengths in centimetres: positions may go a page either way, sizes from nothing to a page, a band's
+// Lengths in centimetres: positions and margins may go a page either way, sizes from nothing to a page, a band's
 // height more than nothing (a band of no height prints its rows on top of each other).
 constexpr double kMaximCm = 500.0;
 bool RangPropietat(const QString& classe, const QString& nom, double& minim, double& maxim, bool& minimExclos) {
     minimExclos = false;
-    if (nom.compare(QLatin1String("LeftCm"), Qt::CaseInsensitive) == 0 || nom.compare(QLatin1String("TopCm"), Qt::CaseInsensitive) == 0) {
+    if (nom.compare(QLatin1String("LeftCm"), Qt::CaseInsensitive) == 0 || nom.compare(QLatin1String("TopCm"), Qt::CaseInsensitive) == 0
+        || nom.startsWith(QLatin1String("Papel.Margen"), Qt::CaseInsensitive)) {
         minim = -kMaximCm;
         maxim = kMaximCm;
         return true;

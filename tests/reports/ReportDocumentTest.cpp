@@ -315,7 +315,7 @@ TEST(ReportFile, SizesOutsideWhatAPageHoldsAreRefusedNamingTheItem) {
         {"negative item", "", "     HeightCm = -1\n", "", "tLLFormula Total: el valor -1 de HeightCm"},
         {"huge font", "", "     Fuente.Height = 2147483647\n", "", "tLLFormula Total: el valor 2147483647 de Fuente.Height"},
         {"paper of 1e308", "", "", "  Papel.AnchoDefUsuarioCm = 1E308\n", "tLLInforme: el valor 1e+308 de Papel.AnchoDefUsuarioCm"},
-        {"negative margin", "", "", "  Papel.MargenSuperiorCm = -3\n", "tLLInforme: el valor -3 de Papel.MargenSuperiorCm"},
+        {"margin past a page", "", "", "  Papel.MargenSuperiorCm = -501\n", "tLLInforme: el valor -501 de Papel.MargenSuperiorCm"},
     };
     for (const auto& c : casos) {
         tLLDocument doc;
