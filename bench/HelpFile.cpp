@@ -7,6 +7,7 @@
 #include "Z72.Util.Paths.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -141,6 +142,10 @@ struct FitxerCapitol {
         SetInstallRoot(Arrel.path());
         TancaMagatzemAjuda();
         PosaFitxerAjudaAplicacio(QStringLiteral("C:\\TOVRANE\\NN2026\\VQHELP01.CHM"));
+        // A help file built here, not the program's: its digest is accepted in place of the build's.
+        QFile fet(Arrel.filePath(QStringLiteral("NN2026/VQHELP01.CHM")));
+        if (Valid && fet.open(QIODevice::ReadOnly))
+            AcceptaDigestAjuda(QCryptographicHash::hash(fet.readAll(), QCryptographicHash::Sha256).toHex());
     }
 };
 

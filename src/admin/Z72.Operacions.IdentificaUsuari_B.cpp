@@ -152,6 +152,83 @@ bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* pa
 
 namespace {
 
+// Whether a connection the session opened is lost now (a connection never opened is not).
+bool SessioPerduda(bool parEmpresa)
+{
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal)
+        return false;
+    const dal::Connection& c = ConnexioPrincipal(parEmpresa);
+    if (parEmpresa && Principal().NumEmpresa().trimmed().isEmpty())
+        return false;
+    // Lost: the link failed; or, closed since, a use of it refused (the MySQL client reads a lost link as closed).
+    return c.LastError().isUnreachable()
+           || (!c.Connected() && !c.Params().isEmpty() && c.LastError().kind == dal::ErrorKind::Usage);
+}
+
+}  // namespace
+
+bool ConnexioSessioTancada()
+{
+    return SessioPerduda(false) || SessioPerduda(true);
+}
+
+bool OfereixReconnexioConnexioTancada(QString* parMotiu)
+{
+    const bool empresaTancada = SessioPerduda(true);
+    const bool comuTancada = SessioPerduda(false);
+    QString motiu = QStringLiteral("La conexión con el servidor de datos está cerrada: la operación no se ha hecho. "
+                                   "Vuelva a conectar (o a iniciar el programa) y repítala.");
+    const auto acaba = [&] {
+        if (parMotiu)
+            *parMotiu = motiu;
+        return false;
+    };
+    if (!empresaTancada && !comuTancada)
+        return acaba();
+    tZ72HooksSessio& h = HooksSessio();
+    if (!h.PreguntaReconnecta)
+        return acaba();
+    while (h.PreguntaReconnecta(motiu)) {
+        // The common database first: the user's lock lives there.
+        bool obertes = true;
+        QString error;
+        if (comuTancada && SessioPerduda(false)) {
+            tZ72DadesDeThread& p = Principal();
+            // The user's lock went with the old session: it is taken again.
+            const QString usuari = GLOB().LUsuari();
+            const bool ambBloqueig = !usuari.isEmpty() && GLOB().LockUsuariPerThreadPrincipal
+                                     && !GLOB().LockUsuariPerThreadPrincipal->LockedID().isEmpty();
+            if (ambBloqueig)
+                AlliberaBloqueig();
+            p.TancaBDComu();
+            obertes = p.ObraBDComu() && p.ConnexioComu().Connected();
+            if (!obertes) {
+                error = p.ConnexioComu().LastError().message;
+            } else if (ambBloqueig && !PrenBloqueig(usuari) && !ConnexioPrincipalPerduda(false)) {
+                motiu = QStringLiteral("El usuario %1 está en uso en otro puesto: la operación no se ha hecho.").arg(usuari);
+                return acaba();
+            }
+        }
+        if (obertes && empresaTancada && SessioPerduda(true)) {
+            tZ72DadesDeThread& p = Principal();
+            const QString exercici = p.Exercici();
+            const QString empresa = p.NumEmpresa();
+            p.TancaBDEmpresa();
+            obertes = p.ObraBDEmpresa(exercici, empresa) && p.ConnexioEmpresa().Connected();
+            if (!obertes)
+                error = p.ConnexioEmpresa().LastError().message;
+        }
+        if (obertes)
+            return true;
+        motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): la conexión sigue cerrada "
+                               "y la operación no se ha hecho.")
+                    .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error);
+    }
+    return acaba();
+}
+
+namespace {
+
 // The stored code and password of a user (bound code); false without a row or on error.
 bool LlegeixClau(const QString& parCodi, QString& parCodiDesat, QString& parDesada)
 {

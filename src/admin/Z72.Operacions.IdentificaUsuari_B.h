@@ -111,6 +111,16 @@ bool ConnexioPrincipalPerduda(bool parEmpresa);
 // or no window can ask: the caller reports the save as not done.
 bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* parMotiu = nullptr);
 
+// After a step failed because a connection of the main context is closed (lost, and the person
+// chose not to connect again, or ended by the server): says plainly that the connection is
+// closed and, each time the person asks for it (PreguntaReconnecta), opens the closed connections
+// again. True once they are open again; false, with the reason in parMotiu, when the person gave
+// up, no window can ask, or no connection of the main context is closed.
+bool OfereixReconnexioConnexioTancada(QString* parMotiu = nullptr);
+// Whether a connection the session opened (the common database, or the company's while one is
+// open) is closed now: lost and not opened again.
+bool ConnexioSessioTancada();
+
 // The reason of the last refusal of ComprovaAccesUsuari in an unattended start (for the log;
 // never holds a password).
 QString DarrerMotiuRebuig();

@@ -775,7 +775,21 @@ void tZ72Taula::PostBase()
             params.insert(param, PerLligar(fBuffer.at(i)));
         }
         if (!assignacions.isEmpty()) {
-            const QString condicio = CondicioClau(params, ValorsClau(fFiles.at(fFila)));
+            // Each column written must still hold the value it was read with: a change another
+            // workstation made since then finds no row, and is never overwritten unseen.
+            QString condicio = CondicioClau(params, ValorsClau(fFiles.at(fFila)));
+            const QVariantList& llegida = fFiles.at(fFila);
+            for (int i = 0; i < fCamps.size(); ++i) {
+                if (!fModificats.at(i) || fCamps.at(i).type == dal::FieldType::Float)
+                    continue;
+                if (EsNul(llegida.at(i))) {
+                    condicio += QStringLiteral(" AND ") + fCamps.at(i).name + QStringLiteral(" IS NULL");
+                } else {
+                    const QString param = QStringLiteral("O%1").arg(i);
+                    condicio += QStringLiteral(" AND ") + fCamps.at(i).name + QStringLiteral(" = :") + param;
+                    params.insert(param, llegida.at(i));
+                }
+            }
             const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                     .arg(TableName, assignacions.join(QStringLiteral(", ")), condicio);
             if (!fConnexio.ExecSQL(sql, params))

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -20,6 +21,7 @@ constexpr qint64 kMidaMaximaFitxer = 64 * 1024;
 // A minimal INI file kept in memory: sections with their keys, in file order.
 struct IniFile {
     QHash<QString, QHash<QString, QString>> sections;  // section and key in lower case
+    QSet<QString> headers;                             // every section header read, in lower case
 
     // False with the reason when a file of that name is there but cannot be read as settings; a file
     // that is not there at all reads as empty.
@@ -42,20 +44,35 @@ struct IniFile {
             return false;
         }
         QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!f.open(QIODevice::ReadOnly)) {
             reason = f.errorString();
             return false;
         }
-        QTextStream in(&f);
+        const QByteArray bytes = f.read(kMidaMaximaFitxer + 1);
+        // Settings are lines of text: a control character other than tab, line and page breaks
+        // (a NUL among them) means that the file is something else, damaged or not settings at all.
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto c = static_cast<unsigned char>(bytes.at(i));
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F) {
+                reason = QStringLiteral("no es un fichero de texto (el byte %1 es el carácter de control %2)")
+                             .arg(i + 1)
+                             .arg(c);
+                return false;
+            }
+        }
+        QTextStream in(bytes);
         in.setEncoding(QStringConverter::Utf8);
         QString section;
         QString line;
+        bool ambContingut = false;
         while (in.readLineInto(&line)) {
             const QString t = line.trimmed();
             if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
                 continue;
+            ambContingut = true;
             if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
                 section = t.mid(1, t.size() - 2).trimmed().toLower();
+                headers.insert(section);
                 continue;
             }
             const qsizetype eq = t.indexOf(QLatin1Char('='));
@@ -63,7 +80,29 @@ struct IniFile {
                 continue;
             sections[section].insert(t.left(eq).trimmed().toLower(), t.mid(eq + 1));
         }
+        // A file that says something, but nothing in a section the program reads, is not these
+        // settings: taking it for none would start a new installation apart from the site's server.
+        if (ambContingut && !ConeixAlgunaSeccio()) {
+            reason = QStringLiteral("no tiene ninguna sección que el programa conozca ([servidor])");
+            return false;
+        }
         return true;
+    }
+
+    // Whether a section the program reads is there: "servidor", or a numbered "servidorN".
+    bool ConeixAlgunaSeccio() const
+    {
+        for (const QString& nom : headers) {
+            if (nom == QLatin1String("servidor"))
+                return true;
+            if (nom.startsWith(QLatin1String("servidor"))) {
+                bool numero = false;
+                nom.mid(8).toInt(&numero);
+                if (numero)
+                    return true;
+            }
+        }
+        return false;
     }
 
     QString Value(const QString& section, const QString& key, const QString& def = {}) const

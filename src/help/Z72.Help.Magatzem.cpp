@@ -2,6 +2,7 @@
 
 #include "Z72.Util.Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@ namespace {
 
 struct tMagatzem {
     QString Fitxer;
+    QString Refusat;  // why the file was not opened: damaged or not the one built
     chmFile* Chm = nullptr;
     bool Obert = false;  // an open was tried (it may have failed)
     bool TaulaCarregada = false;
@@ -29,6 +31,12 @@ QString& fitxerAplicacio()
 {
     static QString f;
     return f;
+}
+
+QByteArray& digestAcceptat()
+{
+    static QByteArray d;
+    return d;
 }
 
 // Reads one object of the open file whole, within the size limit.
@@ -105,10 +113,48 @@ void ObreMagatzemAjuda()
     nom = (nom + QStringLiteral(".chm")).toUpper();
     const QString local = LocalPath(nom);
     const QFileInfo info(local);
-    if (!info.isFile() || info.size() <= 0 || info.size() > MidaMaximaFitxerAjuda)
+    if (!info.isFile())
         return;
+    const auto refusa = [&](const QString& motiu) {
+        m.Refusat = QStringLiteral("La ayuda no se puede mostrar: el fichero de ayuda %1 %2.").arg(local, motiu);
+    };
+    if (info.size() <= 0)
+        return refusa(QStringLiteral("está vacío"));
+    if (info.size() > MidaMaximaFitxerAjuda)
+        return refusa(QStringLiteral("ocupa %1 bytes y el máximo es %2").arg(info.size()).arg(MidaMaximaFitxerAjuda));
+    // The help library is handed only the file built with the program: one byte changed may make it
+    // fail in ways it cannot report, so any other file is refused before it is opened.
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly))
+        return refusa(QStringLiteral("no se puede leer (%1)").arg(f.errorString()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return refusa(QStringLiteral("no se puede leer (%1)").arg(f.errorString()));
+    const QByteArray digest = hash.result().toHex();
+    const QByteArray esperat = DigestAjudaAcceptat();
+    if (esperat.isEmpty() || digest != esperat)
+        return refusa(QStringLiteral("está dañado: no es el que se instaló con el programa"));
     m.Fitxer = local;
     m.Chm = chm_open(QFile::encodeName(local).constData());
+    if (!m.Chm)
+        refusa(QStringLiteral("no se puede abrir"));
+}
+
+QString MotiuAjudaRefusada()
+{
+    ObreMagatzemAjuda();
+    return magatzem().Refusat;
+}
+
+QByteArray DigestAjudaAcceptat()
+{
+    return digestAcceptat().isEmpty() ? DigestAjudaConstruida() : digestAcceptat();
+}
+
+void AcceptaDigestAjuda(const QByteArray& parSha256Hex)
+{
+    digestAcceptat() = parSha256Hex.toLower();
+    TancaMagatzemAjuda();
 }
 
 void TancaMagatzemAjuda()

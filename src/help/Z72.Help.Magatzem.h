@@ -1,7 +1,8 @@
 #pragma once
 // The compiled help file: one storage per run, opened on first use, read by entry name; the
 // anchor table that maps an anchor context to the page holding it; the line reader of entries.
-// Nothing here reports an error: a missing, unreadable or damaged file gives empty entries.
+// Nothing here raises an error: a missing, unreadable or damaged file gives empty entries, and the
+// reason a present file was refused is kept (MotiuAjudaRefusada).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,21 @@ void PosaFitxerAjudaAplicacio(const QString& parNom);
 // program path), when it is missing there or differs in size or date. False when it cannot.
 bool InstallaFitxerAjuda(const QString& parOrigen, const QString& parNom);
 
-// Opens the storage from the application's help file name; failures are swallowed.
+// Opens the storage from the application's help file name; failures are swallowed. Only a file
+// whose SHA-256 digest is the one the build recorded for the help file it made (or the one
+// accepted by AcceptaDigestAjuda) is handed to the help library: any other, an empty one and one
+// past the size limit are refused, with the reason kept for MotiuAjudaRefusada.
 void ObreMagatzemAjuda();
+// Why the help file was refused (the file named and the reason, for the help window to say);
+// empty when it opened, or when there is no file at all.
+QString MotiuAjudaRefusada();
+// The SHA-256 digest (lower-case hexadecimal) the build recorded for the help file it made.
+QByteArray DigestAjudaConstruida();
+// The digest a help file must have to be opened: the build's, unless another was accepted.
+QByteArray DigestAjudaAcceptat();
+// Accepts a help file of this digest instead of the build's (a help file built apart, as a
+// measurement builds its own); closes the storage so that the next read checks again.
+void AcceptaDigestAjuda(const QByteArray& parSha256Hex);
 // Drops the storage and the anchor table; the next read opens the file named then (the end of the
 // run, and tests that change the file).
 void TancaMagatzemAjuda();

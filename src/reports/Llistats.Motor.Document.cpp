@@ -161,7 +161,9 @@ const tLLPropietats& tLLComponent::Propietats() const {
 }
 bool tLLComponent::AcceptaFill(const QString&) const { return false; }
 int tLLComponent::IndexDe(const tLLComponent* parFill) const {
-    for (size_t i = 0; i < fFills.size(); ++i)
+    // From the last: owners free and take out their children last first, so each is found at once
+    // and freeing a document stays linear in its parts.
+    for (size_t i = fFills.size(); i-- > 0;)
         if (fFills[i].get() == parFill) return int(i);
     return -1;
 }

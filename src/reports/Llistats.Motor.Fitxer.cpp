@@ -552,6 +552,65 @@ bool Converteix(const tLLPropietat& pr, const Valor& v, QVariant& r) {
     return false;
 }
 
+// The range a size or count of a stored document may take: what a page (up to 5 m a side) can hold.
+// Lengths in centimetres: positions and margins may go a page either way, sizes from nothing to a page, a band's
+// height more than nothing (a band of no height prints its rows on top of each other).
+constexpr double kMaximCm = 500.0;
+bool RangPropietat(const QString& classe, const QString& nom, double& minim, double& maxim, bool& minimExclos) {
+    minimExclos = false;
+    if (nom.compare(QLatin1String("LeftCm"), Qt::CaseInsensitive) == 0 || nom.compare(QLatin1String("TopCm"), Qt::CaseInsensitive) == 0
+        || nom.startsWith(QLatin1String("Papel.Margen"), Qt::CaseInsensitive)) {
+        minim = -kMaximCm;
+        maxim = kMaximCm;
+        return true;
+    }
+    if (nom.endsWith(QLatin1String("Cm"), Qt::CaseInsensitive)) {
+        minim = 0;
+        maxim = kMaximCm;
+        minimExclos = classe == QLatin1String("tLLBanda") && nom.compare(QLatin1String("HeightCm"), Qt::CaseInsensitive) == 0;
+        return true;
+    }
+    if (nom.compare(QLatin1String("Fuente.Height"), Qt::CaseInsensitive) == 0) {
+        // Pixels at 96 per inch, negative for a character height: up to a 7-metre-high letter is absurd,
+        // but 2000 pixels (about 53 cm) is what a poster may ask.
+        minim = -2000;
+        maxim = 2000;
+        return true;
+    }
+    if (nom.compare(QLatin1String("Copias"), Qt::CaseInsensitive) == 0) {
+        minim = 0;
+        maxim = 9999;
+        return true;
+    }
+    if (nom.compare(QLatin1String("NumeroEtiquetasLinea"), Qt::CaseInsensitive) == 0) {
+        minim = 0;
+        maxim = 1000;
+        return true;
+    }
+    return false;
+}
+
+// A value out of its range is refused, naming the item (its class and name) and the property.
+bool DinsRang(const tLLPropietat& pr, const QVariant& v, const Node& n, const Propietat& prop, tLLErrorLectura& e) {
+    if (pr.Tipus != K::Real && pr.Tipus != K::Enter) return true;
+    const double valor = v.toDouble();
+    double minim = 0, maxim = 0;
+    bool minimExclos = false;
+    const bool ambRang = RangPropietat(n.classe, pr.Nom, minim, maxim, minimExclos);
+    const bool finit = std::isfinite(valor);
+    if (finit && (!ambRang || ((minimExclos ? valor > minim : valor >= minim) && valor <= maxim))) return true;
+    e.Linia = prop.linia;
+    const QString item = n.nom.isEmpty() ? n.classe : QStringLiteral("%1 %2").arg(n.classe, n.nom);
+    const QString text = QString::number(valor, 'g', 12);
+    e.Missatge = !finit || !ambRang
+                     ? QStringLiteral("%1: el valor %2 de %3 no es un número válido").arg(item, text, prop.nom)
+                     : QStringLiteral("%1: el valor %2 de %3 está fuera de lo que cabe en una página (%4 %5 a %6)")
+                           .arg(item, text, prop.nom, minimExclos ? QStringLiteral("más de") : QStringLiteral("de"))
+                           .arg(minim)
+                           .arg(maxim);
+    return false;
+}
+
 bool AplicaPropietats(tLLComponent& c, const Node& n, tLLErrorLectura& e) {
     for (const Propietat& prop : n.propietats) {
         QString nom = prop.nom;
@@ -569,6 +628,7 @@ bool AplicaPropietats(tLLComponent& c, const Node& n, tLLErrorLectura& e) {
             e.Missatge = QStringLiteral("valor no válido para %1.%2").arg(n.classe, prop.nom);
             return false;
         }
+        if (!DinsRang(*pr, v, n, prop, e)) return false;
         pr->Escriu(c, v);
     }
     return true;

@@ -7,6 +7,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
@@ -233,6 +234,15 @@ void TZ72FinestraError::GestionaExcepcio(QObject*, const QString& parMissatge)
 {
     QStringList pila;
     DonaPilaCridadesError(pila);
+    // A step that failed on a closed connection of the session (lost, and not opened again) is
+    // no fault of the program: the person is told so and offered to connect again, every time.
+    if (!gMostrantError && ConnexioSessioTancada()) {
+        GravaErrorRegistreEsdeveniments(RecullInformeError(parMissatge, pila, QString(), false, QString()));
+        QString motiu;
+        if (!OfereixReconnexioConnexioTancada(&motiu) && !motiu.isEmpty() && !HooksSessio().PreguntaReconnecta)
+            MostraMissatge(motiu, mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
+        return;
+    }
     MostraFinestraError(parMissatge, pila);
 }
 

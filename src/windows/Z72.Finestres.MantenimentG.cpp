@@ -125,8 +125,38 @@ void TZ72MantGridF::DonaCampCodi(QString& parCamps)
     parCamps = Codi ? Codi->CampTaula.trimmed() : QString();
 }
 
+void TZ72MantGridF::SetEstat(tEstat Value)
+{
+    TZ72MantGridF_B* b = GetBackEnd();
+    if (b && b->Taula && Codi && (Value == etModificant || Value == etAlta) && fEstat != Value) {
+        const QString codi = Codi->TextSenseFormat().trimmed();
+        QString titular;
+        bool pres = true;
+        try {
+            pres = codi.isEmpty() || b->BloquejaClau({codi}, titular);
+        } catch (const Exception&) {
+            pres = false;
+        }
+        if (!pres && Value == etModificant) {
+            SetPosicio(poMRBotons);
+            BotoINT->setFocus();
+            QString text = TextIdioma(40744, QStringLiteral("El registro %1 lo está modificando %2 en otro puesto o ventana: "
+                                                            "puede verlo, pero no modificarlo hasta que lo deje."));
+            text = text.arg(codi, titular.isEmpty() ? QStringLiteral("otro usuario")
+                                                    : QStringLiteral("el usuario %1").arg(titular));
+            MostraMissatge(text, mtWarning, kmbOK, 0, windowTitle(), bdAceptar);
+            return;
+        }
+    }
+    if (b && Value == etBuit)
+        b->DesbloquejaRegistre();
+    tZ72MantMDIF::SetEstat(Value);
+}
+
 void TZ72MantGridF::NotificacioLecturaReixa()
 {
+    if (TZ72MantGridF_B* b = GetBackEnd())
+        b->DesbloquejaRegistre();
     SetEstat(etMostra);
     SetPosicio(poMRBotons);
     BotoINT->setFocus();
@@ -364,6 +394,9 @@ void TZ72MantGridF::ReixaEnter()
 {
     if (fEstat != etAlta && fEstat != etModificant) {
         SetEstat(etModificant);
+        // Another holds the document: it stays shown only.
+        if (fEstat != etModificant)
+            return;
         SetPosicio(fPosicio);
     }
     if (Reixa->OnCellSelect)
@@ -550,6 +583,9 @@ bool TZ72MantGridF::AcabaEdicioReixa()
         SetPosicio(poMRReixaCol1);
         return false;
     }
+    // Saved: the document is no longer being edited.
+    if (b)
+        b->DesbloquejaRegistre();
     if (fAfegirLiniesALesExistents) {
         fAfegirLiniesALesExistents = false;
         MouDocument(t40MRM_IniciaBuscar);

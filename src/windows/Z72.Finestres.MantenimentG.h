@@ -38,6 +38,11 @@ public:
     TZ72MantGridF_B* GetBackEnd() const;
     void SetBackEnd(TZ72MantGridF_B* parBackEnd);
 
+    // Editing a document shown takes its record lock (the table and the code) first: while
+    // another workstation or window holds it the document stays shown only, and the user is
+    // told who holds it. The lock is freed once the document is saved, left or another is read.
+    void SetEstat(tEstat Value) override;
+
     // A document was read: shown, at the confirm button.
     virtual void NotificacioLecturaReixa();
     // The document's key-and-order field list; by default the field of Codi.

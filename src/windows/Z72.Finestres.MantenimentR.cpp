@@ -49,6 +49,7 @@ constexpr int kMissatgeNoDisponible = 40740;
 constexpr int kPreguntaCanviatPerAltre = 40741;
 constexpr int kPreguntaEsborratPerAltre = 40742;
 constexpr int kMissatgeNoEsborrat = 40743;
+constexpr int kMissatgeRegistreBloquejat = 40744;
 
 bool EsEstatEdicio(tEstat parEstat)
 {
@@ -312,6 +313,48 @@ void TZ72MANTRF::NotificacioLecturaRegistre()
     fCacheHiHaAlgunCampExtraPle = HiHaAlgunCampExtraPle();
 }
 
+bool TZ72MANTRF::BloquejaRegistrePerEditar(bool parSilenci)
+{
+    TZ72MANTRF_B* b = BackEnd();
+    if (!b || !b->Taula)
+        return true;
+    QString titular;
+    bool pres = true;
+    try {
+        pres = b->BloquejaRegistre(titular);
+    } catch (const Exception&) {
+        pres = false;
+    }
+    if (pres || parSilenci)
+        return pres;
+    // The record is left as shown: the focus goes to the bar before the message, so that
+    // it does not come back to the field.
+    SetPosicio(poMRBotons);
+    EnfocaBotoINT();
+    const QString codi = Codi ? Codi->TextSenseFormat().trimmed() : QString();
+    QString text = TextIdioma(kMissatgeRegistreBloquejat,
+                              QStringLiteral("El registro %1 lo está modificando %2 en otro puesto o ventana: "
+                                             "puede verlo, pero no modificarlo hasta que lo deje."));
+    text = text.arg(codi, titular.isEmpty() ? QStringLiteral("otro usuario")
+                                            : QStringLiteral("el usuario %1").arg(titular));
+    MostraMissatge(text, mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    return false;
+}
+
+void TZ72MANTRF::SetEstat(tEstat Value)
+{
+    TZ72MANTRF_B* b = BackEnd();
+    if (b && b->Taula && (Value == etModificant || Value == etAlta) && fEstat != Value) {
+        // Entering the code field mostly leads to another record: the lock waits for a field.
+        const bool alCodi = Value == etModificant && Codi && QApplication::focusWidget() == Codi;
+        if (!alCodi && !BloquejaRegistrePerEditar(Value == etAlta) && Value == etModificant)
+            return;
+    }
+    if (b && Value != etModificant && Value != etAlta)
+        b->DesbloquejaRegistre();
+    tZ72MantMDIF::SetEstat(Value);
+}
+
 void TZ72MANTRF::NotificacioGravacioRegistre(tEstat parNouEstat)
 {
     SetEstat(parNouEstat);
@@ -431,6 +474,9 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
         if (f->hasFocus())
             return mrNo;
     }
+    // A record already stored is saved only under its record lock.
+    if (b->Taula->State() == dsBrowse && !BloquejaRegistrePerEditar(false))
+        return mrNo;
     tZ72BDError tipus = bdErr_No;
     QString camp;
     bool gravat = false;
@@ -1352,8 +1398,16 @@ bool TZ72MANTRF::event(QEvent* e)
                 return true;
             const bool vinculat = vLlistaObj.contains(w) || qobject_cast<tZ72Memo*>(w) ||
                                   (w->parentWidget() && vLlistaObj.contains(w->parentWidget()));
-            if (fEstat == etMostra && vinculat)
+            if (fEstat == etMostra && vinculat) {
                 SetEstat(etModificant);
+                if (fEstat != etModificant)
+                    return true;
+            } else if (fEstat == etModificant && vinculat && w != Codi && BackEnd() && BackEnd()->Taula &&
+                       BackEnd()->Taula->State() == dsBrowse && !BackEnd()->RegistreBloquejat() &&
+                       !BloquejaRegistrePerEditar(false)) {
+                SetEstat(etMostra);
+                return true;
+            }
             SetPosicio(poMRCodi);
             return true;
         }

@@ -84,6 +84,11 @@ public:
     // Shows the card image full screen; nothing for an empty picture.
     void MostraZoomImatge();
 
+    // Editing a record shown takes its record lock first: while another workstation (or window)
+    // holds it the record stays shown only, and the user is told who holds it. The lock is freed
+    // once the record is no longer being edited.
+    void SetEstat(tEstat Value) override;
+
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
     void ObraTaules() override;
@@ -116,6 +121,9 @@ protected:
     // After a save lost its connection: says so and what was not saved and, when the person asks for it,
     // connects again. True once connected again (the save is repeated); false when it stays unsaved.
     bool OfereixReconnexio();
+    // Takes the record lock of the record shown; when another holds it, says who (unless
+    // parSilenci) and answers false.
+    bool BloquejaRegistrePerEditar(bool parSilenci);
     // Handles a save refused because another user changed or deleted the record.
     int ResolConflicte(bool parEsborrat, const QString& parCamps);
     // Empties the search values of the editors.

@@ -4,6 +4,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Preg.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Dictionary.h"
@@ -13,6 +14,7 @@
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 
 namespace {
@@ -64,7 +66,10 @@ void PosaValorsPerDefecteCamps(tZ72Taula& parTaula, const tZ72DefTaula& parDefTa
 
 tZ72MantMDI_B::tZ72MantMDI_B(QObject* aOwner) : tZ72FillaMDIF_B(aOwner) {}
 
-tZ72MantMDI_B::~tZ72MantMDI_B() = default;
+tZ72MantMDI_B::~tZ72MantMDI_B()
+{
+    DesbloquejaRegistre();
+}
 
 tZ72DadesDeThread& tZ72MantMDI_B::Context() const
 {
@@ -112,6 +117,7 @@ void tZ72MantMDI_B::ObraTaules()
 
 void tZ72MantMDI_B::TancaTaules()
 {
+    DesbloquejaRegistre();
     if (Taula)
         Taula->Close();
     Taula.reset();
@@ -377,6 +383,87 @@ bool Perduda(const dal::Connection& parConnexio)
 
 }  // namespace
 
+QString tZ72MantMDI_B::IdBloqueigRegistre(const QString& parTaula, const QVariantList& parClau)
+{
+    QStringList valors;
+    for (const QVariant& v : parClau)
+        valors.append(TextDeValorCamp(v).trimmed());
+    const QString text = parTaula.trimmed().toUpper() + u'=' + valors.join(u'|');
+    if (text.size() <= 15)
+        return text;
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().toUpper();
+    return u'#' + QString::fromLatin1(digest.left(14));
+}
+
+bool tZ72MantMDI_B::RegistreBloquejat() const
+{
+    return fBloqueig && !fClauBloquejada.isEmpty() && fClauBloquejada == ClauActual();
+}
+
+void tZ72MantMDI_B::DesbloquejaRegistre()
+{
+    fClauBloquejada.clear();
+    if (!fBloqueig)
+        return;
+    // Without the global state the connections are gone, and the lock with them.
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal) {
+        (void)fBloqueig.release();
+        return;
+    }
+    try {
+        fBloqueig->Release_Lock();
+    } catch (const std::exception&) {
+        // A lock lost with its connection is gone on the server already.
+    }
+    fBloqueig.reset();
+}
+
+bool tZ72MantMDI_B::BloquejaRegistre(QString& parTitular)
+{
+    return BloquejaClau(ClauActual(), parTitular);
+}
+
+bool tZ72MantMDI_B::BloquejaClau(const QVariantList& clau, QString& parTitular)
+{
+    parTitular.clear();
+    if (clau.isEmpty() || !Taula)
+        return true;
+    if (fBloqueig && fClauBloquejada == clau)
+        return true;
+    DesbloquejaRegistre();
+    bool empresa = false;
+    if (!TaulaEnConnexioPrincipal(empresa) || Perduda(Taula->Connexio()))
+        return true;
+    const tZ72TipusBaseDades tipus = empresa ? tZ72BD_Empresa : tZ72BD_ComuPrograma;
+    const QString id = IdBloqueigRegistre(NomTaula, clau);
+    auto bloqueig = std::make_unique<tZ72BDLock>();
+    QString usuari = Context().LUsuari().trimmed().left(16);
+    if (usuari.isEmpty())
+        usuari = QString(QChar(1));
+    try {
+        if (bloqueig->Get_Lock(id, tipus, usuari)) {
+            fBloqueig = std::move(bloqueig);
+            fClauBloquejada = clau;
+            return true;
+        }
+    } catch (const std::exception&) {
+        // The lock query failed: with the link gone the save says so; otherwise it is refused.
+        if (Perduda(Taula->Connexio()))
+            return true;
+        return false;
+    }
+    if (Perduda(Taula->Connexio()))
+        return true;
+    if (empresa) {
+        try {
+            parTitular = bloqueig->Get_QuiBloqueja(id, tipus).trimmed();
+        } catch (const std::exception&) {
+            parTitular.clear();
+        }
+    }
+    return false;
+}
+
 bool tZ72MantMDI_B::TaulaEnConnexioPrincipal(bool& parEmpresa) const
 {
     parEmpresa = false;
@@ -437,9 +524,22 @@ bool tZ72MantMDI_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& p
             parTipusError = e.TipusError;
             parCampError = e.CampError;
             break;
-        case bdErr_NingunRegistroActualizado:
+        case bdErr_NingunRegistroActualizado: {
+            // Changed or removed between the check above and the write: said as the check says it.
             parTipusError = e.TipusError;
+            bool esborrat = false;
+            QStringList canvis;
+            try {
+                canvis = CanvisAltresUsuaris(esborrat);
+            } catch (const Exception&) {
+                esborrat = false;
+            }
+            parCampError = esborrat ? QString() : canvis.isEmpty() ? NomTaula : canvis.join(u',');
+            MissatgeError = esborrat
+                                ? TextIdioma(kTextEsborratPerAltre, QStringLiteral("Otro usuario ha borrado este registro."))
+                                : TextIdioma(kTextCanviatPerAltre, QStringLiteral("Otro usuario ha modificado este registro."));
             break;
+        }
         default:
             parTipusError = bdErr_No;
             break;

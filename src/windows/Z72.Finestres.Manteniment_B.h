@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class tZ72BDLock;
 class tZ72DadesDeThread;
 struct tZ72DefTaula;
 namespace dal {
@@ -115,6 +116,25 @@ public:
     // Whether a search is on.
     bool EnBusca() const { return fFiltrat; }
 
+    // Record lock while a record is edited: the logical lock between workstations of the
+    // record shown (its table and key), holding the user's code. True when this back end holds
+    // it now, or when the table needs none (a table outside the main context's company and
+    // common databases) or the connection is gone (the save then says so). False when another
+    // workstation or window holds it: parTitular is then the holder's user code (empty when the
+    // lock records none). Taking the lock of another record first frees the one held.
+    bool BloquejaRegistre(QString& parTitular);
+    // The same for a record given by its key (a document of a header-and-lines window by its code).
+    bool BloquejaClau(const QVariantList& parClau, QString& parTitular);
+    // The key whose record lock is held; empty when none.
+    QVariantList ClauBloquejada() const { return fClauBloquejada; }
+    // Frees the record lock held, if any.
+    void DesbloquejaRegistre();
+    // Whether the record lock of the record shown is held.
+    bool RegistreBloquejat() const;
+    // The lock id of a record of a table: the table's name, "=" and the key values, or, past the
+    // 15 characters a lock id holds, "#" and a digest of that text.
+    static QString IdBloqueigRegistre(const QString& parTaula, const QVariantList& parClau);
+
     tZ72DadesDeThread& Context() const;
     // Dictionary entry of the table (null when not in the dictionary).
     const tZ72DefTaula* DefTaula() const;
@@ -140,6 +160,8 @@ private:
     void ConstrueixFiltre(const tZ72LlistaObjectes& parLlistaObj, QString& parFiltre, QString& parSQL) const;
 
     bool fFiltrat = false;
+    std::unique_ptr<tZ72BDLock> fBloqueig;
+    QVariantList fClauBloquejada;
     QVariantList fClauMostrada;
     QVariantList fRegistreMostrat;
 };

@@ -150,6 +150,23 @@ TEST(ServerSettings, UnusableFilesAreRefusedWithTheFileAndTheReason)
          [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=srv\n[servidor1]\nservidor=b\nmotor=db2\n"); },
          "[servidor1]: el motor de datos «db2» no existe", false},
         {"1 MB value", [&](const QString& ini) { writeFile(ini, bigValue.toUtf8()); }, "bytes y el máximo es 65536"},
+        {"random bytes", [](const QString& ini) {
+             QByteArray bytes;
+             quint32 x = 12345;
+             for (int i = 0; i < 4096; ++i) {
+                 x = x * 1103515245u + 12345u;
+                 bytes.append(char(x >> 24));
+             }
+             writeFile(ini, bytes);
+         }, "no es un fichero de texto"},
+        {"NUL inside a section", [](const QString& ini) { writeFile(ini, QByteArray("[servidor]\nservidor=a\0b\n", 24)); },
+         "no es un fichero de texto (el byte 22 es el carácter de control 0)"},
+        {"UTF-16 text", [](const QString& ini) { writeFile(ini, QByteArray("\xFF\xFE[\0s\0]\0\n\0", 10)); },
+         "no es un fichero de texto"},
+        {"no known section", [](const QString& ini) { writeFile(ini, "[otra]\nservidor=srv\n"); },
+         "no tiene ninguna sección que el programa conozca ([servidor])"},
+        {"keys without a section", [](const QString& ini) { writeFile(ini, "servidor=srv\nmotor=mysql\n"); },
+         "no tiene ninguna sección que el programa conozca"},
         {"256-character server",
          [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=" + QByteArray(256, 'a') + "\n"); },
          "el valor de «servidor» tiene 256 caracteres y el máximo es 255"},
@@ -174,6 +191,17 @@ TEST(ServerSettings, UnusableFilesAreRefusedWithTheFileAndTheReason)
         QString motiu;
         EXPECT_FALSE(InicialitzaServidorDades(principal, {}, true, &motiu)) << c.what;
         EXPECT_EQ(motiu, error) << c.what;
+    }
+
+    // Text that holds settings, or nothing at all, is read: an empty file or one of comments only
+    // gives the defaults; section names in any case; tabs, CR LF and accented Latin-1 letters.
+    for (const QByteArray& texte : {QByteArray(), QByteArray("; nada\n\n"), QByteArray("[SERVIDOR]\r\nservidor=\tsrv\r\n"),
+                                    QByteArray("[servidor2]\nservidor=b\xe9\n"), QByteArray("[servidor]\n")}) {
+        testsupport::TempInstallRoot root;
+        writeFile(root.file("SERVIDOR.INI"), texte);
+        QString error;
+        LlegeixConfiguracioServidor({}, true, true, {}, &error);
+        EXPECT_TRUE(error.isEmpty()) << texte.toStdString() << ": " << error.toStdString();
     }
 
     // The limits themselves are accepted, and so are the engines' names in any case.

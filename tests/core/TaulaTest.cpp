@@ -5,6 +5,8 @@
 #include "Z72.Core.Taula.h"
 #include "Z72.Util.Money.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,6 +219,62 @@ TEST_P(Taula, RowChangedByAnotherUser)
     t.Edit();
     t.SetFieldByName("A_NOM", "Terraza");
     EXPECT_NO_THROW(t.Post());
+}
+
+// A save writes a column only while it holds the value it was read with: a change another
+// workstation made between the read and the save is refused, never overwritten; with no change
+// between them, every kind of column compares equal to itself (no false refusal).
+TEST_P(Taula, ColumnChangedBetweenReadAndSaveIsRefused)
+{
+    const bool mysql = GetParam() == motorsprova::Motor::MySQL;
+    ASSERT_TRUE(altra.ExecSQL(QString("CREATE TABLE KDTIP (T_ID INTEGER NOT NULL PRIMARY KEY, T_TXT VARCHAR(20), "
+                                      "T_CHR CHAR(6), T_NUM NUMERIC(15,4), T_DBL DOUBLE PRECISION, T_DAT DATE, "
+                                      "T_TS %1, T_MEMO %2, T_NUL VARCHAR(5))")
+                                  .arg(mysql ? "DATETIME(3)" : "TIMESTAMP", mysql ? "TEXT" : "BLOB SUB_TYPE TEXT")));
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDTIP (T_ID, T_TXT, T_CHR, T_NUM, T_DBL, T_DAT, T_TS, T_MEMO) VALUES "
+                              "(1, 'uno', 'ab', 12.3456, 0.1, '2026-12-14', '2026-12-14 10:11:12.345', 'memo largo')"));
+    ASSERT_TRUE(altra.Commit());
+    struct Cas {
+        const char* camp;
+        QVariant nou;       // what this workstation saves
+        const char* altre;  // what the other workstation writes in between
+    };
+    const Cas casos[] = {
+        {"T_TXT", "mio", "'suyo'"},
+        {"T_CHR", "mio", "'suyo'"},
+        {"T_NUM", QVariant::fromValue(Money::fromDouble(1.5)), "7.25"},
+        {"T_DBL", 2.5, "0.2"},
+        {"T_DAT", QDate(2027, 1, 1), "'2025-01-01'"},
+        {"T_TS", QDateTime(QDate(2027, 1, 1), QTime(8, 0)), "'2025-01-01 09:00:00'"},
+        {"T_MEMO", "memo mio", "'memo suyo'"},
+        {"T_NUL", "mio", "'suyo'"},
+    };
+    for (const Cas& c : casos) {
+        tZ72Taula t(context.ConnexioEmpresa());
+        t.TableName = "KDTIP";
+        t.Open();
+        ASSERT_TRUE(t.Locate("T_ID", {1})) << c.camp;
+        const QVariant llegit = t.FieldByName(c.camp);
+        // No change in between: saved.
+        t.Edit();
+        t.SetFieldByName(c.camp, llegit);
+        EXPECT_NO_THROW(t.Post()) << c.camp;
+        // A change in between: refused, the other's value kept.
+        t.Refresh();
+        ASSERT_TRUE(t.Locate("T_ID", {1})) << c.camp;
+        ASSERT_TRUE(altra.ExecSQL(QString("UPDATE KDTIP SET %1 = %2 WHERE T_ID = 1").arg(c.camp, c.altre))) << c.camp;
+        ASSERT_TRUE(altra.Commit());
+        t.Edit();
+        t.SetFieldByName(c.camp, c.nou);
+        const tZ72TaulaExcepcio e = ErrorPost([&] { t.Post(); });
+        EXPECT_EQ(e.TipusError, bdErr_NingunRegistroActualizado) << c.camp;
+        // Read again, the same save goes through.
+        t.Refresh();
+        ASSERT_TRUE(t.Locate("T_ID", {1})) << c.camp;
+        t.Edit();
+        t.SetFieldByName(c.camp, c.nou);
+        EXPECT_NO_THROW(t.Post()) << c.camp;
+    }
 }
 
 TEST_P(Taula, RecordByRecordRereadsBeforeMovingAndRollsBackOnOpen)

@@ -6,6 +6,9 @@
 #include "Z72.Help.Enllacos.h"
 #include "Z72.Help.TextHint.h"
 
+#include "Z72.Help.VisorHtml.h"
+
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -166,6 +169,65 @@ TEST(FitxerAjuda, AMissingOrDamagedFileGivesEmptyEntries)
             EXPECT_EQ(DonaHtmlHelpHint(1500).isEmpty(), pagina.isEmpty()) << c.Cas;
         }
     }
+}
+
+// The help library is handed only the file the build made (its digest recorded by the build):
+// one byte changed, a file cut short or an empty file is refused before it is opened, with the
+// file named and the reason, and the help window says so in place of the page.
+TEST(FitxerAjuda, OnlyTheFileOfTheBuildIsOpenedAnyOtherIsRefusedWithItsReason)
+{
+    ArrelAmbAjuda arrel;
+    ASSERT_TRUE(arrel.Valid);
+    QFile original(arrel.FitxerLocal());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bo = original.readAll();
+    original.close();
+    EXPECT_EQ(QCryptographicHash::hash(bo, QCryptographicHash::Sha256).toHex(), DigestAjudaConstruida());
+    QByteArray unByte = bo;
+    unByte[bo.size() / 3] = char(unByte[bo.size() / 3] ^ 0x01);
+    const struct {
+        const char* Cas;
+        QByteArray Contingut;
+        const char* Motiu;  // empty: opened
+    } casos[] = {{"shipped", bo, ""},
+                 {"one byte changed", unByte, "está dañado"},
+                 {"truncated", bo.left(bo.size() - 1), "está dañado"},
+                 {"empty", QByteArray(), "está vacío"}};
+    for (const auto& c : casos) {
+        TancaMagatzemAjuda();
+        QFile f(arrel.FitxerLocal());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Contingut);
+        f.close();
+        QByteArray pagina;
+        const bool llegida = LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), pagina);
+        const QString motiu = MotiuAjudaRefusada();
+        if (*c.Motiu == 0) {
+            EXPECT_TRUE(llegida) << c.Cas;
+            EXPECT_TRUE(motiu.isEmpty()) << c.Cas << ": " << motiu.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(llegida) << c.Cas;
+        EXPECT_TRUE(pagina.isEmpty()) << c.Cas;
+        EXPECT_TRUE(motiu.contains(arrel.FitxerLocal())) << c.Cas << ": " << motiu.toStdString();
+        EXPECT_TRUE(motiu.contains(QString::fromUtf8(c.Motiu))) << c.Cas << ": " << motiu.toStdString();
+        // The help window shows the reason where the page would be.
+        TZ72VisorHTML visor;
+        visor.CarregaIDH(1500, true);
+        EXPECT_TRUE(visor.toPlainText().contains(QStringLiteral("La ayuda no se puede mostrar"))) << c.Cas;
+    }
+    // A file built apart is opened only once its digest is accepted in place of the build's.
+    TancaMagatzemAjuda();
+    {
+        QFile f(arrel.FitxerLocal());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bo);
+    }
+    AcceptaDigestAjuda(QCryptographicHash::hash(unByte, QCryptographicHash::Sha256).toHex());
+    QByteArray pagina;
+    EXPECT_FALSE(LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), pagina));
+    AcceptaDigestAjuda(QByteArray());
+    EXPECT_TRUE(LlegeixEntradaAjuda(QStringLiteral("idh_01500.htm"), pagina));
 }
 
 TEST(FitxerAjuda, InstallingTheFileReplacesAnOlderOneAndKeepsTheSame)

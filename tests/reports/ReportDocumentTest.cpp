@@ -288,6 +288,54 @@ TEST(ReportFile, BrokenTextIsRefusedWithTheLine) {
     }
 }
 
+// Sizes a page cannot hold are refused when the definition is read, naming the item and the
+// property; the limits themselves and ordinary values are read.
+TEST(ReportFile, SizesOutsideWhatAPageHoldsAreRefusedNamingTheItem) {
+    const auto definicio = [](const QString& banda, const QString& item, const QString& informe = QString()) {
+        return Crlf(QStringLiteral("object tLLDocument\n object tLLInforme\n%3  object tLLBandas\n"
+                                   "   object Detalle: tLLBanda\n%1    object Total: tLLFormula\n%2    end\n"
+                                   "   end\n  end\n end\nend\n")
+                        .arg(banda, item, informe)
+                        .toUtf8()
+                        .constData());
+    };
+    const struct {
+        const char* nom;
+        QString banda, item, informe;
+        const char* error;  // empty: read
+    } casos[] = {
+        {"ordinary", "    HeightCm = 0.5\n", "     HeightCm = 0.4\n     LeftCm = -1\n", "", ""},
+        {"at the limits", "    HeightCm = 500\n", "     TopCm = -500\n     WidthCm = 500\n     Fuente.Height = -2000\n",
+         "  Papel.AltoDefUsuarioCm = 500\n", ""},
+        {"band of 1e308", "    HeightCm = 1E308\n", "", "", "tLLBanda Detalle: el valor 1e+308 de HeightCm"},
+        {"band of no height", "    HeightCm = 0\n", "", "", "tLLBanda Detalle: el valor 0 de HeightCm"},
+        {"negative band", "    HeightCm = -0.5\n", "", "", "tLLBanda Detalle: el valor -0.5 de HeightCm"},
+        {"item 2^31 cm wide", "", "     WidthCm = 2147483648\n", "", "tLLFormula Total: el valor 2147483648 de WidthCm"},
+        {"item far left", "", "     LeftCm = -2147483648\n", "", "tLLFormula Total: el valor -2147483648 de LeftCm"},
+        {"negative item", "", "     HeightCm = -1\n", "", "tLLFormula Total: el valor -1 de HeightCm"},
+        {"huge font", "", "     Fuente.Height = 2147483647\n", "", "tLLFormula Total: el valor 2147483647 de Fuente.Height"},
+        {"paper of 1e308", "", "", "  Papel.AnchoDefUsuarioCm = 1E308\n", "tLLInforme: el valor 1e+308 de Papel.AnchoDefUsuarioCm"},
+        {"margin past a page", "", "", "  Papel.MargenSuperiorCm = -501\n", "tLLInforme: el valor -501 de Papel.MargenSuperiorCm"},
+    };
+    for (const auto& c : casos) {
+        tLLDocument doc;
+        tLLErrorLectura e;
+        const bool llegit = LlegeixDocumentLlistat(doc, definicio(c.banda, c.item, c.informe), nullptr, true, nullptr, &e);
+        if (*c.error == 0) {
+            EXPECT_TRUE(llegit) << c.nom << ": " << e.Text().toStdString();
+            continue;
+        }
+        EXPECT_FALSE(llegit) << c.nom;
+        EXPECT_TRUE(e.Missatge.contains(QString::fromUtf8(c.error))) << c.nom << ": " << e.Missatge.toStdString();
+        EXPECT_GT(e.Linia, 0) << c.nom;
+    }
+    // A count beyond its range too.
+    tLLDocument doc;
+    tLLErrorLectura e;
+    EXPECT_FALSE(LlegeixDocumentLlistat(doc, Crlf("object tLLDocument\n  Copias = -5\nend\n"), nullptr, true, nullptr, &e));
+    EXPECT_TRUE(e.Missatge.contains(QStringLiteral("Copias"))) << e.Missatge.toStdString();
+}
+
 TEST(ReportModel, PaperGroupsAndBands) {
     tLLPapel p;
     EXPECT_DOUBLE_EQ(p.AltoCm(nullptr), 29.7);

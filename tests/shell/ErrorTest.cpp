@@ -1,3 +1,4 @@
+#include "EmpresaProva.h"
 #include "TestSupport.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.BDLock.h"
@@ -375,4 +376,64 @@ TEST(ErrorFill, DISABLED_Cancela)
     RespostaFinestraError resposta(QStringLiteral("BotoCancelar"));
     MostraFinestraError(QStringLiteral("Cierre de caja interrumpido"), {});
     std::_Exit(6);  // not reached: Cancel ends the program
+}
+
+namespace {
+
+// The company open on each engine, for the session's closed-connection path.
+class ConnexioTancada : public empresaprova::EmpresaProva {
+protected:
+    void TearDown() override
+    {
+        HooksSessio().PreguntaReconnecta = nullptr;
+        EmpresaProva::TearDown();
+    }
+};
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(ConnexioTancada);
+
+// A lost company connection that the person chose not to open again: every later failure on it
+// says that the connection is closed and offers to connect again, never the error window; once the
+// person accepts, the connection is open again and works.
+TEST_P(ConnexioTancada, CadaUsDiuQueEstaTancadaIOfereixTornarAConnectarSenseFinestraDError)
+{
+    dal::Connection vigia;
+    vigia.Params() = Empresa().Params();
+    ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
+    empresaprova::AcabaSessio(vigia, Empresa());
+    if (HasFatalFailure())
+        return;
+    {
+        dal::Query q(Empresa(), QStringLiteral("SELECT COUNT(*) FROM KDCLI"));
+        EXPECT_FALSE(q.Open());
+    }
+    QStringList preguntes;
+    bool accepta = false;
+    HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+        preguntes << text;
+        return accepta;
+    };
+    RespostaFinestraError finestra(QStringLiteral("BotoReintentar"));
+    for (int i = 0; i < 2; ++i) {
+        // The same use again, after "No" each time.
+        dal::Query q(Empresa(), QStringLiteral("SELECT COUNT(*) FROM KDCLI"));
+        EXPECT_FALSE(q.Open());
+        TZ72FinestraError::GestionaExcepcio(nullptr, q.LastError().message);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(finestra.Mostrades, 0);
+    ASSERT_EQ(preguntes.size(), 2);
+    for (const QString& p : preguntes)
+        EXPECT_TRUE(p.contains(QStringLiteral("La conexión con el servidor de datos está cerrada"))) << p.toStdString();
+
+    accepta = true;
+    TZ72FinestraError::GestionaExcepcio(nullptr, QStringLiteral("otra vez"));
+    EXPECT_EQ(preguntes.size(), 3);
+    EXPECT_TRUE(Empresa().Connected());
+    dal::Query q(Empresa(), QStringLiteral("SELECT COUNT(*) FROM KDCLI"));
+    EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    EXPECT_FALSE(ConnexioSessioTancada());
+    EXPECT_EQ(finestra.Mostrades, 0);
 }

@@ -7,6 +7,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.ManCodPost.h"
@@ -669,3 +670,66 @@ TEST_P(MantenimentR, UnaAltraFallaDelMotorEsDiuINoEsGrava)
 }
 
 EMPRESA_PROVA_MOTORS(MantenimentR);
+
+// Editing a record that another workstation (here another lock object of this one) is editing:
+// the user is told who holds it when he enters a field, the record stays shown only, a save is
+// refused; once the other lets it go, editing takes the lock and saves, and the lock goes with
+// the end of the editing.
+TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
+{
+    FinestraClients* f = ObreClients();
+    auto altreLloc = std::make_unique<tZ72BDLock>();
+    ASSERT_TRUE(altreLloc->Get_Lock(tZ72MantMDI_B::IdBloqueigRegistre(QStringLiteral("KDCLI"), {2}), tZ72BD_Empresa,
+                                    QStringLiteral("PEPA")));
+    auto nom = [&] { return Valor(QStringLiteral("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO = 2")).toString().trimmed(); };
+    EscriuCodi(f, QStringLiteral("2"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    {
+        Dialegs d({QStringLiteral("Aceptar")}, QStringLiteral("Aceptar"));
+        Escriu(f->Descrip, QStringLiteral("MIO"));
+        Processa();
+        ASSERT_GE(d.Textos.size(), 1);
+        EXPECT_TRUE(d.Textos.first().contains(QStringLiteral("el usuario PEPA"))) << d.Textos.join(u'|').toStdString();
+        EXPECT_EQ(d.Textos.size(), 1) << d.Textos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->BackEnd()->RegistreBloquejat());
+    {
+        // A save of what was typed all the same is refused, with the same words.
+        Dialegs d({}, QStringLiteral("Aceptar"));
+        f->Descrip->setText(QStringLiteral("MIO"));
+        EXPECT_NE(f->GravaModificacions(false, false), mrYes);
+        Processa();
+        ASSERT_GE(d.Textos.size(), 1);
+        EXPECT_TRUE(d.Textos.last().contains(QStringLiteral("PEPA"))) << d.Textos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(nom(), QStringLiteral("BETA"));
+
+    // The other workstation lets it go: editing takes the lock, the save writes, the lock goes.
+    altreLloc.reset();
+    // Back at the window after the messages, on the bar.
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->BotoINT->setFocus();
+    Processa();
+    {
+        Dialegs d({}, QStringLiteral("Aceptar"));
+        Escriu(f->Descrip, QStringLiteral("MIO"));
+        EXPECT_TRUE(d.Textos.isEmpty()) << d.Textos.join(u'|').toStdString();
+    }
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_TRUE(f->BackEnd()->RegistreBloquejat());
+    tZ72BDLock mentre;
+    EXPECT_FALSE(mentre.Get_Lock(tZ72MantMDI_B::IdBloqueigRegistre(QStringLiteral("KDCLI"), {2}), tZ72BD_Empresa,
+                                 QStringLiteral("JUAN")));
+    {
+        Dialegs d({}, QStringLiteral("Si"));
+        f->BotoFINClick();
+        Processa();
+    }
+    EXPECT_EQ(nom(), QStringLiteral("MIO"));
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->BackEnd()->RegistreBloquejat());
+    EXPECT_TRUE(mentre.Get_Lock(tZ72MantMDI_B::IdBloqueigRegistre(QStringLiteral("KDCLI"), {2}), tZ72BD_Empresa,
+                                QStringLiteral("JUAN")));
+}

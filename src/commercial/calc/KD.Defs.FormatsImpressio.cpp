@@ -4,6 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.ArxiuMasters.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
@@ -81,7 +82,7 @@ QString LletresGrup(const QString& grup) { return grup.mid(2, 4); }
 
 }  // namespace
 
-QString RutaArxiuMasters() { return QDir(InstallRoot()).filePath(Programa2B() + L("LRM.ZIP")); }
+QString RutaArxiuMasters() { return RutaArxiuMastersInstallacio(Programa2B()); }
 
 QStringList NomsFormatsArxiu(const QString& parRutaArxiu, const QString& parGrup)
 {
@@ -120,8 +121,13 @@ bool LlegeixFormatArxiu(const QString& parRutaArxiu, const QString& parNom, QByt
             continue;
         zip_stat_t st;
         if (zip_stat_index(arxiu.Zip(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || st.size > 64u * 1024u * 1024u)
+            || !(st.valid & ZIP_STAT_COMP_SIZE))
             return false;
+        QString motiu;
+        if (!EntradaArxiuAcceptable(QString::fromUtf8(nomEntrada), st.size, st.comp_size, motiu)) {
+            qWarning("%s", qPrintable(QStringLiteral("No se usa el archivo de formatos %1: %2.").arg(parRutaArxiu, motiu)));
+            return false;
+        }
         zip_file_t* f = zip_fopen_index(arxiu.Zip(), zip_uint64_t(i), 0);
         if (f == nullptr)
             return false;

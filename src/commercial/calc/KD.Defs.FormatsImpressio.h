@@ -11,7 +11,7 @@
 
 class tZ72DadesDeThread;
 
-// The master archive: Programa2B + "LRM.ZIP" under the install root.
+// The master archive: Programa2B + "lrm.zip" under the install root, found in any case.
 QString RutaArxiuMasters();
 // Names (upper case, without extension) of the archive's entries group + "*.docifr", sorted, each
 // once. The archive is read whole into memory, read-only; an entry inside a folder is ignored.

@@ -78,7 +78,14 @@ void TZ72VisorHTML::CarregaIDH(int parContext, bool parMostraEnllacos)
     const QString entrada = h >= 0 ? nom.left(h) : nom;
     fAnclatge = h >= 0 ? nom.mid(h + 1) : QString();
     QByteArray bytes;
-    LlegeixEntradaAjuda(entrada, bytes);
+    if (!LlegeixEntradaAjuda(entrada, bytes)) {
+        // A help file refused as damaged is said so, in place of the page.
+        if (const QString motiu = MotiuAjudaRefusada(); !motiu.isEmpty()) {
+            fAnclatge.clear();
+            carregaFont(QStringLiteral("<html><body><p><b>%1</b></p></body></html>").arg(motiu.toHtmlEscaped()));
+            return;
+        }
+    }
     QString font = textEntrada(bytes);
     if (!parMostraEnllacos && font.contains(QLatin1String("<a href=\"javascript:hhctrl_")))
         font = AmagaEnllacosOperacio(font);

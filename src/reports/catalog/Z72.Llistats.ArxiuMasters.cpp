@@ -1,6 +1,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.ArxiuMasters.h"
 #include "Z72.Util.Paths.h"
 
 #include <QDir>
@@ -8,9 +9,12 @@
 
 #include <zip.h>
 
-bool LlegeixEntradaArxiu(const QByteArray& parArxiu, const QString& parEntrada, QByteArray& parContingut)
+bool LlegeixEntradaArxiu(const QByteArray& parArxiu, const QString& parEntrada, QByteArray& parContingut,
+                         QString* parMotiu)
 {
     parContingut.clear();
+    if (parMotiu)
+        parMotiu->clear();
     if (parArxiu.isEmpty())
         return false;
     zip_error_t error;
@@ -31,8 +35,15 @@ bool LlegeixEntradaArxiu(const QByteArray& parArxiu, const QString& parEntrada, 
             continue;
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > 64u * 1024 * 1024)
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || !(st.valid & ZIP_STAT_COMP_SIZE))
             break;
+        QString motiu;
+        if (!EntradaArxiuAcceptable(QString::fromUtf8(nom), st.size, st.comp_size, motiu)) {
+            if (parMotiu)
+                *parMotiu = motiu;
+            break;
+        }
         zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(i), 0);
         if (f == nullptr)
             break;
@@ -56,14 +67,28 @@ QByteArray ArxiuMastersIntegrat()
     return f.readAll();
 }
 
-bool DonaLlistatMaster(const QString& parNomLlistat, QByteArray& parFormat)
+QString RutaArxiuMastersProducte()
 {
+    return RutaArxiuMastersInstallacio(ExisteixGLOB() ? GLOB().Programa2B() : QString());
+}
+
+bool DonaLlistatMaster(const QString& parNomLlistat, QByteArray& parFormat, QString* parMotiu)
+{
+    if (parMotiu)
+        parMotiu->clear();
     const QString entrada = parNomLlistat.trimmed().toLower() + QStringLiteral(".docifr");
     const QString producte = ExisteixGLOB() ? GLOB().Programa2B() : QString();
     if (!producte.isEmpty()) {
-        QFile f(QDir(InstallRoot()).filePath(producte + QStringLiteral("LRM.ZIP")));
-        if (f.open(QIODevice::ReadOnly) && LlegeixEntradaArxiu(f.readAll(), entrada, parFormat))
+        QFile f(RutaArxiuMastersProducte());
+        QString motiu;
+        if (f.open(QIODevice::ReadOnly) && LlegeixEntradaArxiu(f.readAll(), entrada, parFormat, &motiu))
             return true;
+        if (!motiu.isEmpty()) {
+            const QString text = QStringLiteral("No se usa el archivo de formatos %1: %2.").arg(f.fileName(), motiu);
+            qWarning("%s", qPrintable(text));
+            if (parMotiu)
+                *parMotiu = text;
+        }
     }
     static const QByteArray integrat = ArxiuMastersIntegrat();
     return LlegeixEntradaArxiu(integrat, entrada, parFormat);
@@ -74,12 +99,10 @@ bool InstallaArxiuMasters()
     const QString producte = ExisteixGLOB() ? GLOB().Programa2B() : QString();
     if (producte.isEmpty())
         return false;
-    const QDir arrel(InstallRoot());
-    for (const QString& nom : {producte.toLower() + QStringLiteral("lrm.zip"), producte.toUpper() + QStringLiteral("LRM.ZIP"),
-                               producte + QStringLiteral("lrm.zip")})
-        if (QFile::exists(arrel.filePath(nom)))
-            return true;
-    QFile f(arrel.filePath(producte.toLower() + QStringLiteral("lrm.zip")));
+    const QString ruta = RutaArxiuMastersInstallacio(producte);
+    if (QFile::exists(ruta))
+        return true;
+    QFile f(ruta);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     const QByteArray dades = ArxiuMastersIntegrat();

@@ -14,27 +14,13 @@
 
 QString RutaArxiuLlistatsMaster()
 {
-    const QString producte = ExisteixGLOB() ? GLOB().Programa2B() : QString();
-    const QDir arrel(InstallRoot());
-    // The archive's name as the installation spells it: lower case first, then upper case.
-    for (const QString& nom : {producte.toLower() + QStringLiteral("lrm.zip"), producte.toUpper() + QStringLiteral("LRM.ZIP"),
-                               producte + QStringLiteral("lrm.zip")})
-        if (QFile::exists(arrel.filePath(nom)))
-            return arrel.filePath(nom);
-    return arrel.filePath(producte + QStringLiteral("lrm.zip"));
+    return RutaArxiuMastersProducte();
 }
 
-bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut)
+bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut, QString* parMotiu)
 {
-    parContingut.clear();
-    const QString entrada = (parNom + QStringLiteral(".docifr")).toLower();
-    // The installation's archive first: an installation may carry formats of its own.
-    QFile f(RutaArxiuLlistatsMaster());
-    if (f.open(QIODevice::ReadOnly) && LlegeixEntradaArxiu(f.readAll(), entrada, parContingut))
-        return true;
-    // What it lacks (or an installation without one) comes from the archive built into the program.
-    static const QByteArray integrat = ArxiuMastersIntegrat();
-    return LlegeixEntradaArxiu(integrat, entrada, parContingut);
+    // One lookup and one reading for every reader of the archive.
+    return DonaLlistatMaster(parNom, parContingut, parMotiu);
 }
 
 QString CarpetaTemporalPrivada()

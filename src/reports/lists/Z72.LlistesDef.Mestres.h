@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
-// The archive of built-in formats: product code + "lrm.zip" under the install root (case as found).
+// The installation's archive of formats: product code + "lrm.zip" under the install root, in any case.
 QString RutaArxiuLlistatsMaster();
 // The built-in format parNom: the entry parNom + ".docifr" (compared in lower case) of the installation's
 // archive, else of the archive built into the program. False when neither has it. Archives are read whole,
 // read-only; no entry name becomes a path.
-bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut);
+bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut, QString* parMotiu = nullptr);
 
 // A folder of this process only (mode 0700), made on first use and removed at exit.
 QString CarpetaTemporalPrivada();

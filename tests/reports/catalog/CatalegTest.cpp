@@ -9,7 +9,15 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Llistats.Documents.h"
 
+#include "TestSupport.h"
+#include "Z72.Core.Glob.h"
+
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
 
 namespace {
 
@@ -183,6 +191,87 @@ TEST(ReportCatalogue, EveryBuiltInMasterLoads)
     }
     QByteArray res;
     EXPECT_FALSE(LlegeixEntradaArxiu(arxiu, QStringLiteral("../z72accus01.docifr"), res));
+}
+
+namespace {
+
+// Writes a zip archive of the given entries (name, bytes) to parFitxer.
+void EscriuZip(const QString& parFitxer, const std::vector<std::pair<QString, QByteArray>>& parEntrades)
+{
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(parFitxer).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [nom, dades] : parEntrades) {
+        zip_source_t* font = zip_source_buffer(z, dades.constData(), zip_uint64_t(dades.size()), 0);
+        ASSERT_NE(font, nullptr);
+        ASSERT_GE(zip_file_add(z, nom.toUtf8().constData(), font, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+QByteArray Llegeix(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// An archive entry that expands past its size cap (the 60 MB entry of a small archive) or its
+// ratio is refused unread, with the entry named; an ordinary one is read.
+TEST(ReportCatalogue, AnArchiveEntryPastItsExpandedSizeOrRatioIsRefused)
+{
+    testsupport::TempInstallRoot root;
+    const QString fitxer = root.file(QStringLiteral("bomba.zip"));
+    const QByteArray bo = QByteArrayLiteral("object tLLDocument\r\nend\r\n");
+    EscriuZip(fitxer, {{QStringLiteral("bo.docifr"), bo},
+                       {QStringLiteral("bomba.docifr"), QByteArray(60 * 1024 * 1024, ' ')},
+                       {QStringLiteral("ratio.docifr"), QByteArray(1024 * 1024, 'a')}});
+    const QByteArray arxiu = Llegeix(fitxer);
+    ASSERT_LT(arxiu.size(), 200 * 1024);
+    QByteArray contingut;
+    QString motiu;
+    EXPECT_TRUE(LlegeixEntradaArxiu(arxiu, QStringLiteral("BO.docifr"), contingut, &motiu));
+    EXPECT_EQ(contingut, bo);
+    EXPECT_TRUE(motiu.isEmpty());
+    EXPECT_FALSE(LlegeixEntradaArxiu(arxiu, QStringLiteral("bomba.docifr"), contingut, &motiu));
+    EXPECT_TRUE(contingut.isEmpty());
+    EXPECT_TRUE(motiu.contains(QStringLiteral("bomba.docifr ocupa 62914560 bytes"))) << motiu.toStdString();
+    EXPECT_FALSE(LlegeixEntradaArxiu(arxiu, QStringLiteral("ratio.docifr"), contingut, &motiu));
+    EXPECT_TRUE(motiu.contains(QStringLiteral("ratio.docifr se descomprime"))) << motiu.toStdString();
+}
+
+// The installation's archive is found under any case of its name, by every reader; an archive
+// holding a bomb is not used, the reader says why and the built-in masters answer.
+TEST(ReportCatalogue, TheInstallationsArchiveIsFoundUnderAnyCaseAndABombIsNotUsed)
+{
+    tZ72GLOBInstancia glob;
+    const QString producte = GLOB().Programa2B();
+    ASSERT_FALSE(producte.isEmpty());
+    const QByteArray propi = QByteArrayLiteral("object tLLDocument\r\n  Copias = 3\r\nend\r\n");
+    for (const QString& nom : {producte.toLower() + QStringLiteral("lrm.zip"), producte.toUpper() + QStringLiteral("LRM.ZIP"),
+                               producte.toLower() + QStringLiteral("LrM.Zip")}) {
+        testsupport::TempInstallRoot root;
+        EXPECT_EQ(QFileInfo(RutaArxiuMastersProducte()).fileName(), producte.toLower() + QStringLiteral("lrm.zip"));
+        EscriuZip(root.file(nom), {{QStringLiteral("z72empl01.docifr"), propi}});
+        EXPECT_EQ(RutaArxiuMastersProducte(), root.file(nom)) << nom.toStdString();
+        QByteArray format;
+        ASSERT_TRUE(DonaLlistatMaster(QStringLiteral("Z72EMPL01"), format)) << nom.toStdString();
+        EXPECT_EQ(format, propi) << nom.toStdString();
+        // What it lacks comes from the built-in archive; no second archive is written beside it.
+        ASSERT_TRUE(DonaLlistatMaster(QStringLiteral("Z72ACCUS01"), format)) << nom.toStdString();
+        EXPECT_TRUE(InstallaArxiuMasters());
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::Files), QStringList{nom});
+    }
+    testsupport::TempInstallRoot root;
+    EscriuZip(root.file(producte.toUpper() + QStringLiteral("LRM.ZIP")),
+              {{QStringLiteral("z72empl01.docifr"), QByteArray(60 * 1024 * 1024, ' ')}});
+    QByteArray format;
+    QString motiu;
+    ASSERT_TRUE(DonaLlistatMaster(QStringLiteral("Z72EMPL01"), format, &motiu));
+    EXPECT_NE(format.size(), 60 * 1024 * 1024);
+    EXPECT_TRUE(motiu.contains(QStringLiteral("No se usa el archivo de formatos"))) << motiu.toStdString();
+    EXPECT_TRUE(motiu.contains(producte.toUpper() + QStringLiteral("LRM.ZIP"))) << motiu.toStdString();
 }
 
 // A customer catalogue of 12 fixed reports, one list group and one chart group, as the window would read it.

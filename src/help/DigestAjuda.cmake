@@ -1,0 +1,11 @@
+# Records the SHA-256 digest of the built help file in a source file of the help library.
+file(SHA256 "${FITXER}" _digest)
+set(_text "// Made by the build from the help file it packed: the file the program may open.\n#include \"Z72.Help.Magatzem.h\"\n\nQByteArray DigestAjudaConstruida()\n{\n    return QByteArrayLiteral(\"${_digest}\");\n}\n")
+if(EXISTS "${SORTIDA}")
+  file(READ "${SORTIDA}" _vell)
+else()
+  set(_vell "")
+endif()
+if(NOT _vell STREQUAL _text)
+  file(WRITE "${SORTIDA}" "${_text}")
+endif()
