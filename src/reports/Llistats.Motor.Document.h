@@ -360,12 +360,9 @@ public:
     QString TablaFichero;
     bool EsMetaFile = false;
     bool AjustarImagenAlMarco = true;
-    QByteArray ImagenBinario;  // PNG or JPEG bytes, kept as read
-    QByteArray MetaFile;       // an enhanced metafile (drawn through SVG)
+    QByteArray ImagenBinario;  // PNG bytes, kept as read
+    QByteArray MetaFile;
 };
-// Whether a picture's stored bytes are of a format the program writes and reads: an enhanced metafile as
-// the metafile, PNG or JPEG as the bitmap (nothing stored is fine). Anything else is refused with the reason.
-bool FormatImatgeAdmes(const tLLImagen& parImatge, QString* parMotiu = nullptr);
 
 class tLLCodigoBarras : public tLLfItem {
 public:

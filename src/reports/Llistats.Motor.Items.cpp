@@ -1,5 +1,6 @@
 // Line, shape and picture items: drawn on the page in twips with the y axis up, or written as JSON objects.
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Util.Exception.h"

@@ -513,17 +513,8 @@ void TZ72LLISTF::CarregaProgramable(QTableWidget* parReixa, int parFila)
     const QString grup = Cel(parReixa, parFila, 2);
     const QString nom = Cel(parReixa, parFila, 1);
     const bool master = Cel(parReixa, parFila, 3) == QLatin1String("1");
-    // The group's own rights node, else the programmable lists' node.
+    // A user-programmed list answers to the group's programmable lists' rights node.
     fTagDretLlistaActual = fPropietats.NumTagProgramables;
-    if (grafic) {
-        for (const tZ72DefGraficsUsuari& g : fCataleg.GraficsUsuari)
-            if (g.GrupGrafics == grup && g.NumTag != 0)
-                fTagDretLlistaActual = g.NumTag;
-    } else {
-        for (const tZ72DefLlistaUsuari& l : fCataleg.LlistesUsuari)
-            if (l.GrupLlistes == grup && l.EsRTFenllocInforme == (tipus == u'T') && l.NumTag != 0)
-                fTagDretLlistaActual = l.NumTag;
-    }
     tZ72ClasseLlista classe;
     if (!grafic)
         for (const tZ72DefLlistaUsuari& l : fCataleg.LlistesUsuari)
@@ -628,8 +619,6 @@ bool TZ72LLISTF::LlistatSeleccionatEsRectificablePerDretsAcces()
     if (pos == PosicioReixaFixes)
         return fDretsUltimaLlistaFixaAccedida == AcTotal;
     if ((pos == PosicioReixaLProg || pos == PosicioReixaGProg) && fReixaActiva->rowCount() > 0) {
-        if (fTagDretLlistaActual != 0 && NivellAccesOperacio(fTagDretLlistaActual) != AcTotal)
-            return false;
         const int fila = fReixaActiva->currentRow();
         if (Cel(fReixaActiva, fila, 3) == QLatin1String("1"))
             return false;
