@@ -90,7 +90,7 @@ TEST(UserExpression, DeepNestingIsRefusedWithAMessageNotACrash)
         {"3000 parentheses", repeteix("(", 3000, "A_P_COMPRA = 1", ")"), false},
         {"199 NOT", repeteix("NOT ", 199, "A_P_COMPRA = 1", ""), true},
         {"50000 NOT", repeteix("NOT ", 50000, "A_P_COMPRA = 1", ""), false},
-        {"100000 signs", repeteix("-", 100000, "1 = A_P_COMPRA", ""), false},
+        {"100000 signs", repeteix("- ", 100000, "1 = A_P_COMPRA", ""), false},
         {"3000 nested functions", repeteix("ABS(", 3000, "A_P_COMPRA", ")") + S(" = 1"), false},
         {"1000 ANDs in a row stay flat", S("A_P_COMPRA = 1") + S(" AND A_P_COMPRA = 1").repeated(1000), true},
     };
