@@ -320,6 +320,15 @@ TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE 2"));
+    // A new password of fewer than eight characters is refused, said plainly; the stored one stays.
+    Escriu(f->Clave, QStringLiteral("Curta#1"));
+    {
+        Dialegs d({QStringLiteral("Aceptar")});
+        EXPECT_NE(f->GravaModificacions(false, false), mrYes);
+        Processa();
+        EXPECT_TRUE(d.Textos.join('|').contains(QStringLiteral("al menos 8 caracteres"))) << d.Textos.join('|').toStdString();
+    }
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
 }
 
 TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
