@@ -255,7 +255,9 @@ TEST(ReportFile, PicturesOfOtherFormatsAreRefusedWhenTheDocumentIsRead) {
         tLLDocument llegit;
         tLLErrorLectura err;
         EXPECT_EQ(LlegeixDocumentLlistat(llegit, text, nullptr, true, nullptr, &err), c.ok) << c.nom;
-        if (!c.ok) EXPECT_TRUE(err.Text().contains(QStringLiteral("Logotipo"))) << c.nom << ": " << err.Text().toStdString();
+        if (!c.ok) {
+            EXPECT_TRUE(err.Text().contains(QStringLiteral("Logotipo"))) << c.nom << ": " << err.Text().toStdString();
+        }
     }
 }
 
