@@ -514,8 +514,11 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
         if (!parClau.isEmpty())
             return ra_Rebutjat;
         clauNova = HooksSessio().DemanaClauNova(codi, QString());
-        if (clauNova.isEmpty())
+        if (clauNova.isEmpty() || !ClauNovaPermesa(clauNova)) {
+            if (!clauNova.isEmpty() && HooksSessio().Avisa)
+                HooksSessio().Avisa(TextLongitudMinimaClau(), DonaNomPrograma());
             return ra_Rebutjat;
+        }
     } else if (!VerificaClauUsuari(parClau, desada)) {
         return ra_Rebutjat;
     } else if (EsClauInicial(desada)) {
@@ -533,6 +536,11 @@ int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmp
             clauNova = HooksSessio().DemanaClauNova(codi, text);
             if (clauNova.isEmpty())
                 return ra_Rebutjat;
+            if (!ClauNovaPermesa(clauNova)) {
+                if (HooksSessio().Avisa)
+                    HooksSessio().Avisa(TextLongitudMinimaClau(), DonaNomPrograma());
+                continue;
+            }
             if (!VerificaClauUsuari(clauNova, desada))
                 break;
             if (HooksSessio().Avisa)

@@ -33,6 +33,10 @@ struct Refusada {
     QString missatge;
 };
 
+// How deep parentheses, NOT, signs and function calls may nest: the reader descends once per level,
+// and a typed or stored text must never exhaust the stack.
+constexpr int kProfunditatMaxima = 200;
+
 class Lector {
 public:
     Lector(const QString& text, const QStringList& columnes, dal::Engine engine, const QString& prefix,
@@ -168,8 +172,28 @@ private:
             refusa(actual().text);
     }
 
+    // One level deeper for the life of the object; past the bound the text is refused.
+    class Nivell {
+    public:
+        explicit Nivell(int& profunditat) : fProfunditat(profunditat)
+        {
+            if (++fProfunditat > kProfunditatMaxima) {
+                --fProfunditat;
+                throw Refusada{QString(), QStringLiteral("La expresión tiene demasiados niveles anidados (más de %1)")
+                                              .arg(kProfunditatMaxima)};
+            }
+        }
+        ~Nivell() { --fProfunditat; }
+        Nivell(const Nivell&) = delete;
+        Nivell& operator=(const Nivell&) = delete;
+
+    private:
+        int& fProfunditat;
+    };
+
     QString expressio()
     {
+        const Nivell nivell(fProfunditat);
         QString e = conjuncio();
         while (accepta("OR"))
             e = e + QStringLiteral(" OR ") + conjuncio();
@@ -186,8 +210,10 @@ private:
 
     QString negacio()
     {
-        if (accepta("NOT"))
+        if (accepta("NOT")) {
+            const Nivell nivell(fProfunditat);
             return QStringLiteral("NOT (") + negacio() + QLatin1Char(')');
+        }
         return predicat();
     }
 
@@ -254,10 +280,14 @@ private:
 
     QString unari()
     {
-        if (accepta("-"))
+        if (accepta("-")) {
+            const Nivell nivell(fProfunditat);
             return QStringLiteral("(- ") + unari() + u')';
-        if (accepta("+"))
+        }
+        if (accepta("+")) {
+            const Nivell nivell(fProfunditat);
             return unari();
+        }
         return primari();
     }
 
@@ -377,6 +407,7 @@ private:
     QSet<QString> fColumnes;
     QList<Token> fTokens;
     qsizetype fPos = 0;
+    int fProfunditat = 0;
     QVariantMap fParametres;
 };
 

@@ -283,12 +283,15 @@ QString tZ72BasculaEpelsaNixie::EnviaComanda(const QString& parComanda)
         return QString();
     EnviaLinia(*TCPIP_Bascula, parComanda);
     const QDeadlineTimer limit(EsperaResposta);
-    while (!TCPIP_Bascula->canReadLine() && !limit.hasExpired())
+    while (!TCPIP_Bascula->canReadLine() && !limit.hasExpired() && TCPIP_Bascula->bytesAvailable() <= MidaMaximaResposta)
         if (!TCPIP_Bascula->waitForReadyRead(int(std::max<qint64>(1, limit.remainingTime()))))
             break;
-    if (!TCPIP_Bascula->canReadLine())
+    if (!TCPIP_Bascula->canReadLine()) {
+        // No line in time or in bounds: what came is dropped, never kept growing.
+        TCPIP_Bascula->readAll();
         return QString();
-    return QString::fromLatin1(TCPIP_Bascula->readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    }
+    return QString::fromLatin1(TCPIP_Bascula->readLine(MidaMaximaResposta + 1)).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
 }
 
 QString tZ72BasculaEpelsaNixie::LlegeixPes()
@@ -351,12 +354,17 @@ QString tZ72BasculaDibalCmd::EnviaComanda(const QString& parComanda, bool* parOk
     // The scale has a bounded time to answer: a silent scale never holds the point of sale.
     if (TCPIP_Bascula->bytesAvailable() == 0 && !TCPIP_Bascula->waitForReadyRead(EsperaResposta))
         return QString();
-    // What arrives with the first packet and right after it is the answer.
-    while (TCPIP_Bascula->waitForReadyRead(50)) {
+    // What arrives with the first packet and right after it is the answer, up to a total time and size: a
+    // scale that keeps talking never holds the point of sale.
+    const QDeadlineTimer limit(EsperaResposta);
+    while (TCPIP_Bascula->bytesAvailable() <= MidaMaximaResposta && !limit.hasExpired()
+           && TCPIP_Bascula->waitForReadyRead(int(std::min<qint64>(50, std::max<qint64>(1, limit.remainingTime()))))) {
     }
     if (parOk)
         *parOk = true;
-    return QString::fromLatin1(TCPIP_Bascula->readAll());
+    const QByteArray resposta = TCPIP_Bascula->read(MidaMaximaResposta);
+    TCPIP_Bascula->readAll();  // past the maximum: dropped
+    return QString::fromLatin1(resposta);
 }
 
 QString tZ72BasculaDibalCmd::LlegeixPes()

@@ -31,6 +31,8 @@ public:
     int DecimalsQuantitat = -1;
     // How long a network command waits for its answer, in milliseconds.
     int EsperaResposta = 3000;
+    // The most an answer of the scale may hold; a longer one is cut there (bytes past it are dropped).
+    static constexpr qint64 MidaMaximaResposta = 4096;
 
     virtual void ObreConnexio() {}
     virtual void TancaConnexio() {}

@@ -502,10 +502,27 @@ void TRebIOThread::Atura()
 TZ72TPVEstructuraEscapes::TZ72TPVEstructuraEscapes() = default;
 TZ72TPVEstructuraEscapes::~TZ72TPVEstructuraEscapes() = default;
 
+namespace {
+// Adds a byte to a reader's buffer; past the maximum the buffer is dropped, with an incident.
+void AfegeixALectura(QString& parBuffer, char parTxt, const char* parDispositiu)
+{
+    if (parBuffer.size() >= MidaMaximaLecturaDispositiu) {
+        parBuffer.clear();
+        const QString text = QStringLiteral("Lectura de %1 descartada: más de %2 caracteres sin el carácter final")
+                                 .arg(QLatin1String(parDispositiu))
+                                 .arg(MidaMaximaLecturaDispositiu);
+        qWarning().noquote() << text;
+        if (HooksDispositius().RegistraIncidencia)
+            HooksDispositius().RegistraIncidencia({text});
+    }
+    parBuffer += QChar(uchar(parTxt));
+}
+}  // namespace
+
 void TZ72TPVEstructuraEscapes::SincronitzaRebCaracterBascula(char parTxt)
 {
     if (parTxt != CaracterFinal(tpvBascula)) {
-        BasculaCaractersRebuts += QChar(uchar(parTxt));
+        AfegeixALectura(BasculaCaractersRebuts, parTxt, "la báscula");
         return;
     }
     QString text = std::exchange(BasculaCaractersRebuts, QString());
@@ -524,7 +541,7 @@ void TZ72TPVEstructuraEscapes::SincronitzaRebCaracterBascula(char parTxt)
 void TZ72TPVEstructuraEscapes::SincronitzaRebCaracterEAN(char parTxt)
 {
     if (parTxt != CaracterFinal(tpvLectorEAN)) {
-        CaractersRebutsEAN += QChar(uchar(parTxt));
+        AfegeixALectura(CaractersRebutsEAN, parTxt, "el lector de códigos");
         return;
     }
     QString text = std::exchange(CaractersRebutsEAN, QString());

@@ -110,6 +110,10 @@ private:
     std::unique_ptr<QObject> fConnexio;
 };
 
+// The longest reading a scale or a barcode reader may send before its end character; a buffer past it is
+// dropped (noted as an incident), so a device that never sends the end character holds no growing memory.
+inline constexpr qsizetype MidaMaximaLecturaDispositiu = 256;
+
 // The device table: converted escapes, the readers' buffers and threads.
 class TZ72TPVEstructuraEscapes {
 public:

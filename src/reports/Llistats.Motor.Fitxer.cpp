@@ -1,4 +1,5 @@
 #include "Llistats.Motor.Fitxer.h"
+#include <functional>
 
 #include "Llistats.Motor.Document.h"
 
@@ -788,6 +789,20 @@ bool LlegeixDocumentLlistat(tLLDocument& parDocument, const QByteArray& parText,
     }
     for (int i = primerNou; i < parDocument.ComponentCount(); ++i)
         if (auto* inf = dynamic_cast<tLLInforme*>(parDocument.Components(i))) FesInformeSencer(*inf);
+    // Pictures are checked as they are read: only the formats the program writes reach a painter.
+    std::function<bool(const tLLComponent&)> imatgesAdmeses = [&](const tLLComponent& c) {
+        if (const auto* imatge = dynamic_cast<const tLLImagen*>(&c)) {
+            QString motiu;
+            if (!FormatImatgeAdmes(*imatge, &motiu)) {
+                e.Missatge = motiu;
+                return false;
+            }
+        }
+        for (int i = 0; i < c.ComponentCount(); ++i)
+            if (!imatgesAdmeses(*c.Components(i))) return false;
+        return true;
+    };
+    for (int i = primerNou; ok && i < parDocument.ComponentCount(); ++i) ok = imatgesAdmeses(*parDocument.Components(i));
     AplicaMembretesDocument(parDocument, parMembretes, parMembreteRTF);
     return ok;
 }

@@ -19,6 +19,12 @@ struct tLLErrorLectura {
     QString Text() const;
 };
 
+class tLLImagen;
+// Whether a picture's stored bytes are of a format the program writes and reads: an enhanced metafile as
+// the metafile, PNG or JPEG as the bitmap (nothing stored is fine). Anything else is refused with the reason.
+// The reader below refuses a document holding any other.
+bool FormatImatgeAdmes(const tLLImagen& parImatge, QString* parMotiu = nullptr);
+
 // Writes a document or any part as text (lines ended by CR LF); clears the component's own name first.
 QByteArray GravaDocumentLlistat(tLLComponent& parComponent);
 

@@ -10,6 +10,7 @@
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -541,8 +542,26 @@ void tLLDocument::SetUsuariHaCancelatImpressio(bool parCancelat) {
 namespace {
 const QString kIndividuals = QStringLiteral("LlistaEditPreguntesINDIVIDUALS");
 const QString kGlobals = QStringLiteral("LlistaEditPreguntesGLOBALS");
-QList<PreguntesList>* Llista(const tZ72Opcions& o, const QString& clau) {
-    return o.ExisteixOpcio(clau) ? reinterpret_cast<QList<PreguntesList>*>(o.fBuscaValorOpcio(clau).value<quintptr>()) : nullptr;
+// The answers travel in the options as values (a list of four-field lists), never as the address of
+// a caller's list: an option list outlives the frame that filled it.
+QVariant ValorLlista(const QList<PreguntesList>& parLlista) {
+    QVariantList r;
+    r.reserve(parLlista.size());
+    for (const PreguntesList& e : parLlista)
+        r.append(QVariant(QVariantList{e.NumInforme_o_FusioRTF, e.NumRTFDinsFusioRTF, e.PREGF_IdFormula, e.Valor}));
+    return r;
+}
+std::optional<QList<PreguntesList>> Llista(const tZ72Opcions& o, const QString& clau) {
+    if (!o.ExisteixOpcio(clau)) return std::nullopt;
+    const QVariant v = o.fBuscaValorOpcio(clau);
+    if (v.metaType().id() != QMetaType::QVariantList) return std::nullopt;
+    QList<PreguntesList> r;
+    for (const QVariant& f : v.toList()) {
+        const QVariantList c = f.toList();
+        if (c.size() != 4) continue;
+        r.append({c.at(0).toInt(), c.at(1).toInt(), c.at(2).toString(), c.at(3).toString()});
+    }
+    return r;
 }
 }  // namespace
 
@@ -558,13 +577,13 @@ void tLLDocument::AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<Preg
                 n.NumRTFDinsFusioRTF = 0;
                 parIndividuals.append(n);
             }
-    parOpcions.fPosaValorOpcio(kIndividuals, QVariant::fromValue(quintptr(&parIndividuals)));
-    parOpcions.fPosaValorOpcio(kGlobals, QVariant::fromValue(quintptr(&parGlobals)));
+    parOpcions.fPosaValorOpcio(kIndividuals, ValorLlista(parIndividuals));
+    parOpcions.fPosaValorOpcio(kGlobals, ValorLlista(parGlobals));
 }
 
 void tLLDocument::ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions) {
-    const QList<PreguntesList>* individuals = Llista(parOpcions, kIndividuals);
-    if (individuals == nullptr) return;
+    const std::optional<QList<PreguntesList>> individuals = Llista(parOpcions, kIndividuals);
+    if (!individuals) return;
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) {
             inf->LlistaEditPreguntesINDIVIDUALS.clear();
@@ -579,6 +598,6 @@ void tLLDocument::ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions) {
 }
 
 void tLLDocument::EmplenaLlistesEditPreguntes(QList<PreguntesList>& parIndividuals, QList<PreguntesList>& parGlobals) const {
-    if (const QList<PreguntesList>* l = Llista(Opcions, kIndividuals)) parIndividuals = *l;
-    if (const QList<PreguntesList>* l = Llista(Opcions, kGlobals)) parGlobals = *l;
+    if (const auto l = Llista(Opcions, kIndividuals)) parIndividuals = *l;
+    if (const auto l = Llista(Opcions, kGlobals)) parGlobals = *l;
 }

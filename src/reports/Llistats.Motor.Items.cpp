@@ -1,12 +1,12 @@
 // Line, shape and picture items: drawn on the page in twips with the y axis up, or written as JSON objects.
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Util.Exception.h"
 
 #include <QBuffer>
 #include <QPainter>
-#include <QPicture>
 #include <QSvgRenderer>
 
 #include <emf2svg.h>
@@ -212,10 +212,29 @@ QByteArray EmfASvg(const QByteArray& parEmf) {
 }
 }  // namespace
 
+namespace {
+bool EsPng(const QByteArray& b) { return b.startsWith("\x89PNG\r\n\x1a\n"); }
+bool EsJpeg(const QByteArray& b) { return b.size() > 3 && b.startsWith("\xff\xd8\xff"); }
+}  // namespace
+
+bool FormatImatgeAdmes(const tLLImagen& parImatge, QString* parMotiu) {
+    auto refusa = [&](const QString& m) {
+        if (parMotiu != nullptr) *parMotiu = m;
+        return false;
+    };
+    const QString nom = parImatge.Name.isEmpty() ? QStringLiteral("(sin nombre)") : parImatge.Name;
+    if (!parImatge.MetaFile.isEmpty() && !EsEmf(parImatge.MetaFile))
+        return refusa(QStringLiteral("la imagen %1 guarda un metarchivo que no es EMF").arg(nom));
+    if (!parImatge.ImagenBinario.isEmpty() && !EsPng(parImatge.ImagenBinario) && !EsJpeg(parImatge.ImagenBinario))
+        return refusa(QStringLiteral("la imagen %1 no es PNG ni JPEG").arg(nom));
+    return true;
+}
+
 QImage tLLImagen::Bitmap() const {
     if (!ImatgeCarregada.isNull()) return ImatgeCarregada;
     QImage i;
-    if (!i.loadFromData(ImagenBinario, "PNG") || i.isNull()) {
+    const char* format = EsPng(ImagenBinario) ? "PNG" : EsJpeg(ImagenBinario) ? "JPEG" : nullptr;
+    if (format == nullptr || !i.loadFromData(ImagenBinario, format) || i.isNull()) {
         i = QImage(1, 1, QImage::Format_RGB32);
         i.fill(Qt::white);
     }
@@ -256,19 +275,8 @@ void tLLImagen::Imprimir(tLLInforme& inf, QPainter* p, const tLLTamanyPlana& zon
         r2.render(p, r);
         return;
     }
-    if (EsMetaFile && !variable) {
-        QPicture pic;
-        pic.setData(MetaFile.constData(), uint(MetaFile.size()));
-        if (pic.isNull() || pic.boundingRect().isEmpty()) return;
-        p->save();
-        const QRect b = pic.boundingRect();
-        p->translate(r.topLeft());
-        p->scale(r.width() / b.width(), r.height() / b.height());
-        p->translate(-b.topLeft());
-        p->drawPicture(0, 0, pic);
-        p->restore();
-        return;
-    }
+    // Only enhanced metafiles are drawn; other bytes never reach a painter (the reader refuses them).
+    if (EsMetaFile && !variable) return;
     QImage bmp = Bitmap();
     if (bmp.width() == 0 || bmp.height() == 0) return;
     const qint64 w = qint64(std::lround(r.width())), h = qint64(std::lround(r.height())), W = bmp.width(), H = bmp.height();

@@ -396,8 +396,9 @@ void TZ72MainF::ImageLogoClick()
     const Qt::KeyboardModifiers m = DonaModificadors();
     const bool tres = (m & Qt::ShiftModifier) && (m & Qt::AltModifier) && (m & Qt::ControlModifier);
     if (tres) {
-        // The support console is for a supervisor with a company open only.
-        if (d->Principal->ConnexioEmpresa().Connected() && ExisteixGLOB() && GLOB().EsSupervisor()
+        // The support console is for the installation's supervisor with a company open only; a
+        // company's "Supervisor" group does not get it.
+        if (d->Principal->ConnexioEmpresa().Connected() && ExisteixGLOB() && GLOB().EsSupervisorReal()
             && OnMostraSuportSQL)
             OnMostraSuportSQL();
         return;

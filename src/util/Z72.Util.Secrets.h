@@ -14,6 +14,16 @@
 // Iterations of PBKDF2 for new hashes; stored values carry their own count.
 inline constexpr int kIteracionsHashClau = 600000;
 
+// The fewest characters a new login password may have. Passwords stored before the rule keep
+// working until they are changed; only a new one is held to it.
+inline constexpr int LongitudMinimaClau = 8;
+inline bool ClauNovaPermesa(const QString& clau) { return clau.size() >= LongitudMinimaClau; }
+// The rule as the user reads it.
+inline QString TextLongitudMinimaClau()
+{
+    return QStringLiteral("La contraseña debe tener al menos %1 caracteres.").arg(LongitudMinimaClau);
+}
+
 // The stored form of a login password: a fresh random salt on every call, so two hashes of
 // the same password differ. An empty password hashes like any other. `iteracions` is for
 // values of an older count (tests); the program writes kIteracionsHashClau.

@@ -21,6 +21,7 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QDebug>
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
@@ -717,8 +718,11 @@ void tZ72MantMDIF::ConstrueixReixaEdGlo()
     tZ72ExpressioUsuari condicio;
     if (!cfg.Condicio.trimmed().isEmpty() && CondicioColumnesValida(def.Nom, cfg.Condicio, &ctx))
         condicio = LlegeixCondicioTaula(def.Nom, cfg.Condicio, &ctx);
-    if (!condicio.Ok)
+    if (!condicio.Ok) {
+        if (!cfg.Condicio.trimmed().isEmpty())
+            qWarning().noquote() << QStringLiteral("Condición guardada de %1 rechazada: %2").arg(def.Nom, condicio.Error);
         cfg.Condicio.clear();
+    }
 
     // The table's fields in table order.
     QStringList campsTaula;

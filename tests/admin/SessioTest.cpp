@@ -107,7 +107,7 @@ TEST_F(Sessio, LoginRules)
         int avisos;                  // accounting hand-over warnings
     };
     const Cas casos[] = {
-        {"fresh install asks the supervisor's password", {{"X", Desada::Cap, ""}}, {}, "", "", "Nova-1", true, "X", {}, 1, 0},
+        {"fresh install asks the supervisor's password", {{"X", Desada::Cap, ""}}, {}, "", "", "Nueva-001", true, "X", {}, 1, 0},
         {"fresh install, password question cancelled", {{"X", Desada::Cap, ""}}, {}, "", "", "", false, "", {""}, 1, 0},
         {"fresh install, unattended backup never logs in", {{"X", Desada::Cap, ""}}, OpcioCopia, "X", "", "x", false, "", {}, 0, 0},
         {"single user with the right password", {{"X", Desada::Hash, "pw1"}}, {}, "", "pw1", "", true, "X", {}, 0, 0},

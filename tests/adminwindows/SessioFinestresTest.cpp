@@ -75,23 +75,40 @@ TEST_F(IdentificacioFinestra, TheThirdFailureCancels)
     delete f;
 }
 
-TEST_F(IdentificacioFinestra, NewPasswordDialogNeedsTwoEqualTexts)
+TEST_F(IdentificacioFinestra, NewPasswordDialogNeedsTwoEqualTextsOfEightCharacters)
 {
     TZ72ClauNovaF f("X");
-    f.EClau->setText("abc");
-    f.ERepeticio->setText("abd");
-    f.accept();
-    EXPECT_EQ(f.result(), 0);
-    EXPECT_FALSE(f.LAvis->isHidden());
-    f.EClau->setText("");
-    f.ERepeticio->setText("");
-    f.accept();
-    EXPECT_EQ(f.result(), 0);
-    f.EClau->setText("abc");
-    f.ERepeticio->setText("abc");
-    f.accept();
-    EXPECT_EQ(f.result(), int(QDialog::Accepted));
-    EXPECT_EQ(f.Clau(), "abc");
+    // The rule is said in the dialog before anything is typed.
+    auto* regla = f.findChild<QLabel*>(QStringLiteral("LRegla"));
+    ASSERT_NE(regla, nullptr);
+    EXPECT_TRUE(regla->text().contains(QStringLiteral("8"))) << regla->text().toStdString();
+    struct Cas {
+        const char* clau;
+        const char* repeticio;
+        bool acceptat;
+        const char* avis;  // part of the warning shown for the length rule
+    };
+    const Cas casos[] = {
+        {"abcdefgh", "abcdefgx", false, ""},
+        {"", "", false, ""},
+        {"a", "a", false, "al menos 8"},
+        {"abcdefg", "abcdefg", false, "al menos 8"},
+        {"abcdefgh", "abcdefgh", true, ""},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.clau);
+        f.setResult(0);
+        f.LAvis->hide();
+        f.EClau->setText(QString::fromUtf8(c.clau));
+        f.ERepeticio->setText(QString::fromUtf8(c.repeticio));
+        f.accept();
+        EXPECT_EQ(f.result(), c.acceptat ? int(QDialog::Accepted) : 0);
+        EXPECT_EQ(f.LAvis->isHidden(), c.acceptat);
+        if (*c.avis) {
+            EXPECT_TRUE(f.LAvis->text().contains(QString::fromUtf8(c.avis))) << f.LAvis->text().toStdString();
+        }
+    }
+    EXPECT_EQ(f.Clau(), "abcdefgh");
 }
 
 // The working-date dialog, driven offscreen.

@@ -288,45 +288,63 @@ TEST_P(SuportSQL, AmbLaBaseDeDadesComunaZ72LesDuesPestanyesHiVan)
     EXPECT_TRUE(Executa1(f, QStringLiteral("SELECT * FROM PROVASQL")).isEmpty());
 }
 
-TEST_P(SuportSQL, ACompanySupervisorStaysInTheCompanyDatabase)
+TEST_P(SuportSQL, HostileStatementsNeverReachTheEngineForACompanySupervisor)
 {
-    // Actors: the installation's supervisor and a member of the company's "Supervisor" group.
-    struct Actor {
-        bool real;
-        bool potSortir;
-    };
-    const QString altra = EsMySQL() ? QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA")
-                                    : QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN "
-                                                     "EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL "
-                                                     "'localhost:x' INTO :N; SUSPEND; END");
-    for (const Actor& a : {Actor{true, true}, Actor{false, false}}) {
-        context.SetEsSupervisorReal(a.real);
-        glob->NomGrupAcces = QStringLiteral("Supervisor");
-        ASSERT_TRUE(glob->EsSupervisor());
-        EXPECT_EQ(PotUsarBasesInstallacio(), a.real);
-        TZ72SuportSQL* f = Obre();
-        // The company's own tables, aliases included, for both.
-        EXPECT_TRUE(Executa1(f, QStringLiteral("SELECT P.NOM FROM PROVASQL P WHERE P.ID = 1")).isEmpty()) << a.real;
-        // The common, texts and mail databases and other schemas for the real one only.
-        {
-            Dialegs d({}, QStringLiteral("Aceptar"));
-            EXPECT_EQ(f->CanviaBaseDades(1), a.real);
-            EXPECT_EQ(d.Textos.size(), a.real ? 0 : 1);
-        }
-        EXPECT_EQ(f->Connexio() == &context.ConnexioComu(), a.real);
-        ASSERT_TRUE(f->CanviaBaseDades(0));
-        EXPECT_EQ(SentenciaSurtDeLaBase(*f->Connexio(), altra), true);
-        if (!a.real) {
-            const QStringList missatges = Executa1(f, altra);
-            ASSERT_EQ(missatges.size(), 1);
-            EXPECT_TRUE(missatges.first().contains(QStringLiteral("supervisor de la instalación"))) << missatges.first().toStdString();
-        }
-        delete f;
+    // Shapes that once passed a scan of the statement text: comments between names, a built
+    // statement, quoted names and server statements without any qualifier. The console no longer
+    // reads the text: a company's supervisor does not get the console at all.
+    const QStringList hostils = EsMySQL()
+        ? QStringList{QStringLiteral("UPDATE comuna/**/.USUARIOS SET NOMBRE = 'X'"),
+                      QStringLiteral("PREPARE s FROM CONCAT('SELECT * FROM ', 'comuna', '.USUARIOS')"),
+                      QStringLiteral("SET SESSION sql_mode = 'ANSI_QUOTES'"),
+                      QStringLiteral("SELECT * FROM \"comuna\".\"USUARIOS\""),
+                      QStringLiteral("GRANT ALL ON *.* TO 'quorva_hostil'@'%'"),
+                      QStringLiteral("CREATE USER 'quorva_hostil'@'%' IDENTIFIED BY 'x'"),
+                      QStringLiteral("SELECT LOAD_FILE('/etc/passwd')"),
+                      QStringLiteral("SELECT NOM FROM PROVASQL INTO OUTFILE '/tmp/quorva_hostil.txt'")}
+        : QStringList{QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN EXECUTE STATEMENT "
+                                     "'SELECT 1 FROM RDB$DATABASE' ON /**/ EXTERNAL 'localhost:x' INTO :N; SUSPEND; END"),
+                      QStringLiteral("GRANT ALL ON PROVASQL TO PUBLIC"),
+                      QStringLiteral("CREATE USER QUORVA_HOSTIL PASSWORD 'x'")};
+    context.SetEsSupervisorReal(false);
+    glob->NomGrupAcces = QStringLiteral("Supervisor");
+    ASSERT_TRUE(glob->EsSupervisor());
+    EXPECT_FALSE(PotUsarSuportSQL());
+    {
+        Dialegs d({}, QStringLiteral("Aceptar"));
+        EXPECT_EQ(MostraSuportSQL(), 0);
+        ASSERT_EQ(d.Textos.size(), 1);
+        EXPECT_TRUE(d.Textos.first().contains(QStringLiteral("supervisor de la instalación"))) << d.Textos.first().toStdString();
     }
+    // A window reached another way runs none of them, and moves to no installation database.
+    TZ72SuportSQL* f = Obre();
+    for (const QString& sentencia : hostils) {
+        const QStringList missatges = Executa1(f, sentencia);
+        EXPECT_EQ(missatges.size(), 1) << sentencia.toStdString();
+    }
+    EXPECT_TRUE(Executa1(f, QStringLiteral("UPDATE PROVASQL SET NOM = 'X'")).size() == 1);
+    EXPECT_EQ(Nom(1), QStringLiteral("Uno"));
+    {
+        Dialegs d({}, QStringLiteral("Aceptar"));
+        EXPECT_FALSE(f->CanviaBaseDades(1));
+    }
+    EXPECT_NE(f->Connexio(), &context.ConnexioComu());
+    EXPECT_TRUE(esdeveniments.isEmpty()) << TextEsdeveniments().toStdString();
+    delete f;
+
+    // The installation's supervisor gets the console and every database; what a statement may do
+    // is then the engine's to decide.
+    context.SetEsSupervisorReal(true);
+    EXPECT_TRUE(PotUsarSuportSQL());
+    f = Obre();
+    EXPECT_TRUE(Executa1(f, QStringLiteral("SELECT P.NOM FROM PROVASQL P WHERE P.ID = 1")).isEmpty());
+    EXPECT_TRUE(f->CanviaBaseDades(1));
+    EXPECT_EQ(f->Connexio(), &context.ConnexioComu());
+    ASSERT_TRUE(f->CanviaBaseDades(0));
+    EXPECT_TRUE(Executa1(f, QStringLiteral("UPDATE PROVASQL SET NOM = 'Z' WHERE ID = 2")).isEmpty());
+    EXPECT_EQ(Nom(2), QStringLiteral("Z"));
+    delete f;
     glob->NomGrupAcces.clear();
-    EXPECT_EQ(QualificadorsSentencia(QStringLiteral("select a.x, 1.5, 'b.c' from `other`.t a")),
-              QStringList({QStringLiteral("A"), QStringLiteral("OTHER")}));
-    EXPECT_EQ(QualificadorsSentencia(QStringLiteral("USE other")), QStringList({QStringLiteral("OTHER")}));
 }
 
 }  // namespace

@@ -320,6 +320,15 @@ TEST_P(Usuaris, LaClauEsDesaComHashINoEsMostraMai)
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
     EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_NOMBRE")), QStringLiteral("ALTRE 2"));
+    // A new password of fewer than eight characters is refused, said plainly; the stored one stays.
+    Escriu(f->Clave, QStringLiteral("Curta#1"));
+    {
+        Dialegs d({QStringLiteral("Aceptar")});
+        EXPECT_NE(f->GravaModificacions(false, false), mrYes);
+        Processa();
+        EXPECT_TRUE(d.Textos.join('|').contains(QStringLiteral("al menos 8 caracteres"))) << d.Textos.join('|').toStdString();
+    }
+    EXPECT_EQ(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE")), desada);
 }
 
 TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
@@ -368,9 +377,9 @@ TEST_P(Usuaris, UnSupervisorDEmpresaNoTocaLaClauNiLaMarcaDUnAltre)
     Processa();
     EscriuCodi(f, QStringLiteral("QUALT"));
     EXPECT_FALSE(f->Clave->isReadOnly());
-    Escriu(f->Clave, QStringLiteral("Nova#3"));
+    Escriu(f->Clave, QStringLiteral("Nova#0003"));
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
-    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Nova#3"), Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Nova#0003"), Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
     EXPECT_TRUE(EsClauInicial(Text(QStringLiteral("QUALT"), QStringLiteral("U_CLAVE"))));
 }
 
@@ -492,7 +501,7 @@ TEST_P(Usuaris, UnUsuariNouCanviaLaClauInicialAlPrimerInici)
     EXPECT_EQ(textos.size(), 1);
     EXPECT_TRUE(EsClauInicial(Text(nou, QStringLiteral("U_CLAVE"))));
     // The initial one again is refused with a warning; then their own is stored, unmarked.
-    EXPECT_EQ(entra(QStringLiteral("Inicial#1"), {QStringLiteral("Inicial#1"), QStringLiteral("Meva#1")}), ra_Activat);
+    EXPECT_EQ(entra(QStringLiteral("Inicial#1"), {QStringLiteral("Inicial#1"), QStringLiteral("Meva#001")}), ra_Activat);
     ASSERT_EQ(textos.size(), 2);
     EXPECT_TRUE(textos.first().startsWith(QStringLiteral("QUNOU: "))) << textos.first().toStdString();
     EXPECT_TRUE(textos.first().contains(QStringLiteral("inicial"))) << textos.first().toStdString();
@@ -500,10 +509,10 @@ TEST_P(Usuaris, UnUsuariNouCanviaLaClauInicialAlPrimerInici)
     EXPECT_EQ(GLOB().LUsuari(), nou);
     QString clau = Text(nou, QStringLiteral("U_CLAVE"));
     EXPECT_FALSE(EsClauInicial(clau)) << clau.toStdString();
-    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#1"), clau));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#001"), clau));
     EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("Inicial#1"), clau));
     // Next time nothing is asked.
-    EXPECT_EQ(entra(QStringLiteral("Meva#1"), {QStringLiteral("Altra#9")}), ra_Activat);
+    EXPECT_EQ(entra(QStringLiteral("Meva#001"), {QStringLiteral("Altra#9")}), ra_Activat);
     EXPECT_TRUE(textos.isEmpty());
 
     // The supervisor sets a password again: asked again at the next login.
@@ -512,16 +521,16 @@ TEST_P(Usuaris, UnUsuariNouCanviaLaClauInicialAlPrimerInici)
     f = ObreUsuaris();
     EscriuCodi(f, nou);
     ASSERT_EQ(f->Estat(), etMostra);
-    Escriu(f->Clave, QStringLiteral("Reset#2"));
+    Escriu(f->Clave, QStringLiteral("Reset#002"));
     EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_TRUE(EsClauInicial(Text(nou, QStringLiteral("U_CLAVE"))));
-    EXPECT_EQ(entra(QStringLiteral("Meva#1"), {QStringLiteral("Altra#9")}), ra_Rebutjat);
+    EXPECT_EQ(entra(QStringLiteral("Meva#001"), {QStringLiteral("Altra#9")}), ra_Rebutjat);
     EXPECT_TRUE(textos.isEmpty());
-    EXPECT_EQ(entra(QStringLiteral("Reset#2"), {QStringLiteral("Meva#2")}), ra_Activat);
+    EXPECT_EQ(entra(QStringLiteral("Reset#002"), {QStringLiteral("Meva#002")}), ra_Activat);
     EXPECT_EQ(textos.size(), 1);
     clau = Text(nou, QStringLiteral("U_CLAVE"));
     EXPECT_FALSE(EsClauInicial(clau));
-    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#2"), clau));
+    EXPECT_TRUE(VerificaClauUsuari(QStringLiteral("Meva#002"), clau));
 }
 
 TEST_P(Usuaris, LesClausDelCorreuEsDesenXifrades)

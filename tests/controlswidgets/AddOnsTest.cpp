@@ -37,7 +37,7 @@ void escriuComplement(const TempInstallRoot& arrel, const QString& sortida)
            "#!/bin/sh\nout='" + sortida.toUtf8() +
                "'\n"
                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.args\"\n"
-               "printf '%s' \"$QUORVA_PSW\" > \"$out.psw\"\n"
+               "env > \"$out.env\"\n"
                "tr '\\000' '\\n' < /proc/$$/cmdline > \"$out.cmdline\"\n",
            true);
 }
@@ -223,7 +223,7 @@ TEST_F(ParametresTest, NoMainWindowGivesNoPlacement)
     EXPECT_EQ(parametres({}), (QStringList{QStringLiteral("USU1"), QStringLiteral("/handle_parent=77")}));
 }
 
-TEST(AddOns, AddOnGetsTheSwitchesAndThePasswordOnlyThroughTheEnvironment)
+TEST(AddOns, AddOnGetsTheSwitchesAndNothingSecret)
 {
     TempInstallRoot arrel;
     QTemporaryDir sortida;
@@ -231,13 +231,16 @@ TEST(AddOns, AddOnGetsTheSwitchesAndThePasswordOnlyThroughTheEnvironment)
     escriuComplement(arrel, out);
     const QStringList parametres{QStringLiteral("/SERVIDOR=host1"), QStringLiteral("USU1"),
                                  QStringLiteral("/handle_parent=0"), QStringLiteral("/RESTAURADA")};
-    const QString clau = QStringLiteral("Cl4ve secreta");
-    ASSERT_TRUE(LlancaComplement(QStringLiteral("addon.sh"), parametres, clau));
+    ASSERT_TRUE(LlancaComplement(QStringLiteral("addon.sh"), parametres));
     EXPECT_EQ(llegeix(out + QStringLiteral(".args")), parametres.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    EXPECT_EQ(llegeix(out + QStringLiteral(".psw")), clau);
+    // No password nor hash in its environment or on its command line.
+    const QString entorn = llegeix(out + QStringLiteral(".env"));
+    EXPECT_FALSE(entorn.isEmpty());
+    for (const char* secret : {"QUORVA_PSW", "pbkdf2", "PSW="})
+        EXPECT_FALSE(entorn.contains(QLatin1String(secret))) << secret;
     const QString cmdline = llegeix(out + QStringLiteral(".cmdline"));
     EXPECT_TRUE(cmdline.contains(QLatin1String("USU1")));
-    EXPECT_FALSE(cmdline.contains(QLatin1String("Cl4ve")));
+    EXPECT_FALSE(cmdline.contains(QLatin1String("/PSW")));
 }
 
 TEST(AddOns, ExecutablesOutsideTheInstallRootAreNotStarted)
@@ -246,10 +249,10 @@ TEST(AddOns, ExecutablesOutsideTheInstallRootAreNotStarted)
     QTemporaryDir fora;
     const QString out = fora.filePath(QStringLiteral("run"));
     escriu(fora.filePath(QStringLiteral("alien.sh")), "#!/bin/sh\ntouch '" + out.toUtf8() + "'\n", true);
-    EXPECT_FALSE(LlancaComplement(fora.filePath(QStringLiteral("alien.sh")), {}, QStringLiteral("x")));
+    EXPECT_FALSE(LlancaComplement(fora.filePath(QStringLiteral("alien.sh")), {}));
     EXPECT_FALSE(LlancaComplement(QStringLiteral("C:\\TOVRANE\\..\\") + QFileInfo(fora.path()).fileName() +
                                       QStringLiteral("\\alien.sh"),
-                                  {}, QStringLiteral("x")));
+                                  {}));
     EXPECT_FALSE(QFile::exists(out));
 }
 

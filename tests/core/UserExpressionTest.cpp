@@ -75,6 +75,36 @@ TEST(UserExpression, RefusesEverythingOutsideTheTableAndTheGrammarNamingTheWord)
     }
 }
 
+TEST(UserExpression, DeepNestingIsRefusedWithAMessageNotACrash)
+{
+    struct Cas {
+        const char* nom;
+        QString text;
+        bool ok;
+    };
+    const auto repeteix = [](const char* a, int n, const char* mig, const char* b) {
+        return QString::fromUtf8(a).repeated(n) + QString::fromUtf8(mig) + QString::fromUtf8(b).repeated(n);
+    };
+    const Cas casos[] = {
+        {"190 parentheses", repeteix("(", 190, "A_P_COMPRA = 1", ")"), true},
+        {"3000 parentheses", repeteix("(", 3000, "A_P_COMPRA = 1", ")"), false},
+        {"199 NOT", repeteix("NOT ", 199, "A_P_COMPRA = 1", ""), true},
+        {"50000 NOT", repeteix("NOT ", 50000, "A_P_COMPRA = 1", ""), false},
+        {"100000 signs", repeteix("- ", 100000, "1 = A_P_COMPRA", ""), false},
+        {"3000 nested functions", repeteix("ABS(", 3000, "A_P_COMPRA", ")") + S(" = 1"), false},
+        {"1000 ANDs in a row stay flat", S("A_P_COMPRA = 1") + S(" AND A_P_COMPRA = 1").repeated(1000), true},
+    };
+    for (const Cas& cas : casos)
+        for (dal::Engine motor : {dal::Engine::Firebird, dal::Engine::MySQL}) {
+            const tZ72ExpressioUsuari e = LlegeixExpressioUsuari(cas.text, Columnes, motor);
+            EXPECT_EQ(e.Ok, cas.ok) << cas.nom;
+            if (!cas.ok) {
+                EXPECT_TRUE(e.SQL.isEmpty()) << cas.nom;
+                EXPECT_TRUE(e.Error.contains(S("niveles"))) << cas.nom << ": " << e.Error.toStdString();
+            }
+        }
+}
+
 TEST(UserExpression, WritesTheEngineSqlWithEveryLiteralBound)
 {
     struct Cas {

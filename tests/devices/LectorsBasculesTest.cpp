@@ -371,3 +371,55 @@ TEST_F(LectorsBascules, SilentDibalScaleNeverHangs)
     EXPECT_TRUE(c.LlegeixPes().isEmpty());
     EXPECT_LT(t.elapsed(), 3000);
 }
+
+TEST_F(LectorsBascules, DeviceReadsAreBoundedInBytesAndTime)
+{
+    // A network scale that answers far more than any answer holds: cut at the maximum, in bounded time.
+    ConfiguraDispositiu(tpvBascula, QStringLiteral("MDIBAL CMD"), QString(), QString(), nullptr, QStringLiteral("VQ"));
+    const QByteArray llarga = "#1#" + QByteArray(200000, '7') + "#";
+    for (const bool dibal : {true, false}) {
+        SCOPED_TRACE(dibal ? "dibal" : "epelsa");
+        PeerTCP peer([&](const QByteArray& l) { return l == "#I#" ? QByteArray("#OK#") : llarga; });
+        QElapsedTimer t;
+        t.start();
+        QString resposta;
+        if (dibal) {
+            tZ72BasculaDibalCmd b(nullptr, QStringLiteral("127.0.0.1:") + QString::number(peer.Port()));
+            b.EsperaResposta = 500;
+            b.ObreConnexio();
+            ASSERT_TRUE(b.EstaConnectada());
+            t.restart();
+            resposta = b.EnviaComanda(QStringLiteral("#WL#"));
+            EXPECT_LE(resposta.size(), tZ72Bascula::MidaMaximaResposta);
+            EXPECT_FALSE(resposta.isEmpty());
+        } else {
+            // The answer has no line end within the maximum: dropped.
+            tZ72BasculaEpelsaNixie b(nullptr, QStringLiteral("127.0.0.1:") + QString::number(peer.Port()));
+            b.EsperaResposta = 500;
+            b.ObreConnexio();
+            t.restart();
+            resposta = b.EnviaComanda(QStringLiteral("EPLCMD02101000001"));
+            EXPECT_TRUE(resposta.isEmpty());
+        }
+        EXPECT_LT(t.elapsed(), 3000);
+    }
+
+    // Serial readers that never send their end character: each buffer is dropped past its maximum, noted.
+    QStringList incidencies;
+    HooksDispositius().RegistraIncidencia = [&](const QStringList& l) { incidencies << l; };
+    TZ72TPVEstructuraEscapes* e = EstructuraEscapes();
+    ASSERT_NE(e, nullptr);
+    e->Escapes[tpvLectorEAN][D_ADIC_2] = "\r";
+    e->Escapes[tpvBascula][D_ADIC_2] = "\r";
+    for (int i = 0; i < 10000; ++i) {
+        e->SincronitzaRebCaracterEAN('4');
+        e->SincronitzaRebCaracterBascula('1');
+    }
+    EXPECT_LE(e->CaractersRebutsEAN.size(), MidaMaximaLecturaDispositiu);
+    EXPECT_LE(e->BasculaCaractersRebuts.size(), MidaMaximaLecturaDispositiu);
+    EXPECT_GE(incidencies.size(), 2 * (10000 / (MidaMaximaLecturaDispositiu + 1)));
+    EXPECT_TRUE(incidencies.first().contains(QStringLiteral("descartada"))) << incidencies.first().toStdString();
+    HooksDispositius().RegistraIncidencia = nullptr;
+    e->CaractersRebutsEAN.clear();
+    e->BasculaCaractersRebuts.clear();
+}

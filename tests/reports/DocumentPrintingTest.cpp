@@ -238,14 +238,19 @@ TEST(DocumentRun, QuestionAnswersTravelThroughTheOptions) {
     auto* b = doc.Crea<tLLInforme>();
     a->LlistaEditPreguntesINDIVIDUALS = {{0, 0, QStringLiteral("1"), QStringLiteral("uno")}, {0, 0, QStringLiteral("2"), QStringLiteral("dos")}};
     b->LlistaEditPreguntesINDIVIDUALS = {{0, 0, QStringLiteral("1"), QStringLiteral("otro")}};
+    // The user answers in the preview (on the report's own list).
+    a->LlistaEditPreguntesINDIVIDUALS[1].Valor = QStringLiteral("DOS");
     tZ72Opcions o;
-    QList<PreguntesList> individuals, globals;
-    doc.AfegeixPreguntes_a_Opcions(o, individuals, globals);
-    ASSERT_EQ(individuals.size(), 3);
-    EXPECT_EQ(individuals[2].NumInforme_o_FusioRTF, 2);
-    EXPECT_EQ(individuals[2].Valor, QStringLiteral("otro"));
-    // The user answers in the preview; the document takes the answers back.
-    individuals[1].Valor = QStringLiteral("DOS");
+    {
+        // The options outlive the lists they were filled with (a run reads them after this frame).
+        QList<PreguntesList> individuals, globals;
+        doc.AfegeixPreguntes_a_Opcions(o, individuals, globals);
+        ASSERT_EQ(individuals.size(), 3);
+        EXPECT_EQ(individuals[2].NumInforme_o_FusioRTF, 2);
+        EXPECT_EQ(individuals[2].Valor, QStringLiteral("otro"));
+        individuals.clear();
+    }
+    // The document takes the answers back from the options alone.
     a->LlistaEditPreguntesINDIVIDUALS.clear();
     b->LlistaEditPreguntesINDIVIDUALS.clear();
     doc.ObtePreguntes_de_Opcions(o);

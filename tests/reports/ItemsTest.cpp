@@ -488,7 +488,7 @@ TEST(ReportItems, AnEnhancedMetafileIsDrawnOverItsFrame) {
             }
     EXPECT_GT(vermells, 35 * 70);
     EXPECT_EQ(fora, 0);
-    // Metafile bytes that are not enhanced ones still go to the platform's picture; broken ones draw nothing.
+    // Metafile bytes that are not a whole enhanced metafile draw nothing.
     Pagina q;
     auto* j = q.det->Crea<tLLImagen>();
     j->EsMetaFile = true;

@@ -22,6 +22,30 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A small picture in a format Qt writes.
+QByteArray ImatgeProva(const char* parFormat) {
+    QImage i(3, 2, QImage::Format_RGB32);
+    i.fill(Qt::blue);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, parFormat);
+    return b;
+}
+
+// The header of an enhanced metafile (record type 1, " EMF" at byte 40) and nothing else.
+QByteArray EmfProva() {
+    QByteArray b(108, '\0');
+    b[0] = 1;
+    b[4] = 108;
+    b[40] = ' ';
+    b[41] = 'E';
+    b[42] = 'M';
+    b[43] = 'F';
+    return b;
+}
+
 QByteArray Crlf(const char* text) { return QByteArray(text).replace("\n", "\r\n"); }
 
 const char* kExemple = R"(object tLLDocument
@@ -145,10 +169,10 @@ TEST(ReportFile, EveryClassAndValueKindRoundTrips) {
     fig->Forma = tLLfrcCirculo;
     fig->ColorFondo = qint32(0xFF00000F);
     auto* img = b->Crea<tLLImagen>();
-    for (int i = 0; i < 70; ++i) img->ImagenBinario.append(char(i * 7));
+    img->ImagenBinario = ImatgeProva("PNG");
     auto* meta = b->Crea<tLLImagen>();
     meta->EsMetaFile = true;
-    meta->MetaFile = QByteArray("\x01\x02\x03", 3);
+    meta->MetaFile = EmfProva();
     auto* cb = b->Crea<tLLCodigoBarras>();
     cb->TipoCodigoBarras = tLLtcbQR;
     cb->MostrarTextoCodigo = false;
@@ -199,7 +223,42 @@ TEST(ReportFile, EveryClassAndValueKindRoundTrips) {
     EXPECT_TRUE(t1.contains("OrientacionLinea = tLLolDiagonal"));
     EXPECT_TRUE(t1.contains("Fuente.Style = [fsBold, fsUnderline]"));
     EXPECT_TRUE(t1.contains("ColorFondo = clBtnFace"));
-    EXPECT_FALSE(t1.contains("MetaFile = {0102") && t1.contains("ImagenBinario = {}"));
+    EXPECT_FALSE(t1.contains("MetaFile = {0100") && t1.contains("ImagenBinario = {}"));
+}
+
+// Pictures are read only in the formats the program writes; anything else refuses the document, naming the item.
+TEST(ReportFile, PicturesOfOtherFormatsAreRefusedWhenTheDocumentIsRead) {
+    struct Cas {
+        const char* nom;
+        QByteArray bitmap, metafile;
+        bool ok;
+    };
+    const Cas casos[] = {
+        {"png", ImatgeProva("PNG"), {}, true},
+        {"jpeg", ImatgeProva("JPEG"), {}, true},
+        {"emf", {}, EmfProva(), true},
+        {"nothing", {}, {}, true},
+        {"bmp", ImatgeProva("BMP"), {}, false},
+        {"random bytes", QByteArray(530, '\x5a'), {}, false},
+        {"non-emf metafile", {}, QByteArray(530, '\x01'), false},
+        {"short emf", {}, EmfProva().left(60), false},
+    };
+    for (const Cas& c : casos) {
+        tLLDocument doc;
+        tLLInforme* inf = doc.Crea<tLLInforme>();
+        auto* img = inf->Bandas->fGetBanda(0)->Crea<tLLImagen>();
+        img->Name = QStringLiteral("Logotipo");
+        img->ImagenBinario = c.bitmap;
+        img->EsMetaFile = !c.metafile.isEmpty();
+        img->MetaFile = c.metafile;
+        const QByteArray text = GravaDocumentLlistat(doc);
+        tLLDocument llegit;
+        tLLErrorLectura err;
+        EXPECT_EQ(LlegeixDocumentLlistat(llegit, text, nullptr, true, nullptr, &err), c.ok) << c.nom;
+        if (!c.ok) {
+            EXPECT_TRUE(err.Text().contains(QStringLiteral("Logotipo"))) << c.nom << ": " << err.Text().toStdString();
+        }
+    }
 }
 
 TEST(ReportFile, DefaultsAndLetterheadsAreNotWritten) {

@@ -8,6 +8,7 @@
 #include "Z72.LlistesDef.Destins.h"
 #include "Z72.LlistesDef.Mestres.h"
 #include "Z72.LlistesDef.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
@@ -488,8 +489,28 @@ TEST_P(ExecucioLlistes, PreviewAndDesignerThroughTheirHooks)
     // reads the stored copy; saving again replaces its document and keeps its other columns.
     PreviewProva::Resultat = ResultatPreviewGenerador;
     GeneradorProva::NouTitol = L("Guardado por el generador");
+    const auto ambDrets = [](tZ72Opcions o) {
+        o.fPosaValorOpcio(OpcioDretLlista, 17401);
+        o.fPosaValorOpcio(OpcioDretLlistesProgramables, 17404);
+        return o;
+    };
+    // A run that names no rights (or whose rights are short) opens no designer and stores nothing.
+    for (tZ72Acces programables : {AcTotal, AcLectura}) {
+        SetConsultaNivellAcces([programables](int codi) { return codi == 17404 ? programables : AcTotal; });
+        RespostesMissatges respostes({L("Aceptar")});
+        tZ72Opcions o = programables == AcTotal ? Opcions(L("KDFACPROVA01")) : ambDrets(Opcions(L("KDFACPROVA01")));
+        tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+        tZ72LISRDef::ExecutaDocument(classe, d, o);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos[0].contains(L("permiso"))) << respostes.Textos[0].toStdString();
+        dal::Query q(*context.ConnexioComuLlistats(),
+                     L("SELECT COUNT(*) FROM DOCUMENTOS WHERE D_GRUPO='KDFACPROVA' AND D_NOMBRE='KDFACPROVA01'"));
+        ASSERT_TRUE(q.Open());
+        EXPECT_EQ(q.Value(0).toInt(), 0);
+    }
+    SetConsultaNivellAcces([](int) { return AcTotal; });
     {
-        tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+        tZ72Opcions o = ambDrets(Opcions(L("KDFACPROVA01")));
         tZ72DestiLlista d = tZ72DestiLlistaPantalla;
         tZ72LISRDef::ExecutaDocument(classe, d, o);
         EXPECT_EQ(d, tZ72DestiLlistaGenerador);
@@ -505,7 +526,7 @@ TEST_P(ExecucioLlistes, PreviewAndDesignerThroughTheirHooks)
     ASSERT_TRUE(marca.Exec());
     GeneradorProva::NouTitol = L("Segunda version");
     {
-        tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+        tZ72Opcions o = ambDrets(Opcions(L("KDFACPROVA01")));
         tZ72DestiLlista d = tZ72DestiLlistaGenerador;
         tZ72LISRDef::ExecutaDocument(classe, d, o);
         dal::Query q(*context.ConnexioComuLlistats(),

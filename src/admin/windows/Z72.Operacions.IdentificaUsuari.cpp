@@ -1,4 +1,5 @@
 #include "Z72.Operacions.IdentificaUsuari.h"
+#include "Z72.Util.Secrets.h"
 
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
@@ -184,6 +185,9 @@ TZ72ClauNovaF::TZ72ClauNovaF(const QString& parCodi, QWidget* parent, const QStr
     form->addRow(DonaTextIdioma(1957), EClau);
     form->addRow(DonaTextIdioma(1958), ERepeticio);
     l->addLayout(form);
+    auto* regla = new QLabel(TextLongitudMinimaClau(), this);
+    regla->setObjectName(QStringLiteral("LRegla"));
+    l->addWidget(regla);
     LAvis = new QLabel(this);
     LAvis->setObjectName(QStringLiteral("LAvis"));
     LAvis->hide();
@@ -207,8 +211,9 @@ QString TZ72ClauNovaF::Clau() const
 
 void TZ72ClauNovaF::accept()
 {
-    if (EClau->text().isEmpty() || EClau->text() != ERepeticio->text()) {
-        LAvis->setText(DonaTextIdioma(EClau->text().isEmpty() ? 1959 : 1960));
+    const bool curta = !EClau->text().isEmpty() && !ClauNovaPermesa(EClau->text());
+    if (EClau->text().isEmpty() || curta || EClau->text() != ERepeticio->text()) {
+        LAvis->setText(curta ? TextLongitudMinimaClau() : DonaTextIdioma(EClau->text().isEmpty() ? 1959 : 1960));
         LAvis->show();
         ERepeticio->clear();
         EClau->selectAll();

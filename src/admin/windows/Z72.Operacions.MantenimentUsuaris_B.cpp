@@ -106,6 +106,8 @@ bool ValorEditorClau(tZ72Edit* parEdit, bool parIgnoraVOriginal, const QString& 
     if (EsClauEntrada(parEdit)) {
         if (text.isEmpty())
             return false;
+        if (!ClauNovaPermesa(text))
+            throw tZ72ErrorValorEditor(TextLongitudMinimaClau(), parEdit->CampTaula);
         parValor = EsUsuariActiu(parCodi) ? HashClauUsuari(text) : HashClauInicialUsuari(text);
         return true;
     }

@@ -38,7 +38,6 @@ constexpr int TextTipusBD = 6709;         // the database radio group
 constexpr int TextTitolTipusBD = 6710;    // the title of the database choice
 constexpr int TextNomesSupervisor = 6711; // the console is for a supervisor only
 constexpr int TextFilaNoUnica = 6712;     // an edited row is not found once
-constexpr int TextNomesSupervisorReal = 6713;  // installation databases: the real supervisor only
 constexpr int ColorTitolTipusBD = 0xEA7500;
 
 const QString kTipoBD = QStringLiteral("TipoBD");
@@ -75,7 +74,7 @@ bool ComprovaSupervisor()
     if (PotUsarSuportSQL())
         return true;
     qCWarning(lcSuportSQL).noquote() << "SQL console refused to user" << GLOB().LUsuari();
-    MostraMissatgeSimple(TexteError(TextNomesSupervisor, QStringLiteral("Sólo un supervisor puede usar la consola SQL.")));
+    MostraMissatgeSimple(TexteError(TextNomesSupervisor, QStringLiteral("Sólo el supervisor de la instalación puede usar la consola SQL.")));
     return false;
 }
 
@@ -554,14 +553,6 @@ void TZ72SuportSQL::Executa(int parPestanya)
     const QString text = SenseFinal(editor->toPlainText());
     if (text.isEmpty())
         return;
-    // A company's supervisor stays in the company's own database.
-    if (!PotUsarBasesInstallacio() && (TipusBD != 0 || SentenciaSurtDeLaBase(*fConnexio, text))) {
-        reixa->hide();
-        qCWarning(lcSuportSQL).noquote() << "SQL console: statement outside the company refused to" << GLOB().LUsuari();
-        MostraMissatgeSimple(TexteError(TextNomesSupervisorReal,
-                                        QStringLiteral("Sólo el supervisor de la instalación puede usar esta base de datos.")));
-        return;
-    }
     query->TipusBD = TipusBD;
     QString error;
     if (!EsSelect(text)) {
@@ -629,12 +620,8 @@ void TZ72SuportSQL::InsereixAlEditorActiu(const QString& parTexte)
 
 bool TZ72SuportSQL::CanviaBaseDades(int parTipusBD)
 {
-    if (parTipusBD != 0 && !PotUsarBasesInstallacio()) {
-        qCWarning(lcSuportSQL).noquote() << "SQL console: installation database refused to" << GLOB().LUsuari();
-        MostraMissatgeSimple(TexteError(TextNomesSupervisorReal,
-                                        QStringLiteral("Sólo el supervisor de la instalación puede usar esta base de datos.")));
+    if (!PotUsarSuportSQL())
         return false;
-    }
     Query1->Tanca();
     Query2->Tanca();
     Reixa1->hide();
@@ -763,73 +750,11 @@ void TZ72SuportSQLPreguntaBD::ExecutaProces(tZ72ParemetresProces& parParametres)
     parParametres.Resultat = rp_Ok;
 }
 
-bool PotUsarBasesInstallacio()
-{
-    return ExisteixGLOB() && GLOB().EsSupervisorReal();
-}
-
-QStringList QualificadorsSentencia(const QString& parText)
-{
-    // The text without its quoted literals, upper-cased, one blank between words.
-    QString t;
-    QChar cometa;
-    for (const QChar c : parText) {
-        if (!cometa.isNull()) {
-            if (c == cometa)
-                cometa = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            cometa = c;
-            t += u' ';
-            continue;
-        }
-        t += c.isSpace() ? QChar(u' ') : c.toUpper();
-    }
-    t = t.simplified();
-    QStringList qualificadors;
-    if (t.startsWith(QLatin1String("USE ")))
-        qualificadors << t.mid(4).section(u' ', 0, 0).remove(u'`');
-    auto lletra = [](QChar c) { return c.isLetter() || c == u'_' || c == u'$' || c == u'`'; };
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t.at(i) != u'.')
-            continue;
-        qsizetype fi = i - 1;
-        while (fi >= 0 && t.at(fi) == u' ')
-            --fi;
-        qsizetype inici = fi;
-        while (inici >= 0 && (t.at(inici).isLetterOrNumber() || lletra(t.at(inici))))
-            --inici;
-        ++inici;
-        // "1.5" is a number, not a name.
-        if (inici <= fi && lletra(t.at(inici)))
-            qualificadors << t.mid(inici, fi - inici + 1).remove(u'`');
-    }
-    qualificadors.removeDuplicates();
-    return qualificadors;
-}
-
-bool SentenciaSurtDeLaBase(dal::Connection& parConnexio, const QString& parText)
-{
-    if (parConnexio.engine() == dal::Engine::Firebird)
-        return parText.simplified().toUpper().contains(QLatin1String("ON EXTERNAL"));
-    if (parConnexio.engine() != dal::Engine::MySQL)
-        return false;
-    // A name qualified by another schema of the server (an alias or a table is no schema).
-    for (const QString& q : QualificadorsSentencia(parText)) {
-        dal::Query c(parConnexio, QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA "
-                                                 "WHERE UPPER(SCHEMA_NAME)=:esquema AND SCHEMA_NAME<>DATABASE()"));
-        c.SetParam(QStringLiteral("esquema"), q);
-        // A failed check refuses: the statement is not run on a guess.
-        if (!c.Open() || c.Eof() || c.Value(0).toLongLong() != 0)
-            return true;
-    }
-    return false;
-}
-
 bool PotUsarSuportSQL()
 {
-    return GLOB().ThreadPrincipal && !GLOB().LUsuari().isEmpty() && GLOB().EsSupervisor();
+    // The installation's supervisor only: the console's connection carries the server login's
+    // authority, far beyond one company, so a company's "Supervisor" group never gets it.
+    return ExisteixGLOB() && GLOB().ThreadPrincipal && !GLOB().LUsuari().isEmpty() && GLOB().EsSupervisorReal();
 }
 
 int MostraSuportSQL()

@@ -26,7 +26,8 @@ inline constexpr int AjudaSuportSQLPreguntaBD = 19003;
 
 // The support staff's SQL console: two tabs, each with an editor, a run button, an assistant
 // that inserts names of the dictionary or SQL functions, and a grid that shows (and edits) the
-// rows of a SELECT. Any other text runs as one statement. Only a supervisor may run anything;
+// rows of a SELECT. Any other text runs as one statement. Only the installation's supervisor may
+// open it or run anything;
 // every statement run is noted in the event log (its text only, never the data).
 class TZ72SuportSQL : public QDialog {
     Q_OBJECT
@@ -102,17 +103,8 @@ public:
     void ExecutaProces(tZ72ParemetresProces& parParametres) override;
 };
 
-// Whether the logged-in user may use the console: a supervisor only.
+// Whether the logged-in user may use the console: the installation's supervisor only, never a
+// member of a company's "Supervisor" group.
 bool PotUsarSuportSQL();
-// Whether the console may reach what belongs to the whole installation (the common, texts and
-// mail databases; on MySQL any schema but the company's; Firebird's EXECUTE STATEMENT ... ON
-// EXTERNAL): the real supervisor only, never a member of a company's "Supervisor" group.
-bool PotUsarBasesInstallacio();
-// The names a statement qualifies others with ("X" of "X.Y" outside quotes, upper case, without
-// back-quotes), and the database of "USE X".
-QStringList QualificadorsSentencia(const QString& parText);
-// Whether a statement reaches beyond the database of the connection: on MySQL a name qualified
-// by another schema of the server, or "USE" of one; on Firebird "ON EXTERNAL".
-bool SentenciaSurtDeLaBase(dal::Connection& parConnexio, const QString& parText);
-// Opens the console modally; refused (result 0) for anyone but a supervisor.
+// Opens the console modally; refused (result 0) for anyone but the installation's supervisor.
 int MostraSuportSQL();

@@ -192,13 +192,12 @@ bool ExecutaProgramaIEspera(const QString& executable, const QStringList& parame
     return true;
 }
 
-bool LlancaComplement(const QString& modulo, const QStringList& parametres, const QString& clauPlana)
+bool LlancaComplement(const QString& modulo, const QStringList& parametres)
 {
     const QString executable = ResolModulComplement(modulo);
     if (executable.isEmpty())
         return false;
-    return ExecutaProgramaIEspera(executable, parametres,
-                                  {QString::fromLatin1(VariableClauComplement) + QLatin1Char('=') + clauPlana});
+    return ExecutaProgramaIEspera(executable, parametres);
 }
 
 tZ72MenuItemComplement::tZ72MenuItemComplement(QObject* parent) : QAction(parent)
@@ -251,11 +250,10 @@ void tZ72MenuItemComplement::ExecutaComplement()
         return;
     tZ72GLOB& glob = GLOB();
     glob.GravaDataUsuari();
-    QString exercici, empresa, clau;
+    QString exercici, empresa;
     if (tZ72DadesDeThread* context = glob.ThreadPrincipal.get()) {
         exercici = context->Exercici();
         empresa = context->NumEmpresa();
-        clau = TransformaClauServidor(context->ValorUSU(QStringLiteral("U_CLAVE")).toString());
     }
     bool reobrir = false;
     if (Exclusivo) {
@@ -279,7 +277,7 @@ void tZ72MenuItemComplement::ExecutaComplement()
     QPointer<QWidget> principal = fPrincipal;
     if (principal)
         principal->setEnabled(false);
-    LlancaComplement(Modulo, parametres, clau);
+    LlancaComplement(Modulo, parametres);
     if (principal)
         principal->setEnabled(true);
 

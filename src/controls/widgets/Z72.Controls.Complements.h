@@ -10,10 +10,6 @@ class QMenu;
 class QWidget;
 struct EntornPantalla;
 
-// Environment variable through which an add-on receives the user's plain password (never on
-// its command line, where any user of the machine could read it).
-inline constexpr char VariableClauComplement[] = "QUORVA_PSW";
-
 // What an add-on descriptor ("VQCMP_*.xml" in the install root) announces.
 struct tZ72DescriptorComplement {
     QString Descripcion_1;
@@ -35,8 +31,8 @@ QString ResolModulComplement(const QString& modulo);
 int CodiOperacioComplement(const QString& nomFitxer);
 
 // The arguments handed to an add-on: "/SERVIDOR=" switches of the program's own arguments,
-// the user code, the parent handle and the main window's placement. The password is not among
-// them: it goes in VariableClauComplement.
+// the user code, the parent handle and the main window's placement. Nothing secret: an add-on
+// gets no password nor password hash, on its command line or in its environment.
 QStringList ParametresComplement(const QStringList& argumentsPrograma, const QString& usuari, quintptr handle,
                                  const EntornPantalla& entorn);
 
@@ -45,9 +41,9 @@ QStringList ParametresComplement(const QStringList& argumentsPrograma, const QSt
 bool ExecutaProgramaIEspera(const QString& executable, const QStringList& parametres,
                             const QStringList& variablesEntorn = QStringList());
 
-// Starts an add-on with the plain password in its environment and waits for it; the module
-// is checked again just before (it may have been replaced since the menu was filled).
-bool LlancaComplement(const QString& modulo, const QStringList& parametres, const QString& clauPlana);
+// Starts an add-on and waits for it; the module is checked again just before (it may have been
+// replaced since the menu was filled). It receives nothing secret.
+bool LlancaComplement(const QString& modulo, const QStringList& parametres);
 
 // A menu item that starts an add-on program.
 class tZ72MenuItemComplement : public QAction, public tZ72ControlIdioma {

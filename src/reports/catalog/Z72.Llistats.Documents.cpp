@@ -272,6 +272,7 @@ tZ72ResultatDocument GravaDocumentUsuari(dal::Connection& parConnexio, const tZ7
     // The source: the selected stored row, or the master format of the group.
     QByteArray format;
     bool origenExisteix = false;
+    QString accesGuardat, propietariGuardat;
     {
         dal::Query q(parConnexio, QStringLiteral("SELECT D_ACCESO,D_USUARIO,D_DOCUMENTO FROM DOCUMENTOS WHERE "
                                                  "(D_GRUPO=:GRUPO) AND (D_NOMBRE=:NOMBRE)"),
@@ -282,6 +283,15 @@ tZ72ResultatDocument GravaDocumentUsuari(dal::Connection& parConnexio, const tZ7
             return falla(q.LastError());
         origenExisteix = !q.Eof();
         if (origenExisteix) {
+            accesGuardat = q.Value(0).toString().trimmed();
+            propietariGuardat = q.Value(1).toString().trimmed();
+            // Only the owner or the installation's supervisor changes who may see or change a document.
+            if (!p.EsNou && !p.EsMaster && p.Acces.trimmed().compare(accesGuardat, Qt::CaseInsensitive) != 0
+                && !parContext.EsSupervisor && propietariGuardat != parContext.Usuari) {
+                t.Rollback();
+                PosaError(parError, QStringLiteral("Sólo el propietario del listado puede cambiar su acceso"));
+                return rdNoPermes;
+            }
             if (!p.EsNou && !PotModificarDocumentUsuari(q.Value(0).toString().trimmed(), q.Value(1).toString().trimmed(),
                                                         parContext)) {
                 t.Rollback();
@@ -317,7 +327,8 @@ tZ72ResultatDocument GravaDocumentUsuari(dal::Connection& parConnexio, const tZ7
         nouFormat = GravaDocumentLlistat(doc);
     }
 
-    // A new document, or the master's first stored copy, is a new row; otherwise the selected row changes.
+    // A new document, or the master's first stored copy, is a new row; otherwise the selected row changes and
+    // keeps its owner (an empty stored owner stays empty).
     bool actualitzat = false;
     if (!p.EsNou && origenExisteix) {
         dal::Query q(parConnexio, QStringLiteral("UPDATE DOCUMENTOS SET D_NOMBRE=:NOU,D_ACCESO=:ACCESO,D_USUARIO=:USUARIO,"
@@ -325,7 +336,7 @@ tZ72ResultatDocument GravaDocumentUsuari(dal::Connection& parConnexio, const tZ7
                      &t);
         q.SetParam(QStringLiteral("NOU"), nom);
         q.SetParam(QStringLiteral("ACCESO"), p.Acces);
-        q.SetParam(QStringLiteral("USUARIO"), parContext.Usuari);
+        q.SetParam(QStringLiteral("USUARIO"), propietariGuardat);
         q.SetParam(QStringLiteral("DOCUMENTO"), QString::fromLatin1(nouFormat));
         q.SetParam(QStringLiteral("GRUPO"), grup);
         q.SetParam(QStringLiteral("NOMBRE"), p.NomOriginal);

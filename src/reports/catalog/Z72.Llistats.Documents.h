@@ -2,7 +2,8 @@
 // The stored report documents of a report group (table DOCUMENTOS of the common report-list connection):
 // modified formats of fixed reports and the user-programmed lists, texts and charts. Every statement binds
 // its group codes, names and user; a user who is not supervisor never reads, changes or deletes another
-// user's private ("V") documents, nor changes another user's read-only ("R") ones. Failures are results:
+// user's private ("V") documents, nor changes another user's read-only ("R") ones; a change keeps the
+// document's owner, and only the owner or the installation's supervisor changes its access. Failures are results:
 // nothing here throws, and a caller changes its grids only after success.
 #include "Z72.FinestresDef.Llistats.h"
 
@@ -22,6 +23,8 @@ struct tZ72ContextLlistes {
     QString Programa2;
     QString Programa2B;
     QString Usuari;
+    // The installation's supervisor (never a company's "Supervisor" group: the documents are the whole
+    // installation's).
     bool EsSupervisor = false;
 };
 

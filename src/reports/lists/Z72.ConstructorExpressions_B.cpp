@@ -25,6 +25,19 @@ QString Text(int parId)
 }
 
 bool Opcio(const tZ72Opcions& o, const char* nom) { return o.ExisteixOpcio(L(nom)); }
+
+// Whether a user has rights in the company of a connection: their group there (the module's users' groups
+// table, no row meaning the default group) is not the no-access one. A table that cannot be read gives none.
+bool UsuariTeAccesEmpresa(dal::Connection& parConnexio, const QString& parPrograma2, const QString& parUsuari)
+{
+    if (parUsuari.trimmed().isEmpty())
+        return false;
+    dal::Query q(parConnexio, L("SELECT A_GRUPO FROM ") + parPrograma2 + L("ACU WHERE A_CODIGO=:usuario"));
+    q.SetParam(L("usuario"), parUsuari);
+    if (!q.Open())
+        return false;
+    return q.Eof() || q.Value(0).toString().trimmed() != L("Sin Acceso");
+}
 QString Valor(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString(); }
 
 // "type text" padded to 13 and the length right-aligned in 4 (with its decimals).
@@ -295,10 +308,12 @@ QList<tZ72FilaConstructor> tZ72ConstructorExpressions_B::CampsTaula(int parIndex
             ErrorAltraEmpresa = L("La tabla o la empresa no son válidas.");
             return acaba();
         }
-        const bool permesa = OnPotObrirEmpresaConstructor
-                                 ? OnPotObrirEmpresaConstructor(programa, empresa)
-                                 : (empresa == fThread->NumEmpresa() || (ExisteixGLOB() && GLOB().EsSupervisor()));
-        if (!permesa) {
+        // The open company and, for the installation's supervisor, any; another user's rights are checked
+        // in that company once it is open.
+        const bool propia = empresa == fThread->NumEmpresa()
+                           && (!ExisteixGLOB() || programa.compare(GLOB().Programa2(), Qt::CaseInsensitive) == 0);
+        const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisorReal();
+        if (OnPotObrirEmpresaConstructor && !OnPotObrirEmpresaConstructor(programa, empresa)) {
             ErrorAltraEmpresa = L("No tiene acceso a la empresa %1.").arg(empresa);
             return acaba();
         }
@@ -311,6 +326,11 @@ QList<tZ72FilaConstructor> tZ72ConstructorExpressions_B::CampsTaula(int parIndex
                                     *fConnexioAltra);
         if (!fConnexioAltra->Connected()) {
             ErrorAltraEmpresa = L("No se puede abrir la empresa %1 de %2.").arg(empresa, programa);
+            return acaba();
+        }
+        if (!propia && !supervisor && !UsuariTeAccesEmpresa(*fConnexioAltra, programa, fThread->LUsuari())) {
+            fConnexioAltra.reset();
+            ErrorAltraEmpresa = L("No tiene acceso a la empresa %1.").arg(empresa);
             return acaba();
         }
         fQueryAltra = std::make_unique<dal::Query>(*fConnexioAltra, L("SELECT * FROM ") + taula);

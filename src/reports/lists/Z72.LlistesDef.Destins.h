@@ -24,6 +24,16 @@ inline constexpr int ResultatPreviewCongelada = 12;       // a click on a frozen
 inline constexpr int ResultatPreviewCorrespondencia = 13;  // the mail button
 inline constexpr int ResultatPreviewImprimir = 14;        // the print button of a plain document
 
+// The rights nodes a run carries (set by the report-list window) so that the preview and the designer
+// can tell who may change the document's format: the report's own node and its group's programmable-lists
+// node.
+inline const QString OpcioDretLlista = QStringLiteral("{DerechoListado}");
+inline const QString OpcioDretLlistesProgramables = QStringLiteral("{DerechoListadosProgramables}");
+// Whether the logged-in user may open the designer on (and keep) the document run with these options:
+// full rights on both nodes the run carries, unless the run switched the designer off. Holding
+// Shift+Ctrl+Alt (parForcament) lets the installation's supervisor in regardless, and nobody else.
+bool PotDefinirLlistat(const tZ72Opcions& parOpcions, bool parForcament = false);
+
 // What a run needs of the preview window; the preview window implements it.
 class tZ72PreviewLlista {
 public:

@@ -525,6 +525,13 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             return;
         }
     }
+    // The designer, and keeping what it changed, only for who may change this report.
+    auto potDefinir = [&] { return PotDefinirLlistat(parOpcions) || PotDefinirLlistat(parOpcions, true); };
+    if (generador && docPtr != nullptr && !documentGuardatAPreview && !potDefinir()) {
+        MissatgeText(L("No tiene permiso para modificar este listado."));
+        finalitza();
+        return;
+    }
     if (generador && docPtr != nullptr && !documentGuardatAPreview) {
         parOpcions.fPosaValorOpcio(L("{ListadoModificado}"), L("S"));
         parOpcions.fPosaValorOpcio(L("{MostrarGenerador}"), L("S"));
@@ -550,7 +557,10 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                 DonaStreamLlistatMaster(L("Z72MembreteMasterTxt"), membreteRTF);
             g->SetMembretes(membretes, membreteRTF);
             AmagaFinestraOperacioEnProces();
-            if (g->ShowModal()) {
+            const bool acceptat = g->ShowModal();
+            if (acceptat && !potDefinir()) {
+                MissatgeText(L("No tiene permiso para modificar este listado."));
+            } else if (acceptat) {
                 const tZ72NomDocumentLlista nd = AnalitzaNomDocument(Opcio(parOpcions, "NombreDocumento"),
                                                                      ExisteixGLOB() ? GLOB().Programa2() : QString(), parOpcions);
                 QString error;

@@ -76,7 +76,7 @@ bool tZ72LISRDef::GravaDocumentUsuari(tZ72DadesDeThread* parThread, tLLDocument&
     if (existeix) {
         const QString acces = sel.Value(0).toString().trimmed().toUpper();
         const QString propietari = sel.Value(1).toString().trimmed();
-        const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisor();
+        const bool supervisor = ExisteixGLOB() && GLOB().EsSupervisorReal();
         if ((acces == QLatin1String("R") || acces == QLatin1String("V")) && propietari.compare(usuari.trimmed(), Qt::CaseInsensitive) != 0
             && !supervisor)
             return falla(QStringLiteral("El listado pertenece a otro usuario (%1): no se puede modificar.").arg(propietari));

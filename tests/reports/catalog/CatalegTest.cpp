@@ -525,6 +525,67 @@ TEST_P(CatalegEmpresa, CreateRenameAndDeleteUserListsWithTheirRights)
     EXPECT_EQ(Compta(QStringLiteral("1=1")), 0);
 }
 
+// Report definitions belong to the whole installation: a change keeps the owner, only the owner or the
+// installation's supervisor changes who may see a list, and a company's supervisor is just another user here.
+TEST_P(CatalegEmpresa, AChangeKeepsTheOwnerAndOnlyTheOwnerOrTheInstallationSupervisorChangesTheAccess)
+{
+    const tZ72ContextLlistes u{QStringLiteral("KD"), QStringLiteral("VQ"), QStringLiteral("U"), false};
+    const tZ72ContextLlistes altre{QStringLiteral("KD"), QStringLiteral("VQ"), QStringLiteral("R"), false};
+    // A member of a company's "Supervisor" group: the report-list window gives them no supervisor flag.
+    const tZ72ContextLlistes supervisorEmpresa{QStringLiteral("KD"), QStringLiteral("VQ"), QStringLiteral("SE"), false};
+    const tZ72ContextLlistes supervisor{QStringLiteral("KD"), QStringLiteral("VQ"), QStringLiteral("S"), true};
+    struct Cas {
+        const char* nom;
+        const char* acces;       // stored, owner "U"
+        const tZ72ContextLlistes* qui;
+        const char* accesNou;
+        tZ72ResultatDocument resultat;
+        const char* accesDespres;
+    };
+    const Cas casos[] = {
+        {"another user changes an everybody list", "U", &altre, "U", rdOk, "U"},
+        {"another user makes an everybody list private", "U", &altre, "V", rdNoPermes, "U"},
+        {"another user makes an everybody list read-only", "U", &altre, "R", rdNoPermes, "U"},
+        {"the owner makes their list private", "U", &u, "V", rdOk, "V"},
+        {"a company supervisor changes a private list", "V", &supervisorEmpresa, "V", rdNoPermes, "V"},
+        {"a company supervisor changes a read-only list", "R", &supervisorEmpresa, "R", rdNoPermes, "R"},
+        {"a company supervisor makes an everybody list private", "U", &supervisorEmpresa, "V", rdNoPermes, "U"},
+        {"the installation supervisor changes a private list", "V", &supervisor, "V", rdOk, "V"},
+        {"the installation supervisor opens a private list", "V", &supervisor, "U", rdOk, "U"},
+    };
+    int n = 0;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString nom = QStringLiteral("Lista %1").arg(++n);
+        Document(QStringLiteral("KD_PROG_LCLI"), nom, QString::fromUtf8(c.acces), QStringLiteral("U"));
+        tZ72PropietatsDocumentUsuari p;
+        p.Tipus = u'L';
+        p.Grup = QStringLiteral("CLI");
+        p.NomOriginal = nom;
+        p.Nom = nom;
+        p.EsNou = false;
+        p.EsMaster = false;
+        p.Acces = QString::fromUtf8(c.accesNou);
+        p.Condicio = QStringLiteral("KDCLI.C_EMPRESA?");
+        QString error;
+        EXPECT_EQ(GravaDocumentUsuari(Llistats(), p, *c.qui, Master(), &error), c.resultat) << error.toStdString();
+        // The owner never changes; the access only as the case says.
+        EXPECT_EQ(Compta(QStringLiteral("(D_NOMBRE=:N) AND (D_USUARIO='U') AND (D_ACCESO=:A)"),
+                         {{"N", nom}, {"A", QString::fromUtf8(c.accesDespres)}}),
+                  1);
+        // A private list is not even read by others, a company supervisor included.
+        QList<tZ72DocumentLlistat> docs;
+        ASSERT_TRUE(LlegeixDocumentsGrups(Llistats(), {QStringLiteral("KD_PROG_LCLI")}, *c.qui, docs, &error));
+        bool vista = false;
+        for (const tZ72DocumentLlistat& d : docs)
+            vista = vista || d.Nom == nom;
+        EXPECT_EQ(vista, QString::fromUtf8(c.accesDespres) != QLatin1String("V") || c.qui->EsSupervisor
+                             || c.qui->Usuari == QLatin1String("U"));
+        EXPECT_EQ(EsborraDocumentUsuari(Llistats(), QStringLiteral("KD_PROG_LCLI"), nom, supervisorEmpresa, &error) == rdOk,
+                  QString::fromUtf8(c.accesDespres) == QLatin1String("U"));
+    }
+}
+
 TEST_P(CatalegEmpresa, DeletingAFixedReportsFormatRemovesEveryProductVariant)
 {
     for (const char* g : {"KDCLLG", "VQCLLG", "PWCLLG", "KDCLFX"})

@@ -3,6 +3,9 @@
 #include "Llistats.Preview.Finestra.h"
 #include "RespostesMissatges.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Finestres.h"
+#include "Z72.LlistesDef.Destins.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -144,6 +147,9 @@ TEST(PreviewWindow, ResultsOfTheWindow) {
     };
     for (const Cas& c : casos) {
         Preview p(2);
+        // A run from the report-list window names the rights the designer needs (all open here).
+        p.d.doc.Opcions.fPosaValorOpcio(OpcioDretLlista, 17401);
+        p.d.doc.Opcions.fPosaValorOpcio(OpcioDretLlistesProgramables, 17404);
         EXPECT_EQ(p.Executa([&] { c.accio(p); }), c.resultat) << c.nom;
     }
     // A document without pages never shows the window.
@@ -428,6 +434,67 @@ TEST(PreviewWindow, ThumbnailsGeometryAndColumn) {
         p.Tecla(&w, Qt::Key_F5);
         EXPECT_FALSE(w.ThumbsMostrats());
     });
+}
+
+// The designer button: full rights on the report and on the programmable lists, in a run that names them and
+// has not switched the designer off; Shift+Ctrl+Alt lets the installation's supervisor in, nobody else.
+TEST(PreviewWindow, TheDesignerButtonGoesByTheUsersRights) {
+    tZ72GLOBInstancia glob;
+    enum Usuari { Normal, SupervisorEmpresa, SupervisorInstallacio };
+    struct Cas {
+        Usuari usuari;
+        tZ72Acces dretLlista, dretProgramables;
+        bool ambDrets;     // the run names its rights nodes (run from the report-list window)
+        bool desactivat;   // the run switched the designer off ("{PreviewBotonDefinirListaDesactivado}")
+        bool tecles;       // Shift+Ctrl+Alt held when the preview opens
+        bool actiu;
+    };
+    const Cas casos[] = {
+        {Normal, AcTotal, AcTotal, true, false, false, true},
+        {Normal, AcLectura, AcTotal, true, false, false, false},
+        {Normal, AcTotal, AcLectura, true, false, false, false},
+        {Normal, AcTotal, AcNingun, true, false, false, false},
+        {Normal, AcTotal, AcTotal, false, false, false, false},  // a promotions or registers preview
+        {Normal, AcTotal, AcTotal, true, true, false, false},
+        {Normal, AcTotal, AcTotal, true, true, true, false},
+        {Normal, AcLectura, AcLectura, false, true, true, false},
+        {SupervisorEmpresa, AcLectura, AcLectura, true, false, false, false},
+        {SupervisorEmpresa, AcTotal, AcTotal, false, true, true, false},
+        {SupervisorEmpresa, AcTotal, AcTotal, true, false, false, true},
+        {SupervisorInstallacio, AcLectura, AcLectura, false, true, false, false},
+        {SupervisorInstallacio, AcLectura, AcLectura, false, true, true, true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << "user " << int(c.usuari) << " list " << int(c.dretLlista) << " programmable "
+                                        << int(c.dretProgramables) << " rights " << c.ambDrets << " off " << c.desactivat
+                                        << " keys " << c.tecles);
+        GLOB().ThreadPrincipal->SetEsSupervisorReal(c.usuari == SupervisorInstallacio);
+        GLOB().NomGrupAcces = c.usuari == SupervisorEmpresa ? QStringLiteral("Supervisor") : QStringLiteral("Predeterminado");
+        SetConsultaNivellAcces([&c](int codi) { return codi == 17404 ? c.dretProgramables : codi == 17401 ? c.dretLlista : AcNingun; });
+        Preview p(1);
+        if (c.ambDrets) {
+            p.d.doc.Opcions.fPosaValorOpcio(OpcioDretLlista, 17401);
+            p.d.doc.Opcions.fPosaValorOpcio(OpcioDretLlistesProgramables, 17404);
+        }
+        if (c.desactivat) p.d.doc.Opcions.fPosaValorOpcio(QStringLiteral("{PreviewBotonDefinirListaDesactivado}"), QStringLiteral("S"));
+        const bool tecles = c.tecles;
+        p.w.DonaModificadors = [tecles] {
+            return tecles ? Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier : Qt::NoModifier;
+        };
+        bool actiu = !c.actiu;
+        const int r = p.Executa([&] {
+            actiu = p.w.DefinirLlistat->isEnabled();
+            // A disabled button opens nothing.
+            p.w.DefinirLlistat->click();
+        });
+        EXPECT_EQ(actiu, c.actiu);
+        EXPECT_EQ(r == ResultatPreviewGenerador, c.actiu);
+        // Keeping a changed format asks the same.
+        tZ72Opcions o = p.d.doc.Opcions;
+        EXPECT_EQ(PotDefinirLlistat(o) || (c.tecles && PotDefinirLlistat(o, true)), c.actiu);
+    }
+    GLOB().ThreadPrincipal->SetEsSupervisorReal(false);
+    SetConsultaNivellAcces([](int) { return AcTotal; });
 }
 
 TEST(PreviewWindow, HintAndFrozenLink) {

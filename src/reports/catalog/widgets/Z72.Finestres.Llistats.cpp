@@ -15,6 +15,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Z72.LlistesDef.Destins.h"
 #include "Z72.LlistesDef.Programables.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
@@ -252,7 +253,7 @@ tZ72ContextLlistes TZ72LLISTF::Context() const
         c.Programa2 = GLOB().Programa2();
         c.Programa2B = GLOB().Programa2B();
         c.Usuari = GLOB().LUsuari();
-        c.EsSupervisor = GLOB().EsSupervisor();
+        c.EsSupervisor = GLOB().EsSupervisorReal();
     }
     return c;
 }
@@ -471,6 +472,7 @@ void TZ72LLISTF::CarregaLlistaFixa(int parFila)
         return;
     fUltimaLlistaFixaCarregada = parFila;
     fDretsUltimaLlistaFixaAccedida = AcNingun;
+    fTagDretLlistaActual = 0;
     BuidaFinestraOpcions();
     if (parFila < 0 || parFila >= fCataleg.Fixes.size()) {
         if (BotoINT != nullptr && BotoINT->isEnabled())
@@ -494,6 +496,7 @@ void TZ72LLISTF::CarregaLlistaFixa(int parFila)
     FinestraOpcions->show();
     ColocaControls();
     fDretsUltimaLlistaFixaAccedida = NivellAccesOperacio(d.NumTag);
+    fTagDretLlistaActual = d.NumTag;
 }
 
 void TZ72LLISTF::CarregaProgramable(QTableWidget* parReixa, int parFila)
@@ -501,6 +504,7 @@ void TZ72LLISTF::CarregaProgramable(QTableWidget* parReixa, int parFila)
     if (fSemaforCarregantReixes || !fDefinicions)
         return;
     BuidaFinestraOpcions();
+    fTagDretLlistaActual = 0;
     if (parFila < 0 || parFila >= parReixa->rowCount())
         return;
     const bool grafic = parReixa == ReixaGProg;
@@ -509,6 +513,8 @@ void TZ72LLISTF::CarregaProgramable(QTableWidget* parReixa, int parFila)
     const QString grup = Cel(parReixa, parFila, 2);
     const QString nom = Cel(parReixa, parFila, 1);
     const bool master = Cel(parReixa, parFila, 3) == QLatin1String("1");
+    // A user-programmed list answers to the group's programmable lists' rights node.
+    fTagDretLlistaActual = fPropietats.NumTagProgramables;
     tZ72ClasseLlista classe;
     if (!grafic)
         for (const tZ72DefLlistaUsuari& l : fCataleg.LlistesUsuari)
@@ -606,12 +612,13 @@ QWidget* TZ72LLISTF::DonaReixaActiva() { return fReixaActiva; }
 
 bool TZ72LLISTF::LlistatSeleccionatEsRectificablePerDretsAcces()
 {
+    // Changing a report's format takes full rights on the report and on the group's programmable lists.
+    if (fPropietats.NumTagProgramables == 0 || NivellAccesOperacio(fPropietats.NumTagProgramables) != AcTotal)
+        return false;
     const int pos = int(fPosicio);
     if (pos == PosicioReixaFixes)
         return fDretsUltimaLlistaFixaAccedida == AcTotal;
     if ((pos == PosicioReixaLProg || pos == PosicioReixaGProg) && fReixaActiva->rowCount() > 0) {
-        if (NivellAccesOperacio(fPropietats.NumTagProgramables) != AcTotal)
-            return false;
         const int fila = fReixaActiva->currentRow();
         if (Cel(fReixaActiva, fila, 3) == QLatin1String("1"))
             return false;
@@ -725,6 +732,9 @@ tZ72Opcions TZ72LLISTF::OpcionsExecucio(QObject* Sender) const
                                                                                                    : QString());
     if (BotoConfig != nullptr && !BotoConfig->isEnabled())
         o.fPosaValorOpcio(QStringLiteral("{PreviewBotonDefinirListaDesactivado}"), QStringLiteral("S"));
+    // The rights the preview and the designer check before changing the report's format.
+    o.fPosaValorOpcio(OpcioDretLlista, fTagDretLlistaActual);
+    o.fPosaValorOpcio(OpcioDretLlistesProgramables, fPropietats.NumTagProgramables);
     if (InfoImpre->Impressora().Apaisada())
         o.fPosaValorOpcio(QStringLiteral("{PDF_Apaisado}"), QStringLiteral("S"));
     return o;

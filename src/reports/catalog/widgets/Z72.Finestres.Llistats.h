@@ -135,6 +135,8 @@ private:
     QTableWidget* fReixaActiva = nullptr;
     int fUltimaLlistaFixaCarregada = -2147483647;
     tZ72Acces fDretsUltimaLlistaFixaAccedida = AcNingun;
+    // Rights node of the report on the panel (a fixed report's own, or the programmable lists'); 0 for none.
+    int fTagDretLlistaActual = 0;
     QString fTaulesCondicions;
     QString fCondicionFiltroUsuario;
     QString fUsuariPropietatsImpressoraCarregades;

@@ -288,7 +288,7 @@ void tZ72DefDialegProgramablesUsuari::ExecutaProces(tZ72ParemetresProces& parPar
         context.Programa2 = GLOB().Programa2();
         context.Programa2B = GLOB().Programa2B();
         context.Usuari = GLOB().LUsuari();
-        context.EsSupervisor = GLOB().EsSupervisor();
+        context.EsSupervisor = GLOB().EsSupervisorReal();
     }
     tZ72DadesDeThread* thread = parParametres.Thread != nullptr ? parParametres.Thread
                                 : (ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr);

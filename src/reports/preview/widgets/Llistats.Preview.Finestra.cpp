@@ -3,6 +3,7 @@
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.LlistesDef.Adjunts.h"
+#include "Z72.LlistesDef.Destins.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
@@ -731,9 +732,12 @@ void TLLPreviewF::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, [this] {
             FormResize();
             DibuixaPlana();
-            if (!Opcio(fDocument, "{PreviewBotonDefinirListaDesactivado}").isEmpty())
-                DefinirLlistat->setEnabled((QApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-                                           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+            // The designer only for who may change this report; Shift+Ctrl+Alt held at opening lets the
+            // installation's supervisor in as well.
+            const bool forcament = (DonaModificadors() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                                   (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+            DefinirLlistat->setEnabled(fDocument != nullptr
+                                       && (PotDefinirLlistat(fDocument->Opcions) || (forcament && PotDefinirLlistat(fDocument->Opcions, true))));
             EnfocaPrimeraPregunta();
         });
     }

@@ -9,6 +9,7 @@
 #include "Z72.LlistesDef.Destins.h"
 #include "Z72.LlistesDef.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
@@ -170,6 +171,8 @@ public:
     // Runs the document again to a destination with the answers typed on the page; tests may replace the run.
     void ExecutaDocumentDesti(tZ72DestiLlista parDesti, tZ72Printer* parImpressora);
     std::function<void(tLLDocument&, tZ72DestiLlista, tZ72Opcions&, tZ72Printer*)> OnExecutaDocumentDesti;
+    // The modifier keys held when the window first shows (the designer's override); tests replace it.
+    std::function<Qt::KeyboardModifiers()> DonaModificadors = [] { return QApplication::keyboardModifiers(); };
     void ReiniciaPerCanviImpressora();
     // Attachments of a mail preview.
     void ObreAdjunt(int parIndex);

@@ -177,8 +177,11 @@ protected:
     {
         if (TZ72LLISTF* f = TZ72LLISTF::Finestra())
             delete f;
+        // "S" is the installation's supervisor; "SE" a member of the company's "Supervisor" group.
         context.SetLUsuari(usuari);
-        glob->NomGrupAcces = usuari == QLatin1String("S") ? QStringLiteral("Supervisor") : QStringLiteral("Predeterminado");
+        context.SetEsSupervisorReal(usuari == QLatin1String("S"));
+        glob->NomGrupAcces = usuari == QLatin1String("S") || usuari == QLatin1String("SE") ? QStringLiteral("Supervisor")
+                                                                                           : QStringLiteral("Predeterminado");
         TZ72LLISTF::MostraGrupLlistes(std::make_unique<CatalegDotzeF>());
         TZ72LLISTF* f = TZ72LLISTF::Finestra();
         if (f != nullptr) {
@@ -275,10 +278,13 @@ TEST_P(FinestraLlistats, TwelveFixedReportsForTwoUsersAndTheSupervisor)
     EXPECT_EQ(Fila(f->ReixaLProg, QStringLiteral("Comun de R")), -1);
     EXPECT_EQ(f->ReixaLProg->rowCount(), 2);
 
-    // U sees its private list and chart; the supervisor sees them too.
+    // U sees its private list and chart; the installation's supervisor sees them too, a company's supervisor not.
     f = Obre(QStringLiteral("U"));
     EXPECT_EQ(Columna(f->ReixaLProg, 1).mid(1).join(u','), QStringLiteral("Lectura de U,Privada de U"));
     EXPECT_EQ(f->ReixaGProg->rowCount(), 2);
+    f = Obre(QStringLiteral("SE"));
+    ASSERT_TRUE(GLOB().EsSupervisor());
+    EXPECT_EQ(Fila(f->ReixaLProg, QStringLiteral("Privada de U")), -1);
     f = Obre(QStringLiteral("S"));
     ASSERT_TRUE(GLOB().EsSupervisor());
     EXPECT_EQ(f->ReixaLProg->rowCount(), 3);

@@ -1,0 +1,111 @@
+// Who gets the support console: the installation's supervisor keeps it; a member of the company's
+// "Supervisor" group logs in through the real start-up and finds none behind the logo.
+#include "Recorregut.h"
+
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Operacions.Suport.SQL.h"
+#include "Z72.Util.Secrets.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace journey;
+
+namespace {
+
+const QString kClauSupervisor = QStringLiteral("secreto1");
+const QString kClauAna = QStringLiteral("ana-clave-9");
+
+// Whether a support console window is open anywhere.
+bool HiHaConsola()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TZ72SuportSQL*>(w) != nullptr && w->isVisible())
+            return true;
+    return false;
+}
+
+// The logo clicked with Shift, Ctrl and Alt held: the console's way in.
+void ClicaLogoAmbTresTecles(TZ72MainF& main)
+{
+    main.DonaModificadors = [] { return Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier; };
+    QWidget* logo = main.findChild<QWidget*>(QStringLiteral("ImageLogo"));
+    ASSERT_NE(logo, nullptr);
+    const Qt::KeyboardModifiers tres = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    QMouseEvent prem(QEvent::MouseButtonPress, QPointF(2, 2), logo->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                     Qt::LeftButton, tres);
+    QApplication::sendEvent(logo, &prem);
+    QMouseEvent deixa(QEvent::MouseButtonRelease, QPointF(2, 2), logo->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, tres);
+    QApplication::sendEvent(logo, &deixa);
+}
+
+}  // namespace
+
+TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
+{
+    {
+        ScriptedUser user(Pictures());
+        user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EClau"), kClauSupervisor);
+            ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauSupervisor);
+            ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+        });
+        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        bool fet = false;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            // The installation's supervisor makes ANA a member of the company's "Supervisor" group.
+            tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
+            dal::Connection& comu = context.ConnexioComu();
+            fet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE) VALUES ('ANA', 'ANA GARCIA', :C)"),
+                               {{QStringLiteral("C"), HashClauUsuari(kClauAna)}})
+                  && comu.Commit();
+            dal::Connection& empresa = context.ConnexioEmpresa();
+            fet = fet
+                  && empresa.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris()
+                                         + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('ANA', :G)"),
+                                     {{QStringLiteral("G"), GrupAccesSupervisor}})
+                  && empresa.Commit();
+            main.close();
+        });
+        EXPECT_EQ(Start(user), 0);
+        ASSERT_TRUE(fet);
+        ExpectClean(user);
+    }
+    {
+        ScriptedUser user(Pictures());
+        user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("ANA"));
+            ScriptedUser::Type(w, QStringLiteral("EClave"), kClauAna);
+            ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
+        });
+        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        bool supervisorEmpresa = false, supervisorReal = true, consola = true;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            supervisorEmpresa = GLOB().EsSupervisor();
+            supervisorReal = GLOB().EsSupervisorReal();
+            user.Picture(&main, QStringLiteral("company-supervisor"));
+            ClicaLogoAmbTresTecles(main);
+            WaitFor([] { return HiHaConsola(); }, 800);
+            consola = HiHaConsola();
+            // Reached another way, the console still refuses to open for her.
+            EXPECT_FALSE(PotUsarSuportSQL());
+            main.close();
+        });
+        EXPECT_EQ(Start(user), 0);
+        EXPECT_TRUE(supervisorEmpresa);
+        EXPECT_FALSE(supervisorReal);
+        EXPECT_FALSE(consola);
+        ExpectClean(user);
+    }
+}
