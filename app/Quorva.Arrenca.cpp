@@ -55,7 +55,9 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QLibraryInfo>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <limits>
 
@@ -88,9 +90,16 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
         QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00H)\n";
         return true;
     }
-    for (const QString& a : arguments) {
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            QTextStream(stdout)
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        const bool ajuda = a == QLatin1String("--help") || a == QLatin1String("-h");
+        // A long option the program does not know: the usage, and nothing started or created.
+        const bool desconeguda = !ajuda && a.startsWith(QLatin1String("--")) && a != QLatin1String("--home") &&
+                                 !a.startsWith(QLatin1String("--home=")) && a != QLatin1String("--controls-demo");
+        if (a == QLatin1String("--home")) ++i;  // its folder is not an option
+        if (ajuda || desconeguda) {
+            if (desconeguda) QTextStream(stderr) << "quorva: opción desconocida: " << a << '\n';
+            QTextStream(ajuda ? stdout : stderr)
                 << "Uso: quorva [--home CARPETA] [USUARIO] [/PSW=CONTRASEÑA] [opciones]\n"
                    "  --version          muestra la versión del programa y de los datos\n"
                    "  --help             muestra esta ayuda\n"
@@ -104,6 +113,7 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
                    "  /COPIA:...         copia de seguridad desatendida (salida 2: acceso al servidor\n"
                    "                     rechazado, 3: servidor inaccesible)\n"
                    "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n";
+            codiSortida = desconeguda ? 2 : 0;
             return true;
         }
     }
@@ -186,6 +196,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     QCoreApplication::setApplicationName(QStringLiteral("QUORVA"));
     QCoreApplication::setApplicationVersion(VersioPrograma());
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // Qt's own dialogs (the file dialogs among them) speak the program's language.
+    static QTranslator traduccioQt;
+    if (traduccioQt.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduccioQt);
 
     // The install root, made usable on a fresh workstation.
     const QString root = DeterminaInstallRoot(TreuOpcioHome(arguments));
