@@ -90,13 +90,23 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
         QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00H)\n";
         return true;
     }
+    // The toolkit's own options, which it also takes with two dashes; those of the first list take a value.
+    static const QStringList ambValor{QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+                                      QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+                                      QStringLiteral("qwindowicon"), QStringLiteral("session"), QStringLiteral("style"),
+                                      QStringLiteral("stylesheet"), QStringLiteral("display"), QStringLiteral("geometry"),
+                                      QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("qmljsdebugger"), QStringLiteral("home")};
+    static const QStringList senseValor{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                        QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("controls-demo")};
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         const bool ajuda = a == QLatin1String("--help") || a == QLatin1String("-h");
+        const QString nom = a.mid(2).section(u'=', 0, 0);
+        const bool valorApart = a.startsWith(QLatin1String("--")) && !a.contains(u'=') && ambValor.contains(nom);
         // A long option the program does not know: the usage, and nothing started or created.
-        const bool desconeguda = !ajuda && a.startsWith(QLatin1String("--")) && a != QLatin1String("--home") &&
-                                 !a.startsWith(QLatin1String("--home=")) && a != QLatin1String("--controls-demo");
-        if (a == QLatin1String("--home")) ++i;  // its folder is not an option
+        const bool desconeguda = !ajuda && a.startsWith(QLatin1String("--")) && a != QLatin1String("--version") &&
+                                 !ambValor.contains(nom) && !senseValor.contains(nom);
+        if (valorApart) ++i;  // its value is not an option
         if (ajuda || desconeguda) {
             if (desconeguda) QTextStream(stderr) << "quorva: opción desconocida: " << a << '\n';
             QTextStream(ajuda ? stdout : stderr)

@@ -129,6 +129,8 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
     QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
     QFont f(font.Name);
+    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     const int estil = font.Style | (disseny ? 0 : estilObligat);
     f.setBold(estil & 1);
     f.setItalic(estil & 2);

@@ -355,8 +355,12 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
             // A PDF that cannot be changed, when asked and the installation's flag file says so.
             const bool noRectificable = Opcions.ExisteixOpcio(QStringLiteral("{PDFNoRectificable}")) &&
                                         QFile::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72_NO_RECTIFICAR_PDF.TXT")));
-            ExportPDFDocument =
-                CreaExportPDF(ExportStream, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), noRectificable);
+            // The PDF always carries a title: the document's description, the list's title or the file's name.
+            QString titol = Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString().trimmed();
+            if (titol.isEmpty()) titol = Opcions.fBuscaValorOpcio(QStringLiteral("{LTGprog_titulo}")).toString().trimmed();
+            if (titol.isEmpty()) titol = QFileInfo(NomFitxerExportat).completeBaseName();
+            if (titol.isEmpty()) titol = QCoreApplication::applicationName();
+            ExportPDFDocument = CreaExportPDF(ExportStream, titol, noRectificable);
         } catch (...) {
             ExportPDFDocument.reset();
             return false;
