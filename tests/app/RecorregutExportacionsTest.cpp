@@ -157,6 +157,7 @@ TEST_F(Journey, ANewCustomerListRunsToThePreviewAndExportsToAWorkbookAndCsv)
         {
             const int fila = Fila(f->ReixaLProg, kLlista);
             const QRect r = f->ReixaLProg->visualRect(f->ReixaLProg->model()->index(fila, 1));
+            QApplication::setActiveWindow(&main);
             QTest::mouseDClick(f->ReixaLProg->viewport(), Qt::LeftButton, {}, r.center());
         }
         WaitFor([&] { return previews > 1 && user.ScriptDone(); }, 15000);

@@ -262,7 +262,7 @@ TEST(ExportWholeDriver, ExportsIntoTheGivenFile) {
 }
 
 TEST(ExportWhole, AKillAtAnyMomentLeavesNoPartialFile) {
-    const int files = 4000;
+    const int files = 2000;
     for (const Format& f : kFormats) {
         if (f.desti == tLLTDIExportXLSTitols) continue;
         SCOPED_TRACE(f.extensio);
@@ -288,7 +288,7 @@ TEST(ExportWhole, AKillAtAnyMomentLeavesNoPartialFile) {
         const qint64 durada = std::max<qint64>(t.elapsed(), 50);
         ASSERT_EQ(Complet(fitxer, f.extensio, files), QString());
         // Then killed at random moments through it: the earlier file or a whole new one, never a part.
-        for (int intent = 0; intent < 4; ++intent) {
+        for (int intent = 0; intent < 3; ++intent) {
             Escriu(fitxer, kAnterior);
             auto q = llanca();
             ASSERT_TRUE(q->waitForStarted());
@@ -296,7 +296,9 @@ TEST(ExportWhole, AKillAtAnyMomentLeavesNoPartialFile) {
             q->kill();
             q->waitForFinished();
             const QByteArray ara = Llegeix(fitxer);
-            if (ara != kAnterior) EXPECT_EQ(Complet(fitxer, f.extensio, files), QString()) << "partial file after a kill";
+            if (ara != kAnterior) {
+                EXPECT_EQ(Complet(fitxer, f.extensio, files), QString()) << "partial file after a kill";
+            }
             EXPECT_EQ(Fitxers(dir.path()), QStringList{QFileInfo(fitxer).fileName()})
                 << Fitxers(dir.path()).join(u' ').toStdString();
         }

@@ -744,7 +744,7 @@ void TZ72LLISTF::ExecutaFila(QTableWidget* parReixa, int parFila)
     BotoINT->setFocus();
     RefrescaBotonsSegonsPosicio();
     // A question whose value is refused keeps the focus: the list does not run.
-    if (BotoINT->hasFocus() && BotoINT->isEnabled())
+    if (BotoINT->window()->focusWidget() == BotoINT && BotoINT->isEnabled())
         BotonsClick(BotoINT);
 }
 
@@ -756,7 +756,7 @@ void TZ72LLISTF::BotonsClick(QObject* Sender)
         fBotoINTAcabatEnfocarAmbRata = false;
         BotoINT->setFocus();
         RefrescaBotonsSegonsPosicio();
-        if (!BotoINT->hasFocus() || !BotoINT->isEnabled())
+        if (BotoINT->window()->focusWidget() != BotoINT || !BotoINT->isEnabled())
             return;
     }
     if (Sender == BotoMarca) {
