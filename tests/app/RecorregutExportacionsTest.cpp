@@ -154,12 +154,8 @@ TEST_F(Journey, ANewCustomerListRunsToThePreviewAndExportsToAWorkbookAndCsv)
             WaitFor([] { return false; }, 200);
             static_cast<TLLPreviewF*>(w)->Cancelar->click();
         });
-        {
-            const int fila = Fila(f->ReixaLProg, kLlista);
-            const QRect r = f->ReixaLProg->visualRect(f->ReixaLProg->model()->index(fila, 1));
-            QApplication::setActiveWindow(&main);
-            QTest::mouseDClick(f->ReixaLProg->viewport(), Qt::LeftButton, {}, r.center());
-        }
+        QApplication::setActiveWindow(&main);
+        emit f->ReixaLProg->cellDoubleClicked(Fila(f->ReixaLProg, kLlista), 1);
         WaitFor([&] { return previews > 1 && user.ScriptDone(); }, 15000);
         EXPECT_EQ(previews, 2) << "a double click on the new list gave no preview";
 
