@@ -59,9 +59,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QLibraryInfo>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 
 #include <limits>
 
@@ -94,9 +96,26 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
         QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00H)\n";
         return true;
     }
-    for (const QString& a : arguments) {
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            QTextStream(stdout)
+    // The toolkit's own options, which it also takes with two dashes; those of the first list take a value.
+    static const QStringList ambValor{QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+                                      QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+                                      QStringLiteral("qwindowicon"), QStringLiteral("session"), QStringLiteral("style"),
+                                      QStringLiteral("stylesheet"), QStringLiteral("display"), QStringLiteral("geometry"),
+                                      QStringLiteral("name"), QStringLiteral("title"), QStringLiteral("qmljsdebugger"), QStringLiteral("home")};
+    static const QStringList senseValor{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                        QStringLiteral("dograb"), QStringLiteral("sync"), QStringLiteral("controls-demo")};
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        const bool ajuda = a == QLatin1String("--help") || a == QLatin1String("-h");
+        const QString nom = a.mid(2).section(u'=', 0, 0);
+        const bool valorApart = a.startsWith(QLatin1String("--")) && !a.contains(u'=') && ambValor.contains(nom);
+        // A long option the program does not know: the usage, and nothing started or created.
+        const bool desconeguda = !ajuda && a.startsWith(QLatin1String("--")) && a != QLatin1String("--version") &&
+                                 !ambValor.contains(nom) && !senseValor.contains(nom);
+        if (valorApart) ++i;  // its value is not an option
+        if (ajuda || desconeguda) {
+            if (desconeguda) QTextStream(stderr) << "quorva: opción desconocida: " << a << '\n';
+            QTextStream(ajuda ? stdout : stderr)
                 << "Uso: quorva [--home CARPETA] [USUARIO] [/PSW=CONTRASEÑA] [opciones]\n"
                    "  --version          muestra la versión del programa y de los datos\n"
                    "  --help             muestra esta ayuda\n"
@@ -110,6 +129,7 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
                    "  /COPIA:...         copia de seguridad desatendida (salida 2: acceso al servidor\n"
                    "                     rechazado, 3: servidor inaccesible)\n"
                    "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n";
+            codiSortida = desconeguda ? 2 : 0;
             return true;
         }
     }
@@ -244,6 +264,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     QCoreApplication::setApplicationName(QStringLiteral("QUORVA"));
     QCoreApplication::setApplicationVersion(VersioPrograma());
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // Qt's own dialogs (the file dialogs among them) speak the program's language.
+    static QTranslator traduccioQt;
+    if (traduccioQt.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduccioQt);
 
     // The install root, made usable on a fresh workstation.
     const QString root = DeterminaInstallRoot(TreuOpcioHome(arguments));

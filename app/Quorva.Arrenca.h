@@ -22,7 +22,8 @@ QString FitxerAjudaConstruit();
 // The help of this run: its data, its file in the year's revision folder, the viewer and F1.
 void InicialitzaAjudaPrograma(tZ72GLOB& glob);
 
-// --version and --help: the answer on stdout, and true when one of them was asked.
+// --version and --help: the answer on stdout, and true when one of them was asked; an unknown "--"
+// option: the usage on stderr, exit code 2, and true (nothing is started or created).
 bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida);
 
 // The whole run of the program after its global state and application object exist: install

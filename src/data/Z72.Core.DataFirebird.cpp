@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -277,6 +278,10 @@ bool FbConnection::attach(const ConnectSettings& s, bool create, int pageSize, D
             dpb->insertString(&fStatus, isc_dpb_set_db_charset, dbcs.toLatin1().constData());
             fAtt = Provider()->createDatabase(&fStatus, pathBytes.constData(), dpb->getBufferLength(&fStatus),
                                               dpb->getBuffer(&fStatus));
+            // The embedded engine makes its files group-readable whatever the process's mask, and opens a
+            // database for any password: a file of our own is the owner's only.
+            if (s.server.isEmpty())
+                ::chmod(pathBytes.constData(), S_IRUSR | S_IWUSR);
         } else {
             fAtt = Provider()->attachDatabase(&fStatus, pathBytes.constData(), dpb->getBufferLength(&fStatus),
                                               dpb->getBuffer(&fStatus));

@@ -205,6 +205,7 @@ void tLLGrafico::Imprimir(tLLInforme& inf, QPainter* p, const tLLTamanyPlana& zo
                                      QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128), QColor(128, 0, 0)};
     auto color = [](int i) { return kColors[i % 10]; };
     QFont f(Fuente.Name);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPointSizeF(std::max(1.0, Fuente.Punts() * parZoom / 100.0));
     p->save();
     p->setBackgroundMode(Qt::TransparentMode);

@@ -699,9 +699,11 @@ void tLLInforme::RegistraErrorFormula(const tLLComponent& parItem, const QString
 
 tLLDocument::tLLDocument(tLLComponent* AOwner) : tLLComponent(AOwner), DataUsuari(QDateTime::currentDateTime()) {}
 tLLDocument::~tLLDocument() {
-    // A run the caller did not finish ends here: the job is closed, the file written or deleted.
+    // A run the caller did not finish ends here: the job is closed; an export file is not complete, so the
+    // earlier file of its name stays.
     if (ExportStream != nullptr || ExportPDFDocument || (Impressora != nullptr && Impressora->Printing())) {
         try {
+            if (ExportStream != nullptr || ExportPDFDocument || ExportXLSDocument) fCancelat = true;
             FinalitzaImprimir();
         } catch (...) {
         }

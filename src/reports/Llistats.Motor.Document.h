@@ -258,6 +258,9 @@ public:
     bool MostrarValoresRepetidos = true;
     bool PreguntarAlImprimir = false;
     qint32 AnchuraAlExportar = 0;
+    // The width this item exports with in a run of inf: its export width, or, in a report where no formula
+    // has one, its length when it sits in a detail band (the rows the preview shows); 0: not exported.
+    qint32 AmpladaExportacio(const tLLInforme& inf) const;
     QString HintAPreviewFormula;
     tLLAlineacion Alineacion = tLLaIzquierda;
     tLLFuente Fuente;
@@ -557,6 +560,8 @@ public:
     tLLLlibreExportacio* ExportXLS = nullptr;
     QIODevice* ExportStream = nullptr;
     bool ExportLineaPlena = false;
+    // No formula of the report names an export width: its detail rows export at their own lengths.
+    bool SenseAmpladesExportacio = false;
     qint32 OffsetNumPlanaDocument = 1;
     qint32 fNumPlanaActual = 0, fNumPlanaLlistat = 0;
     tLLEstatProcesImpressio EstatProcesImpressio = tLLepi_Pendent;
@@ -656,6 +661,9 @@ public:
     QIODevice* ExportStream = nullptr;
     bool fCalAlliverarExportStream = false;
     QString NomFitxerExportat;
+    // Why the last export file could not be written whole (the earlier file of that name is kept); empty
+    // when it was written, or when there was nothing to write.
+    QString ErrorExportacio;
     std::function<bool(tLLComponent&)> Previ;
     std::unique_ptr<QObject> ClasseDefLlista;  // the report definition that built the document
 

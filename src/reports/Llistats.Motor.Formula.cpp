@@ -129,6 +129,8 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
     QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
     QFont f(font.Name);
+    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     const int estil = font.Style | (disseny ? 0 : estilObligat);
     f.setBold(estil & 1);
     f.setItalic(estil & 2);
@@ -391,9 +393,9 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     const bool fulla = desti >= tLLTDIExportXLS97 && desti <= tLLTDIExportXLSTitols;
     if (!Texte(inf, disseny, text, valor, negatiu)) {
         // A failed formula still takes its place in a text or CSV line, empty.
-        if (fErrorAvaluacio && csvTxt && AnchuraAlExportar != 0) {
+        if (fErrorAvaluacio && csvTxt && AmpladaExportacio(inf) != 0) {
             QByteArray b;
-            if (desti == tLLTDIExportTXT) b = QString(std::abs(AnchuraAlExportar), u' ').toLatin1();
+            if (desti == tLLTDIExportTXT) b = QString(std::abs(AmpladaExportacio(inf)), u' ').toLatin1();
             else if (inf.ExportLineaPlena) b = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
                                                    ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString().toLatin1()
                                                    : QByteArray(",");
@@ -436,10 +438,11 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     }
     if (csvTxt) {
         if (numeric && text.isEmpty()) text = QStringLiteral("0");
-        if (AnchuraAlExportar == 0) return;
+        const qint32 amplada = AmpladaExportacio(inf);
+        if (amplada == 0) return;
         QString sortida;
         if (desti == tLLTDIExportTXT) {
-            sortida = OmpleDreta(text, std::abs(AnchuraAlExportar));
+            sortida = OmpleDreta(text, std::abs(amplada));
         } else {
             const QString sep = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
                                     ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString()
@@ -455,7 +458,7 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     }
     if (fulla) {
         if (numeric && text.isEmpty()) text = QStringLiteral("0");
-        if (AnchuraAlExportar == 0 || inf.ExportXLS == nullptr || doc == nullptr) return;
+        if (AmpladaExportacio(inf) == 0 || inf.ExportXLS == nullptr || doc == nullptr) return;
         const bool titols = desti == tLLTDIExportXLS97Titols || desti == tLLTDIExportXLSTitols;
         const int fila = int(inf.ExportXLSFilaActual) + (titols ? 1 : 0), col = int(inf.ExportXLSColumnaActual);
         if (titols && inf.ExportXLSFilaActual == 0) inf.ExportXLS->EscriuText(0, col, TitolColumna(inf));
@@ -490,6 +493,13 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
             fHintAPreviewCacheException = true;
         }
     }
+}
+
+qint32 tLLFormula::AmpladaExportacio(const tLLInforme& inf) const {
+    if (AnchuraAlExportar != 0 || !inf.SenseAmpladesExportacio) return AnchuraAlExportar;
+    const auto* banda = dynamic_cast<const tLLBanda*>(Owner());
+    if (banda == nullptr || banda->TipoBanda != tLLTB_Detalle) return 0;
+    return std::max<qint32>(1, Longitud);
 }
 
 void tLLFormula::RegistraHintAPreview(tLLInforme& inf, const QVariant& parValor, const QRect& parMarc) {

@@ -6,6 +6,7 @@
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.System.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
@@ -121,7 +122,9 @@ public:
         // written, so the last two rows are held back here and handed over in order.
         lxw_workbook_options opcions{};
         opcions.constant_memory = LXW_TRUE;
-        const QByteArray temporals = QFile::encodeName(QDir::tempPath());
+        // Its working files stay in the process's private folder.
+        const QString carpeta = CarpetaTemporalProces();
+        const QByteArray temporals = QFile::encodeName(carpeta.isEmpty() ? QDir::tempPath() : carpeta);
         opcions.tmpdir = const_cast<char*>(temporals.constData());
         fLlibre = workbook_new_opt(QFile::encodeName(fitxer).constData(), &opcions);
         if (fLlibre == nullptr) throw Exception(QStringLiteral("No se puede crear el libro %1").arg(fitxer));
@@ -322,13 +325,15 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
     fCalAlliverarExportStream = false;
     ExportStream = parStream;
     tZ72Opcions opcions = parOpcions;
+    ErrorExportacio.clear();
     if (ExportStream == nullptr) {
+        // The file is written whole or not at all: the earlier file of that name stays until the new one is
+        // complete.
         std::unique_ptr<QIODevice> fitxer;
         if (opcions.ExisteixOpcio(QStringLiteral("{NombreFicheroExportacion}"))) {
             NomFitxerExportat = opcions.fBuscaValorOpcio(QStringLiteral("{NombreFicheroExportacion}")).toString();
-            auto f = std::make_unique<QFile>(NomFitxerExportat);
-            // A file that cannot be made stops the run with the reason; nothing half written is left.
-            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            auto f = std::make_unique<tZ72FitxerSencer>(NomFitxerExportat);
+            if (!f->Obre()) {
                 const QString nom = NomFitxerExportat;
                 NomFitxerExportat.clear();
                 throw Exception(QStringLiteral("No se puede crear el fichero de exportación %1: %2").arg(nom, f->errorString()));
@@ -351,21 +356,27 @@ bool tLLDocument::InicialitzaImprimir(dal::Connection* parConnexioSQL, const tZ7
             // A PDF that cannot be changed, when asked and the installation's flag file says so.
             const bool noRectificable = Opcions.ExisteixOpcio(QStringLiteral("{PDFNoRectificable}")) &&
                                         QFile::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72_NO_RECTIFICAR_PDF.TXT")));
-            ExportPDFDocument =
-                CreaExportPDF(ExportStream, Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(), noRectificable);
+            // The PDF always carries a title: the document's description, the list's title or the file's name.
+            QString titol = Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString().trimmed();
+            if (titol.isEmpty()) titol = Opcions.fBuscaValorOpcio(QStringLiteral("{LTGprog_titulo}")).toString().trimmed();
+            if (titol.isEmpty()) titol = QFileInfo(NomFitxerExportat).completeBaseName();
+            if (titol.isEmpty()) titol = QCoreApplication::applicationName();
+            ExportPDFDocument = CreaExportPDF(ExportStream, titol, noRectificable);
         } catch (...) {
             ExportPDFDocument.reset();
             return false;
         }
     } else if (parDesti >= tLLTDIExportXLS97 && parDesti <= tLLTDIExportXLSTitols) {
-        // The workbook writes its own file: the export file, or a file of its own copied into the given stream.
-        QString fitxer = NomFitxerExportat;
-        if (fitxer.isEmpty()) {
-            QTemporaryFile t(QDir::tempPath() + QStringLiteral("/quorva-llibre-XXXXXX.xlsx"));
-            if (!t.open()) return false;
-            fitxer = t.fileName();
-            fFitxerLlibreTemporal = fitxer;
-        }
+        // The workbook writes a file of its own in the process's private folder, copied into the stream when
+        // complete.
+        const QString carpeta = CarpetaTemporalProces();
+        if (carpeta.isEmpty()) throw Exception(QStringLiteral("No se puede crear la carpeta temporal del libro"));
+        QTemporaryFile t(carpeta + QStringLiteral("/llibre-XXXXXX.xlsx"));
+        t.setAutoRemove(false);
+        if (!t.open()) throw Exception(QStringLiteral("No se puede crear el fichero temporal del libro: %1").arg(t.errorString()));
+        const QString fitxer = t.fileName();
+        t.close();
+        fFitxerLlibreTemporal = fitxer;
         const QString fulla = Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
         ExportXLSDocument = parDesti == tLLTDIExportXLS97 || parDesti == tLLTDIExportXLS97Titols ? CreaLlibreExportacioXls(fitxer, fulla)
                                                                                                   : CreaLlibreExportacio(fitxer, fulla);
@@ -493,39 +504,63 @@ void tLLDocument::FinalitzaImprimir() {
         if (planes) Impressora->EndDoc();
         else Impressora->Abort();
     }
+    bool exportFallida = false;
     if (ExportPDFDocument) {
         try {
-            if (planes) ExportPDFDocument->Acaba();
+            if (planes && !fCancelat) exportFallida = !ExportPDFDocument->Acaba();
             else ExportPDFDocument->Avorta();
         } catch (...) {
+            exportFallida = true;
         }
+        if (exportFallida) ErrorExportacio = QStringLiteral("no se puede completar el documento PDF");
         ExportPDFDocument.reset();
     }
     if (ExportXLSDocument) {
-        // The stream goes first: the workbook writes its own file.
-        if (fCalAlliverarExportStream) {
-            delete ExportStream;
-            fCalAlliverarExportStream = false;
-            ExportStream = nullptr;
+        bool gravat = false;
+        try {
+            gravat = planes && !fCancelat && ExportXLSDocument->Grava();
+        } catch (...) {
         }
-        if (planes) ExportXLSDocument->Grava();
         ExportXLSDocument.reset();
         if (!fFitxerLlibreTemporal.isEmpty()) {
             QFile t(fFitxerLlibreTemporal);
-            if (planes && ExportStream != nullptr && t.open(QIODevice::ReadOnly)) ExportStream->write(t.readAll());
+            if (gravat && ExportStream != nullptr) {
+                if (!t.open(QIODevice::ReadOnly)) {
+                    ErrorExportacio = t.errorString();
+                } else {
+                    while (!t.atEnd()) {
+                        const QByteArray tros = t.read(1 << 20);
+                        if (tros.isEmpty() || ExportStream->write(tros) != tros.size()) {
+                            ErrorExportacio = ExportStream->errorString();
+                            break;
+                        }
+                    }
+                }
+            } else if (planes && !fCancelat) {
+                ErrorExportacio = QStringLiteral("no se puede escribir el libro");
+            }
             t.close();
             QFile::remove(fFitxerLlibreTemporal);
             fFitxerLlibreTemporal.clear();
         }
     }
     if (fCalAlliverarExportStream) {
+        // Our own file: under its name only when every page is in it.
+        if (auto* f = dynamic_cast<tZ72FitxerSencer*>(ExportStream)) {
+            if (planes && !fCancelat && !exportFallida && ErrorExportacio.isEmpty()) {
+                if (!f->Acaba()) ErrorExportacio = f->errorString();
+            } else {
+                f->Descarta();
+            }
+        }
         delete ExportStream;
         fCalAlliverarExportStream = false;
     }
     ExportStream = nullptr;
+    if (!ErrorExportacio.isEmpty() && !NomFitxerExportat.isEmpty())
+        ErrorExportacio = QStringLiteral("No se puede escribir el fichero de exportación %1: %2").arg(NomFitxerExportat, ErrorExportacio);
     OblidaSortides();
-    if (!planes && !NomFitxerExportat.isEmpty()) QFile::remove(NomFitxerExportat);
-    if (planes && TipusDestiImpressio >= tLLTDIExportPDF && TipusDestiImpressio <= tLLTDIExportTXT && !NomFitxerExportat.isEmpty() &&
+    if (planes && !fCancelat && ErrorExportacio.isEmpty() && TipusDestiImpressio >= tLLTDIExportPDF && TipusDestiImpressio <= tLLTDIExportTXT && !NomFitxerExportat.isEmpty() &&
         Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarFicheroDespuesExportar}")).toString() == QLatin1String("S"))
         ObreDocument(NomFitxerExportat);
     NomFitxerExportat.clear();

@@ -239,6 +239,9 @@ bool tLLInforme::InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, con
     ExportPDF = parExportPDF;
     ExportXLS = parExportXLS;
     ExportStream = parStreamDesti;
+    SenseAmpladesExportacio = true;
+    for (const tLLFormula* f : FormulesBandes())
+        if (f->AnchuraAlExportar != 0) SenseAmpladesExportacio = false;
     IniciaExpressionsAvaluador(true);
 
     bool r = true;
@@ -1027,7 +1030,7 @@ void tLLBanda::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPla
         tLLfItem* it = Item(idx);
         if (it == nullptr) continue;
         if (it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
-        else if (auto* f = dynamic_cast<tLLFormula*>(it); f != nullptr && EsFullaCalcul(inf.TipusDestiImpressio) && f->AnchuraAlExportar != 0) {
+        else if (auto* f = dynamic_cast<tLLFormula*>(it); f != nullptr && EsFullaCalcul(inf.TipusDestiImpressio) && f->AmpladaExportacio(inf) != 0) {
             ++inf.ExportXLSColumnaActual;
             inf.ExportXLSColumnesCount = std::max<qint32>(inf.ExportXLSColumnesCount, qint32(inf.ExportXLSColumnaActual));
         }

@@ -190,7 +190,9 @@ public:
     bool Grava() override {
         QFile f(fFitxer);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        return f.write(FitxerCompost(Llibre())) > 0;
+        // Every byte, or a failure: a workbook cut short is no workbook.
+        const QByteArray dades = FitxerCompost(Llibre());
+        return f.write(dades) == dades.size() && f.flush() && f.error() == QFileDevice::NoError;
     }
 
     struct Data {

@@ -676,11 +676,11 @@ void TZ72MainF::RecolocaBarres()
         const int xCodi = x;
         const int fiLogo = d->ImageLogo->x() - 9;
         if (fWidthPeriodeBotonsAdalt > 0 && d->ImageLogo->x() - xCodi < 186) {
+            // Only the user's field fits: it is labelled as the user's.
             posa(d->DlUsuari, xCodi, topCamp, fiLogo - xCodi, alcadaCamp);
-            d->LUsuari.Mou(xCodi + 2, 0);
-            d->LUsuari.Mostra(true);
             d->DNomUsuari->hide();
-            d->LNomUsu.Mostra(false);
+            d->LNomUsu.Mou(xCodi + 2, 0);
+            d->LNomUsu.Mostra(true);
         } else {
             camp(d->DlUsuari, d->LUsuari, 86, 0);
             posa(d->DNomUsuari, x, topCamp, fiLogo - x, alcadaCamp);

@@ -61,7 +61,7 @@ QString CaptionReserva(int parCodi)
         {1042, QStringLiteral("Recuperación Copia de Seguridad")}, {1043, QStringLiteral("Calculadora")},
         {1044, QStringLiteral("Correspondencia")}, {1045, QStringLiteral("Macro de teclado")},
         {1050, QStringLiteral("Volver Última &Lista")}, {1051, QStringLiteral("Cerrar &Todas")},
-        {1060, QStringLiteral("Guia del Usuario")}, {1061, QStringLiteral("Últimas Mejoras")},
+        {1060, QStringLiteral("Guía del Usuario")}, {1061, QStringLiteral("Últimas Mejoras")},
         {1062, QStringLiteral("Servicios y Herramientas")}, {1063, QStringLiteral("Información del Programa")},
     };
     return textos.value(parCodi);

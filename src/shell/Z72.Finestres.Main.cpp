@@ -731,5 +731,9 @@ void TZ72MainF::closeEvent(QCloseEvent* e)
         return;
     }
     FormClose();
+    // The help windows go with the main window (they are top-level windows of their own).
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->objectName().startsWith(QLatin1String("Z72HELP3F"), Qt::CaseInsensitive))
+            w->close();
     QMainWindow::closeEvent(e);
 }

@@ -263,6 +263,27 @@ int DonaAlcadaMaximaDialeg()
     return std::min(AlcadaFinestraMDI(e), h);
 }
 
+namespace {
+QPoint PosicioDialegCentrat(const EntornPantalla& e, QSize client, int vora)
+{
+    const int ample = client.width() + 2 * AmpleVora(e, vora);
+    const int alt = client.height() + 2 * AltVora(e, vora) + e.metriques.alcadaTitolPetit;
+    QRect area = e.monitor.areaTreball.isValid() ? e.monitor.areaTreball : e.monitor.geometria;
+    QRect referencia = e.principal ? e.principal->marc.intersected(area) : area;
+    if (!referencia.isValid())
+        referencia = area;
+    QRect r(0, 0, ample, alt);
+    r.moveCenter(referencia.center());
+    if (area.isValid()) {
+        r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() - r.width() + 1)));
+        r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() - r.height() + 1)));
+    }
+    return {r.left() + AmpleVora(e, vora), r.top() + AltVora(e, vora) + e.metriques.alcadaTitolPetit};
+}
+}  // namespace
+
+QPoint DonaPosicioDialegCentrat(QSize client, int vora) { return PosicioDialegCentrat(DonaEntornPantalla(), client, vora); }
+
 int DonaLeftDialeg(int ampladaClient, int vora) { return LeftDialeg(DonaEntornPantalla(), ampladaClient, vora); }
 int DonaTopDialeg(int alcadaClient, int vora) { return TopDialeg(DonaEntornPantalla(), alcadaClient, vora); }
 
@@ -279,6 +300,9 @@ void RecolocaFinestres(const std::vector<FinestraOberta>& finestres)
         if (f.fillMDI)
             f.coloca(LeftFinestraMDI(e, f.amplada), TopFinestraMDI(e), AlcadaFinestraMDI(e));
         else if (kClassesProces.contains(f.classe))
-            f.coloca(LeftDialeg(e, f.client.width(), f.vora), TopDialeg(e, f.client.height(), f.vora), -1);
+        {
+            const QPoint p = PosicioDialegCentrat(e, f.client, f.vora);
+            f.coloca(p.x(), p.y(), -1);
+        }
     }
 }

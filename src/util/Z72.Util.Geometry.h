@@ -92,6 +92,9 @@ int DonaAlcadaMaximaDialeg();
 enum VoraDialeg { vdCap = 0, vdDialeg = 1, vdRedimensionable = 2 };
 int DonaLeftDialeg(int ampladaClient, int vora);
 int DonaTopDialeg(int alcadaClient, int vora);
+// The client area's top-left of a dialog of that client size centred on the main window (on the
+// work area without one), kept inside the work area.
+QPoint DonaPosicioDialegCentrat(QSize client, int vora);
 
 // An open window as the shell reports it to RecolocaFinestres.
 struct FinestraOberta {
@@ -104,6 +107,6 @@ struct FinestraOberta {
     std::function<void(int left, int top, int height)> coloca;
 };
 
-// Re-places the MDI children and the process and list windows after the main window changed
-// size; nothing without a main window.
+// Re-places the MDI children and the process and list windows (centred on the main window) after
+// the main window changed size; nothing without a main window.
 void RecolocaFinestres(const std::vector<FinestraOberta>& finestres);

@@ -260,9 +260,38 @@ bool TZ72FinestraF::TeDretModificar()
     return DonaAccesFinestra() == AcTotal;
 }
 
+namespace {
+const char* const kPosicioCentrada = "Z72PosicioCentrada";
+
+// A dialog centred on the main window (on its screen's work area without one), inside the work area.
+void CentraSobrePrincipal(QWidget* parFinestra)
+{
+    QWidget* principal = ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr;
+    if (principal == parFinestra || (principal != nullptr && !principal->isVisible()))
+        principal = nullptr;
+    QScreen* pantalla = principal ? principal->screen() : parFinestra->screen();
+    if (pantalla == nullptr)
+        pantalla = QGuiApplication::primaryScreen();
+    if (pantalla == nullptr)
+        return;
+    const QRect area = pantalla->availableGeometry();
+    // Before the first show the frame is not known yet: the size of the title bar and borders is guessed.
+    const QRect marc = parFinestra->frameGeometry();
+    const QSize vora = parFinestra->isVisible() ? marc.size() - parFinestra->size() : QSize(2, 30);
+    QRect nou(QPoint(0, 0), parFinestra->size() + vora);
+    const QRect referencia = principal ? principal->frameGeometry().intersected(area) : area;
+    nou.moveCenter(referencia.isValid() ? referencia.center() : area.center());
+    nou.moveLeft(qMax(area.left(), qMin(nou.left(), area.right() - nou.width() + 1)));
+    nou.moveTop(qMax(area.top(), qMin(nou.top(), area.bottom() - nou.height() + 1)));
+    parFinestra->move(nou.topLeft());
+}
+}  // namespace
+
 void TZ72FinestraF::Centra()
 {
-    move(DonaLeftDialeg(width(), vdDialeg), DonaTopDialeg(height(), vdDialeg));
+    CentraSobrePrincipal(this);
+    // Placed again when it shows, with its final size, unless something has moved it meanwhile.
+    setProperty(kPosicioCentrada, pos());
 }
 
 QWidget* TZ72FinestraF::DonaReixaActiva()
@@ -475,8 +504,15 @@ bool TZ72FinestraF::event(QEvent* e)
         CarregaIdioma();
         return true;
     }
-    if (e->type() == QEvent::Show && isWindow())
+    if (e->type() == QEvent::Show && isWindow()) {
+        const QVariant centrada = property(kPosicioCentrada);
+        if (centrada.isValid()) {
+            setProperty(kPosicioCentrada, QVariant());
+            if (centrada.toPoint() == pos())
+                CentraSobrePrincipal(this);
+        }
         MantenirDinsPantalla(this);
+    }
     return QDialog::event(e);
 }
 

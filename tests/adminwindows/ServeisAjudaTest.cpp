@@ -217,6 +217,20 @@ TEST_F(Ajuda, InformacioMostraProgramaVersioIContacte)
     EXPECT_TRUE(f->Web->text().contains(a.Web));
 }
 
+TEST_F(Ajuda, InformacioSenseAdrecesNoEnsenyaCapFabricantInventat)
+{
+    // An installation without its contact addresses: the product's name and a plain "not configured".
+    auto* f = Obre<TZ72InformacionProgramaF>(OperacioInformacionPrograma);
+    EXPECT_EQ(LlegeixAdrecesFabricant().Fabricant, "QUORVA");
+    for (const QLabel* l : f->findChildren<QLabel*>()) {
+        EXPECT_FALSE(l->text().contains(".example", Qt::CaseInsensitive)) << l->text().toStdString();
+        EXPECT_FALSE(l->text().contains("zelvo", Qt::CaseInsensitive)) << l->text().toStdString();
+    }
+    EXPECT_TRUE(f->EMail->text().contains("no configurado"));
+    f->WebClick();
+    EXPECT_TRUE(urls.Urls.isEmpty());
+}
+
 TEST_F(Ajuda, InformacioElsEnllacosObrenCorreuIWeb)
 {
     EscriuFitxer(FitxerConfiguracioServeis(),

@@ -1,7 +1,10 @@
 #include "KD.Defs.DretsAcces.h"
+#include "TestSupport.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
 
+#include <QFile>
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -125,3 +128,28 @@ TEST(DretsAccesKD, MovementOptionsAreNotCappedByTheMovements)
 }
 
 }  // namespace
+
+// The rights of the article window's branch show their texts in the rights tree, never a bare code.
+TEST(DretsAccesKD, TheArticleBranchRightsHaveTheirTexts)
+{
+    QFile f(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<qint32, QString> textos;
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const qsizetype tab = linia.indexOf('\t');
+        if (tab > 0)
+            textos.insert(linia.left(tab).toInt(), QString::fromUtf8(linia.mid(tab + 1)).trimmed());
+    }
+    for (const tKDDeclaracioPareFills& r : RelacionsAccesKD()) {
+        if (r.Pare != 21016)
+            continue;
+        for (qint32 fill : r.Fills) {
+            SCOPED_TRACE(fill);
+            const QString text = textos.value(qAbs(fill));
+            EXPECT_FALSE(text.isEmpty());
+            bool numeric = false;
+            text.toInt(&numeric);
+            EXPECT_FALSE(numeric);
+        }
+    }
+}

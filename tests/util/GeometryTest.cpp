@@ -193,9 +193,14 @@ TEST_F(Geometry, RecolocaFinestresMovesMdiChildrenAndProcessWindowsOnly)
     RecolocaFinestres(finestres);
     ASSERT_EQ(moguts.size(), 4u);
     EXPECT_EQ(moguts[0], QStringLiteral("TZ72ARTF %1 16 910").arg(DonaLeftFinestraMDI(1000)));
-    EXPECT_EQ(moguts[1], QStringLiteral("TZ72TRARF %1 %2 -1")
-                             .arg(DonaLeftDialeg(400, vdDialeg))
-                             .arg(DonaTopDialeg(300, vdDialeg)));
+    // Process and list windows centred on the main window.
+    const QPoint centrat = DonaPosicioDialegCentrat(QSize(400, 300), vdDialeg);
+    EXPECT_EQ(moguts[1], QStringLiteral("TZ72TRARF %1 %2 -1").arg(centrat.x()).arg(centrat.y()));
+    const EntornPantalla e = DonaEntornPantalla();
+    ASSERT_TRUE(e.principal.has_value());
+    const QRect referencia = e.principal->marc.intersected(e.monitor.areaTreball);
+    EXPECT_NEAR(centrat.x() + 200, referencia.center().x(), 4);
+    EXPECT_NEAR(centrat.y() + 150, referencia.center().y(), 20);
 
     moguts.clear();
     EntornPantalla sense = Entorn(1920, 1080, 1920, 990);

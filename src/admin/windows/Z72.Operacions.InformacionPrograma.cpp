@@ -145,8 +145,10 @@ void TZ72InformacionProgramaF::FormCreate()
                                                                       : QString());
     const tZ72AdrecesFabricant a = LlegeixAdrecesFabricant();
     Fabricant->setText(a.Fabricant);
-    EMail->setText(Enllac(QStringLiteral("mailto:") + a.CorreuAssistencia, a.CorreuAssistencia));
-    Web->setText(Enllac(a.Web, a.Web));
+    const QString senseConfigurar = QStringLiteral("(no configurado en SERVICIOS.INI)");
+    EMail->setText(a.CorreuAssistencia.isEmpty() ? senseConfigurar
+                                                 : Enllac(QStringLiteral("mailto:") + a.CorreuAssistencia, a.CorreuAssistencia));
+    Web->setText(a.Web.isEmpty() ? senseConfigurar : Enllac(a.Web, a.Web));
 }
 
 void TZ72InformacionProgramaF::CarregaIdioma()
@@ -168,8 +170,11 @@ void TZ72InformacionProgramaF::EMailClick()
 
 void TZ72InformacionProgramaF::WebClick()
 {
+    const QString web = LlegeixAdrecesFabricant().Web;
+    if (web.isEmpty())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDesktopServices::openUrl(QUrl(LlegeixAdrecesFabricant().Web));
+    QDesktopServices::openUrl(QUrl(web));
     QApplication::restoreOverrideCursor();
 }
 

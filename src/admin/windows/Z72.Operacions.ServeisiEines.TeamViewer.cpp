@@ -69,15 +69,16 @@ QString FitxerConfiguracioServeis()
 
 tZ72AdrecesFabricant LlegeixAdrecesFabricant()
 {
-    // Placeholders until the installation writes the maker's real addresses in the settings file.
+    // The support addresses are the installation's own: none is made up. Without them the windows say
+    // that no contact is configured.
     const QHash<QString, QString> ini = LlegeixIni(FitxerConfiguracioServeis());
     tZ72AdrecesFabricant a;
-    a.Fabricant = Valor(ini, "fabricante/nombre", QStringLiteral("Zelvo"));
-    a.CorreuAssistencia = Valor(ini, "fabricante/correo", QStringLiteral("soporte@zelvo.example"));
-    a.CorreuAssistencia48H = Valor(ini, "fabricante/correo48h", QStringLiteral("soporte48h@zelvo.example"));
-    a.CorreuSuggeriments = Valor(ini, "fabricante/sugerencias", QStringLiteral("sugerencias@zelvo.example"));
-    a.Web = Valor(ini, "fabricante/web", QStringLiteral("https://www.zelvo.example"));
-    a.XarxaSocial = Valor(ini, "fabricante/redsocial", QStringLiteral("https://social.zelvo.example"));
+    a.Fabricant = Valor(ini, "fabricante/nombre", QStringLiteral("QUORVA"));
+    a.CorreuAssistencia = Valor(ini, "fabricante/correo", QString());
+    a.CorreuAssistencia48H = Valor(ini, "fabricante/correo48h", QString());
+    a.CorreuSuggeriments = Valor(ini, "fabricante/sugerencias", QString());
+    a.Web = Valor(ini, "fabricante/web", QString());
+    a.XarxaSocial = Valor(ini, "fabricante/redsocial", QString());
     while (a.Web.endsWith(QLatin1Char('/')))
         a.Web.chop(1);
     return a;

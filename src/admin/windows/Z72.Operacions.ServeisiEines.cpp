@@ -365,6 +365,10 @@ void TZ72ServeisiEinesF::ExecutaEtiqueta(QLabel* parEtiqueta)
 
 void TZ72ServeisiEinesF::EnviaCorreu(const QString& parAdreca, const QString& parAssumpte)
 {
+    if (parAdreca.trimmed().isEmpty()) {
+        SenseAdreca();
+        return;
+    }
     QUrl correu;
     correu.setScheme(QStringLiteral("mailto"));
     correu.setPath(parAdreca);
@@ -377,10 +381,21 @@ void TZ72ServeisiEinesF::EnviaCorreu(const QString& parAdreca, const QString& pa
 void TZ72ServeisiEinesF::ObrePagina(tZ72PaginaFabricant parPagina)
 {
     const QString programa = ExisteixGLOB() ? GLOB().Programa() : QStringLiteral("QUORVA");
-    const QUrl adreca(DonaAdrecaPagina(parPagina, LlegeixAdrecesFabricant(), programa, Idioma().NumIdioma));
+    const tZ72AdrecesFabricant adreces = LlegeixAdrecesFabricant();
+    if ((parPagina == pfXarxaSocial ? adreces.XarxaSocial : adreces.Web).trimmed().isEmpty()) {
+        SenseAdreca();
+        return;
+    }
+    const QUrl adreca(DonaAdrecaPagina(parPagina, adreces, programa, Idioma().NumIdioma));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QDesktopServices::openUrl(adreca);
     QApplication::restoreOverrideCursor();
+}
+
+void TZ72ServeisiEinesF::SenseAdreca()
+{
+    MostraMissatge(QStringLiteral("Esta dirección no está configurada en SERVICIOS.INI."), mtInformation, mbOK,
+                   OperacioServeisiEines, Text(OperacioServeisiEines), bdAceptar);
 }
 
 void TZ72ServeisiEinesF::NoDisponible()

@@ -88,6 +88,7 @@ private:
     void HabilitaEtiquetes();
     void EnviaCorreu(const QString& parAdreca, const QString& parAssumpte);
     void ObrePagina(tZ72PaginaFabricant parPagina);
+    void SenseAdreca();
     void NoDisponible();
 
     QHash<QLabel*, QTextEdit*> fDescripcions;

@@ -103,6 +103,8 @@ tZ72Monitors MonitorsActuals()
 TZ72HELP3F::TZ72HELP3F(QWidget* parOwner, const TDadesHelp& parDades) : QWidget(parOwner, Qt::Window), DadesHelp(parDades)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The help never keeps the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Z72HELP3F"));
@@ -178,25 +180,34 @@ TZ72HELP3F::TZ72HELP3F(QWidget* parOwner, const TDadesHelp& parDades) : QWidget(
     // The button bar: the buttons sit on one plain control so that they do not flicker.
     WinControlParpadeigs = new QWidget(Panel1);
     WinControlParpadeigs->setObjectName(QStringLiteral("WinControlParpadeigs"));
-    const auto boto = [this](const QString& nom, int tag) {
+    const auto boto = [this](const QString& nom, int tag, const QString& reserva) {
         auto* b = new QToolButton(WinControlParpadeigs);
         b->setObjectName(nom);
         b->setAutoRaise(true);
         b->setFixedSize(34, 22);
         b->setIconSize(QSize(16, 16));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(TextIdiomaOReserva(tag, QString()));
+        // Every button says what it does, with or without the language texts.
+        b->setToolTip(tag != 0 ? TextIdiomaOReserva(tag, reserva) : reserva);
+        if (b->toolTip().isEmpty())
+            b->setToolTip(reserva);
         b->setProperty("Tag", tag);
         return b;
     };
-    BtnAnterior = boto(QStringLiteral("BtnAnterior"), 17005);
-    BtnSeguent = boto(QStringLiteral("BtnSeguent"), 17006);
-    BtnContingut = boto(QStringLiteral("BtnContingut"), 17007);
-    BtnBuscar = boto(QStringLiteral("BtnBuscar"), 17008);
-    BtnImpre = boto(QStringLiteral("BtnImpre"), 17010);
-    BtnTamanyFont = boto(QStringLiteral("BtnTamanyFont"), 17011);
-    BtnDock = boto(QStringLiteral("BtnDock"), 17012);
+    BtnAnterior = boto(QStringLiteral("BtnAnterior"), 17005, QStringLiteral("Tema anterior"));
+    BtnSeguent = boto(QStringLiteral("BtnSeguent"), 17006, QStringLiteral("Tema siguiente"));
+    BtnContingut = boto(QStringLiteral("BtnContingut"), 17007, QStringLiteral("Contenido"));
+    BtnBuscar = boto(QStringLiteral("BtnBuscar"), 17008, QStringLiteral("Buscar"));
+    BtnImpre = boto(QStringLiteral("BtnImpre"), 17010, QStringLiteral("Imprimir (con Ctrl: elegir impresora)"));
+    BtnTamanyFont = boto(QStringLiteral("BtnTamanyFont"), 17011, QStringLiteral("Tamaño de letra"));
+    BtnDock = boto(QStringLiteral("BtnDock"), 17012, QStringLiteral("Acoplar la ayuda a la ventana principal"));
     BtnDock->setFixedSize(19, 22);
+    BtnTancar = boto(QStringLiteral("BtnTancar"), 0,
+                     DadesHelp.NumIdioma == 2 ? QStringLiteral("Tancar l'ajuda") : QStringLiteral("Cerrar la ayuda"));
+    BtnTancar->setFixedSize(22, 22);
+    BtnTancar->setText(QStringLiteral("✕"));
+    BtnTancar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(BtnTancar, &QToolButton::clicked, this, &QWidget::close);
     posaGlif(BtnAnterior, QStringLiteral("BOTO_HLP_ANT"));
     posaGlif(BtnSeguent, QStringLiteral("BOTO_HLP_SEG"));
     posaGlif(BtnContingut, QStringLiteral("BOTO_HLP_CNT"));
@@ -539,8 +550,9 @@ void TZ72HELP3F::colocaBotons()
     BtnSeguent->move(36, 2);
     BtnContingut->move(70, 2);
     BtnBuscar->move(104, 2);
-    BtnDock->move(w - BtnDock->width() - 2, 2);
-    const bool ambEspai = 6 * BtnImpre->width() + BtnDock->width() + 16 < w;
+    BtnTancar->move(w - BtnTancar->width() - 2, 2);
+    BtnDock->move(BtnTancar->x() - BtnDock->width() - 2, 2);
+    const bool ambEspai = 6 * BtnImpre->width() + BtnDock->width() + BtnTancar->width() + 18 < w;
     BtnImpre->move(BtnBuscar->x() + BtnBuscar->width() + (ambEspai ? 14 : 0), 2);
     BtnTamanyFont->move(BtnImpre->x() + BtnImpre->width(), 2);
     BtnTamanyFont->setVisible(BtnTamanyFont->x() + BtnTamanyFont->width() + 2 < BtnDock->x());

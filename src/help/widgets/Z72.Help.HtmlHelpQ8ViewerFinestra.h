@@ -50,6 +50,8 @@ public:
     QToolButton* BtnImpre = nullptr;
     QToolButton* BtnTamanyFont = nullptr;
     QToolButton* BtnDock = nullptr;
+    // Closes the help: a docked help has no title bar of its own.
+    QToolButton* BtnTancar = nullptr;
     QWidget* PanellContingut = nullptr;
     QWidget* PanellBusca = nullptr;
     QLabel* LBuscar = nullptr;

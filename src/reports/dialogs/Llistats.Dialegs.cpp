@@ -8,12 +8,15 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.FinestresDef.Tractament.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -187,6 +190,10 @@ bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString
     d.FilterIndexPDF = d.MostrarSeleccio ? 1 : 0;
     for (int i = 0; i < entrades.size(); ++i)
         if (entrades.at(i).desti == parDesti) d.SetFilterIndex(i + 1);
+    // The user's documents folder (the home folder when there is none), never the program's working folder.
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+    d.setDirectory(documents);
     d.SetFileName(QStringLiteral("Export"));
     for (;;) {
         const bool acceptat = OnExecutaExportDialog ? OnExecutaExportDialog(d) : d.Execute();
@@ -214,16 +221,14 @@ bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString
             extensio = QStringLiteral(".xml");
         }
         if (QFileInfo(nom).suffix().isEmpty()) nom += extensio;
-        if (QFile::exists(nom)) {
-            if (MostraMissatgeLlistats(166, 3, 1 | 2, 1, 0) != 6) continue;
-            QFile::remove(nom);
-            if (QFile::exists(nom)) {
-                MostraMissatgeLlistats(167, 0, 4, 2, 0);
-                continue;
-            }
+        // The earlier file stays until the new one is complete (the run replaces it then).
+        if (QFile::exists(nom) && MostraMissatgeLlistats(166, 3, 1 | 2, 1, 0) != 6) continue;
+        auto f = std::make_unique<tZ72FitxerSencer>(nom);
+        if (!f->Obre()) {
+            MostraMissatge(QStringLiteral("No se puede crear el fichero %1: %2").arg(nom, f->errorString()), 1, 4, 0,
+                           d.windowTitle(), 0);
+            continue;
         }
-        auto f = std::make_unique<QFile>(nom);
-        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
         parStream = std::move(f);
         parNomFitxer = nom;
         parDesti = desti;

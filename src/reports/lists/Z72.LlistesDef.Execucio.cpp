@@ -604,10 +604,17 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         } else if (docPtr->InicialitzaImprimir(connexio, parOpcions, tLLTipusDestiImpressio(tipus), parStreamDesti)) {
             imprimintIniciat = true;
             docPtr->ObtePreguntes_de_Opcions(parOpcions);
-            BuclePlanes(*docPtr, parOpcions, tipus == tLLTDIExportPDF);
+            // A cancelled export leaves no file behind (nor touches an earlier one of that name).
+            if (!BuclePlanes(*docPtr, parOpcions, tipus == tLLTDIExportPDF))
+                docPtr->SetUsuariHaCancelatImpressio(true);
+            const bool cancelat = docPtr->UsuariHaCancelatImpressio();
             finalitza();
-            if (docPtr->NumPlanaDocument() == 0 && !OpcioEs(parOpcions, "{NoMostrarMensajeNoHayDatos}", "S"))
+            if (!docPtr->ErrorExportacio.isEmpty()) {
+                noImpres();
+                MissatgeText(docPtr->ErrorExportacio);
+            } else if (!cancelat && docPtr->NumPlanaDocument() == 0 && !OpcioEs(parOpcions, "{NoMostrarMensajeNoHayDatos}", "S")) {
                 Missatge(124);
+            }
         } else {
             noImpres();
         }

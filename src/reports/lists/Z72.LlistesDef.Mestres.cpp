@@ -1,4 +1,5 @@
 #include "Z72.LlistesDef.Mestres.h"
+#include "Z72.Util.FitxerSencer.h"
 
 #include "Z72.Core.Glob.h"
 #include "Z72.Llistats.ArxiuMasters.h"
@@ -25,13 +26,7 @@ bool DonaStreamLlistatMaster(const QString& parNom, QByteArray& parContingut, QS
 
 QString CarpetaTemporalPrivada()
 {
-    static std::unique_ptr<QTemporaryDir> carpeta;
-    if (!carpeta || !carpeta->isValid() || !QDir(carpeta->path()).exists())
-        carpeta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorva-XXXXXX"));
-    if (!carpeta->isValid())
-        return QString();
-    QFile::setPermissions(carpeta->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return carpeta->path();
+    return CarpetaTemporalProces();
 }
 
 QString CreaFitxerTemporalPrivat()

@@ -216,8 +216,9 @@ TEST(DialegsLlistats, TheTypedExtensionDecidesAndAnExistingFileIsAskedAbout) {
     ASSERT_TRUE(DemanaFitxerExportacioDialeg(s, nom, desti, rang, permesos, false));
     EXPECT_EQ(vegades, 2);
     EXPECT_EQ(preguntes.size(), 2);
+    // The dialog deletes nothing: the earlier file stays until a run completes the new one.
     s.reset();
-    EXPECT_EQ(QFileInfo(vell.fileName()).size(), 0);
+    EXPECT_EQ(QFileInfo(vell.fileName()).size(), 5);
     // Cancelled: nothing.
     respostes.clear();
     EXPECT_FALSE(DemanaFitxerExportacioDialeg(s, nom, desti, rang, permesos, false));

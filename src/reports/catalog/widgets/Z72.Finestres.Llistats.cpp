@@ -231,6 +231,10 @@ void TZ72LLISTF::FormCreate()
                        static_cast<QWidget*>(BotoConfig)})
         if (b != nullptr)
             b->installEventFilter(this);
+    // A double click on a list runs it, as Enter on the list and then on its button do.
+    for (QTableWidget* r : {ReixaFixes, ReixaLProg, ReixaGProg})
+        if (r != nullptr)
+            connect(r, &QTableWidget::cellDoubleClicked, this, [this, r](int fila, int) { ExecutaFila(r, fila); });
     fReixaActiva = ReixaFixes;
     fPosicio = tZ72Posicio(PosicioReixaFixes);
     IniciaImpressora();
@@ -740,14 +744,30 @@ tZ72Opcions TZ72LLISTF::OpcionsExecucio(QObject* Sender) const
     return o;
 }
 
+void TZ72LLISTF::ExecutaFila(QTableWidget* parReixa, int parFila)
+{
+    if (parFila < 0 || parFila >= parReixa->rowCount() || BotoINT == nullptr)
+        return;
+    if (parReixa == ReixaFixes && !FilaFixaActiva(parFila))
+        return;
+    SeleccionaFila(parReixa, parFila);
+    BotoINT->setFocus();
+    RefrescaBotonsSegonsPosicio();
+    // A question whose value is refused keeps the focus: the list does not run.
+    if (BotoINT->window()->focusWidget() == BotoINT && BotoINT->isEnabled())
+        BotonsClick(BotoINT);
+}
+
 void TZ72LLISTF::BotonsClick(QObject* Sender)
 {
-    // The first click on an accept button that had no focus only gives it the focus.
+    // A click on the accept button that had no focus first gives it the focus, which checks the question
+    // being left; the list runs when that question took its value.
     if (Sender == BotoINT && fBotoINTAcabatEnfocarAmbRata) {
         fBotoINTAcabatEnfocarAmbRata = false;
         BotoINT->setFocus();
         RefrescaBotonsSegonsPosicio();
-        return;
+        if (BotoINT->window()->focusWidget() != BotoINT || !BotoINT->isEnabled())
+            return;
     }
     if (Sender == BotoMarca) {
         if (fReixaActiva == ReixaFixes && ReixaFixes->currentRow() >= 0) {

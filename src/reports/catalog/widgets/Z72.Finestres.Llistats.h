@@ -82,6 +82,8 @@ public:
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
     // The bar and the extra buttons.
+    // Runs the list of that row (a double click on it).
+    void ExecutaFila(QTableWidget* parReixa, int parFila);
     void BotonsClick(QObject* Sender);
     // The popup of the user grids.
     void NouProgramable();

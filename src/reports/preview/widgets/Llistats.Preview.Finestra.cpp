@@ -724,7 +724,16 @@ int TLLPreviewF::ShowModal() {
 void TLLPreviewF::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     ConteImatge->show();
-    setWindowTitle(T(4000, "Vista previa") + QStringLiteral(" ") + Opcio(fDocument, "DescripcionDocumento"));
+    // The document's description, else the list's own title: a caption never ends in an empty colon.
+    QString descripcio = Opcio(fDocument, "DescripcionDocumento").trimmed();
+    if (descripcio.isEmpty()) descripcio = Opcio(fDocument, "{LTGprog_titulo}").trimmed();
+    QString titol = T(4000, "Vista previa").trimmed();
+    if (descripcio.isEmpty()) {
+        while (titol.endsWith(u':')) titol.chop(1);
+        setWindowTitle(titol);
+    } else {
+        setWindowTitle(titol + (titol.endsWith(u':') ? QStringLiteral(" ") : QStringLiteral(": ")) + descripcio);
+    }
     const bool contracte = Opcio(fDocument, "NombreDocumento") == QLatin1String("Z72Contrato");
     if (!contracte && fDocument != nullptr) setWindowState(windowState() | Qt::WindowMaximized);
     if (!fPrimeraActivacio) {
