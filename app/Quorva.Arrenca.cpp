@@ -4,6 +4,7 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.MantenimentMCB.h"
@@ -269,6 +270,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
+    TVQMainF::OnMostraOpcionsEmpresa = [] {
+        const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
+        if (!texte.isEmpty())
+            MostraMissatge(texte, mtInformation, mbOK, 0, TextIdiomaOReserva(50006, QStringLiteral("Opciones y Parámetros")),
+                           bdAceptar);
+    };
 
     tZ72DadesDeThread& principal = *glob.ThreadPrincipal;
     int codiSortida = 0;
