@@ -9,7 +9,11 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Llistats.Documents.h"
 
+#include "TestSupport.h"
+
 #include <QDate>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -183,6 +187,23 @@ TEST(ReportCatalogue, EveryBuiltInMasterLoads)
     }
     QByteArray res;
     EXPECT_FALSE(LlegeixEntradaArxiu(arxiu, QStringLiteral("../z72accus01.docifr"), res));
+}
+
+// No format the program ships asks for extra copies: a print makes the copies the user asks for.
+TEST(ReportCatalogue, ShippedFormatsAskForNoExtraCopies)
+{
+    const QDir formats(testsupport::SourceDir() + QStringLiteral("/data/reports"));
+    const QStringList noms = formats.entryList({QStringLiteral("*.docifr")}, QDir::Files);
+    ASSERT_FALSE(noms.isEmpty());
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        QFile f(formats.filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        tLLDocument doc;
+        tLLErrorLectura e;
+        ASSERT_TRUE(LlegeixDocumentLlistat(doc, f.readAll(), nullptr, true, nullptr, &e)) << e.Text().toStdString();
+        EXPECT_EQ(doc.Copias, 0);
+    }
 }
 
 // A customer catalogue of 12 fixed reports, one list group and one chart group, as the window would read it.
