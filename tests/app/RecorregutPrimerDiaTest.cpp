@@ -10,6 +10,8 @@
 #include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Clients.Regles.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Preg.h"
