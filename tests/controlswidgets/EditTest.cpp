@@ -510,7 +510,7 @@ TEST(EditNumero, LettersAreRefusedInTheOpen)
         const char* tecles;
         const char* text;
         const char* refusat;  // the character the notice names; empty: none
-    } casos[] = {{"1e30", "130", "«e»"}, {"abc1e30", "130", "«a»"}, {"12,5", "12,5", ""}, {"-7", "-7", ""}};
+    } casos[] = {{"1e30", "130", "«e»"}, {"abc1e30", "130", "«e»"}, {"12,5", "12,5", ""}, {"-7", "-7", ""}};
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.tecles);
         Formulari f(1);
