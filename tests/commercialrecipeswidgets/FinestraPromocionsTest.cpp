@@ -230,7 +230,9 @@ TEST_P(FinestraPromocions, ARefusedSaveKeepsEveryTypedValue)
     for (const Cami& c : camins) {
         SCOPED_TRACE(c.nom);
         f->Missatges.clear();
-        f->Codi->setFocus();
+        // The focus on no field: the end key belongs to the bar.
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
         QApplication::processEvents();
         c.grava();
         QApplication::processEvents();
