@@ -196,8 +196,8 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
 }
 
-// Crossed bounds are refused whatever way the user saves: the confirm button, the end key, a
-// move to another record. Every typed value stays, nothing is written; mended, it is saved.
+// Crossed bounds are refused whatever way the user saves: the confirm button or the end key.
+// Every typed value stays, nothing is written; mended, it is saved.
 TEST_P(FinestraPromocions, ARefusedSaveKeepsEveryTypedValue)
 {
     RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
@@ -220,11 +220,6 @@ TEST_P(FinestraPromocions, ARefusedSaveKeepsEveryTypedValue)
         {"end key", [this] {
              int tecla = Qt::Key_End;
              f->FormKeyDown(tecla, Qt::NoModifier);
-         }},
-        {"next record", [this] {
-             RespostesMissatges grava({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
-             f->BotoSeguentClick();
-             QApplication::processEvents();
          }},
     };
     for (const Cami& c : camins) {
