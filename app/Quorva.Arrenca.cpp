@@ -4,6 +4,7 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.Cobraments.h"
@@ -353,6 +354,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
+    TVQMainF::OnMostraOpcionsEmpresa = [] {
+        const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
+        if (!texte.isEmpty())
+            MostraMissatge(texte, mtInformation, mbOK, 0, TextIdiomaOReserva(50006, QStringLiteral("Opciones y Parámetros")),
+                           bdAceptar);
+    };
 
     // SIGTERM, SIGINT and SIGHUP from before the first window: during the start-up its windows
     // are cancelled (and those that follow), so that it ends without a user and the program

@@ -61,7 +61,7 @@ void TVQMainF::AfegeixMenusProducte()
             configuracio->removeAction(definir->menuAction());
             configuracio->insertAction(accions[posicio + 1], definir->menuAction());
         }
-        AfegeixOperacio(definir, 50006, nullptr, 172, QStringLiteral("OpcionesyParmetros1"));
+        AfegeixOperacio(definir, 50006, PerHook(OnMostraOpcionsEmpresa), 172, QStringLiteral("OpcionesyParmetros1"));
         AfegeixOperacio(definir, 50007, nullptr, 380, QStringLiteral("OpcionesyParmetrosTPV1"));
         AfegeixOperacio(definir, 50008, nullptr, 370, QStringLiteral("DistribucinMesas1"));
     }

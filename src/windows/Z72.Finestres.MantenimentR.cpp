@@ -5,6 +5,7 @@
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Edit.Propietats.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
@@ -14,6 +15,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 #include "Z72.Util.Geometry.h"
@@ -45,7 +47,6 @@ constexpr int kPreguntaGravarPredefinits = 1555;
 constexpr int kPreguntaEsborrarPredefinits = 1556;
 constexpr int kMissatgeFiBusca = 1557;
 constexpr int kMissatgeClauForana = 1558;
-constexpr int kMissatgeNoDisponible = 40740;
 constexpr int kPreguntaCanviatPerAltre = 40741;
 constexpr int kPreguntaEsborratPerAltre = 40742;
 constexpr int kMissatgeNoEsborrat = 40743;
@@ -474,6 +475,11 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
         if (f->hasFocus())
             return mrNo;
     }
+    // A field whose value was refused when it was left (the focus went to a button by the mouse,
+    // another page, another window) is checked again, then the window's rules over the whole
+    // record: a refusal saves nothing, keeps every typed value and leaves the focus at the fault.
+    if (!parForcat && (!ComprovaCampsRefusats() || !ComprovaRegistre()))
+        return mrCancel;
     // A record already stored is saved only under its record lock.
     if (b->Taula->State() == dsBrowse && !BloquejaRegistrePerEditar(false))
         return mrNo;
@@ -508,6 +514,38 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
     // A refusal of a kind the window has no text for is still said, with the engine's words.
     MostraErrorGravacio(tipus == bdErr_No ? bdErr_Otro : tipus, camp);
     return mrNo;
+}
+
+bool TZ72MANTRF::ComprovaRegistre()
+{
+    return true;
+}
+
+bool TZ72MANTRF::ComprovaCampsRefusats()
+{
+    for (QObject* o : vLlistaObj) {
+        auto* p = qobject_cast<tZ72Preg*>(o);
+        tZ72Edit* e = p ? p->Editor() : qobject_cast<tZ72Edit*>(o);
+        if (!e || e == Codi || !e->property(PropietatValorRefusat).toBool() || !e->isEnabled() || !EditorModificat(o))
+            continue;
+        const bool valid = p ? p->Valida(true) : e->Valida(true);
+        if (valid)
+            continue;
+        auto* w = static_cast<QWidget*>(p ? static_cast<QWidget*>(p) : e);
+        for (QWidget* pagina = w; pagina; pagina = pagina->parentWidget())
+            if (PageControl->indexOf(pagina) >= 0) {
+                if (PageControl->currentWidget() != pagina)
+                    PageControl->setCurrentWidget(pagina);
+                break;
+            }
+        SetPosicio(poMRCodi);
+        if (p)
+            p->SetFocus();
+        else
+            e->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 bool TZ72MANTRF::OfereixReconnexio()
@@ -1041,9 +1079,7 @@ void TZ72MANTRF::BotoF3Click()
         }
     }
     if (!criteris) {
-        // The search window does not exist yet in this version.
-        Missatge(kMissatgeNoDisponible, QStringLiteral("Esta opción todavía no está disponible."), mtInformation,
-                 mbOK, bdAceptar);
+        BuscaAmbFinestra();
         return;
     }
     // Query by example: the values typed become the search.
@@ -1080,6 +1116,55 @@ void TZ72MANTRF::BotoF3Click()
     BuscantSequencial = true;
     SetPosicio(poMRBotons);
     EnfocaBotoINT();
+}
+
+void TZ72MANTRF::BuscaAmbFinestra()
+{
+    TZ72MANTRF_B* b = BackEnd();
+    if (!b || b->NomTaula.trimmed().isEmpty())
+        return;
+    // The search starts on the focused field with its text.
+    QWidget* enfocat = QApplication::focusWidget();
+    QString camp, text;
+    for (QWidget* w = enfocat; w && w != this; w = w->parentWidget()) {
+        if (auto* p = qobject_cast<tZ72Preg*>(w)) {
+            camp = p->CampTaula();
+            text = p->TextSenseFormat().trimmed();
+            break;
+        }
+        if (auto* e = qobject_cast<tZ72Edit*>(w)) {
+            camp = e->CampTaula;
+            text = e->TextSenseFormat().trimmed();
+            break;
+        }
+        if (auto* c = qobject_cast<tZ72ComboBox*>(w)) {
+            if (c->currentIndex() >= 0) {
+                camp = c->CampTaula;
+                text = c->currentText();
+            }
+            break;
+        }
+    }
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {b->NomTaula.trimmed().toUpper()};
+    QString triat;
+    try {
+        if (busca->MostraFinestra(camp, text) == BuscarResultatOK)
+            triat = busca->ValorResultat().trimmed();
+    } catch (const std::exception& e) {
+        MostraMissatge(QString::fromLocal8Bit(e.what()), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    }
+    busca->Allibera();
+    if (triat.isEmpty() || !Codi->isEnabled())
+        return;
+    // The chosen code is typed into the code field and entered: the record shows as if typed.
+    if (auto* e = qobject_cast<tZ72Edit*>(enfocat); e && e != Codi && FinestraDe(e) == this)
+        e->clear();
+    Codi->setFocus(Qt::OtherFocusReason);
+    Codi->SetTextSenseFormat(triat);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(Codi, &enter);
+    SetPosicio(fPosicio);
 }
 
 // --- Card image and extra fields ---
@@ -1416,8 +1501,10 @@ bool TZ72MANTRF::event(QEvent* e)
                 SetPosicio(fPosicio);
             return true;
         case WM_ClicaBotoFIN:
-            // Only a record still being edited is saved: the window may have moved on meanwhile.
-            if (EsEstatEdicio(fEstat) && BotoFIN->isEnabled())
+            // Only a record still being edited, from the confirm button, is saved: the window may
+            // have moved on meanwhile (a click on the button saved it already, or a refused save
+            // took the focus to the field at fault: one refusal is told once).
+            if (EsEstatEdicio(fEstat) && BotoFIN->isEnabled() && QApplication::focusWidget() == BotoINT)
                 BotoFINClick();
             return true;
         case WM_CodiGravat:

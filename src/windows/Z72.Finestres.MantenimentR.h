@@ -59,6 +59,9 @@ public:
     virtual void OrdenaPerCampActiu();
     virtual void NotificacioLecturaRegistre();
     virtual void NotificacioGravacioRegistre(tEstat parNouEstat);
+    // The window's rules over the whole record, run before each save once the values are
+    // final; false refuses the save (the window says why and focuses the faulty field).
+    virtual bool ComprovaRegistre();
     // Reports a failed save or creation and focuses the faulty field.
     virtual void MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp);
     void PosaUltimControl(QWidget* parControl);
@@ -124,8 +127,14 @@ protected:
     // Takes the record lock of the record shown; when another holds it, says who (unless
     // parSilenci) and answers false.
     bool BloquejaRegistrePerEditar(bool parSilenci);
+    // Checks again the modified fields whose value was refused when they were left; false (the
+    // first of them focused) while one still is.
+    bool ComprovaCampsRefusats();
     // Handles a save refused because another user changed or deleted the record.
     int ResolConflicte(bool parEsborrat, const QString& parCamps);
+    // F3 with nothing typed to search by: the search window over the window's table, from the
+    // focused field; the code chosen is entered in the code field.
+    void BuscaAmbFinestra();
     // Empties the search values of the editors.
     void BuidaValorsBusca();
     void EnfocaCodi();

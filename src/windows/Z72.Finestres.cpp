@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +25,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 namespace {
@@ -160,6 +163,44 @@ bool teclaQuedaAlControl(QWidget* enfocat, int tecla)
             return e.selStart != 0;
     }
     return false;
+}
+
+// True when the focused control takes typed characters as text: an edit, a memo, a spin box, a
+// combo box, or a string grid whose focused cell opens its editor on a key. There a plain letter
+// is text, and a two-line button's big letter needs Alt.
+bool prenTextTeclat(const QWidget* enfocat)
+{
+    if (!enfocat)
+        return false;
+    if (auto* ed = qobject_cast<const QLineEdit*>(enfocat))
+        return !ed->isReadOnly();
+    if (auto* te = qobject_cast<const QTextEdit*>(enfocat))
+        return !te->isReadOnly();
+    if (auto* pt = qobject_cast<const QPlainTextEdit*>(enfocat))
+        return !pt->isReadOnly();
+    if (qobject_cast<const QAbstractSpinBox*>(enfocat) || qobject_cast<const QComboBox*>(enfocat))
+        return true;
+    for (const QObject* o = enfocat; o; o = o->parent()) {
+        if (auto* sg = qobject_cast<const tZ72StringGrid*>(o)) {
+            auto* g = const_cast<tZ72StringGrid*>(sg);
+            return !g->CursorLineaEntera() && g->Col() >= 0 && g->Row() >= 0 &&
+                   g->ObtePropietatsCelda(g->Col(), g->Row()).Editable;
+        }
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Whether a two-line button's big letter matches the key: Alt and the letter always; the plain
+// letter only while the focus is not in a control that takes it as text.
+bool lletraGranCoincideix(const tZ72Boto2Lin* b, int tecla, Qt::KeyboardModifiers mods, const QWidget* enfocat)
+{
+    if (!b->MostrarLletraGran() || b->CaptionLlGran().isEmpty() || tecla <= 0 || tecla > 0xFFFF)
+        return false;
+    if (b->CaptionLlGran().toUpper() != QString(QChar(tecla)).toUpper())
+        return false;
+    return (mods & Qt::AltModifier) || !prenTextTeclat(enfocat);
 }
 
 bool glyphCoincideix(tZ72Boto2LinGlyphEspecial g, int tecla, bool asterisc, bool mes, bool menys)
@@ -372,9 +413,8 @@ void TZ72FinestraF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
         if (auto* b2 = qobject_cast<tZ72Boto2Lin*>(o)) {
             bool coincideix = glyphCoincideix(b2->GlyphEspecial(), Key, asterisc, mes, menys);
-            if (!coincideix && b2->MostrarLletraGran() && Key > 0 && Key <= 0xFFFF)
-                coincideix = !b2->CaptionLlGran().isEmpty() &&
-                             b2->CaptionLlGran().toUpper() == QString(QChar(Key)).toUpper();
+            if (!coincideix)
+                coincideix = lletraGranCoincideix(b2, Key, mods, enfocat);
             if (coincideix && !b2->isHidden() && b2->isEnabledTo(this)) {
                 Key = 0;
                 b2->click();
@@ -542,6 +582,16 @@ bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
         if (TeBotoAmbTecla(ke->key())) {
             ke->accept();
             return true;
+        }
+        // Alt and a two-line button's big letter belong to the button, not to a menu's mnemonic.
+        if (ke->modifiers() & Qt::AltModifier) {
+            for (QObject* o : children())
+                if (auto* b2 = qobject_cast<tZ72Boto2Lin*>(o))
+                    if (!b2->isHidden() && b2->isEnabledTo(this) &&
+                        lletraGranCoincideix(b2, ke->key(), ke->modifiers(), enfocat)) {
+                        ke->accept();
+                        return true;
+                    }
         }
         return false;
     }

@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -278,8 +279,10 @@ bool FragmentSegur(const QString& parFragment)
            !parFragment.contains(QLatin1String("/*")) && !parFragment.contains(QLatin1String("*/"));
 }
 
-// Runs a test query in a read-only transaction that is always rolled back.
-bool ProvaConsulta(dal::Connection& parConnexio, const QString& parSelect, const QVariantMap& parParametres)
+// Runs a test query in a read-only transaction that is always rolled back; a refusal leaves the
+// engine's words in parError.
+bool ProvaConsulta(dal::Connection& parConnexio, const QString& parSelect, const QVariantMap& parParametres,
+                   QString* parError = nullptr)
 {
     try {
         dal::TransactionOptions opcions;
@@ -290,19 +293,58 @@ bool ProvaConsulta(dal::Connection& parConnexio, const QString& parSelect, const
         for (auto it = parParametres.begin(); it != parParametres.end(); ++it)
             q.SetParam(it.key(), it.value());
         const bool ok = q.Open();
+        if (!ok && parError)
+            *parError = q.LastError().message;
         q.Close();
         if (propia)
             transaccio.Rollback();
         return ok;
+    } catch (const std::exception& e) {
+        if (parError)
+            *parError = QString::fromLocal8Bit(e.what());
+        return false;
     } catch (...) {
         return false;
     }
 }
 
-void AvisaIncorrecte(bool parMostrarMissatges)
+// The word of a condition or formula that made it refused: a separator our check does not let
+// through, else the unknown column, function or token the engine named (Firebird and MySQL
+// word their reports differently), else the last line of the engine's report.
+QString ParaulaRebutjada(const QString& parFragment, const QString& parErrorMotor)
 {
-    if (parMostrarMissatges)
-        MostraMissatgeId(TextCondicioIncorrecta, mtWarning, mbOK, 0, TextTitolAvis, bdAceptar);
+    for (const char* t : {";", "--", "/*", "*/"})
+        if (parFragment.contains(QLatin1String(t)))
+            return QString::fromLatin1(t);
+    static const QRegularExpression patrons[] = {
+        QRegularExpression(QStringLiteral("(?:Column|Function|Table) unknown\\s*\\n-?([^\\n]+)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("Token unknown[^\\n]*\\n-?([^\\n]+)"), QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("Unknown (?:column|table|function) '([^']+)'"),
+                           QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("FUNCTION \\S+\\.([^\\s]+) does not exist"), QRegularExpression::CaseInsensitiveOption),
+        QRegularExpression(QStringLiteral("near '([^'\\s]+)")),
+    };
+    for (const QRegularExpression& r : patrons) {
+        const QRegularExpressionMatch m = r.match(parErrorMotor);
+        if (m.hasMatch() && !m.captured(1).trimmed().isEmpty())
+            return m.captured(1).trimmed();
+    }
+    const QStringList linies = parErrorMotor.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return linies.isEmpty() ? QString() : linies.last().trimmed().remove(0, linies.last().trimmed().startsWith(u'-') ? 1 : 0);
+}
+
+// Tells that a condition or a formula is refused, naming the word refused when it is known.
+void AvisaIncorrecte(bool parMostrarMissatges, const QString& parParaula = QString())
+{
+    if (!parMostrarMissatges)
+        return;
+    QString texte = Idioma().LlegeixText(TextCondicioIncorrecta).section(QLatin1Char('|'), 0, 0).trimmed();
+    if (texte.isEmpty() || texte == QString::number(TextCondicioIncorrecta))
+        texte = QStringLiteral("La condición o la fórmula no es correcta.");
+    if (!parParaula.trimmed().isEmpty())
+        texte += QStringLiteral("\nNo se admite: ") + parParaula.trimmed();
+    MostraMissatge(texte, mtWarning, mbOK, 0, Idioma().LlegeixText(TextTitolAvis), bdAceptar);
 }
 
 // Moves the period heading of an edit after a change of one of its month prompts.
@@ -553,13 +595,14 @@ bool ValidaPregunta(tZ72DialegDEF& def, QWidget* control, QString& text, bool mo
         if (!taules.trimmed().isEmpty()) {
             tTaulesProva prova;
             const QString condicio = AdaptaCondicioSQL(text);
+            QString error;
             acceptat = FragmentSegur(condicio) && PreparaTaules(taules, true, prova) &&
                        ProvaConsulta(*prova.Connexio,
                                      QStringLiteral("SELECT COUNT(*) FROM ") + prova.Llista +
                                          QStringLiteral(" WHERE (1=2) AND (") + condicio + QLatin1Char(')'),
-                                     {});
+                                     {}, &error);
             if (!acceptat) {
-                AvisaIncorrecte(mostraMissatges);
+                AvisaIncorrecte(mostraMissatges, ParaulaRebutjada(condicio, error));
                 return false;
             }
         }
@@ -585,13 +628,14 @@ bool ValidaPregunta(tZ72DialegDEF& def, QWidget* control, QString& text, bool mo
         const QString taules = QString(ef->Taules).replace(QLatin1Char('$'), QLatin1Char(','));
         if (!EsPercentatgeAmbSigne(formula) && !taules.trimmed().isEmpty()) {
             tTaulesProva prova;
+            QString error;
             acceptat = FragmentSegur(formula) && PreparaTaules(taules, false, prova) &&
                        ProvaConsulta(*prova.Connexio,
                                      QStringLiteral("SELECT ") + formula.trimmed() + QStringLiteral(" FROM ") +
                                          prova.Llista + QStringLiteral(" WHERE 1=2"),
-                                     parametres);
+                                     parametres, &error);
             if (!acceptat) {
-                AvisaIncorrecte(mostraMissatges);
+                AvisaIncorrecte(mostraMissatges, ParaulaRebutjada(formula, error));
                 return false;
             }
         }

@@ -187,6 +187,31 @@ TEST_F(CanviDataFinestra, ImpossibleDateIsRefusedWithAMessage)
     SetWarningHandler(nullptr);
 }
 
+// Typed, a date that does not exist never moves the calendar to another day, and leaving the
+// field with it is refused there, with the date named.
+TEST_F(CanviDataFinestra, AnImpossibleDateIsRefusedInTheField)
+{
+    QStringList avisos;
+    SetWarningHandler([&](const QString& text, const QString&) { avisos << text; });
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->FechaTrabajo->setFocus();
+    f->FechaTrabajo->selectAll();
+    QTest::keyClicks(f->FechaTrabajo, "31/02/2026");
+    EXPECT_EQ(f->Calendario->Date(), QDate(2020, 5, 10));
+    const QString escrit = f->FechaTrabajo->text();
+    f->Calendario->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.first().contains(escrit.trimmed())) << avisos.first().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->FechaTrabajo));
+    EXPECT_EQ(f->FechaTrabajo->text(), escrit);
+    EXPECT_EQ(f->Calendario->Date(), QDate(2020, 5, 10));
+    EXPECT_EQ(glob->DataUsuari().date(), QDate(2020, 5, 10));
+    SetWarningHandler(nullptr);
+}
+
 TEST_F(CanviDataFinestra, KeyHThenEnterSetsToday)
 {
     int tecla = Qt::Key_H;

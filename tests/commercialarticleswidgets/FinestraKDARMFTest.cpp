@@ -553,6 +553,57 @@ TEST_P(FinestraKDARMFIncrustat, MarginsAndThePriceFromATypedMargin)
     EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt("24.2"));
 }
 
+// A new article's sale prices open as soon as a section with prices is typed, each by its
+// right, and say why while closed; typed through the keyboard they are stored with their margin.
+TEST_P(FinestraKDARMFIncrustat, SalePricesOfANewArticleOpenWithItsSection)
+{
+    Opcions("I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_DEC_PREC=2");
+    nivells[33183] = AcLectura;
+    TKDARMF* f = Obre();
+    RespostesMissatges respostes({"Si"}, "Aceptar");
+    EscriuCodi(f, "CAPUCCINO");
+    ASSERT_EQ(f->Estat(), etAlta) << respostes.Textos.join(" | ").toStdString();
+    for (tZ72Edit* e : {f->P_VENTA1, f->P_VENTA2, f->P_VENTA3}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        EXPECT_FALSE(e->isEnabled());
+        EXPECT_TRUE(e->toolTip().contains("100")) << e->toolTip().toStdString();
+    }
+    struct Cas {
+        const char* seccio;
+        bool preus;
+    } casos[] = {{"12", false}, {"120", true}, {"3", false}, {"120", true}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.seccio);
+        Escriu(f->SECCION->Editor(), QString::fromLatin1(c.seccio));
+        QTest::keyClick(f->SECCION->Editor(), Qt::Key_Tab);
+        Processa();
+        EXPECT_EQ(f->P_VENTA1->isEnabled(), c.preus);
+        EXPECT_EQ(f->P_VENTA2->isEnabled(), c.preus);
+        EXPECT_FALSE(f->P_VENTA3->isEnabled());  // read only for this user
+        EXPECT_EQ(f->P_VENTA1->toolTip().isEmpty(), c.preus);
+    }
+    Escriu(f->P_COMPRA, "1");
+    QTest::mouseClick(f->P_VENTA1, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->P_VENTA1));
+    Escriu(f->P_VENTA1, "1,50");
+    QTest::keyClick(f->P_VENTA1, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(f->PRV1->text(), "33,33");  // (1.50 - 1) / 1.50
+    EXPECT_TRUE(f->DEFINIBLE->TextSenseFormat().trimmed().isEmpty());
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Nombre("SELECT A_SECCION FROM KDART WHERE A_CODIGO='CAPUCCINO'"), 120);
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT A_P_VENTA1 FROM KDART WHERE A_CODIGO='CAPUCCINO'")), TextAMonedaAmbPunt("1.5"));
+    // Shown again, the saved price stays open for a change.
+    Buida(f);
+    EscriuCodi(f, "CAPUCCINO");
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt("1.5"));
+    EXPECT_TRUE(f->P_VENTA1->isEnabled());
+    EXPECT_FALSE(f->PRV1->text().isEmpty());
+}
+
 TEST_P(FinestraKDARMFIncrustat, SplitterProportionsAreKeptPerUserInAnyNumberFormat)
 {
     Opcions("I_PREC_ESP='S', I_TALL_COL='S', I_ART_BAR='S', I_COD_ADI='S', I_MULTIALM='S'");

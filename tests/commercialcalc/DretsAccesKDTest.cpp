@@ -50,7 +50,7 @@ TEST(DretsAccesKD, OperationsUsedElsewhereAreDeclared)
 {
     tZ72DretsAcces drets;
     DefineixAccesKD(drets);
-    for (qint32 codi : {21011, 21017, 21019, 21064, 21010, 21014, 21016, 21053, 21056, 21051})
+    for (qint32 codi : {21011, 21017, 21019, 21064, 21010, 21014, 21016, 21053, 21056, 21051, 21037})
         EXPECT_TRUE(drets.EstaDeclarat(codi)) << codi;
     EXPECT_EQ(drets.DefinicionsAcces().size(), DeclaracionsAccesKD().size());
     EXPECT_EQ(drets.DefinicionsPareFills().size(), RelacionsAccesKD().size());
@@ -105,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasGrup{"Sin Acceso", 33181, AcLectura, false}, CasGrup{"Sin Acceso", 33183, AcLectura, false},
         CasGrup{"Sin Acceso", 33181, AcNingun},
         CasGrup{"Sólo Lectura", 33182, AcLectura}, CasGrup{"Predeterminado", 33181, AcTotal},
+        CasGrup{"Supervisor", 33181, AcTotal}, CasGrup{"Supervisor", 33183, AcTotal},
+        // The promotions list of the menu and of the promotions window's F4.
+        CasGrup{"Predeterminado", 21037, AcTotal}, CasGrup{"Sólo Lectura", 21037, AcLectura},
+        CasGrup{"Sin Acceso", 21037, AcNingun},
         // Suppliers, promotions, registrations and terminals are ordinary operations now.
         CasGrup{"Predeterminado", 21011, AcTotal}, CasGrup{"Sin Acceso", 21011, AcNingun},
         CasGrup{"Sólo Lectura", 21017, AcLectura}, CasGrup{"Supervisor", 21019, AcTotal},

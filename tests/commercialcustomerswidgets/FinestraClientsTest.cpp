@@ -610,7 +610,7 @@ TEST_P(FinestraClients, AnIbanFillsTheBicAndADuplicateTaxIdIsSaid)
 
     Edit(f.get(), "NIF")->setText(U("B12345674"));
     RespostesMissatges respostes({}, U("Aceptar"));
-    f->ComprovaNifRepetit();
+    f->ComprovaNifRepetit(Edit(f.get(), "NIF")->text());
     ASSERT_EQ(respostes.Textos.size(), 1);
     EXPECT_TRUE(respostes.Textos.first().endsWith(U(" 1"))) << respostes.Textos.first().toStdString();
 }
@@ -647,6 +647,37 @@ TEST_P(FinestraClients, AnInvalidTaxIdIsRefusedAndNothingIsSaved)
     Processa();
     EXPECT_EQ(Valor("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=1").toString().trimmed(), U("12345678Z"));
     EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=1").toString().trimmed(), U("Uno cambiado"));
+}
+
+// Typed and left as a user does, a tax id another customer has is told once, naming that
+// customer; the save is not stopped by it.
+TEST_P(FinestraClients, ADuplicateTaxIdTypedIsToldOnceAndSaved)
+{
+    Client(1, "Uno");
+    Client(2, "Dos");
+    Executa("UPDATE KDCLI SET C_NIF='B12345674' WHERE C_NUMERO=1");
+    std::unique_ptr<TKDCLMF> f(Obre<TKDCLMF>(OperacioClients));
+    Mostra(f.get(), 2);
+    f->BotoINIClick();
+    Processa();
+    RespostesMissatges respostes({}, U("Aceptar"));
+    tZ72Edit* nif = Edit(f.get(), "NIF");
+    nif->setFocus();
+    Processa();
+    QTest::keyClicks(nif, U("B12345674"));
+    QTest::keyClick(nif, Qt::Key_Tab);
+    Processa();
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().endsWith(U(" 1"))) << respostes.Textos.first().toStdString();
+    // Back into the field and out again: not told a second time.
+    nif->setFocus();
+    Processa();
+    QTest::keyClick(nif, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(respostes.Textos.size(), 1);
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=2").toString().trimmed(), U("B12345674"));
 }
 
 TEST_P(FinestraClients, ANewCustomerByReferenceTakesTheModelsSpecialPricesWhenAsked)

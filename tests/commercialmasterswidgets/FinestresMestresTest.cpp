@@ -24,6 +24,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,96 @@ TEST_P(FinestresMestres, NoFreeAgentNumberShowsTheLastAgent)
     Processa();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDVEN").toInt(), 3);
     EXPECT_EQ(g->Codi->text().trimmed(), "99");
+}
+
+// A value refused when its field is left is not saved by a click on the confirm button (the
+// refusal came from the focus moving to the button): the save checks it again, keeps every
+// typed value and goes back to the field. Corrected, it is saved.
+TEST_P(FinestresMestres, AValueRefusedOnLeavingIsNotSavedByAClick)
+{
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE) VALUES (5, 'Ana')");
+    struct Cas {
+        const char* nom;
+        std::function<QWidget*()> obre;
+        const char* codi;
+        const char* camp;
+        const char* pagina;  // the page of the field; empty: the main one
+        const char* dolent;
+        const char* bo;
+        const char* consulta;
+    };
+    const Cas casos[] = {
+        {"waiter's tax id", [this] { return Obre<TKDVNMF>(OperacioVenedors); }, "5", "NIF", "", "12345678A", "12345678Z",
+         "SELECT V_NIF FROM KDVEN WHERE V_NUMERO=5"},
+        {"section's price formula", [this] { return Obre<TKDSEMF>(OperacioSeccions); }, "200", "FOR_PV1", "FullOpcions",
+         "1 +* ; DROP", "A_P_COMPRA*2", "SELECT S_FOR_PV1 FROM KDSEC WHERE S_NUMERO=200"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        std::unique_ptr<QWidget> w(c.obre());
+        auto* f = qobject_cast<TZ72MANTRF*>(w.get());
+        ASSERT_NE(f, nullptr);
+        f->Codi->setFocus();
+        f->Codi->setText(QString::fromLatin1(c.codi));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        ASSERT_EQ(f->Estat(), etMostra);
+        if (*c.pagina) {
+            f->PageControl->setCurrentWidget(f->findChild<QWidget*>(QString::fromLatin1(c.pagina)));
+            Processa();
+        }
+        auto* camp = f->findChild<tZ72Edit*>(QString::fromLatin1(c.camp));
+        ASSERT_NE(camp, nullptr);
+        camp->setFocus();
+        Processa();
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(camp));
+        f->Descrip->setText(QStringLiteral("Cambiado"));
+        QTest::keyClicks(camp, QString::fromLatin1(c.dolent));
+        {
+            // The tax id check offers the right letter: declined.
+            SetQuestionHandler([](const QuestionRequest&) { return int(mrNo); });
+            RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+            QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+            Processa();
+            Processa();
+            SetQuestionHandler(nullptr);
+        }
+        EXPECT_TRUE(Valor(QString::fromLatin1(c.consulta)).toString().trimmed().isEmpty());
+        EXPECT_EQ(camp->text().trimmed(), QString::fromLatin1(c.dolent).trimmed());
+        EXPECT_EQ(f->Descrip->text().trimmed(), QStringLiteral("Cambiado"));
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(camp));
+        // Corrected, the record is saved with it.
+        camp->selectAll();
+        QTest::keyClicks(camp, QString::fromLatin1(c.bo));
+        {
+            RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+            f->BotoFINClick();
+            Processa();
+        }
+        EXPECT_EQ(Valor(QString::fromLatin1(c.consulta)).toString().trimmed(), QString::fromLatin1(c.bo));
+    }
+}
+
+// F3 in the empty sections window with nothing typed opens the search window over the
+// sections; the one chosen is shown.
+TEST_P(FinestresMestres, F3InTheEmptyWindowSearchesTheSections)
+{
+    std::unique_ptr<TKDSEMF> f(Obre<TKDSEMF>(OperacioSeccions));
+    f->Codi->setFocus();
+    Processa();
+    ASSERT_EQ(f->Estat(), etBuit);
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    AcceptaRecerca recerca;
+    int tecla = Qt::Key_F3;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    Processa();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(" | ").toStdString();
+    EXPECT_EQ(recerca.Taula, "KDSEC");
+    EXPECT_EQ(recerca.Files, 3);
+    ASSERT_EQ(f->Estat(), etMostra);
+    const QString numero = f->Codi->TextSenseFormat().trimmed();
+    EXPECT_EQ(f->Descrip->text().trimmed(),
+              Valor("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=" + QString::number(numero.toInt())).toString().trimmed());
 }
 
 TEST_P(FinestresMestres, CommissionsCopiedAndClearedByTheKind)

@@ -3,6 +3,7 @@
 // and nothing is saved, and a saved row holds only the code field of its scope.
 #include "EmpresaProva.h"
 #include "KD.Operacions.MantenimentPRM.h"
+#include "KD.Defs.Funcions.h"
 #include "KD.Promocions.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Boto.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
 
 using empresaprova::EmpresaProva;
 
@@ -191,6 +194,60 @@ TEST_P(FinestraPromocions, SavingChecksBoundsAndKeepsOneCodeField)
     EXPECT_EQ(f->Estat(), etBuit);
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDPRM WHERE O_NOMPRO='OTOÑO'")).toInt(), 0);
     f->grab().save(QDir::tempPath() + QStringLiteral("/promocion-%1.png").arg(int(GetParam())));
+}
+
+// Crossed bounds are refused whatever way the user saves: the confirm button or the end key.
+// Every typed value stays, nothing is written; mended, it is saved.
+TEST_P(FinestraPromocions, ARefusedSaveKeepsEveryTypedValue)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("VERANO"));
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Estat() == etAlta || f->Estat() == etAltaPerReferencia) << respostes.Textos.join(" | ").toStdString();
+    f->Ambit->SetValorFitxer(QStringLiteral("S"));
+    f->Codigo_Numero->setText(QStringLiteral("120"));
+    E("CantMin")->setText(QStringLiteral("10"));
+    E("CantMax")->setText(QStringLiteral("2"));
+    E("PVENTA1")->setText(QStringLiteral("0,95"));
+    struct Cami {
+        const char* nom;
+        std::function<void()> grava;
+    };
+    const Cami camins[] = {
+        {"confirm button", [this] { f->BotoINTClick(); }},
+        {"end key", [this] {
+             int tecla = Qt::Key_End;
+             f->FormKeyDown(tecla, Qt::NoModifier);
+         }},
+    };
+    for (const Cami& c : camins) {
+        SCOPED_TRACE(c.nom);
+        f->Missatges.clear();
+        // The focus on no field: the end key belongs to the bar.
+        if (QWidget* w = QApplication::focusWidget())
+            w->clearFocus();
+        QApplication::processEvents();
+        c.grava();
+        QApplication::processEvents();
+        EXPECT_EQ(f->Missatges, QList<int>{TextPromocioQuantitatsCreuades});
+        EXPECT_EQ(f->Codi->text().trimmed(), QStringLiteral("VERANO"));
+        EXPECT_EQ(f->AmbitTriat(), QStringLiteral("S"));
+        EXPECT_EQ(f->Codigo_Numero->text().trimmed(), QStringLiteral("120"));
+        EXPECT_EQ(E("CantMin")->text().trimmed(), QStringLiteral("10"));
+        EXPECT_EQ(E("CantMax")->text().trimmed(), QStringLiteral("2"));
+        EXPECT_FALSE(E("PVENTA1")->text().trimmed().isEmpty());
+        EXPECT_NE(f->Estat(), etBuit);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDPRM WHERE O_CANT_MAX IS NOT NULL")).toInt(), 0);
+    }
+    f->Missatges.clear();
+    E("CantMax")->setText(QStringLiteral("20"));
+    f->BotoINTClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    EXPECT_EQ(VariantAMoneda(Valor(QStringLiteral("SELECT O_CANT_MAX FROM KDPRM WHERE O_NOMPRO='VERANO'"))).toDouble(), 20.0);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT O_COD_SEC FROM KDPRM WHERE O_NOMPRO='VERANO'")).toInt(), 120);
 }
 
 TEST_P(FinestraPromocions, SalesmanAndSupplierArePromptsLinkedToTheirFiles)

@@ -2,6 +2,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Edit.Propietats.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Lletres.h"
@@ -499,6 +500,46 @@ TEST(EditEnganxaClipboard, EuroIsRefusedWithAMessageAndNothingIsPasted)
     EXPECT_EQ(e->text(), QStringLiteral("1234,56"));
     SetInformationHandler(nullptr);
     SetTextSource(0, nullptr);
+}
+
+// A letter typed or pasted into a number field is refused where the user sees it: "1e30" does
+// not quietly become a different number.
+TEST(EditNumero, LettersAreRefusedInTheOpen)
+{
+    struct Cas {
+        const char* tecles;
+        const char* text;
+        const char* refusat;  // the character the notice names; empty: none
+    } casos[] = {{"1e30", "130", "«e»"}, {"abc1e30", "130", "«e»"}, {"12,5", "12,5", ""}, {"-7", "-7", ""}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        Formulari f(1);
+        tZ72Edit* e = f.edits[0];
+        Configura(e, tMoneda, 12, 2);
+        f.Enfoca(0);
+        ModeSobreescriure = false;
+        Tecleja(e, QString::fromLatin1(c.tecles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        const QString avis = e->property(PropietatDarrerAvisCaracter).toString();
+        EXPECT_EQ(avis.isEmpty(), !*c.refusat);
+        if (*c.refusat) {
+            EXPECT_TRUE(avis.startsWith(QString::fromUtf8(c.refusat))) << avis.toStdString();
+        }
+    }
+    // Pasted, a text that is no number is refused with a message and nothing changes.
+    QString missatge;
+    SetInformationHandler([&](const QString& text, const QString&) { missatge = text; });
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tMoneda, 12, 2);
+    tZ72Edit* enfocat = f.Enfoca(0);
+    enfocat->setText(QStringLiteral("5"));
+    enfocat->end(false);
+    QApplication::clipboard()->setText(QStringLiteral("abc1e30"));
+    Tecla(e, Qt::Key_V, QString(QChar(22)), Qt::ControlModifier);
+    SetInformationHandler(nullptr);
+    EXPECT_EQ(e->text(), QStringLiteral("5"));
+    EXPECT_TRUE(missatge.contains(QStringLiteral("abc1e30"))) << missatge.toStdString();
 }
 
 TEST(EditCalculadora, PlusOpensTheCalculatorAndTakesItsResult)

@@ -1,4 +1,5 @@
 #include "EmpresaProva.h"
+#include "RespostesMissatges.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
@@ -312,6 +313,31 @@ TEST_P(FormulesBD, ConditionsAreTestRunAndRefusedWhenTheyFail)
     // A table outside the dictionary gives no database to test on.
     condicio->Taules = QStringLiteral("NOEXISTE");
     EXPECT_FALSE(Valida(condicio, "1=1"));
+}
+
+// A refusal says so in words and names what was refused, on every engine.
+TEST_P(FormulesBD, ARefusalNamesTheWordRefused)
+{
+    struct Cas {
+        QWidget* control;
+        const char* text;
+        const char* paraula;
+    } casos[] = {
+        {condicio, "NO_EXISTE=1", "NO_EXISTE"},
+        {condicio, "A_CODIGO='X1' -- comentario", "--"},
+        {formula, "A_NO_EXISTE+1", "A_NO_EXISTE"},
+        {formula, "1; DELETE FROM KDART", ";"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text);
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        QString t = QString::fromUtf8(c.text);
+        EXPECT_FALSE(ValidaPregunta(def, c.control, t, true));
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        const QString texte = respostes.Textos.first();
+        EXPECT_FALSE(texte.section(QLatin1Char('\n'), 0, 0).trimmed().isEmpty());
+        EXPECT_TRUE(texte.contains(QString::fromLatin1(c.paraula), Qt::CaseInsensitive)) << texte.toStdString();
+    }
 }
 
 TEST_P(FormulesBD, FormulasAreTestRunWithTheirVariablesBound)

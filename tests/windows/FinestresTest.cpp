@@ -174,14 +174,42 @@ TEST_F(Finestres, TwoLineButtonsAnswerTheirLetterOrGlyph)
     f->Boto2LinA->SetCaptionLlGran("N");
     f->Boto2LinA->SetMostrarLletraGran(true);
     f->Boto2LinB->SetGlyphEspecial(tb2lg_AvPag);
-    f->Edit1->setFocus();
-    int tecla = Qt::Key_N;
-    f->FormKeyDown(tecla, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(f->Clics, QStringList{"Boto2LinA"});
-    EXPECT_EQ(tecla, 0);
+    // In a field that takes text a letter is text (Ctrl keeps its editing keys); Alt fires the
+    // button. Outside such a field the letter fires it whatever the modifiers.
+    enum Focus { FocusEdit, FocusEditNomesLectura, FocusBotoINT };
+    struct Cas {
+        const char* nom;
+        Focus focus;
+        Qt::KeyboardModifiers mods;
+        bool dispara;
+    };
+    const Cas casos[] = {
+        {"plain letter in an edit", FocusEdit, Qt::NoModifier, false},
+        {"capital letter in an edit", FocusEdit, Qt::ShiftModifier, false},
+        {"Ctrl+letter in an edit", FocusEdit, Qt::ControlModifier, false},
+        {"Alt+letter in an edit", FocusEdit, Qt::AltModifier, true},
+        {"Alt+Shift+letter in an edit", FocusEdit, Qt::AltModifier | Qt::ShiftModifier, true},
+        {"plain letter in a read-only edit", FocusEditNomesLectura, Qt::NoModifier, true},
+        {"plain letter on a push button", FocusBotoINT, Qt::NoModifier, true},
+        {"Ctrl+Shift+letter on a push button", FocusBotoINT, Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->Clics.clear();
+        f->Edit1->setReadOnly(c.focus == FocusEditNomesLectura);
+        if (c.focus == FocusBotoINT)
+            f->BotoINT->setFocus();
+        else
+            f->Edit1->setFocus();
+        int tecla = Qt::Key_N;
+        f->FormKeyDown(tecla, c.mods);
+        EXPECT_EQ(f->Clics, c.dispara ? QStringList{"Boto2LinA"} : QStringList{});
+        EXPECT_EQ(tecla == 0, c.dispara);
+    }
+    f->Edit1->setReadOnly(false);
 
     f->Clics.clear();
-    tecla = Qt::Key_PageDown;
+    int tecla = Qt::Key_PageDown;
     f->FormKeyDown(tecla, Qt::NoModifier);
     EXPECT_EQ(f->Clics, QStringList{"Boto2LinB"});
 
@@ -192,6 +220,27 @@ TEST_F(Finestres, TwoLineButtonsAnswerTheirLetterOrGlyph)
     f->FormKeyDown(tecla, Qt::NoModifier);
     EXPECT_TRUE(f->Clics.isEmpty());
     EXPECT_EQ(f->Reixa->Rebudes.size(), 1);
+}
+
+// Typed through the window's key handling, a word holding the buttons' letters lands in the
+// edit whole; Alt and the letter still fire the button.
+TEST_F(Finestres, LettersTypedInAnEditAreText)
+{
+    f->Boto2LinA->SetCaptionLlGran("A");
+    f->Boto2LinB->SetCaptionLlGran("P");
+    f->Boto2LinC->SetCaptionLlGran("N");
+    for (tZ72Boto2Lin* b : {f->Boto2LinA, f->Boto2LinB, f->Boto2LinC}) {
+        b->SetMostrarLletraGran(true);
+        b->show();
+        b->setEnabled(true);
+    }
+    f->Edit1->setFocus();
+    QTest::keyClicks(f->Edit1, "CAFE PAN nina");
+    EXPECT_EQ(f->Edit1->text(), "CAFE PAN nina");
+    EXPECT_TRUE(f->Clics.isEmpty());
+    QTest::keyClick(f->Edit1, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(f->Clics, QStringList{"Boto2LinB"});
+    EXPECT_EQ(f->Edit1->text(), "CAFE PAN nina");
 }
 
 TEST_F(Finestres, CursorKeysReachTheGridWhileAButtonHasTheFocus)

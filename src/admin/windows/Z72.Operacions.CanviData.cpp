@@ -11,10 +11,12 @@
 #include "Z72.Util.System.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -120,7 +122,10 @@ TZ72CanviDataF::TZ72CanviDataF(QWidget* aOwner, int parNumFinestra, const tZ72Op
     connect(FechaTrabajo, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (fCanviantText)
             return;
-        // Every change moves the calendar: today when the text is not a date.
+        // Every change moves the calendar: today when the text holds no date at all; a date
+        // that does not exist (31/02) leaves it where it was, never on another day.
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) && !DataEscritaValida())
+            return;
         const QDate d = DataDeTextOAvui(text).date();
         fData = QDateTime(d, QTime(0, 0));
         if (Calendario->Date() != d)
@@ -204,12 +209,17 @@ bool TZ72CanviDataF::DataEscritaValida() const
     }
 }
 
+void TZ72CanviDataF::AvisaDataIncorrecta()
+{
+    MostraAvis(FechaTrabajo->text().trimmed() + QStringLiteral(": ") + DonaHintIdioma(kTextDataIncorrecta),
+               DonaTextIdioma(kTextDataIncorrecta));
+}
+
 void TZ72CanviDataF::BotoINTClick()
 {
     if (!DataEscritaValida()) {
         // An impossible date (31/02) is refused in the field, never turned into another one.
-        MostraAvis(FechaTrabajo->text().trimmed() + QStringLiteral(": ") + DonaHintIdioma(kTextDataIncorrecta),
-                   DonaTextIdioma(kTextDataIncorrecta));
+        AvisaDataIncorrecta();
         FechaTrabajo->setFocus();
         FechaTrabajo->selectAll();
         return;
@@ -250,6 +260,19 @@ void TZ72CanviDataF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 bool TZ72CanviDataF::eventFilter(QObject* watched, QEvent* e)
 {
+    // Leaving the field with a date that does not exist is refused there and then (the confirm
+    // button says it itself when it takes the focus).
+    if (watched == FechaTrabajo && e->type() == QEvent::FocusOut) {
+        const auto motiu = static_cast<QFocusEvent*>(e)->reason();
+        if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason &&
+            QApplication::focusWidget() != BotoINT && isVisible() && !DataEscritaValida()) {
+            AvisaDataIncorrecta();
+            QTimer::singleShot(0, this, [this] {
+                FechaTrabajo->setFocus();
+                FechaTrabajo->selectAll();
+            });
+        }
+    }
     if (watched == ShapeHoy || watched == LHoy || watched == LFechaHoy) {
         if (e->type() == QEvent::MouseButtonPress) {
             PosaAvui();

@@ -44,6 +44,8 @@ protected:
 private:
     // The date field is empty or holds a real date.
     bool DataEscritaValida() const;
+    // Says that the date typed does not exist, naming it.
+    void AvisaDataIncorrecta();
     void EscriuDataCalendari();
     // Writes a date into the date field without moving the calendar back.
     void PosaTextData(const QDate& parData);

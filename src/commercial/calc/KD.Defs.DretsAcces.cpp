@@ -36,6 +36,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {33186, N | L, AcLectura},
         {33083, N | L | T, AcTotal},  // images and attachments of an article
         {21017, N | L | A | T, AcTotal},  // promotions
+        {21037, N | L | T, AcTotal},      // promotions list
         {21018, N | L | T, AcTotal},      // recipes
         {34527, N | T, AcTotal},
         {21019, N | L | A | T, AcTotal},  // registrations of products sold

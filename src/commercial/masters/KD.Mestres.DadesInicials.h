@@ -4,6 +4,7 @@
 namespace dal {
 class Connection;
 }
+class tZ72DadesDeThread;
 
 // The rules of the company's initial data and of the payment means file.
 
@@ -32,3 +33,8 @@ bool EsMitjaCobramentIntern(const QString& parCodi);
 bool CaracterValidCodiMitja(QChar parCaracter);
 // Text id of the refusal to delete a payment means.
 inline constexpr int TextMitjaNoEsborrable = 30017;
+
+// What the company settings window will switch on, said while that window is still to come:
+// each article option with its state in the open company and the support console statement
+// that switches the options on (empty without an open company).
+QString TextOpcionsArticleEmpresa(tZ72DadesDeThread* parThread);

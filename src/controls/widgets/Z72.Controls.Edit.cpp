@@ -1,4 +1,5 @@
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Edit.Propietats.h"
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
@@ -20,10 +21,25 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QScopeGuard>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 
 bool ModeSobreescriure = false;
+
+namespace {
+
+// Says, next to the field, why a typed character was refused, and keeps it on the field.
+void AvisaCaracterRefusat(tZ72Edit* parEdit, const QString& parAvis)
+{
+    SonaAvis(TipusAvis::Avis);
+    parEdit->setProperty(PropietatDarrerAvisCaracter, parAvis);
+    if (parEdit->isVisible())
+        QToolTip::showText(parEdit->mapToGlobal(QPoint(0, parEdit->height())), parAvis, parEdit, QRect(), 2500);
+}
+
+}  // namespace
 std::function<void()> OnSortirControl;
 
 namespace {
@@ -390,6 +406,10 @@ bool tZ72Edit::Valida(QString& t, bool parMostrarMissatges, bool parAplicarMaxMi
 {
     if (JaValidatOK)
         return true;
+    // The outcome stays on the field: a record window checks a field refused when it was left
+    // again before it saves.
+    bool resultat = false;
+    const auto marca = qScopeGuard([this, &resultat] { setProperty(PropietatValorRefusat, !resultat); });
     bool valid = true;
     if (fTipus == tData) {
         if (blanc(text()) && Opcions.testFlag(toe_AcceptaDataEnBlanc)) {
@@ -403,7 +423,7 @@ bool tZ72Edit::Valida(QString& t, bool parMostrarMissatges, bool parAplicarMaxMi
                     DataDeText(text());
                 } catch (const ConversionError&) {
                     SonaAvis(TipusAvis::Avis);
-                    return false;
+                    return resultat = false;
                 }
             }
         }
@@ -456,9 +476,9 @@ bool tZ72Edit::Valida(QString& t, bool parMostrarMissatges, bool parAplicarMaxMi
         valid = OnValida(this, t, parMostrarMissatges);
     if (valid && OnValidaSegonsCamp && !CampTaula.isEmpty()) {
         QString expressio;
-        return OnValidaSegonsCamp(CampTaula, false, expressio, t, parMostrarMissatges);
+        return resultat = OnValidaSegonsCamp(CampTaula, false, expressio, t, parMostrarMissatges);
     }
-    return valid;
+    return resultat = valid;
 }
 
 bool tZ72Edit::Valida(bool parMostrarMissatges)
@@ -852,8 +872,13 @@ void tZ72Edit::teclaCaracter(QKeyEvent* e, QChar k)
                 }
             }
         }
-        if (!accepta)
+        if (!accepta) {
+            // A letter or sign a number cannot hold is refused where the user sees it, not only
+            // with a sound ("1e30" must not quietly become 130).
+            if (k.isPrint() && !k.isDigit() && k != sep && k != u'-')
+                AvisaCaracterRefusat(this, QStringLiteral("«%1» no es una cifra: este campo sólo admite números.").arg(k));
             return;
+        }
         sobreescriuCaracterActual(k);
         insert(QString(k));
         return;
@@ -1174,6 +1199,15 @@ void tZ72Edit::Enganxa()
     if (!NetejaTextEnganxat(clip->text(), net, &motiu)) {
         SonaAvis(TipusAvis::Avis);
         MostraInformacio(motiu, DonaNomPrograma());
+        return;
+    }
+    if (EsTipusDadaNumeric(fTipus) && net.isEmpty() && !clip->text().trimmed().isEmpty()) {
+        // Pasted text that is not a number is refused in the open, as a typed letter is.
+        const QString avis =
+            QStringLiteral("«%1» no es un número: este campo sólo admite números.").arg(clip->text().trimmed().left(40));
+        setProperty(PropietatDarrerAvisCaracter, avis);
+        SonaAvis(TipusAvis::Avis);
+        MostraInformacio(avis, DonaNomPrograma());
         return;
     }
     if (fTipus == tData || fTipus == tHora) {

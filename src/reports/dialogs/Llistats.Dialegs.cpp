@@ -13,6 +13,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 // ---- Message box ----
 
@@ -403,6 +405,19 @@ void TZ72OENPRF::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// Lets the window system map and raise a window before work holds the event loop: a window
+// shown and at once blocked may stay unmapped, or behind the dialog that asked for the work.
+static void EsperaQueEsVegi(QWidget& parFinestra) {
+    QElapsedTimer rellotge;
+    rellotge.start();
+    while (rellotge.elapsed() < 1000 && (parFinestra.windowHandle() == nullptr || !parFinestra.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    // Mapped: raised once more, now that the window manager knows it.
+    parFinestra.raise();
+    parFinestra.activateWindow();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 bool ExecutaOperacioEnProcesAmbOpcions(const QVariant& parTitol, const QVariant& parDescripcio, int parBotons,
                                        const tZ72Opcions& parOpcions, const std::function<void(TZ72OENPRF&)>& parOperacio) {
     QWidget* pare = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
@@ -421,6 +436,7 @@ bool ExecutaOperacioEnProcesAmbOpcions(const QVariant& parTitol, const QVariant&
         // (ProcessaMissatges) when it wants the window to answer.
         f->raise();
         f->activateWindow();
+        EsperaQueEsVegi(*f);
         f->repaint();
         try {
             if (f->FCallBack) f->FCallBack(*f);

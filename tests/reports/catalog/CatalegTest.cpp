@@ -272,6 +272,21 @@ TEST(ReportCatalogue, TheInstallationsArchiveIsFoundUnderAnyCaseAndABombIsNotUse
     EXPECT_NE(format.size(), 60 * 1024 * 1024);
     EXPECT_TRUE(motiu.contains(QStringLiteral("No se usa el archivo de formatos"))) << motiu.toStdString();
     EXPECT_TRUE(motiu.contains(producte.toUpper() + QStringLiteral("LRM.ZIP"))) << motiu.toStdString();
+// No format the program ships asks for extra copies: a print makes the copies the user asks for.
+TEST(ReportCatalogue, ShippedFormatsAskForNoExtraCopies)
+{
+    const QDir formats(testsupport::SourceDir() + QStringLiteral("/data/reports"));
+    const QStringList noms = formats.entryList({QStringLiteral("*.docifr")}, QDir::Files);
+    ASSERT_FALSE(noms.isEmpty());
+    for (const QString& nom : noms) {
+        SCOPED_TRACE(nom.toStdString());
+        QFile f(formats.filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        tLLDocument doc;
+        tLLErrorLectura e;
+        ASSERT_TRUE(LlegeixDocumentLlistat(doc, f.readAll(), nullptr, true, nullptr, &e)) << e.Text().toStdString();
+        EXPECT_EQ(doc.Copias, 0);
+    }
 }
 
 // A customer catalogue of 12 fixed reports, one list group and one chart group, as the window would read it.

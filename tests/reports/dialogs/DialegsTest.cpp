@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,29 @@ TEST(DialegsLlistats, ThePrintDialogsSettingsGoToThePrinterObject) {
     EXPECT_EQ(p.ModeDispositiu()->dmPaperSize, 256);
     EXPECT_EQ(p.ModeDispositiu()->dmPaperWidth, 800);
     EXPECT_EQ(p.ModeDispositiu()->dmPaperLength, 2000);
+}
+
+// Asked for by a modal dialog (creating a company from the company selection), the operation
+// window belongs to it and is on the screen, the active modal window, before the work starts.
+TEST(DialegsLlistats, TheOperationWindowIsShownOverTheDialogBeforeTheWork) {
+    QDialog seleccio;
+    seleccio.setObjectName(QStringLiteral("Seleccio"));
+    seleccio.resize(400, 300);
+    bool dinsFinestra = false, exposada = false, modal = false, pare = false;
+    QTimer::singleShot(0, &seleccio, [&] {
+        ExecutaOperacioEnProcesLlistats(QStringLiteral("Crear empresa"), QStringLiteral("Espere"), 0, [&](TZ72OENPRF& f) {
+            dinsFinestra = true;
+            exposada = f.windowHandle() != nullptr && f.windowHandle()->isExposed() && f.isVisible();
+            modal = QApplication::activeModalWidget() == &f;
+            pare = f.parentWidget() == &seleccio;
+        });
+        seleccio.accept();
+    });
+    seleccio.exec();
+    EXPECT_TRUE(dinsFinestra);
+    EXPECT_TRUE(exposada);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(pare);
 }
 
 TEST(DialegsLlistats, OperationWindowsNestCancelAndHide) {

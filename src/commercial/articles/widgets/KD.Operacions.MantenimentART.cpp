@@ -1591,8 +1591,33 @@ void TKDARMF::MostraMotiuNoEsborrat()
             MostraMissatge(Text(id, defecte), mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
 }
 
+void TKDARMF::ActivaPreusSegonsSeccio(int parSeccio)
+{
+    const bool ambPreu = parSeccio >= 100;
+    // Only while the record can be changed: the section prompt is open then.
+    const bool editable = SECCION->isEnabled() && fEstat != etBuit && fEstat != etMostra;
+    if (editable) {
+        P_VENTA1->setEnabled(ambPreu && NivellMesQueLectura(kOpPreuVenda1));
+        P_VENTA2->setEnabled(ambPreu && NivellMesQueLectura(kOpPreuVenda2));
+        P_VENTA3->setEnabled(ambPreu && NivellMesQueLectura(kOpPreuVenda3));
+        DTO_PV2->setEnabled(ambPreu);
+    }
+    PosaMotiuPreusTancats();
+}
+
+void TKDARMF::PosaMotiuPreusTancats()
+{
+    const bool senseSeccio = fEstat != etBuit && TextAEnter(SECCION->TextSenseFormat()) < 100;
+    const QString motiu = senseSeccio ? QStringLiteral("Los precios de venta se escriben en artículos de una sección "
+                                                       "numerada de 100 en adelante: escriba antes la sección.")
+                                      : QString();
+    for (tZ72Edit* e : {P_VENTA1, P_VENTA2, P_VENTA3})
+        e->setToolTip(motiu);
+}
+
 bool TKDARMF::SECCIONValida(QString& parText, bool)
 {
+    ActivaPreusSegonsSeccio(TextAEnter(parText));
     if (TextAEnter(parText) == 0) {
         NumDep->SetCaption(parText.trimmed().isEmpty() ? QString() : QStringLiteral("0"));
         return true;
@@ -2053,6 +2078,7 @@ void TKDARMF::AplicaModificacions(const tModificacionsAFerAControls& m)
     P_VENTA1->setEnabled(P_VENTA1->isEnabled() && NivellMesQueLectura(kOpPreuVenda1));
     P_VENTA2->setEnabled(P_VENTA2->isEnabled() && NivellMesQueLectura(kOpPreuVenda2));
     P_VENTA3->setEnabled(P_VENTA3->isEnabled() && NivellMesQueLectura(kOpPreuVenda3));
+    PosaMotiuPreusTancats();
     const bool regla3 = EmpresaOberta() && ValorOpcio(Principal(), QStringLiteral("I_DTO_PV3")).trimmed() == QLatin1String("M");
     LMargePV3->setEnabled(regla3);
     MAR_PV3->setEnabled(regla3 && (TeDretModificar() || (TeDretAlta() && (fEstat == etAltaPerReferencia || fEstat == etAlta))));

@@ -250,6 +250,10 @@ public:
     void OrdenaPerCampActiu() override;
     void MostraMotiuNoEsborrat();
     bool SECCIONValida(QString& parText, bool parMostrarMissatges);
+    // Sale prices are typed on articles of a section numbered 100 or more: a section typed in
+    // the window opens or closes them at once (each by its right), and a closed one says why.
+    void ActivaPreusSegonsSeccio(int parSeccio);
+    void PosaMotiuPreusTancats();
     bool REF_PROVValida(QString& parText, bool parMostrarMissatges);
 
     // --- Button bar ---

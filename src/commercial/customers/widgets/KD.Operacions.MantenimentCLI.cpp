@@ -274,6 +274,11 @@ void TKDCLMF::ConstrueixPaginaDades()
         ValidaNIFPais(parText, camp, prefix, parMissatges ? 1 : 0, &valid);
         if (valid)
             parText = camp;
+        // A tax id another customer already has is told once when it is typed; saving goes on.
+        if (valid && parMissatges && camp.trimmed() != fNifAvisat && camp.trimmed() != Edit("NIF")->vOriginal.trimmed()) {
+            fNifAvisat = camp.trimmed();
+            ComprovaNifRepetit(fNifAvisat);
+        }
         return valid;
     };
     nif->OnPulsaBusca = [this](tZ72Edit* e) {
@@ -288,8 +293,10 @@ void TKDCLMF::ConstrueixPaginaDades()
         ValidaNIFPais(e->text(), camp, prefix, 3, &valid);
         if (valid) {
             e->setText(camp);
-            if (!camp.trimmed().isEmpty())
-                ComprovaNifRepetit();
+            if (!camp.trimmed().isEmpty()) {
+                fNifAvisat = camp.trimmed();
+                ComprovaNifRepetit(fNifAvisat);
+            }
         }
         e->setFocus();
     };
@@ -797,6 +804,7 @@ void TKDCLMF::TancaTaules()
 void TKDCLMF::PosaTotEnBlanc()
 {
     TZ72MANTRF::PosaTotEnBlanc();
+    fNifAvisat.clear();
     if (GridMant)
         for (int i = 0; i < 5; ++i) {
             GridMant->SetCells(1, i, QString());
@@ -810,6 +818,7 @@ void TKDCLMF::PosaTotEnBlanc()
 void TKDCLMF::NotificacioLecturaRegistre()
 {
     TZ72MANTRF::NotificacioLecturaRegistre();
+    fNifAvisat.clear();
     OmpleResumClient();
     if (auto* v = Edit("NUM_VEN"))
         AplicaDadesVenedor(v->TextSenseFormat().trimmed());
@@ -898,15 +907,14 @@ void TKDCLMF::ActualitzaBICDesDeIBAN()
     }
 }
 
-void TKDCLMF::ComprovaNifRepetit()
+void TKDCLMF::ComprovaNifRepetit(const QString& parNif)
 {
     tZ72DadesDeThread* t = Principal();
-    tZ72Edit* nif = Edit("NIF");
-    if (!t || !nif || nif->text().trimmed().isEmpty())
+    if (!t || parNif.trimmed().isEmpty())
         return;
     QVariant altre;
     try {
-        altre = RevisarNifRepetit(t->ConnexioEmpresa(), Codi->TextSenseFormat(), nif->text().trimmed());
+        altre = RevisarNifRepetit(t->ConnexioEmpresa(), Codi->TextSenseFormat(), parNif.trimmed());
     } catch (const Exception& e) {
         MostraMissatge(e.message(), mtError, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
         return;

@@ -113,7 +113,8 @@ public:
     // BIC and bank name from a Spanish IBAN.
     void ActualitzaBICDesDeIBAN();
     // Warns when another customer has the tax id.
-    void ComprovaNifRepetit();
+    // Tells when another customer has the tax id (only told: the save goes on).
+    void ComprovaNifRepetit(const QString& parNif);
     // Applies a saved or typed filter to a history grid; false with the reason when refused.
     bool AplicaFiltreMoviments(const QString& parCondicio, QString* parError = nullptr);
     bool AplicaFiltreRegistres(const QString& parCondicio, QString* parError = nullptr);
@@ -162,6 +163,8 @@ private:
     QString fIBANAlEntrar;
 
     bool fValidarNIF = true;
+    // The tax id last told about, so that one typed value is told once.
+    QString fNifAvisat;
     bool fSerieForcadaPerVenedor = false;
     bool fRutaForcadaPerVenedor = false;
     bool fMagatzemForcatPerVenedor = false;

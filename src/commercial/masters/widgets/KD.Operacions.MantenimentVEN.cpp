@@ -131,9 +131,23 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fCamps.Afegeix(p, "TELEFAX", "V_TELEFAX", tCaracter, 14, 0, 16, y += 28, xe, 130, 0, "Fax");
     fCamps.Afegeix(p, "EMAIL", "V_E_MAIL", tCaracter, 60, 0, 16, y += 28, xe, 320, 0, "E-mail");
     tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "V_NIF", tCaracter, 12, 0, 16, y += 28, xe, 120, 0, "NIF");
-    // The verify button checks the tax id by the rule of the agent's country; leaving the field
-    // accepts any text.
+    // The tax id is checked by the rule of the agent's country when the field is left (a refused
+    // one keeps the focus and is not saved) and by the verify button, which also says when it is
+    // right. In the empty window the text is a search value and is not checked.
     nif->SetTipusBoto(TbVerificarNif);
+    nif->Majuscules = true;
+    nif->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) {
+        if (fEstat == etBuit || parText.trimmed().isEmpty())
+            return true;
+        const auto* pais = findChild<tZ72Edit*>(QStringLiteral("PAIS"));
+        const QString prefix = pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
+        QString camp = parText;
+        bool valid = false;
+        ValidaNIFPais(parText, camp, prefix, parMissatges ? 1 : 0, &valid);
+        if (valid)
+            parText = camp;
+        return valid;
+    };
     nif->OnPulsaBusca = [this](tZ72Edit* e) {
         if (fEstat == etBuit) {
             BotoF3Click();

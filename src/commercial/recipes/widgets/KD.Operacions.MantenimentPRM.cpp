@@ -403,23 +403,32 @@ void TKDPOMF::BotoFINClick()
         ImprimeixPromocio(true);
         return;
     }
-    if (fEstat != etAlta && fEstat != etAltaPerReferencia && fEstat != etModificant) {
-        TZ72MANTRF::BotoFINClick();
+    // A copy under a new name is created here, not saved: its values are checked the same way.
+    if (fEstat == etAltaPerReferencia && !ComprovaRegistre())
         return;
-    }
+    TZ72MANTRF::BotoFINClick();
+}
+
+bool TKDPOMF::ComprovaRegistre()
+{
+    if (!Ambit)
+        return true;
     auto focus = [this](const QString& nom) {
-        if (auto* w = findChild<QWidget*>(nom); w && w->isEnabled())
-            w->setFocus();
+        if (auto* w = findChild<QWidget*>(nom); w && w->isEnabled()) {
+            PageControl->setCurrentWidget(Mant);
+            SetPosicio(poMRCodi);
+            w->setFocus(Qt::OtherFocusReason);
+        }
     };
     QString codi = Codigo_Numero->TextSenseFormat();
     if (codi.trimmed().isEmpty()) {
         Avisa(TextPromocioSenseCodi);
         focus(QStringLiteral("Codigo_Numero"));
-        return;
+        return false;
     }
     if (!Codigo_NumeroValida(codi, true)) {
         focus(QStringLiteral("Codigo_Numero"));
-        return;
+        return false;
     }
     Codigo_Numero->setText(codi);
     tKDLimitsPromocio l;
@@ -433,9 +442,9 @@ void TKDPOMF::BotoFINClick()
     if (const int text = ComprovaLimitsPromocio(l, control)) {
         Avisa(text);
         focus(control);
-        return;
+        return false;
     }
-    TZ72MANTRF::BotoFINClick();
+    return true;
 }
 
 void TKDPOMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)

@@ -55,6 +55,9 @@ public:
     bool Codigo_NumeroValida(QString& parValor, bool parMostrarMissatges);
 
     void BotoFINClick() override;
+    // Every save (the end key, the confirm button, a move, closing) checks the code for the
+    // scope and the bounds; a refusal keeps what was typed and focuses the field at fault.
+    bool ComprovaRegistre() override;
     // F2 opens the file the focused field refers to (its linked operation).
     void BotoF4Click() override;
     // On a shown promotion: modify, starting at the scope rather than at the name.

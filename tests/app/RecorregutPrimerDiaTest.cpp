@@ -1,0 +1,217 @@
+// The first day of a new user, typed through the keyboard as a person types: a section with
+// prices, an article whose code holds the letters of the window's buttons with its sale prices
+// and margin, customers (a name beginning with N in the empty window, a repeated tax id told),
+// and a promotion whose bounds are refused and then mended. What is stored is read back.
+#include "Recorregut.h"
+
+#include "KD.Operacions.MantenimentART.h"
+#include "KD.Operacions.MantenimentARTBasic.h"
+#include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Operacions.MantenimentPRM.h"
+#include "KD.Operacions.MantenimentSEC.h"
+#include "KD.Clients.Regles.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Util.Money.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Gives the field the focus and types the text key by key.
+void Escriu(QWidget* camp, const QString& text)
+{
+    camp->setFocus(Qt::OtherFocusReason);
+    Processa();
+    if (auto* e = qobject_cast<QLineEdit*>(camp))
+        e->selectAll();
+    QTest::keyClicks(camp, text);
+    Processa();
+}
+
+void Tecla(QWidget* w, Qt::Key key)
+{
+    QTest::keyClick(w, key);
+    Processa();
+}
+
+// One value of the open company, read through the program's own connection.
+QVariant Valor(const QString& sql)
+{
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    return q.Value(0);
+}
+
+tZ72Edit* Camp(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QLatin1String(nom)); }
+
+TEST_F(Journey, TheFirstDayTypesRealData)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    QString seccio, article, preus, marge, codiPrimer, codiSegon, nifs, noms;
+    QString refusada, promocio;
+    bool focusRefusat = false, buscaNoOberta = false, preusOberts = false;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        // A section with prices.
+        {
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioSeccions);
+            auto* f = sub ? qobject_cast<TKDSEMF*>(sub->widget()) : nullptr;
+            ASSERT_NE(f, nullptr) << "the sections window did not open";
+            Escriu(f->Codi, QStringLiteral("100"));
+            Tecla(f->Codi, Qt::Key_Return);
+            Escriu(f->Descrip, QStringLiteral("CAFES"));
+            f->BotoFINClick();
+            Processa();
+            seccio = Valor(QStringLiteral("SELECT S_NOMBRE FROM KDSEC WHERE S_NUMERO=100")).toString().trimmed();
+            sub->close();
+            Processa();
+        }
+        // An article whose code holds A and P, the big letters of two of the window's buttons.
+        {
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioArticles);
+            auto* f = sub ? qobject_cast<TKDARMF*>(sub->widget()) : nullptr;
+            ASSERT_NE(f, nullptr) << "the articles window did not open";
+            Escriu(f->Codi, QStringLiteral("CAPUCCINO"));
+            vist << f->Codi->text().trimmed();
+            Tecla(f->Codi, Qt::Key_Return);
+            Escriu(f->Descrip, QStringLiteral("CAPUCCINO GRANDE"));
+            Escriu(f->SECCION->Editor(), QStringLiteral("100"));
+            Tecla(f->SECCION->Editor(), Qt::Key_Tab);
+            preusOberts = f->P_VENTA1->isEnabled() && f->P_VENTA2->isEnabled() && f->P_VENTA3->isEnabled();
+            Escriu(f->P_COMPRA, QStringLiteral("1"));
+            QTest::mouseClick(f->P_VENTA1, Qt::LeftButton);
+            Processa();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+            Escriu(f->P_VENTA2, QStringLiteral("3"));
+            Tecla(f->P_VENTA2, Qt::Key_Tab);
+            marge = f->PRV1->text();
+            user.Picture(sub, QStringLiteral("article-prices"));
+            f->BotoFINClick();
+            Processa();
+            article = Valor(QStringLiteral("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='CAPUCCINO'")).toString().trimmed();
+            preus = QStringLiteral("%1 %2 %3")
+                        .arg(Valor(QStringLiteral("SELECT A_SECCION FROM KDART WHERE A_CODIGO='CAPUCCINO'")).toInt())
+                        .arg(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_VENTA1 FROM KDART WHERE A_CODIGO='CAPUCCINO'"))).toDouble())
+                        .arg(VariantAMoneda(Valor(QStringLiteral("SELECT A_P_VENTA2 FROM KDART WHERE A_CODIGO='CAPUCCINO'"))).toDouble());
+            sub->close();
+            Processa();
+        }
+        // Customers: a name that begins with N typed in the empty window is text, not the button
+        // "Buscar por NIF"; two customers with one tax id, the second told.
+        {
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
+            auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+            ASSERT_NE(f, nullptr) << "the customers window did not open";
+            Escriu(f->Descrip, QStringLiteral("NINA"));
+            buscaNoOberta = QApplication::activeModalWidget() == nullptr;
+            vist << f->Descrip->text().trimmed();
+            f->Descrip->clear();
+            auto crea = [&](const QString& nom, QString& codi) {
+                f->Codi->setFocus();
+                f->Codi->clear();
+                Tecla(f->Codi, Qt::Key_Return);
+                codi = f->Codi->TextSenseFormat().trimmed();
+                Escriu(f->Descrip, nom);
+                Escriu(Camp(f, "NIF"), QStringLiteral("B12345674"));
+                Tecla(Camp(f, "NIF"), Qt::Key_Tab);
+                f->BotoFINClick();
+                Processa();
+                f->BotoINTClick();
+                Processa();
+            };
+            crea(QStringLiteral("BAR LA PLAZA"), codiPrimer);
+            crea(QStringLiteral("CAFE NORTE"), codiSegon);
+            nifs = Valor(QStringLiteral("SELECT COUNT(*) FROM KDCLI WHERE C_NIF='B12345674'")).toString();
+            noms = Valor(QStringLiteral("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=") + codiSegon).toString().trimmed();
+            sub->close();
+            Processa();
+        }
+        // A promotion whose bounds are crossed: refused with every value kept, then mended and saved.
+        {
+            QMdiSubWindow* sub = OpenByOperation(main, OperacioPromocions);
+            auto* f = sub ? qobject_cast<TKDPOMF*>(sub->widget()) : nullptr;
+            ASSERT_NE(f, nullptr) << "the promotions window did not open";
+            Escriu(f->Codi, QStringLiteral("VERANO"));
+            Tecla(f->Codi, Qt::Key_Return);
+            Escriu(f->Codigo_Numero, QStringLiteral("CAPUCCINO"));
+            Escriu(Camp(f, "CantMin"), QStringLiteral("10"));
+            Escriu(Camp(f, "CantMax"), QStringLiteral("2"));
+            QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+            Processa();
+            refusada = QStringLiteral("%1|%2|%3|%4")
+                           .arg(f->Codi->text().trimmed(), f->Codigo_Numero->text().trimmed(),
+                                Camp(f, "CantMin")->text().trimmed(), Camp(f, "CantMax")->text().trimmed());
+            focusRefusat = QApplication::focusWidget() == Camp(f, "CantMin");
+            user.Picture(sub, QStringLiteral("promotion-refused"));
+            Escriu(Camp(f, "CantMax"), QStringLiteral("20"));
+            QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+            Processa();
+            dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                         QStringLiteral("SELECT O_COD_ART,O_CANT_MIN,O_CANT_MAX FROM KDPRM WHERE O_NOMPRO='VERANO'"));
+            if (q.Open() && !q.Eof())
+                promocio = QStringLiteral("%1 %2 %3")
+                               .arg(q.Value(0).toString().trimmed())
+                               .arg(VariantAMoneda(q.Value(1)).toDouble())
+                               .arg(VariantAMoneda(q.Value(2)).toDouble());
+            sub->close();
+            Processa();
+        }
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(seccio, QStringLiteral("CAFES"));
+    EXPECT_EQ(vist, (QStringList{QStringLiteral("CAPUCCINO"), QStringLiteral("NINA")}));
+    EXPECT_TRUE(preusOberts);
+    EXPECT_EQ(article, QStringLiteral("CAPUCCINO GRANDE"));
+    EXPECT_EQ(preus, QStringLiteral("100 2 3"));
+    EXPECT_TRUE(marge.startsWith(QStringLiteral("50"))) << marge.toStdString();  // (2 - 1) / 2
+    EXPECT_TRUE(buscaNoOberta);
+    EXPECT_FALSE(codiPrimer.isEmpty());
+    EXPECT_NE(codiPrimer, codiSegon);
+    EXPECT_EQ(nifs, QStringLiteral("2"));
+    EXPECT_EQ(noms, QStringLiteral("CAFE NORTE"));
+    EXPECT_EQ(refusada, QStringLiteral("VERANO|CAPUCCINO|10|2"));
+    EXPECT_TRUE(focusRefusat);
+    EXPECT_EQ(promocio, QStringLiteral("CAPUCCINO 10 20"));
+    // The messages the user met: the repeated tax id naming the first customer, the crossed
+    // bounds once.
+    const QStringList nif = user.Messages.filter(QStringLiteral("NIF"));
+    ASSERT_EQ(nif.size(), 1) << user.Messages.join(" | ").toStdString();
+    EXPECT_TRUE(nif.first().endsWith(QLatin1Char(' ') + codiPrimer)) << nif.first().toStdString();
+    EXPECT_EQ(user.Messages.filter(QStringLiteral("La cantidad máxima es menor que la mínima.")).size(), 1)
+        << user.Messages.join(" | ").toStdString();
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
