@@ -25,7 +25,7 @@ public:
 };
 
 // Font style bits of a character attribute.
-enum TMemoExFontStyle : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+enum TMemoExFontStyle : int { mfsBold = 1, mfsItalic = 2, mfsUnderline = 4, mfsStrikeOut = 8 };
 
 // How one character is painted: text and background colour, style and a tag for the owner.
 struct TLineAttr {

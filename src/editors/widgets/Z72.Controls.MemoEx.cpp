@@ -313,9 +313,9 @@ void TCustomMemoEx::computeLineAttrs(int para, const QString& paraText, int offs
         return;
     int style = 0;
     if (FFont.bold())
-        style |= fsBold;
+        style |= mfsBold;
     if (FFont.italic())
-        style |= fsItalic;
+        style |= mfsItalic;
     p.FAttrs.fill(TLineAttr{fFontColor, fColor, style, 0}, size);
     if (!paraText.isEmpty() && OnGetLineAttr)
         OnGetLineAttr(paraText, para, SelAttrs, p.FAttrs);
@@ -376,10 +376,10 @@ void TCustomMemoEx::drawLine(QPainter& p, int row)
                 if (a.BC != fColor)
                     p.fillRect(runRect, QColorDeTColor(a.BC));
                 QFont f = FFont;
-                f.setBold(a.Style & fsBold);
-                f.setItalic(a.Style & fsItalic);
-                f.setUnderline(a.Style & fsUnderline);
-                f.setStrikeOut(a.Style & fsStrikeOut);
+                f.setBold(a.Style & mfsBold);
+                f.setItalic(a.Style & mfsItalic);
+                f.setUnderline(a.Style & mfsUnderline);
+                f.setStrikeOut(a.Style & mfsStrikeOut);
                 p.setFont(f);
                 p.setPen(QColorDeTColor(a.FC));
                 const QFontMetrics fm(f);
