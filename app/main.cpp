@@ -1,6 +1,7 @@
 #include "Quorva.Arrenca.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Demo.h"
+#include "Z72.Controls.MemoExDemo.h"
 #include "Z72.TPV.DispositiusFinestres.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Error.h"
@@ -33,7 +34,10 @@ int MostraDemoControls(int argc, char** argv)
     TZ72ControlsDemoF finestra;
     // The sale windows' amount display joins the demo on a page of its own.
     if (auto* pestanyes = finestra.findChild<QTabWidget*>(QStringLiteral("pestanyesDemo")))
+    {
         pestanyes->addTab(CreaPaginaDemoDisplay(nullptr), QStringLiteral("Visor"));
+        pestanyes->addTab(CreaPaginaDemoMemo(nullptr), QStringLiteral("Notas"));
+    }
     finestra.show();
     const int codi = app.exec();
     EliminaFonts();

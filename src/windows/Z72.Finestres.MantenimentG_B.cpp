@@ -4,6 +4,7 @@
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.MemoEx.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Controls.SGrid.h"
@@ -612,6 +613,8 @@ void TZ72MantGridF_B::PrenValorsLlegitsCapcalera(const tZ72LlistaObjectes& parLl
             cb->vOriginal = cb->currentIndex();
         else if (auto* m = qobject_cast<tZ72Memo*>(o))
             m->VOriginal = m->toPlainText();
+        else if (auto* m = qobject_cast<tZ72MemoEx*>(o))
+            m->VOriginal = m->PlainText();
     }
 }
 

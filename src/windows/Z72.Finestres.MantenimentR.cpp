@@ -9,6 +9,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.MemoEx.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.RadioGroup.h"
@@ -831,6 +832,8 @@ void TZ72MANTRF::BotoINIClick()
             c->setCurrentIndex(c->vOriginal);
         } else if (auto* m = qobject_cast<tZ72Memo*>(w)) {
             m->setPlainText(m->VOriginal);
+        } else if (auto* m = qobject_cast<tZ72MemoEx*>(w)) {
+            m->SetPlainText(m->VOriginal);
         }
         RefrescaBotonsSegonsPosicio();
         return;

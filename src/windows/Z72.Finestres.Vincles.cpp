@@ -6,6 +6,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.MemoEx.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Data.h"
@@ -135,6 +136,8 @@ QString DonaCampTaulaControl(const QObject* parControl)
         return d->CampTaula;
     if (auto* m = qobject_cast<const tZ72Memo*>(parControl))
         return m->CampTaula();
+    if (auto* m = qobject_cast<const tZ72MemoEx*>(parControl))
+        return m->CampTaula;
     return QString();
 }
 
@@ -249,6 +252,11 @@ void CarregaEditorDeCamp(QObject* parEditor, tZ72Taula& parTaula, const tZ72DefT
     } else if (auto* m = qobject_cast<tZ72Memo*>(parEditor)) {
         m->setPlainText(text);
         m->VOriginal = text;
+    } else if (auto* m = qobject_cast<tZ72MemoEx*>(parEditor)) {
+        // The memo keeps every paragraph followed by CR LF: its reference value is the text as
+        // it holds it, so that an untouched memo is not written back.
+        m->SetPlainText(text);
+        m->VOriginal = m->PlainText();
     }
 }
 
@@ -273,6 +281,8 @@ bool EditorSenseCanvis(const QObject* parEditor)
         return c->vOriginal == c->currentIndex();
     if (auto* m = qobject_cast<const tZ72Memo*>(parEditor))
         return m->VOriginal == m->toPlainText();
+    if (auto* m = qobject_cast<const tZ72MemoEx*>(parEditor))
+        return m->VOriginal == m->PlainText();
     return true;
 }
 
@@ -319,6 +329,8 @@ void GravaEditorACamp(QObject* parEditor, tZ72Taula& parTaula, const tZ72DefTaul
         parTaula.SetFieldByName(camp, ValorItem(c->ItemsFitxer(), c->currentIndex()));
     } else if (auto* m = qobject_cast<tZ72Memo*>(parEditor)) {
         parTaula.SetFieldByName(camp, m->toPlainText());
+    } else if (auto* m = qobject_cast<tZ72MemoEx*>(parEditor)) {
+        parTaula.SetFieldByName(camp, m->PlainText());
     }
 }
 
@@ -380,6 +392,8 @@ void DonaValorsEditors(const tZ72LlistaObjectes& parLlista, QStringList& parNoms
             valor = ValorItem(c->ItemsFitxer(), c->currentIndex());
         else if (auto* m = qobject_cast<tZ72Memo*>(o))
             valor = m->toPlainText();
+        else if (auto* m = qobject_cast<tZ72MemoEx*>(o))
+            valor = m->PlainText();
         else
             continue;
         parNoms.append(camp);
@@ -437,6 +451,12 @@ void ActualitzaEditorsDeCamps(const tZ72LlistaObjectes& parLlista, tZ72Taula& pa
             if (!actiu)
                 m->setPlainText(QString());
             m->VOriginal = m->toPlainText();
+        } else if (auto* m = qobject_cast<tZ72MemoEx*>(o)) {
+            const bool actiu = ReglaCamp(parDefTaula, camp, noms, valors);
+            m->SetEnabled(actiu && parPotModificar);
+            if (!actiu)
+                m->SetPlainText(QString());
+            m->VOriginal = m->PlainText();
         }
     }
 }
@@ -479,6 +499,9 @@ void AplicaValorsAEditors(const tZ72LlistaObjectes& parLlista, const tZ72Opcions
         } else if (auto* m = qobject_cast<tZ72Memo*>(o)) {
             m->setPlainText(valor);
             m->VOriginal = valor;
+        } else if (auto* m = qobject_cast<tZ72MemoEx*>(o)) {
+            m->SetPlainText(valor);
+            m->VOriginal = m->PlainText();
         }
     }
 }
@@ -517,6 +540,10 @@ void PosaLlistaObjEnBlanc(const tZ72LlistaObjectes& parLlista)
             d->SetCaption(QString());
         } else if (auto* m = qobject_cast<tZ72Memo*>(o)) {
             m->setPlainText(QString());
+            m->VOriginal.clear();
+            m->SetEnabled(true);
+        } else if (auto* m = qobject_cast<tZ72MemoEx*>(o)) {
+            m->SetPlainText(QString());
             m->VOriginal.clear();
             m->SetEnabled(true);
         }

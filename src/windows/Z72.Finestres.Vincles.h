@@ -23,7 +23,7 @@ class Query;
 // not written, decide which editors are active and clear them.
 //
 // Bound classes: tZ72Edit, tZ72Preg, tZ72CheckBox, tZ72RadioGroup, tZ72ComboBox,
-// tZ72Descripcio (shown only) and tZ72Memo. Any other object of a list is left alone.
+// tZ72Descripcio (shown only), tZ72Memo and tZ72MemoEx. Any other object of a list is left alone.
 
 // The window's editors in tab order; the list does not own them.
 using tZ72LlistaObjectes = QList<QObject*>;

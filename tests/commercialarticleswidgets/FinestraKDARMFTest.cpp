@@ -7,6 +7,7 @@
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.MantenimentART.h"
+#include "Z72.Controls.MemoEx.h"
 #include "KD.Operacions.MantenimentART_B.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
@@ -233,7 +234,7 @@ TEST_P(FinestraKDARMF, TheMultiLineDescriptionIsSavedWithTheArticleOrNotAtAll)
         RespostesMissatges respostes({}, "Aceptar");
         f->MemoMultilinia->setFocus();
         Processa();
-        f->MemoMultilinia->setPlainText("DESPUES");
+        f->MemoMultilinia->SetPlainText(QStringLiteral("DESPUES"));
         f->SECCION->SetText("999");
         f->SetEstat(etModificant);
         EXPECT_NE(f->GravaModificacions(false, false), mrYes);
@@ -241,7 +242,7 @@ TEST_P(FinestraKDARMF, TheMultiLineDescriptionIsSavedWithTheArticleOrNotAtAll)
     EXPECT_EQ(Valor("SELECT K_DESCRIP FROM KDDMM WHERE K_CODIGO='A1' AND K_LINEA=1").toString().trimmed(), "ANTES");
     // With a valid section both are written.
     f->SECCION->SetText("3");
-    f->MemoMultilinia->setPlainText("DESPUES");
+    f->MemoMultilinia->SetPlainText(QStringLiteral("DESPUES"));
     f->SetEstat(etModificant);
     ASSERT_EQ(f->GravaModificacions(false, false), mrYes);
     EXPECT_EQ(Valor("SELECT K_DESCRIP FROM KDDMM WHERE K_CODIGO='A1' AND K_LINEA=1").toString().trimmed(), "DESPUES");

@@ -18,6 +18,8 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.MemoEx.h"
+#include <QScrollBar>
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Controls.RadioGroup.h"
@@ -532,8 +534,11 @@ void TKDARMF::CreaPaginaPrincipal()
             DadesArticle()->GravaReixaIdiomes(ReixaIdiomes, Codi->TextSenseFormat().trimmed());
     };
     LMemoMultilinia = NouLabel(p, "LMemoMultilinia", 33032, "Descripción &Multlínea");
-    MemoMultilinia = new tZ72Memo(p);
+    MemoMultilinia = new tZ72MemoEx(p);
     MemoMultilinia->setObjectName(QStringLiteral("MemoMultilinia"));
+    // The description is kept one table row per display row: the memo wraps at 30 columns.
+    MemoMultilinia->FRealRightMargin = 30;
+    MemoMultilinia->SetRightMargin(30);
     MemoMultilinia->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(LReixaIdiomes), static_cast<QWidget*>(ReixaIdiomes),
                        static_cast<QWidget*>(LMemoMultilinia), static_cast<QWidget*>(MemoMultilinia)})
@@ -805,7 +810,8 @@ void TKDARMF::ColocaControls()
     LReixaIdiomes->move(13, yDesc);
     LMemoMultilinia->move(13, yDesc);
     ReixaIdiomes->setGeometry(13, yDesc + 18, ampleDesc, 6 * ReixaIdiomes->DefaultRowHeight() + 26);
-    const int ampleMemo = qMin(ampleDesc, 30 * MemoMultilinia->fontMetrics().horizontalAdvance(u'M') + 24);
+    const int ampleMemo = qMin(ampleDesc, 30 * MemoMultilinia->CellRect().width() + MemoMultilinia->EditorLeft() + 2 +
+                                              MemoMultilinia->verticalScrollBar()->sizeHint().width() + 8);
     MemoMultilinia->setGeometry(13, yDesc + 18, ampleMemo, 6 * 20);
     int baix = ClauSeleccio->geometry().bottom();
     if (ReixaIdiomes->isVisibleTo(PanellPrincipal))
@@ -855,8 +861,7 @@ void TKDARMF::ObraTaules()
     const QString v12 = ValorOpcio(Principal(), QStringLiteral("I_VEN_CV12")) + ValorOpcio(Principal(), QStringLiteral("I_COM_CV12"));
     // The memo is as wide as 30 characters and wraps there; when document lines take the
     // description line by line (kind "L") a line is never wrapped, so what is typed is a line.
-    MemoMultilinia->setLineWrapMode(EmpresaOberta() && v12.contains(u'L') ? QPlainTextEdit::NoWrap
-                                                                           : QPlainTextEdit::WidgetWidth);
+    MemoMultilinia->SetWordWrap(!(EmpresaOberta() && v12.contains(u'L')));
     PerCadaPeca([](tKDARMFPeca& p) { p.ObraTaules(); return false; });
     ColocaControls();
 }
@@ -925,7 +930,7 @@ void TKDARMF::PosaTotEnBlanc()
                        static_cast<QWidget*>(LMemoMultilinia), static_cast<QWidget*>(MemoMultilinia)})
         w->hide();
     if (DadesArticle() && DadesArticle()->Opcions.Multilinia)
-        MemoMultilinia->clear();
+        MemoMultilinia->Clear();
     else if (DadesArticle() && DadesArticle()->Opcions.Idiomes)
         for (int r = 0; r < ReixaIdiomes->RowCount(); ++r)
             ReixaIdiomes->SetCells(1, r, QString());
@@ -1117,7 +1122,7 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusIn && (watched == P_COMPRA || watched == P_VENTA1 || watched == P_VENTA2 || watched == P_VENTA3))
         ProposaPreu(static_cast<tZ72Edit*>(watched));
     if (watched == MemoMultilinia && e->type() == QEvent::FocusIn) {
-        MemoMultilinia->TexteInicial = MemoMultilinia->toPlainText();
+        MemoMultilinia->TexteInicial = MemoMultilinia->PlainText();
         if (TeDretModificar() && fEstat != etAlta && fEstat != etModificant) {
             SetEstat(etModificant);
             RefrescaBotonera();
@@ -1126,9 +1131,9 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == MemoMultilinia && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const QTextCursor cursor = MemoMultilinia->textCursor();
-        const int seleccio = int(cursor.selectedText().size());
-        const bool abasta = seleccio >= int(MemoMultilinia->toPlainText().size()) - 2;
+        const int seleccio = MemoMultilinia->SelLength();
+        const bool abasta = MemoMultilinia->SelectedText() && seleccio >= int(MemoMultilinia->PlainText().size()) - 2;
+        const int llargadaFila = int(MemoMultilinia->LinesEx().GetParaString(MemoMultilinia->CaretY()).size());
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && abasta) {
             if ((fEstat == etAlta || fEstat == etModificant) && MemoEditOBSERVACIO && MemoEditOBSERVACIO->isVisible() &&
                 MemoEditOBSERVACIO->isEnabled())
@@ -1142,11 +1147,11 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
                 STK_REP->setFocus();
             return true;
         }
-        if (k->key() == Qt::Key_Home && cursor.positionInBlock() == 0 && !(k->modifiers() & Qt::ControlModifier)) {
-            MemoMultilinia->setPlainText(MemoMultilinia->TexteInicial);
+        if (k->key() == Qt::Key_Home && MemoMultilinia->CaretX() == 0 && !(k->modifiers() & Qt::ControlModifier)) {
+            MemoMultilinia->SetPlainText(MemoMultilinia->TexteInicial);
             return true;
         }
-        if (k->key() == Qt::Key_End && cursor.atBlockEnd()) {
+        if (k->key() == Qt::Key_End && MemoMultilinia->CaretX() >= llargadaFila && !(k->modifiers() & Qt::ControlModifier)) {
             BotoFINClick();
             return true;
         }
@@ -1531,7 +1536,7 @@ void TKDARMF::OrdenaPerCampActiu()
 int TKDARMF::GravaModificacions(bool parPregunta, bool parForcat)
 {
     tKDARMF_B* b = DadesArticle();
-    const bool memoCanviat = MemoMultilinia->toPlainText() != MemoMultilinia->TexteInicial;
+    const bool memoCanviat = MemoMultilinia->PlainText() != MemoMultilinia->TexteInicial;
     if (!b || !b->Opcions.Multilinia || (fEstat != etModificant && fEstat != etAlta) || !memoCanviat || !b->TaulaKDDMM)
         return TZ72MANTRF::GravaModificacions(parPregunta, parForcat);
     if (parPregunta) {
@@ -2088,7 +2093,7 @@ void TKDARMF::AplicaModificacions(const tModificacionsAFerAControls& m)
         ReixaInformativa->setEnabled(false);
     }
     if (fEstat == etBuit)
-        MemoMultilinia->clear();
+        MemoMultilinia->Clear();
     if (fEstat == etModificant || fEstat == etMostra) {
         MostraMemoMultilinia();
         MostraReixaIdiomes();

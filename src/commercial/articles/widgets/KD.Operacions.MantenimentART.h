@@ -14,6 +14,7 @@ class tZ72Descripcio;
 class tZ72Edit;
 class tZ72Label;
 class tZ72Memo;
+class tZ72MemoEx;
 class tZ72Preg;
 class tZ72RadioGroup;
 class tZ72SpeedButton;
@@ -145,7 +146,7 @@ public:
     tZ72Label* LReixaIdiomes = nullptr;
     tZ72StringGrid* ReixaIdiomes = nullptr;
     tZ72Label* LMemoMultilinia = nullptr;
-    tZ72Memo* MemoMultilinia = nullptr;
+    tZ72MemoEx* MemoMultilinia = nullptr;
 
     // --- Options page: the panels of the layout and the satellite grids, each with its label ---
     QWidget* HojaOpciones = nullptr;

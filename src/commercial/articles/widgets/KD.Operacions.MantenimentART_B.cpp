@@ -4,7 +4,7 @@
 #include "KD.Defs.Funcions.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
-#include "Z72.Controls.Memo.h"
+#include "Z72.Controls.MemoEx.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -144,11 +144,12 @@ bool tKDARMF_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjec
     if (auto* informativa = Component<tZ72StringGrid>(parLlistaObj, "reixainformativa"))
         CarregaReixaInformativa(informativa, codi);
     CarregaDescMultiliniesIdiomes(codi);
-    auto* memo = Component<tZ72Memo>(parLlistaObj, "memomultilinia");
+    auto* memo = Component<tZ72MemoEx>(parLlistaObj, "memomultilinia");
     auto* idiomes = Component<tZ72StringGrid>(parLlistaObj, "reixaidiomes");
     if (Opcions.Multilinia && memo) {
-        memo->setPlainText(DescMultiliniesIdiomes.join(u'\n'));
-        memo->TexteInicial = memo->toPlainText();
+        // One paragraph per stored row.
+        memo->SetPlainText(DescMultiliniesIdiomes.join(QStringLiteral("\r\n")));
+        memo->TexteInicial = memo->PlainText();
     } else if (Opcions.Idiomes && idiomes) {
         for (int r = 0; r < idiomes->RowCount(); ++r)
             for (int c = 0; c < idiomes->ColCount(); ++c)
@@ -285,7 +286,7 @@ bool tKDARMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parEsAltaPerRe
     parCampError.clear();
     DescMultiliniesIdiomes.clear();
     auto* codi = Component<tZ72Edit>(parLlistaObj, "codi");
-    auto* memo = Component<tZ72Memo>(parLlistaObj, "memomultilinia");
+    auto* memo = Component<tZ72MemoEx>(parLlistaObj, "memomultilinia");
     auto* idiomes = Component<tZ72StringGrid>(parLlistaObj, "reixaidiomes");
     auto* informativa = Component<tZ72StringGrid>(parLlistaObj, "reixainformativa");
     const QString origen = codi ? codi->vOriginal.trimmed() : QString();
@@ -345,7 +346,7 @@ bool tKDARMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parEsAltaPerRe
         CarregaEditorsDeCampsTaula(parLlistaObj);
     if (!parEsAltaPerReferencia) {
         if (Opcions.Multilinia && memo) {
-            memo->clear();
+            memo->Clear();
             memo->TexteInicial.clear();
         } else if (Opcions.Idiomes && idiomes) {
             for (int r = 0; r < idiomes->RowCount(); ++r) {
@@ -608,18 +609,21 @@ void tKDARMF_B::TancaTransaccioKDDMM(bool parAnularCanvis)
         TaulaKDDMM->Connexio().Rollback();
 }
 
-bool tKDARMF_B::GravaMemoMultilinia(tZ72Memo* parMemo, const QString& parArticle)
+bool tKDARMF_B::GravaMemoMultilinia(tZ72MemoEx* parMemo, const QString& parArticle)
 {
     if (!TaulaKDDMM || !parMemo)
         return true;
     QString error;
-    const QStringList paragrafs = parMemo->toPlainText().split(u'\n');
+    // One table row per display row of the memo, as it wraps them.
+    QStringList paragrafs;
+    for (int i = 0; i < parMemo->LinesEx().GetParaLineCount(); ++i)
+        paragrafs.append(parMemo->LinesEx().GetParaString(i));
     const bool ok = GravaParagrafsMultilinia(TaulaKDDMM->Connexio(), parArticle, paragrafs, &error);
     if (!ok)
         ErrorSatellits = error;
     else
         DescMultiliniesIdiomes = CarregaDescripcions(TaulaKDDMM->Connexio(), parArticle);
-    parMemo->TexteInicial = parMemo->toPlainText();
+    parMemo->TexteInicial = parMemo->PlainText();
     return ok;
 }
 

@@ -7,7 +7,7 @@
 
 class tZ72StringGrid;
 class tZ72DBGrid;
-class tZ72Memo;
+class tZ72MemoEx;
 
 // The data half of the article window: owns KDART and, by the company's options, the satellite
 // tables of an article; keeps the size/colour sort key and the average cost in step with what
@@ -71,7 +71,7 @@ public:
     bool GravaReixaIdiomes(tZ72StringGrid* parGrid, const QString& parArticle);
     void ObraTransaccioKDDMM();
     void TancaTransaccioKDDMM(bool parAnularCanvis);
-    bool GravaMemoMultilinia(tZ72Memo* parMemo, const QString& parArticle);
+    bool GravaMemoMultilinia(tZ72MemoEx* parMemo, const QString& parArticle);
 
     void CarregaDescMultiliniesIdiomes(const QString& parArticle);
     void CarregaCeldaReixaIdiomes(tZ72StringGrid* parGrid, int parCol, int parRow);

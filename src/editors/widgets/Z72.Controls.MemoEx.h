@@ -1,0 +1,140 @@
+#pragma once
+#include "Z72.Controls.MemoEx.Editor.h"
+#include "Z72.Util.System.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QTimer;
+
+// The memo's posted command (message 1281): the command is the low 16 bits of its parameter.
+inline constexpr int WM_MemoExCommand = 1281;
+class TMemoExCommandEvent : public QEvent {
+public:
+    explicit TMemoExCommandEvent(quint32 parametre)
+        : QEvent(QEvent::Type(QEvent::User + WM_MemoExCommand)), Parametre(parametre) {}
+    quint32 Parametre;
+};
+
+// The framework's multi-line text editor drawn by its own code: a grid of equal character cells
+// in a fixed-pitch font, with its own paragraph store and word wrap, gutter, margin line,
+// caret, selection, undo, key commands and completion. Maintenance windows bind it to memo
+// columns (CampTaula, VOriginal, PlainText); a disabled memo keeps scrolling but its text is
+// covered, out of reach of the mouse.
+class TCustomMemoEx : public QAbstractScrollArea, public TCustomMemoExEditor {
+    Q_OBJECT
+public:
+    explicit TCustomMemoEx(QWidget* parent = nullptr);
+    ~TCustomMemoEx() override;
+
+    QString CampTaula;
+    QString VOriginal;
+    QString TexteInicial;
+
+    bool Enabled() const { return !FNoSeleccionable; }
+    void SetEnabled(bool value);
+
+    TColor ColorMarc() const { return FColorMarc; }
+    void SetColorMarc(TColor c);
+    TColor ColorMarcClar() const { return FColorMarcClar; }
+    void SetColorMarcClar(TColor c);
+    int GutterWidth() const { return FGutterWidth; }
+    void SetGutterWidth(int w);
+    TColor GutterColor = clBtnFace;
+    bool RightMarginVisible = true;
+    TColor RightMarginColor = 0x00C0C0C0;
+    TColor SelForeColor = clSystemColor | 14u;  // highlighted text
+    TColor SelBackColor = clHighlight;
+    void SetStripInvisible(bool v);
+    void SetMemoFont(const QFont& f);
+    QFont MemoFont() const { return FFont; }
+    QSize CellRect() const { return {fCellW, fCellH}; }
+    // The colour the text area is painted in now (the state's colour).
+    TColor Color() const { return fColor; }
+
+    // Pixels of the text area: it starts two pixels after the gutter.
+    int EditorLeft() const { return FGutterWidth + 2; }
+    QRect CalcCellRect(int x, int y) const;
+    QPoint PixelToCell(int x, int y) const;
+    QPoint PixelToCaret(int x, int y) const;
+    // One tick of the drag's auto-scroll (run by its 100 ms timer).
+    void ScrollTimerTick();
+    bool AutoScrollActive() const;
+    void MouseWheelScroll(int delta);
+    void FindWordUnderCursor(int x, int y);
+    QString WordUnderCursor() const { return FWordUnderCursor; }
+    int WordStyleUnderCursor() const { return FWordStyleUnderCursor; }
+    // The caret's rectangle in the text area (2 pixels wide, 8 in overwrite mode, 15 high).
+    QRect CaretRect() const;
+    void PostCommand(quint16 command) override;
+
+    // Colours of a read-only or disabled memo, asked of the owner.
+    std::function<void(TColor& fontColor, TColor& brushColor)> OnObteColors;
+    std::function<void(const QString& line, int index, const TSelAttrs& sel, TLineAttrs& attrs)> OnGetLineAttr;
+    std::function<void(const QString& word, int style)> OnWordClick;
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+    void Repaint() override;
+    void LayoutChanged() override;
+    void ErrorBeep() override;
+    QString ClipboardText() const override;
+    void SetClipboardText(const QString& text) override;
+    void ShowCompletionList() override;
+    void HideCompletionList() override;
+    int CompletionListIndex() const override;
+    void StartCompletionTimer() override;
+
+private:
+    void recalcCells();
+    void aplicaColors();
+    void drawLine(QPainter& p, int row);
+    void computeLineAttrs(int para, const QString& paraText, int offset, int rowLen);
+    int countInvisible(const TLineAttrs& attrs, int offset, int column) const;
+    bool hidden(const TLineAttr& a) const;
+    void paintFrame();
+    void syncScrollBars();
+
+    QFont FFont;
+    int fCellW = 8;
+    int fCellH = 16;
+    int FGutterWidth = 0;
+    TColor FColorMarc = 0;
+    TColor FColorMarcClar = 0;
+    TColor fColor = 0x00FFFFFF;
+    TColor fFontColor = 0;
+    bool FNoSeleccionable = false;
+    QLabel* TapaMemo_NOSeleccionable = nullptr;
+    QTimer* timerScroll = nullptr;
+    QTimer* fTimerCompletion = nullptr;
+    QListWidget* fLlistaCompletion = nullptr;
+    TSelAttrs SelAttrs;
+    int MouseMoveX = 0, MouseMoveY = 0;
+    bool mouse_down = false, mouse_dragged = false, double_clicked = false;
+    bool fSincronitzant = false;
+    QString FWordUnderCursor;
+    int FWordStyleUnderCursor = 0;
+};
+
+// The memo editor placed on forms.
+class tZ72MemoEx : public TCustomMemoEx {
+    Q_OBJECT
+public:
+    using TCustomMemoEx::TCustomMemoEx;
+};

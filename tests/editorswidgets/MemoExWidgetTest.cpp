@@ -1,0 +1,328 @@
+#include "Z72.Controls.MemoEx.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown memo with the focus, its text set and nothing selected.
+struct MemoShown {
+    tZ72MemoEx m;
+    explicit MemoShown(const QString& text, QSize size = {400, 200})
+    {
+        m.resize(size);
+        m.show();
+        m.activateWindow();
+        m.setFocus();
+        QApplication::processEvents();
+        m.SetPlainText(text);
+        m.Unselect();
+    }
+    QPoint caret() const { return {m.CaretX(), m.CaretY()}; }
+    // The centre of a cell, moved by a fraction of a cell to the right.
+    QPoint cellPoint(int col, int row, double frac = 0.5) const
+    {
+        const QSize c = m.CellRect();
+        return QPoint(m.EditorLeft() + int((col + frac) * c.width()), row * c.height() + c.height() / 2);
+    }
+};
+
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString text;  // typed instead of a key when not empty
+};
+
+struct KeyCase {
+    const char* name;
+    QString text;
+    QPoint caret;
+    std::vector<Key> keys;
+    QString expected;
+    QPoint expectedCaret;
+    QString selected;
+    std::function<void(tZ72MemoEx&)> setup = nullptr;
+};
+
+class MemoKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(MemoKeys, TypedSequenceGivesTextCaretAndSelection)
+{
+    const KeyCase& c = GetParam();
+    MemoShown s(c.text);
+    if (c.setup)
+        c.setup(s.m);
+    s.m.MoveCaret(c.caret.x(), c.caret.y());
+    for (const Key& k : c.keys) {
+        if (!k.text.isEmpty())
+            for (QChar ch : k.text) {
+                if (ch.unicode() < 128)
+                    QTest::keyClicks(&s.m, QString(ch));
+                else {  // a character no ASCII key gives
+                    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(&s.m, &e);
+                }
+            }
+        else
+            QTest::keyClick(&s.m, Qt::Key(k.key), k.mods);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(s.m.PlainText(), c.expected);
+    EXPECT_EQ(s.caret(), c.expectedCaret);
+    EXPECT_EQ(s.m.GetSelText(), c.selected);
+}
+
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemoKeys,
+    ::testing::Values(
+        KeyCase{"TypingInserts", "", {0, 0}, {{0, {}, "abc"}}, "abc\r\n", {3, 0}, ""},
+        KeyCase{"CtrlKCtrlTSelectsTheWord", "hello world", {1, 0}, {{Qt::Key_K, kCtrl}, {Qt::Key_T, kCtrl}},
+                "hello world\r\n", {5, 0}, "hello"},
+        KeyCase{"CtrlKThenUnboundKeyDoesNothing", "hello", {1, 0}, {{Qt::Key_K, kCtrl}, {Qt::Key_X}},
+                "hello\r\n", {1, 0}, ""},
+        KeyCase{"CtrlQThenCGoesToTheEnd", "ab\r\ncd", {0, 0}, {{Qt::Key_Q, kCtrl}, {Qt::Key_C}}, "ab\r\ncd\r\n",
+                {2, 1}, ""},
+        KeyCase{"SmartHomeGoesToTheFirstNonBlank", "   text", {6, 0}, {{Qt::Key_Home}}, "   text\r\n", {3, 0}, "",
+                [](tZ72MemoEx& m) { m.FSimpleBeginLine = false; }},
+        KeyCase{"SmartHomeTwiceGoesToColumnZero", "   text", {6, 0}, {{Qt::Key_Home}, {Qt::Key_Home}},
+                "   text\r\n", {0, 0}, "", [](tZ72MemoEx& m) { m.FSimpleBeginLine = false; }},
+        KeyCase{"CtrlRightFromTheLastWordGoesToTheRowEnd", "ab cd\r\n   ef", {4, 0}, {{Qt::Key_Right, kCtrl}},
+                "ab cd\r\n   ef\r\n", {5, 0}, ""},
+        KeyCase{"CtrlRightTwiceSkipsTheLeadingBlanks", "ab cd\r\n   ef", {4, 0},
+                {{Qt::Key_Right, kCtrl}, {Qt::Key_Right, kCtrl}}, "ab cd\r\n   ef\r\n", {3, 1}, ""},
+        KeyCase{"CtrlLeftAfterBlanksGoesToThePreviousRowEnd", "abc\r\n   x", {3, 1}, {{Qt::Key_Left, kCtrl}},
+                "abc\r\n   x\r\n", {3, 0}, ""},
+        KeyCase{"EnterKeepsTheIndentation", "    abc def", {8, 0}, {{Qt::Key_Return}}, "    abc \r\n    def\r\n",
+                {4, 1}, ""},
+        KeyCase{"BackspaceJoinsParagraphs", "ab\r\ncd", {0, 1}, {{Qt::Key_Backspace}}, "abcd\r\n", {2, 0}, ""},
+        KeyCase{"ShiftArrowsSelect", "abcdef", {1, 0}, {{Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}},
+                "abcdef\r\n", {3, 0}, "bc"},
+        KeyCase{"TypingReplacesTheSelection", "abcdef", {1, 0},
+                {{Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}, {0, {}, "X"}}, "aXdef\r\n", {2, 0}, ""},
+        KeyCase{"TabOnASelectionIndentsAndKeepsIt", "ab\r\ncd", {0, 0},
+                {{Qt::Key_Down, kShift}, {Qt::Key_Tab}}, "    ab\r\ncd\r\n", {0, 1}, "ab"},
+        KeyCase{"TabInsertsBlanksToTheNextStop", "ab", {2, 0}, {{Qt::Key_Tab}}, "ab  \r\n", {4, 0}, ""},
+        KeyCase{"CtrlZUndoesTheTyping", "ab", {2, 0}, {{0, {}, "xyz"}, {Qt::Key_Z, kCtrl}}, "ab\r\n", {2, 0}, ""},
+        KeyCase{"ReadOnlyRefusesEdits", "ab", {2, 0},
+                {{0, {}, "x"}, {Qt::Key_Backspace}, {Qt::Key_Return}, {Qt::Key_V, kCtrl}}, "ab\r\n", {2, 0}, "",
+                [](tZ72MemoEx& m) { m.SetReadOnly(true); }},
+        KeyCase{"EuroSignIsTyped", "", {0, 0}, {{0, {}, QStringLiteral("5€")}}, "5€\r\n", {2, 0}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MemoExMouse, ClicksByHalfCharactersShiftClickAndDoubleClick)
+{
+    MemoShown s(QStringLiteral("one two three"));
+    QWidget* v = s.m.viewport();
+    QTest::mouseClick(v, Qt::LeftButton, {}, s.cellPoint(4, 0, 0.3));
+    EXPECT_EQ(s.caret(), QPoint(4, 0));
+    QTest::mouseClick(v, Qt::LeftButton, {}, s.cellPoint(4, 0, 0.7));
+    EXPECT_EQ(s.caret(), QPoint(5, 0));
+    QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, s.cellPoint(8, 0, 0.2));
+    EXPECT_EQ(s.m.GetSelText(), QStringLiteral("wo "));
+    // A double click on the blank after a word selects the word; its own presses do not undo it.
+    // The platform's order: press, release, press, double click, release.
+    const QPoint p = s.cellPoint(7, 0, 0.2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool premut = t != QEvent::MouseButtonRelease;
+        QMouseEvent e(t, QPointF(p), v->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      premut ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    }
+    EXPECT_EQ(s.m.GetSelText(), QStringLiteral("two"));
+    EXPECT_EQ(s.caret(), QPoint(7, 0));
+}
+
+TEST(MemoExMouse, DragAutoScrollsByAPageOrARowPerTick)
+{
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1\r\n").arg(i);
+    MemoShown s(text, {300, 150});
+    QWidget* v = s.m.viewport();
+    const int visible = s.m.FVisibleRowCount;
+    ASSERT_GT(visible, 2);
+    QTest::mousePress(v, Qt::LeftButton, {}, s.cellPoint(1, 1));
+    auto move = [&](int y) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(20, y), v->mapToGlobal(QPointF(20, y)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(v, &e);
+    };
+    move(v->height() + 30);
+    EXPECT_TRUE(s.m.AutoScrollActive());
+    const int row0 = s.m.CaretY();
+    s.m.ScrollTimerTick();
+    EXPECT_EQ(s.m.CaretY(), row0 + visible);
+    move(v->height() + 10);
+    const int row1 = s.m.CaretY();
+    s.m.ScrollTimerTick();
+    EXPECT_EQ(s.m.CaretY(), row1 + 1);
+    EXPECT_GE(s.m.FTopRow, s.m.CaretY() - visible + 1);
+    EXPECT_TRUE(s.m.SelectedText());
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(20, 20));
+}
+
+TEST(MemoExState, DisabledMemoIsCoveredButScrollsAndEntryLeavingSelect)
+{
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("row %1\r\n").arg(i);
+    MemoShown s(text, {300, 150});
+    s.m.SetEnabled(false);
+    EXPECT_FALSE(s.m.Enabled());
+    EXPECT_TRUE(s.m.ReadOnly());
+    s.m.MoveCaret(0, 0);
+    // The click goes to what lies under the pointer: the cover.
+    QWidget* debaix = s.m.viewport()->childAt(s.cellPoint(3, 2));
+    ASSERT_NE(debaix, nullptr);
+    QTest::mouseClick(debaix, Qt::LeftButton, {}, debaix->mapFrom(s.m.viewport(), s.cellPoint(3, 2)));
+    EXPECT_EQ(s.caret(), QPoint(0, 0));
+    QWheelEvent w(QPointF(30, 30), s.m.viewport()->mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, -120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.m.viewport(), &w);
+    EXPECT_EQ(s.m.FTopRow, QApplication::wheelScrollLines());
+    EXPECT_EQ(s.m.verticalScrollBar()->value(), s.m.FTopRow);
+    s.m.SetEnabled(true);
+    EXPECT_FALSE(s.m.ReadOnly());
+    // Entering selects everything and remembers the text; leaving drops the selection.
+    s.m.clearFocus();
+    s.m.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    // Everything up to the end of the last row (the final line break is no character of a row).
+    EXPECT_EQ(s.m.GetSelText(), text.chopped(2));
+    EXPECT_EQ(s.m.TexteInicial, text);
+    s.m.clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.m.SelectedText());
+}
+
+TEST(MemoExState, PostedCommandsAndTheSystemClipboard)
+{
+    MemoShown s(QStringLiteral("abc"));
+    s.m.MoveCaret(0, 0);
+    TMemoExCommandEvent e(65536 + mcCaretRight);
+    QApplication::sendEvent(&s.m, &e);
+    EXPECT_EQ(s.caret(), QPoint(1, 0));
+    s.m.PostCommand(mcLineEnd);
+    QApplication::processEvents();
+    EXPECT_EQ(s.caret(), QPoint(3, 0));
+    QGuiApplication::clipboard()->setText(QStringLiteral("keep"));
+    s.m.Command(mcCopy);  // nothing selected
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("keep"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ny\tz"));
+    QTest::keyClick(&s.m, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("abcx\r\ny    z\r\n"));
+    s.m.Command(mcSelectAll);
+    QTest::keyClick(&s.m, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abcx\r\ny    z"));
+}
+
+// Painting checked on the grabbed image.
+TEST(MemoExPaint, RowsSelectionSeparatorsAndScrollRanges)
+{
+    MemoShown s(QString(), {400, 200});
+    s.m.SetGutterWidth(0);
+    s.m.RightMarginVisible = false;
+    const QSize cell = s.m.CellRect();
+    // A text area 10.5 cells wide shows 10 whole columns.
+    const int frame = s.m.width() - s.m.viewport()->width();
+    s.m.resize(frame + s.m.EditorLeft() + cell.width() * 21 / 2, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(s.m.FVisibleColCount, 10);
+    // Twenty rows with nine visible: range 0 to 11, page 9.
+    s.m.resize(s.m.width(), (s.m.height() - s.m.viewport()->height()) + cell.height() * 9 + cell.height() / 2);
+    QApplication::processEvents();
+    QString twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += QStringLiteral("WWWW\r\n");
+    s.m.SetPlainText(twenty);
+    ASSERT_EQ(s.m.FVisibleRowCount, 9);
+    EXPECT_EQ(s.m.verticalScrollBar()->maximum(), 11);
+    EXPECT_EQ(s.m.verticalScrollBar()->pageStep(), 9);
+    s.m.SetPlainText(QStringLiteral("WWWW\r\nWW"));
+    EXPECT_EQ(s.m.verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(s.m.verticalScrollBar()->isEnabled());
+    // Text starts 3 pixels from the left edge; selection only over characters.
+    s.m.clearFocus();
+    QApplication::processEvents();
+    s.m.ExtendSelection(3, 0);
+    s.m.ExtendSelection(1, 1);
+    QApplication::processEvents();
+    const QImage img = s.m.viewport()->grab().toImage();
+    const QColor fons = QColorDeTColor(s.m.Color());
+    const QColor sel = QColorDeTColor(s.m.SelBackColor);
+    int first = -1;
+    for (int x = 0; x < cell.width() * 2 && first < 0; ++x)
+        for (int y = 0; y < cell.height(); ++y)
+            if (img.pixelColor(x, y) != fons) {
+                first = x;
+                break;
+            }
+    EXPECT_GE(first, 3);
+    auto centre = [&](int col, int row) {
+        return img.pixelColor(s.m.EditorLeft() + 1 + col * cell.width() + 1, row * cell.height() + 1);
+    };
+    EXPECT_EQ(centre(3, 0), sel);
+    EXPECT_NE(centre(2, 0), sel);
+    EXPECT_EQ(centre(4, 0), fons);  // past the row's end
+    EXPECT_EQ(centre(0, 1), sel);
+    EXPECT_NE(centre(1, 1), sel);
+    // Alternate wrap: a separator above rows 2 and 4, none above row 0 or 1.
+    s.m.Unselect();
+    s.m.WordWrapAlternat = true;
+    s.m.FRealRightMargin = 8;
+    s.m.SetPlainText(QStringLiteral("abcdefghijklmnopqrstuvwxyzabcdefghij"));
+    QApplication::processEvents();
+    const QImage alt = s.m.viewport()->grab().toImage();
+    const QColor margin = QColorDeTColor(s.m.RightMarginColor);
+    const int x = s.m.EditorLeft() + 1 + cell.width() * 2;
+    EXPECT_EQ(alt.pixelColor(x, 2 * cell.height()), margin);
+    EXPECT_EQ(alt.pixelColor(x, 4 * cell.height()), margin);
+    EXPECT_NE(alt.pixelColor(x, 0), margin);
+    EXPECT_NE(alt.pixelColor(x, cell.height()), margin);
+    // The caret is 15 pixels high whatever the font.
+    EXPECT_EQ(s.m.CaretRect().height(), 15);
+    if (const QByteArray dir = qgetenv("QUORVA_SCREENSHOTS"); !dir.isEmpty()) {
+        img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/memo-selection.png"));
+        alt.save(QString::fromLocal8Bit(dir) + QStringLiteral("/memo-alternate.png"));
+    }
+}
+
+TEST(MemoExPaint, HiddenCharactersCloseUpOnlyWhenReadOnly)
+{
+    MemoShown s(QStringLiteral("abXXcd"));
+    s.m.OnGetLineAttr = [](const QString&, int, const TSelAttrs&, TLineAttrs& a) {
+        a[2].FC = a[2].BC;
+        a[3].FC = a[3].BC;
+    };
+    s.m.LinesEx().InvalidateAttrs();
+    s.m.SetStripInvisible(true);
+    s.m.clearFocus();
+    QApplication::processEvents();
+    const QImage editable = s.m.viewport()->grab().toImage();
+    s.m.SetReadOnly(true);
+    QApplication::processEvents();
+    const QImage readOnly = s.m.viewport()->grab().toImage();
+    const QSize cell = s.m.CellRect();
+    // Read-only, "cd" moves two cells left: the cells of columns 4 and 5 are now empty.
+    auto ink = [&](const QImage& img, int col) {
+        const QColor bg = img.pixelColor(img.width() - 2, 1);
+        int n = 0;
+        for (int x = s.m.EditorLeft() + 1 + col * cell.width(); x < s.m.EditorLeft() + 1 + (col + 1) * cell.width(); ++x)
+            for (int y = 0; y < cell.height(); ++y)
+                n += img.pixelColor(x, y) != bg;
+        return n;
+    };
+    EXPECT_GT(ink(editable, 4), 0);
+    EXPECT_EQ(ink(readOnly, 4), 0);
+    EXPECT_GT(ink(readOnly, 2), 0);
+}
+
+}  // namespace
