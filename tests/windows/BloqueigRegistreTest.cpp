@@ -140,7 +140,7 @@ TEST_P(BloqueigRegistre, UnAltreLlocVeuQuiTeElRegistreIElPrenQuanElTitularMor)
         for (const char* codi : {"7001", "7002"})
             ASSERT_TRUE(CreaRegistrePerDefecte(numTaula, QString::fromLatin1(codi))) << taula;
     }
-    for (const QString taula : {QStringLiteral("KDART"), QStringLiteral("KDCLI")}) {
+    for (const QString& taula : {QStringLiteral("KDART"), QStringLiteral("KDCLI")}) {
         QProcess* a = ObreEstacio(taula, "7001", "PEPA");
         ASSERT_EQ(Resposta(a), "PRES") << taula.toStdString();
 
