@@ -272,6 +272,8 @@ TEST(ReportCatalogue, TheInstallationsArchiveIsFoundUnderAnyCaseAndABombIsNotUse
     EXPECT_NE(format.size(), 60 * 1024 * 1024);
     EXPECT_TRUE(motiu.contains(QStringLiteral("No se usa el archivo de formatos"))) << motiu.toStdString();
     EXPECT_TRUE(motiu.contains(producte.toUpper() + QStringLiteral("LRM.ZIP"))) << motiu.toStdString();
+}
+
 // No format the program ships asks for extra copies: a print makes the copies the user asks for.
 TEST(ReportCatalogue, ShippedFormatsAskForNoExtraCopies)
 {
