@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
 
@@ -271,6 +273,94 @@ TEST_P(FinestraCobraments, DateOfReceiptsWithoutInvoiceIsChecked)
     EXPECT_EQ(f->FilaActual(), 0);
     EXPECT_EQ(f->ColumnaActual(), int(cLinia));
     delete f;
+}
+
+// Backspace stays put on the bar and on the grid's first cell and steps back a cell elsewhere in
+// the grid; F1 finds a page for the window and each header field.
+TEST_P(FinestraCobraments, BackspaceAndHelpPages)
+{
+    TKDCBMC* f = Obre();
+    Busca(f, "", "A", "1");
+    ASSERT_EQ(f->Files().size(), 2);
+    ASSERT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    f->BotoINT->setFocus();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->focusWidget(), f->BotoINT);
+    EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    struct Cas {
+        int fila, col, filaDespres, colDespres;
+    };
+    for (const Cas& c : {Cas{0, cLinia, 0, cLinia}, Cas{0, cImport, 0, cBic}, Cas{1, cLinia, 0, cDataRisc}}) {
+        SCOPED_TRACE(testing::Message() << c.fila << "," << c.col);
+        f->VesACella(c.fila, c.col);
+        f->Reixa->setFocus();
+        Processa();
+        QTest::keyClick(f->Reixa, Qt::Key_Backspace);
+        Processa();
+        EXPECT_EQ(f->FilaActual(), c.filaDespres);
+        EXPECT_EQ(f->ColumnaActual(), c.colDespres);
+        EXPECT_EQ(f->Files().size(), 2);
+        EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    }
+    const QDir ajuda(qEnvironmentVariable("QUORVA_SOURCE_DIR") + QStringLiteral("/data/help"));
+    const std::pair<QWidget*, int> contextos[] = {{f, 4600},
+                                                  {f->Codi, 4602},
+                                                  {f->Serie, 4603},
+                                                  {f->NumeroFactura, 4604},
+                                                  {f->DataFactura, 4605},
+                                                  {f->ImportFactura, 4606}};
+    for (const auto& [w, context] : contextos) {
+        SCOPED_TRACE(context);
+        EXPECT_EQ(w->property("HelpContext").toInt(), context);
+        if (!qEnvironmentVariableIsEmpty("QUORVA_SOURCE_DIR")) {
+            EXPECT_TRUE(ajuda.exists(QStringLiteral("idh_%1.htm").arg(context, 5, 10, QLatin1Char('0'))));
+        }
+    }
+    delete f;
+}
+
+// Opened from another window that asks to come back, the confirm key returns to that window;
+// opened from the menu it does not.
+TEST_P(FinestraCobraments, ConfirmReturnsToTheCallingWindow)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    SetAreaMDI(&area);
+    area.show();
+    auto* crida = new QWidget;
+    crida->setObjectName(QStringLiteral("KDFACMC"));
+    QMdiSubWindow* subCrida = area.addSubWindow(crida);
+    subCrida->show();
+    area.setActiveSubWindow(subCrida);
+    Processa();
+    TKDCBMC::KDCBMostraCobraments(QStringLiteral("A"), 1, QDate(2026, 2, 1), 7, true);
+    Processa();
+    ASSERT_NE(KDCBMC, nullptr);
+    EXPECT_EQ(KDCBMC->Files().size(), 2);
+    EXPECT_EQ(KDCBMC->FinestraQueLHaCridat(), QStringLiteral("KDFACMC"));
+    EXPECT_NE(area.activeSubWindow(), subCrida);
+    KDCBMC->BotoINTClick();
+    Processa();
+    EXPECT_EQ(area.activeSubWindow(), subCrida);
+    EXPECT_EQ(KDCBMC->EstatCobraments(), tKDCBMCEstat::Buit);
+    EXPECT_TRUE(KDCBMC->FinestraQueLHaCridat().isEmpty());
+    // Confirmed once more, it stays where it is.
+    QMdiSubWindow* subCobraments = nullptr;
+    for (QMdiSubWindow* s : area.subWindowList())
+        if (s->widget() == KDCBMC)
+            subCobraments = s;
+    ASSERT_NE(subCobraments, nullptr);
+    area.setActiveSubWindow(subCobraments);
+    KDCBMC->BotoINTClick();
+    Processa();
+    EXPECT_EQ(area.activeSubWindow(), subCobraments);
+    area.closeAllSubWindows();
+    Processa();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NetejaFinestresTancades();
+    EXPECT_EQ(KDCBMC, nullptr);
+    SetAreaMDI(nullptr);
 }
 
 }  // namespace

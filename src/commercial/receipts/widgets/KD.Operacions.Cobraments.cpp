@@ -228,7 +228,17 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
-    connect(BotoINT, &QAbstractButton::clicked, this, [this] { PosaTotEnBlanc(); });
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    BotoINT->installEventFilter(this);
+
+    // Help pages: the window's, and one per header field.
+    setProperty("HelpContext", 4600);
+    Codi->setProperty("HelpContext", 4602);
+    Serie->setProperty("HelpContext", 4603);
+    NumeroFactura->setProperty("HelpContext", 4604);
+    for (QLineEdit* e : {NomClient, DataFactura, FormaPagament})
+        e->setProperty("HelpContext", 4605);
+    ImportFactura->setProperty("HelpContext", 4606);
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { BotoESCClick(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
@@ -515,6 +525,19 @@ bool TKDCBMC::eventFilter(QObject* o, QEvent* e)
             PosaPosicio(tKDCBMCPosicio::Import);
         else if (o == Reixa)
             PosaPosicio(tKDCBMCPosicio::Reixa);
+    }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) {
+        // Backspace has nowhere to go back to from the bar; in the grid it steps back a cell, and
+        // stays on the first cell of the first row.
+        if (o == BotoINT)
+            return true;
+        if (o == Reixa && !Reixa->isPersistentEditorOpen(Reixa->currentIndex())) {
+            const int fila = Reixa->currentRow();
+            const int col = Reixa->currentColumn();
+            if (fila > 0 || col > 0)
+                VesACella(col > 0 ? fila : fila - 1, col > 0 ? col - 1 : int(cDataRisc));
+            return true;
+        }
     }
     if (o == DataFactura && e->type() == QEvent::KeyPress && SenseFactura()) {
         const auto* k = static_cast<QKeyEvent*>(e);
@@ -1063,6 +1086,23 @@ void TKDCBMC::BotoINIClick()
         return;
     }
     PosaTotEnBlanc();
+}
+
+void TKDCBMC::BotoINTClick()
+{
+    PosaTotEnBlanc();
+    if (!fCalTornarAAltreManteniment)
+        return;
+    const QString nom = fSCridatDesdeAltraManteniment;
+    fCalTornarAAltreManteniment = false;
+    fSCridatDesdeAltraManteniment.clear();
+    if (QMdiArea* area = AreaMDI())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() && sub->widget() != this && sub->widget()->objectName() == nom) {
+                area->setActiveSubWindow(sub);
+                sub->widget()->raise();
+                return;
+            }
 }
 
 void TKDCBMC::BotoANTERIORClick() { Mou(tKDCBMCMoviment::Anterior); }

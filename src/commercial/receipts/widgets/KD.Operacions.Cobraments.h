@@ -62,6 +62,9 @@ public:
     // Bar buttons.
     void BotoFINClick();
     void BotoINIClick();
+    // Confirm: clears the window and, when another window opened it asking so, goes back there.
+    void BotoINTClick();
+    QString FinestraQueLHaCridat() const { return fSCridatDesdeAltraManteniment; }
     void BotoANTERIORClick();
     void BotoSEGUENTClick();
     void BotoSUPClick();
