@@ -12,12 +12,15 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
 
@@ -175,6 +178,189 @@ TEST_P(FinestraCobraments, CollectSplitAndSaveThenTheAdvancesView)
     EXPECT_EQ(f->Reixa->horizontalHeaderItem(cImport)->text().isEmpty(), false);
     Captura(f, QStringLiteral("KDCBMC_anticips"));
     delete f;
+}
+
+// Receipts of an earlier year's invoice (a negative number) are dated before the first year of
+// the series' invoices, and a second set of the same series and number in one year is questioned.
+// Enter, Tab and Backspace at the start of the date all run the check.
+TEST_P(FinestraCobraments, DateOfReceiptsWithoutInvoiceIsChecked)
+{
+    // Another customer's receipts of A/-6, dated in 2025: typed with customer 8 they are not found.
+    Executa("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,R_FOR_PAGO,"
+            "R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,"
+            "R_IMP_COB,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES ('A',-6,:d,1,7,'BAR LA PLAZA',0,'0000000',0,0,"
+            "'','','0000',:d,'N',40,40,0,0,1,'X')",
+            {{"d", QDate(2025, 6, 1)}});
+    TKDCBMC* f = Obre();
+    enum Foco { EnData, EnImport, EnClient };
+    struct Cas {
+        const char* nom;
+        QString data;
+        Qt::Key tecla;
+        const char* resposta;
+        int missatge;
+        bool acceptada;
+        Foco foco;
+        tKDCBMCEstat estat;
+    };
+    const Cas casos[] = {
+        {"empty is today, in the series' year", "", Qt::Key_Return, "Aceptar", 41566, false, EnData,
+         tKDCBMCEstat::Alta},
+        {"first day of the series' year", FormataDataCurta(QDate(2026, 1, 1)), Qt::Key_Tab, "Aceptar", 41566, false,
+         EnData, tKDCBMCEstat::Alta},
+        {"year with receipts, stay", FormataDataCurta(QDate(2025, 12, 31)), Qt::Key_Return, "Aceptar", 41588, true,
+         EnData, tKDCBMCEstat::Alta},
+        {"year with receipts, cancel", FormataDataCurta(QDate(2025, 1, 1)), Qt::Key_Backspace, "Cancelar", 41588,
+         false, EnClient, tKDCBMCEstat::Buit},
+        {"earlier year without receipts", FormataDataCurta(QDate(2024, 5, 15)), Qt::Key_Tab, "", 0, true, EnImport,
+         tKDCBMCEstat::Alta},
+        {"last day before the series' year", FormataDataCurta(QDate(2024, 12, 31)), Qt::Key_Backspace, "", 0, true,
+         EnImport, tKDCBMCEstat::Alta},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->PosaTotEnBlanc();
+        {
+            RespostesMissatges pregunta({"Si"});
+            Busca(f, "8", "A", "-6");
+            ASSERT_EQ(pregunta.Textos.size(), 1);
+            EXPECT_TRUE(pregunta.Textos.first().contains(QStringLiteral("sin factura")));
+        }
+        ASSERT_EQ(f->EstatCobraments(), tKDCBMCEstat::Alta);
+        f->activateWindow();
+        Processa();
+        ASSERT_EQ(f->focusWidget(), f->DataFactura);
+        f->DataFactura->setText(c.data);
+        f->DataFactura->setCursorPosition(0);
+        RespostesMissatges respostes(c.resposta[0] ? QStringList{QString::fromLatin1(c.resposta)} : QStringList{});
+        QTest::keyClick(f->DataFactura, c.tecla);
+        Processa();
+        if (c.missatge) {
+            ASSERT_EQ(respostes.Textos.size(), 1);
+            const QString esperat = c.missatge == 41566 ? QStringLiteral("La fecha debe ser anterior al 01/01/2026")
+                                                        : QStringLiteral("Ya existen recibos de esta serie");
+            EXPECT_TRUE(respostes.Textos.first().startsWith(esperat)) << respostes.Textos.first().toStdString();
+            EXPECT_EQ(respostes.Titols.first(), QStringLiteral("Atención"));
+        } else {
+            EXPECT_TRUE(respostes.Textos.isEmpty());
+        }
+        if (c.estat != tKDCBMCEstat::Buit) {
+            EXPECT_EQ(f->DataAcceptada(), c.acceptada);
+        }
+        EXPECT_EQ(f->EstatCobraments(), c.estat);
+        QWidget* esperat = c.foco == EnData ? f->DataFactura : c.foco == EnImport ? f->ImportFactura : f->Codi;
+        EXPECT_EQ(f->focusWidget(), esperat);
+        if (c.missatge == 41566) {
+            EXPECT_EQ(f->DataFactura->text(), c.data.isEmpty() ? FormataDataCurta(QDate(2026, 3, 10)) : c.data);
+            // Leaving a date that was not accepted brings the user back to it.
+            f->activateWindow();
+            Processa();
+            f->Serie->setFocus(Qt::MouseFocusReason);
+            Processa();
+            EXPECT_EQ(f->focusWidget(), f->DataFactura);
+        }
+    }
+    // The accepted date: an amount opens the grid, and the receipts are kept with the typed date.
+    ASSERT_EQ(f->focusWidget(), f->ImportFactura);
+    EXPECT_FALSE(f->ImportFactura->isReadOnly());
+    f->ImportFactura->setText("0");
+    QTest::keyClick(f->ImportFactura, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->focusWidget(), f->ImportFactura);
+    f->ImportFactura->setText("75");
+    QTest::keyClick(f->ImportFactura, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->FilaActual(), 0);
+    EXPECT_EQ(f->ColumnaActual(), int(cLinia));
+    delete f;
+}
+
+// Backspace stays put on the bar and on the grid's first cell and steps back a cell elsewhere in
+// the grid; F1 finds a page for the window and each header field.
+TEST_P(FinestraCobraments, BackspaceAndHelpPages)
+{
+    TKDCBMC* f = Obre();
+    Busca(f, "", "A", "1");
+    ASSERT_EQ(f->Files().size(), 2);
+    ASSERT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    f->BotoINT->setFocus();
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Processa();
+    EXPECT_EQ(f->focusWidget(), f->BotoINT);
+    EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    struct Cas {
+        int fila, col, filaDespres, colDespres;
+    };
+    for (const Cas& c : {Cas{0, cLinia, 0, cLinia}, Cas{0, cImport, 0, cBic}, Cas{1, cLinia, 0, cDataRisc}}) {
+        SCOPED_TRACE(testing::Message() << c.fila << "," << c.col);
+        f->VesACella(c.fila, c.col);
+        f->Reixa->setFocus();
+        Processa();
+        QTest::keyClick(f->Reixa, Qt::Key_Backspace);
+        Processa();
+        EXPECT_EQ(f->FilaActual(), c.filaDespres);
+        EXPECT_EQ(f->ColumnaActual(), c.colDespres);
+        EXPECT_EQ(f->Files().size(), 2);
+        EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    }
+    const QDir ajuda(qEnvironmentVariable("QUORVA_SOURCE_DIR") + QStringLiteral("/data/help"));
+    const std::pair<QWidget*, int> contextos[] = {{f, 4600},
+                                                  {f->Codi, 4602},
+                                                  {f->Serie, 4603},
+                                                  {f->NumeroFactura, 4604},
+                                                  {f->DataFactura, 4605},
+                                                  {f->ImportFactura, 4606}};
+    for (const auto& [w, context] : contextos) {
+        SCOPED_TRACE(context);
+        EXPECT_EQ(w->property("HelpContext").toInt(), context);
+        if (!qEnvironmentVariableIsEmpty("QUORVA_SOURCE_DIR")) {
+            EXPECT_TRUE(ajuda.exists(QStringLiteral("idh_%1.htm").arg(context, 5, 10, QLatin1Char('0'))));
+        }
+    }
+    delete f;
+}
+
+// Opened from another window that asks to come back, the confirm key returns to that window;
+// opened from the menu it does not.
+TEST_P(FinestraCobraments, ConfirmReturnsToTheCallingWindow)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    SetAreaMDI(&area);
+    area.show();
+    auto* crida = new QWidget;
+    crida->setObjectName(QStringLiteral("KDFACMC"));
+    QMdiSubWindow* subCrida = area.addSubWindow(crida);
+    subCrida->show();
+    area.setActiveSubWindow(subCrida);
+    Processa();
+    TKDCBMC::KDCBMostraCobraments(QStringLiteral("A"), 1, QDate(2026, 2, 1), 7, true);
+    Processa();
+    ASSERT_NE(KDCBMC, nullptr);
+    EXPECT_EQ(KDCBMC->Files().size(), 2);
+    EXPECT_EQ(KDCBMC->FinestraQueLHaCridat(), QStringLiteral("KDFACMC"));
+    EXPECT_NE(area.activeSubWindow(), subCrida);
+    KDCBMC->BotoINTClick();
+    Processa();
+    EXPECT_EQ(area.activeSubWindow(), subCrida);
+    EXPECT_EQ(KDCBMC->EstatCobraments(), tKDCBMCEstat::Buit);
+    EXPECT_TRUE(KDCBMC->FinestraQueLHaCridat().isEmpty());
+    // Confirmed once more, it stays where it is.
+    QMdiSubWindow* subCobraments = nullptr;
+    for (QMdiSubWindow* s : area.subWindowList())
+        if (s->widget() == KDCBMC)
+            subCobraments = s;
+    ASSERT_NE(subCobraments, nullptr);
+    area.setActiveSubWindow(subCobraments);
+    KDCBMC->BotoINTClick();
+    Processa();
+    EXPECT_EQ(area.activeSubWindow(), subCobraments);
+    area.closeAllSubWindows();
+    Processa();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NetejaFinestresTancades();
+    EXPECT_EQ(KDCBMC, nullptr);
+    SetAreaMDI(nullptr);
 }
 
 }  // namespace

@@ -294,3 +294,39 @@ TEST(Button, EnterAndSpaceClickArrowsMoveOnlyWhenNotWanted)
 }
 
 }  // namespace
+
+// A one-line caption wider than its button breaks at the space that leaves the two lines most
+// even; one that fits, a single word, or one already split with "#" keeps its line.
+TEST(Boto2Lin, CaptionTooWideForTheButtonBreaksIntoTwoLines)
+{
+    struct Cas {
+        int amplada;
+        const char* text;
+        const char* dalt;  // nullptr: a single line
+        const char* baix;
+    };
+    const Cas casos[] = {
+        {100, "Cerrar con diferencia", "Cerrar con", "diferencia"},
+        {100, "Recibos pendientes", "Recibos", "pendientes"},
+        {100, "Cobrar", nullptr, nullptr},
+        {100, "Desproporcionadamente", nullptr, nullptr},
+        {400, "Cerrar con diferencia", nullptr, nullptr},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text);
+        tZ72Boto2Lin b;
+        b.resize(c.amplada, 40);
+        const QString t = QString::fromUtf8(c.text);
+        const int tall = b.TallCaption(t, b.rect());
+        if (!c.dalt) {
+            EXPECT_EQ(tall, -1);
+            continue;
+        }
+        ASSERT_GE(tall, 0);
+        EXPECT_EQ(t.left(tall), QString::fromUtf8(c.dalt));
+        EXPECT_EQ(t.mid(tall + 1), QString::fromUtf8(c.baix));
+        // Each line now fits the button.
+        EXPECT_EQ(b.TallCaption(t.left(tall), b.rect()), -1);
+        EXPECT_EQ(b.TallCaption(t.mid(tall + 1), b.rect()), -1);
+    }
+}

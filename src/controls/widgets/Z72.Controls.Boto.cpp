@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -707,19 +708,53 @@ void tZ72Boto2Lin::paintEvent(QPaintEvent*)
     PintaLletraGran(p, FCaptionLlGran, false, r);
     r.setTop(r.top() + 1);
     r.setBottom(r.bottom() - 4);
-    const int coixinet = FCaption2Lin.indexOf(QLatin1Char('#'));
+    int coixinet = FCaption2Lin.indexOf(QLatin1Char('#'));
+    QString caption = FCaption2Lin;
     if (coixinet < 0) {
-        const QString t = FCaption2Lin.trimmed();
-        if (!t.isEmpty())
-            PintaLiniaCaption(p, t, r);
+        // A caption wider than the button goes onto two lines.
+        caption = caption.trimmed();
+        coixinet = TallCaption(caption, r);
+    }
+    if (coixinet < 0) {
+        if (!caption.isEmpty())
+            PintaLiniaCaption(p, caption, r);
     } else {
         QRect dalt = r;
         dalt.setBottom(r.top() + r.height() / 2);
-        PintaLiniaCaption(p, FCaption2Lin.left(coixinet), dalt);
+        PintaLiniaCaption(p, caption.left(coixinet), dalt);
         QRect baix = r;
         baix.setTop(r.top() + r.height() / 2);
-        PintaLiniaCaption(p, FCaption2Lin.mid(coixinet + 1, 1000), baix);
+        PintaLiniaCaption(p, caption.mid(coixinet + 1, 1000), baix);
     }
+}
+
+int tZ72Boto2Lin::TallCaption(const QString& text, QRect rect) const
+{
+    if (text.isEmpty() || !text.contains(QLatin1Char(' ')))
+        return -1;
+    int left = Margin;
+    if (!icon().isNull())
+        left += kImatgeGlyph + Spacing;
+    else if (fMostrarLletraGran && !FCaptionLlGran.trimmed().isEmpty() && !EstaDinsTPT)
+        left += Spacing + 14;
+    const int right = EstaDinsTPT ? width() - Margin : rect.right() - Margin;
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(EstaDinsTPT ? 10 : 8);
+    const QFontMetrics fm(f);
+    if (fm.horizontalAdvance(text) <= right - left)
+        return -1;
+    int millor = -1;
+    int ampleMillor = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char(' '))
+            continue;
+        const int ample = std::max(fm.horizontalAdvance(text.left(i)), fm.horizontalAdvance(text.mid(i + 1)));
+        if (millor < 0 || ample < ampleMillor) {
+            millor = i;
+            ampleMillor = ample;
+        }
+    }
+    return millor;
 }
 
 void tZ72Boto2Lin::PintaLletraGran(QPainter& canvas, const QString& text, bool destacat, QRect rect)

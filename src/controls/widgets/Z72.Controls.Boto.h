@@ -186,6 +186,9 @@ public:
 
     QString Caption2Lin() const { return FCaption2Lin; }
     void SetCaption2Lin(const QString& valor);
+    // Where a one-line caption too wide for the button breaks into two lines (a space near the
+    // middle); -1 when it fits or has no space.
+    int TallCaption(const QString& text, QRect rect) const;
     QString CaptionLlGran() const { return FCaptionLlGran; }
     void SetCaptionLlGran(const QString& valor);
     TColor ColorLlGran() const { return FColorLlGran; }

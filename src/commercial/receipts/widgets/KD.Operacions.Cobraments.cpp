@@ -14,6 +14,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QFocusEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -209,6 +213,8 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         NumeroFactura->setFocus();
     });
     connect(NumeroFactura, &QLineEdit::returnPressed, this, [this] { NumeroEnter(); });
+    connect(DataFactura, &QLineEdit::returnPressed, this, [this] { DataEnter(); });
+    connect(ImportFactura, &QLineEdit::returnPressed, this, [this] { ImportEnter(); });
     connect(Reixa, &QTableWidget::cellChanged, this, [this](int f, int c) { ReixaCellChanged(f, c); });
     connect(Reixa, &QTableWidget::currentCellChanged, this,
             [this](int f, int c, int fa, int ca) { ReixaCurrentCellChanged(f, c, fa, ca); });
@@ -222,7 +228,17 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
-    connect(BotoINT, &QAbstractButton::clicked, this, [this] { PosaTotEnBlanc(); });
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    BotoINT->installEventFilter(this);
+
+    // Help pages: the window's, and one per header field.
+    setProperty("HelpContext", 4600);
+    Codi->setProperty("HelpContext", 4602);
+    Serie->setProperty("HelpContext", 4603);
+    NumeroFactura->setProperty("HelpContext", 4604);
+    for (QLineEdit* e : {NomClient, DataFactura, FormaPagament})
+        e->setProperty("HelpContext", 4605);
+    ImportFactura->setProperty("HelpContext", 4606);
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { BotoESCClick(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
@@ -382,6 +398,8 @@ void TKDCBMC::Pinta()
 {
     fPintant = true;
     const bool editable = PotModificar() && fEstatC != tKDCBMCEstat::Buit;
+    // The amount is typed only for receipts without invoice; otherwise it is the invoice's.
+    ImportFactura->setReadOnly(!(editable && SenseFactura()));
     const int files = int(fReixa.size()) + (editable ? 1 : 0);
     const int fila = Reixa->currentRow();
     const int col = Reixa->currentColumn();
@@ -471,6 +489,7 @@ void TKDCBMC::PosaTotEnBlanc()
     fRebutsActualitzables = false;
     fEsperantImpagat = false;
     fTancarAmbDiferencia = false;
+    fDataValida = false;
     fRemesa.clear();
     fIBAN.clear();
     fBIC.clear();
@@ -507,7 +526,46 @@ bool TKDCBMC::eventFilter(QObject* o, QEvent* e)
         else if (o == Reixa)
             PosaPosicio(tKDCBMCPosicio::Reixa);
     }
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace) {
+        // Backspace has nowhere to go back to from the bar; in the grid it steps back a cell, and
+        // stays on the first cell of the first row.
+        if (o == BotoINT)
+            return true;
+        if (o == Reixa && !Reixa->isPersistentEditorOpen(Reixa->currentIndex())) {
+            const int fila = Reixa->currentRow();
+            const int col = Reixa->currentColumn();
+            if (fila > 0 || col > 0)
+                VesACella(col > 0 ? fila : fila - 1, col > 0 ? col - 1 : int(cDataRisc));
+            return true;
+        }
+    }
+    if (o == DataFactura && e->type() == QEvent::KeyPress && SenseFactura()) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        const bool retro = k->key() == Qt::Key_Backspace && DataFactura->cursorPosition() == 0 &&
+                           !DataFactura->hasSelectedText();
+        if (tab || retro) {
+            DataEnter();
+            return true;
+        }
+    }
+    if (o == DataFactura && e->type() == QEvent::FocusOut && SenseFactura() && !fDataValida && !fPolsatBotoINI &&
+        !fValidantData) {
+        // A date that was not accepted keeps the user on it, unless the window is being cleared.
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+            r == Qt::OtherFocusReason || r == Qt::ShortcutFocusReason)
+            QTimer::singleShot(0, this, [this] {
+                if (SenseFactura() && !fDataValida && !fPolsatBotoINI)
+                    DataFactura->setFocus();
+            });
+    }
     return tZ72FillaMDIF::eventFilter(o, e);
+}
+
+bool TKDCBMC::SenseFactura() const
+{
+    return fVista == tvNormal && fEstatC == tKDCBMCEstat::Alta && TextAEnter(NumeroFactura->text().trimmed()) < 0;
 }
 
 // --- Header keys -------------------------------------------------------------------------------
@@ -555,6 +613,7 @@ void TKDCBMC::NumeroEnter()
         if (MostraMissatge(pregunta, mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo) != mrYes)
             return;
         fReixa.clear();
+        fDataValida = false;
         PosaEstat(tKDCBMCEstat::Alta);
         if (DataFactura->text().trimmed().isEmpty())
             DataFactura->setText(FormataDataCurta(DataTreball()));
@@ -611,6 +670,64 @@ void TKDCBMC::NumeroEnter()
         Pinta();
         VesACella(0, cLinia);
     }
+}
+
+bool TKDCBMC::DataEnter()
+{
+    if (!SenseFactura())
+        return true;
+    fValidantData = true;
+    const auto fi = qScopeGuard([this] { fValidantData = false; });
+    fDataValida = true;
+    QDate data = DataText(DataFactura->text());
+    if (DataFactura->text().trimmed().isEmpty()) {
+        data = DataTreball();
+        DataFactura->setText(FormataDataCurta(data));
+    }
+    if (!data.isValid()) {
+        fDataValida = false;
+        QApplication::beep();
+        DataFactura->setFocus();
+        return false;
+    }
+    const QString serie = Serie->text().trimmed().toUpper();
+    const int numero = TextAEnter(NumeroFactura->text().trimmed());
+    // Receipts without invoice belong to an earlier year than any invoice of the series.
+    const QVariantMap primera = fB.ConsultaSoftFraPerSerieiFactura(serie, 0);
+    const QDate dataPrimera = primera.value("F_FECH_FAC").toDate();
+    if (!primera.isEmpty() && dataPrimera.isValid() && data >= QDate(dataPrimera.year(), 1, 1)) {
+        fDataValida = false;
+        MostraMissatge(Tx(41566, "La fecha debe ser anterior al ") + QStringLiteral("01/01/") +
+                           QString::number(dataPrimera.year()),
+                       mtCustom, mbOK, 0, Tx(175, "Atención"), bdAceptar);
+        DataFactura->setFocus();
+        DataFactura->selectAll();
+        return false;
+    }
+    if (!fB.ConsultaRebutsAnysAnteriorperSerieiFacturaiAny(serie, numero, data).isEmpty()) {
+        const int r = MostraMissatge(Tx(41588, "Ya existen recibos de esta serie y número en este año."), mtCustom,
+                                     mbOK | mbCancel, 0, Tx(175, "Atención"), bdAceptar);
+        if (r == mrOk) {
+            DataFactura->setFocus();
+            DataFactura->selectAll();
+        } else {
+            PosaTotEnBlanc();
+        }
+        return false;
+    }
+    ImportFactura->setReadOnly(!PotModificar());
+    ImportFactura->setFocus();
+    ImportFactura->selectAll();
+    return true;
+}
+
+void TKDCBMC::ImportEnter()
+{
+    if (!SenseFactura() || TextAMoneda(ImportFactura->text()).isZero())
+        return;
+    ImportFactura->setText(MonedaAText(TextAMoneda(ImportFactura->text())));
+    Pinta();
+    VesACella(int(fReixa.size()), cLinia);
 }
 
 // --- Loading -----------------------------------------------------------------------------------
@@ -961,11 +1078,31 @@ void TKDCBMC::BotoFINClick()
 
 void TKDCBMC::BotoINIClick()
 {
+    // The date checks wait while the window is cleared.
+    fPolsatBotoINI = true;
+    const auto fi = qScopeGuard([this] { fPolsatBotoINI = false; });
     if (fPosicioC == tKDCBMCPosicio::Botons && fEstatC != tKDCBMCEstat::Buit && PotModificar()) {
         VesACella(0, cLinia);
         return;
     }
     PosaTotEnBlanc();
+}
+
+void TKDCBMC::BotoINTClick()
+{
+    PosaTotEnBlanc();
+    if (!fCalTornarAAltreManteniment)
+        return;
+    const QString nom = fSCridatDesdeAltraManteniment;
+    fCalTornarAAltreManteniment = false;
+    fSCridatDesdeAltraManteniment.clear();
+    if (QMdiArea* area = AreaMDI())
+        for (QMdiSubWindow* sub : area->subWindowList())
+            if (sub->widget() && sub->widget() != this && sub->widget()->objectName() == nom) {
+                area->setActiveSubWindow(sub);
+                sub->widget()->raise();
+                return;
+            }
 }
 
 void TKDCBMC::BotoANTERIORClick() { Mou(tKDCBMCMoviment::Anterior); }

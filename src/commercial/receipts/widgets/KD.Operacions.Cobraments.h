@@ -53,9 +53,18 @@ public:
     // Header keys.
     void ClientEnter();
     void NumeroEnter();
+    // Enter, Tab or Backspace on the date of receipts without invoice (a negative number): checks
+    // the date against the series' invoices and the receipts already kept; true when accepted.
+    bool DataEnter();
+    // Enter on the amount of receipts without invoice: a non-zero amount opens the grid.
+    void ImportEnter();
+    bool DataAcceptada() const { return fDataValida; }
     // Bar buttons.
     void BotoFINClick();
     void BotoINIClick();
+    // Confirm: clears the window and, when another window opened it asking so, goes back there.
+    void BotoINTClick();
+    QString FinestraQueLHaCridat() const { return fSCridatDesdeAltraManteniment; }
     void BotoANTERIORClick();
     void BotoSEGUENTClick();
     void BotoSUPClick();
@@ -101,6 +110,7 @@ private:
     void PosaEstat(tKDCBMCEstat parEstat);
     void PosaPosicio(tKDCBMCPosicio parPosicio);
     void CarregaRebut();
+    bool SenseFactura() const;
     void Mou(tKDCBMCMoviment parMoviment);
     void ReixaCellChanged(int parFila, int parCol);
     void ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnterior, int parColAnterior);
@@ -127,6 +137,9 @@ private:
     QString fSCridatDesdeAltraManteniment;
     bool fCalTornarAAltreManteniment = false;
     bool fRiscActualitzat = false;
+    bool fDataValida = false;
+    bool fPolsatBotoINI = false;
+    bool fValidantData = false;
 };
 
 // The open receipts window, null when closed.
