@@ -540,6 +540,9 @@ void TKDARMF::CreaPaginaPrincipal()
     MemoMultilinia->FRealRightMargin = 30;
     MemoMultilinia->SetRightMargin(30);
     MemoMultilinia->installEventFilter(this);
+    // Typing, pasting or undoing in the description edits the article, whether or not the
+    // memo was entered through a focus change: the save then writes its rows.
+    MemoMultilinia->OnChange = [this] { EntraAMemoMultilinia(); };
     for (QWidget* w : {static_cast<QWidget*>(LReixaIdiomes), static_cast<QWidget*>(ReixaIdiomes),
                        static_cast<QWidget*>(LMemoMultilinia), static_cast<QWidget*>(MemoMultilinia)})
         w->hide();
@@ -1123,11 +1126,7 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
         ProposaPreu(static_cast<tZ72Edit*>(watched));
     if (watched == MemoMultilinia && e->type() == QEvent::FocusIn) {
         MemoMultilinia->TexteInicial = MemoMultilinia->PlainText();
-        if (TeDretModificar() && fEstat != etAlta && fEstat != etModificant) {
-            SetEstat(etModificant);
-            RefrescaBotonera();
-        }
-        fKDPosicio = poKDART_MemoMultilinia;
+        EntraAMemoMultilinia();
     }
     if (watched == MemoMultilinia && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1224,6 +1223,15 @@ void TKDARMF::MostraReixaIdiomes()
     ReixaIdiomes->setEnabled(TeDretModificar());
     if (canvi)
         ColocaControls();
+}
+
+void TKDARMF::EntraAMemoMultilinia()
+{
+    if (TeDretModificar() && fEstat != etAlta && fEstat != etModificant) {
+        SetEstat(etModificant);
+        RefrescaBotonera();
+    }
+    fKDPosicio = poKDART_MemoMultilinia;
 }
 
 void TKDARMF::MostraMemoMultilinia()
