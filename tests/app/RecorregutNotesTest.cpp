@@ -113,7 +113,8 @@ TEST_F(Journey, MemoDescriptionTypedSelectedCopiedPastedAndUndone)
     // Stored one row per display row of 30 columns, cut at blanks.
     EXPECT_EQ(files, (QStringList{QStringLiteral("CAFE CON LECHE"), QStringLiteral("LECHE FRIA Y UNA DESCRIPCION"),
                                   QStringLiteral("QUE NO CABE EN TREINTA"), QStringLiteral("COLUMNAS")}));
-    ExpectClean(user, user.Messages);
+    // Saving the description asks nothing and says nothing.
+    ExpectClean(user);
 }
 
 }  // namespace
