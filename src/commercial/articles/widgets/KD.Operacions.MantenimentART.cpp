@@ -865,6 +865,8 @@ void TKDARMF::ObraTaules()
     // The memo is as wide as 30 characters and wraps there; when document lines take the
     // description line by line (kind "L") a line is never wrapped, so what is typed is a line.
     MemoMultilinia->SetWordWrap(!(EmpresaOberta() && v12.contains(u'L')));
+    // Wrapped rows never need scrolling sideways.
+    MemoMultilinia->SetScrollBars(MemoMultilinia->WordWrap() ? ssVertical : ssBoth);
     PerCadaPeca([](tKDARMFPeca& p) { p.ObraTaules(); return false; });
     ColocaControls();
 }
