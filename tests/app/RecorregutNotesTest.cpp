@@ -1,6 +1,7 @@
 // The memo journey: with multi-line descriptions on, the user opens Ficheros > Artículos from the
 // menu, finds an article with a description, clicks into the description, types, selects with
-// the keyboard, copies, pastes and undoes a slip; the description wraps into rows of 30 columns.
+// the keyboard, copies, pastes, undoes a slip and saves; the description is stored one row per
+// display row of 30 columns.
 #include "Recorregut.h"
 
 #include "KD.Operacions.MantenimentART.h"
@@ -28,6 +29,17 @@ void Executa(const QString& sql)
     ASSERT_NE(t, nullptr);
     dal::Query q(t->ConnexioEmpresa(), sql);
     ASSERT_TRUE(q.Exec()) << sql.toStdString();
+}
+
+QStringList Files()
+{
+    QStringList r;
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                 QStringLiteral("SELECT K_DESCRIP FROM KDDMM WHERE K_CODIGO='NOTAS1' ORDER BY K_LINEA"));
+    if (q.Open())
+        for (; !q.Eof(); q.Next())
+            r << q.Value(0).toString().trimmed();
+    return r;
 }
 
 void Tecla(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -88,21 +100,21 @@ TEST_F(Journey, MemoDescriptionTypedSelectedCopiedPastedAndUndone)
         Tecla(memo, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClicks(memo, QStringLiteral(" Y UNA DESCRIPCION QUE NO CABE EN TREINTA COLUMNAS"));
         memoText = memo->PlainText();
-        for (int i = 0; i < memo->LinesEx().GetParaLineCount(); ++i)
-            files << memo->LinesEx().GetParaString(i).trimmed();
         user.Picture(sub, QStringLiteral("wrapped"));
         f->BotoFINClick();
         f->BotoINTClick();
         QCoreApplication::processEvents();
+        files = Files();
         sub->close();
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(memoText, QStringLiteral("CAFE CON LECHE\r\nLECHE FRIA Y UNA DESCRIPCION QUE NO CABE EN TREINTA COLUMNAS\r\n"));
-    // The rows the window stores: one per display row of 30 columns, cut at blanks.
+    // Stored one row per display row of 30 columns, cut at blanks.
     EXPECT_EQ(files, (QStringList{QStringLiteral("CAFE CON LECHE"), QStringLiteral("LECHE FRIA Y UNA DESCRIPCION"),
                                   QStringLiteral("QUE NO CABE EN TREINTA"), QStringLiteral("COLUMNAS")}));
-    ExpectClean(user, user.Messages);
+    // Saving the description asks nothing and says nothing.
+    ExpectClean(user);
 }
 
 }  // namespace

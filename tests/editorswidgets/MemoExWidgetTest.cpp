@@ -1,6 +1,8 @@
 #include "Z72.Controls.MemoEx.h"
+#include "Z72.Controls.MemoExDemo.h"
 
 #include <QApplication>
+#include <memory>
 #include <QClipboard>
 #include <QImage>
 #include <QScrollBar>
@@ -326,3 +328,25 @@ TEST(MemoExPaint, HiddenCharactersCloseUpOnlyWhenReadOnly)
 }
 
 }  // namespace
+
+// The controls demo's memo page, as a user sees it in a window of ordinary size.
+TEST(MemoExDemo, PageShowsTheSampleWrappedAtItsMargin)
+{
+    std::unique_ptr<QWidget> pagina(CreaPaginaDemoMemo(nullptr));
+    pagina->resize(640, 360);
+    pagina->show();
+    QCoreApplication::processEvents();
+    auto* memo = pagina->findChild<tZ72MemoEx*>(QStringLiteral("memoDemo"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isVisible());
+    // Wrapped text has nothing to scroll sideways: only the vertical bar shows.
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(memo->verticalScrollBar()->isVisible());
+    EXPECT_GT(memo->LinesEx().GetParaLineCount(), 3) << "the first paragraph wraps into several rows";
+    for (int i = 0; i < memo->LinesEx().GetParaLineCount(); ++i)
+        EXPECT_LE(memo->LinesEx().GetParaString(i).trimmed().size(), 40) << i;
+    const QImage img = pagina->grab().toImage();
+    EXPECT_FALSE(img.isNull());
+    if (const QByteArray dir = qgetenv("QUORVA_SCREENSHOTS"); !dir.isEmpty())
+        img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/memo-demo.png"));
+}

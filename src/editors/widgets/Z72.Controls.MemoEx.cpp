@@ -148,6 +148,14 @@ void TCustomMemoEx::SetGutterWidth(int w)
     recalcCells();
 }
 
+void TCustomMemoEx::SetScrollBars(TScrollStyle s)
+{
+    FScrollBars = s;
+    setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    recalcCells();
+}
+
 void TCustomMemoEx::SetStripInvisible(bool v)
 {
     if (v == FStripInvisible)

@@ -24,6 +24,9 @@ public:
 // caret, selection, undo, key commands and completion. Maintenance windows bind it to memo
 // columns (CampTaula, VOriginal, PlainText); a disabled memo keeps scrolling but its text is
 // covered, out of reach of the mouse.
+// Which of the control's scroll bars show.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 class TCustomMemoEx : public QAbstractScrollArea, public TCustomMemoExEditor {
     Q_OBJECT
 public:
@@ -43,6 +46,8 @@ public:
     void SetColorMarcClar(TColor c);
     int GutterWidth() const { return FGutterWidth; }
     void SetGutterWidth(int w);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle s);
     TColor GutterColor = clBtnFace;
     bool RightMarginVisible = true;
     TColor RightMarginColor = 0x00C0C0C0;
@@ -102,6 +107,7 @@ protected:
     void StartCompletionTimer() override;
 
 private:
+    TScrollStyle FScrollBars = ssBoth;
     void recalcCells();
     void aplicaColors();
     void drawLine(QPainter& p, int row);

@@ -15,6 +15,8 @@ QWidget* CreaPaginaDemoMemo(QWidget* parent)
     memo->setObjectName(QStringLiteral("memoDemo"));
     memo->SetGutterWidth(24);
     memo->FRealRightMargin = 40;
+    // The text wraps at the margin: nothing to scroll sideways.
+    memo->SetScrollBars(ssVertical);
     memo->Completion().Enabled = true;
     memo->Completion().SetIdentifiers({QStringLiteral("Barcelona=ciudad"), QStringLiteral("Bilbao=ciudad"),
                                        QStringLiteral("Burgos=ciudad")});

@@ -540,6 +540,9 @@ void TKDARMF::CreaPaginaPrincipal()
     MemoMultilinia->FRealRightMargin = 30;
     MemoMultilinia->SetRightMargin(30);
     MemoMultilinia->installEventFilter(this);
+    // Typing, pasting or undoing in the description edits the article, whether or not the
+    // memo was entered through a focus change: the save then writes its rows.
+    MemoMultilinia->OnChange = [this] { EntraAMemoMultilinia(); };
     for (QWidget* w : {static_cast<QWidget*>(LReixaIdiomes), static_cast<QWidget*>(ReixaIdiomes),
                        static_cast<QWidget*>(LMemoMultilinia), static_cast<QWidget*>(MemoMultilinia)})
         w->hide();
@@ -862,6 +865,8 @@ void TKDARMF::ObraTaules()
     // The memo is as wide as 30 characters and wraps there; when document lines take the
     // description line by line (kind "L") a line is never wrapped, so what is typed is a line.
     MemoMultilinia->SetWordWrap(!(EmpresaOberta() && v12.contains(u'L')));
+    // Wrapped rows never need scrolling sideways.
+    MemoMultilinia->SetScrollBars(MemoMultilinia->WordWrap() ? ssVertical : ssBoth);
     PerCadaPeca([](tKDARMFPeca& p) { p.ObraTaules(); return false; });
     ColocaControls();
 }
@@ -1123,11 +1128,7 @@ bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
         ProposaPreu(static_cast<tZ72Edit*>(watched));
     if (watched == MemoMultilinia && e->type() == QEvent::FocusIn) {
         MemoMultilinia->TexteInicial = MemoMultilinia->PlainText();
-        if (TeDretModificar() && fEstat != etAlta && fEstat != etModificant) {
-            SetEstat(etModificant);
-            RefrescaBotonera();
-        }
-        fKDPosicio = poKDART_MemoMultilinia;
+        EntraAMemoMultilinia();
     }
     if (watched == MemoMultilinia && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -1224,6 +1225,15 @@ void TKDARMF::MostraReixaIdiomes()
     ReixaIdiomes->setEnabled(TeDretModificar());
     if (canvi)
         ColocaControls();
+}
+
+void TKDARMF::EntraAMemoMultilinia()
+{
+    if (TeDretModificar() && fEstat != etAlta && fEstat != etModificant) {
+        SetEstat(etModificant);
+        RefrescaBotonera();
+    }
+    fKDPosicio = poKDART_MemoMultilinia;
 }
 
 void TKDARMF::MostraMemoMultilinia()

@@ -283,6 +283,8 @@ public:
     void BuidaReixaInformativa();
     void MostraReixaIdiomes();
     void MostraMemoMultilinia();
+    // The description is being edited: a shown article goes into modification.
+    void EntraAMemoMultilinia();
     bool TeDescripcionsMultilinia() const;
     void MostraPanellsInformacio();
 
