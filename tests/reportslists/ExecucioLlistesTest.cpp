@@ -625,6 +625,9 @@ TEST_P(ExecucioLlistes, TheRunsOwnPrinterIsFreedAfterTheDocumentThatPointsAtIt)
         PreviewVigilada::AmbImpressora = false;
         vida::gPasDocument = vida::gPasImpressora = 0;
         tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+        // The designer opens only for a run that names the rights it goes by.
+        o.fPosaValorOpcio(OpcioDretLlista, 17401);
+        o.fPosaValorOpcio(OpcioDretLlistesProgramables, 17404);
         tZ72DestiLlista d = desti;
         tZ72LISRDef::ExecutaDocument(classe, d, o);
         vida::gDocument = nullptr;

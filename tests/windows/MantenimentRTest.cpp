@@ -1,6 +1,7 @@
 // The record maintenance window over real databases: the postal-codes window on the shared
 // texts database, and a customers window on the company, on every engine. Message boxes are
 // answered from the test.
+#include "EnObrirModal.h"
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
@@ -16,6 +17,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -444,10 +446,10 @@ TEST_P(MantenimentR, BuscaPerExemple)
 {
     TZ72ManCodPostF* f = ObreCodisPostals();
     {
-        // Without criteria F3 would open the search window, which is not available.
-        Dialegs d({QStringLiteral("Aceptar")});
+        // Without criteria F3 opens the search window over the table; closed, nothing moves.
+        EnObrir<QDialog> cerca([](QDialog* w) { w->reject(); });
         f->BotoF3Click();
-        EXPECT_EQ(d.Textos.size(), 1);
+        EXPECT_TRUE(cerca.Fet());
     }
     f->Descrip->setText(QStringLiteral("QWZ B*"));
     f->BotoF3Click();

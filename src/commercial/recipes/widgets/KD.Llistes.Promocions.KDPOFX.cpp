@@ -266,5 +266,8 @@ bool TKDPOFXF::Previ(tLLComponent& parComponent)
 
 void MostraLlistaPromocions()
 {
-    MostraLlistat(ClasseLlista<TKDPOFXF>(), OperacioLlistaPromocions, 2800, tZ72Opcions());
+    // The dialog is captioned with the menu item's own text.
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Text(OperacioLlistaPromocions, "Promociones"));
+    MostraLlistat(ClasseLlista<TKDPOFXF>(), OperacioLlistaPromocions, 2800, opcions);
 }

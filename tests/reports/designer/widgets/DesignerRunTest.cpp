@@ -98,6 +98,9 @@ protected:
         o.fPosaValorOpcio(L("NombreDocumento"), L("KDFACPROVA01"));
         o.fPosaValorOpcio(L("DescripcionDocumento"), L("Facturas de prueba"));
         o.fPosaValorOpcio(L("{MostrarOperacionEnProceso}"), L("N"));
+        // The run names the rights the report-list window passes: the list's and the programmable lists'.
+        o.fPosaValorOpcio(OpcioDretLlista, 17401);
+        o.fPosaValorOpcio(OpcioDretLlistesProgramables, 17404);
         return o;
     }
     QByteArray fMaster;
