@@ -124,8 +124,8 @@ TEST_P(LlistesAdministracio, PerUserAccessWindowSavesChangesAndPrintsToPdfAndPri
     EXPECT_TRUE(text.contains(usuari)) << text.toStdString();
 
     // The same to the test print scheduler, through the print queue. The scheduler's printers are shared with
-    // other test programs running at the same time: the printer's file holds its last job, so a job of another
-    // program landing in between makes the run print again.
+    // other test programs running at the same time: the text is looked for among the jobs that arrived since,
+    // and a job of ours that never came makes the run print again.
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     const QString cola = QStringLiteral("QuorvaColor");
@@ -134,13 +134,12 @@ TEST_P(LlistesAdministracio, PerUserAccessWindowSavesChangesAndPrintsToPdfAndPri
     ASSERT_EQ(impressora.NomImpressora(), cola);
     QString imprès;
     for (int intent = 0; intent < 3 && !imprès.contains(usuari); ++intent) {
-        cups.Buida(cola);
+        const QStringList abans = cups.Treballs(cola);
         tZ72Opcions oi = o;
         tZ72DestiLlista desti = tZ72DestiLlistaImpressora;
         tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72LlistaDretsAcces_UsuariF>(), desti, oi, &impressora);
         ASSERT_TRUE(testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000));
-        ASSERT_TRUE(cups.Espera(cola));
-        imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
+        imprès = cups.TextNou(cola, abans, usuari);
     }
     EXPECT_TRUE(imprès.contains(usuari)) << imprès.toStdString();
     delete f;

@@ -82,19 +82,19 @@ void Exporta(QWidget* w, const QString& fitxer)
 }
 
 // The report dialog's FIN button to the default printer of the test print scheduler; the text the printer
-// got. The scheduler's printer is shared with other test programs: a job of theirs landing in between
-// makes the user print again.
+// got. The scheduler's printer is shared with other test programs, so the text is looked for among the
+// jobs that arrived since the click; a job of ours that never came makes the user print again.
 QString Imprimeix(TZ72LISRF* d, PlanificadorCups& cups, const QString& esperat)
 {
     const QString cola = QStringLiteral("QuorvaColor");
     QString imprès;
     for (int intent = 0; intent < 3 && !imprès.contains(esperat); ++intent) {
+        const QStringList abans = cups.Treballs(cola);
         cups.Buida(cola);
         EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
         d->BotoFIN->click();
         WaitFor([] { return CuaImpressio() == nullptr || (CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil()); }, 30000);
-        if (cups.Espera(cola))
-            imprès = PlanificadorCups::Eina(QStringLiteral("pdftotext"), {cups.Fitxer(cola, "prn"), QStringLiteral("-")});
+        imprès = cups.TextNou(cola, abans, esperat);
     }
     return imprès;
 }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -53,6 +54,32 @@ struct PlanificadorCups {
             QThread::msleep(20);
         }
         return false;
+    }
+    // Every job the printer has received, by job id (a copy of each job is kept under <printer>.jobs).
+    QStringList Treballs(const QString& impressora) const {
+        return QDir(Fitxer(impressora, "jobs")).entryList(QDir::Files, QDir::Name);
+    }
+    QString FitxerTreball(const QString& impressora, const QString& treball) const {
+        return Fitxer(impressora, "jobs") + QLatin1Char('/') + treball;
+    }
+    // The text of the first job received since `abans` (a list from Treballs) that holds `esperat`, waiting
+    // for it up to `ms` (letting events through); a job still being written reads as no text. When no new job
+    // holds it, the text of some new job (or nothing) is returned, for the failure to show.
+    QString TextNou(const QString& impressora, const QStringList& abans, const QString& esperat, int ms = 30000) const {
+        QString text;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            for (const QString& treball : Treballs(impressora)) {
+                if (abans.contains(treball)) continue;
+                const QString t2 = Eina(QStringLiteral("pdftotext"), {FitxerTreball(impressora, treball), QStringLiteral("-")});
+                if (t2.contains(esperat)) return t2;
+                if (!t2.isEmpty()) text = t2;
+            }
+            QThread::msleep(100);
+        }
+        return text;
     }
     QString Opcions(const QString& impressora) const {
         QFile f(Fitxer(impressora, "options"));
