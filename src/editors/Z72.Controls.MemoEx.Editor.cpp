@@ -119,6 +119,8 @@ void TCustomMemoExEditor::SetInsertMode(bool v)
     if (v == FInsertMode)
         return;
     FInsertMode = v;
+    if (FUpdateLock == 0)
+        RepaintRows(FCaretY, FCaretY);
     NotifyStatus();
 }
 
@@ -234,10 +236,37 @@ void TCustomMemoExEditor::MakeRowVisible(int row)
 
 // ---------------------------------------------------------------- caret and offsets
 
+int TCustomMemoExEditor::PaintParagraphOf(int row)
+{
+    if (row < 0 || row >= FLines.GetParaLineCount())
+        throw EMemoExListError();
+    int para = 0, r = 0;
+    FLines.LineToPara(row, para, r);
+    const TParagraph& p = FLines.GetParagraph(para);
+    const int from = std::max({p.FPreCount, FTopRow - 1, 0});
+    const int to = std::min(p.FPreCount + p.FCount - 1, FLastVisibleRow + 1);
+    if (from <= to && FUpdateLock == 0)
+        RepaintRows(from, to);
+    return to;
+}
+
+void TCustomMemoExEditor::PaintLinesFrom(int row)
+{
+    if (FUpdateLock == 0)
+        RepaintRows(std::max(row - 1, 0), FLastVisibleRow + 1);
+}
+
+void TCustomMemoExEditor::PaintSelectionLines()
+{
+    if (FUpdateLock == 0 && FUpdateSelBegY <= FUpdateSelEndY)
+        RepaintRows(FUpdateSelBegY, FUpdateSelEndY);
+}
+
 void TCustomMemoExEditor::MoveCaret(int x, int y)
 {
     if (x == FCaretX && y == FCaretY)
         return;
+    const int topAbans = FTopRow, leftAbans = FLeftCol;
     const int rows = FLines.GetParaLineCount();
     if (!FCursorBeyondEOF)
         y = std::min(y, rows - 1);
@@ -254,11 +283,17 @@ void TCustomMemoExEditor::MoveCaret(int x, int y)
     FLastVisibleCol = FLeftCol + FVisibleColCount - 1;
     FLastVisibleRow = FTopRow + FVisibleRowCount - 1;
     const bool changed = x != FCaretX || y != FCaretY;
+    const int oldY = FCaretY;
     FCaretX = x;
     FCaretY = y;
     if (FUpdateLock == 0) {
         LayoutChanged();
-        Repaint();
+        // Without scrolling only the rows the caret leaves and enters change.
+        if (FTopRow == topAbans && FLeftCol == leftAbans) {
+            RepaintRows(oldY, oldY);
+            RepaintRows(y, y);
+        } else
+            Repaint();
     }
     if (changed)
         NotifyStatus();
@@ -392,6 +427,9 @@ void TCustomMemoExEditor::SetSelected(bool v)
     if (v == FSelected)
         return;
     FSelected = v;
+    // The rows the selection covers gain or lose their highlight.
+    if (FUpdateLock == 0)
+        RepaintRows(std::min(FSelBegY, FSelEndY), std::max(FSelBegY, FSelEndY));
     NotifySelection();
 }
 
@@ -1002,6 +1040,8 @@ void TCustomMemoExEditor::runCommand(quint16 cmd, int& x, int& y, bool& caretUnd
         break;
     case mcToggleInsertMode:
         FInsertMode = !FInsertMode;
+        if (FUpdateLock == 0)
+            RepaintRows(FCaretY, FCaretY);
         NotifyStatus();
         break;
     case mcTab:
@@ -1329,9 +1369,13 @@ void TCustomMemoExEditor::typeChar(QChar c, int& x, int& y)
         FLines.SetInternal(FParaY, t);
         ++FParaX;
     }
-    if (FLines.GetParagraph(FParaY).FCount != rowsBefore)
+    // Only the typed paragraph's rows change, or every row below when it gained or lost a row.
+    const int primeraFila = FLines.GetParagraph(FParaY).FPreCount;
+    if (FLines.GetParagraph(FParaY).FCount != rowsBefore) {
         RecalcLayout();
-    Repaint();
+        PaintLinesFrom(primeraFila);
+    } else
+        PaintParagraphOf(primeraFila);
     FLines.ParaToCaret(FParaY, FParaX, x, y);
     MoveCaret(x, y);
     NotifyChange();

@@ -153,7 +153,15 @@ public:
     // Caret and offsets.
     int CaretX() const { return FCaretX; }
     int CaretY() const { return FCaretY; }
+    int TopRow() const { return FTopRow; }
     void MoveCaret(int x, int y);
+    // Partial repaints of editing: the rows of the paragraph holding a row, within the visible rows
+    // and one beyond each end (returns the last row it would paint; a row that does not exist is an
+    // index error); every row from one before a row to one past the last visible; the rows the
+    // selection spanned since it was last painted.
+    int PaintParagraphOf(int row);
+    void PaintLinesFrom(int row);
+    void PaintSelectionLines();
     void SetCaret(int x, int y);
     void ExtendToCaret();
     int PosFromCaret(int x, int y) const;
@@ -258,6 +266,9 @@ protected:
     // View hooks of the control.
     virtual void Repaint() {}
     virtual void LayoutChanged() {}
+    // Repaints display rows from..to (both shown or not); a control without partial painting
+    // repaints everything.
+    virtual void RepaintRows(int from, int to) { Repaint(); }
     virtual void ErrorBeep() {}
     virtual QString ClipboardText() const { return fClipboard; }
     virtual void SetClipboardText(const QString& text) { fClipboard = text; }

@@ -38,6 +38,7 @@ void TMemoExStrings::notifyChanged()
 
 void TMemoExStrings::wrapParagraph(int index)
 {
+    invalidaOffsets(index);
     TParagraph& p = FList[size_t(index)];
     const int base = p.FPreCount;
     FParaLinesCount -= p.FCount;
@@ -185,18 +186,24 @@ void TMemoExStrings::ParaToCaret(int paraY, int paraX, int& x, int& y) const
 
 int TMemoExStrings::ParaTextOffset(int n) const
 {
-    int sum = 0;
-    for (int i = 0; i < n && i < Count(); ++i) {
-        const TParagraph& p = FList[size_t(i)];
-        for (const QString& s : p.FStrings)
+    n = std::min(n, Count());
+    if (n <= 0)
+        return 0;
+    if (fFinsOffset.size() != FList.size())
+        fFinsOffset.resize(FList.size());
+    for (int i = fOffsetsValids; i < n; ++i) {
+        int sum = i > 0 ? fFinsOffset[size_t(i - 1)] : 0;
+        for (const QString& s : FList[size_t(i)].FStrings)
             sum += int(s.size());
-        sum += 2;
+        fFinsOffset[size_t(i)] = sum + 2;
     }
-    return sum;
+    fOffsetsValids = std::max(fOffsetsValids, n);
+    return fFinsOffset[size_t(n - 1)];
 }
 
 void TMemoExStrings::insertParagraph(int index, const QString& text)
 {
+    invalidaOffsets(index);
     FList.insert(FList.begin() + index, TParagraph{});
     TParagraph& p = FList[size_t(index)];
     p.FCount = 1;
@@ -277,6 +284,7 @@ void TMemoExStrings::Delete(int index)
     if (index < 0 || index >= Count())
         throw EMemoExListError();
     FParaLinesCount -= FList[size_t(index)].FCount;
+    invalidaOffsets(index);
     FList.erase(FList.begin() + index);
     if (index < Count())
         recountFrom(index);
@@ -287,6 +295,7 @@ void TMemoExStrings::Clear()
 {
     if (FList.empty())
         return;
+    invalidaOffsets(0);
     FList.clear();
     FList.shrink_to_fit();
     FParaLinesCount = 0;
@@ -313,6 +322,7 @@ QString TMemoExStrings::Text() const
 // keeping empty lines; a final break adds nothing.
 void TMemoExStrings::assignLines(const QString& value)
 {
+    invalidaOffsets(0);
     FList.clear();
     FParaLinesCount = 0;
     const qsizetype n = value.size();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -99,5 +100,10 @@ private:
 
     TCustomMemoExEditor* FMemoEx;
     std::vector<TParagraph> FList;
+    // Text offset at which each paragraph ends (its CR LF counted), valid for the first
+    // fOffsetsValids paragraphs: a change to a paragraph drops the ends from it on.
+    mutable std::vector<int> fFinsOffset;
+    mutable int fOffsetsValids = 0;
+    void invalidaOffsets(int index) { fOffsetsValids = std::min(fOffsetsValids, std::max(index, 0)); }
     int FParaLinesCount = 0;
 };

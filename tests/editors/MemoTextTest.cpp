@@ -177,3 +177,38 @@ TEST(MemoStore, AssigningTextClearsUndoAndMovesTheCaretEvenWhenEqual)
 }
 
 }  // namespace
+
+// Paragraph offsets are remembered between calls: after every kind of change each one must still be
+// where the whole text puts it.
+TEST(MemoStore, ParagraphOffsetsFollowEveryChange)
+{
+    TCustomMemoExEditor m;
+    m.SetWordWrap(true);
+    m.FRealRightMargin = 6;
+    m.LinesEx().SetTextStr(QStringLiteral("alpha beta\r\n\r\ngamma\r\ndelta epsilon zeta\r\neta"));
+    auto comprova = [&m](const char* pas) {
+        const QString text = m.LinesEx().Text();
+        int esperat = 0;
+        for (int i = 0; i <= m.LinesEx().Count(); ++i) {
+            EXPECT_EQ(m.LinesEx().ParaTextOffset(i), esperat) << pas << " paragraph " << i;
+            if (i < m.LinesEx().Count())
+                esperat += int(m.LinesEx().Strings(i).size()) + 2;
+        }
+        EXPECT_EQ(m.LinesEx().ParaTextOffset(m.LinesEx().Count()), int(text.size())) << pas;
+    };
+    comprova("loaded");
+    m.LinesEx().Put(1, QStringLiteral("a much longer second paragraph"));
+    comprova("put");
+    m.LinesEx().Insert(0, QStringLiteral("first"));
+    comprova("insert");
+    m.LinesEx().PutParaString(2, QStringLiteral("x"));
+    comprova("row replaced");
+    m.LinesEx().Delete(3);
+    comprova("delete");
+    m.LinesEx().Add(QStringLiteral("last"));
+    comprova("add");
+    m.LinesEx().Clear();
+    comprova("clear");
+    m.LinesEx().SetTextStr(QStringLiteral("one\r\ntwo"));
+    comprova("reloaded");
+}

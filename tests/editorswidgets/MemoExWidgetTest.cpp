@@ -5,6 +5,10 @@
 #include <memory>
 #include <QClipboard>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -349,4 +353,213 @@ TEST(MemoExDemo, PageShowsTheSampleWrappedAtItsMargin)
     EXPECT_FALSE(img.isNull());
     if (const QByteArray dir = qgetenv("QUORVA_SCREENSHOTS"); !dir.isEmpty())
         img.save(QString::fromLocal8Bit(dir) + QStringLiteral("/memo-demo.png"));
+}
+
+namespace {
+
+// The colour of the list's pixels in an item's row, at a column of the grabbed list.
+QColor PixelOfRow(QListWidget* l, int row, int x)
+{
+    QApplication::processEvents();
+    const QRect r = l->visualItemRect(l->item(row));
+    const QImage img = l->viewport()->grab().toImage();
+    return img.pixelColor(x, r.center().y());
+}
+
+}  // namespace
+
+TEST(MemoExCompletionList, DrawnByTheMemoOrByDefaultWithTheTemplateNameInBold)
+{
+    MemoShown s(QString(), {400, 200});
+    s.m.Completion().Enabled = true;
+    s.m.Completion().SetIdentifiers({QStringLiteral("Barcelona=the city"), QStringLiteral("Bilbao=the port")});
+    s.m.Completion().SetTemplates({QStringLiteral("if=if block=if (|)/nend")});
+    QTest::keyClicks(&s.m, QStringLiteral("B"));
+    s.m.Command(mcCompleteIdentifier);
+    QListWidget* l = s.m.CompletionList();
+    ASSERT_TRUE(l->isVisible());
+    ASSERT_EQ(l->count(), 2);
+    // Items of the fixed height of the settings, the description shown, the chosen one highlighted.
+    EXPECT_EQ(l->visualItemRect(l->item(0)).height(), s.m.Completion().ItemHeight);
+    EXPECT_EQ(l->item(1)->text(), QStringLiteral("the port"));
+    EXPECT_EQ(l->currentRow(), 0);
+    EXPECT_EQ(PixelOfRow(l, 0, 1), l->palette().color(QPalette::Highlight));
+    EXPECT_EQ(PixelOfRow(l, 1, 1), l->palette().color(QPalette::Base));
+    s.m.Completion().CloseUp(false);
+
+    // The memo's draw event draws every item instead.
+    std::vector<std::pair<int, bool>> drawn;
+    s.m.OnCompletionDrawItem = [&](QListWidget* list, int index, QPainter& p, const QRect& r, bool chosen) {
+        EXPECT_EQ(list, l);
+        drawn.emplace_back(index, chosen);
+        p.fillRect(r, index == 0 ? Qt::red : Qt::green);
+    };
+    s.m.Command(mcCompleteIdentifier);
+    ASSERT_TRUE(l->isVisible());
+    EXPECT_EQ(PixelOfRow(l, 0, 10), QColor(Qt::red));
+    EXPECT_EQ(PixelOfRow(l, 1, 10), QColor(Qt::green));
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(0, true)), drawn.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(1, false)), drawn.end());
+    s.m.Completion().CloseUp(false);
+    s.m.OnCompletionDrawItem = nullptr;
+
+    // Templates: the name in bold at the right; a row with the name has dark pixels near the right edge.
+    s.m.SetPlainText(QStringLiteral("x"));
+    s.m.MoveCaret(1, 0);
+    s.m.Command(mcCompleteTemplate);
+    ASSERT_TRUE(l->isVisible());
+    QApplication::processEvents();
+    const QRect r = l->visualItemRect(l->item(0));
+    const QImage img = l->viewport()->grab().toImage();
+    int oscurs = 0;
+    for (int x = r.right() - 30; x < r.right() - 5; ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (img.pixelColor(x, y).lightness() < 100)
+                ++oscurs;
+    EXPECT_GT(oscurs, 0);
+    s.m.Completion().CloseUp(false);
+}
+
+TEST(MemoExCompletionList, ClickDragScrollAndReleaseInsideOrOutside)
+{
+    MemoShown s(QString(), {400, 200});
+    s.m.Completion().Enabled = true;
+    QStringList noms;
+    for (int i = 0; i < 20; ++i)
+        noms << QStringLiteral("Nom%1=item %1").arg(i, 2, 10, QLatin1Char('0'));
+    s.m.Completion().SetIdentifiers(noms);
+    QTest::keyClicks(&s.m, QStringLiteral("Nom0"));
+    s.m.Command(mcCompleteIdentifier);
+    TMemoExCompletionList* l = s.m.CompletionList();
+    ASSERT_TRUE(l->isVisible());
+    // Six items show (DropDownCount), each of ItemHeight, and two pixels of border.
+    EXPECT_EQ(l->height(), 6 * s.m.Completion().ItemHeight + 2);
+    QWidget* v = l->viewport();
+    const int h = s.m.Completion().ItemHeight;
+
+    // A press on the third item makes it current; dragging below the list starts the scroll timer,
+    // faster more than an item away; each tick moves a line down.
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(5, 2 * h + h / 2));
+    EXPECT_EQ(l->currentRow(), 2);
+    QMouseEvent fora(QEvent::MouseMove, QPointF(5, v->height() + 2), v->mapToGlobal(QPointF(5, v->height() + 2)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &fora);
+    ASSERT_TRUE(l->ScrollTimer()->isActive());
+    EXPECT_EQ(l->ScrollTimer()->interval(), 200);
+    QMouseEvent lluny(QEvent::MouseMove, QPointF(5, v->height() + 3 * h), v->mapToGlobal(QPointF(5, v->height() + 3 * h)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v, &lluny);
+    EXPECT_EQ(l->ScrollTimer()->interval(), 50);
+    const int abans = l->currentRow();
+    l->ScrollTimerTick();
+    l->ScrollTimerTick();
+    EXPECT_EQ(l->currentRow(), abans + 2);
+    // Released outside: the list closes and nothing is inserted.
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(5, v->height() + 3 * h));
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_FALSE(l->ScrollTimer()->isActive());
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("Nom0\r\n"));
+
+    // Pressed and released inside on the second item: its name replaces the typed word.
+    s.m.Command(mcCompleteIdentifier);
+    ASSERT_TRUE(l->isVisible());
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(5, h + h / 2));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(5, h + h / 2));
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("Nom01\r\n"));
+}
+
+TEST(MemoExCompletionList, PlacedUnderTheCaretOrAboveItAtTheScreenBottom)
+{
+    MemoShown s(QString(), {400, 200});
+    s.m.Completion().Enabled = true;
+    s.m.Completion().SetIdentifiers({QStringLiteral("Barcelona=the city"), QStringLiteral("Bilbao=the port")});
+    QTest::keyClicks(&s.m, QStringLiteral("B"));
+    s.m.Command(mcCompleteIdentifier);
+    QListWidget* l = s.m.CompletionList();
+    ASSERT_TRUE(l->isVisible());
+    const QSize c = s.m.CellRect();
+    const QPoint filaSeguent = s.m.viewport()->mapToGlobal(QPoint(0, c.height()));
+    EXPECT_EQ(l->y(), filaSeguent.y() - l->frameWidth());
+    EXPECT_EQ(l->width(), s.m.Completion().DropDownWidth);
+    s.m.Completion().CloseUp(false);
+
+    // At the bottom of the screen the list opens above the caret's row.
+    const QRect pantalla = s.m.screen()->geometry();
+    s.m.window()->move(s.m.window()->x(), pantalla.bottom() - s.m.height() + 1);
+    QApplication::processEvents();
+    s.m.SetPlainText(QString(QStringLiteral("x\n")).repeated(30) + QStringLiteral("B"));
+    s.m.MoveCaret(1, 30);
+    QApplication::processEvents();
+    s.m.Command(mcCompleteIdentifier);
+    ASSERT_TRUE(l->isVisible());
+    const int filaCaret = s.m.viewport()->mapToGlobal(QPoint(0, (s.m.CaretY() - s.m.TopRow()) * c.height())).y();
+    EXPECT_LT(l->geometry().bottom(), filaCaret + 1);
+    EXPECT_LE(l->geometry().bottom(), pantalla.bottom());
+    s.m.Completion().CloseUp(false);
+}
+
+namespace {
+
+// The rectangles the memo's text area was asked to paint, collected until read.
+struct PaintsRecorded : QObject {
+    QList<QRect> rects;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            rects << static_cast<QPaintEvent*>(e)->rect();
+        return false;
+    }
+    QRect take()
+    {
+        QApplication::processEvents();
+        QRect r;
+        for (const QRect& x : rects)
+            r |= x;
+        rects.clear();
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(MemoExPaint, EditingRepaintsOnlyTheRowsItChanges)
+{
+    MemoShown s(QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), {400, 200});
+    const int h = s.m.CellRect().height();
+    PaintsRecorded pintat;
+    s.m.viewport()->installEventFilter(&pintat);
+    pintat.take();
+
+    // A character typed in the third row: that row only.
+    s.m.MoveCaret(2, 2);
+    pintat.take();
+    QTest::keyClicks(&s.m, QStringLiteral("x"));
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("one\r\ntwo\r\nthxree\r\nfour\r\nfive\r\nsix\r\n"));
+    QRect r = pintat.take();
+    EXPECT_EQ(r.top(), 2 * h);
+    EXPECT_EQ(r.height(), h);
+
+    // The caret moved down a row without scrolling: the row it left and the row it entered.
+    QTest::keyClick(&s.m, Qt::Key_Down);
+    r = pintat.take();
+    EXPECT_EQ(r.top(), 2 * h);
+    EXPECT_EQ(r.height(), 2 * h);
+
+    // A paragraph that wraps into a new row: its rows and every row below.
+    s.m.SetWordWrap(true);
+    s.m.FRealRightMargin = 10;
+    s.m.SetRightMargin(10);
+    s.m.MoveCaret(4, 3);
+    pintat.take();
+    QTest::keyClicks(&s.m, QStringLiteral("abcdefgh"));
+    r = pintat.take();
+    EXPECT_LE(r.top(), 3 * h);
+    EXPECT_GE(r.bottom(), s.m.viewport()->height() - 1 - h);
+
+    // What is shown is what a whole repaint shows.
+    const QImage partial = s.m.viewport()->grab().toImage();
+    s.m.viewport()->update();
+    QApplication::processEvents();
+    EXPECT_EQ(partial, s.m.viewport()->grab().toImage());
 }

@@ -8,8 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <cmath>
 
@@ -89,15 +92,7 @@ TCustomMemoEx::TCustomMemoEx(QWidget* parent) : QAbstractScrollArea(parent)
     fTimerCompletion = new QTimer(this);
     fTimerCompletion->setSingleShot(true);
     connect(fTimerCompletion, &QTimer::timeout, this, [this] { Completion().TimerFired(); });
-    fLlistaCompletion = new QListWidget(this);
-    fLlistaCompletion->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    fLlistaCompletion->setAttribute(Qt::WA_ShowWithoutActivating);
-    fLlistaCompletion->setFocusPolicy(Qt::NoFocus);
-    fLlistaCompletion->hide();
-    connect(fLlistaCompletion, &QListWidget::itemClicked, this, [this] {
-        Completion().SetItemIndex(fLlistaCompletion->currentRow());
-        Completion().CloseUp(true);
-    });
+    fLlistaCompletion = new TMemoExCompletionList(this);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (fSincronitzant)
             return;
@@ -210,6 +205,17 @@ void TCustomMemoEx::Repaint()
 {
     if (UpdateLock() == 0)
         viewport()->update();
+}
+
+void TCustomMemoEx::RepaintRows(int from, int to)
+{
+    if (UpdateLock() > 0)
+        return;
+    from = std::max(from, FTopRow);
+    to = std::min(to, FTopRow + FVisibleRowCount);
+    if (from > to)
+        return;
+    viewport()->update(QRect(0, (from - FTopRow) * fCellH, viewport()->width(), (to - from + 1) * fCellH));
 }
 
 void TCustomMemoEx::ErrorBeep()
@@ -409,14 +415,18 @@ void TCustomMemoEx::drawLine(QPainter& p, int row)
     }
 }
 
-void TCustomMemoEx::paintEvent(QPaintEvent*)
+void TCustomMemoEx::paintEvent(QPaintEvent* e)
 {
     if (UpdateLock() > 0)
         return;
     aplicaColors();
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), QColorDeTColor(fColor));
-    for (int r = 0; r <= FVisibleRowCount; ++r)
+    // Only the rows the update asked for are composed again.
+    const QRect zona = e->rect();
+    p.fillRect(zona, QColorDeTColor(fColor));
+    const int primera = std::max(0, zona.top() / std::max(1, fCellH));
+    const int darrera = std::min(FVisibleRowCount, zona.bottom() / std::max(1, fCellH));
+    for (int r = primera; r <= darrera; ++r)
         drawLine(p, FTopRow + r);
     // Gutter.
     if (FGutterWidth >= 1) {
@@ -511,7 +521,7 @@ void TCustomMemoEx::keyPressEvent(QKeyEvent* e)
         IgnoreKeyPress = false;
     else if (text.isEmpty() && !WaitSecondKey)
         IgnoreKeyPress = false;
-    viewport()->update();
+    // The commands repaint what they change.
     e->accept();
 }
 
@@ -710,20 +720,35 @@ void TCustomMemoEx::ShowCompletionList()
     TCompletion& c = Completion();
     fLlistaCompletion->clear();
     for (const QString& item : c.Items()) {
+        auto* w = new QListWidgetItem(fLlistaCompletion);
         QString t = CampCompletion(item, 1, c.Separator);
-        if (c.Mode() == TCompletionList::cmTemplates)
-            t += QStringLiteral("  ") + CampCompletion(item, 0, c.Separator);
         if (t.isEmpty())
             t = CampCompletion(item, 0, c.Separator);
-        fLlistaCompletion->addItem(t);
+        w->setText(t);
+        w->setData(Qt::UserRole, item);
+        w->setSizeHint(QSize(0, c.ItemHeight));
     }
     fLlistaCompletion->setCurrentRow(c.ItemIndex());
+    // Below the caret's cell, moved left by twice the border and up by one; above the caret's row
+    // when it would run past the screen's bottom, unless that runs past its top.
+    const int vora = fLlistaCompletion->frameWidth();
     const QRect cell = CalcCellRect(FCaretX - FLeftCol, FCaretY - FTopRow + 1);
-    const QPoint at = viewport()->mapToGlobal(cell.topLeft());
+    const QPoint at = viewport()->mapToGlobal(cell.topLeft()) - QPoint(2 * vora, vora);
     const int height = c.ItemHeight * std::min(int(c.Items().size()), c.DropDownCount) + 2;
-    const int width = c.DropDownWidth > 0 ? c.DropDownWidth : this->width();
-    fLlistaCompletion->setGeometry(at.x(), at.y(), width, height);
+    const int width = c.DropDownWidth > 0 ? c.DropDownWidth : this->width() + 2 * vora;
+    int top = at.y();
+    if (const QScreen* pantalla = screen()) {
+        const QRect disponible = pantalla->geometry();
+        if (top + height > disponible.bottom() + 1) {
+            const int amunt = top - height - cell.height() + 1;
+            if (amunt >= disponible.top())
+                top = amunt;
+        }
+    }
+    fLlistaCompletion->setGeometry(at.x(), top, width, height);
     fLlistaCompletion->show();
+    if (fLlistaCompletion->currentRow() >= 0)
+        fLlistaCompletion->scrollToItem(fLlistaCompletion->currentItem());
 }
 
 void TCustomMemoEx::HideCompletionList()
@@ -739,4 +764,137 @@ int TCustomMemoEx::CompletionListIndex() const
 void TCustomMemoEx::StartCompletionTimer()
 {
     fTimerCompletion->start(Completion().Interval);
+}
+
+// --- Completion list -------------------------------------------------------------------------
+
+namespace {
+
+// Draws the completion items: the memo's draw event when assigned, else the filled rectangle with
+// the description 3 pixels from the left and, for templates, the name in bold 6 pixels from the right.
+class DelegatCompletion : public QStyledItemDelegate {
+public:
+    DelegatCompletion(TCustomMemoEx* memo, QListWidget* llista) : QStyledItemDelegate(llista), fMemo(memo), fLlista(llista) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcio, const QModelIndex& index) const override
+    {
+        const bool triat = opcio.state & QStyle::State_Selected;
+        p->save();
+        if (fMemo->OnCompletionDrawItem) {
+            fMemo->OnCompletionDrawItem(fLlista, index.row(), *p, opcio.rect, triat);
+            p->restore();
+            return;
+        }
+        const QPalette& pal = opcio.palette;
+        p->fillRect(opcio.rect, triat ? pal.highlight() : pal.base());
+        p->setPen(triat ? pal.highlightedText().color() : pal.text().color());
+        p->setFont(fLlista->font());
+        const QRect r = opcio.rect.adjusted(3, 0, -6, 0);
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        if (fMemo->Completion().Mode() == TCompletionList::cmTemplates) {
+            QFont negreta = fLlista->font();
+            negreta.setBold(true);
+            p->setFont(negreta);
+            const QString nom = CampCompletion(index.data(Qt::UserRole).toString(), 0, fMemo->Completion().Separator);
+            p->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, nom);
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& opcio, const QModelIndex& index) const override
+    {
+        return QSize(opcio.rect.width(), fMemo->Completion().ItemHeight);
+    }
+
+private:
+    TCustomMemoEx* fMemo;
+    QListWidget* fLlista;
+};
+
+}  // namespace
+
+TMemoExCompletionList::TMemoExCompletionList(TCustomMemoEx* memo) : QListWidget(memo), FMemo(memo)
+{
+    setObjectName(QStringLiteral("MemoExCompletionList"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    setMouseTracking(false);
+    setItemDelegate(new DelegatCompletion(memo, this));
+    FTimer = new QTimer(this);
+    FTimer->setInterval(200);
+    connect(FTimer, &QTimer::timeout, this, [this] { ScrollTimerTick(); });
+    move(-1000, 0);
+    hide();
+}
+
+int TMemoExCompletionList::filaSota(int y) const
+{
+    if (count() == 0)
+        return -1;
+    const QModelIndex i = indexAt(QPoint(1, std::clamp(y, 0, viewport()->height() - 1)));
+    if (i.isValid())
+        return i.row();
+    return y < 0 ? 0 : count() - 1;
+}
+
+void TMemoExCompletionList::mousePressEvent(QMouseEvent* e)
+{
+    grabMouse();
+    const int fila = filaSota(e->position().toPoint().y());
+    if (fila >= 0)
+        setCurrentRow(fila);
+}
+
+void TMemoExCompletionList::mouseMoveEvent(QMouseEvent* e)
+{
+    YY = e->position().toPoint().y();
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    const int alt = viewport()->height();
+    if (YY >= 0 && YY < alt) {
+        FTimer->stop();
+        const int fila = filaSota(YY);
+        if (fila >= 0)
+            setCurrentRow(fila);
+        return;
+    }
+    const int fora = YY < 0 ? -YY : YY - alt + 1;
+    FTimer->setInterval(fora > FMemo->Completion().ItemHeight ? 50 : 200);
+    if (!FTimer->isActive())
+        FTimer->start();
+}
+
+void TMemoExCompletionList::ScrollTimerTick()
+{
+    if (count() == 0)
+        return;
+    const int actual = std::max(currentRow(), 0);
+    if (YY < 0)
+        setCurrentRow(std::max(actual - 1, 0));
+    else if (YY >= viewport()->height())
+        setCurrentRow(std::min(actual + 1, count() - 1));
+    else
+        return;
+    scrollToItem(currentItem());
+}
+
+void TMemoExCompletionList::mouseReleaseEvent(QMouseEvent* e)
+{
+    releaseMouse();
+    FTimer->stop();
+    const bool dins = e->button() == Qt::LeftButton && viewport()->rect().contains(e->position().toPoint());
+    FMemo->Completion().SetItemIndex(currentRow());
+    FMemo->Completion().CloseUp(dins);
+}
+
+bool TMemoExCompletionList::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip)
+        return true;
+    return QListWidget::viewportEvent(e);
 }

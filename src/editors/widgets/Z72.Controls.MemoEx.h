@@ -4,11 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QListWidget>
 #include <functional>
 
 class QLabel;
-class QListWidget;
+class QPainter;
 class QTimer;
+class TCustomMemoEx;
+class TMemoExCompletionList;
 
 // The memo's posted command (message 1281): the command is the low 16 bits of its parameter.
 inline constexpr int WM_MemoExCommand = 1281;
@@ -32,6 +35,17 @@ class TCustomMemoEx : public QAbstractScrollArea, public TCustomMemoExEditor {
 public:
     explicit TCustomMemoEx(QWidget* parent = nullptr);
     ~TCustomMemoEx() override;
+
+    // Drawing of the completion list's items, handed to the list when it drops down: the item's
+    // index, the canvas and rectangle to draw in, and whether it is the chosen one. Unassigned, the
+    // list fills the rectangle and writes the item's description (and a template's name in bold).
+    std::function<void(QListWidget* list, int index, QPainter& canvas, const QRect& rect, bool chosen)>
+        OnCompletionDrawItem;
+    // Asked for an item's height by a list of variable height; the completion list keeps the fixed
+    // height of its settings (ItemHeight), so it never asks.
+    std::function<void(QListWidget* list, int index, int& height)> OnCompletionMeasureItem;
+    // The completion's pop-up list (for tests and descendants).
+    TMemoExCompletionList* CompletionList() const { return fLlistaCompletion; }
 
     QString CampTaula;
     QString VOriginal;
@@ -98,6 +112,7 @@ protected:
 
     void Repaint() override;
     void LayoutChanged() override;
+    void RepaintRows(int from, int to) override;
     void ErrorBeep() override;
     QString ClipboardText() const override;
     void SetClipboardText(const QString& text) override;
@@ -129,13 +144,39 @@ private:
     QLabel* TapaMemo_NOSeleccionable = nullptr;
     QTimer* timerScroll = nullptr;
     QTimer* fTimerCompletion = nullptr;
-    QListWidget* fLlistaCompletion = nullptr;
+    TMemoExCompletionList* fLlistaCompletion = nullptr;
     TSelAttrs SelAttrs;
     int MouseMoveX = 0, MouseMoveY = 0;
     bool mouse_down = false, mouse_dragged = false, double_clicked = false;
     bool fSincronitzant = false;
     QString FWordUnderCursor;
     int FWordStyleUnderCursor = 0;
+};
+
+// The completion's pop-up list: a frameless tool window that never takes the focus, with items of a
+// fixed height drawn by the memo's draw event when it has one. A press makes the item under the
+// pointer current and holds the mouse; dragging moves the current item and, past the list's top or
+// bottom, scrolls it a line per tick (every 50 ms more than an item away, else every 200 ms); the
+// release closes the completion, applying the choice only for the left button released inside.
+class TMemoExCompletionList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TMemoExCompletionList(TCustomMemoEx* memo);
+    QTimer* ScrollTimer() const { return FTimer; }
+    // One tick of the scroll timer.
+    void ScrollTimerTick();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    int filaSota(int y) const;
+    TCustomMemoEx* FMemo;
+    QTimer* FTimer = nullptr;
+    int YY = 0;
 };
 
 // The memo editor placed on forms.
