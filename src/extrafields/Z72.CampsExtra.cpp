@@ -550,6 +550,10 @@ void CarregaCampsExtraTaules(tZ72DadesDeThread& parContext)
         taula.cExtraControls = std::make_shared<tZ72cExtraControls>(nullptr, taula.Nom, linies ? 1 : 3,
                                                                     linies ? 500 : 0, linies ? 300 : 0, doc.get(),
                                                                     &parContext);
+        // Only a stored layout speaks for the dictionary: without one the list was read from
+        // the server, and the fields defined in code keep their own sizes.
+        if (!doc)
+            continue;
         for (const tZ72cExtraEstructuraCamp& e : taula.cExtraControls->EstructuraBD) {
             const int i = camps.IndexOf(e.NomCamp);
             if (i < 0)

@@ -390,6 +390,17 @@ void PosicionaCampsMemoOBSERVACIOaPanelPrimeraPestanya(const tZ72cExtraControls&
     parPanel->setVisible(visible1 || visible2);
 }
 
+void MostraFonsPagina(QScrollArea* parScrollbox)
+{
+    // The box and its inner area paint nothing of their own: the page shows through.
+    parScrollbox->setAutoFillBackground(false);
+    parScrollbox->viewport()->setAutoFillBackground(false);
+    if (QWidget* w = parScrollbox->widget())
+        w->setAutoFillBackground(false);
+    parScrollbox->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                               "QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
+
 // ---- The extra pages of a maintenance window ---------------------------------------------------
 
 void ConstrueixPestanyesCampsExtra(tZ72MantMDIF& f)
@@ -446,6 +457,7 @@ void ConstrueixPestanyesCampsExtra(tZ72MantMDIF& f)
         interior->setObjectName(QStringLiteral("scrollbox_interior"));
         interior->resize(scroll->size());
         scroll->setWidget(interior);
+        MostraFonsPagina(scroll);
         p->fPtrControl = scroll;
         p->ColorMarcs = f.ColorMarcs;
         // The page takes the tab's caption.

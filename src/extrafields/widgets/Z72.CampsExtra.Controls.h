@@ -50,6 +50,8 @@ bool BuscaCampEstructura(const QString& parNom, const tZ72cExtraEstructura& parE
                          int& parLongitud, int& parDecimals, QString& parPredefinit);
 // The inner widget of a tab's scroll box (the controls' parent); null for anything else.
 QWidget* InteriorScrollbox(QObject* parScrollbox);
+// Makes a tab's scroll box show the page it lies on.
+void MostraFonsPagina(QScrollArea* parScrollbox);
 // Frees every child control of a container, the last first.
 void BuidaControls(QWidget* parContenidor);
 // Fills a drop-down list from a value list (nothing in design mode).

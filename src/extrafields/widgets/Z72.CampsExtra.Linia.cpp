@@ -104,6 +104,7 @@ void tZ72MantaF::FormCreate()
     auto* interior = new QWidget();
     interior->resize(ample, alt);
     ScrollBoxExecucio->setWidget(interior);
+    MostraFonsPagina(ScrollBoxExecucio);
     pestanya->fPtrControl = ScrollBoxExecucio;
     ConstrueixControlsCampsExtra(mceExecucio, pestanya, cExtraControls->EstructuraBD);
     for (QWidget* w : ControlsCamps())
