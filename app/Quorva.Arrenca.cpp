@@ -2,6 +2,7 @@
 #include "Quorva.DataCompilacio.h"
 
 #include "KD.Calc.Schema.ValorsInicials.h"
+#include "Z72.CampsExtra.Controls.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Mestres.DadesInicials.h"
@@ -289,6 +290,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaMissatgesFramework();
     VQInicialitzaGlobalsPrograma(glob);
     InstallaAvaluadorValorsPredefinits();
+    // User fields: each table's model at company opening, the extra pages of the windows.
+    InstallaCampsExtra();
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
     // The print-queue window and its icon follow the queue.

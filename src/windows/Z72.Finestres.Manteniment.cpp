@@ -320,7 +320,15 @@ void tZ72MantMDIF::PanelOBSERVACIOResize()
 
 void tZ72MantMDIF::CarregaLlistaObjectes()
 {
-    // Extra-field pages bring their own editors; none exist while the pages are not built.
+    // Every extra-field page brings its record caption and the bound editors of its scroll box.
+    for (int i = 1; PageControl && i < PageControl->count(); ++i) {
+        QWidget* pagina = PageControl->widget(i);
+        if (!EsPestanyaCampsExtra(pagina))
+            continue;
+        for (QWidget* w : pagina->findChildren<QWidget*>())
+            if (CalAfegirALlistaObjectes(w) && !vLlistaObj.contains(w))
+                vLlistaObj.append(w);
+    }
 }
 
 bool tZ72MantMDIF::EsPestanyaCampsExtra(const QWidget* parPagina)
@@ -507,8 +515,15 @@ void tZ72MantMDIF::BotoConfigClick()
 void tZ72MantMDIF::ObraTaules()
 {
     tZ72FillaMDIF::ObraTaules();
-    // The extra-field pages are not built: the editor list is the window's own.
     vLlistaObj.clear();
+    if (!NoMostrarPestanyesCampsExtra && OnConstrueixPestanyesCampsExtra) {
+        try {
+            OnConstrueixPestanyesCampsExtra(*this);
+        } catch (const std::exception& e) {
+            // The window still opens with its own pages and editors.
+            qWarning("Extra-field pages of %s: %s", qPrintable(objectName()), e.what());
+        }
+    }
     CarregaLlistaObjectes();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -71,6 +72,9 @@ public:
     tZ72CacheUsuaris CacheUsuaris;
     // The window shows no extra-field pages.
     bool NoMostrarPestanyesCampsExtra = false;
+    // Rebuilds the window's extra-field pages from its table's model when its tables open;
+    // installed by the extra-fields layer (none: the window has no extra pages).
+    static inline std::function<void(tZ72MantMDIF& parFinestra)> OnConstrueixPestanyesCampsExtra;
     // The bound editors of the window, in tab order; not owned.
     tZ72LlistaObjectes vLlistaObj;
 
