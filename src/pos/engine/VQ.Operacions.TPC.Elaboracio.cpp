@@ -53,13 +53,27 @@ void tDadesComparacio::Clear()
 {
     Strings.clear();
     Quantitats.clear();
+    fIndex.clear();
+    fIndexAlDia = true;
 }
 
 int tDadesComparacio::IndexOf(const QString& parClau) const
 {
-    for (int i = 0; i < Strings.size(); ++i)
-        if (Strings.at(i).compare(parClau, Qt::CaseInsensitive) == 0)
+    const QString clau = parClau.toUpper();
+    for (int intent = 0; intent < 2; ++intent) {
+        if (!fIndexAlDia || intent == 1) {
+            fIndex.clear();
+            for (int i = int(Strings.size()) - 1; i >= 0; --i)
+                fIndex.insert(Strings.at(i).toUpper(), i);
+            fIndexAlDia = true;
+        }
+        const int i = fIndex.value(clau, -1);
+        if (i < 0)
+            return -1;
+        if (i < Strings.size() && Strings.at(i).compare(parClau, Qt::CaseInsensitive) == 0)
             return i;
+        // A key was changed directly since the index was built: rebuild it once.
+    }
     return -1;
 }
 
@@ -84,17 +98,21 @@ int tDadesComparacio::Afegeix(const QString& parClau, Money parQuantitat)
     }
     Strings.append(parClau);
     Quantitats.append(parQuantitat);
+    if (fIndexAlDia)
+        fIndex.insert(parClau.toUpper(), int(Strings.size()) - 1);
     return int(Strings.size()) - 1;
 }
 
 void tDadesComparacio::AfegeixComentari(int parIndex, const QString& parText)
 {
     Strings[parIndex] = CodificaComentari(Strings.at(parIndex), parText);
+    fIndexAlDia = false;
 }
 
 void tDadesComparacio::AfegeixComentaris(int parIndex, const QString& parTexts)
 {
     Strings[parIndex] += parTexts;
+    fIndexAlDia = false;
 }
 
 void tDadesComparacio::SumaQuantitat(int parIndex, Money parQuantitat)
@@ -270,12 +288,8 @@ void tVQElaboracio::CalculaDiferencies()
                               : DadesComparacioR.DonaQuantitat(i) - DadesComparacioC.DonaQuantitat(j);
         if (d.isZero())
             continue;
-        const int k = DadesComparacioD.Afegeix(
-            tDadesComparacio::CodificaArticle(DadesComparacioR.DonaElaboracio(i), DadesComparacioR.DonaPrimersSegons(i),
-                                              DadesComparacioR.DonaCodi(i), DadesComparacioR.DonaDescripcio(i)),
-            Money());
-        DadesComparacioD.AfegeixComentaris(k, DadesComparacioR.DonaComentaris(i));
-        DadesComparacioD.SumaQuantitat(k, d);
+        // The key is the same: area, course, code and description followed by the attached texts.
+        DadesComparacioD.Afegeix(DadesComparacioR.Strings.at(i), d);
     }
     for (int j = 0; j < DadesComparacioC.Count(); ++j)
         if (DadesComparacioR.IndexOf(DadesComparacioC.Strings.at(j)) < 0)

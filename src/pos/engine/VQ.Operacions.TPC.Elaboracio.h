@@ -5,6 +5,7 @@
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Opcions.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,11 @@ public:
     static QString fDonaCodi(const QString& parClau);
     static QString fDonaDescripcio(const QString& parClau);
     static QString fDonaComentaris(const QString& parClau);
+
+private:
+    // Upper-case key to its first index, rebuilt on demand after a key changed.
+    mutable QHash<QString, int> fIndex;
+    mutable bool fIndexAlDia = false;
 };
 
 // One line as the kitchen reads it (a grid row or a stored line).

@@ -278,17 +278,22 @@ void tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ7
     const int numDoc = Enter(parOpcions.fBuscaValorOpcio(L("numerodocumento")));
     if (numDoc != 0 && !canal.endsWith(L("_PARK")))
         descripcio += u' ' + QString::number(numDoc);
-    if (!parOpcions.ExisteixOpcio(L("DescripcionDocumento")))
-        parOpcions.fPosaValorOpcio(L("DescripcionDocumento"), descripcio);
+    QString nomImpressora;
     if (parDesti == tZ72DestiLlistaImpressora && parImpressora == nullptr) {
         const int n = parOpcions.ExisteixOpcio(L("{NumeroImpresoraDefUsu}"))
                           ? Enter(parOpcions.fBuscaValorOpcio(L("{NumeroImpresoraDefUsu}")))
                           : 1;
-        if (!ComprovaImpressora(NomImpressoraUsuari(n), descripcio)) {
+        nomImpressora = NomImpressoraUsuari(n);
+        if (!ComprovaImpressora(nomImpressora, descripcio)) {
             parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
             return;
         }
     }
+    // The print queue reports a job the printer refused by this description, which names the printer.
+    if (!parOpcions.ExisteixOpcio(L("DescripcionDocumento")))
+        parOpcions.fPosaValorOpcio(L("DescripcionDocumento"), nomImpressora.isEmpty()
+                                                                  ? descripcio
+                                                                  : descripcio + QStringLiteral(" en la impresora ") + nomImpressora);
     tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection,
                                              parCanvas);
 }
