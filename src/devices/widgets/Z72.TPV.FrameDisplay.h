@@ -1,12 +1,12 @@
 #pragma once
+#include "Z72.TPV.Calaix.h"
+
 #include <QColor>
 #include <QFrame>
 
 class QLabel;
 class QTimer;
 
-// What the sale display shows, in this order (written by the sale engine's display routine).
-enum tTIpusMissatgeVisor { tmBuit, tmMissatgeEspera, tmLiniaArticle, tmTotal, tmTotaliCanvi };
 
 // The on-screen amount display of the sale windows: two large text lines (each with a
 // right-aligned part laid over it) and an optional clock at the left. A click anywhere on it

@@ -17,6 +17,8 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -99,6 +101,16 @@ void tVQTPC_DadesEmp::PosaTotEnBlanc(tTipusDocumentTPV parTipusDocument)
 tVQTPC_Dades::tVQTPC_Dades(QObject* parOwner) : QObject(parOwner)
 {
     DadesEmpresa.PosaTotEnBlanc(etdTPV_Ticket);
+    // Brings the waiting text back on the displays while no document is being entered.
+    TimerDisplay = new QTimer(this);
+    TimerDisplay->setInterval(5000);
+    connect(TimerDisplay, &QTimer::timeout, this, [this] { TimerDisplayTimer(); });
+    TimerDisplay->start();
+}
+
+int NivellTarifaTPV(int parTarifa)
+{
+    return NivellTarifa(parTarifa);
 }
 
 tVQTPC_Dades::~tVQTPC_Dades()

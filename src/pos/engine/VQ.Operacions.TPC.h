@@ -2,6 +2,7 @@
 #include "KD.Defs.Funcions.Vecl0.h"
 #include "VQ.Operacions.TPC.Reixa.h"
 #include "VQ.Operacions.TPC_B.h"
+#include "Z72.TPV.Calaix.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Opcions.h"
 
@@ -11,7 +12,43 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class tZ72DadesDeThread;
+
+// The on-screen amount display of a sale window as the engine sees it: two lines, each with a
+// right part. The windows implement it on their display frame.
+class tVQDisplayTPV {
+public:
+    virtual ~tVQDisplayTPV() = default;
+    virtual QString Linea1() const = 0;
+    virtual QString Linea1Dreta() const = 0;
+    virtual QString Linea2() const = 0;
+    virtual QString Linea2Dreta() const = 0;
+    virtual void Mostra(const QString& parLinea1, const QString& parLinea1Dreta, const QString& parLinea2,
+                        const QString& parLinea2Dreta) = 0;
+};
+
+// A display held in memory: what the engine uses without a window, and what tests read.
+class tVQDisplayMemoria : public tVQDisplayTPV {
+public:
+    QString Linea1() const override { return fTexts[0]; }
+    QString Linea1Dreta() const override { return fTexts[1]; }
+    QString Linea2() const override { return fTexts[2]; }
+    QString Linea2Dreta() const override { return fTexts[3]; }
+    void Mostra(const QString& parLinea1, const QString& parLinea1Dreta, const QString& parLinea2,
+                const QString& parLinea2Dreta) override
+    {
+        fTexts[0] = parLinea1;
+        fTexts[1] = parLinea1Dreta;
+        fTexts[2] = parLinea2;
+        fTexts[3] = parLinea2Dreta;
+        ++Vegades;
+    }
+    int Vegades = 0;  // how many times it was written
+
+private:
+    QString fTexts[4];
+};
 
 enum tTPC_Estat { eTPC_Buit, eTPC_Alta, eTPC_Carregat, eTPC_Rectificat };
 enum tEstatVolnikQuelm { eVolnik, eQuelm };
@@ -20,6 +57,8 @@ enum tModus {
     moDispositiuMobilHoritzontalDisseny, moDispositiuMobilVerticalExecucio, moDispositiuMobilVerticalDisseny,
 };
 enum tVQTPC_EstilPeu { epPeuNormal, epPeuGran, epPeuPlats };
+// The price level a tariff reads: 4 uses level 1, 5 level 2; 0 for none.
+int NivellTarifaTPV(int parTarifa);
 
 // The party and header data of a sale document.
 struct tVQTPC_DadesEmp {
@@ -98,6 +137,8 @@ public:
     bool VendaMostrador = false;
     bool fPendentCrearArticleCANON_DIG = false;
     QString fParametresHotel;
+    tVQDisplayTPV* Display = nullptr;
+    QTimer* TimerDisplay = nullptr;
     bool VenedorPreasignat = false;
 
     // --- What the window answers -------------------------------------------------------------
@@ -109,6 +150,9 @@ public:
     std::function<void()> OnSonaAvis;
     // A weighed-article barcode that carries a parked-document number: the window loads it.
     std::function<void(int)> OnCarregaDocumentAparcat;
+    // Runs the point-of-sale print definition to the printer with the options built here; set by the
+    // point-of-sale printing library. False when nothing could be printed.
+    static inline std::function<bool(tZ72Opcions&)> OnImprimeixDocumentTPV;
     // The keyboard window's footer (VAT columns A to C), drawn by the window from the totals.
     std::function<void(tAcumulats&, const tKDPercentatgesIVA&, bool)> OnMostraTotalsPerIva;
 
@@ -196,6 +240,24 @@ public:
     void VQTPVGuardaZonaASessioVenedorZona(int parVenedor, int parZona);
     int VQTPVLlegeixZonaDeSessioVenedorZona(int nVenedor);
     int VQTPVDonaZonaActiva(const QString& parNumeroTaula, const QString& parNumeroCambrer);
+
+    // --- Print requests, card reference, displays and line actions ----------------------------
+    bool ImprimirTicket(Money parImportCobrat, Money parImportCanvi, const QString& parDivisa, const QString& parNomDivisa);
+    bool ImprimirFactura(Money parImportCobrat, Money parImportCanvi, const QString& parDivisa,
+                         const QString& parNomDivisa);
+    bool ImprimirAlbara();
+    // The options each print request hands to the print definition (exposed for the reprint paths).
+    tZ72Opcions OpcionsImpressio(tTipusDocumentTPV parTipus, Money parImportCobrat, Money parImportCanvi,
+                                 const QString& parDivisa, const QString& parNomDivisa);
+    QString TexteReferenciaATarja();
+    void PintarDisplay(tTIpusMissatgeVisor parTipusMiss, int parFila, Money parCanvi);
+    void TimerDisplayTimer();
+    void ClickBotoIVAInclos();
+    void FerInvitacio(bool parSiNo, int parARow);
+
+    // --- Hotel room charge -------------------------------------------------------------------
+    bool TraspassaCarrecMarpulMuskeloSiCal(bool& parRecalcular, QString& parNomClient, Money& parDto, bool parImprimint,
+                                           bool parOcult);
 
 private:
     QString C(int parCol, int parRow) const;

@@ -1,0 +1,2 @@
+// The device peers of the device tests (pseudo-terminal pairs), shared with these tests.
+#include "../devices/PeersDispositius.cpp"
