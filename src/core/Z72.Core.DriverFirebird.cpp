@@ -408,6 +408,11 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
     } else {
         ObreOFalla(parConnexio);
     }
+    // The card-reader and loyalty settings hold keys, kept encrypted: wider than the typed text.
+    if (parConnexio.Connected()) {
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTC_CFG"), kAmpladaSecretUsuari);
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTF_CFG"), kAmpladaSecretUsuari);
+    }
 }
 
 tZ72DriverResultatTestConnexio tZ72BD_DriverFireBird::Driver_TestConnexioServidor(const QString& parIPServidor,
