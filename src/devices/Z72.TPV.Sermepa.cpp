@@ -378,7 +378,10 @@ tZ72Opcions OpcionsReciboSermepa(const QByteArray& parXml, bool& parNomesClient)
     o.fPosaValorOpcio(QStringLiteral("{NumeroBandeja}"), safata);
     for (QDomElement e = operacio.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.firstChildElement().isNull() && !e.text().isEmpty())
-            o.fPosaValorOpcio(e.tagName(), e.text());
+            // A card number never reaches paper whole, whatever the library sent.
+            o.fPosaValorOpcio(e.tagName(), e.tagName().contains(QLatin1String("tarjeta"), Qt::CaseInsensitive)
+                                               ? EmmascaraTarja(e.text())
+                                               : e.text());
     }
     const QString pin = ElementText(operacio.firstChildElement(QStringLiteral("Literales")), QStringLiteral("autenticadoPorPin"));
     if (!pin.isEmpty())

@@ -316,8 +316,8 @@ tZ72Opcions OpcionsReciboPayTef(const QByteArray& parResposta)
     o.fPosaValorOpcio(QStringLiteral("horaoperacion"), hora.mid(0, 2) + u'.' + hora.mid(2, 2));
     o.fPosaValorOpcio(QStringLiteral("numeroautorizacion"), c(62, 10));
     o.fPosaValorOpcio(QStringLiteral("numerooperacion"), c(72, 10));
-    o.fPosaValorOpcio(QStringLiteral("importe"),
-                      QVariant::fromValue(Money::fromUnits(c(92, 10).toLongLong() * 100)));
+    const qint64 centims = c(92, 10).toLongLong();
+    o.fPosaValorOpcio(QStringLiteral("importe"), QStringLiteral("%1,%2").arg(centims / 100).arg(centims % 100, 2, 10, QLatin1Char('0')));
     // The receipt shows the card number as the service printed it (already masked by the
     // service); it is masked again here so that no full number can reach paper or a log.
     o.fPosaValorOpcio(QStringLiteral("numerotarjeta"), EmmascaraTarja(c(102, 20)));

@@ -2,6 +2,7 @@
 #include "PeersCobrament.h"
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Cobrament.h"
+#include "Z72.TPV.RebutsTarja.h"
 #include "Z72.TPV.Sermepa.h"
 #include "Z72.TPV.TarjaCredit.h"
 #include "Z72.TPV.TarjaUrbana.h"
@@ -123,6 +124,11 @@ TEST(ProtocolsCobrament, LibraryAnswers)
     for (const auto& cas : casos) {
         QFile f(testsupport::SourceDir() + QStringLiteral("/tests/devices/tpvpc/") + QLatin1String(cas.fitxer));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << cas.fitxer;
+        // The samples are well-formed XML as the library writes it.
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), f.fileName()});
+        ASSERT_TRUE(xmllint.waitForFinished(10000));
+        EXPECT_EQ(xmllint.exitCode(), 0) << cas.fitxer;
         QString autoritzacio;
         EXPECT_EQ(InterpretaRespostaSermepa(f.readAll(), autoritzacio), cas.resultat) << cas.fitxer;
         EXPECT_EQ(autoritzacio, QLatin1String(cas.autoritzacio)) << cas.fitxer;
@@ -570,6 +576,61 @@ TEST_P(Dispositius, CardTerminalLibrary)
     lib.Guio(QByteArray(), 0, 5);
     EXPECT_EQ(tZ72TarjaCredit::RetornaClassePasarelaAUsar(), nullptr);
     EXPECT_EQ(fMissatges.size(), 1);
+}
+
+// The card receipts through the report engine, written to PDF and read back: the merchant copy,
+// then the customer's, each from its layout.
+QString TextPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_P(Dispositius, CardReceiptsPrintMerchantThenCustomer)
+{
+    QStringList pdfs;
+    HooksCobrament().ImprimeixRebut = [&](const QString& definicio, const tZ72Opcions& o) {
+        const QString pdf = root.file(QStringLiteral("rebut%1.pdf").arg(pdfs.size() + 1));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(ImprimeixCopiaRebutTarja(definicio, o, &f));
+        f.close();
+        pdfs << pdf;
+    };
+    ImprimeixReciboPayTef(RespostaPayTef('A', "AUT0012345"));
+    ASSERT_EQ(pdfs.size(), 2);
+    const QString comerc = TextPdf(pdfs[0]);
+    const QString client = TextPdf(pdfs[1]);
+    EXPECT_TRUE(comerc.contains(QLatin1String("COPIA PARA EL COMERCIO"))) << comerc.toStdString();
+    EXPECT_TRUE(client.contains(QLatin1String("COPIA PARA EL CLIENTE"))) << client.toStdString();
+    for (const QString& t : {comerc, client}) {
+        EXPECT_TRUE(t.contains(QLatin1String("BAR CENTRAL")));
+        EXPECT_TRUE(t.contains(QLatin1String("AUT0012345")));
+        EXPECT_TRUE(t.contains(QLatin1String("12,50")));
+        EXPECT_TRUE(t.contains(QLatin1String("14.12.26")));
+        EXPECT_TRUE(t.contains(QLatin1String("15.03")));
+        EXPECT_TRUE(t.contains(QLatin1String("************4242")));
+        EXPECT_FALSE(t.contains(QLatin1String("4242424242424242")));
+    }
+
+    // The library's receipt: both copies, or only the customer's when the answer says so.
+    pdfs.clear();
+    const QByteArray xml = Mostra("autorizada.xml");
+    ImprimeixReciboSermepa(xml);
+    ASSERT_EQ(pdfs.size(), 2);
+    const QString comercB = TextPdf(pdfs[0]);
+    EXPECT_TRUE(comercB.contains(QLatin1String("COPIA PARA EL COMERCIO"))) << comercB.toStdString();
+    EXPECT_TRUE(comercB.contains(QLatin1String("14.12.26")));
+    EXPECT_TRUE(comercB.contains(QLatin1String("15.03")));
+    EXPECT_TRUE(comercB.contains(QLatin1String("A81234")));
+    EXPECT_TRUE(comercB.contains(QLatin1String("Operacion autenticada por PIN")));
+    EXPECT_TRUE(TextPdf(pdfs[1]).contains(QLatin1String("COPIA PARA EL CLIENTE")));
+    pdfs.clear();
+    ImprimeixReciboSermepa(QByteArray(xml).replace("<ReciboSoloCliente>FALSE", "<ReciboSoloCliente>true"));
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(TextPdf(pdfs[0]).contains(QLatin1String("COPIA PARA EL CLIENTE")));
 }
 
 // ---- The city-card service over HTTPS ----

@@ -9,6 +9,7 @@
 #include "Z72.TPV.Bascula.h"
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Cobrament.h"
+#include "Z72.TPV.RebutsTarja.h"
 #include "Z72.TPV.TarjaUrbana.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Controls.Boto.h"
@@ -84,6 +85,9 @@ void InstallaDispositiusFinestres()
         ProgresFinestra finestra(titol, texte, cancel);
         proces(finestra);
         return !finestra.Cancelat();
+    };
+    cobrament.ImprimeixRebut = [](const QString& definicio, const tZ72Opcions& opcions) {
+        ImprimeixCopiaRebutTarja(definicio, opcions);
     };
     cobrament.Missatge = [](const QString& texte, int tipus, int botons, const QString& titol) {
         // A yes/no question defaults to No, so that a stray Enter never takes a charge whose
