@@ -10,6 +10,7 @@
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Cobrament.h"
 #include "Z72.TPV.RebutsTarja.h"
+#include "Z72.TPV.TarjaUrbanaForms.h"
 #include "Z72.TPV.TarjaUrbana.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Controls.Boto.h"
@@ -86,6 +87,8 @@ void InstallaDispositiusFinestres()
         proces(finestra);
         return !finestra.Cancelat();
     };
+    cobrament.IdentificaTarjaUrbana = &IdentificaTarjaUrbana;
+    cobrament.SaldoTarjaUrbana = &SaldoTarjaUrbana;
     cobrament.ImprimeixRebut = [](const QString& definicio, const tZ72Opcions& opcions) {
         ImprimeixCopiaRebutTarja(definicio, opcions);
     };
