@@ -77,10 +77,23 @@ void ProcessaEsdevenimentsDispositiu()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+QString EmmascaraNumerosTarja(const QString& parText)
+{
+    static const QRegularExpression numero(QStringLiteral("\\d(?:[ -]?\\d){11,18}"));
+    QString r = parText;
+    QRegularExpressionMatchIterator it = numero.globalMatch(parText);
+    QList<QRegularExpressionMatch> trobats;
+    while (it.hasNext())
+        trobats << it.next();
+    for (qsizetype i = trobats.size() - 1; i >= 0; --i)
+        r.replace(trobats[i].capturedStart(), trobats[i].capturedLength(), EmmascaraTarja(trobats[i].captured()));
+    return r;
+}
+
 void RegistraDispositiu(const QString& parLinia)
 {
     const QStringList linies{QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                             + QStringLiteral(" ") + parLinia};
+                             + QStringLiteral(" ") + EmmascaraNumerosTarja(parLinia)};
     if (HooksDispositius().RegistraIncidencia)
         HooksDispositius().RegistraIncidencia(linies);
     else

@@ -95,7 +95,10 @@ void ProcessaEsdevenimentsDispositiu();
 QString TexteDispositiu(int parId);
 // The progress window of the exchange running now, or nullptr.
 tZ72ProgresDispositiu* ProgresActiu();
-// A line for the event log of the devices (never a secret nor a card number in the clear).
+// The text with every run of 12 to 19 digits (blanks or dashes between them allowed) masked as
+// a card number.
+QString EmmascaraNumerosTarja(const QString& parText);
+// A line for the event log of the devices; card numbers in it are masked (never log a secret).
 void RegistraDispositiu(const QString& parLinia);
 
 // Amount helpers of the protocols.

@@ -49,7 +49,8 @@ void Log(const QString& parText)
     if (!f.open(QIODevice::Append | QIODevice::WriteOnly))
         return;
     const QDateTime ara = QDateTime::currentDateTime();
-    f.write((ara.toString(QStringLiteral("dd/MM/yy")) + u' ' + ara.toString(QStringLiteral("hh:mm")) + u' ' + parText
+    f.write((ara.toString(QStringLiteral("dd/MM/yy")) + u' ' + ara.toString(QStringLiteral("hh:mm")) + u' '
+             + EmmascaraNumerosTarja(parText)
              + QStringLiteral("\r\n"))
                 .toLatin1());
 }

@@ -107,6 +107,9 @@ TEST(ProtocolsCobrament, CashMachineCommandsAndAnswers)
 
     EXPECT_EQ(CosVendaTarjaUrbana(M(2500), M(1000)), "import=2500&evs_pagats=1000");
     EXPECT_EQ(EmmascaraTarja(QStringLiteral("4242 4242 4242 4242")), "**** **** **** 4242");
+    // In a log line every card-like number is masked; short numbers stay.
+    EXPECT_EQ(EmmascaraNumerosTarja(QStringLiteral("<pan>4000123412341234</pan> op 0000000077 T-12")),
+              "<pan>************1234</pan> op 0000000077 T-12");
 }
 
 TEST(ProtocolsCobrament, LibraryAnswers)
@@ -822,6 +825,15 @@ TEST_P(DispositiusPerMotor, CollectionRoutesEachPaymentToItsDevice)
     Executa(QStringLiteral("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('TJ', 'TARJETA', 'S')"));
     Executa(QStringLiteral("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('EF', 'EFECTIVO', ' ')"));
     Executa(QStringLiteral("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('VA', 'VALE', 'X')"));
+    // A company whose payment methods carry the extra remarks column: a card method marked there
+    // as cash goes to the cash machine.
+    Executa(QStringLiteral("ALTER TABLE KDMCB ADD OBSERVACIO VARCHAR(200)"));
+    const int kdmcb = context.QuinaTaulaEs(QStringLiteral("KDMCB"));
+    ASSERT_GE(kdmcb, 0);
+    context.Taules[size_t(kdmcb)].DefCamps.Add(QStringLiteral("OBSERVACIO"), tCaracter, tcNormal, 200, 0, d_No);
+    Executa(QStringLiteral("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR, OBSERVACIO) VALUES ('TC', 'TARJETA CAJON', 'S', "
+                           ":obs)"),
+            {{QStringLiteral("obs"), QStringLiteral("OTRA:1\r\n cajon_efectivo : s ")}});
 
     // Card declined, cash after it: nothing of payment 2 is charged.
     QByteArray respostaTarja = RespostaPayTef('D', "");
@@ -857,6 +869,8 @@ TEST_P(DispositiusPerMotor, CollectionRoutesEachPaymentToItsDevice)
          RespostaNo, false, false, false, 1, 0},
         {"another reader kind is by hand", QStringLiteral("VA"), 1000, QString(), 0, {}, true, RespostaNo, true, false,
          true, 0, 0},
+        {"card method marked as cash goes to the machine", QStringLiteral("TC"), 1000, QString(), 0, {}, true,
+         RespostaNo, true, false, true, 0, 2},
         {"a method without reader is by hand, not the machine", QStringLiteral("EF"), 1000, QString(), 0, {}, true,
          RespostaNo, true, false, true, 0, 0},
     };
