@@ -72,11 +72,12 @@ QString ClauAplicacioTarjaUrbana()
     const QString desat = ini.value(kSeccio + QStringLiteral("ClauAplicacio")).toString().trimmed();
     if (desat.isEmpty())
         return QString();
-    bool antic = false;
-    const QString clau = DesxifraSecret(desat, kDadesClauAplicacio, &antic);
-    if (antic && !clau.isEmpty())
-        GravaClauAplicacioTarjaUrbana(clau);
-    return clau;
+    if (!EsSecretXifrat(desat)) {
+        // A key the administrator wrote into the file by hand: used, and stored encrypted at once.
+        GravaClauAplicacioTarjaUrbana(desat);
+        return desat;
+    }
+    return DesxifraSecret(desat, kDadesClauAplicacio);
 }
 
 bool GravaClauAplicacioTarjaUrbana(const QString& parClau)

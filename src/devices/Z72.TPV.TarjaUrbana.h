@@ -28,7 +28,8 @@ public:
 // [TarjaUrbana]: URL01..URL06 each programme's base address (https, path ending in
 // "/botiga/api/v1"), URLProves the test address used by every programme with "/TESTURBANA",
 // FitxerCA an extra CA file (PEM) trusted beside the system's, and ClauAplicacio the services'
-// application key, kept encrypted with the installation key.
+// application key, kept encrypted with the installation key (a key written there by hand is
+// taken as it is and encrypted on first use).
 QString ClauAplicacioTarjaUrbana();
 bool GravaClauAplicacioTarjaUrbana(const QString& parClau);
 

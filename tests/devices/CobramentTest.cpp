@@ -709,7 +709,12 @@ TEST_P(Dispositius, CityCardService)
         ini.setValue(QStringLiteral("TarjaUrbana/URL03"),
                      QStringLiteral("https://127.0.0.1:%1/botiga/api/v1").arg(servei.Port()));
     }
-    ASSERT_TRUE(GravaClauAplicacioTarjaUrbana(QStringLiteral("APPKEY0123456789APPKEY0123456789")));
+    {
+        // The administrator writes the key by hand; the program encrypts it on first use.
+        QSettings ini(root.file(QStringLiteral("Z72DISPOSITIUS.INI")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("TarjaUrbana/ClauAplicacio"), QStringLiteral("APPKEY0123456789APPKEY0123456789"));
+    }
+    EXPECT_EQ(ClauAplicacioTarjaUrbana(), "APPKEY0123456789APPKEY0123456789");
     Usuari(QStringLiteral("U_LTF_COD = 'mtu03'"));
     ASSERT_TRUE(GravaConfiguracioSecreta(QStringLiteral("U_LTF_CFG"), QStringLiteral("BOTIGA-KEY-77")));
     auto* urbana = dynamic_cast<tZ72TarjaFidelitzacioTarjaUrbana*>(tZ72TarjaFidelitzacio::RetornaClassePasarelaAUsar());
