@@ -63,6 +63,21 @@ TEST(ProtocolsCobrament, CardServiceRequestRecord)
     }
 }
 
+TEST(ProtocolsCobrament, GatewaysOfferedToTheSettingsList)
+{
+    EXPECT_NE(dynamic_cast<tZ72TarjaCreditSermepa*>(tZ72TarjaCredit::EnumeraClassePasarela(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<tZ72TarjaCreditPayTef*>(tZ72TarjaCredit::EnumeraClassePasarela(1).get()), nullptr);
+    EXPECT_EQ(tZ72TarjaCredit::EnumeraClassePasarela(2), nullptr);
+    for (int i = 0; i < 6; ++i) {
+        auto p = tZ72TarjaFidelitzacio::EnumeraClassePasarela(i);
+        auto* u = dynamic_cast<tZ72TarjaFidelitzacioTarjaUrbana*>(p.get());
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->Codi(), QStringLiteral("MTU0%1").arg(i + 1));
+        EXPECT_EQ(u->LangNomTarjeta(), 6940 + 2 * i);
+    }
+    EXPECT_EQ(tZ72TarjaFidelitzacio::EnumeraClassePasarela(6), nullptr);
+}
+
 TEST(ProtocolsCobrament, SettingsTexts)
 {
     const tZ72ConfiguracioPayTef p = InterpretaConfiguracioPayTef(QStringLiteral("LEC,TER,n,10.0.0.5,9100"));
