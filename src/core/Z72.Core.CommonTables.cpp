@@ -151,9 +151,10 @@ void DefineixCampsUsuaris(const QString& codiPrograma, tZ72DefinicioCamps& c)
     CampsDispositiu(c, QStringLiteral("U_VIS"), 20);
     CampsDispositiu(c, QStringLiteral("U_LCB"), 20);
     CampsDispositiu(c, QStringLiteral("U_BAS"), 20);
-    CampsDispositiu(c, QStringLiteral("U_LTC"), 60);
+    // The card-reader and loyalty settings hold keys, kept encrypted: wider than the typed text.
+    CampsDispositiu(c, QStringLiteral("U_LTC"), kAmpladaSecretUsuari);
     Text(c, QStringLiteral("U_LTF_COD"), 41, d_No);
-    Text(c, QStringLiteral("U_LTF_CFG"), 100, d_No);
+    Text(c, QStringLiteral("U_LTF_CFG"), kAmpladaSecretUsuari, d_No);
     Text(c, QStringLiteral("U_TIPTPV"), 1, d_No);
     c.Add(QStringLiteral("U_TPTTAC"), tMemorandum, tcNormal, 0, 0, d_No);
     if (!retail) {

@@ -387,7 +387,7 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
             ExecutaOFalla(parConnexio,
                           QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_CFG CHAR(100) DEFAULT '' COLLATE ES_ES_CI_AI"));
             ExecutaOFalla(parConnexio, Posicio(QStringLiteral("U_LTF_CFG"), posicio + 1));
-            ExecutaOFalla(parConnexio, QStringLiteral("ALTER TABLE USUARIOS ALTER COLUMN U_LTC_CFG TYPE CHAR(60)"));
+            // U_LTC_CFG is widened below with the other encrypted settings (never narrowed).
         }
         if (parPrograma2B == QLatin1String("VQ") && !camps.contains(QLatin1String("U_TPTDMH"))) {
             ExecutaOFalla(parConnexio,
@@ -407,6 +407,11 @@ void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, cons
         }
     } else {
         ObreOFalla(parConnexio);
+    }
+    // The card-reader and loyalty settings hold keys, kept encrypted: wider than the typed text.
+    if (parConnexio.Connected()) {
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTC_CFG"), kAmpladaSecretUsuari);
+        AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTF_CFG"), kAmpladaSecretUsuari);
     }
 }
 

@@ -302,7 +302,7 @@ void tZ72BD_DriverMySQL::ActualitzaUsuaris(dal::Connection& parConnexio, const Q
                           QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_COD VARCHAR(41) AFTER U_LTC_CFG"));
             ExecutaOFalla(parConnexio,
                           QStringLiteral("ALTER TABLE USUARIOS ADD U_LTF_CFG VARCHAR(100) AFTER U_LTF_COD"));
-            ExecutaOFalla(parConnexio, QStringLiteral("ALTER TABLE USUARIOS MODIFY U_LTC_CFG VARCHAR(60)"));
+            // U_LTC_CFG is widened below with the other encrypted settings (never narrowed).
         }
         if (parPrograma2B == QLatin1String("VQ")) {
             camps = CampsUsuarisOFalla(parConnexio);
@@ -319,6 +319,9 @@ void tZ72BD_DriverMySQL::ActualitzaUsuaris(dal::Connection& parConnexio, const Q
             ExecutaOFalla(parConnexio,
                           QStringLiteral("ALTER TABLE USUARIOS ADD U_ICONOS_M VARCHAR(18) AFTER U_ICONOS"));
     }
+    // The card-reader and loyalty settings hold keys, kept encrypted: wider than the typed text.
+    AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTC_CFG"), kAmpladaSecretUsuari);
+    AmpliaColumnaUsuaris(parConnexio, QStringLiteral("U_LTF_CFG"), kAmpladaSecretUsuari);
 }
 
 tZ72DriverResultatTestConnexio tZ72BD_DriverMySQL::Driver_TestConnexioServidor(const QString& parIPServidor,

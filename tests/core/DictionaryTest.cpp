@@ -295,8 +295,8 @@ TEST(CommonTables, UsersTableHas128FieldsHereAndLacksKitchenAndHandheldInRetail)
         {"U_I_NOMBRE_2", "U_I_NOMBRE_2 C132 No"}, {"U_I_BANDEJA_3", "U_I_BANDEJA_3 N3 No"},
         {"U_FMTVECF", "U_FMTVECF C26 No"},      {"U_FVECF_I", "U_FVECF_I N1 No"},
         {"U_FVECF_B", "U_FVECF_B N3 No"},       {"U_I_ELA3", "U_I_ELA3 C50 No"},
-        {"U_FMTELA3", "U_FMTELA3 C26 No"},      {"U_LTC_CFG", "U_LTC_CFG C60 No"},
-        {"U_BAS_CFG", "U_BAS_CFG C20 No"},      {"U_LTF_CFG", "U_LTF_CFG C100 No"},
+        {"U_FMTELA3", "U_FMTELA3 C26 No"},      {"U_LTC_CFG", "U_LTC_CFG C250 No"},
+        {"U_BAS_CFG", "U_BAS_CFG C20 No"},      {"U_LTF_CFG", "U_LTF_CFG C250 No"},
         {"U_TPTTAC", "U_TPTTAC M No"},          {"U_A_ACTIVO", "U_A_ACTIVO C20 No"},
     };
     for (const auto& cas : casos)

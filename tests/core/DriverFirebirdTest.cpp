@@ -526,7 +526,9 @@ TEST_P(DriverFirebirdEngine, ExistingUserTableIsBroughtUpToDate)
     EXPECT_EQ(posicio("U_LTF_COD"), 121);
     EXPECT_EQ(posicio("U_LTF_CFG"), 122);
     EXPECT_EQ(posicio("U_A_ACTIVO"), posicio("U_IMAGEN") + 1);
-    EXPECT_EQ(columnes[posicio("U_LTC_CFG") - 1].longitud, 60);
+    // The card-reader and loyalty settings are widened for their encrypted form.
+    EXPECT_EQ(columnes[posicio("U_LTC_CFG") - 1].longitud, kAmpladaSecretUsuari);
+    EXPECT_EQ(columnes[posicio("U_LTF_CFG") - 1].longitud, kAmpladaSecretUsuari);
     // The table is again the dictionary's, column by column.
     tZ72DefTaula usuaris;
     usuaris.Nom = "USUARIOS";

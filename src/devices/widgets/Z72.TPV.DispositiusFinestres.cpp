@@ -7,17 +7,97 @@
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.TPV.Bascula.h"
+#include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.TPV.Cobrament.h"
+#include "Z72.TPV.RebutsTarja.h"
+#include "Z72.TPV.TarjaUrbanaForms.h"
+#include "Z72.TPV.TarjaUrbana.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.TPV.Dispositius.h"
 #include "Z72.TPV.FrameDisplay.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+
+// The operation-in-progress window of a device exchange: its text follows the exchange, and its
+// Cancel button marks the exchange cancelled (the exchange polls it while it waits).
+class ProgresFinestra : public tZ72ProgresDispositiu {
+public:
+    ProgresFinestra(const QVariant& parTitol, const QVariant& parTexte, bool parCancel)
+        : fFinestra(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow())
+    {
+        fFinestra.setObjectName(QStringLiteral("TZ72OENPRF"));
+        fFinestra.setWindowTitle(TexteOId(parTitol));
+        fFinestra.setModal(true);
+        auto* layout = new QVBoxLayout(&fFinestra);
+        fEtiqueta = new QLabel(TexteOId(parTexte), &fFinestra);
+        fEtiqueta->setObjectName(QStringLiteral("Texto"));
+        fEtiqueta->setWordWrap(true);
+        layout->addWidget(fEtiqueta);
+        fTexte = fEtiqueta->text();
+        if (parCancel) {
+            auto* boto = new tZ72Button(&fFinestra);
+            boto->setObjectName(QStringLiteral("BotoCancelar"));
+            boto->setText(Idioma().LlegeixText(5023));
+            QObject::connect(boto, &QAbstractButton::clicked, &fFinestra, [this] { Cancela(); });
+            layout->addWidget(boto);
+        }
+        fFinestra.resize(400, parCancel ? 160 : 127);
+        fFinestra.show();
+        fFinestra.raise();
+        QCoreApplication::processEvents();
+    }
+    void PosaTexte(const QString& parTexte) override
+    {
+        tZ72ProgresDispositiu::PosaTexte(parTexte);
+        fEtiqueta->setText(parTexte);
+    }
+    void Mostra(bool parVisible) override { fFinestra.setVisible(parVisible); }
+
+private:
+    QDialog fFinestra;
+    QLabel* fEtiqueta = nullptr;
+};
+
+int BotoDefecte(int parBotons)
+{
+    if (parBotons & BotoDispositiuOK)
+        return bdAceptar;
+    if (parBotons & BotoDispositiuSi)
+        return bdSi;
+    return bdAceptar;
+}
+
+}  // namespace
+
 void InstallaDispositiusFinestres()
 {
+    tZ72HooksCobrament& cobrament = HooksCobrament();
+    cobrament.OperacioEnProces = [](const QVariant& titol, const QVariant& texte, bool cancel,
+                                    const std::function<void(tZ72ProgresDispositiu&)>& proces) {
+        ProgresFinestra finestra(titol, texte, cancel);
+        proces(finestra);
+        return !finestra.Cancelat();
+    };
+    cobrament.IdentificaTarjaUrbana = &IdentificaTarjaUrbana;
+    cobrament.SaldoTarjaUrbana = &SaldoTarjaUrbana;
+    cobrament.ImprimeixRebut = [](const QString& definicio, const tZ72Opcions& opcions) {
+        ImprimeixCopiaRebutTarja(definicio, opcions);
+    };
+    cobrament.Missatge = [](const QString& texte, int tipus, int botons, const QString& titol) {
+        // A yes/no question defaults to No, so that a stray Enter never takes a charge whose
+        // result is not known for collected.
+        const int defecte = (botons & BotoDispositiuNo) ? bdNo : BotoDefecte(botons);
+        return MostraMissatge(texte, tipus, botons, 0, titol, defecte);
+    };
     InicialitzaTaulaPorts();
     tZ72HooksDispositius& h = HooksDispositius();
     h.TeclejaText = [](const QString& text) { ReprodueixMacroText(text); };
@@ -49,6 +129,9 @@ void InstallaDispositiusFinestres()
 
 void FinalitzaDispositiusFinestres()
 {
+    tZ72TarjaCredit::Finalitza();
+    tZ72TarjaFidelitzacio::Finalitza();
+    tZ72CaixoEfectiu::Finalitza();
     tZ72Bascula::Finalitza();
     FinalitzaDispositius();
 }
