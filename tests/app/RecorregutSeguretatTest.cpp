@@ -2,6 +2,11 @@
 // "Supervisor" group logs in through the real start-up and finds none behind the logo.
 #include "Recorregut.h"
 
+#include "KD.Llistes.Promocions.KDPOFX.h"
+#include "Llistats.Preview.Finestra.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Finestres.Llistat.h"
+
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -12,6 +17,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolButton>
 
 using namespace journey;
 
@@ -107,5 +113,94 @@ TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
         EXPECT_FALSE(supervisorReal);
         EXPECT_FALSE(consola);
         ExpectClean(user);
+    }
+}
+
+namespace {
+
+const QString kClauPepe = QStringLiteral("pepe-clave-7");
+
+}  // namespace
+
+// A plain user (of the company's read-only group) opens Listados > Promociones to the screen: the
+// preview shows the list, but its "Definir listado" button stays disabled, so the designer is not his.
+// Not run yet: Listados > Promociones is not enabled for the read-only group at start-up, so the
+// preview is never reached; enable once that menu item follows the list rights.
+TEST_F(Journey, DISABLED_APlainUserCannotDesignThePromotionsList)
+{
+    {
+        ScriptedUser user(Pictures());
+        user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EClau"), kClauSupervisor);
+            ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauSupervisor);
+            ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+        });
+        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        bool fet = false;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            dal::Connection& comu = GLOB().ThreadPrincipal->ConnexioComu();
+            fet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE) VALUES ('PEPE', 'PEPE LOPEZ', :C)"),
+                               {{QStringLiteral("C"), HashClauUsuari(kClauPepe)}})
+                  && comu.Commit();
+            // A plain user of the company: the read-only group, which may look at lists.
+            dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
+            fet = fet
+                  && empresa.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris()
+                                         + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('PEPE', :G)"),
+                                     {{QStringLiteral("G"), GrupAccesNomesLectura}})
+                  && empresa.Commit();
+            main.close();
+        });
+        EXPECT_EQ(Start(user), 0);
+        ASSERT_TRUE(fet);
+        ExpectClean(user);
+    }
+    {
+        ScriptedUser user(Pictures());
+        user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("PEPE"));
+            ScriptedUser::Type(w, QStringLiteral("EClave"), kClauPepe);
+            ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
+        });
+        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        bool supervisor = true, vista = false, disseny = true, obert = false;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            supervisor = GLOB().EsSupervisor() || GLOB().EsSupervisorReal();
+            user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
+                auto* d = static_cast<TZ72LISRF*>(w);
+                user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
+                    auto* preview = static_cast<TLLPreviewF*>(p);
+                    WaitFor([] { return false; }, 400);
+                    vista = true;
+                    disseny = preview->DefinirLlistat->isEnabled();
+                    user.Picture(preview, QStringLiteral("promotions-preview"));
+                    preview->Cancelar->click();
+                });
+                QApplication::setActiveWindow(d);
+                d->BotoINT->setFocus(Qt::TabFocusReason);
+                WaitFor([d] { return d->BotoINT->hasFocus(); }, 1000);
+                if (d->DefinicioFinestraActual != nullptr)
+                    d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
+                d->BotoINT->click();
+                WaitFor([&] { return vista; }, 10000);
+                d->BotoESC->click();
+            });
+            obert = TriggerWhenEnabled(main, OperacioLlistaPromocions);
+            WaitFor([&user] { return user.ScriptDone(); }, 10000);
+            main.TancarProgramaSenseCapPregunta = true;
+            main.close();
+        });
+        EXPECT_EQ(Start(user), 0);
+        EXPECT_FALSE(supervisor);
+        EXPECT_TRUE(obert) << "Listados > Promociones is not offered to a plain user";
+        EXPECT_TRUE(vista) << "the promotions list did not reach the screen";
+        EXPECT_FALSE(disseny) << "a plain user may open the designer from the preview";
+        ExpectClean(user, user.Messages);
     }
 }
