@@ -119,14 +119,14 @@ TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
 namespace {
 
 const QString kClauPepe = QStringLiteral("pepe-clave-7");
+const QString kGrupCambrers = QStringLiteral("Camareros");
 
 }  // namespace
 
-// A plain user (of the company's read-only group) opens Listados > Promociones to the screen: the
-// preview shows the list, but its "Definir listado" button stays disabled, so the designer is not his.
-// Not run yet: Listados > Promociones is not enabled for the read-only group at start-up, so the
-// preview is never reached; enable once that menu item follows the list rights.
-TEST_F(Journey, DISABLED_APlainUserCannotDesignThePromotionsList)
+// A plain user opens Listados > Promociones to the screen: his group (a waiters' group of the
+// installation) has the promotions list but not the programmable lists, so the preview shows the list
+// and its "Definir listado" button stays disabled: the designer is not his.
+TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
 {
     {
         ScriptedUser user(Pictures());
@@ -145,12 +145,21 @@ TEST_F(Journey, DISABLED_APlainUserCannotDesignThePromotionsList)
             fet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE) VALUES ('PEPE', 'PEPE LOPEZ', :C)"),
                                {{QStringLiteral("C"), HashClauUsuari(kClauPepe)}})
                   && comu.Commit();
-            // A plain user of the company: the read-only group, which may look at lists.
+            // A plain user of the company: a group of his own that keeps the promotions list and takes
+            // away the programmable lists (the customers' ones, the only list group that has them).
+            try {
+                GravaGrupAcces(kGrupCambrers, QStringLiteral("21037=T\r\n17404=N"));
+            } catch (const std::exception&) {
+                fet = false;
+            }
             dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
+            // One promotion, so that the list has something to show.
             fet = fet
+                  && empresa.ExecSQL(QStringLiteral("INSERT INTO KDPRM (O_NOMPRO,O_AMBITO,O_COD_ART,O_CONFIRMA,O_CANT_SC,O_CLAVE) "
+                                                    "VALUES ('SIEMPRE','A','CAFE','N',0,0)"))
                   && empresa.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris()
                                          + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('PEPE', :G)"),
-                                     {{QStringLiteral("G"), GrupAccesNomesLectura}})
+                                     {{QStringLiteral("G"), kGrupCambrers}})
                   && empresa.Commit();
             main.close();
         });
@@ -170,8 +179,12 @@ TEST_F(Journey, DISABLED_APlainUserCannotDesignThePromotionsList)
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
         bool supervisor = true, vista = false, disseny = true, obert = false;
+        QString grup;
+        tZ72Acces programables = AcTotal;
         user.AtMainWindow([&](TZ72MainF& main) {
             supervisor = GLOB().EsSupervisor() || GLOB().EsSupervisorReal();
+            grup = DretsAccesPrograma().NomGrupAcces;
+            programables = DretsAccesPrograma().QuinAccesHiHa(17404, true);
             user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
                 auto* d = static_cast<TZ72LISRF*>(w);
                 user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
@@ -198,6 +211,8 @@ TEST_F(Journey, DISABLED_APlainUserCannotDesignThePromotionsList)
         });
         EXPECT_EQ(Start(user), 0);
         EXPECT_FALSE(supervisor);
+        EXPECT_EQ(grup, kGrupCambrers);
+        EXPECT_EQ(programables, AcNingun);
         EXPECT_TRUE(obert) << "Listados > Promociones is not offered to a plain user";
         EXPECT_TRUE(vista) << "the promotions list did not reach the screen";
         EXPECT_FALSE(disseny) << "a plain user may open the designer from the preview";
