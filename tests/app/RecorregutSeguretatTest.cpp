@@ -139,6 +139,7 @@ TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
             ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        QString error;
         bool fet = false;
         user.AtMainWindow([&](TZ72MainF& main) {
             dal::Connection& comu = GLOB().ThreadPrincipal->ConnexioComu();
@@ -155,16 +156,18 @@ TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
             dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
             // One promotion, so that the list has something to show.
             fet = fet
-                  && empresa.ExecSQL(QStringLiteral("INSERT INTO KDPRM (O_NOMPRO,O_AMBITO,O_COD_ART,O_CONFIRMA,O_CANT_SC,O_CLAVE) "
-                                                    "VALUES ('SIEMPRE','A','CAFE','N',0,0)"))
+                  && empresa.ExecSQL(QStringLiteral("INSERT INTO KDPRM (O_NOMPRO,O_AMBITO,O_COD_DEP,O_CONFIRMA,O_CANT_SC,O_CLAVE) "
+                                                    "VALUES ('SIEMPRE','D',3,'N',0,0)"))
                   && empresa.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris()
                                          + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('PEPE', :G)"),
                                      {{QStringLiteral("G"), kGrupCambrers}})
                   && empresa.Commit();
+            if (!fet)
+                error = empresa.LastError().message;
             main.close();
         });
         EXPECT_EQ(Start(user), 0);
-        ASSERT_TRUE(fet);
+        ASSERT_TRUE(fet) << error.toStdString();
         ExpectClean(user);
     }
     {
