@@ -67,7 +67,9 @@ TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
         });
         bool fet = false;
         user.AtMainWindow([&](TZ72MainF& main) {
-            // The installation's supervisor makes ANA a member of the company's "Supervisor" group.
+            // The installation's supervisor makes ANA a member of the company's "Supervisor" group, once
+            // the company is open (just after the main window shows).
+            WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 10000);
             tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
             dal::Connection& comu = context.ConnexioComu();
             fet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE) VALUES ('ANA', 'ANA GARCIA', :C)"),
@@ -98,6 +100,8 @@ TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
         });
         bool supervisorEmpresa = false, supervisorReal = true, consola = true;
         user.AtMainWindow([&](TZ72MainF& main) {
+            // The company (and with it her group) opens just after the main window shows.
+            WaitFor([] { return GLOB().EsSupervisor(); }, 10000);
             supervisorEmpresa = GLOB().EsSupervisor();
             supervisorReal = GLOB().EsSupervisorReal();
             user.Picture(&main, QStringLiteral("company-supervisor"));
@@ -142,6 +146,8 @@ TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
         QString error;
         bool fet = false;
         user.AtMainWindow([&](TZ72MainF& main) {
+            // The company opens just after the main window shows.
+            WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 10000);
             dal::Connection& comu = GLOB().ThreadPrincipal->ConnexioComu();
             fet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE) VALUES ('PEPE', 'PEPE LOPEZ', :C)"),
                                {{QStringLiteral("C"), HashClauUsuari(kClauPepe)}})
@@ -186,10 +192,11 @@ TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
         tZ72Acces programables = AcTotal;
         user.AtMainWindow([&](TZ72MainF& main) {
             supervisor = GLOB().EsSupervisor() || GLOB().EsSupervisorReal();
-            grup = DretsAccesPrograma().NomGrupAcces;
-            programables = DretsAccesPrograma().QuinAccesHiHa(17404, true);
             user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
                 auto* d = static_cast<TZ72LISRF*>(w);
+                // The rights in force once the list is open (they are loaded with the company).
+                grup = DretsAccesPrograma().NomGrupAcces;
+                programables = DretsAccesPrograma().QuinAccesHiHa(17404, true);
                 user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
                     auto* preview = static_cast<TLLPreviewF*>(p);
                     WaitFor([] { return false; }, 400);
