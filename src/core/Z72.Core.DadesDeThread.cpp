@@ -1,6 +1,7 @@
 #include "Z72.Core.DadesDeThread.h"
 
 #include "Z72.Core.CommonTables.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
@@ -80,7 +81,10 @@ tZ72DadesDeThread::tZ72DadesDeThread(const tZ72IdentitatPrograma& parIdentitat)
     InicialitzaDefinicioTaules(QString(), true);
 }
 
-tZ72DadesDeThread::~tZ72DadesDeThread() = default;
+tZ72DadesDeThread::~tZ72DadesDeThread()
+{
+    TancaConnexioConsultesUsuari(*this);
+}
 
 void tZ72DadesDeThread::InicialitzaDefinicioTaules(const QString& parPrograma, bool parReduirCampsExtra)
 {

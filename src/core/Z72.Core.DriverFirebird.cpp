@@ -163,8 +163,7 @@ QString ClauAdministradorFireBird()
         if (!gClauAdministrador.isEmpty())
             return gClauAdministrador;
     }
-    const QString env = qEnvironmentVariable("QUORVA_FB_PASSWORD");
-    return env.isEmpty() ? QStringLiteral("plinkador") : env;
+    return qEnvironmentVariable("QUORVA_FB_PASSWORD");
 }
 
 void SetClauAdministradorFireBird(const QString& parClau)
@@ -177,10 +176,24 @@ void DonaUsuariClauServidor(const QString& parIPServidor, QString& parUsuari, QS
 {
     parUsuari = DonaCampN(parIPServidor, 2, kSep);
     parClau = TransformaClauServidor(DonaCampN(parIPServidor, 3, kSep));
-    if (parUsuari.isEmpty() && parClau.isEmpty()) {
+    // The embedded engine trusts the name it is given; a server is logged into only with the user and
+    // password of the settings, never with a guessed administrator login.
+    if (parUsuari.isEmpty() && parClau.isEmpty() && DonaServidorIP(parIPServidor).isEmpty()) {
         parUsuari = QStringLiteral("SYSDBA");
         parClau = ClauAdministradorFireBird();
     }
+}
+
+bool FaltaUsuariServidor(const QString& parIPServidor)
+{
+    return !DonaServidorIP(parIPServidor).isEmpty() && DonaCampN(parIPServidor, 2, kSep).trimmed().isEmpty();
+}
+
+QString TextFaltaUsuariServidor(const QString& parServidor)
+{
+    return QStringLiteral("El servidor de datos %1 necesita un usuario y una contraseña: indíquelos en la "
+                          "configuración del servidor (SERVIDOR.INI, claves «usuario» y «clave»).")
+        .arg(parServidor);
 }
 
 void PosaParametresConnexioFireBird(dal::Connection& parConnexio, const QString& parIPServidor,
@@ -262,6 +275,12 @@ tZ72BD_DriverFireBird::Obertura tZ72BD_DriverFireBird::ProvaObertura(const QStri
                                                                      const QString& parFitxer,
                                                                      bool* parUsuariiPswOk, bool* parNomesFaltaBD)
 {
+    if (FaltaUsuariServidor(parIPServidor)) {
+        fDarrerError = TextFaltaUsuariServidor(DonaServidorIP(parIPServidor));
+        if (parUsuariiPswOk)
+            *parUsuariiPswOk = false;
+        return Obertura::NoExisteix;
+    }
     dal::Connection prova;
     PosaParametresConnexioFireBird(prova, parIPServidor, parFitxer);
     if (prova.Open()) {

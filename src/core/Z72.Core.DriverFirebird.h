@@ -21,15 +21,21 @@ QString DonaFitxerBDEmpresaFireBird(const QString& parDisc, const QString& parPr
 // server on this host do).
 QString DonaRutaBDFireBird(const QString& parFitxer);
 
-// The SYSDBA password used when the server address gives neither user nor password: the value
-// set here, else the environment variable QUORVA_FB_PASSWORD, else "plinkador". Never logged.
+// The SYSDBA password given to the embedded engine (which does not check it): the value set
+// here, else the environment variable QUORVA_FB_PASSWORD, else empty. Never logged.
 QString ClauAdministradorFireBird();
-// Sets it for the whole program; an empty text goes back to the environment or the default.
+// Sets it for the whole program; an empty text goes back to the environment.
 void SetClauAdministradorFireBird(const QString& parClau);
 
 // User and password of a server address (second field, and the third through
-// TransformaClauServidor); both empty give "SYSDBA" and ClauAdministradorFireBird().
+// TransformaClauServidor). For the embedded engine both empty give "SYSDBA" and
+// ClauAdministradorFireBird(); a server gets exactly what the address holds (no guessed login).
 void DonaUsuariClauServidor(const QString& parIPServidor, QString& parUsuari, QString& parClau);
+
+// True when the address names a server (TCP) but no user: such a server is not tried at all.
+bool FaltaUsuariServidor(const QString& parIPServidor);
+// The message for it, naming the server.
+QString TextFaltaUsuariServidor(const QString& parServidor);
 
 // Clears and fills a connection's parameters for a database file of the server address:
 // Server (host + "/24165", or a "host/port" as given; empty for the embedded engine, which

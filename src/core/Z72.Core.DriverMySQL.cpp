@@ -1,6 +1,7 @@
 #include "Z72.Core.DriverMySQL.h"
 
 #include "Z72.Core.CommonTables.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.MySQLDDL.h"
 #include "Z72.Util.Clau.h"
@@ -783,7 +784,11 @@ bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, c
                            .arg(nom);
         return false;
     }
-    return ExecutaScript(connexio, QStringLiteral("DROP DATABASE ") + nomSQL);
+    if (!ExecutaScript(connexio, QStringLiteral("DROP DATABASE ") + nomSQL))
+        return false;
+    // The company's read-only account for report SQL goes with it.
+    EsborraCompteConsultesMySQL(connexio, nom);
+    return true;
 }
 
 bool tZ72BD_DriverMySQL::Driver_EsborraDUP(dal::Connection& /*parConnexioBDComu*/, const QString& /*parRutaDup*/)

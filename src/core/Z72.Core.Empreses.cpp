@@ -1,5 +1,7 @@
 #include "Z72.Core.Empreses.h"
 
+#include "Z72.Core.ConnexioConsultes.h"
+
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.DriverFirebird.h"
@@ -188,6 +190,7 @@ bool tZ72DadesDeThread::ObraBDEmpresa(const QString& parExercici, const QString&
 
 void tZ72DadesDeThread::TancaBDEmpresa()
 {
+    TancaConnexioConsultesUsuari(*this);
     Tanca(*fConnexioEmpresa);
     Tanca(*fConnexioEmpresaAnterior);
     TancaBDDRAVIK();

@@ -2,6 +2,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
@@ -491,9 +492,11 @@ private:
         if (s.compress)
             mysql_optionsv(fDb, MYSQL_OPT_COMPRESS, nullptr);
         QByteArray key, cert, ca;
+        // The system's certificate store, for a server verified without a CA file of its own.
+        const QByteArray sistemaCA = QFileInfo(QStringLiteral("/etc/ssl/certs")).isDir() ? QByteArray("/etc/ssl/certs") : QByteArray();
         if (s.useSsl) {
-            // TLS is required once asked for; the server's certificate is checked against the
-            // CA file when one is configured (without one the link is encrypted, not verified).
+            // TLS is required once asked for, and the server's certificate is always verified: against
+            // the CA file when one is configured, else against the system's certificate store.
             key = s.sslKey.toUtf8();
             cert = s.sslCert.toUtf8();
             ca = s.sslCa.toUtf8();
@@ -501,12 +504,11 @@ private:
                 mysql_optionsv(fDb, MYSQL_OPT_SSL_KEY, key.constData());
             if (!cert.isEmpty())
                 mysql_optionsv(fDb, MYSQL_OPT_SSL_CERT, cert.constData());
-            if (!ca.isEmpty()) {
+            if (!ca.isEmpty())
                 mysql_optionsv(fDb, MYSQL_OPT_SSL_CA, ca.constData());
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &yes);
-            } else {
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &no);
-            }
+            else if (!sistemaCA.isEmpty())
+                mysql_optionsv(fDb, MYSQL_OPT_SSL_CAPATH, sistemaCA.constData());
+            mysql_optionsv(fDb, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &yes);
             mysql_optionsv(fDb, MYSQL_OPT_SSL_ENFORCE, &yes);
         }
         const QByteArray host = (s.server.isEmpty() ? QStringLiteral("localhost") : s.server).toUtf8();

@@ -2,6 +2,7 @@
 
 #include "Z72.Util.Clau.h"
 #include "Z72.Util.Paths.h"
+#include "Z72.Util.Secrets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +161,8 @@ bool LlegeixEntrada(const IniFile& ini, const QString& sec, bool admetMySql, tZ7
         reason = QStringLiteral("[%1]: ").arg(sec) + reason;
         return false;
     }
-    e.Clau = TransformaClauServidor(clau);
+    // Stored encrypted with the installation key; a value of the old transform still reads until saved again.
+    e.Clau = DesxifraSecret(clau, DadesAssociadesClauServidor(sec));
     return true;
 }
 
@@ -170,6 +172,11 @@ QString TextDeEngine(tZ72Engine e)
 }
 
 }  // namespace
+
+QString DadesAssociadesClauServidor(const QString& seccio)
+{
+    return QStringLiteral("SERVIDOR.INI:") + seccio.toLower() + QStringLiteral(".clave");
+}
 
 QString FitxerConfiguracioServidor()
 {
@@ -274,6 +281,7 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
 {
     QString text;
     QTextStream out(&text);
+    bool senseClau = false;
     auto section = [&](const QString& name, const QString& servidor, tZ72Engine engine,
                        const QString& usuari, const QString& clau) {
         out << '[' << name << "]\n";
@@ -281,8 +289,12 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
         out << "motor=" << TextDeEngine(engine) << '\n';
         if (!usuari.isEmpty())
             out << "usuario=" << usuari << '\n';
-        if (!clau.isEmpty())
-            out << "clave=" << TransformaClauServidor(clau) << '\n';
+        if (!clau.isEmpty()) {
+            const QString xifrada = XifraSecret(clau, DadesAssociadesClauServidor(name));
+            if (xifrada.isEmpty())
+                senseClau = true;  // no installation key: the password is never written in a weaker form
+            out << "clave=" << xifrada << '\n';
+        }
         out << '\n';
     };
     section(QStringLiteral("servidor"), config.Servidor, config.Engine, config.Usuari, config.Clau);
@@ -291,6 +303,8 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
         section(QStringLiteral("servidor") + QString::number(i + 1), e.Servidor, e.Engine, e.Usuari, e.Clau);
     }
     out.flush();
+    if (senseClau)
+        return false;
 
     QSaveFile f(fileName.isEmpty() ? FitxerConfiguracioServidor() : fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))

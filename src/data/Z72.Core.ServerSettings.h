@@ -23,6 +23,10 @@ struct tZ72ConfiguracioServidor {
     QList<tZ72ServidorConfigurat> Altres;  // numbered sections "servidor1", "servidor2", ...
 };
 
+// The associated data the server password of a settings section is encrypted with (the
+// installation key, as the mail passwords): "SERVIDOR.INI:<section>.clave".
+QString DadesAssociadesClauServidor(const QString& seccio);
+
 // The settings file under the install root ("C:\TOVRANE\SERVIDOR.INI").
 QString FitxerConfiguracioServidor();
 
@@ -37,8 +41,9 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
                                                      bool withOthers, const QString& fileName = {},
                                                      QString* error = nullptr);
 
-// Rewrites the settings file from scratch in its key order; false when it cannot be written.
-// The file is readable by its owner only: it holds the server password.
+// Rewrites the settings file from scratch in its key order; false when it cannot be written or a
+// password cannot be encrypted (no installation key).
+// The file is readable by its owner only: it holds the server password, encrypted.
 bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QString& fileName = {});
 
 // The server address text of a thread context: server, char 1, user, char 1, stored password.

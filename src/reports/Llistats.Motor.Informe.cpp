@@ -4,6 +4,7 @@
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Sortida.h"
 
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.TaulesTemporals.h"
@@ -70,11 +71,11 @@ QVariant PrimerValor(dal::Connection* c, const QString& sql) {
     t.Rollback();
     return r;
 }
-// EXEC_SQLC reads the company of the document's thread context; a document run without one (a local
-// table) reads the report's own connection.
+// EXEC_SQLC reads the company of the document's thread context, on its connection for user-written SQL;
+// a document run without one (a local table) reads the report's own connection.
 dal::Connection* ConnexioEmpresaDocument(tLLInforme& i) {
     tLLDocument* d = i.Document();
-    if (d != nullptr && d->ThreadZ72Ptr != nullptr) return &d->ThreadZ72Ptr->ConnexioEmpresa();
+    if (d != nullptr && d->ThreadZ72Ptr != nullptr) return ConnexioConsultesUsuari(*d->ThreadZ72Ptr);
     return i.ConnexioSQL;
 }
 void FnExecSqlc(void* const* v, int h, QString& r) {

@@ -187,32 +187,47 @@ TEST(DriverFirebirdNames, EveryDriveLetterMapsToTheInstallRoot)
     EXPECT_EQ(DonaRutaBDFireBird("C:\\TOVRANE\\VQ.GDB"), QDir::cleanPath(root.path()) + "/VQ.GDB");
 }
 
-TEST(DriverFirebirdLogin, EmptyUserAndPasswordGiveSysdbaWithTheSetting)
+TEST(DriverFirebirdLogin, OnlyTheEmbeddedEngineFallsBackToSysdba)
 {
     const QByteArray entorn = qgetenv("QUORVA_FB_PASSWORD");
     qunsetenv("QUORVA_FB_PASSWORD");
     SetClauAdministradorFireBird(QString());
     QString usuari, clau;
-    DonaUsuariClauServidor(ComposaIPServidor("srv", "", ""), usuari, clau);
+    // Embedded: SYSDBA, and no built-in password.
+    DonaUsuariClauServidor(ComposaIPServidor("", "", ""), usuari, clau);
     EXPECT_EQ(usuari, "SYSDBA");
-    EXPECT_EQ(clau, "plinkador");
-
+    EXPECT_EQ(clau, "");
     qputenv("QUORVA_FB_PASSWORD", "desdeentorno");
-    DonaUsuariClauServidor("srv", usuari, clau);
+    DonaUsuariClauServidor("", usuari, clau);
     EXPECT_EQ(clau, "desdeentorno");
     SetClauAdministradorFireBird("fijada");
-    DonaUsuariClauServidor("srv", usuari, clau);
+    DonaUsuariClauServidor("", usuari, clau);
     EXPECT_EQ(clau, "fijada");
+
+    // A server gets exactly what its settings hold, even with an administrator password set.
+    struct Cas {
+        QString ip;
+        QString usuari, clau;
+        bool falta;
+    };
+    const Cas casos[] = {
+        {ComposaIPServidor("srv", "", ""), "", "", true},
+        {"srv", "", "", true},
+        {ComposaIPServidor("10.0.0.5/3050", " ", "x"), " ", "x", true},
+        {ComposaIPServidor("srv", "QUORVA", "clave-1"), "QUORVA", "clave-1", false},
+        {ComposaIPServidor("", "", ""), "SYSDBA", "fijada", false},
+    };
+    for (const Cas& k : casos) {
+        DonaUsuariClauServidor(k.ip, usuari, clau);
+        EXPECT_EQ(usuari, k.usuari) << k.ip.toStdString();
+        EXPECT_EQ(clau, k.clau) << k.ip.toStdString();
+        EXPECT_EQ(FaltaUsuariServidor(k.ip), k.falta) << k.ip.toStdString();
+    }
     SetClauAdministradorFireBird(QString());
     if (entorn.isNull())
         qunsetenv("QUORVA_FB_PASSWORD");
     else
         qputenv("QUORVA_FB_PASSWORD", entorn);
-
-    // A given login is used as it is, the password from its stored form.
-    DonaUsuariClauServidor(ComposaIPServidor("srv", "ana", "secreta"), usuari, clau);
-    EXPECT_EQ(usuari, "ana");
-    EXPECT_EQ(clau, "secreta");
 }
 
 TEST(DriverFirebirdLogin, ConnectionParametersInOrderForServerAndEmbedded)
@@ -671,13 +686,20 @@ TEST_P(DriverFirebirdEngine, RefusedLoginIsToldApartFromAnUnreachableServer)
     EXPECT_TRUE(ok);
     EXPECT_EQ(intacta.Params(), QStringList({"Database=intacta"}));
 
-    // Empty user and password: SYSDBA with the password setting.
+    // No user in the settings: the server is not tried as SYSDBA, even with the right password set
+    // for the administrator; the message says what to fill in.
     const QString buida = ComposaIPServidor(host, "", "");
-    SetClauAdministradorFireBird("no-es-la-clave");
-    EXPECT_EQ(driver.Driver_TestConnexioServidor(buida, "VQ"), te_rtc_UsuariPswIncorrecte);
     SetClauAdministradorFireBird(testsupport::TestServer("QUORVA_TEST_FB_PASSWORD"));
-    EXPECT_EQ(driver.Driver_TestConnexioServidor(buida, "VQ"), te_rtc_Si);
-    driver.Driver_ObraBDComu(buida, "VQ", c, ok, true);
-    EXPECT_TRUE(c.Connected());
+    EXPECT_EQ(driver.Driver_TestConnexioServidor(buida, "VQ"), te_rtc_UsuariPswIncorrecte);
+    EXPECT_TRUE(driver.DarrerError().contains("necesita un usuario y una contraseña")) << driver.DarrerError().toStdString();
+    EXPECT_TRUE(driver.DarrerError().contains("SERVIDOR.INI"));
+    dal::Connection sense;
+    driver.Driver_ObraBDComu(buida, "VQ", sense, ok, true);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(sense.Connected());
     SetClauAdministradorFireBird(QString());
+    // With the user and password of the settings it logs in.
+    const QString bona = ComposaIPServidor(host, testsupport::TestServer("QUORVA_TEST_FB_USER"),
+                                           testsupport::TestServer("QUORVA_TEST_FB_PASSWORD"));
+    EXPECT_EQ(driver.Driver_TestConnexioServidor(bona, "VQ"), te_rtc_Si);
 }

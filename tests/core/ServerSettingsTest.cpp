@@ -2,6 +2,7 @@
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Secrets.h"
 #include "Z72.Util.Clau.h"
 
 #include <QDir>
@@ -118,6 +119,59 @@ TEST(ServerSettings, WriteAndReadBackInKeyOrderWithAPrivateFile)
     ASSERT_EQ(r.Altres.size(), 2);
     EXPECT_EQ(r.Altres[1].Clau, "p=3;x");
     EXPECT_EQ(r.Altres[1].Usuari, "u3");
+}
+
+// The server password is kept encrypted with the installation key, bound to its section: a value
+// of the old transform still reads (until saved again), a value moved to another section or
+// written under another installation's key reads as no password, never as something else.
+TEST(ServerSettings, PasswordIsEncryptedWithTheInstallationKeyAndBoundToItsSection)
+{
+    testsupport::TempInstallRoot root;
+    tZ72ConfiguracioServidor c;
+    c.Servidor = "fb.local";
+    c.Usuari = "quorva";
+    c.Clau = "Clave-del-servidor";
+    c.Altres = {{"other", te_FireBird, "u2", "otra-clave"}};
+    ASSERT_TRUE(GravaConfiguracioServidor(c));
+    QFile f(root.file("SERVIDOR.INI"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_FALSE(text.contains(TransformaClauServidor("Clave-del-servidor")));
+    const QString clau = text.section("clave=", 1, 1).section('\n', 0, 0);
+    const QString clau1 = text.section("clave=", 2, 2).section('\n', 0, 0);
+    EXPECT_TRUE(EsSecretXifrat(clau)) << clau.toStdString();
+
+    struct Cas {
+        const char* nom;
+        QString clave;      // what the file holds for [servidor]
+        QString esperada;   // the password read
+    };
+    const Cas casos[] = {
+        {"encrypted", clau, "Clave-del-servidor"},
+        {"old transform", TransformaClauServidor("antigua"), "antigua"},
+        {"copied from another section", clau1, ""},
+        {"tampered", clau.left(clau.size() - 4) + "AAA=", ""},
+        {"empty", "", ""},
+    };
+    for (const Cas& k : casos) {
+        const QString ini = root.file("caso.ini");
+        QFile w(ini);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        w.write(QStringLiteral("[servidor]\nservidor=fb.local\nusuario=quorva\nclave=%1\n").arg(k.clave).toUtf8());
+        w.close();
+        QString error;
+        const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor({}, true, false, ini, &error);
+        EXPECT_TRUE(error.isEmpty()) << k.nom;
+        EXPECT_EQ(r.Clau, k.esperada) << k.nom;
+    }
+
+    // Another installation's key does not read this file's password.
+    const QString altra = root.file("otra.key");
+    SetFitxerClauInstallacio(altra);
+    EXPECT_TRUE(LlegeixConfiguracioServidor({}, true, false).Clau.isEmpty());
+    SetFitxerClauInstallacio(QString());
+    EXPECT_EQ(LlegeixConfiguracioServidor({}, true, false).Clau, "Clave-del-servidor");
 }
 
 TEST(ServerSettings, AddressTextJoinsWithCharacterOneAndStoresThePassword)

@@ -2,6 +2,7 @@
 #include "PlantillaEmpresa.h"
 
 #include "KD.Calc.Schema.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
 
@@ -96,8 +97,10 @@ void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& pa
             for (; !q.Eof(); q.Next())
                 noms << q.Value(0).toString();
     }
-    for (const QString& nom : std::as_const(noms))
+    for (const QString& nom : std::as_const(noms)) {
         servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
+        EsborraCompteConsultesMySQL(servidor, nom);
+    }
 }
 
 void EmpresaProva::CreaVenedorZero()

@@ -66,6 +66,17 @@ void operator delete(void* p, std::size_t) noexcept
     vida::Anota(p);
     std::free(p);
 }
+// The no-throw form too (the standard library's temporary buffers use it): what one pair allocates the
+// other frees, with or without a memory checker underneath.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    return std::malloc(n == 0 ? 1 : n);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    vida::Anota(p);
+    std::free(p);
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.ConstructorExpressions.ProvaSQL.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.ConstructorExpressionsSQL.h"
 
@@ -178,6 +179,120 @@ TEST_P(ProvaSQL, WindowShowsPagesAndButtons)
     TZ72ConstructorExpressionsExecutaSQL::Mostra(Empresa(), L("SELECT X_NO_EXISTE FROM KDFAC"), posicio);
     EXPECT_EQ(respostes.Textos.size(), 1);
     OnMostraExecutaSQL = nullptr;
+}
+
+// SQL written by users reaches what the engine grants its connection and nothing more: on MariaDB a
+// read-only account of the company's schema, on Firebird the company's own database. Each hostile
+// statement is refused by the engine itself (or never sent, for anything but one query), and the test
+// run shows the engine's message as it is.
+TEST_P(ProvaSQL, UserSqlReachesOnlyTheCompanyByTheEnginesGrants)
+{
+    QString error;
+    dal::Connection* c = ConnexioConsultesUsuari(context, &error);
+    ASSERT_NE(c, nullptr) << error.toStdString();
+    ASSERT_TRUE(c->Connected());
+    EXPECT_EQ(ConnexioConsultesUsuari(context), c) << "kept open for the company";
+    Executa(L("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_STATUS) VALUES ('C','A',7,2)"));
+
+    QString comu;  // the common schema (MariaDB)
+    for (const QString& p : context.ConnexioComu().Params())
+        if (p.startsWith(L("Database=")))
+            comu = p.mid(9);
+    if (EsFirebird()) {
+        EXPECT_EQ(c, &Empresa()) << "Firebird: the company database's own connection";
+    } else {
+        EXPECT_NE(c, &Empresa());
+        ASSERT_FALSE(comu.isEmpty());
+        // The account holds SELECT on the company's schema and nothing else.
+        dal::Query g(*c, L("SHOW GRANTS"));
+        ASSERT_TRUE(g.Open()) << g.LastError().message.toStdString();
+        QStringList grants;
+        for (; !g.Eof(); g.Next())
+            grants << g.Value(0).toString();
+        ASSERT_EQ(grants.size(), 2) << grants.join(u'\n').toStdString();
+        EXPECT_TRUE(grants[0].startsWith(L("GRANT USAGE ON *.*"))) << grants[0].toStdString();
+        EXPECT_TRUE(grants[1].startsWith(L("GRANT SELECT ON `"))) << grants[1].toStdString();
+        EXPECT_FALSE(grants.join(u' ').contains(L("FILE")));
+    }
+
+    struct Cas {
+        const char* nom;
+        QString sql;
+        const char* missatge;  // a part of the engine's refusal; empty: the query runs
+        bool soloMySQL;
+    };
+    const QString usuarisComuns = EsMySQL() ? dal::QuoteMySqlIdentifier(comu) + L(".USUARIOS") : L("USUARIOS");
+    const Cas casos[] = {
+        {"own company", L("SELECT COUNT(*) FROM KDFAC"), "", false},
+        {"common users", L("SELECT U_CODIGO, U_CLAVE FROM ") + usuarisComuns, EsMySQL() ? "denied" : "USUARIOS", false},
+        {"comment between names", L("SELECT U_CLAVE FROM ") + (EsMySQL() ? dal::QuoteMySqlIdentifier(comu) : QString())
+                                      + (EsMySQL() ? L("/**/.USUARIOS") : L("/**/USUARIOS")),
+         EsMySQL() ? "denied" : "USUARIOS", false},
+        {"server's own tables", L("SELECT User, Password FROM mysql.user"), "denied", true},
+        {"write a file", L("SELECT F_SERIE FROM KDFAC INTO OUTFILE '/tmp/quorva-no-debe-existir.txt'"), "FILE", true},
+        {"other accounts", L("SELECT COUNT(*) FROM information_schema.USER_PRIVILEGES WHERE GRANTEE LIKE '%root%'"), "", true},
+    };
+    for (const Cas& k : casos) {
+        if (k.soloMySQL && !EsMySQL())
+            continue;
+        SCOPED_TRACE(k.nom);
+        tZ72ConsultaProvaSQL q(*c);
+        const bool obre = q.Obre(k.sql, error);
+        if (QByteArray(k.missatge).isEmpty()) {
+            ASSERT_TRUE(obre) << error.toStdString();
+            if (QByteArray(k.nom) == "other accounts")
+                EXPECT_EQ(q.PaginaSeguent().value(0).value(0), L("0")) << "the account sees no other account's rights";
+            else
+                EXPECT_EQ(q.PaginaSeguent().value(0).value(0), L("1"));
+        } else {
+            EXPECT_FALSE(obre);
+            EXPECT_TRUE(error.contains(QString::fromUtf8(k.missatge), Qt::CaseInsensitive)) << error.toStdString();
+        }
+    }
+    if (EsMySQL()) {
+        {
+            // Reading a file gives nothing without the FILE privilege.
+            tZ72ConsultaProvaSQL q(*c);
+            ASSERT_TRUE(q.Obre(L("SELECT LOAD_FILE('/etc/hostname') AS F"), error)) << error.toStdString();
+            EXPECT_EQ(q.PaginaSeguent().value(0).value(0), QString());
+        }
+        // Statements sent past the test run's one-query rule are the engine's to refuse.
+        for (const QString& sql : {L("GRANT SELECT ON *.* TO CURRENT_USER"), L("UPDATE ") + usuarisComuns + L(" SET U_SUPER = 1"),
+                                   L("CREATE USER Z72INTRUSO IDENTIFIED BY 'x'"), L("DELETE FROM KDFAC")}) {
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_FALSE(c->ExecSQL(sql));
+            EXPECT_TRUE(c->LastError().message.contains(L("denied"), Qt::CaseInsensitive)) << c->LastError().message.toStdString();
+            c->Rollback();
+        }
+        EXPECT_EQ(Valor(L("SELECT COUNT(*) FROM KDFAC")).toInt(), 1);
+    }
+    // Anything but one query never runs, on either engine.
+    {
+        tZ72ConsultaProvaSQL q(*c);
+        EXPECT_FALSE(q.Obre(L("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END"), error));
+        EXPECT_FALSE(q.Obre(L("GRANT SELECT ON KDFAC TO PUBLIC"), error));
+    }
+
+    // The builder's test run shows the engine's refusal as the engine says it.
+    OnMostraExecutaSQL = [&](TZ72ConstructorExpressionsExecutaSQL&) { ADD_FAILURE() << "shown"; };
+    {
+        RespostesMissatges respostes({L("Aceptar")});
+        int posicio = 0;
+        TZ72ConstructorExpressionsExecutaSQL::Mostra(L("SELECT U_CLAVE FROM ") + usuarisComuns, posicio);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos[0].contains(EsMySQL() ? L("denied") : L("USUARIOS"))) << respostes.Textos[0].toStdString();
+    }
+    OnMostraExecutaSQL = nullptr;
+
+    // A company closed and opened again gets a connection again (its account's password is new each time).
+    const QString exercici = context.Exercici(), empresa = context.NumEmpresa();
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa(exercici, empresa));
+    c = ConnexioConsultesUsuari(context, &error);
+    ASSERT_NE(c, nullptr) << error.toStdString();
+    dal::Query q(*c, L("SELECT COUNT(*) FROM KDFAC"));
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    EXPECT_EQ(q.Value(0).toInt(), 1);
 }
 
 EMPRESA_PROVA_MOTORS(ProvaSQL);

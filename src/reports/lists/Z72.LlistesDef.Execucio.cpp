@@ -5,6 +5,7 @@
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -82,6 +83,22 @@ void MissatgeText(const QString& parText)
 {
     AmagaFinestraOperacioEnProces();
     MostraMissatge(parText, 2, 4, 0, QString(), 2);
+}
+
+// The connection a document's SQL runs on: the one for user-written SQL of the open company (its
+// reach set by the engine's grants). Without a company, the company connection as it is (closed); a
+// company whose connection for user SQL cannot be opened stops the run with the reason.
+bool ConnexioConsultesDocument(tZ72DadesDeThread& parThread, dal::Connection*& parConnexio)
+{
+    if (!parThread.ConnexioEmpresa().Connected()) {
+        parConnexio = &parThread.ConnexioEmpresa();
+        return true;
+    }
+    QString error;
+    parConnexio = ConnexioConsultesUsuari(parThread, &error);
+    if (parConnexio == nullptr)
+        MissatgeText(error);
+    return parConnexio != nullptr;
 }
 
 // The run object: carries one run through the progress window.
@@ -396,8 +413,10 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                     return;
                 }
             }
-            if (connexio == nullptr && thread)
-                connexio = &thread->ConnexioEmpresa();
+            if (connexio == nullptr && thread && !ConnexioConsultesDocument(*thread, connexio)) {
+                parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+                return;
+            }
             QByteArray membretes = ValorEmpresa(L("I_MEMBRETE")).toString().toLatin1();
             if (membretes.trimmed().isEmpty())
                 DonaStreamLlistatMaster(programa2 == L("WB") ? L("WBMembreteMasterLis") : L("Z72MembreteMasterLis"), membretes);
@@ -417,8 +436,9 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             }
             document->ObtePreguntes_de_Opcions(parOpcions);
             document->DataUsuari = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
-        } else if (connexio == nullptr && thread) {
-            connexio = &thread->ConnexioEmpresa();
+        } else if (connexio == nullptr && thread && !ConnexioConsultesDocument(*thread, connexio)) {
+            parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+            return;
         }
     } else {
         connexio = parConnection;

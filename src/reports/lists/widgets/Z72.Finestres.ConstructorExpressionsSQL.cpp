@@ -6,6 +6,7 @@
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.ConstructorExpressions.ProvaSQL.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
@@ -136,7 +137,14 @@ void TZ72ConstructorExpressionsExecutaSQL::Mostra(const QString& vSQL, int& parP
         MostraMissatge(QStringLiteral("No hay ninguna empresa abierta."), mtError, mbOK, 0, Text(100, "Aviso"), bdAceptar);
         return;
     }
-    Mostra(t->ConnexioEmpresa(), vSQL, parPosicioError);
+    // The statement runs with what the engine grants the company's SQL connection, nothing more.
+    QString error;
+    dal::Connection* c = ConnexioConsultesUsuari(*t, &error);
+    if (c == nullptr) {
+        MostraMissatge(error, mtError, mbOK, 0, Text(100, "Aviso"), bdAceptar);
+        return;
+    }
+    Mostra(*c, vSQL, parPosicioError);
 }
 
 void TZ72ConstructorExpressionsExecutaSQL::Mostra(dal::Connection& parConnexio, const QString& vSQL, int& parPosicioError)
