@@ -6,6 +6,7 @@
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "RespostesMissatges.h"
@@ -20,6 +21,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -254,6 +257,55 @@ TEST_P(FinestraRemeses, PendingReceiptsAreMarkedAndWrittenOnAccept)
               "0");
     EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=7"))), "100");
     EXPECT_EQ(DonaSaldoBestretes(eVenda, 7, Money()), D("150"));
+    delete f;
+}
+
+TEST_P(FinestraRemeses, ReceiptsAreCopiedAndPastedIntoAnotherInvoice)
+{
+    TKDCBMC* f = Obre();
+    const auto busca = [f](const char* numero) {
+        f->Serie->setText("A");
+        f->NumeroFactura->setFocus();
+        f->NumeroFactura->setText(numero);
+        QTest::keyClick(f->NumeroFactura, Qt::Key_Return);
+        Processa();
+    };
+    busca("1");
+    ASSERT_EQ(f->Files().size(), 2);
+    // At the button position the insert key copies every row.
+    f->BotoINSClick();
+    EXPECT_TRUE(tZ72Clipboard::ClipboardTeFormat(FormatPortapapersKDREV));
+    ASSERT_EQ(LlegeixRebutsPortapapers().size(), 2);
+    f->PosaTotEnBlanc();
+    Processa();
+    busca("2");
+    ASSERT_EQ(f->Files().size(), 1);
+    f->VesACella(0, cLinia);
+    Processa();
+    f->BotoINSClick();
+    Processa();
+    ASSERT_EQ(f->Files().size(), 3);
+    EXPECT_EQ(f->Files()[0][cLinia], "2");
+    EXPECT_EQ(f->Files()[1][cLinia], "3");
+    EXPECT_EQ(f->Files()[2][cLinia], "1");
+    EXPECT_EQ(TextAMoneda(f->Files()[0][cImport]), D("50"));
+    EXPECT_EQ(f->Files()[0][cEstat], DonaTextIdioma(41581));
+    EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Modificant);
+    Captura(f, QStringLiteral("KDCBMC_enganxats"));
+
+    // Data of the format that is not a sound stream of receipt rows is not pasted.
+    for (const QByteArray& brossa :
+         {QByteArray("Z72C\x00\x01garbage"), QByteArray(), QByteArray(70000, '\xff')}) {
+        auto* m = new QMimeData;
+        m->setData(tZ72Clipboard::TipusMime(FormatPortapapersKDREV), brossa);
+        QGuiApplication::clipboard()->setMimeData(m);
+        EXPECT_TRUE(LlegeixRebutsPortapapers().isEmpty());
+        f->VesACella(0, cLinia);
+        f->BotoINSClick();
+        Processa();
+        EXPECT_EQ(f->Files().size(), 3);
+    }
+    f->PosaTotEnBlanc();
     delete f;
 }
 

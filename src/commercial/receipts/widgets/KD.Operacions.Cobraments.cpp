@@ -1,6 +1,7 @@
 #include "KD.Operacions.Cobraments.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.DBGrid.h"
@@ -227,7 +228,7 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
-    connect(BotoINS, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     BotoINT->installEventFilter(this);
 
@@ -958,6 +959,7 @@ tKDCBMCEstatBarra TKDCBMC::EstatBarra() const
         for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
             if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
                 e.FilesSeleccionades += s.rowCount();
+    e.PortaPapersAmbRebuts = tZ72Clipboard::ClipboardTeFormat(FormatPortapapersKDREV);
     e.PrimerConjunt = fPrimerRegistreFlag;
     e.UltimConjunt = fUltimRegistreFlag;
     const int fila = Reixa ? Reixa->currentRow() : -1;
@@ -1153,6 +1155,43 @@ void TKDCBMC::BotoF4Click()
 {
     // Receipt printing and the receipts report group come with the report part of the program.
     NoDisponible();
+}
+
+// --- Clipboard ---------------------------------------------------------------------------------
+
+void TKDCBMC::BotoINSClick()
+{
+    const tKDCBMCBoto b = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("BotoINS"));
+    if (!b.Actiu)
+        return;
+    if (b.Caption == 19303) {
+        const QList<QStringList> linies = LlegeixRebutsPortapapers();
+        if (linies.isEmpty())
+            return;
+        const int fila = std::max(0, Reixa->currentRow());
+        const int seguent = EnganxaRebuts(fReixa, fila, linies, Context());
+        PosaEstat(fEstatC == tKDCBMCEstat::Alta ? tKDCBMCEstat::Alta : tKDCBMCEstat::Modificant);
+        Pinta();
+        VesACella(std::min(seguent, int(fReixa.size()) - 1), cLinia);
+        return;
+    }
+    // Copy: the selected rows, or every row.
+    QList<int> files;
+    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
+        if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
+            for (int r = s.topRow(); r <= s.bottomRow(); ++r)
+                if (r < fReixa.size() && !files.contains(r))
+                    files << r;
+    std::sort(files.begin(), files.end());
+    if (files.isEmpty())
+        for (int r = 0; r < fReixa.size(); ++r)
+            files << r;
+    try {
+        EscriuRebutsPortapapers(fReixa, files);
+    } catch (const std::exception& e) {
+        MostraMissatge(QString::fromUtf8(e.what()), mtError, mbOK, 0, windowTitle(), bdAceptar);
+    }
+    RefrescaBotonsSegonsPosicio();
 }
 
 // --- Remittances tab ---------------------------------------------------------------------------

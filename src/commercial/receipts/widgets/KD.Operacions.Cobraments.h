@@ -79,6 +79,8 @@ public:
     void Boto2LinEClick();
     // The remittances tab: F2 shows the receipts of the active row on the data page.
     void BotoF2Click();
+    // Copies the selected rows (or every row) to the clipboard, or pastes copied rows.
+    void BotoINSClick();
     // The key of the remittances tab's active row: series, number, date (or "*", customer, date).
     QStringList ClauRemesa() const { return fMatriuClaus; }
     void AnotaClauRemesa();
