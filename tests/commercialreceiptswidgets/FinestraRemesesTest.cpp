@@ -9,6 +9,7 @@
 #include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.RebutsPendents.h"
+#include "KD.Tractaments.Remeses.Processos.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
@@ -159,6 +160,8 @@ TEST_P(FinestraRemeses, TabListsOpenReceiptsEditsCodesAndOpensTheActiveRow)
     EXPECT_TRUE(g->SortidaEditor());
     Processa();
     EXPECT_EQ(Codi("A", 1, 1), "0102");
+    // The grid stays on the receipt edited.
+    EXPECT_EQ(g->FilaActiva(), Fila(g, "A/1/1"));
     EXPECT_EQ(Files(g), QStringList({"*/0/1/0101", "A/1/1/0102", "A/1/2/0000"}));
     // The tab's own buttons: change of code on the code column, the remittance file waits.
     EXPECT_TRUE(f->Boto2LinA->isVisible());
@@ -307,6 +310,83 @@ TEST_P(FinestraRemeses, ReceiptsAreCopiedAndPastedIntoAnotherInvoice)
     }
     f->PosaTotEnBlanc();
     delete f;
+}
+
+TEST_P(FinestraRemeses, ProcessDialogsRefuseBadAnswersAndAskBeforeChanging)
+{
+    Executa("UPDATE KDREV SET R_REM_BCO='0101' WHERE R_SERIE='A' AND R_NUM_FAC=1");
+    TKDCPCRF canvi;
+    tZ72Opcions constants;
+    constants.fPosaValorOpcio("Tipus", "C");
+    canvi.DefineixPreguntes(nullptr, constants);
+    const auto executa = [&](const char* actual, const char* nou, const char* condicio) {
+        tZ72ParemetresProces p;
+        p.Opcions.fPosaValorOpcio("Remesa_Actual", actual);
+        p.Opcions.fPosaValorOpcio("Remesa_Nuevo", nou);
+        p.Opcions.fPosaValorOpcio("Expresion_Condiciones", condicio);
+        canvi.ExecutaProces(p);
+        return p;
+    };
+    // A new code with a blank: back to it with the message.
+    tZ72ParemetresProces p = executa("0101", "01 2", "");
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, "Remesa_Nuevo");
+    EXPECT_FALSE(TexteOId(p.DialegDescripcio).isEmpty());
+    // A condition that is not one expression over the receipts: its message, back to it.
+    {
+        RespostesMissatges respostes({"Aceptar"});
+        p = executa("0101", "0202", "1=1; DELETE FROM KDREV");
+        EXPECT_EQ(respostes.Textos.size(), 1);
+    }
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, "Expresion_Condiciones");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV").toInt(), 5);
+    // The count is told first (A/1's two receipts and the remitted advance): No changes nothing;
+    // Yes with a condition changes the two receipts of 50.
+    {
+        RespostesMissatges respostes({"No"});
+        p = executa("0101", "0202", "");
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().contains("3")) << respostes.Textos.first().toStdString();
+    }
+    EXPECT_EQ(p.Resultat, rp_Ok);
+    EXPECT_EQ(Codi("A", 1, 1), "0101");
+    {
+        RespostesMissatges respostes({"Si"});
+        p = executa("0101", "0202", "R_IMP_REC = 50");
+    }
+    EXPECT_EQ(p.Resultat, rp_Ok);
+    EXPECT_EQ(Codi("A", 1, 1), "0202");
+    EXPECT_EQ(Codi("A", 1, 2), "0202");
+    EXPECT_EQ(Codi("*", 0, 1), "0101");
+    {
+        RespostesMissatges respostes({"Aceptar"});
+        p = executa("0909", "0202", "");
+        EXPECT_EQ(respostes.Textos.size(), 1);
+    }
+    EXPECT_EQ(p.Resultat, rp_Cancelat);
+
+    // The remittance collected refuses a remittance without open receipts at its question.
+    TKDCPMCF cobrada;
+    cobrada.DefineixPreguntes(nullptr, constants);
+    QWidget pregunta;
+    pregunta.setObjectName("Numero_Remesa_Cobro");
+    tZ72Opcions respostes, canvis;
+    QString missatge;
+    respostes.fPosaValorOpcio("Numero_Remesa_Cobro", "0909");
+    EXPECT_FALSE(cobrada.NotificacioCanviPregunta(&pregunta, nullptr, missatge, canvis, respostes));
+    EXPECT_FALSE(missatge.isEmpty());
+    respostes.fPosaValorOpcio("Numero_Remesa_Cobro", "0202");
+    missatge.clear();
+    EXPECT_TRUE(cobrada.NotificacioCanviPregunta(&pregunta, nullptr, missatge, canvis, respostes));
+    tZ72ParemetresProces r;
+    r.Opcions = respostes;
+    r.Opcions.fPosaValorOpcio("Fecha_Abono", "");
+    r.Opcions.fPosaValorOpcio("Dias_Riesgo", "60");
+    cobrada.ExecutaProces(r);
+    EXPECT_EQ(r.Resultat, rp_Ok);
+    EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT SUM(R_IMP_COB) FROM KDREV WHERE R_REM_BCO='0202'"))),
+              "100");
 }
 
 }  // namespace

@@ -1287,7 +1287,9 @@ void TKDCBMC::RefrescaRemeses()
 {
     if (!DBGridRemeses || !DBGridRemeses->Active())
         return;
-    DBGridRemeses->Refresca();
+    // Read again from the start: a treatment may have taken rows out of it.
+    DBGridRemeses->SetActive(false);
+    DBGridRemeses->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -1368,8 +1370,9 @@ void TKDCBMC::BotoF2Click()
 void TKDCBMC::Boto2LinAClick()
 {
     if (PageControl->currentWidget() == PaginaRemeses) {
-        if (MostraCanviRemesa(QStringLiteral("C")) == mrOk)
-            RefrescaRemeses();
+        // Whatever the dialog answered, the grid shows the codes as they now are.
+        MostraCanviRemesa(QStringLiteral("C"));
+        RefrescaRemeses();
         return;
     }
     const tKDCBMCBoto a = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("Boto2LinA"));
@@ -1490,8 +1493,8 @@ void TKDCBMC::Boto2LinCClick()
 {
     if (PageControl->currentWidget() == PaginaRemeses) {
         DBGridRemeses->setFocus();
-        if (MostraRemesaCobrada(QStringLiteral("C")) == mrOk)
-            RefrescaRemeses();
+        MostraRemesaCobrada(QStringLiteral("C"));
+        RefrescaRemeses();
         DBGridRemeses->setFocus();
         return;
     }

@@ -314,6 +314,7 @@ int MostraCanviRemesa(const QString& parTipus)
     tZ72Opcions o, respostes;
     o.fPosaValorOpcio(QStringLiteral("Tipus"), parTipus);
     const bool p = parTipus == QLatin1String("P");
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestion de Pagos") : Tx(41500, "Gestion de Cobros"));
     return MostraTractamentAmbResposta(ClasseTractament<TKDCPCRF>(), p ? kOperacioPagaments : kOperacioCobraments,
                                        p ? 4560 : 4660, respostes, o);
 }
@@ -323,11 +324,14 @@ int MostraRemesaCobrada(const QString& parTipus)
     tZ72Opcions o;
     o.fPosaValorOpcio(QStringLiteral("Tipus"), parTipus);
     const bool p = parTipus == QLatin1String("P");
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestion de Pagos") : Tx(41500, "Gestion de Cobros"));
     return MostraTractamentAmbOpcions(ClasseTractament<TKDCPMCF>(), p ? kOperacioPagaments : kOperacioCobraments,
                                       p ? 4580 : 4680, o);
 }
 
 int MostraCobramentAnticips()
 {
-    return MostraTractamentAmbOpcions(ClasseTractament<TKDCobramentAnticipsF>(), kOperacioCobraments, 0, tZ72Opcions());
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Tx(41500, "Gestion de Cobros"));
+    return MostraTractamentAmbOpcions(ClasseTractament<TKDCobramentAnticipsF>(), kOperacioCobraments, 0, o);
 }
