@@ -229,4 +229,37 @@ TEST(LiniesCobrament, AdvancesKeepTheirRunningBalance)
     EXPECT_EQ(MonedaATextAmbPunt(d), "180");
 }
 
+TEST(LiniesCobrament, PastedRowsAreNumberedAfterTheHighestLineWithTheirStatesComputedAgain)
+{
+    tKDCBMCReixa r{Rebut("1", "15/04/26", "0000", "25"), Rebut("4", "15/05/26", "0000", "25"),
+                   Rebut("2", "15/06/26", "0000", "25"), Rebut("3", "15/07/26", "0000", "25")};
+    // Three copied rows: open, collected long ago, collected and still at risk. The state
+    // travels empty and wrong on purpose.
+    tKDCBMCFila a = Rebut("1", "01/04/26", "0000", "40");
+    tKDCBMCFila b = Rebut("2", "01/02/26", "0000", "30", "30", "", "", "S");
+    tKDCBMCFila c = Rebut("3", "20/03/26", "0102", "20", "20", "", "19/05/26");
+    for (tKDCBMCFila* f : {&a, &b, &c})
+        (*f)[cEstat] = QStringLiteral("??");
+    const int seguent = EnganxaRebuts(r, 1, {a, b, c}, Ctx());
+    EXPECT_EQ(seguent, 4);
+    ASSERT_EQ(r.size(), 7);
+    EXPECT_EQ(Files(r).mid(1, 3), QStringList({"5 01/04/26 0000 40 - - - N 40", "6 01/02/26 0000 30 30 - - S 0",
+                                               "7 20/03/26 0102 20 20 - 19/05/26 N 0"}));
+    EXPECT_EQ(r[1][cEstat], DonaTextIdioma(41581));
+    EXPECT_EQ(r[2][cEstat], DonaTextIdioma(41583));
+    EXPECT_EQ(r[3][cEstat], DonaTextIdioma(41582));
+    EXPECT_EQ(r[1][cUsuari], "X");
+    EXPECT_EQ(r[4][cLinia], "4");
+
+    // The advances view carries the running balance: received adds, an application subtracts.
+    tKDCBMCReixa v{Rebut("1", "02/01/26", "0000", "100", "100")};
+    v[0][cPendent] = "100";
+    EnganxaRebuts(v, 1, {Rebut("9", "03/01/26", "0000", "50", "50"), Rebut("9", "04/01/26", "0000", "0", "30")},
+                  Ctx(tvAnticips));
+    ASSERT_EQ(v.size(), 3);
+    EXPECT_EQ(Imp(v[1][cPendent]), "150");
+    EXPECT_EQ(Imp(v[2][cPendent]), "120");
+    EXPECT_EQ(v[2][cLinia], "3");
+}
+
 }  // namespace

@@ -478,4 +478,36 @@ void Sumes(const tKDCBMCReixa& r, TKDCBMCTipusVista parVista, Money& a, Money& b
         c = a - b;
 }
 
+int EnganxaRebuts(tKDCBMCReixa& r, int parFila, const QList<QStringList>& parCarregades,
+                  const tKDCBMCContextLinies& c)
+{
+    const int n = LiniaMaxima(r);
+    int fila = std::clamp(parFila, 0, int(r.size()));
+    tKDCBMC_B b;
+    b.AssignarBackEndVista(c.Vista);
+    for (int k = 0; k < parCarregades.size(); ++k) {
+        const QStringList& e = parCarregades[k];
+        tKDCBMCFila f = FilaBuidaCBMC();
+        f[cLinia] = QString::number(n + k + 1);
+        for (int col = cVenciment; col <= cDataRisc; ++col)
+            f[col] = e.value(col);
+        f[cImpagat] = e.value(cImpagat);
+        f[cStatus] = e.value(cStatus);
+        if (c.Vista == tvAnticips) {
+            f[cEstat] = b.EstatRebutAnticip(f[cRemesa].trimmed(), Mon(f[cImport]), Mon(f[cCobrat]), f[cVenciment],
+                                            f[cDataRisc]);
+            const Money anterior = fila > 0 ? Mon(r[fila - 1][cPendent]) : Money();
+            const Money cobrat = Mon(f[cCobrat]);
+            f[cPendent] = Txt(Mon(f[cImport]).isZero() ? anterior - cobrat : anterior + cobrat);
+        } else {
+            PosaEstatNormal(f, c);
+            f[cPendent] = e.value(cPendent);
+        }
+        f[cUsuari] = c.Usuari;
+        r.insert(fila, f);
+        ++fila;
+    }
+    return fila;
+}
+
 }  // namespace kdcbmclinies

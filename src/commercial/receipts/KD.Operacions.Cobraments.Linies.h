@@ -54,6 +54,13 @@ void CobraBestreta(tKDCBMCReixa& parReixa, int parFila, const tKDCBMCContextLini
 void DescobraBestreta(tKDCBMCReixa& parReixa, int parFila, const tKDCBMCContextLinies& parCtx);
 // The invoice amount less the other rows' amounts becomes the row's amount (when not 0).
 bool PosaImportRestant(tKDCBMCReixa& parReixa, int parFila, Money parTotalFactura);
+// Rows pasted before parFila (at the end when parFila is past the last row): each carried row
+// holds the cells of columns 0 to 12 as copied (the state is not carried). The k-th carried row
+// is numbered one more than k above the grid's highest line; its state is computed again, its
+// pending amount is the carried one (receipts view) or the running balance (advances view), and
+// it carries the current user. Answers the row after the pasted ones.
+int EnganxaRebuts(tKDCBMCReixa& parReixa, int parFila, const QList<QStringList>& parCarregades,
+                  const tKDCBMCContextLinies& parCtx);
 // Sums of the footer: amounts, collected and pending (normal view); collected of the advances,
 // of the applications and their difference (advances view).
 void Sumes(const tKDCBMCReixa& parReixa, TKDCBMCTipusVista parVista, Money& parA, Money& parB, Money& parC);

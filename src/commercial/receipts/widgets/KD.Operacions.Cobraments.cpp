@@ -1,6 +1,11 @@
 #include "KD.Operacions.Cobraments.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Operacions.Cobraments.Portapapers.h"
+#include "KD.Operacions.RebutsPendents.h"
+#include "KD.Tractaments.Remeses.Processos.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Acces.h"
@@ -123,11 +128,7 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     PaginaRemeses->setObjectName(QStringLiteral("PaginaRemeses"));
     PageControl->addTab(Mant, Tx(41527, "Recibos"));
     PageControl->addTab(PaginaRemeses, Tx(41502, "Remesas"));
-    // The remittances tab is not part of this build yet.
-    auto* avis = new QLabel(Tx(40740, "Esta opción todavía no está disponible."), PaginaRemeses);
-    avis->setObjectName(QStringLiteral("AvisRemeses"));
-    (new QVBoxLayout(PaginaRemeses))->addWidget(avis);
-    PageControl->setTabEnabled(1, false);
+    PreparaGridRemeses();
 
     auto* l = new QGridLayout(Mant);
     TitolFitxer = new QLabel(Tx(41503, "Recibos de facturas"));
@@ -218,7 +219,7 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(Reixa, &QTableWidget::cellChanged, this, [this](int f, int c) { ReixaCellChanged(f, c); });
     connect(Reixa, &QTableWidget::currentCellChanged, this,
             [this](int f, int c, int fa, int ca) { ReixaCurrentCellChanged(f, c, fa, ca); });
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] { RefrescaBotonsSegonsPosicio(); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int p) { CanviPagina(p); });
 
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
@@ -226,8 +227,8 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoSEGUENT, &QAbstractButton::clicked, this, [this] { BotoSEGUENTClick(); });
     connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
-    connect(BotoF2, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
-    connect(BotoINS, &QAbstractButton::clicked, this, [this] { NoDisponible(); });
+    connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     BotoINT->installEventFilter(this);
 
@@ -469,7 +470,8 @@ void TKDCBMC::PosaEstat(tKDCBMCEstat parEstat)
         SetEstat(etMostra);
         break;
     }
-    PageControl->setTabEnabled(1, false);
+    // The remittances tab is entered only from an empty window.
+    PageControl->setTabEnabled(1, parEstat == tKDCBMCEstat::Buit);
 }
 
 void TKDCBMC::PosaPosicio(tKDCBMCPosicio parPosicio)
@@ -919,6 +921,16 @@ tKDCBMCEstatBarra TKDCBMC::EstatBarra() const
 {
     tKDCBMCEstatBarra e;
     e.PaginaRemeses = PageControl && PageControl->currentWidget() == PaginaRemeses;
+    if (e.PaginaRemeses) {
+        e.TeAcces = NivellAccesOperacio(OperacioCobraments) != AcNingun;
+        e.Columna = DBGridRemeses ? std::max(0, DBGridRemeses->ColumnaActiva()) : 0;
+        e.HiHaFilesRemeses = DBGridRemeses && DBGridRemeses->TeDades();
+        e.AccesCanviRemesa = NivellAccesOperacio(41513) > AcNomesAlta;
+        e.AccesFitxerRemesa = NivellAccesOperacio(41515) > AcNomesAlta;
+        e.AccesRemesaCobrada = NivellAccesOperacio(41514) > AcNomesAlta;
+        e.AccesProveidors = NivellAccesOperacio(21011) != AcNingun;
+        return e;
+    }
     e.Posicio = fPosicioC;
     e.Columna = Reixa ? std::max(0, Reixa->currentColumn()) : 0;
     e.Estat = fEstatC;
@@ -947,6 +959,7 @@ tKDCBMCEstatBarra TKDCBMC::EstatBarra() const
         for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
             if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
                 e.FilesSeleccionades += s.rowCount();
+    e.PortaPapersAmbRebuts = tZ72Clipboard::ClipboardTeFormat(FormatPortapapersKDREV);
     e.PrimerConjunt = fPrimerRegistreFlag;
     e.UltimConjunt = fUltimRegistreFlag;
     const int fila = Reixa ? Reixa->currentRow() : -1;
@@ -1138,10 +1151,230 @@ void TKDCBMC::BotoSUPClick()
     PosaTotEnBlanc();
 }
 
-void TKDCBMC::BotoF4Click() { NoDisponible(); }
+void TKDCBMC::BotoF4Click()
+{
+    // Receipt printing and the receipts report group come with the report part of the program.
+    NoDisponible();
+}
+
+// --- Clipboard ---------------------------------------------------------------------------------
+
+void TKDCBMC::BotoINSClick()
+{
+    const tKDCBMCBoto b = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("BotoINS"));
+    if (!b.Actiu)
+        return;
+    if (b.Caption == 19303) {
+        const QList<QStringList> linies = LlegeixRebutsPortapapers();
+        if (linies.isEmpty())
+            return;
+        const int fila = std::max(0, Reixa->currentRow());
+        const int seguent = EnganxaRebuts(fReixa, fila, linies, Context());
+        PosaEstat(fEstatC == tKDCBMCEstat::Alta ? tKDCBMCEstat::Alta : tKDCBMCEstat::Modificant);
+        Pinta();
+        VesACella(std::min(seguent, int(fReixa.size()) - 1), cLinia);
+        return;
+    }
+    // Copy: the selected rows, or every row.
+    QList<int> files;
+    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
+        if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
+            for (int r = s.topRow(); r <= s.bottomRow(); ++r)
+                if (r < fReixa.size() && !files.contains(r))
+                    files << r;
+    std::sort(files.begin(), files.end());
+    if (files.isEmpty())
+        for (int r = 0; r < fReixa.size(); ++r)
+            files << r;
+    try {
+        EscriuRebutsPortapapers(fReixa, files);
+    } catch (const std::exception& e) {
+        MostraMissatge(QString::fromUtf8(e.what()), mtError, mbOK, 0, windowTitle(), bdAceptar);
+    }
+    RefrescaBotonsSegonsPosicio();
+}
+
+// --- Remittances tab ---------------------------------------------------------------------------
+
+void TKDCBMC::PreparaGridRemeses()
+{
+    auto* l = new QVBoxLayout(PaginaRemeses);
+    auto* titol = new QLabel(Tx(41504, "Recibos Ventas"));
+    titol->setObjectName(QStringLiteral("TitolEdGlo"));
+    QFont negreta = titol->font();
+    negreta.setBold(true);
+    titol->setFont(negreta);
+    QPalette pal = titol->palette();
+    pal.setColor(QPalette::WindowText, ColorBGR(kColorMarcs));
+    titol->setPalette(pal);
+    l->addWidget(titol);
+    DBGridRemeses = new tZ72DBGrid(PaginaRemeses);
+    DBGridRemeses->setObjectName(QStringLiteral("DBGridRemeses"));
+    DBGridRemeses->setProperty("HelpContext", 23300);
+    l->addWidget(DBGridRemeses, 1);
+    static const char* const kCamps[] = {"R_REM_BCO", "*R_SERIE",  "R_NUM_FAC", "R_FECH_FAC", "R_LINEA", "R_VEN_REC",
+                                         "*R_NUM_CLI", "R_NOM_CLI", "R_IMP_REC", "R_SERIE",    "R_NUM_CLI"};
+    DBGridRemeses->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                                    const QVariantList&) {
+        p.CampTaula = QString::fromLatin1(kCamps[std::clamp(col, 0, 10)]);
+        p.Editable = false;
+        p.Visible = col < 9;
+        switch (col) {
+        case 0:
+            p.TitolText = Tx(41548, "Rem.");
+            p.Longitud = 4;
+            p.AmpladaPixelsForcada = 49;
+            p.Editable = PotModificar();
+            break;
+        case 1:
+            p.TitolText = Tx(41549, "Ser");
+            p.Longitud = 3;
+            break;
+        case 2:
+            p.TitolText = Tx(41592, "Factura");
+            p.Tipus = tNumeric;
+            p.Longitud = 7;
+            break;
+        case 3:
+            p.TitolText = Tx(41550, "F.Factura");
+            p.Tipus = tData;
+            p.Longitud = 10;
+            break;
+        case 4:
+            p.TitolText = Tx(41551, "Rbo");
+            p.Tipus = tNumericPositiu;
+            p.Longitud = 5;
+            break;
+        case 5:
+            p.TitolText = Tx(41552, "Vencim.");
+            p.Tipus = tData;
+            p.Longitud = 10;
+            break;
+        case 6:
+            p.TitolText = Tx(41553, "Cliente");
+            p.Longitud = 10;
+            break;
+        case 7:
+            p.TitolText = Tx(41554, "Nombre");
+            p.AmpladaAutomatica = true;
+            break;
+        case 8:
+            p.TitolText = Tx(41555, "Importe");
+            p.Tipus = tMoneda;
+            p.Longitud = 15;
+            break;
+        default:
+            break;
+        }
+    };
+    DBGridRemeses->OnCalculaCamps = [](tZ72DBGrid*, int col, const QVariantList& v, QString& text) {
+        const QString serie = v.value(9).toString().trimmed();
+        if (col == 1)
+            text = serie == QLatin1String("*") ? Tx(41556, "Entregas a cuenta").left(3) : serie;
+        else if (col == 6)
+            text = (serie == QLatin1String("_") ? QStringLiteral("-") : QString()) +
+                   QString::number(v.value(10).toLongLong());
+    };
+    DBGridRemeses->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
+    DBGridRemeses->SetOpcions(todbGrid_PermetOrdenarColumnes | todbGrid_PermetCanviarTamanyColumnes);
+    DBGridRemeses->SetColor(kColorMarcs);
+    DBGridRemeses->FiltreAfegit = QStringLiteral(
+        "(R_IMP_COB = 0) AND (R_IMP_REC <> 0) AND ((R_SERIE <> '*') OR ((R_SERIE = '*') AND (R_REM_BCO <> '0000')))");
+    DBGridRemeses->installEventFilter(this);
+}
+
+void TKDCBMC::RefrescaRemeses()
+{
+    if (!DBGridRemeses || !DBGridRemeses->Active())
+        return;
+    // Read again from the start: a treatment may have taken rows out of it.
+    DBGridRemeses->SetActive(false);
+    DBGridRemeses->SetActive(true);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCBMC::CanviPagina(int parPagina)
+{
+    if (parPagina == 1) {
+        if (!DBGridRemeses->Active() && ExisteixGLOB() && GLOB().ThreadPrincipal) {
+            DBGridRemeses->SetConnection(&GLOB().ThreadPrincipal->ConnexioEmpresa());
+            DBGridRemeses->SetNomTaula(QStringLiteral("KDREV"));
+            DBGridRemeses->SetKeyFieldNames(QStringLiteral("R_SERIE;R_NUM_FAC;R_FECH_FAC;R_LINEA;R_NUM_CLI"));
+            DBGridRemeses->SetColCount(11);
+            DBGridRemeses->SetColumnesOrdenades(QStringLiteral("0,5"));
+            DBGridRemeses->SetActive(true);
+        } else {
+            DBGridRemeses->Refresca();
+        }
+        fPaginaAnterior = 1;
+        PosaPosicio(tKDCBMCPosicio::Botons);
+        DBGridRemeses->setFocus();
+        return;
+    }
+    if (fPaginaAnterior == 1) {
+        fPaginaAnterior = 0;
+        fB.AssignarBackEndOrdre(toc_SerieNumeroDataFactura);
+        AnotaClauRemesa();
+        if (fMatriuClaus.size() == 3) {
+            const QStringList clau = fMatriuClaus;
+            fMatriuClaus.clear();
+            if (clau[0] == QLatin1String("*")) {
+                fB.AssignarBackEndOrdre(toc_ClientAnticips);
+                Codi->setText(clau[1]);
+                CarregaAnticips(clau[1]);
+            } else {
+                PosicionarRebut(clau[0], clau[1], DataText(clau[2]));
+            }
+            PosaPosicio(tKDCBMCPosicio::Botons);
+            return;
+        }
+        PosaTotEnBlanc();
+        Codi->setFocus();
+        return;
+    }
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCBMC::AnotaClauRemesa()
+{
+    fMatriuClaus.clear();
+    if (!DBGridRemeses || !DBGridRemeses->TeDades())
+        return;
+    const QString serie = DBGridRemeses->ObteValorDBFilaActiva(9).toString().trimmed();
+    const QVariant numero = DBGridRemeses->ObteValorDBFilaActiva(2);
+    const QVariant client = DBGridRemeses->ObteValorDBFilaActiva(10);
+    const QVariant data = DBGridRemeses->ObteValorDBFilaActiva(3);
+    if (serie.isEmpty() || numero.isNull())
+        return;
+    const QDate d = data.typeId() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
+    if (serie == QLatin1String("*"))
+        fMatriuClaus = {serie, QString::number(client.toLongLong()), FormataDataCurta(d)};
+    else
+        fMatriuClaus = {serie, QString::number(numero.toLongLong()), FormataDataCurta(d)};
+}
+
+void TKDCBMC::BotoF2Click()
+{
+    if (PageControl->currentWidget() != PaginaRemeses) {
+        NoDisponible();
+        return;
+    }
+    AnotaClauRemesa();
+    if (fMatriuClaus.size() != 3)
+        return;
+    // Arriving on the data page opens the key picked.
+    fPaginaAnterior = 1;
+    PageControl->setCurrentWidget(Mant);
+}
 
 void TKDCBMC::Boto2LinAClick()
 {
+    if (PageControl->currentWidget() == PaginaRemeses) {
+        // Whatever the dialog answered, the grid shows the codes as they now are.
+        MostraCanviRemesa(QStringLiteral("C"));
+        RefrescaRemeses();
+        return;
+    }
     const tKDCBMCBoto a = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("Boto2LinA"));
     const int fila = Reixa->currentRow();
     switch (a.Caption) {
@@ -1168,15 +1401,50 @@ void TKDCBMC::Boto2LinAClick()
     case 41519:
         VesACella(int(fReixa.size()), cLinia);
         break;
-    default:
-        // The pending receipts of a customer are not part of this build yet.
-        NoDisponible();
+    default: {
+        // The pending receipts of the customer typed.
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("Tipus"), 1);
+        o.fPosaValorOpcio(QStringLiteral("NumeroClient"), Codi->text().trimmed());
+        o.fPosaValorOpcio(QStringLiteral("NomClient"), NomClient->text());
+        o.fPosaValorOpcio(QStringLiteral("Serie"), Serie->text().trimmed());
+        o.fPosaValorOpcio(QStringLiteral("Acompte"),
+                          MonedaATextAmbPunt(fRefs.ImportSaldatAmbAnticipsInicial - SaldatAraAmbAnticips()));
+        const QString client = Codi->text().trimmed();
+        if (MostraRebutsPendents(o) == mrOk) {
+            const QString serie = o.fBuscaValorOpcio(QStringLiteral("Serie")).toString().trimmed();
+            const QString numero = o.fBuscaValorOpcio(QStringLiteral("NumeroFactura")).toString().trimmed();
+            if (!serie.isEmpty() && !numero.isEmpty()) {
+                Codi->setText(client);
+                Serie->setText(serie);
+                NumeroFactura->setText(numero);
+                fB.AssignarBackEndOrdre(toc_ClientSerieFacturaDataFactura);
+                NumeroEnter();
+                break;
+            }
+        }
+        Codi->setFocus();
         break;
     }
+    }
+}
+
+Money TKDCBMC::SaldatAraAmbAnticips() const
+{
+    Money saldat;
+    for (const tKDCBMCFila& f : fReixa)
+        if (f[cRemesa].trimmed().startsWith(QLatin1String("AA")))
+            saldat += TextAMoneda(f[cCobrat]);
+    return saldat;
 }
 
 void TKDCBMC::Boto2LinBClick()
 {
+    if (PageControl->currentWidget() == PaginaRemeses) {
+        // The bank remittance file is written by a later part of the program.
+        NoDisponible();
+        return;
+    }
     const tKDCBMCBoto b = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("Boto2LinB"));
     const int fila = Reixa->currentRow();
     const tKDCBMCContextLinies ctx = Context();
@@ -1223,6 +1491,13 @@ void TKDCBMC::Boto2LinBClick()
 
 void TKDCBMC::Boto2LinCClick()
 {
+    if (PageControl->currentWidget() == PaginaRemeses) {
+        DBGridRemeses->setFocus();
+        MostraRemesaCobrada(QStringLiteral("C"));
+        RefrescaRemeses();
+        DBGridRemeses->setFocus();
+        return;
+    }
     // The collected amount being typed is taken as it is and the receipt closed with the difference.
     fTancarAmbDiferencia = true;
     Reixa->setFocus();
@@ -1242,8 +1517,7 @@ void TKDCBMC::Boto2LinDClick()
 {
     const tKDCBMCContextLinies ctx = Context();
     if (fPosicioC == tKDCBMCPosicio::Client && fReixa.isEmpty()) {
-        // The advances process is not part of this build yet.
-        NoDisponible();
+        MostraCobramentAnticips();
         return;
     }
     const bool aBotons = fPosicioC == tKDCBMCPosicio::Botons;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
+class tZ72DBGrid;
 
 // "Gestion de Cobros": the collection receipts of one sales invoice, or the advances of one
 // customer, found by customer, series and number, edited line by line, collected, split, made
@@ -26,6 +27,8 @@ public:
     QTabWidget* PageControl = nullptr;
     QWidget* Mant = nullptr;
     QWidget* PaginaRemeses = nullptr;
+    // The open sales receipts of the company, remittance codes edited in place.
+    tZ72DBGrid* DBGridRemeses = nullptr;
     QLineEdit* Codi = nullptr;
     QLineEdit* NomClient = nullptr;
     QLineEdit* Serie = nullptr;
@@ -74,6 +77,15 @@ public:
     void Boto2LinCClick();
     void Boto2LinDClick();
     void Boto2LinEClick();
+    // The remittances tab: F2 shows the receipts of the active row on the data page.
+    void BotoF2Click();
+    // Copies the selected rows (or every row) to the clipboard, or pastes copied rows.
+    void BotoINSClick();
+    // The key of the remittances tab's active row: series, number, date (or "*", customer, date).
+    QStringList ClauRemesa() const { return fMatriuClaus; }
+    void AnotaClauRemesa();
+    // Reads the remittances grid again.
+    void RefrescaRemeses();
 
     // Saves the receipts shown; false (the grid as the user left it, still in edit) on failure.
     bool GravaRebuts();
@@ -140,6 +152,11 @@ private:
     bool fDataValida = false;
     bool fPolsatBotoINI = false;
     bool fValidantData = false;
+    QStringList fMatriuClaus;
+    Money SaldatAraAmbAnticips() const;
+    int fPaginaAnterior = 0;
+    void CanviPagina(int parPagina);
+    void PreparaGridRemeses();
 };
 
 // The open receipts window, null when closed.

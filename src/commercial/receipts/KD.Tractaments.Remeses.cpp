@@ -1,0 +1,493 @@
+#include "KD.Tractaments.Remeses.h"
+
+#include "KD.Defs.Caixa.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.OperacioBD.h"
+#include "KD.Defs.Rebuts.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.UserExpression.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QMap>
+#include <QSet>
+
+std::function<void(int)> OnDespresRebutRemesa;
+
+namespace {
+
+QDate DataTreball()
+{
+    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    return d.isValid() ? d.date() : QDate::currentDate();
+}
+QString CodiUsuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QVariant M(Money m) { return QVariant::fromValue(m); }
+Money R2(Money m) { return ArrodoneixA2Decimals(m); }
+bool Venda(tKDCostatRebuts c) { return c == tKDCostatRebuts::Cobraments; }
+QString CampPart(tKDCostatRebuts c) { return Venda(c) ? QStringLiteral("R_NUM_CLI") : QStringLiteral("R_NUM_PRO"); }
+QString Canal(tKDCostatRebuts c) { return Venda(c) ? QStringLiteral("C") : QStringLiteral("P"); }
+
+tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+// The columns of a table as the data dictionary has them.
+QStringList ColumnesTaula(const QString& parTaula)
+{
+    QStringList r;
+    tZ72DadesDeThread* t = Principal();
+    if (!t)
+        return r;
+    const int n = t->QuinaTaulaEs(parTaula);
+    if (n < 0)
+        return r;
+    const auto& camps = t->Taules[size_t(n)].DefCamps;
+    for (int i = 0; i < camps.Count(); ++i)
+        if (camps.Items(i))
+            r << camps.Items(i)->NomCamp.toUpper();
+    return r;
+}
+
+// The invoice's remittance column is a number: a code of four digits goes there, any other
+// leaves the invoice's as it was.
+bool RemesaNumerica(const QString& parCodi, int& parValor)
+{
+    const QString c = parCodi.trimmed();
+    if (c.isEmpty() || c.size() > 4)
+        return false;
+    for (QChar ch : c)
+        if (!ch.isDigit())
+            return false;
+    parValor = c.toInt();
+    return true;
+}
+
+}  // namespace
+
+tKDCostatRebuts CostatDeTipus(const QVariant& parTipus)
+{
+    const QString t = parTipus.toString().trimmed().toUpper();
+    return t == QLatin1String("P") || t == QLatin1String("0") ? tKDCostatRebuts::Pagaments : tKDCostatRebuts::Cobraments;
+}
+
+QString TaulaRebuts(tKDCostatRebuts parCostat) { return Venda(parCostat) ? QStringLiteral("KDREV") : QStringLiteral("KDREC"); }
+QString CampCobrat(tKDCostatRebuts parCostat)
+{
+    return Venda(parCostat) ? QStringLiteral("R_IMP_COB") : QStringLiteral("R_IMP_PAG");
+}
+
+// --- New remittance code ---------------------------------------------------------------------
+
+bool CodiRemesaNouValid(const QString& parCodi)
+{
+    if (parCodi.trimmed().isEmpty() || parCodi.size() > 4)
+        return false;
+    for (QChar ch : parCodi)
+        if (ch.isSpace())
+            return false;
+    return true;
+}
+
+tKDCanviRemesa PreparaCanviRemesa(tKDCostatRebuts parCostat, const QString& parCodiActual, const QString& parCodiNou,
+                                  const QString& parCondicio)
+{
+    tKDCanviRemesa r;
+    r.Taula = TaulaRebuts(parCostat);
+    r.CodiNou = parCodiNou;
+    if (!CodiRemesaNouValid(parCodiNou)) {
+        r.IdError = 41606;
+        r.Error = DonaTextIdioma(41606);
+        return r;
+    }
+    r.Condicio = QStringLiteral("(") + CampCobrat(parCostat) + QStringLiteral(" = 0) ");
+    const QString actual = parCodiActual.trimmed();
+    if (actual.size() > 4) {
+        // No receipt carries a code that long.
+        r.Condicio += QStringLiteral(" AND (1 = 0)");
+    } else if (!actual.isEmpty()) {
+        r.Condicio += QStringLiteral(" AND (R_REM_BCO = :pREM_ACTUAL)");
+        r.Parametres.insert(QStringLiteral("pREM_ACTUAL"), actual);
+    }
+    const QString condicio = parCondicio.trimmed();
+    if (!condicio.isEmpty()) {
+        tZ72DadesDeThread* t = Principal();
+        const dal::Engine motor = t ? t->ConnexioEmpresa().engine() : dal::Engine::Firebird;
+        const tZ72ExpressioUsuari e = LlegeixExpressioUsuari(condicio, ColumnesTaula(r.Taula), motor, QStringLiteral("pC"));
+        if (!e.Ok) {
+            r.IdError = 41610;
+            r.Error = e.Error;
+            return r;
+        }
+        r.Condicio += QStringLiteral(" AND (") + e.SQL + u')';
+        for (auto it = e.Parametres.cbegin(); it != e.Parametres.cend(); ++it)
+            r.Parametres.insert(it.key(), it.value());
+    }
+    r.Ok = true;
+    return r;
+}
+
+int CompteCanviRemesa(const tKDCanviRemesa& parCanvi)
+{
+    tKDOperacioBD op(nullptr);
+    const QVariantList f =
+        op.PrimeraFila(QStringLiteral("SELECT COUNT(*) FROM ") + parCanvi.Taula + QStringLiteral("\r\nWHERE ") +
+                           parCanvi.Condicio,
+                       parCanvi.Parametres);
+    return f.isEmpty() ? 0 : f.first().toInt();
+}
+
+qint64 ExecutaCanviRemesa(const tKDCanviRemesa& parCanvi)
+{
+    if (!parCanvi.Ok)
+        throw Exception(parCanvi.Error);
+    QVariantMap p = parCanvi.Parametres;
+    p.insert(QStringLiteral("REMESANOVA"), parCanvi.CodiNou);
+    tKDOperacioBD op(nullptr);
+    op.Executa(QStringLiteral("UPDATE ") + parCanvi.Taula + QStringLiteral(" SET R_REM_BCO = :REMESANOVA\r\nWHERE ") +
+                   parCanvi.Condicio,
+               p);
+    const qint64 n = op.FilesAfectades();
+    op.Confirma();
+    return n;
+}
+
+// --- Remittance collected or paid ------------------------------------------------------------
+
+bool RemesaTeRebutsOberts(tKDCostatRebuts parCostat, const QString& parRemesa)
+{
+    tKDOperacioBD op(nullptr);
+    const QVariantList f = op.PrimeraFila(QStringLiteral("SELECT R_REM_BCO FROM ") + TaulaRebuts(parCostat) +
+                                              QStringLiteral(" WHERE R_REM_BCO = :pREM_BCO AND ") +
+                                              CampCobrat(parCostat) + QStringLiteral(" = 0 {LIMIT (1)}"),
+                                          {{"pREM_BCO", parRemesa}});
+    return !f.isEmpty();
+}
+
+int MarcaRemesaCobrada(tKDCostatRebuts parCostat, const tKDRemesaCobrada& parRemesa)
+{
+    const bool venda = Venda(parCostat);
+    const QString taula = TaulaRebuts(parCostat);
+    const QString cobrat = CampCobrat(parCostat);
+    const QDate avui = DataTreball();
+    tKDOperacioBD op(nullptr);
+    // Every open receipt of the remittance, read whole before anything is written.
+    const QList<QVariantMap> rebuts = op.Files(
+        QStringLiteral("SELECT R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, ") + CampPart(parCostat) +
+            QStringLiteral(", R_REM_BCO, R_IMP_REC, R_VEN_REC FROM ") + taula +
+            QStringLiteral(" WHERE R_REM_BCO = :pREM_BCO AND ") + cobrat +
+            QStringLiteral(" = 0 ORDER BY R_SERIE, R_NUM_FAC, R_LINEA"),
+        {{"pREM_BCO", parRemesa.Remesa}});
+    int marcats = 0;
+    int n = 0;
+    for (const QVariantMap& r : rebuts) {
+        const Money import = VariantAMoneda(r.value("R_IMP_REC"));
+        const QDate venciment = r.value("R_VEN_REC").toDate();
+        // The assignments all read the due date as it was stored.
+        const bool vencut = !venciment.isValid() || venciment <= avui;
+        QVariantMap p{{"pSERIE", r.value("R_SERIE")},   {"pNUM_FAC", r.value("R_NUM_FAC")},
+                      {"pFECH_FAC", r.value("R_FECH_FAC")}, {"pLINEA", r.value("R_LINEA")},
+                      {"pPART", r.value(CampPart(parCostat))}, {"pREMESA", r.value("R_REM_BCO")},
+                      {"pVEN_REC", vencut ? avui : venciment}};
+        QString sql = QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET R_VEN_REC = :pVEN_REC, ") + cobrat +
+                      QStringLiteral(" = R_IMP_REC, R_STATUS = 1");
+        if (venda) {
+            sql += QStringLiteral(", R_FECH_RGO = :pFECH_RGO");
+            p.insert("pFECH_RGO", (vencut ? avui : venciment).addDays(parRemesa.DiesRisc));
+            if (parRemesa.DataAbonament.isValid() && venciment != parRemesa.DataAbonament) {
+                sql += QStringLiteral(", R_FECH_ABO = :pFECH_ABO");
+                p.insert("pFECH_ABO", parRemesa.DataAbonament);
+            }
+        }
+        sql += QStringLiteral(" WHERE R_SERIE = :pSERIE AND R_NUM_FAC = :pNUM_FAC AND R_FECH_FAC = :pFECH_FAC AND "
+                              "R_LINEA = :pLINEA AND ") +
+               CampPart(parCostat) + QStringLiteral(" = :pPART AND R_REM_BCO = :pREMESA AND ") + cobrat +
+               QStringLiteral(" = 0");
+        op.Executa(sql, p);
+        // Collected meanwhile from another workstation: its invoice was settled with it.
+        if (op.FilesAfectades() > 0) {
+            ++marcats;
+            QVariantMap f{{"pCANAL", Canal(parCostat)}, {"pSERIE", r.value("R_SERIE")},
+                          {"pNUM_FAC", r.value("R_NUM_FAC")}, {"pIMPORT", M(import)}};
+            int remesa = 0;
+            const bool ambRemesa = RemesaNumerica(Text(r.value("R_REM_BCO")), remesa);
+            if (ambRemesa)
+                f.insert("pREMESA", remesa);
+            op.Executa(QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR - :pIMPORT") +
+                           (ambRemesa ? QStringLiteral(", F_REM_BCO = :pREMESA") : QString()) +
+                           QStringLiteral(" WHERE F_CANAL = :pCANAL AND F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
+                       f);
+            if (venda && import < Money())
+                op.Executa(QStringLiteral("UPDATE KDFAC SET F_IMP_IMPA = F_IMP_IMPA + :pIMPORT WHERE F_CANAL = 'C' "
+                                          "AND F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC AND F_TOTAL > 0"),
+                           {{"pSERIE", r.value("R_SERIE")}, {"pNUM_FAC", r.value("R_NUM_FAC")}, {"pIMPORT", M(import)}});
+            if (!venda)
+                op.Executa(QStringLiteral("UPDATE KDPRO SET P_SALD_PEN = P_SALD_PEN - :pIMPORT WHERE P_NUMERO = :pNUM"),
+                           {{"pIMPORT", M(import)}, {"pNUM", r.value("R_NUM_PRO")}});
+        }
+        if (OnDespresRebutRemesa)
+            OnDespresRebutRemesa(n);
+        ++n;
+    }
+    op.Confirma();
+    return marcats;
+}
+
+// --- Open receipts of one party -----------------------------------------------------------------
+
+QList<tKDRebutPendent> CarregaRebutsPendents(tKDCostatRebuts parCostat, int parNumero, bool parNomesOberts,
+                                             const QString& parSerie)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + TaulaRebuts(parCostat) + QStringLiteral(" WHERE ") +
+                  CampPart(parCostat) + QStringLiteral(" = :pNUMERO");
+    QVariantMap p{{"pNUMERO", parNumero}};
+    if (parNomesOberts)
+        sql += QStringLiteral(" AND (") + CampCobrat(parCostat) + QStringLiteral(" = 0)");
+    if (!parSerie.isNull()) {
+        sql += QStringLiteral(" AND (R_SERIE = :pSERIE)");
+        p.insert("pSERIE", parSerie.trimmed());
+    }
+    sql += QStringLiteral(" ORDER BY R_SERIE, R_VEN_REC, R_NUM_FAC, R_LINEA");
+    tKDOperacioBD op(nullptr);
+    QList<tKDRebutPendent> r;
+    for (const QVariantMap& f : op.Files(sql, p)) {
+        tKDRebutPendent e;
+        e.Serie = Text(f.value("R_SERIE"));
+        e.NumeroFactura = f.value("R_NUM_FAC").toInt();
+        e.Linia = f.value("R_LINEA").toInt();
+        e.FacturaProveidor = Text(f.value("R_NUM_FCO"));
+        e.Venciment = f.value("R_VEN_REC").toDate();
+        e.Remesa = Text(f.value("R_REM_BCO"));
+        e.Iban = Text(f.value("R_IBAN_BCO"));
+        e.Bic = Text(f.value("R_BIC_BCO"));
+        e.Import = VariantAMoneda(f.value("R_IMP_REC"));
+        e.Cobrat = VariantAMoneda(f.value(CampCobrat(parCostat)));
+        e.Impagat = Text(f.value("R_IMPAGADO"));
+        e.Comptabilitzat = f.value("R_STATUS").toInt() == 0;
+        e.DataFactura = f.value("R_FECH_FAC").toDate();
+        r << e;
+    }
+    return r;
+}
+
+int GravaRebutsMarcats(tKDCostatRebuts parCostat, int parNumero, const QList<tKDRebutPendent>& parRebuts)
+{
+    const bool venda = Venda(parCostat);
+    const QString taula = TaulaRebuts(parCostat);
+    const QString cobrat = CampCobrat(parCostat);
+    const QDate avui = DataTreball();
+    const tEstatCompraVenda estat = venda ? eVenda : eCompra;
+    // The payment means of each remittance, read before the writes' transaction opens.
+    QMap<QString, QString> mitjans;
+    for (const tKDRebutPendent& e : parRebuts) {
+        QString mitja;
+        if (e.Marcat && e.Remesa != QLatin1String("AAAA") && !mitjans.contains(e.Remesa.left(2)) &&
+            DonaCodiMitjaCobramentRemesa(e.Remesa.left(2), mitja))
+            mitjans.insert(e.Remesa.left(2), mitja);
+    }
+    tKDOperacioBD op(nullptr);
+    int n = 0;
+    for (const tKDRebutPendent& e : parRebuts) {
+        if (!e.Marcat)
+            continue;
+        const QVariantMap clau{{"pSERIE", e.Serie},
+                               {"pNUM_FAC", e.NumeroFactura},
+                               {"pLINEA", e.Linia},
+                               {"pFECH_FAC", e.DataFactura},
+                               {"pPART", parNumero}};
+        const QString on = QStringLiteral(" WHERE R_SERIE = :pSERIE AND R_NUM_FAC = :pNUM_FAC AND R_LINEA = :pLINEA AND "
+                                          "R_FECH_FAC = :pFECH_FAC AND ") +
+                           CampPart(parCostat) + QStringLiteral(" = :pPART");
+        const QList<QVariantMap> files = op.Files(QStringLiteral("SELECT * FROM ") + taula + on, clau);
+        if (files.isEmpty())
+            throw Exception(QStringLiteral("El recibo %1/%2 línea %3 ya no existe.")
+                                .arg(e.Serie)
+                                .arg(e.NumeroFactura)
+                                .arg(e.Linia));
+        const QVariantMap& desat = files.first();
+        if (!VariantAMoneda(desat.value(cobrat)).isZero())
+            throw Exception(QStringLiteral("El recibo %1/%2 línea %3 ya está cobrado.")
+                                .arg(e.Serie)
+                                .arg(e.NumeroFactura)
+                                .arg(e.Linia));
+        const Money import = VariantAMoneda(desat.value("R_IMP_REC"));
+        const bool anticip = e.Remesa == QLatin1String("AAAA");
+        QVariantMap p = clau;
+        p.insert("pREM_BCO", e.Remesa);
+        p.insert("pIMPORT", M(import));
+        p.insert("pUSUARIO", CodiUsuari());
+        p.insert("pAVUI", avui);
+        QString sql = QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET R_REM_BCO = :pREM_BCO, ") + cobrat +
+                      QStringLiteral(" = :pIMPORT, R_USUARIO = :pUSUARIO");
+        if (venda) {
+            if (anticip) {
+                sql += QStringLiteral(", R_FECH_ABO = :pAVUI, R_FECH_RGO = NULL");
+            } else {
+                sql += QStringLiteral(", R_VEN_REC = :pAVUI, R_FECH_RGO = :pFECH_RGO");
+                p.insert("pFECH_RGO", Text(desat.value("R_REM_BCO")) == QLatin1String("0000") ? avui : avui.addDays(60));
+            }
+        } else {
+            sql += QStringLiteral(", R_VEN_REC = :pAVUI");
+        }
+        op.Executa(sql + on + QStringLiteral(" AND ") + cobrat + QStringLiteral(" = 0"), p);
+        if (op.FilesAfectades() == 0)
+            throw Exception(QStringLiteral("El recibo %1/%2 línea %3 ya está cobrado.")
+                                .arg(e.Serie)
+                                .arg(e.NumeroFactura)
+                                .arg(e.Linia));
+        // Cash journal for a collection through a payment means.
+        const QString mitja = mitjans.value(e.Remesa.left(2));
+        if (!anticip && mitjans.contains(e.Remesa.left(2)) && !import.isZero()) {
+            const QVariantList fac =
+                op.PrimeraFila(QStringLiteral("SELECT F_B_IMPO1, F_B_IMPO2, F_B_IMPO3, F_TOTAL FROM KDFAC WHERE "
+                                              "F_CANAL = :pCANAL AND F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
+                               {{"pCANAL", Canal(parCostat)}, {"pSERIE", e.Serie}, {"pNUM_FAC", e.NumeroFactura}});
+            const Money base = fac.isEmpty() ? Money()
+                                             : R2(VariantAMoneda(fac.value(0)) + VariantAMoneda(fac.value(1)) +
+                                                  VariantAMoneda(fac.value(2)));
+            const Money total = fac.isEmpty() ? Money() : VariantAMoneda(fac.value(3));
+            GravaMovimentCaixaDocument(CodiUsuari(), e.Serie, QString::number(e.NumeroFactura),
+                                       mitja.left(2).leftJustified(2, u' '), venda ? import : -import, base, total,
+                                       parNumero, &op.Transaccio());
+        }
+        op.Executa(QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR - :pIMPORT WHERE F_CANAL = :pCANAL AND "
+                                  "F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
+                   {{"pIMPORT", M(import)}, {"pCANAL", Canal(parCostat)}, {"pSERIE", e.Serie},
+                    {"pNUM_FAC", e.NumeroFactura}});
+        if (anticip) {
+            GravaBestretesFactura(estat, e.Serie, e.NumeroFactura, e.DataFactura, parNumero, import,
+                                  Text(desat.value(venda ? "R_NOM_CLI" : "R_NOM_PRO")),
+                                  Text(desat.value(venda ? "R_SBC_CLI" : "R_SBC_PRO")),
+                                  venda ? desat.value("R_NUM_VEN").toInt() : 0, true, &op.Transaccio());
+        } else if (venda) {
+            op.Executa(QStringLiteral("UPDATE KDCLI SET C_RIESGO = C_RIESGO - :pRIESGO WHERE C_NUMERO = :pNUMERO"),
+                       {{"pRIESGO", M(import)}, {"pNUMERO", parNumero}});
+        } else {
+            op.Executa(QStringLiteral("UPDATE KDPRO SET P_SALD_PEN = P_SALD_PEN - :pIMPORT WHERE P_NUMERO = :pNUMERO"),
+                       {{"pIMPORT", M(import)}, {"pNUMERO", parNumero}});
+        }
+        ++n;
+    }
+    op.Confirma();
+    return n;
+}
+
+// --- Customer advances -------------------------------------------------------------------------
+
+namespace {
+const QString kSaldoAnticips = QStringLiteral(
+    "SELECT R_NUM_CLI AS NUMCLI, SUM(CASE WHEN R_IMP_REC <> 0 THEN R_IMP_COB ELSE -R_IMP_COB END) AS ANTICIPSCLI "
+    "FROM KDREV WHERE R_SERIE = '*' AND R_NUM_FAC = 0 GROUP BY R_NUM_CLI");
+}
+
+QMap<int, Money> SaldosAnticipsClients()
+{
+    tKDOperacioBD op(nullptr);
+    QMap<int, Money> r;
+    for (const QVariantMap& f : op.Files(kSaldoAnticips)) {
+        const Money s = R2(VariantAMoneda(f.value("ANTICIPSCLI")));
+        if (!s.isZero())
+            r.insert(f.value("NUMCLI").toInt(), s);
+    }
+    return r;
+}
+
+tKDResultatAnticips AplicaAnticipsClients(const QString& parSerie)
+{
+    tKDResultatAnticips r;
+    const QDate avui = DataTreball();
+    const QString usuari = CodiUsuari();
+    tKDOperacioBD op(nullptr);
+    QMap<int, Money> saldos;
+    for (const QVariantMap& f : op.Files(kSaldoAnticips)) {
+        const Money s = R2(VariantAMoneda(f.value("ANTICIPSCLI")));
+        if (!s.isZero())
+            saldos.insert(f.value("NUMCLI").toInt(), s);
+    }
+    if (saldos.isEmpty())
+        return r;
+    QString sql = QStringLiteral("SELECT * FROM KDREV WHERE R_SERIE <> '*' AND R_IMP_COB = 0");
+    QVariantMap p;
+    if (!parSerie.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND R_SERIE = :pSERIE");
+        p.insert("pSERIE", parSerie.trimmed());
+    }
+    sql += QStringLiteral(" ORDER BY R_FECH_FAC, R_SERIE, R_NUM_FAC, R_LINEA");
+    const QList<QVariantMap> rebuts = op.Files(sql, p);
+    for (const QVariantMap& f : rebuts) {
+        const int client = f.value("R_NUM_CLI").toInt();
+        auto saldo = saldos.find(client);
+        if (saldo == saldos.end() || saldo.value() <= Money())
+            continue;
+        const Money import = R2(VariantAMoneda(f.value("R_IMP_REC")));
+        const Money pagat = saldo.value() >= import ? import : saldo.value();
+        const QString serie = Text(f.value("R_SERIE"));
+        const int numero = f.value("R_NUM_FAC").toInt();
+        const QVariantMap clau{{"pSERIE", serie},
+                               {"pNUM_FAC", numero},
+                               {"pLINEA", f.value("R_LINEA")},
+                               {"pFECH_FAC", f.value("R_FECH_FAC")},
+                               {"pNUM_CLI", client}};
+        QVariantMap u = clau;
+        u.insert("pVEN_REC", avui);
+        u.insert("pREM_BCO", QStringLiteral("AAAA"));
+        u.insert("pIMP_REC", M(pagat));
+        u.insert("pIMP_COB", M(pagat));
+        u.insert("pUSUARIO", usuari);
+        op.Executa(QStringLiteral("UPDATE KDREV SET R_VEN_REC=:pVEN_REC, R_REM_BCO=:pREM_BCO, R_IMP_REC=:pIMP_REC, "
+                                  "R_IMP_COB=:pIMP_COB, R_USUARIO=:pUSUARIO WHERE (R_SERIE=:pSERIE) AND "
+                                  "(R_NUM_FAC=:pNUM_FAC) AND (R_LINEA=:pLINEA) AND (R_FECH_FAC=:pFECH_FAC) AND "
+                                  "(R_NUM_CLI=:pNUM_CLI) AND (R_IMP_COB = 0)"),
+                   u);
+        if (op.FilesAfectades() == 0)
+            continue;  // collected meanwhile elsewhere
+        ++r.RebutsPagats;
+        // The use of the advance for that invoice, and the invoice's pending amount.
+        GravaBestretesFactura(eVenda, serie, numero, f.value("R_FECH_FAC").toDate(), client, pagat,
+                              Text(f.value("R_NOM_CLI")), Text(f.value("R_SBC_CLI")), f.value("R_NUM_VEN").toInt(), true,
+                              &op.Transaccio());
+        ++r.Aplicacions;
+        op.Executa(QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR - :pIMPORT WHERE F_CANAL = 'C' AND "
+                                  "F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
+                   {{"pIMPORT", M(pagat)}, {"pSERIE", serie}, {"pNUM_FAC", numero}});
+        if (import > pagat) {
+            // A new open line for the rest.
+            const QVariantList max = op.PrimeraFila(
+                QStringLiteral("SELECT COALESCE(MAX(R_LINEA),0) FROM KDREV WHERE R_SERIE=:pSERIE AND "
+                               "R_NUM_FAC=:pNUM_FAC AND R_FECH_FAC=:pFECH_FAC AND R_NUM_CLI=:pNUM_CLI"),
+                {{"pSERIE", serie}, {"pNUM_FAC", numero}, {"pFECH_FAC", f.value("R_FECH_FAC")}, {"pNUM_CLI", client}});
+            QVariantMap n{{"pSERIE", serie},
+                          {"pNUM_FAC", numero},
+                          {"pFECH_FAC", f.value("R_FECH_FAC")},
+                          {"pLINEA", (max.isEmpty() ? 0 : max.first().toInt()) + 1},
+                          {"pNUM_CLI", client},
+                          {"pNOM_CLI", f.value("R_NOM_CLI")},
+                          {"pSBC_CLI", f.value("R_SBC_CLI")},
+                          {"pFOR_PAGO", f.value("R_FOR_PAGO")},
+                          {"pDIAPAGOA", f.value("R_DIAPAGOA")},
+                          {"pDIAPAGOB", f.value("R_DIAPAGOB")},
+                          {"pIBAN", f.value("R_IBAN_BCO")},
+                          {"pBIC", f.value("R_BIC_BCO")},
+                          {"pREM_BCO", f.value("R_REM_BCO")},
+                          {"pVEN_REC", avui},
+                          {"pTOT_FAC", f.value("R_TOT_FAC")},
+                          {"pIMP_REC", M(R2(import - pagat))},
+                          {"pNUM_VEN", f.value("R_NUM_VEN")},
+                          {"pUSUARIO", usuari}};
+            op.Executa(QStringLiteral(
+                           "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
+                           "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_FECH_ABO,"
+                           "R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES "
+                           "(:pSERIE,:pNUM_FAC,:pFECH_FAC,:pLINEA,:pNUM_CLI,:pNOM_CLI,:pSBC_CLI,:pFOR_PAGO,:pDIAPAGOA,"
+                           ":pDIAPAGOB,:pIBAN,:pBIC,:pREM_BCO,:pVEN_REC,NULL,'N',:pTOT_FAC,:pIMP_REC,0,NULL,:pNUM_VEN,1,"
+                           ":pUSUARIO)"),
+                       n);
+            ++r.LiniesNoves;
+        }
+        saldo.value() = R2(saldo.value() - pagat);
+    }
+    op.Confirma();
+    return r;
+}
