@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,6 +25,22 @@ void Clica(QWidget* boto)
     QWidget* finestra = boto->window();
     QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       boto->mapTo(finestra, boto->rect().center()));
+}
+
+// At the first start the program opens the company's initial data by itself, possibly after the
+// journey's first steps on a loaded machine: waited for and closed, so that it takes no focus later.
+void CierraDadesInicials(TZ72MainF& main)
+{
+    const auto dades = [&main]() -> QMdiSubWindow* {
+        for (QMdiSubWindow* s : main.AreaMDI()->subWindowList())
+            if (s->widget() && s->widget()->inherits("TKDDatosInicialesMFF"))
+                return s;
+        return nullptr;
+    };
+    WaitFor([&] { return dades() != nullptr; }, 20000);
+    if (QMdiSubWindow* s = dades())
+        s->close();
+    QCoreApplication::processEvents();
 }
 
 const QString kClau = QStringLiteral("secreto1");
@@ -41,6 +59,7 @@ TEST_F(Journey, HelpStaysUsableWhileAModalDialogIsUp)
     });
     bool modal = false, ajudaVisible = false, clicFont = false, clicTancar = false;
     user.AtMainWindow([&](TZ72MainF& main) {
+        CierraDadesInicials(main);
         user.Expect(QStringLiteral("TZ72CanviDataF"), [&](QWidget* w) {
             modal = QApplication::activeModalWidget() == w;
             MostraAjudaF1(w);
