@@ -35,7 +35,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Bank.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.ReferenceData.h"
 #include "Z72.Util.SpanishCodes.h"
