@@ -1,6 +1,6 @@
 #include "Z72.Controls.DBGridDades.h"
 
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Text.h"
 

@@ -6,7 +6,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Core.SQL.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.ReferenceData.h"

@@ -3,7 +3,7 @@
 #include "Llistats.Motor.Avaluador.QexParser.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Dictionary.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Money.h"
 
 #include <QDateTime>

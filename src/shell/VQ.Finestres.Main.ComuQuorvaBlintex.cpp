@@ -1,6 +1,7 @@
 #include "VQ.Finestres.Main.ComuQuorvaBlintex.h"
 
 #include "KD.Operacions.MantenimentARTBasic.h"
+#include "VQ.Finestres.Main.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.Edit.h"
@@ -10,6 +11,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.ManCodPost.h"
+#include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -170,17 +172,29 @@ tVQCodiFitxer CodiArticleEditorEnLinia(QWidget* parReixa, QWidget* parEditor)
     return Codi(edit ? edit->TextSenseFormat() : Text(parEditor));
 }
 
-// Opens a master-file window on the code found. The commercial module's master-file windows are
-// not part of this build yet: the user is told so and no code is left pending.
+// What a process whose window is not part of this build answers.
 void NoDisponible()
 {
     MostraMissatge(QStringLiteral("No disponible todavía"), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
 }
 
-void ObreFitxer(const tVQCodiFitxer&)
+// Opens a master-file window through the program's hook and, when a code was found and the
+// window waits empty for one, shows the record of that code. A window already showing or
+// editing a record is brought forward as it is.
+void ObreFitxer(const std::function<void()>& parObre, const tVQCodiFitxer& parCodi)
 {
     CodiForcarPerEnllacF2.clear();
-    NoDisponible();
+    if (!parObre)
+        return;
+    QWidget* abans = tVQClicksComunsVQPW::FinestraActiva();
+    parObre();
+    auto* f = qobject_cast<TZ72MANTRF*>(tVQClicksComunsVQPW::FinestraActiva());
+    const QString codi = parCodi.Codi.trimmed();
+    if (!parCodi.Trobat || codi.isEmpty() || !f || f == abans || !f->Codi || f->Estat() != etBuit)
+        return;
+    f->Codi->setFocus();
+    f->Codi->setText(codi);
+    f->CodiKeyDown(Qt::Key_Return);
 }
 
 bool HiHaFinestraPrincipal()
@@ -332,25 +346,25 @@ int tVQClicksComunsVQPW::ColumnaCodiLinia(QWidget* parGrid)
 void tVQClicksComunsVQPW::ClickFitxerMCB(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerMCB(FinestraActiva()));
+        ObreFitxer(TVQMainF::OnMostraMitjansCobrament, CodiFitxerMCB(FinestraActiva()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerVEN(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerVEN(FinestraActiva()));
+        ObreFitxer(TVQMainF::OnMostraVenedors, CodiFitxerVEN(FinestraActiva()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerCLI(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerCLI(FinestraActiva()));
+        ObreFitxer(TVQMainF::OnMostraClients, CodiFitxerCLI(FinestraActiva()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerSEC(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerSEC(FinestraActiva(), QApplication::focusWidget()));
+        ObreFitxer(TVQMainF::OnMostraSeccions, CodiFitxerSEC(FinestraActiva(), QApplication::focusWidget()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerART(QObject*)
@@ -365,13 +379,13 @@ void tVQClicksComunsVQPW::ClickFitxerART(QObject*)
 void tVQClicksComunsVQPW::ClickFitxerPRM(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer({});
+        ObreFitxer(TVQMainF::OnMostraPromocions, {});
 }
 
 void tVQClicksComunsVQPW::ClickFitxerESC(QObject*)
 {
     if (HiHaFinestraPrincipal())
-        ObreFitxer(CodiFitxerESC(FinestraActiva(), QApplication::focusWidget()));
+        ObreFitxer(TVQMainF::OnMostraEscandalls, CodiFitxerESC(FinestraActiva(), QApplication::focusWidget()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerCodisPostals(QObject*)

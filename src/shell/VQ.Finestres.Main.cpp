@@ -68,13 +68,13 @@ void TVQMainF::AfegeixMenusProducte()
 
     if (QMenu* fitxers = MenuPerTag(1001)) {
         fitxers->setMinimumWidth(AmpladaMinimaMenu);
-        AfegeixOperacio(fitxers, 21010, PerHook(OnMostraMitjansCobrament), 1700, QStringLiteral("MantMediosdeCobro"));
-        AfegeixOperacio(fitxers, 21012, PerHook(OnMostraVenedors), 1200, QStringLiteral("MantCambrers"));
-        AfegeixOperacio(fitxers, 21014, PerHook(OnMostraClients), 1300, QStringLiteral("MantClients"));
-        AfegeixOperacio(fitxers, 21015, PerHook(OnMostraSeccions), 1400, QStringLiteral("MantSeccions"));
+        AfegeixOperacio(fitxers, 21010, OnMostraMitjansCobrament ? &tVQClicksComunsVQPW::ClickFitxerMCB : nullptr, 1700, QStringLiteral("MantMediosdeCobro"));
+        AfegeixOperacio(fitxers, 21012, OnMostraVenedors ? &tVQClicksComunsVQPW::ClickFitxerVEN : nullptr, 1200, QStringLiteral("MantCambrers"));
+        AfegeixOperacio(fitxers, 21014, OnMostraClients ? &tVQClicksComunsVQPW::ClickFitxerCLI : nullptr, 1300, QStringLiteral("MantClients"));
+        AfegeixOperacio(fitxers, 21015, OnMostraSeccions ? &tVQClicksComunsVQPW::ClickFitxerSEC : nullptr, 1400, QStringLiteral("MantSeccions"));
         AfegeixOperacio(fitxers, 21016, &tVQClicksComunsVQPW::ClickFitxerART, 1500, QStringLiteral("MantArticles"));
-        AfegeixOperacio(fitxers, 21017, PerHook(OnMostraPromocions), 1800, QStringLiteral("MantPromocions"));
-        AfegeixOperacio(fitxers, 21018, PerHook(OnMostraEscandalls), 1600, QStringLiteral("MantEscandalls"));
+        AfegeixOperacio(fitxers, 21017, OnMostraPromocions ? &tVQClicksComunsVQPW::ClickFitxerPRM : nullptr, 1800, QStringLiteral("MantPromocions"));
+        AfegeixOperacio(fitxers, 21018, OnMostraEscandalls ? &tVQClicksComunsVQPW::ClickFitxerESC : nullptr, 1600, QStringLiteral("MantEscandalls"));
         // The shared postal codes, when the framework's menu does not carry them.
         if (!AccioPerTag(OperacioCodisPostals)) {
             fitxers->addSeparator();

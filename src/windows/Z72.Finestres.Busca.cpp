@@ -11,7 +11,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Finestres.h"

@@ -3,6 +3,9 @@
 #include "KD.Defs.FormaPagament.h"
 #include "Z72.Util.Text.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +83,117 @@ TEST(Venciments, PayDaysMoveADueDay)
         EXPECT_EQ(QDate(any, mes, dia), QDate(c.anyEsperat, c.mesEsperat, c.diaEsperat))
             << c.a << " " << c.b << " " << c.dia << "/" << c.mes;
     }
+}
+
+// Terms whose day count or interval is negative step back; crossing January either way must carry into
+// the year below or above, never into January of the following year.
+TEST(Venciments, TermsCrossingTheYearBoundaryKeepTheRightYear)
+{
+    struct Cas {
+        const char* codi;
+        QDate factura;
+        QStringList dates;
+    };
+    const Cas casos[] = {
+        {"01-3000", QDate(2019, 1, 15), {"15/12/2018"}},
+        {"01-9000", QDate(2019, 2, 10), {"10/11/2018"}},
+        {"01-4500", QDate(2019, 1, 20), {"6/12/2018"}},
+        {"01-3000", QDate(2020, 1, 31), {"31/12/2019"}},
+        {"01-3000", QDate(2019, 3, 31), {"1/3/2019"}},
+        {"0106000", QDate(2019, 11, 15), {"15/1/2020"}},
+        {"0303030", QDate(2019, 11, 5), {"5/12/2019", "5/1/2020", "5/2/2020"}},
+        {"03000-1", QDate(2019, 2, 20), {"20/2/2019", "20/1/2019", "20/12/2018"}},
+        {"02-3001", QDate(2019, 1, 8), {"8/12/2018", "8/1/2019"}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.codi);
+        QStringList imports, dates;
+        CalculaVencimentsFormaPagament(QString::fromLatin1(c.codi), 0, 0, D("100"), Money(), c.factura, QDate(),
+                                       QDate(), QDate(), imports, dates);
+        EXPECT_EQ(dates.join(u' ').toStdString(), c.dates.join(u' ').toStdString())
+            << c.factura.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A sweep of invoice dates over three years against the calendar of Python's datetime: whole months are moved
+// with the year carried either way (a day the month lacks gives the 1st of the month after), other day counts
+// are plain calendar days.
+TEST(Venciments, DueDatesAgreeWithPythonsCalendar)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    const char* const unSol[] = {"01-3000", "01-6000", "01-9000", "01-4500", "01-0100", "0103000",
+                                 "0106000", "0136000", "0104500", "01-3650"};
+    const char* const diversos[] = {"0303030", "0603002", "03000-1", "04-3001", "0209003", "03-6002", "0203060"};
+    QStringList linies;
+    for (int any = 2018; any <= 2020; ++any)
+        for (int mes = 1; mes <= 12; ++mes)
+            for (int dia : {1, 15, 28, 29, 30, 31}) {
+                if (!QDate::isValid(any, mes, dia))
+                    continue;
+                const QString data = QStringLiteral("%1 %2 %3").arg(any).arg(mes).arg(dia);
+                for (const char* codi : unSol)
+                    linies << QString::fromLatin1(codi) + u' ' + data;
+                // Instalments count on a 30-day month from the previous due day: compare days every month has.
+                if (dia <= 28)
+                    for (const char* codi : diversos)
+                        linies << QString::fromLatin1(codi) + u' ' + data;
+            }
+    const char* model = R"(
+import sys, datetime as dt
+def months(y, m, k):
+    t = y * 12 + (m - 1) + k
+    return t // 12, t % 12 + 1
+def existing(y, m, d):
+    try:
+        return dt.date(y, m, d)
+    except ValueError:
+        y, m = months(y, m, 1)
+        return dt.date(y, m, 1)
+for line in sys.stdin:
+    code, y, m, d = line.split()
+    y, m, d = int(y), int(m), int(d)
+    n = max(int(code[0:2]), 1)
+    days = int(code[2:5])
+    step = int(code[5:7]) if n > 1 else 0
+    if step > 12:
+        step //= 30  # a day interval that is whole 30-day months (only such are in the sweep)
+    if days % 30 == 0:
+        y1, m1 = months(y, m, days // 30)
+        d1 = d
+    else:
+        x = dt.date(y, m, d) + dt.timedelta(days=days)
+        y1, m1, d1 = x.year, x.month, x.day
+    out = []
+    for k in range(n):
+        yk, mk = months(y1, m1, k * step)
+        e = existing(yk, mk, d1)
+        out.append('%d/%d/%d' % (e.day, e.month, e.year))
+    print(' '.join(out))
+)";
+    QProcess pr;
+    pr.start(python, {QStringLiteral("-c"), QString::fromLatin1(model)});
+    ASSERT_TRUE(pr.waitForStarted(30000));
+    pr.write(linies.join(u'\n').toLatin1() + '\n');
+    pr.closeWriteChannel();
+    ASSERT_TRUE(pr.waitForFinished(60000));
+    ASSERT_EQ(pr.exitCode(), 0) << pr.readAllStandardError().toStdString();
+    const QStringList esperats = QString::fromLatin1(pr.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(esperats.size(), linies.size());
+    int diferents = 0;
+    for (qsizetype i = 0; i < linies.size(); ++i) {
+        const QStringList camps = linies.at(i).split(u' ');
+        const QDate factura(camps.at(1).toInt(), camps.at(2).toInt(), camps.at(3).toInt());
+        QStringList imports, dates;
+        CalculaVencimentsFormaPagament(camps.at(0), 0, 0, D("100"), Money(), factura, QDate(), QDate(), QDate(),
+                                       imports, dates);
+        const QString obtingut = dates.join(u' ');
+        if (obtingut != esperats.at(i) && ++diferents <= 10)
+            ADD_FAILURE() << linies.at(i).toStdString() << ": " << obtingut.toStdString() << " instead of "
+                          << esperats.at(i).toStdString();
+    }
+    EXPECT_EQ(diferents, 0);
 }
 
 TEST(Venciments, ListsAreAppendedTo)

@@ -4,7 +4,7 @@
 #include "KD.Defs.PeuTotals.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Separa.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"

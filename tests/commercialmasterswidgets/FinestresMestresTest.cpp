@@ -350,6 +350,54 @@ TEST_P(FinestresMestres, CommissionsCopiedAndClearedByTheKind)
     EXPECT_TRUE(darrer->TextSenseFormat().trimmed().isEmpty() || TextAMoneda(darrer->TextSenseFormat()).isZero());
 }
 
+// The agent's document language: hidden while the company describes in one language; with several, shown,
+// saved, and looked up with F3 in the company's own list of languages.
+TEST_P(FinestresMestres, AgentLanguageShownWithSeveralLanguagesAndLookedUp)
+{
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE) VALUES (5, 'Ana')");
+    {
+        Executa("UPDATE KDINI SET I_IDIOMAS='N'");
+        context.RefrescaValorsTaulaINI();
+        std::unique_ptr<TKDVNMF> f(Obre<TKDVNMF>(OperacioVenedors));
+        auto* idioma = f->findChild<tZ72Edit*>("IDIOMA");
+        ASSERT_TRUE(idioma);
+        EXPECT_FALSE(idioma->isVisibleTo(f.get()));
+        auto* etiqueta = f->findChild<QWidget*>("LIDIOMA");
+        ASSERT_TRUE(etiqueta);
+        EXPECT_FALSE(etiqueta->isVisibleTo(f.get()));
+    }
+    Executa("UPDATE KDINI SET I_IDIOMAS='S', I_IDIOMA1='ES', I_IDIOMA2='EN', I_IDIOMA3=''");
+    context.RefrescaValorsTaulaINI();
+    std::unique_ptr<TKDVNMF> f(Obre<TKDVNMF>(OperacioVenedors));
+    auto* idioma = f->findChild<tZ72Edit*>("IDIOMA");
+    ASSERT_TRUE(idioma);
+    EXPECT_TRUE(idioma->isVisibleTo(f.get()));
+    EXPECT_TRUE(idioma->isEnabled());
+    f->Codi->setFocus();
+    f->Codi->setText("5");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etMostra);
+    idioma->setFocus();
+    idioma->setText("2");
+    EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+    EXPECT_EQ(Valor("SELECT V_IDIOMA FROM KDVEN WHERE V_NUMERO=5").toInt(), 2);
+
+    // F3 lists "no language" and the two set up, standing on the language typed; the row chosen goes
+    // back into the field.
+    idioma->setFocus();
+    idioma->setText("1");
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_EQ(f->CodiRecercaF3(), 10049);
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    AcceptaRecerca recerca;
+    QTest::keyClick(idioma, Qt::Key_F3);
+    Processa();
+    EXPECT_EQ(recerca.Files, 3);
+    EXPECT_EQ(idioma->text().trimmed(), "1");
+}
+
 TEST_P(FinestresMestres, SavedInitialDataReachTheSettingsCache)
 {
     Executa("UPDATE KDINI SET I_EMPRESA='Bar Prova', I_IVA1=21");

@@ -5,7 +5,7 @@
 #include "Z72.Controls.Edit.Propietats.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 #include "Z72.Util.TextCatalogue.h"

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -124,6 +126,63 @@ TEST_F(AjudaFinestra, FontButtonCyclesAndShowsTheSameTopic)
     w->VisorHtml->PosaMidaFont(11);
     w->BtnTamanyFont->click();
     EXPECT_EQ(w->VisorHtml->MidaFont(), 8);
+}
+
+// A modal dialog of the program blocks every other window, but the floating help stays usable beside it:
+// clicks reach its buttons while the dialog is up, with a second dialog over it, and after they close.
+TEST_F(AjudaFinestra, HelpStaysUsableBesideAModalDialog)
+{
+    auto* w = new TZ72HELP3F(nullptr, dadesProva());
+    FinestraAjuda() = w;
+    w->CarregaHelpContext(QString(), 1300, true);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // Clicks go through the window system, as a user's do, so that modal blocking applies.
+    const auto clica = [](QWidget* boto) {
+        QWidget* finestra = boto->window();
+        QTest::mouseClick(finestra->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          boto->mapTo(finestra, boto->rect().center()));
+        QApplication::processEvents();
+    };
+    const auto clicaFont = [w, &clica] {
+        const int abans = w->VisorHtml->MidaFont();
+        clica(w->BtnTamanyFont);
+        return w->VisorHtml->MidaFont() != abans;
+    };
+    ASSERT_TRUE(clicaFont());  // nothing modal: the click counts
+
+    auto* dialeg = new QDialog;
+    dialeg->setObjectName(QStringLiteral("DialegModal"));
+    dialeg->setModal(true);
+    dialeg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialeg));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialeg);
+    // A plain window is blocked by the dialog (the click is lost) ...
+    QWidget altra;
+    auto* boto = new QToolButton(&altra);
+    int clics = 0;
+    QObject::connect(boto, &QToolButton::clicked, [&clics] { ++clics; });
+    altra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&altra));
+    clica(boto);
+    EXPECT_EQ(clics, 0);
+    // ... the help is not.
+    EXPECT_TRUE(clicaFont());
+
+    // A second dialog over the first: the help follows the topmost one.
+    auto* segon = new QDialog(dialeg);
+    segon->setModal(true);
+    segon->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(segon));
+    QApplication::processEvents();
+    EXPECT_TRUE(clicaFont());
+    delete segon;
+    QApplication::processEvents();
+    EXPECT_TRUE(clicaFont());
+    delete dialeg;
+    QApplication::processEvents();
+    EXPECT_TRUE(clicaFont());
 }
 
 TEST_F(AjudaFinestra, SearchListsTopicsAndMarksTheWord)

@@ -11,7 +11,9 @@
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.ConstructorExpressionsF.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Hooks.h"
+#include "TestSupport.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -152,6 +154,73 @@ TEST_P(Constructor, ChecksByResultTypeAndAQueryBoundByHandle)
     tZ72ConstructorExpressions_B d(&context);
     d.Inicialitza(falsos);
     EXPECT_EQ(d.Avaluador(), nullptr);
+}
+
+// Each function of the Functions tab shows its own description from the language texts, whether or not the
+// evaluator also holds a report's own functions (which sort in among the others); a synonym is not a second row.
+TEST_P(Constructor, FunctionDescriptionsStayWithTheirFunctions)
+{
+    const bool obert = Idioma().Obert();
+    if (!obert)
+        ASSERT_TRUE(Idioma().ObraLlibreria(L("VQ"), false, 1, testsupport::SourceDir() + L("/data/lang")));
+    struct Tanca {
+        bool tanca;
+        ~Tanca()
+        {
+            if (tanca)
+                Idioma().TancaLlibreria();
+        }
+    } tanca{!obert};
+
+    const auto descripcions = [this](tLLAvaluador& a) {
+        const tZ72HandleObjecte handle(&a);
+        tZ72Opcions o;
+        o.fPosaValorOpcio(L("#funciones#"), handle.Valor());
+        tZ72ConstructorExpressions_B b(&context);
+        b.Inicialitza(o);
+        QMap<QString, QString> r;
+        QStringList noms;
+        for (const auto& f : b.FilesFuncions(0)) {
+            const QString nom = f.Nom.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('('), 0, 0);
+            noms << nom;
+            r.insert(nom, f.Descripcio);
+        }
+        EXPECT_EQ(noms.count(L("CaseT")), 1);
+        EXPECT_FALSE(noms.contains(L("CaseS")));
+        return r;
+    };
+    const struct {
+        const char* funcio;
+        const char* comenca;
+    } esperades[] = {
+        {"AbsI", "Valor absoluto de un número entero"}, {"CaseT", "Elige entre los textos"},
+        {"Round", "Redondea"},                          {"DtoS", "Fecha como texto AAAAMMDD"},
+        {"Upper", "Texto en mayúsculas"},               {"Trunc", "Parte entera"},
+    };
+    tLLAvaluador sola;
+    tLLAvaluador informe;
+    int objecte = 0;
+    for (const char* nom : {"Pagina", "EOF"}) {
+        TFunctionRecord r;
+        tLLAvaluador::FunctionRecordPredefinit(r);
+        r.Name = L(nom);
+        r.ResultType = rdtInteger;
+        r.Function.I = [](void* const*, int) -> qint32 { return 1; };
+        informe.AfegeixFuncio(r, &objecte);
+    }
+    const QMap<QString, QString> a = descripcions(sola);
+    const QMap<QString, QString> b = descripcions(informe);
+    for (const auto& e : esperades) {
+        SCOPED_TRACE(e.funcio);
+        EXPECT_TRUE(a.value(L(e.funcio)).startsWith(L(e.comenca))) << a.value(L(e.funcio)).toStdString();
+        EXPECT_EQ(b.value(L(e.funcio)), a.value(L(e.funcio)));
+    }
+    EXPECT_TRUE(b.value(L("Pagina")).startsWith(L("Número de la página"))) << b.value(L("Pagina")).toStdString();
+    EXPECT_TRUE(b.value(L("EOF")).contains(L("registros"))) << b.value(L("EOF")).toStdString();
+    // Every function of the evaluator has a description.
+    for (auto i = b.cbegin(); i != b.cend(); ++i)
+        if (!i.key().isEmpty() && i.key().at(0).isLetter() && i.key() != i.value())
+            EXPECT_FALSE(i.value().trimmed().isEmpty()) << i.key().toStdString();
 }
 
 TEST_P(Constructor, AnotherCompanyOpensOnlyWhenTheUserMayOpenIt)

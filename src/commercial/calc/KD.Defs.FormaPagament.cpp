@@ -13,6 +13,19 @@ void SeguentMes(int& mes, int& any)
     }
 }
 
+// Brings a month moved by whole months (either way) back into 1..12, carrying into the year.
+void NormalitzaMes(int& mes, int& any)
+{
+    while (mes > 12) {
+        mes -= 12;
+        ++any;
+    }
+    while (mes < 1) {
+        mes += 12;
+        --any;
+    }
+}
+
 QString TextData(int dia, int mes, int any)
 {
     return QString::number(dia) + u'/' + QString::number(mes) + u'/' + QString::number(any);
@@ -37,14 +50,8 @@ bool AjustaDiaPagament(int parDiaA, int parDiaB, int& parDia, int& parMes, int& 
             SeguentMes(parMes, parAny);
         }
     }
+    NormalitzaMes(parMes, parAny);
     while (!QDate::isValid(parAny, parMes, parDia)) {
-        if (parMes < 1 || parMes > 12) {
-            // Only reachable with a month given out of range: start it over in January.
-            parMes = 1;
-            ++parAny;
-            parDia = 1;
-            continue;
-        }
         if (++parDia > 31) {
             parDia = 1;
             SeguentMes(parMes, parAny);
@@ -98,11 +105,9 @@ void CalculaVencimentsFormaPagament(const QString& parCodi, int parDiaA, int par
         for (int i = p + 1; i <= n; ++i) {
             if (i == 1 && ddd != 0) {
                 if (ddd % 30 == 0) {
+                    // Whole months, forward or (with a negative count) back.
                     mes += ddd / 30;
-                    while (mes > 12) {
-                        mes -= 12;
-                        ++any;
-                    }
+                    NormalitzaMes(mes, any);
                 } else {
                     const QDate d = QDate(any, mes, dia).addDays(ddd);
                     dia = d.day();
@@ -117,11 +122,12 @@ void CalculaVencimentsFormaPagament(const QString& parCodi, int parDiaA, int par
                     dia -= 30;
                     ++mes;
                 }
+                while (dia < 1) {
+                    dia += 30;
+                    --mes;
+                }
             }
-            while (mes > 12) {
-                mes -= 12;
-                ++any;
-            }
+            NormalitzaMes(mes, any);
             AjustaDiaPagament(parDiaA, parDiaB, dia, mes, any);
             afegeix(i == n ? ArrodoneixA2Decimals(q + r) : q);
         }

@@ -2,7 +2,7 @@
 
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Hooks.h"
 

@@ -7,7 +7,7 @@
 #include "Z72.Controls.Format.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"

@@ -1,7 +1,7 @@
 #include "Z72.TPV.FrameDisplay.h"
 
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.TPV.Calaix.h"
 #include "Z72.Controls.Base.h"
 

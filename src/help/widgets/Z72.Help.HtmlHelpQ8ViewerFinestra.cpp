@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <climits>
 
@@ -108,6 +109,8 @@ TZ72HELP3F::TZ72HELP3F(QWidget* parOwner, const TDadesHelp& parDades) : QWidget(
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("Z72HELP3F"));
+    // Watches the program's modal dialogs come and go (see segueixDialegModal).
+    qApp->installEventFilter(this);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     resize(661, 488);
     PrefixeTrueColor = DadesHelp.EsTrueColor ? QStringLiteral("X") : QString();
@@ -284,6 +287,30 @@ TZ72HELP3F::TZ72HELP3F(QWidget* parOwner, const TDadesHelp& parDades) : QWidget(
 
 // The slot of this window (a guarded pointer) empties itself.
 TZ72HELP3F::~TZ72HELP3F() = default;
+
+bool TZ72HELP3F::eventFilter(QObject* parObjecte, QEvent* e)
+{
+    // A modal dialog of the program shown or hidden: the help follows the topmost one, once Qt
+    // has updated its list of modal windows.
+    if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
+        auto* w = qobject_cast<QWidget*>(parObjecte);
+        if (w && w != this && w->isWindow() && w->windowModality() != Qt::NonModal)
+            QTimer::singleShot(0, this, [this] { segueixDialegModal(); });
+    }
+    return QWidget::eventFilter(parObjecte, e);
+}
+
+void TZ72HELP3F::segueixDialegModal()
+{
+    if (EsContingut() || !isWindow() || !windowHandle())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == this || qobject_cast<tZ72HELP3FTableOfContents*>(modal))
+        modal = nullptr;
+    QWindow* pare = modal ? modal->windowHandle() : nullptr;
+    if (windowHandle()->transientParent() != pare)
+        windowHandle()->setTransientParent(pare);
+}
 
 bool TZ72HELP3F::ObligaNoDocked() const
 {
@@ -620,6 +647,7 @@ void TZ72HELP3F::wheelEvent(QWheelEvent* e)
 void TZ72HELP3F::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    segueixDialegModal();
     if (EsContingut() && ObligaX != 0)
         move(ObligaX, y());
     MostraBotoDock();

@@ -107,7 +107,12 @@ protected:
     void changeEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
 
+    bool eventFilter(QObject* parObjecte, QEvent* e) override;
+
 private:
+    // A floating help window is made a transient of the topmost modal dialog of the program, so
+    // that the dialog does not block it (the contents window excepted, which keeps it blocked).
+    void segueixDialegModal();
     void colocaBotons();
     void enllacClicat(const QString& parAdreca, bool& parTractat);
     bool fTancant = false;

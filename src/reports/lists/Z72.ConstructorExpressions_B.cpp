@@ -24,6 +24,87 @@ QString Text(int parId)
     return t == QString::number(parId) ? QString() : t;
 }
 
+// The report functions that have a description in the language texts: the one of the n-th name is
+// text 400 + n. Keyed by name, so a function one evaluator lacks (the report's own, a query's
+// fields) never moves another's description onto the wrong row.
+const char* const FuncionsAmbDescripcio[] = {
+    "AbsI",
+    "AbsR",
+    "CaseB",
+    "CaseI",
+    "CaseR",
+    "CaseT",
+    "Closest",
+    "Exp",
+    "FactorialI",
+    "FactorialR",
+    "IfB",
+    "IfI",
+    "IfR",
+    "IfT",
+    "IntPower",
+    "MaxI",
+    "MaxR",
+    "MinI",
+    "MinR",
+    "Odd",
+    "PositionInList",
+    "SqrI",
+    "SqrR",
+    "Sqrt",
+    "Trunc",
+    "Int",
+    "Round",
+    "Hoy",
+    "Hora",
+    "Year",
+    "Month",
+    "Day",
+    "DayOfWeek",
+    "Dia_Semana",
+    "Mes",
+    "DtoS",
+    "Stod",
+    "DtoC",
+    "CToD",
+    "Empty",
+    "StrTran",
+    "Trim",
+    "LTrim",
+    "AllTrim",
+    "Pad",
+    "PadL",
+    "Str",
+    "Chr",
+    "ord",
+    "Val",
+    "Len",
+    "Left",
+    "Right",
+    "SubStr",
+    "At",
+    "RAt",
+    "Upper",
+    "Lower",
+    "Pagina",
+    "Pagina_Informe",
+    "NumeroCambiosGrupo",
+    "QuedanMasDatosGrupo",
+    "HayPieDeGrupoPendienteImprimir",
+    "EOF",
+    "EXEC_SQLC",
+    "EXEC_SQLN",
+    "AlturaPendienteImagen",
+};
+
+int TextDescripcioFuncio(const QString& parNom)
+{
+    for (int i = 0; i < int(std::size(FuncionsAmbDescripcio)); ++i)
+        if (parNom.compare(QLatin1String(FuncionsAmbDescripcio[i]), Qt::CaseInsensitive) == 0)
+            return 400 + i;
+    return 0;
+}
+
 bool Opcio(const tZ72Opcions& o, const char* nom) { return o.ExisteixOpcio(L(nom)); }
 
 // Whether a user has rights in the company of a connection: their group there (the module's users' groups
@@ -419,12 +500,12 @@ void tZ72ConstructorExpressions_B::OmpleFuncions()
     };
     if (fAvaluador != nullptr) {
         const bool nomesVariables = !fVariables.trimmed().isEmpty();
-        int descripcio = 400;
         if (!nomesVariables) {
             TFunctionStringList& fs = fAvaluador->Functions();
             for (int i = 0; i < fs.Count(); ++i) {
                 const TFunctionClass* fc = fs.FunctionClass(i);
-                if (fc == nullptr || fc->Hidden())
+                // A synonym is a second entry of the same function: listed once, under its name.
+                if (fc == nullptr || fc->Hidden() || fs.Strings(i) != fc->Name())
                     continue;
                 const QString proto = fc->Prototype();
                 if (proto.startsWith(L("#P#ID_CAMPO:")))
@@ -446,7 +527,8 @@ void tZ72ConstructorExpressions_B::OmpleFuncions()
                 signatura += L(":") + TexteTipusEvaluador(fc->ResultType());
                 QString desc;
                 if (!senseDescripcio)
-                    desc = Text(descripcio++);
+                    if (const int id = TextDescripcioFuncio(fc->Name()); id != 0)
+                        desc = Text(id);
                 desc = desc.section(QLatin1Char('#'), 1).trimmed().isEmpty() ? desc.trimmed() : desc.section(QLatin1Char('#'), 1).trimmed();
                 fFuncions.append({signatura, desc.left(1000), QString(), QString(), nomFamilia(familia)});
             }

@@ -3,7 +3,7 @@
 #include "KD.Defs.PeuFactura.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Separa.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Exception.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
+#include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
@@ -33,7 +35,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Bank.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.ReferenceData.h"
 #include "Z72.Util.SpanishCodes.h"
@@ -50,6 +52,9 @@
 TKDCLMF* KDCLMF = nullptr;
 
 namespace {
+
+// The customers' report list, opened by F4 with no customer shown.
+constexpr int kOperacioLlistaClients = 21034;
 
 constexpr int kAjudaClients = 1300;
 // Columns of the movements grid: hidden values first, then the visible ones.
@@ -1256,6 +1261,21 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         }
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = (registre && fPosicio == poMRBotons) || (fEstat == etBuit && enCodi);
+        m[tBotoF4].pEnllac = fEstat == etBuit ? kOperacioLlistaClients : 0;
+        // F2 on the currency or the agent opens that file (the bar leaves it disabled without access to it).
+        const QWidget* focus = QApplication::focusWidget();
+        const QString enfocat = focus && isAncestorOf(focus) ? focus->objectName() : QString();
+        const int enllac = enfocat == QLatin1String("DIVISA")    ? OperacioMitjansCobrament
+                           : enfocat == QLatin1String("NUM_VEN") ? OperacioVenedors
+                                                                 : 0;
+        if (enllac != 0) {
+            m[tBotoF2].pVisible = true;
+            m[tBotoF2].pEnabled = true;
+            m[tBotoF2].pEnllac = enllac;
+            m[tBotoF2].pTag = 5004;
+        } else {
+            m[tBotoF2].pEnllac = 0;
+        }
         return;
     }
     // History pages.
@@ -1309,6 +1329,7 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoFIN].pEnabled = false;
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = true;
+        m[tBotoF4].pEnllac = kOperacioLlistaClients;
     }
 }
 
@@ -1395,15 +1416,10 @@ void TKDCLMF::BotoF2Click()
         return;
     }
     if (pagina == Mant) {
-        QWidget* w = QApplication::focusWidget();
-        if (w && w->objectName() == QLatin1String("DIVISA")) {
-            AvisaNoDisponible(QStringLiteral("fichero de medios de cobro desde aquí"));
+        // On the currency and the agent the button carries its linked file (payment means, agents),
+        // which the bar opens on the code typed there.
+        if (BotoF2->TagNumEnllac() == OperacioMitjansCobrament || BotoF2->TagNumEnllac() == OperacioVenedors)
             return;
-        }
-        if (w && w->objectName() == QLatin1String("NUM_VEN")) {
-            AvisaNoDisponible(QStringLiteral("fichero de vendedores desde aquí"));
-            return;
-        }
         if (fEstat != etBuit && fPosicio == poMRBotons) {
             AvisaNoDisponible(QStringLiteral("correspondencia"));
             return;
@@ -1491,7 +1507,10 @@ void TKDCLMF::BotoF4Click()
         return;
     }
     if (pagina == Mant || pagina == FullComptabilitat) {
-        AvisaNoDisponible(QStringLiteral("listado de clientes"));
+        // With no customer shown, and on the balances page: the customers' report list, the
+        // button's linked operation.
+        if (tZ72SpeedButton::OnExecutaOperacioPrograma && BotoF4->TagNumEnllac() == kOperacioLlistaClients)
+            tZ72SpeedButton::OnExecutaOperacioPrograma(kOperacioLlistaClients);
         return;
     }
     TZ72MANTRF::BotoF4Click();

@@ -124,7 +124,9 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     QWidget* p = PanellPrincipal;
     const int xe = 150;
     int y = 84;
-    fCamps.Afegeix(p, "DOMICIL", "V_DOMICIL", tCaracter, 40, 0, 16, y, xe, 320, 0, "Domicilio");
+    // The language of the agent's documents: shown only while the company describes in several languages.
+    fCamps.Afegeix(p, "IDIOMA", "V_IDIOMA", tNumericPositiu, 1, 0, 16, y, xe, 30, 32006, "Idioma");
+    fCamps.Afegeix(p, "DOMICIL", "V_DOMICIL", tCaracter, 40, 0, 16, y += 28, xe, 320, 0, "Domicilio");
     fCamps.Afegeix(p, "LOCALID", "V_LOCALID", tCaracter, 40, 0, 16, y += 28, xe, 320, 0, "C.P./Localidad");
     fCamps.Afegeix(p, "PAIS", "V_CODPAIS", tCaracter, 3, 0, 16, y += 28, xe, 50, 0, "País")->Majuscules = true;
     fCamps.Afegeix(p, "TELEFONO", "V_TELEFONO", tCaracter, 22, 0, 16, y += 28, xe, 180, 0, "Teléfono");
@@ -224,6 +226,8 @@ int TKDVNMF::CodiRecercaF3() const
     // With the window empty a blank field has nothing to look up.
     if (!e || (fEstat == etBuit && e->text().trimmed().isEmpty()))
         return 0;
+    if (e->objectName() == QLatin1String("IDIOMA"))
+        return 10049;
     if (e->objectName() == QLatin1String("LOCALID"))
         return 10022;
     if (e->objectName() == QLatin1String("PAIS"))
@@ -298,6 +302,19 @@ void TKDVNMF::CarregaIdioma()
         LabelCodi->SetCaption(QStringLiteral("Número"));
     if (LabelDescrip)
         LabelDescrip->SetCaption(QStringLiteral("Person&a"));
+}
+
+void TKDVNMF::ObraTaules()
+{
+    TZ72MANTRF::ObraTaules();
+    // The language field counts only with several description languages: hidden and disabled otherwise.
+    if (auto* e = findChild<tZ72Edit*>(QStringLiteral("IDIOMA"))) {
+        const bool idiomes = IdiomesActius(Principal());
+        e->setVisible(idiomes);
+        e->setEnabled(idiomes);
+        if (auto* l = findChild<tZ72Label*>(QStringLiteral("LIDIOMA")))
+            l->setVisible(idiomes);
+    }
 }
 
 void TKDVNMF::ActivaComissions(bool parNetejar)

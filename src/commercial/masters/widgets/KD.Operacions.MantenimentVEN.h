@@ -39,14 +39,15 @@ public:
     // The record's attachments (the second two-line button).
     void Boto2LinBClick();
     void BotoF3Click() override;
-    // The lookup F3 opens from the focused editor: postal codes from the town, countries from
-    // the country code; 0 for any other control.
+    // The lookup F3 opens from the focused editor: languages from the language, postal codes from
+    // the town, countries from the country code; 0 for any other control.
     int CodiRecercaF3() const;
 
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    void ObraTaules() override;
 
 private:
     void ActivaComissions(bool parNetejar);

@@ -1,4 +1,4 @@
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
