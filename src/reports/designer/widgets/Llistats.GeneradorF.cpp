@@ -9,6 +9,7 @@
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Util.Opcions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -248,7 +249,6 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             QLabel mida(Generador->LlegeixText(f.NumText), cos);
             col = std::max(col, 18 + mida.sizeHint().width() + 8);
         }
-    col = std::min(col, std::max(128, ample / 2));
     for (const tLLFilaPropietat& f : files) {
         auto* cap = new QLabel(Generador->LlegeixText(f.NumText), cos);
         if (f.Tipus == tLLTipusFila::Titol) {
@@ -307,7 +307,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                 m->installEventFilter(this);
                 y += 18 + alt - 23;
             } else {
-                e->setGeometry(col, y, f.Numeric ? 80 : std::max(60, ample - col - 30), 21);
+                e->setGeometry(col, y, f.Numeric ? 80 : std::max(50, ample - col - 30), 21);
             }
             cap->setBuddy(e);
             editor = e;
@@ -335,7 +335,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             auto* c = new tLLCombo(cos);
             c->NomPropietat = f.Nom;
             c->AjustaTipus(f.Llista, ctx);
-            c->setGeometry(col, y, 150, 21);
+            c->setGeometry(col, y, std::clamp(ample - col - 8, 100, 150), 21);
             c->setProperty("HelpContext", f.Ajuda);
             if (ref != nullptr) {
                 if (f.Llista == tLLtcFont) {
@@ -349,7 +349,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                     }
                     auto* b = new tLLSpeedButton(cos);
                     b->setText(QStringLiteral("..."));
-                    b->setGeometry(col + 152, y, 21, 21);
+                    b->setGeometry(c->geometry().right() + 2, y, 21, 21);
                     connect(b, &QPushButton::clicked, this, [this, c] {
                         tLLComponent* primer = ObjectesReferenciats.value(0);
                         const tLLFuente* ft = nullptr;
@@ -391,7 +391,8 @@ void TLLDlgPropietatsF::CarregaPropietats() {
         fCaptions << qMakePair(cap, editor);
         y += 23;
     }
-    cos->resize(ample, y + 10);
+    // A panel too narrow for a caption and its editor scrolls sideways.
+    cos->resize(std::max(ample, col + 108), y + 10);
     auto* antic = ScrollBox->takeWidget();
     if (antic != nullptr)
         for (auto* m : antic->findChildren<QPlainTextEdit*>()) m->removeEventFilter(this);
