@@ -442,6 +442,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                         finestra.setWindowState(finestra.windowState() | Qt::WindowMaximized);
                 }
                 finestra.show();
+                // The start-up dialogs had the keyboard: it comes back to the main window, so what the
+                // user types next goes to it.
+                finestra.activateWindow();
                 finestraOberta = &finestra;
                 codiSortida = app.exec();
                 finestraOberta = nullptr;

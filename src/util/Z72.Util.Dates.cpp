@@ -3,6 +3,7 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -284,7 +285,18 @@ QString CompletaData(const QString& text, const QString& reference, bool longYea
     if (r.isEmpty())
         r = longYear ? longDate(QDate::currentDate()) : shortToday();
     if (longYear) {
-        t = longDate(DataDeTextOAvui(t).date());
+        // A text with no digit stands for today; one that reads as a date is written whole; one
+        // with digits that is no date yet (half typed, or a day the month has not) keeps them,
+        // its blanks filled from the reference, so an impossible date stays to be refused.
+        const bool ambDigits = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+        bool llegida = true;
+        try {
+            DataDeText(t);
+        } catch (const ConversionError&) {
+            llegida = false;
+        }
+        if (llegida || !ambDigits)
+            t = longDate(DataDeTextOAvui(t).date());
         r = longDate(DataDeTextOAvui(r).date());
         NormalitzaDataLlarga(t);
         NormalitzaDataLlarga(r);

@@ -36,6 +36,8 @@
 #include <cmath>
 
 namespace {
+// Set while the save posted by the focus entering the confirm button waits its turn.
+const char* const kGravacioPendentEntrar = "Z72GravacioPendentEntrar";
 
 // Questions and messages of the record window.
 constexpr int kPreguntaGravar = 200;
@@ -431,6 +433,8 @@ bool TZ72MANTRF::EditorModificat(QObject* parEditor) const
 
 int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
 {
+    // A save asked for meanwhile (a click on the confirm button) stands for the one its focus posted.
+    setProperty(kGravacioPendentEntrar, QVariant());
     TZ72MANTRF_B* b = BackEnd();
     if (fEstat == etBuit || (!TeDretModificar() && !TeDretAlta()) || !b || !b->Taula)
         return mrYes;
@@ -1003,8 +1007,10 @@ void TZ72MANTRF::BotoINTEnter()
         return;
     }
     fCalEditarTotsElsCampsAlModificar = false;
-    if (EsEstatEdicio(fEstat))
+    if (EsEstatEdicio(fEstat)) {
+        setProperty(kGravacioPendentEntrar, true);
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_ClicaBotoFIN));
+    }
     else if (fPosicio != poMRBotons)
         SetPosicio(poMRBotons);
 }
@@ -1507,8 +1513,10 @@ bool TZ72MANTRF::event(QEvent* e)
             // Only a record still being edited, from the confirm button, is saved: the window may
             // have moved on meanwhile (a click on the button saved it already, or a refused save
             // took the focus to the field at fault: one refusal is told once).
-            if (EsEstatEdicio(fEstat) && BotoFIN->isEnabled() && QApplication::focusWidget() == BotoINT)
+            if (property(kGravacioPendentEntrar).toBool() && EsEstatEdicio(fEstat) && BotoFIN->isEnabled()
+                && QApplication::focusWidget() == BotoINT)
                 BotoFINClick();
+            setProperty(kGravacioPendentEntrar, QVariant());
             return true;
         case WM_CodiGravat:
             if (!QApplication::focusWidget() || FinestraDe(QApplication::focusWidget()) != this)

@@ -501,6 +501,11 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 g->resize(ample, g->height());
                 g->AjustaMidesObjecte();
                 g->resize(ample, g->height());
+                // Captions too wide for their columns side by side go on more rows, never clipped.
+                for (int columnes = g->Columns(); columnes > 1 && !g->CaptionsCaben(); --columnes) {
+                    g->SetColumns(columnes - 1);
+                    g->resize(ample, g->height());
+                }
                 g->show();
                 g->lower();
                 control = g;

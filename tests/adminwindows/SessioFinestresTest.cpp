@@ -188,9 +188,8 @@ TEST_F(CanviDataFinestra, ImpossibleDateIsRefusedWithAMessage)
 }
 
 // Typed, a date that does not exist never moves the calendar to another day, and leaving the
-// field with it is refused there, with the date named. Switched off: typed key by key into the
-// masked field, a partial date still moves the calendar to today and rewrites the field.
-TEST_F(CanviDataFinestra, DISABLED_AnImpossibleDateIsRefusedInTheField)
+// field with it is refused there, with the date named.
+TEST_F(CanviDataFinestra, AnImpossibleDateIsRefusedInTheField)
 {
     QStringList avisos;
     SetWarningHandler([&](const QString& text, const QString&) { avisos << text; });
@@ -198,7 +197,9 @@ TEST_F(CanviDataFinestra, DISABLED_AnImpossibleDateIsRefusedInTheField)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->FechaTrabajo->setFocus();
     f->FechaTrabajo->selectAll();
-    QTest::keyClicks(f->FechaTrabajo, "31/02/2026");
+    QTest::keyClicks(f->FechaTrabajo, "3");
+    EXPECT_EQ(f->Calendario->Date(), QDate(2020, 5, 10)) << "half typed";
+    QTest::keyClicks(f->FechaTrabajo, "1/02/2026");
     EXPECT_EQ(f->Calendario->Date(), QDate(2020, 5, 10));
     const QString escrit = f->FechaTrabajo->text();
     f->Calendario->setFocus(Qt::TabFocusReason);

@@ -11,6 +11,7 @@
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Tractament.h"
@@ -18,6 +19,7 @@
 #include "Z72.Help.HtmlHelpQ8ViewerFinestra.h"
 #include "Z72.Help.VisorHtml.h"
 #include "Z72.Operacions.CanviData.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Operacions.MantenimentDadesInicials.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace journey;
@@ -193,8 +196,9 @@ TEST_F(Journey, ANewCustomerListRunsToThePreviewAndExportsToAWorkbookAndCsv)
 }
 
 // Help and dialogs of the first day: F1 in Datos Iniciales shows that window's own page in a help window
-// that closes from its own bar and whose buttons say what they do; "Cambio de Fecha" opens centred on
-// the main window.
+// that closes from its own bar and whose buttons say what they do; "Cambio de Fecha", "Información
+// del Programa", the window macros, the access levels and the login asked again open centred on the
+// main window.
 TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
 {
     ScriptedUser user(Pictures());
@@ -211,7 +215,7 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
     QString pagina;
     QStringList sensePista;
     bool tancada = false;
-    QPoint centreDialeg, centrePrincipal;
+    QStringList mesurats, descentrats;
     user.AtMainWindow([&](TZ72MainF& main) {
         QMdiSubWindow* sub = OpenByOperation(main, OperacioDadesInicials);
         ASSERT_NE(sub, nullptr) << "Datos Iniciales did not open";
@@ -234,14 +238,45 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
         }
         sub->close();
 
-        user.Expect(QStringLiteral("TZ72CanviDataF"), [&](QWidget* w) {
-            WaitFor([] { return false; }, 200);
-            centreDialeg = w->frameGeometry().center();
-            centrePrincipal = main.frameGeometry().intersected(main.screen()->availableGeometry()).center();
-            user.Picture(w, QStringLiteral("date-change"));
-            static_cast<QDialog*>(w)->reject();
+        // Each dialog, opened from its menu item (the login one as the program opens it to log in
+        // again), is measured once it has settled, then closed.
+        const auto mesura = [&](const QString& nom, const QString& foto) {
+            user.Expect(nom, [&, nom, foto](QWidget* w) {
+                WaitFor([] { return false; }, 300);
+                const QPoint centre = w->frameGeometry().center();
+                const QPoint principal = main.frameGeometry().intersected(main.screen()->availableGeometry()).center();
+                const int desviacio = (centre - principal).manhattanLength();
+                if (desviacio > 60)
+                    descentrats << QStringLiteral("%1 at %2,%3 (main %4,%5)")
+                                       .arg(nom).arg(centre.x()).arg(centre.y()).arg(principal.x()).arg(principal.y());
+                mesurats << nom;
+                user.Picture(w, foto);
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+                else
+                    w->close();
+            });
+        };
+        const struct {
+            int operacio;
+            const char* finestra;
+            const char* foto;
+        } dialegs[] = {
+            {1019, "TZ72CanviDataF", "date-change"},
+            {1063, "Z72InformacionProgramaF", "program-information"},
+            {1040, "Z72MACROSFINESTRAF", "window-macros"},
+            {1012, "Z72DretsAccesMFf", "access-levels"},
+        };
+        for (const auto& d : dialegs) {
+            mesura(QLatin1String(d.finestra), QLatin1String(d.foto));
+            TriggerWhenEnabled(main, d.operacio);
+            WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        }
+        mesura(QStringLiteral("Z72IDUSF"), QStringLiteral("login-again"));
+        QTimer::singleShot(0, &main, [] {
+            if (HooksSessio().MostraIdentificacio)
+                HooksSessio().MostraIdentificacio(GLOB().LUsuari());
         });
-        TriggerWhenEnabled(main, 1019);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
@@ -251,8 +286,8 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
     EXPECT_TRUE(pagina.contains(QStringLiteral("Datos iniciales"), Qt::CaseInsensitive)) << pagina.toStdString();
     EXPECT_TRUE(sensePista.isEmpty()) << sensePista.join(u' ').toStdString();
     EXPECT_TRUE(tancada);
-    EXPECT_LE((centreDialeg - centrePrincipal).manhattanLength(), 60)
-        << centreDialeg.x() << "," << centreDialeg.y() << " vs " << centrePrincipal.x() << "," << centrePrincipal.y();
+    EXPECT_EQ(mesurats.size(), 5) << mesurats.join(u' ').toStdString();
+    EXPECT_TRUE(descentrats.isEmpty()) << descentrats.join(QStringLiteral("; ")).toStdString();
     ExpectClean(user, user.Messages);
 }
 

@@ -38,9 +38,20 @@ void Processa()
         QCoreApplication::processEvents();
 }
 
+// The window under the user's hand is the active one, as after a click on it: the offscreen
+// platform gives no window back the keyboard when another one closes.
+void Activa(QWidget* w)
+{
+    if (w->window()->isActiveWindow())
+        return;
+    w->window()->activateWindow();
+    QTest::qWaitForWindowActive(w->window());
+}
+
 // Gives the field the focus and types the text key by key.
 void Escriu(QWidget* camp, const QString& text)
 {
+    Activa(camp);
     camp->setFocus(Qt::OtherFocusReason);
     Processa();
     if (auto* e = qobject_cast<QLineEdit*>(camp))
@@ -51,6 +62,7 @@ void Escriu(QWidget* camp, const QString& text)
 
 void Tecla(QWidget* w, Qt::Key key)
 {
+    Activa(w);
     QTest::keyClick(w, key);
     Processa();
 }
@@ -66,8 +78,7 @@ QVariant Valor(const QString& sql)
 
 tZ72Edit* Camp(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QLatin1String(nom)); }
 
-// Switched off: the walk stops at a field it does not find (a key typed to no widget).
-TEST_F(Journey, DISABLED_TheFirstDayTypesRealData)
+TEST_F(Journey, TheFirstDayTypesRealData)
 {
     ScriptedUser user(Pictures());
     user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
@@ -82,7 +93,7 @@ TEST_F(Journey, DISABLED_TheFirstDayTypesRealData)
     QStringList vist;
     QString seccio, article, preus, marge, codiPrimer, codiSegon, nifs, noms;
     QString refusada, promocio;
-    bool focusRefusat = false, buscaNoOberta = false, preusOberts = false;
+    bool focusRefusat = false, buscaNoOberta = false, preusOberts = false, preuEnfocat = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         // A section with prices.
         {
@@ -111,9 +122,12 @@ TEST_F(Journey, DISABLED_TheFirstDayTypesRealData)
             Tecla(f->SECCION->Editor(), Qt::Key_Tab);
             preusOberts = f->P_VENTA1->isEnabled() && f->P_VENTA2->isEnabled() && f->P_VENTA3->isEnabled();
             Escriu(f->P_COMPRA, QStringLiteral("1"));
+            Activa(f->P_VENTA1);
             QTest::mouseClick(f->P_VENTA1, Qt::LeftButton);
             Processa();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+            // The click gave the price the focus: the typed price lands there.
+            preuEnfocat = QApplication::focusWidget() == f->P_VENTA1;
+            QTest::keyClicks(f->P_VENTA1, QStringLiteral("2"));
             Escriu(f->P_VENTA2, QStringLiteral("3"));
             Tecla(f->P_VENTA2, Qt::Key_Tab);
             marge = f->PRV1->text();
@@ -168,14 +182,17 @@ TEST_F(Journey, DISABLED_TheFirstDayTypesRealData)
             Escriu(f->Codigo_Numero, QStringLiteral("CAPUCCINO"));
             Escriu(Camp(f, "CantMin"), QStringLiteral("10"));
             Escriu(Camp(f, "CantMax"), QStringLiteral("2"));
+            Activa(f->BotoINT);
             QTest::mouseClick(f->BotoINT, Qt::LeftButton);
             Processa();
             refusada = QStringLiteral("%1|%2|%3|%4")
                            .arg(f->Codi->text().trimmed(), f->Codigo_Numero->text().trimmed(),
                                 Camp(f, "CantMin")->text().trimmed(), Camp(f, "CantMax")->text().trimmed());
-            focusRefusat = QApplication::focusWidget() == Camp(f, "CantMin");
+            // The field at fault has the window's focus (the keyboard's once the window is active).
+            focusRefusat = f->window()->focusWidget() == Camp(f, "CantMin");
             user.Picture(sub, QStringLiteral("promotion-refused"));
             Escriu(Camp(f, "CantMax"), QStringLiteral("20"));
+            Activa(f->BotoINT);
             QTest::mouseClick(f->BotoINT, Qt::LeftButton);
             Processa();
             dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
@@ -194,6 +211,7 @@ TEST_F(Journey, DISABLED_TheFirstDayTypesRealData)
     EXPECT_EQ(seccio, QStringLiteral("CAFES"));
     EXPECT_EQ(vist, (QStringList{QStringLiteral("CAPUCCINO"), QStringLiteral("NINA")}));
     EXPECT_TRUE(preusOberts);
+    EXPECT_TRUE(preuEnfocat);
     EXPECT_EQ(article, QStringLiteral("CAPUCCINO GRANDE"));
     EXPECT_EQ(preus, QStringLiteral("100 2 3"));
     EXPECT_TRUE(marge.startsWith(QStringLiteral("50"))) << marge.toStdString();  // (2 - 1) / 2

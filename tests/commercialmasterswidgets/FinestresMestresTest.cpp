@@ -230,9 +230,9 @@ TEST_P(FinestresMestres, NoFreeAgentNumberShowsTheLastAgent)
 
 // A value refused when its field is left is not saved by a click on the confirm button (the
 // refusal came from the focus moving to the button): the save checks it again, keeps every
-// typed value and goes back to the field. Corrected, it is saved. Switched off: the section's
-// formula field on the options page does not take the focus at the start of the case.
-TEST_P(FinestresMestres, DISABLED_AValueRefusedOnLeavingIsNotSavedByAClick)
+// typed value and goes back to the field. Corrected, it is saved. (The section's formula is the
+// sale unit price: the sale price formulas open only on a section with a kitchen family.)
+TEST_P(FinestresMestres, AValueRefusedOnLeavingIsNotSavedByAClick)
 {
     Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE) VALUES (5, 'Ana')");
     struct Cas {
@@ -248,8 +248,8 @@ TEST_P(FinestresMestres, DISABLED_AValueRefusedOnLeavingIsNotSavedByAClick)
     const Cas casos[] = {
         {"waiter's tax id", [this] { return Obre<TKDVNMF>(OperacioVenedors); }, "5", "NIF", "", "12345678A", "12345678Z",
          "SELECT V_NIF FROM KDVEN WHERE V_NUMERO=5"},
-        {"section's price formula", [this] { return Obre<TKDSEMF>(OperacioSeccions); }, "200", "FOR_PV1", "FullOpcions",
-         "1 +* ; DROP", "A_P_COMPRA*2", "SELECT S_FOR_PV1 FROM KDSEC WHERE S_NUMERO=200"},
+        {"section's price formula", [this] { return Obre<TKDSEMF>(OperacioSeccions); }, "200", "FOR_PUNIT", "FullOpcions",
+         "1 +* ; DROP", "A_P_COMPRA*2", "SELECT S_FORPUNIT FROM KDSEC WHERE S_NUMERO=200"},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -267,9 +267,11 @@ TEST_P(FinestresMestres, DISABLED_AValueRefusedOnLeavingIsNotSavedByAClick)
         }
         auto* camp = f->findChild<tZ72Edit*>(QString::fromLatin1(c.camp));
         ASSERT_NE(camp, nullptr);
+        ASSERT_TRUE(camp->isEnabled());
         camp->setFocus();
         Processa();
-        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(camp));
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(camp))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         f->Descrip->setText(QStringLiteral("Cambiado"));
         QTest::keyClicks(camp, QString::fromLatin1(c.dolent));
         {

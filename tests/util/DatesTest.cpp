@@ -161,6 +161,10 @@ TEST(Dates, CompletesTypedDatesFromTheReference)
     EXPECT_EQ(CompletaData("", "10/03/19", false), "10/03/19");
     EXPECT_EQ(CompletaData("15/04/20", "10/03/19", false), "15/04/20");
     EXPECT_EQ(CompletaData("1/2/19", "10/03/2019", true), "01/02/2019");
+    // In long mode a date the month has not stays as typed, to be refused; a half-typed one
+    // takes the reference's missing parts.
+    EXPECT_EQ(CompletaData("31/02/2026", "10/03/2019", true), "31/02/2026");
+    EXPECT_EQ(CompletaData("15", "10/03/2019", true), "15/03/2019");
     const QString today = FormataDataCurta(QDate::currentDate());
     EXPECT_EQ(CompletaData("", "", false), today);
     EXPECT_EQ(CompletaData("1", "", false), "01" + today.mid(2));

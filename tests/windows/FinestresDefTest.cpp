@@ -154,6 +154,36 @@ TEST(FinestresDefFormulari, QuestionOnARadioOptionRowReturnsToItsRow)
     EXPECT_TRUE(g->Buttons(1)->isEnabled());
 }
 
+// Options whose captions do not fit side by side in the columns asked for go on more rows, each
+// caption whole; the rows below move down with the group. Short ones keep their columns.
+TEST(FinestresDefFormulari, RadioCaptionsTooWideForTheirColumnsGoOnMoreRows)
+{
+    struct Cas {
+        const char* opcions;
+        int columnesPedides;
+        bool enMesFiles;
+    };
+    const Cas casos[] = {
+        {"Acceso$Todos los usuarios del programa$Otros sólo lo usan sin cambiarlo$Sólo el autor del listado", 3, true},
+        {"Acceso$Uno$Dos$Tres", 3, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.opcions);
+        auto grup = Q(tZ72DialegDefTipusObjecteRadioGroup, "G", c.opcions);
+        grup.NumeroColumnes = c.columnesPedides;
+        Formulari f({Edit("A"), grup, Edit("B")});
+        auto* g = qobject_cast<tZ72RadioGroup*>(f.C("G"));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Columns() < c.columnesPedides, c.enMesFiles);
+        for (int i = 0; i < 3; ++i) {
+            QAbstractButton* b = g->Buttons(i);
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->x() + b->width(), g->width()) << b->text().toStdString();
+        }
+        EXPECT_EQ(f.Y("B"), f.Y("G") + g->height() - 16 + 28);
+    }
+}
+
 TEST(FinestresDefFormulari, SideQuestionNarrowsThePromptOnItsRow)
 {
     auto preg = Q(tZ72DialegDefTipusObjectePreg, "P", "Cliente");

@@ -108,7 +108,12 @@ TZ72CanviDataF::TZ72CanviDataF(QWidget* aOwner, int parNumFinestra, const tZ72Op
         SetData(QDateTime(d, QTime(0, 0)));
     };
 
-    Calendario->OnEnter = [this](tZ72Calendari*) { SetData(QDateTime(Calendario->Date(), QTime(0, 0))); };
+    // Entering the calendar with an impossible date in the field leaves the field as typed, for
+    // the user to mend (leaving the field says why).
+    Calendario->OnEnter = [this](tZ72Calendari*) {
+        if (DataEscritaValida())
+            SetData(QDateTime(Calendario->Date(), QTime(0, 0)));
+    };
     Calendario->OnDateChange = [this](tZ72Calendari*) {
         if (Calendario->Date() != fData.date())
             SetData(QDateTime(Calendario->Date(), QTime(0, 0)));
@@ -122,11 +127,16 @@ TZ72CanviDataF::TZ72CanviDataF(QWidget* aOwner, int parNumFinestra, const tZ72Op
     connect(FechaTrabajo, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (fCanviantText)
             return;
-        // Every change moves the calendar: today when the text holds no date at all; a date
-        // that does not exist (31/02) leaves it where it was, never on another day.
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) && !DataEscritaValida())
-            return;
-        const QDate d = DataDeTextOAvui(text).date();
+        // The calendar follows the field: today while it holds no digit at all, the date typed
+        // once it reads as one; a date half typed or impossible (31/02) shows the date chosen
+        // before, never another day.
+        QDate d = fDataTriada.date();
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })) {
+            d = QDate::currentDate();
+        } else if (DataEscritaValida()) {
+            d = DataDeText(text.trimmed());
+            fDataTriada = QDateTime(d, QTime(0, 0));
+        }
         fData = QDateTime(d, QTime(0, 0));
         if (Calendario->Date() != d)
             Calendario->SetDate(d);
@@ -170,6 +180,7 @@ void TZ72CanviDataF::TitulaPanell()
 void TZ72CanviDataF::SetData(const QDateTime& parData)
 {
     fData = parData;
+    fDataTriada = parData;
     if (Calendario->Date() != parData.date())
         Calendario->SetDate(parData.date());
     TitulaPanell();
@@ -179,6 +190,7 @@ void TZ72CanviDataF::SetData(const QDateTime& parData)
 
 void TZ72CanviDataF::EscriuDataCalendari()
 {
+    fDataTriada = QDateTime(Calendario->Date(), QTime(0, 0));
     TitulaPanell();
     PosaTextData(Calendario->Date());
     FechaTrabajo->selectAll();

@@ -51,6 +51,9 @@ private:
     void PosaTextData(const QDate& parData);
     void TitulaPanell();
     QDateTime fData;
+    // The last date chosen (shown, picked or typed whole): the calendar's date while the field
+    // holds a date half typed or impossible.
+    QDateTime fDataTriada;
     bool fCanviantText = false;
 };
 

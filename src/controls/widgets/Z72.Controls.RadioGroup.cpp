@@ -222,6 +222,25 @@ void tZ72RadioGroup::AjustaPosicionsRadiosInteriors()
     }
 }
 
+bool tZ72RadioGroup::CaptionsCaben() const
+{
+    const int r = files();
+    if (r == 0)
+        return true;
+    const int disponible = width() - 32;
+    const int columnes = int((FButtons.size() + r - 1) / r);
+    QList<int> necessari(columnes, 0);
+    for (int i = 0; i < FButtons.size(); ++i)
+        necessari[i / r] = qMax(necessari[i / r], FButtons.at(i)->sizeHint().width());
+    int total = 0;
+    bool retallat = false;
+    for (int c = 0; c < columnes; ++c) {
+        total += necessari.at(c);
+        retallat = retallat || necessari.at(c) > disponible / FColumns;
+    }
+    return !retallat || total <= disponible;
+}
+
 void tZ72RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

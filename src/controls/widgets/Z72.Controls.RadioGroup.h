@@ -62,6 +62,8 @@ public:
     int DonaPosicioY_Fila(int parFila) const;
     void AjustaMidesObjecte();
     void AjustaPosicionsRadiosInteriors();
+    // Every caption shows whole in the group's columns at its present width.
+    bool CaptionsCaben() const;
     // Focuses the button of the selected item (the first when none is selected).
     void SetFocus();
 

@@ -279,10 +279,14 @@ void TKDCLMF::ConstrueixPaginaDades()
         ValidaNIFPais(parText, camp, prefix, parMissatges ? 1 : 0, &valid);
         if (valid)
             parText = camp;
-        // A tax id another customer already has is told once when it is typed; saving goes on.
-        if (valid && parMissatges && camp.trimmed() != fNifAvisat && camp.trimmed() != Edit("NIF")->vOriginal.trimmed()) {
-            fNifAvisat = camp.trimmed();
-            ComprovaNifRepetit(fNifAvisat);
+        // A tax id another customer already has is told once per customer when it is typed;
+        // saving goes on. A new customer has no stored tax id of its own (the field may still
+        // hold the one of the customer shown before).
+        const bool nou = fEstat == etAlta || fEstat == etAltaPerReferencia;
+        const QString clau = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
+        if (valid && parMissatges && clau != fNifAvisat && (nou || camp.trimmed() != Edit("NIF")->vOriginal.trimmed())) {
+            fNifAvisat = clau;
+            ComprovaNifRepetit(camp.trimmed());
         }
         return valid;
     };
@@ -299,8 +303,8 @@ void TKDCLMF::ConstrueixPaginaDades()
         if (valid) {
             e->setText(camp);
             if (!camp.trimmed().isEmpty()) {
-                fNifAvisat = camp.trimmed();
-                ComprovaNifRepetit(fNifAvisat);
+                fNifAvisat = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
+                ComprovaNifRepetit(camp.trimmed());
             }
         }
         e->setFocus();

@@ -163,7 +163,8 @@ private:
     QString fIBANAlEntrar;
 
     bool fValidarNIF = true;
-    // The tax id last told about, so that one typed value is told once.
+    // The customer code and tax id last told about ("code|tax id"), so that one typed value is
+    // told once per customer.
     QString fNifAvisat;
     bool fSerieForcadaPerVenedor = false;
     bool fRutaForcadaPerVenedor = false;

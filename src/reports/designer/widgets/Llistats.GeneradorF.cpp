@@ -9,6 +9,7 @@
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Util.Opcions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -241,6 +242,13 @@ void TLLDlgPropietatsF::CarregaPropietats() {
     int y = 5;
     const bool un = ObjectesReferenciats.size() == 1;
     const tLLContextLlistes ctx = Generador->ContextLlistes();
+    // The editors start past the widest caption of their rows, so no caption is cut by its editor.
+    int col = 128;
+    for (const tLLFilaPropietat& f : files)
+        if (f.Tipus == tLLTipusFila::Edit || f.Tipus == tLLTipusFila::Llista || f.Tipus == tLLTipusFila::Imatge) {
+            QLabel mida(Generador->LlegeixText(f.NumText), cos);
+            col = std::max(col, 18 + mida.sizeHint().width() + 8);
+        }
     for (const tLLFilaPropietat& f : files) {
         auto* cap = new QLabel(Generador->LlegeixText(f.NumText), cos);
         if (f.Tipus == tLLTipusFila::Titol) {
@@ -299,7 +307,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                 m->installEventFilter(this);
                 y += 18 + alt - 23;
             } else {
-                e->setGeometry(128, y, f.Numeric ? 80 : ample - 128 - 30, 21);
+                e->setGeometry(col, y, f.Numeric ? 80 : std::max(50, ample - col - 30), 21);
             }
             cap->setBuddy(e);
             editor = e;
@@ -318,7 +326,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             c->NomPropietat = f.Nom;
             c->setProperty("HelpContext", f.Ajuda);
             c->setChecked(ref ? LlegeixValorPropietat(ref, f.Nom, Generador->InformeMostrat).toBool() : false);
-            c->move(cap->sizeHint().width() + 18 + 11 > 128 ? 236 : 128, y);
+            c->move(cap->sizeHint().width() + 18 + 11 > col ? std::max(236, cap->sizeHint().width() + 18 + 11) : col, y);
             connect(c, &QCheckBox::toggled, this, [this, c] {
                 if (!SemaforCarregantPropietats) LLObjProcessaValor(c, c->NomPropietat);
             });
@@ -327,7 +335,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             auto* c = new tLLCombo(cos);
             c->NomPropietat = f.Nom;
             c->AjustaTipus(f.Llista, ctx);
-            c->setGeometry(128, y, 150, 21);
+            c->setGeometry(col, y, std::clamp(ample - col - 8, 100, 150), 21);
             c->setProperty("HelpContext", f.Ajuda);
             if (ref != nullptr) {
                 if (f.Llista == tLLtcFont) {
@@ -341,7 +349,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
                     }
                     auto* b = new tLLSpeedButton(cos);
                     b->setText(QStringLiteral("..."));
-                    b->setGeometry(280, y, 21, 21);
+                    b->setGeometry(c->geometry().right() + 2, y, 21, 21);
                     connect(b, &QPushButton::clicked, this, [this, c] {
                         tLLComponent* primer = ObjectesReferenciats.value(0);
                         const tLLFuente* ft = nullptr;
@@ -371,7 +379,7 @@ void TLLDlgPropietatsF::CarregaPropietats() {
             b->setText(Generador->LlegeixText(4126));
             b->NomPropietat = QStringLiteral("imagen");
             b->setProperty("HelpContext", f.Ajuda);
-            b->setGeometry(128, y, 100, 23);
+            b->setGeometry(col, y, 100, 23);
             connect(b, &QPushButton::clicked, this, [this, b] {
                 b->CadenaResultat = Generador->OnDemanaFitxer
                                         ? Generador->OnDemanaFitxer(false, FiltreFitxersImatge(), QString())
@@ -383,7 +391,8 @@ void TLLDlgPropietatsF::CarregaPropietats() {
         fCaptions << qMakePair(cap, editor);
         y += 23;
     }
-    cos->resize(ample, y + 10);
+    // A panel too narrow for a caption and its editor scrolls sideways.
+    cos->resize(std::max(ample, col + 108), y + 10);
     auto* antic = ScrollBox->takeWidget();
     if (antic != nullptr)
         for (auto* m : antic->findChildren<QPlainTextEdit*>()) m->removeEventFilter(this);

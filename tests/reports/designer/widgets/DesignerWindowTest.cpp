@@ -365,6 +365,15 @@ TEST(DesignerWindow, BandHeightDraggedToZeroAndPlacingAFormula) {
     EXPECT_EQ(d.f->BuscaSprite(nova)->EstaSpriteMarcat(), tLLSpriteSPRM_Si);
     EXPECT_NE(d.f->DialegPropietats->BuscaComponent(QStringLiteral("formula")), nullptr);
     EXPECT_EQ(d.f->EinaActiva, 0);
+    // Its properties: every caption ends before its editor starts, the long ones included.
+    int comprovades = 0;
+    for (QLabel* l : d.f->DialegPropietats->findChildren<QLabel*>()) {
+        if (l->buddy() == nullptr || l->text().isEmpty())
+            continue;
+        ++comprovades;
+        EXPECT_LE(l->x() + l->sizeHint().width(), l->buddy()->x()) << l->text().toStdString();
+    }
+    EXPECT_GT(comprovades, 5);
 }
 
 TEST(DesignerWindow, AlignHorizontallyOnTheRightClickedItem) {
