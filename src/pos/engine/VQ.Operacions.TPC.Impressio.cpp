@@ -5,7 +5,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
-#include "Z72.Core.Lletres.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.TPV.Dispositius.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
