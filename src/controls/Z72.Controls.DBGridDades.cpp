@@ -359,10 +359,17 @@ QString tZ72DBGridSQL::Where(QVariantMap& parametres) const
             if (Engine == dal::Engine::MySQL)
                 return expr + QStringLiteral(" LIKE ") + param(v);
             const QString prefix = v.endsWith(QLatin1Char('%')) ? v.chopped(1) : QString();
+            // Firebird types a bare parameter after the column: a pattern longer than a short
+            // CHAR column would be refused before the statement runs.
+            const auto patro = [&](const QString& t) {
+                return Engine == dal::Engine::Firebird
+                           ? QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(param(t)).arg(std::max<qsizetype>(1, t.size()))
+                           : param(t);
+            };
             if (Engine == dal::Engine::Firebird && !numeric && !prefix.isEmpty() && !prefix.contains(QLatin1Char('%'))
                 && !prefix.contains(QLatin1Char('_')))
-                return QStringLiteral("UPPER(") + expr + QStringLiteral(") STARTING WITH ") + param(prefix.toUpper());
-            return QStringLiteral("UPPER(") + expr + QStringLiteral(") LIKE ") + param(v.toUpper());
+                return QStringLiteral("UPPER(") + expr + QStringLiteral(") STARTING WITH ") + patro(prefix.toUpper());
+            return QStringLiteral("UPPER(") + expr + QStringLiteral(") LIKE ") + patro(v.toUpper());
         }
         }
         return QString();

@@ -14,21 +14,29 @@
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Combo.h"
 #include "Z72.Controls.DBGridDades.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using empresaprova::EmpresaProva;
 using namespace kdcbmc;
@@ -387,6 +395,150 @@ TEST_P(FinestraRemeses, ProcessDialogsRefuseBadAnswersAndAskBeforeChanging)
     EXPECT_EQ(r.Resultat, rp_Ok);
     EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT SUM(R_IMP_COB) FROM KDREV WHERE R_REM_BCO='0202'"))),
               "100");
+}
+
+TEST_P(FinestraRemeses, CodeWrittenInPlaceKeepsItsRowWhenTheOrderMovesIt)
+{
+    TKDCBMC* f = Obre();
+    f->PageControl->setCurrentWidget(f->PaginaRemeses);
+    Processa();
+    tZ72DBGrid* g = f->DBGridRemeses;
+    ASSERT_TRUE(g->Active()) << g->Model()->LastError().message.toStdString();
+    // Sorted by code, then due date: A/1/1 (0000, April), A/1/2 (0000, May), the advance (0101).
+    ASSERT_EQ(g->ColumnesOrdenades(), "0,5");
+    ASSERT_EQ(Fila(g, "A/1/1"), 0);
+    ASSERT_EQ(Fila(g, "*/0/1"), 2);
+    struct Cas {
+        const char* clau;
+        const char* codi;
+        bool ambIntro;  // confirmed with Enter (which also steps to the next row) or by leaving the editor
+        int filaNova;
+    };
+    const Cas casos[] = {
+        {"A/1/1", "0102", true, 2},   // to the end, past the advance
+        {"A/1/2", "0103", false, 2},  // from the top to the end
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.clau);
+        g->SetFilaActiva(Fila(g, QString::fromLatin1(c.clau)), 0);
+        g->MostraEditor();
+        ASSERT_TRUE(g->InplaceDBEdit() && g->InplaceDBEdit()->isVisible());
+        g->InplaceDBEdit()->SetTextSenseFormat(QString::fromLatin1(c.codi));
+        if (c.ambIntro)
+            QTest::keyClick(g->InplaceDBEdit(), Qt::Key_Return);
+        else
+            EXPECT_TRUE(g->SortidaEditor());
+        Processa();
+        EXPECT_FALSE(g->InplaceDBEdit()->isVisible());
+        // Written, read again in the new order, and the grid still on the receipt edited.
+        const QStringList clau = QString::fromLatin1(c.clau).split('/');
+        EXPECT_EQ(Codi(clau[0].toLatin1().constData(), clau[1].toInt(), clau[2].toInt()), c.codi);
+        EXPECT_EQ(Fila(g, QString::fromLatin1(c.clau)), c.filaNova);
+        EXPECT_EQ(g->FilaActiva(), c.filaNova);
+        EXPECT_EQ(g->ObteValorDBFilaActiva(0).toString().trimmed(), c.codi);
+    }
+    EXPECT_EQ(Files(g), QStringList({"*/0/1/0101", "A/1/1/0102", "A/1/2/0103"}));
+    delete f;
+}
+
+TEST_P(FinestraRemeses, SortItemTogglesTheActiveColumnInsteadOfOpeningTheReceipts)
+{
+    TKDCBMC* f = Obre();
+    f->PageControl->setCurrentWidget(f->PaginaRemeses);
+    Processa();
+    tZ72DBGrid* g = f->DBGridRemeses;
+    ASSERT_TRUE(g->Active()) << g->Model()->LastError().message.toStdString();
+    ASSERT_TRUE(f->MenuItemOrdenarRemeses);
+    // The item shows no key: F2 itself goes to the receipts.
+    EXPECT_TRUE(f->MenuItemOrdenarRemeses->shortcut().isEmpty());
+    EXPECT_EQ(f->PopupMenuRemeses->actions(), QList<QAction*>({f->MenuItemOrdenarRemeses}));
+    // On the invoice number column: ascending, then descending.
+    g->SetFilaActiva(Fila(g, "A/1/2"), 2);
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    const struct {
+        const char* ordre;
+        int primerNumero;
+    } passos[] = {{"2", 0}, {"-2", 1}};
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.ordre);
+        f->MenuItemOrdenarRemeses->trigger();
+        Processa();
+        EXPECT_EQ(f->PageControl->currentWidget(), f->PaginaRemeses);
+        EXPECT_EQ(g->ColumnesOrdenades(), p.ordre);
+        EXPECT_EQ(g->ObteValorDBFilaActiva(2, 0).toInt(), p.primerNumero);
+        EXPECT_EQ(g->Model()->rowCount(), 3);
+    }
+    // F2 pressed on its own still shows the active row's receipts.
+    g->SetFilaActiva(Fila(g, "A/1/2"), 2);
+    f->BotoF2Click();
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(f->NumeroFactura->text(), "1");
+    delete f;
+}
+
+TEST_P(FinestraRemeses, F3SearchesTheTabRowsAndEndsTheSearch)
+{
+    TKDCBMC* f = Obre();
+    f->PageControl->setCurrentWidget(f->PaginaRemeses);
+    Processa();
+    tZ72DBGrid* g = f->DBGridRemeses;
+    ASSERT_TRUE(g->Active()) << g->Model()->LastError().message.toStdString();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF3), 5036);
+    int obertes = 0;
+    QString titol;
+    QString valor;  // what the answer types; empty: the dialog is closed unanswered
+    QTimer respon;
+    respon.setInterval(10);
+    QObject::connect(&respon, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TZ72BuscaDinsDBGrid*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        ++obertes;
+        titol = d->windowTitle();
+        if (valor.isEmpty()) {
+            d->reject();
+            return;
+        }
+        for (int i = 0; i < d->ComboCampo->count() && d->ColumnaEscollida() != 0; ++i)
+            d->ComboCampo->setCurrentIndex(i);
+        d->RTipus->SetItemIndex(2);  // only the matching rows
+        d->EValor->setText(valor);
+        d->BotoINTClick();
+    });
+    respon.start();
+
+    // The search dialog carries the window's caption and finds over the tab's rows.
+    valor = QStringLiteral("0101");
+    f->BotoF3->click();
+    Processa();
+    ASSERT_EQ(obertes, 1);
+    EXPECT_EQ(titol, Idioma().LlegeixText(41500));
+    EXPECT_TRUE(g->EstaBuscant());
+    EXPECT_EQ(Files(g), QStringList({"*/0/1/0101"})) << g->Model()->LastError().message.toStdString();
+    EXPECT_EQ(DonaTag(f->BotoF3), 5006);
+
+    // F3 again ends the search, without a dialog.
+    f->BotoF3->click();
+    Processa();
+    EXPECT_EQ(obertes, 1);
+    EXPECT_FALSE(g->EstaBuscant());
+    EXPECT_EQ(Files(g).size(), 3);
+    EXPECT_EQ(DonaTag(f->BotoF3), 5036);
+
+    // With no rows there is nothing to search.
+    Executa("UPDATE KDREV SET R_IMP_COB=R_IMP_REC");
+    f->RefrescaRemeses();
+    ASSERT_FALSE(g->TeDades());
+    f->BotoF3Click();
+    Processa();
+    respon.stop();
+    EXPECT_EQ(obertes, 1);
+    EXPECT_FALSE(g->EstaBuscant());
+    delete f;
 }
 
 }  // namespace

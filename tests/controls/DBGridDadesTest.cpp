@@ -120,7 +120,7 @@ TEST(DBGridSQL, MarkedLikeValuesBecomeGreaterOrEqual)
         {QChar(2) + S("ab%"), S("WHERE (\"A\" >= :F0)"), S("AB")},
         {S("%{ID_BUSCA_SBC}43.1*%"), S("WHERE (\"A\" >= :F0)"), S("43000001")},
         {S("%{ID_BUSCA_SBC}%"), S("WHERE (\"A\" >= :F0)"), S("00000000")},
-        {S("*ab?c%"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("%AB_C%")},
+        {S("*ab?c%"), S("WHERE (UPPER(\"A\") LIKE CAST(:F0 AS VARCHAR(6)))"), S("%AB_C%")},
     };
     for (const auto& cas : casos) {
         tZ72DBGridSQL sql;
@@ -134,7 +134,8 @@ TEST(DBGridSQL, MarkedLikeValuesBecomeGreaterOrEqual)
 
 // A typed prefix keeps the column bare where an index can serve it: MySQL's collation ignores case by
 // itself, Firebird compares the start of the upper-cased column (its expression index) and keeps LIKE
-// only for patterns with wildcards inside.
+// only for patterns with wildcards inside. Firebird's pattern is typed by its own length, not the
+// column's, so a pattern longer than a short CHAR column still runs.
 TEST(DBGridSQL, TypedPrefixesStayIndexable)
 {
     struct Cas {
@@ -144,10 +145,10 @@ TEST(DBGridSQL, TypedPrefixesStayIndexable)
         QString parametre;
     };
     const QList<Cas> casos{
-        {dal::Engine::Firebird, S("ab*"), S("WHERE (UPPER(\"A\") STARTING WITH :F0)"), S("AB")},
-        {dal::Engine::Firebird, S("a?b*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("A_B%")},
-        {dal::Engine::Firebird, S("a*b*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("A%B%")},
-        {dal::Engine::Firebird, S("*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("%")},
+        {dal::Engine::Firebird, S("ab*"), S("WHERE (UPPER(\"A\") STARTING WITH CAST(:F0 AS VARCHAR(2)))"), S("AB")},
+        {dal::Engine::Firebird, S("a?b*"), S("WHERE (UPPER(\"A\") LIKE CAST(:F0 AS VARCHAR(4)))"), S("A_B%")},
+        {dal::Engine::Firebird, S("a*b*"), S("WHERE (UPPER(\"A\") LIKE CAST(:F0 AS VARCHAR(4)))"), S("A%B%")},
+        {dal::Engine::Firebird, S("*"), S("WHERE (UPPER(\"A\") LIKE CAST(:F0 AS VARCHAR(1)))"), S("%")},
         {dal::Engine::MySQL, S("ab*"), S("WHERE (`A` LIKE :F0)"), S("ab%")},
         {dal::Engine::MySQL, S("*a?b*"), S("WHERE (`A` LIKE :F0)"), S("%a_b%")},
         {dal::Engine::SQLite, S("ab*"), S("WHERE (UPPER(\"A\") LIKE :F0)"), S("AB%")},

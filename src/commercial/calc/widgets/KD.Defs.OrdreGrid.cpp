@@ -7,5 +7,10 @@ void CommutaOrdreColumnaActiva(tZ72DBGrid* parGrid)
 {
     if (parGrid == nullptr || parGrid->ColumnaActiva() < 0)
         return;
-    parGrid->SetColumnesOrdenades(CommutaOrdreColumna(parGrid->ColumnesOrdenades(), parGrid->ColumnaActiva()));
+    // The grid goes back to its first row in the new order; the column stays the active one, so
+    // that toggling again acts on the same column.
+    const int col = parGrid->ColumnaActiva();
+    parGrid->SetColumnesOrdenades(CommutaOrdreColumna(parGrid->ColumnesOrdenades(), col));
+    if (parGrid->FilaActiva() >= 0)
+        parGrid->SetFilaActiva(parGrid->FilaActiva(), col);
 }

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Cobraments.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.OrdreGrid.h"
 #include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "KD.Tractaments.Remeses.Processos.h"
@@ -10,6 +11,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Dates.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QTabWidget>
@@ -228,6 +231,7 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3Click(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     BotoINT->installEventFilter(this);
@@ -288,6 +292,8 @@ void TKDCBMC::CarregaIdioma()
 {
     tZ72FillaMDIF::CarregaIdioma();
     setWindowTitle(Tx(41500, "Gestion de Cobros"));
+    if (MenuItemOrdenarRemeses)
+        MenuItemOrdenarRemeses->setText(Tx(1653, "Ordenar"));
     if (!Reixa)
         return;
     QStringList titols;
@@ -1014,6 +1020,8 @@ void TKDCBMC::PreparaModificacions(tModificacionsAFerAControls& m)
             m[control].pTag = b.Caption;
     }
     m[tBotoF1].pVisible = false;
+    if (PageControl && PageControl->currentWidget() == PaginaRemeses && DBGridRemeses)
+        m[tBotoF3].pTag = DBGridRemeses->EstaBuscant() ? 5006 : 5036;
     if (auto* e = findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE"))) {
         const tKDCBMCBoto b = BotoCobraments(botons, QStringLiteral("Boto2LinE"));
         e->setVisible(b.Visible);
@@ -1281,6 +1289,74 @@ void TKDCBMC::PreparaGridRemeses()
     DBGridRemeses->FiltreAfegit = QStringLiteral(
         "(R_IMP_COB = 0) AND (R_IMP_REC <> 0) AND ((R_SERIE <> '*') OR ((R_SERIE = '*') AND (R_REM_BCO <> '0000')))");
     DBGridRemeses->installEventFilter(this);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGridRemeses);
+
+    // A code written in place can move its row (the tab is sorted by code): the rows are read
+    // again and the grid goes back to the row edited.
+    DBGridRemeses->OnShowEditor = [this](tZ72DBGrid* g, tZ72InplaceDBEdit*) {
+        fClauRemesaEditada = g->ObteClauRegistreActual();
+    };
+    connect(DBGridRemeses->Model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& parDesde) {
+                if (fClauRemesaEditada.isEmpty() || parDesde.column() != 0)
+                    return;
+                QTimer::singleShot(0, this, [this] { TornaARemesaEditada(); });
+            });
+
+    // The pop-up menu: its sort item toggles the active column's order through F2.
+    PopupMenuRemeses = new QMenu(this);
+    PopupMenuRemeses->setObjectName(QStringLiteral("PopupMenuRemeses"));
+    MenuItemOrdenarRemeses = PopupMenuRemeses->addAction(Tx(1653, "Ordenar"));
+    MenuItemOrdenarRemeses->setObjectName(QStringLiteral("MenuItemOrdenarRemeses"));
+    connect(MenuItemOrdenarRemeses, &QAction::triggered, this, [this] { MenuItemOrdenarRemesesClick(); });
+    DBGridRemeses->Vista()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridRemeses->Vista(), &QWidget::customContextMenuRequested, this, [this](const QPoint& parPunt) {
+        MenuItemOrdenarRemeses->setEnabled(BotoF2->isEnabled());
+        PopupMenuRemeses->popup(DBGridRemeses->Vista()->viewport()->mapToGlobal(parPunt));
+    });
+}
+
+void TKDCBMC::TornaARemesaEditada()
+{
+    if (fClauRemesaEditada.isEmpty() || !DBGridRemeses->Active())
+        return;
+    // A refused code keeps its editor open: nothing was written yet.
+    if (DBGridRemeses->InplaceDBEdit() && DBGridRemeses->InplaceDBEdit()->isVisible())
+        return;
+    const QVariantList clau = fClauRemesaEditada;
+    fClauRemesaEditada.clear();
+    const int col = std::max(0, DBGridRemeses->ColumnaActiva());
+    DBGridRemeses->Refresca();
+    const int fila = DBGridRemeses->Model()->FilaDeClau(clau);
+    if (fila >= 0)
+        DBGridRemeses->SetFilaActiva(fila, col);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCBMC::MenuItemOrdenarRemesesClick()
+{
+    if (!BotoF2->isEnabled())
+        return;
+    fOrdenantDesDelMenu = true;
+    const auto torna = qScopeGuard([this] { fOrdenantDesDelMenu = false; });
+    BotoF2Click();
+}
+
+void TKDCBMC::BotoF3Click()
+{
+    // The data page has no search of its own on this key.
+    if (PageControl->currentWidget() != PaginaRemeses)
+        return;
+    if (DBGridRemeses->EstaBuscant()) {
+        DBGridRemeses->CancelaBusqueda();
+    } else if (DBGridRemeses->TeDades()) {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("captionfinestra"), 41500);
+        o.fPosaValorOpcio(QStringLiteral("iconofinestra"), TagDretAccesFinestra);
+        DBGridRemeses->IniciaBusqueda(o);
+    }
+    RefrescaBotonsSegonsPosicio();
+    DBGridRemeses->setFocus();
 }
 
 void TKDCBMC::RefrescaRemeses()
@@ -1301,6 +1377,9 @@ void TKDCBMC::CanviPagina(int parPagina)
             DBGridRemeses->SetNomTaula(QStringLiteral("KDREV"));
             DBGridRemeses->SetKeyFieldNames(QStringLiteral("R_SERIE;R_NUM_FAC;R_FECH_FAC;R_LINEA;R_NUM_CLI"));
             DBGridRemeses->SetColCount(11);
+            // The columns know their fields only once their properties are read: the order by
+            // code and due date needs them.
+            DBGridRemeses->AplicaColWidthsiTitols(-1);
             DBGridRemeses->SetColumnesOrdenades(QStringLiteral("0,5"));
             DBGridRemeses->SetActive(true);
         } else {
@@ -1357,6 +1436,11 @@ void TKDCBMC::BotoF2Click()
 {
     if (PageControl->currentWidget() != PaginaRemeses) {
         NoDisponible();
+        return;
+    }
+    if (fOrdenantDesDelMenu) {
+        CommutaOrdreColumnaActiva(DBGridRemeses);
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     AnotaClauRemesa();

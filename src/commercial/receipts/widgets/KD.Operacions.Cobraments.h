@@ -8,7 +8,9 @@
 #include <QRect>
 #include <memory>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
@@ -77,8 +79,15 @@ public:
     void Boto2LinCClick();
     void Boto2LinDClick();
     void Boto2LinEClick();
-    // The remittances tab: F2 shows the receipts of the active row on the data page.
+    // The remittances tab: F2 shows the receipts of the active row on the data page; through the
+    // grid's sort item it toggles the sort of the active column instead.
     void BotoF2Click();
+    // The remittances tab: ends the grid's search, or starts one over its rows.
+    void BotoF3Click();
+    // The sort item of the remittances grid's pop-up menu.
+    void MenuItemOrdenarRemesesClick();
+    QMenu* PopupMenuRemeses = nullptr;
+    QAction* MenuItemOrdenarRemeses = nullptr;
     // Copies the selected rows (or every row) to the clipboard, or pastes copied rows.
     void BotoINSClick();
     // The key of the remittances tab's active row: series, number, date (or "*", customer, date).
@@ -157,6 +166,11 @@ private:
     int fPaginaAnterior = 0;
     void CanviPagina(int parPagina);
     void PreparaGridRemeses();
+    bool fOrdenantDesDelMenu = false;
+    // The key of the row whose remittance code is being edited: the grid comes back to it once
+    // the code is written and the rows are read again in their order.
+    QVariantList fClauRemesaEditada;
+    void TornaARemesaEditada();
 };
 
 // The open receipts window, null when closed.
