@@ -78,6 +78,16 @@ TEST_F(CfgServidor, UnreachableServerKeepsTheProgramWhereItWasAndSaysSo)
     principal.IPServidor = ComposaIPServidor("", "", "");
     TZ72BD_cfgServidorF f(principal, false);
     f.ComboBoxServidor->setEditText("127.0.0.1/1");  // nothing listens there
+    // With no user the server is not tried at all (there is no built-in login): it is told as a
+    // login the server does not take, so that the user gives one.
+    f.BotoINTClick();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0], DonaTextIdioma(602).arg("127.0.0.1/1"));
+    // With a user and password it is tried, and found unreachable.
+    infos.clear();
+    f.EUsuari->setText(QStringLiteral("usuario"));
+    f.EClau->setText(QStringLiteral("clave"));
     f.BotoINTClick();
     EXPECT_NE(f.result(), QDialog::Accepted);
     ASSERT_EQ(infos.size(), 1);
