@@ -1,5 +1,8 @@
 #include "UsuariProva.h"
 
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Finestres.Main.h"
@@ -164,6 +167,16 @@ void ScriptedUser::Poll()
             if (auto* m = qobject_cast<TZ72MainF*>(w); m && m->isVisible())
                 main = m;
         if (!main)
+            return;
+        // The main window may show a moment before its company has opened: the body waits for it
+        // (at most 10 s, for walks where no company opens).
+        static QElapsedTimer rellotge;
+        if (!rellotge.isValid())
+            rellotge.start();
+        if (fMainDesDe < 0)
+            fMainDesDe = rellotge.elapsed();
+        tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+        if ((!t || !t->ConnexioEmpresa().Connected()) && rellotge.elapsed() - fMainDesDe < 10000)
             return;
         auto body = std::move(fBody);
         fBody = nullptr;

@@ -68,6 +68,8 @@ public:
 private:
     void Poll();
     QTimer fTimer;
+    // Since when the main window has been waiting for its company to finish opening.
+    qint64 fMainDesDe = -1;
     QString fPictures;
     int fNumber = 0;
     QList<Step> fSteps;
