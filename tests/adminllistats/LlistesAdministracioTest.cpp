@@ -8,6 +8,7 @@
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Llistes.Agenda.h"
 #include "Z72.Llistes.DretsAcces_Usuari.h"
 #include "Z72.Llistes.Empreses.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
@@ -102,6 +103,29 @@ TEST_P(LlistesAdministracio, CompanyListToPdfByYear)
     o.fPosaValorOpcio(QStringLiteral("Ejercicio"), 2019);
     const QString t2019 = APdf(ClasseLlista<tZ72LlistaEmpresesF>(), o, QStringLiteral("empreses2019.pdf"));
     EXPECT_FALSE(t2019.contains(QStringLiteral("2026"))) << t2019.toStdString();
+}
+
+// The notepad's report: one row per line, an empty line an empty row, a line longer than the report's column
+// on the rows it needs.
+TEST_P(LlistesAdministracio, NotepadReportPrintsEveryLine)
+{
+    const QString llarga = QStringLiteral("X").repeated(79) + QStringLiteral("YZ");
+    const tZ72Opcions o = tZ72LlistaAgendaF::OpcionsText(QStringLiteral("Llamar al gestor\r\n\nPedir vino\n") + llarga);
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString(), QStringLiteral("Z72AGE01"));
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("NUMERO_LINEAS")).toInt(), 5);
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("LINEA 2")).toString(), QString());
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("LINEA 5")).toString(), QStringLiteral("Z"));
+    EXPECT_EQ(tZ72LlistaAgendaF::OpcionsText(QString()).fBuscaValorOpcio(QStringLiteral("NUMERO_LINEAS")).toInt(), 0);
+    const QString text = APdf(ClasseLlista<tZ72LlistaAgendaF>(), o, QStringLiteral("agenda.pdf"));
+    const QStringList files = text.split(u'\n');
+    const auto fila = [&files](const QString& t) { return files.indexOf(QRegularExpression(QStringLiteral("^\\s*") + QRegularExpression::escape(t) + QStringLiteral("\\s*$"))); };
+    const qsizetype gestor = fila(QStringLiteral("Llamar al gestor"));
+    ASSERT_GE(gestor, 0) << text.toStdString();
+    // Rows in order; the empty row leaves a gap wider than the step between two rows with text.
+    const qsizetype vi = fila(QStringLiteral("Pedir vino")), x = fila(llarga.left(80)), z = fila(QStringLiteral("Z"));
+    EXPECT_GT(vi - gestor, x - vi) << text.toStdString();
+    EXPECT_EQ(x, vi + 1) << text.toStdString();
+    EXPECT_EQ(z, x + 1) << text.toStdString();
 }
 
 TEST_P(LlistesAdministracio, PerUserAccessWindowSavesChangesAndPrintsToPdfAndPrinter)

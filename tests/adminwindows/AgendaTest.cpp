@@ -122,6 +122,30 @@ TEST_P(Agenda, UnPuntNoEsMostraEnObrirPeroEsPotObrirDesDelMenu)
     EXPECT_EQ(f->MemoAgenda->toPlainText(), QStringLiteral("."));
 }
 
+// The end button moves from the text to the foot, and at the foot prints the text as it stands, through the
+// notepad's report (filled by the report lists at start-up; without it, the window says so and prints nothing).
+TEST_P(Agenda, AlPeuLaTeclaFinalImprimeixElText)
+{
+    TZ72AgendaF* f = Obre();
+    f->activateWindow();
+    f->MemoAgenda->setPlainText(QStringLiteral("Una\n\nTres"));
+    QStringList impresos;
+    const auto abans = TZ72AgendaF::OnImprimeixAgenda;
+    TZ72AgendaF::OnImprimeixAgenda = [&impresos](const QString& t) { impresos << t; };
+    f->BotoFINClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->AlPeu);
+    EXPECT_TRUE(impresos.isEmpty());
+    f->BotoFINClick();
+    EXPECT_EQ(impresos, QStringList{QStringLiteral("Una\n\nTres")});
+    TZ72AgendaF::OnImprimeixAgenda = nullptr;
+    Dialegs d;
+    f->BotoFINClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.Textos.size(), 1);
+    TZ72AgendaF::OnImprimeixAgenda = abans;
+}
+
 // Pictures of the three windows, for a look at their layout.
 TEST_P(Agenda, CapturesDeLesFinestres)
 {

@@ -8,8 +8,10 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Llistes.Agenda.h"
 #include "Z72.Llistes.DretsAcces_Usuari.h"
 #include "Z72.Llistes.Empreses.h"
+#include "Z72.Operacions.Agenda.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari_B.h"
 #include "Z72.Operacions.SeleccioEmpresa.h"
 #include "Z72.Util.Hooks.h"
@@ -221,6 +223,10 @@ void InstallaLlistesAdministracio()
 {
     RegistraClasseLlista(ClasseLlista<tZ72LlistaEmpresesF>());
     RegistraClasseLlista(ClasseLlista<tZ72LlistaDretsAcces_UsuariF>());
+    RegistraClasseLlista(ClasseLlista<tZ72LlistaAgendaF>());
+    TZ72AgendaF::OnImprimeixAgenda = [](const QString& text) {
+        tZ72LlistaAgendaF::ImprimeixAgenda(tZ72LlistaAgendaF::OpcionsText(text));
+    };
     TZ72MainF::OnMostraDretsAccesUsuari = [] { MostraDretsAccesUsuari(); };
     TZ72MainF::OnMostraLlistaEmpreses = [] { MostraLlistaEmpreses(OperacioLlistaEmpreses); };
     TZ72EMPLF::OnMostraLlistaEmpreses = [](const QString& exercici) {

@@ -136,9 +136,12 @@ void TZ72AgendaF::BotoFINClick()
         ActualitzaPosicioFocus();
         return;
     }
-    // The notepad's report goes through the report lists, which this version does not have.
-    MostraMissatge(Text(kMissatgeNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
-                   mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    if (!OnImprimeixAgenda) {
+        MostraMissatge(Text(kMissatgeNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
+                       mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return;
+    }
+    OnImprimeixAgenda(MemoAgenda->toPlainText());
 }
 
 void TZ72AgendaF::BotoINTClick()

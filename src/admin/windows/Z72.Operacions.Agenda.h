@@ -2,6 +2,7 @@
 #include "Z72.Finestres.TractamentEspecial.h"
 
 #include <QString>
+#include <functional>
 
 class TZ72Agenda_B;
 class tZ72Memo;
@@ -23,6 +24,8 @@ public:
     // The focus is on the foot (the confirm button).
     bool AlPeu = false;
     TZ72Agenda_B* BackEnd = nullptr;
+    // Prints a notepad text through the notepad's report; the report lists fill it at start-up.
+    static inline std::function<void(const QString& parText)> OnImprimeixAgenda;
 
     // Whether the user may change the text (full access or more).
     bool PotModificar();
