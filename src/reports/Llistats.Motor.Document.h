@@ -544,6 +544,9 @@ public:
     qint32 PREGI_NumFormulesPreg = 0;
     QList<PreguntesList> LlistaEditPreguntesINDIVIDUALS;
     dal::Connection* ConnexioSQL = nullptr;
+    // Values of the statement's named parameters (a user's condition read by the expression grammar keeps its
+    // literals apart); bound by name when the statement is opened.
+    QVariantMap ParametresSQL;
     tZ72DadesDeThread* ThreadZ72Ptr = nullptr;  // SQL dialect of the adaptation steps; nullptr: none
     std::function<bool(tLLComponent&)> Previ;
     std::function<void(tLLInforme&, const tZ72Opcions&, tLLSalta)> FuncioFiltreNoSql;

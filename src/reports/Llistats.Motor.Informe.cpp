@@ -369,6 +369,14 @@ bool tLLInforme::ObreDades() {
         if (!fDades->transaccio->Start())
             throw Exception(QStringLiteral("No se puede iniciar la transacción de solo lectura: ") + ConnexioSQL->LastError().message);
         fDades->query = std::make_unique<dal::Query>(*ConnexioSQL, sql, fDades->transaccio.get());
+        if (!ParametresSQL.isEmpty()) {
+            if (!fDades->query->Prepare()) throw Exception(fDades->query->LastError().message);
+            for (const QString& nom : fDades->query->ParamNames()) {
+                const auto it = ParametresSQL.constFind(nom);
+                if (it == ParametresSQL.constEnd() || !fDades->query->SetParam(nom, it.value()))
+                    throw Exception(QStringLiteral("Parámetro sin valor: ") + nom);
+            }
+        }
         if (!fDades->query->Open()) throw Exception(fDades->query->LastError().message);
         if (!OnCarregaRegistresaTaulaPIPE) {
             // The rows go to a memory table, so that the run can step back to the last record read.

@@ -382,6 +382,7 @@ void tZ72MantMDIF::PosaModificacionsEdGlo(tModificacionsAFerAControls& parModifi
     parModificacions[tBotoF3].pEnabled = true;
     parModificacions[tBotoF3].pVisible = true;
     parModificacions[tBotoF4].pTipusImatge = tBoto_F4_Fitxa;
+    parModificacions[tBotoF4].pEnllac = 0;
     parModificacions[tBotoF4].pTag = 5037;
     parModificacions[tBotoF4].pEnabled = true;
     parModificacions[tBotoF4].pVisible = true;
@@ -959,9 +960,48 @@ void tZ72MantMDIF::BotoF4Click()
 {
     if (!EnEdicioGlobal())
         return;
-    // The global-edit list needs the report lists, which this version does not have yet.
-    MostraMissatge(TextIdioma(kTextNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
-                   mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+    if (!OnMostraLlistaEdicioGlobal) {
+        MostraMissatge(TextIdioma(kTextNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
+                       mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+        return;
+    }
+    OnMostraLlistaEdicioGlobal(TagDretAccesFinestra, property("HelpContext").toInt(), OpcionsLlistaEdicioGlobal());
+    RefrescaBotonsSegonsPosicio();
+}
+
+tZ72Opcions tZ72MantMDIF::OpcionsLlistaEdicioGlobal() const
+{
+    tZ72Opcions o;
+    QStringList visibles;
+    for (int v = 0; v < DBGrid->VisibleColCount(); ++v)
+        visibles << fLListaFieldNamesEdGlo.value(DBGrid->DonaIndexDeIndexVisible(v));
+    visibles.removeAll(QString());
+    o.fPosaValorOpcio(QStringLiteral("Expresion_ListaCampos"), visibles.join(u','));
+    o.fPosaValorOpcio(QStringLiteral("Expresion_ListaCamposEXPORT"), fLListaFieldNamesEdGlo.join(u','));
+    o.fPosaValorOpcio(QStringLiteral("Expresion_Tabla"), DBGrid->NomTaula());
+    const QString f1 = DBGrid->FiltreAfegit.trimmed(), f2 = DBGrid->FiltreAfegit2.trimmed();
+    const QString condicio = !f1.isEmpty() && !f2.isEmpty() ? u'(' + f1 + QStringLiteral(") AND (") + f2 + u')'
+                                                            : (f1.isEmpty() ? f2 : f1);
+    // The condition as the user reads it: the saved one as typed, with the grid's search.
+    const QString llegible = !f1.isEmpty() ? fFiltreAfegit.trimmed() : QString();
+    const QString text = !llegible.isEmpty() && !f2.isEmpty() ? u'(' + llegible + QStringLiteral(") AND (") + f2 + u')'
+                                                              : (llegible.isEmpty() ? f2 : llegible);
+    o.fPosaValorOpcio(QStringLiteral("TextoCondicion"), QString(text).replace(u'\'', QChar(0x00B4)));
+    o.fPosaValorOpcio(QStringLiteral("Expresion_CondicionWhere"), condicio.isEmpty() ? QStringLiteral("(1=1)") : condicio);
+    // The literals of a user's saved condition travel apart and are bound, never written into the statement.
+    o.fPosaValorOpcio(QStringLiteral("Parametros_CondicionWhere"), f1.isEmpty() ? QVariantMap() : DBGrid->ParametresAfegits);
+    // The rows in the order the grid shows them: its sorted columns by priority, or the first column.
+    QStringList ordre;
+    for (const QString& c : DBGrid->ColumnesOrdenades().split(u',', Qt::SkipEmptyParts)) {
+        const bool desc = c.trimmed().startsWith(u'-');
+        const QString camp = fLListaFieldNamesEdGlo.value(c.trimmed().remove(u'-').toInt(), QString());
+        if (!camp.isEmpty())
+            ordre << camp + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    if (ordre.isEmpty() && !fLListaFieldNamesEdGlo.isEmpty())
+        ordre << fLListaFieldNamesEdGlo.first();
+    o.fPosaValorOpcio(QStringLiteral("Expresion_Orden"), ordre.join(u','));
+    return o;
 }
 
 void tZ72MantMDIF::Boto2LinAClick()

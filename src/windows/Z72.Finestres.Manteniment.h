@@ -75,6 +75,11 @@ public:
     // Rebuilds the window's extra-field pages from its table's model when its tables open;
     // installed by the extra-fields layer (none: the window has no extra pages).
     static inline std::function<void(tZ72MantMDIF& parFinestra)> OnConstrueixPestanyesCampsExtra;
+    // Opens the global-edit list (a report list) with the window's operation code, help context and the
+    // grid's options; the report lists fill it at start-up.
+    static inline std::function<void(int parCodi, int parAjuda, const tZ72Opcions& parOpcions)> OnMostraLlistaEdicioGlobal;
+    // The options the global-edit list receives from the grid as it stands.
+    tZ72Opcions OpcionsLlistaEdicioGlobal() const;
     // The bound editors of the window, in tab order; not owned.
     tZ72LlistaObjectes vLlistaObj;
 

@@ -3,11 +3,14 @@
 #include "Llistats.Dialegs.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Preg.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Impressores.h"
+#include "Z72.Finestres.Manteniment.h"
+#include "Z72.Llistes.EdicioGlobal.h"
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.ConstructorExpressionsF.h"
 #include "Z72.Finestres.Dlg.h"
@@ -424,6 +427,12 @@ int MostraLlistatSenseOpcions(const tZ72ClasseLlista& parClasse, int parCodi, in
 void InstallaFinestresLlistats()
 {
     OnMostraConstructorExpressions = MostraConstructorExpressionsF;
+    RegistraClasseLlista(ClasseLlista<tZ72EGPF>());
+    tZ72MantMDIF::OnMostraLlistaEdicioGlobal = [](int codi, int ajuda, const tZ72Opcions& opcions) {
+        tZ72Opcions o = opcions;
+        o.fPosaValorOpcio(L("CaptionVentana"), TextIdiomaOReserva(134, L("Listado de la Edición Global")));
+        MostraLlistat(ClasseLlista<tZ72EGPF>(), codi, ajuda, o);
+    };
     // "Volver Última Lista": the kept preview runs again by the class of the definition that built it.
     TZ72MainF::OnTornaUltimaLlista = [] {
         auto* p = ExisteixGLOB() ? dynamic_cast<tZ72PreviewLlista*>(GLOB().FinestraPreview()) : nullptr;
