@@ -2,7 +2,7 @@
 // grouping and remittance texts, advances and refunds, the account check, and the files it
 // writes (each through the official schema) or refuses to write.
 #include "EmpresaProva.h"
-#include "KD.Informes.Cobraments.KDCBGR.h"
+#include "KD.Informes.Cobraments.KDCBGR_B.h"
 #include "SepaComu.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the SEPA tests share: the official schemas and xmllint, and Debian's python3-stdnum as the
+// What the SEPA file tests share: the official schemas and xmllint, and Debian's python3-stdnum as the
 // outside judge of identifiers.
 #include <QByteArray>
 #include <QString>

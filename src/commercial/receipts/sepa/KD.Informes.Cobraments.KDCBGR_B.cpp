@@ -1,4 +1,4 @@
-#include "KD.Informes.Cobraments.KDCBGR.h"
+#include "KD.Informes.Cobraments.KDCBGR_B.h"
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
