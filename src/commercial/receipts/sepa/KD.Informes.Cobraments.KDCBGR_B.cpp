@@ -4,6 +4,7 @@
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Informes.Funcions.IBAN_SWIFT.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Bank.h"
@@ -47,6 +48,12 @@ const char* kSQL =
     "SELECT R_IMP_REC, R_NUM_CLI, R_NOM_CLI, R_IBAN_BCO, R_BIC_BCO, R_SERIE, R_NUM_FAC, R_LINEA, R_VEN_REC, "
     "R_FECH_FAC, C_EMPRESA, C_NOM_FIS, C_LOCALID, C_DOMICIL, C_NIF, C_IDIOMA, C_IBAN_BCO, C_BIC_BCO FROM KDREV "
     "INNER JOIN KDCLI ON (KDREV.R_NUM_CLI = KDCLI.C_NUMERO) WHERE (R_IMP_COB = 0) AND (R_REM_BCO = :pRemesa) ";
+// Columns of the remittance query, in its order.
+enum : int {
+    cImpRec, cNumCli, cNomCli, cIbanRebut, cBicRebut, cSerie, cNumFac, cLinia, cVenRec, cFechFac, cEmpresa, cNomFis,
+    cLocalid, cDomicil, cNif, cIdioma, cIbanClient, cBicClient
+};
+
 const char* kOrdreVenciment =
     "ORDER BY R_REM_BCO, R_VEN_REC, {SUBSTRING(R_IBAN_BCO,5,8)}, R_NUM_CLI, R_IBAN_BCO, R_SERIE, R_NUM_FAC, R_LINEA";
 const char* kOrdreCompte =
@@ -164,26 +171,30 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
 
     // Every row is read before the document is built; a failure of the reading leaves no file.
     QList<tKDFilaRemesa> files;
-    QList<QVariantMap> valors;
+    QList<QVariantList> valors;
     try {
         tKDOperacioBD op(nullptr);
         const bool perVenciment = carrecs && !p.DataAbonament.isValid();
-        const QList<QVariantMap> llegides = op.Files(QString::fromLatin1(kSQL) + QString::fromLatin1(perVenciment ? kOrdreVenciment : kOrdreCompte),
-                                                     {{"pRemesa", p.Remesa}});
-        for (int i = 0; i < llegides.size(); ++i) {
+        const QString sql = QString::fromLatin1(kSQL) + QString::fromLatin1(perVenciment ? kOrdreVenciment : kOrdreCompte);
+        dal::Query q(op.Connexio(), sql, &op.Transaccio());
+        if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa) || !q.Open())
+            throw Exception(q.LastError().message);
+        for (int i = 0; !q.Eof(); ++i) {
             if (OnLlegintFilaRemesaSepa)
                 OnLlegintFilaRemesaSepa(i);
-            const QVariantMap& v = llegides.at(i);
+            const QVariantList v = q.Row();
             tKDFilaRemesa f;
-            f.Import = VariantAMoneda(v.value("R_IMP_REC"));
-            f.Serie = Text(v.value("R_SERIE")).trimmed();
-            f.NumFactura = Text(v.value("R_NUM_FAC"));
-            f.Linia = Text(v.value("R_LINEA"));
-            f.Iban = Text(v.value("R_IBAN_BCO"));
-            f.Client = v.value("R_NUM_CLI").toInt();
-            f.Venciment = Data(v.value("R_VEN_REC"));
+            f.Import = VariantAMoneda(v.value(cImpRec));
+            f.Serie = Text(v.value(cSerie)).trimmed();
+            f.NumFactura = Text(v.value(cNumFac));
+            f.Linia = Text(v.value(cLinia));
+            f.Iban = Text(v.value(cIbanRebut));
+            f.Client = v.value(cNumCli).toInt();
+            f.Venciment = Data(v.value(cVenRec));
             files << f;
             valors << v;
+            if (!q.Next() && q.LastError().isError())
+                throw Exception(q.LastError().message);
         }
     } catch (const std::exception& e) {
         r.Norma19.reset();
@@ -194,10 +205,10 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
     }
 
     for (int i = 0; i < files.size(); ++i) {
-        const QVariantMap& primera = valors.at(i);
+        const QVariantList& primera = valors.at(i);
         const bool bestreta = files.at(i).Serie == QLatin1String("*");
-        const QString iban = Text(bestreta ? primera.value("C_IBAN_BCO") : primera.value("R_IBAN_BCO")).trimmed();
-        const QString bic = BicOBanc(Text(bestreta ? primera.value("C_BIC_BCO") : primera.value("R_BIC_BCO")), iban);
+        const QString iban = Text(primera.value(bestreta ? cIbanClient : cIbanRebut)).trimmed();
+        const QString bic = BicOBanc(Text(primera.value(bestreta ? cBicClient : cBicRebut)), iban);
         if (iban.isEmpty())
             continue;
         Money import;
@@ -205,8 +216,8 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
         AgrupaRebutsRemesa(files, i, p.Agrupar, import, text);
         if (import.isZero() || (carrecs && import < Money()) || (!carrecs && import > Money()))
             continue;
-        const QVariantMap& v = valors.at(i);  // the group's last row
-        const QDate venc = Data(v.value("R_VEN_REC"));
+        const QVariantList& v = valors.at(i);  // the group's last row
+        const QDate venc = Data(v.value(cVenRec));
         tZ72Sepa_Deute* t = nullptr;
         if (carrecs) {
             if (!p.DataAbonament.isValid() && (n19->AcreedorCount() == 0 || n19->UltimAcreedor()->DataCobro != venc))
@@ -215,24 +226,24 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
         } else {
             t = n34->UltimDeutor()->AfegeixCredit();
         }
-        const int client = v.value("R_NUM_CLI").toInt();
-        const QString serie = Text(v.value("R_SERIE")).trimmed();
-        const int linia = v.value("R_LINEA").toInt();
+        const int client = v.value(cNumCli).toInt();
+        const QString serie = Text(v.value(cSerie)).trimmed();
+        const int linia = v.value(cLinia).toInt();
         t->fNumeroDeutorZelvo = client;
-        t->fDeutorZelvo = Text(v.value("C_EMPRESA")).trimmed();
+        t->fDeutorZelvo = Text(v.value(cEmpresa)).trimmed();
         t->fSerieZelvo = serie;
         if (serie == QLatin1String("20")) {
             t->fDataFacturaZelvo = venc;
             t->fNumFacturaZelvo = (QString::number(qAbs(client)) + QString::number(linia).rightJustified(2, u'0')).toInt();
         } else {
-            t->fDataFacturaZelvo = Data(v.value("R_FECH_FAC"));
-            t->fNumFacturaZelvo = v.value("R_NUM_FAC").toInt();
+            t->fDataFacturaZelvo = Data(v.value(cFechFac));
+            t->fNumFacturaZelvo = v.value(cNumFac).toInt();
         }
         t->fDataVencimentRebutZelvo = venc;
         t->fNumRebutZelvo = linia;
-        const QString nomFiscal = Text(v.value("C_NOM_FIS")).trimmed();
-        t->Nom = nomFiscal.isEmpty() ? Text(v.value("C_EMPRESA")).trimmed() : nomFiscal;
-        t->NIF = Text(v.value("C_NIF")).trimmed();
+        const QString nomFiscal = Text(v.value(cNomFis)).trimmed();
+        t->Nom = nomFiscal.isEmpty() ? Text(v.value(cEmpresa)).trimmed() : nomFiscal;
+        t->NIF = Text(v.value(cNif)).trimmed();
         t->IBAN = iban;
         t->BIC = bic;
         t->Import = carrecs ? import : -import;
