@@ -264,6 +264,29 @@ TEST_P(RemesaSepa, FailuresLeaveNoFileAndTheFolderAsItWas)
     }
 }
 
-EMPRESA_PROVA_MOTORS(RemesaSepa);
+
+// Started with "/SEPA2017" (any case), the refunds' payment blocks carry no count and no sum.
+TEST_P(RemesaSepa, TheSepa2017SwitchTakesTheCountsOutOfThePaymentBlocks)
+{
+    Rebut("A", 1, 1, 8, "-15", kIbanB, "BSCHESMMXXX", QDate(2026, 4, 1));
+    const QStringList abans = glob->ParametresLiniaComandes;
+    auto restaura = qScopeGuard([&] { glob->ParametresLiniaComandes = abans; });
+    for (const char* interruptor : {"", "/sepa2017"}) {
+        SCOPED_TRACE(interruptor);
+        glob->ParametresLiniaComandes = QStringList{QStringLiteral("/EMPRESA=1"), QString::fromLatin1(interruptor)};
+        EXPECT_EQ(EsModeSepa2017(), *interruptor != 0);
+        tKDRemesaSepa r = ConstrueixRemesaSepa(Parametres(-1, false, QDate(2026, 3, 20)));
+        QByteArray xml;
+        QString error;
+        ASSERT_TRUE(r.Xml(xml, error)) << error.toStdString();
+        EXPECT_EQ(Elements(xml, QStringLiteral("NbOfTxs")).size(), *interruptor ? 1 : 2);
+        EXPECT_EQ(Elements(xml, QStringLiteral("CtrlSum")).size(), *interruptor ? 1 : 2);
+        if (PotValidar()) {
+            EXPECT_EQ(ValidaAmbEsquema(xml, QStringLiteral("pain.001.001.03.xsd")), QString());
+        }
+    }
+}
 
 }  // namespace
+
+EMPRESA_PROVA_MOTORS(RemesaSepa);
