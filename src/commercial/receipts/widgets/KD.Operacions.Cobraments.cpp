@@ -4,6 +4,7 @@
 #include "KD.Defs.OrdreGrid.h"
 #include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.RebutsPendents.h"
+#include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -1525,8 +1526,11 @@ Money TKDCBMC::SaldatAraAmbAnticips() const
 void TKDCBMC::Boto2LinBClick()
 {
     if (PageControl->currentWidget() == PaginaRemeses) {
-        // The bank remittance file is written by a later part of the program.
-        NoDisponible();
+        // The bank file of the remittance under the cursor.
+        QString remesa;
+        if (DBGridRemeses && DBGridRemeses->TeDades())
+            remesa = DBGridRemeses->ObteValorDBFilaActiva(0).toString().trimmed();
+        MostraFitxerRemesa(remesa);
         return;
     }
     const tKDCBMCBoto b = BotoCobraments(EstatBotonsCobraments(EstatBarra()), QStringLiteral("Boto2LinB"));

@@ -1,0 +1,450 @@
+#include "KD.Informes.Cobraments.KDCBGR.h"
+
+#include "KD.Informes.Cobraments.KDCBGR_B.h"
+#include "Llistats.Dialegs.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.TaulesTemporals.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Llistat.h"
+#include "Z72.Util.Bank.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kOperacio = 48750;
+constexpr int kAjuda = 5850;
+constexpr TColor kVerd = 358917;
+
+const char* const kRespostes[] = {"Numero_Remesa", "Descripcion_Banco", "IBAN_Banco",   "BIC_Banco",
+                                  "Sufijo_Cliente", "Agrupar_Recibos", "Norma_Cargos", "Norma_Abonos",
+                                  "Fecha_Abono",   "Nombre_Archivo",   "Carpeta_Destino"};
+
+// The run whose faulty accounts the second dialog shows, and its file.
+tKDRemesaSepa* gRemesaEnCurs = nullptr;
+QString gFitxerEnCurs;
+QString gFormatEnCurs;
+
+QString Tx(int parId, const char* parDefecte)
+{
+    const QString t = DonaTextIdioma(parId);
+    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
+}
+QString L(const char* t) { return QString::fromLatin1(t); }
+QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString(); }
+
+QDate DataTreball()
+{
+    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    return d.isValid() ? d.date() : QDate::currentDate();
+}
+
+QDate DataResposta(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1String("00/00")))
+        return {};
+    try {
+        return DataDeText(t);
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+// A radio group's answer as its item index (-1 none).
+int Index(const tZ72Opcions& o, const char* nom)
+{
+    const QVariant v = o.fBuscaValorOpcio(L(nom));
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    return ok ? i : -1;
+}
+
+QString TextNormaCarrecs() { return Tx(48755, "Norma de cargos$CORE (SEPA adeudos)$B2B (SEPA empresas)$CORE (FSDD)$B2B (FSDD)"); }
+QString TextNormaAbonaments() { return Tx(48760, "Norma de abonos$SEPA transferencias"); }
+
+// The caption of the item with that value in a "title$item$..." text, without "&".
+QString Caption(const QString& parText, int parIndex)
+{
+    return parText.section(u'$', parIndex + 1, parIndex + 1).remove(u'&');
+}
+
+QString FolderPredefinida() { return QStringLiteral("DESKTOP\\DRIVES\\") + QDir(InstallRoot()).absolutePath() + u'/'; }
+
+// The folder of the answer: a tree path or a file path.
+QString Carpeta(const QString& parResposta)
+{
+    QString c = parResposta.trimmed();
+    const QString prefix = QStringLiteral("DESKTOP\\DRIVES\\");
+    if (c.startsWith(prefix, Qt::CaseInsensitive))
+        c = c.mid(prefix.size());
+    if (c.isEmpty())
+        c = InstallRoot();
+    return c;
+}
+
+void Missatge(const QString& parText, int parTipus, int parTitol)
+{
+    AmagaFinestraOperacioEnProces();
+    MostraMissatge(parText, parTipus, mbOK, 0, Tx(parTitol, parTitol == 48150 ? "Aviso" : "Grabación de remesas"), bdAceptar);
+}
+
+// The summary of a written file, or why none was written.
+void MostraResultat(tKDRemesaSepa& r, const QString& parFitxer, const QString& parFormat)
+{
+    if (GravaFitxerRemesaSepa(r, parFitxer)) {
+        const QString text = (r.EsCarrec() ? Tx(48767, "Se ha generado el fichero %1 (%2) con %3 recibos por un total de %4 euros.")
+                                           : Tx(48768, "Se ha generado el fichero %1 (%2) con %3 abonos por un total de %4 euros."))
+                                 .arg(QDir::toNativeSeparators(parFitxer), parFormat, QString::number(r.NumTransaccions()),
+                                      ImportSepa(r.Total()));
+        Missatge(text, mtInformation, kOperacio);
+    } else if (r.IdError == IdRemesaSenseTransaccions) {
+        Missatge(Tx(48766, "La remesa no tiene ningún recibo que grabar: no se ha generado el fichero."), mtInformation, kOperacio);
+    } else {
+        Missatge(r.Error, mtError, kOperacio);
+    }
+}
+
+tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText)
+{
+    tZ72DialegDefObjecteFormulari q;
+    q.Tipus = parTipus;
+    q.Name = L(parNom);
+    q.TexteLabelSenseTag = parText;
+    q.HelpContext = kAjuda;
+    return q;
+}
+
+}  // namespace
+
+// --- Stored answers ---------------------------------------------------------------------------
+
+QString IdentificadorRespostesRemesa(const QString& parRemesa)
+{
+    return QStringLiteral("IDDLG_KDCBGR") + parRemesa.trimmed().left(2).rightJustified(2, u'0');
+}
+
+void GravaRespostesRemesa(const tZ72Opcions& parRespostes)
+{
+    std::unique_ptr<QDomDocument> xml;
+    for (const char* nom : kRespostes) {
+        QString v = parRespostes.fBuscaValorOpcio(L(nom)).toString();
+        tZ72DialegDEF::CreaDefinicioConfiguracio(xml, L(nom), v);
+    }
+    if (!xml || !ExisteixGLOB())
+        return;
+    GravaConfiguracioXML(4, IdentificadorRespostesRemesa(Opcio(parRespostes, "Numero_Remesa")), GLOB().LUsuari(), nullptr, *xml);
+}
+
+tZ72Opcions CarregaRespostesRemesa(const QString& parRemesa)
+{
+    tZ72Opcions r;
+    std::unique_ptr<QDomDocument> xml;
+    if (!ExisteixGLOB() || !LlegeixConfiguracioXML(4, IdentificadorRespostesRemesa(parRemesa), GLOB().LUsuari(), nullptr, xml) || !xml)
+        return r;
+    for (const char* nom : kRespostes) {
+        QString v;
+        tZ72DialegDEF::CarregaDefinicioConfiguracioControl(L(nom), v, *xml);
+        r.fPosaValorOpcio(L(nom), v);
+    }
+    return r;
+}
+
+// --- The remittance file dialog ------------------------------------------------------------------
+
+TKDCBGRF::TKDCBGRF(QObject* aOwner) : tZ72LISRDef(aOwner) {}
+
+tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+{
+    return DefineixPreguntes(parThread, tZ72Opcions());
+}
+
+tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions& parOpcionsConstants)
+{
+    // Opened for a remittance: its code, and its bank's stored answers in place of the defaults.
+    const QString inicial = Opcio(parOpcionsConstants, "RemesaInicial").trimmed();
+    const tZ72Opcions guardades = inicial.isEmpty() ? tZ72Opcions() : CarregaRespostesRemesa(inicial);
+    auto g = [&](const char* nom, const QVariant& parDefecte) -> QVariant {
+        const QString v = Opcio(guardades, nom);
+        return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+    };
+    tZ72LisrDefArrayObjecteFormulari r;
+    tZ72DialegDefObjecteFormulari nom;
+    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
+    nom.CalculNomInforme = QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}{NoIdioma}");
+    r << nom;
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.TexteLabelSenseTag = Tx(kOperacio, "Grabación de remesas");
+    titol.Color = kVerd;
+    r << titol;
+
+    auto remesa = Q(tZ72DialegDefTipusObjectePreg, "Numero_Remesa", Tx(48751, "Número de remesa"));
+    remesa.TipusPreg = tZ72PregKDRemesesCobraments;
+    remesa.Longitud = 4;
+    remesa.LongitudMaxima = 4;
+    remesa.TeValidacioEspecial = true;
+    remesa.ValorPredefinit = inicial;
+    if (!inicial.isEmpty())
+        remesa.TipusInicialitzacioPreg = tZ72iValorActual;
+    r << remesa;
+    auto banc = Q(tZ72DialegDefTipusObjecteEdit, "Descripcion_Banco", {});
+    banc.Longitud = 25;
+    banc.LongitudMaxima = 25;
+    banc.CoordenadaX = 173;
+    banc.JuntAmbObjecteAnterior = true;
+    banc.AdmetBuit = true;
+    banc.ValorPredefinit = g("Descripcion_Banco", {});
+    r << banc;
+    auto iban = Q(tZ72DialegDefTipusObjecteEdit, "IBAN_Banco", Tx(48752, "IBAN del banco"));
+    iban.Longitud = 34;
+    iban.LongitudMaxima = 34;
+    iban.Majuscules = true;
+    iban.TipusBoto = TbVerificarIBAN;
+    iban.TeValidacioEspecial = true;
+    iban.ValorPredefinit = g("IBAN_Banco", {});
+    r << iban;
+    auto bic = Q(tZ72DialegDefTipusObjectePreg, "BIC_Banco", Tx(48753, "BIC del banco"));
+    bic.TipusPreg = tZ72PregBIC;
+    bic.AdmetBuit = true;
+    bic.ValorPredefinit = g("BIC_Banco", {});
+    if (!bic.ValorPredefinit.toString().isEmpty())
+        bic.TipusInicialitzacioPreg = tZ72iValorActual;
+    r << bic;
+    auto sufix = Q(tZ72DialegDefTipusObjecteEdit, "Sufijo_Cliente", Tx(48754, "Sufijo del acreedor"));
+    sufix.Longitud = 3;
+    sufix.LongitudMaxima = 3;
+    sufix.AdmetBuit = true;
+    sufix.ValorPredefinit = g("Sufijo_Cliente", {});
+    r << sufix;
+    auto agrupar = Q(tZ72DialegDefTipusObjecteCheckBox, "Agrupar_Recibos", Tx(48765, "Agrupar los recibos de un cliente"));
+    agrupar.CheckBoxValorPredefinitNoChecked = Opcio(guardades, "Agrupar_Recibos") == QLatin1String("S");
+    agrupar.ValorsResultatChecked_NoChecked = QStringLiteral("S$N");
+    agrupar.FormulaEnabled = QStringLiteral("(Norma_Cargos.ItemIndex<>-1)");
+    r << agrupar;
+    auto carrecs = Q(tZ72DialegDefTipusObjecteRadioGroup, "Norma_Cargos", TextNormaCarrecs());
+    carrecs.NumeroColumnes = 2;
+    carrecs.ValorsResultatRadiooCombo = QStringLiteral("0$1$2$3");
+    carrecs.ItemIndexPredefinitRadiooCombo = g("Norma_Cargos", 0).toInt();
+    carrecs.FormulaCanvi = QStringLiteral("Norma_Abonos=-1");
+    carrecs.TeValidacioEspecial = true;
+    r << carrecs;
+    auto abonaments = Q(tZ72DialegDefTipusObjecteRadioGroup, "Norma_Abonos", TextNormaAbonaments());
+    abonaments.NumeroColumnes = 1;
+    abonaments.ValorsResultatRadiooCombo = QStringLiteral("0");
+    abonaments.ItemIndexPredefinitRadiooCombo = g("Norma_Abonos", -1).toInt();
+    abonaments.FormulaCanvi = QStringLiteral("Norma_Cargos=-1");
+    abonaments.TeValidacioEspecial = true;
+    r << abonaments;
+    auto data = Q(tZ72DialegDefTipusObjecteEdit, "Fecha_Abono", Tx(48762, "Fecha de cargo"));
+    data.TipusEdit = tData;
+    data.Longitud = 8;
+    data.AdmetBuit = true;
+    const int normaInicial = g("Norma_Cargos", 0).toInt();
+    data.ValorPredefinit = normaInicial == 2 || normaInicial == 3 ? QString() : FormataDataCurta(DataTreball());
+    r << data;
+    auto fitxer = Q(tZ72DialegDefTipusObjecteEdit, "Nombre_Archivo", Tx(48763, "Nombre del fichero"));
+    fitxer.Longitud = 8;
+    fitxer.LongitudMaxima = 8;
+    fitxer.ValorPredefinit = g("Nombre_Archivo", QStringLiteral("RECIBO"));
+    r << fitxer;
+    auto carpeta = Q(tZ72DialegDefTipusObjecteTreeCarpetes, "Carpeta_Destino", Tx(48764, "Carpeta de destino"));
+    const QString carpetaGuardada = Opcio(guardades, "Carpeta_Destino").trimmed();
+    carpeta.ValorPredefinit = carpetaGuardada.isEmpty() ? FolderPredefinida() : QStringLiteral("DESKTOP\\DRIVES\\") + Carpeta(carpetaGuardada);
+    r << carpeta;
+    auto c1 = Q(tZ72DialegDefTipusObjecteValorConstant, "Titulos_Cargos", {});
+    c1.ValorPredefinit = TextNormaCarrecs() + QStringLiteral("|0$1$2$3");
+    r << c1;
+    auto c2 = Q(tZ72DialegDefTipusObjecteValorConstant, "Titulos_Abonos", {});
+    c2.ValorPredefinit = TextNormaAbonaments() + QStringLiteral("|0");
+    r << c2;
+    return r;
+}
+
+bool TKDCBGRF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
+                                        tZ72Opcions& parCanvis, const tZ72Opcions& parRespostes)
+{
+    if (!tZ72LISRDef::NotificacioCanviPregunta(parControl, parThread, parMissatge, parCanvis, parRespostes))
+        return false;
+    if (!parControl)
+        return true;
+    const QString nom = parControl->objectName();
+    auto es = [&](const char* n) { return nom.compare(L(n), Qt::CaseInsensitive) == 0; };
+    if (es("Numero_Remesa")) {
+        const tZ72Opcions guardades = CarregaRespostesRemesa(Opcio(parRespostes, "Numero_Remesa"));
+        for (const tZ72Opcio& o : guardades.fOpcions) {
+            if (o.Clau == QLatin1String("Fecha_Abono") || o.Clau == QLatin1String("Numero_Remesa"))
+                continue;
+            if (o.Clau == QLatin1String("Agrupar_Recibos"))
+                parCanvis.fPosaValorOpcio(o.Clau, o.Valor.toString() == QLatin1String("S") ? L("true") : L("false"));
+            else if (o.Clau == QLatin1String("Norma_Cargos") || o.Clau == QLatin1String("Norma_Abonos"))
+                parCanvis.fPosaValorOpcio(o.Clau, o.Valor.toString().trimmed().isEmpty() ? -1 : o.Valor.toInt());
+            else
+                parCanvis.fPosaValorOpcio(o.Clau, o.Valor);
+        }
+    } else if (es("IBAN_Banco")) {
+        parCanvis.fPosaValorOpcio(L("BIC_Banco"), DonaBICDeBanc(Opcio(parRespostes, "IBAN_Banco").trimmed().mid(4, 4)));
+    } else if (es("Norma_Abonos")) {
+        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), FormataDataCurta(DataTreball()));
+    } else if (es("Norma_Cargos")) {
+        const int n = Index(parRespostes, "Norma_Cargos");
+        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), n == 2 || n == 3 ? QString() : FormataDataCurta(DataTreball()));
+    }
+    return true;
+}
+
+void TKDCBGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer*, QIODevice*,
+                                           dal::Connection*, QPainter*)
+{
+    // The file is written only by the dialog's write-file action, once per run; the screen has
+    // nothing to show but how to get the file.
+    if (parDesti != tZ72DestiLlistaExporta) {
+        Missatge(Tx(48757, "Pulse Grabar para generar el fichero de la remesa."), mtInformation, kOperacio);
+        return;
+    }
+    if (Opcio(parOpcions, "FitxerCreat") == QLatin1String("S"))
+        return;
+    parOpcions.fPosaValorOpcio(L("generador"), L("1"));
+    tKDParametresRemesaSepa p;
+    p.Remesa = Opcio(parOpcions, "Numero_Remesa").trimmed();
+    p.IBAN = Opcio(parOpcions, "IBAN_Banco").trimmed();
+    p.BIC = Opcio(parOpcions, "BIC_Banco").trimmed();
+    p.Sufix = Opcio(parOpcions, "Sufijo_Cliente").trimmed();
+    p.Agrupar = Opcio(parOpcions, "Agrupar_Recibos") == QLatin1String("S");
+    p.NormaCarrecs = Index(parOpcions, "Norma_Cargos");
+    p.NormaAbonaments = Index(parOpcions, "Norma_Abonos");
+    p.DataAbonament = DataResposta(parOpcions.fBuscaValorOpcio(L("Fecha_Abono")));
+    const bool carrecs = p.NormaCarrecs >= 0 && p.NormaCarrecs <= 3;
+    if (!carrecs && p.NormaAbonaments != 0) {
+        Missatge(Tx(48756, "Elija una norma de cargos o de abonos."), mtInformation, kOperacio);
+        return;
+    }
+    const QString format = carrecs ? Caption(TextNormaCarrecs(), p.NormaCarrecs) : TextNormaAbonaments().section(u'$', 0, 0);
+    GravaRespostesRemesa(parOpcions);
+    const QString carpeta = Carpeta(Opcio(parOpcions, "Carpeta_Destino"));
+    const QString fitxer = NomFitxerRemesaSepa(carpeta, Opcio(parOpcions, "Nombre_Archivo"));
+    const QFileInfo info(carpeta);
+    if (Opcio(parOpcions, "Nombre_Archivo").trimmed().isEmpty() || !info.isDir() || !info.isWritable()) {
+        Missatge(Tx(48771, "No se puede crear el fichero %1.").arg(QDir::toNativeSeparators(fitxer)), mtError, kOperacio);
+        return;
+    }
+    tKDRemesaSepa r = ConstrueixRemesaSepa(p);
+    parOpcions.fPosaValorOpcio(L("FitxerCreat"), L("S"));
+    if (r.IdError == IdRemesaSenseNifEmpresa) {
+        Missatge(Tx(48769, "Falta el NIF de la empresa: complételo en los datos de la empresa."), mtError, 48150);
+        return;
+    }
+    if (r.IdError == IdRemesaErrorLectura) {
+        Missatge(Tx(48772, "Error al leer los recibos de la remesa: no se ha generado el fichero.") + QStringLiteral("\n") + r.Error,
+                 mtError, kOperacio);
+        return;
+    }
+    if (r.IdError != 0) {
+        Missatge(r.Error, mtError, kOperacio);
+        return;
+    }
+    if (r.ComptesCorrectes) {
+        MostraResultat(r, fitxer, format);
+        return;
+    }
+    // Some account is wrong: the list of them first, or the file written anyway from there.
+    AmagaFinestraOperacioEnProces();
+    gRemesaEnCurs = &r;
+    gFitxerEnCurs = fitxer;
+    gFormatEnCurs = format;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(49500, "Cuentas erróneas en la remesa"));
+    o.fPosaValorOpcio(L("MostrarLlistat"), L("S"));
+    o.fPosaValorOpcio(L("Nombre_Archivo"), fitxer);
+    o.fPosaValorOpcio(L("Norma_Cargos"), p.NormaCarrecs);
+    o.fPosaValorOpcio(L("Norma_Abonos"), p.NormaAbonaments);
+    if (carrecs)
+        o.fPosaValorOpcio(L("Format"), format);
+    MostraLlistat(ClasseLlista<TKDCBGRVF>(), kOperacio, kAjuda, o);
+    gRemesaEnCurs = nullptr;
+    gFitxerEnCurs.clear();
+}
+
+// --- Faulty accounts ------------------------------------------------------------------------------
+
+TKDCBGRVF::TKDCBGRVF(QObject* aOwner) : tZ72LISRDef(aOwner) {}
+
+tZ72LisrDefArrayObjecteFormulari TKDCBGRVF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+{
+    return DefineixPreguntes(parThread, tZ72Opcions());
+}
+
+tZ72LisrDefArrayObjecteFormulari TKDCBGRVF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
+{
+    tZ72LisrDefArrayObjecteFormulari r;
+    tZ72DialegDefObjecteFormulari nom;
+    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
+    nom.CalculNomInforme = QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}");
+    r << nom;
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.TexteLabelSenseTag = Tx(49500, "Cuentas erróneas en la remesa");
+    titol.Color = 234;
+    r << titol;
+    const QString paragrafs[] = {
+        Tx(49501, "Algunos recibos de la remesa tienen el IBAN o el BIC\nincorrectos o sin informar."),
+        Tx(49502, "Con Pantalla verá la lista de las cuentas incorrectas,\npara corregirlas antes de grabar el fichero."),
+        Tx(49503, "Con Grabar se genera el fichero igualmente."),
+        Tx(49504, "Una cuenta que el banco no puede aceptar impide generarlo."),
+    };
+    for (const QString& p : paragrafs) {
+        tZ72DialegDefObjecteFormulari info;
+        info.Tipus = tZ72DialegDefTipusObjecteRichEdit;
+        info.TexteLabelSenseTag = p;
+        r << info;
+    }
+    auto tanca = Q(tZ72DialegDefTipusObjecteValorConstant, "{CierraVentanaLista}", {});
+    tanca.ValorPredefinit = L("S");
+    r << tanca;
+    return r;
+}
+
+void TKDCBGRVF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
+                                            QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas)
+{
+    if (parDesti == tZ72DestiLlistaExporta) {
+        if (gRemesaEnCurs)
+            MostraResultat(*gRemesaEnCurs, gFitxerEnCurs, gFormatEnCurs);
+        return;
+    }
+    parOpcions.fPosaValorOpcio(L("NombreDocumento"), L("KDCBGR01"));
+    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection, parCanvas);
+}
+
+bool TKDCBGRVF::Previ(tLLComponent& parComponent)
+{
+    auto* informe = dynamic_cast<tLLInforme*>(&parComponent);
+    if (informe == nullptr)
+        return true;
+    if (tLLDocument* doc = informe->Document())
+        doc->Opcions.fPosaValorOpcio(L("{NoMostrarMensajeNoHayDatos}"), L("S"));
+    if (!gRemesaEnCurs || !gRemesaEnCurs->Connexio || Opcio(informe->Opcions, "MostrarLlistat") != QLatin1String("S"))
+        return false;
+    informe->ConnexioSQL = &gRemesaEnCurs->Connexio->Connection();
+    return true;
+}
+
+int MostraFitxerRemesa(const QString& parRemesa)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(kOperacio, "Grabación de remesas"));
+    if (!parRemesa.trimmed().isEmpty())
+        o.fPosaValorOpcio(L("RemesaInicial"), parRemesa.trimmed());
+    return MostraLlistat(ClasseLlista<TKDCBGRF>(), kOperacio, kAjuda, o);
+}
