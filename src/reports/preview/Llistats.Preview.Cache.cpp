@@ -291,9 +291,128 @@ void tZ72PreviewThread::Pas() {
 
 // ---- The page controller ----
 
-TLLPreview_B::TLLPreview_B(tLLDocument& parDocument) : fDocument(parDocument) { PosaTamanyPlana(TamanyPlana); }
+TLLPreview_B::TLLPreview_B(tLLDocument& parDocument) : fDocument(parDocument), fReceptor(std::make_unique<QObject>()) {
+    PosaTamanyPlana(TamanyPlana);
+}
 
-TLLPreview_B::~TLLPreview_B() { AturaThread(); }
+TLLPreview_B::~TLLPreview_B() {
+    // The worker gives the document back and closes its connections before it ends.
+    fFil.reset();
+    if (fThread) fThread->Atura();
+}
+
+bool TLLPreview_B::AmbFil() {
+    if (!fOrigenDecidit) {
+        fOrigenDecidit = true;
+        const tZ72OrigenDadesPreview o = tZ72OrigenDadesPreview::Per(fDocument);
+        if (o.Forma == tZ72OrigenDadesPreview::Fil) {
+            // The field lists exist before the worker starts, so that it never makes them while the window reads.
+            fDocument.LlistesCampsPlana();
+            fFil = std::make_unique<tZ72FilPreview>(fDocument, Caches, o, TamanyPlana);
+            fFil->CalParar = &ThreadCalParar;
+            QObject* receptor = fReceptor.get();
+            fFil->OnPublica = [this](int n, bool tot) {
+                fNumPlanaDocument = n;
+                fTotImpres = tot;
+            };
+            // Each change of the worker's state wakes a wait of the window's thread.
+            fFil->OnCanvi = [receptor] { QMetaObject::invokeMethod(receptor, [] {}, Qt::QueuedConnection); };
+            fFil->OnPlanaAvancada = [this, receptor](int n) {
+                QMetaObject::invokeMethod(receptor, [this, n] { PlanaAvancada(n); }, Qt::QueuedConnection);
+            };
+            fFil->start();
+        }
+    }
+    return fFil != nullptr;
+}
+
+void TLLPreview_B::PlanaAvancada(int parSeguent) {
+    if (!fFil) return;
+    const QString e = fFil->PrenError();
+    if (!e.isEmpty()) {
+        UltimError = e;
+        if (OnErrorMotor) OnErrorMotor(e);
+    }
+    if (fFil->CacheDesactivada()) {
+        if (OnCacheDesactivada) OnCacheDesactivada();
+        return;
+    }
+    if (OnPlanaThread) OnPlanaThread(parSeguent);
+}
+
+void TLLPreview_B::EsperaFilInactiu() {
+    while (fFil && fFil->Ocupat()) {
+        if (!(EsperaSenseEvents && EsperaSenseEvents())) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (fFil) fFil->EsperaCanvi(10);
+    }
+}
+
+void TLLPreview_B::AlliberaDocument() {
+    if (!fFil) return;
+    AturaThread();
+    fFil->Allibera();
+    EsperaFilInactiu();
+}
+
+void TLLPreview_B::EsperaFil(tZ72ProgresPlanes* parProgres, bool& parCancelat) {
+    // The window's events keep flowing while it waits: the worker posts one after each page it renders.
+    while (fFil->Demanant()) {
+        if (parProgres) {
+            if (parProgres->Texte) parProgres->Texte(QString::number(NumPlanaDocument()));
+            if (parProgres->Cancelat && parProgres->Cancelat()) {
+                parCancelat = true;
+                return;
+            }
+        }
+        if (ResultatModal()) {
+            parCancelat = true;
+            return;
+        }
+        // Before the window shows there is nothing of it to answer: the wait blocks on the worker's condition.
+        if (EsperaSenseEvents && EsperaSenseEvents()) fFil->EsperaCanvi(50);
+        else QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+int TLLPreview_B::CarregaPlanaFil(int parNumPag, bool parAmbDetalls) {
+    if (EstaTotImpres() && parNumPag > NumPlanaDocument() && NumPlanaDocument() > 0) parNumPag = NumPlanaDocument();
+    if (Caches.Cache->LlegeixPagina(parNumPag, Meta)) {
+        if (parAmbDetalls) CarregaDetalls(parNumPag, true);
+        return parNumPag;
+    }
+    fNumPlanaACalcular = parNumPag;
+    const int feta = NumPlanaDocument();
+    bool cancelat = false;
+    fFil->Demana(parNumPag);
+    fEsperantThread = true;
+    Executa(parNumPag > feta + 1 || parNumPag < feta, [&](tZ72ProgresPlanes* p) { EsperaFil(p, cancelat); });
+    fEsperantThread = false;
+    const QString errorContext = fFil->ErrorContext();
+    if (!errorContext.isEmpty()) {
+        // The worker could not open the document's data: it never took the document, which is rendered here.
+        fFil.reset();
+        return -1;
+    }
+    if (cancelat) fFil->CancelaDemanda();
+    const QString error = fFil->PrenError();
+    if (!error.isEmpty()) UltimError = error;
+    if (fFil->CacheDesactivada() && OnCacheDesactivada) OnCacheDesactivada();
+    int r = parNumPag;
+    // A cancelled wait, an engine error or the end of the document: the last page produced.
+    if (cancelat || !Caches.Cache->PosicionaLecturaEnPagina(r)) r = std::min(parNumPag, NumPlanaDocument());
+    if (ResultatModal() || r < 1) return r;
+    if (Caches.Cache->LlegeixPagina(r, Meta)) {
+        if (parAmbDetalls) CarregaDetalls(r, true);
+        return r;
+    }
+    // Not in the cache (an engine error, or the caches are off): the worker's own copy of its last page.
+    if (!fFil->Ocupat() && fFil->UltimaPlana == r) {
+        Meta.LlegeixBytes(fFil->Meta.Bytes());
+        MetaPautat.LlegeixBytes(fFil->MetaPautat.Bytes());
+        if (fDocument.vLlistaCamps && fDocument.cLlistaCamps) *fDocument.vLlistaCamps = *fDocument.cLlistaCamps;
+    }
+    return r;
+}
 
 void TLLPreview_B::PosaTamanyPlana(const QSize& parMida) {
     TamanyPlana = parMida;
@@ -312,6 +431,11 @@ void TLLPreview_B::AvisaPlana() {
 }
 
 void TLLPreview_B::EsperaCondicio() {
+    if (fFil) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (fFil) fFil->EsperaCanvi(10);
+        return;
+    }
     // Events keep flowing (the window paints, the progress window's Cancel works) while the wait blocks on
     // the condition the thread signals after every page.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -320,9 +444,18 @@ void TLLPreview_B::EsperaCondicio() {
     fCondicio.wait(&fMutexEspera, 30);
 }
 
-bool TLLPreview_B::ThreadEnMarxa() const { return fThread && fThread->isRunning(); }
+bool TLLPreview_B::ThreadEnMarxa() const {
+    if (fFil) return fFil->Avancant();
+    return fThread && fThread->isRunning();
+}
 
 void TLLPreview_B::AturaThread() {
+    if (fFil) {
+        ThreadCalParar = true;
+        fFil->Atura();
+        EsperaFilInactiu();
+        return;
+    }
     if (!fThread) return;
     ThreadCalParar = true;
     fThread->Atura();
@@ -339,6 +472,11 @@ void TLLPreview_B::Prepara() {
 
 void TLLPreview_B::EngegaThreadCache() {
     if (!ThreadActivat || !Caches.Cache->Activada()) return;
+    if (AmbFil()) {
+        ThreadCalParar = false;
+        fFil->Avanca(true);
+        return;
+    }
     if (ThreadEnMarxa()) return;
     ThreadCalParar = false;
     Publica();
@@ -412,7 +550,7 @@ void TLLPreview_B::CarregaDetalls(int parNumPag, bool parEsperant) {
     if (parEsperant) {
         fEsperantThread = true;
         while (!Caches.CachePautat->PosicionaLecturaEnPagina(parNumPag) || !Caches.CacheHintInfo->PosicionaLecturaEnPagina(parNumPag)) {
-            if (ResultatModal() || !ThreadEnMarxa()) break;
+            if (ResultatModal() || !(fFil ? fFil->Ocupat() : ThreadEnMarxa())) break;
             EsperaCondicio();
         }
         fEsperantThread = false;
@@ -428,6 +566,11 @@ int TLLPreview_B::CarregaPlana(int parNumPag, bool parAmbDetalls) {
         ~Guarda() { b = false; }
     } guarda(Imprimiendo);
     if (parNumPag < 1) parNumPag = 1;
+    if (AmbFil()) {
+        const int r = CarregaPlanaFil(parNumPag, parAmbDetalls);
+        if (r >= 0) return r;
+        // The worker could not open the data (its reason is kept for the window): rendered here from now on.
+    }
     if (ThreadEnMarxa()) {
         fNumPlanaACalcular = parNumPag;
         fEsperantThread = true;

@@ -6,6 +6,7 @@
 // page request between reading the cache, waiting for the renderer and rendering at once.
 // Rules: the index and the entry count of a cache change under its lock, so a reader (of any thread) sees a
 // page only once it is written whole; the document is rendered by one renderer at a time; waiting never spins.
+#include "Llistats.Preview.Fil.h"
 #include "Llistats.Preview.Metafile.h"
 
 #include <QFile>
@@ -89,11 +90,10 @@ tZ72ResultatPlana ImprimeixPlanaACache(int parNumPlana, tLLDocument& parDocument
 
 class TLLPreview_B;
 
-// The background renderer: renders pages from NumPlana on, one page a turn of the window's event loop, until
-// the document is complete or it is told to stop. It runs in the window's thread on purpose: the document reads
-// its rows through connections that belong to that thread (the data layer refuses a connection from any other
-// thread), so a page is never rendered anywhere else; the window stays responsive between pages and a page
-// request waits for it by handling events.
+// The background renderer of a document rendered in the window's thread (one whose data lives only there, see
+// Llistats.Preview.Fil.h): renders pages from NumPlana on, one page a turn of the window's event loop, until the
+// document is complete or it is told to stop; the window stays responsive between pages and a page request
+// waits for it by handling events. Other documents are rendered by the worker thread (tZ72FilPreview).
 class tZ72PreviewThread : public QObject {
     Q_OBJECT
 public:
@@ -153,6 +153,8 @@ public:
     // Called in the window's thread after each page the rendering thread made (next page number).
     std::function<void(int)> OnPlanaThread;
     std::function<void(const QString&)> OnErrorMotor;
+    // Whether a wait for the worker handles no events (the window is not shown yet); unset: it handles them.
+    std::function<bool()> EsperaSenseEvents;
 
     // The page size and both metafiles sized to it.
     void PosaTamanyPlana(const QSize& parMida);
@@ -168,6 +170,13 @@ public:
     bool ThreadEnMarxa() const;
     // Asks the thread to stop and waits for it, handling events meanwhile.
     void AturaThread();
+    // Stops the rendering and gives the document back to the window's thread (its reports' rows and
+    // statements on the worker's connections are freed there): before the document is prepared again or
+    // handed back to the caller.
+    void AlliberaDocument();
+    // Whether pages are rendered by the worker thread (decided at the first page request).
+    bool AmbFil();
+    tZ72FilPreview* Fil() const { return fFil.get(); }
 
     // Page count and completeness as last published (safe while the thread renders).
     int NumPlanaDocument() const { return fNumPlanaDocument.load(); }
@@ -180,6 +189,15 @@ public:
 private:
     tLLDocument& fDocument;
     std::unique_ptr<tZ72PreviewThread> fThread;
+    // The worker, when the document's pages are rendered there, and the object its calls reach the window's
+    // thread through.
+    bool fOrigenDecidit = false;
+    std::unique_ptr<tZ72FilPreview> fFil;
+    std::unique_ptr<QObject> fReceptor;
+    int CarregaPlanaFil(int parNumPag, bool parAmbDetalls);
+    void EsperaFil(tZ72ProgresPlanes* parProgres, bool& parCancelat);
+    void EsperaFilInactiu();
+    void PlanaAvancada(int parSeguent);
     std::atomic<int> fNumPlanaDocument{0};
     std::atomic<bool> fTotImpres{false};
     QMutex fMutexEspera;

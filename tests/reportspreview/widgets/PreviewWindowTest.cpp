@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -29,7 +31,9 @@ namespace {
 struct Preview {
     DocumentProva d;
     TLLPreviewF w;
-    explicit Preview(int parPlanes, bool parPreguntes = false) : d(parPlanes, parPreguntes) {
+    // parFitxer: the rows in that database file (the pages are rendered by the window's worker thread).
+    explicit Preview(int parPlanes, bool parPreguntes = false, const QString& parFitxer = QString())
+        : d(parPlanes, parPreguntes, QString(), parFitxer) {
         EXPECT_TRUE(d.Inicia());
         w.SetDocument(&d.doc);
     }
@@ -627,3 +631,35 @@ TEST(PreviewWindow, AttachmentsOfAMailPreviewOpenOnlyDocumentsAndSaveUnderTheCho
 }
 
 #include "PreviewWindowTest.moc"
+
+TEST(PreviewWindow, ASlowPageRendersOnTheWorkerWhileTheWindowAnswersKeys) {
+    // Page 3 takes long to render; Esc pressed meanwhile is answered at once: the wait for the page ends and
+    // the window closes, while the worker is still on that page.
+    QTemporaryDir carpeta;
+    Preview p(6, false, carpeta.filePath(QStringLiteral("planes.db")));
+    std::atomic<bool> lenta{true};
+    static_cast<tLLFormula*>(p.d.inf->Bandas->fGetBanda(0)->Item(0))->OnAdaptaTexteFormula = [&](const QString&, tLLInforme&, QString&) {
+        if (p.d.doc.fNumPlanaDocument == 3 && lenta.exchange(false)) QThread::msleep(1500);
+        return false;
+    };
+    bool ambFil = false, ocupatALaTecla = false, ocupatEnTornar = false;
+    int paginaEnTornar = 0;
+    const int r = p.Executa([&] {
+        ambFil = p.w.B->Fil() != nullptr;
+        if (!ambFil) return;
+        QTimer::singleShot(150, &p.w, [&] {
+            ocupatALaTecla = p.w.B->Fil()->Ocupat();
+            p.Tecla(&p.w, Qt::Key_Escape);
+        });
+        p.Tecla(&p.w, Qt::Key_PageDown, Qt::ControlModifier);
+        ocupatEnTornar = p.w.B->Fil()->Ocupat();
+        paginaEnTornar = p.w.FPlanaActual;
+    });
+    ASSERT_TRUE(ambFil);
+    EXPECT_TRUE(ocupatALaTecla);
+    EXPECT_TRUE(ocupatEnTornar);
+    EXPECT_EQ(paginaEnTornar, 2);  // the last page produced before the slow one
+    EXPECT_EQ(r, 4);
+    // The document came back to this thread: it finishes here (the fixture's destructor).
+    EXPECT_FALSE(p.w.B->Fil()->TeDocument());
+}

@@ -625,6 +625,7 @@ void TLLPreviewF::Prepara() {
     if (!B) {
         B = std::make_unique<TLLPreview_B>(*fDocument);
         B->TeResultatModal = [this] { return fResultatModal != 0; };
+        B->EsperaSenseEvents = [this] { return !isVisible(); };
         B->ExecutaAmbProgres = [this](const std::function<void(tZ72ProgresPlanes&)>& feina) {
             ExecutaOperacioEnProcesLlistats(Opcio(fDocument, "DescripcionDocumento"), 111, 8, [&](TZ72OENPRF& f) {
                 tZ72ProgresPlanes p;
@@ -711,7 +712,11 @@ int TLLPreviewF::ShowModalInicial() {
     const bool visible = ConteImatge->isVisible();
     Prepara();
     ConteImatge->setVisible(visible);
-    if (EditNumPag->TextSenseFormat().toInt() == 0) return ResultatPreviewSenseDades;
+    if (EditNumPag->TextSenseFormat().toInt() == 0) {
+        // No page: the caller gets its document back without the window showing.
+        if (B) B->AlliberaDocument();
+        return ResultatPreviewSenseDades;
+    }
     return exec();
 }
 
@@ -764,6 +769,9 @@ void TLLPreviewF::done(int r) {
         fTancamentPendent = r;
         return;
     }
+    // Waiting for the rendering thread lets events through: a second close meanwhile is the same close.
+    if (fTancant) return;
+    fTancant = true;
     QToolTip::hideText();
     HintText.clear();
     if (B) {
@@ -773,7 +781,8 @@ void TLLPreviewF::done(int r) {
             fLlistaCongeladaTaula = 0;
             fLlistaCongeladaClau.clear();
             AlliberaPreguntes();
-            B->AturaThread();
+            // The document goes back to the caller, who finishes it in its own thread.
+            B->AlliberaDocument();
             B->Caches.EsborraTot();
         }
     }
@@ -782,6 +791,7 @@ void TLLPreviewF::done(int r) {
     if (fDocument != nullptr && r != ResultatPreviewCongelada && (fDocument->Impressora == nullptr || !fDocument->Impressora->Printing()))
         fDocument->Impressora = nullptr;
     fCarpetaAdjunts.reset();
+    fTancant = false;
     QDialog::done(r);
 }
 
@@ -1332,7 +1342,7 @@ void TLLPreviewF::ExecutaDocumentDesti(tZ72DestiLlista parDesti, tZ72Printer* pa
 
 void TLLPreviewF::ReiniciaPerCanviImpressora() {
     if (!B || fDocument == nullptr) return;
-    B->AturaThread();
+    B->AlliberaDocument();
     dal::Connection* c = fDocument->ConnexioSQL;
     const tZ72Opcions o = fDocument->Opcions;
     fDocument->FinalitzaImprimir();

@@ -198,6 +198,7 @@ private:
     int fResultatModal = 0;
     int fTancamentPendent = 0;
     bool fImprimiendoFinestra = false;
+    bool fTancant = false;
     bool fPrimeraActivacio = false;
     int fLlistaCongeladaTaula = 0;
     QString fLlistaCongeladaClau;
