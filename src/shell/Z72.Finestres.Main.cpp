@@ -14,6 +14,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.Macros.h"
+#include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
@@ -633,12 +634,18 @@ bool TZ72MainF::event(QEvent* e)
         return true;
     case WM_BuscaCorreuPendent:  // no correspondence yet
         return true;
+    case WM_DemanaPreguntesRTF:
+        // The questions of a rich text: the answers go to the record's lists; the result is not kept.
+        if (auto* p = m->WParam.value<tZ72PeticioPreguntesRTF*>(); p && p->Editor && p->Globals) {
+            int indexLocal = 0;
+            DemanaPreguntesRTF(p->Editor, p->Locals, indexLocal, p->Locals ? int(p->Locals->size()) : 0, *p->Globals);
+        }
+        return true;
     case WM_CorreccioOrtografica:  // no spelling checker yet: live spelling stays off
         m->Resultat = 0;
         return true;
     case MissatgeTreuControlCorrector:
     case MissatgeAfegeixControlCorrector:
-    case 0x772:
         return true;
     case 0x866:
         // Hide the help hint.

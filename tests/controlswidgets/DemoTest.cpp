@@ -21,7 +21,7 @@ TEST(ControlsDemo, ShowsEveryControlAndPaints)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&demo));
     auto* pestanyes = demo.findChild<QTabWidget*>(QStringLiteral("pestanyesDemo"));
     ASSERT_NE(pestanyes, nullptr);
-    ASSERT_EQ(pestanyes->count(), 7);
+    ASSERT_EQ(pestanyes->count(), 8);
     QWidget& basics = *pestanyes->widget(0);
 
     QSet<int> tipus;

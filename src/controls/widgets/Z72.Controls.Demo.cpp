@@ -9,6 +9,7 @@
 #include "Z72.Controls.DemoPanells.h"
 #include "Z72.Controls.DemoPreg.h"
 #include "Z72.Controls.DemoReixes.h"
+#include "Z72.Controls.DemoRTF.h"
 #include "Z72.Controls.DemoSuport.h"
 #include "Z72.Controls.DemoUnitats.h"
 #include "Z72.Controls.Edit.h"
@@ -56,6 +57,7 @@ TZ72ControlsDemoF::TZ72ControlsDemoF(QWidget* parent)
     pestanyes->addTab(CreaPaginaDemoReixes(nullptr), QStringLiteral("Rejilla"));
     pestanyes->addTab(CreaPaginaDemoDBGrid(nullptr), QStringLiteral("Rejilla de datos"));
     pestanyes->addTab(CreaPaginaDemoPreg(nullptr), QStringLiteral("Preguntas"));
+    pestanyes->addTab(CreaPaginaDemoRTF(nullptr), QStringLiteral("Texto enriquecido"));
 
     // Typed edits of every kind, and the combo boxes.
     auto* campos = MarcDemo(basics, QStringLiteral("Campos"), kColorDemoBlau, QRect(10, 10, 380, 380));

@@ -4,6 +4,9 @@
 #include "Z72.Core.Glob.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -14,9 +17,13 @@ bool esTeclaCorrector(const QKeyEvent* e)
 
 }  // namespace
 
-tZ72EditorRTF::tZ72EditorRTF(QWidget* parent) : QTextEdit(parent)
+tZ72EditorRTF::tZ72EditorRTF(QWidget* parent)
+    : QTextEdit(parent), PaginaAmplada(Pagina().Amplada), PaginaAlcada(Pagina().Alcada),
+      MargeEsquerre(Pagina().MargeEsquerre), MargeDret(Pagina().MargeDret), MargeSuperior(Pagina().MargeSuperior),
+      MargeInferior(Pagina().MargeInferior)
 {
     setAcceptRichText(true);
+    Enllaca();
     setTextColor(Qt::black);
     SetIgnorarSpellCheck(false);
 }
@@ -26,11 +33,156 @@ tZ72EditorRTF::~tZ72EditorRTF()
     SetIgnorarSpellCheck(true);
 }
 
+void tZ72EditorRTF::Enllaca()
+{
+    // The editor shows the document's body; loading swaps the text documents inside it.
+    if (document() != fDocument->Cos())
+        setDocument(fDocument->Cos());
+    Reformata();
+}
+
+void tZ72EditorRTF::Reformata()
+{
+    if (fZoom > 0) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        const tZ72PaginaRTF& p = fDocument->Pagina;
+        setLineWrapColumnOrWidth(
+            qRound(tZ72DocumentRTF::TwipsAUnitats(p.Amplada - p.MargeEsquerre - p.MargeDret) * fZoom / 100.0));
+    } else {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    viewport()->update();
+}
+
+void tZ72EditorRTF::SetZoom(int parZoom)
+{
+    fZoom = parZoom;
+    Reformata();
+}
+
 void tZ72EditorRTF::SetIgnorarSpellCheck(bool valor)
 {
     if (ExisteixGLOB())
         GLOB().EnviaMissatgePrincipal(valor ? WM_TreuControlCorrector : WM_AfegeixControlCorrector,
                                       QVariant::fromValue<QObject*>(this));
+}
+
+bool tZ72EditorRTF::CarregaRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* parError)
+{
+    tZ72DocumentRTF nou;
+    if (!nou.LlegeixRTF(parRTF, parError))
+        return false;
+    // The editor leaves the old text before it is freed.
+    setDocument(nou.Cos());
+    fDocument->Pren(nou);
+    Enllaca();
+    return true;
+}
+
+QByteArray tZ72EditorRTF::DonaRTF() const
+{
+    return fDocument->EscriuRTF();
+}
+
+void tZ72EditorRTF::CarregaHTML(const QString& parHTML)
+{
+    fDocument->LlegeixHTML(parHTML);
+    Enllaca();
+}
+
+QString tZ72EditorRTF::DonaHTML(QMap<QString, QByteArray>* parImatgesCid) const
+{
+    return fDocument->EscriuHTML(parImatgesCid);
+}
+
+void tZ72EditorRTF::CarregaText(const QString& parText)
+{
+    fDocument->LlegeixText(parText);
+    Enllaca();
+}
+
+QString tZ72EditorRTF::DonaText() const
+{
+    return fDocument->EscriuText();
+}
+
+bool tZ72EditorRTF::DonaPDF(QIODevice* parDesti, const QString& parTitol) const
+{
+    return EscriuPDFRTF(*fDocument, parDesti, parTitol);
+}
+
+void tZ72EditorRTF::Neteja()
+{
+    fDocument->Neteja();
+    Enllaca();
+}
+
+void tZ72EditorRTF::SetProtegit(bool parProtegit)
+{
+    fProtegit = parProtegit;
+    setAcceptDrops(!parProtegit);
+}
+
+int tZ72EditorRTF::CampEnPosicio(int parPosicio) const
+{
+    for (const tZ72CampRTF& c : fDocument->Camps())
+        if (parPosicio >= c.Posicio && parPosicio <= c.Posicio + c.Longitud)
+            return c.Id;
+    return 0;
+}
+
+int tZ72EditorRTF::CampEditableSeleccio(tZ72CampRTF* parCamp) const
+{
+    const QTextCursor c = textCursor();
+    for (const tZ72CampRTF& camp : fDocument->Camps()) {
+        if (!camp.Editable || camp.Tipus != tcCampFusio)
+            continue;
+        if (c.selectionStart() >= camp.Posicio && c.selectionEnd() <= camp.Posicio + camp.Longitud) {
+            if (parCamp)
+                *parCamp = camp;
+            return camp.Id;
+        }
+    }
+    return 0;
+}
+
+void tZ72EditorRTF::EscriuDinsCamp(const QString& parText, int parEsborra)
+{
+    tZ72CampRTF camp;
+    if (!CampEditableSeleccio(&camp))
+        return;
+    QTextCursor c = textCursor();
+    int inici = c.selectionStart(), fi = c.selectionEnd();
+    const int campFi = camp.Posicio + camp.Longitud;
+    if (inici == fi) {
+        if (parEsborra < 0)
+            inici = qMax(camp.Posicio, inici - 1);
+        else if (parEsborra > 0)
+            fi = qMin(campFi, fi + 1);
+    }
+    // The field's own format, whatever lies around it.
+    QTextCursor f(document());
+    f.setPosition(camp.Posicio);
+    f.setPosition(camp.Posicio + 1, QTextCursor::KeepAnchor);
+    const QTextCharFormat format = f.charFormat();
+    QString text = camp.Text;
+    if (text == QLatin1String(" ") && !parText.isEmpty()) {
+        // The blank that keeps an empty field is typed over.
+        text.clear();
+        inici = camp.Posicio;
+        fi = campFi;
+    }
+    text.replace(inici - camp.Posicio, fi - inici, parText);
+    const bool buit = text.isEmpty();
+    c.beginEditBlock();
+    c.setPosition(camp.Posicio);
+    c.setPosition(campFi, QTextCursor::KeepAnchor);
+    // A field keeps one blank to exist; the caret goes before it.
+    c.insertText(buit ? QStringLiteral(" ") : text, format);
+    c.endEditBlock();
+    c.setPosition(buit ? camp.Posicio : inici + int(parText.size()));
+    setTextCursor(c);
 }
 
 bool tZ72EditorRTF::event(QEvent* event)
@@ -51,5 +203,71 @@ void tZ72EditorRTF::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (fProtegit) {
+        // Moving, selecting and copying go on as usual; changes only inside an editable field.
+        if (event == QKeySequence::Copy || event == QKeySequence::SelectAll) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        if (event == QKeySequence::Paste) {
+            if (CampEditableSeleccio())
+                paste();
+            event->accept();
+            return;
+        }
+        if (event == QKeySequence::Cut || event == QKeySequence::Undo || event == QKeySequence::Redo) {
+            event->accept();
+            return;
+        }
+        const int k = event->key();
+        if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
+            EscriuDinsCamp(QString(), k == Qt::Key_Backspace ? -1 : 1);
+            event->accept();
+            return;
+        }
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            event->accept();
+            return;
+        }
+        const QString t = event->text();
+        if (!t.isEmpty() && t[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            EscriuDinsCamp(t, 0);
+            event->accept();
+            return;
+        }
+        if (!t.isEmpty() && !t[0].isPrint() && k != Qt::Key_Tab && k != Qt::Key_Backtab) {
+            event->accept();
+            return;
+        }
+    }
     QTextEdit::keyPressEvent(event);
+}
+
+void tZ72EditorRTF::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (fProtegit) {
+        if (!event->commitString().isEmpty())
+            EscriuDinsCamp(event->commitString(), 0);
+        event->accept();
+        return;
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+bool tZ72EditorRTF::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (fProtegit)
+        return source->hasText() && CampEditableSeleccio();
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void tZ72EditorRTF::insertFromMimeData(const QMimeData* source)
+{
+    if (fProtegit) {
+        // Only plain text, on one line, into the field.
+        if (source->hasText())
+            EscriuDinsCamp(source->text().simplified(), 0);
+        return;
+    }
+    QTextEdit::insertFromMimeData(source);
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include "Z72.EditorRTF.Document.h"
+
 #include <QTextEdit>
+#include <memory>
 
 // Framework messages of the spelling checker, as tZ72MissatgeEvent numbers to the main window.
 inline constexpr int WM_TreuControlCorrector = 1895;     // sent: stop checking the control (WParam)
@@ -7,8 +10,14 @@ inline constexpr int WM_AfegeixControlCorrector = 1896;  // sent: check the cont
 
 // The framework's rich-text editor: an A4 page with the program's margins, watched by the
 // spelling checker from creation; Ctrl+P switches live spelling on or off, Ctrl+O checks now.
+// It holds a rich-text document (body, headers and footers, page, fields) and converts it to and
+// from RTF, HTML and plain text, and to PDF. A protected editor takes typing only inside the
+// fields marked editable.
 class tZ72EditorRTF : public QTextEdit {
     Q_OBJECT
+    // First of the members: the page references below point into it.
+    std::unique_ptr<tZ72DocumentRTF> fDocument = std::make_unique<tZ72DocumentRTF>();
+
 public:
     explicit tZ72EditorRTF(QWidget* parent = nullptr);
     // Leaves the spelling checker, so that it never keeps a freed editor.
@@ -18,16 +27,56 @@ public:
     // the main window; there is no state to read).
     void SetIgnorarSpellCheck(bool valor);
 
+    tZ72DocumentRTF& Document() { return *fDocument; }
+    const tZ72DocumentRTF& Document() const { return *fDocument; }
+
+    // Loading replaces the whole document; unreadable RTF leaves it as it was and says where
+    // reading stopped.
+    bool CarregaRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* parError = nullptr);
+    QByteArray DonaRTF() const;
+    void CarregaHTML(const QString& parHTML);
+    QString DonaHTML(QMap<QString, QByteArray>* parImatgesCid = nullptr) const;
+    void CarregaText(const QString& parText);
+    QString DonaText() const;
+    bool DonaPDF(QIODevice* parDesti, const QString& parTitol = QString()) const;
+    QList<tZ72CampRTF> Camps() const { return fDocument->Camps(); }
+    void Neteja();
+    // Lays the text out again after the page or the document changed.
+    void Reformata();
+
+    // Only editable fields take typing, deleting and pasting.
+    void SetProtegit(bool parProtegit);
+    bool Protegit() const { return fProtegit; }
+    // The field under a text position (0 when none).
+    int CampEnPosicio(int parPosicio) const;
+    // Zoom in percent of the page's width; 0 or less lays the text out to the editor's width.
+    void SetZoom(int parZoom);
+    int Zoom() const { return fZoom; }
+
     // Page in twips (centimetres x 566.929, rounded): A4, margins 0.7 left and right, 1 top,
-    // 1.5 bottom.
-    int PaginaAmplada = 11906;
-    int PaginaAlcada = 16838;
-    int MargeEsquerre = 397;
-    int MargeDret = 397;
-    int MargeSuperior = 567;
-    int MargeInferior = 850;
+    // 1.5 bottom. They are the document's page.
+    int& PaginaAmplada;
+    int& PaginaAlcada;
+    int& MargeEsquerre;
+    int& MargeDret;
+    int& MargeSuperior;
+    int& MargeInferior;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool event(QEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // The document's page.
+    tZ72PaginaRTF& Pagina() { return fDocument->Pagina; }
+    bool fProtegit = false;
+    int fZoom = 0;
+    void Enllaca();
+    // The editable field holding the selection (or the caret), or 0.
+    int CampEditableSeleccio(tZ72CampRTF* parCamp = nullptr) const;
+    // Replaces the selection inside an editable field, keeping the field's format.
+    void EscriuDinsCamp(const QString& parText, int parEsborra);
 };

@@ -1,0 +1,31 @@
+#include "Z72.EditorRTF.Codis.h"
+
+namespace {
+
+// Bytes 0x80 to 0x9F of code page 1252 (0 where the code page has no character).
+constexpr char16_t kCp1252Alt[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+}  // namespace
+
+QChar CaracterCodiPagina(const QByteArray& parCodiPagina, quint8 parByte)
+{
+    Q_UNUSED(parCodiPagina);
+    if (parByte >= 0x80 && parByte < 0xA0) {
+        const char16_t c = kCp1252Alt[parByte - 0x80];
+        return c ? QChar(c) : QChar(parByte);
+    }
+    return QChar(parByte);
+}
+
+int CodiCp1252(QChar parC)
+{
+    const char16_t u = parC.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252Alt[i] && kCp1252Alt[i] == u)
+            return 0x80 + i;
+    return -1;
+}

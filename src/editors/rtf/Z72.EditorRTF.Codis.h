@@ -1,0 +1,9 @@
+#pragma once
+// Code page 1252 of RTF streams, both ways.
+#include <QByteArray>
+#include <QChar>
+
+// The character of a byte in the stream's code page (1252; other code pages are read as 1252).
+QChar CaracterCodiPagina(const QByteArray& parCodiPagina, quint8 parByte);
+// The byte of a character in code page 1252, or -1 when it has none.
+int CodiCp1252(QChar parC);

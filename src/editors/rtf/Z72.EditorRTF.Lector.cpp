@@ -1,0 +1,832 @@
+// The RTF reader: one pass over the bytes, a stack of group states, text put into the text
+// documents through cursors. Unknown destinations are skipped; groups deeper than the limit,
+// binary runs longer than the input and unterminated groups stop reading with an error.
+#include "Z72.EditorRTF.Codis.h"
+#include "Z72.EditorRTF.Document.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+#include <optional>
+
+namespace {
+
+enum tDesti {
+    dText,        // text of the body, a header or a footer
+    dSalta,       // skipped with everything inside
+    dTaulaFonts,
+    dTaulaColors,
+    dImatge,
+    dInstruccio,  // a field's instruction
+    dObjecte,     // an embedded object, kept as it came
+};
+
+struct Cella {
+    int Dreta = 0;  // right edge in twips
+    QTextTableCellFormat Format;
+};
+
+struct Estat {
+    tDesti Desti = dText;
+    int Text = 0;  // index of the text being written (body, headers, footers)
+    QTextCharFormat Car;
+    QTextBlockFormat Par;
+    bool DinsTaula = false;
+    int Llista = 0;  // 0 none, 1 bullets, 2 numbers
+    int Font = -1;
+    int Uc = 1;
+    bool GrupPn = false;  // inside a paragraph-numbering group: its list kind reaches the paragraph
+};
+
+struct Camp {
+    int Fondaria = 0;
+    QString Instruccio;
+    bool TeResultat = false;
+    int Inici = -1;  // position in the text where the result starts
+    int Text = 0;
+};
+
+struct Text {
+    QTextDocument* Doc = nullptr;
+    QTextCursor Cur;
+    QTextTable* Taula = nullptr;
+    bool DinsFila = false;
+    int Fila = 0, Columna = 0;
+    QList<Cella> CellesFila;
+    QHash<int, QTextList*> Llistes;  // the list the previous paragraph continued
+    int DarreraLlista = 0;
+};
+
+class Lector {
+public:
+    Lector(const QByteArray& parDades, tZ72DocumentRTF& parDoc) : fIn(parDades), fDoc(parDoc)
+    {
+        fTexts[0].Doc = parDoc.Cos();
+        for (int i = 0; i < 3; ++i) {
+            fTexts[1 + i].Doc = parDoc.Capcalera(tZ72RangPagines(i));
+            fTexts[4 + i].Doc = parDoc.Peu(tZ72RangPagines(i));
+        }
+        for (Text& t : fTexts)
+            t.Cur = QTextCursor(t.Doc);
+    }
+
+    bool Llegeix(tZ72ErrorLecturaRTF* parError);
+
+private:
+    const QByteArray& fIn;
+    tZ72DocumentRTF& fDoc;
+    qsizetype fPos = 0;
+    QList<Estat> fPila;
+    Estat fE;
+    Text fTexts[7];
+    QString fPendent;
+    int fSaltaUc = 0;
+    QByteArray fCodiPagina = "1252";
+    QHash<int, QString> fFonts;
+    QString fNomFont;
+    int fFontActual = -1;
+    QList<QColor> fColors;
+    int fR = 0, fG = 0, fB = 0;
+    bool fColorDefinit = false;
+    QList<Cella> fDefFila;
+    Cella fCellaNova;
+    int fVoraActual = 0;  // 1 top, 2 left, 3 bottom, 4 right: the cell border being described
+    int fVoraAmplada = 15;
+    QList<Camp> fCamps;
+    // Picture in the making.
+    QByteArray fHex;
+    bool fBinari = false;
+    QByteArray fImatgeTipus;
+    int fPicWGoal = 0, fPicHGoal = 0, fPicW = 0, fPicH = 0, fEscalaX = 100, fEscalaY = 100;
+    int fInicGrupEspecial = -1;  // byte where the picture or object group began
+    int fFondariaEspecial = -1;
+    tZ72ErrorLecturaRTF fError;
+
+    bool Falla(qsizetype parPos, const QString& parMissatge)
+    {
+        fError.Posicio = parPos;
+        fError.Missatge = parMissatge;
+        return false;
+    }
+    Text& T() { return fTexts[fE.Text]; }
+    void Buida();
+    void Caracter(QChar parC);
+    void AsseguraCella();
+    void SurtTaula();
+    void FiParagraf();
+    void AplicaParagraf();
+    void FiCella();
+    void FiFila();
+    bool ParaulaControl(const QByteArray& parParaula, bool parTeParam, int parParam, qsizetype parInici);
+    void ObreGrup();
+    bool TancaGrup(qsizetype parPos);
+    void FiCamp(const Camp& parCamp);
+    void FiImatge(qsizetype parFi);
+    QColor Color(int parIndex) const { return parIndex > 0 && parIndex < fColors.size() ? fColors[parIndex] : QColor(); }
+};
+
+void Lector::Buida()
+{
+    if (fPendent.isEmpty())
+        return;
+    if (fE.Desti == dText) {
+        AsseguraCella();
+        QTextCharFormat f = fE.Car;
+        T().Cur.insertText(fPendent, f);
+    } else if (fE.Desti == dTaulaFonts) {
+        fNomFont += fPendent;
+    } else if (fE.Desti == dInstruccio && !fCamps.isEmpty()) {
+        fCamps.last().Instruccio += fPendent;
+    }
+    fPendent.clear();
+}
+
+void Lector::Caracter(QChar parC)
+{
+    if (fSaltaUc > 0) {
+        --fSaltaUc;
+        return;
+    }
+    if (fE.Desti == dTaulaFonts && parC == QLatin1Char(';')) {
+        Buida();
+        if (fFontActual >= 0)
+            fFonts.insert(fFontActual, fNomFont.trimmed());
+        fNomFont.clear();
+        return;
+    }
+    if (fE.Desti == dText || fE.Desti == dTaulaFonts || fE.Desti == dInstruccio)
+        fPendent += parC;
+}
+
+void Lector::SurtTaula()
+{
+    Text& t = T();
+    if (!t.Taula || t.DinsFila)
+        return;
+    t.Cur = t.Taula->lastCursorPosition();
+    t.Cur.movePosition(QTextCursor::NextBlock);
+    t.Taula = nullptr;
+}
+
+void Lector::AsseguraCella()
+{
+    Text& t = T();
+    if (!fE.DinsTaula) {
+        SurtTaula();
+        return;
+    }
+    if (t.DinsFila) {
+        // Text after the row's last defined cell opens one more column.
+        if (t.Columna >= t.Taula->columns()) {
+            t.Taula->appendColumns(t.Columna - t.Taula->columns() + 1);
+            t.Cur = t.Taula->cellAt(t.Fila, t.Columna).firstCursorPosition();
+        }
+        return;
+    }
+    const QList<Cella> celles = fDefFila.isEmpty() ? QList<Cella>{Cella{2000, {}}} : fDefFila;
+    const int columnes = int(celles.size());
+    if (!t.Taula) {
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setBorderCollapse(true);
+        QList<QTextLength> amples;
+        int esquerra = 0;
+        for (const Cella& c : celles) {
+            amples << QTextLength(QTextLength::FixedLength, tZ72DocumentRTF::TwipsAUnitats(qMax(60, c.Dreta - esquerra)));
+            esquerra = c.Dreta;
+        }
+        tf.setColumnWidthConstraints(amples);
+        t.Taula = t.Cur.insertTable(1, columnes, tf);
+        t.Fila = 0;
+    } else {
+        t.Taula->appendRows(1);
+        if (columnes > t.Taula->columns())
+            t.Taula->appendColumns(columnes - t.Taula->columns());
+        t.Fila = t.Taula->rows() - 1;
+    }
+    for (int c = 0; c < columnes && c < t.Taula->columns(); ++c)
+        t.Taula->cellAt(t.Fila, c).setFormat(celles[c].Format);
+    t.Columna = 0;
+    t.DinsFila = true;
+    t.Cur = t.Taula->cellAt(t.Fila, 0).firstCursorPosition();
+}
+
+void Lector::AplicaParagraf()
+{
+    Text& t = T();
+    QTextBlockFormat f = fE.Par;
+    if (fE.Llista) {
+        // The list's own indent is part of the written left indent.
+        f.setLeftMargin(qMax(0.0, f.leftMargin() - 24));
+        t.Cur.setBlockFormat(f);
+        QTextList*& l = t.Llistes[fE.Llista];
+        if (!l || t.DarreraLlista != fE.Llista) {
+            QTextListFormat lf;
+            lf.setStyle(fE.Llista == 1 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+            l = t.Cur.createList(lf);
+        } else {
+            l->add(t.Cur.block());
+        }
+        t.DarreraLlista = fE.Llista;
+    } else {
+        t.Cur.setBlockFormat(f);
+        t.DarreraLlista = 0;
+    }
+}
+
+void Lector::FiParagraf()
+{
+    Buida();
+    AsseguraCella();
+    AplicaParagraf();
+    T().Cur.insertBlock(fE.Par, fE.Car);
+}
+
+void Lector::FiCella()
+{
+    Buida();
+    fE.DinsTaula = true;
+    AsseguraCella();
+    Text& t = T();
+    t.Cur.setBlockFormat(fE.Par);
+    ++t.Columna;
+    if (t.Columna < t.Taula->columns())
+        t.Cur = t.Taula->cellAt(t.Fila, t.Columna).firstCursorPosition();
+}
+
+void Lector::FiFila()
+{
+    Buida();
+    Text& t = T();
+    if (t.Taula && t.DinsFila) {
+        t.DinsFila = false;
+        t.Cur = t.Taula->lastCursorPosition();
+    }
+}
+
+void Lector::ObreGrup()
+{
+    Buida();
+    fPila.push_back(fE);
+    fSaltaUc = 0;
+}
+
+void Lector::FiCamp(const Camp& parCamp)
+{
+    Text& t = fTexts[parCamp.Text];
+    if (parCamp.Inici < 0)
+        return;
+    const QString ins = parCamp.Instruccio.trimmed();
+    const int espai = int(ins.indexOf(QLatin1Char(' ')));
+    const QString ordre = (espai < 0 ? ins : ins.left(espai)).toUpper();
+    QString arg = espai < 0 ? QString() : ins.mid(espai + 1).trimmed();
+    if (arg.startsWith(QLatin1Char('"'))) {
+        const int fi = int(arg.indexOf(QLatin1Char('"'), 1));
+        arg = fi < 0 ? arg.mid(1) : arg.mid(1, fi - 1);
+    } else {
+        const int fi = int(arg.indexOf(QLatin1Char(' ')));
+        if (fi >= 0)
+            arg = arg.left(fi);
+    }
+    QTextCursor cur(t.Doc);
+    cur.setPosition(parCamp.Inici);
+    cur.setPosition(t.Cur.position(), QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    int tipus = 0;
+    if (ordre == QLatin1String("MERGEFIELD"))
+        tipus = tcCampFusio;
+    else if (ordre == QLatin1String("PAGE"))
+        tipus = tcNumPagina;
+    else if (ordre == QLatin1String("FORMCHECKBOX"))
+        tipus = tcCasella;
+    if (ordre == QLatin1String("HYPERLINK")) {
+        if (cur.hasSelection()) {
+            f.setAnchor(true);
+            f.setAnchorHref(arg);
+            cur.mergeCharFormat(f);
+        }
+        return;
+    }
+    if (!tipus)
+        return;
+    if (!cur.hasSelection()) {
+        // A field keeps at least one character to exist.
+        const QString buit = tipus == tcCasella ? QString(QChar(0x2610)) : tipus == tcNumPagina ? QStringLiteral("1") : QStringLiteral(" ");
+        cur.insertText(buit, fE.Car);
+        cur.setPosition(parCamp.Inici);
+        cur.setPosition(parCamp.Inici + 1, QTextCursor::KeepAnchor);
+    }
+    f.setProperty(PropCampId, fDoc.SeguentIdCamp());
+    f.setProperty(PropCampNom, tipus == tcCampFusio ? arg : ordre);
+    f.setProperty(PropCampTipus, tipus);
+    cur.mergeCharFormat(f);
+}
+
+void Lector::FiImatge(qsizetype parFi)
+{
+    // Pictures we can show become pictures of the document; others stay as they came.
+    QByteArray dades = fBinari ? fHex : QByteArray::fromHex(fHex);
+    fBinari = false;
+    bool posada = false;
+    if ((fImatgeTipus == "png" || fImatgeTipus == "jpeg") && !dades.isEmpty()) {
+        QBuffer b(&dades);
+        b.open(QIODevice::ReadOnly);
+        QImageReader r(&b);
+        const QSize mida = r.size();
+        if (mida.isValid() && mida.width() > 0 && mida.height() > 0 &&
+            qint64(mida.width()) * mida.height() <= kRTFPixelsImatgeMaxim) {
+            const QImage img = r.read();
+            if (!img.isNull()) {
+                AsseguraCella();
+                const QString nom = fDoc.NomNouImatge();
+                T().Doc->addResource(QTextDocument::ImageResource, QUrl(nom), img);
+                fDoc.Imatges.insert(nom, {dades, fImatgeTipus});
+                QTextImageFormat f;
+                f.setName(nom);
+                int ample = fPicWGoal > 0 ? fPicWGoal * fEscalaX / 100 : img.width() * 15;
+                int alt = fPicHGoal > 0 ? fPicHGoal * fEscalaY / 100 : img.height() * 15;
+                f.setWidth(tZ72DocumentRTF::TwipsAUnitats(ample));
+                f.setHeight(tZ72DocumentRTF::TwipsAUnitats(alt));
+                T().Cur.insertImage(f);
+                posada = true;
+            }
+        }
+    }
+    if (!posada && fInicGrupEspecial >= 0 && (fImatgeTipus == "emf" || fImatgeTipus == "wmf")) {
+        // Metafiles are kept as they came and written back unchanged.
+        AsseguraCella();
+        QTextCharFormat f = fE.Car;
+        f.setProperty(PropObjecteOpac, int(fDoc.ObjectesOpacs.size()));
+        fDoc.ObjectesOpacs << fIn.mid(fInicGrupEspecial, parFi - fInicGrupEspecial + 1);
+        T().Cur.insertText(QString(QChar::ObjectReplacementCharacter), f);
+    }
+    fHex.clear();
+}
+
+bool Lector::TancaGrup(qsizetype parPos)
+{
+    Buida();
+    if (fPila.isEmpty())
+        return Falla(parPos, QStringLiteral("Llave de cierre sin grupo abierto"));
+    const Estat interior = fE;
+    fE = fPila.takeLast();
+    const int fondaria = int(fPila.size());
+    if (interior.Desti == dImatge && fE.Desti != dImatge)
+        FiImatge(parPos);
+    if (interior.Desti == dObjecte && fE.Desti != dObjecte && fFondariaEspecial == fondaria) {
+        AsseguraCella();
+        QTextCharFormat f = fE.Car;
+        f.setProperty(PropObjecteOpac, int(fDoc.ObjectesOpacs.size()));
+        fDoc.ObjectesOpacs << fIn.mid(fInicGrupEspecial, parPos - fInicGrupEspecial + 1);
+        T().Cur.insertText(QString(QChar::ObjectReplacementCharacter), f);
+        fFondariaEspecial = -1;
+    }
+    if (!fCamps.isEmpty() && fCamps.last().Fondaria == fondaria) {
+        const Camp c = fCamps.takeLast();
+        FiCamp(c);
+    }
+    if (interior.GrupPn && !fE.GrupPn)
+        fE.Llista = interior.Llista;
+    fSaltaUc = 0;
+    return true;
+}
+
+// Control words that begin a destination we skip whole (with or without "\*").
+bool EsDestiSaltat(const QByteArray& w)
+{
+    static const char* const k[] = {"info", "stylesheet", "footnote", "annotation", "listtable", "listoverridetable",
+                                    "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
+                                    "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
+                                    "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
+                                    "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
+                                    "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
+                                    "footerl", "objdata", "result"};
+    for (const char* n : k)
+        if (w == n)
+            return true;
+    return false;
+}
+
+bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizetype parInici)
+{
+    // Destinations first: they change where what follows goes.
+    if (w == "fonttbl") { fE.Desti = dTaulaFonts; return true; }
+    if (w == "colortbl") { fE.Desti = dTaulaColors; fColors.clear(); return true; }
+    if (w == "header" || w == "headerf" || w == "headerr" || w == "footer" || w == "footerf" || w == "footerr") {
+        const bool peu = w.startsWith("footer");
+        const int rang = (w == "headerf" || w == "footerf") ? trpPrimera
+                         : (w == "headerr" || w == "footerr") ? trpSeguents
+                                                              : trpTotes;
+        fE.Desti = dText;
+        fE.Text = (peu ? 4 : 1) + rang;
+        fE.Par = QTextBlockFormat();
+        fE.DinsTaula = false;
+        fE.Llista = 0;
+        return true;
+    }
+    if (w == "pict") {
+        if (fE.Desti != dText) { fE.Desti = dSalta; return true; }
+        fE.Desti = dImatge;
+        fImatgeTipus = "wmf";
+        fHex.clear();
+        fPicWGoal = fPicHGoal = fPicW = fPicH = 0;
+        fEscalaX = fEscalaY = 100;
+        // The group began at its brace: find it backwards.
+        for (qsizetype i = parInici; i >= 0; --i)
+            if (fIn[i] == '{') { fInicGrupEspecial = int(i); break; }
+        return true;
+    }
+    if (w == "object") {
+        if (fE.Desti != dText) { fE.Desti = dSalta; return true; }
+        fE.Desti = dObjecte;
+        fFondariaEspecial = int(fPila.size()) - 1;
+        for (qsizetype i = parInici; i >= 0; --i)
+            if (fIn[i] == '{') { fInicGrupEspecial = int(i); break; }
+        return true;
+    }
+    if (w == "field") {
+        if (fE.Desti == dText) {
+            Camp c;
+            c.Fondaria = int(fPila.size()) - 1;
+            c.Text = fE.Text;
+            fCamps << c;
+        }
+        return true;
+    }
+    if (w == "fldinst") {
+        fE.Desti = fCamps.isEmpty() ? dSalta : dInstruccio;
+        return true;
+    }
+    if (w == "fldrslt") {
+        if (!fCamps.isEmpty() && fE.Desti == dText) {
+            AsseguraCella();
+            fCamps.last().Inici = T().Cur.position();
+            fCamps.last().TeResultat = true;
+        }
+        return true;
+    }
+    if (w == "pn") { fE.Desti = dSalta; fE.GrupPn = true; return true; }
+    if (w == "pnlvlblt") { fE.Llista = 1; return true; }
+    if (w == "pnlvlbody" || w == "pndec") { if (fE.Llista != 1) fE.Llista = 2; return true; }
+    if (EsDestiSaltat(w)) { fE.Desti = dSalta; return true; }
+    if (fE.Desti == dSalta || fE.Desti == dObjecte)
+        return true;
+
+    if (fE.Desti == dImatge) {
+        if (w == "pngblip") fImatgeTipus = "png";
+        else if (w == "jpegblip") fImatgeTipus = "jpeg";
+        else if (w == "emfblip") fImatgeTipus = "emf";
+        else if (w == "wmetafile") fImatgeTipus = "wmf";
+        else if (w == "dibitmap" || w == "wbitmap") fImatgeTipus = "dib";
+        else if (w == "picwgoal") fPicWGoal = p;
+        else if (w == "pichgoal") fPicHGoal = p;
+        else if (w == "picscalex") fEscalaX = qBound(1, p, 1000);
+        else if (w == "picscaley") fEscalaY = qBound(1, p, 1000);
+        return true;
+    }
+    if (fE.Desti == dTaulaColors) {
+        if (w == "red") { fR = p; fColorDefinit = true; }
+        else if (w == "green") { fG = p; fColorDefinit = true; }
+        else if (w == "blue") { fB = p; fColorDefinit = true; }
+        return true;
+    }
+    if (fE.Desti == dTaulaFonts) {
+        if (w == "f") { fFontActual = p; fNomFont.clear(); }
+        return true;
+    }
+
+    // Document and page.
+    if (w == "ansicpg") { fCodiPagina = QByteArray::number(p); return true; }
+    if (w == "paperw") { if (p > 0) fDoc.Pagina.Amplada = p; return true; }
+    if (w == "paperh") { if (p > 0) fDoc.Pagina.Alcada = p; return true; }
+    if (w == "margl") { fDoc.Pagina.MargeEsquerre = qMax(0, p); return true; }
+    if (w == "margr") { fDoc.Pagina.MargeDret = qMax(0, p); return true; }
+    if (w == "margt") { fDoc.Pagina.MargeSuperior = qMax(0, p); return true; }
+    if (w == "margb") { fDoc.Pagina.MargeInferior = qMax(0, p); return true; }
+    if (w == "landscape" || w == "lndscpsxn") { fDoc.Pagina.Apaisada = true; return true; }
+    if (w == "titlepg") { fDoc.PrimeraPropia = true; return true; }
+    if (w == "uc") { fE.Uc = qBound(0, p, 10); return true; }
+
+    // Characters.
+    if (w == "par" || w == "sect") { if (fE.Desti == dText) FiParagraf(); return true; }
+    if (w == "line") { Caracter(QChar::LineSeparator); return true; }
+    if (w == "tab") { Caracter(QLatin1Char('\t')); return true; }
+    if (w == "emdash") { Caracter(QChar(0x2014)); return true; }
+    if (w == "endash") { Caracter(QChar(0x2013)); return true; }
+    if (w == "bullet") { Caracter(QChar(0x2022)); return true; }
+    if (w == "lquote") { Caracter(QChar(0x2018)); return true; }
+    if (w == "rquote") { Caracter(QChar(0x2019)); return true; }
+    if (w == "ldblquote") { Caracter(QChar(0x201C)); return true; }
+    if (w == "rdblquote") { Caracter(QChar(0x201D)); return true; }
+    if (w == "u") {
+        int codi = p < 0 ? p + 65536 : p;
+        Caracter(QChar(char16_t(codi & 0xFFFF)));
+        fSaltaUc = fE.Uc;
+        return true;
+    }
+
+    // Character formats.
+    const bool on = !parTeParam || p != 0;
+    if (w == "plain") {
+        fE.Car = QTextCharFormat();
+        return true;
+    }
+    if (w == "b") { fE.Car.setFontWeight(on ? QFont::Bold : QFont::Normal); return true; }
+    if (w == "i") { fE.Car.setFontItalic(on); return true; }
+    if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw") { fE.Car.setFontUnderline(on); return true; }
+    if (w == "ulnone") { fE.Car.setFontUnderline(false); return true; }
+    if (w == "strike") { fE.Car.setFontStrikeOut(on); return true; }
+    if (w == "fs") { if (p > 0) fE.Car.setFontPointSize(qBound(1, p, 3276) / 2.0); return true; }
+    if (w == "f") {
+        if (fFonts.contains(p))
+            fE.Car.setFontFamilies({fFonts.value(p)});
+        return true;
+    }
+    if (w == "cf") {
+        const QColor c = Color(p);
+        if (c.isValid()) fE.Car.setForeground(c); else fE.Car.clearForeground();
+        return true;
+    }
+    if (w == "cb" || w == "highlight" || w == "chcbpat") {
+        const QColor c = Color(p);
+        if (c.isValid()) fE.Car.setBackground(c); else fE.Car.clearBackground();
+        return true;
+    }
+    if (w == "super") { fE.Car.setVerticalAlignment(QTextCharFormat::AlignSuperScript); return true; }
+    if (w == "sub") { fE.Car.setVerticalAlignment(QTextCharFormat::AlignSubScript); return true; }
+    if (w == "nosupersub") { fE.Car.setVerticalAlignment(QTextCharFormat::AlignNormal); return true; }
+
+    // Paragraph formats.
+    if (w == "pard") {
+        fE.Par = QTextBlockFormat();
+        fE.DinsTaula = false;
+        fE.Llista = 0;
+        return true;
+    }
+    if (w == "ql") { fE.Par.setAlignment(Qt::AlignLeft); return true; }
+    if (w == "qr") { fE.Par.setAlignment(Qt::AlignRight); return true; }
+    if (w == "qc") { fE.Par.setAlignment(Qt::AlignHCenter); return true; }
+    if (w == "qj") { fE.Par.setAlignment(Qt::AlignJustify); return true; }
+    if (w == "li") { fE.Par.setLeftMargin(tZ72DocumentRTF::TwipsAUnitats(p)); return true; }
+    if (w == "ri") { fE.Par.setRightMargin(tZ72DocumentRTF::TwipsAUnitats(p)); return true; }
+    if (w == "fi") { fE.Par.setTextIndent(tZ72DocumentRTF::TwipsAUnitats(p)); return true; }
+    if (w == "sb") { fE.Par.setTopMargin(tZ72DocumentRTF::TwipsAUnitats(p)); return true; }
+    if (w == "sa") { fE.Par.setBottomMargin(tZ72DocumentRTF::TwipsAUnitats(p)); return true; }
+    if (w == "sl") {
+        if (p > 0)
+            fE.Par.setLineHeight(qBound(50, p * 100 / 240, 500), QTextBlockFormat::ProportionalHeight);
+        return true;
+    }
+    if (w == "cbpat") {
+        const QColor c = Color(p);
+        if (c.isValid()) fE.Par.setBackground(c);
+        return true;
+    }
+    if (w == "pagebb") { fE.Par.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); return true; }
+    if (w == "page") {
+        if (fE.Desti == dText) {
+            FiParagraf();
+            QTextBlockFormat f = fE.Par;
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            T().Cur.setBlockFormat(f);
+        }
+        return true;
+    }
+    if (w == "ls") { if (!fE.Llista) fE.Llista = 1; return true; }
+    // Paragraph borders: kept as a frame of the paragraph's background colour is not possible on
+    // the text document; they are read and dropped.
+
+    // Tables.
+    if (w == "trowd") { fDefFila.clear(); fCellaNova = Cella(); return true; }
+    if (w == "intbl") { fE.DinsTaula = true; return true; }
+    if (w == "cell") { if (fE.Desti == dText) FiCella(); return true; }
+    if (w == "row") { if (fE.Desti == dText) FiFila(); return true; }
+    if (w == "nestcell") { Caracter(QLatin1Char('\t')); return true; }
+    if (w == "clbrdrt") { fVoraActual = 1; return true; }
+    if (w == "clbrdrl") { fVoraActual = 2; return true; }
+    if (w == "clbrdrb") { fVoraActual = 3; return true; }
+    if (w == "clbrdrr") { fVoraActual = 4; return true; }
+    if (w == "brdrw") { fVoraAmplada = qBound(1, p, 255); }
+    if (w == "brdrs" || w == "brdrth" || w == "brdrdb" || w == "brdrw" || w == "brdrdot" || w == "brdrdash") {
+        const double a = qMax(1.0, tZ72DocumentRTF::TwipsAUnitats(fVoraAmplada));
+        auto& f = fCellaNova.Format;
+        switch (fVoraActual) {
+        case 1: f.setTopBorder(a); f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+        case 2: f.setLeftBorder(a); f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+        case 3: f.setBottomBorder(a); f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+        case 4: f.setRightBorder(a); f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid); break;
+        default: break;
+        }
+        return true;
+    }
+    if (w == "brdrnone") { return true; }
+    if (w == "clcbpat") {
+        const QColor c = Color(p);
+        if (c.isValid()) fCellaNova.Format.setBackground(c);
+        return true;
+    }
+    if (w == "cellx") {
+        fCellaNova.Dreta = p;
+        fDefFila << fCellaNova;
+        fCellaNova = Cella();
+        fVoraActual = 0;
+        fVoraAmplada = 15;
+        return true;
+    }
+    return true;  // unknown words are ignored
+}
+
+bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
+{
+    const qsizetype n = fIn.size();
+    // The stream must begin with a group and the RTF keyword.
+    qsizetype inici = 0;
+    while (inici < n && (fIn[inici] == ' ' || fIn[inici] == '\r' || fIn[inici] == '\n' || fIn[inici] == '\t'))
+        ++inici;
+    if (!fIn.mid(inici, 5).startsWith("{\\rtf")) {
+        Falla(inici, QStringLiteral("No es un texto RTF"));
+        if (parError)
+            *parError = fError;
+        return false;
+    }
+    bool obert = false, acabat = false;
+    fPos = inici;
+    while (fPos < n && !acabat) {
+        const char c = fIn[fPos];
+        if (c == '{') {
+            if (obert && fPila.size() + 1 >= kRTFFondariaMaxima) {
+                Falla(fPos, QStringLiteral("Demasiados grupos anidados"));
+                break;
+            }
+            if (obert)
+                ObreGrup();
+            obert = true;
+            ++fPos;
+            // "{\*\word": an optional destination; unknown ones are skipped.
+            if (fPos + 1 < n && fIn[fPos] == '\\' && fIn[fPos + 1] == '*') {
+                qsizetype q = fPos + 2;
+                while (q < n && (fIn[q] == '\r' || fIn[q] == '\n' || fIn[q] == ' '))
+                    ++q;
+                qsizetype r = q + 1;
+                while (r < n && std::isalpha(static_cast<unsigned char>(fIn[r])))
+                    ++r;
+                const QByteArray paraula = q < n && fIn[q] == '\\' ? fIn.mid(q + 1, r - q - 1) : QByteArray();
+                static const QByteArray coneguts[] = {"fldinst", "shppict", "pn"};
+                bool conegut = false;
+                for (const auto& k : coneguts)
+                    conegut = conegut || paraula == k;
+                if (!conegut && fE.Desti != dObjecte)
+                    fE.Desti = dSalta;
+                fPos += 2;
+            }
+            continue;
+        }
+        if (c == '}') {
+            if (fPila.isEmpty()) {
+                Buida();
+                if (fE.Desti == dText)
+                    AplicaParagraf();
+                acabat = true;
+                ++fPos;
+                break;
+            }
+            if (!TancaGrup(fPos))
+                break;
+            ++fPos;
+            continue;
+        }
+        if (c == '\\') {
+            const qsizetype iniciParaula = fPos;
+            ++fPos;
+            if (fPos >= n)
+                break;
+            const char d = fIn[fPos];
+            if (std::isalpha(static_cast<unsigned char>(d))) {
+                qsizetype q = fPos;
+                while (q < n && std::isalpha(static_cast<unsigned char>(fIn[q])) && q - fPos < 32)
+                    ++q;
+                const QByteArray paraula = fIn.mid(fPos, q - fPos);
+                bool teParam = false, negatiu = false;
+                qint64 param = 0;
+                if (q < n && fIn[q] == '-' && q + 1 < n && std::isdigit(static_cast<unsigned char>(fIn[q + 1]))) {
+                    negatiu = true;
+                    ++q;
+                }
+                int digits = 0;
+                while (q < n && std::isdigit(static_cast<unsigned char>(fIn[q]))) {
+                    if (digits < 10)
+                        param = param * 10 + (fIn[q] - '0');
+                    ++digits;
+                    ++q;
+                    teParam = true;
+                }
+                if (digits > 10 || param > std::numeric_limits<int>::max()) {
+                    Falla(iniciParaula, QStringLiteral("Parámetro numérico fuera de rango"));
+                    break;
+                }
+                if (q < n && fIn[q] == ' ')
+                    ++q;
+                fPos = q;
+                const int p = int(negatiu ? -param : param);
+                if (paraula == "bin") {
+                    // Binary data: exactly p bytes follow, which must be there.
+                    if (p < 0 || p > n - fPos || p > kRTFDadesImatgeMaxim) {
+                        Falla(iniciParaula, QStringLiteral("Longitud de datos binarios incorrecta"));
+                        break;
+                    }
+                    if (fE.Desti == dImatge) {
+                        fHex = fIn.mid(fPos, p);
+                        fBinari = true;
+                    }
+                    fPos += p;
+                    continue;
+                }
+                fSaltaUc = 0;
+                Buida();
+                ParaulaControl(paraula, teParam, p, iniciParaula);
+                continue;
+            }
+            // Control symbols.
+            ++fPos;
+            switch (d) {
+            case '\'': {
+                if (fPos + 2 > n) {
+                    Falla(iniciParaula, QStringLiteral("Carácter hexadecimal incompleto"));
+                    fPos = n;
+                    break;
+                }
+                bool ok = false;
+                const int v = fIn.mid(fPos, 2).toInt(&ok, 16);
+                fPos += 2;
+                if (ok)
+                    Caracter(CaracterCodiPagina(fCodiPagina, quint8(v)));
+                break;
+            }
+            case '\\': case '{': case '}': Caracter(QLatin1Char(d)); break;
+            case '~': Caracter(QChar::Nbsp); break;
+            case '-': break;  // optional hyphen
+            case '_': Caracter(QChar(0x2011)); break;
+            case '\r': case '\n': if (fE.Desti == dText) FiParagraf(); break;
+            case '*': break;
+            default: break;
+            }
+            if (!fError.Missatge.isEmpty())
+                break;
+            continue;
+        }
+        ++fPos;
+        if (c == '\r' || c == '\n')
+            continue;
+        if (fE.Desti == dImatge) {
+            if (std::isxdigit(static_cast<unsigned char>(c))) {
+                if (fHex.size() >= 2 * kRTFDadesImatgeMaxim) {
+                    Falla(fPos - 1, QStringLiteral("Imagen demasiado grande"));
+                    break;
+                }
+                fHex += c;
+            }
+            continue;
+        }
+        if (fE.Desti == dTaulaColors) {
+            if (c == ';') {
+                fColors << (fColorDefinit ? QColor(qBound(0, fR, 255), qBound(0, fG, 255), qBound(0, fB, 255)) : QColor());
+                fR = fG = fB = 0;
+                fColorDefinit = false;
+            }
+            continue;
+        }
+        if (c == '\t') {
+            Caracter(QLatin1Char('\t'));
+            continue;
+        }
+        Caracter(CaracterCodiPagina(fCodiPagina, quint8(c)));
+    }
+    if (fError.Missatge.isEmpty() && !acabat)
+        Falla(n, QStringLiteral("El texto RTF termina con grupos sin cerrar"));
+    if (!fError.Missatge.isEmpty()) {
+        if (parError)
+            *parError = fError;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool tZ72DocumentRTF::LlegeixRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* parError)
+{
+    tZ72DocumentRTF nou;
+    Lector l(parRTF, nou);
+    if (!l.Llegeix(parError))
+        return false;
+    Pren(nou);
+    return true;
+}
