@@ -48,6 +48,8 @@
 #include "Z72.Help.HtmlHelpQ8Viewer.h"
 #include "Z72.Help.Magatzem.h"
 #include "Z72.TPV.DispositiusFinestres.h"
+#include "VQ.Impressio.TPV.h"
+#include "VQ.Operacions.TPV.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -356,6 +358,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
+    TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
+    InstallaImpressioTPV();
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
     TVQMainF::OnMostraOpcionsEmpresa = [] {
         const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
