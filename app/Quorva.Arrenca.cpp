@@ -50,6 +50,7 @@
 #include "Z72.TPV.DispositiusFinestres.h"
 #include "VQ.Impressio.TPV.h"
 #include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPT.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -360,6 +361,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
     TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
+    // Touch and handheld users: the touch sale window in the run mode of their kind.
+    OnMostraTPVTactil = [] { TVQTPT::MostraTPTSegonsUsuari(); };
     InstallaImpressioTPV();
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
     TVQMainF::OnMostraOpcionsEmpresa = [] {

@@ -141,6 +141,10 @@ void tTPTPeu::PosaText(const QString& parNom, const QString& parText)
     if (QLabel* l = Etiqueta(parNom)) {
         l->setText(parText);
         l->adjustSize();
+        // Right-aligned labels keep their right edge.
+        const QVariant dreta = l->property("VoraDreta");
+        if (dreta.isValid())
+            l->move(dreta.toInt() - l->width(), l->y());
     }
 }
 
@@ -437,26 +441,107 @@ bool TVQTPTA::EsDisseny() const
            ModusTPT == moDispositiuMobilVerticalDisseny;
 }
 
+namespace {
+
+// One stock picture drawn in a 32 x 32 cell in the colour given.
+void DibuixaImatgeBoto(QPainter& p, tImatgeBotonsTPT parTipus, const QColor& c)
+{
+    p.setPen(QPen(c, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const auto fletxa = [&](bool dreta, double x) {
+        QPolygonF t;
+        if (dreta)
+            t << QPointF(x, 8) << QPointF(x + 10, 16) << QPointF(x, 24);
+        else
+            t << QPointF(x + 10, 8) << QPointF(x, 16) << QPointF(x + 10, 24);
+        p.setBrush(c);
+        p.drawPolygon(t);
+        p.setBrush(Qt::NoBrush);
+    };
+    const auto vertical = [&](bool amunt, double y) {
+        QPolygonF t;
+        if (amunt)
+            t << QPointF(6, y + 10) << QPointF(16, y) << QPointF(26, y + 10);
+        else
+            t << QPointF(6, y) << QPointF(16, y + 10) << QPointF(26, y);
+        p.setBrush(c);
+        p.drawPolygon(t);
+        p.setBrush(Qt::NoBrush);
+    };
+    switch (parTipus) {
+    case tTPT_Aceptar: p.drawPolyline(QPolygonF{QPointF(6, 17), QPointF(13, 24), QPointF(26, 8)}); break;
+    case tTPT_Cancelar:
+        p.drawLine(QPointF(8, 8), QPointF(24, 24));
+        p.drawLine(QPointF(24, 8), QPointF(8, 24));
+        break;
+    case tTPT_Esborrar:
+        p.drawRect(QRectF(9, 10, 14, 16));
+        p.drawLine(QPointF(6, 8), QPointF(26, 8));
+        p.drawLine(QPointF(13, 5), QPointF(19, 5));
+        break;
+    case tTPT_Retrocedir:
+        p.drawPolygon(QPolygonF{QPointF(4, 16), QPointF(11, 8), QPointF(28, 8), QPointF(28, 24), QPointF(11, 24)});
+        p.drawLine(QPointF(15, 12), QPointF(23, 20));
+        p.drawLine(QPointF(23, 12), QPointF(15, 20));
+        break;
+    case tTPT_Inici:
+    case tTPT_Primer:
+        p.drawLine(QPointF(7, 8), QPointF(7, 24));
+        fletxa(false, 10);
+        if (parTipus == tTPT_Primer)
+            fletxa(false, 19);
+        break;
+    case tTPT_Final:
+    case tTPT_Ultim:
+        p.drawLine(QPointF(25, 8), QPointF(25, 24));
+        fletxa(true, 12);
+        if (parTipus == tTPT_Ultim)
+            fletxa(true, 3);
+        break;
+    case tTPT_Anterior: fletxa(false, 10); break;
+    case tTPT_Seguent: fletxa(true, 12); break;
+    case tTPT_Deshacer:
+        p.drawArc(QRectF(8, 8, 18, 16), 90 * 16, -250 * 16);
+        fletxa(false, 4);
+        break;
+    case tTPT_Imprimir:
+        p.drawRect(QRectF(5, 13, 22, 10));
+        p.drawRect(QRectF(10, 5, 12, 8));
+        p.drawRect(QRectF(10, 20, 12, 8));
+        break;
+    case tTPT_Arriba: vertical(true, 10); break;
+    case tTPT_Abajo: vertical(false, 12); break;
+    case tTPT_Buscar:
+        p.drawEllipse(QRectF(6, 6, 14, 14));
+        p.drawLine(QPointF(18, 18), QPointF(27, 27));
+        break;
+    case tTPT_Cobrar:
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 18, QFont::Bold));
+        p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("€"));
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 QPixmap TVQTPTA::ImatgeBotoTPT(tImatgeBotonsTPT parTipus)
 {
-    static const char* const simbols[kNumImatgesBotonsTPT] = {"",  "✔", "✖", "🗑", "⌫", "⏮", "⏭", "⏫", "◀",
-                                                              "▶", "⏬", "↶", "🖶", "▲", "▼", "🔍", "€"};
-    static const QColor colors[kNumImatgesBotonsTPT] = {
-        Qt::black,          QColor(0, 130, 0), QColor(190, 0, 0), QColor(160, 0, 0), QColor(60, 60, 60),
-        QColor(0, 0, 140),  QColor(0, 0, 140), QColor(0, 0, 140), QColor(0, 0, 140), QColor(0, 0, 140),
-        QColor(0, 0, 140),  QColor(120, 60, 0), QColor(40, 40, 40), QColor(0, 0, 140), QColor(0, 0, 140),
-        QColor(60, 60, 60), QColor(0, 110, 0)};
     if (parTipus == tTPT_Cap)
         return QPixmap();
+    static const QColor colors[kNumImatgesBotonsTPT] = {
+        Qt::black,          QColor(0, 130, 0),  QColor(190, 0, 0),  QColor(170, 0, 0), QColor(70, 70, 70),
+        QColor(0, 0, 150),  QColor(0, 0, 150),  QColor(0, 0, 150),  QColor(0, 0, 150), QColor(0, 0, 150),
+        QColor(0, 0, 150),  QColor(140, 70, 0), QColor(40, 40, 40), QColor(0, 0, 150), QColor(0, 0, 150),
+        QColor(60, 60, 60), QColor(0, 120, 0)};
+    // Two halves: the enabled look, then the disabled one.
     QPixmap pm(64, 32);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 17, QFont::Bold));
-    p.setPen(colors[parTipus]);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(simbols[parTipus]));
-    p.setPen(Qt::gray);
-    p.drawText(QRect(32, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(simbols[parTipus]));
+    DibuixaImatgeBoto(p, parTipus, colors[parTipus]);
+    p.translate(32, 0);
+    DibuixaImatgeBoto(p, parTipus, QColor(160, 160, 160));
     return pm;
 }
 
@@ -520,7 +605,7 @@ void TVQTPTA::FormCreate()
     // Keypad: "0".."9", the decimal key and the minus key.
     for (int k = 0; k < 12; ++k) {
         auto* b = new tZ72BotoTPT(PanelNumeros);
-        const QString text = k < 10 ? QString::number(k) : k == 10 ? QString(QLocale().decimalPoint()) : QStringLiteral("-");
+        const QString text = k < 10 ? QString::number(k) : k == 10 ? QString(DonaSeparadorDecimal()) : QStringLiteral("-");
         b->setObjectName(k < 10 ? QStringLiteral("Boto%1").arg(k) : k == 10 ? QStringLiteral("BotoPunt") : QStringLiteral("BotoMenys"));
         b->setText(text);
         connect(b, &QAbstractButton::clicked, this, [this, b] { BotoClick(b); });
@@ -889,9 +974,11 @@ void TVQTPTA::AdaptaPeuReixaSegonsEstilPeu()
         cts->setFixedWidth(19 + 8);
         cts->move(w - 9 - cts->width(), 18);
         cts->show();
+        cts->setProperty("VoraDreta", QVariant());
         QLabel* tot = l("ImportTotal");
         tot->setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
         tot->adjustSize();
+        tot->setProperty("VoraDreta", cts->x());
         tot->move(cts->x() - tot->width(), 10);
     } else {
         for (const char* n : {"LPrimersPlats", "PrimersPlats", "LSegonsPlats", "SegonsPlats", "ImportTotalDecimals"})
@@ -906,10 +993,13 @@ void TVQTPTA::AdaptaPeuReixaSegonsEstilPeu()
             b->show();
             a->move(p.Separadors[k] - 7 - a->width(), 3);
             b->move(p.Separadors[k] - 7 - b->width(), 20);
+            a->setProperty("VoraDreta", p.Separadors[k] - 7);
+            b->setProperty("VoraDreta", p.Separadors[k] - 7);
         }
         QLabel* tot = l("ImportTotal");
         tot->setFont(l("Suma")->font());
         tot->adjustSize();
+        tot->setProperty("VoraDreta", w - 9);
         tot->move(w - 9 - tot->width(), 20);
     }
     p.update();
@@ -1009,7 +1099,7 @@ void TVQTPTA::RebClickBotoDeTPTTeclaPunt()
     auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     if (!e)
         return;
-    const QString sep = QString(QLocale().decimalPoint());
+    const QString sep = QString(DonaSeparadorDecimal());
     const int q = e->text().indexOf(sep);
     if (q < 0) {
         QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, sep.left(1));

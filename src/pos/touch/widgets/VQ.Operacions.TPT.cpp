@@ -64,6 +64,25 @@ void TVQTPT::MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar)
     f->exec();
 }
 
+tModus TVQTPT::ModusUsuari()
+{
+    const QString tipus = ExisteixGLOB() && GLOB().ThreadPrincipal
+                              ? GLOB().ThreadPrincipal->ValorUSU(QStringLiteral("U_TIPTPV")).toString().trimmed().toUpper()
+                              : QString();
+    if (tipus == QLatin1String("H"))
+        return moDispositiuMobilHoritzontalExecucio;
+    if (tipus == QLatin1String("V"))
+        return moDispositiuMobilVerticalExecucio;
+    return moTactilExecucio;
+}
+
+void TVQTPT::MostraTPTSegonsUsuari()
+{
+    if (!ComprovaDretOperacio(50002))
+        return;
+    MostraTPT(ModusUsuari(), QString());
+}
+
 void TVQTPT::FormCreate()
 {
     TVQTPTA::FormCreate();
@@ -134,7 +153,7 @@ bool TVQTPT::event(QEvent* e)
             MissatgeId(55460);
             reject();
         } else if (IndexVenedorActiu > 0 && Dades->VenedorCambrerEscollit < 0 && !CalMostrarFinestraPSW) {
-            SeleccionaVenedorCambrer(Llistes.VenedorsCodi.value(IndexVenedorActiu).toInt());
+            EscullVenedor(Llistes.VenedorsCodi.value(IndexVenedorActiu).toInt());
         }
         return true;
     }
@@ -297,21 +316,31 @@ void TVQTPT::PosaTotEnBlancIEnfocaCapcalera()
 
 void TVQTPT::SeleccionaVenedorCambrer(int parNumero)
 {
-    if (parNumero >= 0) {
+    const bool ocupat = HiHaDocument() && Dades->EstatDocument() == etOcupat;
+    if (DatosConfiguracion.DatosPanelVendedores().VenedorPreassignat || ocupat) {
         const int k = Llistes.VenedorsCodi.indexOf(QString::number(parNumero), 1);
-        if (k > 0 && k < Llistes.VenedorsCodi.size() - 1) {
-            IndexVenedorActiu = k;
-            Dades->VenedorCambrerEscollit = parNumero;
-            if (Dades->SincronitzaKDVEN(parNumero))
-                Dades->VenedorCambrerEscollitPotRectificarAltres =
-                    Dades->CacheVEN.fBuscaValorOpcio(QStringLiteral("V_REC_TPV")).toString().trimmed() == QLatin1String("S");
-            if (!HiHaDocument())
-                Dades->pVenedorCambrerDocument = parNumero;
-        }
+        if (parNumero >= 0 && k > 0 && k < Llistes.VenedorsCodi.size() - 1 && k != IndexVenedorActiu)
+            EscullVenedor(parNumero);
     } else {
         IndexVenedorActiu = -1;
         Dades->VenedorCambrerEscollit = -1;
+        Dades->CacheVEN.Clear();
     }
+    PanelVendedores->update();
+}
+
+void TVQTPT::EscullVenedor(int parNumero)
+{
+    const int k = Llistes.VenedorsCodi.indexOf(QString::number(parNumero), 1);
+    if (k <= 0 || k >= Llistes.VenedorsCodi.size() - 1)
+        return;
+    IndexVenedorActiu = k;
+    Dades->VenedorCambrerEscollit = parNumero;
+    if (Dades->SincronitzaKDVEN(parNumero))
+        Dades->VenedorCambrerEscollitPotRectificarAltres =
+            Dades->CacheVEN.fBuscaValorOpcio(QStringLiteral("V_REC_TPV")).toString().trimmed() == QLatin1String("S");
+    if (!HiHaDocument())
+        Dades->pVenedorCambrerDocument = parNumero;
     PanelVendedores->update();
 }
 
@@ -469,9 +498,10 @@ void TVQTPT::TocaVenedor(int parCella)
             const bool pot = !HiHaDocument() || IndexVenedorActiu < 0 || Dades->VenedorCambrerEscollitPotRectificarAltres;
             if (c.Index == IndexVenedorActiu && !DatosConfiguracion.DatosPanelVendedores().VenedorPreassignat &&
                 !HiHaDocument() && !CalMostrarFinestraPSW && fPosicio < epTPTReixa) {
-                SeleccionaVenedorCambrer(-1);
+                IndexVenedorActiu = -1;
+                Dades->VenedorCambrerEscollit = -1;
             } else if (pot) {
-                SeleccionaVenedorCambrer(numero);
+                EscullVenedor(numero);
                 if (HiHaDocument() && fPosicio >= epTPTReixa) {
                     Dades->pVenedorCambrerDocument = numero;
                     if (Dades->fEstat() == eTPC_Carregat)
@@ -550,7 +580,7 @@ bool TVQTPT::ValidaTaula()
     const int taula = TextAEnter(text);
     const int venedor = Dades->VenedorCambrerEscollit;
     if (venedor < 0) {
-        MissatgeId(55404);
+        Missatge(QStringLiteral("Elija primero el camarero."));
         return false;
     }
     switch (tpt::ObreTaula(*Dades, taula, venedor)) {

@@ -17,6 +17,10 @@ public:
 
     // Runs the window modally in the run mode, on the table given when not empty.
     static void MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar);
+    // The run mode of the logged-in user's point-of-sale kind ("T" touch, "H" handheld
+    // landscape, "V" handheld portrait) and the window opened in it.
+    static tModus ModusUsuari();
+    static void MostraTPTSegonsUsuari();
     // The open touch sale window, if any.
     static TVQTPT* Actiu();
     // Messages of the window (caption: its tag text); tests replace it. Answers the button code.
@@ -35,7 +39,10 @@ public:
     tTPTEntradaPosicio EntradaPosicio() const;
     void PosaTotEnBlanc();
     void PosaTotEnBlancIEnfocaCapcalera();
+    // The document's waiter shown as the active one (preassigned panel or occupied document).
     void SeleccionaVenedorCambrer(int parNumero);
+    // A waiter touched or taken at start: active on the panel and chosen in the model.
+    void EscullVenedor(int parNumero);
     void SeleccionaMedioCobro(const QString& parCodi);
     bool ClickFetAArticle(const QString& parCodi);
     // A touch on a panel: the cell index on the page.
