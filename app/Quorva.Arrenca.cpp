@@ -48,6 +48,9 @@
 #include "Z72.Help.HtmlHelpQ8Viewer.h"
 #include "Z72.Help.Magatzem.h"
 #include "Z72.TPV.DispositiusFinestres.h"
+#include "VQ.Impressio.TPV.h"
+#include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPT.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -356,6 +359,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
+    TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
+    // Touch and handheld users: the touch sale window in the run mode of their kind.
+    OnMostraTPVTactil = [] { TVQTPT::MostraTPTSegonsUsuari(); };
+    InstallaImpressioTPV();
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
     TVQMainF::OnMostraOpcionsEmpresa = [] {
         const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());

@@ -96,7 +96,7 @@ void TVQMainF::AfegeixMenusProducte()
 
     if (QMenu* processos = MenuPerTag(1003)) {
         AfegeixOperacio(processos, 50001, nullptr, 7100, QStringLiteral("ProcessosReservas"));
-        AfegeixOperacio(processos, 50002, nullptr, 7200, QStringLiteral("ProcessosTPV"));
+        AfegeixOperacio(processos, 50002, PerHook(OnMostraTPV), 7200, QStringLiteral("ProcessosTPV"));
         AfegeixOperacio(processos, 50000, nullptr, 7500, QStringLiteral("ProcessosCierredecaja"));
         AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
         AfegeixOperacio(processos, 21056, nullptr, 4200, QStringLiteral("ProcessosVentas"));

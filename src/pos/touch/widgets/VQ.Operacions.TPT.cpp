@@ -1,0 +1,813 @@
+#include "VQ.Operacions.TPT.h"
+
+#include "VQ.Operacions.TPC.Elaboracio.h"
+#include "Z72.Controls.TeclatVirtual.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+constexpr int kMissatgeInicial = 0x591;
+constexpr int kMissatgeBoto = 0x592;
+
+QString ValorIni(const char* parCamp)
+{
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal)
+        return {};
+    return GLOB().ThreadPrincipal->ValorINI(QLatin1String(parCamp)).toString().trimmed().toUpper();
+}
+
+bool Dret(int parCodi)
+{
+    return NivellAccesOperacio(parCodi) > AcNingun;
+}
+}  // namespace
+
+TVQTPT::TVQTPT(QWidget* aOwner, const tZ72Opcions& parOpcions) : TVQTPTA(aOwner, 50002, parOpcions)
+{
+    TagDretAccesFinestra = 50002;
+}
+
+TVQTPT::~TVQTPT()
+{
+    tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo);
+    if (fActiu == this)
+        fActiu = nullptr;
+}
+
+TVQTPT* TVQTPT::Actiu()
+{
+    return fActiu;
+}
+
+void TVQTPT::MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar)
+{
+    struct tRestaura {
+        ~tRestaura() { ModusTPT = moTactilExecucio; }
+    } restaura;
+    ModusTPT = parModus;
+    tZ72Opcions opcions;
+    auto* f = new TVQTPT(QApplication::activeWindow(), opcions);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->ExecutaFormCreate();
+    if (!parNumTaulaaMostrar.trimmed().isEmpty()) {
+        f->EditNumeroTaula->setText(parNumTaulaaMostrar.trimmed());
+        QCoreApplication::postEvent(f, new QEvent(QEvent::Type(QEvent::User + kMissatgeBoto)));
+    }
+    f->showFullScreen();
+    f->exec();
+}
+
+tModus TVQTPT::ModusUsuari()
+{
+    const QString tipus = ExisteixGLOB() && GLOB().ThreadPrincipal
+                              ? GLOB().ThreadPrincipal->ValorUSU(QStringLiteral("U_TIPTPV")).toString().trimmed().toUpper()
+                              : QString();
+    if (tipus == QLatin1String("H"))
+        return moDispositiuMobilHoritzontalExecucio;
+    if (tipus == QLatin1String("V"))
+        return moDispositiuMobilVerticalExecucio;
+    return moTactilExecucio;
+}
+
+void TVQTPT::MostraTPTSegonsUsuari()
+{
+    if (!ComprovaDretOperacio(50002))
+        return;
+    MostraTPT(ModusUsuari(), QString());
+}
+
+void TVQTPT::FormCreate()
+{
+    TVQTPTA::FormCreate();
+    fActiu = this;
+    connect(PanelSecciones, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaSeccio);
+    connect(PanelArticulos, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaArticle);
+    connect(PanelVendedores, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaVenedor);
+    connect(EditNumeroTaula, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() >= 3) {
+            EditPersones->setFocus();
+            PosaPosicio(epTPT_QUORVAPersones);
+        }
+    });
+    connect(EditNumeroTaula, &QLineEdit::returnPressed, this, [this] { AccioOK(); });
+    connect(EditPersones, &QLineEdit::returnPressed, this, [this] { AccioOK(); });
+    connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        if (HiHaDocument() && fPosicio == epTPTReixa && fila >= 0)
+            PosaPosicio(epTPTReixa);
+        ActualitzaPrimersiSegonsPlats(fila);
+    });
+    connect(Reixa, &QTableWidget::cellPressed, this, [this] {
+        if (HiHaDocument() && Dades->EstatDocument() != etCobrat)
+            PosaPosicio(epTPTReixa);
+    });
+    connect(PeuReixa, &tTPTPeu::Tocat, this, [this](int x) {
+        if (!Reixa->isEnabled())
+            return;
+        if (Dades->EstilPeu == epPeuPlats && PeuReixa->Separadors.size() >= 2 && x > PeuReixa->Separadors[1]) {
+            Dades->EstilPeu = epPeuNormal;
+            AdaptaPeuReixaSegonsEstilPeu();
+        } else if (Dades->EstilPeu != epPeuPlats && PeuReixa->Separadors.size() > 2 && x > PeuReixa->Separadors[2]) {
+            Dades->EstilPeu = epPeuPlats;
+            AdaptaPeuReixaSegonsEstilPeu();
+        } else if (Dades->EstilPeu == epPeuPlats) {
+            Dades->CanviarPosicioCursorPrimersSegons();
+            ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        }
+    });
+    Dades->OnMostraMissatge = [this](int id, const QStringList& args) {
+        QString t = T(id);
+        for (const QString& a : args)
+            t = t.arg(a);
+        Missatge(t);
+    };
+    Dades->OnSonaAvis = [] { QApplication::beep(); };
+    for (tZ72BotoTPT* b : {BotoAceptar, BotoSalir, BotoSeguentReg, BotoFIN, BotoAnteriorReg, BotoBuscar, BotoINI})
+        b->Tag2 = -1;
+    PosaTotEnBlanc();
+    PosaPosicio(epTPT_QUORVANumeroTaula);
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(QEvent::User + kMissatgeInicial)));
+}
+
+int TVQTPT::Missatge(const QString& parText, int parTipus, int parBotons)
+{
+    if (OnMissatge)
+        return OnMissatge(parText, parTipus, parBotons);
+    return MostraMissatge(parText, parTipus, parBotons, 0, T(55461), parBotons == (mbYes | mbNo) ? 2 : 1);
+}
+
+bool TVQTPT::event(QEvent* e)
+{
+    if (e->type() == QEvent::Type(QEvent::User + kMissatgeInicial)) {
+        // Every list starts and ends with its marker: two entries mean an empty list.
+        if (Llistes.VenedorsCodi.size() <= 2) {
+            MissatgeId(55459);
+            reject();
+        } else if (Llistes.ArticlesCodi.size() == 2) {
+            MissatgeId(55460);
+            reject();
+        } else if (IndexVenedorActiu > 0 && Dades->VenedorCambrerEscollit < 0 && !CalMostrarFinestraPSW) {
+            EscullVenedor(Llistes.VenedorsCodi.value(IndexVenedorActiu).toInt());
+        }
+        return true;
+    }
+    if (e->type() == QEvent::Type(QEvent::User + kMissatgeBoto)) {
+        AccioOK();
+        return true;
+    }
+    return TVQTPTA::event(e);
+}
+
+// --- Focus positions -------------------------------------------------------------------------
+
+tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
+{
+    tTPTEntradaPosicio e;
+    tVQTPC_Dades& m = *Dades;
+    auto* self = const_cast<TVQTPT*>(this);
+    e.P = fPosicio;
+    e.DocumentObert = HiHaDocument();
+    e.D = e.DocumentObert ? m.EstatDocument() : etLliure;
+    e.E = m.fEstat();
+    e.T = m.DadesEmpresa.TipusOperacio;
+    e.DretModificar = self->TeDretModificar();
+    e.DretAlta = self->TeDretAlta();
+    e.Dret50010 = Dret(50010);
+    e.Dret50014 = Dret(50014);
+    e.Dret51096 = Dret(51096);
+    e.Dret50015 = Dret(50015);
+    e.VendaMostrador = m.VendaMostrador;
+    e.ReixaBuida = Reixa->EstaReixaBuida();
+    e.ReixaNomesUnaFilaBuida = Reixa->rowCount() <= 1 && e.ReixaBuida;
+    e.Fila = std::max(0, Reixa->currentRow());
+    e.NumFiles = Reixa->rowCount();
+    e.Codi = Reixa->fGetCells(Cols.Codi, e.Fila).trimmed();
+    e.Descripcio = Reixa->fGetCells(Cols.Descripcio, e.Fila);
+    e.FilaSeguentTeCodiNoSuplement = e.Fila + 1 < e.NumFiles && !Reixa->fGetCells(Cols.Codi, e.Fila + 1).trimmed().isEmpty() &&
+                                     !m.EsLiniaSuplement(e.Fila + 1);
+    e.EsObservacio = m.EsLiniaObservacio(e.Fila);
+    e.EsSuplement = m.EsLiniaSuplement(e.Fila);
+    e.EsComponent = m.EsLiniaComponentBarrejaoCombinat(e.Fila);
+    e.Quantitat = Reixa->fGetCells(Cols.Quantitat, e.Fila);
+    e.CellaDescompte = Reixa->fGetCells(Cols.DTO, e.Fila);
+    e.EditorObert = false;
+    e.MostrantObservacions = fTPTMostrantObservacionsiSuplements;
+    e.LiniaBarrejaEnCurs = m.LiniaBarrejaTractada > 0;
+    e.LiniesBarrejaPendents = !m.LiniesBarrejaATractar.isEmpty();
+    e.VenedorActiu = IndexVenedorActiu > 0;
+    e.ActivarAplicarDescuento = ActivarAplicarDescuento;
+    e.TeBascula = m.TeBascula;
+    e.MostrantColumnaDescompte = fMostrantColumnaDescompte;
+    e.TaulaNoBuida = !EditNumeroTaula->text().trimmed().isEmpty();
+    e.NoDocumentAnterior = m.fNO_ExisteixDocumentAnterior;
+    e.NoDocumentSeguent = m.fNO_ExisteixDocumentSeguent;
+    e.MonitorEstret = MidaPantallaTPT().width() < 1025;
+    e.Idioma = m.DadesEmpresa.Idioma;
+    for (int k = 1; k <= 6; ++k)
+        e.NomsIdiomes << ValorIni(QStringLiteral("I_IDIOMA%1").arg(k).toLatin1().constData());
+    e.Modus = m.fModus;
+    for (const tZ72Boto2LinTPT* b : BotonsExtraPanelProcessos)
+        e.TagsBotonsExtra << QString::number(b->Tag);
+    e.I_PRG_IMPC = ValorIni("I_PRG_IMPC");
+    e.I_PRG_DTOG = ValorIni("I_PRG_DTOG");
+    e.I_PRG_DTO = ValorIni("I_PRG_DTO");
+    e.I_CAMB_PRE = ValorIni("I_CAMB_PRE");
+    e.I_REC_FACT = ValorIni("I_REC_FACT");
+    return e;
+}
+
+void TVQTPT::PosaPosicio(tTPTPosicio parPosicio)
+{
+    fPosicio = parPosicio;
+    if (parPosicio != epTPTReixaPreu)
+        ActivarAplicarDescuento = false;
+    const tTPTSortidaPosicio s = CalculaPosicio(EntradaPosicio());
+    PanelArticulos->setEnabled(s.PanelArticles);
+    PanelSecciones->setEnabled(s.PanelSeccions);
+    PanelVendedores->setEnabled(s.PanelVenedors);
+    EditNumeroTaula->setEnabled(s.EditTaula);
+    EditPersones->setEnabled(s.EditPersones);
+    if (PanelNumeros->isEnabled() != s.Teclat) {
+        PanelNumeros->setEnabled(s.Teclat);
+        for (tZ72BotoTPT* b : BotonsNumeros)
+            b->setEnabled(s.Teclat);
+    }
+    Reixa->setEnabled(s.Reixa);
+    if (s.Reixa && parPosicio >= epTPTReixa && parPosicio <= epTPTReixaPreu) {
+        if (Reixa->currentRow() < 0 && Reixa->rowCount() > 0)
+            Reixa->setCurrentCell(0, Cols.Codi);
+    } else {
+        Reixa->clearSelection();
+    }
+    tZ72BotoTPT* const botons[7] = {BotoAnteriorReg, BotoSeguentReg, BotoBuscar, BotoSalir, BotoINI, BotoFIN, BotoAceptar};
+    for (int k = 0; k < 7; ++k) {
+        PosaImatgeABoto(botons[k], tImatgeBotonsTPT(s.Botons[k].Imatge));
+        botons[k]->setEnabled(s.Botons[k].Enabled);
+    }
+    if (!fNoRefrescarBoton2Lin) {
+        tZ72Boto2LinTPT* const processos[4] = {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD};
+        for (int k = 0; k < 4; ++k) {
+            processos[k]->Tag = s.Processos[k].Imatge;
+            processos[k]->SetCaption2Lin(s.Processos[k].Caption.isEmpty() ? T(s.Processos[k].Imatge)
+                                                                          : s.Processos[k].Caption);
+            processos[k]->setEnabled(s.Processos[k].Enabled);
+        }
+        for (tZ72Boto2LinTPT* b : BotonsExtraPanelProcessos) {
+            const bool editorTancat = true;
+            const QString codi = Reixa->fGetCells(Cols.Codi, std::max(0, Reixa->currentRow())).trimmed();
+            switch (b->Tag) {
+            case 55406: b->setEnabled(Dret(50010)); break;
+            case 55407:
+                b->setEnabled(editorTancat && parPosicio >= epTPTReixa && Dades->EstatDocument() != etCobrat &&
+                              !Dades->VendaMostrador);
+                break;
+            case 55408:
+            case 55409:
+            case 55433:
+                b->setEnabled(editorTancat && parPosicio >= epTPTReixa && parPosicio <= epTPTReixaPreu &&
+                              !codi.isEmpty() && !Dades->VendaMostrador);
+                break;
+            case 55410: b->setEnabled(true); break;
+            default: b->setEnabled(false);
+            }
+        }
+    }
+    CanviaColors();
+}
+
+// --- Blanks, waiters, payment methods --------------------------------------------------------
+
+void TVQTPT::PosaTotEnBlanc()
+{
+    Dades->CancelaEstatBarreja();
+    Dades->PosaTotEnBlanc();
+    Dades->SerFEstat(eTPC_Buit);
+    Dades->DocumentAparcat.Linies.clear();
+    EditNumeroTaula->clear();
+    EditPersones->clear();
+    Reixa->setRowCount(0);
+    Reixa->setRowCount(1);
+    Reixa->setCurrentCell(0, Cols.Codi);
+    CanviaColors();
+    PosaNomDocument();
+    SeleccionaVenedorCambrer(DatosConfiguracion.DatosPanelVendedores().VenedorPreassignat ? Dades->VenedorCambrerEscollit : -1);
+    SetTPTMostrantObservacionsiSuplements(false);
+    ActivarAplicarDescuento = false;
+    RefrescaDisplay();
+}
+
+void TVQTPT::PosaTotEnBlancIEnfocaCapcalera()
+{
+    PosaTotEnBlanc();
+    if (Dades->VendaMostrador) {
+        PosaPosicio(epTPTBotons);
+        setFocus();
+    } else {
+        PosaPosicio(epTPT_QUORVANumeroTaula);
+        EditNumeroTaula->setFocus();
+    }
+}
+
+void TVQTPT::SeleccionaVenedorCambrer(int parNumero)
+{
+    const bool ocupat = HiHaDocument() && Dades->EstatDocument() == etOcupat;
+    if (DatosConfiguracion.DatosPanelVendedores().VenedorPreassignat || ocupat) {
+        const int k = Llistes.VenedorsCodi.indexOf(QString::number(parNumero), 1);
+        if (parNumero >= 0 && k > 0 && k < Llistes.VenedorsCodi.size() - 1 && k != IndexVenedorActiu)
+            EscullVenedor(parNumero);
+    } else {
+        IndexVenedorActiu = -1;
+        Dades->VenedorCambrerEscollit = -1;
+        Dades->CacheVEN.Clear();
+    }
+    PanelVendedores->update();
+}
+
+void TVQTPT::EscullVenedor(int parNumero)
+{
+    const int k = Llistes.VenedorsCodi.indexOf(QString::number(parNumero), 1);
+    if (k <= 0 || k >= Llistes.VenedorsCodi.size() - 1)
+        return;
+    IndexVenedorActiu = k;
+    Dades->VenedorCambrerEscollit = parNumero;
+    if (Dades->SincronitzaKDVEN(parNumero))
+        Dades->VenedorCambrerEscollitPotRectificarAltres =
+            Dades->CacheVEN.fBuscaValorOpcio(QStringLiteral("V_REC_TPV")).toString().trimmed() == QLatin1String("S");
+    if (!HiHaDocument())
+        Dades->pVenedorCambrerDocument = parNumero;
+    PanelVendedores->update();
+}
+
+void TVQTPT::SeleccionaMedioCobro(const QString& parCodi)
+{
+    const int k = Llistes.MedCobCodi.indexOf(parCodi, 1);
+    if (k > 0)
+        IndexMedCobActiu = k;
+    Dades->pMitjaCobrament = Llistes.MedCobCodi.value(IndexMedCobActiu);
+    Dades->SincronitzaKDMCB(Dades->pMitjaCobrament);
+    PanelVendedores->update();
+}
+
+// --- Panels touched --------------------------------------------------------------------------
+
+namespace {
+int CellesPanell(tTPTPaintBox* parPanell, bool parSegon)
+{
+    tTPTDatosPanel& d = parPanell->Dades();
+    d.fUsarConfig2FilasColumnas = parSegon;
+    int files = 0, columnes = 0;
+    DonaFilesColumnesReals(parPanell->width(), parPanell->height(), parPanell->AlturaPeu(), d, files, columnes);
+    d.fUsarConfig2FilasColumnas = false;
+    return files * columnes;
+}
+}  // namespace
+
+void TVQTPT::TocaSeccio(int parCella)
+{
+    if (fSemaforProcessant)
+        return;
+    const QList<tCellaTPT> celles = CellesPagina(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, CellesPanell(PanelSecciones, false));
+    if (parCella < 0 || parCella >= celles.size())
+        return;
+    const tCellaTPT c = celles[parCella];
+    const int n = int(celles.size());
+    if (c.Tipus == tCellaTPT::PaginaSeguent)
+        FPrimeraSeccioMostrada = PrimerPaginaSeguent(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n);
+    else if (c.Tipus == tCellaTPT::PaginaAnterior)
+        FPrimeraSeccioMostrada = PrimerPaginaAnterior(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n);
+    else if (c.Tipus == tCellaTPT::Entrada) {
+        if (!HiHaDocument() && fTPTMostrantObservacionsiSuplements)
+            SetTPTMostrantObservacionsiSuplements(false);
+        IndexSeccioActiu = c.Index;
+        const int primer = Llistes.SeccionsPrimerArticle.value(c.Index).toInt();
+        if (!fTPTMostrantObservacionsiSuplements && Llistes.ArticlesCodi.value(primer) == kMarcaTPT &&
+            Llistes.ArticlesDescripcio.value(primer) == kMarcaTPT) {
+            // A section with observations only shows them at once.
+            fSeccioAnterioraMostrarObservacionsiSuplements = IndexSeccioActiu;
+            fTPTMostrantObservacionsiSuplements = true;
+            FPrimerArticleMostrat = Llistes.SeccionsPrimeraObservacio.value(c.Index).toInt();
+        } else {
+            FPrimerArticleMostrat = fTPTMostrantObservacionsiSuplements
+                                        ? Llistes.SeccionsPrimeraObservacio.value(c.Index).toInt()
+                                        : primer;
+        }
+        PanelArticulos->update();
+    }
+    PanelSecciones->update();
+}
+
+void TVQTPT::TocaArticle(int parCella)
+{
+    if (fSemaforProcessant || !(TeDretModificar() || TeDretAlta()))
+        return;
+    const QList<tCellaTPT> celles =
+        CellesPagina(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, CellesPanell(PanelArticulos, fTPTMostrantObservacionsiSuplements));
+    if (parCella < 0 || parCella >= celles.size())
+        return;
+    const tCellaTPT c = celles[parCella];
+    const int n = int(celles.size());
+    if (c.Tipus == tCellaTPT::PaginaSeguent) {
+        FPrimerArticleMostrat = PrimerPaginaSeguent(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, n);
+        PanelArticulos->update();
+        return;
+    }
+    if (c.Tipus == tCellaTPT::PaginaAnterior) {
+        FPrimerArticleMostrat = PrimerPaginaAnterior(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, n);
+        PanelArticulos->update();
+        return;
+    }
+    if (c.Tipus != tCellaTPT::Entrada)
+        return;
+    if (!HiHaDocument()) {
+        QApplication::beep();
+        return;
+    }
+    if (Dades->EstatDocument() == etCobrat || Dades->EstatDocument() == etFacturat)
+        return;
+    IndexArticleActiu = c.Index;
+    fSemaforProcessant = true;
+    fNoRefrescarBoton2Lin = true;
+    const QString codi = Llistes.ArticlesCodi.value(c.Index);
+    if (!codi.isEmpty())
+        ClickFetAArticle(codi);
+    else if (fTPTMostrantObservacionsiSuplements && Llistes.ArticlesDescripcio.value(c.Index) != T(55419)) {
+        // An observation line under the current dish.
+        const int fila = std::max(0, Reixa->rowCount() - (Reixa->EstaFilaBuida(Reixa->rowCount() - 1) ? 1 : 0));
+        if (Reixa->rowCount() <= fila)
+            Reixa->setRowCount(fila + 1);
+        Reixa->fSetCells(Cols.Descripcio, fila, Llistes.ArticlesDescripcio.value(c.Index));
+        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        if (Dades->fEstat() == eTPC_Carregat)
+            Dades->SerFEstat(eTPC_Rectificat);
+    }
+    fNoRefrescarBoton2Lin = false;
+    fSemaforProcessant = false;
+    PanelArticulos->update();
+    PosaPosicio(epTPTReixa);
+}
+
+bool TVQTPT::ClickFetAArticle(const QString& parCodi)
+{
+    const bool ok = tpt::AfegeixArticle(*Dades, parCodi);
+    if (ok) {
+        const int fila = Reixa->rowCount() - 1;
+        Reixa->setCurrentCell(fila, Cols.Codi);
+        Dades->PintarDisplay(tmLiniaArticle, fila, Money());
+        RefrescaDisplay();
+        ActualitzaPrimersiSegonsPlats(fila);
+    }
+    return ok;
+}
+
+bool TVQTPT::EntraCodi(const QString& parCodi)
+{
+    if (!HiHaDocument() || parCodi.trimmed().isEmpty())
+        return false;
+    const bool ok = ClickFetAArticle(parCodi.trimmed().left(36));
+    PosaPosicio(epTPTReixa);
+    return ok;
+}
+
+void TVQTPT::TocaVenedor(int parCella)
+{
+    if (fSemaforProcessant)
+        return;
+    const bool pagament = MostrantMitjansCobrament();
+    const QStringList& desc = pagament ? Llistes.MedCobDescripcio : Llistes.VenedorsDescripcio;
+    int& primer = pagament ? FPrimerMedCobMostrat : FPrimerVenedorMostrat;
+    const QList<tCellaTPT> celles = CellesPagina(desc, primer, CellesPanell(PanelVendedores, pagament));
+    if (parCella < 0 || parCella >= celles.size())
+        return;
+    const tCellaTPT c = celles[parCella];
+    if (c.Tipus == tCellaTPT::PaginaSeguent)
+        primer = PrimerPaginaSeguent(desc, primer, int(celles.size()));
+    else if (c.Tipus == tCellaTPT::PaginaAnterior)
+        primer = PrimerPaginaAnterior(desc, primer, int(celles.size()));
+    else if (c.Tipus == tCellaTPT::Entrada) {
+        if (pagament) {
+            if (c.Index != IndexMedCobActiu)
+                SeleccionaMedioCobro(Llistes.MedCobCodi.value(c.Index));
+        } else {
+            const int numero = Llistes.VenedorsCodi.value(c.Index).toInt();
+            const bool pot = !HiHaDocument() || IndexVenedorActiu < 0 || Dades->VenedorCambrerEscollitPotRectificarAltres;
+            if (c.Index == IndexVenedorActiu && !DatosConfiguracion.DatosPanelVendedores().VenedorPreassignat &&
+                !HiHaDocument() && !CalMostrarFinestraPSW && fPosicio < epTPTReixa) {
+                IndexVenedorActiu = -1;
+                Dades->VenedorCambrerEscollit = -1;
+            } else if (pot) {
+                EscullVenedor(numero);
+                if (HiHaDocument() && fPosicio >= epTPTReixa) {
+                    Dades->pVenedorCambrerDocument = numero;
+                    if (Dades->fEstat() == eTPC_Carregat)
+                        Dades->SerFEstat(eTPC_Rectificat);
+                }
+            }
+            PosaPosicio(fPosicio);
+        }
+    }
+    PanelVendedores->update();
+}
+
+// --- Buttons ---------------------------------------------------------------------------------
+
+void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
+{
+    if (fSemaforProcessant)
+        return;
+    fSemaforProcessant = true;
+    struct tAllibera {
+        bool& f;
+        ~tAllibera() { f = false; }
+    } allibera{fSemaforProcessant};
+    if (parBoto == BotoAceptar)
+        AccioOK();
+    else if (parBoto == BotoSalir)
+        AccioSALIR();
+    else if (parBoto == BotoFIN)
+        AccioFIN();
+    else if (parBoto == BotoINI)
+        AccioINI();
+    else if (parBoto == BotoAnteriorReg)
+        AccioANT();
+    else if (parBoto == BotoSeguentReg)
+        AccioSIG();
+    else if (parBoto == BotoBuscar)
+        Missatge(T(55461) + QStringLiteral(": búsqueda no disponible todavía"), mtInformation);
+    else if (parBoto->parentWidget() == PanelNumeros)
+        TeclaNumerica(parBoto);
+    else
+        AccioProces(parBoto->Tag);
+}
+
+void TVQTPT::TeclaNumerica(tZ72BotoTPT* parBoto)
+{
+    if (parBoto->objectName() == QLatin1String("BotoMenys")) {
+        RebClickBotoDeTPTTeclaMenys();
+        return;
+    }
+    if (parBoto->objectName() == QLatin1String("BotoPunt")) {
+        RebClickBotoDeTPTTeclaPunt();
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (fPosicio <= epTPT_QUORVAPersones) {
+        QLineEdit* e = fPosicio == epTPT_QUORVAPersones ? EditPersones : EditNumeroTaula;
+        if (focus != e)
+            e->setFocus();
+        e->insert(parBoto->text());
+        if (e == EditNumeroTaula)
+            emit EditNumeroTaula->textEdited(EditNumeroTaula->text());
+        return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(focus))
+        e->insert(parBoto->text());
+}
+
+bool TVQTPT::ValidaTaula()
+{
+    const QString text = EditNumeroTaula->text().trimmed();
+    if (text.isEmpty()) {
+        Missatge(QStringLiteral("El plano de mesas táctil no está disponible todavía. Escriba el número de la mesa."),
+                 mtInformation);
+        return false;
+    }
+    const int taula = TextAEnter(text);
+    const int venedor = Dades->VenedorCambrerEscollit;
+    if (venedor < 0) {
+        Missatge(QStringLiteral("Elija primero el camarero."));
+        return false;
+    }
+    switch (tpt::ObreTaula(*Dades, taula, venedor)) {
+    case tpt::tResultatTaula::NoExisteix:
+        MissatgeId(55451);
+        EditNumeroTaula->selectAll();
+        return false;
+    case tpt::tResultatTaula::Facturada:
+        Missatge(QStringLiteral("La mesa %1 está facturada.").arg(taula));
+        return false;
+    case tpt::tResultatTaula::Cobrada:
+        Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
+        return false;
+    default: break;
+    }
+    EditNumeroTaula->setText(QString::number(taula));
+    if (Dades->DocumentAparcat.Capcalera.V_PERSONAS > 0)
+        EditPersones->setText(QString::number(Dades->DocumentAparcat.Capcalera.V_PERSONAS));
+    SeleccionaVenedorCambrer(Dades->pVenedorCambrerDocument);
+    PosaNomDocument();
+    AdaptaPeuReixaSegonsEstilPeu();
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    return true;
+}
+
+void TVQTPT::AccioOK()
+{
+    if (fPosicio == epTPT_QUORVANumeroTaula || fPosicio == epTPT_BLINTEXNumeroClient) {
+        if (HiHaDocument()) {
+            PosaPosicio(epTPTBotons);
+            return;
+        }
+        ValidaTaula();
+        return;
+    }
+    if (fPosicio == epTPT_QUORVAPersones) {
+        Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
+        if (!HiHaDocument())
+            ValidaTaula();
+        else
+            PosaPosicio(epTPTBotons);
+        return;
+    }
+    if (!HiHaDocument())
+        return;
+    // Park: the document is stored as occupied and the kitchen gets the new and changed lines.
+    try {
+        Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
+        tVQElaboracio elaboracio;
+        const bool cuina = tVQElaboracio::Actiu();
+        if (cuina)
+            elaboracio.CalculaElaboracions(*Dades);
+        tpt::Aparca(*Dades);
+        if (cuina) {
+            const QStringList fallides = elaboracio.ImprimeixResultatCalculsElaboracions(*Dades);
+            if (!fallides.isEmpty())
+                Missatge(QStringLiteral("No se ha podido imprimir en: ") + fallides.join(QStringLiteral(", ")));
+        }
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return;
+    }
+    PosaTotEnBlancIEnfocaCapcalera();
+}
+
+void TVQTPT::AccioSALIR()
+{
+    const int imatge = BotoSalir->Tag2;
+    if (fPosicio == epTPT_QUORVANumeroTaula && !HiHaDocument()) {
+        accept();
+        return;
+    }
+    if (fPosicio == epTPTReixa && imatge == tTPT_Esborrar) {
+        tpt::TreuUnitat(*Dades, Reixa->currentRow());
+        ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        RefrescaDisplay();
+        PosaPosicio(Reixa->EstaReixaBuida() ? epTPTBotons : epTPTReixa);
+        return;
+    }
+    if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        PosaPosicio(epTPTReixa);
+        return;
+    }
+    // Leave the table: changes not parked are dropped after asking.
+    const bool canvis = Dades->fEstat() == eTPC_Rectificat || (Dades->fEstat() == eTPC_Alta && !Reixa->EstaReixaBuida());
+    if (canvis && Missatge(QStringLiteral("¿Salir de la mesa sin guardar los cambios?"), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    PosaTotEnBlancIEnfocaCapcalera();
+}
+
+void TVQTPT::AccioFIN()
+{
+    if (!HiHaDocument() || Reixa->EstaReixaBuida())
+        return;
+    if (BotoFIN->Tag2 == tTPT_Cobrar) {
+        if (!OnCobramentRapid) {
+            Missatge(QStringLiteral("El cobro de documentos no está disponible todavía."), mtInformation);
+            return;
+        }
+        if (OnCobramentRapid(*this, *Dades, QString()))
+            PosaTotEnBlancIEnfocaCapcalera();
+        return;
+    }
+    if (!OnFactura) {
+        Missatge(QStringLiteral("La facturación de documentos no está disponible todavía."), mtInformation);
+        return;
+    }
+    if (OnFactura(*this, *Dades))
+        PosaTotEnBlancIEnfocaCapcalera();
+}
+
+void TVQTPT::AccioINI()
+{
+    if (fPosicio == epTPTBotons && HiHaDocument()) {
+        Reixa->setFocus();
+        if (Reixa->currentRow() < 0)
+            Reixa->setCurrentCell(0, Cols.Codi);
+        PosaPosicio(epTPTReixa);
+    } else if (fPosicio == epTPTReixa) {
+        PosaPosicio(epTPTBotons);
+    } else if (fPosicio <= epTPT_QUORVAPersones) {
+        EditNumeroTaula->clear();
+        EditPersones->clear();
+        EditNumeroTaula->setFocus();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
+    }
+}
+
+void TVQTPT::AccioANT()
+{
+    if (fPosicio == epTPTReixa) {
+        Reixa->setCurrentCell(std::max(0, Reixa->currentRow() - 1), Cols.Codi);
+        PosaPosicio(epTPTReixa);
+    }
+}
+
+void TVQTPT::AccioSIG()
+{
+    if (fPosicio == epTPTReixa) {
+        Reixa->setCurrentCell(std::min(Reixa->rowCount() - 1, Reixa->currentRow() + 1), Cols.Codi);
+        PosaPosicio(epTPTReixa);
+    }
+}
+
+void TVQTPT::AccioProces(int parTag)
+{
+    switch (parTag) {
+    case 51067:
+    case 51080:
+        SetTPTMostrantObservacionsiSuplements(true);
+        PosaPosicio(fPosicio);
+        return;
+    case 51081:
+    case 51088:
+        SetTPTMostrantObservacionsiSuplements(false);
+        PosaPosicio(fPosicio);
+        return;
+    case 51078:
+        EditNumeroTaula->setFocus();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
+        return;
+    case 55410:
+        Dades->ImpressoraTPVActivada = !Dades->ImpressoraTPVActivada;
+        for (tZ72Boto2LinTPT* b : BotonsExtraPanelProcessos)
+            if (b->Tag == 55410) {
+                b->NumColor = Dades->ImpressoraTPVActivada ? 2 : 1;
+                b->update();
+            }
+        return;
+    case 55407:
+        Dades->CanviarPosicioCursorPrimersSegons();
+        ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        return;
+    case 55408:
+        Dades->CanviarPlatPrimersSegons();
+        ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        return;
+    case 55409:
+    case 55433:
+        Dades->FerInvitacio(parTag == 55409, Reixa->currentRow());
+        Dades->PeuCalculaTotals();
+        Dades->PeuPosaTotals();
+        PosaPosicio(fPosicio);
+        return;
+    default:
+        Missatge(QStringLiteral("%1: no disponible todavía.").arg(T(parTag).replace(QLatin1Char('#'), QLatin1Char(' '))),
+                 mtInformation);
+    }
+}
+
+void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    // A scanner types its code and Enter while a document is shown.
+    if (HiHaDocument() && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            if (!fBufferCodi.isEmpty()) {
+                const QString codi = fBufferCodi;
+                fBufferCodi.clear();
+                EntraCodi(codi);
+                Key = 0;
+                return;
+            }
+        } else if (Key >= 0x20 && Key < 0x7F && !(Shift & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (fBufferCodi.size() < 36)
+                fBufferCodi += QChar(Key);
+            Key = 0;
+            return;
+        }
+    }
+    if (Key == Qt::Key_Escape && BotoSalir->isEnabled() && BotoSalir->Tag2 != tTPT_Esborrar) {
+        Key = 0;
+        BotoClick(BotoSalir);
+        return;
+    }
+    TVQTPTA::FormKeyDown(Key, Shift);
+}
+
+void TVQTPT::RefrescaDisplay()
+{
+    const int fila = Reixa->currentRow();
+    if (fila < 0 || Reixa->EstaFilaBuida(fila)) {
+        DisplayLinia1->setText(EditNumeroTaula->text().isEmpty() ? T(55461) : T(55428) + QLatin1Char(' ') + EditNumeroTaula->text());
+        DisplayLinia2->setText(Reixa->EstaReixaBuida() ? QString() : PeuReixa->Text(QStringLiteral("ImportTotal")));
+        return;
+    }
+    DisplayLinia1->setText(Reixa->fGetCells(Cols.Descripcio, fila).trimmed());
+    DisplayLinia2->setText(Reixa->fGetCells(Cols.Quantitat, fila).trimmed() + QStringLiteral(" x ") +
+                           Reixa->fGetCells(Cols.Preu, fila).trimmed());
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include "VQ.Operacions.TPT.Abstracte.h"
+#include "VQ.Operacions.TPT.Posicio.h"
+#include "VQ.Operacions.TPT.Venda.h"
+
+#include <QPointer>
+
+class TVQFrameTPT;
+
+// The touch sale window: a waiter opens a table, adds lines by touch or barcode, parks the
+// document (kitchen tickets printed by the engine), bills it and takes a quick cash payment.
+class TVQTPT : public TVQTPTA {
+    Q_OBJECT
+public:
+    TVQTPT(QWidget* aOwner, const tZ72Opcions& parOpcions);
+    ~TVQTPT() override;
+
+    // Runs the window modally in the run mode, on the table given when not empty.
+    static void MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar);
+    // The run mode of the logged-in user's point-of-sale kind ("T" touch, "H" handheld
+    // landscape, "V" handheld portrait) and the window opened in it.
+    static tModus ModusUsuari();
+    static void MostraTPTSegonsUsuari();
+    // The open touch sale window, if any.
+    static TVQTPT* Actiu();
+    // Messages of the window (caption: its tag text); tests replace it. Answers the button code.
+    static inline std::function<int(const QString& parText, int parTipus, int parBotons)> OnMissatge;
+    // Billing and payment of a document, when the posting of sales is available; each answers
+    // true when it posted. Without them FIN and the quick payment say "not available yet".
+    static inline std::function<bool(TVQTPT&, tVQTPC_Dades&)> OnFactura;
+    static inline std::function<bool(TVQTPT&, tVQTPC_Dades&, const QString& parMitja)> OnCobramentRapid;
+
+    tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
+    bool fNoRefrescarBoton2Lin = false;
+    bool fSemaforProcessant = false;
+    bool ActivarAplicarDescuento = false;
+
+    void PosaPosicio(tTPTPosicio parPosicio);
+    tTPTEntradaPosicio EntradaPosicio() const;
+    void PosaTotEnBlanc();
+    void PosaTotEnBlancIEnfocaCapcalera();
+    // The document's waiter shown as the active one (preassigned panel or occupied document).
+    void SeleccionaVenedorCambrer(int parNumero);
+    // A waiter touched or taken at start: active on the panel and chosen in the model.
+    void EscullVenedor(int parNumero);
+    void SeleccionaMedioCobro(const QString& parCodi);
+    bool ClickFetAArticle(const QString& parCodi);
+    // A touch on a panel: the cell index on the page.
+    void TocaSeccio(int parCella);
+    void TocaArticle(int parCella);
+    void TocaVenedor(int parCella);
+    // OK on the table field: opens the table typed.
+    bool ValidaTaula();
+    // Actions behind the bottom buttons.
+    void AccioOK();
+    void AccioSALIR();
+    void AccioFIN();
+    void AccioINI();
+    void AccioANT();
+    void AccioSIG();
+    // A barcode (or code) typed by a scanner while a document is open.
+    bool EntraCodi(const QString& parCodi);
+    int Missatge(const QString& parText, int parTipus = 0, int parBotons = 0x4);
+    int MissatgeId(int parId, int parTipus = 0) { return Missatge(T(parId), parTipus); }
+    bool HiHaDocument() const { return Dades && Dades->fEstat() != eTPC_Buit; }
+    void BotoExtraClick(tZ72Boto2LinTPT* parBoto) override { BotoClick(parBoto); }
+
+protected:
+    void FormCreate() override;
+    void BotoClick(tZ72BotoTPT* parBoto) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool event(QEvent* e) override;
+
+private:
+    void AccioProces(int parTag);
+    void TeclaNumerica(tZ72BotoTPT* parBoto);
+    void RefrescaDisplay();
+    QString fBufferCodi;
+    static inline QPointer<TVQTPT> fActiu;
+};

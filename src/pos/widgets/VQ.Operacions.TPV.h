@@ -1,0 +1,180 @@
+#pragma once
+// The keyboard sale window: one open sale document at a time, header above (table, waiter and
+// persons in the restaurant; customer, salesman and series in retail), the line grid in the
+// middle, the footer with the totals below it, the amount display at the top right and the
+// button bar. All document work goes through the sale document model; the window decides what
+// the user sees and may do at each moment (VQ.Operacions.TPV.Posicions.h).
+#include "VQ.Operacions.TPC.h"
+#include "VQ.Operacions.TPV.Posicions.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Finestres.FillaMDI.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class tZ72Boto2Lin;
+class tZ72StringGrid;
+class tVQReixaTPVGrid;
+class tVQPeuTPVEtiquetes;
+class tVQDisplayEtiqueta;
+
+inline constexpr int OperacioTPV = 50002;
+inline constexpr int OperacioCobramentTPV = 50004;
+
+// What the posting of sales offers the sale windows: marking a document billed or paid and
+// posting its payments. Empty until the posting is installed; the windows then say that billing
+// and collecting are not available yet and never charge a payment they could not post.
+struct tTPVPagament {
+    Money Import;  // as typed, in the method's currency
+    QString Codi;
+    int Remesa = 0;
+    QString Autoritzacio;
+};
+struct tHooksVendaTPV {
+    // Marks the document paid (table, persons) and posts the two payments, rounding and pending.
+    // False, with the reason, when nothing was posted.
+    std::function<bool(tVQTPC_Dades& parModel, int parTaula, int parPersones, const tTPVPagament& p1,
+                       const tTPVPagament& p2, Money parArrodoniment, Money parPendent, QString& parError)>
+        PassaACobrat;
+    // Parks the document as billed (an invoice printed without payments).
+    std::function<bool(tVQTPC_Dades& parModel, int parTaula, int parPersones, QString& parError)> PassaAFacturat;
+};
+tHooksVendaTPV& HooksVendaTPV();
+
+class TVQTPV : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    TVQTPV(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TVQTPV() override;
+
+    // --- Controls ---
+    QLabel* LNumTaulaoClient = nullptr;
+    QLineEdit* EditNumeroTaula = nullptr;
+    QLineEdit* EditNumeroClient = nullptr;
+    QLabel* LCambreroVenedor = nullptr;
+    QLineEdit* EditNumeroCambreroVenedor = nullptr;
+    QLabel* LPersonesoSerie = nullptr;
+    QLineEdit* EditPersones = nullptr;
+    QLineEdit* EditSerieFactura = nullptr;
+    QLabel* NomTipusDocument = nullptr;
+    QLabel* PanelClient = nullptr;
+    QLabel* TexteEstatTaula = nullptr;
+    QLabel* Display = nullptr;
+    tZ72StringGrid* Reixa = nullptr;
+    QFrame* PeuReixa = nullptr;
+    QLabel* LObservacions = nullptr;
+    QLabel* LObservacionsArticle = nullptr;
+    tZ72Boto2Lin* Boto2LinE = nullptr;
+
+    tVQTPC_Dades& Dades() { return *fDades; }
+    tTPVPosicio Posicio() const { return fPosicioTPV; }
+    // The footer label of that name ("ImportTotal", "SumaC", ...), for tests and the model.
+    QString TextPeu(const QString& parNom) const;
+    int TextBoto2Lin(int parBoto) const;  // 0..4: the text id the focus machine gave it
+
+    // --- Header ---
+    // Validates a table number typed into the table edit (as Enter does); true when accepted.
+    bool ValidaTaula(const QString& parText);
+    bool ValidaCambrer(const QString& parText);
+    void PersonesEnter();
+    bool ValidaSerie(const QString& parText);
+
+    // --- Lines ---
+    // Types a cell of the grid as the user would (validation by the model); true when accepted.
+    bool EscriuCella(int parCol, int parFila, const QString& parText);
+
+    // --- Commands ---
+    void PosaPosicio(tTPVPosicio parPosicio);
+    void ClickBoto2Lin(int parBoto);  // 0..4 for A..E
+    void BotoFINClick();
+    void BotoINTClick();
+    void BotoINIClick();
+    void BotoSUPClick();
+    void BotoINSClick();
+    void BotoF4Click();
+    // Parks the document with the given state; kitchen tickets of the new lines are printed first.
+    bool FerGravaDocument(tEstatDocumentTPV parEstat);
+    bool FerCarregaDocumentSegonsTaula(tTPC_BDireccio parDireccio, int parTaula, int parNumCap);
+    bool FerCarregaDocumentSegonsID(int parNumCap);
+    void PosaTotEnBlanc() override;
+    void PosaTotEnBlancIEnfocaCapcalera();
+    void PosaNomDocument();
+    void CanviaColors();
+    // Copies the grid's selected rows (every row without a selection); pastes lines copied before.
+    void CopiaLinies();
+    void PegaLinies();
+    // Opens the payment window on the document; true when it was paid.
+    bool Cobra();
+    bool TeBloqueig() { return fBloqueig.HiHaAlgunBloqueig(); }
+
+    // Opens the window (or brings it forward); with a table number while it waits for one, that
+    // table is validated.
+    static void MostraTPV(const QString& parTaula = QString());
+
+    void ObraTaules() override;
+    void TancaTaules() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+
+protected:
+    void FormCreate() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ColocaControls();
+    void EstilPeu(tVQTPC_EstilPeu parEstil);
+    void ConnectaBotons();
+    void ReixaObtePropietatsCelda(int parCol, int parRow, struct tZ72GridPropietatsCelda& p);
+    bool ReixaValidaCell(int parCol, int parRow, QString& parText, bool parMissatges);
+    void MostraTotalsPerIva(tAcumulats& parAcumulats, const tKDPercentatgesIVA& parIvas, bool parGran);
+    tTPVEntradaPosicio EntradaPosicio() const;
+    void AplicaPosicio(const tTPVSortidaPosicio& parSortida);
+    void DocumentDeReixa();
+    void PosaDocumentAReixa();
+    bool Bloqueja();
+    bool CarregaDocument(const tVQTPC_B_DadesDocumentAparcat& d);
+    // Takes the open document's lock; when another holds it the user is told who, and false.
+    bool TeBloqueigLliure(int parNumCap, int parTaula);
+    static bool ProducteSenseBloqueig();
+    void AlliberaBloqueigDocument();
+    bool ComprovaDocumentLliure();
+    void TreuFilesBuidesFinals();
+    void AnarALinies();
+    void MostraDisplay();
+    void PendentsClick();
+    void ReimpressioClick();
+    void CobraDesDeBarra();
+    void NoDisponible(const QString& parQue);
+    int Missatge(int parId, const QString& parDefecte, const QStringList& parArgs = {}, int parTipus = 2,
+                 int parBotons = 4);
+
+    std::unique_ptr<tVQTPC_Dades> fDades;
+    std::unique_ptr<tVQReixaTPVGrid> fReixaModel;
+    std::unique_ptr<tVQPeuTPVEtiquetes> fPeu;
+    std::unique_ptr<tVQDisplayEtiqueta> fDisplay;
+    tVQEtiquetaObservacio fObsClient, fObsArticle;
+    tZ72BDLock fBloqueig;
+    tTPVPosicio fPosicioTPV = epNumeroTaula;
+    std::array<int, 5> fTextBotons{};
+    bool fSemaforProcessant = false;
+    bool fSemaforTractantFIN = false;
+    bool fValidantTaula = false;
+    tTPVSortidaPosicio fUltimaSortida;
+    QString fTaulaInicial;
+    bool fRefusatPerBloqueig = false;
+};
+
+// The open keyboard sale window, null when closed.
+extern TVQTPV* VQTPV;
+
+// Procesos > TPV: keyboard users get the keyboard sale window; touch and handheld users the touch
+// window, through OnMostraTPVTactil (a message says it is not available while it is unset).
+void MostraFinestraTPVSegonsUsuari();
+inline std::function<void()> OnMostraTPVTactil;
+// The user's point-of-sale kind: true for touch or handheld (the user's "U_TIPO_TPV" setting).
+bool UsuariTPVTactil();

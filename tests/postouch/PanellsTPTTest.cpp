@@ -1,0 +1,263 @@
+// The touch window's panel lists, picture cache and sale steps on a real company database.
+#include "EmpresaProva.h"
+#include "VQ.Operacions.TPT.Configuracio.RW.h"
+#include "VQ.Operacions.TPT.Panells.h"
+#include "VQ.Operacions.TPT.Venda.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.Text.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace empresaprova;
+
+namespace {
+
+QByteArray Jpeg(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return b;
+}
+
+class PanellsTPT : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        SetLocalSeparators(u',', u'.');
+        glob->SetPrograma(QStringLiteral("QUORVA"));
+        glob->SetPrograma2B(QStringLiteral("VQ"));
+        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        Executa("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, I_IVA3=4, "
+                "I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_SER_FACT='A', I_FACT_TIC='G', I_N_CAP=0, "
+                "I_EAN128='N', I_ART_BAR='N'");
+        context.RefrescaValorsTaulaINI();
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)");
+        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0)");
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (50,'OCULTA',0)");
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,OBSERVACIO) VALUES (100,'CARNES',1,:O)",
+                {{"O", QStringLiteral("POCO HECHO\r\nBascula_Lectura_Automatica = s\r\nAL PUNTO")}});
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (200,'BEBIDAS',2)");
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,OBSERVACIO) VALUES (300,'NOTAS',3,:O)",
+                {{"O", QStringLiteral("SIN SAL")}});
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,OBSERVACIO) VALUES (400,'PESO',4,:O)",
+                {{"O", QStringLiteral("BASCULA_LECTURA_AUTOMATICA=S")}});
+        CreaVenedorZero();
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',9,1,'A',0)");
+        const char* articles[][4] = {{"A1", "ENTRECOT", "100", "10"}, {"A3", "PAN", "100", "2"},
+                                     {"SUP", "+EXTRA QUESO", "100", "1"}, {"A2", "VINO", "200", "5"},
+                                     {"X9", "INVISIBLE", "50", "1"}};
+        for (const auto& a : articles)
+            Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                                   "VALUES ('%1','%2',%3,1,%4,'')")
+                        .arg(a[0], a[1], a[2], a[3]));
+        for (const auto& v : {std::pair{5, "ANA"}, std::pair{12, "ANA"}, std::pair{7, "BEA"}})
+            Executa(QStringLiteral("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (%1,'%2',1)").arg(v.first).arg(v.second));
+        Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE) VALUES ('TA','TARJETA')");
+        Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE) VALUES ('PE','PENDIENTE')");
+        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')");
+        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
+    }
+    void TearDown() override
+    {
+        ResetLocalSeparators();
+        EmpresaProva::TearDown();
+    }
+    void Annex(const QString& taula, const QString& codi, const QString& aficha, const QVariant& nom,
+               const QByteArray& dades, const QDateTime& data)
+    {
+        Executa("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO) "
+                "VALUES (:T,:C,:N,'.jpg',:A,:F,:X)",
+                {{"T", taula}, {"C", codi}, {"N", nom}, {"A", aficha}, {"F", data}, {"X", dades}});
+    }
+    tTPTLlistesPanells Carrega(const QString& ordreVenedors = {})
+    {
+        tTPTParametresCarrega p;
+        p.OrdreVenedors = ordreVenedors;
+        tTPTLlistesPanells ll;
+        CarregaDadesPanells(context, p, ll);
+        return ll;
+    }
+};
+
+}  // namespace
+
+TEST_P(PanellsTPT, ListsHoldSectionsArticlesObservationsWaitersAndPayments)
+{
+    const tTPTLlistesPanells ll = Carrega();
+    const QString m = kMarcaTPT;
+    EXPECT_EQ(ll.SeccionsCodi, (QStringList{m, "100", "200", "300", "400", m}));
+    EXPECT_EQ(ll.SeccionsPesAutomatic.mid(1, 4), (QStringList{"S", "N", "N", "S"}));
+    // Carnes: articles, marker, heading, observations (the scale line is not one), supplement, marker.
+    const int primer = ll.SeccionsPrimerArticle[1].toInt();
+    const int obs = ll.SeccionsPrimeraObservacio[1].toInt();
+    EXPECT_EQ(ll.ArticlesCodi.mid(primer, 3), (QStringList{"A1", "A3", m}));
+    EXPECT_EQ(obs, primer + 3);
+    EXPECT_EQ(ll.ArticlesDescripcio.mid(obs + 1, 3), (QStringList{"POCO HECHO", "AL PUNTO", "+EXTRA QUESO"}));
+    EXPECT_EQ(ll.ArticlesCodi[obs + 3], "SUP");
+    EXPECT_FALSE(ll.ArticlesCodi.contains("X9"));
+    // Notas: only observations, no article.
+    EXPECT_EQ(ll.ArticlesCodi[ll.SeccionsPrimerArticle[3].toInt()], m);
+    // Waiters by number; payment methods after the cash entry, "PE" left out.
+    EXPECT_EQ(ll.VenedorsCodi, (QStringList{m, "0", "5", "7", "12", m}));
+    EXPECT_EQ(ll.MedCobCodi, (QStringList{m, "", "TA", m}));
+    EXPECT_FALSE(ll.CalMostrarFinestraPSW);
+    // Same name: ordered by number, also past two digits.
+    Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (100,'ANA',1)");
+    Executa("UPDATE KDVEN SET V_CLAVE=-1 WHERE V_NUMERO=0");
+    const tTPTLlistesPanells ordenats = Carrega("V_NOMBRE");
+    EXPECT_EQ(ordenats.VenedorsCodi, (QStringList{m, "5", "12", "100", "7", m}));
+    const tTPTLlistesPanells perNumero = Carrega();
+    EXPECT_EQ(perNumero.VenedorsCodi, (QStringList{m, "5", "7", "12", "100", m}));
+    // An order column the dictionary does not know falls back to the number (and never reaches SQL).
+    EXPECT_EQ(Carrega("V_NUMERO;DROP TABLE KDVEN").VenedorsCodi, perNumero.VenedorsCodi);
+}
+
+TEST_P(PanellsTPT, PictureCacheFromAttachments)
+{
+    const QDateTime ara = QDateTime::currentDateTime().addSecs(-3600);
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), ara);
+    Annex("KDART", "A2", "C", QStringLiteral("$000000FF|$00FFFFFF"), QByteArray(), ara);
+    tTPTLlistesPanells ll = Carrega();
+    EXPECT_EQ(ll.ThumbnailsRefets, 1);
+    const QString clau = context.NumEmpresa() + QStringLiteral(".KDARTA1");
+    const QString fitxer = FitxerCacheImatge(clau, "jpg");
+    ASSERT_TRUE(QFileInfo::exists(fitxer)) << fitxer.toStdString();
+    QImage miniatura(fitxer);
+    EXPECT_LE(miniatura.width(), 100);
+    EXPECT_LE(miniatura.height(), 100);
+    EXPECT_EQ(QFileInfo(DirectoriCacheImatges()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                                  QFileDevice::WriteGroup | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    if (!QStandardPaths::findExecutable("file").isEmpty()) {
+        QProcess p;
+        p.start("file", {"-b", fitxer});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_TRUE(p.readAllStandardOutput().contains("JPEG"));
+    }
+    // The article has picture 1; the wine its two colours.
+    const int a1 = ll.ArticlesCodi.indexOf("A1");
+    EXPECT_EQ(ll.ArticlesNumIMG[a1], "1");
+    EXPECT_EQ(ll.ImatgesArticles.size(), 1);
+    EXPECT_EQ(ll.ArticlesNumIMG[ll.ArticlesCodi.indexOf("A2")], "$000000FF$00FFFFFF");
+    // Fresh cache: nothing rebuilt. An attachment newer than its file: rebuilt.
+    EXPECT_EQ(Carrega().ThumbnailsRefets, 0);
+    Executa("UPDATE KDANX SET X_FECHA=:F WHERE X_CODIGO='A1'", {{"F", QDateTime::currentDateTime().addSecs(3600)}});
+    EXPECT_EQ(Carrega().ThumbnailsRefets, 1);
+    // A cache switched off by the install root's marker file is neither written nor read.
+    QFile marca(LocalPath("C:\\TOVRANE\\Z72IMGTPV.XML"));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    QFile::remove(fitxer);
+    ll = Carrega();
+    EXPECT_EQ(ll.ThumbnailsRefets, 0);
+    EXPECT_FALSE(QFileInfo::exists(fitxer));
+    EXPECT_EQ(ll.ArticlesNumIMG[ll.ArticlesCodi.indexOf("A1")], "1");  // read from the attachment
+}
+
+TEST_P(PanellsTPT, CacheFileNamesAreEscaped)
+{
+    EXPECT_EQ(CodificaNomFitxer("KDART../a b:c"), "KDART..$Ea$Nb$Ic");
+    EXPECT_EQ(CodificaNomFitxer("$*?\\<>,;+"), "$A$B$C$F$H$G$J$K$L");
+    EXPECT_FALSE(QFileInfo(FitxerCacheImatge("KDART../../x", "jpg")).fileName().contains('/'));
+    // A tiny picture is a colour sample: its corners give the colours.
+    QImage mostra(3, 3, QImage::Format_RGB32);
+    mostra.fill(Qt::white);
+    mostra.setPixelColor(0, 0, QColor(0, 0, 255));
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    mostra.save(&b, "PNG");
+    Annex("KDSEC", "100", "S", "M", png, QDateTime::currentDateTime());
+    QImage img;
+    EXPECT_EQ(CarregaImatgeABitmap(context, img, QSize(40, 40), "KDSEC", "100", true), "$00FF0000$00FFFFFF");
+    EXPECT_EQ(CarregaImatgeABitmap(context, img, QSize(40, 40), "KDSEC", "999", true), "0");
+}
+
+TEST_P(PanellsTPT, TableLinesParkAndSecondWorkstation)
+{
+    tVQReixaMemoria reixa(14, 1);
+    tVQPeuMemoria peu(QStringList{"ImportTotal", "ImportTotalDecimals", "Suma", "TotIVA", "LPeuDto", "Dto"});
+    tVQTPC_Dades m;
+    QList<int> missatges;
+    m.Reixa = &reixa;
+    m.PeuReixa = &peu;
+    m.fModus = moTactilExecucio;
+    m.OnMostraMissatge = [&](int id, const QStringList&) { missatges << id; };
+    m.OnSonaAvis = [] {};
+    m.ObraTaules();
+    EXPECT_EQ(tpt::ObreTaula(m, 99, 5), tpt::tResultatTaula::NoExisteix);
+    EXPECT_EQ(m.fEstat(), eTPC_Buit);
+    ASSERT_EQ(tpt::ObreTaula(m, 5, 5), tpt::tResultatTaula::Nova);
+    EXPECT_EQ(m.fEstat(), eTPC_Alta);
+    ASSERT_TRUE(tpt::AfegeixArticle(m, "A1"));
+    ASSERT_TRUE(tpt::AfegeixArticle(m, "A2", "3"));
+    EXPECT_FALSE(tpt::AfegeixArticle(m, "NOEXISTE"));  // unknown barcode: refused, grid unchanged
+    EXPECT_EQ(reixa.GetRowCount(), 2);
+    EXPECT_EQ(reixa.fGetCells(m.kColTPVCodi, 1), "A2");
+    EXPECT_EQ(TextAMoneda(reixa.fGetCells(m.kColTPVQuantitat, 1)), Money::fromInteger(3));
+    tpt::TreuUnitat(m, 1);
+    EXPECT_EQ(TextAMoneda(reixa.fGetCells(m.kColTPVQuantitat, 1)), Money::fromInteger(2));
+    const Money total = m.Acumulats.Total;
+    EXPECT_GT(total, Money());
+    const int num = tpt::Aparca(m);
+    ASSERT_GT(num, 0);
+    int cap = 0;
+    EXPECT_EQ(tVQTPC_B::EstatTaulaSiOcupadaoCobrada(5, cap), etOcupat);
+    EXPECT_EQ(cap, num);
+    // Another workstation opens the same table: it gets the parked document.
+    tVQReixaMemoria reixa2(14, 1);
+    tVQPeuMemoria peu2(QStringList{"ImportTotal", "ImportTotalDecimals", "Suma", "TotIVA", "LPeuDto", "Dto"});
+    tVQTPC_Dades m2;
+    m2.Reixa = &reixa2;
+    m2.PeuReixa = &peu2;
+    m2.fModus = moTactilExecucio;
+    m2.OnMostraMissatge = [](int, const QStringList&) {};
+    m2.ObraTaules();
+    ASSERT_EQ(tpt::ObreTaula(m2, 5, 7), tpt::tResultatTaula::Carregada);
+    EXPECT_EQ(m2.fEstat(), eTPC_Carregat);
+    EXPECT_EQ(reixa2.GetRowCount(), 2);
+    EXPECT_EQ(m2.Acumulats.Total, total);
+    EXPECT_EQ(m2.pVenedorCambrerDocument, 5);
+    // The second one adds a line and parks the same document.
+    ASSERT_TRUE(tpt::AfegeixArticle(m2, "A3"));
+    EXPECT_EQ(m2.fEstat(), eTPC_Rectificat);
+    EXPECT_EQ(tpt::Aparca(m2), num);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_NUM_CAP=:N", {{"N", num}}).toInt(), 3);
+}
+
+TEST_P(PanellsTPT, LayoutStoredPerUserAndMode)
+{
+    tTPTDatosConfiguracion c;
+    c.LlegeixConfiguracio(context.LUsuari(), moTactilExecucio, 1280, 1024);
+    EXPECT_EQ(c.DatosPanelNumeros().Left, 788);  // nothing stored: defaults rescaled
+    c.DatosPanelArticulos().Filas = 4;
+    c.DatosPanelSecciones().FontName = QStringLiteral("Ñandú 漢");
+    ASSERT_TRUE(c.GuardaConfiguracio(context.LUsuari(), moTactilExecucio, 1280, 1024));
+    tTPTDatosConfiguracion r;
+    r.LlegeixConfiguracio(context.LUsuari(), moTactilExecucio, 1280, 1024);
+    EXPECT_TRUE(r == c);
+    EXPECT_EQ(r.DatosPanelSecciones().FontName, QStringLiteral("Ñandú 漢"));
+    // Another family of the same user is untouched.
+    tTPTDatosConfiguracion h;
+    h.LlegeixConfiguracio(context.LUsuari(), moDispositiuMobilHoritzontalExecucio, 1024, 768);
+    EXPECT_EQ(h.DatosPanelArticulos().Filas, 0);
+    EXPECT_EQ(h.DatosPanelNumeros().Columnas, 6);
+    // A write that stores nothing says so.
+    EXPECT_FALSE(c.GuardaConfiguracio(QStringLiteral("NOEXISTE"), moTactilExecucio, 1280, 1024));
+}
+
+EMPRESA_PROVA_MOTORS(PanellsTPT);

@@ -1,0 +1,336 @@
+// The keyboard sale window on a restaurant company: a table taken, lines typed, parked with the
+// document stored, loaded again and freed; tables that are taken refuse with their message; a
+// table open on another terminal names who holds it; the pending list with its filters and the
+// release of reserved tables; the reprint dialog's layouts; screenshots at two sizes.
+#include "RespostesMissatges.h"
+#include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPVCOTIF.h"
+#include "VQ.Operacions.TPVPendents.h"
+#include "VendaTPVProva.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Finestres.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class FinestraTPV : public VendaTPVProva {
+protected:
+    void SetUp() override
+    {
+        VendaTPVProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa("UPDATE KDMES SET M_PERSONAS=4 WHERE M_TIPO_REG='M' AND M_NUMERO=5");
+        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,8,0,'')");
+        context.RefrescaValorsTaulaINI();
+    }
+    void TearDown() override
+    {
+        delete f;
+        f = nullptr;
+        TVQCOTIF::OnReimprimeix = nullptr;
+        VendaTPVProva::TearDown();
+    }
+    TVQTPV* Obre(QSize mida = QSize(1024, 700))
+    {
+        f = new TVQTPV(nullptr, OperacioTPV, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->resize(mida);
+        f->show();
+        Processa();
+        return f;
+    }
+    void Captura(QWidget* w, const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+        w->grab().save(QDir(dir).filePath(nom + QStringLiteral(".png")));
+    }
+    QString Estat(int taula)
+    {
+        const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=%1").arg(taula));
+        return v.isNull() ? QStringLiteral("-") : v.toString();
+    }
+    int Linies(int taula)
+    {
+        return Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE "
+                                    "V.V_MESA=%1").arg(taula))
+            .toInt();
+    }
+    TVQTPV* f = nullptr;
+};
+
+}  // namespace
+
+TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
+{
+    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_EQ(f->Posicio(), epNumeroTaula);
+    EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::Pendents);
+    // The table is taken at once: its empty document is stored as reserved, with the map's persons.
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_EQ(Estat(5), "R");
+    EXPECT_EQ(f->EditPersones->text(), "4");
+    EXPECT_TRUE(f->TeBloqueig());
+    // An unknown waiter is refused; waiter 3 goes on to the persons and the lines.
+    EXPECT_FALSE(f->ValidaCambrer(QStringLiteral("77")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    EXPECT_EQ(f->Posicio(), epReixaCodi);
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    ASSERT_TRUE(f->EscriuCella(5, 0, QStringLiteral("2")));
+    ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A2")));
+    ASSERT_TRUE(f->EscriuCella(5, 1, QStringLiteral("3")));
+    EXPECT_FALSE(f->EscriuCella(0, 2, QStringLiteral("NOEXISTE")));
+    const QString total = f->TextPeu(QStringLiteral("ImportTotal"));
+    EXPECT_FALSE(total.isEmpty());
+    EXPECT_EQ(f->Display->text(), total);
+    Captura(f, QStringLiteral("tpv-lines"));
+
+    // Park: stored as occupied with both lines, the lock released, the bar reached.
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    EXPECT_EQ(Estat(5), " ");
+    EXPECT_EQ(Linies(5), 2);
+    EXPECT_EQ(f->Posicio(), epBotons);
+    EXPECT_FALSE(f->TeBloqueig());
+    EXPECT_EQ(f->TextBoto2Lin(3), tpvtext::CanviTaula);
+
+    // Blank, then the table again: its document comes back, locked to this terminal.
+    f->BotoINTClick();
+    EXPECT_TRUE(f->EditNumeroTaula->text().isEmpty());
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_EQ(f->Posicio(), epBotons);
+    EXPECT_EQ(f->Reixa->Cells(0, 0), "A1");
+    EXPECT_EQ(f->Reixa->Cells(0, 1), "A2");
+    EXPECT_EQ(f->TextPeu(QStringLiteral("ImportTotal")), total);
+    EXPECT_TRUE(f->TeBloqueig());
+    EXPECT_EQ(f->TexteEstatTaula->text(), "OCUPADA");
+
+    // Going back to the table number of a new table without lines frees it again.
+    f->BotoSUPClick();  // answered Yes
+    EXPECT_EQ(Estat(5), "-");
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("8")));
+    EXPECT_EQ(Estat(8), "R");
+    f->EditNumeroTaula->setFocus();
+    f->EditNumeroCambreroVenedor->setFocus();
+    Processa();
+    f->EditNumeroTaula->setFocus();
+    Processa();
+    EXPECT_EQ(Estat(8), "-");
+}
+
+TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
+{
+    // Table 8 billed, table 9 paid: moving a document there is refused and names the table.
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(90,'F','F',8,0,3,10,5)");
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(91,'T','C',9,0,3,10,6)");
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    for (const char* taula : {"8", "9"}) {
+        SCOPED_TRACE(taula);
+        f->EditNumeroTaula->setText(QString::fromLatin1(taula));
+        EXPECT_FALSE(f->ValidaTaula(QString::fromLatin1(taula)));
+        EXPECT_EQ(f->EditNumeroTaula->text(), "5");
+    }
+    ASSERT_EQ(respostes.Textos.size(), 2);
+    EXPECT_TRUE(respostes.Textos.at(0).contains(u'8'));
+    EXPECT_TRUE(respostes.Textos.at(1).contains(u'9'));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5").toInt(), 1);
+    // A free table: the document moves there.
+    f->EditNumeroTaula->setText(QStringLiteral("7"));
+    EXPECT_TRUE(f->ValidaTaula(QStringLiteral("7")));
+    EXPECT_EQ(Estat(5), "-");
+    EXPECT_EQ(Estat(7), "R");
+    // A table number of letters is refused.
+    EXPECT_FALSE(f->ValidaTaula(QStringLiteral("X1")));
+}
+
+TEST_P(FinestraTPV, TheSecondTerminalIsToldWhoHoldsTheTable)
+{
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(70,'T',' ',5,0,3,10,0)");
+    Executa("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_TIPO_IVA,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION,"
+            "V_IMP_COM,V_IMP_BEN) VALUES (70,1,'A1','ENTRECOT',1,0,1,10,100,0,0)");
+    // The other terminal: user "MARTA" holds the document's lock.
+    tZ72BDLock altre;
+    ASSERT_TRUE(altre.Get_Lock(QStringLiteral("cap=70"), tZ72BD_Empresa, QStringLiteral("MARTA")));
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    EXPECT_FALSE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("MARTA"))) << respostes.Textos.first().toStdString();
+    EXPECT_TRUE(f->Reixa->Cells(0, 0).isEmpty());
+    EXPECT_EQ(Estat(5), " ");
+    // Released there, the table opens here.
+    altre.Release_Lock();
+    EXPECT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_EQ(f->Reixa->Cells(0, 0), "A1");
+    // The reserved-table release leaves a table whose lock another holds.
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(71,'T','R',6,0,3,0,0)");
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(72,'T','R',7,0,3,0,0)");
+    ASSERT_TRUE(altre.Get_Lock(QStringLiteral("cap=72"), tZ72BD_Empresa, QStringLiteral("MARTA")));
+    EXPECT_EQ(tVQTPC_DocumentsPendents::AlliberaTaulesReservadesSenseBloqueig(), 1);
+    EXPECT_EQ(Estat(6), "-");
+    EXPECT_EQ(Estat(7), "R");
+    EXPECT_EQ(Estat(5), " ");  // occupied documents stay
+}
+
+TEST_P(FinestraTPV, ThePendingListShowsKindsFiltersByWaiterAndSums)
+{
+    Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (4,'LUIS')");
+    const char* docs[] = {
+        "(80,'T',' ',0,0,3,12.5,0)",  // counter sale, open
+        "(81,'T','R',5,0,3,0,0)",     // reserved: no lines, no number
+        "(82,'F','F',6,0,4,30,7)",    // billed invoice, numbered
+        "(83,'T','C',7,0,3,99,8)",    // paid: not listed
+    };
+    for (const char* d : docs)
+        Executa(QStringLiteral("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,"
+                               "V_NUM_DOC) VALUES ") + QString::fromLatin1(d));
+    Executa("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_TIPO_IVA,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION,"
+            "V_IMP_COM,V_IMP_BEN) VALUES (80,1,'A1','ENTRECOT',1,0,1,10,100,0,0)");
+    QString titol;
+    Money suma;
+    const QList<tVQTPC_FilaPendent> tots = tVQTPC_DocumentsPendents::Carrega(false, 0, titol, suma);
+    ASSERT_EQ(tots.size(), 3);
+    EXPECT_EQ(tots.at(0).Taula, 0);
+    EXPECT_EQ(tots.at(0).Tipus, u'O');
+    EXPECT_EQ(tots.at(1).Tipus, u'R');
+    EXPECT_EQ(tots.at(2).Tipus, u'F');
+    EXPECT_EQ(suma, Mn("42.5"));
+    const QList<tVQTPC_FilaPendent> luis = tVQTPC_DocumentsPendents::Carrega(true, 4, titol, suma);
+    ASSERT_EQ(luis.size(), 1);
+    EXPECT_EQ(luis.first().NumCap, 82);
+    EXPECT_EQ(suma, Mn("30"));
+    EXPECT_TRUE(titol.contains(QStringLiteral("4-LUIS"))) << titol.toStdString();
+
+    // The window: the table 0 row shows an empty cell; OK returns the chosen document.
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("VenedorCambrerActiu"), QString());
+    auto* w = CreaFinestra<TVQTPV6F>(OperacioTPV, o);
+    w->show();
+    Processa();
+    ASSERT_EQ(w->Files().size(), 3);
+    EXPECT_TRUE(w->ReixaPendents->Cells(0, 0).isEmpty());
+    Captura(w, QStringLiteral("tpv-pending"));
+    w->ReixaPendents->SetRow(2);
+    w->Accepta();
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(w->Opcions.fBuscaValorOpcio(QStringLiteral("NumCapRetorn")).toInt(), 82);
+    delete w;
+
+    // An empty list: OK cancels.
+    Executa("DELETE FROM KDTPL");
+    Executa("DELETE FROM KDTPV");
+    auto* buida = CreaFinestra<TVQTPV6F>(OperacioTPV, o);
+    buida->show();
+    Processa();
+    buida->Accepta();
+    EXPECT_EQ(buida->result(), 0);
+    delete buida;
+}
+
+TEST_P(FinestraTPV, TheReprintDialogFollowsHowTicketsAreInvoiced)
+{
+    QList<QStringList> crides;
+    TVQCOTIF::OnReimprimeix = [&crides](int primer, int ultim, bool valorat, const QString& serie) {
+        crides.append({QString::number(primer), QString::number(ultim), valorat ? "S" : "N", serie});
+    };
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    struct Cas {
+        const char* factTic;
+        bool individuals;
+    } casos[] = {{"G", false}, {"C", false}, {"I", true}};  // older data's "C" reads as "G"
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.factTic);
+        Executa(QStringLiteral("UPDATE KDINI SET I_FACT_TIC='%1', I_SER_FACT='A'").arg(QString::fromLatin1(c.factTic)));
+        context.RefrescaValorsTaulaINI();
+        auto* d = CreaFinestra<TVQCOTIF>(OperacioTPV, tZ72Opcions());
+        d->show();
+        Processa();
+        EXPECT_EQ(d->IndividualsPerTiquet(), c.individuals);
+        EXPECT_EQ(d->SerieTicket->isVisible(), c.individuals);
+        EXPECT_EQ(d->Ultim->isVisible(), !c.individuals);
+        d->Boto2LinAClick();
+        EXPECT_FALSE(d->Valorat());
+        d->Boto2LinAClick();
+        EXPECT_TRUE(d->Valorat());
+        if (c.individuals) {
+            EXPECT_FALSE(d->SerieTicketValida(QStringLiteral("V")));
+            EXPECT_TRUE(d->SerieTicketValida(QStringLiteral("B")));
+            EXPECT_TRUE(d->SerieTicketValida(QStringLiteral("U")));
+        }
+        d->Primer->setText(QStringLiteral("12"));
+        d->Ultim->setText(QStringLiteral("14"));
+        d->BotoINTClick();
+        EXPECT_EQ(d->result(), 1);
+        ASSERT_FALSE(crides.isEmpty());
+        EXPECT_EQ(crides.last(), c.individuals ? QStringList({"12", "12", "S", "U"}) : QStringList({"12", "14", "S", ""}));
+        delete d;
+    }
+    EXPECT_EQ(respostes.Textos.size(), 1);  // the refused series
+}
+
+TEST_P(FinestraTPV, ScreensAtTwoSizes)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    for (QSize mida : {QSize(1024, 768), QSize(1280, 1024)}) {
+        Obre(mida);
+        ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+        ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+        f->PersonesEnter();
+        ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+        ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A3")));
+        Processa();
+        EXPECT_GE(f->Reixa->geometry().bottom(), f->Reixa->geometry().top() + 80);
+        EXPECT_LE(f->PeuReixa->geometry().bottom(), f->Boto2LinA->geometry().top());
+        EXPECT_LE(f->Display->geometry().right(), mida.width());
+        Captura(f, QStringLiteral("tpv-%1x%2").arg(mida.width()).arg(mida.height()));
+        f->PosaTotEnBlanc();
+        delete f;
+        f = nullptr;
+        Executa("DELETE FROM KDTPV");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, FinestraTPV, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
+                         empresaprova::NomMotor);
+
+// The lock cases on the Firebird server as well.
+class FinestraTPVServidor : public FinestraTPV {};
+TEST_P(FinestraTPVServidor, TheSecondTerminalIsToldWhoHoldsTheTable)
+{
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(70,'T',' ',5,0,3,10,0)");
+    tZ72BDLock altre;
+    ASSERT_TRUE(altre.Get_Lock(QStringLiteral("cap=70"), tZ72BD_Empresa, QStringLiteral("MARTA")));
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    EXPECT_FALSE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("MARTA")));
+    altre.Release_Lock();
+    EXPECT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_TRUE(f->TeBloqueig());
+}
+INSTANTIATE_TEST_SUITE_P(Servidor, FinestraTPVServidor, ::testing::Values(empresaprova::Motor::FirebirdServidor),
+                         empresaprova::NomMotor);
