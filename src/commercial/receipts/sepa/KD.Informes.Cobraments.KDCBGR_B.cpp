@@ -9,6 +9,7 @@
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ QDate DataTreball()
 QString ValorEmpresa(const char* parCamp)
 {
     tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
-    return t ? Text(t->ValorINI(QString::fromLatin1(parCamp))).trimmed() : QString();
+    const QVariant v = t ? t->ValorINI(QString::fromLatin1(parCamp)) : QVariant();
+    return EsVariantNull(v) ? QString() : Text(v).trimmed();
 }
 // A blank BIC becomes the one of the bank code at positions 5 to 8 of the IBAN.
 QString BicOBanc(const QString& parBic, const QString& parIban)
@@ -128,6 +130,10 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
         return r;
     }
     const QString nomEmpresa = ValorEmpresa("I_EMPRESA");
+    // A presenter of its own, when the company settings name one (a column not every company has).
+    const QString nifPresentador = ValorEmpresa("NIF_PRESEN");
+    const QString presentadorNom = nifPresentador.isEmpty() ? nomEmpresa : ValorEmpresa("NOM_PRESEN");
+    const QString presentadorNif = nifPresentador.isEmpty() ? nifEmpresa : nifPresentador;
     const bool carrecs = p.NormaCarrecs >= 0 && p.NormaCarrecs <= 3;
     const QDate d = p.DataAbonament.isValid() ? p.DataAbonament : DataTreball();
     const QString sufix = p.Sufix.trimmed().left(3).rightJustified(3, u'0');
@@ -139,16 +145,16 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& p)
     if (carrecs) {
         r.Norma19 = std::make_unique<tZ72Sepa_Norma19>();
         n19 = r.Norma19.get();
-        n19->PresentadorNom = nomEmpresa;
-        n19->PresentadorNIF = nifEmpresa;
+        n19->PresentadorNom = presentadorNom;
+        n19->PresentadorNIF = presentadorNif;
         n19->Sufix = sufix;
         n19->Tipus = TipusNormaCarrecs(p.NormaCarrecs);
         n19->PrefixIdentificador = PrefixNormaCarrecs(p.NormaCarrecs);
     } else {
         r.Norma34 = std::make_unique<tZ72Sepa_Norma34>();
         n34 = r.Norma34.get();
-        n34->PresentadorNom = nomEmpresa;
-        n34->PresentadorNIF = nifEmpresa;
+        n34->PresentadorNom = presentadorNom;
+        n34->PresentadorNIF = presentadorNif;
         n34->Sufix = sufix;
         tZ72Sepa_Deutor* b = n34->AfegeixDeutor();
         b->Nom = nomEmpresa;
