@@ -255,6 +255,8 @@ TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesT
         c.setPosition(casella.Posicio);
         const QPoint punt = e->cursorRect(c).center() + QPoint(2, 0);
         const int caret = e->textCursor().position();
+        QTest::mouseMove(e->viewport(), punt);
+        EXPECT_EQ(e->viewport()->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, punt);
         EXPECT_EQ(Camp(*e, QStringLiteral("FORMCHECKBOX")).Text, QString(QChar(0x2612)));
         EXPECT_EQ(e->textCursor().position(), caret);
