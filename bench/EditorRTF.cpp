@@ -93,7 +93,7 @@ BENCHMARK(BM_CartaFusio)->Iterations(10000)->Unit(benchmark::kMillisecond);
 void BM_PDF50Pagines(benchmark::State& state)
 {
     aplicacio();
-    const QByteArray rtf = Carta(500, 20);
+    const QByteArray rtf = Carta(1600, 20);  // about 50 pages
     tZ72DocumentRTF doc;
     doc.LlegeixRTF(rtf);
     state.counters["pages"] = tZ72PaginacioRTF(doc).Pagines();

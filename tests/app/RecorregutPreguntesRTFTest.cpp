@@ -43,7 +43,7 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
         ScriptedUser::Click(w, QStringLiteral("BotoINT"));
     });
     bool abierta = false, siguioTrasNo = false;
-    QWidget* focoFinal = nullptr;
+    QString focoFinal;
     user.Expect(QStringLiteral("tZ72FinestraEditorRTFPreguntes"), [&](QWidget* w) {
         auto* f = qobject_cast<tZ72FinestraEditorRTFPreguntes*>(w);
         ASSERT_NE(f, nullptr);
@@ -60,7 +60,7 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
             QTest::keyClicks(f->EditorRTF, QStringLiteral("20/12/2026"));
             user.Picture(f, QStringLiteral("contestadas"));
             QTest::keyClick(f->EditorRTF, Qt::Key_Return);
-            focoFinal = QApplication::focusWidget();
+            focoFinal = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             ScriptedUser::Click(f, QStringLiteral("BotoINT"));
         });
     });
@@ -80,8 +80,7 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
     EXPECT_TRUE(user.ScriptDone());
     EXPECT_TRUE(abierta);
     EXPECT_TRUE(siguioTrasNo);
-    EXPECT_NE(focoFinal, nullptr);
-    EXPECT_EQ(focoFinal ? focoFinal->objectName() : QString(), QStringLiteral("BotoINT"));
+    EXPECT_EQ(focoFinal, QStringLiteral("BotoINT"));
     EXPECT_TRUE(carta.contains(QStringLiteral("Confirmamos su reserva para 12 personas el día 20/12/2026.")))
         << carta.toStdString();
     ASSERT_EQ(locals.size(), 1);

@@ -27,7 +27,7 @@ TEST(ImpressioRTF, ALetterLandscapeLetterPrintsOnItsOwnPaperOneSheetAPage)
     doc.Pagina.Alcada = 12240;
     doc.Pagina.Apaisada = true;
     QTextCursor c(doc.Cos());
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= 80; ++i) {
         c.insertText(QStringLiteral("Reserva número %1").arg(i));
         c.insertBlock();
     }
@@ -45,6 +45,6 @@ TEST(ImpressioRTF, ALetterLandscapeLetterPrintsOnItsOwnPaperOneSheetAPage)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pagines)))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+79[12](\\.\\d+)? x 61[12]")))) << info.toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {s.fitxerTreballs, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("Reserva número 40")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Reserva número 80")));
     EXPECT_TRUE(text.contains(QStringLiteral("Hoja %1").arg(pagines)));
 }

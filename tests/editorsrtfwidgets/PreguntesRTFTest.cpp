@@ -56,6 +56,8 @@ TEST(EditorRTFProtegit, TypingIsRefusedOutsideEditableFields)
     const tZ72CampRTF nom = Camp(e, QStringLiteral("0010Nombre?"));
     e.Document().PosaEditableCamp(nom.Id, true);
     e.SetProtegit(true);
+    EXPECT_EQ(e.contextMenuPolicy(), Qt::NoContextMenu);
+    QApplication::clipboard()->setText(QStringLiteral("pegado"));
     e.show();
     const QString abans = e.DonaText();
 
@@ -68,6 +70,9 @@ TEST(EditorRTFProtegit, TypingIsRefusedOutsideEditableFields)
         Tecla(&e, Qt::Key_Backspace);
         Tecla(&e, Qt::Key_Delete);
         Tecla(&e, Qt::Key_Return);
+        Tecla(&e, Qt::Key_Tab);
+        Tecla(&e, Qt::Key_X, Qt::ControlModifier);
+        Tecla(&e, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(e.DonaText(), abans) << pos;
     }
 
@@ -250,6 +255,8 @@ TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesT
         c.setPosition(casella.Posicio);
         const QPoint punt = e->cursorRect(c).center() + QPoint(2, 0);
         const int caret = e->textCursor().position();
+        QTest::mouseMove(e->viewport(), punt);
+        EXPECT_EQ(e->viewport()->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, punt);
         EXPECT_EQ(Camp(*e, QStringLiteral("FORMCHECKBOX")).Text, QString(QChar(0x2612)));
         EXPECT_EQ(e->textCursor().position(), caret);

@@ -23,6 +23,8 @@ tZ72EditorRTF::tZ72EditorRTF(QWidget* parent)
       MargeInferior(Pagina().MargeInferior)
 {
     setAcceptRichText(true);
+    // The text does not touch the frame.
+    setViewportMargins(6, 4, 6, 4);
     Enllaca();
     setTextColor(Qt::black);
     SetIgnorarSpellCheck(false);
@@ -122,6 +124,8 @@ void tZ72EditorRTF::SetProtegit(bool parProtegit)
 {
     fProtegit = parProtegit;
     setAcceptDrops(!parProtegit);
+    // The text's own menu would cut, paste and delete anywhere.
+    setContextMenuPolicy(parProtegit ? Qt::NoContextMenu : Qt::DefaultContextMenu);
 }
 
 int tZ72EditorRTF::CampEnPosicio(int parPosicio) const
@@ -220,6 +224,11 @@ void tZ72EditorRTF::keyPressEvent(QKeyEvent* event)
             return;
         }
         const int k = event->key();
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+            // Never a tab character: the window moves on.
+            event->ignore();
+            return;
+        }
         if (k == Qt::Key_Backspace || k == Qt::Key_Delete) {
             EscriuDinsCamp(QString(), k == Qt::Key_Backspace ? -1 : 1);
             event->accept();
@@ -235,7 +244,7 @@ void tZ72EditorRTF::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-        if (!t.isEmpty() && !t[0].isPrint() && k != Qt::Key_Tab && k != Qt::Key_Backtab) {
+        if (!t.isEmpty() && !t[0].isPrint()) {
             event->accept();
             return;
         }

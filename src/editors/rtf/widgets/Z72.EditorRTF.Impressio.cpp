@@ -10,11 +10,11 @@ bool ImprimeixRTF(const tZ72DocumentRTF& parDocument, tLLImpressora& parImpresso
 {
     const tZ72PaginaRTF& p = parDocument.Pagina;
     const bool apaisada = p.Amplada > p.Alcada;
-    // The sheet as it stands upright, in hundredths of a centimetre.
-    const double curt = qMin(p.Amplada, p.Alcada) / 566.929 * 100, llarg = qMax(p.Amplada, p.Alcada) / 566.929 * 100;
+    // The sheet as it lies, in hundredths of a centimetre.
+    const double alt = p.Alcada / 566.929 * 100, ample = p.Amplada / 566.929 * 100;
     parImpressora.SetTitol(parTitol);
     parImpressora.SetApaisada(apaisada);
-    parImpressora.BuscaPaperFormat(256, llarg, curt, apaisada);
+    parImpressora.BuscaPaperFormat(256, alt, ample, apaisada);
     if (!parImpressora.BeginDoc())
         return false;
     tZ72PaginacioRTF pagines(parDocument);

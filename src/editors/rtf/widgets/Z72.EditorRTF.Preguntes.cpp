@@ -347,6 +347,14 @@ bool tZ72FinestraEditorRTFPreguntes::eventFilter(QObject* watched, QEvent* e)
             }
         }
     }
+    if (watched == EditorRTF->viewport() && e->type() == QEvent::MouseMove) {
+        // The hand over a check box, the text cursor elsewhere.
+        const int pos = EditorRTF->cursorForPosition(static_cast<QMouseEvent*>(e)->position().toPoint()).position();
+        bool casella = false;
+        for (const tZ72CampRTF& c : EditorRTF->Camps())
+            casella = casella || (c.Tipus == tcCasella && pos >= c.Posicio && pos <= c.Posicio + c.Longitud);
+        EditorRTF->viewport()->setCursor(casella ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
     if (watched == EditorRTF->viewport() && e->type() == QEvent::MouseButtonRelease) {
         const bool r = TZ72FinestraF::eventFilter(watched, e);
         const int id = CampActual();
