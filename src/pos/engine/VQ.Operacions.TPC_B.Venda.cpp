@@ -105,6 +105,12 @@ void ComprovaTransaccio(const char* parQui)
         throw Exception(QStringLiteral("%1: sin transacción abierta").arg(QString::fromLatin1(parQui)));
 }
 
+// Document numbers run from 1 to 999,999 and then start at 1 again.
+int LimitaNumero(qint64 parNumero)
+{
+    return (parNumero >= 1000000 || parNumero < 1) ? 1 : int(parNumero);
+}
+
 // The short random pause before a locked row is tried again, so that two terminals do not retry
 // in step.
 void EsperaBloqueig()
@@ -220,13 +226,13 @@ int LlegeixComptador(const QString& parCamp)
 // went further (numbers wrap from 999,999 to 1).
 int SeguentNumero(int parNumero, const QString& parMaxSQL, const QVariantMap& parParams = {})
 {
-    int seguent = LimitaNumeroLinia(qint64(parNumero) + 1);
+    int seguent = LimitaNumero(qint64(parNumero) + 1);
     if (seguent == 1)
         return seguent;
     const QVariantList r = PrimeraFila(parMaxSQL, parParams);
     const int maxim = r.isEmpty() ? 0 : Enter(r.at(0));
     if (maxim >= seguent)
-        seguent = LimitaNumeroLinia(qint64(maxim) + 1);
+        seguent = LimitaNumero(qint64(maxim) + 1);
     return seguent;
 }
 
@@ -319,7 +325,7 @@ void tVQTPC_B::GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int pa
         // Posted before (paid again after a change): its rows are replaced under its number.
         ExecutaAmbEspera(L("DELETE FROM KDTIK WHERE T_NUMERO=:N"), {{L("N"), numero}}, intents);
     } else {
-        numero = LimitaNumeroLinia(qint64(comptador) + 1);
+        numero = LimitaNumero(qint64(comptador) + 1);
     }
     QList<QVariantMap> files;
     int linia = 0;
@@ -375,10 +381,10 @@ void tVQTPC_B::GravaDocumentVenda(tVQTPC_B_DadesDocumentAparcat& parDades, int p
     if (nou) {
         if (albara) {
             comptador = LlegeixComptador(L("I_N_ALBAR"));
-            numero = LimitaNumeroLinia(qint64(comptador) + 1);
+            numero = LimitaNumero(qint64(comptador) + 1);
         } else {
             const QVariantList r = PrimeraFila(maxFactura, {{L("p0"), serie}});
-            numero = LimitaNumeroLinia(qint64(r.isEmpty() ? 0 : Enter(r.at(0))) + 1);
+            numero = LimitaNumero(qint64(r.isEmpty() ? 0 : Enter(r.at(0))) + 1);
         }
     } else {
         ExecutaAmbEspera(L("DELETE FROM KDLIN WHERE (L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE) AND (L_NUM_DOC=:pL_NUM_DOC)"),
@@ -479,7 +485,7 @@ int tVQTPC_B::PassaAlbaraAConsum(int parV_NUM_DOC)
     dal::Connection& con = Connexio();
     tComptaIntents intents;
     const QVariantList r = PrimeraFila(L("SELECT COALESCE(MAX(L_NUM_DOC),0) FROM KDLIN WHERE (L_CANAL='C4')"));
-    int numero = LimitaNumeroLinia(qint64(r.isEmpty() ? 0 : Enter(r.at(0))) + 1);
+    int numero = LimitaNumero(qint64(r.isEmpty() ? 0 : Enter(r.at(0))) + 1);
     const QString sql = L("UPDATE KDLIN SET L_CANAL='C4',L_TIPO_IVA=1,L_DTO=1,L_DTO_GEN=0,"
                           "L_P_UNIT = ROUND(L_P_UNIT*(1-L_DTO_GEN/100),4),L_NUM_DOC=:pL_NUM_DOC_NEW\r\n"
                           "WHERE (L_CANAL='C2') AND (L_SERIE='A') AND (L_NUM_DOC=:pL_NUM_DOC_OLD)");
@@ -494,7 +500,7 @@ int tVQTPC_B::PassaAlbaraAConsum(int parV_NUM_DOC)
             LlencaErrorBD(sql, e);
         intents.Un(L("PassaAlbaraAConsum"), e);
         if (repetit)
-            numero = LimitaNumeroLinia(qint64(numero) + 1);
+            numero = LimitaNumero(qint64(numero) + 1);
         else
             EsperaBloqueig();
     }
