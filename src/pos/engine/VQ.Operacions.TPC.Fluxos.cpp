@@ -362,7 +362,7 @@ bool tVQTPC_Dades::BloquejaPerDocumentAparcat(bool& parBloquejatAltraUsuariICont
     const QString id = L("cap=") + QString::number(num);
     if (Bloqueig->Get_Lock(id, tZ72BD_Empresa, GLOB().LUsuari()))
         return true;
-    const QString qui = Bloqueig->Get_QuiBloqueja(id, tZ72BD_Empresa);
+    const QString qui = Bloqueig->Get_QuiBloqueja(id, tZ72BD_Empresa).trimmed();
     if (!PreguntaMissatge(57106, {qui}))
         return false;
     parBloquejatAltraUsuariIContinuar = true;
@@ -384,7 +384,7 @@ bool tVQTPC_Dades::Bloqueja2PerDocumentAparcat(int parNumCap)
     const QString id = L("cap=") + QString::number(parNumCap);
     if (Bloqueig2->Get_Lock(id, tZ72BD_Empresa, GLOB().LUsuari()))
         return true;
-    return PreguntaMissatge(57107, {Bloqueig2->Get_QuiBloqueja(id, tZ72BD_Empresa)});
+    return PreguntaMissatge(57107, {Bloqueig2->Get_QuiBloqueja(id, tZ72BD_Empresa).trimmed()});
 }
 
 void tVQTPC_Dades::DesBloqueja2PerDocumentAparcat()

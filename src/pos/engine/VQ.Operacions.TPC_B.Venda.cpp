@@ -774,22 +774,25 @@ void tVQTPC_B::CanviarLiniesDeTaula(int parNumCapOri, int parTaulaDesti, const Q
                                "L_IMP_BEN AS IMP_BEN FROM KDLIN WHERE (L_CANAL=:pCANAL) AND (L_SERIE=:pSERFAC) AND "
                                "(L_NUM_DOC = :pNUMDOC) ORDER BY L_LINEA");
     const bool tiquetIndividual = c.V_TIP_DOC == etdTPV_Ticket && ValorOpcio(Th(), L("I_FACT_TIC")).trimmed() == u"I";
-    if (c.V_NUM_DOC != 0 && (c.V_TIP_DOC != etdTPV_Ticket || tiquetIndividual)) {
-        const bool albara = c.V_TIP_DOC == etdTPV_Albara;
+    const bool postat = c.V_NUM_DOC != 0 && (c.V_TIP_DOC != etdTPV_Ticket || tiquetIndividual);
+    const bool albara = c.V_TIP_DOC == etdTPV_Albara;
+    if (postat && (c.V_ESTADO == etFacturat || c.V_ESTADO == etCobrat)) {
+        // Billed or paid: its lines are those of the posted document.
         liniesDesti = LlegeixLinies(campsLIN, {{L("pCANAL"), albara ? L("C2") : L("C3")},
                                                {L("pSERFAC"), albara ? L("A") : c.V_SER_FAC.trimmed()},
                                                {L("pNUMDOC"), c.V_NUM_DOC}});
         // A placeholder line of an empty posting is no line of the document.
         if (liniesDesti.size() == 1 && liniesDesti.first().V_CODIGO.isEmpty() && liniesDesti.first().V_DESCRIP == u".")
             liniesDesti.clear();
-        estat = albara ? etCobrat : etFacturat;
     } else {
+        // Its open lines (also those added after it was posted).
         liniesDesti = LlegeixLinies(L("SELECT V_CODIGO AS CODIGO, V_DESCRIP AS DESCRIP, V_TIPO_IVA AS TIPO_IVA, V_DTO AS "
                                       "DTO, V_CANTIDAD AS CANTIDAD, V_P_UNIT AS P_UNIT, V_SECCION AS SECCION, V_IMP_COM AS "
                                       "IMP_COM, V_IMP_BEN AS IMP_BEN FROM KDTPL WHERE V_NUM_CAP = :pNUMCAP ORDER BY V_LINEA"),
                                     {{L("pNUMCAP"), c.V_NUM_CAP}});
-        estat = etOcupat;
     }
+    // A posted destination is posted again under its number with every line.
+    estat = !postat ? etOcupat : (albara ? etCobrat : etFacturat);
     const QList<tVQTPC_B_DadesTPL> liniesOrigen =
         LlegeixLinies(L("SELECT V_CODIGO AS CODIGO, V_DESCRIP AS DESCRIP, V_TIPO_IVA AS TIPO_IVA, V_DTO AS DTO, "
                         "V_CANTIDAD AS CANTIDAD, V_P_UNIT AS P_UNIT, V_SECCION AS SECCION, V_IMP_COM AS IMP_COM, "
