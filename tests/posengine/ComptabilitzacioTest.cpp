@@ -93,6 +93,11 @@ TEST_P(Comptabilitzacio, EachKindIsPostedOnceWithItsRows)
     EXPECT_EQ(N("SELECT I_N_TICKET FROM KDINI"), 42);
     EXPECT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_NUM_CAP=" + QByteArray::number(cap)).toString(), S("C"));
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPL"), 0);
+    // Paid again from the same window: posted again under its number, never twice.
+    m().PassarDocumentACobrat(9, 2, nullptr);
+    EXPECT_EQ(m().DocumentAparcat.Capcalera.V_NUM_DOC, 42);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDTIK"), 2);
+    EXPECT_EQ(N("SELECT I_N_TICKET FROM KDINI"), 42);
 
     // An empty ticket posts nothing.
     tVQTPC_B_DadesDocumentAparcat buit;
