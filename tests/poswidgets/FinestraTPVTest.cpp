@@ -50,6 +50,8 @@ protected:
         f->ExecutaFormCreate();
         f->resize(mida);
         f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         Processa();
         return f;
     }
@@ -76,7 +78,7 @@ protected:
 
 TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
 {
-    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
     Obre();
     ASSERT_EQ(f->Posicio(), epNumeroTaula);
     EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::Pendents);
@@ -120,16 +122,24 @@ TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
     EXPECT_TRUE(f->TeBloqueig());
     EXPECT_EQ(f->TexteEstatTaula->text(), "OCUPADA");
 
+    // Freeing the table asks first; answered Yes, its document is gone.
+    respostes = std::make_unique<RespostesMissatges>(QStringList{QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    f->BotoSUPClick();
+    EXPECT_EQ(respostes->Textos.size(), 1);
     // Going back to the table number of a new table without lines frees it again.
-    f->BotoSUPClick();  // answered Yes
     EXPECT_EQ(Estat(5), "-");
     ASSERT_TRUE(f->ValidaTaula(QStringLiteral("8")));
     EXPECT_EQ(Estat(8), "R");
-    f->EditNumeroTaula->setFocus();
+    EXPECT_EQ(f->Dades().fEstat(), eTPC_Alta);
+    EXPECT_TRUE(f->Reixa->EstaReixaBuida());
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->EditNumeroCambreroVenedor->setFocus();
     Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->EditNumeroCambreroVenedor);
     f->EditNumeroTaula->setFocus();
     Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->EditNumeroTaula);
     EXPECT_EQ(Estat(8), "-");
 }
 
