@@ -8,6 +8,7 @@
 #include "KD.Defs.LiniesDocument.h"
 #include "KD.Defs.PeuFactura.h"
 #include "KD.Defs.ReixaLinies.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"

@@ -1,4 +1,23 @@
 #pragma once
+// The open sale document of a point-of-sale window (tVQTPC_Dades) and what a window calls on it.
+//
+// How a sale window drives a document (every call below raises Exception on a database failure,
+// having changed nothing; messages go through OnMostraMissatge / OnPreguntaMissatge):
+//   load:   r = FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, table, -1, 0);
+//           r == rcTPC_Carregat -> BloquejaPerDocumentAparcat(continued) (false: drop the document);
+//           r == rcTPC_NoCarregat on a table -> PosaTotEnBlanc(), pTaula = table,
+//           FerGravaDocument(etOcupat, table, persons) (stored as reserved), SerFEstat(eTPC_Alta),
+//           BloquejaPerDocumentAparcat(continued).
+//   park:   FerGravaDocument(etOcupat, table, persons) (kitchen tickets of the changes are printed).
+//   bill:   an invoice: EstatTaulaCanviatPerAltreTerminal(pTaula) false -> FerGravaDocument(etFacturat,
+//           table, persons) posts it, then ImprimirFactura(...).
+//   pay:    EstatTaulaCanviatPerAltreTerminal(pTaula) false -> PassarDocumentACobrat(table, persons,
+//           &payments) posts the sale, stores it paid and writes the cash rows, receipts and
+//           pending amount in one transaction; then print, hotel charge, DesBloquejaPerDocumentAparcat().
+//   append: FerGravarAjuntantDocumentsClientVenedor(number, lastLine).
+//   join:   Bloqueja2PerDocumentAparcat(destination number) true -> RutinaJuntarTaules(destination
+//           table) true -> DesBloqueja2PerDocumentAparcat(), load the destination table.
+//   leave:  DesBloquejaPerDocumentAparcat().
 #include "KD.Defs.Funcions.Vecl0.h"
 #include "VQ.Operacions.TPC.Reixa.h"
 #include "VQ.Operacions.TPC_B.h"
@@ -13,6 +32,7 @@
 #include <memory>
 
 class QTimer;
+class tZ72BDLock;
 class tZ72DadesDeThread;
 
 // The on-screen amount display of a sale window as the engine sees it: two lines, each with a
@@ -57,6 +77,8 @@ enum tModus {
     moDispositiuMobilHoritzontalDisseny, moDispositiuMobilVerticalExecucio, moDispositiuMobilVerticalDisseny,
 };
 enum tVQTPC_EstilPeu { epPeuNormal, epPeuGran, epPeuPlats };
+// What a load found.
+enum tVQTPC_ResultatCarrega { rcTPC_Carregat, rcTPC_NoCarregat, rcTPC_AltraVenedorCambrer };
 // The price level a tariff reads: 4 uses level 1, 5 level 2; 0 for none.
 int NivellTarifaTPV(int parTarifa);
 
@@ -146,6 +168,10 @@ public:
     std::function<void()> OnPosaTitols;
     // A message by language text id (with its arguments) for the central message dialog.
     std::function<void(int, const QStringList&)> OnMostraMissatge;
+    // A Yes/No question by language text id (No is the default); true for Yes. Unset: No.
+    std::function<bool(int, const QStringList&)> OnPreguntaMissatge;
+    // The customer's risk window (risk, limit); unset: message 57128 with risk and limit.
+    std::function<void(int, Money, Money)> OnMostraRiscClient;
     // The information sound (unknown or repeated code).
     std::function<void()> OnSonaAvis;
     // A weighed-article barcode that carries a parked-document number: the window loads it.
@@ -255,6 +281,40 @@ public:
     void ClickBotoIVAInclos();
     void FerInvitacio(bool parSiNo, int parARow);
 
+    // --- Load, park and lock flows -------------------------------------------------------------
+    // Logical locks "cap=<open-document number>" of the loaded document and of a second one.
+    std::unique_ptr<tZ72BDLock> Bloqueig, Bloqueig2;
+    // Loads the open document of a table (restaurant) or customer, or by number when both are -1,
+    // into the model and its grid.
+    tVQTPC_ResultatCarrega FerCarregaDocumentSegonsTaulaoClient(tTPC_BDireccio parDireccio, int parNumTaula,
+                                                                int parNumClient, int parNumAparcat);
+    // Saves the model as an open document in state parNouEstat (etOcupat parks, etFacturat bills
+    // an invoice, etCobrat marks it paid), posting it when the state asks for it, and prints the
+    // kitchen tickets of the changes. Raises on failure with nothing written.
+    void FerGravaDocument(tEstatDocumentTPV parNouEstat, int parNumTaula, int parPersones);
+    // Appends the grid's lines to open document parNumeroDocument after line parLinia.
+    void FerGravarAjuntantDocumentsClientVenedor(int parNumeroDocument, int parLinia);
+    bool BloquejaPerDocumentAparcat(bool& parBloquejatAltraUsuariIContinuar);
+    void DesBloquejaPerDocumentAparcat();
+    bool Bloqueja2PerDocumentAparcat(int parNumCap);
+    void DesBloqueja2PerDocumentAparcat();
+    bool EstatTaulaCanviatPerAltreTerminal(const QString& parNumTaula);
+    bool TestDataUsuariDinsExercici();
+    static bool MultiplesDocumentsObertsTPV(int parNumTaula);
+    static bool Client0TeFacturaAparcada(int& parIdCapcalera);
+    void MostraInformacioClient();
+
+    // --- Payment ------------------------------------------------------------------------------
+    // Saves the model as paid (posting the sale) and, with parCobraments, writes the payment's
+    // cash rows, receipts and pending amount in the same transaction; then removes the open
+    // document unless it is the only one of a restaurant table. Raises on failure, nothing written.
+    void PassarDocumentACobrat(int parNumTaula, int parPersones, const tVQTPC_Cobraments* parCobraments = nullptr);
+
+    // --- Joining tables -----------------------------------------------------------------------
+    // Moves the loaded document into the open document of table parTaulaDesti. False (after
+    // message 57129) when the join failed; nothing is changed then.
+    bool RutinaJuntarTaules(int parTaulaDesti);
+
     // --- Hotel room charge -------------------------------------------------------------------
     bool TraspassaCarrecMarpulMuskeloSiCal(bool& parRecalcular, QString& parNomClient, Money& parDto, bool parImprimint,
                                            bool parOcult);
@@ -276,4 +336,10 @@ private:
     bool EsAnnex(int parRow) const;
     void EsborraFila(int parRow);
     tZ72DadesDeThread* Thread() const;
+    bool PreguntaMissatge(int parId, const QStringList& parArgs = {});
+    // The grid filled from DocumentAparcat (loading steps 7 to 9).
+    void OmpleReixaDesDeDocument();
+    // The grid's rows as stored lines (parking step 5).
+    QList<tVQTPC_B_DadesTPL> LiniesDeReixa();
+    bool PreusAmbIva();
 };

@@ -12,6 +12,7 @@ class tZ72DadesDeThread;
 namespace dal {
 class Connection;
 class Query;
+class Transaction;
 }
 
 // Kinds and states of an open point-of-sale document.
@@ -72,6 +73,33 @@ struct tVQTPC_B_DadesDocumentAparcat {
     void Buida() { *this = tVQTPC_B_DadesDocumentAparcat(); }
 };
 
+// Bounds of the waits and retries of a posting: a locked row is waited for at most
+// EsperaBloqueigSegons per try, a taken number or a locked row is retried at most MaxIntents
+// times and never past MaxMilisegons in all; then the posting fails and rolls back.
+struct tVQLimitsComptabilitzacio {
+    int EsperaBloqueigSegons = 2;
+    int MaxIntents = 50;
+    int MaxMilisegons = 6000;
+};
+
+// One payment of a document: the amount in the payment method's currency, the method's code
+// (empty: cash in the company currency), the remittance number and the card authorisation.
+struct tVQTPC_Cobrament {
+    Money Import;
+    QString Moneda;
+    int Remesa = 0;
+    QString Autoritzacio;
+};
+
+// What the payment window collected: at most two payments, the rounding and the amount left
+// pending, all but the payments in the company currency.
+struct tVQTPC_Cobraments {
+    tVQTPC_Cobrament Cobrat1;
+    tVQTPC_Cobrament Cobrat2;
+    Money Arrodoniment;
+    Money Pendent;
+};
+
 // Storage of the open sale documents (KDTPV header, KDTPL lines) and the database questions the
 // sale document asks while it is edited. Every operation works on the company connection of the
 // main thread's context; values are always bound.
@@ -88,12 +116,56 @@ public:
     // Inserts every line of the record numbered from parLinia + 1, in the connection's current
     // transaction. Raises on an engine error.
     static void GravaKDTPL(const tVQTPC_B_DadesDocumentAparcat& parDades, int parLinia);
-    // Stores header and lines as reserved or occupied (see the .cpp for the transaction rules).
-    // Billed and paid states need the posting of sales, which is not available yet: they raise
-    // without writing anything.
+    // Stores header and lines. A billed or paid state first posts the sale (ticket to KDTIK,
+    // delivery note or invoice to KDLIN and KDFAC) in the same transaction as the open document:
+    // inside the caller's transaction when one is open on the company connection (the caller
+    // commits or rolls back), else in one of its own. Any failure raises Exception and leaves
+    // nothing posted or stored; the record then comes back as it was given.
     static void GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocumentTPV parNouTipusDocument,
                               tEstatDocumentTPV parNouEstat, int parMagatzemSortida, const tExplotacio& parExplotacio,
                               const tAcumulats& parAcumulats, const QString& parClauIVA, Money parIRPF);
+    // --- Posting of sales (called by GravaDocument; exposed for the tests and the join) -------
+    // Ticket to KDTIK under the next ticket number; sets V_NUM_DOC. Nothing for a record
+    // without lines. Runs in the connection's open transaction (raises when none is open).
+    static void GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida);
+    // Delivery note (C2) or invoice (C3, also a ticket invoiced on its own) to KDLIN, with the
+    // invoice's KDFAC header; a document that already has a number is posted again under it.
+    // Sets V_NUM_DOC. Runs in the connection's open transaction (raises when none is open).
+    static void GravaDocumentVenda(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida,
+                                   const tExplotacio& parExplotacio, const tAcumulats& parAcumulats,
+                                   const QString& parClauIVA, Money parIRPF);
+    // Moves posted delivery note "A"/parV_NUM_DOC to a new internal consumption document (C4)
+    // in a transaction of its own; returns its number. Retries only on a taken number, bounded;
+    // other errors raise.
+    static int PassaAlbaraAConsum(int parV_NUM_DOC);
+
+    // --- Payment posting -----------------------------------------------------------------------
+    // The cash-journal rows of one payment (all numbered together and retried together on a
+    // taken number), the receipts and pending amount of an invoice. Amounts of a payment are in
+    // its method's currency; change and excess are worked out in the company currency. Runs in
+    // the connection's open transaction when there is one, else in one of its own.
+    static void GravaCobramentsTPC(const tVQTPC_B_DadesTPV& parCapcalera, const tAcumulats& parAcumulats,
+                                   Money parImportCobrat1, const QString& parMonedaCobrat1, int parRemesaCobrat1,
+                                   const QString& parAutoritzacioTarja1, Money parImportCobrat2,
+                                   const QString& parMonedaCobrat2, int parRemesaCobrat2,
+                                   const QString& parAutoritzacioTarja2, Money parImportArrodoniment,
+                                   Money parImportPendentCobraments);
+    static void GravaCobramentsTPC(const tVQTPC_B_DadesTPV& parCapcalera, const tAcumulats& parAcumulats,
+                                   const tVQTPC_Cobraments& parCobraments);
+    // The trace row "R" of a billed or paid document whose total changed (parCapcalera as it was
+    // stored before the change).
+    static void GravaModificacioDocumentACaixa(const tVQTPC_B_DadesTPV& parCapcalera,
+                                               tTipusDocumentTPV parTipusDocument, int parCambrerVenedor);
+
+    // --- Joining tables -----------------------------------------------------------------------
+    // Merges open document parNumCapOri into the open document of table parTaulaDesti course by
+    // course, saves the destination (posted again when it was posted) and deletes the origin, all
+    // in one transaction. Raises Exception on any failure, with nothing changed. parTarifa: the
+    // tariff number as text (empty: the destination's own).
+    static void CanviarLiniesDeTaula(int parNumCapOri, int parTaulaDesti, const QString& parTarifa);
+
+    static inline tVQLimitsComptabilitzacio LimitsComptabilitzacio;
+
     static bool EsborraDocument(int parV_NUM_CAP, int parV_NUM_DOC, int parV_MESA);
     static tEstatDocumentTPV EstatTaulaSiOcupadaoCobrada(int parNumTaula, int& vNumCap);
     // Asks the live table map to repaint a table (restaurant product, table not 0).
