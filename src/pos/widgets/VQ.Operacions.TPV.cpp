@@ -691,9 +691,11 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.DretModificar = self->TeDretModificar();
     e.DretAlta = self->TeDretAlta();
     e.Nivells.Op50003 = NivellAccesOperacio(50003);
-    e.Nivells.Op50010 = NivellAccesOperacio(50010);
-    e.Nivells.Op50014 = NivellAccesOperacio(50014);
-    e.Nivells.Op50015 = NivellAccesOperacio(50015);
+    // The program's rights tree declares the cash movements, the payment and the reprint under
+    // the codes of their buttons.
+    e.Nivells.Op50010 = NivellAccesOperacio(51049);
+    e.Nivells.Op50014 = NivellAccesOperacio(51096);
+    e.Nivells.Op50015 = NivellAccesOperacio(51097);
     e.Nivells.Op21012 = NivellAccesOperacio(21012);
     e.Nivells.Op21014 = NivellAccesOperacio(21014);
     e.Nivells.Op21016 = NivellAccesOperacio(21016);

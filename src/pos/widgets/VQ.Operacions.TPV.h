@@ -22,7 +22,7 @@ class tVQReixaTPVGrid;
 class tVQPeuTPVEtiquetes;
 class tVQDisplayEtiqueta;
 
-inline constexpr int OperacioTPV = 50002;
+#include "VQ.Defs.DretsAcces.h"  // OperacioTPV (50002)
 inline constexpr int OperacioCobramentTPV = 50004;
 
 // What the posting of sales offers the sale windows: marking a document billed or paid and

@@ -48,6 +48,7 @@ TVQCOTIF::TVQCOTIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
         e->setObjectName(QString::fromLatin1(ne));
         e->setGeometry(260, y, 90, 24);
         e->installEventFilter(this);
+        l->setBuddy(e);
     };
     fila("LPrimer", Tx(56551, "NºFactura Simplificada &Inicial"), "Primer", 70, LPrimer, Primer);
     fila("LUltim", Tx(56553, "NºFactura Simplificada &Final"), "Ultim", 104, LUltim, Ultim);
