@@ -160,7 +160,7 @@ TVQTPV::TVQTPV(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcion
 {
     setObjectName(QStringLiteral("VQTPV"));
     TagDretAccesFinestra = OperacioTPV;
-    setWindowTitle(Tx(7200, "TPV"));
+    setWindowTitle(QStringLiteral("TPV"));
     auto label = [this](const char* nom, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(nom));
@@ -1337,7 +1337,9 @@ void TVQTPV::CanviaColors()
     PeuReixa->setStyleSheet(QStringLiteral("QFrame#PeuReixa { border: 2px solid %1; } QLabel { color: %1; }")
                                 .arg(color.name()));
     QPalette pd = Display->palette();
-    pd.setColor(QPalette::Window, color.lighter(180));
+    // The pale tint of the state's colour.
+    pd.setColor(QPalette::Window, QColor((color.red() + 4 * 255) / 5, (color.green() + 4 * 255) / 5,
+                                         (color.blue() + 4 * 255) / 5));
     pd.setColor(QPalette::WindowText, color.darker(150));
     Display->setPalette(pd);
     Reixa->SetColor(TColor(color.red() | (color.green() << 8) | (color.blue() << 16)));
@@ -1727,5 +1729,5 @@ void MostraFinestraTPVSegonsUsuari()
         return;
     }
     MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51220, "el TPV táctil")), mtInformation, 4, 0,
-                   Tx(7200, "TPV"), bdAceptar);
+                   QStringLiteral("TPV"), bdAceptar);
 }
