@@ -163,11 +163,14 @@ TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
     EXPECT_TRUE(respostes.Textos.at(0).contains(u'8'));
     EXPECT_TRUE(respostes.Textos.at(1).contains(u'9'));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5").toInt(), 1);
-    // A free table: the document moves there.
+    // A free table: the document moves there with its lines.
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
     f->EditNumeroTaula->setText(QStringLiteral("7"));
     EXPECT_TRUE(f->ValidaTaula(QStringLiteral("7")));
     EXPECT_EQ(Estat(5), "-");
-    EXPECT_EQ(Estat(7), "R");
+    EXPECT_EQ(Estat(7), " ");
+    EXPECT_EQ(Linies(7), 1);
     // A table number of letters is refused.
     EXPECT_FALSE(f->ValidaTaula(QStringLiteral("X1")));
 }

@@ -35,9 +35,42 @@
 
 TVQTPV* VQTPV = nullptr;
 
+tHooksVendaTPV HooksVendaTPVPerDefecte()
+{
+    tHooksVendaTPV h;
+    h.PassaACobrat = [](tVQTPC_Dades& m, int taula, int persones, const tTPVPagament& p1, const tTPVPagament& p2,
+                        Money arrodoniment, Money pendent, QString& error) {
+        const tVQTPC_Cobraments c{{p1.Import, p1.Codi, p1.Remesa, p1.Autoritzacio},
+                                  {p2.Import, p2.Codi, p2.Remesa, p2.Autoritzacio},
+                                  arrodoniment,
+                                  pendent};
+        try {
+            m.PassarDocumentACobrat(taula, persones, &c);
+            return true;
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        return false;
+    };
+    h.PassaAFacturat = [](tVQTPC_Dades& m, int taula, int persones, QString& error) {
+        try {
+            m.FerGravaDocument(etFacturat, taula, persones);
+            return true;
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        return false;
+    };
+    return h;
+}
+
 tHooksVendaTPV& HooksVendaTPV()
 {
-    static tHooksVendaTPV h;
+    static tHooksVendaTPV h = HooksVendaTPVPerDefecte();
     return h;
 }
 
@@ -304,6 +337,14 @@ void TVQTPV::FormCreate()
         for (const QString& a : args)
             t = t.arg(a);
         MostraMissatge(t, mtWarning, 4, 0, windowTitle(), bdAceptar);
+    };
+    fDades->OnPreguntaMissatge = [this](int id, const QStringList& args) {
+        QString t = DonaTextIdioma(id);
+        if (t.isEmpty() || t == QString::number(id))
+            t = QString::number(id);
+        for (const QString& a : args)
+            t = t.arg(a);
+        return MostraMissatge(t, mtConfirmation, 3, 0, windowTitle(), bdNo) == 6;
     };
     fDades->OnCarregaDocumentAparcat = [this](int n) {
         QTimer::singleShot(0, this, [this, n] {
@@ -1050,85 +1091,18 @@ void TVQTPV::TreuFilesBuidesFinals()
 
 // --- Documents -------------------------------------------------------------------------------------
 
-void TVQTPV::DocumentDeReixa()
+void TVQTPV::MostraDocumentCarregat()
 {
     tVQTPC_Dades& m = *fDades;
-    tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
-    c.V_MESA = EditNumeroTaula->text().trimmed().toInt();
-    c.V_PERSONAS = EditPersones->text().trimmed().toInt();
-    c.V_CLIENTE = m.DadesEmpresa.Numero;
-    c.V_VEN_CAM = m.pVenedorCambrerDocument;
-    c.V_DTO_GRAL = m.DadesEmpresa.Dto;
-    c.V_DTO_PP = m.DadesEmpresa.PP;
-    c.V_SER_FAC = m.DadesEmpresa.SerieFactura;
-    c.V_IDIOMA = m.DadesEmpresa.Idioma;
-    c.V_TOTAL = m.Acumulats.Total;
-    m.DocumentAparcat.Linies.clear();
-    for (int r = 0; r < Reixa->RowCount(); ++r) {
-        const QString codi = Reixa->Cells(m.kColTPVCodi, r).trimmed();
-        const QString desc = Reixa->Cells(m.kColTPVDescripcio, r);
-        if (codi.isEmpty() && desc.trimmed().isEmpty())
-            continue;
-        tVQTPC_B_DadesTPL l;
-        l.V_CODIGO = codi;
-        l.V_DESCRIP = desc;
-        l.V_TIPO_IVA = Reixa->Cells(m.kColTPVIVA, r).trimmed().toInt();
-        l.V_DTO = Reixa->Cells(m.kColTPVDTO, r).trimmed().toInt();
-        l.V_CANTIDAD = TextAMoneda(Reixa->Cells(m.kColTPVQuantitat, r));
-        l.V_P_UNIT = TextAMoneda(Reixa->Cells(m.kColTPVPreu, r));
-        l.V_SECCION = Reixa->Cells(m.kColTPVSeccio, r).trimmed().toInt();
-        l.V_IMP_BEN = TextAMoneda(Reixa->Cells(m.kColTPVImpBen, r));
-        l.V_IMP_COM = TextAMoneda(Reixa->Cells(m.kColTPVImpCom, r));
-        l.V_DESCRIP_ = Reixa->Cells(m.kColTPVDescripcioAmb_, r);
-        l.V_UBICACIO = Reixa->Cells(m.kColTPVUbicacio, r);
-        m.DocumentAparcat.Linies.append(l);
-    }
-}
-
-void TVQTPV::PosaDocumentAReixa()
-{
-    tVQTPC_Dades& m = *fDades;
-    const tVQTPC_B_DadesDocumentAparcat& d = m.DocumentAparcat;
-    m.pTaula = d.Capcalera.V_MESA ? QString::number(d.Capcalera.V_MESA) : QString();
-    m.DadesEmpresa.Numero = d.Capcalera.V_CLIENTE;
-    m.pVenedorCambrerDocument = d.Capcalera.V_VEN_CAM;
-    m.DadesEmpresa.TipusOperacio = d.Capcalera.V_TIP_DOC;
-    m.DadesEmpresa.Dto = d.Capcalera.V_DTO_GRAL;
-    m.DadesEmpresa.PP = d.Capcalera.V_DTO_PP;
-    m.DadesEmpresa.SerieFactura = d.Capcalera.V_SER_FAC;
-    m.DadesEmpresa.Idioma = d.Capcalera.V_IDIOMA;
-    m.SincronitzaKDCLI(d.Capcalera.V_CLIENTE);
-    Reixa->SetRowCount(0);
-    Reixa->SetRowCount(int(d.Linies.size()) + 1);
-    for (int r = 0; r < Reixa->RowCount(); ++r)
-        for (int c = 0; c < Reixa->ColCount(); ++c)
-            Reixa->SetCells(c, r, QString());
-    for (int r = 0; r < d.Linies.size(); ++r) {
-        const tVQTPC_B_DadesTPL& l = d.Linies.at(r);
-        Reixa->SetCells(m.kColTPVCodi, r, l.V_CODIGO);
-        Reixa->SetCells(m.kColTPVDescripcio, r, l.V_DESCRIP);
-        Reixa->SetCells(m.kColTPVUbicacio, r, l.V_UBICACIO);
-        Reixa->SetCells(m.kColTPVDescripcioAmb_, r, l.V_DESCRIP_);
-        if (!l.V_CODIGO.isEmpty()) {
-            Reixa->SetCells(m.kColTPVIVA, r, QString::number(l.V_TIPO_IVA));
-            Reixa->SetCells(m.kColTPVDTO, r, l.V_DTO ? QString::number(l.V_DTO) : QString());
-            Reixa->SetCells(m.kColTPVQuantitat, r, MonedaAText(l.V_CANTIDAD));
-            Reixa->SetCells(m.kColTPVPreu, r, MonedaAText(l.V_P_UNIT));
-            Reixa->SetCells(m.kColTPVSeccio, r, QString::number(l.V_SECCION));
-            Reixa->SetCells(m.kColTPVImpBen, r, MonedaAText(l.V_IMP_BEN));
-            Reixa->SetCells(m.kColTPVImpCom, r, MonedaAText(l.V_IMP_COM));
-            m.PosaImportLinea(fReixaModel.get(), r);
-        }
-    }
-    m.SerFEstat(eTPC_Carregat);
-    m.PeuCalculaTotals(true);
-    m.PeuPosaTotals();
-    EditNumeroTaula->setText(d.Capcalera.V_MESA ? QString::number(d.Capcalera.V_MESA) : QString());
-    EditNumeroCambreroVenedor->setText(QString::number(d.Capcalera.V_VEN_CAM));
-    EditPersones->setText(d.Capcalera.V_PERSONAS ? QString::number(d.Capcalera.V_PERSONAS) : QString());
-    EditNumeroClient->setText(QString::number(d.Capcalera.V_CLIENTE));
+    const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+    if (!Reixa->EstaFilaBuida(Reixa->RowCount() - 1))
+        fReixaModel->InsertaFila(Reixa->RowCount());
+    EditNumeroTaula->setText(c.V_MESA ? QString::number(c.V_MESA) : QString());
+    EditNumeroCambreroVenedor->setText(QString::number(c.V_VEN_CAM));
+    EditPersones->setText(c.V_PERSONAS ? QString::number(c.V_PERSONAS) : QString());
+    EditNumeroClient->setText(QString::number(c.V_CLIENTE));
     fTaulaInicial = EditNumeroTaula->text();
-    m.SincronitzaKDVEN(d.Capcalera.V_VEN_CAM);
+    m.SincronitzaKDVEN(c.V_VEN_CAM);
     CanviaColors();
     PosaNomDocument();
     MostraDisplay();
@@ -1136,32 +1110,39 @@ void TVQTPV::PosaDocumentAReixa()
 
 bool TVQTPV::FerCarregaDocumentSegonsTaula(tTPC_BDireccio parDireccio, int parTaula, int parNumCap)
 {
-    fRefusatPerBloqueig = false;
-    tVQTPC_B_DadesDocumentAparcat d;
-    const int cambrer = fDades->VenedorCambrerEscollitPotRectificarAltres ? -1 : fDades->pVenedorCambrerDocument;
-    if (!tVQTPC_B::CarregaDocumentSegonsTaula(parTaula, parNumCap, parDireccio, cambrer, d))
-        return false;
-    return CarregaDocument(d);
+    return CarregaDocument(parDireccio, parTaula, parNumCap);
 }
 
 bool TVQTPV::FerCarregaDocumentSegonsID(int parNumCap)
 {
-    fRefusatPerBloqueig = false;
-    tVQTPC_B_DadesDocumentAparcat d;
-    if (!tVQTPC_B::CarregaDocumentSegonsID(parNumCap, d))
-        return false;
-    return CarregaDocument(d);
+    return CarregaDocument(tTPCF_Igual, -1, parNumCap);
 }
 
-bool TVQTPV::CarregaDocument(const tVQTPC_B_DadesDocumentAparcat& d)
+bool TVQTPV::CarregaDocument(tTPC_BDireccio parDireccio, int parTaula, int parNumCap)
 {
+    fRefusatPerBloqueig = false;
     AlliberaBloqueigDocument();
-    // Another terminal working on it: the user is told who holds it and it is not shown.
-    if (!TeBloqueigLliure(d.Capcalera.V_NUM_CAP, d.Capcalera.V_MESA))
+    tVQTPC_ResultatCarrega r = rcTPC_NoCarregat;
+    try {
+        r = fDades->FerCarregaDocumentSegonsTaulaoClient(parDireccio, parTaula, parTaula == -1 ? -1 : 0, parNumCap);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
         return false;
-    fDades->PosaTotEnBlanc();
-    fDades->DocumentAparcat = d;
-    PosaDocumentAReixa();
+    }
+    if (r == rcTPC_AltraVenedorCambrer) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    if (r != rcTPC_Carregat)
+        return false;
+    const tVQTPC_B_DadesTPV& c = fDades->DocumentAparcat.Capcalera;
+    // Another terminal working on it: the user is told who holds it and it is not shown.
+    if (!TeBloqueigLliure(c.V_NUM_CAP, c.V_MESA)) {
+        PosaTotEnBlanc();
+        fRefusatPerBloqueig = true;
+        return false;
+    }
+    MostraDocumentCarregat();
     return true;
 }
 
@@ -1223,30 +1204,18 @@ bool TVQTPV::FerGravaDocument(tEstatDocumentTPV parEstat)
 {
     tVQTPC_Dades& m = *fDades;
     TreuFilesBuidesFinals();
-    // Kitchen tickets of what changed since the last park (the stored lines are the baseline).
-    if (tVQElaboracio::Actiu() && m.DocumentAparcat.Capcalera.V_NUM_CAP) {
-        tVQElaboracio e;
-        e.CalculaElaboracions(m);
-        const QStringList fallides = e.ImprimeixResultatCalculsElaboracions(m);
-        if (!fallides.isEmpty())
-            Missatge(51204, QStringLiteral("No se ha podido imprimir en cocina: %1"), {fallides.join(QStringLiteral(", "))},
-                     mtWarning, 4);
-    }
     m.PeuCalculaTotals();
-    DocumentDeReixa();
-    const tEstatDocumentTPV estat =
-        m.DocumentAparcat.Linies.isEmpty() && parEstat == etOcupat ? etReserva : parEstat;
+    // The model stores it (reserved while it has no lines) and prints the kitchen tickets of the
+    // lines changed since the last park.
     try {
-        tExplotacio explotacio;
-        m.OmpleExplotacio(explotacio);
-        const QString clau = m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_CL_IVA")).toString().trimmed();
-        tVQTPC_B::GravaDocument(m.DocumentAparcat, m.DadesEmpresa.TipusOperacio, estat, 0, explotacio, m.Acumulats,
-                                clau.isEmpty() ? QStringLiteral("A") : clau, Money());
+        m.FerGravaDocument(parEstat, EditNumeroTaula->text().trimmed().toInt(), EditPersones->text().trimmed().toInt());
     } catch (const Exception& e) {
         MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
         return false;
+    } catch (const std::exception& e) {
+        MostraMissatge(QString::fromUtf8(e.what()), mtError, 4, 0, windowTitle(), bdAceptar);
+        return false;
     }
-    m.DocumentAparcat.Capcalera.V_ESTADO = estat;
     tVQTPC_B::RefrescaStatusTaulaAPlanell(m.DocumentAparcat.Capcalera.V_MESA);
     if (!Reixa->EstaFilaBuida(Reixa->RowCount() - 1))
         fReixaModel->InsertaFila(Reixa->RowCount());
