@@ -1,10 +1,12 @@
 // The point-of-sale journey: after the first start a restaurant's sections, articles, waiter,
 // table and payment methods are in the company; the cashier opens Procesos > TPV, takes table 5
-// by keyboard, gives waiter and persons, enters lines, parks them, asks to collect, looks at the
-// pending documents and the reprint dialog, loads the table again and frees it.
+// by keyboard, gives waiter and persons, enters lines, parks them, finds the table again in the
+// pending documents, collects it with a card and cash (with change), frees the table and opens
+// the reprint dialog.
 #include "Recorregut.h"
 
 #include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPVCobrament.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -48,7 +50,7 @@ bool Mestres()
         "('A2','VINO TINTO',200,2,4,'') MATCHING (A_CODIGO)",
         "UPDATE OR INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (3,'PEPE') MATCHING (V_NUMERO)",
         "UPDATE OR INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT,M_PERSONAS) VALUES "
-        "('M',1,5,0,'',4) MATCHING (M_TIPO_REG,M_NUMERO)",
+        "('M',1,5,0,'T',4) MATCHING (M_TIPO_REG,M_NUMERO)",
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('EF','EFECTIVO',' ') MATCHING (M_CODIGO)",
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') MATCHING (M_CODIGO)",
         "UPDATE KDINI SET I_PRG_IMPC='S'",
@@ -121,10 +123,6 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
         vist << Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString()
              << Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPL")).toString();
         user.Picture(sub, QStringLiteral("parked"));
-        // Collecting needs the posting of sales: the cashier is told it is not available yet.
-        user.ExpectMessage(QStringLiteral("Aceptar"));
-        ScriptedUser::Click(f, QStringLiteral("BotoFIN"));
-        WaitFor([&user] { return !user.Messages.isEmpty(); });
         // Blank, then the pending documents: table 5 is there; OK loads it.
         QTest::mouseClick(f->BotoINT, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -136,8 +134,27 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
         WaitFor([f] { return f->Posicio() == epBotons; });
         vist << f->EditNumeroTaula->text() << f->Reixa->Cells(0, 1);
         user.Picture(sub, QStringLiteral("loaded"));
-        // Free the table: asked first, answered Yes.
-        user.ExpectMessage(QStringLiteral("Si"));
+        // Collect: 30 by card and 50 in cash; the change is shown and the sale is posted.
+        QString canvi;
+        user.Expect(QStringLiteral("VQTPVCobrament"), [&canvi, &user](QWidget* w) {
+            auto* d = qobject_cast<TVQTPVCobrament*>(w);
+            if (!d)
+                return;
+            d->ImportCobrat1->setText(QStringLiteral("30TA"));
+            d->ValidaImport1();
+            d->ImportCobrat2->setText(QStringLiteral("50EF"));
+            d->ValidaImport2();
+            d->PosaPosicio(TVQTPVCobrament::epBotons);
+            canvi = d->Canvi->text();
+            user.Picture(d, QStringLiteral("payment"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        ScriptedUser::Click(f, QStringLiteral("BotoFIN"));
+        WaitFor([] { return Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString() == u"C"; });
+        vist << Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString() << canvi
+             << Valor(QStringLiteral("SELECT COUNT(*) FROM KDCAJ")).toString();
+        user.Picture(sub, QStringLiteral("paid"));
+        // Free the paid table: no question, its document is gone.
         ScriptedUser::Click(f, QStringLiteral("BotoSUP"));
         WaitFor([] { return Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV")).toInt() == 0; });
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV")).toString();
@@ -150,16 +167,19 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    ASSERT_EQ(vist.size(), 9);
+    ASSERT_EQ(vist.size(), 12) << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(0), "4");
     EXPECT_EQ(vist.at(1), "R");
     EXPECT_EQ(vist.at(2), QString::number(int(epReixaCodi)));
-    EXPECT_FALSE(vist.at(3).isEmpty());
+    EXPECT_EQ(vist.at(3), "52,80");  // 2 x 18 + 3 x 4, 10 % VAT
     EXPECT_EQ(vist.at(4), " ");
     EXPECT_EQ(vist.at(5), "2");
     EXPECT_EQ(vist.at(6), "5");
     EXPECT_EQ(vist.at(7), "A2");
-    EXPECT_EQ(vist.at(8), "0");
+    EXPECT_EQ(vist.at(8), "C");
+    EXPECT_EQ(vist.at(9), "27,20");  // 30 + 50 - 52,80
+    EXPECT_NE(vist.at(10), "0");     // the cash rows of the payment
+    EXPECT_EQ(vist.at(11), "0");
     EXPECT_EQ(pendents, 1);
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);

@@ -105,6 +105,9 @@ QString TextBoto(int parId)
         {51092, "Invitar"},         {51094, "No invitar"},      {51096, "Cobrar"},
         {51097, "Reimprimir"},
     };
+    // The catalogue's 51096 names the right to cancel lines; the button collects.
+    if (parId == 51096)
+        return QStringLiteral("Cobrar");
     return Tx(parId, t.value(parId, ""));
 }
 
@@ -700,7 +703,11 @@ void TVQTPV::MostraTotalsPerIva(tAcumulats& a, const tKDPercentatgesIVA& parIvas
             fPeu->PosaText(QStringLiteral("Suma") + f, FormataImport(false, v.Suma));
             fPeu->PosaText(QStringLiteral("Dto") + f, FormataImport(false, v.TotDto + v.TotPP));
             fPeu->PosaText(QStringLiteral("Base") + f, FormataImport(false, v.Base));
-            fPeu->PosaText(QStringLiteral("Iva") + f, MonedaAText(parIvas[size_t(bandes[i])]));
+            // The band's rate as its VAT over its base shows it.
+            Q_UNUSED(parIvas);
+            const Money taxa = v.Base.isZero() ? Money()
+                                               : ArrodoneixA2Decimals(DivideixMoneda(v.ImpIva * 100, v.Base));
+            fPeu->PosaText(QStringLiteral("Iva") + f, MonedaAText(taxa));
             fPeu->PosaText(QStringLiteral("TotIva") + f, FormataImport(false, v.ImpIva));
             fPeu->PosaText(QStringLiteral("TotRe") + f, FormataImport(false, v.ImpRec));
         } else {
@@ -732,10 +739,10 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.DretModificar = self->TeDretModificar();
     e.DretAlta = self->TeDretAlta();
     e.Nivells.Op50003 = NivellAccesOperacio(50003);
-    // The program's rights tree declares the cash movements, the payment and the reprint under
-    // the codes of their buttons.
+    // The program's rights tree declares the cash movements and the reprint under the codes of
+    // their buttons; collecting from the bar follows the point of sale's own right.
     e.Nivells.Op50010 = NivellAccesOperacio(51049);
-    e.Nivells.Op50014 = NivellAccesOperacio(51096);
+    e.Nivells.Op50014 = NivellAccesOperacio(OperacioTPV);
     e.Nivells.Op50015 = NivellAccesOperacio(51097);
     e.Nivells.Op21012 = NivellAccesOperacio(21012);
     e.Nivells.Op21014 = NivellAccesOperacio(21014);
