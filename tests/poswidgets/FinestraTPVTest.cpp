@@ -175,6 +175,24 @@ TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
     EXPECT_FALSE(f->ValidaTaula(QStringLiteral("X1")));
 }
 
+TEST_P(FinestraTPV, ATableOutsideTheMapIsAskedAbout)
+{
+    Obre();
+    struct Cas {
+        const char* resposta;
+        bool acceptada;
+    } casos[] = {{"Si", false}, {"No", true}};  // Yes refuses the number
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        RespostesMissatges respostes({QString::fromLatin1(c.resposta)}, QStringLiteral("Aceptar"));
+        f->PosaTotEnBlancIEnfocaCapcalera();
+        EXPECT_EQ(f->ValidaTaula(QStringLiteral("99")), c.acceptada);
+        EXPECT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(Estat(99), c.acceptada ? "R" : "-");
+        EXPECT_EQ(f->EditNumeroTaula->text(), c.acceptada ? "99" : "");
+    }
+}
+
 TEST_P(FinestraTPV, TheSecondTerminalIsToldWhoHoldsTheTable)
 {
     Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
