@@ -114,6 +114,7 @@ TEST_P(Comptabilitzacio, EachKindIsPostedOnceWithItsRows)
     EXPECT_EQ(D("SELECT F_T_IVA1 FROM KDFAC WHERE F_SERIE='A' AND F_NUM_FAC=1"), Mn("21"));
     EXPECT_EQ(D("SELECT F_B_IMPO2 FROM KDFAC WHERE F_SERIE='A' AND F_NUM_FAC=1"), Mn("6"));
     EXPECT_EQ(N("SELECT F_SBC_CLPR FROM KDFAC WHERE F_SERIE='A' AND F_NUM_FAC=1"), 43000000);
+    EXPECT_EQ(Valor("SELECT C_ULT_VEN FROM KDCLI WHERE C_NUMERO=0").toDate(), QDate(2026, 3, 10));
     tVQTPC_Cobraments todo = Cobra("0");
     todo.Cobrat1.Import = total;
     m().PassarDocumentACobrat(11, 4, &todo);

@@ -211,6 +211,25 @@ TEST_P(FluxosTaula, LoadParkAndTheirChecks)
     m().PassarDocumentACobrat(11, 1, nullptr);
     EXPECT_EQ(Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_NUM_CAP=%1").arg(cap)).toString(), S("C"));
     EXPECT_EQ(N("SELECT COUNT(DISTINCT T_NUMERO) FROM KDTIK"), 2);
+
+    // A menu loaded back: its components get the menu's code from the first one whose section
+    // the menu accumulates in price, their own price apart, and no price or amount.
+    Obre(etdTPV_Ticket, 12, {});
+    ASSERT_TRUE(m().IniciaBarreja(S("MENU")));
+    ASSERT_TRUE(m().SeguentSeccioRepetitivaBarreja());
+    ASSERT_TRUE(Entra(0, S("MENU")));
+    ASSERT_TRUE(Entra(1, S("A1")));
+    ASSERT_TRUE(m().SeguentSeccioRepetitivaBarreja());
+    ASSERT_TRUE(Entra(2, S("A2")));
+    m().CancelaEstatBarreja();
+    m().PeuCalculaTotals();
+    m().FerGravaDocument(etOcupat, 12, 1);
+    Carrega(12);
+    EXPECT_EQ(Cel(m().kColTPVCodiCompost, 1), QString());
+    EXPECT_EQ(Cel(m().kColTPVCodiCompost, 2), S("MENU"));
+    EXPECT_EQ(Mon(m().kColTPVPreuComponent, 2), Mn("5.50"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 2), QString());
+    EXPECT_EQ(Cel(m().kColTPVImport, 1), QString());
 }
 
 TEST_P(FluxosTaula, LocksOfTheDocumentAndOfASecondOne)

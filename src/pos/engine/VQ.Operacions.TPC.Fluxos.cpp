@@ -130,6 +130,26 @@ void tVQTPC_Dades::OmpleReixaDesDeDocument()
         if (!senseCodi)
             PosaImportLinea(Reixa, r);
     }
+    // Components of a menu or combination: the composite code from the first component whose
+    // section the menu accumulates in price onwards, their own price apart, no price or amount.
+    bool acumula = false;
+    for (int r = 0; r < linies.size(); ++r) {
+        if (!EsLiniaComponentBarrejaoCombinat(r)) {
+            acumula = false;
+            continue;
+        }
+        int capcalera = r - 1;
+        while (capcalera >= 0 && (EsLiniaComponentBarrejaoCombinat(capcalera) || EsLiniaObservacio(capcalera)))
+            --capcalera;
+        const QString compost = capcalera >= 0 ? C(kColTPVCodi, capcalera).trimmed() : QString();
+        if (!acumula && !compost.isEmpty())
+            acumula = tVQTPC_B::ComprovarSiBarrejaAcumulaPreu(compost, TextAEnter(C(kColTPVSeccio, r)));
+        S(kColTPVCodiCompost, r, acumula ? compost : QString());
+        if (SincronitzaKDART(C(kColTPVCodi, r)))
+            S(kColTPVPreuComponent, r, MonedaAText(MultiplicaMoneda(Preu_Unit(false, r), M(kColTPVQuantitat, r))));
+        S(kColTPVPreu, r, QString());
+        S(kColTPVImport, r, QString());
+    }
     Reixa->EndUpdate();
 }
 

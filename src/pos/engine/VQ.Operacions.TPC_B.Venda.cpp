@@ -28,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -216,6 +217,13 @@ std::vector<tComptadorPendent>& Pendents()
     return p;
 }
 
+// Customers whose last-sale date follows their new invoices after the commit.
+QList<int>& ClientsPendents()
+{
+    static QList<int> c;
+    return c;
+}
+
 int LlegeixComptador(const QString& parCamp)
 {
     const QVariantList r = PrimeraFila(L("SELECT ") + parCamp + L(" FROM KDINI"));
@@ -305,11 +313,18 @@ void tVQTPC_B::ConfirmatsComptadors()
     p.swap(Pendents());
     for (const tComptadorPendent& c : p)
         ActualitzaComptadorKDINI(c.Camp, c.Numero, c.Anterior);
+    QList<int> clients;
+    clients.swap(ClientsPendents());
+    std::sort(clients.begin(), clients.end());
+    clients.erase(std::unique(clients.begin(), clients.end()), clients.end());
+    for (int client : clients)
+        ActualitzaDataUltimaOperacio(1, client, Th());
 }
 
 void tVQTPC_B::DescartaComptadors()
 {
     Pendents().clear();
+    ClientsPendents().clear();
 }
 
 void tVQTPC_B::GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida)
@@ -467,6 +482,7 @@ void tVQTPC_B::GravaDocumentVenda(tVQTPC_B_DadesDocumentAparcat& parDades, int p
             numero = seguent(numero);
             continue;
         }
+        ClientsPendents().append(c.V_CLIENTE);
         break;
     }
     if (albara && nou && c.V_CLIENTE != 0) {

@@ -423,10 +423,11 @@ void ActualitzaComptador(int parNumero, int parAnterior)
 }  // namespace
 
 // Saving works inside the caller's transaction when one is open (the caller then commits or
-// rolls back), else inside a transaction of its own: the header, the removal of the old lines
-// and the new lines commit together, and a failure rolls all of them back, so the stored
-// document is never left without its lines. Only the counter of open-document numbers is
-// written apart.
+// rolls back), else inside a transaction of its own: the posting of a billed or paid document,
+// the header, the removal of the old lines and the new lines commit together, and a failure
+// rolls all of them back, so a sale is never posted without its open document changing with it
+// and the stored document is never left without its lines. Only the document counters are
+// written apart, after the commit.
 void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocumentTPV parNouTipusDocument,
                              tEstatDocumentTPV parNouEstat, int parMagatzemSortida, const tExplotacio& parExplotacio,
                              const tAcumulats& parAcumulats, const QString& parClauIVA, Money parIRPF)
