@@ -1,6 +1,7 @@
 #include "VQ.Operacions.TPT.h"
 
 #include "VQ.Operacions.TPC.Elaboracio.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -23,9 +24,10 @@ QString ValorIni(const char* parCamp)
     return GLOB().ThreadPrincipal->ValorINI(QLatin1String(parCamp)).toString().trimmed().toUpper();
 }
 
+// Operations of windows this build does not have are not declared: no access, without asking.
 bool Dret(int parCodi)
 {
-    return NivellAccesOperacio(parCodi) > AcNingun;
+    return DretsAccesPrograma().EstaDeclarat(parCodi) && NivellAccesOperacio(parCodi) > AcNingun;
 }
 }  // namespace
 
@@ -60,7 +62,8 @@ void TVQTPT::MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar)
         f->EditNumeroTaula->setText(parNumTaulaaMostrar.trimmed());
         QCoreApplication::postEvent(f, new QEvent(QEvent::Type(QEvent::User + kMissatgeBoto)));
     }
-    f->showFullScreen();
+    // Full screen and modal: exec shows it, so its modality takes effect.
+    f->setWindowState(Qt::WindowFullScreen);
     f->exec();
 }
 
