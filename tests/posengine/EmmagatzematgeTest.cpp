@@ -221,7 +221,7 @@ TEST_P(Emmagatzematge, BrowseByTableAndByCustomer)
     }
 }
 
-TEST_P(Emmagatzematge, BilledAndPaidStatesWaitForThePosting)
+TEST_P(Emmagatzematge, TicketsAndDeliveryNotesAreNeverStoredAsBilled)
 {
     auto d = Document(5, 0, {{QStringLiteral("A1"), 100}});
     struct Cas {
@@ -231,8 +231,6 @@ TEST_P(Emmagatzematge, BilledAndPaidStatesWaitForThePosting)
     } casos[] = {
         {etdTPV_Ticket, etFacturat, "Ticket no se puede aparcar en estado facturado"},
         {etdTPV_Albara, etFacturat, "Albarán no se puede aparcar en estado facturado"},
-        {etdTPV_Factura, etFacturat, "aún no está disponible"},
-        {etdTPV_Ticket, etCobrat, "aún no está disponible"},
     };
     for (const Cas& c : casos) {
         d.Capcalera.V_TIP_DOC = c.tipus;
@@ -244,6 +242,7 @@ TEST_P(Emmagatzematge, BilledAndPaidStatesWaitForThePosting)
         }
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN").toInt(), 0);
 }
 
 TEST(Explotacio, SectionsOfAThousandAndAboveCountInTheLastSlot)

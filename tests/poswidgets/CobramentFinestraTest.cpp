@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        HooksVendaTPV() = tHooksVendaTPV();
+        HooksVendaTPV() = HooksVendaTPVPerDefecte();
         TVQTPVCobrament::Model = nullptr;
         tZ72TarjaCredit::Finalitza();
         VendaTPVProva::TearDown();

@@ -50,6 +50,8 @@ protected:
         f->ExecutaFormCreate();
         f->resize(mida);
         f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         Processa();
         return f;
     }
@@ -76,7 +78,7 @@ protected:
 
 TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
 {
-    RespostesMissatges respostes({QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
     Obre();
     ASSERT_EQ(f->Posicio(), epNumeroTaula);
     EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::Pendents);
@@ -120,16 +122,24 @@ TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
     EXPECT_TRUE(f->TeBloqueig());
     EXPECT_EQ(f->TexteEstatTaula->text(), "OCUPADA");
 
+    // Freeing the table asks first; answered Yes, its document is gone.
+    respostes = std::make_unique<RespostesMissatges>(QStringList{QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    f->BotoSUPClick();
+    EXPECT_EQ(respostes->Textos.size(), 1);
     // Going back to the table number of a new table without lines frees it again.
-    f->BotoSUPClick();  // answered Yes
     EXPECT_EQ(Estat(5), "-");
     ASSERT_TRUE(f->ValidaTaula(QStringLiteral("8")));
     EXPECT_EQ(Estat(8), "R");
-    f->EditNumeroTaula->setFocus();
+    EXPECT_EQ(f->Dades().fEstat(), eTPC_Alta);
+    EXPECT_TRUE(f->Reixa->EstaReixaBuida());
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->EditNumeroCambreroVenedor->setFocus();
     Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->EditNumeroCambreroVenedor);
     f->EditNumeroTaula->setFocus();
     Processa();
+    EXPECT_EQ(QApplication::focusWidget(), f->EditNumeroTaula);
     EXPECT_EQ(Estat(8), "-");
 }
 
@@ -153,13 +163,34 @@ TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
     EXPECT_TRUE(respostes.Textos.at(0).contains(u'8'));
     EXPECT_TRUE(respostes.Textos.at(1).contains(u'9'));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5").toInt(), 1);
-    // A free table: the document moves there.
+    // A free table: the document moves there with its lines.
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
     f->EditNumeroTaula->setText(QStringLiteral("7"));
     EXPECT_TRUE(f->ValidaTaula(QStringLiteral("7")));
     EXPECT_EQ(Estat(5), "-");
-    EXPECT_EQ(Estat(7), "R");
+    EXPECT_EQ(Estat(7), " ");
+    EXPECT_EQ(Linies(7), 1);
     // A table number of letters is refused.
     EXPECT_FALSE(f->ValidaTaula(QStringLiteral("X1")));
+}
+
+TEST_P(FinestraTPV, ATableOutsideTheMapIsAskedAbout)
+{
+    Obre();
+    struct Cas {
+        const char* resposta;
+        bool acceptada;
+    } casos[] = {{"Si", false}, {"No", true}};  // Yes refuses the number
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        RespostesMissatges respostes({QString::fromLatin1(c.resposta)}, QStringLiteral("Aceptar"));
+        f->PosaTotEnBlancIEnfocaCapcalera();
+        EXPECT_EQ(f->ValidaTaula(QStringLiteral("99")), c.acceptada);
+        EXPECT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(Estat(99), c.acceptada ? "R" : "-");
+        EXPECT_EQ(f->EditNumeroTaula->text(), c.acceptada ? "99" : "");
+    }
 }
 
 TEST_P(FinestraTPV, TheSecondTerminalIsToldWhoHoldsTheTable)

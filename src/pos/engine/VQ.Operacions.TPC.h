@@ -303,6 +303,12 @@ public:
     static bool MultiplesDocumentsObertsTPV(int parNumTaula);
     static bool Client0TeFacturaAparcada(int& parIdCapcalera);
     void MostraInformacioClient();
+    // The grid filled from DocumentAparcat (prices with VAT added when the screen shows them so).
+    void OmpleReixaDesDeDocument();
+    // The grid's rows up to the last non-empty one as stored lines (prices without VAT).
+    QList<tVQTPC_B_DadesTPL> LiniesDeReixa();
+    // Whether the document's prices on screen include VAT (a ticket, or a tariff with VAT).
+    bool PreusAmbIva();
 
     // --- Payment ------------------------------------------------------------------------------
     // Saves the model as paid (posting the sale) and, with parCobraments, writes the payment's
@@ -337,9 +343,4 @@ private:
     void EsborraFila(int parRow);
     tZ72DadesDeThread* Thread() const;
     bool PreguntaMissatge(int parId, const QStringList& parArgs = {});
-    // The grid filled from DocumentAparcat (loading steps 7 to 9).
-    void OmpleReixaDesDeDocument();
-    // The grid's rows as stored lines (parking step 5).
-    QList<tVQTPC_B_DadesTPL> LiniesDeReixa();
-    bool PreusAmbIva();
 };

@@ -2,6 +2,7 @@
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.Vecl1.h"
+#include "KD.Defs.Funcions.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -422,19 +423,15 @@ void ActualitzaComptador(int parNumero, int parAnterior)
 }  // namespace
 
 // Saving works inside the caller's transaction when one is open (the caller then commits or
-// rolls back), else inside a transaction of its own: the header, the removal of the old lines
-// and the new lines commit together, and a failure rolls all of them back, so the stored
-// document is never left without its lines. Only the counter of open-document numbers is
-// written apart.
+// rolls back), else inside a transaction of its own: the posting of a billed or paid document,
+// the header, the removal of the old lines and the new lines commit together, and a failure
+// rolls all of them back, so a sale is never posted without its open document changing with it
+// and the stored document is never left without its lines. Only the document counters are
+// written apart, after the commit.
 void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocumentTPV parNouTipusDocument,
                              tEstatDocumentTPV parNouEstat, int parMagatzemSortida, const tExplotacio& parExplotacio,
                              const tAcumulats& parAcumulats, const QString& parClauIVA, Money parIRPF)
 {
-    Q_UNUSED(parMagatzemSortida);
-    Q_UNUSED(parExplotacio);
-    Q_UNUSED(parAcumulats);
-    Q_UNUSED(parClauIVA);
-    Q_UNUSED(parIRPF);
     tVQTPC_B_DadesTPV& c = parDades.Capcalera;
     const bool nou = c.V_NUM_CAP == 0;
     const bool canviEstat = c.V_ESTADO != parNouEstat;
@@ -445,17 +442,25 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
             throw Exception(QStringLiteral("Albarán no se puede aparcar en estado facturado"));
     }
     const bool jaPostada = parNouEstat == etCobrat && parNouTipusDocument == etdTPV_Factura && c.V_ESTADO == etFacturat;
-    if ((parNouEstat == etFacturat || parNouEstat == etCobrat || parNouEstat == etLliure) && !jaPostada)
-        throw Exception(QStringLiteral("La contabilización de ventas del punto de venta aún no está disponible"));
 
     dal::Connection& con = Connexio();
     const bool propia = !con.InTransaction();
-    if (propia && !con.StartTransaction())
+    if (propia && !con.StartTransaction(OpcionsTransaccio()))
         Falla(con.LastError());
-    const tVQTPC_B_DadesTPV abans = c;
+    const tVQTPC_B_DadesDocumentAparcat abansDocument = parDades;
     int comptador = 0;
     try {
+        // The sale is posted first, in the same transaction as the open document.
         c.V_TIP_DOC = parNouTipusDocument;
+        if (parNouEstat == etFacturat) {
+            GravaDocumentVenda(parDades, parMagatzemSortida, parExplotacio, parAcumulats, parClauIVA, parIRPF);
+        } else if ((parNouEstat == etCobrat || parNouEstat == etLliure) && !jaPostada) {
+            if (parNouTipusDocument == etdTPV_Ticket
+                && ValorOpcio(&Context(), L("I_FACT_TIC")).trimmed().toUpper() != u"I")
+                GravaLiniesTiquet(parDades, parMagatzemSortida);
+            else
+                GravaDocumentVenda(parDades, parMagatzemSortida, parExplotacio, parAcumulats, parClauIVA, parIRPF);
+        }
         c.V_ESTADO = parNouEstat;
         if (nou) {
             dal::Query q(con, L("SELECT I_N_CAP FROM KDINI"));
@@ -524,11 +529,15 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
         if (propia && !con.Commit())
             Falla(con.LastError());
     } catch (...) {
-        if (propia)
+        if (propia) {
             con.Rollback();
-        c = abans;
+            DescartaComptadors();
+        }
+        parDades = abansDocument;
         throw;
     }
+    if (propia)
+        ConfirmatsComptadors();
     if (nou)
         ActualitzaComptador(c.V_NUM_CAP, comptador);
     if (canviEstat)

@@ -13,6 +13,7 @@ namespace dal {
 class Connection;
 class Query;
 class Transaction;
+struct TransactionOptions;
 }
 
 // Kinds and states of an open point-of-sale document.
@@ -163,8 +164,18 @@ public:
     // in one transaction. Raises Exception on any failure, with nothing changed. parTarifa: the
     // tariff number as text (empty: the destination's own).
     static void CanviarLiniesDeTaula(int parNumCapOri, int parTaulaDesti, const QString& parTarifa);
+    // The merge of the join: the origin's k-th course goes before the destination's k-th
+    // separator; later courses of the origin follow at the end.
+    static QList<tVQTPC_B_DadesTPL> AjuntaLiniesPerPlats(const QList<tVQTPC_B_DadesTPL>& parDesti,
+                                                        const QList<tVQTPC_B_DadesTPL>& parOrigen);
 
     static inline tVQLimitsComptabilitzacio LimitsComptabilitzacio;
+    // The options of a posting's transaction: wait for locked rows, bounded.
+    static dal::TransactionOptions OpcionsTransaccio();
+    // The document counters of KDINI a posting took numbers from are moved after its commit
+    // (ConfirmatsComptadors) or forgotten after a rollback (DescartaComptadors).
+    static void ConfirmatsComptadors();
+    static void DescartaComptadors();
 
     static bool EsborraDocument(int parV_NUM_CAP, int parV_NUM_DOC, int parV_MESA);
     static tEstatDocumentTPV EstatTaulaSiOcupadaoCobrada(int parNumTaula, int& vNumCap);

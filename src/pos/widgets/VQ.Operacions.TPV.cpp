@@ -35,9 +35,42 @@
 
 TVQTPV* VQTPV = nullptr;
 
+tHooksVendaTPV HooksVendaTPVPerDefecte()
+{
+    tHooksVendaTPV h;
+    h.PassaACobrat = [](tVQTPC_Dades& m, int taula, int persones, const tTPVPagament& p1, const tTPVPagament& p2,
+                        Money arrodoniment, Money pendent, QString& error) {
+        const tVQTPC_Cobraments c{{p1.Import, p1.Codi, p1.Remesa, p1.Autoritzacio},
+                                  {p2.Import, p2.Codi, p2.Remesa, p2.Autoritzacio},
+                                  arrodoniment,
+                                  pendent};
+        try {
+            m.PassarDocumentACobrat(taula, persones, &c);
+            return true;
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        return false;
+    };
+    h.PassaAFacturat = [](tVQTPC_Dades& m, int taula, int persones, QString& error) {
+        try {
+            m.FerGravaDocument(etFacturat, taula, persones);
+            return true;
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        return false;
+    };
+    return h;
+}
+
 tHooksVendaTPV& HooksVendaTPV()
 {
-    static tHooksVendaTPV h;
+    static tHooksVendaTPV h = HooksVendaTPVPerDefecte();
     return h;
 }
 
@@ -72,6 +105,9 @@ QString TextBoto(int parId)
         {51092, "Invitar"},         {51094, "No invitar"},      {51096, "Cobrar"},
         {51097, "Reimprimir"},
     };
+    // The catalogue's 51096 names the right to cancel lines; the button collects.
+    if (parId == 51096)
+        return QStringLiteral("Cobrar");
     return Tx(parId, t.value(parId, ""));
 }
 
@@ -160,7 +196,7 @@ TVQTPV::TVQTPV(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcion
 {
     setObjectName(QStringLiteral("VQTPV"));
     TagDretAccesFinestra = OperacioTPV;
-    setWindowTitle(Tx(7200, "TPV"));
+    setWindowTitle(QStringLiteral("TPV"));
     auto label = [this](const char* nom, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(nom));
@@ -304,6 +340,14 @@ void TVQTPV::FormCreate()
         for (const QString& a : args)
             t = t.arg(a);
         MostraMissatge(t, mtWarning, 4, 0, windowTitle(), bdAceptar);
+    };
+    fDades->OnPreguntaMissatge = [this](int id, const QStringList& args) {
+        QString t = DonaTextIdioma(id);
+        if (t.isEmpty() || t == QString::number(id))
+            t = QString::number(id);
+        for (const QString& a : args)
+            t = t.arg(a);
+        return MostraMissatge(t, mtConfirmation, 3, 0, windowTitle(), bdNo) == 6;
     };
     fDades->OnCarregaDocumentAparcat = [this](int n) {
         QTimer::singleShot(0, this, [this, n] {
@@ -659,7 +703,11 @@ void TVQTPV::MostraTotalsPerIva(tAcumulats& a, const tKDPercentatgesIVA& parIvas
             fPeu->PosaText(QStringLiteral("Suma") + f, FormataImport(false, v.Suma));
             fPeu->PosaText(QStringLiteral("Dto") + f, FormataImport(false, v.TotDto + v.TotPP));
             fPeu->PosaText(QStringLiteral("Base") + f, FormataImport(false, v.Base));
-            fPeu->PosaText(QStringLiteral("Iva") + f, MonedaAText(parIvas[size_t(bandes[i])]));
+            // The band's rate as its VAT over its base shows it.
+            Q_UNUSED(parIvas);
+            const Money taxa = v.Base.isZero() ? Money()
+                                               : ArrodoneixA2Decimals(DivideixMoneda(v.ImpIva * 100, v.Base));
+            fPeu->PosaText(QStringLiteral("Iva") + f, MonedaAText(taxa));
             fPeu->PosaText(QStringLiteral("TotIva") + f, FormataImport(false, v.ImpIva));
             fPeu->PosaText(QStringLiteral("TotRe") + f, FormataImport(false, v.ImpRec));
         } else {
@@ -691,9 +739,11 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.DretModificar = self->TeDretModificar();
     e.DretAlta = self->TeDretAlta();
     e.Nivells.Op50003 = NivellAccesOperacio(50003);
-    e.Nivells.Op50010 = NivellAccesOperacio(50010);
-    e.Nivells.Op50014 = NivellAccesOperacio(50014);
-    e.Nivells.Op50015 = NivellAccesOperacio(50015);
+    // The program's rights tree declares the cash movements and the reprint under the codes of
+    // their buttons; collecting from the bar follows the point of sale's own right.
+    e.Nivells.Op50010 = NivellAccesOperacio(51049);
+    e.Nivells.Op50014 = NivellAccesOperacio(OperacioTPV);
+    e.Nivells.Op50015 = NivellAccesOperacio(51097);
     e.Nivells.Op21012 = NivellAccesOperacio(21012);
     e.Nivells.Op21014 = NivellAccesOperacio(21014);
     e.Nivells.Op21016 = NivellAccesOperacio(21016);
@@ -1048,85 +1098,18 @@ void TVQTPV::TreuFilesBuidesFinals()
 
 // --- Documents -------------------------------------------------------------------------------------
 
-void TVQTPV::DocumentDeReixa()
+void TVQTPV::MostraDocumentCarregat()
 {
     tVQTPC_Dades& m = *fDades;
-    tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
-    c.V_MESA = EditNumeroTaula->text().trimmed().toInt();
-    c.V_PERSONAS = EditPersones->text().trimmed().toInt();
-    c.V_CLIENTE = m.DadesEmpresa.Numero;
-    c.V_VEN_CAM = m.pVenedorCambrerDocument;
-    c.V_DTO_GRAL = m.DadesEmpresa.Dto;
-    c.V_DTO_PP = m.DadesEmpresa.PP;
-    c.V_SER_FAC = m.DadesEmpresa.SerieFactura;
-    c.V_IDIOMA = m.DadesEmpresa.Idioma;
-    c.V_TOTAL = m.Acumulats.Total;
-    m.DocumentAparcat.Linies.clear();
-    for (int r = 0; r < Reixa->RowCount(); ++r) {
-        const QString codi = Reixa->Cells(m.kColTPVCodi, r).trimmed();
-        const QString desc = Reixa->Cells(m.kColTPVDescripcio, r);
-        if (codi.isEmpty() && desc.trimmed().isEmpty())
-            continue;
-        tVQTPC_B_DadesTPL l;
-        l.V_CODIGO = codi;
-        l.V_DESCRIP = desc;
-        l.V_TIPO_IVA = Reixa->Cells(m.kColTPVIVA, r).trimmed().toInt();
-        l.V_DTO = Reixa->Cells(m.kColTPVDTO, r).trimmed().toInt();
-        l.V_CANTIDAD = TextAMoneda(Reixa->Cells(m.kColTPVQuantitat, r));
-        l.V_P_UNIT = TextAMoneda(Reixa->Cells(m.kColTPVPreu, r));
-        l.V_SECCION = Reixa->Cells(m.kColTPVSeccio, r).trimmed().toInt();
-        l.V_IMP_BEN = TextAMoneda(Reixa->Cells(m.kColTPVImpBen, r));
-        l.V_IMP_COM = TextAMoneda(Reixa->Cells(m.kColTPVImpCom, r));
-        l.V_DESCRIP_ = Reixa->Cells(m.kColTPVDescripcioAmb_, r);
-        l.V_UBICACIO = Reixa->Cells(m.kColTPVUbicacio, r);
-        m.DocumentAparcat.Linies.append(l);
-    }
-}
-
-void TVQTPV::PosaDocumentAReixa()
-{
-    tVQTPC_Dades& m = *fDades;
-    const tVQTPC_B_DadesDocumentAparcat& d = m.DocumentAparcat;
-    m.pTaula = d.Capcalera.V_MESA ? QString::number(d.Capcalera.V_MESA) : QString();
-    m.DadesEmpresa.Numero = d.Capcalera.V_CLIENTE;
-    m.pVenedorCambrerDocument = d.Capcalera.V_VEN_CAM;
-    m.DadesEmpresa.TipusOperacio = d.Capcalera.V_TIP_DOC;
-    m.DadesEmpresa.Dto = d.Capcalera.V_DTO_GRAL;
-    m.DadesEmpresa.PP = d.Capcalera.V_DTO_PP;
-    m.DadesEmpresa.SerieFactura = d.Capcalera.V_SER_FAC;
-    m.DadesEmpresa.Idioma = d.Capcalera.V_IDIOMA;
-    m.SincronitzaKDCLI(d.Capcalera.V_CLIENTE);
-    Reixa->SetRowCount(0);
-    Reixa->SetRowCount(int(d.Linies.size()) + 1);
-    for (int r = 0; r < Reixa->RowCount(); ++r)
-        for (int c = 0; c < Reixa->ColCount(); ++c)
-            Reixa->SetCells(c, r, QString());
-    for (int r = 0; r < d.Linies.size(); ++r) {
-        const tVQTPC_B_DadesTPL& l = d.Linies.at(r);
-        Reixa->SetCells(m.kColTPVCodi, r, l.V_CODIGO);
-        Reixa->SetCells(m.kColTPVDescripcio, r, l.V_DESCRIP);
-        Reixa->SetCells(m.kColTPVUbicacio, r, l.V_UBICACIO);
-        Reixa->SetCells(m.kColTPVDescripcioAmb_, r, l.V_DESCRIP_);
-        if (!l.V_CODIGO.isEmpty()) {
-            Reixa->SetCells(m.kColTPVIVA, r, QString::number(l.V_TIPO_IVA));
-            Reixa->SetCells(m.kColTPVDTO, r, l.V_DTO ? QString::number(l.V_DTO) : QString());
-            Reixa->SetCells(m.kColTPVQuantitat, r, MonedaAText(l.V_CANTIDAD));
-            Reixa->SetCells(m.kColTPVPreu, r, MonedaAText(l.V_P_UNIT));
-            Reixa->SetCells(m.kColTPVSeccio, r, QString::number(l.V_SECCION));
-            Reixa->SetCells(m.kColTPVImpBen, r, MonedaAText(l.V_IMP_BEN));
-            Reixa->SetCells(m.kColTPVImpCom, r, MonedaAText(l.V_IMP_COM));
-            m.PosaImportLinea(fReixaModel.get(), r);
-        }
-    }
-    m.SerFEstat(eTPC_Carregat);
-    m.PeuCalculaTotals(true);
-    m.PeuPosaTotals();
-    EditNumeroTaula->setText(d.Capcalera.V_MESA ? QString::number(d.Capcalera.V_MESA) : QString());
-    EditNumeroCambreroVenedor->setText(QString::number(d.Capcalera.V_VEN_CAM));
-    EditPersones->setText(d.Capcalera.V_PERSONAS ? QString::number(d.Capcalera.V_PERSONAS) : QString());
-    EditNumeroClient->setText(QString::number(d.Capcalera.V_CLIENTE));
+    const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+    if (!Reixa->EstaFilaBuida(Reixa->RowCount() - 1))
+        fReixaModel->InsertaFila(Reixa->RowCount());
+    EditNumeroTaula->setText(c.V_MESA ? QString::number(c.V_MESA) : QString());
+    EditNumeroCambreroVenedor->setText(QString::number(c.V_VEN_CAM));
+    EditPersones->setText(c.V_PERSONAS ? QString::number(c.V_PERSONAS) : QString());
+    EditNumeroClient->setText(QString::number(c.V_CLIENTE));
     fTaulaInicial = EditNumeroTaula->text();
-    m.SincronitzaKDVEN(d.Capcalera.V_VEN_CAM);
+    m.SincronitzaKDVEN(c.V_VEN_CAM);
     CanviaColors();
     PosaNomDocument();
     MostraDisplay();
@@ -1134,32 +1117,39 @@ void TVQTPV::PosaDocumentAReixa()
 
 bool TVQTPV::FerCarregaDocumentSegonsTaula(tTPC_BDireccio parDireccio, int parTaula, int parNumCap)
 {
-    fRefusatPerBloqueig = false;
-    tVQTPC_B_DadesDocumentAparcat d;
-    const int cambrer = fDades->VenedorCambrerEscollitPotRectificarAltres ? -1 : fDades->pVenedorCambrerDocument;
-    if (!tVQTPC_B::CarregaDocumentSegonsTaula(parTaula, parNumCap, parDireccio, cambrer, d))
-        return false;
-    return CarregaDocument(d);
+    return CarregaDocument(parDireccio, parTaula, parNumCap);
 }
 
 bool TVQTPV::FerCarregaDocumentSegonsID(int parNumCap)
 {
-    fRefusatPerBloqueig = false;
-    tVQTPC_B_DadesDocumentAparcat d;
-    if (!tVQTPC_B::CarregaDocumentSegonsID(parNumCap, d))
-        return false;
-    return CarregaDocument(d);
+    return CarregaDocument(tTPCF_Igual, -1, parNumCap);
 }
 
-bool TVQTPV::CarregaDocument(const tVQTPC_B_DadesDocumentAparcat& d)
+bool TVQTPV::CarregaDocument(tTPC_BDireccio parDireccio, int parTaula, int parNumCap)
 {
+    fRefusatPerBloqueig = false;
     AlliberaBloqueigDocument();
-    // Another terminal working on it: the user is told who holds it and it is not shown.
-    if (!TeBloqueigLliure(d.Capcalera.V_NUM_CAP, d.Capcalera.V_MESA))
+    tVQTPC_ResultatCarrega r = rcTPC_NoCarregat;
+    try {
+        r = fDades->FerCarregaDocumentSegonsTaulaoClient(parDireccio, parTaula, parTaula == -1 ? -1 : 0, parNumCap);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
         return false;
-    fDades->PosaTotEnBlanc();
-    fDades->DocumentAparcat = d;
-    PosaDocumentAReixa();
+    }
+    if (r == rcTPC_AltraVenedorCambrer) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    if (r != rcTPC_Carregat)
+        return false;
+    const tVQTPC_B_DadesTPV& c = fDades->DocumentAparcat.Capcalera;
+    // Another terminal working on it: the user is told who holds it and it is not shown.
+    if (!TeBloqueigLliure(c.V_NUM_CAP, c.V_MESA)) {
+        PosaTotEnBlanc();
+        fRefusatPerBloqueig = true;
+        return false;
+    }
+    MostraDocumentCarregat();
     return true;
 }
 
@@ -1221,30 +1211,18 @@ bool TVQTPV::FerGravaDocument(tEstatDocumentTPV parEstat)
 {
     tVQTPC_Dades& m = *fDades;
     TreuFilesBuidesFinals();
-    // Kitchen tickets of what changed since the last park (the stored lines are the baseline).
-    if (tVQElaboracio::Actiu() && m.DocumentAparcat.Capcalera.V_NUM_CAP) {
-        tVQElaboracio e;
-        e.CalculaElaboracions(m);
-        const QStringList fallides = e.ImprimeixResultatCalculsElaboracions(m);
-        if (!fallides.isEmpty())
-            Missatge(51204, QStringLiteral("No se ha podido imprimir en cocina: %1"), {fallides.join(QStringLiteral(", "))},
-                     mtWarning, 4);
-    }
     m.PeuCalculaTotals();
-    DocumentDeReixa();
-    const tEstatDocumentTPV estat =
-        m.DocumentAparcat.Linies.isEmpty() && parEstat == etOcupat ? etReserva : parEstat;
+    // The model stores it (reserved while it has no lines) and prints the kitchen tickets of the
+    // lines changed since the last park.
     try {
-        tExplotacio explotacio;
-        m.OmpleExplotacio(explotacio);
-        const QString clau = m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_CL_IVA")).toString().trimmed();
-        tVQTPC_B::GravaDocument(m.DocumentAparcat, m.DadesEmpresa.TipusOperacio, estat, 0, explotacio, m.Acumulats,
-                                clau.isEmpty() ? QStringLiteral("A") : clau, Money());
+        m.FerGravaDocument(parEstat, EditNumeroTaula->text().trimmed().toInt(), EditPersones->text().trimmed().toInt());
     } catch (const Exception& e) {
         MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
         return false;
+    } catch (const std::exception& e) {
+        MostraMissatge(QString::fromUtf8(e.what()), mtError, 4, 0, windowTitle(), bdAceptar);
+        return false;
     }
-    m.DocumentAparcat.Capcalera.V_ESTADO = estat;
     tVQTPC_B::RefrescaStatusTaulaAPlanell(m.DocumentAparcat.Capcalera.V_MESA);
     if (!Reixa->EstaFilaBuida(Reixa->RowCount() - 1))
         fReixaModel->InsertaFila(Reixa->RowCount());
@@ -1335,7 +1313,9 @@ void TVQTPV::CanviaColors()
     PeuReixa->setStyleSheet(QStringLiteral("QFrame#PeuReixa { border: 2px solid %1; } QLabel { color: %1; }")
                                 .arg(color.name()));
     QPalette pd = Display->palette();
-    pd.setColor(QPalette::Window, color.lighter(180));
+    // The pale tint of the state's colour.
+    pd.setColor(QPalette::Window, QColor((color.red() + 4 * 255) / 5, (color.green() + 4 * 255) / 5,
+                                         (color.blue() + 4 * 255) / 5));
     pd.setColor(QPalette::WindowText, color.darker(150));
     Display->setPalette(pd);
     Reixa->SetColor(TColor(color.red() | (color.green() << 8) | (color.blue() << 16)));
@@ -1725,5 +1705,5 @@ void MostraFinestraTPVSegonsUsuari()
         return;
     }
     MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51220, "el TPV táctil")), mtInformation, 4, 0,
-                   Tx(7200, "TPV"), bdAceptar);
+                   QStringLiteral("TPV"), bdAceptar);
 }

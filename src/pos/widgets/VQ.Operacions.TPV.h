@@ -22,12 +22,12 @@ class tVQReixaTPVGrid;
 class tVQPeuTPVEtiquetes;
 class tVQDisplayEtiqueta;
 
-inline constexpr int OperacioTPV = 50002;
+#include "VQ.Defs.DretsAcces.h"  // OperacioTPV (50002)
 inline constexpr int OperacioCobramentTPV = 50004;
 
 // What the posting of sales offers the sale windows: marking a document billed or paid and
-// posting its payments. Empty until the posting is installed; the windows then say that billing
-// and collecting are not available yet and never charge a payment they could not post.
+// posting its payments. Without them the windows say that billing and collecting are not
+// available and never charge a payment they could not post.
 struct tTPVPagament {
     Money Import;  // as typed, in the method's currency
     QString Codi;
@@ -44,6 +44,8 @@ struct tHooksVendaTPV {
     std::function<bool(tVQTPC_Dades& parModel, int parTaula, int parPersones, QString& parError)> PassaAFacturat;
 };
 tHooksVendaTPV& HooksVendaTPV();
+// The hooks on the sale document's own posting (what HooksVendaTPV starts with).
+tHooksVendaTPV HooksVendaTPVPerDefecte();
 
 class TVQTPV : public tZ72FillaMDIF {
     Q_OBJECT
@@ -134,10 +136,9 @@ private:
     void MostraTotalsPerIva(tAcumulats& parAcumulats, const tKDPercentatgesIVA& parIvas, bool parGran);
     tTPVEntradaPosicio EntradaPosicio() const;
     void AplicaPosicio(const tTPVSortidaPosicio& parSortida);
-    void DocumentDeReixa();
-    void PosaDocumentAReixa();
     bool Bloqueja();
-    bool CarregaDocument(const tVQTPC_B_DadesDocumentAparcat& d);
+    bool CarregaDocument(tTPC_BDireccio parDireccio, int parTaula, int parNumCap);
+    void MostraDocumentCarregat();
     // Takes the open document's lock; when another holds it the user is told who, and false.
     bool TeBloqueigLliure(int parNumCap, int parTaula);
     static bool ProducteSenseBloqueig();

@@ -25,6 +25,15 @@ QString Tx(int parId, const char* parDefecte)
     return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
 }
 
+
+// A two-line button's caption: the language text, or the default while the catalogue lacks it.
+void PosaCaption(tZ72Boto2Lin* parBoto, int parId, const char* parDefecte)
+{
+    const QString t = Tx(parId, parDefecte);
+    parBoto->SetCaption2Lin(t);
+    parBoto->setText(t);
+}
+
 }  // namespace
 
 QString TVQCOTIF::ModeFacturacioTiquets()
@@ -48,6 +57,7 @@ TVQCOTIF::TVQCOTIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
         e->setObjectName(QString::fromLatin1(ne));
         e->setGeometry(260, y, 90, 24);
         e->installEventFilter(this);
+        l->setBuddy(e);
     };
     fila("LPrimer", Tx(56551, "NºFactura Simplificada &Inicial"), "Primer", 70, LPrimer, Primer);
     fila("LUltim", Tx(56553, "NºFactura Simplificada &Final"), "Ultim", 104, LUltim, Ultim);
@@ -60,7 +70,7 @@ TVQCOTIF::TVQCOTIF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
 void TVQCOTIF::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
-    resize(440, 260);
+    resize(640, 280);
     Titol->setText(windowTitle());
     Titol->setStyleSheet(QStringLiteral("color: rgb(5,122,5);"));
     fTagBoto2LinA = 56557;
@@ -148,9 +158,12 @@ void TVQCOTIF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     TZ72TRAREspecialF::PreparaModificacions(m);
     m[tBoto2LinA].pVisible = true;
-    m[tBoto2LinA].pTag = fTagBoto2LinA;
+    if (fTagBoto2LinA == 56557)
+        PosaCaption(Boto2LinA, 56557, "Valorado");
+    else
+        PosaCaption(Boto2LinA, 56558, "No valorado");
     m[tBoto2LinB].pVisible = true;
-    m[tBoto2LinB].pTag = 56559;
+    PosaCaption(Boto2LinB, 56559, "Membrete");
     m[tBotoF3].pVisible = true;
     m[tBotoF3].pEnabled = false;
     for (tControlsAModificar c : {tBotoConfig, tBoto2LinC, tBoto2LinD, tBotoF2, tBotoF4, tBotoANT, tBotoSIG, tBotoINS,

@@ -38,6 +38,15 @@ QString ValorINIText(const QString& c)
                : QString();
 }
 
+
+// A two-line button's caption: the language text, or the default while the catalogue lacks it.
+void PosaCaption(tZ72Boto2Lin* parBoto, int parId, const char* parDefecte)
+{
+    const QString t = Tx(parId, parDefecte);
+    parBoto->SetCaption2Lin(t);
+    parBoto->setText(t);
+}
+
 }  // namespace
 
 TVQTPVCobrament::TVQTPVCobrament(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
@@ -95,7 +104,7 @@ TVQTPVCobrament::~TVQTPVCobrament() = default;
 void TVQTPVCobrament::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
-    resize(560, 360);
+    resize(680, 380);
     Titol->setText(Tx(56300, "Cobro"));
     Titol->setStyleSheet(QStringLiteral("color: rgb(5,122,5);"));
     tVQTPC_Dades* m = Model;
@@ -248,10 +257,10 @@ void TVQTPVCobrament::PreparaModificacions(tModificacionsAFerAControls& m)
     const bool botons = fPosicio == epBotons;
     const bool import = fPosicio == epCobrat1 || fPosicio == epCobrat2;
     m[tBoto2LinA].pVisible = true;
-    m[tBoto2LinA].pTag = 56308;
+    PosaCaption(Boto2LinA, 56308, "Pendiente");
     m[tBoto2LinA].pEnabled = botons && (!toggle || c.PolsatPendent()) && (c.Import1() + c.Import2() != c.Total() || c.PolsatPendent());
     m[tBoto2LinB].pVisible = true;
-    m[tBoto2LinB].pTag = 56307;
+    PosaCaption(Boto2LinB, 56307, "Redondeo");
     m[tBoto2LinB].pEnabled = botons && (!toggle || c.PolsatArrodoniment()) && (!c.Canvi().isZero() || c.PolsatArrodoniment());
     m[tBoto2LinC].pVisible = m[tBoto2LinD].pVisible = false;
     m[tBotoF2].pVisible = m[tBotoF4].pVisible = m[tBotoINS].pVisible = m[tBotoSUP].pVisible = false;

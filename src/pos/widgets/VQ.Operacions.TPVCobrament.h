@@ -57,10 +57,12 @@ public:
     void Boto2LinBClick();  // rounding
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
 
+    // Esc: honoured only while cancelling is allowed and no accept is running.
+    void reject() override;
+
 protected:
     void FormCreate() override;
     bool eventFilter(QObject* o, QEvent* e) override;
-    void reject() override;
 
 private:
     void MostraImports();

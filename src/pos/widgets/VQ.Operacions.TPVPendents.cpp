@@ -31,6 +31,15 @@ QString Tx(int parId, const char* parDefecte)
     return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
 }
 
+
+// A two-line button's caption: the language text, or the default while the catalogue lacks it.
+void PosaCaption(tZ72Boto2Lin* parBoto, int parId, const char* parDefecte)
+{
+    const QString t = Tx(parId, parDefecte);
+    parBoto->SetCaption2Lin(t);
+    parBoto->setText(t);
+}
+
 }  // namespace
 
 QList<tVQTPC_FilaPendent> tVQTPC_DocumentsPendents::Carrega(bool parMostrarUnCambrer, int parCambrerActiu,
@@ -134,7 +143,7 @@ TVQTPV6F::TVQTPV6F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
 void TVQTPV6F::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
-    resize(560, 460);
+    resize(720, 480);
     Titol->setText(Tx(56255, " Lista de Documentos Pendientes de"));
     Titol->setStyleSheet(QStringLiteral("color: rgb(5,122,5);"));
     LCamarero->setStyleSheet(QStringLiteral("color: rgb(5,122,5);"));
@@ -255,9 +264,12 @@ void TVQTPV6F::PreparaModificacions(tModificacionsAFerAControls& m)
     TZ72TRAREspecialF::PreparaModificacions(m);
     const int nivell = NivellAccesOperacio(50002);
     m[tBoto2LinA].pVisible = fEsQuelm && nivell > AcLectura && fTeDretsPerAltresCambrers;
-    m[tBoto2LinA].pTag = 56256;
+    PosaCaption(Boto2LinA, 56256, "Liberar reservadas");
     m[tBoto2LinB].pVisible = fEsQuelm && fTeDretsPerAltresCambrers;
-    m[tBoto2LinB].pTag = fMostrantUnCambrer && !fCambrerActiu.isEmpty() ? 56261 : 56260;
+    if (fMostrantUnCambrer && !fCambrerActiu.isEmpty())
+        PosaCaption(Boto2LinB, 56261, "Todos los camareros");
+    else
+        PosaCaption(Boto2LinB, 56260, "Sólo el camarero");
     m[tBoto2LinB].pEnabled = !fCambrerActiu.isEmpty();
     m[tBoto2LinC].pVisible = m[tBoto2LinD].pVisible = false;
     m[tBotoF2].pVisible = m[tBotoF3].pVisible = m[tBotoF4].pVisible = false;
