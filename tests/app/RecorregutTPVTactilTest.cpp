@@ -1,6 +1,6 @@
 // The touch sale journey: a waiter whose point-of-sale kind is touch opens Procesos > TPV, picks
 // herself, opens table 5 on the keypad, adds lines by touching articles and by a scanned
-// barcode, parks the table, opens it again and asks for the bill.
+// barcode, parks the table, opens it again, bills it and takes the total in cash.
 #include "Recorregut.h"
 
 #include "VQ.Operacions.TPT.h"
@@ -84,6 +84,7 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     QStringList vist;
     int liniesAparcades = -1;
     int venedor = -1;
+    int cobrat = -1;
     user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
         auto* f = qobject_cast<TVQTPT*>(w);
         if (!f) {
@@ -121,9 +122,20 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
         QApplication::processEvents();
         vist << QString::number(f->Reixa->rowCount());
         user.Picture(f, QStringLiteral("reopened"));
-        // Leave the table unchanged, then the window.
-        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+        // No ticket printer on this workstation: the printer switch off.
+        f->Dades->ImpressoraTPVActivada = false;
+        // FIN bills the table (an invoice here: it stays on the table, billed), FIN again takes
+        // the whole total in cash and frees it.
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QApplication::processEvents();
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("billed"));
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << QString::number(int(f->HiHaDocument()));
+        cobrat = Valor("SELECT COUNT(*) FROM KDCAJ").toInt();
+        user.Picture(f, QStringLiteral("paid"));
+        // SALIR with no document leaves the window.
         QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
     });
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -137,11 +149,14 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(user.ScriptDone());
-    ASSERT_EQ(vist.size(), 4);
+    ASSERT_EQ(vist.size(), 6);
     EXPECT_EQ(vist[0], ScreenName());
     EXPECT_EQ(vist[1], TVQTPTA::T(51032));
     EXPECT_EQ(vist[2], "4");
     EXPECT_EQ(vist[3], "4");
+    EXPECT_EQ(vist[4], TVQTPTA::T(51033));
+    EXPECT_EQ(vist[5], "0");
+    EXPECT_GT(cobrat, 0);
     EXPECT_EQ(liniesAparcades, 4);
     EXPECT_EQ(venedor, 5);
     ExpectClean(user);
