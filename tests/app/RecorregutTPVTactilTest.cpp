@@ -56,11 +56,13 @@ bool PreparaRestaurant()
     return t.fOmpleValorsTaulaUSU(t.LUsuari());
 }
 
-void Toca(tTPTPaintBox* pb, int fila, int columna)
+// Touches the k-th button of a panel's page (buttons run along the rows).
+void Toca(tTPTPaintBox* pb, int k)
 {
     tTPTDatosPanel& d = pb->Dades();
     int files = 0, columnes = 0;
     DonaFilesColumnesReals(pb->width(), pb->height(), pb->AlturaPeu(), d, files, columnes);
+    const int fila = k / columnes, columna = k % columnes;
     QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier,
                       QPoint(pb->width() * columna / columnes + pb->width() / columnes / 2,
                              pb->height() * fila / files + pb->height() / files / 2));
@@ -95,17 +97,17 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
         user.Picture(f, QStringLiteral("opened"));
         vist << QString::number(f->width()) + 'x' + QString::number(f->height());
         // The waiter: second button of the waiters panel (agent 0 is the first).
-        Toca(f->PanelVendedores, 1, 0);
+        Toca(f->PanelVendedores, 1);
         // Table 5 on the keypad, OK.
         QTest::mouseClick(f->BotonsNumeros[5], Qt::LeftButton);
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << f->TexteEstatTaula->text();
         // Two steaks, then a wine from the drinks, then bread by its barcode.
-        Toca(f->PanelArticulos, 0, 0);
-        Toca(f->PanelArticulos, 0, 0);
-        Toca(f->PanelSecciones, 0, 1);
-        Toca(f->PanelArticulos, 0, 0);
+        Toca(f->PanelArticulos, 0);
+        Toca(f->PanelArticulos, 0);
+        Toca(f->PanelSecciones, 1);
+        Toca(f->PanelArticulos, 0);
         QTest::keyClicks(f, QStringLiteral("A3"));
         QTest::keyClick(f, Qt::Key_Return);
         QApplication::processEvents();

@@ -1056,6 +1056,10 @@ void TVQTPTA::CanviaColors()
     NomTipusDocument->setPalette(pn);
     Reixa->ColorText = c.Color;
     Reixa->setStyleSheet(QStringLiteral("QTableWidget { color: %1; }").arg(c.Color.name()));
+    for (int r = 0; r < Reixa->rowCount(); ++r)
+        for (int col = 0; col < Reixa->columnCount(); ++col)
+            if (QTableWidgetItem* i = Reixa->item(r, col))
+                i->setForeground(c.Color);
     PeuReixa->Color = c.Color;
     PeuReixa->update();
     TexteEstatTaula->setVisible(!TexteEstatTaula->text().trimmed().isEmpty());
