@@ -153,7 +153,7 @@ TEST(GeometriaTPT, GreyWeightsRedGreenBlue)
     img.setPixelColor(0, 0, QColor(255, 0, 0));
     img.setPixelColor(1, 0, QColor(0, 255, 0));
     img.setPixelColor(2, 0, QColor(0, 0, 255));
-    const QImage g = ConverteixAGrisos(img);
+    const QImage g = ConverteixAGrisosTPT(img);
     EXPECT_EQ(g.pixelColor(0, 0), QColor(76, 76, 76));    // 0.30 x 255 = 76.5 -> 76 (half to even)
     EXPECT_EQ(g.pixelColor(1, 0), QColor(150, 150, 150));  // 0.59 x 255 = 150.45
     EXPECT_EQ(g.pixelColor(2, 0), QColor(28, 28, 28));     // 0.11 x 255 = 28.05

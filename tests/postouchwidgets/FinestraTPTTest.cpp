@@ -140,10 +140,15 @@ TEST_P(FinestraTPT, WaiterOpensATableAddsLinesAndParks)
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_EQ(f.Reixa->rowCount(), 3);
     EXPECT_EQ(f.Dades->fEstat(), eTPC_Carregat);
-    // FIN without the posting of sales says so and keeps the document.
+    // FIN on a ticket takes the whole total in cash: the sale is posted and the table freed.
+    fMissatges.clear();
     QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
-    EXPECT_TRUE(f.HiHaDocument());
-    ASSERT_FALSE(fMissatges.isEmpty());
+    EXPECT_FALSE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 0);
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 0);
+    int cap = 0;
+    EXPECT_NE(tVQTPC_B::EstatTaulaSiOcupadaoCobrada(5, cap), etOcupat);
 }
 
 TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)

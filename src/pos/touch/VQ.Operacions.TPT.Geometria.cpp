@@ -285,7 +285,7 @@ QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::
     return linies;
 }
 
-QImage ConverteixAGrisos(const QImage& parImatge)
+QImage ConverteixAGrisosTPT(const QImage& parImatge)
 {
     QImage img = parImatge.convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < img.height(); ++y) {

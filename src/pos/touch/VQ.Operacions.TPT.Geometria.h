@@ -68,7 +68,7 @@ int PrimerPaginaAnterior(const QStringList& parDescripcions, int parPrimer, int 
 QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::function<int(const QString&)>& parAmplada);
 
 // Grey copy of a picture: the three channels replaced by 0.30 red + 0.59 green + 0.11 blue.
-QImage ConverteixAGrisos(const QImage& parImatge);
+QImage ConverteixAGrisosTPT(const QImage& parImatge);
 // Reads a colour text ("$00BBGGRR" or a plain number as the platform writes it); false when it
 // does not convert.
 bool ColorDeText(const QString& parText, QColor& parColor);

@@ -85,7 +85,11 @@ tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor)
     tVQTPC_B_DadesDocumentAparcat d;
     if (tVQTPC_B::CarregaDocumentSegonsTaula(parTaula, 0, tTPCF_Igual, -1, d)) {
         switch (d.Capcalera.V_ESTADO) {
-        case etFacturat: return tResultatTaula::Facturada;
+        case etFacturat:
+            // A billed table is shown to be collected; it takes no more lines.
+            PosaDocumentAReixa(m, d);
+            m.SerFEstat(eTPC_Carregat);
+            return tResultatTaula::Facturada;
         case etCobrat: return tResultatTaula::Cobrada;
         case etReserva:
             if (d.Linies.isEmpty()) {

@@ -11,9 +11,9 @@ tVQTPC_B_DadesDocumentAparcat DocumentDeReixa(tVQTPC_Dades& parDades);
 void PosaDocumentAReixa(tVQTPC_Dades& parDades, const tVQTPC_B_DadesDocumentAparcat& parDoc);
 
 enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix };
-// Opens a table: loads its open document, or starts a new occupied one with the waiter. A
-// table that is billed, paid or reserved answers so and the model stays empty; a table number
-// that is not on the floor plan is NoExisteix.
+// Opens a table: loads its open document (a billed one too, to be collected), or starts a new
+// occupied one with the waiter. A paid table answers so and the model stays empty; a table
+// number that is not on the floor plan is NoExisteix.
 tResultatTaula ObreTaula(tVQTPC_Dades& parDades, int parTaula, int parVenedor);
 
 // Adds one unit of an article at the end of the grid (or on its empty last row); false (grid

@@ -236,7 +236,7 @@ void VQTPT_PintaUnBoto(const QString& parTaula, QPainter& c, const QRect& r, boo
                 dx = (w - 2 * marc - 2 * p - parImatge.width()) / 2;
             }
             c.drawImage(x + p + 1 + dx + (marc > 1 ? marc - 1 : 0), y + p + 1 + (marc > 1 ? marc - 1 : 0),
-                        parEnabled ? parImatge : ConverteixAGrisos(parImatge));
+                        parEnabled ? parImatge : ConverteixAGrisosTPT(parImatge));
         }
         c.restore();
         return;
@@ -355,7 +355,7 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
                 c.fillRect(dins, Qt::white);
                 QImage fl = FletxaPagina(cel.Tipus == tCellaTPT::PaginaSeguent);
                 if (!isEnabled())
-                    fl = ConverteixAGrisos(fl);
+                    fl = ConverteixAGrisosTPT(fl);
                 c.drawImage(dins.x() + (dins.width() - fl.width() - 1) / 2, dins.y() + (dins.height() - fl.height() - 1) / 2, fl);
                 continue;
             }
@@ -1056,6 +1056,10 @@ void TVQTPTA::CanviaColors()
     NomTipusDocument->setPalette(pn);
     Reixa->ColorText = c.Color;
     Reixa->setStyleSheet(QStringLiteral("QTableWidget { color: %1; }").arg(c.Color.name()));
+    for (int r = 0; r < Reixa->rowCount(); ++r)
+        for (int col = 0; col < Reixa->columnCount(); ++col)
+            if (QTableWidgetItem* i = Reixa->item(r, col))
+                i->setForeground(c.Color);
     PeuReixa->Color = c.Color;
     PeuReixa->update();
     TexteEstatTaula->setVisible(!TexteEstatTaula->text().trimmed().isEmpty());

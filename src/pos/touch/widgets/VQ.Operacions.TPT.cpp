@@ -1,10 +1,12 @@
 #include "VQ.Operacions.TPT.h"
 
 #include "VQ.Operacions.TPC.Elaboracio.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
@@ -23,9 +25,10 @@ QString ValorIni(const char* parCamp)
     return GLOB().ThreadPrincipal->ValorINI(QLatin1String(parCamp)).toString().trimmed().toUpper();
 }
 
+// Operations of windows this build does not have are not declared: no access, without asking.
 bool Dret(int parCodi)
 {
-    return NivellAccesOperacio(parCodi) > AcNingun;
+    return DretsAccesPrograma().EstaDeclarat(parCodi) && NivellAccesOperacio(parCodi) > AcNingun;
 }
 }  // namespace
 
@@ -60,7 +63,8 @@ void TVQTPT::MostraTPT(tModus parModus, const QString& parNumTaulaaMostrar)
         f->EditNumeroTaula->setText(parNumTaulaaMostrar.trimmed());
         QCoreApplication::postEvent(f, new QEvent(QEvent::Type(QEvent::User + kMissatgeBoto)));
     }
-    f->showFullScreen();
+    // Full screen and modal: exec shows it, so its modality takes effect.
+    f->setWindowState(Qt::WindowFullScreen);
     f->exec();
 }
 
@@ -588,9 +592,6 @@ bool TVQTPT::ValidaTaula()
         MissatgeId(55451);
         EditNumeroTaula->selectAll();
         return false;
-    case tpt::tResultatTaula::Facturada:
-        Missatge(QStringLiteral("La mesa %1 está facturada.").arg(taula));
-        return false;
     case tpt::tResultatTaula::Cobrada:
         Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
         return false;
@@ -674,23 +675,63 @@ void TVQTPT::AccioSALIR()
 
 void TVQTPT::AccioFIN()
 {
-    if (!HiHaDocument() || Reixa->EstaReixaBuida())
+    if (!HiHaDocument() || Reixa->EstaReixaBuida() || Dades->EstatDocument() == etCobrat)
         return;
-    if (BotoFIN->Tag2 == tTPT_Cobrar) {
-        if (!OnCobramentRapid) {
-            Missatge(QStringLiteral("El cobro de documentos no está disponible todavía."), mtInformation);
+    tVQTPC_Dades& m = *Dades;
+    const int taula = TextAEnter(m.pTaula);
+    const int persones = TextAEnter(EditPersones->text());
+    if (!m.pTaula.trimmed().isEmpty() && m.EstatTaulaCanviatPerAltreTerminal(m.pTaula)) {
+        Missatge(QStringLiteral("Otro terminal ha cambiado esta mesa: vuelva a abrirla."));
+        PosaTotEnBlancIEnfocaCapcalera();
+        return;
+    }
+    // A ticket is collected at once; an invoice or delivery note is billed first and collected
+    // with the next FIN.
+    const bool cobrar = BotoFIN->Tag2 == tTPT_Cobrar || m.EstatDocument() == etFacturat ||
+                        m.DadesEmpresa.TipusOperacio == etdTPV_Ticket;
+    try {
+        if (cobrar) {
+            // Quick payment: the whole total in cash, in the company's currency.
+            m.PeuCalculaTotals();
+            const Money total = m.Acumulats.Total;
+            if (OnCobramentRapid) {
+                if (!OnCobramentRapid(*this, m, QString()))
+                    return;
+            } else {
+                const tVQTPC_Cobraments c{{total, QString(), 0, QString()}, {}, Money(), Money()};
+                m.PassarDocumentACobrat(taula, persones, &c);
+                if (m.ImpressoraTPVActivada && !m.ImprimirTicket(total, Money(), QString(), QString()))
+                    Missatge(QStringLiteral("El cobro está registrado, pero no se ha podido imprimir el ticket."));
+            }
+        } else {
+            // The bill: the document is posted as billed and its bill printed; it stays on the table.
+            if (OnFactura) {
+                if (!OnFactura(*this, m))
+                    return;
+            } else {
+                m.FerGravaDocument(etFacturat, taula, persones);
+                if (m.ImpressoraTPVActivada) {
+                    const bool imprès = m.DadesEmpresa.TipusOperacio == etdTPV_Factura
+                                            ? m.ImprimirFactura(Money(), Money(), QString(), QString())
+                                            : m.ImprimirTicket(Money(), Money(), QString(), QString());
+                    if (!imprès)
+                        Missatge(QStringLiteral("La cuenta está registrada, pero no se ha podido imprimir."));
+                }
+            }
+            m.DocumentAparcat.Capcalera.V_ESTADO = etFacturat;
+            m.SerFEstat(eTPC_Carregat);
+            CanviaColors();
+            PosaPosicio(epTPTBotons);
             return;
         }
-        if (OnCobramentRapid(*this, *Dades, QString()))
-            PosaTotEnBlancIEnfocaCapcalera();
+    } catch (const Exception& e) {
+        Missatge(e.message(), mtError);
+        return;
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
         return;
     }
-    if (!OnFactura) {
-        Missatge(QStringLiteral("La facturación de documentos no está disponible todavía."), mtInformation);
-        return;
-    }
-    if (OnFactura(*this, *Dades))
-        PosaTotEnBlancIEnfocaCapcalera();
+    PosaTotEnBlancIEnfocaCapcalera();
 }
 
 void TVQTPT::AccioINI()

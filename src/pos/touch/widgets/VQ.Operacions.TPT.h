@@ -25,8 +25,8 @@ public:
     static TVQTPT* Actiu();
     // Messages of the window (caption: its tag text); tests replace it. Answers the button code.
     static inline std::function<int(const QString& parText, int parTipus, int parBotons)> OnMissatge;
-    // Billing and payment of a document, when the posting of sales is available; each answers
-    // true when it posted. Without them FIN and the quick payment say "not available yet".
+    // Billing and quick payment of a document in place of the engine's posting (tests); each
+    // answers true when it posted. Unset: the engine posts.
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&)> OnFactura;
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&, const QString& parMitja)> OnCobramentRapid;
 

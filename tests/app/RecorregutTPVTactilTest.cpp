@@ -1,0 +1,165 @@
+// The touch sale journey: a waiter whose point-of-sale kind is touch opens Procesos > TPV, picks
+// herself, opens table 5 on the keypad, adds lines by touching articles and by a scanned
+// barcode, parks the table, opens it again, bills it and takes the total in cash.
+#include "Recorregut.h"
+
+#include "VQ.Operacions.TPT.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+QVariant Valor(const QString& sql)
+{
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    const QVariant v = q.Value(0);
+    q.Close();
+    return v;
+}
+
+// A small restaurant: two sections with articles, a waiter, table 5, and the user set as a
+// touch point-of-sale user.
+bool PreparaRestaurant()
+{
+    tZ72DadesDeThread& t = *GLOB().ThreadPrincipal;
+    dal::Connection& c = t.ConnexioEmpresa();
+    const QStringList sentencies = {
+        "INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'CARNES',1)",
+        "INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (200,'BEBIDAS',2)",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('A1','ENTRECOT',100,1,18,'')",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('A3','PAN',100,1,1,'')",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('A2','VINO TINTO',200,1,12,'')",
+        "INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (5,'ANA',1)",
+        "INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')",
+        "INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')",
+    };
+    for (const QString& s : sentencies)
+        if (!c.ExecSQL(s)) {
+            ADD_FAILURE() << s.toStdString() << ": " << c.LastError().toString().toStdString();
+            return false;
+        }
+    if (!t.ConnexioComu().ExecSQL("UPDATE USUARIOS SET U_TIPTPV='T' WHERE U_CODIGO=:U", {{"U", t.LUsuari()}})) {
+        ADD_FAILURE() << t.ConnexioComu().LastError().toString().toStdString();
+        return false;
+    }
+    return t.fOmpleValorsTaulaUSU(t.LUsuari());
+}
+
+// Touches the k-th button of a panel's page (buttons run along the rows).
+void Toca(tTPTPaintBox* pb, int k)
+{
+    tTPTDatosPanel& d = pb->Dades();
+    int files = 0, columnes = 0;
+    DonaFilesColumnesReals(pb->width(), pb->height(), pb->AlturaPeu(), d, files, columnes);
+    const int fila = k / columnes, columna = k % columnes;
+    QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(pb->width() * columna / columnes + pb->width() / columnes / 2,
+                             pb->height() * fila / files + pb->height() / files / 2));
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    int liniesAparcades = -1;
+    int venedor = -1;
+    int cobrat = -1;
+    user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
+        auto* f = qobject_cast<TVQTPT*>(w);
+        if (!f) {
+            ADD_FAILURE() << "not the touch window";
+            w->close();
+            return;
+        }
+        user.Picture(f, QStringLiteral("opened"));
+        vist << QString::number(f->width()) + 'x' + QString::number(f->height());
+        // The waiter: second button of the waiters panel (agent 0 is the first).
+        Toca(f->PanelVendedores, 1);
+        // Table 5 on the keypad, OK.
+        QTest::mouseClick(f->BotonsNumeros[5], Qt::LeftButton);
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << f->TexteEstatTaula->text();
+        // Two steaks, then a wine from the drinks, then bread by its barcode.
+        Toca(f->PanelArticulos, 0);
+        Toca(f->PanelArticulos, 0);
+        Toca(f->PanelSecciones, 1);
+        Toca(f->PanelArticulos, 0);
+        QTest::keyClicks(f, QStringLiteral("A3"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QApplication::processEvents();
+        vist << QString::number(f->Reixa->rowCount());
+        user.Picture(f, QStringLiteral("lines"));
+        // OK parks the table.
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        liniesAparcades = Valor("SELECT COUNT(*) FROM KDTPL").toInt();
+        venedor = Valor("SELECT V_VEN_CAM FROM KDTPV WHERE V_MESA=5").toInt();
+        // Back to the table: its lines are there.
+        QTest::mouseClick(f->BotonsNumeros[5], Qt::LeftButton);
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << QString::number(f->Reixa->rowCount());
+        user.Picture(f, QStringLiteral("reopened"));
+        // No ticket printer on this workstation: the printer switch off.
+        f->Dades->ImpressoraTPVActivada = false;
+        // FIN bills the table (an invoice here: it stays on the table, billed), FIN again takes
+        // the whole total in cash and frees it.
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("billed"));
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << QString::number(int(f->HiHaDocument()));
+        cobrat = Valor("SELECT COUNT(*) FROM KDCAJ").toInt();
+        user.Picture(f, QStringLiteral("paid"));
+        // SALIR with no document leaves the window.
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+    });
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!PreparaRestaurant()) {
+            main.close();
+            return;
+        }
+        EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
+        QApplication::processEvents();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(user.ScriptDone());
+    ASSERT_EQ(vist.size(), 6);
+    EXPECT_EQ(vist[0], ScreenName());
+    EXPECT_EQ(vist[1], TVQTPTA::T(51032));
+    EXPECT_EQ(vist[2], "4");
+    EXPECT_EQ(vist[3], "4");
+    EXPECT_EQ(vist[4], TVQTPTA::T(51033));
+    EXPECT_EQ(vist[5], "0");
+    EXPECT_GT(cobrat, 0);
+    EXPECT_EQ(liniesAparcades, 4);
+    EXPECT_EQ(venedor, 5);
+    ExpectClean(user);
+}
