@@ -64,10 +64,10 @@ struct DadesFitxer {
         c.Params() = QStringList{QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + carpeta.filePath(QStringLiteral("planes.db"))};
         c.Open();
         dal::Query(c, QStringLiteral("CREATE TABLE LINIES (N INTEGER, NOM VARCHAR(40), IMPORT NUMERIC(15,4))")).Exec();
-        dal::Query(c, QStringLiteral("BEGIN")).Exec();
+        c.StartTransaction();
         for (int i = 1; i <= kPlanes; ++i)
             dal::Query(c, QStringLiteral("INSERT INTO LINIES VALUES (%1, 'Cliente %1', %2)").arg(i).arg(i * 12.5)).Exec();
-        dal::Query(c, QStringLiteral("COMMIT")).Exec();
+        c.Commit();
     }
 };
 
