@@ -1,6 +1,9 @@
 // The report preview over a 5,000-page document: time to page 1, to the last page while the background
 // renderer runs, a search that finds nothing across every page, and the cache bytes a page takes. Each time is
 // printed beside its floor, the same document run to page 5,000 without a canvas in the same process.
+// The same document over a database file is rendered by the preview's worker thread: the last page asked for
+// at once, and the window thread's time to handle an event while the worker renders, beside (as a ratio to)
+// the same time with nothing rendering.
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Preview.Cache.h"
 #include "Z72.Core.Data.h"
@@ -9,11 +12,16 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <climits>
 
 namespace {
@@ -48,7 +56,28 @@ Dades& LesDades() {
     return d;
 }
 
-std::unique_ptr<tLLDocument> Document() {
+// The same rows in a database file, which the worker opens again on a connection of its own.
+struct DadesFitxer {
+    QTemporaryDir carpeta;
+    dal::Connection c;
+    DadesFitxer() {
+        c.Params() = QStringList{QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + carpeta.filePath(QStringLiteral("planes.db"))};
+        c.Open();
+        dal::Query(c, QStringLiteral("CREATE TABLE LINIES (N INTEGER, NOM VARCHAR(40), IMPORT NUMERIC(15,4))")).Exec();
+        c.StartTransaction();
+        for (int i = 1; i <= kPlanes; ++i)
+            dal::Query(c, QStringLiteral("INSERT INTO LINIES VALUES (%1, 'Cliente %1', %2)").arg(i).arg(i * 12.5)).Exec();
+        c.Commit();
+    }
+};
+
+DadesFitxer& LesDadesFitxer() {
+    Aplicacio();
+    static DadesFitxer d;
+    return d;
+}
+
+std::unique_ptr<tLLDocument> Document(bool parFitxer = false) {
     auto doc = std::make_unique<tLLDocument>();
     auto* inf = doc->Crea<tLLInforme>();
     inf->SQL = QStringLiteral("SELECT N, NOM, IMPORT FROM LINIES ORDER BY N");
@@ -64,7 +93,7 @@ std::unique_ptr<tLLDocument> Document() {
         f->TopCm = i * 0.7;
         f->WidthCm = 8;
     }
-    doc->InicialitzaImprimir(&LesDades().lc.Connection(), tZ72Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr));
+    doc->InicialitzaImprimir(parFitxer ? &LesDadesFitxer().c : &LesDades().lc.Connection(), tZ72Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr));
     return doc;
 }
 
@@ -142,7 +171,88 @@ void BM_PreviewDarreraPlanaICerca(benchmark::State& state) {
     state.counters["floor_ms"] = Terra() * 1000;
 }
 
+// The last page of the document asked for at once: the worker renders every page into the caches while the
+// window's thread waits handling events.
+void BM_PreviewFilDarreraPlana(benchmark::State& state) {
+    Terra();
+    double s = 0;
+    for (auto _ : state) {
+        auto doc = Document(true);
+        TLLPreview_B b(*doc);
+        const auto t0 = std::chrono::steady_clock::now();
+        state.counters["last_page"] = b.CarregaPlana(INT_MAX, true);
+        s += Segons(t0);
+        state.counters["worker"] = b.Fil() != nullptr;
+        b.AlliberaDocument();
+        doc->FinalitzaImprimir();
+    }
+    Informa(state, s / double(state.iterations()));
+}
+
+// Key events posted to the window's thread every 2 ms; the time from posting to handling is measured.
+class Receptor : public QObject {
+public:
+    std::vector<double> Latencies;
+    void Envia() {
+        auto* e = new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        fEnviats.push_back(std::chrono::steady_clock::now());
+        QCoreApplication::postEvent(this, e);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || fEnviats.empty()) return QObject::event(e);
+        Latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fEnviats.front()).count());
+        fEnviats.erase(fEnviats.begin());
+        return true;
+    }
+    double Mitjana() const {
+        if (Latencies.empty()) return 0;
+        double t = 0;
+        for (double x : Latencies) t += x;
+        return t / double(Latencies.size());
+    }
+    double Maxim() const { return Latencies.empty() ? 0 : *std::max_element(Latencies.begin(), Latencies.end()); }
+
+private:
+    std::vector<std::chrono::steady_clock::time_point> fEnviats;
+};
+
+// The window's answer to a key while the worker renders the whole document, as a ratio to an idle window.
+void BM_PreviewRespostaTeclaMentreRenderitza(benchmark::State& state) {
+    for (auto _ : state) {
+        // Idle: the same events, with the window's thread waiting in its event loop.
+        Receptor repos;
+        {
+            QTimer t;
+            QObject::connect(&t, &QTimer::timeout, [&] { repos.Envia(); });
+            t.start(2);
+            QEventLoop bucle;
+            QTimer::singleShot(500, &bucle, &QEventLoop::quit);
+            bucle.exec();
+        }
+        // Rendering: the window's thread waits for the last page.
+        Receptor ocupat;
+        auto doc = Document(true);
+        TLLPreview_B b(*doc);
+        {
+            QTimer t;
+            QObject::connect(&t, &QTimer::timeout, [&] { ocupat.Envia(); });
+            t.start(2);
+            b.CarregaPlana(INT_MAX, true);
+        }
+        QCoreApplication::processEvents();
+        b.AlliberaDocument();
+        doc->FinalitzaImprimir();
+        state.counters["idle_ms"] = repos.Mitjana();
+        state.counters["busy_ms"] = ocupat.Mitjana();
+        state.counters["busy_max_ms"] = ocupat.Maxim();
+        state.counters["events"] = double(ocupat.Latencies.size());
+        state.counters["x_idle"] = repos.Mitjana() > 0 ? ocupat.Mitjana() / repos.Mitjana() : 0;
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_PreviewFilDarreraPlana)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PreviewRespostaTeclaMentreRenderitza)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PreviewPrimeraPlana)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreviewDarreraPlanaICerca)->Unit(benchmark::kMillisecond)->Iterations(1);

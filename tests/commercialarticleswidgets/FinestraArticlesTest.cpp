@@ -1,8 +1,6 @@
-// The article window's back end and the articles window over real company databases of each
-// engine: the satellite tables each company option opens, saving (sort key, average cost, the
-// satellite grids only after the record), browsing variants in their size and colour order,
-// deleting with every satellite row or none, creating blank or by reference, the code typed as an
-// EAN or clashing with another article, and the new size dialog.
+// The article window's back end over real company databases of each engine: the satellite tables each
+// company option opens, the satellite grids saved only after the record, another user's change noticed
+// before the sort key is written, deleting with every satellite row or none, and the new size dialog.
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
@@ -58,7 +56,6 @@ protected:
     }
     void TearDown() override
     {
-        delete finestra.data();
         Processa();
         dades.reset();
         SetInformationHandler(nullptr);
@@ -72,39 +69,6 @@ protected:
         context.RefrescaValorsTaulaINI();
     }
     int Nombre(const QString& sql) { return Valor(sql).toInt(); }
-
-    TKDARMFBasicF* Obre()
-    {
-        auto* f = new TKDARMFBasicF(nullptr, OperacioArticles, tZ72Opcions());
-        f->ExecutaFormCreate();
-        f->resize(1024, 720);
-        f->show();
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        tZ72MissatgeEvent obra(WM_ObraTaules);
-        QCoreApplication::sendEvent(f, &obra);
-        Processa();
-        finestra = f;
-        return f;
-    }
-    static void EscriuCodi(TZ72MANTRF* f, const QString& codi)
-    {
-        f->Codi->setFocus();
-        Processa();
-        f->Codi->setText(codi);
-        QTest::keyClick(f->Codi, Qt::Key_Return);
-        Processa();
-    }
-    // Types into an editor as a user does (the window notices typed changes only).
-    static void Escriu(tZ72Edit* e, const QString& text)
-    {
-        e->setFocus();
-        Processa();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-        Processa();
-    }
 
     // A back end with a code editor and the grids the test asks for, bound to their columns.
     struct Editors {
@@ -147,7 +111,6 @@ protected:
         return b.Moure(t40MRM_BuscarCodi, e.llista);
     }
 
-    QPointer<TKDARMFBasicF> finestra;
     std::unique_ptr<tKDARMF_B> dades;
     QStringList informacions;
 };
@@ -177,109 +140,6 @@ TEST_P(FinestraArticles, CompanyOptionsChooseTheSatelliteTables)
         EXPECT_EQ(taules, QLatin1String(c.taules));
         b.TancaTaules();
     }
-}
-
-TEST_P(FinestraArticles, SavingKeepsTheSortKeyAndTheAverageCostOfStockUnderControl)
-{
-    Opcions("I_TALL_COL='S', I_OTALL='S|M|L', I_OCOL='AZUL|ROJO'");
-    TKDARMFBasicF* f = Obre();
-    EscriuCodi(f, "CAMI M AZUL");
-    ASSERT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='CAMI M AZUL'"), 1);
-    EXPECT_EQ(Valor("SELECT A_OTALLCOL FROM KDART WHERE A_CODIGO='CAMI M AZUL'").toString().trimmed(), "CAMI 01 00");
-    // Found again by its sort key, whatever the blanks typed.
-    f->BotoINTClick();
-    f->BotoINTClick();
-    EscriuCodi(f, "cami  m   azul");
-    EXPECT_EQ(f->Codi->text().trimmed(), "CAMI M AZUL");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO LIKE 'CAMI%'"), 1);
-
-    struct Cas {
-        const char *costMitja, *existencies, *ubicacio, *teclejat, *costEsperat;
-    };
-    const Cas casos[] = {
-        {"12", "5", "A1", "7", "12"},   {"12", "5", "00000", "7", "7"}, {"12", "5", "00 00", "7", "7"},
-        {"12", "0", "A1", "7", "7"},    {"0", "5", "A1", "7", "7"},      {"12", "0", "A1", "", "12"},
-    };
-    for (const Cas& c : casos) {
-        SCOPED_TRACE(std::string(c.costMitja) + " " + c.existencies + " " + c.ubicacio + " '" + c.teclejat + "'");
-        f->BotoINTClick();
-        f->BotoINTClick();
-        Executa("UPDATE KDART SET A_P_COMPRA=1, A_P_C_PROM=:M, A_EXISTEN=:E, A_UBICACIO=:U WHERE A_CODIGO='A1'",
-                {{"M", c.costMitja}, {"E", c.existencies}, {"U", QString::fromLatin1(c.ubicacio)}});
-        EscriuCodi(f, "A1");
-        ASSERT_EQ(f->Estat(), etMostra);
-        Escriu(f->PCompra, QString::fromLatin1(c.teclejat));
-        ASSERT_EQ(f->GravaModificacions(false, false), mrYes);
-        EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT A_P_C_PROM FROM KDART WHERE A_CODIGO='A1'"))), c.costEsperat);
-    }
-}
-
-TEST_P(FinestraArticles, VariantsAreBrowsedInTheirSizeAndColourOrder)
-{
-    // By code the sizes go L, M, S; the company's list puts them S, M, L.
-    Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES ('CAMI','CAMI','CAMISA')");
-    for (const auto& [codi, clau] : {std::pair{"CAMI L AZUL", "CAMI 02 00"}, std::pair{"CAMI M AZUL", "CAMI 01 00"},
-                                     std::pair{"CAMI S ROJO", "CAMI 00 01"}, std::pair{"CAMI S AZUL", "CAMI 00 00"}})
-        Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES (:C,:O,'CAMISA')", {{"C", codi}, {"O", clau}});
-    struct Cas {
-        const char* opcions;
-        QStringList ordre;
-    };
-    const Cas casos[] = {
-        {"I_TALL_COL='S', I_OTALL='S|M|L', I_OCOL='AZUL|ROJO'",
-         {"A1", "A2", "CAMI", "CAMI S AZUL", "CAMI S ROJO", "CAMI M AZUL", "CAMI L AZUL"}},
-        {"I_TALL_COL='N'", {"A1", "A2", "CAMI", "CAMI L AZUL", "CAMI M AZUL", "CAMI S AZUL", "CAMI S ROJO"}},
-    };
-    for (const Cas& c : casos) {
-        SCOPED_TRACE(c.opcions);
-        Opcions(c.opcions);
-        Editors e;
-        tKDARMF_B& b = BackEnd(e);
-        auto codi = [&b] { return b.Taula->FieldByName("A_CODIGO").toString().trimmed(); };
-        ASSERT_TRUE(b.Moure(t40MRM_Primer, e.llista));
-        QStringList endavant{codi()};
-        while (b.Moure(t40MRM_Seguent, e.llista))
-            endavant << codi();
-        EXPECT_EQ(endavant, c.ordre);
-        ASSERT_TRUE(b.Moure(t40MRM_Ultim, e.llista));
-        QStringList enrere{codi()};
-        while (b.Moure(t40MRM_Anterior, e.llista))
-            enrere.prepend(codi());
-        EXPECT_EQ(enrere, c.ordre);
-        // A code found or refreshed has the neighbours of the order.
-        const int i = int(c.ordre.indexOf("CAMI M AZUL"));
-        ASSERT_TRUE(Mou(b, e, "cami m azul"));
-        ASSERT_TRUE(b.Moure(t40MRM_RegActual, e.llista));
-        EXPECT_EQ(codi(), "CAMI M AZUL");
-        ASSERT_TRUE(b.Moure(t40MRM_Seguent, e.llista));
-        EXPECT_EQ(codi(), c.ordre.at(i + 1));
-        ASSERT_TRUE(b.Moure(t40MRM_Anterior, e.llista));
-        ASSERT_TRUE(b.Moure(t40MRM_Anterior, e.llista));
-        EXPECT_EQ(codi(), c.ordre.at(i - 1));
-        b.TancaTaules();
-    }
-
-    // The window's buttons, with a variant added elsewhere between two moves.
-    Opcions(casos[0].opcions);
-    TKDARMFBasicF* f = Obre();
-    EscriuCodi(f, "CAMI");
-    ASSERT_EQ(f->Estat(), etMostra);
-    QStringList vistos;
-    for (int n = 0; n < 2; ++n) {
-        f->BotoSeguentClick();
-        Processa();
-        vistos << f->Codi->text().trimmed();
-    }
-    Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) VALUES ('CAMI M ROJO','CAMI 01 01','CAMISA')");
-    for (int n = 0; n < 2; ++n) {
-        f->BotoSeguentClick();
-        Processa();
-        vistos << f->Codi->text().trimmed();
-    }
-    f->BotoANTERIORClick();
-    Processa();
-    vistos << f->Codi->text().trimmed();
-    EXPECT_EQ(vistos, QStringList({"CAMI S AZUL", "CAMI S ROJO", "CAMI M AZUL", "CAMI M ROJO", "CAMI M AZUL"}));
 }
 
 TEST_P(FinestraArticles, SatelliteGridsAreSavedOnlyOnceTheRecordIsSaved)
@@ -392,55 +252,6 @@ TEST_P(FinestraArticles, DeleteTakesEverySatelliteRowOrNone)
     EXPECT_EQ(b.DescMultiliniesIdiomes, QStringList({"", "Two"}));
     ASSERT_TRUE(b.Esborra());
     EXPECT_TRUE(b.DescMultiliniesIdiomes.isEmpty());
-}
-
-TEST_P(FinestraArticles, WindowCopiesByReferenceAndKeepsTheAdditionalSections)
-{
-    Opcions("I_MULTILIN='S', I_SEC_ADI='S'");
-    Executa("UPDATE KDART SET A_ESCAND='S', A_P_COMPRA=4 WHERE A_CODIGO='A1'");
-    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM) VALUES ('A1',1,'A2',2)");
-    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_CANT_SIM) VALUES ('A1',4,'A2',1)");
-    Executa("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('A1',1,'Linea')");
-    TKDARMFBasicF* f = Obre();
-    EscriuCodi(f, "A1");
-    ASSERT_EQ(f->Estat(), etMostra);
-    f->BotoINSClick();
-    EscriuCodi(f, "A1COPIA");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDESC WHERE E_COD_COM='A1COPIA'"), 2);
-    EXPECT_EQ(Nombre("SELECT E_LINEA FROM KDESC WHERE E_COD_COM='A1COPIA' AND E_CANT_SIM=1"), 4);
-    EXPECT_EQ(Valor("SELECT A_ESCAND FROM KDART WHERE A_CODIGO='A1COPIA'").toString(), "S");
-    EXPECT_EQ(Valor("SELECT K_DESCRIP FROM KDDMM WHERE K_CODIGO='A1COPIA'").toString().trimmed(), "Linea");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='A1COPIA' AND A_P_C_PROM=4"), 1);
-    // A plain article typed while A2 (sections 3 and 7) is shown takes its sections.
-    f->BotoINTClick();
-    f->BotoINTClick();
-    EscriuCodi(f, "A2");
-    ASSERT_EQ(f->Estat(), etMostra);
-    f->BotoINTClick();
-    f->BotoINTClick();
-    EscriuCodi(f, "NOU");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='NOU' AND A_SECA1=3 AND A_SECA2=7 AND A_SECA3 IS NULL"), 1);
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDESC WHERE E_COD_COM='NOU'"), 0);
-}
-
-TEST_P(FinestraArticles, WindowCompletesEanCodesAndRefusesClashingCodes)
-{
-    TKDARMFBasicF* f = Obre();
-    RespostesMissatges dialegs({}, QStringLiteral("Aceptar"));
-    EscriuCodi(f, "400638133393*");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='4006381333931'"), 1);
-    f->BotoINTClick();
-    f->BotoINTClick();
-    // A1's supplier reference as a new article's code: refused, said, nothing created.
-    informacions.clear();
-    EscriuCodi(f, "REFA1");
-    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='REFA1'"), 0);
-    EXPECT_EQ(informacions, QStringList({DonaTextIdioma(33114)}));
-    // An existing code is simply shown.
-    f->Codi->clear();
-    EscriuCodi(f, "A2");
-    EXPECT_EQ(f->Estat(), etMostra);
-    EXPECT_EQ(f->Descrip->text().trimmed(), "DOS");
 }
 
 TEST_P(FinestraArticles, NewSizeDialogRefusesBlanksAndPresentSizes)

@@ -1,5 +1,7 @@
 #include "Z72.Controls.Sprite.h"
 
+#include "Z72.Controls.MarquesSeleccio.h"
+
 #include "Z72.Util.Exception.h"
 
 #include <QMouseEvent>
@@ -13,7 +15,6 @@ namespace {
 constexpr tZ72MarcaSeleccio kMarques[] = {tZ72SPR_msM11, tZ72SPR_msM12, tZ72SPR_msM13, tZ72SPR_msM21,
                                            tZ72SPR_msM23, tZ72SPR_msM31, tZ72SPR_msM32, tZ72SPR_msM33};
 
-constexpr int kMidaMarca = 5;
 constexpr int kCursorDefecte = 0;
 constexpr int kCursorCap = -1;
 constexpr int kCursorCreu = -3;
@@ -88,35 +89,12 @@ Qt::CursorShape FormaCursorDeId(int id)
 
 QRect tZ72MarquesSeleccioSprite::Posicio(tZ72MarcaSeleccio parTipMarca) const
 {
-    const int l = Sprite->X();
-    const int rt = Sprite->X() + Sprite->Width() - 6;
-    const int cx = l + (rt - l) / 2;
-    const int t = Sprite->Y();
-    const int b = Sprite->Y() + Sprite->Height() - 6;
-    const int cy = t + (b - t) / 2;
-    int col = l;
-    int fila = t;
-    switch (parTipMarca) {
-    case tZ72SPR_msM11: col = l; fila = t; break;
-    case tZ72SPR_msM12: col = cx; fila = t; break;
-    case tZ72SPR_msM13: col = rt; fila = t; break;
-    case tZ72SPR_msM21: col = l; fila = cy; break;
-    case tZ72SPR_msM23: col = rt; fila = cy; break;
-    case tZ72SPR_msM31: col = l; fila = b; break;
-    case tZ72SPR_msM32: col = cx; fila = b; break;
-    case tZ72SPR_msM33: col = rt; fila = b; break;
-    case tZ72SPR_msCap: return QRect();
-    }
-    return rectExclusiu(col, fila, col + kMidaMarca, fila + kMidaMarca);
+    return PosicioMarcaSeleccio(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height(), int(parTipMarca), 0);
 }
 
 bool tZ72MarquesSeleccioSprite::Assenyalant(tZ72MarcaSeleccio parTipMarca, int X, int Y) const
 {
-    if (parTipMarca == tZ72SPR_msCap)
-        return false;
-    const QRect r = Posicio(parTipMarca);
-    // Right and bottom edges count here, so the 5-pixel square answers on 6 x 6 pixels.
-    return r.left() <= X && X <= r.left() + kMidaMarca && r.top() <= Y && Y <= r.top() + kMidaMarca;
+    return parTipMarca != tZ72SPR_msCap && AssenyalaMarcaSeleccio(Posicio(parTipMarca), X, Y);
 }
 
 void tZ72MarquesSeleccioSprite::CanviaTamany(int X, int Y)
@@ -125,35 +103,16 @@ void tZ72MarquesSeleccioSprite::CanviaTamany(int X, int Y)
     int minHeight = 15, minWidth = 15, maxHeight = -1, maxWidth = -1;
     if (zona->OnObteMinMaxInfoSprite)
         zona->OnObteMinMaxInfoSprite(Sprite, minHeight, minWidth, maxHeight, maxWidth);
-    const int zonaW = zona->width();
-    const int zonaH = zona->height();
-    const tZ72MarcaSeleccio q = fQuadratActiu;
-
-    const int dy = Y - zona->fZYDown;
-    if (q == tZ72SPR_msM11 || q == tZ72SPR_msM12 || q == tZ72SPR_msM13) {
-        const int h = fSpriteHeightDown - dy;
-        if (-(h / 2) < Y && Y + h / 2 < zonaH && h > minHeight) {
-            Sprite->SetY(Y);
-            Sprite->SetHeight(h);
-        }
-    } else if (q == tZ72SPR_msM31 || q == tZ72SPR_msM32 || q == tZ72SPR_msM33) {
-        const int h = fSpriteHeightDown + dy;
-        if (Sprite->Y() + h / 2 < zonaH && h > minHeight)
-            Sprite->SetHeight(h);
-    }
-
-    const int dx = X - zona->fZXDown;
-    if (q == tZ72SPR_msM11 || q == tZ72SPR_msM21 || q == tZ72SPR_msM31) {
-        const int w = fSpriteWidthDown - dx;
-        if (-(w / 2) < X && X + w / 2 < zonaW && w > minWidth) {
-            Sprite->SetX(X);
-            Sprite->SetWidth(w);
-        }
-    } else if (q == tZ72SPR_msM13 || q == tZ72SPR_msM23 || q == tZ72SPR_msM33) {
-        const int w = fSpriteWidthDown + dx;
-        if (Sprite->X() + w / 2 < zonaW && w > minWidth)
-            Sprite->SetWidth(w);
-    }
+    tZ72LimitsRedimensio limits;
+    limits.MinAlcada = minHeight;
+    limits.MinAmplada = minWidth;
+    const QRect r = PasRedimensioMarca(QRect(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height()),
+                                       QSize(fSpriteWidthDown, fSpriteHeightDown), QPoint(zona->fZXDown, zona->fZYDown), QPoint(X, Y),
+                                       zona->size(), int(fQuadratActiu), limits);
+    Sprite->SetX(r.x());
+    Sprite->SetY(r.y());
+    Sprite->SetWidth(r.width());
+    Sprite->SetHeight(r.height());
     zona->update();
 }
 

@@ -155,4 +155,92 @@ TEST_P(PreviewExtremAExtrem, ThreeHundredPagesThumbnailsLastPageAndAnAnswerPrint
 INSTANTIATE_TEST_SUITE_P(FirebirdIncrustat, PreviewExtremAExtrem, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
                          empresaprova::NomMotor);
 
+
+// One page per invoice with the number of invoices read by a statement of the report's own: no question, so
+// the pages are rendered by the preview's worker on a company connection of its own.
+QByteArray DocumentFil() {
+    tLLDocument model;
+    auto* inf = model.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT F_SERIE, F_NUM_FAC FROM KDFAC ORDER BY F_NUM_FAC");
+    inf->Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
+    det->HeightCm = 20;
+    auto* f = det->Crea<tLLFormula>();
+    f->Formula = QStringLiteral("'Factura ' + F_SERIE + '/' + Str(Int(F_NUM_FAC), 2) + ' de ' + EXEC_SQLC('SELECT COUNT(*) FROM KDFAC')");
+    f->WidthCm = 10;
+    return GravaDocumentLlistat(model);
+}
+
+class PreviewFilEmpresa : public EmpresaProva {
+protected:
+    void SetUp() override {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        glob->SetPrograma2(QStringLiteral("KD"));
+        glob->SetPrograma2B(QStringLiteral("VQ"));
+        for (int i = 1; i <= 40; ++i)
+            Executa(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_STATUS) VALUES ('C','A',%1,2)").arg(i));
+        EscriuZip(QDir(InstallRoot()).filePath(QStringLiteral("vqlrm.zip")), QStringLiteral("kdvista02.docifr"), DocumentFil());
+        DestinsLlista() = tZ72DestinsLlista();
+        InstallaPreviewLlistats();
+    }
+    void TearDown() override {
+        DestinsLlista() = tZ72DestinsLlista();
+        EmpresaProva::TearDown();
+    }
+};
+
+QString TextsPagina(const tZ72Metafile& m) {
+    QStringList t;
+    for (const tZ72RegistreMeta& r : m.Registres)
+        if (r.Tipus == tZ72RegistreMeta::rText) t << r.Cadena;
+    return t.join(u'|');
+}
+
+TEST_P(PreviewFilEmpresa, PagesOfACompanyReportComeFromTheWorkersOwnConnection) {
+    bool vista = false, ambFil = false, connexioPropia = false;
+    QString darrera, tercera;
+    QTimer rellotge;
+    rellotge.setInterval(20);
+    QObject::connect(&rellotge, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<TLLPreviewF*>(QApplication::activeModalWidget());
+        if (w == nullptr || !w->isVisible() || w->Bitmap.isNull() || vista) return;
+        rellotge.stop();
+        vista = true;
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        ambFil = w->B->Fil() != nullptr && w->B->Fil()->TeDocument();
+        connexioPropia = w->FDocument()->ConnexioSQL != nullptr && w->FDocument()->ConnexioSQL != &glob->ThreadPrincipal->ConnexioEmpresa() &&
+                         w->FDocument()->ThreadZ72Ptr != glob->ThreadPrincipal.get();
+        Tecla(w, Qt::Key_F5);
+        Tecla(w, Qt::Key_PageDown, Qt::ControlModifier);
+        darrera = TextsPagina(w->B->Meta);
+        w->EditNumPag->setFocus();
+        w->EditNumPag->setText(QStringLiteral("3"));
+        Tecla(w->EditNumPag, Qt::Key_Return);
+        tercera = TextsPagina(w->B->Meta);
+        Tecla(w, Qt::Key_Escape);
+    });
+    rellotge.start();
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("NombreDocumento"), QStringLiteral("KDVISTA02"));
+    o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), QStringLiteral("Facturas en pantalla"));
+    tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+    tZ72LISRDef::ExecutaDocument(ClasseLlista<tDefVista>(), d, o);
+    ASSERT_TRUE(vista);
+    EXPECT_TRUE(ambFil);
+    EXPECT_TRUE(connexioPropia);
+    EXPECT_TRUE(darrera.contains(QRegularExpression(QStringLiteral("Factura A/\\s*40\\s*de 40")))) << darrera.toStdString();
+    EXPECT_TRUE(tercera.contains(QRegularExpression(QStringLiteral("Factura A/\\s*3\\s*de 40")))) << tercera.toStdString();
+    // The company of this thread is still open and usable after the preview closed.
+    EXPECT_TRUE(glob->ThreadPrincipal->ConnexioEmpresa().Connected());
+    dal::Query q(glob->ThreadPrincipal->ConnexioEmpresa(), QStringLiteral("SELECT COUNT(*) FROM KDFAC"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, PreviewFilEmpresa,
+                         ::testing::Values(empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor,
+                                           empresaprova::Motor::MySQL),
+                         empresaprova::NomMotor);
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "Llistats.Generador.Sprites.h"
 
+#include "Z72.Controls.MarquesSeleccio.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,21 +20,8 @@ bool EnGrup(const tLLSprite* s) {
 // ---- Marks ----
 
 QRect PosicioMarcaSprite(int X, int Y, int W, int H, tLLSpriteMarcaSeleccio m) {
-    const int left = X - 2, right = X + W - 4, centre = left + (right - left) / 2;
-    const int top = Y - 2, bottom = Y + H - 4, middle = top + (bottom - top) / 2;
-    int cx = left, cy = top;
-    switch (m) {
-    case tLLSpriteSPR_msM11: break;
-    case tLLSpriteSPR_msM12: cx = centre; break;
-    case tLLSpriteSPR_msM13: cx = right; break;
-    case tLLSpriteSPR_msM21: cy = middle; break;
-    case tLLSpriteSPR_msM23: cx = right; cy = middle; break;
-    case tLLSpriteSPR_msM31: cy = bottom; break;
-    case tLLSpriteSPR_msM32: cx = centre; cy = bottom; break;
-    case tLLSpriteSPR_msM33: cx = right; cy = bottom; break;
-    case tLLSpriteSPR_msCap: return {};
-    }
-    return QRect(cx, cy, 5, 5);
+    // The designer's handles stand 2 pixels out of the rectangle's edges.
+    return PosicioMarcaSeleccio(X, Y, W, H, int(m), 2);
 }
 
 QRect tLLSpriteMarquesSeleccioSprite::Posicio(tLLSpriteMarcaSeleccio m) const {
@@ -40,44 +29,25 @@ QRect tLLSpriteMarquesSeleccioSprite::Posicio(tLLSpriteMarcaSeleccio m) const {
 }
 
 bool tLLSpriteMarquesSeleccioSprite::Assenyalant(tLLSpriteMarcaSeleccio m, int X, int Y) const {
-    if (m == tLLSpriteSPR_msCap) return false;
-    const QRect r = Posicio(m);
-    return r.left() <= X && X <= r.left() + 5 && r.top() <= Y && Y <= r.top() + 5;
+    return m != tLLSpriteSPR_msCap && AssenyalaMarcaSeleccio(Posicio(m), X, Y);
 }
 
 void tLLSpriteMarquesSeleccioSprite::CanviaTamany(int x, int y) {
     tLLSpriteZonaAmbSprites* z = Sprite->ZonaAmbSprites;
     int minH = 15, minW = 15, maxH = -1, maxW = -1;
     if (z->OnObteMinMaxInfoSprite) z->OnObteMinMaxInfoSprite(Sprite, minH, minW, maxH, maxW);
-    const auto q = fQuadratActiu;
-    const int dy = y - z->fZYDown;
-    const bool dalt = q == tLLSpriteSPR_msM11 || q == tLLSpriteSPR_msM12 || q == tLLSpriteSPR_msM13;
-    const bool baix = q == tLLSpriteSPR_msM31 || q == tLLSpriteSPR_msM32 || q == tLLSpriteSPR_msM33;
-    const bool esq = q == tLLSpriteSPR_msM11 || q == tLLSpriteSPR_msM21 || q == tLLSpriteSPR_msM31;
-    const bool dre = q == tLLSpriteSPR_msM13 || q == tLLSpriteSPR_msM23 || q == tLLSpriteSPR_msM33;
-    if (dalt && !Sprite->NomesMarquesM21iM23) {
-        const int h = fSpriteHeightDown - dy, t = z->fZYDown + dy;
-        if (-h / 2 < t && t + h / 2 < z->height() && h > minH) {
-            Sprite->SetHeight(h);
-            Sprite->SetY(t);
-        }
-    }
-    if (baix) {
-        const int h = fSpriteHeightDown + dy;
-        if (Sprite->Y() + h / 2 < z->height() && h > minH) Sprite->SetHeight(h);
-    }
-    const int dx = x - z->fZXDown;
-    if (esq && !Sprite->NomesMarquesM12iM32) {
-        const int w = fSpriteWidthDown - dx, l = x;
-        if (-w / 2 < l && l + w / 2 < z->width() && w > minW) {
-            Sprite->SetWidth(w);
-            Sprite->SetX(l);
-        }
-    }
-    if (dre) {
-        const int w = fSpriteWidthDown + dx;
-        if (Sprite->X() + w / 2 < z->width() && w > minW) Sprite->SetWidth(w);
-    }
+    tZ72LimitsRedimensio limits;
+    limits.MinAlcada = minH;
+    limits.MinAmplada = minW;
+    limits.DaltFix = Sprite->NomesMarquesM21iM23;
+    limits.EsquerraFix = Sprite->NomesMarquesM12iM32;
+    const QRect r = PasRedimensioMarca(QRect(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height()),
+                                       QSize(fSpriteWidthDown, fSpriteHeightDown), QPoint(z->fZXDown, z->fZYDown), QPoint(x, y), z->size(),
+                                       int(fQuadratActiu), limits);
+    Sprite->SetX(r.x());
+    Sprite->SetY(r.y());
+    Sprite->SetWidth(r.width());
+    Sprite->SetHeight(r.height());
     z->update();
 }
 

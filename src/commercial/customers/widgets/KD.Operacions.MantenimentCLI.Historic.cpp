@@ -1,0 +1,329 @@
+// The customer window: the movements, registers and balances pages.
+#include "KD.Operacions.MantenimentCLI.h"
+
+#include "KD.Clients.Historic.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Llistes.Registres.KDRGCLF.h"
+#include "KD.Mestres.Venedors.h"
+#include "KD.Operacions.FilaEnfocada.h"
+#include "KD.Operacions.FiltreReixa.h"
+#include "KD.Operacions.MantenimentART.Operacions.h"
+#include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Operacions.MantenimentVEN.h"
+#include "KD.Tractaments.KDARPE.h"
+#include "Llistats.Dialegs.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Format.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Finestres.BuscaF3.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Bank.h"
+#include "Z72.Util.Lletres.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.ReferenceData.h"
+#include "Z72.Util.SpanishCodes.h"
+#include "Z72.Util.System.h"
+#include "Z72.Util.TaxId.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProcess>
+#include <QToolButton>
+#include "KD.Operacions.MantenimentCLI.Intern.h"
+
+using namespace KDCLMFIntern;
+
+// --- Movements ----------------------------------------------------------------------------------
+
+dal::Connection* TKDCLMF::ConnexioMoviments()
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t)
+        return nullptr;
+    if (fNumAnysEnrera == 0 || !t->ConnexioEmpresaAnterior().Connected())
+        return &t->ConnexioEmpresa();
+    dal::Connection* c = nullptr;
+    const int any = t->Exercici().toInt() - fNumAnysEnrera;
+    if (fNumAnysEnrera == 1) {
+        c = &t->ConnexioEmpresaAnterior();
+    } else {
+        if (!fConnexio_ANT)
+            fConnexio_ANT = std::make_unique<dal::Connection>();
+        if (fConnexio_ANT->Connected())
+            fConnexio_ANT->Close();
+        t->ObraBDEmpresaDeterminada(GLOB().Programa2(), QString::number(any), t->NumEmpresa().rightJustified(4, u'0'),
+                                    *fConnexio_ANT);
+        c = fConnexio_ANT->Connected() ? fConnexio_ANT.get() : nullptr;
+    }
+    if (!fMostraOperacionsAnyAnterior) {
+        if (!fConnexio_ANT2)
+            fConnexio_ANT2 = std::make_unique<dal::Connection>();
+        if (fConnexio_ANT2->Connected())
+            fConnexio_ANT2->Close();
+        t->ObraBDEmpresaDeterminada(GLOB().Programa2(), QString::number(any - 1), t->NumEmpresa().rightJustified(4, u'0'),
+                                    *fConnexio_ANT2);
+        fMostraOperacionsAnyAnterior = fConnexio_ANT2->Connected();
+    }
+    return c;
+}
+
+void TKDCLMF::CarregaMoviments()
+{
+    if (PageControl->currentWidget() != FullMoviments || !BackEnd() || !BackEnd()->Taula || fEstat == etBuit)
+        return;
+    tZ72DadesDeThread* t = Principal();
+    QString titol = Text(32035, "Cliente") + QStringLiteral("   ") + Codi->TextSenseFormat().trimmed() + QStringLiteral("     ")
+                    + Descrip->text().trimmed();
+    titol += fNumAnysEnrera == 0 ? QStringLiteral("   ") + Text(32125, "(ejercicio actual)")
+                                 : QStringLiteral("   ") + Text(32126, "Ejercicio") + u' '
+                                       + QString::number(t->Exercici().toInt() - fNumAnysEnrera);
+    NumeroNomEmpresa->setText(titol);
+    GridMovim->SetActive(false);
+    dal::Connection* c = ConnexioMoviments();
+    if (!c) {
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    GridMovim->SetConnection(c);
+    GridMovim->SetSQL(SQLMovimentsClient(NumeroClient(), MultiMagatzemActiu(t)));
+    GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
+    GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3,%4,%5").arg(cmData).arg(cmCanal).arg(cmSerie).arg(cmNumDoc).arg(cmLinia));
+    fGridMovimUltimClientCarregat = Codi->TextSenseFormat().trimmed();
+    // The user's saved filter, read once per user.
+    const QString usuari = Usuari();
+    if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
+        fUsuariMovimentsLlegit = true;
+        fUltimUsuariMoviments = usuari;
+        QString filtre;
+        if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
+            fFiltreMoviments = filtre;
+    }
+    tKDFiltreReixa f;
+    if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
+        f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
+                               {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                QStringLiteral("L_LINEA")});
+    GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
+    GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
+    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
+    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
+    GridMovim->SetActive(true);
+    RefrescaBotonsSegonsPosicio();
+}
+
+bool TKDCLMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
+{
+    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
+    if (!f.Ok) {
+        if (parError)
+            *parError = f.Error;
+        return false;
+    }
+    fFiltreMoviments = parCondicio;
+    fFiltreMovimentsActiu = true;
+    CarregaMoviments();
+    return true;
+}
+
+void TKDCLMF::ImatgeFiltratMovimentsClick()
+{
+    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    CarregaMoviments();
+}
+
+void TKDCLMF::CanviaAny(int parAnys)
+{
+    // From the open year one year back, from any year back to the open year; the year before the
+    // one shown is looked for again.
+    fNumAnysEnrera = qMax(0, parAnys);
+    fMostraOperacionsAnyAnterior = false;
+    CarregaMoviments();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCLMF::BotoAnyAnteriorClick()
+{
+    if (!BotoAnyAnterior->isEnabled())
+        return;
+    fMostraOperacionsAnyAnterior = false;
+    fNumAnysEnrera += 1;
+    CarregaMoviments();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCLMF::BotoAnySeguentClick()
+{
+    if (fNumAnysEnrera <= 0)
+        return;
+    fNumAnysEnrera -= 1;
+    fMostraOperacionsAnyAnterior = true;
+    CarregaMoviments();
+    RefrescaBotonsSegonsPosicio();
+}
+
+// --- Registers ----------------------------------------------------------------------------------
+
+void TKDCLMF::CarregaRegistres()
+{
+    if (PageControl->currentWidget() != FullRegistres || !BackEnd() || !BackEnd()->Taula || fEstat == etBuit)
+        return;
+    tZ72DadesDeThread* t = Principal();
+    NumeroNomRegistres->setText(Text(32035, "Cliente") + QStringLiteral("   ") + Codi->TextSenseFormat().trimmed()
+                                + QStringLiteral("     ") + Descrip->text().trimmed());
+    DBGridRegistres->SetActive(false);
+    DBGridRegistres->SetConnection(&t->ConnexioEmpresa());
+    DBGridRegistres->SetSQL(QStringLiteral("SELECT * FROM KDREG WHERE G_NUM_CLI=%1 ORDER BY G_REGISTRO").arg(NumeroClient()));
+    DBGridRegistres->SetKeyFieldNames(QStringLiteral("G_NUM_CLI;G_REGISTRO"));
+    const QString usuari = Usuari();
+    if (!fUsuariRegistresLlegit || usuari != fUltimUsuariRegistres) {
+        fUsuariRegistresLlegit = true;
+        fUltimUsuariRegistres = usuari;
+        QString filtre;
+        if (LlegeixFiltreReixaUsuari(kIdentificadorRegistres, usuari, QStringLiteral("KDREG"), filtre))
+            fFiltreRegistres = filtre;
+    }
+    tKDFiltreReixa f;
+    if (fFiltreRegistresActiu && !fFiltreRegistres.trimmed().isEmpty())
+        f = LlegeixFiltreReixa(t, QStringLiteral("KDREG"), fFiltreRegistres);
+    DBGridRegistres->FiltreAfegit = f.Ok ? f.SQL : QString();
+    DBGridRegistres->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
+    ImatgeFiltratRegistres->setVisible(!fFiltreRegistres.trimmed().isEmpty());
+    ImatgeFiltratRegistres->setChecked(!DBGridRegistres->FiltreAfegit.isEmpty());
+    DBGridRegistres->SetActive(true);
+    RefrescaBotonsSegonsPosicio();
+}
+
+bool TKDCLMF::AplicaFiltreRegistres(const QString& parCondicio, QString* parError)
+{
+    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDREG"), parCondicio);
+    if (!f.Ok) {
+        if (parError)
+            *parError = f.Error;
+        return false;
+    }
+    fFiltreRegistres = parCondicio;
+    fFiltreRegistresActiu = true;
+    CarregaRegistres();
+    return true;
+}
+
+void TKDCLMF::ImatgeFiltratRegistresClick()
+{
+    fFiltreRegistresActiu = DBGridRegistres->FiltreAfegit.trimmed().isEmpty();
+    CarregaRegistres();
+}
+
+void TKDCLMF::ImprimeixRegistres(bool parDirecte)
+{
+    // The registers list's dialog for the shown customer; FIN prints it straight away.
+    MostraLlistaRegistresClient(21014, kAjudaClients, Codi->TextSenseFormat(), Descrip->text(), parDirecte);
+}
+
+// --- Balances -----------------------------------------------------------------------------------
+
+void TKDCLMF::BuidaSaldos()
+{
+    if (!DetallGrid)
+        return;
+    for (int r = 0; r < 13; ++r)
+        for (int c = 1; c < 7; ++c)
+            DetallGrid->SetCells(c, r, QString());
+    for (QLabel* l : std::as_const(TotalsSaldos))
+        l->clear();
+    NumeroNomSubcompte->clear();
+}
+
+void TKDCLMF::CarregaSaldosComptables()
+{
+    if (PageControl->currentWidget() != FullComptabilitat || !BackEnd() || !BackEnd()->Taula || fEstat == etBuit)
+        return;
+    BuidaSaldos();
+    tZ72DadesDeThread* t = Principal();
+    tZ72Taula& taula = *BackEnd()->Taula;
+    const int anyINI = t->ValorINI(QStringLiteral("I_EJERCIC")).toString().trimmed().toInt();
+    const QString any = anyINI > 0 ? QString::number(anyINI) : t->Exercici();
+    const QString anyAnterior = QString::number(any.toInt() - 1);
+    const QString serie = taula.FieldByName(QStringLiteral("C_SER_FAC")).toString().trimmed();
+    const QString subcompte = taula.FieldByName(QStringLiteral("C_SUBCTA")).toString().trimmed();
+    std::unique_ptr<dal::Connection>*actual = nullptr, *anterior = nullptr;
+    switch (ParellConnexioSerie(serie)) {
+    case 'A': actual = &fConnexioContaA; anterior = &fConnexioContaAntA; break;
+    case 'B': actual = &fConnexioContaB; anterior = &fConnexioContaAntB; break;
+    case 'N': actual = &fConnexioContaN; anterior = &fConnexioContaAntN; break;
+    default: break;
+    }
+    QVariantMap filaActual, filaAnterior;
+    QString nom;
+    if (actual) {
+        for (auto [c, a] : {std::pair{actual, any}, std::pair{anterior, anyAnterior}}) {
+            if (!*c)
+                *c = std::make_unique<dal::Connection>();
+            if (!(*c)->Connected())
+                ObreBDComptabilitat(serie, a, **c);
+        }
+        if ((*actual)->Connected()) {
+            fMesInicial = DataInicialConta(**actual).month();
+            filaActual = LlegeixSubcompte(**actual, subcompte);
+            nom = filaActual.value(QStringLiteral("S_CONCEPTO")).toString().trimmed();
+        }
+        if ((*anterior)->Connected())
+            filaAnterior = LlegeixSubcompte(**anterior, subcompte);
+    }
+    NumeroNomSubcompte->setText(Text(32102, "Subcuenta") + QStringLiteral("   ") + subcompte
+                                + (filaActual.isEmpty() ? QString() : QStringLiteral("     ") + nom));
+    const int mes = fMesInicial < 1 ? 1 : fMesInicial;
+    DetallGrid->SetCells(0, 0, Text(32099, "Apertura"));
+    for (int i = 0; i < 12; ++i)
+    {
+        QString nomMes;
+        const int m = (mes - 1 + i) % 12 + 1;
+        DonaNomMesInterficie(m, true, false, nomMes);
+        if (nomMes.trimmed().isEmpty() || nomMes == QString::number(300 + m)) {
+            // No language catalogue loaded: the month's name in Spanish.
+            nomMes = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(m);
+            nomMes = nomMes.left(1).toUpper() + nomMes.mid(1);
+        }
+        DetallGrid->SetCells(0, i + 1, nomMes);
+    }
+    const auto omple = [&](const QVariantMap& fila, int col0, int total0) {
+        if (fila.isEmpty())
+            return;
+        const tKDSaldosExercici s = OmpleSaldosExercici(fila, mes);
+        for (int r = 0; r < s.Files.size(); ++r) {
+            DetallGrid->SetCells(col0, r, TextMoneda(s.Files[r].Deure, 2));
+            DetallGrid->SetCells(col0 + 1, r, TextMoneda(s.Files[r].Haver, 2));
+            DetallGrid->SetCells(col0 + 2, r, s.Files[r].TeSaldo ? TextMoneda(s.Files[r].Saldo, 2) : QString());
+        }
+        const Money totals[] = {s.TotalDeure, s.TotalHaver, s.Diferencia};
+        for (int i = 0; i < 3; ++i) {
+            QLabel* l = TotalsSaldos[total0 + i];
+            l->setText(FormataNumero(totals[i], 2).rightJustified(15));
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, totals[i].units() < 0 ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+            l->setPalette(p);
+        }
+    };
+    omple(filaAnterior, 1, 0);
+    omple(filaActual, 4, 3);
+    RefrescaBotonsSegonsPosicio();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Constants and small helpers the customer window's source files share.
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.TipusDada.h"
+#include "Z72.Controls.Format.h"
+#include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
+
+#include <QString>
+#include <QToolButton>
+
+namespace KDCLMFIntern {
+
+
+// The customers' report list, opened by F4 with no customer shown.
+inline constexpr int kOperacioLlistaClients = 21034;
+
+inline constexpr int kAjudaClients = 1300;
+// Columns of the movements grid: hidden values first, then the visible ones.
+enum ColMoviment {
+    cmCanal, cmSerie, cmNumDoc, cmNumAlb, cmLinia, cmDto, cmDtoGen, cmQuantitat, cmPreu, cmTipusIva, cmStStock,
+    cmData, cmLletra, cmDocument, cmCodi, cmDescripcio, cmMagatzem, cmQuantitatV, cmPreuNet, cmImport, cmNombre
+};
+inline const char* const kCampsMoviments[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NUM_ALB", "L_LINEA", "L_DTO", "L_DTO_GEN",
+                                       "L_CANTIDAD", "L_P_UNIT", "", "L_ST_STOCK", "L_FECH_DOC", "", "", "L_CODIGO",
+                                       "L_DESCRIP", "ALMACEN", "L_CANTIDAD", "", ""};
+inline const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDCLMF_LIN");
+inline const QString kIdentificadorRegistres = QStringLiteral("IDDLG_KDCLMF_REG");
+
+inline tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+inline QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
+
+// An amount as the program shows it: the decimals given, thousands separated.
+inline QString FormataNumero(Money m, int decimals)
+{
+    QString r;
+    FormataTextSegonsTipus(tMoneda, MonedaAText(ArrodoneixMoneda(decimals, m)), 0, r, true, true, decimals);
+    return r.trimmed();
+}
+
+inline QString TextMoneda(Money m, int decimals)
+{
+    if (m.isZero())
+        return {};
+    return FormataNumero(ArrodoneixMoneda(decimals, m), decimals);
+}
+
+// The filter icon of a history page: visible while a saved filter exists, pressed while it acts.
+inline QToolButton* CreaIconaFiltre(QWidget* parPare, const QString& parNom)
+{
+    auto* b = new QToolButton(parPare);
+    b->setObjectName(parNom);
+    b->setCheckable(true);
+    b->setText(QStringLiteral("F"));
+    b->setToolTip(QStringLiteral("Filtro"));
+    b->setVisible(false);
+    return b;
+}
+
+
+}  // namespace KDCLMFIntern
