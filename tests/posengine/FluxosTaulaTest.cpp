@@ -232,6 +232,30 @@ TEST_P(FluxosTaula, LoadParkAndTheirChecks)
     EXPECT_EQ(Cel(m().kColTPVImport, 1), QString());
 }
 
+// Loading a document shows its total on the customer display; a reserved document shows nothing there.
+TEST_P(FluxosTaula, TheCustomerDisplayShowsTheLoadedTotalUnlessReserved)
+{
+    Obre(etdTPV_Ticket, 11, {{"A1", "1"}}, 3);
+    m().FerGravaDocument(etOcupat, 11, 2);
+    Model();
+    tVQDisplayMemoria ocupada;
+    m().Display = &ocupada;
+    ASSERT_EQ(m().FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0), rcTPC_Carregat);
+    EXPECT_TRUE(ocupada.Linea1().contains(S("Total"))) << ocupada.Linea1().toStdString();
+    EXPECT_TRUE(ocupada.Linea2Dreta().contains(S("12,10"))) << ocupada.Linea2Dreta().toStdString();
+
+    Obre(etdTPV_Ticket, 12, {});
+    m().FerGravaDocument(etOcupat, 12, 2);
+    Model();
+    tVQDisplayMemoria reservada;
+    reservada.Mostra(S("ABANS"), QString(), QString(), QString());
+    m().Display = &reservada;
+    ASSERT_EQ(m().FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 12, -1, 0), rcTPC_Carregat);
+    EXPECT_EQ(m().EstatDocument(), etReserva);
+    EXPECT_TRUE(reservada.Linea1().isEmpty()) << reservada.Linea1().toStdString();
+    m().Display = nullptr;
+}
+
 TEST_P(FluxosTaula, LocksOfTheDocumentAndOfASecondOne)
 {
     Obre(etdTPV_Ticket, 11, {{"A1", "1"}});

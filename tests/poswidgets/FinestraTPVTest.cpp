@@ -143,6 +143,46 @@ TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
     EXPECT_EQ(Estat(8), "-");
 }
 
+// Typing an occupied table's number over a loaded document joins the two, once the user agrees: the lines go
+// to the other table's document, the first table is freed and the window shows the joined document.
+TEST_P(FinestraTPV, TypingAnOccupiedTableJoinsBothDocumentsWhenAgreed)
+{
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    const auto aparca = [this](const char* taula, const char* article, const char* quantitat) {
+        ASSERT_TRUE(f->ValidaTaula(QString::fromLatin1(taula)));
+        ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+        f->PersonesEnter();
+        ASSERT_TRUE(f->EscriuCella(0, 0, QString::fromLatin1(article)));
+        ASSERT_TRUE(f->EscriuCella(5, 0, QString::fromLatin1(quantitat)));
+        f->PosaPosicio(epReixaCodi);
+        f->BotoFINClick();
+        f->BotoINTClick();
+    };
+    aparca("5", "A1", "2");
+    aparca("6", "A2", "3");
+    ASSERT_EQ(Linies(5), 1);
+    ASSERT_EQ(Linies(6), 1);
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("6")));
+    // Answered No: nothing moves and the document keeps its table.
+    respostes = std::make_unique<RespostesMissatges>(QStringList{QStringLiteral("No")}, QStringLiteral("Aceptar"));
+    EXPECT_FALSE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_EQ(respostes->Textos.size(), 1);
+    EXPECT_EQ(f->EditNumeroTaula->text(), "6");
+    EXPECT_EQ(Linies(5), 1);
+    EXPECT_EQ(Linies(6), 1);
+    // Answered Yes: one document on table 5 with both lines, table 6 free, the joined document shown and held.
+    respostes = std::make_unique<RespostesMissatges>(QStringList{QStringLiteral("Si")}, QStringLiteral("Aceptar"));
+    EXPECT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    EXPECT_EQ(Linies(5), 2);
+    EXPECT_EQ(Estat(6), "-");
+    EXPECT_EQ(f->EditNumeroTaula->text(), "5");
+    QStringList codis{f->Reixa->Cells(0, 0), f->Reixa->Cells(0, 1)};
+    codis.sort();
+    EXPECT_EQ(codis, (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+    EXPECT_TRUE(f->TeBloqueig());
+}
+
 TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
 {
     // Table 8 billed, table 9 paid: moving a document there is refused and names the table.

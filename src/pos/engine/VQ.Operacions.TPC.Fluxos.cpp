@@ -241,6 +241,8 @@ tVQTPC_ResultatCarrega tVQTPC_Dades::FerCarregaDocumentSegonsTaulaoClient(tTPC_B
     OmpleReixaDesDeDocument();
     PeuCalculaTotals(true);
     PeuPosaTotals();
+    // The customer display: nothing for a reserved or paid document, its total otherwise.
+    PintarDisplay(EstatDocument() == etReserva || EstatDocument() == etCobrat ? tmBuit : tmTotal, -1, Money());
     if (EstatVolnikQuelm() == eQuelm) {
         if (Reixa)
             PosaTitolPrimersSegons(Reixa->GetRowCount() - 1);

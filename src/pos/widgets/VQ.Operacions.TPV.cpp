@@ -995,11 +995,8 @@ bool TVQTPV::ValidaTaula(const QString& parText)
             EditNumeroTaula->setFocus();
             return false;
         }
-        if (estat == etOcupat) {
-            NoDisponible(Tx(51201, "juntar mesas"));
-            EditNumeroTaula->setText(fTaulaInicial);
-            return false;
-        }
+        if (estat == etOcupat)
+            return JuntaAmbTaula(n, numCap);
         // A free table: the document moves there.
         m.pTaula = text;
         m.DocumentAparcat.Capcalera.V_MESA = n;
@@ -1014,6 +1011,42 @@ bool TVQTPV::ValidaTaula(const QString& parText)
     m.PeuCalculaTotals();
     m.PeuPosaTotals();
     PosaNomDocument();
+    return true;
+}
+
+bool TVQTPV::JuntaAmbTaula(int parTaula, int parNumCap)
+{
+    tVQTPC_Dades& m = *fDades;
+    const QString text = QString::number(parTaula);
+    const auto refusa = [this] {
+        EditNumeroTaula->setText(fTaulaInicial);
+        EditNumeroTaula->setFocus();
+        return false;
+    };
+    if (Missatge(51075, QStringLiteral("La mesa %1 está ocupada. ¿Desea juntar las dos mesas?"), {text}, mtConfirmation, 3) != 6)
+        return refusa();
+    // The other table's document is held while the lines move; a lock held elsewhere is told by the model.
+    if (!m.Bloqueja2PerDocumentAparcat(parNumCap))
+        return refusa();
+    bool junt = false;
+    try {
+        junt = m.RutinaJuntarTaules(parTaula);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+    }
+    m.DesBloqueja2PerDocumentAparcat();
+    if (!junt)
+        return refusa();
+    // This document is now part of the other one: the window shows the joined document.
+    PosaTotEnBlanc();
+    if (!FerCarregaDocumentSegonsTaula(tTPCF_Igual, parTaula, 0)) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    tVQTPC_B::RefrescaStatusTaulaAPlanell(parTaula);
+    m.fNO_ExisteixDocumentAnterior = m.fNO_ExisteixDocumentSeguent = false;
+    PosaPosicio(epBotons);
+    BotoINT->setFocus();
     return true;
 }
 

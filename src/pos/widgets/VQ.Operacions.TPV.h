@@ -81,6 +81,8 @@ public:
     // --- Header ---
     // Validates a table number typed into the table edit (as Enter does); true when accepted.
     bool ValidaTaula(const QString& parText);
+    // Joins the document on the screen into the open document of another table (asked first), then shows it.
+    bool JuntaAmbTaula(int parTaula, int parNumCap);
     bool ValidaCambrer(const QString& parText);
     void PersonesEnter();
     bool ValidaSerie(const QString& parText);
