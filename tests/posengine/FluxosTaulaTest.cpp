@@ -244,8 +244,11 @@ TEST_P(FluxosTaula, TheCustomerDisplayShowsTheLoadedTotalUnlessReserved)
     EXPECT_TRUE(ocupada.Linea1().contains(S("Total"))) << ocupada.Linea1().toStdString();
     EXPECT_TRUE(ocupada.Linea2Dreta().contains(S("12,10"))) << ocupada.Linea2Dreta().toStdString();
 
+    // An empty park from an empty window keeps the table reserved.
     Obre(etdTPV_Ticket, 12, {});
+    m().SerFEstat(eTPC_Buit);
     m().FerGravaDocument(etOcupat, 12, 2);
+    ASSERT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=12").toString(), S("R"));
     Model();
     tVQDisplayMemoria reservada;
     reservada.Mostra(S("ABANS"), QString(), QString(), QString());
