@@ -424,6 +424,8 @@ void TKDCBGRVF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcio
         return;
     }
     parOpcions.fPosaValorOpcio(L("NombreDocumento"), L("KDCBGR01"));
+    // The faulty accounts are rows of this thread's working table: the preview renders them here.
+    parOpcions.fPosaValorOpcio(L("{No_Threaded}"), L("S"));
     tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection, parCanvas);
 }
 
