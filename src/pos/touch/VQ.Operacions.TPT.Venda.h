@@ -5,15 +5,12 @@
 // and back, opening a table, adding an article, parking. The window decides when.
 namespace tpt {
 
-// The model's rows as the stored lines and header of its open document.
-tVQTPC_B_DadesDocumentAparcat DocumentDeReixa(tVQTPC_Dades& parDades);
-// Puts a stored document into the model and its grid.
-void PosaDocumentAReixa(tVQTPC_Dades& parDades, const tVQTPC_B_DadesDocumentAparcat& parDoc);
 
-enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix };
+enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix, Refusada };
 // Opens a table: loads its open document (a billed one too, to be collected), or starts a new
 // occupied one with the waiter. A paid table answers so and the model stays empty; a table
-// number that is not on the floor plan is NoExisteix.
+// number that is not on the floor plan is NoExisteix; another waiter's document is Refusada
+// (the model has told the user).
 tResultatTaula ObreTaula(tVQTPC_Dades& parDades, int parTaula, int parVenedor);
 
 // Adds one unit of an article at the end of the grid (or on its empty last row); false (grid

@@ -595,6 +595,9 @@ bool TVQTPT::ValidaTaula()
     case tpt::tResultatTaula::Cobrada:
         Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
         return false;
+    case tpt::tResultatTaula::Refusada:
+        EditNumeroTaula->selectAll();
+        return false;
     default: break;
     }
     EditNumeroTaula->setText(QString::number(taula));
@@ -631,16 +634,7 @@ void TVQTPT::AccioOK()
     // Park: the document is stored as occupied and the kitchen gets the new and changed lines.
     try {
         Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
-        tVQElaboracio elaboracio;
-        const bool cuina = tVQElaboracio::Actiu();
-        if (cuina)
-            elaboracio.CalculaElaboracions(*Dades);
         tpt::Aparca(*Dades);
-        if (cuina) {
-            const QStringList fallides = elaboracio.ImprimeixResultatCalculsElaboracions(*Dades);
-            if (!fallides.isEmpty())
-                Missatge(QStringLiteral("No se ha podido imprimir en: ") + fallides.join(QStringLiteral(", ")));
-        }
     } catch (const std::exception& e) {
         Missatge(QString::fromUtf8(e.what()), mtError);
         return;
