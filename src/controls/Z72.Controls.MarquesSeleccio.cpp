@@ -1,4 +1,5 @@
 #include "Z72.Controls.MarquesSeleccio.h"
+#include <algorithm>
 
 QRect PosicioMarcaSeleccio(int X, int Y, int W, int H, int parMarca, int parDesplacament)
 {
@@ -53,4 +54,40 @@ QRect PasRedimensioMarca(const QRect& parActual, QSize parMidaAlPremer, QPoint p
             r.setWidth(w);
     }
     return r;
+}
+
+std::vector<tZ72CanviMarca> CanvisMarquesEnPremer(const std::vector<tZ72Marcatge>& parActuals, int parSota, bool parAfegeix)
+{
+    std::vector<tZ72CanviMarca> canvis;
+    const int n = int(parActuals.size());
+    const bool sotaValid = parSota >= 0 && parSota < n;
+    const bool sotaEsDelGrup = sotaValid && parActuals[size_t(parSota)] == tZ72Marcatge::Grup;
+    for (int i = 0; i < n; ++i) {
+        const tZ72Marcatge ara = parActuals[size_t(i)];
+        tZ72Marcatge nova = ara;
+        if (i == parSota) {
+            if (parAfegeix)
+                nova = ara == tZ72Marcatge::No ? tZ72Marcatge::Grup : tZ72Marcatge::No;
+            else if (!sotaEsDelGrup)
+                nova = tZ72Marcatge::Si;
+        } else if (parAfegeix) {
+            if (ara == tZ72Marcatge::Si)
+                nova = tZ72Marcatge::Grup;
+        } else if (ara == tZ72Marcatge::Si || (ara == tZ72Marcatge::Grup && !sotaEsDelGrup)) {
+            nova = tZ72Marcatge::No;
+        }
+        if (nova != ara)
+            canvis.push_back({i, nova});
+    }
+    return canvis;
+}
+
+bool BandaMarcaRectangle(const QRect& parBanda, const QRect& parItem, bool parNomesSolapament)
+{
+    const QRect banda = parBanda.normalized();
+    const int l = std::max(banda.left(), parItem.left()), r = std::min(banda.right(), parItem.right());
+    const int t = std::max(banda.top(), parItem.top()), b = std::min(banda.bottom(), parItem.bottom());
+    if (parNomesSolapament)
+        return r - l > 0 && b - t > 0;
+    return l <= r && t <= b;
 }

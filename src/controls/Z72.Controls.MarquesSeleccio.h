@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 // The side of a handle's square, in pixels.
 inline constexpr int kMidaMarcaSeleccio = 5;
 
@@ -30,3 +32,25 @@ struct tZ72LimitsRedimensio {
 // moves only while the rectangle keeps at least half of itself on the surface and stays over its minimum.
 QRect PasRedimensioMarca(const QRect& parActual, QSize parMidaAlPremer, QPoint parPremut, QPoint parPunter, QSize parZona, int parMarca,
                          const tZ72LimitsRedimensio& parLimits);
+
+// How an item on a design surface is marked: not at all, alone (with handles), or as a member of a group.
+enum class tZ72Marcatge { No, Si, Grup };
+
+// One change of an item's mark, by its place in the surface's list.
+struct tZ72CanviMarca {
+    int Index = -1;
+    tZ72Marcatge Nova = tZ72Marcatge::No;
+    bool operator==(const tZ72CanviMarca&) const = default;
+};
+
+// The marks a press changes when it starts no resize: parActuals are the items' marks in list order,
+// parSota the item under the pointer (-1 for empty space), parAfegeix whether the surface's add-to-group
+// modifier is held. Without it, a press on an item outside the group marks it alone and unmarks the rest;
+// a press on a group member keeps the group. With it, a lone mark joins a group and the item under the
+// pointer toggles in and out of the group. Only the items whose mark changes are listed, in list order.
+std::vector<tZ72CanviMarca> CanvisMarquesEnPremer(const std::vector<tZ72Marcatge>& parActuals, int parSota, bool parAfegeix);
+
+// Whether a rubber band marks the item whose rectangle is parItem (right and bottom edges excluded, as
+// QRect keeps them). With parNomesSolapament, the item and the band must share an area wider and taller
+// than one pixel; otherwise touching the band is enough.
+bool BandaMarcaRectangle(const QRect& parBanda, const QRect& parItem, bool parNomesSolapament);

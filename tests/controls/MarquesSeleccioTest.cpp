@@ -58,3 +58,48 @@ TEST(MarquesSeleccio, ResizeStepByEachKindOfHandle) {
                   c.esperat)
             << c.nom;
 }
+
+TEST(MarquesSeleccio, WhatAPressMarks) {
+    using M = tZ72Marcatge;
+    struct Cas {
+        const char* nom;
+        std::vector<M> actuals;
+        int sota;
+        bool afegeix;
+        std::vector<tZ72CanviMarca> esperat;
+    };
+    const Cas casos[] = {
+        {"a lone item marked, the other mark goes", {M::No, M::Si, M::No}, 0, false, {{0, M::Si}, {1, M::No}}},
+        {"the marked item again: nothing changes", {M::Si, M::No}, 0, false, {}},
+        {"a group member keeps the group", {M::Grup, M::Grup, M::No}, 1, false, {}},
+        {"an item outside the group breaks it", {M::Grup, M::Grup, M::No}, 2, false, {{0, M::No}, {1, M::No}, {2, M::Si}}},
+        {"empty space unmarks everything", {M::Si, M::Grup, M::Grup}, -1, false, {{0, M::No}, {1, M::No}, {2, M::No}}},
+        {"adding: the lone mark joins the group", {M::Si, M::No}, 1, true, {{0, M::Grup}, {1, M::Grup}}},
+        {"adding: a member leaves the group", {M::Grup, M::Grup}, 1, true, {{1, M::No}}},
+        {"adding: a lone marked item is unmarked", {M::Si, M::Grup}, 0, true, {{0, M::No}}},
+        {"adding on empty space keeps the group", {M::Grup, M::Si}, -1, true, {{1, M::Grup}}},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(CanvisMarquesEnPremer(c.actuals, c.sota, c.afegeix), c.esperat) << c.nom;
+}
+
+TEST(MarquesSeleccio, WhatARubberBandMarks) {
+    // An item at (10, 10), 20 x 20: its last pixel is (29, 29).
+    const QRect item(10, 10, 20, 20);
+    struct Cas {
+        QRect banda;
+        bool solapament, tocant;
+    };
+    const Cas casos[] = {
+        {QRect(QPoint(0, 0), QPoint(50, 50)), true, true},     // around it
+        {QRect(QPoint(29, 29), QPoint(40, 40)), false, true},  // its last pixel only
+        {QRect(QPoint(28, 28), QPoint(40, 40)), true, true},   // two pixels each way
+        {QRect(QPoint(30, 0), QPoint(40, 40)), false, false},  // beside it
+        {QRect(QPoint(40, 40), QPoint(20, 20)), true, true},   // drawn from bottom right to top left
+        {QRect(QPoint(15, 0), QPoint(15, 40)), false, true},   // a band one pixel wide
+    };
+    for (const Cas& c : casos) {
+        EXPECT_EQ(BandaMarcaRectangle(c.banda, item, true), c.solapament) << c.banda.x() << "," << c.banda.y();
+        EXPECT_EQ(BandaMarcaRectangle(c.banda, item, false), c.tocant) << c.banda.x() << "," << c.banda.y();
+    }
+}

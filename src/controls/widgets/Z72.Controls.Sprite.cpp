@@ -11,6 +11,16 @@
 
 namespace {
 
+tZ72Marcatge MarcatgeComu(tZ72SpriteTipusMarcatge parMarca)
+{
+    return parMarca == tZ72SPRM_Si ? tZ72Marcatge::Si : parMarca == tZ72SPRM_Grup ? tZ72Marcatge::Grup : tZ72Marcatge::No;
+}
+
+tZ72SpriteTipusMarcatge MarcatgeSprite(tZ72Marcatge parMarca)
+{
+    return parMarca == tZ72Marcatge::Si ? tZ72SPRM_Si : parMarca == tZ72Marcatge::Grup ? tZ72SPRM_Grup : tZ72SPRM_No;
+}
+
 // The handles in the order they are tested and painted.
 constexpr tZ72MarcaSeleccio kMarques[] = {tZ72SPR_msM11, tZ72SPR_msM12, tZ72SPR_msM13, tZ72SPR_msM21,
                                            tZ72SPR_msM23, tZ72SPR_msM31, tZ72SPR_msM32, tZ72SPR_msM33};
@@ -414,20 +424,14 @@ void tZ72ZonaAmbSprites::premSeleccio(const QMouseEvent* event, int px, int py)
 
     if (s && s->EdicioMarquesSeleccio)
         s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
-    const bool sEsDelGrup = s && s->TipusMarcatge() == tZ72SPRM_Grup;
 
     const QList<tZ72Sprite*> items = LlistaSprites->Items();
-    for (tZ72Sprite* t : items) {
-        if (t == s)
-            continue;
-        const tZ72SpriteTipusMarcatge marca = t->TipusMarcatge();
-        if (shift) {
-            if (marca == tZ72SPRM_Si)
-                t->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
-        } else if (marca == tZ72SPRM_Si || (marca == tZ72SPRM_Grup && !sEsDelGrup)) {
-            t->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
-        }
-    }
+    std::vector<tZ72Marcatge> actuals;
+    actuals.reserve(size_t(items.size()));
+    for (const tZ72Sprite* t : items)
+        actuals.push_back(MarcatgeComu(t->TipusMarcatge()));
+    for (const tZ72CanviMarca& c : CanvisMarquesEnPremer(actuals, s ? int(items.indexOf(s)) : -1, shift))
+        items[c.Index]->EdicioMostraMarquesSeleccio(MarcatgeSprite(c.Nova));
     for (tZ72Sprite* t : items) {
         if (t->EdicioMarquesSeleccio) {
             t->EdicioMarquesSeleccio->fSpriteXDown = t->X();
@@ -437,18 +441,6 @@ void tZ72ZonaAmbSprites::premSeleccio(const QMouseEvent* event, int px, int py)
 
     if (s) {
         s->BringToFront();
-        if (shift) {
-            if (s->TipusMarcatge() == tZ72SPRM_No)
-                s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
-            else
-                s->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
-        } else if (!sEsDelGrup) {
-            s->EdicioMostraMarquesSeleccio(tZ72SPRM_Si);
-        }
-        if (s->EdicioMarquesSeleccio) {
-            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
-            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
-        }
     } else {
         fZXAct = px;
         fZYAct = py;
@@ -571,14 +563,11 @@ void tZ72ZonaAmbSprites::acabaRubberBand()
     fZXAct = r;
     fZYDown = t;
     fZYAct = b;
+    const QRect banda(QPoint(l, t), QPoint(r, b));
     for (tZ72Sprite* s : LlistaSprites->Items()) {
         if (s == SpriteCursor)
             continue;
-        const int il = std::max(l, s->X());
-        const int ir = std::min(r, s->X() + s->Width() - 1);
-        const int it = std::max(t, s->Y());
-        const int ib = std::min(b, s->Y() + s->Height() - 1);
-        if (ir - il > 0 && ib - it > 0) {
+        if (BandaMarcaRectangle(banda, QRect(s->X(), s->Y(), s->Width(), s->Height()), true)) {
             s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
             s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
             s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();

@@ -11,6 +11,13 @@
 namespace {
 const tLLSpriteMarcaSeleccio kOrdreMarques[] = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM12, tLLSpriteSPR_msM13, tLLSpriteSPR_msM21,
                                                 tLLSpriteSPR_msM23, tLLSpriteSPR_msM31, tLLSpriteSPR_msM32, tLLSpriteSPR_msM33};
+tZ72Marcatge MarcatgeComu(tLLSpriteTipusMarcatge m) {
+    if (m == tLLSpriteSPRM_Si) return tZ72Marcatge::Si;
+    return m == tLLSpriteSPRM_No ? tZ72Marcatge::No : tZ72Marcatge::Grup;
+}
+tLLSpriteTipusMarcatge MarcatgeSprite(tZ72Marcatge m) {
+    return m == tZ72Marcatge::Si ? tLLSpriteSPRM_Si : m == tZ72Marcatge::Grup ? tLLSpriteSPRM_Grup : tLLSpriteSPRM_No;
+}
 bool EnGrup(const tLLSprite* s) {
     const auto m = s->EstaSpriteMarcat();
     return m == tLLSpriteSPRM_PrimerGrup || m == tLLSpriteSPRM_Grup;
@@ -218,9 +225,7 @@ void tLLSpriteZonaAmbSprites::MarcaObjectesDeRectangle(QRect r) {
     r = r.normalized();
     for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items())) {
         if (s == SpriteCursor || !isEnabled()) continue;
-        const QRect sr(QPoint(s->X(), s->Y()), QPoint(s->X() + s->Width() - 1, s->Y() + s->Height() - 1));
-        const bool toca = sr.left() <= r.right() && r.left() <= sr.right() && sr.top() <= r.bottom() && r.top() <= sr.bottom();
-        if (toca) {
+        if (BandaMarcaRectangle(r, QRect(s->X(), s->Y(), s->Width(), s->Height()), false)) {
             s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
             if (s->EdicioMarquesSeleccio) {
                 s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
@@ -325,35 +330,25 @@ void tLLSpriteZonaAmbSprites::PremRatoli(Qt::MouseButton b, Qt::KeyboardModifier
     }
     const bool ctrl = m.testFlag(Qt::ControlModifier);
     if (s != nullptr && s->EdicioMarquesSeleccio) s->EdicioMarquesSeleccio->fQuadratActiu = tLLSpriteSPR_msCap;
-    const bool grup = s != nullptr && EnGrup(s);
-    for (tLLSprite* o : QList<tLLSprite*>(LlistaSprites->Items())) {
-        if (o != s) {
-            const auto mo = o->EstaSpriteMarcat();
-            if (ctrl && mo == tLLSpriteSPRM_Si) o->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
-            else if (!ctrl && (mo == tLLSpriteSPRM_Si || (EnGrup(o) && !grup))) o->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
-        }
+    const QList<tLLSprite*> items(LlistaSprites->Items());
+    std::vector<tZ72Marcatge> actuals;
+    actuals.reserve(size_t(items.size()));
+    for (const tLLSprite* o : items) actuals.push_back(MarcatgeComu(o->EstaSpriteMarcat()));
+    const bool sotaEnGrup = s != nullptr && EnGrup(s);
+    const bool sotaSenseMarca = s != nullptr && s->EstaSpriteMarcat() == tLLSpriteSPRM_No;
+    for (const tZ72CanviMarca& c : CanvisMarquesEnPremer(actuals, s ? int(items.indexOf(s)) : -1, ctrl))
+        items[c.Index]->EdicioMostraMarquesSeleccio(MarcatgeSprite(c.Nova));
+    for (tLLSprite* o : items)
         if (o->EdicioMarquesSeleccio) {
             o->EdicioMarquesSeleccio->fSpriteXDown = o->X();
             o->EdicioMarquesSeleccio->fSpriteYDown = o->Y();
         }
-    }
     if (s != nullptr) {
         if (!OnPopUp) s->BringToFront();
-        if (ctrl) {
-            if (s->EstaSpriteMarcat() == tLLSpriteSPRM_No) {
-                s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
-                if (s->EdicioMarquesSeleccio && OnMarcaSprite) OnMarcaSprite(s, s->EstaSpriteMarcat());
-            } else {
-                s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
-                if (OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_No);
-            }
-        } else if (!grup) {
-            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Si);
-            if (s->EdicioMarquesSeleccio && OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_Si);
-        }
-        if (s->EdicioMarquesSeleccio) {
-            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
-            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+        // The owner hears of the item under the pointer: added to or taken from the group, or marked alone.
+        if (OnMarcaSprite) {
+            if (ctrl && !sotaSenseMarca) OnMarcaSprite(s, tLLSpriteSPRM_No);
+            else if ((ctrl || !sotaEnGrup) && s->EdicioMarquesSeleccio) OnMarcaSprite(s, s->EstaSpriteMarcat());
         }
     } else {
         fZXAct = x;
