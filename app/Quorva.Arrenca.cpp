@@ -18,6 +18,7 @@
 #include "VQ.Defs.Restaurant.h"
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Finestres.Main.h"
+#include "VQ.Operacions.Mestres.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Defs.DretsAcces.h"
@@ -351,10 +352,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         return r;
     };
     // The master-file windows of the menus.
-    TVQMainF::OnMostraMitjansCobrament = [] { MostraMitjansCobrament(); };
-    TVQMainF::OnMostraVenedors = [] { MostraVenedors(); };
-    TVQMainF::OnMostraSeccions = [] { MostraSeccions(); };
-    TVQMainF::OnMostraClients = [] { MostraClients(); };
+    // The restaurant's own windows of payment means, waiters, sections, customers and articles.
+    TVQMainF::OnMostraMitjansCobrament = [] { MostraMitjansCobramentVQ(); };
+    TVQMainF::OnMostraVenedors = [] { MostraVenedorsVQ(); };
+    TVQMainF::OnMostraSeccions = [] { MostraSeccionsVQ(); };
+    TVQMainF::OnMostraClients = [] { MostraClientsVQ(); };
+    TVQMainF::OnMostraArticles = [](const QString& parCodi) { MostraArticlesVQ(parCodi); };
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };

@@ -373,7 +373,10 @@ void tVQClicksComunsVQPW::ClickFitxerART(QObject*)
         return;
     const tVQCodiFitxer codi = CodiFitxerART(FinestraActiva(), QApplication::focusWidget());
     CodiForcarPerEnllacF2.clear();
-    MostraFinestraArticles(codi.Trobat ? codi.Codi : QString());
+    if (TVQMainF::OnMostraArticles)
+        TVQMainF::OnMostraArticles(codi.Trobat ? codi.Codi : QString());
+    else
+        MostraFinestraArticles(codi.Trobat ? codi.Codi : QString());
 }
 
 void tVQClicksComunsVQPW::ClickFitxerPRM(QObject*)

@@ -33,6 +33,8 @@ public:
     static inline std::function<void()> OnMostraLlistatsClients;   // 21034
     static inline std::function<void()> OnMostraSeccions;          // 21015
     static inline std::function<void()> OnMostraClients;           // 21014
+    // 21016 with the article code to show (empty: none); unset: the commercial article window.
+    static inline std::function<void(const QString&)> OnMostraArticles;
     static inline std::function<void()> OnMostraPromocions;        // 21017
     static inline std::function<void()> OnMostraEscandalls;        // 21018
     static inline std::function<void()> OnMostraLlistaPromocions;  // 21037

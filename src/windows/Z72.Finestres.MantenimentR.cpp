@@ -259,6 +259,8 @@ void TZ72MANTRF::PosaTotEnBlanc()
 {
     tZ72MantMDIF::PosaTotEnBlanc();
     ImatgeFitxa->clear();
+    ImatgeFitxa->hide();
+    PanellImatgeFitxa->hide();
     PosaTag(ImatgeFitxa, 0);
     BuscantSequencial = false;
     fCalEditarTotsElsCampsAlModificar = false;
@@ -306,9 +308,20 @@ bool TZ72MANTRF::Mou(tZ72MantenimentMoviment parMoviment)
         MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
         return false;
     }
-    if (mogut)
+    if (mogut) {
+        CarregaImatgeFitxa();
         NotificacioLecturaRegistre();
+    }
     return mogut;
+}
+
+void TZ72MANTRF::CarregaImatgeFitxa()
+{
+    TZ72MANTRF_B* b = BackEnd();
+    bool annex = false;
+    const bool dibuixada = b && b->Taula && b->CarregaImatge(ImatgeFitxa, b->Taula.get(), annex);
+    ImatgeFitxa->setVisible(dibuixada);
+    PanellImatgeFitxa->setVisible(dibuixada);
 }
 
 void TZ72MANTRF::NotificacioLecturaRegistre()
@@ -387,6 +400,7 @@ bool TZ72MANTRF::ExecutaAlta(tZ72BDError& parTipusError)
         return false;
     }
     if (creat) {
+        CarregaImatgeFitxa();
         NotificacioGravacioRegistre(etAlta);
         return true;
     }
@@ -1121,6 +1135,7 @@ void TZ72MANTRF::BotoF3Click()
         EnfocaCodi();
         return;
     }
+    CarregaImatgeFitxa();
     NotificacioLecturaRegistre();
     BuscantSequencial = true;
     SetPosicio(poMRBotons);

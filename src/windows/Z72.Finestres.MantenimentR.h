@@ -66,6 +66,8 @@ public:
     virtual void MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp);
     void PosaUltimControl(QWidget* parControl);
     void RefrescaValorsCarregats();
+    // Asks the back end for the record's card picture: the picture panel shows when it drew one.
+    void CarregaImatgeFitxa();
 
     // The bar buttons and the code field.
     virtual void BotoINIClick();

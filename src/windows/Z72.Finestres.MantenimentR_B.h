@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class tZ72Taula;
 
 // The data half of the record maintenance window: adds record creation from the window's
@@ -22,6 +23,18 @@ public:
     // table's default values. False with the kind and field of the failure (see AltaRegistre).
     virtual bool Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
                       tZ72BDError& parTipusError);
+
+    // Draws the record's card picture into parImatge for the current record of parTaula: true when
+    // it drew one (the window then shows its picture panel), with whether the record has
+    // attachments. Card pictures live among a record's attachments, which the framework does not
+    // read: it draws none. Back ends of products that draw their own picture override it.
+    virtual bool CarregaImatge(QLabel* parImatge, tZ72Taula* parTaula, bool& parHiHaAnnex)
+    {
+        Q_UNUSED(parImatge);
+        Q_UNUSED(parTaula);
+        parHiHaAnnex = false;
+        return false;
+    }
 
     // Saves the record shown as the predefined values of the table.
     void GravaValorsPredefinits();

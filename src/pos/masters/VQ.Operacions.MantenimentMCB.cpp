@@ -1,0 +1,107 @@
+#include "VQ.Operacions.Mestres.h"
+
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Finestres.h"
+
+TVQMCMF* VQMCMF = nullptr;
+
+namespace {
+
+// Whether some user of the program has a reader in column parColumna (a card terminal or a
+// loyalty-card reader).
+bool AlgunUsuariAmbLector(const char* parColumna)
+{
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal || !GLOB().ThreadPrincipal->ConnexioComu().Connected())
+        return false;
+    const QString columna = QLatin1String(parColumna);
+    tZ72ArrayOfVariant fila;
+    DonaPrimeraFila(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM USUARIOS ORDER BY ") + columna +
+                        QStringLiteral(" DESC"),
+                    &GLOB().ThreadPrincipal->ConnexioComu(), fila);
+    return !fila.isEmpty() && !fila.first().isNull() && !fila.first().toString().trimmed().isEmpty();
+}
+
+}  // namespace
+
+TVQMCMF::TVQMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TKDMCMF(aOwner, parNumFinestra, parOpcions)
+{
+    auto* b = new tVQMCMF_B(this);
+    SetBackEnd(b);
+
+    QWidget* p = PanellPrincipal;
+    LComboLector = new tZ72Label(p);
+    LComboLector->setObjectName(QStringLiteral("LComboLector"));
+    LComboLector->move(360, 87);
+    ComboLector = new tZ72ComboBox(p);
+    ComboLector->setObjectName(QStringLiteral("ComboLector"));
+    ComboLector->CampTaula = QStringLiteral("M_LECTOR");
+    ComboLector->SetItems({QStringLiteral("No"), QStringLiteral("Crédito/Débito"), QStringLiteral("Fidelización")});
+    ComboLector->SetItemsFitxer({QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("F")});
+    ComboLector->setGeometry(360, 108, 160, 24);
+    LComboLector->setBuddy(ComboLector);
+
+    // The preview follows the code, the name and the selection key.
+    const auto refresca = [this, b](bool amaga, const QString* codi, const QString* nom, const QString* clau) {
+        auto* c = findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio"));
+        Previsualitzacio.Refresca(fEstat == etAlta || fEstat == etModificant, amaga, nom ? *nom : Descrip->text(), QString(),
+                                  codi ? *codi : Codi->text(), QString(), clau ? *clau : (c ? c->text() : QString()));
+        Q_UNUSED(b);
+    };
+    auto validaCodi = Codi->OnValida;
+    Codi->OnValida = [validaCodi, refresca](tZ72Edit* e, QString& text, bool missatges) {
+        if (validaCodi && !validaCodi(e, text, missatges))
+            return false;
+        refresca(false, &text, nullptr, nullptr);
+        return true;
+    };
+    auto validaNom = Descrip->OnValida;
+    Descrip->OnValida = [validaNom, refresca](tZ72Edit* e, QString& text, bool missatges) {
+        if (validaNom && !validaNom(e, text, missatges))
+            return false;
+        refresca(false, nullptr, &text, nullptr);
+        return true;
+    };
+    if (auto* clau = findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio"))) {
+        auto validaClau = clau->OnValida;
+        clau->OnValida = [validaClau, refresca](tZ72Edit* e, QString& text, bool missatges) {
+            if (validaClau && !validaClau(e, text, missatges))
+                return false;
+            refresca(true, nullptr, nullptr, &text);
+            return true;
+        };
+    }
+}
+
+void TVQMCMF::FormCreate()
+{
+    TKDMCMF::FormCreate();
+    // The reader is offered only when some user has a card terminal, or else a loyalty reader.
+    const bool lector = AlgunUsuariAmbLector("U_LTC_COD") || AlgunUsuariAmbLector("U_LTF_COD");
+    LComboLector->setVisible(lector);
+    ComboLector->setVisible(lector);
+    ComboLector->setEnabled(lector);
+    ColocaControls();
+    const QRect marc = MarcGeneral->geometry();
+    Previsualitzacio.Inicia(this, &static_cast<tVQMCMF_B*>(BackEnd())->Previsualitzacio,
+                            QRect(marc.right() + 24, marc.top() + 40, 120, 100));
+}
+
+void TVQMCMF::CarregaIdioma()
+{
+    TKDMCMF::CarregaIdioma();
+    // The catalogue's texts of this range are the words of amounts written out: the label is the
+    // window's own text.
+    if (LComboLector)
+        LComboLector->SetCaption(QStringLiteral("TPV : &Usar Lector tarjetas"));
+}
+
+void MostraMitjansCobramentVQ()
+{
+    ObreFinestraMDI(VQMCMF, OperacioMitjansCobrament);
+}
