@@ -21,7 +21,7 @@ namespace {
 
 QString L(const char* s)
 {
-    return QString::fromLatin1(s);
+    return QString::fromUtf8(s);
 }
 
 QColor ColorDe(quint32 c)
@@ -36,7 +36,7 @@ constexpr quint32 kPorpra = 0x800080;
 // The first row of a statement on the company connection, with one bound number.
 QVariantList PrimeraFila(const QString& sql, const QString& parametre, int valor)
 {
-    tZ72DadesDeThread* th = GLOB().ThreadPrincipal;
+    tZ72DadesDeThread* th = GLOB().ThreadPrincipal.get();
     if (!th || !th->ConnexioEmpresa().Connected())
         return {};
     dal::Query q(th->ConnexioEmpresa(), sql);
