@@ -247,6 +247,26 @@ TEST_P(Documents, HeaderAndCellsOfEveryChannelGoIntoTheLines)
     EXPECT_EQ(Camp("L_ADIC1", "C@", 3, 1).toString().trimmed(), U("1234.5"));
 }
 
+TEST_P(Documents, AnInvoiceLineTakesTheValuesOfItsDeliveryNote)
+{
+    // The window's per-delivery-note values: found by the line's delivery-note number (column 15);
+    // a null value or a line without its note takes the default of the field's kind.
+    tKDFormulariMemoria f = Form("C3", 50, 1, "A", {15});
+    f.PosaAlbarans({U("ID"), U("L_NUM_ALB"), U("L_DTO_GEN"), U("L_FECH_DOC")},
+                   {{{U("L_NUM_ALB"), 7}, {U("L_DTO_GEN"), 5}, {U("L_FECH_DOC"), QDate(2026, 2, 1)}},
+                    {{U("L_NUM_ALB"), 8}, {U("L_DTO_GEN"), 10}, {U("L_FECH_DOC"), QVariant()}}});
+    f.AfegeixFila({U("X"), U("DEL 7"), U("1"), U("1"), U("1"), U("7")});
+    f.AfegeixFila({U("X"), U("DEL 8"), U("1"), U("1"), U("1"), U("8")});
+    f.AfegeixFila({U("X"), U("SIN ALBARAN"), U("1"), U("1"), U("1"), U("9")});
+    ASSERT_TRUE(Grava(f)) << ultimError.toStdString();
+    EXPECT_EQ(D(Camp("L_DTO_GEN", "C3", 50, 1)), 5.0);
+    EXPECT_EQ(Camp("L_FECH_DOC", "C3", 50, 1).toDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(Camp("L_NUM_ALB", "C3", 50, 2).toInt(), 8);
+    EXPECT_EQ(D(Camp("L_DTO_GEN", "C3", 50, 2)), 10.0);
+    EXPECT_EQ(Camp("L_FECH_DOC", "C3", 50, 2).toDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(D(Camp("L_DTO_GEN", "C3", 50, 3)), 0.0);
+}
+
 // --- Saving: walk-in lines, continuations, register, counters ----------------------------------
 
 TEST_P(Documents, WalkInLinesContinuationsSerialNumbersAndCounters)
