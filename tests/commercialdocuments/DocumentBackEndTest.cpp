@@ -185,6 +185,23 @@ TEST_P(Documents, PartyAgentAndArticleLookUps)
         codis << q.Value(0).toString().trimmed();
     codis.sort();
     EXPECT_EQ(codis, QStringList({U("A"), U("X")}));
+
+    // With special prices a purchase reads the document supplier's reference, the batch still
+    // binding its codes by position.
+    Executa("UPDATE KDINI SET I_PREC_ESP='S'");
+    Executa("UPDATE KDART SET A_REF_PROV='PROPIA'");
+    Executa("INSERT INTO KDAPE (Q_CODIGO, Q_NUM_PRO, Q_REF_PROV) VALUES ('X', 7, 'REF-7')");
+    context.RefrescaValorsTaulaINI();
+    ASSERT_TRUE(b->SincronitzaART(U("X"), eCompra, -7, a));
+    EXPECT_EQ(a.fBuscaValorOpcio(U("A_REF_PROV")).toString().trimmed(), U("REF-7"));
+    ASSERT_TRUE(b->SincronitzaART(U("X"), eCompra, 8, a));
+    EXPECT_EQ(a.fBuscaValorOpcio(U("A_REF_PROV")).toString().trimmed(), U("PROPIA"));
+    dal::Query q2(Empresa());
+    b->QueryCacheArt(U("(A_CODIGO=:zeta) OR (A_CODIGO=:alfa)"), p, eCompra, 7, q2);
+    int files = 0;
+    for (; !q2.Eof(); q2.Next())
+        ++files;
+    EXPECT_EQ(files, 1);
 }
 
 // --- Header and cells by channel ---------------------------------------------------------------

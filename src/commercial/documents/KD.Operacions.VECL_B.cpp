@@ -286,9 +286,7 @@ void tKDVECL_B::QueryCacheArt(const QString& parWhere, const tZ72Opcions& parPar
         referencia = L(",") + (mysql ? L("IF") : L("IIF")) +
                      L("((KDAPE.Q_REF_PROV IS NULL) OR (KDAPE.Q_REF_PROV=''),A_REF_PROV,KDAPE.Q_REF_PROV) AS A_REF_PROV");
         unio = parEstat == eVenda ? L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED) ")
-                                  : L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=") +
-                                        QString::number(parProveidor < 0 ? -qint64(parProveidor) : qint64(parProveidor)) +
-                                        L(") ");
+                                  : L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=:pPROVEIDORDOC) ");
     }
     const bool ambMinim = fContext.Taules.size() > size_t(NumTaulaKDART) &&
                           fContext.Taules.at(NumTaulaKDART).DefCamps.IndexOf(L("PEDIDO_MIN")) >= 0;
@@ -304,8 +302,10 @@ void tKDVECL_B::QueryCacheArt(const QString& parWhere, const tZ72Opcions& parPar
     parQuery.SetSQL(sql);
     if (!parQuery.Prepare())
         throw Exception(parQuery.LastError().message);
-    // Parameters by position, whatever their names in the text.
-    const QStringList noms = parQuery.ParamNames();
+    // Parameters by position, whatever their names in the text; the document's supplier by name.
+    QStringList noms = parQuery.ParamNames();
+    if (noms.removeAll(L("pPROVEIDORDOC")) > 0 || noms.removeAll(L("PPROVEIDORDOC")) > 0)
+        parQuery.SetParam(L("pPROVEIDORDOC"), parProveidor < 0 ? -qint64(parProveidor) : qint64(parProveidor));
     if (noms.size() > 400)
         throw Exception(QStringLiteral("Demasiados artículos en una consulta (%1, máximo 400)").arg(noms.size()));
     for (int i = 0; i < noms.size(); ++i)
