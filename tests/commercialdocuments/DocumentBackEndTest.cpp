@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using empresaprova::EmpresaProva;
 
@@ -373,6 +376,37 @@ TEST_P(Documents, WalkInLinesContinuationsSerialNumbersAndCounters)
     Executa("UPDATE KDINI SET I_N_ALBAR=130");
     b->ActualitzaComptadorsKDINI(U("C2"), 125);
     EXPECT_EQ(Valor(U("SELECT I_N_ALBAR FROM KDINI")).toInt(), 130);
+    // Two workstations at once: the other one holds the counter at 140 until it commits; this
+    // one, writing 135, waits and leaves the higher number.
+    {
+        const QStringList parametres = Empresa().Params();
+        std::atomic<int> pas{0};
+        std::thread altra([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                pas = -1;
+                return;
+            }
+            dal::Transaction t(c);
+            t.Start();
+            c.ExecSQL(U("UPDATE KDINI SET I_N_ALBAR=140"), {}, &t);
+            pas = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            t.Commit();
+            pas = 2;
+            c.Close();
+        });
+        while (pas == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(pas, 1);
+        b->SegonsEsperaBloqueig = 5;
+        EXPECT_NO_THROW(b->ActualitzaComptadorsKDINI(U("C2"), 135));
+        b->SegonsEsperaBloqueig = 1;
+        altra.join();
+        EXPECT_EQ(Valor(U("SELECT I_N_ALBAR FROM KDINI")).toInt(), 140);
+        Executa("UPDATE KDINI SET I_N_ALBAR=130");
+    }
     // Saved with its counter: both in the save.
     tKDFormulariMemoria alb = Form("C2", 131, 1);
     alb.AfegeixFila({U("X"), U("X"), U("1"), U("1"), U("1")});
