@@ -105,6 +105,7 @@ TEST_P(FinestraInformacio, ShowsTheCreditSituationOfEachKindOfParty)
 TEST_P(FinestraInformacio, OpensModallyAndEscClosesIt)
 {
     bool vist = false;
+    bool tancadaAmbEsc = false;
     int intents = 0;
     // Finds the modal window once it shows, reads it and presses Esc; never leaves it open.
     std::function<void()> tanca = [&] {
@@ -119,12 +120,14 @@ TEST_P(FinestraInformacio, OpensModallyAndEscClosesIt)
         }
         vist = f->Riesgo->Caption().trimmed() == U("3.250,50");
         QTest::keyClick(f, Qt::Key_Escape);
+        tancadaAmbEsc = !f->isVisible() && f->result() == QDialog::Accepted;
         if (f->isVisible())
             f->reject();
     };
     QTimer::singleShot(0, tanca);
     MostraInformacioClientProveidor(3, 1, 50002);
     EXPECT_TRUE(vist);
+    EXPECT_TRUE(tancadaAmbEsc);
 }
 
 EMPRESA_PROVA_MOTORS(FinestraInformacio);
