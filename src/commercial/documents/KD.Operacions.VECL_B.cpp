@@ -959,11 +959,7 @@ bool tKDVECL_B::GravaReixa(tKDCapcaleraDocument& parCapcalera, const tKDReixaDoc
             }
         }
         // The levy block at the end of the document.
-        if (ambLevy && !files.isEmpty())
-            GeneraLiniesCERoIBEEoPuntVerdaFitxerSiCal(fContext, canal,
-                                                      capcalera.value(L("L_SERIE")).toString(),
-                                                      int(capcalera.value(L("L_NUM_DOC")).toLongLong()), pagaImpost, t);
-        else if (ambLevy)
+        if (ambLevy)
             GeneraLiniesCERoIBEEoPuntVerdaFitxerSiCal(fContext, canal, serie, int(numero), pagaImpost, t);
         // The document counter.
         if (parNumeroComptador != 0 && !CampComptador(canal).isEmpty()) {

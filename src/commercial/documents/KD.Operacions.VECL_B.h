@@ -46,7 +46,8 @@ public:
     // many times it is run again before the save gives up with a clear error.
     int SegonsEsperaBloqueig = 2;
     int ReintentsBloqueig = 2;
-    // A transaction of the caller the save writes into (it then neither commits nor rolls back).
+    // A transaction of the caller the save writes into: the save then neither commits nor rolls
+    // back, and after a failed save the caller rolls it back to leave everything as it was.
     dal::Transaction* TransaccioCridant = nullptr;
     // Message of the last failed save (empty when none).
     QString MissatgeErrorGrava;
