@@ -50,6 +50,8 @@
 #include "Z72.Help.Magatzem.h"
 #include "Z72.TPV.DispositiusFinestres.h"
 #include "VQ.Impressio.TPV.h"
+#include "KD.Operacions.VECL6.h"
+#include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Util.Hooks.h"
@@ -367,6 +369,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // Touch and handheld users: the touch sale window in the run mode of their kind.
     OnMostraTPVTactil = [] { TVQTPT::MostraTPTSegonsUsuari(); };
     InstallaImpressioTPV();
+    // A customer over the credit limit at the point of sale: the customer information window.
+    tVQTPC_Dades::OnMostraRiscClientPerDefecte = [](int parClient, Money, Money) {
+        MostraInformacioClientProveidor(3, parClient, 50002);
+    };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
     TVQMainF::OnMostraOpcionsEmpresa = [] {
         const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());

@@ -478,6 +478,8 @@ void tVQTPC_Dades::MostraInformacioClient()
         return;
     if (OnMostraRiscClient)
         OnMostraRiscClient(client, risc, limit);
+    else if (OnMostraRiscClientPerDefecte)
+        OnMostraRiscClientPerDefecte(client, risc, limit);
     else
         MostraMissatge(57128, {MonedaAText(risc), MonedaAText(limit)});
 }

@@ -172,6 +172,8 @@ public:
     std::function<bool(int, const QStringList&)> OnPreguntaMissatge;
     // The customer's risk window (risk, limit); unset: message 57128 with risk and limit.
     std::function<void(int, Money, Money)> OnMostraRiscClient;
+    // The program's customer information window, used when the window sets no risk hook.
+    static inline std::function<void(int, Money, Money)> OnMostraRiscClientPerDefecte;
     // The information sound (unknown or repeated code).
     std::function<void()> OnSonaAvis;
     // A weighed-article barcode that carries a parked-document number: the window loads it.
