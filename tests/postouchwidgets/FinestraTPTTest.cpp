@@ -2,6 +2,7 @@
 #include "EmpresaProva.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
@@ -46,7 +47,7 @@ protected:
         Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
         TVQTPT::OnMissatge = [this](const QString& t, int, int) {
             fMissatges << t;
-            return 7;  // No
+            return fResposta;
         };
     }
     void TearDown() override
@@ -87,8 +88,24 @@ protected:
         const int y = pb->height() * fila / files + pb->height() / files / 2;
         QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
+    // Waiter 5 on the panel, the table typed on the keypad, OK.
+    void ObreTaula(TVQTPT& f, int taula)
+    {
+        if (f.Dades->VenedorCambrerEscollit != 5)
+            Toca(f.PanelVendedores, 1, 0);
+        f.EditNumeroTaula->clear();
+        for (QChar c : QString::number(taula))
+            QTest::mouseClick(f.BotonsNumeros[c.digitValue()], Qt::LeftButton);
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    }
+    QString EstatTaula(int taula)
+    {
+        const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=%1").arg(taula));
+        return v.isNull() ? QStringLiteral("-") : v.toString();
+    }
     std::unique_ptr<TVQTPT> fFinestra;
     QStringList fMissatges;
+    int fResposta = 7;  // No
 };
 
 }  // namespace
@@ -198,6 +215,187 @@ TEST_P(FinestraTPT, HandheldPortraitAndLayoutOfTheUser)
     QTest::mouseClick(f.BotonsExtraPanelProcessos[0], Qt::LeftButton);
     EXPECT_FALSE(f.Dades->ImpressoraTPVActivada);
     EXPECT_EQ(f.BotonsExtraPanelProcessos[0]->NumColor, 1);
+}
+
+TEST_P(FinestraTPT, ATableHeldOnAnotherTerminalIsRefusedNamingItsHolder)
+{
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    ASSERT_TRUE(f.HiHaDocument());
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    const QString id = QStringLiteral("cap=%1").arg(Valor("SELECT V_NUM_CAP FROM KDTPV WHERE V_MESA=5").toInt());
+    // Another terminal (user MARTA) is at table 5: asked, naming her; No leaves the window empty.
+    tZ72BDLock altre;
+    ASSERT_TRUE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    fMissatges.clear();
+    ObreTaula(f, 5);
+    EXPECT_FALSE(f.HiHaDocument());
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_TRUE(fMissatges[0].contains(QStringLiteral("MARTA"))) << fMissatges[0].toStdString();
+    EXPECT_TRUE(f.Reixa->EstaReixaBuida());
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    // She leaves: the table opens here and this window holds it.
+    altre.Release_Lock();
+    fMissatges.clear();
+    ObreTaula(f, 5);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    // Parking gives it back.
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    EXPECT_TRUE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    altre.Release_Lock();
+    // A new table is taken at once; left without a line it is free again, and so is its lock.
+    ObreTaula(f, 6);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(6), "R");
+    const QString id6 = QStringLiteral("cap=%1").arg(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP);
+    EXPECT_FALSE(altre.Get_Lock(id6, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(6), "-");
+    EXPECT_TRUE(altre.Get_Lock(id6, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    altre.Release_Lock();
+}
+
+TEST_P(FinestraTPT, ATableTypedOverADocumentTakesItOrJoinsIt)
+{
+    for (int t : {6, 7, 8})
+        Executa(QStringLiteral("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,%1,0,'')").arg(t));
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(90,'T','R',8,0,5,0,0)");
+    TVQTPT& f = Obre(QSize(1280, 1024));
+    // Table 5 with a steak, parked; table 6 with a wine.
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ObreTaula(f, 6);
+    Toca(f.PanelSecciones, 0, 1);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);  // back to the buttons
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    const auto canviaA = [&](const QString& taula) {
+        ASSERT_EQ(f.Boto2LinD->Tag, 51078);
+        QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+        ASSERT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+        for (QChar c : taula)
+            QTest::mouseClick(f.BotonsNumeros[c.digitValue()], Qt::LeftButton);
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    };
+    // A reserved table refuses, and the field gets the shown table back.
+    canviaA("8");
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_EQ(fMissatges[0], TVQTPTA::T(51079).arg(8));
+    EXPECT_EQ(f.EditNumeroTaula->text(), "6");
+    EXPECT_EQ(EstatTaula(6), "R");  // never parked: the wine is only on the screen
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    // The free table 7 takes the document, with its lines.
+    canviaA("7");
+    EXPECT_EQ(f.EditNumeroTaula->text(), "7");
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(EstatTaula(6), "-");
+    EXPECT_EQ(EstatTaula(7), " ");
+    Captura("tpt-moved-1280x1024.png");
+    // The occupied table 5: asked; No keeps both.
+    fMissatges.clear();
+    canviaA("5");
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_EQ(fMissatges[0], TVQTPTA::T(51075).arg(5));
+    EXPECT_EQ(f.EditNumeroTaula->text(), "7");
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    // Yes joins them: the window shows table 5 with both lines, and 7 is free.
+    fResposta = 6;
+    canviaA("5");
+    fResposta = 7;
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.EditNumeroTaula->text(), "5");
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(EstatTaula(7), "-");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 2);
+    Captura("tpt-joined-1280x1024.png");
+    // Browsing the table's documents: there is no other one before or after it.
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    QTest::mouseClick(f.BotoAnteriorReg, Qt::LeftButton);
+    EXPECT_TRUE(f.Dades->fNO_ExisteixDocumentAnterior);
+    EXPECT_FALSE(f.BotoAnteriorReg->isEnabled());
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // Left, then ANT on the table number alone brings its first document back.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    f.EditNumeroTaula->setText("5");
+    QTest::mouseClick(f.BotoAnteriorReg, Qt::LeftButton);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+}
+
+TEST_P(FinestraTPT, CellsTypedOnTheKeypadAreValidatedByTheSaleDocument)
+{
+    Executa("UPDATE KDINI SET I_CAMB_PRE='S'");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);  // one steak at 10
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    const auto Tecles = [&](const QString& tecles) {
+        for (QChar c : tecles) {
+            tZ72BotoTPT* b = c == '-' ? f.BotonsNumeros[11] : c == ',' ? f.BotonsNumeros[10] : f.BotonsNumeros[c.digitValue()];
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    };
+    const auto Nombre = [&](int col) { return f.Reixa->fGetCells(col, 0).trimmed().replace(',', '.').toDouble(); };
+    const double preuArticle = Nombre(f.Cols.Preu);
+    ASSERT_GT(preuArticle, 0);
+    struct tCas {
+        int tag;           // process button touched first (0: a digit opens the quantity)
+        const char* tecles;
+        bool acceptar;     // OK (else SALIR)
+        double quantitat;
+        double preu;       // 0: the article's
+    };
+    const tCas casos[] = {
+        {51066, "3", true, 3, 0},       // quantity by its button
+        {0, "2", true, 2, 0},           // a digit in the grid goes to the quantity
+        {51065, "12,5", true, 2, 12.5},  // price
+        {51065, "7", false, 2, 12.5},   // given up
+        {51065, "-4", true, 2, 12.5},   // a negative price is refused, the cell stays open
+    };
+    for (const tCas& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        if (c.tag) {
+            tZ72Boto2LinTPT* b = c.tag == 51066 ? f.Boto2LinB : f.Boto2LinD;
+            ASSERT_EQ(b->Tag, c.tag);
+            ASSERT_TRUE(b->isEnabled());
+            QTest::mouseClick(b, Qt::LeftButton);
+            ASSERT_TRUE(f.EditorObert());
+        }
+        Tecles(QString::fromLatin1(c.tecles));
+        QTest::mouseClick(c.acceptar ? f.BotoAceptar : f.BotoSalir, Qt::LeftButton);
+        if (f.EditorObert()) {
+            EXPECT_EQ(f.fPosicio, epTPTReixaPreu);
+            QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        }
+        EXPECT_FALSE(f.EditorObert());
+        EXPECT_EQ(f.fPosicio, epTPTReixa);
+        const double preu = c.preu ? c.preu : preuArticle;
+        EXPECT_DOUBLE_EQ(Nombre(f.Cols.Quantitat), c.quantitat);
+        EXPECT_DOUBLE_EQ(Nombre(f.Cols.Preu), preu);
+        // The line's amount and the document's total follow.
+        EXPECT_NEAR(Nombre(f.Cols.Import), c.quantitat * preu, 0.005);
+        EXPECT_EQ(f.Dades->Acumulats.Total, TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)));
+    }
+    Captura("tpt-cells-1024x768.png");
+    // A working date outside the open fiscal year: no line goes in.
+    context.SetDataUsuari(QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
+    fMissatges.clear();
+    Toca(f.PanelArticulos, 0, 0);
+    EXPECT_EQ(f.Reixa->rowCount(), 1);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(57100)});
 }
 
 TEST(TeclesTPT, MinusAndDecimalKeys)

@@ -138,6 +138,8 @@ public:
     void ActualitzaFont(QWidget* parPanell);
     virtual void CreaBotonsExtra(const QString& parLletres);
     virtual void BotoExtraClick(tZ72Boto2LinTPT*) {}
+    // The menu's step buttons on the articles panel (see CellesPagina); none here.
+    virtual int BotonsMenuArticles() const { return 0; }
     void PosaImatgeABoto(tZ72BotoTPT* parBoto, tImatgeBotonsTPT parTipus);
     static QPixmap ImatgeBotoTPT(tImatgeBotonsTPT parTipus);
 

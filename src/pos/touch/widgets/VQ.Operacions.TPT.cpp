@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -40,6 +41,12 @@ TVQTPT::TVQTPT(QWidget* aOwner, const tZ72Opcions& parOpcions) : TVQTPTA(aOwner,
 TVQTPT::~TVQTPT()
 {
     tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo);
+    // A new table left without lines is free again, and the document's lock goes.
+    try {
+        if (Dades && Reixa)
+            tpt::Deixa(*Dades);
+    } catch (const std::exception&) {
+    }
     if (fActiu == this)
         fActiu = nullptr;
 }
@@ -131,6 +138,12 @@ void TVQTPT::FormCreate()
             t = t.arg(a);
         Missatge(t);
     };
+    Dades->OnPreguntaMissatge = [this](int id, const QStringList& args) {
+        QString t = T(id);
+        for (const QString& a : args)
+            t = t.arg(a);
+        return Missatge(t, mtConfirmation, mbYes | mbNo) == mrYes;
+    };
     Dades->OnSonaAvis = [] { QApplication::beep(); };
     for (tZ72BotoTPT* b : {BotoAceptar, BotoSalir, BotoSeguentReg, BotoFIN, BotoAnteriorReg, BotoBuscar, BotoINI})
         b->Tag2 = -1;
@@ -200,7 +213,7 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.EsComponent = m.EsLiniaComponentBarrejaoCombinat(e.Fila);
     e.Quantitat = Reixa->fGetCells(Cols.Quantitat, e.Fila);
     e.CellaDescompte = Reixa->fGetCells(Cols.DTO, e.Fila);
-    e.EditorObert = false;
+    e.EditorObert = EditorObert();
     e.MostrantObservacions = fTPTMostrantObservacionsiSuplements;
     e.LiniaBarrejaEnCurs = m.LiniaBarrejaTractada > 0;
     e.LiniesBarrejaPendents = !m.LiniesBarrejaATractar.isEmpty();
@@ -289,6 +302,14 @@ void TVQTPT::PosaPosicio(tTPTPosicio parPosicio)
 
 void TVQTPT::PosaTotEnBlanc()
 {
+    TancaEditor();
+    // The table of a new document without lines is free again; the document's lock goes.
+    try {
+        tpt::Deixa(*Dades);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+    }
+    fBloquejatAltraUsuariIContinuar = false;
     Dades->CancelaEstatBarreja();
     Dades->PosaTotEnBlanc();
     Dades->SerFEstat(eTPC_Buit);
@@ -410,12 +431,22 @@ void TVQTPT::TocaArticle(int parCella)
 {
     if (fSemaforProcessant || !(TeDretModificar() || TeDretAlta()))
         return;
-    const QList<tCellaTPT> celles =
-        CellesPagina(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, CellesPanell(PanelArticulos, fTPTMostrantObservacionsiSuplements));
+    const QList<tCellaTPT> celles = CellesPagina(Llistes.ArticlesDescripcio, FPrimerArticleMostrat,
+                                                 CellesPanell(PanelArticulos, fTPTMostrantObservacionsiSuplements),
+                                                 BotonsMenuArticles());
     if (parCella < 0 || parCella >= celles.size())
         return;
     const tCellaTPT c = celles[parCella];
     const int n = int(celles.size());
+    if (c.Tipus == tCellaTPT::MenuSeguent || c.Tipus == tCellaTPT::MenuAnterior) {
+        if (c.Tipus == tCellaTPT::MenuSeguent)
+            tpt::SeguentSeccioMenu(*Dades);
+        else
+            tpt::AnteriorSeccioMenu(*Dades);
+        MostraSeccioMenu();
+        PosaPosicio(fPosicio);
+        return;
+    }
     if (c.Tipus == tCellaTPT::PaginaSeguent) {
         FPrimerArticleMostrat = PrimerPaginaSeguent(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, n);
         PanelArticulos->update();
@@ -458,7 +489,23 @@ void TVQTPT::TocaArticle(int parCella)
 
 bool TVQTPT::ClickFetAArticle(const QString& parCodi)
 {
-    const bool ok = tpt::AfegeixArticle(*Dades, parCodi);
+    // Lines only go in with a working date inside the open fiscal year (the model tells).
+    if (!Dades->TestDataUsuariDinsExercici())
+        return false;
+    if (EditorObert() && !AcceptaEditor())
+        return false;
+    const bool menuAbans = !tpt::SeccioMenuActiva(*Dades).isEmpty();
+    if (!menuAbans)
+        fSeccioAbansMenu = IndexSeccioActiu;
+    bool ok = false;
+    try {
+        ok = tpt::AfegeixArticle(*Dades, parCodi);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    if (menuAbans || !tpt::SeccioMenuActiva(*Dades).isEmpty())
+        MostraSeccioMenu();
     if (ok) {
         const int fila = Reixa->rowCount() - 1;
         Reixa->setCurrentCell(fila, Cols.Codi);
@@ -551,12 +598,31 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
 
 void TVQTPT::TeclaNumerica(tZ72BotoTPT* parBoto)
 {
+    if (fPosicio == epTPTReixa && HiHaDocument() && !EditorObert())
+        EditaCella(Cols.Quantitat, epTPTReixaQuantitat);
+    if (EditorObert() && parBoto->objectName() == QLatin1String("BotoMenys")) {
+        // The sign of the whole value (a selected value is replaced).
+        QString t = EditorCella->selectedText() == EditorCella->text() ? QString() : EditorCella->text();
+        EditorCella->setText(t.startsWith(QLatin1Char('-')) ? t.mid(1) : QLatin1Char('-') + t);
+        return;
+    }
+    if (EditorObert() && parBoto->objectName() == QLatin1String("BotoPunt")) {
+        if (EditorCella->selectedText() == EditorCella->text())
+            EditorCella->clear();
+        if (!EditorCella->text().contains(DonaSeparadorDecimal()))
+            EditorCella->insert(QString(DonaSeparadorDecimal()));
+        return;
+    }
     if (parBoto->objectName() == QLatin1String("BotoMenys")) {
         RebClickBotoDeTPTTeclaMenys();
         return;
     }
     if (parBoto->objectName() == QLatin1String("BotoPunt")) {
         RebClickBotoDeTPTTeclaPunt();
+        return;
+    }
+    if (EditorObert()) {
+        EditorCella->insert(parBoto->text());
         return;
     }
     QWidget* focus = QApplication::focusWidget();
@@ -587,7 +653,15 @@ bool TVQTPT::ValidaTaula()
         Missatge(QStringLiteral("Elija primero el camarero."));
         return false;
     }
-    switch (tpt::ObreTaula(*Dades, taula, venedor)) {
+    tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
+    try {
+        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    switch (r) {
     case tpt::tResultatTaula::NoExisteix:
         MissatgeId(55451);
         EditNumeroTaula->selectAll();
@@ -596,10 +670,19 @@ bool TVQTPT::ValidaTaula()
         Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
         return false;
     case tpt::tResultatTaula::Refusada:
+    case tpt::tResultatTaula::Bloquejada:
+        // Another waiter's table, or held by another terminal (the holder was named): not shown.
+        EditNumeroTaula->setText(QString::number(taula));
         EditNumeroTaula->selectAll();
+        EditNumeroTaula->setFocus();
+        Reixa->setRowCount(0);
+        Reixa->setRowCount(1);
+        CanviaColors();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
         return false;
     default: break;
     }
+    Dades->fNO_ExisteixDocumentAnterior = Dades->fNO_ExisteixDocumentSeguent = false;
     EditNumeroTaula->setText(QString::number(taula));
     if (Dades->DocumentAparcat.Capcalera.V_PERSONAS > 0)
         EditPersones->setText(QString::number(Dades->DocumentAparcat.Capcalera.V_PERSONAS));
@@ -615,6 +698,12 @@ void TVQTPT::AccioOK()
 {
     if (fPosicio == epTPT_QUORVANumeroTaula || fPosicio == epTPT_BLINTEXNumeroClient) {
         if (HiHaDocument()) {
+            const QString text = EditNumeroTaula->text().trimmed();
+            if (!text.isEmpty() && TextAEnter(text) != TextAEnter(Dades->pTaula)) {
+                CanviaTaula(TextAEnter(text));
+                return;
+            }
+            EditNumeroTaula->setText(Dades->pTaula);
             PosaPosicio(epTPTBotons);
             return;
         }
@@ -631,6 +720,13 @@ void TVQTPT::AccioOK()
     }
     if (!HiHaDocument())
         return;
+    if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        if (EditorObert())
+            AcceptaEditor();
+        else
+            PosaPosicio(epTPTReixa);
+        return;
+    }
     // Park: the document is stored as occupied and the kitchen gets the new and changed lines.
     try {
         Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
@@ -657,6 +753,7 @@ void TVQTPT::AccioSALIR()
         return;
     }
     if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        TancaEditor();
         PosaPosicio(epTPTReixa);
         return;
     }
@@ -737,6 +834,16 @@ void TVQTPT::AccioINI()
         PosaPosicio(epTPTReixa);
     } else if (fPosicio == epTPTReixa) {
         PosaPosicio(epTPTBotons);
+    } else if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu && EditorObert()) {
+        // Back one character (the whole text when it is all selected).
+        if (EditorCella->hasSelectedText() && EditorCella->selectedText() == EditorCella->text())
+            EditorCella->clear();
+        else
+            EditorCella->backspace();
+    } else if (fPosicio == epTPT_QUORVANumeroTaula && HiHaDocument()) {
+        // The table change is undone.
+        EditNumeroTaula->setText(Dades->pTaula);
+        PosaPosicio(epTPTBotons);
     } else if (fPosicio <= epTPT_QUORVAPersones) {
         EditNumeroTaula->clear();
         EditPersones->clear();
@@ -747,6 +854,10 @@ void TVQTPT::AccioINI()
 
 void TVQTPT::AccioANT()
 {
+    if (fPosicio == epTPTBotons || !HiHaDocument()) {
+        NavegaDocuments(HiHaDocument() ? tTPCF_Anterior : tTPCF_Primer);
+        return;
+    }
     if (fPosicio == epTPTReixa) {
         Reixa->setCurrentCell(std::max(0, Reixa->currentRow() - 1), Cols.Codi);
         PosaPosicio(epTPTReixa);
@@ -755,6 +866,10 @@ void TVQTPT::AccioANT()
 
 void TVQTPT::AccioSIG()
 {
+    if (fPosicio == epTPTBotons || !HiHaDocument()) {
+        NavegaDocuments(HiHaDocument() ? tTPCF_Seguent : tTPCF_Ultim);
+        return;
+    }
     if (fPosicio == epTPTReixa) {
         Reixa->setCurrentCell(std::min(Reixa->rowCount() - 1, Reixa->currentRow() + 1), Cols.Codi);
         PosaPosicio(epTPTReixa);
@@ -775,8 +890,19 @@ void TVQTPT::AccioProces(int parTag)
         PosaPosicio(fPosicio);
         return;
     case 51078:
+        // Change the table: the number typed next replaces the shown one.
         EditNumeroTaula->setFocus();
+        EditNumeroTaula->selectAll();
         PosaPosicio(epTPT_QUORVANumeroTaula);
+        return;
+    case 51066:
+        EditaCella(Cols.Quantitat, epTPTReixaQuantitat);
+        return;
+    case 51065:
+        EditaCella(Cols.Preu, epTPTReixaPreu);
+        return;
+    case 51112:
+        EditaCella(Cols.DTO, epTPTReixaDescompte);
         return;
     case 55410:
         Dades->ImpressoraTPVActivada = !Dades->ImpressoraTPVActivada;
@@ -796,6 +922,7 @@ void TVQTPT::AccioProces(int parTag)
         return;
     case 55409:
     case 55433:
+        TancaEditor();
         Dades->FerInvitacio(parTag == 55409, Reixa->currentRow());
         Dades->PeuCalculaTotals();
         Dades->PeuPosaTotals();
@@ -845,4 +972,244 @@ void TVQTPT::RefrescaDisplay()
     DisplayLinia1->setText(Reixa->fGetCells(Cols.Descripcio, fila).trimmed());
     DisplayLinia2->setText(Reixa->fGetCells(Cols.Quantitat, fila).trimmed() + QStringLiteral(" x ") +
                            Reixa->fGetCells(Cols.Preu, fila).trimmed());
+}
+
+// --- Moving and joining tables -----------------------------------------------------------------
+
+bool TVQTPT::CanviaTaula(int parTaula)
+{
+    tVQTPC_Dades& m = *Dades;
+    const QString text = QString::number(parTaula);
+    const auto refusa = [this] {
+        EditNumeroTaula->setText(Dades->pTaula);
+        EditNumeroTaula->setFocus();
+        EditNumeroTaula->selectAll();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
+        return false;
+    };
+    if (parTaula <= 0 || !m.SincronitzaKDMES_M(parTaula)) {
+        MissatgeId(55451);
+        return refusa();
+    }
+    const int persones = TextAEnter(EditPersones->text());
+    try {
+        int numCap = 0;
+        const tEstatDocumentTPV estat = tVQTPC_B::EstatTaulaSiOcupadaoCobrada(parTaula, numCap);
+        if (estat == etReserva || estat == etFacturat || estat == etCobrat) {
+            Missatge(T(estat == etReserva ? 51079 : estat == etFacturat ? 51019 : 51098).arg(text), mtWarning);
+            return refusa();
+        }
+        if (estat == etOcupat) {
+            if (Missatge(T(51075).arg(text), mtConfirmation, mbYes | mbNo) != mrYes)
+                return refusa();
+            if (!tpt::JuntaAmbTaula(m, parTaula, numCap, persones))
+                return refusa();
+            // This document is now part of the other one: the window shows the joined document.
+            const int venedor = m.VenedorCambrerEscollit;
+            PosaTotEnBlanc();
+            EscullVenedor(venedor);
+            EditNumeroTaula->setText(text);
+            return ValidaTaula();
+        }
+        // A free table: the document moves there.
+        tpt::MouATaula(m, parTaula, persones);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return refusa();
+    }
+    EditNumeroTaula->setText(text);
+    PosaNomDocument();
+    CanviaColors();
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    return true;
+}
+
+// --- Typing into a cell ----------------------------------------------------------------------
+
+bool TVQTPT::EditorObert() const
+{
+    return EditorCella && !EditorCella->isHidden();
+}
+
+bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
+{
+    const int fila = Reixa->currentRow();
+    if (!HiHaDocument() || fila < 0 || Reixa->fGetCells(Cols.Codi, fila).trimmed().isEmpty() ||
+        Dades->EstatDocument() == etCobrat || Dades->EstatDocument() == etFacturat) {
+        PosaPosicio(parPosicio == epTPTReixaPreu || parPosicio == epTPTReixaQuantitat ? epTPTReixa : fPosicio);
+        return false;
+    }
+    if (!EditorCella) {
+        EditorCella = new QLineEdit(Reixa->viewport());
+        EditorCella->setObjectName(QStringLiteral("EditorCella"));
+        EditorCella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(EditorCella, &QLineEdit::returnPressed, this, [this] { AcceptaEditor(); });
+    }
+    EditorCella->setProperty("columna", parColumna);
+    EditorCella->setProperty("fila", fila);
+    Reixa->setCurrentCell(fila, parColumna);
+    Reixa->scrollToItem(Reixa->item(fila, parColumna));
+    EditorCella->setGeometry(Reixa->visualRect(Reixa->model()->index(fila, parColumna)));
+    EditorCella->setText(Reixa->fGetCells(parColumna, fila).trimmed());
+    EditorCella->selectAll();
+    EditorCella->show();
+    EditorCella->setFocus();
+    PosaPosicio(parPosicio);
+    return true;
+}
+
+bool TVQTPT::AcceptaEditor()
+{
+    if (!EditorObert())
+        return true;
+    const int columna = EditorCella->property("columna").toInt();
+    const int fila = EditorCella->property("fila").toInt();
+    QString valor = EditorCella->text().trimmed();
+    if (valor.isEmpty()) {
+        // An empty cell keeps what it had.
+        TancaEditor();
+        PosaPosicio(epTPTReixa);
+        return true;
+    }
+    // The keypad gives digits, one separator and a leading minus; anything else is refused here.
+    const QString sep = QRegularExpression::escape(QString(DonaSeparadorDecimal()));
+    static const QString patro = QStringLiteral("^-?\\d{1,9}(%1\\d{0,4})?$");
+    if (!QRegularExpression(patro.arg(sep)).match(valor).hasMatch() || (columna == Cols.Preu && valor.startsWith('-'))) {
+        QApplication::beep();
+        EditorCella->selectAll();
+        EditorCella->setFocus();
+        return false;
+    }
+    tVQTPC_Dades& m = *Dades;
+    Reixa->SetRow(fila);
+    Reixa->SetCol(columna);
+    // The sale document validates and prices the line (its own messages); refused, the cell keeps its value.
+    if (!m.MatriuFesValida(Reixa, columna, fila, valor, true)) {
+        EditorCella->selectAll();
+        EditorCella->setFocus();
+        return false;
+    }
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    TancaEditor();
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    Reixa->setCurrentCell(fila, Cols.Codi);
+    m.PintarDisplay(tmLiniaArticle, fila, Money());
+    RefrescaDisplay();
+    ActualitzaPrimersiSegonsPlats(fila);
+    PosaPosicio(epTPTReixa);
+    return true;
+}
+
+void TVQTPT::TancaEditor()
+{
+    if (!EditorObert())
+        return;
+    EditorCella->hide();
+    EditorCella->clear();
+    Reixa->setFocus();
+}
+
+// --- Browsing the documents of a table -----------------------------------------------------
+
+bool TVQTPT::NavegaDocuments(tTPC_BDireccio parDireccio)
+{
+    tVQTPC_Dades& m = *Dades;
+    const int taula = TextAEnter(HiHaDocument() ? m.pTaula : EditNumeroTaula->text());
+    // A new table with nothing ordered has no documents to browse from.
+    if (taula <= 0 || (m.fEstat() == eTPC_Alta && Reixa->EstaReixaBuida()) || m.fEstat() == eTPC_Rectificat) {
+        PosaPosicio(fPosicio);
+        return false;
+    }
+    const bool enrere = parDireccio == tTPCF_Anterior || parDireccio == tTPCF_Primer;
+    const int numCap = HiHaDocument() ? m.DocumentAparcat.Capcalera.V_NUM_CAP : 0;
+    tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
+    try {
+        r = tpt::NavegaTaula(m, parDireccio, taula, numCap, &fBloquejatAltraUsuariIContinuar);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    if (r == tpt::tResultatTaula::NoExisteix) {
+        (enrere ? m.fNO_ExisteixDocumentAnterior : m.fNO_ExisteixDocumentSeguent) = true;
+        PosaPosicio(fPosicio);
+        return false;
+    }
+    if (r == tpt::tResultatTaula::Bloquejada) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    (enrere ? m.fNO_ExisteixDocumentAnterior : m.fNO_ExisteixDocumentSeguent) =
+        parDireccio == tTPCF_Primer || parDireccio == tTPCF_Ultim;
+    (enrere ? m.fNO_ExisteixDocumentSeguent : m.fNO_ExisteixDocumentAnterior) = false;
+    const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+    EditNumeroTaula->setText(c.V_MESA ? QString::number(c.V_MESA) : QString());
+    EditPersones->setText(c.V_PERSONAS > 0 ? QString::number(c.V_PERSONAS) : QString());
+    SeleccionaVenedorCambrer(c.V_VEN_CAM);
+    CanviaColors();
+    PosaNomDocument();
+    AdaptaPeuReixaSegonsEstilPeu();
+    RefrescaDisplay();
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    return true;
+}
+
+// --- Menus -------------------------------------------------------------------------------------
+
+int TVQTPT::BotonsMenuArticles() const
+{
+    const tVQTPC_Dades& m = *Dades;
+    if (fTPTMostrantObservacionsiSuplements || tpt::SeccioMenuActiva(m).isEmpty() || !m.EsSeccioBarrejaRepetitiva())
+        return 0;
+    return m.LiniaBarrejaTractada > 0 ? 2 : 1;
+}
+
+void TVQTPT::SeleccionaSeccio(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    int k = -1;
+    for (int i = 1; i + 1 < Llistes.SeccionsCodi.size(); ++i)
+        if (Llistes.SeccionsCodi[i].trimmed() == codi) {
+            k = i;
+            break;
+        }
+    if (k < 0)
+        return;
+    IndexSeccioActiu = k;
+    FPrimerArticleMostrat = Llistes.SeccionsPrimerArticle.value(k).toInt();
+    // The sections panel pages until the section is on it.
+    const int n = CellesPanell(PanelSecciones, false);
+    auto visible = [&] {
+        for (const tCellaTPT& c : CellesPagina(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n))
+            if (c.Tipus == tCellaTPT::Entrada && c.Index == k)
+                return true;
+        return false;
+    };
+    if (!visible()) {
+        FPrimeraSeccioMostrada = 1;
+        for (int pas = 0; pas < Llistes.SeccionsCodi.size() && !visible(); ++pas) {
+            const int seguent = PrimerPaginaSeguent(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n);
+            if (seguent == FPrimeraSeccioMostrada)
+                break;
+            FPrimeraSeccioMostrada = seguent;
+        }
+    }
+    PanelSecciones->update();
+    PanelArticulos->update();
+}
+
+void TVQTPT::MostraSeccioMenu()
+{
+    const QString seccio = tpt::SeccioMenuActiva(*Dades);
+    if (!seccio.isEmpty()) {
+        SeleccionaSeccio(seccio);
+    } else if (fSeccioAbansMenu > 0) {
+        // The menu is done: the section of before.
+        SeleccionaSeccio(Llistes.SeccionsCodi.value(fSeccioAbansMenu));
+        fSeccioAbansMenu = -1;
+    }
+    PanelArticulos->update();
 }
