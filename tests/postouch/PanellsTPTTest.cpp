@@ -357,9 +357,9 @@ TEST_P(PanellsTPT, AMenuStepsThroughItsSections)
     EXPECT_GT(preuMenu, Money());
     ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A1"));  // the first course: the menu moves on
     EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "200");
-    // Its price is only recorded against the menu; the menu's own price is unchanged.
-    const Money preuEntrecot = TextAMoneda(cella(t.m.kColTPVPreuComponent, 1));
-    EXPECT_GT(preuEntrecot, Money());
+    // A section that does not add to the menu's price prices its dish at nothing; the menu's own
+    // price is unchanged.
+    EXPECT_TRUE(TextAMoneda(cella(t.m.kColTPVPreuComponent, 1)).isZero());
     EXPECT_EQ(TextAMoneda(cella(t.m.kColTPVPreu, 0)), preuMenu);
     ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A2"));  // a repetitive section stays
     ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A2"));

@@ -398,6 +398,103 @@ TEST_P(FinestraTPT, CellsTypedOnTheKeypadAreValidatedByTheSaleDocument)
     EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(57100)});
 }
 
+TEST_P(FinestraTPT, AMenuIsEnteredSectionBySection)
+{
+    // Menu MD: any number of drinks, then a main course.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MD','MENU DIA',100,1,15,'')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',1,200,'S','N')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',2,100,'N','N')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    const auto TocaCella = [&](int k) {
+        tTPTDatosPanel& d = f.PanelArticulos->Dades();
+        int files = 0, columnes = 0;
+        DonaFilesColumnesReals(f.PanelArticulos->width(), f.PanelArticulos->height(), f.PanelArticulos->AlturaPeu(), d, files,
+                               columnes);
+        Toca(f.PanelArticulos, k / columnes, k % columnes);
+    };
+    const auto Seccio = [&](int codi) {
+        for (int i = 1; i < f.Llistes.SeccionsCodi.size(); ++i)
+            if (f.Llistes.SeccionsCodi[i].trimmed() == QString::number(codi))
+                return i;
+        return -1;
+    };
+    ObreTaula(f, 5);
+    ASSERT_EQ(f.IndexSeccioActiu, Seccio(100));
+    TocaCella(f.Llistes.ArticlesCodi.indexOf("MD") - f.FPrimerArticleMostrat);
+    ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), "MD");
+    // The drinks: the sections are closed meanwhile and the first button steps the menu on.
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(200));
+    EXPECT_FALSE(f.PanelSecciones->isEnabled());
+    EXPECT_EQ(f.BotonsMenuArticles(), 1);
+    const int primeraBeguda = f.Llistes.SeccionsPrimerArticle.value(Seccio(200)).toInt();
+    EXPECT_EQ(f.FPrimerArticleMostrat, primeraBeguda);
+    TocaCella(1);
+    TocaCella(1);
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(200));
+    Captura("tpt-menu-1024x768.png");
+    TocaCella(0);
+    // The main course ends the menu; the panels are as before it.
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(100));
+    EXPECT_EQ(f.BotonsMenuArticles(), 0);
+    TocaCella(f.Llistes.ArticlesCodi.indexOf("A1") - f.FPrimerArticleMostrat);
+    EXPECT_EQ(f.Reixa->rowCount(), 4);
+    EXPECT_TRUE(f.Dades->LiniesBarrejaATractar.isEmpty());
+    EXPECT_TRUE(f.PanelSecciones->isEnabled());
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Descripcio, r).startsWith('*'));
+        EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Preu, r).isEmpty());
+    }
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 3), "A1");
+    // Parked with the menu's lines.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 4);
+}
+
+TEST_P(FinestraTPT, AFreeObservationIsTypedOnTheOnScreenKeyboard)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    // Observations and supplements of the steak's section; the first button is the free text.
+    ASSERT_EQ(f.Boto2LinC->Tag, 51080);  // the short caption on a narrow monitor
+    QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+    ASSERT_TRUE(f.fTPTMostrantObservacionsiSuplements);
+    ASSERT_EQ(f.Llistes.ArticlesDescripcio.value(f.FPrimerArticleMostrat), TVQTPTA::T(55419));
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.EditorObert());
+    EXPECT_EQ(f.fPosicio, epTPTReixaDescripcio);
+    tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvTPVTactil);
+    for (const char* tecla : {"SpeedButtonS", "SpeedButtonI", "SpeedButtonN", "SpeedButtonESPAI", "SpeedButtonA", "SpeedButtonJ",
+                              "SpeedButtonO"}) {
+        tZ72BotoTPT* b = t->Tecla(QString::fromLatin1(tecla));
+        ASSERT_NE(b, nullptr) << tecla;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(f.EditorCella->text(), "SIN AJO");
+    Captura("tpt-observation-1024x768.png");
+    QTest::mouseClick(t->Tecla(QStringLiteral("SpeedButtonINTRO")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvNo);
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, 1), "SIN AJO");
+    EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Codi, 1).isEmpty());
+    // A free text given up leaves no row.
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.EditorObert());
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // Parked: the observation is stored under the steak.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='SIN AJO'").toInt(), 1);
+}
+
 TEST(TeclesTPT, MinusAndDecimalKeys)
 {
     SetLocalSeparators(u',', u'.');

@@ -18,6 +18,10 @@ bool Bloqueja(tVQTPC_Dades& m, bool* parBloquejatAltraUsuari)
         m.PosaTotEnBlanc();
         m.DocumentAparcat.Buida();
         m.SerFEstat(eTPC_Buit);
+        if (m.Reixa) {
+            m.Reixa->SetRowCount(0);
+            m.Reixa->SetRowCount(1);
+        }
         return false;
     }
     if (parBloquejatAltraUsuari)

@@ -480,6 +480,16 @@ void TVQTPT::TocaArticle(int parCella)
         Reixa->setCurrentCell(fila, Cols.Descripcio);
         if (Dades->fEstat() == eTPC_Carregat)
             Dades->SerFEstat(eTPC_Rectificat);
+    } else if (fTPTMostrantObservacionsiSuplements) {
+        // The free-text observation: a new row whose text is typed on the on-screen keyboard.
+        const int fila = Reixa->rowCount() - (Reixa->EstaFilaBuida(Reixa->rowCount() - 1) ? 1 : 0);
+        if (Reixa->rowCount() <= fila)
+            Reixa->setRowCount(fila + 1);
+        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        fNoRefrescarBoton2Lin = false;
+        fSemaforProcessant = false;
+        EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
+        return;
     }
     fNoRefrescarBoton2Lin = false;
     fSemaforProcessant = false;
@@ -689,6 +699,7 @@ bool TVQTPT::ValidaTaula()
     SeleccionaVenedorCambrer(Dades->pVenedorCambrerDocument);
     PosaNomDocument();
     AdaptaPeuReixaSegonsEstilPeu();
+    RefrescaDisplay();
     PosaPosicio(epTPTBotons);
     setFocus();
     return true;
@@ -753,7 +764,10 @@ void TVQTPT::AccioSALIR()
         return;
     }
     if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        const int fila = Reixa->currentRow();
         TancaEditor();
+        if (fPosicio == epTPTReixaDescripcio && fila >= 0 && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+            Reixa->removeRow(fila);
         PosaPosicio(epTPTReixa);
         return;
     }
@@ -1035,7 +1049,8 @@ bool TVQTPT::EditorObert() const
 bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
 {
     const int fila = Reixa->currentRow();
-    if (!HiHaDocument() || fila < 0 || Reixa->fGetCells(Cols.Codi, fila).trimmed().isEmpty() ||
+    const bool text = parColumna == Cols.Descripcio;
+    if (!HiHaDocument() || fila < 0 || (!text && Reixa->fGetCells(Cols.Codi, fila).trimmed().isEmpty()) ||
         Dades->EstatDocument() == etCobrat || Dades->EstatDocument() == etFacturat) {
         PosaPosicio(parPosicio == epTPTReixaPreu || parPosicio == epTPTReixaQuantitat ? epTPTReixa : fPosicio);
         return false;
@@ -1046,6 +1061,8 @@ bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
         EditorCella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         connect(EditorCella, &QLineEdit::returnPressed, this, [this] { AcceptaEditor(); });
     }
+    EditorCella->setAlignment(text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    EditorCella->setMaxLength(text ? 40 : 16);
     EditorCella->setProperty("columna", parColumna);
     EditorCella->setProperty("fila", fila);
     Reixa->setCurrentCell(fila, parColumna);
@@ -1056,6 +1073,15 @@ bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
     EditorCella->show();
     EditorCella->setFocus();
     PosaPosicio(parPosicio);
+    if (text) {
+        // Text is typed on the on-screen keyboard (the compact one on a portrait handheld).
+        tZ72TeclatVirtualF::MostraTeclatVirtual(
+            Dades->fModus == moDispositiuMobilVerticalExecucio ? tvTPVDispositiuMobilOrientacioVertical : tvTPVTactil, this);
+        if (tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia()) {
+            t->OnPulsaINTRO = [this](tZ72TeclatVirtualF*) { AccioOK(); };
+            t->OnPulsaESC = [this](tZ72TeclatVirtualF*) { AccioSALIR(); };
+        }
+    }
     return true;
 }
 
@@ -1067,8 +1093,21 @@ bool TVQTPT::AcceptaEditor()
     const int fila = EditorCella->property("fila").toInt();
     QString valor = EditorCella->text().trimmed();
     if (valor.isEmpty()) {
-        // An empty cell keeps what it had.
+        // An empty cell keeps what it had; a new observation row left empty goes.
         TancaEditor();
+        if (columna == Cols.Descripcio && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+            Reixa->removeRow(fila);
+        PosaPosicio(epTPTReixa);
+        return true;
+    }
+    if (columna == Cols.Descripcio) {
+        // An observation: text only, under the dish above it.
+        Reixa->fSetCells(Cols.Descripcio, fila, valor);
+        if (Dades->fEstat() == eTPC_Carregat)
+            Dades->SerFEstat(eTPC_Rectificat);
+        TancaEditor();
+        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        RefrescaDisplay();
         PosaPosicio(epTPTReixa);
         return true;
     }
@@ -1107,6 +1146,7 @@ void TVQTPT::TancaEditor()
 {
     if (!EditorObert())
         return;
+    tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo);
     EditorCella->hide();
     EditorCella->clear();
     Reixa->setFocus();
