@@ -3,11 +3,15 @@
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
+#include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSettings>
 #include <QLineEdit>
 #include <QTest>
 
@@ -493,6 +497,70 @@ TEST_P(FinestraTPT, AFreeObservationIsTypedOnTheOnScreenKeyboard)
     // Parked: the observation is stored under the steak.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='SIN AJO'").toInt(), 1);
+}
+
+TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
+{
+    // Without a hotel program the button is not there.
+    {
+        TVQTPT& f = Obre(QSize(1024, 768));
+        ObreTaula(f, 5);
+        EXPECT_NE(f.Boto2LinB->Tag, 51064);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        fFinestra.reset();
+    }
+    // A small script stands in for the hotel program: it answers room 105.
+    const QString carpeta = root.file(QStringLiteral("hotel"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile script(carpeta + QStringLiteral("/hotelprog"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "for a in \"$@\"; do case \"$a\" in -f*) f=\"${a#-f}\";; esac; done\n"
+                 "printf '<-HAB: 105\\r\\n' >> \"$f\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QSettings ini(root.file(QStringLiteral("QUORVA.INI")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Hotel/Programa"), script.fileName());
+    }
+    QDomDocument doc;
+    PreparaDocumentXML(doc);
+    QDomElement arrel = doc.createElement(QStringLiteral("DIALOGO"));
+    doc.appendChild(arrel);
+    QDomElement controls = doc.createElement(QStringLiteral("controles"));
+    arrel.appendChild(controls);
+    for (const auto& [nom, valor] : {std::pair{"NUMERO_EMPRESA", "7"}, std::pair{"RUTA_EMPRESA", "/datos/hotel"}}) {
+        QDomElement e = doc.createElement(QStringLiteral("edit"));
+        QDomElement n = doc.createElement(QStringLiteral("nombre"));
+        n.appendChild(doc.createTextNode(QString::fromLatin1(nom)));
+        QDomElement t = doc.createElement(QStringLiteral("text"));
+        t.appendChild(doc.createTextNode(QString::fromLatin1(valor)));
+        e.appendChild(n);
+        e.appendChild(t);
+        controls.appendChild(e);
+    }
+    GravaConfiguracioXML(3, QStringLiteral("IDDLG_VQTPCO"), QString(), &context, doc);
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    ASSERT_EQ(f.Boto2LinB->Tag, 51064);
+    ASSERT_TRUE(f.Boto2LinB->isEnabled());
+    QTest::mouseClick(f.Boto2LinB, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.Dades->DadesEmpresa.TipusOperacio, etdTPV_Albara);
+    EXPECT_EQ(f.Dades->pHabitacio.trimmed(), "105");
+    EXPECT_EQ(f.NomTipusDocument->text(), TVQTPTA::T(51006));
+    EXPECT_EQ(Valor("SELECT V_TIP_DOC FROM KDTPV WHERE V_MESA=5").toString(), "A");
+    EXPECT_EQ(Valor("SELECT V_HABITACI FROM KDTPV WHERE V_MESA=5").toString().trimmed(), "105");
+    Captura("tpt-room-1024x768.png");
+    // FIN: the delivery note is stored as paid and stays on the table.
+    f.Dades->ImpressoraTPVActivada = false;
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.Dades->EstatDocument(), etCobrat);
+    EXPECT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5").toString(), "C");
 }
 
 TEST(TeclesTPT, MinusAndDecimalKeys)

@@ -1,5 +1,6 @@
 #include "VQ.Operacions.TPT.h"
 
+#include "VQ.Defs.Restaurant.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
@@ -220,6 +221,7 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.VenedorActiu = IndexVenedorActiu > 0;
     e.ActivarAplicarDescuento = ActivarAplicarDescuento;
     e.TeBascula = m.TeBascula;
+    e.HaObertMarpul = ExisteixProgramaHotel();
     e.MostrantColumnaDescompte = fMostrantColumnaDescompte;
     e.TaulaNoBuida = !EditNumeroTaula->text().trimmed().isEmpty();
     e.NoDocumentAnterior = m.fNO_ExisteixDocumentAnterior;
@@ -794,6 +796,10 @@ void TVQTPT::AccioFIN()
     // with the next FIN.
     const bool cobrar = BotoFIN->Tag2 == tTPT_Cobrar || m.EstatDocument() == etFacturat ||
                         m.DadesEmpresa.TipusOperacio == etdTPV_Ticket;
+    if (m.DadesEmpresa.TipusOperacio == etdTPV_Albara && m.EstatDocument() < etFacturat) {
+        FinalitzaAlbara();
+        return;
+    }
     try {
         if (cobrar) {
             // Quick payment: the whole total in cash, in the company's currency.
@@ -912,6 +918,9 @@ void TVQTPT::AccioProces(int parTag)
     case 51066:
         EditaCella(Cols.Quantitat, epTPTReixaQuantitat);
         return;
+    case 51064:
+        CarrecHabitacio();
+        return;
     case 51065:
         EditaCella(Cols.Preu, epTPTReixaPreu);
         return;
@@ -980,7 +989,10 @@ void TVQTPT::RefrescaDisplay()
     const int fila = Reixa->currentRow();
     if (fila < 0 || Reixa->EstaFilaBuida(fila)) {
         DisplayLinia1->setText(EditNumeroTaula->text().isEmpty() ? T(55461) : T(55428) + QLatin1Char(' ') + EditNumeroTaula->text());
-        DisplayLinia2->setText(Reixa->EstaReixaBuida() ? QString() : PeuReixa->Text(QStringLiteral("ImportTotal")));
+        QString total = PeuReixa->Text(QStringLiteral("ImportTotal"));
+        if (PeuReixa->TeEtiqueta(QStringLiteral("ImportTotalDecimals")))
+            total += PeuReixa->Text(QStringLiteral("ImportTotalDecimals"));
+        DisplayLinia2->setText(Reixa->EstaReixaBuida() ? QString() : total);
         return;
     }
     DisplayLinia1->setText(Reixa->fGetCells(Cols.Descripcio, fila).trimmed());
@@ -1252,4 +1264,87 @@ void TVQTPT::MostraSeccioMenu()
         fSeccioAbansMenu = -1;
     }
     PanelArticulos->update();
+}
+
+// --- Room charge and delivery notes ------------------------------------------------------------
+
+bool TVQTPT::CarrecHabitacio()
+{
+    if (!HiHaDocument() || Dades->EstatDocument() >= etFacturat)
+        return false;
+    tVQTPC_Dades& m = *Dades;
+    bool recalcular = false;
+    QString nom = m.DadesEmpresa.Empresa;
+    Money dto = m.DadesEmpresa.Dto;
+    try {
+        // The hotel program in the foreground: the waiter picks the room there.
+        if (!m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, false, false))
+            return false;
+        // The document is the hotel's now: no customer of ours.
+        m.DadesEmpresa.Numero = 0;
+        m.DadesEmpresa.Empresa = nom;
+        m.DadesEmpresa.Persona.clear();
+        m.DadesEmpresa.Domicili.clear();
+        m.DadesEmpresa.Localitat.clear();
+        m.DadesEmpresa.NIF.clear();
+        m.DadesEmpresa.Dto = dto;
+        m.DadesEmpresa.PP = Money();
+        m.DadesEmpresa.Remesa = 0;
+        m.DadesEmpresa.FormaPago.clear();
+        if (recalcular)
+            m.RecalculaDocument();
+        if (m.DadesEmpresa.TipusOperacio != etdTPV_Albara) {
+            const tTipusDocumentTPV abans = m.DadesEmpresa.TipusOperacio;
+            m.DadesEmpresa.TipusOperacio = etdTPV_Albara;
+            m.DadesEmpresa.SerieFactura.clear();
+            m.RecalculaSegonsCanviTipusDocument(abans);
+            if (fPosicio == epTPTBotons) {
+                m.PeuCalculaTotals();
+                m.FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument(), TextAEnter(m.pTaula),
+                                   TextAEnter(EditPersones->text()));
+            }
+            PosaNomDocument();
+        }
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    CanviaColors();
+    RefrescaDisplay();
+    PosaPosicio(fPosicio);
+    return true;
+}
+
+void TVQTPT::FinalitzaAlbara()
+{
+    tVQTPC_Dades& m = *Dades;
+    const int taula = TextAEnter(m.pTaula);
+    try {
+        // A delivery note is stored as paid and printed; a room's goes to the hotel as well.
+        m.PeuCalculaTotals();
+        m.FerGravaDocument(etCobrat, taula, TextAEnter(EditPersones->text()));
+        if (m.ImpressoraTPVActivada && !m.ImprimirAlbara())
+            Missatge(QStringLiteral("El albarán está registrado, pero no se ha podido imprimir."));
+        const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+        if (c.V_MESA != 0 || c.V_CLI_HOT != 0) {
+            if (c.V_CLI_HOT != 0 && c.V_CLIENTE == 0) {
+                bool recalcular = false;
+                QString nom = c.V_NOMBRE;
+                Money dto = c.V_DTO_GRAL;
+                m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, true, true);
+            }
+            m.SerFEstat(eTPC_Carregat);
+            CanviaColors();
+            PosaPosicio(epTPTBotons);
+            setFocus();
+            return;
+        }
+        tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return;
+    }
+    PosaTotEnBlancIEnfocaCapcalera();
 }

@@ -64,6 +64,11 @@ public:
     bool AcceptaEditor();
     void TancaEditor();
     bool EditorObert() const;
+    // The room charge: the hotel program takes the document's amount; the document becomes a
+    // delivery note of the hotel's. False when the hotel program did not take it.
+    bool CarrecHabitacio();
+    // FIN on a delivery note: stored as paid and printed (a room's charge goes to the hotel too).
+    void FinalitzaAlbara();
     // ANT/SIG over the open documents of the table in the table field.
     bool NavegaDocuments(tTPC_BDireccio parDireccio);
     // Actions behind the bottom buttons.
