@@ -563,6 +563,33 @@ TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
     EXPECT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5").toString(), "C");
 }
 
+TEST_P(FinestraTPT, PanelsAreReadBackIntoTheLayoutAndStoredAsMoved)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    // Read back as laid out: the record is unchanged but for the stacking the window made.
+    tTPTDatosConfiguracion abans = f.DatosConfiguracion;
+    f.OmpleDatosConfiguracionDePanellsFinestra();
+    for (int k = 0; k <= tpDisplay; ++k) {
+        SCOPED_TRACE(k);
+        const tTPTDatosPanel& a = abans.Panells[k];
+        const tTPTDatosPanel& b = f.DatosConfiguracion.Panells[k];
+        if (!f.Panell(k)->isHidden())
+            EXPECT_EQ(QRect(b.Left, b.Top, b.Width, b.Height), QRect(a.Left, a.Top, a.Width, a.Height));
+        EXPECT_GE(b.nFrontBack, 0);
+        EXPECT_LE(b.nFrontBack, tpDisplay);
+    }
+    // The keypad moved and brought to the front: stored so and read again by the next window.
+    f.PanelNumeros->setGeometry(40, 420, 380, 200);
+    f.PanelNumeros->raise();
+    f.OmpleDatosConfiguracionDePanellsFinestra();
+    EXPECT_EQ(f.DatosConfiguracion.DatosPanelNumeros().nFrontBack, tpDisplay);
+    ASSERT_TRUE(f.DatosConfiguracion.GuardaConfiguracio(context.LUsuari(), moTactilExecucio, 1024, 768));
+    fFinestra.reset();
+    TVQTPT& g = Obre(QSize(1024, 768));
+    EXPECT_EQ(g.PanelNumeros->geometry(), QRect(40, 420, 380, 200));
+    Captura("tpt-readback-1024x768.png");
+}
+
 TEST(TeclesTPT, MinusAndDecimalKeys)
 {
     SetLocalSeparators(u',', u'.');

@@ -580,6 +580,33 @@ QWidget* TVQTPTA::Panell(int parPanell) const
     }
 }
 
+void TVQTPTA::OmpleDatosConfiguracionDePanellsFinestra()
+{
+    QList<QObject*> panells;
+    for (int k = 0; k <= tpDisplay; ++k)
+        panells << Panell(k);
+    for (int k = 0; k <= tpDisplay; ++k) {
+        QWidget* p = Panell(k);
+        if (!p)
+            continue;
+        tTPTDatosPanel& d = DatosConfiguracion.Panells[k];
+        d.Left = p->x();
+        d.Top = p->y();
+        d.Width = p->width();
+        d.Height = p->height();
+        // Stacking: how many of the panels lie behind it (a parent's children run back to front).
+        int n = 0;
+        if (QWidget* pare = p->parentWidget())
+            for (QObject* o : pare->children()) {
+                if (o == p)
+                    break;
+                if (panells.contains(o))
+                    ++n;
+            }
+        d.nFrontBack = n;
+    }
+}
+
 tTPTDatosPanel* TVQTPTA::DonaDatosPanel(QWidget* parPanell)
 {
     for (int k = 0; k < tpDisplay; ++k)

@@ -133,6 +133,9 @@ public:
     tTPTDatosPanel* DonaDatosPanel(QWidget* parPanell);
     QWidget* Panell(int parPanell) const;
     void AdaptaFinestraSegonsDatosConfiguracion();
+    // Reads the eight panels' position, size and stacking back into DatosConfiguracion (what the
+    // layout designer stores when the user saves).
+    void OmpleDatosConfiguracionDePanellsFinestra();
     void ActualitzaFilesColumnes(QWidget* parPanell);
     void ActualitzaVisibilitat(QWidget* parPanell);
     void ActualitzaFont(QWidget* parPanell);
