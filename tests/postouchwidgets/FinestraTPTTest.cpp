@@ -590,6 +590,32 @@ TEST_P(FinestraTPT, PanelsAreReadBackIntoTheLayoutAndStoredAsMoved)
     Captura("tpt-readback-1024x768.png");
 }
 
+TEST_P(FinestraTPT, TheLanguageButtonCyclesTheConfiguredLanguages)
+{
+    Executa("UPDATE KDINI SET I_IDIOMAS='S', I_IDIOMA1='', I_IDIOMA2='ENGLISH', I_IDIOMA3='', I_IDIOMA4='FRANÇAIS', "
+            "I_IDIOMA5='', I_IDIOMA6=''");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    ASSERT_EQ(f.Boto2LinC->Tag, 51052);
+    ASSERT_TRUE(f.Boto2LinC->isEnabled());
+    struct tPas {
+        int idioma;
+        const char* caption;
+    };
+    const tPas passos[] = {{2, "ENGLISH"}, {4, "FRANÇAIS"}, {0, nullptr}, {2, "ENGLISH"}};
+    for (const tPas& p : passos) {
+        QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+        EXPECT_EQ(f.Dades->DadesEmpresa.Idioma, p.idioma);
+        EXPECT_EQ(Valor("SELECT V_IDIOMA FROM KDTPV WHERE V_MESA=5").toInt(), p.idioma);
+        // The button shows the language's name, or its own caption with none.
+        EXPECT_EQ(f.Boto2LinC->Caption2Lin, p.caption ? QString::fromUtf8(p.caption) : TVQTPTA::T(51052));
+    }
+}
+
 TEST(TeclesTPT, MinusAndDecimalKeys)
 {
     SetLocalSeparators(u',', u'.');

@@ -228,6 +228,7 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.NoDocumentSeguent = m.fNO_ExisteixDocumentSeguent;
     e.MonitorEstret = MidaPantallaTPT().width() < 1025;
     e.Idioma = m.DadesEmpresa.Idioma;
+    e.MultiIdioma = ValorIni("I_IDIOMAS") == QLatin1String("S");
     for (int k = 1; k <= 6; ++k)
         e.NomsIdiomes << ValorIni(QStringLiteral("I_IDIOMA%1").arg(k).toLatin1().constData());
     e.Modus = m.fModus;
@@ -921,6 +922,9 @@ void TVQTPT::AccioProces(int parTag)
     case 51064:
         CarrecHabitacio();
         return;
+    case 51052:
+        CanviaIdiomaDocument();
+        return;
     case 51065:
         EditaCella(Cols.Preu, epTPTReixaPreu);
         return;
@@ -1347,4 +1351,31 @@ void TVQTPT::FinalitzaAlbara()
         return;
     }
     PosaTotEnBlancIEnfocaCapcalera();
+}
+
+// --- Language of the document ----------------------------------------------------------------
+
+void TVQTPT::CanviaIdiomaDocument()
+{
+    if (!HiHaDocument())
+        return;
+    tVQTPC_Dades& m = *Dades;
+    // The next configured language after the current one; past the last, none (0).
+    int idioma = 0;
+    for (int k = m.DadesEmpresa.Idioma + 1; k <= 6; ++k)
+        if (!ValorIni(QStringLiteral("I_IDIOMA%1").arg(k).toLatin1().constData()).isEmpty()) {
+            idioma = k;
+            break;
+        }
+    const int abans = m.DadesEmpresa.Idioma;
+    m.DadesEmpresa.Idioma = idioma;
+    try {
+        m.PeuCalculaTotals();
+        m.FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument(), TextAEnter(m.pTaula),
+                           TextAEnter(EditPersones->text()));
+    } catch (const std::exception& e) {
+        m.DadesEmpresa.Idioma = abans;
+        Missatge(QString::fromUtf8(e.what()), mtError);
+    }
+    PosaPosicio(fPosicio);
 }
