@@ -616,6 +616,42 @@ TEST_P(FinestraTPT, TheLanguageButtonCyclesTheConfiguredLanguages)
     }
 }
 
+TEST_P(FinestraTPT, ACounterSaleIsATicketWithoutATable)
+{
+    Executa("UPDATE KDINI SET I_REC_FACT='M'");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    Toca(f.PanelVendedores, 1, 0);
+    ASSERT_EQ(f.Boto2LinD->Tag, 55431);
+    ASSERT_TRUE(f.Boto2LinD->isEnabled());
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    ASSERT_TRUE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    // Two articles by touch and one by its barcode make the ticket.
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    Toca(f.PanelArticulos, 0, 1);
+    EXPECT_TRUE(f.EntraCodi("A2"));
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_TRUE(f.EditNumeroTaula->text().isEmpty());
+    EXPECT_FALSE(f.BotoAceptar->isEnabled());  // nothing to park
+    Captura("tpt-counter-1024x768.png");
+    // FIN takes it in cash: nothing stays open, and the window waits for the next one.
+    f.Dades->ImpressoraTPVActivada = false;
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_TRUE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 0);
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 0);
+    // Switched off: back to the table number.
+    ASSERT_EQ(f.Boto2LinD->Tag, 55432);
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    EXPECT_FALSE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+}
+
 TEST(TeclesTPT, MinusAndDecimalKeys)
 {
     SetLocalSeparators(u',', u'.');

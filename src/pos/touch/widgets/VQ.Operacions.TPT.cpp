@@ -462,7 +462,7 @@ void TVQTPT::TocaArticle(int parCella)
     }
     if (c.Tipus != tCellaTPT::Entrada)
         return;
-    if (!HiHaDocument()) {
+    if (!HiHaDocument() && !(Dades->VendaMostrador && IniciaVendaMostrador())) {
         QApplication::beep();
         return;
     }
@@ -531,7 +531,7 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
 
 bool TVQTPT::EntraCodi(const QString& parCodi)
 {
-    if (!HiHaDocument() || parCodi.trimmed().isEmpty())
+    if (parCodi.trimmed().isEmpty() || (!HiHaDocument() && !(Dades->VendaMostrador && IniciaVendaMostrador())))
         return false;
     const bool ok = ClickFetAArticle(parCodi.trimmed().left(36));
     PosaPosicio(epTPTReixa);
@@ -925,6 +925,24 @@ void TVQTPT::AccioProces(int parTag)
     case 51052:
         CanviaIdiomaDocument();
         return;
+    case 55431:
+    case 55432:
+        // Counter sale on or off, between documents.
+        if (HiHaDocument())
+            return;
+        Dades->VendaMostrador = !Dades->VendaMostrador;
+        EditNumeroTaula->clear();
+        EditPersones->clear();
+        CanviaColors();
+        PosaNomDocument();
+        if (Dades->VendaMostrador) {
+            PosaPosicio(epTPTBotons);
+            setFocus();
+        } else {
+            EditNumeroTaula->setFocus();
+            PosaPosicio(epTPT_QUORVANumeroTaula);
+        }
+        return;
     case 51065:
         EditaCella(Cols.Preu, epTPTReixaPreu);
         return;
@@ -964,7 +982,7 @@ void TVQTPT::AccioProces(int parTag)
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     // A scanner types its code and Enter while a document is shown.
-    if (HiHaDocument() && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
+    if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
             if (!fBufferCodi.isEmpty()) {
                 const QString codi = fBufferCodi;
@@ -1378,4 +1396,29 @@ void TVQTPT::CanviaIdiomaDocument()
         Missatge(QString::fromUtf8(e.what()), mtError);
     }
     PosaPosicio(fPosicio);
+}
+
+// --- Counter sale ------------------------------------------------------------------------------
+
+bool TVQTPT::IniciaVendaMostrador()
+{
+    tVQTPC_Dades& m = *Dades;
+    if (m.VenedorCambrerEscollit < 0) {
+        Missatge(QStringLiteral("Elija primero el camarero."));
+        return false;
+    }
+    // A ticket without a table, stored only when it is collected.
+    const int venedor = m.VenedorCambrerEscollit;
+    m.PosaTotEnBlanc();
+    m.VendaMostrador = true;
+    m.pTaula.clear();
+    m.pVenedorCambrerDocument = venedor;
+    m.DadesEmpresa.TipusOperacio = etdTPV_Ticket;
+    m.DocumentAparcat.Capcalera.V_ESTADO = etOcupat;
+    Reixa->setRowCount(0);
+    Reixa->setRowCount(1);
+    m.SerFEstat(eTPC_Alta);
+    PosaNomDocument();
+    CanviaColors();
+    return true;
 }

@@ -67,6 +67,8 @@ public:
     // The room charge: the hotel program takes the document's amount; the document becomes a
     // delivery note of the hotel's. False when the hotel program did not take it.
     bool CarrecHabitacio();
+    // Counter sale: the first article touched or scanned starts a ticket without a table.
+    bool IniciaVendaMostrador();
     // The document's language steps to the next configured one (I_IDIOMA1..6), then none; stored.
     void CanviaIdiomaDocument();
     // FIN on a delivery note: stored as paid and printed (a room's charge goes to the hotel too).
