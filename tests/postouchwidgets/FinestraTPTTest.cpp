@@ -336,6 +336,18 @@ TEST_P(FinestraTPT, ATableTypedOverADocumentTakesItOrJoinsIt)
     ASSERT_TRUE(f.HiHaDocument());
     EXPECT_EQ(f.fPosicio, epTPTBotons);
     EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // SALIR frees the table after asking: No keeps it, Yes deletes its document.
+    fMissatges.clear();
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(51010)});
+    EXPECT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), " ");
+    fResposta = 6;
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    fResposta = 7;
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), "-");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 0);
 }
 
 TEST_P(FinestraTPT, CellsTypedOnTheKeypadAreValidatedByTheSaleDocument)
@@ -561,6 +573,11 @@ TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
     EXPECT_EQ(f.Dades->EstatDocument(), etCobrat);
     EXPECT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5").toString(), "C");
+    // SALIR frees the paid table without asking.
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), "-");
 }
 
 TEST_P(FinestraTPT, PanelsAreReadBackIntoTheLayoutAndStoredAsMoved)

@@ -36,7 +36,7 @@ const QHash<int, QString>& TextsPropis()
         {51068, "Observación#libre"}, {51071, "Aplicar#descuento"}, {51073, "Leer#báscula"},
         {51078, "Cambiar#mesa"}, {51080, "Obs. y#supl."}, {51081, "Ocultar#obs."}, {51083, "Dividir#cuenta"},
         {51088, "Ocultar#observaciones"}, {51093, "Separar#unidad"}, {51096, "Cobrar"},
-        {51097, "Reimprimir#tickets"}, {51112, "Cambiar#descuento"}, {51079, "La mesa %1 está reservada."},
+        {51097, "Reimprimir#tickets"}, {51112, "Cambiar#descuento"}, {51079, "La mesa %1 está reservada."}, {51010, "¿Borrar el documento de la mesa?"},
         {51019, "La mesa %1 está facturada."}, {51098, "La mesa %1 está cobrada."},
         {51075, "La mesa %1 está ocupada. ¿Desea juntar las dos mesas?"},
         {57106, "El documento está bloqueado por el usuario %1. ¿Desea continuar igualmente?"},

@@ -774,6 +774,38 @@ void TVQTPT::AccioSALIR()
         PosaPosicio(epTPTReixa);
         return;
     }
+    if (fPosicio == epTPTBotons && HiHaDocument()) {
+        // Free the table: its open document is deleted, after asking when it has lines.
+        tVQTPC_Dades& m = *Dades;
+        const tEstatDocumentTPV estat = m.EstatDocument();
+        if (estat == etFacturat) {
+            PosaTotEnBlancIEnfocaCapcalera();
+            return;
+        }
+        if (!Reixa->EstaReixaBuida() && estat != etCobrat && Missatge(T(51010), mtWarning, mbYes | mbNo) != mrYes)
+            return;
+        try {
+            const tVQTPC_B_DadesTPV c = m.DocumentAparcat.Capcalera;
+            if (estat == etOcupat && c.V_NUM_CAP != 0 && tVQElaboracio::Actiu()) {
+                // The kitchen is told that the table's dishes are gone.
+                Reixa->setRowCount(0);
+                Reixa->setRowCount(1);
+                tVQElaboracio::ProcessaElaboracions(m);
+            }
+            // A room's paid delivery note is the hotel's internal consumption from now on.
+            if (estat == etCobrat && c.V_TIP_DOC == etdTPV_Albara && c.V_CLI_HOT != 0)
+                tVQTPC_B::PassaAlbaraAConsum(c.V_NUM_DOC);
+            if (c.V_NUM_CAP != 0) {
+                tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+                tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
+            }
+        } catch (const std::exception& e) {
+            Missatge(QString::fromUtf8(e.what()), mtError);
+            return;
+        }
+        PosaTotEnBlancIEnfocaCapcalera();
+        return;
+    }
     // Leave the table: changes not parked are dropped after asking.
     const bool canvis = Dades->fEstat() == eTPC_Rectificat || (Dades->fEstat() == eTPC_Alta && !Reixa->EstaReixaBuida());
     if (canvis && Missatge(QStringLiteral("¿Salir de la mesa sin guardar los cambios?"), mtConfirmation, mbYes | mbNo) != mrYes)
