@@ -174,12 +174,12 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     ASSERT_EQ(vist.size(), 6);
     EXPECT_EQ(vist[0], ScreenName());
     EXPECT_EQ(vist[1], TVQTPTA::T(51032));
-    EXPECT_EQ(vist[2], "4");
-    EXPECT_EQ(vist[3], "4");
+    EXPECT_EQ(vist[2], "3");  // the second steak raised the first line
+    EXPECT_EQ(vist[3], "3");
     EXPECT_EQ(vist[4], TVQTPTA::T(51033));
     EXPECT_EQ(vist[5], "0");
     EXPECT_GT(cobrat, 0);
-    EXPECT_EQ(liniesAparcades, 4);
+    EXPECT_EQ(liniesAparcades, 3);
     EXPECT_EQ(venedor, 5);
     ExpectClean(user);
 }

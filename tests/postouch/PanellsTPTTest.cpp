@@ -340,6 +340,42 @@ TEST_P(PanellsTPT, TablesAreGivenBackMovedAndJoined)
     EXPECT_EQ(b.m.fEstat(), eTPC_Buit);
 }
 
+TEST_P(PanellsTPT, ATouchedArticleRaisesItsPlainLine)
+{
+    tTerminal t;
+    ASSERT_EQ(tpt::ObreTaula(t.m, 5, 5), tpt::tResultatTaula::Nova);
+    const auto quantitats = [&] {
+        QStringList q;
+        for (int r = 0; r < t.reixa.GetRowCount(); ++r)
+            q << t.reixa.fGetCells(t.m.kColTPVCodi, r).trimmed() + ':' +
+                     MonedaAText(TextAMoneda(t.reixa.fGetCells(t.m.kColTPVQuantitat, r)));
+        return q.join(' ');
+    };
+    struct tPas {
+        const char* codi;
+        bool invitar;  // the line just touched goes on the house
+        const char* grid;
+    };
+    const tPas passos[] = {
+        {"A1", false, "A1:1"},
+        {"A1", false, "A1:2"},                          // a plain line takes the unit
+        {"SUP", false, "A1:2 SUP:1"},                   // a supplement below it
+        {"A1", false, "A1:2 SUP:1 A1:1"},               // so the steak goes on a line of its own
+        {"A1", false, "A1:2 SUP:1 A1:2"},
+        {"A3", true, "A1:2 SUP:1 A1:2 A3:1"},           // bread on the house
+        {"A3", false, "A1:2 SUP:1 A1:2 A3:1 A3:1"},     // is never raised
+    };
+    for (const tPas& p : passos) {
+        SCOPED_TRACE(p.grid);
+        int fila = -1;
+        ASSERT_TRUE(tpt::AfegeixArticle(t.m, p.codi, QString(), &fila));
+        EXPECT_EQ(t.reixa.fGetCells(t.m.kColTPVCodi, fila).trimmed(), QString::fromLatin1(p.codi));
+        if (p.invitar)
+            t.m.FerInvitacio(true, fila);
+        EXPECT_EQ(quantitats(), QString::fromLatin1(p.grid));
+    }
+}
+
 TEST_P(PanellsTPT, AMenuStepsThroughItsSections)
 {
     // Menu MD at 15: a first course from the meats, any number of drinks (their price added to the

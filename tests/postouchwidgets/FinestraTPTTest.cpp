@@ -131,35 +131,36 @@ TEST_P(FinestraTPT, WaiterOpensATableAddsLinesAndParks)
     ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
     EXPECT_EQ(f.fPosicio, epTPTBotons);
     EXPECT_EQ(f.TexteEstatTaula->text(), TVQTPTA::T(51032));
-    // First section's first article twice, then the second section's first article.
+    // First section's first article twice (one line of two), then the second section's first article.
     Toca(f.PanelArticulos, 0, 0);
     Toca(f.PanelArticulos, 0, 0);
     Toca(f.PanelSecciones, 0, 1);
     Toca(f.PanelArticulos, 0, 0);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
-    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 2), "A2");
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 0)), Money::fromInteger(2));
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 1), "A2");
     EXPECT_EQ(f.fPosicio, epTPTReixa);
     EXPECT_TRUE(f.BotoAceptar->isEnabled());
     EXPECT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
     // A barcode typed by a scanner, and an unknown one.
     EXPECT_TRUE(f.EntraCodi("A3"));
     EXPECT_FALSE(f.EntraCodi("999999"));
-    EXPECT_EQ(f.Reixa->rowCount(), 4);
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
     Captura("tpt-1024x768.png");
     // Remove one unit: the selected line goes.
-    f.Reixa->setCurrentCell(3, 0);
+    f.Reixa->setCurrentCell(2, 0);
     QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
     // OK parks and frees the window for the next table.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_FALSE(f.HiHaDocument());
     EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 2);
     EXPECT_EQ(Valor("SELECT V_VEN_CAM FROM KDTPV WHERE V_MESA=5").toInt(), 5);
     // Back on the table: its lines come back.
     f.EditNumeroTaula->setText("5");
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
     EXPECT_EQ(f.Dades->fEstat(), eTPC_Carregat);
     // FIN on a ticket takes the whole total in cash: the sale is posted and the table freed.
     fMissatges.clear();
@@ -667,6 +668,40 @@ TEST_P(FinestraTPT, ACounterSaleIsATicketWithoutATable)
     QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
     EXPECT_FALSE(f.Dades->VendaMostrador);
     EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+}
+
+TEST_P(FinestraTPT, KeysStandForTheButtonsShowingTheirPicture)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    Toca(f.PanelArticulos, 0, 1);
+    Toca(f.PanelArticulos, 0, 1);  // two breads on the second row
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    ASSERT_EQ(f.Reixa->currentRow(), 1);
+    struct tCas {
+        Qt::Key tecla;
+        tTPTPosicio posicio;
+        int fila;
+        int files;
+        const char* quantitat;  // of row 1
+    };
+    const tCas casos[] = {
+        {Qt::Key_Up, epTPTReixa, 0, 2, "2"},      // ANT shows "up"
+        {Qt::Key_Down, epTPTReixa, 1, 2, "2"},    // SIG shows "down"
+        {Qt::Key_Delete, epTPTReixa, 1, 2, "1"},  // SALIR shows "delete": one unit less
+        {Qt::Key_Escape, epTPTReixa, 1, 2, "1"},  // SALIR does not show "cancel": nothing
+        {Qt::Key_Home, epTPTBotons, 1, 2, "1"},   // INI shows "undo" in the grid
+        {Qt::Key_Home, epTPTReixa, 1, 2, "1"},    // and "start" on the buttons
+    };
+    for (const tCas& c : casos) {
+        SCOPED_TRACE(int(c.tecla));
+        QTest::keyClick(&f, c.tecla);
+        EXPECT_EQ(f.fPosicio, c.posicio);
+        EXPECT_EQ(f.Reixa->currentRow(), c.fila);
+        EXPECT_EQ(f.Reixa->rowCount(), c.files);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 1)), TextAMoneda(c.quantitat));
+    }
 }
 
 TEST(TeclesTPT, MinusAndDecimalKeys)

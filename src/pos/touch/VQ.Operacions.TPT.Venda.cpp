@@ -145,13 +145,59 @@ void MouATaula(tVQTPC_Dades& m, int parTaulaNova, int parPersones)
     }
 }
 
-bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQuantitat)
+namespace {
+
+// The row that takes one more unit of the article: a plain line of it (not on the house, not a
+// menu's) with nothing hanging below it; after the first/second course separator when there is
+// one. -1 for none.
+int FilaQueAcceptaUnitat(tVQTPC_Dades& m, const QString& parCodi)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    const int n = g.GetRowCount();
+    const QString codi = parCodi.trimmed();
+    const int separador = m.LiniaSeparacioPrimersSegons();
+    const int des = separador >= 0 && separador < n - 1 ? separador + 1 : 0;
+    for (int r = des; r < n; ++r) {
+        if (g.fGetCells(m.kColTPVCodi, r).trimmed() != codi || g.fGetCells(m.kColTPVDTO, r).trimmed() == QLatin1String("99") ||
+            m.EsLiniaArticleCompostBarreja(r) || m.EsLiniaArticleCompostCombinat(r) || m.EsLiniaComponentBarrejaoCombinat(r))
+            continue;
+        if (r == n - 1)
+            return r;
+        const QString seguent = g.fGetCells(m.kColTPVCodi, r + 1).trimmed();
+        if ((seguent.isEmpty() && g.fGetCells(m.kColTPVDescripcio, r + 1).trimmed().isEmpty()) ||
+            (!seguent.isEmpty() && !m.EsLiniaSuplement(r + 1)))
+            return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQuantitat, int* parFila)
 {
     tVQReixaTPV& g = *m.Reixa;
     // A menu: its header starts the steps through its sections; while steps are pending the
     // article is one of its dishes.
     const bool component = !m.LiniesBarrejaATractar.isEmpty() && m.LiniaBarrejaTractada >= 0;
     const bool capcalera = !component && m.IniciaBarreja(parCodi);
+    // The same article again on a plain line: one more unit there.
+    if (!component && !capcalera && parQuantitat.isEmpty()) {
+        const int r = FilaQueAcceptaUnitat(m, parCodi);
+        if (r >= 0) {
+            QString q = MonedaAText(TextAMoneda(g.fGetCells(m.kColTPVQuantitat, r)) + Money::fromInteger(1));
+            g.SetRow(r);
+            g.SetCol(m.kColTPVQuantitat);
+            if (!m.MatriuFesValida(&g, m.kColTPVQuantitat, r, q, true))
+                return false;
+            if (parFila)
+                *parFila = r;
+            if (m.fEstat() == eTPC_Carregat)
+                m.SerFEstat(eTPC_Rectificat);
+            m.PeuCalculaTotals();
+            m.PeuPosaTotals();
+            return true;
+        }
+    }
     int fila = g.GetRowCount();
     if (fila > 0 && g.EstaFilaBuida(fila - 1))
         --fila;
@@ -183,6 +229,8 @@ bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQ
     // steps on.
     if ((component || capcalera) && !m.EsSeccioBarrejaRepetitiva())
         SeguentSeccioMenu(m);
+    if (parFila)
+        *parFila = fila;
     if (m.fEstat() == eTPC_Carregat)
         m.SerFEstat(eTPC_Rectificat);
     m.PeuCalculaTotals();

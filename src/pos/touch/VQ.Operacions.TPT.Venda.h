@@ -38,7 +38,10 @@ void MouATaula(tVQTPC_Dades& parDades, int parTaulaNova, int parPersones);
 // article is a dish of the menu's current section ("*" description, the menu's quantity, no
 // price of its own unless the section adds it to the menu's), and the menu moves on to its next
 // section except in a repetitive one.
-bool AfegeixArticle(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parQuantitat = QString());
+// Touched again, an article on a plain line of its own (nothing below it, not on the house)
+// raises that line's quantity by one instead. parFila, when given, gets the row changed.
+bool AfegeixArticle(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parQuantitat = QString(),
+                    int* parFila = nullptr);
 // Menus: the section being stepped through (its code; empty when no menu is being entered),
 // and the steps to the next and previous section (past the last one the menu is done).
 QString SeccioMenuActiva(const tVQTPC_Dades& parDades);

@@ -511,8 +511,9 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
     if (!menuAbans)
         fSeccioAbansMenu = IndexSeccioActiu;
     bool ok = false;
+    int fila = -1;
     try {
-        ok = tpt::AfegeixArticle(*Dades, parCodi);
+        ok = tpt::AfegeixArticle(*Dades, parCodi, QString(), &fila);
     } catch (const std::exception& e) {
         Missatge(QString::fromUtf8(e.what()), mtError);
         return false;
@@ -520,7 +521,8 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
     if (menuAbans || !tpt::SeccioMenuActiva(*Dades).isEmpty())
         MostraSeccioMenu();
     if (ok) {
-        const int fila = Reixa->rowCount() - 1;
+        if (fila < 0 || fila >= Reixa->rowCount())
+            fila = Reixa->rowCount() - 1;
         Reixa->setCurrentCell(fila, Cols.Codi);
         Dades->PintarDisplay(tmLiniaArticle, fila, Money());
         RefrescaDisplay();
@@ -1030,11 +1032,29 @@ void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             return;
         }
     }
-    if (Key == Qt::Key_Escape && BotoSalir->isEnabled() && BotoSalir->Tag2 != tTPT_Esborrar) {
+    // Keys stand for the bottom buttons showing the matching picture.
+    const auto clica = [&](tZ72BotoTPT* parBoto, std::initializer_list<int> parImatges) {
+        if (!parBoto->isEnabled() || std::find(parImatges.begin(), parImatges.end(), parBoto->Tag2) == parImatges.end())
+            return false;
         Key = 0;
-        BotoClick(BotoSalir);
-        return;
+        BotoClick(parBoto);
+        return true;
+    };
+    bool fet = false;
+    switch (Key) {
+    case Qt::Key_Home: fet = clica(BotoAnteriorReg, {tTPT_Primer}) || clica(BotoINI, {tTPT_Inici, tTPT_Deshacer}); break;
+    case Qt::Key_End: fet = clica(BotoSeguentReg, {tTPT_Ultim}) || clica(BotoFIN, {tTPT_Final, tTPT_Imprimir, tTPT_Cobrar}); break;
+    case Qt::Key_F3: fet = clica(BotoBuscar, {tTPT_Buscar}); break;
+    case Qt::Key_Escape: fet = clica(BotoSalir, {tTPT_Cancelar}); break;
+    case Qt::Key_Delete: fet = clica(BotoSalir, {tTPT_Esborrar}); break;
+    case Qt::Key_Up: fet = clica(BotoAnteriorReg, {tTPT_Arriba}); break;
+    case Qt::Key_Down: fet = clica(BotoSeguentReg, {tTPT_Abajo}); break;
+    case Qt::Key_Right: fet = clica(BotoSeguentReg, {tTPT_Seguent}); break;
+    case Qt::Key_Left: fet = clica(BotoAnteriorReg, {tTPT_Anterior}); break;
+    default: break;
     }
+    if (fet)
+        return;
     TVQTPTA::FormKeyDown(Key, Shift);
 }
 
