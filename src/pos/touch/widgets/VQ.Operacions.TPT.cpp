@@ -99,6 +99,7 @@ void TVQTPT::FormCreate()
 {
     TVQTPTA::FormCreate();
     fActiu = this;
+    fProgramaHotel = ExisteixProgramaHotel();
     connect(PanelSecciones, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaSeccio);
     connect(PanelArticulos, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaArticle);
     connect(PanelVendedores, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaVenedor);
@@ -221,7 +222,7 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.VenedorActiu = IndexVenedorActiu > 0;
     e.ActivarAplicarDescuento = ActivarAplicarDescuento;
     e.TeBascula = m.TeBascula;
-    e.HaObertMarpul = ExisteixProgramaHotel();
+    e.HaObertMarpul = fProgramaHotel;
     e.MostrantColumnaDescompte = fMostrantColumnaDescompte;
     e.TaulaNoBuida = !EditNumeroTaula->text().trimmed().isEmpty();
     e.NoDocumentAnterior = m.fNO_ExisteixDocumentAnterior;

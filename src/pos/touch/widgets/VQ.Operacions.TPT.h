@@ -107,5 +107,6 @@ private:
     void RefrescaDisplay();
     QString fBufferCodi;
     int fSeccioAbansMenu = -1;
+    bool fProgramaHotel = false;  // a hotel program takes room charges on this workstation
     static inline QPointer<TVQTPT> fActiu;
 };
