@@ -4,6 +4,7 @@
 #include "Recorregut.h"
 
 #include "VQ.Operacions.TPT.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -54,6 +55,25 @@ bool PreparaRestaurant()
         return false;
     }
     return t.fOmpleValorsTaulaUSU(t.LUsuari());
+}
+
+// Tables 6 and 7 as well.
+bool MesTaules()
+{
+    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
+    for (int t : {6, 7})
+        if (!c.ExecSQL(QStringLiteral("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,%1,0,'')").arg(t))) {
+            ADD_FAILURE() << c.LastError().toString().toStdString();
+            return false;
+        }
+    return true;
+}
+
+// Types a number on the keypad.
+void Teclat(TVQTPT* f, const QString& numero)
+{
+    for (QChar c : numero)
+        QTest::mouseClick(f->BotonsNumeros[c.digitValue()], Qt::LeftButton);
 }
 
 // Touches the k-th button of a panel's page (buttons run along the rows).
@@ -154,12 +174,107 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     ASSERT_EQ(vist.size(), 6);
     EXPECT_EQ(vist[0], ScreenName());
     EXPECT_EQ(vist[1], TVQTPTA::T(51032));
-    EXPECT_EQ(vist[2], "4");
-    EXPECT_EQ(vist[3], "4");
+    EXPECT_EQ(vist[2], "3");  // the second steak raised the first line
+    EXPECT_EQ(vist[3], "3");
     EXPECT_EQ(vist[4], TVQTPTA::T(51033));
     EXPECT_EQ(vist[5], "0");
     EXPECT_GT(cobrat, 0);
-    EXPECT_EQ(liniesAparcades, 4);
+    EXPECT_EQ(liniesAparcades, 3);
     EXPECT_EQ(venedor, 5);
     ExpectClean(user);
+}
+
+// The same waiter, with another terminal at one of her tables: she is told who holds it; she moves
+// a table to a free one and joins it to an occupied one, from the table-change button.
+TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    QString estats;
+    int liniesTaula5 = -1;
+    user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
+        auto* f = qobject_cast<TVQTPT*>(w);
+        if (!f) {
+            ADD_FAILURE() << "not the touch window";
+            w->close();
+            return;
+        }
+        const auto taula = [&](int n) {
+            const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=%1").arg(n));
+            return v.isNull() ? QStringLiteral("-") : v.toString().trimmed().isEmpty() ? QStringLiteral("O") : v.toString();
+        };
+        // Table 5 with a steak, parked.
+        Toca(f->PanelVendedores, 1);
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        Toca(f->PanelArticulos, 0);
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        // Another terminal, user MARTA, is at table 5: the waiter is asked and answers No.
+        tZ72BDLock altre;
+        const QString id = QStringLiteral("cap=%1").arg(Valor("SELECT V_NUM_CAP FROM KDTPV WHERE V_MESA=5").toInt());
+        if (!altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")))
+            ADD_FAILURE() << "the other terminal could not take the table";
+        user.ExpectMessage(QStringLiteral("No"));
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << QString::number(int(f->HiHaDocument()));
+        user.Picture(f, QStringLiteral("refused"));
+        altre.Release_Lock();
+        // Table 6 with a wine; the table-change button and 7 on the keypad move it there.
+        f->EditNumeroTaula->clear();
+        Teclat(f, QStringLiteral("6"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        Toca(f->PanelSecciones, 1);
+        Toca(f->PanelArticulos, 0);
+        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QTest::mouseClick(f->Boto2LinD, Qt::LeftButton);
+        Teclat(f, QStringLiteral("7"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << f->EditNumeroTaula->text();
+        estats += taula(6) + taula(7);
+        user.Picture(f, QStringLiteral("moved"));
+        // And 5 joins them, after saying yes.
+        QTest::mouseClick(f->Boto2LinD, Qt::LeftButton);
+        user.ExpectMessage(QStringLiteral("Si"));
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << f->EditNumeroTaula->text() << QString::number(f->Reixa->rowCount());
+        estats += taula(7);
+        user.Picture(f, QStringLiteral("joined"));
+        // Parked; SALIR leaves the window.
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        liniesTaula5 = Valor("SELECT COUNT(*) FROM KDTPL").toInt();
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+    });
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!PreparaRestaurant() || !MesTaules()) {
+            main.close();
+            return;
+        }
+        EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
+        QApplication::processEvents();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(user.ScriptDone());
+    EXPECT_EQ(vist, (QStringList{"0", "7", "5", "2"}));
+    EXPECT_EQ(estats, "-O-");
+    EXPECT_EQ(liniesTaula5, 2);
+    ASSERT_GE(user.Messages.size(), 2);
+    EXPECT_TRUE(user.Messages[0].contains(QStringLiteral("MARTA"))) << user.Messages[0].toStdString();
+    ExpectClean(user, {QStringLiteral("MARTA"), TVQTPTA::T(51075).arg(5)});
 }

@@ -226,8 +226,30 @@ TEST_P(PanellsTPT, TableLinesParkAndSecondWorkstation)
     m2.PeuReixa = &peu2;
     m2.fModus = moTactilExecucio;
     m2.OnMostraMissatge = [](int, const QStringList&) {};
+    QStringList preguntes;
+    bool continuar = true;
+    m2.OnPreguntaMissatge = [&](int id, const QStringList& args) {
+        preguntes << QString::number(id) + ':' + args.join(',');
+        return continuar;
+    };
     m2.ObraTaules();
-    ASSERT_EQ(tpt::ObreTaula(m2, 5, 7), tpt::tResultatTaula::Carregada);
+    // While the first one is at the table, the second is asked, naming the holder: No leaves it empty,
+    // Yes goes on without the lock.
+    continuar = false;
+    EXPECT_EQ(tpt::ObreTaula(m2, 5, 7), tpt::tResultatTaula::Bloquejada);
+    EXPECT_EQ(preguntes, QStringList{"57106:" + context.LUsuari()});
+    EXPECT_EQ(m2.fEstat(), eTPC_Buit);
+    EXPECT_EQ(reixa2.GetRowCount(), 1);
+    continuar = true;
+    bool altre = false;
+    EXPECT_EQ(tpt::ObreTaula(m2, 5, 7, 0, &altre), tpt::tResultatTaula::Carregada);
+    EXPECT_TRUE(altre);
+    // The first one leaves: the table opens with its lock, without asking.
+    tpt::Deixa(m);
+    preguntes.clear();
+    ASSERT_EQ(tpt::ObreTaula(m2, 5, 7, 0, &altre), tpt::tResultatTaula::Carregada);
+    EXPECT_FALSE(altre);
+    EXPECT_TRUE(preguntes.isEmpty());
     EXPECT_EQ(m2.fEstat(), eTPC_Carregat);
     EXPECT_EQ(reixa2.GetRowCount(), 2);
     EXPECT_EQ(m2.Acumulats.Total, total);
@@ -237,6 +259,176 @@ TEST_P(PanellsTPT, TableLinesParkAndSecondWorkstation)
     EXPECT_EQ(m2.fEstat(), eTPC_Rectificat);
     EXPECT_EQ(tpt::Aparca(m2), num);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_NUM_CAP=:N", {{"N", num}}).toInt(), 3);
+}
+
+// Two sale documents on their own grids, as two workstations have them.
+struct tTerminal {
+    tVQReixaMemoria reixa{14, 1};
+    tVQPeuMemoria peu{QStringList{"ImportTotal", "ImportTotalDecimals", "Suma", "TotIVA", "LPeuDto", "Dto"}};
+    tVQTPC_Dades m;
+    QList<int> preguntes;
+    bool resposta = false;
+    tTerminal()
+    {
+        m.Reixa = &reixa;
+        m.PeuReixa = &peu;
+        m.fModus = moTactilExecucio;
+        m.OnMostraMissatge = [](int, const QStringList&) {};
+        m.OnPreguntaMissatge = [this](int id, const QStringList&) {
+            preguntes << id;
+            return resposta;
+        };
+        m.OnSonaAvis = [] {};
+        m.ObraTaules();
+    }
+};
+
+TEST_P(PanellsTPT, TablesAreGivenBackMovedAndJoined)
+{
+    for (int t : {6, 7, 8})
+        Executa(QStringLiteral("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,%1,0,'')").arg(t));
+    const auto estat = [](int taula) {
+        int cap = 0;
+        return tVQTPC_B::EstatTaulaSiOcupadaoCobrada(taula, cap);
+    };
+    tTerminal a, b;
+    // A new table is taken at once for every terminal; left without a line it is free again.
+    ASSERT_EQ(tpt::ObreTaula(a.m, 5, 5), tpt::tResultatTaula::Nova);
+    EXPECT_EQ(estat(5), etReserva);
+    EXPECT_GT(a.m.DocumentAparcat.Capcalera.V_NUM_CAP, 0);
+    tpt::Deixa(a.m);
+    EXPECT_EQ(estat(5), etLliure);
+    // Table 5 with two lines, moved to the free table 6.
+    ASSERT_EQ(tpt::ObreTaula(a.m, 5, 5), tpt::tResultatTaula::Nova);
+    ASSERT_TRUE(tpt::AfegeixArticle(a.m, "A1"));
+    ASSERT_TRUE(tpt::AfegeixArticle(a.m, "A2"));
+    tpt::MouATaula(a.m, 6, 2);
+    EXPECT_EQ(estat(5), etLliure);
+    EXPECT_EQ(estat(6), etOcupat);
+    EXPECT_EQ(a.m.pTaula, "6");
+    tpt::Deixa(a.m);
+    // Table 7 on the other terminal, one line, parked and left.
+    ASSERT_EQ(tpt::ObreTaula(b.m, 7, 5), tpt::tResultatTaula::Nova);
+    ASSERT_TRUE(tpt::AfegeixArticle(b.m, "A3"));
+    tpt::Aparca(b.m);
+    int capDesti = 0;
+    ASSERT_EQ(tVQTPC_B::EstatTaulaSiOcupadaoCobrada(7, capDesti), etOcupat);
+    // Table 6 joined into 7 while the other terminal is still at 7: asked (No), nothing moves.
+    ASSERT_EQ(tpt::ObreTaula(a.m, 6, 5), tpt::tResultatTaula::Carregada);
+    EXPECT_FALSE(tpt::JuntaAmbTaula(a.m, 7, capDesti, 2));
+    EXPECT_EQ(a.preguntes, QList<int>{57107});
+    EXPECT_EQ(estat(6), etOcupat);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_NUM_CAP=:N", {{"N", capDesti}}).toInt(), 1);
+    // The other terminal leaves 7: the join goes through, 6 is free and 7 holds the three lines.
+    tpt::Deixa(b.m);
+    ASSERT_TRUE(tpt::JuntaAmbTaula(a.m, 7, capDesti, 2));
+    tpt::Deixa(a.m);
+    EXPECT_EQ(estat(6), etLliure);
+    EXPECT_EQ(estat(7), etOcupat);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_NUM_CAP=:N", {{"N", capDesti}}).toInt(), 3);
+    // Browsing: the only document of 7 is the first and the last; nothing before it.
+    ASSERT_EQ(tpt::ObreTaula(a.m, 7, 5), tpt::tResultatTaula::Carregada);
+    EXPECT_EQ(tpt::NavegaTaula(a.m, tTPCF_Anterior, 7, capDesti), tpt::tResultatTaula::NoExisteix);
+    EXPECT_EQ(a.m.DocumentAparcat.Capcalera.V_NUM_CAP, capDesti);
+    tpt::Deixa(a.m);
+    a.m.PosaTotEnBlanc();
+    EXPECT_EQ(tpt::NavegaTaula(a.m, tTPCF_Primer, 7, 0), tpt::tResultatTaula::Carregada);
+    EXPECT_EQ(a.reixa.GetRowCount(), 3);
+    // Held here: the other terminal's browse is asked and, answered No, gets nothing.
+    EXPECT_EQ(tpt::NavegaTaula(b.m, tTPCF_Ultim, 7, 0), tpt::tResultatTaula::Bloquejada);
+    EXPECT_EQ(b.preguntes, QList<int>{57106});
+    EXPECT_EQ(b.m.fEstat(), eTPC_Buit);
+}
+
+TEST_P(PanellsTPT, ATouchedArticleRaisesItsPlainLine)
+{
+    tTerminal t;
+    ASSERT_EQ(tpt::ObreTaula(t.m, 5, 5), tpt::tResultatTaula::Nova);
+    const auto quantitats = [&] {
+        QStringList q;
+        for (int r = 0; r < t.reixa.GetRowCount(); ++r)
+            q << t.reixa.fGetCells(t.m.kColTPVCodi, r).trimmed() + ':' +
+                     MonedaAText(TextAMoneda(t.reixa.fGetCells(t.m.kColTPVQuantitat, r)));
+        return q.join(' ');
+    };
+    struct tPas {
+        const char* codi;
+        bool invitar;  // the line just touched goes on the house
+        const char* grid;
+    };
+    const tPas passos[] = {
+        {"A1", false, "A1:1"},
+        {"A1", false, "A1:2"},                          // a plain line takes the unit
+        {"SUP", false, "A1:2 SUP:1"},                   // a supplement below it
+        {"A1", false, "A1:2 SUP:1 A1:1"},               // so the steak goes on a line of its own
+        {"A1", false, "A1:2 SUP:1 A1:2"},
+        {"A3", true, "A1:2 SUP:1 A1:2 A3:1"},           // bread on the house
+        {"A3", false, "A1:2 SUP:1 A1:2 A3:1 A3:1"},     // is never raised
+    };
+    for (const tPas& p : passos) {
+        SCOPED_TRACE(p.grid);
+        int fila = -1;
+        ASSERT_TRUE(tpt::AfegeixArticle(t.m, p.codi, QString(), &fila));
+        EXPECT_EQ(t.reixa.fGetCells(t.m.kColTPVCodi, fila).trimmed(), QString::fromLatin1(p.codi));
+        if (p.invitar)
+            t.m.FerInvitacio(true, fila);
+        EXPECT_EQ(quantitats(), QString::fromLatin1(p.grid));
+    }
+}
+
+TEST_P(PanellsTPT, AMenuStepsThroughItsSections)
+{
+    // Menu MD at 15: a first course from the meats, any number of drinks (their price added to the
+    // menu's), then a dessert from the hidden section.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MD','MENU DIA',100,1,15,'')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',1,100,'N','N')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',2,200,'S','S')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',3,50,'N','N')");
+    tTerminal t;
+    ASSERT_EQ(tpt::ObreTaula(t.m, 5, 5), tpt::tResultatTaula::Nova);
+    const auto cella = [&](int col, int fila) { return t.reixa.fGetCells(col, fila).trimmed(); };
+    ASSERT_TRUE(tpt::AfegeixArticle(t.m, "MD"));
+    EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "100");
+    const Money preuMenu = TextAMoneda(cella(t.m.kColTPVPreu, 0));
+    EXPECT_GT(preuMenu, Money());
+    ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A1"));  // the first course: the menu moves on
+    EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "200");
+    // A section that does not add to the menu's price prices its dish at nothing; the menu's own
+    // price is unchanged.
+    EXPECT_TRUE(TextAMoneda(cella(t.m.kColTPVPreuComponent, 1)).isZero());
+    EXPECT_EQ(TextAMoneda(cella(t.m.kColTPVPreu, 0)), preuMenu);
+    ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A2"));  // a repetitive section stays
+    ASSERT_TRUE(tpt::AfegeixArticle(t.m, "A2"));
+    EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "200");
+    ASSERT_TRUE(tpt::SeguentSeccioMenu(t.m));
+    EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "50");
+    ASSERT_TRUE(tpt::AnteriorSeccioMenu(t.m));
+    EXPECT_EQ(tpt::SeccioMenuActiva(t.m), "200");
+    ASSERT_TRUE(tpt::SeguentSeccioMenu(t.m));
+    ASSERT_TRUE(tpt::AfegeixArticle(t.m, "X9"));  // the last section: the menu is done
+    EXPECT_TRUE(tpt::SeccioMenuActiva(t.m).isEmpty());
+    EXPECT_FALSE(tpt::SeguentSeccioMenu(t.m));
+    ASSERT_EQ(t.reixa.GetRowCount(), 5);
+    // The dishes: "*" descriptions under the menu, no price of their own; the drinks' 5 each went
+    // onto the menu's price.
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(t.reixa.fGetCells(t.m.kColTPVDescripcio, r).startsWith('*'));
+        EXPECT_EQ(cella(t.m.kColTPVCodiCompost, r), "MD");
+        EXPECT_TRUE(cella(t.m.kColTPVPreu, r).isEmpty());
+        EXPECT_TRUE(t.m.EsLiniaComponentBarrejaoCombinat(r));
+    }
+    const Money begudes = TextAMoneda(cella(t.m.kColTPVPreuComponent, 2)) + TextAMoneda(cella(t.m.kColTPVPreuComponent, 3));
+    EXPECT_GT(begudes, Money());
+    EXPECT_EQ(TextAMoneda(cella(t.m.kColTPVPreu, 0)), preuMenu + begudes);
+    EXPECT_EQ(t.m.Acumulats.Total, TextAMoneda(cella(t.m.kColTPVImport, 0)));
+    // Parked and read back on another terminal: the same lines and total.
+    tpt::Aparca(t.m);
+    tpt::Deixa(t.m);
+    tTerminal u;
+    ASSERT_EQ(tpt::ObreTaula(u.m, 5, 5), tpt::tResultatTaula::Carregada);
+    EXPECT_EQ(u.reixa.GetRowCount(), 5);
+    EXPECT_EQ(u.m.Acumulats.Total, t.m.Acumulats.Total);
 }
 
 TEST_P(PanellsTPT, LayoutStoredPerUserAndMode)

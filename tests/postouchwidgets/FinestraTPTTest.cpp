@@ -2,11 +2,16 @@
 #include "EmpresaProva.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSettings>
 #include <QLineEdit>
 #include <QTest>
 
@@ -46,7 +51,7 @@ protected:
         Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
         TVQTPT::OnMissatge = [this](const QString& t, int, int) {
             fMissatges << t;
-            return 7;  // No
+            return fResposta;
         };
     }
     void TearDown() override
@@ -87,8 +92,24 @@ protected:
         const int y = pb->height() * fila / files + pb->height() / files / 2;
         QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
+    // Waiter 5 on the panel, the table typed on the keypad, OK.
+    void ObreTaula(TVQTPT& f, int taula)
+    {
+        if (f.Dades->VenedorCambrerEscollit != 5)
+            Toca(f.PanelVendedores, 1, 0);
+        f.EditNumeroTaula->clear();
+        for (QChar c : QString::number(taula))
+            QTest::mouseClick(f.BotonsNumeros[c.digitValue()], Qt::LeftButton);
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    }
+    QString EstatTaula(int taula)
+    {
+        const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=%1").arg(taula));
+        return v.isNull() ? QStringLiteral("-") : v.toString();
+    }
     std::unique_ptr<TVQTPT> fFinestra;
     QStringList fMissatges;
+    int fResposta = 7;  // No
 };
 
 }  // namespace
@@ -110,35 +131,36 @@ TEST_P(FinestraTPT, WaiterOpensATableAddsLinesAndParks)
     ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
     EXPECT_EQ(f.fPosicio, epTPTBotons);
     EXPECT_EQ(f.TexteEstatTaula->text(), TVQTPTA::T(51032));
-    // First section's first article twice, then the second section's first article.
+    // First section's first article twice (one line of two), then the second section's first article.
     Toca(f.PanelArticulos, 0, 0);
     Toca(f.PanelArticulos, 0, 0);
     Toca(f.PanelSecciones, 0, 1);
     Toca(f.PanelArticulos, 0, 0);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
-    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 2), "A2");
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 0)), Money::fromInteger(2));
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 1), "A2");
     EXPECT_EQ(f.fPosicio, epTPTReixa);
     EXPECT_TRUE(f.BotoAceptar->isEnabled());
     EXPECT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
     // A barcode typed by a scanner, and an unknown one.
     EXPECT_TRUE(f.EntraCodi("A3"));
     EXPECT_FALSE(f.EntraCodi("999999"));
-    EXPECT_EQ(f.Reixa->rowCount(), 4);
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
     Captura("tpt-1024x768.png");
     // Remove one unit: the selected line goes.
-    f.Reixa->setCurrentCell(3, 0);
+    f.Reixa->setCurrentCell(2, 0);
     QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
     // OK parks and frees the window for the next table.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_FALSE(f.HiHaDocument());
     EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 2);
     EXPECT_EQ(Valor("SELECT V_VEN_CAM FROM KDTPV WHERE V_MESA=5").toInt(), 5);
     // Back on the table: its lines come back.
     f.EditNumeroTaula->setText("5");
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
-    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
     EXPECT_EQ(f.Dades->fEstat(), eTPC_Carregat);
     // FIN on a ticket takes the whole total in cash: the sale is posted and the table freed.
     fMissatges.clear();
@@ -198,6 +220,488 @@ TEST_P(FinestraTPT, HandheldPortraitAndLayoutOfTheUser)
     QTest::mouseClick(f.BotonsExtraPanelProcessos[0], Qt::LeftButton);
     EXPECT_FALSE(f.Dades->ImpressoraTPVActivada);
     EXPECT_EQ(f.BotonsExtraPanelProcessos[0]->NumColor, 1);
+}
+
+TEST_P(FinestraTPT, ATableHeldOnAnotherTerminalIsRefusedNamingItsHolder)
+{
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    ASSERT_TRUE(f.HiHaDocument());
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    const QString id = QStringLiteral("cap=%1").arg(Valor("SELECT V_NUM_CAP FROM KDTPV WHERE V_MESA=5").toInt());
+    // Another terminal (user MARTA) is at table 5: asked, naming her; No leaves the window empty.
+    tZ72BDLock altre;
+    ASSERT_TRUE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    fMissatges.clear();
+    ObreTaula(f, 5);
+    EXPECT_FALSE(f.HiHaDocument());
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_TRUE(fMissatges[0].contains(QStringLiteral("MARTA"))) << fMissatges[0].toStdString();
+    EXPECT_TRUE(f.Reixa->EstaReixaBuida());
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    // She leaves: the table opens here and this window holds it.
+    altre.Release_Lock();
+    fMissatges.clear();
+    ObreTaula(f, 5);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    // Parking gives it back.
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    EXPECT_TRUE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    altre.Release_Lock();
+    // A new table is taken at once; left without a line it is free again, and so is its lock.
+    ObreTaula(f, 6);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(6), "R");
+    const QString id6 = QStringLiteral("cap=%1").arg(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP);
+    EXPECT_FALSE(altre.Get_Lock(id6, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(6), "-");
+    EXPECT_TRUE(altre.Get_Lock(id6, tZ72BD_Empresa, QStringLiteral("MARTA")));
+    altre.Release_Lock();
+}
+
+TEST_P(FinestraTPT, ATableTypedOverADocumentTakesItOrJoinsIt)
+{
+    for (int t : {6, 7, 8})
+        Executa(QStringLiteral("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,%1,0,'')").arg(t));
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_MESA,V_CLIENTE,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES "
+            "(90,'T','R',8,0,5,0,0)");
+    TVQTPT& f = Obre(QSize(1280, 1024));
+    // Table 5 with a steak, parked; table 6 with a wine.
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ObreTaula(f, 6);
+    Toca(f.PanelSecciones, 0, 1);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);  // back to the buttons
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    const auto canviaA = [&](const QString& taula) {
+        ASSERT_EQ(f.Boto2LinD->Tag, 51078);
+        QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+        ASSERT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+        for (QChar c : taula)
+            QTest::mouseClick(f.BotonsNumeros[c.digitValue()], Qt::LeftButton);
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    };
+    // A reserved table refuses, and the field gets the shown table back.
+    canviaA("8");
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_EQ(fMissatges[0], TVQTPTA::T(51079).arg(8));
+    EXPECT_EQ(f.EditNumeroTaula->text(), "6");
+    EXPECT_EQ(EstatTaula(6), "R");  // never parked: the wine is only on the screen
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    // The free table 7 takes the document, with its lines.
+    canviaA("7");
+    EXPECT_EQ(f.EditNumeroTaula->text(), "7");
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(EstatTaula(6), "-");
+    EXPECT_EQ(EstatTaula(7), " ");
+    Captura("tpt-moved-1280x1024.png");
+    // The occupied table 5: asked; No keeps both.
+    fMissatges.clear();
+    canviaA("5");
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_EQ(fMissatges[0], TVQTPTA::T(51075).arg(5));
+    EXPECT_EQ(f.EditNumeroTaula->text(), "7");
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    // Yes joins them: the window shows table 5 with both lines, and 7 is free.
+    fResposta = 6;
+    canviaA("5");
+    fResposta = 7;
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.EditNumeroTaula->text(), "5");
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(EstatTaula(7), "-");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 2);
+    Captura("tpt-joined-1280x1024.png");
+    // Browsing the table's documents: there is no other one before or after it.
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    QTest::mouseClick(f.BotoAnteriorReg, Qt::LeftButton);
+    EXPECT_TRUE(f.Dades->fNO_ExisteixDocumentAnterior);
+    EXPECT_FALSE(f.BotoAnteriorReg->isEnabled());
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // Left, then ANT on the table number alone brings its first document back.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    f.EditNumeroTaula->setText("5");
+    QTest::mouseClick(f.BotoAnteriorReg, Qt::LeftButton);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // SALIR frees the table after asking: No keeps it, Yes deletes its document.
+    fMissatges.clear();
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(51010)});
+    EXPECT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), " ");
+    fResposta = 6;
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    fResposta = 7;
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), "-");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 0);
+}
+
+TEST_P(FinestraTPT, CellsTypedOnTheKeypadAreValidatedByTheSaleDocument)
+{
+    Executa("UPDATE KDINI SET I_CAMB_PRE='S'");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);  // one steak at 10
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    const auto Tecles = [&](const QString& tecles) {
+        for (QChar c : tecles) {
+            tZ72BotoTPT* b = c == '-' ? f.BotonsNumeros[11] : c == ',' ? f.BotonsNumeros[10] : f.BotonsNumeros[c.digitValue()];
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+    };
+    const auto Nombre = [&](int col) { return f.Reixa->fGetCells(col, 0).trimmed().replace(',', '.').toDouble(); };
+    const double preuArticle = Nombre(f.Cols.Preu);
+    ASSERT_GT(preuArticle, 0);
+    struct tCas {
+        int tag;           // process button touched first (0: a digit opens the quantity)
+        const char* tecles;
+        bool acceptar;     // OK (else SALIR)
+        double quantitat;
+        double preu;       // 0: the article's
+    };
+    const tCas casos[] = {
+        {51066, "3", true, 3, 0},       // quantity by its button
+        {0, "2", true, 2, 0},           // a digit in the grid goes to the quantity
+        {51065, "12,5", true, 2, 12.5},  // price
+        {51065, "7", false, 2, 12.5},   // given up
+        {51065, "-4", true, 2, 12.5},   // a negative price is refused, the cell stays open
+    };
+    for (const tCas& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        if (c.tag) {
+            tZ72Boto2LinTPT* b = c.tag == 51066 ? f.Boto2LinB : f.Boto2LinD;
+            ASSERT_EQ(b->Tag, c.tag);
+            ASSERT_TRUE(b->isEnabled());
+            QTest::mouseClick(b, Qt::LeftButton);
+            ASSERT_TRUE(f.EditorObert());
+        }
+        Tecles(QString::fromLatin1(c.tecles));
+        QTest::mouseClick(c.acceptar ? f.BotoAceptar : f.BotoSalir, Qt::LeftButton);
+        if (f.EditorObert()) {
+            EXPECT_EQ(f.fPosicio, epTPTReixaPreu);
+            QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        }
+        EXPECT_FALSE(f.EditorObert());
+        EXPECT_EQ(f.fPosicio, epTPTReixa);
+        const double preu = c.preu ? c.preu : preuArticle;
+        EXPECT_DOUBLE_EQ(Nombre(f.Cols.Quantitat), c.quantitat);
+        EXPECT_DOUBLE_EQ(Nombre(f.Cols.Preu), preu);
+        // The line's amount and the document's total follow.
+        EXPECT_NEAR(Nombre(f.Cols.Import), c.quantitat * preu, 0.005);
+        EXPECT_EQ(f.Dades->Acumulats.Total, TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)));
+    }
+    Captura("tpt-cells-1024x768.png");
+    // A working date outside the open fiscal year: no line goes in.
+    context.SetDataUsuari(QDateTime(QDate(2025, 12, 31), QTime(12, 0)));
+    fMissatges.clear();
+    Toca(f.PanelArticulos, 0, 0);
+    EXPECT_EQ(f.Reixa->rowCount(), 1);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(57100)});
+}
+
+TEST_P(FinestraTPT, AMenuIsEnteredSectionBySection)
+{
+    // Menu MD: any number of drinks, then a main course.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MD','MENU DIA',100,1,15,'')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',1,200,'S','N')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MD',2,100,'N','N')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    const auto TocaCella = [&](int k) {
+        tTPTDatosPanel& d = f.PanelArticulos->Dades();
+        int files = 0, columnes = 0;
+        DonaFilesColumnesReals(f.PanelArticulos->width(), f.PanelArticulos->height(), f.PanelArticulos->AlturaPeu(), d, files,
+                               columnes);
+        Toca(f.PanelArticulos, k / columnes, k % columnes);
+    };
+    const auto Seccio = [&](int codi) {
+        for (int i = 1; i < f.Llistes.SeccionsCodi.size(); ++i)
+            if (f.Llistes.SeccionsCodi[i].trimmed() == QString::number(codi))
+                return i;
+        return -1;
+    };
+    ObreTaula(f, 5);
+    ASSERT_EQ(f.IndexSeccioActiu, Seccio(100));
+    TocaCella(f.Llistes.ArticlesCodi.indexOf("MD") - f.FPrimerArticleMostrat);
+    ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), "MD");
+    // The drinks: the sections are closed meanwhile and the first button steps the menu on.
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(200));
+    EXPECT_FALSE(f.PanelSecciones->isEnabled());
+    EXPECT_EQ(f.BotonsMenuArticles(), 1);
+    const int primeraBeguda = f.Llistes.SeccionsPrimerArticle.value(Seccio(200)).toInt();
+    EXPECT_EQ(f.FPrimerArticleMostrat, primeraBeguda);
+    TocaCella(1);
+    TocaCella(1);
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(200));
+    Captura("tpt-menu-1024x768.png");
+    TocaCella(0);
+    // The main course ends the menu; the panels are as before it.
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(100));
+    EXPECT_EQ(f.BotonsMenuArticles(), 0);
+    TocaCella(f.Llistes.ArticlesCodi.indexOf("A1") - f.FPrimerArticleMostrat);
+    EXPECT_EQ(f.Reixa->rowCount(), 4);
+    EXPECT_TRUE(f.Dades->LiniesBarrejaATractar.isEmpty());
+    EXPECT_TRUE(f.PanelSecciones->isEnabled());
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Descripcio, r).startsWith('*'));
+        EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Preu, r).isEmpty());
+    }
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 3), "A1");
+    // Parked with the menu's lines.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 4);
+}
+
+TEST_P(FinestraTPT, AFreeObservationIsTypedOnTheOnScreenKeyboard)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    // Observations and supplements of the steak's section; the first button is the free text.
+    ASSERT_EQ(f.Boto2LinC->Tag, 51080);  // the short caption on a narrow monitor
+    QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+    ASSERT_TRUE(f.fTPTMostrantObservacionsiSuplements);
+    ASSERT_EQ(f.Llistes.ArticlesDescripcio.value(f.FPrimerArticleMostrat), TVQTPTA::T(55419));
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.EditorObert());
+    EXPECT_EQ(f.fPosicio, epTPTReixaDescripcio);
+    tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvTPVTactil);
+    for (const char* tecla : {"SpeedButtonS", "SpeedButtonI", "SpeedButtonN", "SpeedButtonESPAI", "SpeedButtonA", "SpeedButtonJ",
+                              "SpeedButtonO"}) {
+        tZ72BotoTPT* b = t->Tecla(QString::fromLatin1(tecla));
+        ASSERT_NE(b, nullptr) << tecla;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(f.EditorCella->text(), "SIN AJO");
+    Captura("tpt-observation-1024x768.png");
+    QTest::mouseClick(t->Tecla(QStringLiteral("SpeedButtonINTRO")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvNo);
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, 1), "SIN AJO");
+    EXPECT_TRUE(f.Reixa->fGetCells(f.Cols.Codi, 1).isEmpty());
+    // A free text given up leaves no row.
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.EditorObert());
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+    // Parked: the observation is stored under the steak.
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='SIN AJO'").toInt(), 1);
+}
+
+TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
+{
+    // Without a hotel program the button is not there.
+    {
+        TVQTPT& f = Obre(QSize(1024, 768));
+        ObreTaula(f, 5);
+        EXPECT_NE(f.Boto2LinB->Tag, 51064);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        fFinestra.reset();
+    }
+    // A small script stands in for the hotel program: it answers room 105.
+    const QString carpeta = root.file(QStringLiteral("hotel"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile script(carpeta + QStringLiteral("/hotelprog"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "for a in \"$@\"; do case \"$a\" in -f*) f=\"${a#-f}\";; esac; done\n"
+                 "printf '<-HAB: 105\\r\\n' >> \"$f\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QSettings ini(root.file(QStringLiteral("QUORVA.INI")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Hotel/Programa"), script.fileName());
+    }
+    QDomDocument doc;
+    PreparaDocumentXML(doc);
+    QDomElement arrel = doc.createElement(QStringLiteral("DIALOGO"));
+    doc.appendChild(arrel);
+    QDomElement controls = doc.createElement(QStringLiteral("controles"));
+    arrel.appendChild(controls);
+    for (const auto& [nom, valor] : {std::pair{"NUMERO_EMPRESA", "7"}, std::pair{"RUTA_EMPRESA", "/datos/hotel"}}) {
+        QDomElement e = doc.createElement(QStringLiteral("edit"));
+        QDomElement n = doc.createElement(QStringLiteral("nombre"));
+        n.appendChild(doc.createTextNode(QString::fromLatin1(nom)));
+        QDomElement t = doc.createElement(QStringLiteral("text"));
+        t.appendChild(doc.createTextNode(QString::fromLatin1(valor)));
+        e.appendChild(n);
+        e.appendChild(t);
+        controls.appendChild(e);
+    }
+    GravaConfiguracioXML(3, QStringLiteral("IDDLG_VQTPCO"), QString(), &context, doc);
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    ASSERT_EQ(f.Boto2LinB->Tag, 51064);
+    ASSERT_TRUE(f.Boto2LinB->isEnabled());
+    QTest::mouseClick(f.Boto2LinB, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.Dades->DadesEmpresa.TipusOperacio, etdTPV_Albara);
+    EXPECT_EQ(f.Dades->pHabitacio.trimmed(), "105");
+    EXPECT_EQ(f.NomTipusDocument->text(), TVQTPTA::T(51006));
+    EXPECT_EQ(Valor("SELECT V_TIP_DOC FROM KDTPV WHERE V_MESA=5").toString(), "A");
+    EXPECT_EQ(Valor("SELECT V_HABITACI FROM KDTPV WHERE V_MESA=5").toString().trimmed(), "105");
+    Captura("tpt-room-1024x768.png");
+    // FIN: the delivery note is stored as paid and stays on the table.
+    f.Dades->ImpressoraTPVActivada = false;
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.Dades->EstatDocument(), etCobrat);
+    EXPECT_EQ(Valor("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5").toString(), "C");
+    // SALIR frees the paid table without asking.
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), "-");
+}
+
+TEST_P(FinestraTPT, PanelsAreReadBackIntoTheLayoutAndStoredAsMoved)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    // Read back as laid out: the record is unchanged but for the stacking the window made.
+    tTPTDatosConfiguracion abans = f.DatosConfiguracion;
+    f.OmpleDatosConfiguracionDePanellsFinestra();
+    for (int k = 0; k <= tpDisplay; ++k) {
+        SCOPED_TRACE(k);
+        const tTPTDatosPanel& a = abans.Panells[k];
+        const tTPTDatosPanel& b = f.DatosConfiguracion.Panells[k];
+        if (!f.Panell(k)->isHidden())
+            EXPECT_EQ(QRect(b.Left, b.Top, b.Width, b.Height), QRect(a.Left, a.Top, a.Width, a.Height));
+        EXPECT_GE(b.nFrontBack, 0);
+        EXPECT_LE(b.nFrontBack, tpDisplay);
+    }
+    // The keypad moved and brought to the front: stored so and read again by the next window.
+    f.PanelNumeros->setGeometry(40, 420, 380, 200);
+    f.PanelNumeros->raise();
+    f.OmpleDatosConfiguracionDePanellsFinestra();
+    EXPECT_EQ(f.DatosConfiguracion.DatosPanelNumeros().nFrontBack, tpDisplay);
+    ASSERT_TRUE(f.DatosConfiguracion.GuardaConfiguracio(context.LUsuari(), moTactilExecucio, 1024, 768));
+    fFinestra.reset();
+    TVQTPT& g = Obre(QSize(1024, 768));
+    EXPECT_EQ(g.PanelNumeros->geometry(), QRect(40, 420, 380, 200));
+    Captura("tpt-readback-1024x768.png");
+}
+
+TEST_P(FinestraTPT, TheLanguageButtonCyclesTheConfiguredLanguages)
+{
+    Executa("UPDATE KDINI SET I_IDIOMAS='S', I_IDIOMA1='', I_IDIOMA2='ENGLISH', I_IDIOMA3='', I_IDIOMA4='FRANÇAIS', "
+            "I_IDIOMA5='', I_IDIOMA6=''");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    ASSERT_EQ(f.Boto2LinC->Tag, 51052);
+    ASSERT_TRUE(f.Boto2LinC->isEnabled());
+    struct tPas {
+        int idioma;
+        const char* caption;
+    };
+    const tPas passos[] = {{2, "ENGLISH"}, {4, "FRANÇAIS"}, {0, nullptr}, {2, "ENGLISH"}};
+    for (const tPas& p : passos) {
+        QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+        EXPECT_EQ(f.Dades->DadesEmpresa.Idioma, p.idioma);
+        EXPECT_EQ(Valor("SELECT V_IDIOMA FROM KDTPV WHERE V_MESA=5").toInt(), p.idioma);
+        // The button shows the language's name, or its own caption with none.
+        EXPECT_EQ(f.Boto2LinC->Caption2Lin, p.caption ? QString::fromUtf8(p.caption) : TVQTPTA::T(51052));
+    }
+}
+
+TEST_P(FinestraTPT, ACounterSaleIsATicketWithoutATable)
+{
+    Executa("UPDATE KDINI SET I_REC_FACT='M'");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    Toca(f.PanelVendedores, 1, 0);
+    ASSERT_EQ(f.Boto2LinD->Tag, 55431);
+    ASSERT_TRUE(f.Boto2LinD->isEnabled());
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    ASSERT_TRUE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    // Two articles by touch and one by its barcode make the ticket.
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    Toca(f.PanelArticulos, 0, 1);
+    EXPECT_TRUE(f.EntraCodi("A2"));
+    EXPECT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_TRUE(f.EditNumeroTaula->text().isEmpty());
+    EXPECT_FALSE(f.BotoAceptar->isEnabled());  // nothing to park
+    Captura("tpt-counter-1024x768.png");
+    // FIN takes it in cash: nothing stays open, and the window waits for the next one.
+    f.Dades->ImpressoraTPVActivada = false;
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_TRUE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 0);
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 0);
+    // Switched off: back to the table number.
+    ASSERT_EQ(f.Boto2LinD->Tag, 55432);
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    EXPECT_FALSE(f.Dades->VendaMostrador);
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+}
+
+TEST_P(FinestraTPT, KeysStandForTheButtonsShowingTheirPicture)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    Toca(f.PanelArticulos, 0, 1);
+    Toca(f.PanelArticulos, 0, 1);  // two breads on the second row
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    ASSERT_EQ(f.Reixa->currentRow(), 1);
+    struct tCas {
+        Qt::Key tecla;
+        tTPTPosicio posicio;
+        int fila;
+        int files;
+        const char* quantitat;  // of row 1
+    };
+    const tCas casos[] = {
+        {Qt::Key_Up, epTPTReixa, 0, 2, "2"},      // ANT shows "up"
+        {Qt::Key_Down, epTPTReixa, 1, 2, "2"},    // SIG shows "down"
+        {Qt::Key_Delete, epTPTReixa, 1, 2, "1"},  // SALIR shows "delete": one unit less
+        {Qt::Key_Escape, epTPTReixa, 1, 2, "1"},  // SALIR does not show "cancel": nothing
+        {Qt::Key_Home, epTPTBotons, 1, 2, "1"},   // INI shows "undo" in the grid
+        {Qt::Key_Home, epTPTReixa, 1, 2, "1"},    // and "start" on the buttons
+    };
+    for (const tCas& c : casos) {
+        SCOPED_TRACE(int(c.tecla));
+        QTest::keyClick(&f, c.tecla);
+        EXPECT_EQ(f.fPosicio, c.posicio);
+        EXPECT_EQ(f.Reixa->currentRow(), c.fila);
+        EXPECT_EQ(f.Reixa->rowCount(), c.files);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 1)), TextAMoneda(c.quantitat));
+    }
 }
 
 TEST(TeclesTPT, MinusAndDecimalKeys)

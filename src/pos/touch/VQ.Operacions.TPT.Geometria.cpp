@@ -1,6 +1,7 @@
 #include "VQ.Operacions.TPT.Geometria.h"
 
 #include <QColor>
+#include <algorithm>
 #include <cmath>
 
 int ColumnesTecladoNumeric(int parColumnesForcades, int parAmplada, int parAlcada)
@@ -205,14 +206,19 @@ bool HiHaPaginaAnterior(const QStringList& parDescripcions, int parPrimer)
     return !EsMarca(parDescripcions, parPrimer) && !EsMarca(parDescripcions, parPrimer - 1);
 }
 
-QList<tCellaTPT> CellesPagina(const QStringList& parDescripcions, int parPrimer, int parCelles)
+QList<tCellaTPT> CellesPagina(const QStringList& parDescripcions, int parPrimer, int parCelles, int parBotonsMenu)
 {
     QList<tCellaTPT> celles;
     int i = parPrimer;
     const bool anterior = HiHaPaginaAnterior(parDescripcions, parPrimer);
+    int menu = anterior ? 0 : std::clamp(parBotonsMenu, 0, std::max(0, parCelles - 1));
     for (int k = 0; k < parCelles; ++k) {
         tCellaTPT c;
-        if (EsMarca(parDescripcions, i)) {
+        if (menu > 0) {
+            c.Tipus = menu == 2 && k == 0 ? tCellaTPT::MenuAnterior : tCellaTPT::MenuSeguent;
+            if (c.Tipus == tCellaTPT::MenuSeguent)
+                menu = 0;
+        } else if (EsMarca(parDescripcions, i)) {
             c.Tipus = tCellaTPT::Buida;
         } else if (k == 0 && anterior) {
             c.Tipus = tCellaTPT::PaginaAnterior;

@@ -53,11 +53,14 @@ int IndexCellaTocada(int parAmplada, int parAlcada, int parPeu, const tTPTDatosP
 
 // What each cell of a paint-box page shows.
 struct tCellaTPT {
-    enum Tipus { Buida, Entrada, PaginaAnterior, PaginaSeguent } Tipus = Buida;
+    enum Tipus { Buida, Entrada, PaginaAnterior, PaginaSeguent, MenuAnterior, MenuSeguent } Tipus = Buida;
     int Index = -1;  // the list entry for Entrada
 };
 // The cells of a page of a list (descriptions with markers), starting at parPrimer, in run mode.
-QList<tCellaTPT> CellesPagina(const QStringList& parDescripcions, int parPrimer, int parCelles);
+// parBotonsMenu puts the menu's step buttons first on a page without a previous-page button:
+// 1 the next section only (a repetitive section, nothing taken from it yet), 2 the previous and
+// the next section.
+QList<tCellaTPT> CellesPagina(const QStringList& parDescripcions, int parPrimer, int parCelles, int parBotonsMenu = 0);
 // Next and previous page first index, as the sale window pages the articles or waiters list.
 bool HiHaPaginaAnterior(const QStringList& parDescripcions, int parPrimer);
 bool HiHaPaginaSeguent(const QStringList& parDescripcions, int parPrimer, int parCelles);

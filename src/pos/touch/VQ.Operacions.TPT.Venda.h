@@ -6,16 +6,47 @@
 namespace tpt {
 
 
-enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix, Refusada };
+enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix, Refusada, Bloquejada };
 // Opens a table: loads its open document (a billed one too, to be collected), or starts a new
-// occupied one with the waiter. A paid table answers so and the model stays empty; a table
-// number that is not on the floor plan is NoExisteix; another waiter's document is Refusada
-// (the model has told the user).
-tResultatTaula ObreTaula(tVQTPC_Dades& parDades, int parTaula, int parVenedor);
+// one with the waiter, stored at once (reserved while it has no lines) so that every terminal
+// sees the table taken. Either way the document's lock "cap=<number>" is taken: when another
+// terminal holds it the model asks whether to go on, naming the holder; No answers Bloquejada
+// with the model empty, Yes opens it with parBloquejatAltraUsuari set. A paid table answers so
+// and the model stays empty; a table number that is not on the floor plan is NoExisteix;
+// another waiter's document is Refusada (the model has told the user).
+tResultatTaula ObreTaula(tVQTPC_Dades& parDades, int parTaula, int parVenedor, int parPersones = 0,
+                         bool* parBloquejatAltraUsuari = nullptr);
+// Browses the open documents of table parTaula from the loaded one (parNumCap, 0 for none) in
+// direction parDireccio; the one reached is taken as ObreTaula takes a table. NoExisteix when
+// there is none that way (the model unchanged).
+tResultatTaula NavegaTaula(tVQTPC_Dades& parDades, tTPC_BDireccio parDireccio, int parTaula, int parNumCap,
+                           bool* parBloquejatAltraUsuari = nullptr);
+// Leaves the shown document: a new one that never got a line gives its table back (its stored
+// row is deleted), and the document's lock is released. The model is left as it was.
+void Deixa(tVQTPC_Dades& parDades);
+
+// Joins the shown document into the open document parNumCapDesti of table parTaulaDesti: the
+// other document's lock is held while the lines move (another terminal holding it: the model
+// asks, naming the holder), the shown document is stored first. False when refused or failed
+// (the model has told the user); the shown document is then unchanged in the database.
+bool JuntaAmbTaula(tVQTPC_Dades& parDades, int parTaulaDesti, int parNumCapDesti, int parPersones);
+// Moves the shown document to the free table parTaulaNova and stores it there.
+void MouATaula(tVQTPC_Dades& parDades, int parTaulaNova, int parPersones);
 
 // Adds one unit of an article at the end of the grid (or on its empty last row); false (grid
-// unchanged) for an unknown or refused code.
-bool AfegeixArticle(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parQuantitat = QString());
+// unchanged) for an unknown or refused code. A menu article starts its steps: each following
+// article is a dish of the menu's current section ("*" description, the menu's quantity, no
+// price of its own unless the section adds it to the menu's), and the menu moves on to its next
+// section except in a repetitive one.
+// Touched again, an article on a plain line of its own (nothing below it, not on the house)
+// raises that line's quantity by one instead. parFila, when given, gets the row changed.
+bool AfegeixArticle(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parQuantitat = QString(),
+                    int* parFila = nullptr);
+// Menus: the section being stepped through (its code; empty when no menu is being entered),
+// and the steps to the next and previous section (past the last one the menu is done).
+QString SeccioMenuActiva(const tVQTPC_Dades& parDades);
+bool SeguentSeccioMenu(tVQTPC_Dades& parDades);
+bool AnteriorSeccioMenu(tVQTPC_Dades& parDades);
 // Removes one unit of the row (the row itself when it holds one or fewer).
 void TreuUnitat(tVQTPC_Dades& parDades, int parFila);
 // Parks the document as occupied (reserved without lines); answers its open-document number.

@@ -36,7 +36,11 @@ const QHash<int, QString>& TextsPropis()
         {51068, "Observación#libre"}, {51071, "Aplicar#descuento"}, {51073, "Leer#báscula"},
         {51078, "Cambiar#mesa"}, {51080, "Obs. y#supl."}, {51081, "Ocultar#obs."}, {51083, "Dividir#cuenta"},
         {51088, "Ocultar#observaciones"}, {51093, "Separar#unidad"}, {51096, "Cobrar"},
-        {51097, "Reimprimir#tickets"}, {51112, "Cambiar#descuento"}};
+        {51097, "Reimprimir#tickets"}, {51112, "Cambiar#descuento"}, {51079, "La mesa %1 está reservada."}, {51010, "¿Borrar el documento de la mesa?"},
+        {51019, "La mesa %1 está facturada."}, {51098, "La mesa %1 está cobrada."},
+        {51075, "La mesa %1 está ocupada. ¿Desea juntar las dos mesas?"},
+        {57106, "El documento está bloqueado por el usuario %1. ¿Desea continuar igualmente?"},
+        {57107, "El documento de la mesa de destino está bloqueado por el usuario %1. ¿Desea continuar igualmente?"}};
     return t;
 }
 
@@ -335,7 +339,8 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
     int files = 0, columnes = 0;
     DonaFilesColumnesReals(width(), height(), peu, d, files, columnes);
     const QList<int> amples = RepartMides(width(), columnes), alts = RepartMides(height(), files);
-    const QList<tCellaTPT> celles = CellesPagina(*desc, primer, files * columnes);
+    const QList<tCellaTPT> celles =
+        CellesPagina(*desc, primer, files * columnes, taula == QLatin1String("KDART") && !disseny ? f.BotonsMenuArticles() : 0);
     int y = 0;
     for (int fila = 0; fila < files; ++fila) {
         int x = 0;
@@ -357,6 +362,14 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
                 if (!isEnabled())
                     fl = ConverteixAGrisosTPT(fl);
                 c.drawImage(dins.x() + (dins.width() - fl.width() - 1) / 2, dins.y() + (dins.height() - fl.height() - 1) / 2, fl);
+                continue;
+            }
+            if (cel.Tipus == tCellaTPT::MenuAnterior || cel.Tipus == tCellaTPT::MenuSeguent) {
+                // The menu's step to its previous or next section.
+                c.fillRect(dins, QColor(255, 236, 179));
+                c.setPen(isEnabled() ? Qt::black : Qt::gray);
+                c.drawText(dins.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                           TVQTPTA::T(cel.Tipus == tCellaTPT::MenuAnterior ? 55400 : 55411));
                 continue;
             }
             QString ref, caption;
@@ -564,6 +577,33 @@ QWidget* TVQTPTA::Panell(int parPanell) const
     case tpSecciones: return PanelSecciones;
     case tpDetalle: return PanelDetalle;
     default: return PanelDisplay;
+    }
+}
+
+void TVQTPTA::OmpleDatosConfiguracionDePanellsFinestra()
+{
+    QList<QObject*> panells;
+    for (int k = 0; k <= tpDisplay; ++k)
+        panells << Panell(k);
+    for (int k = 0; k <= tpDisplay; ++k) {
+        QWidget* p = Panell(k);
+        if (!p)
+            continue;
+        tTPTDatosPanel& d = DatosConfiguracion.Panells[k];
+        d.Left = p->x();
+        d.Top = p->y();
+        d.Width = p->width();
+        d.Height = p->height();
+        // Stacking: how many of the panels lie behind it (a parent's children run back to front).
+        int n = 0;
+        if (QWidget* pare = p->parentWidget())
+            for (QObject* o : pare->children()) {
+                if (o == p)
+                    break;
+                if (panells.contains(o))
+                    ++n;
+            }
+        d.nFrontBack = n;
     }
 }
 

@@ -133,11 +133,16 @@ public:
     tTPTDatosPanel* DonaDatosPanel(QWidget* parPanell);
     QWidget* Panell(int parPanell) const;
     void AdaptaFinestraSegonsDatosConfiguracion();
+    // Reads the eight panels' position, size and stacking back into DatosConfiguracion (what the
+    // layout designer stores when the user saves).
+    void OmpleDatosConfiguracionDePanellsFinestra();
     void ActualitzaFilesColumnes(QWidget* parPanell);
     void ActualitzaVisibilitat(QWidget* parPanell);
     void ActualitzaFont(QWidget* parPanell);
     virtual void CreaBotonsExtra(const QString& parLletres);
     virtual void BotoExtraClick(tZ72Boto2LinTPT*) {}
+    // The menu's step buttons on the articles panel (see CellesPagina); none here.
+    virtual int BotonsMenuArticles() const { return 0; }
     void PosaImatgeABoto(tZ72BotoTPT* parBoto, tImatgeBotonsTPT parTipus);
     static QPixmap ImatgeBotoTPT(tImatgeBotonsTPT parTipus);
 

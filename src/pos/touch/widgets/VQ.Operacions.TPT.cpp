@@ -1,5 +1,6 @@
 #include "VQ.Operacions.TPT.h"
 
+#include "VQ.Defs.Restaurant.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -40,6 +42,12 @@ TVQTPT::TVQTPT(QWidget* aOwner, const tZ72Opcions& parOpcions) : TVQTPTA(aOwner,
 TVQTPT::~TVQTPT()
 {
     tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo);
+    // A new table left without lines is free again, and the document's lock goes.
+    try {
+        if (Dades && Reixa)
+            tpt::Deixa(*Dades);
+    } catch (const std::exception&) {
+    }
     if (fActiu == this)
         fActiu = nullptr;
 }
@@ -91,6 +99,7 @@ void TVQTPT::FormCreate()
 {
     TVQTPTA::FormCreate();
     fActiu = this;
+    fProgramaHotel = ExisteixProgramaHotel();
     connect(PanelSecciones, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaSeccio);
     connect(PanelArticulos, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaArticle);
     connect(PanelVendedores, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaVenedor);
@@ -130,6 +139,12 @@ void TVQTPT::FormCreate()
         for (const QString& a : args)
             t = t.arg(a);
         Missatge(t);
+    };
+    Dades->OnPreguntaMissatge = [this](int id, const QStringList& args) {
+        QString t = T(id);
+        for (const QString& a : args)
+            t = t.arg(a);
+        return Missatge(t, mtConfirmation, mbYes | mbNo) == mrYes;
     };
     Dades->OnSonaAvis = [] { QApplication::beep(); };
     for (tZ72BotoTPT* b : {BotoAceptar, BotoSalir, BotoSeguentReg, BotoFIN, BotoAnteriorReg, BotoBuscar, BotoINI})
@@ -200,19 +215,21 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.EsComponent = m.EsLiniaComponentBarrejaoCombinat(e.Fila);
     e.Quantitat = Reixa->fGetCells(Cols.Quantitat, e.Fila);
     e.CellaDescompte = Reixa->fGetCells(Cols.DTO, e.Fila);
-    e.EditorObert = false;
+    e.EditorObert = EditorObert();
     e.MostrantObservacions = fTPTMostrantObservacionsiSuplements;
     e.LiniaBarrejaEnCurs = m.LiniaBarrejaTractada > 0;
     e.LiniesBarrejaPendents = !m.LiniesBarrejaATractar.isEmpty();
     e.VenedorActiu = IndexVenedorActiu > 0;
     e.ActivarAplicarDescuento = ActivarAplicarDescuento;
     e.TeBascula = m.TeBascula;
+    e.HaObertMarpul = fProgramaHotel;
     e.MostrantColumnaDescompte = fMostrantColumnaDescompte;
     e.TaulaNoBuida = !EditNumeroTaula->text().trimmed().isEmpty();
     e.NoDocumentAnterior = m.fNO_ExisteixDocumentAnterior;
     e.NoDocumentSeguent = m.fNO_ExisteixDocumentSeguent;
     e.MonitorEstret = MidaPantallaTPT().width() < 1025;
     e.Idioma = m.DadesEmpresa.Idioma;
+    e.MultiIdioma = ValorIni("I_IDIOMAS") == QLatin1String("S");
     for (int k = 1; k <= 6; ++k)
         e.NomsIdiomes << ValorIni(QStringLiteral("I_IDIOMA%1").arg(k).toLatin1().constData());
     e.Modus = m.fModus;
@@ -289,6 +306,14 @@ void TVQTPT::PosaPosicio(tTPTPosicio parPosicio)
 
 void TVQTPT::PosaTotEnBlanc()
 {
+    TancaEditor();
+    // The table of a new document without lines is free again; the document's lock goes.
+    try {
+        tpt::Deixa(*Dades);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+    }
+    fBloquejatAltraUsuariIContinuar = false;
     Dades->CancelaEstatBarreja();
     Dades->PosaTotEnBlanc();
     Dades->SerFEstat(eTPC_Buit);
@@ -410,12 +435,22 @@ void TVQTPT::TocaArticle(int parCella)
 {
     if (fSemaforProcessant || !(TeDretModificar() || TeDretAlta()))
         return;
-    const QList<tCellaTPT> celles =
-        CellesPagina(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, CellesPanell(PanelArticulos, fTPTMostrantObservacionsiSuplements));
+    const QList<tCellaTPT> celles = CellesPagina(Llistes.ArticlesDescripcio, FPrimerArticleMostrat,
+                                                 CellesPanell(PanelArticulos, fTPTMostrantObservacionsiSuplements),
+                                                 BotonsMenuArticles());
     if (parCella < 0 || parCella >= celles.size())
         return;
     const tCellaTPT c = celles[parCella];
     const int n = int(celles.size());
+    if (c.Tipus == tCellaTPT::MenuSeguent || c.Tipus == tCellaTPT::MenuAnterior) {
+        if (c.Tipus == tCellaTPT::MenuSeguent)
+            tpt::SeguentSeccioMenu(*Dades);
+        else
+            tpt::AnteriorSeccioMenu(*Dades);
+        MostraSeccioMenu();
+        PosaPosicio(fPosicio);
+        return;
+    }
     if (c.Tipus == tCellaTPT::PaginaSeguent) {
         FPrimerArticleMostrat = PrimerPaginaSeguent(Llistes.ArticlesDescripcio, FPrimerArticleMostrat, n);
         PanelArticulos->update();
@@ -428,7 +463,7 @@ void TVQTPT::TocaArticle(int parCella)
     }
     if (c.Tipus != tCellaTPT::Entrada)
         return;
-    if (!HiHaDocument()) {
+    if (!HiHaDocument() && !(Dades->VendaMostrador && IniciaVendaMostrador())) {
         QApplication::beep();
         return;
     }
@@ -449,6 +484,16 @@ void TVQTPT::TocaArticle(int parCella)
         Reixa->setCurrentCell(fila, Cols.Descripcio);
         if (Dades->fEstat() == eTPC_Carregat)
             Dades->SerFEstat(eTPC_Rectificat);
+    } else if (fTPTMostrantObservacionsiSuplements) {
+        // The free-text observation: a new row whose text is typed on the on-screen keyboard.
+        const int fila = Reixa->rowCount() - (Reixa->EstaFilaBuida(Reixa->rowCount() - 1) ? 1 : 0);
+        if (Reixa->rowCount() <= fila)
+            Reixa->setRowCount(fila + 1);
+        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        fNoRefrescarBoton2Lin = false;
+        fSemaforProcessant = false;
+        EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
+        return;
     }
     fNoRefrescarBoton2Lin = false;
     fSemaforProcessant = false;
@@ -458,9 +503,27 @@ void TVQTPT::TocaArticle(int parCella)
 
 bool TVQTPT::ClickFetAArticle(const QString& parCodi)
 {
-    const bool ok = tpt::AfegeixArticle(*Dades, parCodi);
+    // Lines only go in with a working date inside the open fiscal year (the model tells).
+    if (!Dades->TestDataUsuariDinsExercici())
+        return false;
+    if (EditorObert() && !AcceptaEditor())
+        return false;
+    const bool menuAbans = !tpt::SeccioMenuActiva(*Dades).isEmpty();
+    if (!menuAbans)
+        fSeccioAbansMenu = IndexSeccioActiu;
+    bool ok = false;
+    int fila = -1;
+    try {
+        ok = tpt::AfegeixArticle(*Dades, parCodi, QString(), &fila);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    if (menuAbans || !tpt::SeccioMenuActiva(*Dades).isEmpty())
+        MostraSeccioMenu();
     if (ok) {
-        const int fila = Reixa->rowCount() - 1;
+        if (fila < 0 || fila >= Reixa->rowCount())
+            fila = Reixa->rowCount() - 1;
         Reixa->setCurrentCell(fila, Cols.Codi);
         Dades->PintarDisplay(tmLiniaArticle, fila, Money());
         RefrescaDisplay();
@@ -471,7 +534,7 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
 
 bool TVQTPT::EntraCodi(const QString& parCodi)
 {
-    if (!HiHaDocument() || parCodi.trimmed().isEmpty())
+    if (parCodi.trimmed().isEmpty() || (!HiHaDocument() && !(Dades->VendaMostrador && IniciaVendaMostrador())))
         return false;
     const bool ok = ClickFetAArticle(parCodi.trimmed().left(36));
     PosaPosicio(epTPTReixa);
@@ -551,12 +614,31 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
 
 void TVQTPT::TeclaNumerica(tZ72BotoTPT* parBoto)
 {
+    if (fPosicio == epTPTReixa && HiHaDocument() && !EditorObert())
+        EditaCella(Cols.Quantitat, epTPTReixaQuantitat);
+    if (EditorObert() && parBoto->objectName() == QLatin1String("BotoMenys")) {
+        // The sign of the whole value (a selected value is replaced).
+        QString t = EditorCella->selectedText() == EditorCella->text() ? QString() : EditorCella->text();
+        EditorCella->setText(t.startsWith(QLatin1Char('-')) ? t.mid(1) : QLatin1Char('-') + t);
+        return;
+    }
+    if (EditorObert() && parBoto->objectName() == QLatin1String("BotoPunt")) {
+        if (EditorCella->selectedText() == EditorCella->text())
+            EditorCella->clear();
+        if (!EditorCella->text().contains(DonaSeparadorDecimal()))
+            EditorCella->insert(QString(DonaSeparadorDecimal()));
+        return;
+    }
     if (parBoto->objectName() == QLatin1String("BotoMenys")) {
         RebClickBotoDeTPTTeclaMenys();
         return;
     }
     if (parBoto->objectName() == QLatin1String("BotoPunt")) {
         RebClickBotoDeTPTTeclaPunt();
+        return;
+    }
+    if (EditorObert()) {
+        EditorCella->insert(parBoto->text());
         return;
     }
     QWidget* focus = QApplication::focusWidget();
@@ -587,7 +669,15 @@ bool TVQTPT::ValidaTaula()
         Missatge(QStringLiteral("Elija primero el camarero."));
         return false;
     }
-    switch (tpt::ObreTaula(*Dades, taula, venedor)) {
+    tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
+    try {
+        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    switch (r) {
     case tpt::tResultatTaula::NoExisteix:
         MissatgeId(55451);
         EditNumeroTaula->selectAll();
@@ -596,16 +686,26 @@ bool TVQTPT::ValidaTaula()
         Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
         return false;
     case tpt::tResultatTaula::Refusada:
+    case tpt::tResultatTaula::Bloquejada:
+        // Another waiter's table, or held by another terminal (the holder was named): not shown.
+        EditNumeroTaula->setText(QString::number(taula));
         EditNumeroTaula->selectAll();
+        EditNumeroTaula->setFocus();
+        Reixa->setRowCount(0);
+        Reixa->setRowCount(1);
+        CanviaColors();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
         return false;
     default: break;
     }
+    Dades->fNO_ExisteixDocumentAnterior = Dades->fNO_ExisteixDocumentSeguent = false;
     EditNumeroTaula->setText(QString::number(taula));
     if (Dades->DocumentAparcat.Capcalera.V_PERSONAS > 0)
         EditPersones->setText(QString::number(Dades->DocumentAparcat.Capcalera.V_PERSONAS));
     SeleccionaVenedorCambrer(Dades->pVenedorCambrerDocument);
     PosaNomDocument();
     AdaptaPeuReixaSegonsEstilPeu();
+    RefrescaDisplay();
     PosaPosicio(epTPTBotons);
     setFocus();
     return true;
@@ -615,6 +715,12 @@ void TVQTPT::AccioOK()
 {
     if (fPosicio == epTPT_QUORVANumeroTaula || fPosicio == epTPT_BLINTEXNumeroClient) {
         if (HiHaDocument()) {
+            const QString text = EditNumeroTaula->text().trimmed();
+            if (!text.isEmpty() && TextAEnter(text) != TextAEnter(Dades->pTaula)) {
+                CanviaTaula(TextAEnter(text));
+                return;
+            }
+            EditNumeroTaula->setText(Dades->pTaula);
             PosaPosicio(epTPTBotons);
             return;
         }
@@ -631,6 +737,13 @@ void TVQTPT::AccioOK()
     }
     if (!HiHaDocument())
         return;
+    if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        if (EditorObert())
+            AcceptaEditor();
+        else
+            PosaPosicio(epTPTReixa);
+        return;
+    }
     // Park: the document is stored as occupied and the kitchen gets the new and changed lines.
     try {
         Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
@@ -657,7 +770,43 @@ void TVQTPT::AccioSALIR()
         return;
     }
     if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
+        const int fila = Reixa->currentRow();
+        TancaEditor();
+        if (fPosicio == epTPTReixaDescripcio && fila >= 0 && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+            Reixa->removeRow(fila);
         PosaPosicio(epTPTReixa);
+        return;
+    }
+    if (fPosicio == epTPTBotons && HiHaDocument()) {
+        // Free the table: its open document is deleted, after asking when it has lines.
+        tVQTPC_Dades& m = *Dades;
+        const tEstatDocumentTPV estat = m.EstatDocument();
+        if (estat == etFacturat) {
+            PosaTotEnBlancIEnfocaCapcalera();
+            return;
+        }
+        if (!Reixa->EstaReixaBuida() && estat != etCobrat && Missatge(T(51010), mtWarning, mbYes | mbNo) != mrYes)
+            return;
+        try {
+            const tVQTPC_B_DadesTPV c = m.DocumentAparcat.Capcalera;
+            if (estat == etOcupat && c.V_NUM_CAP != 0 && tVQElaboracio::Actiu()) {
+                // The kitchen is told that the table's dishes are gone.
+                Reixa->setRowCount(0);
+                Reixa->setRowCount(1);
+                tVQElaboracio::ProcessaElaboracions(m);
+            }
+            // A room's paid delivery note is the hotel's internal consumption from now on.
+            if (estat == etCobrat && c.V_TIP_DOC == etdTPV_Albara && c.V_CLI_HOT != 0)
+                tVQTPC_B::PassaAlbaraAConsum(c.V_NUM_DOC);
+            if (c.V_NUM_CAP != 0) {
+                tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+                tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
+            }
+        } catch (const std::exception& e) {
+            Missatge(QString::fromUtf8(e.what()), mtError);
+            return;
+        }
+        PosaTotEnBlancIEnfocaCapcalera();
         return;
     }
     // Leave the table: changes not parked are dropped after asking.
@@ -683,6 +832,10 @@ void TVQTPT::AccioFIN()
     // with the next FIN.
     const bool cobrar = BotoFIN->Tag2 == tTPT_Cobrar || m.EstatDocument() == etFacturat ||
                         m.DadesEmpresa.TipusOperacio == etdTPV_Ticket;
+    if (m.DadesEmpresa.TipusOperacio == etdTPV_Albara && m.EstatDocument() < etFacturat) {
+        FinalitzaAlbara();
+        return;
+    }
     try {
         if (cobrar) {
             // Quick payment: the whole total in cash, in the company's currency.
@@ -737,6 +890,16 @@ void TVQTPT::AccioINI()
         PosaPosicio(epTPTReixa);
     } else if (fPosicio == epTPTReixa) {
         PosaPosicio(epTPTBotons);
+    } else if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu && EditorObert()) {
+        // Back one character (the whole text when it is all selected).
+        if (EditorCella->hasSelectedText() && EditorCella->selectedText() == EditorCella->text())
+            EditorCella->clear();
+        else
+            EditorCella->backspace();
+    } else if (fPosicio == epTPT_QUORVANumeroTaula && HiHaDocument()) {
+        // The table change is undone.
+        EditNumeroTaula->setText(Dades->pTaula);
+        PosaPosicio(epTPTBotons);
     } else if (fPosicio <= epTPT_QUORVAPersones) {
         EditNumeroTaula->clear();
         EditPersones->clear();
@@ -747,6 +910,10 @@ void TVQTPT::AccioINI()
 
 void TVQTPT::AccioANT()
 {
+    if (fPosicio == epTPTBotons || !HiHaDocument()) {
+        NavegaDocuments(HiHaDocument() ? tTPCF_Anterior : tTPCF_Primer);
+        return;
+    }
     if (fPosicio == epTPTReixa) {
         Reixa->setCurrentCell(std::max(0, Reixa->currentRow() - 1), Cols.Codi);
         PosaPosicio(epTPTReixa);
@@ -755,6 +922,10 @@ void TVQTPT::AccioANT()
 
 void TVQTPT::AccioSIG()
 {
+    if (fPosicio == epTPTBotons || !HiHaDocument()) {
+        NavegaDocuments(HiHaDocument() ? tTPCF_Seguent : tTPCF_Ultim);
+        return;
+    }
     if (fPosicio == epTPTReixa) {
         Reixa->setCurrentCell(std::min(Reixa->rowCount() - 1, Reixa->currentRow() + 1), Cols.Codi);
         PosaPosicio(epTPTReixa);
@@ -775,8 +946,43 @@ void TVQTPT::AccioProces(int parTag)
         PosaPosicio(fPosicio);
         return;
     case 51078:
+        // Change the table: the number typed next replaces the shown one.
         EditNumeroTaula->setFocus();
+        EditNumeroTaula->selectAll();
         PosaPosicio(epTPT_QUORVANumeroTaula);
+        return;
+    case 51066:
+        EditaCella(Cols.Quantitat, epTPTReixaQuantitat);
+        return;
+    case 51064:
+        CarrecHabitacio();
+        return;
+    case 51052:
+        CanviaIdiomaDocument();
+        return;
+    case 55431:
+    case 55432:
+        // Counter sale on or off, between documents.
+        if (HiHaDocument())
+            return;
+        Dades->VendaMostrador = !Dades->VendaMostrador;
+        EditNumeroTaula->clear();
+        EditPersones->clear();
+        CanviaColors();
+        PosaNomDocument();
+        if (Dades->VendaMostrador) {
+            PosaPosicio(epTPTBotons);
+            setFocus();
+        } else {
+            EditNumeroTaula->setFocus();
+            PosaPosicio(epTPT_QUORVANumeroTaula);
+        }
+        return;
+    case 51065:
+        EditaCella(Cols.Preu, epTPTReixaPreu);
+        return;
+    case 51112:
+        EditaCella(Cols.DTO, epTPTReixaDescompte);
         return;
     case 55410:
         Dades->ImpressoraTPVActivada = !Dades->ImpressoraTPVActivada;
@@ -796,6 +1002,7 @@ void TVQTPT::AccioProces(int parTag)
         return;
     case 55409:
     case 55433:
+        TancaEditor();
         Dades->FerInvitacio(parTag == 55409, Reixa->currentRow());
         Dades->PeuCalculaTotals();
         Dades->PeuPosaTotals();
@@ -810,7 +1017,7 @@ void TVQTPT::AccioProces(int parTag)
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     // A scanner types its code and Enter while a document is shown.
-    if (HiHaDocument() && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
+    if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
             if (!fBufferCodi.isEmpty()) {
                 const QString codi = fBufferCodi;
@@ -826,11 +1033,29 @@ void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             return;
         }
     }
-    if (Key == Qt::Key_Escape && BotoSalir->isEnabled() && BotoSalir->Tag2 != tTPT_Esborrar) {
+    // Keys stand for the bottom buttons showing the matching picture.
+    const auto clica = [&](tZ72BotoTPT* parBoto, std::initializer_list<int> parImatges) {
+        if (!parBoto->isEnabled() || std::find(parImatges.begin(), parImatges.end(), parBoto->Tag2) == parImatges.end())
+            return false;
         Key = 0;
-        BotoClick(BotoSalir);
-        return;
+        BotoClick(parBoto);
+        return true;
+    };
+    bool fet = false;
+    switch (Key) {
+    case Qt::Key_Home: fet = clica(BotoAnteriorReg, {tTPT_Primer}) || clica(BotoINI, {tTPT_Inici, tTPT_Deshacer}); break;
+    case Qt::Key_End: fet = clica(BotoSeguentReg, {tTPT_Ultim}) || clica(BotoFIN, {tTPT_Final, tTPT_Imprimir, tTPT_Cobrar}); break;
+    case Qt::Key_F3: fet = clica(BotoBuscar, {tTPT_Buscar}); break;
+    case Qt::Key_Escape: fet = clica(BotoSalir, {tTPT_Cancelar}); break;
+    case Qt::Key_Delete: fet = clica(BotoSalir, {tTPT_Esborrar}); break;
+    case Qt::Key_Up: fet = clica(BotoAnteriorReg, {tTPT_Arriba}); break;
+    case Qt::Key_Down: fet = clica(BotoSeguentReg, {tTPT_Abajo}); break;
+    case Qt::Key_Right: fet = clica(BotoSeguentReg, {tTPT_Seguent}); break;
+    case Qt::Key_Left: fet = clica(BotoAnteriorReg, {tTPT_Anterior}); break;
+    default: break;
     }
+    if (fet)
+        return;
     TVQTPTA::FormKeyDown(Key, Shift);
 }
 
@@ -839,10 +1064,414 @@ void TVQTPT::RefrescaDisplay()
     const int fila = Reixa->currentRow();
     if (fila < 0 || Reixa->EstaFilaBuida(fila)) {
         DisplayLinia1->setText(EditNumeroTaula->text().isEmpty() ? T(55461) : T(55428) + QLatin1Char(' ') + EditNumeroTaula->text());
-        DisplayLinia2->setText(Reixa->EstaReixaBuida() ? QString() : PeuReixa->Text(QStringLiteral("ImportTotal")));
+        QString total = PeuReixa->Text(QStringLiteral("ImportTotal"));
+        if (PeuReixa->TeEtiqueta(QStringLiteral("ImportTotalDecimals")))
+            total += PeuReixa->Text(QStringLiteral("ImportTotalDecimals"));
+        DisplayLinia2->setText(Reixa->EstaReixaBuida() ? QString() : total);
         return;
     }
     DisplayLinia1->setText(Reixa->fGetCells(Cols.Descripcio, fila).trimmed());
     DisplayLinia2->setText(Reixa->fGetCells(Cols.Quantitat, fila).trimmed() + QStringLiteral(" x ") +
                            Reixa->fGetCells(Cols.Preu, fila).trimmed());
+}
+
+// --- Moving and joining tables -----------------------------------------------------------------
+
+bool TVQTPT::CanviaTaula(int parTaula)
+{
+    tVQTPC_Dades& m = *Dades;
+    const QString text = QString::number(parTaula);
+    const auto refusa = [this] {
+        EditNumeroTaula->setText(Dades->pTaula);
+        EditNumeroTaula->setFocus();
+        EditNumeroTaula->selectAll();
+        PosaPosicio(epTPT_QUORVANumeroTaula);
+        return false;
+    };
+    if (parTaula <= 0 || !m.SincronitzaKDMES_M(parTaula)) {
+        MissatgeId(55451);
+        return refusa();
+    }
+    const int persones = TextAEnter(EditPersones->text());
+    try {
+        int numCap = 0;
+        const tEstatDocumentTPV estat = tVQTPC_B::EstatTaulaSiOcupadaoCobrada(parTaula, numCap);
+        if (estat == etReserva || estat == etFacturat || estat == etCobrat) {
+            Missatge(T(estat == etReserva ? 51079 : estat == etFacturat ? 51019 : 51098).arg(text), mtWarning);
+            return refusa();
+        }
+        if (estat == etOcupat) {
+            if (Missatge(T(51075).arg(text), mtConfirmation, mbYes | mbNo) != mrYes)
+                return refusa();
+            if (!tpt::JuntaAmbTaula(m, parTaula, numCap, persones))
+                return refusa();
+            // This document is now part of the other one: the window shows the joined document.
+            const int venedor = m.VenedorCambrerEscollit;
+            PosaTotEnBlanc();
+            EscullVenedor(venedor);
+            EditNumeroTaula->setText(text);
+            return ValidaTaula();
+        }
+        // A free table: the document moves there.
+        tpt::MouATaula(m, parTaula, persones);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return refusa();
+    }
+    EditNumeroTaula->setText(text);
+    PosaNomDocument();
+    CanviaColors();
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    return true;
+}
+
+// --- Typing into a cell ----------------------------------------------------------------------
+
+bool TVQTPT::EditorObert() const
+{
+    return EditorCella && !EditorCella->isHidden();
+}
+
+bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
+{
+    const int fila = Reixa->currentRow();
+    const bool text = parColumna == Cols.Descripcio;
+    if (!HiHaDocument() || fila < 0 || (!text && Reixa->fGetCells(Cols.Codi, fila).trimmed().isEmpty()) ||
+        Dades->EstatDocument() == etCobrat || Dades->EstatDocument() == etFacturat) {
+        PosaPosicio(parPosicio == epTPTReixaPreu || parPosicio == epTPTReixaQuantitat ? epTPTReixa : fPosicio);
+        return false;
+    }
+    if (!EditorCella) {
+        EditorCella = new QLineEdit(Reixa->viewport());
+        EditorCella->setObjectName(QStringLiteral("EditorCella"));
+        EditorCella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        connect(EditorCella, &QLineEdit::returnPressed, this, [this] { AcceptaEditor(); });
+    }
+    EditorCella->setAlignment(text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    EditorCella->setMaxLength(text ? 40 : 16);
+    EditorCella->setProperty("columna", parColumna);
+    EditorCella->setProperty("fila", fila);
+    Reixa->setCurrentCell(fila, parColumna);
+    Reixa->scrollToItem(Reixa->item(fila, parColumna));
+    EditorCella->setGeometry(Reixa->visualRect(Reixa->model()->index(fila, parColumna)));
+    EditorCella->setText(Reixa->fGetCells(parColumna, fila).trimmed());
+    EditorCella->selectAll();
+    EditorCella->show();
+    EditorCella->setFocus();
+    PosaPosicio(parPosicio);
+    if (text) {
+        // Text is typed on the on-screen keyboard (the compact one on a portrait handheld).
+        tZ72TeclatVirtualF::MostraTeclatVirtual(
+            Dades->fModus == moDispositiuMobilVerticalExecucio ? tvTPVDispositiuMobilOrientacioVertical : tvTPVTactil, this);
+        if (tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia()) {
+            t->OnPulsaINTRO = [this](tZ72TeclatVirtualF*) { AccioOK(); };
+            t->OnPulsaESC = [this](tZ72TeclatVirtualF*) { AccioSALIR(); };
+        }
+    }
+    return true;
+}
+
+bool TVQTPT::AcceptaEditor()
+{
+    if (!EditorObert())
+        return true;
+    const int columna = EditorCella->property("columna").toInt();
+    const int fila = EditorCella->property("fila").toInt();
+    QString valor = EditorCella->text().trimmed();
+    if (valor.isEmpty()) {
+        // An empty cell keeps what it had; a new observation row left empty goes.
+        TancaEditor();
+        if (columna == Cols.Descripcio && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+            Reixa->removeRow(fila);
+        PosaPosicio(epTPTReixa);
+        return true;
+    }
+    if (columna == Cols.Descripcio) {
+        // An observation: text only, under the dish above it.
+        Reixa->fSetCells(Cols.Descripcio, fila, valor);
+        if (Dades->fEstat() == eTPC_Carregat)
+            Dades->SerFEstat(eTPC_Rectificat);
+        TancaEditor();
+        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        RefrescaDisplay();
+        PosaPosicio(epTPTReixa);
+        return true;
+    }
+    // The keypad gives digits, one separator and a leading minus; anything else is refused here.
+    const QString sep = QRegularExpression::escape(QString(DonaSeparadorDecimal()));
+    static const QString patro = QStringLiteral("^-?\\d{1,9}(%1\\d{0,4})?$");
+    if (!QRegularExpression(patro.arg(sep)).match(valor).hasMatch() || (columna == Cols.Preu && valor.startsWith('-'))) {
+        QApplication::beep();
+        EditorCella->selectAll();
+        EditorCella->setFocus();
+        return false;
+    }
+    tVQTPC_Dades& m = *Dades;
+    Reixa->SetRow(fila);
+    Reixa->SetCol(columna);
+    // The sale document validates and prices the line (its own messages); refused, the cell keeps its value.
+    if (!m.MatriuFesValida(Reixa, columna, fila, valor, true)) {
+        EditorCella->selectAll();
+        EditorCella->setFocus();
+        return false;
+    }
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    TancaEditor();
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    Reixa->setCurrentCell(fila, Cols.Codi);
+    m.PintarDisplay(tmLiniaArticle, fila, Money());
+    RefrescaDisplay();
+    ActualitzaPrimersiSegonsPlats(fila);
+    PosaPosicio(epTPTReixa);
+    return true;
+}
+
+void TVQTPT::TancaEditor()
+{
+    if (!EditorObert())
+        return;
+    tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo);
+    EditorCella->hide();
+    EditorCella->clear();
+    Reixa->setFocus();
+}
+
+// --- Browsing the documents of a table -----------------------------------------------------
+
+bool TVQTPT::NavegaDocuments(tTPC_BDireccio parDireccio)
+{
+    tVQTPC_Dades& m = *Dades;
+    const int taula = TextAEnter(HiHaDocument() ? m.pTaula : EditNumeroTaula->text());
+    // A new table with nothing ordered has no documents to browse from.
+    if (taula <= 0 || (m.fEstat() == eTPC_Alta && Reixa->EstaReixaBuida()) || m.fEstat() == eTPC_Rectificat) {
+        PosaPosicio(fPosicio);
+        return false;
+    }
+    const bool enrere = parDireccio == tTPCF_Anterior || parDireccio == tTPCF_Primer;
+    const int numCap = HiHaDocument() ? m.DocumentAparcat.Capcalera.V_NUM_CAP : 0;
+    tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
+    try {
+        r = tpt::NavegaTaula(m, parDireccio, taula, numCap, &fBloquejatAltraUsuariIContinuar);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    if (r == tpt::tResultatTaula::NoExisteix) {
+        (enrere ? m.fNO_ExisteixDocumentAnterior : m.fNO_ExisteixDocumentSeguent) = true;
+        PosaPosicio(fPosicio);
+        return false;
+    }
+    if (r == tpt::tResultatTaula::Bloquejada) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return false;
+    }
+    (enrere ? m.fNO_ExisteixDocumentAnterior : m.fNO_ExisteixDocumentSeguent) =
+        parDireccio == tTPCF_Primer || parDireccio == tTPCF_Ultim;
+    (enrere ? m.fNO_ExisteixDocumentSeguent : m.fNO_ExisteixDocumentAnterior) = false;
+    const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+    EditNumeroTaula->setText(c.V_MESA ? QString::number(c.V_MESA) : QString());
+    EditPersones->setText(c.V_PERSONAS > 0 ? QString::number(c.V_PERSONAS) : QString());
+    SeleccionaVenedorCambrer(c.V_VEN_CAM);
+    CanviaColors();
+    PosaNomDocument();
+    AdaptaPeuReixaSegonsEstilPeu();
+    RefrescaDisplay();
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    return true;
+}
+
+// --- Menus -------------------------------------------------------------------------------------
+
+int TVQTPT::BotonsMenuArticles() const
+{
+    const tVQTPC_Dades& m = *Dades;
+    if (fTPTMostrantObservacionsiSuplements || tpt::SeccioMenuActiva(m).isEmpty() || !m.EsSeccioBarrejaRepetitiva())
+        return 0;
+    return m.LiniaBarrejaTractada > 0 ? 2 : 1;
+}
+
+void TVQTPT::SeleccionaSeccio(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    int k = -1;
+    for (int i = 1; i + 1 < Llistes.SeccionsCodi.size(); ++i)
+        if (Llistes.SeccionsCodi[i].trimmed() == codi) {
+            k = i;
+            break;
+        }
+    if (k < 0)
+        return;
+    IndexSeccioActiu = k;
+    FPrimerArticleMostrat = Llistes.SeccionsPrimerArticle.value(k).toInt();
+    // The sections panel pages until the section is on it.
+    const int n = CellesPanell(PanelSecciones, false);
+    auto visible = [&] {
+        for (const tCellaTPT& c : CellesPagina(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n))
+            if (c.Tipus == tCellaTPT::Entrada && c.Index == k)
+                return true;
+        return false;
+    };
+    if (!visible()) {
+        FPrimeraSeccioMostrada = 1;
+        for (int pas = 0; pas < Llistes.SeccionsCodi.size() && !visible(); ++pas) {
+            const int seguent = PrimerPaginaSeguent(Llistes.SeccionsDescripcio, FPrimeraSeccioMostrada, n);
+            if (seguent == FPrimeraSeccioMostrada)
+                break;
+            FPrimeraSeccioMostrada = seguent;
+        }
+    }
+    PanelSecciones->update();
+    PanelArticulos->update();
+}
+
+void TVQTPT::MostraSeccioMenu()
+{
+    const QString seccio = tpt::SeccioMenuActiva(*Dades);
+    if (!seccio.isEmpty()) {
+        SeleccionaSeccio(seccio);
+    } else if (fSeccioAbansMenu > 0) {
+        // The menu is done: the section of before.
+        SeleccionaSeccio(Llistes.SeccionsCodi.value(fSeccioAbansMenu));
+        fSeccioAbansMenu = -1;
+    }
+    PanelArticulos->update();
+}
+
+// --- Room charge and delivery notes ------------------------------------------------------------
+
+bool TVQTPT::CarrecHabitacio()
+{
+    if (!HiHaDocument() || Dades->EstatDocument() >= etFacturat)
+        return false;
+    tVQTPC_Dades& m = *Dades;
+    bool recalcular = false;
+    QString nom = m.DadesEmpresa.Empresa;
+    Money dto = m.DadesEmpresa.Dto;
+    try {
+        // The hotel program in the foreground: the waiter picks the room there.
+        if (!m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, false, false))
+            return false;
+        // The document is the hotel's now: no customer of ours.
+        m.DadesEmpresa.Numero = 0;
+        m.DadesEmpresa.Empresa = nom;
+        m.DadesEmpresa.Persona.clear();
+        m.DadesEmpresa.Domicili.clear();
+        m.DadesEmpresa.Localitat.clear();
+        m.DadesEmpresa.NIF.clear();
+        m.DadesEmpresa.Dto = dto;
+        m.DadesEmpresa.PP = Money();
+        m.DadesEmpresa.Remesa = 0;
+        m.DadesEmpresa.FormaPago.clear();
+        if (recalcular)
+            m.RecalculaDocument();
+        if (m.DadesEmpresa.TipusOperacio != etdTPV_Albara) {
+            const tTipusDocumentTPV abans = m.DadesEmpresa.TipusOperacio;
+            m.DadesEmpresa.TipusOperacio = etdTPV_Albara;
+            m.DadesEmpresa.SerieFactura.clear();
+            m.RecalculaSegonsCanviTipusDocument(abans);
+            if (fPosicio == epTPTBotons) {
+                m.PeuCalculaTotals();
+                m.FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument(), TextAEnter(m.pTaula),
+                                   TextAEnter(EditPersones->text()));
+            }
+            PosaNomDocument();
+        }
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    CanviaColors();
+    RefrescaDisplay();
+    PosaPosicio(fPosicio);
+    return true;
+}
+
+void TVQTPT::FinalitzaAlbara()
+{
+    tVQTPC_Dades& m = *Dades;
+    const int taula = TextAEnter(m.pTaula);
+    try {
+        // A delivery note is stored as paid and printed; a room's goes to the hotel as well.
+        m.PeuCalculaTotals();
+        m.FerGravaDocument(etCobrat, taula, TextAEnter(EditPersones->text()));
+        if (m.ImpressoraTPVActivada && !m.ImprimirAlbara())
+            Missatge(QStringLiteral("El albarán está registrado, pero no se ha podido imprimir."));
+        const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+        if (c.V_MESA != 0 || c.V_CLI_HOT != 0) {
+            if (c.V_CLI_HOT != 0 && c.V_CLIENTE == 0) {
+                bool recalcular = false;
+                QString nom = c.V_NOMBRE;
+                Money dto = c.V_DTO_GRAL;
+                m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, true, true);
+            }
+            m.SerFEstat(eTPC_Carregat);
+            CanviaColors();
+            PosaPosicio(epTPTBotons);
+            setFocus();
+            return;
+        }
+        tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return;
+    }
+    PosaTotEnBlancIEnfocaCapcalera();
+}
+
+// --- Language of the document ----------------------------------------------------------------
+
+void TVQTPT::CanviaIdiomaDocument()
+{
+    if (!HiHaDocument())
+        return;
+    tVQTPC_Dades& m = *Dades;
+    // The next configured language after the current one; past the last, none (0).
+    int idioma = 0;
+    for (int k = m.DadesEmpresa.Idioma + 1; k <= 6; ++k)
+        if (!ValorIni(QStringLiteral("I_IDIOMA%1").arg(k).toLatin1().constData()).isEmpty()) {
+            idioma = k;
+            break;
+        }
+    const int abans = m.DadesEmpresa.Idioma;
+    m.DadesEmpresa.Idioma = idioma;
+    try {
+        m.PeuCalculaTotals();
+        m.FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument(), TextAEnter(m.pTaula),
+                           TextAEnter(EditPersones->text()));
+    } catch (const std::exception& e) {
+        m.DadesEmpresa.Idioma = abans;
+        Missatge(QString::fromUtf8(e.what()), mtError);
+    }
+    PosaPosicio(fPosicio);
+}
+
+// --- Counter sale ------------------------------------------------------------------------------
+
+bool TVQTPT::IniciaVendaMostrador()
+{
+    tVQTPC_Dades& m = *Dades;
+    if (m.VenedorCambrerEscollit < 0) {
+        Missatge(QStringLiteral("Elija primero el camarero."));
+        return false;
+    }
+    // A ticket without a table, stored only when it is collected.
+    const int venedor = m.VenedorCambrerEscollit;
+    m.PosaTotEnBlanc();
+    m.VendaMostrador = true;
+    m.pTaula.clear();
+    m.pVenedorCambrerDocument = venedor;
+    m.DadesEmpresa.TipusOperacio = etdTPV_Ticket;
+    m.DocumentAparcat.Capcalera.V_ESTADO = etOcupat;
+    Reixa->setRowCount(0);
+    Reixa->setRowCount(1);
+    m.SerFEstat(eTPC_Alta);
+    PosaNomDocument();
+    CanviaColors();
+    return true;
 }

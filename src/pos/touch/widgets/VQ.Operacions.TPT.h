@@ -34,6 +34,10 @@ public:
     bool fNoRefrescarBoton2Lin = false;
     bool fSemaforProcessant = false;
     bool ActivarAplicarDescuento = false;
+    // The user chose to go on with a document whose lock another terminal holds.
+    bool fBloquejatAltraUsuariIContinuar = false;
+    // The cell being typed into on the keypad (quantity, price or discount of the current row).
+    QLineEdit* EditorCella = nullptr;
 
     void PosaPosicio(tTPTPosicio parPosicio);
     tTPTEntradaPosicio EntradaPosicio() const;
@@ -51,6 +55,26 @@ public:
     void TocaVenedor(int parCella);
     // OK on the table field: opens the table typed.
     bool ValidaTaula();
+    // Another table typed over a shown document: a free one takes the document, an occupied one
+    // is joined (after asking), a reserved, billed or paid one is refused.
+    bool CanviaTaula(int parTaula);
+    // The keypad types into the quantity, price or discount cell of the current row; OK has the
+    // sale document validate it, SALIR gives it up.
+    bool EditaCella(int parColumna, tTPTPosicio parPosicio);
+    bool AcceptaEditor();
+    void TancaEditor();
+    bool EditorObert() const;
+    // The room charge: the hotel program takes the document's amount; the document becomes a
+    // delivery note of the hotel's. False when the hotel program did not take it.
+    bool CarrecHabitacio();
+    // Counter sale: the first article touched or scanned starts a ticket without a table.
+    bool IniciaVendaMostrador();
+    // The document's language steps to the next configured one (I_IDIOMA1..6), then none; stored.
+    void CanviaIdiomaDocument();
+    // FIN on a delivery note: stored as paid and printed (a room's charge goes to the hotel too).
+    void FinalitzaAlbara();
+    // ANT/SIG over the open documents of the table in the table field.
+    bool NavegaDocuments(tTPC_BDireccio parDireccio);
     // Actions behind the bottom buttons.
     void AccioOK();
     void AccioSALIR();
@@ -64,6 +88,12 @@ public:
     int MissatgeId(int parId, int parTipus = 0) { return Missatge(T(parId), parTipus); }
     bool HiHaDocument() const { return Dades && Dades->fEstat() != eTPC_Buit; }
     void BotoExtraClick(tZ72Boto2LinTPT* parBoto) override { BotoClick(parBoto); }
+    int BotonsMenuArticles() const override;
+    // The section with that code becomes the active one; its articles are shown.
+    void SeleccionaSeccio(const QString& parCodi);
+    // The articles panel follows the menu being entered (its current section), or goes back to
+    // the section shown before the menu began once it is done.
+    void MostraSeccioMenu();
 
 protected:
     void FormCreate() override;
@@ -76,5 +106,7 @@ private:
     void TeclaNumerica(tZ72BotoTPT* parBoto);
     void RefrescaDisplay();
     QString fBufferCodi;
+    int fSeccioAbansMenu = -1;
+    bool fProgramaHotel = false;  // a hotel program takes room charges on this workstation
     static inline QPointer<TVQTPT> fActiu;
 };
