@@ -221,7 +221,7 @@ TEST_P(Dividir, MovesKeepEveryUnitOnOneSide)
          "A1x1 \"SIN SAL | A2x1"},
         {"a second course on a side with lines goes below a new separator",
          {"A1 1", "|", "A2 1", "A3 1"},
-         {{tEsquerra, 0}, {tEsquerra, 2}},
+         {{tEsquerra, 0}, {tEsquerra, 1}},
          "| A3x1",
          "A1x1 | A2x1"},
         {"a posted side holding one unit keeps it; its supplement may go",

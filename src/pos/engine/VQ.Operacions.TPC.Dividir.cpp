@@ -12,6 +12,7 @@
 #include "Z72.Util.Text.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -265,7 +266,8 @@ void tVQTPC_Dividir::TextTotal(tEsquerraDreta parCostat, QString& parEnter, QStr
         return;
     }
     parEnter = t.left(coma + 1);
-    if (parEnter == DonaSeparadorDecimal() || parEnter == u'-' + QString(DonaSeparadorDecimal()))
+    const QString coma1(DonaSeparadorDecimal());
+    if (parEnter == coma1 || parEnter == QStringLiteral("-") + coma1)
         parEnter = L("0") + DonaSeparadorDecimal();
     parDecimals = t.mid(coma + 1).leftJustified(2, u'0').left(2);
 }

@@ -6,6 +6,7 @@
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Lletres.h"
 #include "Z72.Util.Text.h"
 
