@@ -7,6 +7,7 @@
 #include "VQ.Operacions.TPDFF.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"

@@ -63,6 +63,7 @@ protected:
         o.fPosaValorOpcio(S("Dades"), QVariant::fromValue(static_cast<void*>(fDades.get())));
         f = new TVQTPDFF(nullptr, 0, o);
         f->ExecutaFormCreate();
+        f->resize(1004, 740);
         f->show();
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
@@ -128,19 +129,22 @@ TEST_P(DividirFinestra, TheNumericKeypadSplitsPaysPrintsAndAccepts)
     EXPECT_EQ(f->Costats[1].ImportTotal->text() + f->Costats[1].ImportTotalDecimals->text(), S("17,60"));
     Tecla(tEsquerra, Qt::Key_Right);
     EXPECT_TRUE(Matriu(tDreta)->hasFocus());
+    // On the right the wine last moved is current: Space sends it back into its own row.
     Tecla(tDreta, Qt::Key_Space);
-    EXPECT_EQ(Vist(tEsquerra), S("A1x3 A2x1 A3x1"));
+    EXPECT_EQ(Vist(tEsquerra), S("A1x2 A2x2 A3x1"));
+    EXPECT_EQ(Vist(tDreta), S("A1x1"));
     Tecla(tDreta, Qt::Key_Left);
     EXPECT_TRUE(Matriu(tEsquerra)->hasFocus());
     Tecla(tEsquerra, Qt::Key_Up);
     Tecla(tEsquerra, Qt::Key_Space);
+    EXPECT_EQ(Vist(tDreta), S("A1x2"));
     Captura(S("split-window"));
 
-    // Keypad 3 pays the right bill: saved as invoice 2, paid, blanked.
+    // Keypad 3 pays the right bill: saved as invoice 2, paid (its open document removed), blanked.
     Tecla(tEsquerra, Qt::Key_3, Qt::KeypadModifier);
     EXPECT_EQ(fPagats, QList<int>{1});
     EXPECT_EQ(Vist(tDreta), QString());
-    EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='C'"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5"), 1);
     // A new right bill with one unit, then N (keypad decimal point) stores it and starts another.
     Tecla(tEsquerra, Qt::Key_Space);
     EXPECT_EQ(Vist(tDreta), S("A1x1"));

@@ -1,5 +1,6 @@
 #include "VQ.Operacions.TPDFF.h"
 
+#include "KD.Defs.Funcions.h"
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
@@ -29,6 +30,7 @@ QString Tx(int parId, const char* parDefecte)
 constexpr int kAltFila = 19;
 constexpr int kMargeLateral = 3;
 constexpr int kMargeCentral = 11;
+constexpr double kAmpleColumnes = 108 + 164 + 60 + 84 + 52;
 
 // Colours of a side's state: open, billed, disabled.
 QString ColorEstat(bool parActiu, tEstatDocumentTPV parEstat)
@@ -147,6 +149,8 @@ void TVQTPDFF::AssignaControlsADividir()
         tCostat& c = Costats[size_t(s)];
         tZ72StringGrid* g = c.Matriu;
         g->OnObtePropietatsCelda = [this, s](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& p) {
+            // The design widths, narrowed together when the side is narrower than they are.
+            auto Ample = [this](int parAmple) { return std::max(16, int(parAmple * fEscala)); };
             const int logica = tVQTPC_Dividir::ColumnaLogica(s, col);
             p.Enabled = true;
             p.Editable = false;
@@ -155,19 +159,19 @@ void TVQTPDFF::AssignaControlsADividir()
             case kDivCodi:
                 p.TitolText = Tx(57053, "Código");
                 p.Longitud = 13;
-                p.AmpladaPixelsForcada = 108;
+                p.AmpladaPixelsForcada = Ample(108);
                 break;
             case kDivDescripcio:
                 p.TitolText = Tx(57054, "Descripción");
                 p.Longitud = 20;
-                p.AmpladaPixelsForcada = 164;
+                p.AmpladaPixelsForcada = Ample(164);
                 break;
             case kDivQuantitat:
                 p.TitolText = Tx(57055, "Cant.");
                 p.Tipus = tNumeric;
                 p.Longitud = 7;
-                p.Decimals = 3;
-                p.AmpladaPixelsForcada = 60;
+                p.Decimals = DonaDecimalsQuantitat(&tVQTPC_B::Context());
+                p.AmpladaPixelsForcada = Ample(60);
                 break;
             case kDivPreu:
                 p.TitolText = Tx(57056, "Precio");
@@ -175,11 +179,11 @@ void TVQTPDFF::AssignaControlsADividir()
                 p.Longitud = 10;
                 p.Decimals = 2;
                 p.Formatat = true;
-                p.AmpladaPixelsForcada = 84;
+                p.AmpladaPixelsForcada = Ample(84);
                 break;
             case kDivMoure:
                 p.Alineacio = tZ72alcCentrat;
-                p.AmpladaPixelsForcada = 52;
+                p.AmpladaPixelsForcada = Ample(52);
                 break;
             default:
                 p.AmpladaPixelsForcada = -1000;
@@ -337,6 +341,8 @@ void TVQTPDFF::SituaPanellsReixeta()
         if (c.BotoINT)
             c.BotoINT->setGeometry(12 + bw, yb + 48, bw, 44);
         fDiv->FilesVisibles[size_t(s)] = std::max(1, altMatriu / kAltFila - 1);
+        fEscala = std::min(1.0, double(iw - 24) / kAmpleColumnes);
+        c.Matriu->AplicaColWidthsiTitols();
     }
 }
 

@@ -64,5 +64,6 @@ private:
 
     std::unique_ptr<tVQTPC_Dividir> fDiv;
     bool fOmplint = false;
+    double fEscala = 1.0;  // the columns' share of their design widths
     bool fTancat = false;
 };
