@@ -4,6 +4,8 @@
 // printed as the third invoice. Every unit ends on exactly one posted invoice.
 #include "Recorregut.h"
 
+#include "../reports/printing/PlanificadorCups.h"
+
 #include "VQ.Operacions.TPDFF.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
@@ -12,7 +14,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,8 +49,10 @@ QString Files(const QString& sql)
         return QStringLiteral("(error)");
     for (; !q.Eof(); q.Next()) {
         QStringList camps;
-        for (int i = 0; i < q.Row().size(); ++i)
-            camps << q.Value(i).toString().trimmed();
+        for (int i = 0; i < q.Row().size(); ++i) {
+            const QVariant v = q.Value(i);
+            camps << (v.metaType() == QMetaType::fromType<Money>() ? MonedaAText(v.value<Money>()) : v.toString().trimmed());
+        }
         r << camps.join(u':');
     }
     return r.join(u' ');
@@ -90,13 +96,15 @@ void Tecleja(QLineEdit* e, const QString& text)
     QCoreApplication::processEvents();
 }
 
-// Runs parCos once parFinestra is the window in front again (a modal window it opened closed).
-void QuanTorni(QWidget* parFinestra, std::function<void()> parCos)
+// Runs parCos once the split window is in front again (the payment window it opened closed) and
+// the paid right bill has been blanked.
+void QuanTorni(TVQTPDFF* parFinestra, std::function<void()> parCos)
 {
     auto* t = new QTimer(parFinestra);
     t->setInterval(50);
     QObject::connect(t, &QTimer::timeout, parFinestra, [t, parFinestra, parCos] {
-        if (QApplication::activeModalWidget() != parFinestra)
+        if (QApplication::activeModalWidget() != parFinestra || parFinestra->DadesDiv().NumCap(tDreta) != 0
+            || parFinestra->DadesDiv().EstaCobrant[1])
             return;
         t->stop();
         t->deleteLater();
@@ -105,9 +113,24 @@ void QuanTorni(QWidget* parFinestra, std::function<void()> parCos)
     t->start();
 }
 
-void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+// A key as the user types it: to the control that has the focus (the grid's own view).
+void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+
+// The split window in front with the focus in its left grid, as the cashier leaves it.
+QWidget* EnfocaEsquerra(TVQTPDFF* d)
 {
-    QTest::keyClick(w, k, m);
+    d->activateWindow();
+    QTest::qWaitForWindowActive(d);
+    QWidget* esquerra = d->Costats[0].Matriu;
+    esquerra->setFocus();
+    QCoreApplication::processEvents();
+    return esquerra;
+}
+
+void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m)
+{
+    QWidget* enfocat = QApplication::focusWidget();
+    QTest::keyClick(enfocat ? enfocat : w, k, m);
     QCoreApplication::processEvents();
 }
 
@@ -130,6 +153,10 @@ void Paga(ScriptedUser& user, const QString& parMetode, QStringList& parVist)
 
 TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
 {
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    const QString cola = QStringLiteral("QuorvaColor");
+    const QStringList abans = cups.Treballs(cola);
     ScriptedUser user(Pictures());
     user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
         ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
@@ -142,6 +169,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     });
     QStringList vist;
     bool acabat = false;
+    QString imprès;
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!Mestres()) {
             main.close();
@@ -178,8 +206,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
                 return;
             user.Inspect(d, QStringLiteral("VQTPDFF"));
             vist << d->Titol->text() << d->Costats[0].DDoc->text();
-            QWidget* esquerra = d->Costats[0].Matriu;
-            esquerra->setFocus();
+            QWidget* esquerra = EnfocaEsquerra(d);
             Tecla(esquerra, Qt::Key_Space);
             Tecla(esquerra, Qt::Key_Down);
             Tecla(esquerra, Qt::Key_Space);
@@ -190,8 +217,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
                 if (!p)
                     return;
                 vist << QString::number(p->DadesDiv().NumCap(tDreta));
-                QWidget* esquerra = p->Costats[0].Matriu;
-                esquerra->setFocus();
+                QWidget* esquerra = EnfocaEsquerra(p);
                 Tecla(esquerra, Qt::Key_Up);
                 Tecla(esquerra, Qt::Key_Space);
                 user.Picture(p, QStringLiteral("split-second"));
@@ -199,8 +225,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
                 QuanTorni(p, [p, &user, &vist] {
                     if (!p)
                         return;
-                    QWidget* esquerra = p->Costats[0].Matriu;
-                    esquerra->setFocus();
+                    QWidget* esquerra = EnfocaEsquerra(p);
                     user.Picture(p, QStringLiteral("split-third"));
                     vist << p->Costats[0].DDoc->text();
                     Tecla(esquerra, Qt::Key_End);
@@ -225,8 +250,13 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
              << Files(QStringLiteral("SELECT V_NUM_DOC,V_ESTADO FROM KDTPV ORDER BY V_NUM_DOC"))
              << Valor(QStringLiteral("SELECT COUNT(DISTINCT J_MONEDA) FROM KDCAJ WHERE J_MONEDA IS NOT NULL")).toString()
              << f->Reixa->Cells(0, 0);
+        // The third bill went to the printer.
+        WaitFor([] { return CuaImpressio() == nullptr || (CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil()); },
+                30000);
+        imprès = cups.TextNou(cola, abans, QStringLiteral("ENTRECOT"));
         acabat = true;
         sub->close();
+        main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
@@ -234,14 +264,17 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     ASSERT_EQ(vist.size(), 11) << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(0), QString::number(tpvtext::DividirCompte));
     EXPECT_EQ(vist.at(1), "Mesa 5");
-    EXPECT_EQ(vist.at(2), "A-1");
+    EXPECT_EQ(vist.at(2), "B-1");
     EXPECT_EQ(vist.at(3), "24,20");  // 18 + 4, 10 % VAT
     EXPECT_EQ(vist.at(4), "0");      // the paid right bill was blanked
     EXPECT_EQ(vist.at(5), "19,80");
-    EXPECT_EQ(vist.at(6), "A-1");
+    EXPECT_EQ(vist.at(6), "B-1");
     // Three invoices: every steak and wine once.
     EXPECT_EQ(vist.at(7), "1:A1:1 1:A2:1 2:A1:1 2:A2:1 3:A1:1") << vist.join(u'|').toStdString();
+    EXPECT_EQ(vist.at(8), "1:F");  // the printed third bill stays billed; the paid ones are closed
+    EXPECT_EQ(vist.at(9), "2");    // card and cash
     EXPECT_EQ(vist.at(10), "A1");  // the sale window shows the left bill again
+    EXPECT_TRUE(imprès.contains(QStringLiteral("ENTRECOT"))) << imprès.toStdString();
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);
 }

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -41,6 +42,27 @@ QString ColorEstat(bool parActiu, tEstatDocumentTPV parEstat)
 }
 
 }  // namespace
+
+tVQImportPintat::tVQImportPintat(QWidget* parPare, Qt::Alignment parAlineacio)
+    : QWidget(parPare), fAlineacio(parAlineacio)
+{
+}
+
+void tVQImportPintat::setText(const QString& parText)
+{
+    if (fText == parText)
+        return;
+    fText = parText;
+    update();
+}
+
+void tVQImportPintat::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), int(fAlineacio), fText);
+}
 
 TVQTPDFF::TVQTPDFF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
     : TZ72FinestraF(aOwner, parNumFinestra, parOpcions), fDiv(std::make_unique<tVQTPC_Dividir>())
@@ -101,12 +123,13 @@ void TVQTPDFF::CreaCostat(tEsquerraDreta s)
     c.LTotal = etiqueta(QStringLiteral("LTotal"));
     c.LTotal->setText(Tx(57057, "TOTAL"));
     c.LTotal->setFont(fd);
-    c.ImportTotal = etiqueta(QStringLiteral("ImportTotal"));
-    c.ImportTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c.ImportTotal = new tVQImportPintat(c.Panell, Qt::AlignRight | Qt::AlignVCenter);
+    c.ImportTotal->setObjectName(QStringLiteral("ImportTotal") + nom);
     QFont ft = fd;
     ft.setPointSize(20);
     c.ImportTotal->setFont(ft);
-    c.ImportTotalDecimals = etiqueta(QStringLiteral("ImportTotalDecimals"));
+    c.ImportTotalDecimals = new tVQImportPintat(c.Panell, Qt::AlignLeft | Qt::AlignVCenter);
+    c.ImportTotalDecimals->setObjectName(QStringLiteral("ImportTotalDecimals") + nom);
     c.ImportTotalDecimals->setFont(fd);
     c.Boto2LinA = boto(QStringLiteral("Boto2LinA"),
                        s == tEsquerra ? Tx(57090, "B  Cobrar cuenta izquierda") : Tx(57091, "C  Cobrar cuenta derecha"));

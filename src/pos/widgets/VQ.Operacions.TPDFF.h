@@ -7,6 +7,7 @@
 #include "VQ.Operacions.TPC.Dividir.h"
 #include "Z72.Finestres.h"
 
+#include <QWidget>
 #include <array>
 #include <memory>
 
@@ -14,6 +15,21 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class tZ72StringGrid;
+
+// An amount painted in the window's font (a figure on show, not a caption).
+class tVQImportPintat : public QWidget {
+public:
+    explicit tVQImportPintat(QWidget* parPare, Qt::Alignment parAlineacio);
+    QString text() const { return fText; }
+    void setText(const QString& parText);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString fText;
+    Qt::Alignment fAlineacio;
+};
 
 class TVQTPDFF : public TZ72FinestraF {
     Q_OBJECT
@@ -33,8 +49,8 @@ public:
         QPushButton* BAnterior = nullptr;
         QPushButton* BSeguent = nullptr;
         QLabel* LTotal = nullptr;
-        QLabel* ImportTotal = nullptr;
-        QLabel* ImportTotalDecimals = nullptr;
+        tVQImportPintat* ImportTotal = nullptr;
+        tVQImportPintat* ImportTotalDecimals = nullptr;
         QPushButton* Boto2LinA = nullptr;  // pay
         QPushButton* Boto2LinB = nullptr;  // new bill (right only)
         QPushButton* BotoFIN = nullptr;    // print the invoice
