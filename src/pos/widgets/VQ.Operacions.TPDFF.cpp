@@ -302,6 +302,10 @@ void TVQTPDFF::MostraCostat(tEsquerraDreta s)
             g->SetCells(tVQTPC_Dividir::ColumnaReixa(s, l), r, t);
         }
     const int fila = std::clamp(m.GetRow(), 0, std::max(0, m.GetRowCount() - 1));
+    // One current row: a row that moved away does not stay marked.
+    for (int r = 0; r < g->RowCount(); ++r)
+        if (r != fila && g->EstaFilaSeleccionada(r))
+            g->SeleccionaFila(r, false);
     if (g->Row() != fila)
         g->SetRow(fila);
     g->SetTopRow(d.FilaSuperior[size_t(s)]);
