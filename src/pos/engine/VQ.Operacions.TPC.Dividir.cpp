@@ -406,7 +406,10 @@ bool tVQTPC_Dividir::ObreCapcaleraILinies(int parNumCap, tVQTPC_B_DadesTPV& parC
     for (; !l.Eof(); l.Next()) {
         tVQTPC_B_DadesTPL t;
         t.V_CODIGO = l.Value(0).toString().trimmed();
+        // Fixed-width columns come back padded: the description keeps its leading mark, not the padding.
         t.V_DESCRIP = l.Value(1).toString();
+        while (t.V_DESCRIP.endsWith(u' '))
+            t.V_DESCRIP.chop(1);
         t.V_TIPO_IVA = l.Value(2).toInt();
         t.V_DTO = int(VariantAMoneda(l.Value(3)).units() / Money::Scale);
         t.V_CANTIDAD = VariantAMoneda(l.Value(4));
