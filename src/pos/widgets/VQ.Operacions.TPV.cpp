@@ -2,6 +2,7 @@
 
 #include "KD.Defs.Funcions.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
+#include "VQ.Operacions.TPDFF.h"
 #include "VQ.Operacions.TPV.Portapapers.h"
 #include "VQ.Operacions.TPVCobrament.h"
 #include "VQ.Operacions.TPVCOTIF.h"
@@ -1424,9 +1425,29 @@ void TVQTPV::ClickBoto2Lin(int parBoto)
     case MovimentsCaixa:
         NoDisponible(Tx(51205, "los movimientos de caja"));
         break;
-    case DividirCompte:
-        NoDisponible(Tx(51206, "dividir la cuenta"));
+    case DividirCompte: {
+        // The split works on posted invoices: the document is billed first, then reloaded by
+        // its number once the split window closes (it may have been paid or emptied there).
+        if (!ComprovaDocumentLliure()) {
+            PosaPosicio(epBotons);
+            BotoINT->setFocus();
+            break;
+        }
+        if (fDades->EstatDocument() < etFacturat && !FerGravaDocument(etFacturat))
+            break;
+        const int numCap = fDades->DocumentAparcat.Capcalera.V_NUM_CAP;
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(QStringLiteral("Dades"), QVariant::fromValue(static_cast<void*>(fDades.get())));
+        MostraFinestraModalAmbOpcions<TVQTPDFF>(0, opcions);
+        AlliberaBloqueigDocument();
+        if (numCap != 0 && FerCarregaDocumentSegonsID(numCap)) {
+            PosaPosicio(epBotons);
+            BotoINT->setFocus();
+        } else {
+            PosaTotEnBlancIEnfocaCapcalera();
+        }
         break;
+    }
     case Client:
         NoDisponible(Tx(51207, "la ficha de cliente del TPV"));
         break;
