@@ -213,9 +213,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCBIFF::DefineixPreguntes(tZ72DadesDeThread* 
     auto client = Preg("Numero_Cliente", 48601, "Cliente", tZ72PregKDCLI, tZ72iCap);
     client.TeValidacioEspecial = true;
     r << client;
-    auto empresa = Edit("Empresa", 0, "", tCaracter, 30);
-    empresa.CoordenadaX = 181;
-    empresa.JuntAmbObjecteAnterior = true;
+    auto empresa = Edit("Empresa", 48602, "Nombre", tCaracter, 30);
     empresa.FormulaEnabled = L("Numero_Cliente.Text <> '' AND Val(Numero_Cliente.Text)=0");
     r << empresa;
     auto idioma = Preg("Numero_Idioma", 0, "", tZ72PregKDIdioma, tZ72iCap);
@@ -305,7 +303,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCBPCF::DefineixPreguntes(tZ72DadesDeThread* 
     const auto dates = tKDCBPC_B::RangVenciments(parThread, L("A"));
     r << Titol(48450, "Recibos pendientes");
     auto tipus = Radio("Tipo", 48451,
-                       "Listado$Por facturas$Por vencimientos$Por cliente$Todos$Por vendedor$Por vendedor y cliente$Por remesa",
+                       "Listado$Facturas$Vencimientos$Cliente$Todos$Vendedor$Vend./cli.$Remesa",
                        "0$1$2$3$4$5$6");
     tipus.MostrarMarc = true;
     tipus.TeValidacioEspecial = true;
@@ -316,38 +314,31 @@ tZ72LisrDefArrayObjecteFormulari TKDCBPCF::DefineixPreguntes(tZ72DadesDeThread* 
     serie.TeValidacioEspecial = true;
     r << serie;
     auto client = Preg("Numero_Cliente", 48460, "Cliente", tZ72PregKDCLI, tZ72iTodos);
-    client.FormulaVisible = L("(Tipo.ItemIndex <= 3)");
     client.FormulaEnabled = L("(Tipo.ItemIndex = 2)");
     r << client;
     auto venedor = Preg("Numero_Vendedor", 48461, "Vendedor", tZ72PregKDVEN, tZ72iTodos);
-    venedor.FormulaVisible = L("(Tipo.ItemIndex = 4) or (Tipo.ItemIndex = 5)");
+    venedor.FormulaEnabled = L("(Tipo.ItemIndex = 4) or (Tipo.ItemIndex = 5)");
     r << venedor;
     auto remesa = Preg("Numero_Remesa", 48469, "Remesa", tZ72PregKDRemesesCobraments, tZ72iUltim);
     remesa.Longitud = 4;
     remesa.LongitudMaxima = 4;
-    remesa.FormulaVisible = L("(Tipo.ItemIndex = 6)");
+    remesa.FormulaEnabled = L("(Tipo.ItemIndex = 6)");
     r << remesa;
     auto fi = Edit("Factura_Inicial", 48462, "Desde factura", tNumeric, 7);
     fi.ValorPredefinit = QString::number(factures.first);
-    fi.FormulaVisible = L("(Tipo.ItemIndex = 0)");
+    fi.FormulaEnabled = L("(Tipo.ItemIndex = 0)");
     r << fi;
     auto ff = Edit("Factura_Final", 48463, "Hasta factura", tNumeric, 7);
     ff.ValorPredefinit = QString::number(factures.second);
-    ff.CoordenadaX = 428;
-    ff.JuntAmbObjecteAnterior = true;
-    ff.FormulaVisible = L("(Tipo.ItemIndex = 0)");
+    ff.FormulaEnabled = L("(Tipo.ItemIndex = 0)");
     r << ff;
     auto di = Edit("Fecha_Inicial", 48464, "Desde vencimiento", tData, 8);
     di.ValorPredefinit = DataText(dates.first);
-    di.FormulaVisible = L("(Tipo.ItemIndex <> 0)");
-    di.FormulaEnabled = L("(Tipo.ItemIndex <> 3)");
+    di.FormulaEnabled = L("(Tipo.ItemIndex <> 0) and (Tipo.ItemIndex <> 3)");
     r << di;
     auto df = Edit("Fecha_Final", 48465, "Hasta vencimiento", tData, 8);
     df.ValorPredefinit = DataText(dates.second);
-    df.CoordenadaX = 403;
-    df.JuntAmbObjecteAnterior = true;
-    df.FormulaVisible = L("(Tipo.ItemIndex <> 0)");
-    df.FormulaEnabled = L("(Tipo.ItemIndex <> 3)");
+    df.FormulaEnabled = L("(Tipo.ItemIndex <> 0) and (Tipo.ItemIndex <> 3)");
     r << df;
     r << Radio("Modalidad", 48466, "Modalidad$Detallado$Resumido", "0$1");
     r << NomLlistat(L("(Tipo.itemindex=0)$KDCBPC01#(Tipo.itemindex=1)$KDCBPC02#((Tipo.itemindex=2) AND "
@@ -437,8 +428,6 @@ tZ72LisrDefArrayObjecteFormulari TKDCBLRF::DefineixPreguntes(tZ72DadesDeThread* 
     r << vi;
     auto vf = Edit("Vencimiento_Final", 48557, "Hasta vencimiento", tData, 8);
     vf.ValorPredefinit = DataText(dates.second);
-    vf.CoordenadaX = 403;
-    vf.JuntAmbObjecteAnterior = true;
     r << vf;
     auto agrupar = Casella("AgruparRecibos", 48552, "Agrupar recibos", false);
     agrupar.FormulaEnabled = L("(Modalidad.ItemIndex=0)");
@@ -478,28 +467,25 @@ tZ72LisrDefArrayObjecteFormulari TKDCBRIF::DefineixPreguntes(tZ72DadesDeThread*,
     }
     r << Titol(48800, "Riesgo de clientes");
     auto tipus = Radio("Tipo", 48801,
-                       "Listado$Clientes con riesgo$Riesgo de un cliente$Recibos remesados$Riesgo bancario", "0$1$2$3");
+                       "Listado$Con riesgo$Un cliente$Remesados$Bancario", "0$1$2$3");
     tipus.MostrarMarc = true;
     tipus.FormulaCanvi = L("Fecha=IIF(Tipo.ItemIndex = 0 or Tipo.ItemIndex = 1,'','") + DataText(DataTreballRebuts()) + L("')");
     r << tipus;
     auto venedor = Preg("Numero_Vendedor", 48808, "Vendedor", tZ72PregKDVEN, tZ72iTodos);
-    venedor.FormulaVisible = L("(Tipo.ItemIndex=0)");
+    venedor.FormulaEnabled = L("(Tipo.ItemIndex=0)");
     r << venedor;
     auto client = Preg("Numero_Cliente", 48807, "Cliente", tZ72PregKDCLI, tZ72iValorActual);
     client.ValorPredefinit = L("0");
-    client.FormulaVisible = L("(Tipo.ItemIndex=1)");
+    client.FormulaEnabled = L("(Tipo.ItemIndex=1)");
     r << client;
     auto banc = Edit("Numero_Banco", 48806, "Banco", tCaracter, 2);
     banc.ValorPredefinit = L("0");
-    banc.FormulaVisible = L("(Tipo.ItemIndex=2) or (Tipo.ItemIndex=3)");
     banc.FormulaEnabled = L("(Tipo.ItemIndex=3)");
     r << banc;
     auto risc = Edit("Riesgo", 48809, "Riesgo superior a", tMoneda, 7);
-    risc.FormulaVisible = L("(Tipo.ItemIndex = 0) or (Tipo.ItemIndex = 1)");
     risc.FormulaEnabled = L("(Tipo.ItemIndex = 0)");
     r << risc;
-    auto mod = Radio("Modalidad", 48810, "Modalidad$Sin vencimientos$Con vencimientos", "0$1");
-    mod.FormulaVisible = L("(Tipo.ItemIndex=2) or (Tipo.ItemIndex=3)");
+    auto mod = Radio("Modalidad", 48810, "Modalidad$Sin venc.$Con venc.", "0$1");
     mod.FormulaEnabled = L("(Tipo.ItemIndex=3)");
     r << mod;
     auto data = Edit("Fecha", 48813, "Fecha de referencia", tData, 8);
