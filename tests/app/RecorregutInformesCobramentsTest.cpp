@@ -202,7 +202,7 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:10,pending,risk,statements,customer-risk,customer-unpaid"))
+    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid"))
         << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12/1"))) << text.toStdString();

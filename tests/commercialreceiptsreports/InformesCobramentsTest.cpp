@@ -454,6 +454,38 @@ TEST_P(InformesCobraments, TheBankDescriptionOfARemittanceComesFromTheStoredAnsw
     EXPECT_EQ(DescripcioBancRemesa(U("IDDLG_KDPAGR"), U("04"), &context), QString());
 }
 
+TEST_P(InformesCobraments, SepaMandates)
+{
+    Client(1, "BAR UNO");
+    Client(2, "CAFE DOS");
+    Executa("UPDATE KDCLI SET C_LOCALID = '08001 BARCELONA', C_IBAN_BCO = 'ES9121000418450200051332' WHERE C_NUMERO = 1");
+    auto previ = [](tLLComponent& c) { return tKDCBMS_B::Previ(c); };
+    // Without a tax id the creditor identifier is empty; with one it is built with business code 000.
+    Executa("UPDATE KDINI SET I_NIF_IMP = ''");
+    context.RefrescaValorsTaulaINI();
+    EXPECT_EQ(tKDCBMS_B::Identificador(&context), QString());
+    Executa("UPDATE KDINI SET I_NIF_IMP = 'B12345678'");
+    context.RefrescaValorsTaulaINI();
+    const QString id = tKDCBMS_B::Identificador(&context);
+    EXPECT_TRUE(id.startsWith(U("ES"))) << id.toStdString();
+    EXPECT_TRUE(id.endsWith(U("000B12345678"))) << id.toStdString();
+    // No customer and no condition: a form for every customer.
+    QString text = Imprimeix("KDCBMS01", Opcions({{"Numero_Cliente", U("")}, {"Expresion_Condiciones", U("")}}), previ);
+    EXPECT_TRUE(text.contains(U("CORE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("BAR UNO")));
+    EXPECT_TRUE(text.contains(U("CAFE DOS")));
+    EXPECT_TRUE(text.contains(id)) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("(BARCELONA)"))) << text.toStdString();
+    text = Imprimeix("KDCBMS02", Opcions({{"Numero_Cliente", U("2")}, {"Expresion_Condiciones", U("")}}), previ);
+    EXPECT_TRUE(text.contains(U("B2B"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("CAFE DOS")));
+    EXPECT_FALSE(text.contains(U("BAR UNO")));
+    EXPECT_FALSE(Imprimeix("KDCBMS01", Opcions({{"Numero_Cliente", U("1 OR 1=1")}}), previ).contains(U("CAFE DOS")));
+    EXPECT_EQ(tKDCBMS_B::Provincia(U("08001")), U(" (BARCELONA)"));
+    EXPECT_EQ(tKDCBMS_B::Provincia(U("00000")), QString());
+    EXPECT_EQ(tKDCBMS_B::Provincia(QString()), QString());
+}
+
 TEST(IdiomaRebuts, TheLanguageOfEachPrintedRow)
 {
     struct Cas {

@@ -209,6 +209,15 @@ TEST_P(DefinicionsCobraments, TheGroupAndTheCustomerWindowsReports)
     EXPECT_EQ(classes.first(), U("TKDCBPCF"));
     EXPECT_TRUE(classes.contains(U("TKDCBIRF")));
     EXPECT_TRUE(classes.contains(U("TKDCBRIF")));
+    EXPECT_TRUE(classes.contains(U("TKDCBMSF")));
+    // A mail merge of business-to-business mandates: each recipient on the B2B form, no condition.
+    TKDCBMSFB2B b2b;
+    tZ72Opcions merge;
+    merge.fPosaValorOpcio(U("Expresion_Condiciones"), U("C_NUMERO > 5"));
+    b2b.PreparaOpcionsPerEnvioSerie(1, merge, nullptr);
+    EXPECT_EQ(merge.fBuscaValorOpcio(U("Tipo")).toString(), U("1"));
+    EXPECT_EQ(merge.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDCBMS02"));
+    EXPECT_EQ(merge.fBuscaValorOpcio(U("Expresion_Condiciones")).toString(), QString());
     EXPECT_EQ(classes.last(), U("TKDCBLCF"));
 
     // The customer window's risk and unpaid reports: the customer's own formats, its data only.

@@ -6,7 +6,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Dictionary.h"
+#include "Z72.Defs.SEPA19.h"
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.SpanishCodes.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
 
@@ -725,5 +727,61 @@ bool tKDCBLC_B::Previ(tLLComponent& parComponent)
     RegistraFuncionsComercials(*i, true, false);
     FuncioReal(*i, "IMP_REC", {rdtDouble}, FnIMP_REC);
     FuncioText(*i, "REM_BCO", {rdtString}, FnREM_BCO);
+    return true;
+}
+
+// --- SEPA mandates -------------------------------------------------------------------------------------
+
+namespace {
+
+void FnPROVINCIA(void* const* v, int h, QString& r)
+{
+    r.clear();
+    tLLInforme* i = InformeDeLaFuncio(v, h);
+    if (i == nullptr || i->Document() == nullptr || h < 1 || v[0] == nullptr)
+        return;
+    r = tKDCBMS_B::Provincia(*static_cast<const QString*>(v[0]));
+}
+
+}  // namespace
+
+QString tKDCBMS_B::Identificador(tZ72DadesDeThread* parThread)
+{
+    const QString nif = NetejaTextSepa(ValorEmpresa(parThread, "I_NIF_IMP")).trimmed();
+    return nif.isEmpty() ? QString() : DonaIdentificadorCreditorSepa(nif, L("000"));
+}
+
+QString tKDCBMS_B::Provincia(const QString& parCodiPostal)
+{
+    bool ok = false;
+    const int n = parCodiPostal.trimmed().left(2).toInt(&ok);
+    if (!ok || n == 0)
+        return {};
+    const QString nom = DonaNomProvincia(n);
+    return nom.isEmpty() ? QString() : L(" (") + nom + L(")");
+}
+
+bool tKDCBMS_B::EscriuExpressions(tZ72Opcions& o)
+{
+    qint64 c = 0;
+    if (!TextResposta(o, "Numero_Cliente").isEmpty() && !EnterResposta(o, "Numero_Cliente", c))
+        return false;
+    o.fPosaValorOpcio(L("Expresion_Cliente"),
+                      TextResposta(o, "Numero_Cliente").isEmpty() ? U : QStringLiteral("(C_NUMERO=%1)").arg(c));
+    if (TextResposta(o, "Expresion_Condiciones").isEmpty())
+        o.fPosaValorOpcio(L("Expresion_Condiciones"), U);
+    return true;
+}
+
+bool tKDCBMS_B::Previ(tLLComponent& parComponent)
+{
+    tLLInforme* i = ComInforme(parComponent);
+    if (i == nullptr)
+        return true;
+    i->Avaluador->AfegeixVariable(L("IDENTIFICADOR"), Identificador(Thread(*i)));
+    if (!EscriuExpressions(i->Opcions))
+        return false;
+    FuncioText(*i, "PROVINCIA", {rdtString}, FnPROVINCIA);
+    InstallaIdiomaPerRegistre(*i);
     return true;
 }

@@ -89,5 +89,17 @@ public:
     static bool Previ(tLLComponent& parComponent);
 };
 
+// SEPA mandates of customers (CORE "KDCBMS01", business to business "KDCBMS02").
+class tKDCBMS_B {
+public:
+    // The company's SEPA creditor identifier (business code "000") from its tax id; empty without one.
+    static QString Identificador(tZ72DadesDeThread* parThread);
+    // " (" + the Spanish province of a postal code's first two digits + ")"; empty for 00 or no code.
+    static QString Provincia(const QString& parCodiPostal);
+    // "Expresion_Cliente" and an empty condition made neutral; false for a customer that is no number.
+    static bool EscriuExpressions(tZ72Opcions& parOpcions);
+    static bool Previ(tLLComponent& parComponent);
+};
+
 // The fiscal year of the context (I_EJERCIC's two last digits as a year); this year without it.
 int AnyExercici(tZ72DadesDeThread* parThread);

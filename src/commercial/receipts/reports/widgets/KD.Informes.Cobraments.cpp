@@ -8,6 +8,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
+#include "Z72.Core.Data.h"
 
 namespace {
 
@@ -385,6 +386,57 @@ void TKDCBPCF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, t
 
 bool TKDCBPCF::Previ(tLLComponent& c) { return tKDCBPC_B::Previ(c); }
 
+// --- SEPA mandates ----------------------------------------------------------------------------------------
+
+tZ72LisrDefArrayObjecteFormulari TKDCBMSF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
+{
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(48700, "Impresión de mandatos SEPA");
+    auto client = Preg("Numero_Cliente", 48701, "Cliente", tZ72PregKDCLI, tZ72iTodos);
+    client.TeValidacioEspecial = true;
+    r << client;
+    auto idioma = Preg("Numero_Idioma", 0, "", tZ72PregKDIdioma, tZ72iCap);
+    idioma.TexteLabelSenseTag.clear();
+    idioma.FormulaVisible = L("FALSE");
+    r << idioma;
+    tZ72DialegDefObjecteFormulari condicions;
+    condicions.Tipus = tZ72DialegDefTipusObjecteEditCondicions;
+    condicions.Name = L("Expresion_Condiciones");
+    condicions.TexteLabelSenseTag = Tx(48705, "Condiciones");
+    condicions.AdmetBuit = true;
+    condicions.TaulesCondicions = L("KDCLI");
+    r << condicions;
+    auto tipus = Radio("Tipo", 48702, "Esquema$CORE$Empresas (B2B)", "");
+    tipus.ValorsResultatRadiooCombo.clear();
+    r << tipus;
+    r << NomLlistat(L("(Tipo.itemindex=0)$KDCBMS01{NoPautado}{NoIdioma}#KDCBMS02{NoPautado}{NoIdioma}"));
+    return r;
+}
+bool TKDCBMSF::NotificacioCanviPregunta(QWidget* c, tZ72DadesDeThread* t, QString& m, tZ72Opcions& cv, const tZ72Opcions& r)
+{
+    const bool acceptat = tZ72LISRDef::NotificacioCanviPregunta(c, t, m, cv, r);
+    if (EsControl(c, "Numero_Cliente"))
+        IdiomaClient(t, cv, r);
+    return acceptat;
+}
+void TKDCBMSF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    Destinatari(o);
+    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+bool TKDCBMSF::Previ(tLLComponent& c) { return tKDCBMS_B::Previ(c); }
+
+void TKDCBMSFB2B::PreparaOpcionsPerEnvioSerie(int parNumEnviamentSerie, tZ72Opcions& o, dal::Query* parQueryMerge)
+{
+    TKDCBMSF::PreparaOpcionsPerEnvioSerie(parNumEnviamentSerie, o, parQueryMerge);
+    if (parQueryMerge != nullptr)
+        o.fPosaValorOpcio(L("Numero_Cliente"), parQueryMerge->Value(L("C_NUMERO")).toString().trimmed());
+    o.fPosaValorOpcio(L("Expresion_Condiciones"), QString());
+    o.fPosaValorOpcio(L("Tipo"), L("1"));
+    o.fPosaValorOpcio(L("NombreDocumento"), L("KDCBMS02"));
+}
+
 // --- Advances ----------------------------------------------------------------------------------------------
 
 tZ72LisrDefArrayObjecteFormulari TKDCBANF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
@@ -623,7 +675,7 @@ tZ72ArrayDefLlistesFixes TKDCobrosInformesDEFF::DefineixArrayLlistesFixes()
 {
     tZ72ArrayDefLlistesFixes r = {
         {L("TKDCBPCF"), 48450, 5810, {}}, {L("TKDCBANF"), 48500, 5815, {}}, {L("TKDCBLRF"), 48550, 5820, {}},
-        {L("TKDCBIFF"), 48600, 5830, L("U")}, {L("TKDCBIRF"), 48650, 5840, L("U")},
+        {L("TKDCBIFF"), 48600, 5830, L("U")}, {L("TKDCBIRF"), 48650, 5840, L("U")}, {L("TKDCBMSF"), 48700, 5845, {}},
     };
     // The remittance file, when the receipts window's part of the program registered it.
     if (!BuscaClasseLlista(L("TKDCBGRF")).EsBuida())
@@ -645,6 +697,8 @@ void RegistraInformesCobraments()
     RegistraClasseLlista(ClasseLlista<TKDCBIRF>());
     RegistraClasseLlista(ClasseLlista<TKDCBIFF>());
     RegistraClasseLlista(ClasseLlista<TKDCBPCF>());
+    RegistraClasseLlista(ClasseLlista<TKDCBMSF>());
+    RegistraClasseLlista(ClasseLlista<TKDCBMSFB2B>());
     RegistraClasseLlista(ClasseLlista<TKDCBANF>());
     RegistraClasseLlista(ClasseLlista<TKDCBLRF>());
     RegistraClasseLlista(ClasseLlista<TKDCBRIF>());

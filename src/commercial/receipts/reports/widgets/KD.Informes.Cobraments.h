@@ -31,6 +31,16 @@ KD_DEFINICIO_COBRAMENTS(TKDCBIRF)
 KD_DEFINICIO_COBRAMENTS(TKDCBIFF)
 // Pending receipts.
 KD_DEFINICIO_COBRAMENTS(TKDCBPCF)
+// SEPA mandates of customers.
+KD_DEFINICIO_COBRAMENTS(TKDCBMSF)
+
+// The business-to-business mandate, preset for the recipients of a mail merge.
+class TKDCBMSFB2B : public TKDCBMSF {
+public:
+    explicit TKDCBMSFB2B(QObject* aOwner = nullptr) : TKDCBMSF(aOwner) {}
+    QString NomClasse() const override { return QStringLiteral("TKDCBMSFB2B"); }
+    void PreparaOpcionsPerEnvioSerie(int parNumEnviamentSerie, tZ72Opcions& parOpcions, dal::Query* parQueryMerge) override;
+};
 // Advances.
 KD_DEFINICIO_COBRAMENTS(TKDCBANF)
 // The receipts of a remittance.
