@@ -454,6 +454,34 @@ TEST_P(InformesCobraments, TheBankDescriptionOfARemittanceComesFromTheStoredAnsw
     EXPECT_EQ(DescripcioBancRemesa(U("IDDLG_KDPAGR"), U("04"), &context), QString());
 }
 
+TEST_P(InformesCobraments, TheReceiptsThatReplacedUnpaidOnes)
+{
+    Client(1, "BAR UNO");
+    const char* iban = "ES9121000418450200051332";
+    // 40: replaced by the next receipt. 41: the next one is collected. 42: found third, after a collected
+    // one. 43: fourth, too far.
+    Rebut("A", 40, 1, 1, 100, 0, "0000", kV1, iban, "S");
+    Rebut("A", 40, 2, 1, 105, 0, "0000", kV2);
+    Rebut("A", 41, 1, 1, 100, 0, "0000", kV1, iban, "S");
+    Rebut("A", 41, 2, 1, 105, 105, "0000", kV2);
+    Rebut("A", 42, 1, 1, 100, 0, "0000", kV1, iban, "S");
+    Rebut("A", 42, 2, 1, 50, 50, "0000", kV2);
+    Rebut("A", 42, 3, 1, 110, 0, "0000", kV2);
+    Rebut("A", 43, 1, 1, 100, 0, "0000", kV1, iban, "S");
+    Rebut("A", 43, 2, 1, 50, 50, "0000", kV2);
+    Rebut("A", 43, 3, 1, 60, 60, "0000", kV2);
+    Rebut("A", 43, 4, 1, 120, 0, "0000", kV2);
+    std::unique_ptr<tLLDocument> doc;
+    const QString text = Imprimeix("KDCBIM02", Opcions({{"Tipo", U("1")}, {"Serie", U("")}, {"Numero_Cliente", U("")}, {"Modalidad", U("0")}}),
+                                   [](tLLComponent& c) { return tKDCBIM_B::Previ(c); }, &doc);
+    EXPECT_TRUE(text.contains(U("A-40/2"))) << text.toStdString();
+    ASSERT_TRUE(doc);
+    QStringList trobats;
+    for (const QVariantMap& f : Files(*doc, "KDTEM"))
+        trobats << QStringLiteral("%1/%2:%3").arg(f.value("F_FACTURA").toInt()).arg(f.value("R_LINEA").toInt()).arg(Import(f.value("R_IMP_REC")));
+    EXPECT_EQ(trobats.join(u','), U("40/2:105,42/3:110"));
+}
+
 TEST_P(InformesCobraments, SepaMandates)
 {
     Client(1, "BAR UNO");

@@ -689,6 +689,107 @@ bool tKDCBIM_B::EscriuExpressions(tZ72Opcions& o)
     return true;
 }
 
+namespace {
+
+// The receipts that replaced unpaid ones: after each unpaid receipt, the first of the next two
+// receipts of its invoice whose amount covers it and that is not collected.
+bool ConstrueixImpagats(tLLInforme& i)
+{
+    if (i.ConnexioSQL == nullptr || !i.ConnexioSQL->Connected())
+        return false;
+    tKDCBREVariables& vars = VariablesRebuts(i);
+    dal::TransactionOptions to;
+    to.readOnly = true;
+    dal::Transaction tr(*i.ConnexioSQL, to);
+    if (!tr.Start())
+        return false;
+    dal::Query q(*i.ConnexioSQL,
+                 SQLInformeSubstituida(i, L("SELECT R_LINEA, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_CLI, R_NOM_CLI, R_IBAN_BCO, "
+                                            "R_BIC_BCO, R_IMP_REC, R_IMP_COB, R_IMPAGADO, R_VEN_REC, 'C' AS F_CANAL FROM KDREV WHERE "
+                                            "[Expresion_Serie] AND [Expresion_Cliente] ORDER BY R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA")),
+                 &tr);
+    if (!q.Open()) {
+        i.RegistraErrorFormula(i, q.LastError().message);
+        return false;
+    }
+    tZ72DefTaula d;
+    d.Nom = L("KDTEM");
+    tZ72DefinicioCamps& c = d.DefCamps;
+    c.Add(L("ID"), tNumeric, tcNormal, 12, 0, d_Total);
+    c.Add(L("R_LINEA"), tNumeric, tcNormal, 2, 0, d_Total);
+    c.Add(L("R_SERIE"), tCaracter, tcNormal, 1, 0, d_Total);
+    c.Add(L("R_NUM_FAC"), tNumeric, tcNormal, 6, 0, d_Total);
+    c.Add(L("R_FECH_FAC"), tData, tcAdmetNull, 8, 0, d_Total);
+    c.Add(L("R_NUM_CLI"), tNumeric, tcNormal, 6, 0, d_Total);
+    c.Add(L("R_NOM_CLI"), tCaracter, tcNormal, 30, 0, d_Total);
+    c.Add(L("R_IBAN_BCO"), tCaracter, tcNormal, 34, 0, d_Total);
+    c.Add(L("R_BIC_BCO"), tCaracter, tcNormal, 11, 0, d_Total);
+    c.Add(L("R_IMP_REC"), tMoneda, tcNormal, 13, 2, d_Total);
+    c.Add(L("F_SERIE"), tCaracter, tcNormal, 1, 0, d_Total);
+    c.Add(L("F_FACTURA"), tNumeric, tcNormal, 6, 0, d_Total);
+    c.Add(L("F_CANAL"), tCaracter, tcNormal, 1, 0, d_Total);
+    c.Add(L("C_NUMERO"), tNumeric, tcNormal, 6, 0, d_Total);
+    // The columns the unpaid formats print under the invoice's names.
+    c.Add(L("F_NUM_FAC"), tNumeric, tcNormal, 6, 0, d_Total);
+    c.Add(L("F_FECH_FAC"), tData, tcAdmetNull, 8, 0, d_Total);
+    c.Add(L("F_NUM_CLI"), tNumeric, tcNormal, 6, 0, d_Total);
+    c.Add(L("F_NOM_CLPR"), tCaracter, tcNormal, 30, 0, d_Total);
+    c.Add(L("R_VEN_REC"), tData, tcAdmetNull, 8, 0, d_Total);
+    MemoryTable* t = CreaTaulaTreball(i, d);
+    if (t == nullptr)
+        return false;
+    auto v = [&](const char* n) { return ValorPerTaula(q.Value(L(n))); };
+    while (!q.Eof()) {
+        if (v("R_IMPAGADO").toString().trimmed().toUpper() != QLatin1String("S")) {
+            q.Next();
+            continue;
+        }
+        const double import = Doble(v("R_IMP_REC"));
+        const QString serie = v("R_SERIE").toString(), factura = v("R_NUM_FAC").toString();
+        q.Next();
+        bool trobat = false;
+        for (int mirats = 0; mirats < 2 && !q.Eof() && v("R_SERIE").toString() == serie && v("R_NUM_FAC").toString() == factura;
+             ++mirats) {
+            if (Doble(v("R_IMP_REC")) >= import && Doble(v("R_IMP_COB")) == 0) {
+                trobat = true;
+                break;
+            }
+            if (mirats == 1)
+                break;
+            q.Next();
+        }
+        if (!trobat)
+            continue;
+        if (!t->Append())
+            return false;
+        t->SetValue(L("ID"), qint64(++vars.ContadorID));
+        for (const char* n : {"R_LINEA", "R_SERIE", "R_NUM_FAC", "R_FECH_FAC", "R_NUM_CLI", "R_NOM_CLI", "R_IBAN_BCO", "R_BIC_BCO",
+                              "R_IMP_REC", "F_CANAL", "R_VEN_REC"})
+            t->SetValue(L(n), v(n));
+        t->SetValue(L("F_SERIE"), v("R_SERIE"));
+        t->SetValue(L("F_FACTURA"), v("R_NUM_FAC"));
+        t->SetValue(L("F_NUM_FAC"), v("R_NUM_FAC"));
+        t->SetValue(L("F_FECH_FAC"), v("R_FECH_FAC"));
+        t->SetValue(L("C_NUMERO"), v("R_NUM_CLI"));
+        t->SetValue(L("F_NUM_CLI"), v("R_NUM_CLI"));
+        t->SetValue(L("F_NOM_CLPR"), v("R_NOM_CLI"));
+        if (!t->Post()) {
+            i.RegistraErrorFormula(i, t->LastError().message);
+            return false;
+        }
+        // The replacing receipt is not passed: it may be unpaid in its turn.
+    }
+    const bool error = q.LastError().isError();
+    q.Close();
+    tr.Rollback();
+    if (error)
+        return false;
+    LlegeixDeTaulaTreball(i, *t);
+    return true;
+}
+
+}  // namespace
+
 bool tKDCBIM_B::Previ(tLLComponent& parComponent)
 {
     tLLInforme* i = ComInforme(parComponent);
@@ -697,9 +798,11 @@ bool tKDCBIM_B::Previ(tLLComponent& parComponent)
     if (!EscriuExpressions(i->Opcions))
         return false;
     VariableDR(*i);
-    if (TextResposta(i->Opcions, "Tipo") != QLatin1String("1"))
+    if (TextResposta(i->Opcions, "Tipo") != QLatin1String("1")) {
         RegistraFuncionsComercials(*i, true, false);
-    return true;
+        return true;
+    }
+    return ConstrueixImpagats(*i);
 }
 
 // --- Collection listings -------------------------------------------------------------------------------
