@@ -5,6 +5,7 @@
 #include "Recorregut.h"
 
 #include "KD.Informes.Cobraments.h"
+#include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Llistats.Dialegs.h"
 #include "Llistats.Preview.Finestra.h"
@@ -49,6 +50,11 @@ bool InsereixDades()
         || !Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_IMPAGADO) VALUES (2,'CAFE CENTRAL',60,0,0)"))
         return false;
     const QDate avui = GLOB().DataUsuari().date();
+    if (!Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,F_TOTAL,F_PEN_COBR,F_IMP_IMPA,"
+                 "F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1) VALUES ('C','A',12,:d,:d,1,'BAR LA PLAZA',100,100,0,'0100000',0,0,0,"
+                 "82.64)",
+                 {{"d", avui.addDays(-3)}}))
+        return false;
     const QString rebut = QStringLiteral(
         "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,R_FOR_PAGO,R_DIAPAGOA,"
         "R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_NUM_VEN,"
@@ -198,11 +204,40 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
             WaitFor([&user] { return user.ScriptDone(); }, 15000);
         }
         sub->close();
+        // Procesos > Cobros: the receipts of invoice A 12, printed with FIN; F4 opens the report group.
+        sub = OpenByOperation(main, kdcbmc::OperacioCobraments);
+        auto* cb = sub ? qobject_cast<TKDCBMC*>(sub->widget()) : nullptr;
+        if (cb == nullptr) {
+            ADD_FAILURE() << "the receipts window did not open";
+            main.TancarProgramaSenseCapPregunta = true;
+            main.close();
+            return;
+        }
+        cb->Serie->setFocus();
+        cb->Serie->setText(QStringLiteral("A"));
+        cb->NumeroFactura->setFocus();
+        QTest::keyClicks(cb->NumeroFactura, QStringLiteral("12"));
+        QTest::keyClick(cb->NumeroFactura, Qt::Key_Return);
+        WaitFor([] { return false; }, 300);
+        user.Picture(sub, QStringLiteral("invoice-receipts"));
+        user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
+            auto* d = static_cast<TZ72LISRF*>(w);
+            WaitFor([] { return false; }, 200);
+            user.Inspect(d, QStringLiteral("invoice-receipt-printing"));
+            user.Picture(d, QStringLiteral("invoice-receipt-printing"));
+            vist << QStringLiteral("invoice-dialog");
+            d->BotoESC->click();
+        });
+        QTest::mouseClick(cb->BotoFIN, Qt::LeftButton);
+        WaitFor([&user] { return user.ScriptDone(); }, 15000);
+        cb->BotoF4->click();
+        if (WaitFor([] { return TZ72LLISTF::Finestra() != nullptr; }, 5000))
+            vist << QStringLiteral("group-from-receipts");
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid"))
+    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,group-from-receipts"))
         << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12/1"))) << text.toStdString();

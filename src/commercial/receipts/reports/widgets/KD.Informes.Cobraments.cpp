@@ -730,6 +730,7 @@ void MostraImpressioRebuts(const QString& parSerie, const QString& parNumeroFact
     if (parSerie.trimmed().isEmpty())
         o.fPosaValorOpcio(L("EntregasACuenta"), QString::number(parAnticips));
     o.fPosaValorOpcio(L("IdiomaCliente"), QString::number(parIdiomaClient));
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(48650, "Impresión de recibos"));
     MostraLlistat(ClasseLlista<TKDCBIRF>(), 48650, 5840, o);
 }
 
@@ -740,6 +741,7 @@ void MostraRiscClient(const QString& parClient, const QString& parNomClient)
     o.fPosaValorOpcio(L("NumeroCliente"), parClient.trimmed());
     o.fPosaValorOpcio(L("TituloDocumento"), Tx(32040, "Riesgo del cliente") + L(" ") + parNomClient.trimmed());
     o.fPosaValorOpcio(L("{PreviewDirecto}"), L("S"));
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(32040, "Riesgo"));
     MostraLlistat(ClasseLlista<TKDCBRIF>(), 21056, 1357, o);
 }
 
@@ -752,5 +754,6 @@ void MostraImpagatsClient(const QString& parClient, const QString& parNomClient)
     o.fPosaValorOpcio(L("Serie"), QString());
     o.fPosaValorOpcio(L("TituloDocumento"), Tx(32041, "Recibos impagados del cliente") + L(" ") + parNomClient.trimmed());
     o.fPosaValorOpcio(L("{PreviewDirecto}"), L("S"));
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(32041, "Impagados"));
     MostraLlistat(ClasseLlista<TKDCBIMF>(), 21056, 1358, o);
 }
