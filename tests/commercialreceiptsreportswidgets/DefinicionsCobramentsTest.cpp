@@ -124,6 +124,24 @@ TEST_P(DefinicionsCobraments, ReceiptPrintingFromTheReceiptsWindowAndTheGroup)
     }
 }
 
+TEST_P(DefinicionsCobraments, PendingReceiptsOfOneCustomerFromItsPendingReceiptsWindow)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (1, 'BAR UNO')");
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (2, 'CAFE DOS')");
+    Rebut("A", 12, 1, 1, 10, "0001", QDate(2026, 3, 31));
+    Rebut("A", 13, 1, 2, 20, "0001", QDate(2026, 3, 31));
+    tZ72Opcions c;
+    c.fPosaValorOpcio(U("NumeroClient"), U("1"));
+    c.fPosaValorOpcio(U("NomClient"), U("BAR UNO"));
+    TKDCBPCF def;
+    QWidget panell;
+    const tZ72Opcions o = Respostes(def, c, panell);
+    EXPECT_EQ(o.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDCBPC03"));
+    const QString text = ExecutaAPdf<TKDCBPCF>(o);
+    EXPECT_TRUE(text.contains(U("A-12/1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(U("A-13/1")));
+}
+
 TEST_P(DefinicionsCobraments, ChangedAnswersSetOrRefuseOthers)
 {
     Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA, C_IDIOMA) VALUES (3, 'BAR TRES', 2)");

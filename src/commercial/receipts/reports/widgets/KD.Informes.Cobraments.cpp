@@ -734,6 +734,15 @@ void MostraImpressioRebuts(const QString& parSerie, const QString& parNumeroFact
     MostraLlistat(ClasseLlista<TKDCBIRF>(), 48650, 5840, o);
 }
 
+void MostraLlistaRebutsPendentsClient(const QString& parClient, const QString& parNomClient)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("NumeroClient"), parClient.trimmed());
+    o.fPosaValorOpcio(L("NomClient"), parNomClient.trimmed());
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(48450, "Recibos pendientes"));
+    MostraLlistat(ClasseLlista<TKDCBPCF>(), 41000, 5810, o);
+}
+
 void MostraRiscClient(const QString& parClient, const QString& parNomClient)
 {
     tZ72Opcions o;

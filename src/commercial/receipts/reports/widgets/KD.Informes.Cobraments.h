@@ -86,6 +86,8 @@ tZ72ClasseLlistDEFF ClasseInformesCobraments();
 // customer (series empty, the customer's number of advances given).
 void MostraImpressioRebuts(const QString& parSerie, const QString& parNumeroFactura, const QString& parClient,
                            const QString& parNomClient, int parAnticips, int parIdiomaClient);
+// From the pending receipts window of a customer: the customer's pending receipts.
+void MostraLlistaRebutsPendentsClient(const QString& parClient, const QString& parNomClient);
 // From the customer window: the customer's risk and unpaid receipts, straight to the preview.
 void MostraRiscClient(const QString& parClient, const QString& parNomClient);
 void MostraImpagatsClient(const QString& parClient, const QString& parNomClient);
