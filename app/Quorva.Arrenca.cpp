@@ -8,6 +8,8 @@
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
+#include "KD.Informes.Cobraments.KDCBGR.h"
+#include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Llistes.Promocions.KDPOFX.h"
@@ -325,6 +327,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                 producte(drets);
             // The report groups of the menus and the reports' own operations.
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
+            RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
+            RegistraInformesCobraments();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
             const tZ72ConjuntDisponibilitat oberta = ConjuntDisponibilitat({aoOberta});
             const tZ72ConjuntDisponibilitat ambdues = ConjuntDisponibilitat({aoTancada, aoOberta});
             drets.DefineixAcces(1705, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, oberta);
@@ -364,6 +369,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
     TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
     // Touch and handheld users: the touch sale window in the run mode of their kind.

@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentCLI.h"
 
+#include "KD.Informes.Cobraments.h"
+
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Llistes.Registres.KDRGCLF.h"
@@ -628,9 +630,16 @@ void TKDCLMF::PanellInfoClick(int parIndex)
                               .arg(u.value(QStringLiteral("F_SERIE")).toString(), u.value(QStringLiteral("F_NUM_FAC")).toString()));
         return;
     }
-    // The sales diary, gross margin, risk and unpaid receipts reports are not part of this build yet.
-    static const char* const informes[] = {"diario de ventas", "informe de margen bruto", "informe de riesgo del cliente",
-                                           "informe de recibos impagados"};
+    if (parIndex == 2) {
+        MostraRiscClient(QString::number(NumeroClient()), Descrip ? Descrip->text() : QString());
+        return;
+    }
+    if (parIndex == 3) {
+        MostraImpagatsClient(QString::number(NumeroClient()), Descrip ? Descrip->text() : QString());
+        return;
+    }
+    // The sales diary and gross margin reports are not part of this build yet.
+    static const char* const informes[] = {"diario de ventas", "informe de margen bruto"};
     AvisaNoDisponible(QString::fromLatin1(informes[parIndex]));
 }
 

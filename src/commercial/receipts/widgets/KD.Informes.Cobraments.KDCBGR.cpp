@@ -1,6 +1,7 @@
 #include "KD.Informes.Cobraments.KDCBGR.h"
 
 #include "KD.Informes.Cobraments.KDCBGR_B.h"
+#include "KD.Informes.Cobraments.h"
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
@@ -449,4 +450,10 @@ int MostraFitxerRemesa(const QString& parRemesa)
     if (!parRemesa.trimmed().isEmpty())
         o.fPosaValorOpcio(L("RemesaInicial"), parRemesa.trimmed());
     return MostraLlistat(ClasseLlista<TKDCBGRF>(), kOperacio, kAjuda, o);
+}
+
+void MostraGrupInformesCobraments()
+{
+    RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
+    MostraInformesCobraments();
 }

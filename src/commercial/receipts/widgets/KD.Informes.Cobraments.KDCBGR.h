@@ -48,3 +48,6 @@ tZ72Opcions CarregaRespostesRemesa(const QString& parRemesa);
 
 // Opens the dialog from the receipts window for a remittance code (may be empty).
 int MostraFitxerRemesa(const QString& parRemesa);
+
+// Opens the receipts report group with the remittance file among its reports.
+void MostraGrupInformesCobraments();

@@ -1,5 +1,8 @@
 #include "KD.Operacions.Cobraments.h"
 
+#include "KD.Informes.Cobraments.KDCBGR.h"
+#include "KD.Informes.Cobraments.h"
+
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OrdreGrid.h"
 #include "KD.Operacions.Cobraments.Portapapers.h"
@@ -1062,8 +1065,11 @@ void TKDCBMC::BotoFINClick()
         return;
     }
     if (fEstatC == tKDCBMCEstat::Mostra) {
-        // Printing the receipts is not part of this build yet.
-        NoDisponible();
+        // The receipts shown: those of the invoice, or the customer's advances.
+        const tKDCBMCCapcalera cap = Capcalera();
+        const bool anticips = cap.Serie.trimmed() == QLatin1String("*");
+        MostraImpressioRebuts(anticips ? QString() : cap.Serie, anticips ? QString() : cap.Numero, cap.Client, cap.NomClient,
+                              anticips ? int(fReixa.size()) : 0, 0);
         return;
     }
     // A search: the last receipt set of the customer, else of the series.
@@ -1160,11 +1166,7 @@ void TKDCBMC::BotoSUPClick()
     PosaTotEnBlanc();
 }
 
-void TKDCBMC::BotoF4Click()
-{
-    // Receipt printing and the receipts report group come with the report part of the program.
-    NoDisponible();
-}
+void TKDCBMC::BotoF4Click() { MostraGrupInformesCobraments(); }
 
 // --- Clipboard ---------------------------------------------------------------------------------
 

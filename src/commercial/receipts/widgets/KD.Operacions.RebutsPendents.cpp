@@ -1,5 +1,7 @@
 #include "KD.Operacions.RebutsPendents.h"
 
+#include "KD.Informes.Cobraments.h"
+
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.Rebuts.h"
 #include "Z72.Controls.Boto.h"
@@ -293,7 +295,11 @@ void TKDCPRF::BotoF2Click()
 
 void TKDCPRF::BotoF4Click()
 {
-    // The customer's receipt list is printed by the report part of the program, not built yet.
+    if (fCostat == tKDCostatRebuts::Cobraments) {
+        MostraLlistaRebutsPendentsClient(QString::number(fNumCliPro), Opcions.fBuscaValorOpcio(QStringLiteral("NomClient")).toString());
+        return;
+    }
+    // The supplier's payment list belongs to the payments part of the program, not built yet.
     MostraMissatge(Tx(40740, "Esta opción todavía no está disponible."), mtInformation, mbOK, 0, windowTitle(),
                    bdAceptar);
 }
