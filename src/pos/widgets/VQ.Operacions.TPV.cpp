@@ -37,7 +37,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolButton>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -134,6 +136,76 @@ const int kIdEstat[] = {51030, 51031, 51032, 51033, 51034};
 const char* const kTextEstat[] = {"LIBRE", "RESERVADA", "OCUPADA", "FACTURADA", "COBRADA"};
 const QColor kColorEstat[] = {QColor(5, 122, 5), QColor(0, 117, 234), QColor(128, 0, 128), QColor(234, 0, 0),
                               QColor(128, 64, 0)};
+
+// The two lines of a caption at a font: split at the blank that gives the narrowest widest line.
+QStringList LiniesCaption(const QString& parText, const QFontMetrics& parFm)
+{
+    const QString t = parText.trimmed();
+    int millor = -1, ample = parFm.horizontalAdvance(t);
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i) != u' ')
+            continue;
+        const int a = std::max(parFm.horizontalAdvance(t.left(i)), parFm.horizontalAdvance(t.mid(i + 1)));
+        if (millor < 0 || a < ample) {
+            millor = i;
+            ample = a;
+        }
+    }
+    if (parFm.horizontalAdvance(t) <= ample || millor < 0)
+        return {t};
+    return {t.left(millor), t.mid(millor + 1)};
+}
+
+int AmpleLinies(const QStringList& parLinies, const QFontMetrics& parFm)
+{
+    int a = 0;
+    for (const QString& l : parLinies)
+        a = std::max(a, parFm.horizontalAdvance(l));
+    return a;
+}
+
+// A caption too long for its two-line button even on two lines (a long catalogue text at
+// 1024 pixels wide) is drawn with a font small enough to show it whole.
+void AjustaCaptionBoto(tZ72Boto2Lin* parBoto)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(8);
+    const int disponible = parBoto->width() - 2 * parBoto->Margin - 2;
+    const QString caption = parBoto->Caption2Lin();
+    if (caption.contains(u'#') || AmpleLinies(LiniesCaption(caption, QFontMetrics(f)), QFontMetrics(f)) <= disponible) {
+        parBoto->OnPaint = nullptr;
+        parBoto->update();
+        return;
+    }
+    parBoto->OnPaint = [](tZ72Boto2Lin* b, QPainter& p) {
+        QStyleOptionToolButton opt;
+        opt.initFrom(b);
+        opt.subControls = QStyle::SC_ToolButton;
+        opt.activeSubControls = b->isDown() ? QStyle::SC_ToolButton : QStyle::SC_None;
+        opt.state |= b->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        opt.toolButtonStyle = Qt::ToolButtonTextOnly;
+        b->style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &p, b);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        const int disponible = b->width() - 2 * b->Margin - 2;
+        QStringList linies;
+        for (qreal mida = 8; mida >= 5; mida -= 0.5) {
+            font.setPointSizeF(mida);
+            linies = LiniesCaption(b->Caption2Lin(), QFontMetrics(font));
+            if (AmpleLinies(linies, QFontMetrics(font)) <= disponible)
+                break;
+        }
+        p.setFont(font);
+        p.setPen(b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        QRect r = b->rect().adjusted(b->Margin, 1, -b->Margin, -4);
+        if (b->isDown())
+            r.translate(1, 1);
+        const int alt = r.height() / std::max<int>(1, int(linies.size()));
+        for (int i = 0; i < linies.size(); ++i)
+            p.drawText(QRect(r.left(), r.top() + i * alt, r.width(), alt), Qt::AlignCenter | Qt::TextSingleLine,
+                       linies.at(i));
+    };
+    parBoto->update();
+}
 
 }  // namespace
 
@@ -537,6 +609,9 @@ void TVQTPV::ColocaControls()
         t->setGeometry(pw - 200, gran ? 25 : 22, 190, 22);
     if (Boto2LinE && Boto2LinD)
         Boto2LinE->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0));
+    for (tZ72Boto2Lin* b : {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD, Boto2LinE})
+        if (b)
+            AjustaCaptionBoto(b);
 }
 
 void TVQTPV::resizeEvent(QResizeEvent* e)
@@ -848,6 +923,7 @@ void TVQTPV::AplicaPosicio(const tTPVSortidaPosicio& s)
             fTextBotons[i] = s.Botons[i].Text;
             b[i]->SetCaption2Lin(TextBoto(s.Botons[i].Text));
             b[i]->setText(TextBoto(s.Botons[i].Text));
+            AjustaCaptionBoto(b[i]);
         }
         b[i]->setEnabled(s.Botons[i].Enabled);
     }
@@ -1661,7 +1737,8 @@ int TVQTPV::ObreFinestraClient()
     TVQTPV3F::OnPosaNomDocument = [this] { PosaNomDocument(); };
     TVQTPV3F::OnGravaDocument = [this](tEstatDocumentTPV e) { return FerGravaDocument(e); };
     const int clientAbans = EditNumeroClient->text().trimmed().toInt();
-    const int r = MostraFinestraModalAmbOpcions<TVQTPV3F>(0, o);
+    // Under the sale window's own operation: the rights tree declares no operation of its own for it.
+    const int r = MostraFinestraModalAmbOpcions<TVQTPV3F>(OperacioTPV, o);
     TVQTPV3F::Model = nullptr;
     TVQTPV3F::OnPosaNomDocument = nullptr;
     TVQTPV3F::OnGravaDocument = nullptr;
