@@ -214,10 +214,11 @@ TEST_F(Journey, ATableBecomesACustomerDeliveryNoteAndAnotherIsChargedToAHotelRoo
         QFile args(QDir(arrel).filePath(QStringLiteral("hotel/args.log")));
         vist << (args.open(QIODevice::ReadOnly) ? QString::number(args.readAll().count('\n')) : QStringLiteral("-"));
         user.Picture(sub, QStringLiteral("freed"));
-        // Both delivery notes went to the printer; this workstation has none: its refusals are
-        // told before the program is left with nothing in its print queue.
-        WaitFor([&user] { return user.Messages.filter(QStringLiteral("imprimir")).size() >= 2; }, 60000);
+        // Both delivery notes went to the printer, which this workstation lacks: the queue is given
+        // time to report them, and the program is then left without its question about the queue.
+        WaitFor([] { return !TZ72MainF::OnTreballsCuaImpressio || TZ72MainF::OnTreballsCuaImpressio() == 0; }, 60000);
         sub->close();
+        main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);

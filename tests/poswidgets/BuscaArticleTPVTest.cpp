@@ -1,7 +1,6 @@
-// Article codes on the keyboard sale window's lines: a code that is no article, typed in the
-// code cell, opens the article search of the kitchen and bar sections and the code picked is
-// entered; F3 on the code cell does the same and Esc leaves the cell as it was; a scanned bar code
-// that does not exist is reported by the unknown-article warning.
+// Article codes on the keyboard sale window's lines: F3 on the code cell opens the article search
+// of the kitchen and bar sections, Esc leaves the cell as it was and the code picked is entered;
+// a scanned bar code that does not exist is reported by the unknown-article warning.
 #include "RespostesMissatges.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVArticleInexistent.h"
@@ -13,6 +12,7 @@
 #include "Z72.Finestres.Busca.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -26,18 +26,35 @@ void Processa()
         QCoreApplication::processEvents();
 }
 
-// The search window once it is up with its rows read (nullptr when it does not open).
-TZ72FinestraBuscar* FinestraBuscar()
-{
-    for (int i = 0; i < 200; ++i) {
-        QApplication::processEvents();
-        auto* w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
-        if (w && w->DBGrid->Model()->Active())
-            return w;
-        QTest::qWait(5);
+// Answers the article search when it comes up, from a timer that never blocks: Esc, or OK on
+// the row it opens on (whose code it keeps).
+class RespostaBusca {
+public:
+    explicit RespostaBusca(bool parAccepta) : fAccepta(parAccepta)
+    {
+        fTimer.setInterval(20);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || !w->DBGrid->Model()->Active())
+                return;
+            fTimer.stop();
+            Vista = true;
+            if (fAccepta) {
+                Tria = w->ValorResultat();
+                w->BotoSpeedINTClick();
+            } else {
+                w->BotoSpeedESCClick();
+            }
+        });
+        fTimer.start();
     }
-    return nullptr;
-}
+    bool Vista = false;
+    QString Tria;
+
+private:
+    bool fAccepta;
+    QTimer fTimer;
+};
 
 class BuscaArticleTPV : public VendaTPVProva {
 protected:
@@ -64,10 +81,14 @@ protected:
     // Opens the code cell's editor on row 0 as the user reaches it.
     QWidget* EditorCodi()
     {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         f->Reixa->SetRow(0);
         f->Reixa->SetCol(0);
         if (!f->Reixa->MostrantInplaceEdit())
             f->Reixa->EntraACellActual();
+        else
+            f->Reixa->EnfocaEditor();
         Processa();
         return QApplication::focusWidget();
     }
@@ -75,6 +96,31 @@ protected:
 };
 
 }  // namespace
+
+TEST_P(BuscaArticleTPV, F3OnTheCodeSearchesEscKeepsTheCellAndAPickIsValidated)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(EditorCodi());
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    {
+        RespostaBusca esc(false);
+        f->BotoF3->click();
+        Processa();
+        EXPECT_TRUE(esc.Vista);
+    }
+    EXPECT_TRUE(f->Reixa->Cells(0, 0).isEmpty());
+
+    ASSERT_TRUE(EditorCodi());
+    RespostaBusca ok(true);
+    f->BotoF3->click();
+    Processa();
+    const QString tria = ok.Tria;
+    ASSERT_FALSE(tria.isEmpty());
+    EXPECT_EQ(f->Reixa->Cells(0, 0), tria.trimmed());
+    EXPECT_FALSE(f->Reixa->Cells(1, 0).trimmed().isEmpty());
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(u'|').toStdString();
+}
 
 TEST_P(BuscaArticleTPV, TheUnknownArticleWarningNamesTheCodeAndCloses)
 {
