@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include "TestSupport.h"
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -124,6 +126,47 @@ QByteArray CaixoFitxers::Peticio() const
 {
     std::lock_guard<std::mutex> g(fMutex);
     return fPeticio;
+}
+
+ServeiTarjaUrbana::ServeiTarjaUrbana(const QString& dir, const QByteArray& guio) : fDir(dir)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), dir + QStringLiteral("/clau.pem"),
+                   QStringLiteral("-out"), dir + QStringLiteral("/cert.pem")});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return;
+    QFile g(dir + QStringLiteral("/guio.json"));
+    if (!g.open(QIODevice::WriteOnly))
+        return;
+    g.write(guio);
+    g.close();
+    fServidor.start(testsupport::DebianPython(),
+                    {testsupport::SourceDir() + QStringLiteral("/tests/devices/servidor_tarja_urbana.py"),
+                     dir + QStringLiteral("/cert.pem"), dir + QStringLiteral("/clau.pem"), dir + QStringLiteral("/guio.json"),
+                     dir + QStringLiteral("/peticions.log")});
+    if (fServidor.waitForReadyRead(15000))
+        fPort = fServidor.readLine().trimmed().toInt();
+}
+
+ServeiTarjaUrbana::~ServeiTarjaUrbana()
+{
+    fServidor.kill();
+    fServidor.waitForFinished(3000);
+}
+
+QList<QJsonObject> ServeiTarjaUrbana::Peticions() const
+{
+    QList<QJsonObject> r;
+    QFile f(fDir + QStringLiteral("/peticions.log"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                r << QJsonDocument::fromJson(l).object();
+    return r;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -56,6 +58,23 @@ private:
     mutable std::mutex fMutex;
     QByteArray fPeticio;
     std::thread fFil;
+};
+
+// The city-card service over HTTPS on 127.0.0.1: python3's http.server with ssl, run from
+// tests/devices/servidor_tarja_urbana.py with a self-signed certificate that openssl makes in
+// `dir`, answering each "METHOD path" as `guio` (JSON) says and logging every request.
+class ServeiTarjaUrbana {
+public:
+    ServeiTarjaUrbana(const QString& dir, const QByteArray& guio);
+    ~ServeiTarjaUrbana();
+    int Port() const { return fPort; }
+    QString Ca() const { return fDir + QStringLiteral("/cert.pem"); }
+    QList<QJsonObject> Peticions() const;
+
+private:
+    QString fDir;
+    QProcess fServidor;
+    int fPort = 0;
 };
 
 }  // namespace testsupport

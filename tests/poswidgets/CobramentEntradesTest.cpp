@@ -104,7 +104,7 @@ TEST_F(CobramentEntrades, TwoPaymentsDefaultsChangeAndCover)
         {"invoice with 0: nothing collected, drawer", "30", etdTPV_Factura, "0", nullptr, true, false, "0", "0", "0",
          "30", false, false, true},
         {"unknown method", "30", etdTPV_Ticket, "20ZZ", nullptr, false, false, "0", "0", "0", "30", false, false, false},
-        {"loyalty card has no balance query here", "30", etdTPV_Ticket, "FI", nullptr, false, false, "0", "0", "0", "30",
+        {"loyalty card without a gateway", "30", etdTPV_Ticket, "FI", nullptr, false, false, "0", "0", "0", "30",
          false, false, false},
         {"refund covered by less or equal", "-10", etdTPV_Ticket, "-12", nullptr, true, false, "-12", "-12", "0", "2",
          true, true, true},
@@ -113,7 +113,7 @@ TEST_F(CobramentEntrades, TwoPaymentsDefaultsChangeAndCover)
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
-        tTPVCobramentCalcul k(M(c.total), c.tipus, &Mitja);
+        tTPVCobramentCalcul k(M(c.total), c.tipus, &Mitja, [] { return std::optional<Money>(); });
         QString t1 = QString::fromLatin1(c.entrada1);
         EXPECT_EQ(k.ValidaImport1(t1), c.valida1);
         EXPECT_EQ(k.Import2Habilitat(), c.habilita2);
@@ -128,8 +128,60 @@ TEST_F(CobramentEntrades, TwoPaymentsDefaultsChangeAndCover)
         EXPECT_EQ(k.CanviMostrat(), M(c.canvi));
         EXPECT_EQ(k.PotCobrarINT(), c.cobertINT);
         EXPECT_EQ(k.PotCobrarFIN(), c.cobertFIN);
-        if (!c.valida1)
+        // A loyalty card that cannot be asked blanks its payment; any other refusal marks it not valid.
+        if (!c.valida1 && QByteArray(c.entrada1) == "FI")
+            EXPECT_TRUE(k.BuidarFidelitzacio() && k.Codi1().isEmpty());
+        else if (!c.valida1)
             EXPECT_TRUE(k.HiHaCodiNoValid());
+    }
+}
+
+TEST_F(CobramentEntrades, ALoyaltyCardPaysItsBalanceUpToWhatRemains)
+{
+    struct Cas {
+        const char* nom;
+        const char* entrada1;
+        const char* entrada2;  // typed before the first; nullptr: none
+        std::optional<const char*> saldo;  // nothing: no gateway or the query failed
+        bool valida;
+        const char* import1;
+        bool habilita2;
+        int missatge;
+    } casos[] = {
+        {"a balance of 30 against 12 gives 12", "FI", nullptr, "30", true, "12", false, 0},
+        {"a balance of 5 gives 5 and opens the second", "FI", nullptr, "5", true, "5", true, 0},
+        {"a balance of 0 leaves zero and opens the second", "FI", nullptr, "0", true, "0", true, 0},
+        {"a negative balance is no balance", "FI", nullptr, "-3", true, "0", true, 0},
+        {"what the other payment leaves", "FI", "4EF", "30", true, "8", true, 0},
+        {"an amount typed is not the card's", "7FI", nullptr, "30", true, "12", false, 0},
+        {"no card read", "FI", nullptr, std::nullopt, false, "0", false, 0},
+        {"two loyalty payments", "FI", "FI", "30", false, "0", false, kMissatgeDuesFidelitzacions},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        int preguntes = 0;
+        std::optional<Money> saldo;
+        if (c.saldo)
+            saldo = M(*c.saldo);
+        tTPVCobramentCalcul k(M("12"), etdTPV_Ticket, &Mitja, [&] {
+            ++preguntes;
+            return saldo;
+        });
+        if (c.entrada2) {
+            QString t2 = QString::fromLatin1(c.entrada2);
+            ASSERT_TRUE(k.ValidaImport2(t2, true));
+            preguntes = 0;
+        }
+        QString t1 = QString::fromLatin1(c.entrada1);
+        EXPECT_EQ(k.ValidaImport1(t1), c.valida);
+        EXPECT_EQ(k.Import1(), M(c.import1));
+        EXPECT_EQ(k.DarrerMissatge(), c.missatge);
+        EXPECT_EQ(preguntes, c.missatge ? 0 : 1);  // two loyalty methods: the card is not asked
+        if (c.valida) {
+            EXPECT_EQ(k.Codi1(), "FI");
+            EXPECT_TRUE(k.Fidelitzacio(0));
+            EXPECT_EQ(k.Import2Habilitat(), c.habilita2);
+        }
     }
 }
 

@@ -4,6 +4,12 @@
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "VQ.Operacions.TPDFF.h"
 #include "VQ.Operacions.TPV.Portapapers.h"
+#include "VQ.Defs.Restaurant.h"
+#include "VQ.Operacions.TPV2F.h"
+#include "VQ.Operacions.TPV3F.h"
+#include "KD.Defs.Articles.h"
+#include "KD.Operacions.MantenimentART.Codis.h"
+#include "VQ.Operacions.TPVArticleInexistent.h"
 #include "VQ.Operacions.TPVCobrament.h"
 #include "VQ.Operacions.TPVCOTIF.h"
 #include "VQ.Operacions.TPVPendents.h"
@@ -14,6 +20,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.BuscaF3.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Lletres.h"
 #include "Z72.Core.Data.h"
@@ -30,7 +38,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QStyleOptionToolButton>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -58,6 +68,17 @@ tHooksVendaTPV HooksVendaTPVPerDefecte()
     h.PassaAFacturat = [](tVQTPC_Dades& m, int taula, int persones, QString& error) {
         try {
             m.FerGravaDocument(etFacturat, taula, persones);
+            return true;
+        } catch (const Exception& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        return false;
+    };
+    h.PassaAlbaraAEntregat = [](tVQTPC_Dades& m, int taula, int persones, QString& error) {
+        try {
+            m.FerGravaDocument(etCobrat, taula, persones);
             return true;
         } catch (const Exception& e) {
             error = e.message();
@@ -116,6 +137,76 @@ const int kIdEstat[] = {51030, 51031, 51032, 51033, 51034};
 const char* const kTextEstat[] = {"LIBRE", "RESERVADA", "OCUPADA", "FACTURADA", "COBRADA"};
 const QColor kColorEstat[] = {QColor(5, 122, 5), QColor(0, 117, 234), QColor(128, 0, 128), QColor(234, 0, 0),
                               QColor(128, 64, 0)};
+
+// The two lines of a caption at a font: split at the blank that gives the narrowest widest line.
+QStringList LiniesCaption(const QString& parText, const QFontMetrics& parFm)
+{
+    const QString t = parText.trimmed();
+    int millor = -1, ample = parFm.horizontalAdvance(t);
+    for (int i = 0; i < t.size(); ++i) {
+        if (t.at(i) != u' ')
+            continue;
+        const int a = std::max(parFm.horizontalAdvance(t.left(i)), parFm.horizontalAdvance(t.mid(i + 1)));
+        if (millor < 0 || a < ample) {
+            millor = i;
+            ample = a;
+        }
+    }
+    if (parFm.horizontalAdvance(t) <= ample || millor < 0)
+        return {t};
+    return {t.left(millor), t.mid(millor + 1)};
+}
+
+int AmpleLinies(const QStringList& parLinies, const QFontMetrics& parFm)
+{
+    int a = 0;
+    for (const QString& l : parLinies)
+        a = std::max(a, parFm.horizontalAdvance(l));
+    return a;
+}
+
+// A caption too long for its two-line button even on two lines (a long catalogue text at
+// 1024 pixels wide) is drawn with a font small enough to show it whole.
+void AjustaCaptionBoto(tZ72Boto2Lin* parBoto)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(8);
+    const int disponible = parBoto->width() - 2 * parBoto->Margin - 2;
+    const QString caption = parBoto->Caption2Lin();
+    if (caption.contains(u'#') || AmpleLinies(LiniesCaption(caption, QFontMetrics(f)), QFontMetrics(f)) <= disponible) {
+        parBoto->OnPaint = nullptr;
+        parBoto->update();
+        return;
+    }
+    parBoto->OnPaint = [](tZ72Boto2Lin* b, QPainter& p) {
+        QStyleOptionToolButton opt;
+        opt.initFrom(b);
+        opt.subControls = QStyle::SC_ToolButton;
+        opt.activeSubControls = b->isDown() ? QStyle::SC_ToolButton : QStyle::SC_None;
+        opt.state |= b->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        opt.toolButtonStyle = Qt::ToolButtonTextOnly;
+        b->style()->drawComplexControl(QStyle::CC_ToolButton, &opt, &p, b);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        const int disponible = b->width() - 2 * b->Margin - 2;
+        QStringList linies;
+        for (qreal mida = 8; mida >= 5; mida -= 0.5) {
+            font.setPointSizeF(mida);
+            linies = LiniesCaption(b->Caption2Lin(), QFontMetrics(font));
+            if (AmpleLinies(linies, QFontMetrics(font)) <= disponible)
+                break;
+        }
+        p.setFont(font);
+        p.setPen(b->palette().color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        QRect r = b->rect().adjusted(b->Margin, 1, -b->Margin, -4);
+        if (b->isDown())
+            r.translate(1, 1);
+        const int alt = r.height() / std::max<int>(1, int(linies.size()));
+        for (int i = 0; i < linies.size(); ++i)
+            p.drawText(QRect(r.left(), r.top() + i * alt, r.width(), alt), Qt::AlignCenter | Qt::TextSingleLine,
+                       linies.at(i));
+    };
+    parBoto->update();
+}
 
 }  // namespace
 
@@ -249,6 +340,15 @@ TVQTPV::TVQTPV(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcion
     PeuReixa = new QFrame(this);
     PeuReixa->setObjectName(QStringLiteral("PeuReixa"));
     PeuReixa->setFrameShape(QFrame::Box);
+    for (size_t i = 0; i < fSeparadorsPeu.size(); ++i) {
+        auto* sep = new QFrame(PeuReixa);
+        sep->setObjectName(QStringLiteral("SeparadorPeu%1").arg(i));
+        sep->setFrameShape(QFrame::VLine);
+        sep->setFrameShadow(QFrame::Sunken);
+        sep->setLineWidth(1);
+        sep->setMidLineWidth(1);
+        fSeparadorsPeu[i] = sep;
+    }
     LObservacions = label("LObservacions", QString());
     LObservacionsArticle = label("LObservacionsArticle", QString());
     LObservacionsArticle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -432,6 +532,8 @@ void TVQTPV::ConnectaBotons()
     connect(BotoF3, &QAbstractButton::clicked, this, [this] {
         if (fPosicioTPV == epNumeroTaula)
             NoDisponible(Tx(51200, "el plano de mesas en vivo"));
+        else if (fPosicioTPV == epReixaCodi)
+            BuscaArticleF3();
     });
     connect(BotoANTERIOR, &QAbstractButton::clicked, this, [this] {
         if (fPosicioTPV == epBotons)
@@ -476,6 +578,10 @@ void TVQTPV::ColocaControls()
     const int s0 = Reixa->ColWidths(0) + 2, s1 = s0 + 120, s2 = s1 + 120, s3 = s2 + 140, s4 = s3 + 155,
               s5 = s4 + 155;
     const int pw = PeuReixa->width();
+    const int vores[] = {s0, s2, s3, s4, s5};
+    for (size_t i = 0; i < fSeparadorsPeu.size(); ++i)
+        if (fSeparadorsPeu[i])
+            fSeparadorsPeu[i]->setGeometry(vores[i] - 2, 3, 4, std::max(10, altPeu - 6));
     auto posa = [this](const QString& nom, int dreta, int y, int amplada = 110) {
         if (QLabel* l = fPeu->Etiquetes.value(nom.toUpper()))
             l->setGeometry(dreta - amplada, y, amplada, 18);
@@ -504,6 +610,9 @@ void TVQTPV::ColocaControls()
         t->setGeometry(pw - 200, gran ? 25 : 22, 190, 22);
     if (Boto2LinE && Boto2LinD)
         Boto2LinE->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0));
+    for (tZ72Boto2Lin* b : {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD, Boto2LinE})
+        if (b)
+            AjustaCaptionBoto(b);
 }
 
 void TVQTPV::resizeEvent(QResizeEvent* e)
@@ -553,6 +662,11 @@ void TVQTPV::ReixaObtePropietatsCelda(int c, int r, tZ72GridPropietatsCelda& p)
     if (c <= 7) {
         p.TitolText = Tx(ids[c], titols[c]);
         p.HelpContext = 7204 + c;
+        // The narrow columns keep their designed width, widened to show their whole title.
+        static const int amplades[] = {0, 0, 60, 27, 27, 114, 0, 0};
+        if (amplades[c] > 0)
+            p.AmpladaPixelsForcada =
+                std::max(amplades[c], Reixa->fontMetrics().horizontalAdvance(p.TitolText) + 14);
     }
     switch (c) {
     case 0:
@@ -657,8 +771,16 @@ bool TVQTPV::ReixaValidaCell(int c, int r, QString& t, bool parMissatges)
     if (m.fEstat() == eTPC_Buit)
         m.SerFEstat(eTPC_Alta);
     const bool ok = m.MatriuFesValida(fReixaModel.get(), c, r, t, parMissatges);
-    if (!ok)
+    if (!ok) {
+        // A code typed in the cell's editor that is no article: the search follows once the
+        // validation is over.
+        if (c == m.kColTPVCodi && parMissatges && Reixa->MostrantInplaceEdit() && !t.trimmed().isEmpty()) {
+            fValidacioArticleCol = c;
+            fValidacioArticleFil = r;
+            QTimer::singleShot(0, this, [this] { BuscaArticleNoValid(); });
+        }
         return false;
+    }
     Reixa->SetCells(c, r, t);
     if (c == m.kColTPVCodi)
         m.GestionaLiniesAddicionalsArticleEntrat();
@@ -757,6 +879,7 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.NoAnterior = m.fNO_ExisteixDocumentAnterior;
     e.NoSeguent = m.fNO_ExisteixDocumentSeguent;
     e.Bascula = m.TeBascula;
+    e.Hotel = ExisteixProgramaHotel();
     e.PreusAmbIva = e.Tipus == etdTPV_Ticket;
     const int r = Reixa->Row();
     e.ReixaBuida = Reixa->EstaReixaBuida();
@@ -801,6 +924,7 @@ void TVQTPV::AplicaPosicio(const tTPVSortidaPosicio& s)
             fTextBotons[i] = s.Botons[i].Text;
             b[i]->SetCaption2Lin(TextBoto(s.Botons[i].Text));
             b[i]->setText(TextBoto(s.Botons[i].Text));
+            AjustaCaptionBoto(b[i]);
         }
         b[i]->setEnabled(s.Botons[i].Enabled);
     }
@@ -1146,6 +1270,7 @@ void TVQTPV::MostraDocumentCarregat()
     m.SincronitzaKDVEN(c.V_VEN_CAM);
     CanviaColors();
     PosaNomDocument();
+    MostraDadesClient();
     MostraDisplay();
 }
 
@@ -1449,13 +1574,13 @@ void TVQTPV::ClickBoto2Lin(int parBoto)
         break;
     }
     case Client:
-        NoDisponible(Tx(51207, "la ficha de cliente del TPV"));
+        ObreFinestraClient();
         break;
     case TipusDocument:
-        NoDisponible(Tx(51208, "el tipo de documento"));
+        ObreDialegTipusDocument();
         break;
     case Habitacio:
-        NoDisponible(Tx(51209, "el cargo a habitación"));
+        CarregaAHabitacioHotel();
         break;
     case Idioma:
         NoDisponible(Tx(51210, "el idioma del documento"));
@@ -1545,7 +1670,7 @@ void TVQTPV::BotoFINClick()
             return;
         }
         if (m.DadesEmpresa.TipusOperacio == etdTPV_Albara) {
-            NoDisponible(Tx(51214, "los albaranes del TPV"));
+            EntregaAlbara();
             return;
         }
         Cobra();
@@ -1606,6 +1731,221 @@ void TVQTPV::CobraDesDeBarra()
     Cobra();
 }
 
+bool TVQTPV::ObreDialegTipusDocument()
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), windowTitle());
+    TVQTPV2F::Model = fDades.get();
+    const int r = MostraTractamentAmbOpcions(ClasseTractament<TVQTPV2F>(), OperacioTPV, 7272, o);
+    TVQTPV2F::Model = nullptr;
+    if (r != 1)
+        return false;
+    PosaNomDocument();
+    EditSerieFactura->setText(fDades->DadesEmpresa.SerieFactura);
+    CanviaColors();
+    PosaPosicio(fPosicioTPV);
+    return true;
+}
+
+int TVQTPV::ObreFinestraClient()
+{
+    tVQTPC_Dades& m = *fDades;
+    if (!ComprovaDocumentLliure())
+        return 0;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("NumeroCambrerVenedor"), EditNumeroCambreroVenedor->text().trimmed());
+    TVQTPV3F::Model = fDades.get();
+    TVQTPV3F::OnPosaNomDocument = [this] { PosaNomDocument(); };
+    TVQTPV3F::OnGravaDocument = [this](tEstatDocumentTPV e) { return FerGravaDocument(e); };
+    const int clientAbans = EditNumeroClient->text().trimmed().toInt();
+    // Under the sale window's own operation: the rights tree declares no operation of its own for it.
+    const int r = MostraFinestraModalAmbOpcions<TVQTPV3F>(OperacioTPV, o);
+    TVQTPV3F::Model = nullptr;
+    TVQTPV3F::OnPosaNomDocument = nullptr;
+    TVQTPV3F::OnGravaDocument = nullptr;
+    if (r == 1 || r == 4) {
+        EditNumeroCambreroVenedor->setText(QString::number(m.pVenedorCambrerDocument));
+        QString serie;
+        if (m.DadesEmpresa.TipusOperacio == etdTPV_Factura)
+            serie = m.DadesEmpresa.SerieFactura;
+        else if (m.DadesEmpresa.TipusOperacio == etdTPV_Ticket && ValorINIText(QStringLiteral("I_FACT_TIC")) == QLatin1String("I"))
+            serie = ValorINIText(QStringLiteral("I_SER_FACT"));
+        EditSerieFactura->setText(serie);
+        m.DadesEmpresa.SerieFactura = serie;
+        m.DocumentAparcat.Capcalera.V_SER_FAC = serie;
+        MostraDadesClient();
+        EditNumeroClient->setText(QString::number(m.DadesEmpresa.Numero));
+        if (m.DadesEmpresa.Numero != clientAbans && m.SincronitzaKDCLI(m.DadesEmpresa.Numero))
+            m.DadesEmpresa.Persona = m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_PERSONA")).toString().trimmed();
+        if (r == 4) {
+            m.RecalculaDocument();
+            m.PeuCalculaTotals();
+            m.PeuPosaTotals();
+        }
+        CanviaColors();
+    }
+    PosaPosicio(epBotons);
+    m.PintarDisplay(tmTotal, -1, Money());
+    MostraDisplay();
+    AlliberaBloqueigDocument();
+    return r;
+}
+
+void TVQTPV::CarregaAHabitacioHotel()
+{
+    tVQTPC_Dades& m = *fDades;
+    bool recalcular = false;
+    QString nom = m.DadesEmpresa.Empresa;
+    Money dto = m.DadesEmpresa.Dto;
+    if (!m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, false, false))
+        return;
+    // The document is now the guest's: no customer of ours, the name and discount the hotel gave.
+    tVQTPC_DadesEmp& d = m.DadesEmpresa;
+    d.Numero = 0;
+    d.Empresa = nom;
+    d.Persona.clear();
+    d.Domicili.clear();
+    d.Localitat.clear();
+    d.NIF.clear();
+    d.Dto = dto;
+    d.PP = Money();
+    d.Remesa = 0;
+    d.FormaPago.clear();
+    EditNumeroClient->clear();
+    if (recalcular)
+        m.RecalculaDocument();
+    if (d.TipusOperacio != etdTPV_Albara) {
+        const tTipusDocumentTPV abans = d.TipusOperacio;
+        d.TipusOperacio = etdTPV_Albara;
+        d.SerieFactura.clear();
+        EditSerieFactura->clear();
+        m.RecalculaSegonsCanviTipusDocument(abans);
+        if (fPosicioTPV == epBotons && m.DocumentAparcat.Capcalera.V_NUM_CAP != 0 && ComprovaDocumentLliure()) {
+            FerGravaDocument(m.EstatDocument());
+            BotoINT->setFocus();
+        }
+    }
+    PosaNomDocument();
+    MostraDadesClient();
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    MostraDisplay();
+    PosaPosicio(fPosicioTPV);
+}
+
+void TVQTPV::EntregaAlbara()
+{
+    tVQTPC_Dades& m = *fDades;
+    if (m.DadesEmpresa.Numero == 0 && m.pCliHot == 0) {
+        Missatge(51013, QStringLiteral("Un albarán necesita un cliente."), {}, mtWarning, 4);
+        PosaPosicio(epBotons);
+        BotoINT->setFocus();
+        return;
+    }
+    if (!ComprovaDocumentLliure())
+        return;
+    const bool restaurant = tVQTPC_Dades::EstatVolnikQuelm() == eQuelm;
+    if (m.EstatDocument() < etFacturat) {
+        if (!HooksVendaTPV().PassaAlbaraAEntregat) {
+            NoDisponible(Tx(51214, "los albaranes del TPV"));
+            return;
+        }
+        TreuFilesBuidesFinals();
+        m.PeuCalculaTotals();
+        QString error;
+        if (!HooksVendaTPV().PassaAlbaraAEntregat(m, EditNumeroTaula->text().trimmed().toInt(),
+                                                  EditPersones->text().trimmed().toInt(), error)) {
+            MostraMissatge(error, mtError, 4, 0, windowTitle(), bdAceptar);
+            return;
+        }
+        tVQTPC_B::RefrescaStatusTaulaAPlanell(m.DocumentAparcat.Capcalera.V_MESA);
+    }
+    m.ImprimirAlbara();
+    if (restaurant && m.pCliHot != 0 && m.DadesEmpresa.Numero == 0) {
+        bool recalcular = false;
+        QString nom = m.DocumentAparcat.Capcalera.V_NOMBRE;
+        Money dto = m.DocumentAparcat.Capcalera.V_DTO_GRAL;
+        m.TraspassaCarrecMarpulMuskeloSiCal(recalcular, nom, dto, true, true);
+    }
+    const tVQTPC_B_DadesTPV c = m.DocumentAparcat.Capcalera;
+    if (!restaurant) {
+        try {
+            tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        }
+    }
+    AlliberaBloqueigDocument();
+    if (restaurant && EditNumeroTaula->text().trimmed().toInt() > 0) {
+        CanviaColors();
+        PosaPosicio(epBotons);
+        BotoINT->setFocus();
+    } else {
+        PosaTotEnBlancIEnfocaCapcalera();
+    }
+}
+
+void TVQTPV::BuscaArticleNoValid()
+{
+    const int col = fValidacioArticleCol, fila = fValidacioArticleFil;
+    fValidacioArticleCol = fValidacioArticleFil = -1;
+    if (col < 0 || Reixa->Col() != col || Reixa->Row() != fila || !Reixa->MostrantInplaceEdit())
+        return;
+    tZ72DadesDeThread* th = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    if (tVQTPC_Dades::EstatVolnikQuelm() == eQuelm) {
+        if (ExecutaBuscaF3(10135, 0) == BuscaF3Triat && Reixa->MostrantInplaceEdit())
+            Reixa->AutoIncrementa(true);
+        return;
+    }
+    // A scanned bar code (8 or 13 digits with a right check digit) is not searched: it is reported.
+    const QString text = Reixa->ValorInplaceEdit().trimmed();
+    if ((text.size() == 8 || text.size() == 13) && CompletaDigitControlEAN(text.left(text.size() - 1) + u'*') == text) {
+        QString referencia;
+        tZ72Opcions trobat;
+        if (th)
+            BuscaArticlePerCodi(text, QVariant(), referencia, trobat, th);
+        if (!trobat.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed().isEmpty()) {
+            Reixa->AutoIncrementa(true);
+            return;
+        }
+        QApplication::beep();
+        TVQTPC_ArticleInexistentF::MostraAvisArticleInexistent(fDades->BufferEAN.isEmpty() ? text : fDades->BufferEAN);
+        return;
+    }
+    if (th && ExecutaBuscaF3(th->QuinaTaulaEs(QStringLiteral("KDART")), 0) == BuscaF3Triat && Reixa->MostrantInplaceEdit())
+        Reixa->AutoIncrementa(true);
+}
+
+void TVQTPV::BuscaArticleF3()
+{
+    tZ72DadesDeThread* th = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    if (!th)
+        return;
+    if (!Reixa->MostrantInplaceEdit())
+        Reixa->EntraACellActual();
+    const int codi = tVQTPC_Dades::EstatVolnikQuelm() == eQuelm ? 10135 : th->QuinaTaulaEs(QStringLiteral("KDART"));
+    if (ExecutaBuscaF3(codi, 0) != BuscaF3Triat || !Reixa->MostrantInplaceEdit())
+        return;
+    // The code picked is validated as if typed and confirmed with Enter.
+    Reixa->AutoIncrementa(true);
+}
+
+void TVQTPV::MostraDadesClient()
+{
+    const tVQTPC_DadesEmp& d = fDades->DadesEmpresa;
+    QStringList linies;
+    if (d.Numero != 0)
+        linies << QString::number(d.Numero) + QStringLiteral(" - ") + d.Empresa.trimmed();
+    else if (!d.Empresa.trimmed().isEmpty())
+        linies << d.Empresa.trimmed();
+    for (const QString& t : {d.Domicili, d.Localitat, d.NIF})
+        if (!t.trimmed().isEmpty())
+            linies << t.trimmed();
+    if (!fDades->pHabitacio.trimmed().isEmpty())
+        linies << Tx(51064, "Habitación") + QStringLiteral(" ") + fDades->pHabitacio.trimmed();
+    PanelClient->setText(linies.join(QLatin1Char('\n')));
+}
+
 void TVQTPV::BotoINTClick()
 {
     if (fPosicioTPV == epBotons || fPosicioTPV == epNumeroTaula)
@@ -1660,7 +2000,15 @@ void TVQTPV::BotoSUPClick()
         tVQElaboracio::ProcessaElaboracions(m);
     }
     const tVQTPC_B_DadesTPV c = m.DocumentAparcat.Capcalera;
-    tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+    try {
+        // A delivered note of a hotel guest becomes the hotel's consumption once the table is freed.
+        if (estat == etCobrat && c.V_TIP_DOC == etdTPV_Albara && c.V_CLI_HOT != 0 && c.V_NUM_DOC != 0)
+            tVQTPC_B::PassaAlbaraAConsum(c.V_NUM_DOC);
+        tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        return;
+    }
     tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
     PosaTotEnBlancIEnfocaCapcalera();
 }

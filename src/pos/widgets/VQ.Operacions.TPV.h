@@ -42,6 +42,8 @@ struct tHooksVendaTPV {
         PassaACobrat;
     // Parks the document as billed (an invoice printed without payments).
     std::function<bool(tVQTPC_Dades& parModel, int parTaula, int parPersones, QString& parError)> PassaAFacturat;
+    // Delivers a delivery note: posts it and stores it paid (it is collected on the customer's account).
+    std::function<bool(tVQTPC_Dades& parModel, int parTaula, int parPersones, QString& parError)> PassaAlbaraAEntregat;
 };
 tHooksVendaTPV& HooksVendaTPV();
 // The hooks on the sale document's own posting (what HooksVendaTPV starts with).
@@ -113,6 +115,10 @@ public:
     void PegaLinies();
     // Opens the payment window on the document; true when it was paid.
     bool Cobra();
+    // The document-type dialog; true when the document changed.
+    bool ObreDialegTipusDocument();
+    // The customer window on the document; its modal result (1 or 4 applied, else nothing changed).
+    int ObreFinestraClient();
     bool TeBloqueig() { return fBloqueig.HiHaAlgunBloqueig(); }
 
     // Opens the window (or brings it forward); with a table number while it waits for one, that
@@ -153,6 +159,18 @@ private:
     void ReimpressioClick();
     void CobraDesDeBarra();
     void NoDisponible(const QString& parQue);
+    // Hands the document to the hotel program as a room charge; it becomes a delivery note of the guest.
+    void CarregaAHabitacioHotel();
+    // End on a delivery note: posted, printed and, for a hotel guest, charged to the room.
+    void EntregaAlbara();
+    void MostraDadesClient();
+    // After a code that did not validate, while its cell is still being edited: the article search
+    // (restaurant), or for a scanned bar code the unknown-article warning (retail).
+    void BuscaArticleNoValid();
+    // F3 on the code column: the article search, then the code picked is validated.
+    void BuscaArticleF3();
+    int fValidacioArticleCol = -1;
+    int fValidacioArticleFil = -1;
     int Missatge(int parId, const QString& parDefecte, const QStringList& parArgs = {}, int parTipus = 2,
                  int parBotons = 4);
 
@@ -170,6 +188,8 @@ private:
     tTPVSortidaPosicio fUltimaSortida;
     QString fTaulaInicial;
     bool fRefusatPerBloqueig = false;
+    // The sunken lines between the footer's columns.
+    std::array<QFrame*, 5> fSeparadorsPeu{};
 };
 
 // The open keyboard sale window, null when closed.

@@ -4,6 +4,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Data.h"
+#include "Z72.TPV.TarjaUrbana.h"
 #include "Z72.Util.Text.h"
 
 namespace {
@@ -34,6 +35,17 @@ std::optional<tTPVMitjaCobrament> BuscaMitjaCobramentKDMCB(const QString& parCod
     m.Lector = q.Value(3).toString().trimmed();
     m.Nom = q.Value(4).toString().trimmed();
     return m;
+}
+
+std::optional<Money> SaldoPasarelaFidelitzacio()
+{
+    tZ72TarjaFidelitzacio* pasarela = tZ72TarjaFidelitzacio::RetornaClassePasarelaAUsar();
+    if (!pasarela)
+        return std::nullopt;
+    Money saldo;
+    if (!pasarela->ConsultaSaldoFidelitzacioAUsar(false, saldo))
+        return std::nullopt;
+    return saldo;
 }
 
 tTPVEntradaCobrament LlegeixEntradaCobrament(const QString& parText, const tTPVBuscaMitja& parBusca)
@@ -67,8 +79,9 @@ tTPVEntradaCobrament LlegeixEntradaCobrament(const QString& parText, const tTPVB
     return r;
 }
 
-tTPVCobramentCalcul::tTPVCobramentCalcul(Money parTotal, tTipusDocumentTPV parTipus, tTPVBuscaMitja parBusca)
-    : fTotal(parTotal), fTipus(parTipus), fBusca(std::move(parBusca))
+tTPVCobramentCalcul::tTPVCobramentCalcul(Money parTotal, tTipusDocumentTPV parTipus, tTPVBuscaMitja parBusca,
+                                         tTPVSaldoFidelitzacio parSaldo)
+    : fTotal(parTotal), fTipus(parTipus), fBusca(std::move(parBusca)), fSaldo(std::move(parSaldo))
 {
 }
 
@@ -80,13 +93,38 @@ bool tTPVCobramentCalcul::Valida(int n, QString& parText, Money parAltre, bool p
         parText = MonedaAText(fTotal - parAltre);
         defecte = true;
     }
+    fBuidarFidelitzacio = false;
+    fFidelitzacio[n] = false;
+    if (n == 0)
+        fFidelitzacioZero = false;
     tTPVEntradaCobrament e = LlegeixEntradaCobrament(parText, fBusca);
     if (e.Valida && e.Fidelitzacio) {
-        // The loyalty balance query has no gateway in this build.
-        e.Valida = false;
-        e.Missatge = kMissatgeMitjaDesconegut;
+        // One loyalty card per sale; its amount is what the card holds, up to what remains.
+        const int altre = 1 - n;
+        const QString codiAltre = fCodi[altre];
+        const std::optional<tTPVMitjaCobrament> mitjaAltre =
+            codiAltre.isEmpty() || codiAltre == kCodiNoValid || !fBusca ? std::nullopt : fBusca(codiAltre);
+        if (mitjaAltre && mitjaAltre->Lector == QLatin1String("F")) {
+            e.Valida = false;
+            e.Missatge = kMissatgeDuesFidelitzacions;
+        } else {
+            const std::optional<Money> saldo = fSaldo ? fSaldo() : std::nullopt;
+            if (!saldo) {
+                e.Valida = false;
+                fBuidarFidelitzacio = true;
+            } else {
+                Money import;
+                if (*saldo > Money())
+                    import = std::min(*saldo, fTotal - parAltre);
+                e.ValorMoneda = e.ValorEmpresa = import;
+                e.TextImport = import.isZero() ? QString() : MonedaAText(import);
+                fFidelitzacio[n] = true;
+                if (n == 0 && import.isZero())
+                    fFidelitzacioZero = true;
+            }
+        }
     }
-    if (e.Valida && !e.Codi.isEmpty() && e.TextImport.isEmpty()) {
+    if (e.Valida && !e.Fidelitzacio && !e.Codi.isEmpty() && e.TextImport.isEmpty()) {
         // A code alone pays what remains with that method.
         const tTPVEntradaCobrament unitat = LlegeixEntradaCobrament(QStringLiteral("1") + e.Codi, fBusca);
         const Money resta = fTotal - parAltre;
@@ -98,7 +136,7 @@ bool tTPVCobramentCalcul::Valida(int n, QString& parText, Money parAltre, bool p
     if (!e.Valida) {
         fImport[n] = Money();
         fMoneda[n] = Money();
-        fCodi[n] = kCodiNoValid;
+        fCodi[n] = fBuidarFidelitzacio ? QString() : kCodiNoValid;
         fRemesa[n] = 0;
         fMissatge = e.Missatge;
         return false;
@@ -127,7 +165,8 @@ bool tTPVCobramentCalcul::ValidaImport1(QString& parText, bool parTornantEnrere)
     if (!Valida(0, parText, fImport[1], true))
         return false;
     const Money p1 = fImport[0];
-    fImport2Habilitat = !fImport[1].isZero() || (p1 > Money() && fTotal > p1) || (p1 < Money() && fTotal < p1);
+    fImport2Habilitat = !fImport[1].isZero() || fFidelitzacioZero || (p1 > Money() && fTotal > p1) ||
+                        (p1 < Money() && fTotal < p1);
     if (!fImport2Habilitat || buit || (p1 == fTotal && fImport[1].isZero()))
         fCalaix = !parTornantEnrere;
     else

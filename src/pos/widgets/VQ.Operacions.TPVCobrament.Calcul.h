@@ -36,10 +36,18 @@ struct tTPVEntradaCobrament {
 tTPVEntradaCobrament LlegeixEntradaCobrament(const QString& parText, const tTPVBuscaMitja& parBusca);
 
 inline const QString kCodiNoValid = QStringLiteral("NO VALID");
+// The balance of the loyalty card the customer shows, asked of the loyalty gateway in use
+// (keyboard window); nothing when there is no gateway or the query failed or was cancelled.
+using tTPVSaldoFidelitzacio = std::function<std::optional<Money>()>;
+// The same from the gateway the user's loyalty code selects.
+std::optional<Money> SaldoPasarelaFidelitzacio();
+// Text id of the refusal of two loyalty payments in one sale.
+inline constexpr int kMissatgeDuesFidelitzacions = 56312;
 
 class tTPVCobramentCalcul {
 public:
-    tTPVCobramentCalcul(Money parTotal, tTipusDocumentTPV parTipus, tTPVBuscaMitja parBusca);
+    tTPVCobramentCalcul(Money parTotal, tTipusDocumentTPV parTipus, tTPVBuscaMitja parBusca,
+                        tTPVSaldoFidelitzacio parSaldo = &SaldoPasarelaFidelitzacio);
 
     Money Total() const { return fTotal; }
     tTipusDocumentTPV Tipus() const { return fTipus; }
@@ -61,6 +69,9 @@ public:
     bool ObrirCalaix() const { return fCalaix; }
     bool AnarAImport2() const { return fAnarA2; }
     int DarrerMissatge() const { return fMissatge; }
+    // The last entry refused was a loyalty payment: its code and amount are blanked.
+    bool BuidarFidelitzacio() const { return fBuidarFidelitzacio; }
+    bool Fidelitzacio(int parI) const { return fFidelitzacio[parI]; }
 
     Money Canvi() const { return fImport[0] + fImport[1] - fTotal - fArrodoniment; }
     Money Arrodoniment() const { return fArrodoniment; }
@@ -95,6 +106,10 @@ private:
     Money fTotal;
     tTipusDocumentTPV fTipus;
     tTPVBuscaMitja fBusca;
+    tTPVSaldoFidelitzacio fSaldo;
+    bool fFidelitzacio[2] = {false, false};
+    bool fFidelitzacioZero = false;
+    bool fBuidarFidelitzacio = false;
     Money fImport[2], fMoneda[2];
     QString fCodi[2];
     int fRemesa[2] = {0, 0};

@@ -179,7 +179,16 @@ bool TVQTPVCobrament::ValidaImport1()
     TexteMonedaCobrat1->clear();
     const bool ok = fCalcul->ValidaImport1(t, fPolsatBackSpace);
     if (!ok) {
-        Avis(fCalcul->DarrerMissatge(), QStringLiteral("Medio de cobro inexistente."));
+        if (fCalcul->BuidarFidelitzacio()) {
+            // The card could not be read: the gateway has told why; the payment starts again.
+            ImportCobrat1->clear();
+            TexteMonedaCobrat1->clear();
+            MostraImports();
+            return false;
+        }
+        Avis(fCalcul->DarrerMissatge(), fCalcul->DarrerMissatge() == kMissatgeDuesFidelitzacions
+                                            ? QStringLiteral("Sólo se admite un cobro con tarjeta de fidelización.")
+                                            : QStringLiteral("Medio de cobro inexistente."));
         ImportCobrat1->selectAll();
         MostraImports();
         return false;
@@ -203,12 +212,22 @@ bool TVQTPVCobrament::ValidaImport2()
     TexteMonedaCobrat2->clear();
     const bool ok = fCalcul->ValidaImport2(t, ImportCobrat1->hasFocus(), fPolsatBackSpace);
     if (!ok) {
-        Avis(fCalcul->DarrerMissatge(), QStringLiteral("Medio de cobro inexistente."));
+        if (fCalcul->BuidarFidelitzacio()) {
+            // The card could not be read: the gateway has told why; the payment starts again.
+            ImportCobrat2->clear();
+            TexteMonedaCobrat2->clear();
+            MostraImports();
+            return false;
+        }
+        Avis(fCalcul->DarrerMissatge(), fCalcul->DarrerMissatge() == kMissatgeDuesFidelitzacions
+                                            ? QStringLiteral("Sólo se admite un cobro con tarjeta de fidelización.")
+                                            : QStringLiteral("Medio de cobro inexistente."));
         ImportCobrat2->selectAll();
         MostraImports();
         return false;
     }
-    ImportCobrat2->setText(MonedaAText(fCalcul->Moneda2()));
+    ImportCobrat2->setText(fCalcul->Fidelitzacio(1) && fCalcul->Moneda2().isZero() ? QString()
+                                                                                 : MonedaAText(fCalcul->Moneda2()));
     TexteMonedaCobrat2->setText(fCalcul->Codi2());
     MostraImports();
     if (fCalcul->ObrirCalaix())
