@@ -1,6 +1,7 @@
 #include "Z72.Operacions.Agenda.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -45,6 +46,12 @@ TZ72AgendaF::TZ72AgendaF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions&
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    // The spelling check of the notes, as Ctrl+O in them.
+    connect(BotoF2, &QAbstractButton::clicked, this, [this] {
+        MemoAgenda->setFocus(Qt::OtherFocusReason);
+        if (ExisteixGLOB())
+            GLOB().PostaMissatgePrincipal(WM_CorreccioOrtografica, -3);
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* parNou) {
         if (parNou == MemoAgenda || parNou == BotoINT)
             ActualitzaPosicioFocus();

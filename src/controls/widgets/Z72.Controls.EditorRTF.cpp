@@ -56,6 +56,10 @@ void tZ72EditorRTF::Enllaca()
     fMidaDocument = connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                             &tZ72EditorRTF::AjustaBarres, Qt::QueuedConnection);
     Reformata();
+    if (document() != fDocumentAvisat) {
+        fDocumentAvisat = document();
+        emit DocumentCanviat();
+    }
 }
 
 void tZ72EditorRTF::Reformata()

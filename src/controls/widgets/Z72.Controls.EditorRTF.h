@@ -65,6 +65,10 @@ public:
     int& MargeSuperior;
     int& MargeInferior;
 
+signals:
+    // The editor shows another text document (a document was loaded).
+    void DocumentCanviat();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +90,7 @@ private:
     bool fProtegit = false;
     int fZoom = 0;
     QMetaObject::Connection fMidaDocument;
+    const QTextDocument* fDocumentAvisat = nullptr;  // the text document DocumentCanviat last told of
     void Enllaca();
     // The scale the text is shown at (1 unscaled).
     double Escala() const { return fZoom > 0 ? fZoom / 100.0 : 1.0; }
