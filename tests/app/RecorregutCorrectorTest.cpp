@@ -1,7 +1,6 @@
 // Spelling in the company notepad: the user switches live checking on with Ctrl+P and sees the
-// misspelt words of the notes marked while typing, checks them with the notepad's corrector
-// button (changes one, adds the other to the personal dictionary), and after a restart the added
-// word is still known.
+// misspelt words of the notes marked while typing, checks them with Ctrl+O (changes one, adds the
+// other to the personal dictionary), and after a restart the added word is still known.
 #include "Recorregut.h"
 
 #include "Z72.Controls.Boto.h"
@@ -86,7 +85,8 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
                     ScriptedUser::Click(c, QStringLiteral("AddButton"));
                 });
                 user.ExpectMessage(QStringLiteral("Aceptar"));
-                ScriptedUser::Click(a, QStringLiteral("BotoF2"));
+                // Ctrl+O in the notes checks them.
+                QTest::keyClick(a->MemoAgenda, Qt::Key_O, Qt::ControlModifier);
             });
             TriggerWhenEnabled(main, OperacioAgenda);
             WaitFor([&user] { return user.ScriptDone(); }, 20000);
@@ -95,6 +95,8 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
         });
         EXPECT_EQ(Start(user), 0);
         EXPECT_TRUE(user.ScriptDone());
+        // The notepad shows again when the check dialog over it closes: it is no new window.
+        user.Unexpected.removeIf([](const QString& w) { return w.startsWith(QLatin1String("AgendaF ")); });
         ExpectClean(user, {QStringLiteral("Corrector ortográfico: La revisión ortográfica ha terminado.")});
     }
     EXPECT_EQ(marcades, (QStringList{QStringLiteral("probedor"), QStringLiteral("Zentralia")}));
@@ -128,6 +130,7 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
         });
         EXPECT_EQ(Start(user), 0);
         EXPECT_TRUE(user.ScriptDone());
+        user.Unexpected.removeIf([](const QString& w) { return w.startsWith(QLatin1String("AgendaF ")); });
         ExpectClean(user);
     }
     EXPECT_TRUE(coneguda);

@@ -46,12 +46,6 @@ TZ72AgendaF::TZ72AgendaF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions&
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
-    // The spelling check of the notes, as Ctrl+O in them.
-    connect(BotoF2, &QAbstractButton::clicked, this, [this] {
-        MemoAgenda->setFocus(Qt::OtherFocusReason);
-        if (ExisteixGLOB())
-            GLOB().PostaMissatgePrincipal(WM_CorreccioOrtografica, -3);
-    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* parNou) {
         if (parNou == MemoAgenda || parNou == BotoINT)
             ActualitzaPosicioFocus();
@@ -63,6 +57,13 @@ TZ72AgendaF::~TZ72AgendaF() = default;
 void TZ72AgendaF::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
+    // The spelling check of the notes, as Ctrl+O in them (the bar's buttons exist from here on).
+    if (BotoF2)
+        connect(BotoF2, &QAbstractButton::clicked, this, [this] {
+            MemoAgenda->setFocus(Qt::OtherFocusReason);
+            if (ExisteixGLOB())
+                GLOB().PostaMissatgePrincipal(WM_CorreccioOrtografica, -3);
+        });
     fPolsatINT = false;
     BackEnd = new TZ72Agenda_B(this);
     fValorMemoOriginal = BackEnd->CarregaDades();

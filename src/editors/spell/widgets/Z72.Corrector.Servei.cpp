@@ -271,6 +271,13 @@ int TZ72CorrectorOrtografic::Ordre(int parOrdre)
 void TZ72CorrectorOrtografic::IniciaCorreccio()
 {
     QWidget* w = QApplication::focusWidget();
+    // Without the application's focus (a window not yet active), the control the active window
+    // gave its focus to.
+    if (!w || !EsRegistrat(w)) {
+        QWidget* finestra = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        if (finestra && finestra->focusWidget())
+            w = finestra->focusWidget();
+    }
     // The focus may be on the viewport of a text control.
     if (w && !EsRegistrat(w) && w->parentWidget() && EsRegistrat(w->parentWidget()))
         w = w->parentWidget();
