@@ -3,6 +3,7 @@
 #include "Z72.Finestres.Main.Privat.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Corrector.Servei.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Preg.h"
@@ -108,6 +109,8 @@ TZ72MainF::TZ72MainF(tZ72DadesDeThread& parPrincipal, QWidget* parent)
 
 TZ72MainF::~TZ72MainF()
 {
+    // The spelling service lives as long as this window.
+    AlliberaCorrectorOrtografic();
     // The hooks that reach this window go with it.
     if (d->Inicialitzada) {
         OnObteElementsMenuPrincipal = nullptr;
@@ -641,11 +644,18 @@ bool TZ72MainF::event(QEvent* e)
             DemanaPreguntesRTF(p->Editor, p->Locals, indexLocal, p->Locals ? int(p->Locals->size()) : 0, *p->Globals);
         }
         return true;
-    case WM_CorreccioOrtografica:  // no spelling checker yet: live spelling stays off
-        m->Resultat = 0;
+    case WM_CorreccioOrtografica:
+        // 0 off, 1 on, -1 toggled, -3 check the focused control; the answer is the live state.
+        m->Resultat = DonaCorrectorOrtografic()->Ordre(m->WParam.toInt());
         return true;
     case MissatgeTreuControlCorrector:
     case MissatgeAfegeixControlCorrector:
+        if (auto* control = qobject_cast<QWidget*>(m->WParam.value<QObject*>())) {
+            if (m->Numero() == MissatgeAfegeixControlCorrector)
+                DonaCorrectorOrtografic()->AfegeixControl(control, false);
+            else
+                DonaCorrectorOrtografic()->TreuControl(control);
+        }
         return true;
     case 0x866:
         // Hide the help hint.
@@ -712,6 +722,13 @@ void TZ72MainF::FormClose()
                 OnGravaPosicioAjuda();
         } catch (...) {
             // The help placement is a convenience too.
+        }
+        try {
+            // The user's personal dictionary, when it changed in this run.
+            if (auto* corrector = DonaCorrectorOrtografic())
+                corrector->GravaDiccionariUsuariActiu();
+        } catch (...) {
+            // The words stay for the next change; the close goes on.
         }
         try {
             const QString usuari = d->Principal->LUsuari();

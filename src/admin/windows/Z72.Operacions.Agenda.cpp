@@ -1,6 +1,7 @@
 #include "Z72.Operacions.Agenda.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -56,6 +57,13 @@ TZ72AgendaF::~TZ72AgendaF() = default;
 void TZ72AgendaF::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
+    // The spelling check of the notes, as Ctrl+O in them (the bar's buttons exist from here on).
+    if (BotoF2)
+        connect(BotoF2, &QAbstractButton::clicked, this, [this] {
+            MemoAgenda->setFocus(Qt::OtherFocusReason);
+            if (ExisteixGLOB())
+                GLOB().PostaMissatgePrincipal(WM_CorreccioOrtografica, -3);
+        });
     fPolsatINT = false;
     BackEnd = new TZ72Agenda_B(this);
     fValorMemoOriginal = BackEnd->CarregaDades();

@@ -3,10 +3,16 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.Glob.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 
 namespace {
 
@@ -27,6 +33,11 @@ tZ72EditorRTF::tZ72EditorRTF(QWidget* parent)
     setViewportMargins(6, 4, 6, 4);
     Enllaca();
     setTextColor(Qt::black);
+    // A scaled view keeps the caret in sight by itself.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (Escalat())
+            QTimer::singleShot(0, this, &tZ72EditorRTF::MostraCursor);
+    });
     SetIgnorarSpellCheck(false);
 }
 
@@ -40,7 +51,15 @@ void tZ72EditorRTF::Enllaca()
     // The editor shows the document's body; loading swaps the text documents inside it.
     if (document() != fDocument->Cos())
         setDocument(fDocument->Cos());
+    // A scaled view sets its scroll ranges after the text edit has set its own.
+    QObject::disconnect(fMidaDocument);
+    fMidaDocument = connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                            &tZ72EditorRTF::AjustaBarres, Qt::QueuedConnection);
     Reformata();
+    if (document() != fDocumentAvisat) {
+        fDocumentAvisat = document();
+        emit DocumentCanviat();
+    }
 }
 
 void tZ72EditorRTF::Reformata()
@@ -48,20 +67,158 @@ void tZ72EditorRTF::Reformata()
     if (fZoom > 0) {
         setLineWrapMode(QTextEdit::FixedPixelWidth);
         const tZ72PaginaRTF& p = fDocument->Pagina;
-        setLineWrapColumnOrWidth(
-            qRound(tZ72DocumentRTF::TwipsAUnitats(p.Amplada - p.MargeEsquerre - p.MargeDret) * fZoom / 100.0));
+        setLineWrapColumnOrWidth(qMax(48, qRound(tZ72DocumentRTF::TwipsAUnitats(p.Amplada - p.MargeEsquerre - p.MargeDret))));
     } else {
         setLineWrapMode(QTextEdit::WidgetWidth);
     }
     document()->markContentsDirty(0, document()->characterCount());
+    AjustaBarres();
     viewport()->update();
 }
 
 void tZ72EditorRTF::SetZoom(int parZoom)
 {
-    fZoom = parZoom;
+    fZoom = parZoom > 0 ? qBound(kZoomMinim, parZoom, kZoomMaxim) : 0;
     Reformata();
+    MostraCursor();
 }
+
+void tZ72EditorRTF::AjustaBarres()
+{
+    if (!Escalat())
+        return;
+    const QSizeF mida = document()->documentLayout()->documentSize() * Escala();
+    const QSize vista = viewport()->size();
+    horizontalScrollBar()->setRange(0, qMax(0, qCeil(mida.width()) - vista.width()));
+    horizontalScrollBar()->setPageStep(vista.width());
+    verticalScrollBar()->setRange(0, qMax(0, qCeil(mida.height()) - vista.height()));
+    verticalScrollBar()->setPageStep(vista.height());
+    verticalScrollBar()->setSingleStep(qMax(1, qRound(20 * Escala())));
+    viewport()->update();
+}
+
+void tZ72EditorRTF::MostraCursor()
+{
+    if (!Escalat())
+        return;
+    const QTextCursor c = textCursor();
+    const QTextBlock b = c.block();
+    const QTextLayout* l = b.layout();
+    if (!l)
+        return;
+    const QTextLine linia = l->lineForTextPosition(c.positionInBlock());
+    if (!linia.isValid())
+        return;
+    const QPointF origen = document()->documentLayout()->blockBoundingRect(b).topLeft();
+    const double z = Escala();
+    const QRectF r((origen.x() + linia.cursorToX(c.positionInBlock())) * z, (origen.y() + linia.y()) * z, 2,
+                   linia.height() * z);
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const QSize vista = viewport()->size();
+    if (r.top() < v->value())
+        v->setValue(qFloor(r.top()));
+    else if (r.bottom() > v->value() + vista.height())
+        v->setValue(qCeil(r.bottom()) - vista.height());
+    if (r.left() < h->value())
+        h->setValue(qFloor(r.left()) - 20);
+    else if (r.right() > h->value() + vista.width())
+        h->setValue(qCeil(r.right()) - vista.width() + 20);
+}
+
+void tZ72EditorRTF::paintEvent(QPaintEvent* event)
+{
+    const double dx = horizontalScrollBar()->value(), dy = verticalScrollBar()->value();
+    if (!Escalat()) {
+        QTextEdit::paintEvent(event);
+        QPainter p(viewport());
+        p.translate(-dx, -dy);
+        PintaVoresParagrafsRTF(p, document(), QRectF(QPointF(dx, dy), QSizeF(viewport()->size())));
+        return;
+    }
+    // Parts of the view are asked for in unscaled places: the whole view is painted again.
+    if (event->rect() != viewport()->rect()) {
+        viewport()->update();
+        return;
+    }
+    const double z = Escala();
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
+    p.translate(-dx, -dy);
+    p.scale(z, z);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette = palette();
+    ctx.clip = QRectF(dx / z, dy / z, viewport()->width() / z, viewport()->height() / z);
+    if (hasFocus() && !isReadOnly())
+        ctx.cursorPosition = textCursor().position();
+    if (textCursor().hasSelection()) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = textCursor();
+        sel.format.setBackground(palette().brush(QPalette::Highlight));
+        sel.format.setForeground(palette().brush(QPalette::HighlightedText));
+        ctx.selections << sel;
+    }
+    for (const ExtraSelection& e : extraSelections())
+        ctx.selections << QAbstractTextDocumentLayout::Selection{e.cursor, e.format};
+    document()->documentLayout()->draw(&p, ctx);
+    PintaVoresParagrafsRTF(p, document(), ctx.clip);
+}
+
+void tZ72EditorRTF::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    AjustaBarres();
+}
+
+void tZ72EditorRTF::scrollContentsBy(int dx, int dy)
+{
+    if (Escalat())
+        viewport()->update();
+    else
+        QTextEdit::scrollContentsBy(dx, dy);
+}
+
+void tZ72EditorRTF::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int pas = event->angleDelta().y() > 0 ? 10 : event->angleDelta().y() < 0 ? -10 : 0;
+        if (pas)
+            SetZoom((fZoom > 0 ? fZoom : 100) + pas);
+        event->accept();
+        return;
+    }
+    QTextEdit::wheelEvent(event);
+}
+
+void tZ72EditorRTF::PassaRatoli(QMouseEvent* event)
+{
+    const auto passa = [this](QMouseEvent* e) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: QTextEdit::mousePressEvent(e); break;
+        case QEvent::MouseMove: QTextEdit::mouseMoveEvent(e); break;
+        case QEvent::MouseButtonRelease: QTextEdit::mouseReleaseEvent(e); break;
+        case QEvent::MouseButtonDblClick: QTextEdit::mouseDoubleClickEvent(e); break;
+        default: break;
+        }
+    };
+    if (!Escalat()) {
+        passa(event);
+        return;
+    }
+    // The text edit adds its scroll offsets itself.
+    const QPointF off(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF p = (event->position() + off) / Escala() - off;
+    QMouseEvent m(event->type(), p, p, event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                  event->pointingDevice());
+    passa(&m);
+    event->setAccepted(m.isAccepted());
+    viewport()->update();
+}
+
+void tZ72EditorRTF::mousePressEvent(QMouseEvent* event) { PassaRatoli(event); }
+void tZ72EditorRTF::mouseMoveEvent(QMouseEvent* event) { PassaRatoli(event); }
+void tZ72EditorRTF::mouseReleaseEvent(QMouseEvent* event) { PassaRatoli(event); }
+void tZ72EditorRTF::mouseDoubleClickEvent(QMouseEvent* event) { PassaRatoli(event); }
 
 void tZ72EditorRTF::SetIgnorarSpellCheck(bool valor)
 {

@@ -49,8 +49,11 @@ public:
     bool Protegit() const { return fProtegit; }
     // The field under a text position (0 when none).
     int CampEnPosicio(int parPosicio) const;
-    // Zoom in percent of the page's width; 0 or less lays the text out to the editor's width.
+    // Zoom in percent: the text is laid out on the page's width and shown at that scale (Ctrl and
+    // the mouse wheel change it by 10, from 25 to 400); 0 or less lays the text out to the
+    // editor's width, unscaled.
     void SetZoom(int parZoom);
+    static constexpr int kZoomMinim = 25, kZoomMaxim = 400;
     int Zoom() const { return fZoom; }
 
     // Page in twips (centimetres x 566.929, rounded): A4, margins 0.7 left and right, 1 top,
@@ -62,7 +65,19 @@ public:
     int& MargeSuperior;
     int& MargeInferior;
 
+signals:
+    // The editor shows another text document (a document was loaded).
+    void DocumentCanviat();
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool event(QEvent* event) override;
@@ -74,7 +89,17 @@ private:
     tZ72PaginaRTF& Pagina() { return fDocument->Pagina; }
     bool fProtegit = false;
     int fZoom = 0;
+    QMetaObject::Connection fMidaDocument;
+    const QTextDocument* fDocumentAvisat = nullptr;  // the text document DocumentCanviat last told of
     void Enllaca();
+    // The scale the text is shown at (1 unscaled).
+    double Escala() const { return fZoom > 0 ? fZoom / 100.0 : 1.0; }
+    bool Escalat() const { return fZoom > 0 && fZoom != 100; }
+    // Scroll ranges and the caret's place in scaled pixels.
+    void AjustaBarres();
+    void MostraCursor();
+    // A mouse event of the scaled view as the text edit sees it unscaled.
+    void PassaRatoli(QMouseEvent* event);
     // The editable field holding the selection (or the caret), or 0.
     int CampEditableSeleccio(tZ72CampRTF* parCamp = nullptr) const;
     // Replaces the selection inside an editable field, keeping the field's format.

@@ -3,6 +3,7 @@
 // the page in twips, merge and edit fields, pictures and embedded objects kept as they came. RTF
 // is read and written by our own code; HTML and plain text go through the text document.
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -15,6 +16,8 @@ class QTextCursor;
 class QIODevice;
 class QPainter;
 class QImage;
+class QRectF;
+class QSize;
 
 // Properties of the character formats that carry the document's objects.
 enum tZ72PropietatRTF {
@@ -24,7 +27,26 @@ enum tZ72PropietatRTF {
     PropCampEditable,                                // bool: the field takes typing in a protected text
     PropObjecteOpac,                                 // int: index of an embedded object kept as it came
     PropMarcaFiCamp,                                 // int: the end mark that widens the box of that field
+    // Paragraph borders and shading (on block formats).
+    PropVoraCostats,                                 // int: sides with a border, left 1, top 2, right 4, bottom 8
+    PropVoraTipus,                                   // int: tZ72TipusVora
+    PropVoraAmplada,                                 // int: border width in twips
+    PropVoraEspai,                                   // int: space between border and text in twips
+    PropVoraColor,                                   // QColor: border colour (none: black)
+    PropOmbraPercent,                                // int: shading intensity in hundredths of a percent
+    PropOmbraColor,                                  // QColor: the shading's pattern colour (none: black)
+    PropOmbraFons,                                   // QColor: the background under the shading (none: white)
+    PropMetafitxer,                                  // bool: a picture drawn from a metafile kept opaque
 };
+
+enum tZ72TipusVora { tvSimple = 0, tvDoble = 4, tvPuntejat = 5 };
+enum tZ72CostatsVora { cvEsquerra = 1, cvDalt = 2, cvDreta = 4, cvBaix = 8 };
+
+// Paints the borders of the paragraphs of a laid-out document that carry them, in the
+// document's own coordinates.
+void PintaVoresParagrafsRTF(QPainter& parPainter, const QTextDocument* parDoc, const QRectF& parClip);
+// The colour a paragraph's shading paints: the pattern colour over the background at its intensity.
+QColor ColorOmbraRTF(const QColor& parPatro, const QColor& parFons, int parPercentCentesimes);
 
 enum tZ72TipusCamp {
     tcCampFusio = 1,   // a merge field (its name may end in "?" or "??": a question)
@@ -171,6 +193,12 @@ private:
     struct Privat;
     std::unique_ptr<Privat> d;
 };
+
+// Metafile pictures (kept opaque): their size in twips (the size asked for, else the metafile's
+// own, else 2 by 2 cm) and the picture the document shows for them (an enhanced metafile drawn,
+// anything else or anything that cannot be drawn a framed placeholder box), bounded in pixels.
+QSize MidaMetafitxerRTF(const QByteArray& parDades, const QByteArray& parTipus, int parPicW, int parPicH);
+QImage DibuixaMetafitxerRTF(const QByteArray& parDades, const QByteArray& parTipus, const QSize& parTwips);
 
 // Writes the document as PDF (its own page size and orientation on every page).
 bool EscriuPDFRTF(const tZ72DocumentRTF& parDocument, QIODevice* parDesti, const QString& parTitol = QString());

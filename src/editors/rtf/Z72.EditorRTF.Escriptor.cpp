@@ -26,6 +26,7 @@ private:
     QStringList fFonts;
     QList<QRgb> fColors;
     QByteArray fOut;
+    int fNivell = 1;  // table depth of the cells being written (2: a table inside a cell)
 
     int Font(const QString& parNom)
     {
@@ -53,6 +54,8 @@ private:
     void Bloc(const QTextDocument* parDoc, const QTextBlock& b, bool parDinsTaula, bool parFiCella);
     void Frame(const QTextDocument* parDoc, QTextFrame* parFrame, bool parDinsTaula);
     void Taula(const QTextDocument* parDoc, QTextTable* parTaula);
+    QByteArray DefinicioFila(QTextTable* parTaula, int parFila, double parAmpleCos);
+    void Cella(const QTextDocument* parDoc, const QTextTableCell& parCella);
     void Imatge(const QTextDocument* parDoc, const QTextImageFormat& f);
     void Contingut(const QTextDocument* parDoc);
 };
@@ -118,7 +121,7 @@ void Escriptor::FormatParagraf(const QTextBlock& b, bool parDinsTaula)
     const QTextBlockFormat f = b.blockFormat();
     fOut += "\\pard";
     if (parDinsTaula)
-        fOut += "\\intbl";
+        fOut += fNivell > 1 ? "\\intbl\\itap2" : "\\intbl";
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignHCenter)
         fOut += "\\qc";
@@ -142,8 +145,30 @@ void Escriptor::FormatParagraf(const QTextBlock& b, bool parDinsTaula)
         fOut += "\\sa" + twips(f.bottomMargin());
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() != 100)
         fOut += "\\sl" + QByteArray::number(qRound(f.lineHeight() * 240 / 100)) + "\\slmult1";
-    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+    if (f.hasProperty(PropOmbraPercent)) {
+        // Shading: background, pattern colour and intensity as they were given.
+        if (f.hasProperty(PropOmbraFons))
+            fOut += "\\cbpat" + QByteArray::number(Color(f.colorProperty(PropOmbraFons)));
+        if (f.hasProperty(PropOmbraColor))
+            fOut += "\\cfpat" + QByteArray::number(Color(f.colorProperty(PropOmbraColor)));
+        fOut += "\\shading" + QByteArray::number(f.intProperty(PropOmbraPercent));
+    } else if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush) {
         fOut += "\\cbpat" + QByteArray::number(Color(f.background().color()));
+    }
+    if (const int costats = f.intProperty(PropVoraCostats)) {
+        const int tipus = f.intProperty(PropVoraTipus);
+        const QByteArray estil = tipus == tvDoble ? "\\brdrdb" : tipus == tvPuntejat ? "\\brdrdot" : "\\brdrs";
+        QByteArray vora = estil + "\\brdrw" + QByteArray::number(qMax(1, f.intProperty(PropVoraAmplada)));
+        if (f.intProperty(PropVoraEspai) > 0)
+            vora += "\\brsp" + QByteArray::number(f.intProperty(PropVoraEspai));
+        if (f.hasProperty(PropVoraColor))
+            vora += "\\brdrcf" + QByteArray::number(Color(f.colorProperty(PropVoraColor)));
+        const std::pair<int, const char*> costatsRTF[] = {
+            {cvDalt, "\\brdrt"}, {cvEsquerra, "\\brdrl"}, {cvBaix, "\\brdrb"}, {cvDreta, "\\brdrr"}};
+        for (const auto& [bit, paraula] : costatsRTF)
+            if (costats & bit)
+                fOut += paraula + vora;
+    }
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         fOut += "\\pagebb";
     if (QTextList* l = b.textList()) {
@@ -151,13 +176,24 @@ void Escriptor::FormatParagraf(const QTextBlock& b, bool parDinsTaula)
                              l->format().style() == QTextListFormat::ListCircle ||
                              l->format().style() == QTextListFormat::ListSquare;
         const int f0 = Font(QStringLiteral("Symbol"));
-        if (vinyeta)
+        if (vinyeta) {
             fOut += "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(f0) + "\\pnindent360{\\pntxtb\\'b7}}";
-        else
-            fOut += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}";
+        } else {
+            const QTextListFormat::Style estil = l->format().style();
+            const char* tipus = estil == QTextListFormat::ListUpperRoman   ? "\\pnucrm"
+                                : estil == QTextListFormat::ListLowerRoman ? "\\pnlcrm"
+                                : estil == QTextListFormat::ListUpperAlpha ? "\\pnucltr"
+                                : estil == QTextListFormat::ListLowerAlpha ? "\\pnlcltr"
+                                                                           : "\\pndec";
+            fOut += QByteArray("{\\*\\pn\\pnlvlbody") + tipus + "\\pnstart1\\pnindent360{\\pntxta .}}";
+        }
         // For readers that do not number paragraphs themselves.
-        fOut += "{\\pntext\\tab " +
-                (vinyeta ? QByteArray("\\'95") : QByteArray::number(l->itemNumber(b) + 1) + '.') + "\\tab}";
+        fOut += "{\\pntext\\tab ";
+        if (vinyeta)
+            fOut += "\\'95";
+        else
+            Text(l->itemText(b));
+        fOut += "\\tab}";
         return;  // the group's brace ends the control words
     }
     fOut += ' ';
@@ -243,14 +279,14 @@ void Escriptor::Bloc(const QTextDocument* parDoc, const QTextBlock& b, bool parD
             fOut += "}{\\fldrslt{";
             campObert = id;
         }
-        if (f.isImageFormat()) {
-            Imatge(parDoc, f.toImageFormat());
-            continue;
-        }
         if (f.hasProperty(PropObjecteOpac)) {
             const int i = f.intProperty(PropObjecteOpac);
             if (i >= 0 && i < fDoc.ObjectesOpacs.size())
                 fOut += fDoc.ObjectesOpacs[i];
+            continue;
+        }
+        if (f.isImageFormat()) {
+            Imatge(parDoc, f.toImageFormat());
             continue;
         }
         FormatCaracter(f);
@@ -259,53 +295,118 @@ void Escriptor::Bloc(const QTextDocument* parDoc, const QTextBlock& b, bool parD
     tancaCamp();
     tancaEnllac();
     if (parFiCella)
-        fOut += "\\cell ";
+        fOut += fNivell > 1 ? "\\nestcell " : "\\cell ";
     else
         fOut += "\\par\r\n";
 }
 
-void Escriptor::Taula(const QTextDocument* parDoc, QTextTable* parTaula)
+QByteArray Escriptor::DefinicioFila(QTextTable* parTaula, int r, double parAmpleCos)
 {
+    QByteArray out = "\\trowd\\trgaph70\\trleft0";
     const QTextTableFormat tf = parTaula->format();
     const QList<QTextLength> amples = tf.columnWidthConstraints();
+    double dreta = 0;
+    for (int c = 0; c < parTaula->columns(); ++c) {
+        const QTextTableCell cella = parTaula->cellAt(r, c);
+        const QTextTableCellFormat cf = cella.format().toTableCellFormat();
+        double ample = parAmpleCos / parTaula->columns();
+        if (c < amples.size()) {
+            const QTextLength& l = amples[c];
+            if (l.type() == QTextLength::FixedLength)
+                ample = l.rawValue();
+            else if (l.type() == QTextLength::PercentageLength)
+                ample = parAmpleCos * l.rawValue() / 100;
+        }
+        const auto vora = [&](const char* nom, double amplada, QTextFrameFormat::BorderStyle estil) {
+            if (amplada > 0 && estil != QTextFrameFormat::BorderStyle_None)
+                out += QByteArray("\\") + nom + "\\brdrs\\brdrw" +
+                       QByteArray::number(qMax(1, qRound(tZ72DocumentRTF::UnitatsATwips(amplada))));
+        };
+        if (tf.border() > 0) {
+            const double a = tf.border();
+            vora("clbrdrt", a, tf.borderStyle());
+            vora("clbrdrl", a, tf.borderStyle());
+            vora("clbrdrb", a, tf.borderStyle());
+            vora("clbrdrr", a, tf.borderStyle());
+        } else {
+            vora("clbrdrt", cf.topBorder(), cf.topBorderStyle());
+            vora("clbrdrl", cf.leftBorder(), cf.leftBorderStyle());
+            vora("clbrdrb", cf.bottomBorder(), cf.bottomBorderStyle());
+            vora("clbrdrr", cf.rightBorder(), cf.rightBorderStyle());
+        }
+        // Merged cells: every grid cell is written, the merged-in ones marked.
+        if (cella.rowSpan() > 1)
+            out += cella.row() == r ? "\\clvmgf" : "\\clvmrg";
+        if (cella.columnSpan() > 1)
+            out += cella.column() == c ? "\\clmgf" : "\\clmrg";
+        if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
+            out += "\\clcbpat" + QByteArray::number(Color(cf.background().color()));
+        dreta += ample;
+        out += "\\cellx" + QByteArray::number(qRound(tZ72DocumentRTF::UnitatsATwips(dreta)));
+    }
+    return out;
+}
+
+void Escriptor::Cella(const QTextDocument* parDoc, const QTextTableCell& cella)
+{
+    const QByteArray buida = fNivell > 1 ? "\\pard\\intbl\\itap2\\nestcell " : "\\pard\\intbl\\cell ";
+    // The cell's blocks; a table inside the cell is written as a nested table (one level; a
+    // deeper one as its paragraphs).
+    QList<QTextBlock> blocs;
+    const auto escriuBlocs = [&](bool parFi) {
+        for (qsizetype i = 0; i < blocs.size(); ++i)
+            Bloc(parDoc, blocs[i], true, parFi && i + 1 == blocs.size());
+        blocs.clear();
+    };
+    bool res = true;
+    for (QTextFrame::iterator it = cella.begin(); !it.atEnd(); ++it) {
+        if (it.currentBlock().isValid()) {
+            blocs << it.currentBlock();
+        } else if (QTextFrame* f = it.currentFrame()) {
+            auto* niu = qobject_cast<QTextTable*>(f);
+            if (niu && fNivell == 1) {
+                // The empty paragraph that holds the nested table's place is not written.
+                if (!blocs.isEmpty() && blocs.last().length() <= 1)
+                    blocs.removeLast();
+                escriuBlocs(false);
+                fNivell = 2;
+                const double ample = tZ72DocumentRTF::TwipsAUnitats(2000) * niu->columns();
+                for (int r = 0; r < niu->rows(); ++r) {
+                    for (int c = 0; c < niu->columns(); ++c) {
+                        const QTextTableCell n = niu->cellAt(r, c);
+                        if (n.row() != r || n.column() != c)
+                            fOut += "\\pard\\intbl\\itap2\\nestcell ";
+                        else
+                            Cella(parDoc, n);
+                    }
+                    fOut += "{\\*\\nesttableprops" + DefinicioFila(niu, r, ample) + "\\nestrow}{\\nonesttables\\par}\r\n";
+                }
+                fNivell = 1;
+                res = false;
+            } else {
+                for (QTextBlock b = parDoc->findBlock(f->firstPosition()); b.isValid() && b.position() < f->lastPosition();
+                     b = b.next())
+                    blocs << b;
+            }
+        }
+    }
+    // After a nested table, the cell's closing paragraph; an empty cell still closes.
+    if (!res && !blocs.isEmpty() && blocs.first().length() <= 1 && blocs.size() == 1) {
+        fOut += buida;
+        return;
+    }
+    if (blocs.isEmpty()) {
+        fOut += buida;
+        return;
+    }
+    escriuBlocs(true);
+}
+
+void Escriptor::Taula(const QTextDocument* parDoc, QTextTable* parTaula)
+{
     const double ampleCos = tZ72DocumentRTF::TwipsAUnitats(fDoc.Pagina.Amplada - fDoc.Pagina.MargeEsquerre - fDoc.Pagina.MargeDret);
     for (int r = 0; r < parTaula->rows(); ++r) {
-        fOut += "\\trowd\\trgaph70\\trleft0";
-        double dreta = 0;
-        for (int c = 0; c < parTaula->columns(); ++c) {
-            const QTextTableCell cella = parTaula->cellAt(r, c);
-            const QTextTableCellFormat cf = cella.format().toTableCellFormat();
-            double ample = ampleCos / parTaula->columns();
-            if (c < amples.size()) {
-                const QTextLength& l = amples[c];
-                if (l.type() == QTextLength::FixedLength)
-                    ample = l.rawValue();
-                else if (l.type() == QTextLength::PercentageLength)
-                    ample = ampleCos * l.rawValue() / 100;
-            }
-            const auto vora = [&](const char* nom, double amplada, QTextFrameFormat::BorderStyle estil) {
-                if (amplada > 0 && estil != QTextFrameFormat::BorderStyle_None)
-                    fOut += QByteArray("\\") + nom + "\\brdrs\\brdrw" +
-                            QByteArray::number(qMax(1, qRound(tZ72DocumentRTF::UnitatsATwips(amplada))));
-            };
-            if (tf.border() > 0) {
-                const double a = tf.border();
-                vora("clbrdrt", a, tf.borderStyle());
-                vora("clbrdrl", a, tf.borderStyle());
-                vora("clbrdrb", a, tf.borderStyle());
-                vora("clbrdrr", a, tf.borderStyle());
-            } else {
-                vora("clbrdrt", cf.topBorder(), cf.topBorderStyle());
-                vora("clbrdrl", cf.leftBorder(), cf.leftBorderStyle());
-                vora("clbrdrb", cf.bottomBorder(), cf.bottomBorderStyle());
-                vora("clbrdrr", cf.rightBorder(), cf.rightBorderStyle());
-            }
-            if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush)
-                fOut += "\\clcbpat" + QByteArray::number(Color(cf.background().color()));
-            dreta += ample;
-            fOut += "\\cellx" + QByteArray::number(qRound(tZ72DocumentRTF::UnitatsATwips(dreta)));
-        }
-        fOut += "\r\n";
+        fOut += DefinicioFila(parTaula, r, ampleCos) + "\r\n";
         for (int c = 0; c < parTaula->columns(); ++c) {
             const QTextTableCell cella = parTaula->cellAt(r, c);
             if (cella.row() != r || cella.column() != c) {
@@ -313,21 +414,7 @@ void Escriptor::Taula(const QTextDocument* parDoc, QTextTable* parTaula)
                 fOut += "\\pard\\intbl\\cell ";
                 continue;
             }
-            // The cell's blocks; nested tables are written as their paragraphs.
-            QList<QTextBlock> blocs;
-            for (QTextFrame::iterator it = cella.begin(); !it.atEnd(); ++it) {
-                if (it.currentBlock().isValid()) {
-                    blocs << it.currentBlock();
-                } else if (QTextFrame* f = it.currentFrame()) {
-                    for (QTextBlock b = parDoc->findBlock(f->firstPosition()); b.isValid() && b.position() < f->lastPosition();
-                         b = b.next())
-                        blocs << b;
-                }
-            }
-            for (qsizetype i = 0; i < blocs.size(); ++i)
-                Bloc(parDoc, blocs[i], true, i + 1 == blocs.size());
-            if (blocs.isEmpty())
-                fOut += "\\pard\\intbl\\cell ";
+            Cella(parDoc, cella);
         }
         fOut += "\\row\r\n";
     }

@@ -25,11 +25,34 @@ enum tDesti {
     dImatge,
     dInstruccio,  // a field's instruction
     dObjecte,     // an embedded object, kept as it came
+    dTaulaLlistes,  // the list table: the kind of numbering of each level
+    dSobreLlistes,  // the list override table: \\ls numbers to lists
 };
+
+// A list of the list table: the numbering kind (tDesti's Llista values) of each level.
+struct LlistaRTF {
+    int Id = 0;
+    QList<int> Nivells;
+};
+
+// Numbering kind of a list level (\\levelnfc) as a QTextListFormat style, negated.
+int TipusLlistaNfc(int parNfc)
+{
+    switch (parNfc) {
+    case 1: return -QTextListFormat::ListUpperRoman;
+    case 2: return -QTextListFormat::ListLowerRoman;
+    case 3: return -QTextListFormat::ListUpperAlpha;
+    case 4: return -QTextListFormat::ListLowerAlpha;
+    case 23: return -QTextListFormat::ListDisc;
+    default: return -QTextListFormat::ListDecimal;
+    }
+}
 
 struct Cella {
     int Dreta = 0;  // right edge in twips
     QTextTableCellFormat Format;
+    int FusioH = 0;  // 1 first of cells merged across, 2 merged into the cell on its left
+    int FusioV = 0;  // 1 first of cells merged down, 2 merged into the cell above
 };
 
 struct Estat {
@@ -38,10 +61,14 @@ struct Estat {
     QTextCharFormat Car;
     QTextBlockFormat Par;
     bool DinsTaula = false;
-    int Llista = 0;  // 0 none, 1 bullets, 2 numbers
+    int Llista = 0;  // 0 none, else the list's QTextListFormat::Style negated (1 bullets, 4 decimal numbers)
+    int Ls = 0;      // the list of the list table the paragraph belongs to (\\ls)
+    int Nivell = 0;  // its level (\\ilvl)
     int Font = -1;
     int Uc = 1;
     bool GrupPn = false;  // inside a paragraph-numbering group: its list kind reaches the paragraph
+    int Itap = 0;         // table depth of the paragraph (2: a table inside a cell)
+    bool PropsNiu = false;  // inside the row definition of a table inside a cell
 };
 
 struct Camp {
@@ -59,6 +86,11 @@ struct Text {
     bool DinsFila = false;
     int Fila = 0, Columna = 0;
     QList<Cella> CellesFila;
+    // The table inside the current cell, its row and column, and whether a row of it is open.
+    QTextTable* Niu = nullptr;
+    int NiuFila = 0, NiuColumna = 0;
+    bool NiuDinsFila = false;
+    QHash<int, int> IniciFusioV;  // column -> row where its merge down began
     QHash<int, QTextList*> Llistes;  // the list the previous paragraph continued
     int DarreraLlista = 0;
 };
@@ -99,6 +131,18 @@ private:
     int fVoraActual = 0;  // 1 top, 2 left, 3 bottom, 4 right: the cell border being described
     int fVoraAmplada = 15;
     QList<Camp> fCamps;
+    QList<LlistaRTF> fLlistes;     // the list table
+    QHash<int, int> fSobreLlistes;  // \\ls number -> list id
+    int fSobreLs = 0, fSobreId = 0;
+    // The kind of numbering a paragraph of \\ls and \\ilvl shows (0 when the table has no such list).
+    int TipusLs(int parLs, int parNivell) const
+    {
+        const int id = fSobreLlistes.value(parLs, -1);
+        for (const LlistaRTF& l : fLlistes)
+            if (l.Id == id && !l.Nivells.isEmpty())
+                return l.Nivells.value(qBound(0, parNivell, int(l.Nivells.size()) - 1));
+        return 0;
+    }
     // Picture in the making.
     QByteArray fHex;
     bool fBinari = false;
@@ -119,10 +163,16 @@ private:
     void Caracter(QChar parC);
     void AsseguraCella();
     void SurtTaula();
+    void AsseguraCellaNiu();
+    void SurtNiu();
+    void FiCellaNiu();
+    void FiFilaNiu();
+    QList<Cella> fDefFilaExterior;  // the outer row's definition while a nested row is described
     void FiParagraf();
     void AplicaParagraf();
     void FiCella();
     void FiFila();
+    void FusionaCelles();
     bool ParaulaControl(const QByteArray& parParaula, bool parTeParam, int parParam, qsizetype parInici);
     void ObreGrup();
     bool TancaGrup(qsizetype parPos);
@@ -174,9 +224,93 @@ void Lector::SurtTaula()
     t.Taula = nullptr;
 }
 
+// A table inside a cell: opened at the first paragraph of depth 2 in the cell, a row added after
+// each nested row's end, a column when a row has more cells than the first.
+void Lector::AsseguraCellaNiu()
+{
+    Text& t = T();
+    if (!t.Niu) {
+        const int itap = fE.Itap;
+        fE.Itap = 1;
+        AsseguraCella();
+        fE.Itap = itap;
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setBorderCollapse(true);
+        t.Niu = t.Cur.insertTable(1, 1, tf);
+        t.NiuFila = t.NiuColumna = 0;
+        t.NiuDinsFila = true;
+        t.Cur = t.Niu->cellAt(0, 0).firstCursorPosition();
+    } else if (!t.NiuDinsFila) {
+        t.Niu->appendRows(1);
+        t.NiuFila = t.Niu->rows() - 1;
+        t.NiuColumna = 0;
+        t.NiuDinsFila = true;
+        t.Cur = t.Niu->cellAt(t.NiuFila, 0).firstCursorPosition();
+    }
+    if (t.NiuColumna >= t.Niu->columns()) {
+        t.Niu->appendColumns(t.NiuColumna - t.Niu->columns() + 1);
+        t.Cur = t.Niu->cellAt(t.NiuFila, t.NiuColumna).firstCursorPosition();
+    }
+}
+
+void Lector::SurtNiu()
+{
+    Text& t = T();
+    if (!t.Niu)
+        return;
+    t.Cur = t.Niu->lastCursorPosition();
+    t.Cur.movePosition(QTextCursor::NextBlock);
+    t.Niu = nullptr;
+    t.NiuDinsFila = false;
+}
+
+void Lector::FiCellaNiu()
+{
+    Buida();
+    AsseguraCellaNiu();
+    Text& t = T();
+    t.Cur.setBlockFormat(fE.Par);
+    ++t.NiuColumna;
+    if (t.NiuColumna < t.Niu->columns())
+        t.Cur = t.Niu->cellAt(t.NiuFila, t.NiuColumna).firstCursorPosition();
+}
+
+void Lector::FiFilaNiu()
+{
+    Text& t = T();
+    if (!t.Niu || !t.NiuDinsFila)
+        return;
+    // The nested row's definition came after its cells: widths and cell formats now.
+    const int n = int(qMin(fDefFila.size(), qsizetype(t.Niu->columns())));
+    if (t.NiuFila == 0 && n > 0) {
+        QTextTableFormat tf = t.Niu->format();
+        QList<QTextLength> amples;
+        int esquerra = 0;
+        for (int c = 0; c < n; ++c) {
+            amples << QTextLength(QTextLength::FixedLength, tZ72DocumentRTF::TwipsAUnitats(qMax(60, fDefFila[c].Dreta - esquerra)));
+            esquerra = fDefFila[c].Dreta;
+        }
+        tf.setColumnWidthConstraints(amples);
+        t.Niu->setFormat(tf);
+    }
+    for (int c = 0; c < n; ++c)
+        t.Niu->cellAt(t.NiuFila, c).setFormat(fDefFila[c].Format);
+    t.NiuDinsFila = false;
+    t.Cur = t.Niu->cellAt(t.NiuFila, qMax(0, t.Niu->columns() - 1)).lastCursorPosition();
+}
+
 void Lector::AsseguraCella()
 {
     Text& t = T();
+    if (fE.DinsTaula && fE.Itap >= 2) {
+        AsseguraCellaNiu();
+        return;
+    }
+    if (t.Niu)
+        SurtNiu();
     if (!fE.DinsTaula) {
         SurtTaula();
         return;
@@ -223,19 +357,27 @@ void Lector::AplicaParagraf()
 {
     Text& t = T();
     QTextBlockFormat f = fE.Par;
+    if (fE.Ls > 0) {
+        if (const int tipus = TipusLs(fE.Ls, fE.Nivell))
+            fE.Llista = tipus;
+        else if (!fE.Llista)
+            fE.Llista = 1;
+    }
     if (fE.Llista) {
         // The list's own indent is part of the written left indent.
         f.setLeftMargin(qMax(0.0, f.leftMargin() - 24));
         t.Cur.setBlockFormat(f);
-        QTextList*& l = t.Llistes[fE.Llista];
-        if (!l || t.DarreraLlista != fE.Llista) {
+        const int clau = fE.Llista + 16 * qBound(0, fE.Nivell, 8);
+        QTextList*& l = t.Llistes[clau];
+        if (!l || t.DarreraLlista != clau) {
             QTextListFormat lf;
-            lf.setStyle(fE.Llista == 1 ? QTextListFormat::ListDisc : QTextListFormat::ListDecimal);
+            lf.setStyle(QTextListFormat::Style(-fE.Llista));
+            lf.setIndent(1 + qBound(0, fE.Nivell, 8));
             l = t.Cur.createList(lf);
         } else {
             l->add(t.Cur.block());
         }
-        t.DarreraLlista = fE.Llista;
+        t.DarreraLlista = clau;
     } else {
         t.Cur.setBlockFormat(f);
         t.DarreraLlista = 0;
@@ -253,6 +395,8 @@ void Lector::FiParagraf()
 void Lector::FiCella()
 {
     Buida();
+    SurtNiu();
+    fE.Itap = qMin(fE.Itap, 1);
     fE.DinsTaula = true;
     AsseguraCella();
     Text& t = T();
@@ -265,10 +409,40 @@ void Lector::FiCella()
 void Lector::FiFila()
 {
     Buida();
+    SurtNiu();
     Text& t = T();
     if (t.Taula && t.DinsFila) {
         t.DinsFila = false;
+        FusionaCelles();
         t.Cur = t.Taula->lastCursorPosition();
+    }
+}
+
+// Merged cells of the row just ended: across from its first cell, down from the row where the
+// merge began (a merge that does not line up with the cells already merged is left out).
+void Lector::FusionaCelles()
+{
+    Text& t = T();
+    const int n = int(qMin(fDefFila.size(), qsizetype(t.Taula->columns())));
+    for (int c = 0; c < n; ++c) {
+        const Cella& cella = fDefFila[c];
+        if (cella.FusioV == 1)
+            t.IniciFusioV.insert(c, t.Fila);
+        else if (cella.FusioV != 2)
+            t.IniciFusioV.remove(c);
+    }
+    for (int c = 0; c < n; ++c) {
+        if (fDefFila[c].FusioH == 2)
+            continue;
+        int amplada = 1;
+        while (c + amplada < n && fDefFila[c + amplada].FusioH == 2)
+            ++amplada;
+        const int inici = fDefFila[c].FusioV == 2 ? t.IniciFusioV.value(c, t.Fila) : t.Fila;
+        if (amplada > 1 || inici < t.Fila) {
+            const QTextTableCell primera = t.Taula->cellAt(inici, c);
+            if (primera.row() == inici && primera.column() == c)
+                t.Taula->mergeCells(inici, c, t.Fila - inici + 1, amplada);
+        }
     }
 }
 
@@ -361,12 +535,26 @@ void Lector::FiImatge(qsizetype parFi)
         }
     }
     if (!posada && fInicGrupEspecial >= 0 && (fImatgeTipus == "emf" || fImatgeTipus == "wmf")) {
-        // Metafiles are kept as they came and written back unchanged.
+        // Metafiles are kept as they came and written back unchanged; the document shows a
+        // picture drawn from them at the size asked for.
         AsseguraCella();
-        QTextCharFormat f = fE.Car;
+        const auto mida = [](qint64 goal, qint64 escala, qint64 propia) {
+            return int(qMin<qint64>(1'000'000, goal > 0 ? goal * escala / 100 : propia * 1440 / 2540));
+        };
+        const int ampleDemanat = mida(fPicWGoal, fEscalaX, fPicW), altDemanat = mida(fPicHGoal, fEscalaY, fPicH);
+        const QSize twips = MidaMetafitxerRTF(dades, fImatgeTipus, ampleDemanat, altDemanat);
+        const QString nom = fDoc.NomNouImatge();
+        T().Doc->addResource(QTextDocument::ImageResource, QUrl(nom), DibuixaMetafitxerRTF(dades, fImatgeTipus, twips));
+        QTextImageFormat f;
+        f.merge(fE.Car);
+        f.setObjectType(QTextFormat::ImageObject);
+        f.setName(nom);
+        f.setWidth(tZ72DocumentRTF::TwipsAUnitats(twips.width()));
+        f.setHeight(tZ72DocumentRTF::TwipsAUnitats(twips.height()));
         f.setProperty(PropObjecteOpac, int(fDoc.ObjectesOpacs.size()));
+        f.setProperty(PropMetafitxer, true);
         fDoc.ObjectesOpacs << fIn.mid(fInicGrupEspecial, parFi - fInicGrupEspecial + 1);
-        T().Cur.insertText(QString(QChar::ObjectReplacementCharacter), f);
+        T().Cur.insertImage(f);
     }
     fHex.clear();
 }
@@ -393,22 +581,36 @@ bool Lector::TancaGrup(qsizetype parPos)
         const Camp c = fCamps.takeLast();
         FiCamp(c);
     }
+    if (interior.PropsNiu && !fE.PropsNiu)
+        fDefFila = fDefFilaExterior;
     if (interior.GrupPn && !fE.GrupPn)
         fE.Llista = interior.Llista;
     fSaltaUc = 0;
     return true;
 }
 
+// The shading a paragraph shows: its pattern colour over its background at its intensity.
+void AplicaOmbra(QTextBlockFormat& f)
+{
+    const QColor fons = f.hasProperty(PropOmbraFons) ? f.colorProperty(PropOmbraFons) : QColor();
+    if (!f.hasProperty(PropOmbraPercent) || f.intProperty(PropOmbraPercent) <= 0) {
+        if (fons.isValid()) f.setBackground(fons); else f.clearBackground();
+        return;
+    }
+    const QColor patro = f.hasProperty(PropOmbraColor) ? f.colorProperty(PropOmbraColor) : QColor(Qt::black);
+    f.setBackground(ColorOmbraRTF(patro, fons.isValid() ? fons : QColor(Qt::white), f.intProperty(PropOmbraPercent)));
+}
+
 // Control words that begin a destination we skip whole (with or without "\*").
 bool EsDestiSaltat(const QByteArray& w)
 {
-    static const char* const k[] = {"info", "stylesheet", "footnote", "annotation", "listtable", "listoverridetable",
+    static const char* const k[] = {"info", "stylesheet", "footnote", "annotation",
                                     "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
                                     "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
                                     "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
                                     "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
                                     "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
-                                    "footerl", "objdata", "result"};
+                                    "footerl", "objdata", "result", "nonesttables"};
     for (const char* n : k)
         if (w == n)
             return true;
@@ -430,6 +632,8 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
         fE.Par = QTextBlockFormat();
         fE.DinsTaula = false;
         fE.Llista = 0;
+        fE.Ls = 0;
+        fE.Nivell = 0;
         return true;
     }
     if (w == "pict") {
@@ -475,7 +679,30 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
     }
     if (w == "pn") { fE.Desti = dSalta; fE.GrupPn = true; return true; }
     if (w == "pnlvlblt") { fE.Llista = 1; return true; }
-    if (w == "pnlvlbody" || w == "pndec") { if (fE.Llista != 1) fE.Llista = 2; return true; }
+    if (w == "pnlvlbody" || w == "pndec") { if (fE.Llista != 1) fE.Llista = -QTextListFormat::ListDecimal; return true; }
+    if (fE.GrupPn && fE.Llista != 1) {
+        if (w == "pnucrm") { fE.Llista = -QTextListFormat::ListUpperRoman; return true; }
+        if (w == "pnlcrm") { fE.Llista = -QTextListFormat::ListLowerRoman; return true; }
+        if (w == "pnucltr") { fE.Llista = -QTextListFormat::ListUpperAlpha; return true; }
+        if (w == "pnlcltr") { fE.Llista = -QTextListFormat::ListLowerAlpha; return true; }
+    }
+    if (w == "listtable") { fE.Desti = dTaulaLlistes; return true; }
+    if (w == "listoverridetable") { fE.Desti = dSobreLlistes; return true; }
+    if (fE.Desti == dTaulaLlistes) {
+        if (w == "list") fLlistes << LlistaRTF();
+        else if (fLlistes.isEmpty()) return true;
+        else if (w == "listlevel" && fLlistes.last().Nivells.size() < 9) fLlistes.last().Nivells << -QTextListFormat::ListDecimal;
+        else if ((w == "levelnfc" || w == "levelnfcn") && !fLlistes.last().Nivells.isEmpty()) fLlistes.last().Nivells.last() = TipusLlistaNfc(p);
+        else if (w == "listid") fLlistes.last().Id = p;
+        else if (w == "leveltext" || w == "levelnumbers" || w == "listname") fE.Desti = dSalta;
+        return true;
+    }
+    if (fE.Desti == dSobreLlistes) {
+        if (w == "listoverride") { fSobreLs = 0; fSobreId = 0; }
+        else if (w == "listid") fSobreId = p;
+        else if (w == "ls") { fSobreLs = p; fSobreLlistes.insert(fSobreLs, fSobreId); }
+        return true;
+    }
     if (EsDestiSaltat(w)) { fE.Desti = dSalta; return true; }
     if (fE.Desti == dSalta || fE.Desti == dObjecte)
         return true;
@@ -486,8 +713,10 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
         else if (w == "emfblip") fImatgeTipus = "emf";
         else if (w == "wmetafile") fImatgeTipus = "wmf";
         else if (w == "dibitmap" || w == "wbitmap") fImatgeTipus = "dib";
-        else if (w == "picwgoal") fPicWGoal = p;
-        else if (w == "pichgoal") fPicHGoal = p;
+        else if (w == "picw") fPicW = qBound(0, p, 1'000'000);
+        else if (w == "pich") fPicH = qBound(0, p, 1'000'000);
+        else if (w == "picwgoal") fPicWGoal = qBound(0, p, 1'000'000);
+        else if (w == "pichgoal") fPicHGoal = qBound(0, p, 1'000'000);
         else if (w == "picscalex") fEscalaX = qBound(1, p, 1000);
         else if (w == "picscaley") fEscalaY = qBound(1, p, 1000);
         return true;
@@ -567,8 +796,12 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
     // Paragraph formats.
     if (w == "pard") {
         fE.Par = QTextBlockFormat();
+        fVoraActual = 0;
         fE.DinsTaula = false;
+        fE.Itap = 0;
         fE.Llista = 0;
+        fE.Ls = 0;
+        fE.Nivell = 0;
         return true;
     }
     if (w == "ql") { fE.Par.setAlignment(Qt::AlignLeft); return true; }
@@ -587,8 +820,48 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
     }
     if (w == "cbpat") {
         const QColor c = Color(p);
-        if (c.isValid()) fE.Par.setBackground(c);
+        if (c.isValid()) fE.Par.setProperty(PropOmbraFons, c);
+        AplicaOmbra(fE.Par);
         return true;
+    }
+    if (w == "cfpat") {
+        const QColor c = Color(p);
+        if (c.isValid()) fE.Par.setProperty(PropOmbraColor, c);
+        AplicaOmbra(fE.Par);
+        return true;
+    }
+    if (w == "shading") {
+        fE.Par.setProperty(PropOmbraPercent, qBound(0, p, 10000));
+        AplicaOmbra(fE.Par);
+        return true;
+    }
+    // Paragraph borders: the side (or the whole box), then its kind, width, spacing and colour.
+    if (w == "brdrt") { fVoraActual = 11; return true; }
+    if (w == "brdrl") { fVoraActual = 12; return true; }
+    if (w == "brdrb") { fVoraActual = 13; return true; }
+    if (w == "brdrr") { fVoraActual = 14; return true; }
+    if (w == "box") { fVoraActual = 15; return true; }
+    if (fVoraActual >= 11 && fVoraActual <= 15) {
+        static const int costats[] = {cvDalt, cvEsquerra, cvBaix, cvDreta, cvDalt | cvEsquerra | cvBaix | cvDreta};
+        auto& f = fE.Par;
+        if (w == "brdrs" || w == "brdrth" || w == "brdrdb" || w == "brdrdot" || w == "brdrdash" || w == "brdrsh") {
+            f.setProperty(PropVoraCostats, f.intProperty(PropVoraCostats) | costats[fVoraActual - 11]);
+            f.setProperty(PropVoraTipus, w == "brdrdb" ? tvDoble : (w == "brdrdot" || w == "brdrdash") ? tvPuntejat : tvSimple);
+            if (!f.hasProperty(PropVoraAmplada))
+                f.setProperty(PropVoraAmplada, 15);
+            return true;
+        }
+        if (w == "brdrnone") {
+            f.setProperty(PropVoraCostats, f.intProperty(PropVoraCostats) & ~costats[fVoraActual - 11]);
+            return true;
+        }
+        if (w == "brdrw") { f.setProperty(PropVoraAmplada, qBound(1, p, 255)); return true; }
+        if (w == "brsp") { f.setProperty(PropVoraEspai, qBound(0, p, 1440)); return true; }
+        if (w == "brdrcf") {
+            const QColor c = Color(p);
+            if (c.isValid()) f.setProperty(PropVoraColor, c);
+            return true;
+        }
     }
     if (w == "pagebb") { fE.Par.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore); return true; }
     if (w == "page") {
@@ -600,16 +873,23 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
         }
         return true;
     }
-    if (w == "ls") { if (!fE.Llista) fE.Llista = 1; return true; }
-    // Paragraph borders: kept as a frame of the paragraph's background colour is not possible on
-    // the text document; they are read and dropped.
+    if (w == "ls") { fE.Ls = qMax(0, p); return true; }
+    if (w == "ilvl") { fE.Nivell = qBound(0, p, 8); return true; }
 
     // Tables.
-    if (w == "trowd") { fDefFila.clear(); fCellaNova = Cella(); return true; }
+    if (w == "trowd") { fDefFila.clear(); fCellaNova = Cella(); fVoraActual = 0; return true; }
     if (w == "intbl") { fE.DinsTaula = true; return true; }
     if (w == "cell") { if (fE.Desti == dText) FiCella(); return true; }
     if (w == "row") { if (fE.Desti == dText) FiFila(); return true; }
-    if (w == "nestcell") { Caracter(QLatin1Char('\t')); return true; }
+    if (w == "itap") { fE.Itap = qBound(0, p, 2); if (fE.Itap >= 1) fE.DinsTaula = true; return true; }
+    if (w == "nestcell") { if (fE.Desti == dText) { fE.DinsTaula = true; fE.Itap = 2; FiCellaNiu(); } return true; }
+    if (w == "nestrow") { if (fE.Desti == dText) FiFilaNiu(); return true; }
+    if (w == "nesttableprops") {
+        fE.PropsNiu = true;
+        fDefFilaExterior = fDefFila;
+        fE.Desti = dText;
+        return true;
+    }
     if (w == "clbrdrt") { fVoraActual = 1; return true; }
     if (w == "clbrdrl") { fVoraActual = 2; return true; }
     if (w == "clbrdrb") { fVoraActual = 3; return true; }
@@ -628,6 +908,10 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
         return true;
     }
     if (w == "brdrnone") { return true; }
+    if (w == "clmgf") { fCellaNova.FusioH = 1; return true; }
+    if (w == "clmrg") { fCellaNova.FusioH = 2; return true; }
+    if (w == "clvmgf") { fCellaNova.FusioV = 1; return true; }
+    if (w == "clvmrg") { fCellaNova.FusioV = 2; return true; }
     if (w == "clcbpat") {
         const QColor c = Color(p);
         if (c.isValid()) fCellaNova.Format.setBackground(c);
@@ -679,7 +963,7 @@ bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
                 while (r < n && std::isalpha(static_cast<unsigned char>(fIn[r])))
                     ++r;
                 const QByteArray paraula = q < n && fIn[q] == '\\' ? fIn.mid(q + 1, r - q - 1) : QByteArray();
-                static const QByteArray coneguts[] = {"fldinst", "shppict", "pn"};
+                static const QByteArray coneguts[] = {"fldinst", "shppict", "pn", "listtable", "listoverridetable", "nesttableprops"};
                 bool conegut = false;
                 for (const auto& k : coneguts)
                     conegut = conegut || paraula == k;
@@ -692,8 +976,12 @@ bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
         if (c == '}') {
             if (fPila.isEmpty()) {
                 Buida();
-                if (fE.Desti == dText)
+                if (fE.Desti == dText) {
+                    // The empty paragraph that ends the text is no item of a list.
+                    if (T().Cur.block().length() <= 1)
+                        fE.Llista = fE.Ls = 0;
                     AplicaParagraf();
+                }
                 acabat = true;
                 ++fPos;
                 break;

@@ -99,6 +99,7 @@ void tZ72PaginacioRTF::Pinta(QPainter& parPainter, int parPagina, double parUnit
         QAbstractTextDocumentLayout::PaintContext cb = ctx;
         cb.clip = QRectF(0, 0, d->Ample, c->size().height());
         c->documentLayout()->draw(&parPainter, cb);
+        PintaVoresParagrafsRTF(parPainter, c.get(), cb.clip);
         parPainter.restore();
     };
     bloc(d->Doc.CapcaleraDePagina(parPagina), d->DaltCapcalera);
@@ -107,6 +108,7 @@ void tZ72PaginacioRTF::Pinta(QPainter& parPainter, int parPagina, double parUnit
     ctx.clip = QRectF(0, (parPagina - 1) * d->Alt, d->Ample, d->Alt);
     parPainter.setClipRect(ctx.clip);
     d->Cos->documentLayout()->draw(&parPainter, ctx);
+    PintaVoresParagrafsRTF(parPainter, d->Cos.get(), ctx.clip);
     parPainter.restore();
 }
 

@@ -1,0 +1,366 @@
+#include "Z72.Corrector.Servei.h"
+
+#include "Z72.Controls.EditorRTF.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Corrector.Dialeg.h"
+#include "Z72.Finestres.Dlg.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QDomDocument>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+QPointer<TZ72CorrectorOrtografic> gServei;
+
+const QString kIdent = QStringLiteral("Z72SPEL");
+
+QTextDocument* DocumentDe(QWidget* w)
+{
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->document();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->document();
+    return nullptr;
+}
+
+bool EsLectura(QWidget* w)
+{
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        return p->isReadOnly();
+    return true;
+}
+
+QString Usuari()
+{
+    return ExisteixGLOB() ? GLOB().LUsuari() : QString();
+}
+
+bool HiHaConfiguracio()
+{
+    return ExisteixGLOB() && GLOB().ThreadPrincipal && GLOB().ThreadPrincipal->ConnexioComu().Connected();
+}
+
+}  // namespace
+
+QString TextCorrector(int parId, const char* parReserva)
+{
+    return parId > 0 ? TextIdiomaOReserva(parId, QString::fromUtf8(parReserva)) : QString::fromUtf8(parReserva);
+}
+
+TZ72CorrectorOrtografic* DonaCorrectorOrtografic()
+{
+    if (!gServei)
+        gServei = new TZ72CorrectorOrtografic(QApplication::instance());
+    return gServei;
+}
+
+void AlliberaCorrectorOrtografic()
+{
+    delete gServei.data();
+}
+
+// ---- Marking ----
+
+tZ72MarcadorOrtografic::tZ72MarcadorOrtografic(QTextDocument* parDocument, const tZ72MotorOrtografic* parMotor)
+    : QSyntaxHighlighter(parDocument), fMotor(parMotor)
+{
+}
+
+void tZ72MarcadorOrtografic::highlightBlock(const QString& parText)
+{
+    QTextCharFormat f;
+    f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    f.setUnderlineColor(Qt::red);
+    for (const tZ72ParaulaErronia& e : fMotor->Errors(parText))
+        setFormat(e.Inici, e.Longitud, f);
+}
+
+// ---- Service ----
+
+TZ72CorrectorOrtografic::TZ72CorrectorOrtografic(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("TZ72CorrectorOrtografic"));
+    OnFaltaDiccionari = [](const QString& parPaquet) {
+        MostraMissatge(TextCorrector(0, "No está instalado el diccionario del corrector ortográfico (paquete %1).").arg(parPaquet),
+                       mtWarning, mbOK, 0, TextCorrector(3500, "Corrector ortográfico"), bdAceptar);
+    };
+}
+
+TZ72CorrectorOrtografic::~TZ72CorrectorOrtografic()
+{
+    for (const auto& m : std::as_const(fMarcadors))
+        delete m.data();
+}
+
+tZ72MotorOrtografic* TZ72CorrectorOrtografic::Motor()
+{
+    if (fMotor)
+        return fMotor.get();
+    auto motor = std::make_unique<tZ72MotorOrtografic>();
+    // The user's stored options, then the main dictionary they name (the first language's by default).
+    if (HiHaConfiguracio()) {
+        std::unique_ptr<QDomDocument> doc;
+        if (LlegeixConfiguracioXML(2, kIdent, Usuari(), nullptr, doc) && doc)
+            LlegeixConfiguracioOrtografica(*doc, motor->Configuracio);
+    }
+    if (motor->Configuracio.Principals.isEmpty())
+        motor->Configuracio.Principals << FitxerDiccionari(1);
+    const int llengua = NumeroLlenguaDiccionari(motor->Configuracio.Principals.first());
+    if (!motor->PosaLlengua(llengua)) {
+        // The dictionary is the module: without it there is no engine.
+        if (!fAvisat && OnFaltaDiccionari) {
+            fAvisat = true;
+            const tZ72LlenguaOrtografica* l = LlenguaOrtografica(llengua);
+            OnFaltaDiccionari(l ? l->Paquet : FitxerDiccionari(llengua));
+        }
+        return nullptr;
+    }
+    motor->Personal = tZ72DiccionariPersonal(llengua);
+    if (HiHaConfiguracio()) {
+        std::unique_ptr<QBuffer> stream;
+        if (LlegeixConfiguracioStream(2, kIdent + QString::number(llengua), Usuari(), nullptr, stream) && stream)
+            motor->Personal.Carrega(stream->data());  // a damaged value leaves it empty, unmodified
+    }
+    fMotor = std::move(motor);
+    return fMotor.get();
+}
+
+QString TZ72CorrectorOrtografic::NomIdiomaActiu() const
+{
+    const tZ72LlenguaOrtografica* l = fMotor ? LlenguaOrtografica(fMotor->Llengua()) : nullptr;
+    return l ? l->Titol : QString();
+}
+
+void TZ72CorrectorOrtografic::GravaDiccionariUsuariActiu()
+{
+    // Only a dictionary changed in this run is stored: one that could not be read is left as it is.
+    if (!fMotor || !fMotor->Personal.Modificat || !HiHaConfiguracio())
+        return;
+    QBuffer b;
+    b.setData(fMotor->Personal.Serialitza());
+    b.open(QIODevice::ReadOnly);
+    GravaConfiguracioStream(2, kIdent + QString::number(fMotor->Personal.Llengua), Usuari(), nullptr, b);
+    fMotor->Personal.Modificat = false;
+}
+
+void TZ72CorrectorOrtografic::GravaConfiguracio()
+{
+    if (!fMotor || !HiHaConfiguracio())
+        return;
+    QDomDocument doc;
+    PreparaDocumentXML(doc);
+    EscriuConfiguracioOrtografica(fMotor->Configuracio, doc);
+    GravaConfiguracioXML(2, kIdent, Usuari(), nullptr, doc);
+}
+
+bool TZ72CorrectorOrtografic::EsRegistrat(QWidget* parControl) const
+{
+    return fControls.contains(parControl) || fControlsSempre.contains(parControl);
+}
+
+void TZ72CorrectorOrtografic::AfegeixControl(QWidget* parControl, bool parSempreActiu)
+{
+    if (!parControl || EsRegistrat(parControl))
+        return;
+    (parSempreActiu ? fControlsSempre : fControls).append(parControl);
+    connect(parControl, &QObject::destroyed, this, [this, parControl] {
+        // The control is going: its marks go with its document (the marker is the document's child).
+        fMarcadors.remove(parControl);
+        TreuControl(parControl);
+    });
+    // A rich-text editor that loads a document shows another text document: the marks follow.
+    if (auto* e = qobject_cast<tZ72EditorRTF*>(parControl))
+        connect(e, &tZ72EditorRTF::DocumentCanviat, this, [this, e] {
+            if (fMarcadors.contains(e))
+                Enganxa(e);
+        });
+    if ((fActiu || parSempreActiu) && Motor())
+        Enganxa(parControl);
+}
+
+void TZ72CorrectorOrtografic::TreuControl(QWidget* parControl)
+{
+    for (auto* llista : {&fControls, &fControlsSempre})
+        for (qsizetype i = llista->size() - 1; i >= 0; --i)
+            if ((*llista)[i].data() == parControl || (*llista)[i].isNull()) {
+                llista->removeAt(i);
+            }
+    disconnect(parControl, nullptr, this, nullptr);
+    Desenganxa(parControl);
+}
+
+void TZ72CorrectorOrtografic::Enganxa(QWidget* w)
+{
+    QTextDocument* doc = DocumentDe(w);
+    if (!doc || !fMotor)
+        return;
+    QPointer<tZ72MarcadorOrtografic>& m = fMarcadors[w];
+    if (m && m->document() == doc)
+        return;
+    delete m.data();
+    m = new tZ72MarcadorOrtografic(doc, fMotor.get());
+    m->rehighlight();  // marked now, not at the next turn of the event loop
+    if (auto* t = qobject_cast<QTextEdit*>(w)) {
+        t->viewport()->installEventFilter(this);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        p->viewport()->installEventFilter(this);
+    }
+}
+
+void TZ72CorrectorOrtografic::Desenganxa(QWidget* w)
+{
+    const QPointer<tZ72MarcadorOrtografic> m = fMarcadors.take(w);
+    if (m) {
+        QTextDocument* doc = m->document();
+        m->setDocument(nullptr);  // the marks go
+        delete m.data();
+        Q_UNUSED(doc);
+    }
+}
+
+void TZ72CorrectorOrtografic::Remarca()
+{
+    for (const auto& m : std::as_const(fMarcadors))
+        if (m)
+            m->rehighlight();
+}
+
+void TZ72CorrectorOrtografic::SetLiveSpellingActiu(bool parActiu)
+{
+    fActiu = parActiu;
+    if (parActiu) {
+        if (!Motor())
+            return;
+        for (auto* llista : {&fControls, &fControlsSempre})
+            for (const QPointer<QWidget>& w : std::as_const(*llista))
+                if (w)
+                    Enganxa(w);
+    } else if (fMotor) {
+        for (qsizetype i = fControls.size() - 1; i >= 0; --i)
+            if (fControls[i])
+                Desenganxa(fControls[i]);
+    }
+}
+
+int TZ72CorrectorOrtografic::Ordre(int parOrdre)
+{
+    switch (parOrdre) {
+    case 0: SetLiveSpellingActiu(false); break;
+    case 1: SetLiveSpellingActiu(true); break;
+    case -1: SetLiveSpellingActiu(!fActiu); break;
+    case -3: IniciaCorreccio(); break;
+    default: break;
+    }
+    return fActiu ? 1 : 0;
+}
+
+void TZ72CorrectorOrtografic::IniciaCorreccio()
+{
+    QWidget* w = QApplication::focusWidget();
+    // Without the application's focus (a window not yet active), the control the active window
+    // gave its focus to.
+    if (!w || !EsRegistrat(w)) {
+        QWidget* finestra = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        if (finestra && finestra->focusWidget())
+            w = finestra->focusWidget();
+    }
+    // The focus may be on the viewport of a text control.
+    if (w && !EsRegistrat(w) && w->parentWidget() && EsRegistrat(w->parentWidget()))
+        w = w->parentWidget();
+    if (!w || !EsRegistrat(w) || !DocumentDe(w))
+        return;
+    SetLiveSpellingActiu(true);
+    Corregeix(w);
+}
+
+bool TZ72CorrectorOrtografic::Corregeix(QWidget* parControl)
+{
+    tZ72MotorOrtografic* m = Motor();
+    QTextDocument* doc = DocumentDe(parControl);
+    if (!m || !doc)
+        return false;
+    if (EsLectura(parControl))
+        return true;
+    TZ72FinestraCorrectorOrtografic dialeg(*this, doc, parControl->window());
+    if (dialeg.Comenca())
+        dialeg.exec();
+    else
+        MostraMissatge(TextCorrector(3512, "La revisión ortográfica ha terminado."), mtInformation, mbOK, 0,
+                       TextCorrector(3500, "Corrector ortográfico"), bdAceptar);
+    Remarca();
+    return true;
+}
+
+bool TZ72CorrectorOrtografic::eventFilter(QObject* parObjecte, QEvent* parEvent)
+{
+    if (parEvent->type() == QEvent::ContextMenu) {
+        auto* vista = qobject_cast<QWidget*>(parObjecte);
+        QWidget* control = vista ? vista->parentWidget() : nullptr;
+        if (control && fMarcadors.contains(control)) {
+            auto* e = static_cast<QContextMenuEvent*>(parEvent);
+            if (MenuSuggeriments(control, e->pos(), e->globalPos()))
+                return true;
+        }
+    }
+    return QObject::eventFilter(parObjecte, parEvent);
+}
+
+bool TZ72CorrectorOrtografic::MenuSuggeriments(QWidget* parControl, const QPoint& parPunt, const QPoint& parGlobal)
+{
+    if (!fMotor || EsLectura(parControl))
+        return false;
+    QTextCursor c;
+    if (auto* t = qobject_cast<QTextEdit*>(parControl))
+        c = t->cursorForPosition(parPunt);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(parControl))
+        c = p->cursorForPosition(parPunt);
+    else
+        return false;
+    const QTextBlock b = c.block();
+    const int enBloc = c.position() - b.position();
+    for (const tZ72ParaulaErronia& e : fMotor->Errors(b.text())) {
+        if (enBloc < e.Inici || enBloc > e.Inici + e.Longitud || e.Repetida)
+            continue;
+        QMenu menu(parControl);
+        menu.setObjectName(QStringLiteral("MenuCorrector"));
+        const QStringList s = fMotor->Suggeriments(e.Paraula);
+        const int inici = b.position() + e.Inici;
+        QTextDocument* doc = c.document();
+        for (const QString& q : s.mid(0, 8))
+            menu.addAction(q, parControl, [doc, inici, e, q] {
+                QTextCursor r(doc);
+                r.setPosition(inici);
+                r.setPosition(inici + e.Longitud, QTextCursor::KeepAnchor);
+                r.insertText(q);
+            });
+        if (s.isEmpty())
+            menu.addAction(TextCorrector(3505, "(sin sugerencias)"))->setEnabled(false);
+        menu.addSeparator();
+        menu.addAction(TextCorrector(3507, "Ignorar todas"), this, [this, e] {
+            fMotor->Ignorades << e.Paraula;
+            Remarca();
+        });
+        menu.addAction(TextCorrector(3508, "Añadir"), this, [this, e] {
+            fMotor->Personal.Afegeix(e.Paraula);
+            Remarca();
+        });
+        menu.addAction(TextCorrector(3511, "Corrector ortográfico..."), this, [this, parControl] { Corregeix(parControl); });
+        menu.exec(parGlobal);
+        return true;
+    }
+    return false;
+}
