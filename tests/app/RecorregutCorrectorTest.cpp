@@ -85,8 +85,8 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
                     ScriptedUser::Click(c, QStringLiteral("AddButton"));
                 });
                 user.ExpectMessage(QStringLiteral("Aceptar"));
-                // Ctrl+O in the notes checks them.
-                QTest::keyClick(a->MemoAgenda, Qt::Key_O, Qt::ControlModifier);
+                // The notepad's corrector button (F2) checks the notes.
+                QTest::mouseClick(a->BotoF2, Qt::LeftButton);
             });
             TriggerWhenEnabled(main, OperacioAgenda);
             WaitFor([&user] { return user.ScriptDone(); }, 20000);

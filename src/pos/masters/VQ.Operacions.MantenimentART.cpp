@@ -66,19 +66,10 @@ TVQARMF::TVQARMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
                                   nom2 ? *nom2 : DESCRIP2->text(), codi ? *codi : Codi->text(),
                                   seccio ? *seccio : SECCION->TextSenseFormat(), clau ? *clau : ClauSeleccio->text());
     };
-    auto encadena = [](tZ72Edit* e, std::function<void(QString&)> despres) {
-        auto abans = e->OnValida;
-        e->OnValida = [abans, despres](tZ72Edit* s, QString& text, bool missatges) {
-            if (abans && !abans(s, text, missatges))
-                return false;
-            despres(text);
-            return true;
-        };
-    };
-    encadena(Codi, [refresca](QString& t) { refresca(false, &t, nullptr, nullptr, nullptr, nullptr); });
-    encadena(Descrip, [refresca](QString& t) { refresca(false, nullptr, &t, nullptr, nullptr, nullptr); });
-    encadena(DESCRIP2, [refresca](QString& t) { refresca(false, nullptr, nullptr, &t, nullptr, nullptr); });
-    encadena(ClauSeleccio, [refresca](QString& t) { refresca(true, nullptr, nullptr, nullptr, nullptr, &t); });
+    EncadenaValida(Codi, [refresca](QString& t) { refresca(false, &t, nullptr, nullptr, nullptr, nullptr); });
+    EncadenaValida(Descrip, [refresca](QString& t) { refresca(false, nullptr, &t, nullptr, nullptr, nullptr); });
+    EncadenaValida(DESCRIP2, [refresca](QString& t) { refresca(false, nullptr, nullptr, &t, nullptr, nullptr); });
+    EncadenaValida(ClauSeleccio, [refresca](QString& t) { refresca(true, nullptr, nullptr, nullptr, nullptr, &t); });
     // The section: the preview first, then the window's own check, then the section's area.
     auto validaSeccio = SECCION->OnValida;
     SECCION->OnValida = [this, validaSeccio, refresca](tZ72Preg* s, QString& text, bool missatges) {

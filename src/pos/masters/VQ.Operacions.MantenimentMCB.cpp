@@ -47,35 +47,15 @@ TVQMCMF::TVQMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     LComboLector->setBuddy(ComboLector);
 
     // The preview follows the code, the name and the selection key.
-    const auto refresca = [this, b](bool amaga, const QString* codi, const QString* nom, const QString* clau) {
+    const auto refresca = [this](bool amaga, const QString* codi, const QString* nom, const QString* clau) {
         auto* c = findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio"));
         Previsualitzacio.Refresca(fEstat == etAlta || fEstat == etModificant, amaga, nom ? *nom : Descrip->text(), QString(),
                                   codi ? *codi : Codi->text(), QString(), clau ? *clau : (c ? c->text() : QString()));
-        Q_UNUSED(b);
     };
-    auto validaCodi = Codi->OnValida;
-    Codi->OnValida = [validaCodi, refresca](tZ72Edit* e, QString& text, bool missatges) {
-        if (validaCodi && !validaCodi(e, text, missatges))
-            return false;
-        refresca(false, &text, nullptr, nullptr);
-        return true;
-    };
-    auto validaNom = Descrip->OnValida;
-    Descrip->OnValida = [validaNom, refresca](tZ72Edit* e, QString& text, bool missatges) {
-        if (validaNom && !validaNom(e, text, missatges))
-            return false;
-        refresca(false, nullptr, &text, nullptr);
-        return true;
-    };
-    if (auto* clau = findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio"))) {
-        auto validaClau = clau->OnValida;
-        clau->OnValida = [validaClau, refresca](tZ72Edit* e, QString& text, bool missatges) {
-            if (validaClau && !validaClau(e, text, missatges))
-                return false;
-            refresca(true, nullptr, nullptr, &text);
-            return true;
-        };
-    }
+    EncadenaValida(Codi, [refresca](QString& t) { refresca(false, &t, nullptr, nullptr); });
+    EncadenaValida(Descrip, [refresca](QString& t) { refresca(false, nullptr, &t, nullptr); });
+    EncadenaValida(findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio")),
+                   [refresca](QString& t) { refresca(true, nullptr, nullptr, &t); });
 }
 
 void TVQMCMF::FormCreate()

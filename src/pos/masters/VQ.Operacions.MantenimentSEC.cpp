@@ -87,22 +87,9 @@ TVQSEMF::TVQSEMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             refresca(false, &text, nullptr, nullptr);
         return true;
     };
-    auto validaNom = Descrip->OnValida;
-    Descrip->OnValida = [validaNom, refresca](tZ72Edit* e, QString& text, bool missatges) {
-        if (validaNom && !validaNom(e, text, missatges))
-            return false;
-        refresca(false, nullptr, &text, nullptr);
-        return true;
-    };
-    if (auto* clau = findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio"))) {
-        auto validaClau = clau->OnValida;
-        clau->OnValida = [validaClau, refresca](tZ72Edit* e, QString& text, bool missatges) {
-            if (validaClau && !validaClau(e, text, missatges))
-                return false;
-            refresca(true, nullptr, nullptr, &text);
-            return true;
-        };
-    }
+    EncadenaValida(Descrip, [refresca](QString& t) { refresca(false, nullptr, &t, nullptr); });
+    EncadenaValida(findChild<tZ72Edit*>(QStringLiteral("ClauSeleccio")),
+                   [refresca](QString& t) { refresca(true, nullptr, nullptr, &t); });
 }
 
 void TVQSEMF::FormCreate()

@@ -97,29 +97,10 @@ TVQVNMF::TVQVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         Previsualitzacio.Refresca(fEstat == etAlta || fEstat == etModificant, amaga, nom ? *nom : Descrip->text(), QString(),
                                   codi ? *codi : Codi->text(), QString(), clau ? *clau : (c ? c->text() : QString()));
     };
-    auto validaCodi = Codi->OnValida;
-    Codi->OnValida = [validaCodi, refresca](tZ72Edit* e, QString& text, bool missatges) {
-        if (validaCodi && !validaCodi(e, text, missatges))
-            return false;
-        refresca(false, &text, nullptr, nullptr);
-        return true;
-    };
-    auto validaNom = Descrip->OnValida;
-    Descrip->OnValida = [validaNom, refresca](tZ72Edit* e, QString& text, bool missatges) {
-        if (validaNom && !validaNom(e, text, missatges))
-            return false;
-        refresca(false, nullptr, &text, nullptr);
-        return true;
-    };
-    if (auto* clau = findChild<tZ72Edit*>(QStringLiteral("UltimEdit"))) {
-        auto validaClau = clau->OnValida;
-        clau->OnValida = [validaClau, refresca](tZ72Edit* e, QString& text, bool missatges) {
-            if (validaClau && !validaClau(e, text, missatges))
-                return false;
-            refresca(true, nullptr, nullptr, &text);
-            return true;
-        };
-    }
+    EncadenaValida(Codi, [refresca](QString& t) { refresca(false, &t, nullptr, nullptr); });
+    EncadenaValida(Descrip, [refresca](QString& t) { refresca(false, nullptr, &t, nullptr); });
+    EncadenaValida(findChild<tZ72Edit*>(QStringLiteral("UltimEdit")),
+                   [refresca](QString& t) { refresca(true, nullptr, nullptr, &t); });
 }
 
 void TVQVNMF::FormCreate()

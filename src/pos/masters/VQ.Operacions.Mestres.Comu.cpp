@@ -1,5 +1,6 @@
 #include "VQ.Operacions.Mestres.h"
 
+#include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 
@@ -40,4 +41,17 @@ void tVQPanellPrevisualitzacio::Refresca(bool parCreantOModificant, bool parAmag
                                                                   parDescripcio2, parCodi, parSeccio, parClauSeleccio);
     fFinestra->ImatgeFitxa->setVisible(dibuixada);
     fFinestra->PanellImatgeFitxa->setVisible(dibuixada);
+}
+
+void EncadenaValida(tZ72Edit* parEditor, std::function<void(QString& parText)> parDespres)
+{
+    if (!parEditor)
+        return;
+    auto abans = parEditor->OnValida;
+    parEditor->OnValida = [abans, parDespres](tZ72Edit* e, QString& text, bool missatges) {
+        if (abans && !abans(e, text, missatges))
+            return false;
+        parDespres(text);
+        return true;
+    };
 }

@@ -9,6 +9,8 @@
 
 #include <QRect>
 
+#include <functional>
+
 class QLabel;
 class tZ72ComboBox;
 class tZ72CheckBox;
@@ -66,6 +68,10 @@ private:
     tVQPrevisualitzacioTPT* fPrevisualitzacio = nullptr;
     QRect fDissenyat;
 };
+
+// Runs parDespres on the text of parEditor once its own check (if any) accepts it; the result is
+// the editor's own check.
+void EncadenaValida(tZ72Edit* parEditor, std::function<void(QString& parText)> parDespres);
 
 // --- Payment means ---------------------------------------------------------------------------
 
