@@ -436,8 +436,10 @@ TEST_F(MainF, MissatgesDeLaTaula)
     principal().SetNomUsuari("Nombre nuevo");
     glob->EnviaMissatgePrincipal(WM_RefrescaBarraEstat);
     EXPECT_EQ(f->findChild<tZ72Descripcio*>("DNomUsuari")->Caption(), "Nombre nuevo");
-    // Messages of parts not built yet are taken and answered.
+    // The spelling service answers with its live state: toggled on, then off again.
+    EXPECT_EQ(glob->EnviaMissatgePrincipal(0x766, -1), 1);
     EXPECT_EQ(glob->EnviaMissatgePrincipal(0x766, -1), 0);
+    // Messages of parts not built yet are taken and answered.
     glob->EnviaMissatgePrincipal(0x47B);
     glob->EnviaMissatgePrincipal(0x42C);
     // A kept preview's frozen link: said not to be available while no one goes to records, else
