@@ -1,6 +1,7 @@
 #include "KD.Informes.Cobraments.Llistes_B.h"
 
 #include "KD.Defs.FilaInforme.h"
+#include "KD.Defs.Funcions.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -440,7 +441,7 @@ bool ConstrueixPosicio(tLLInforme& i)
         const QVariant numeroRecep = v("NUMERO"), dataDoc = v("L_FECH_DOC");
         QString tipus, seriDoc;
         QDate data;
-        double import = 0;
+        Money import;
         QVariantList valorsFila;
         for (int k = 0; k < q.FieldCount(); ++k)
             valorsFila << ValorPerTaula(q.Value(k));
@@ -453,9 +454,9 @@ bool ConstrueixPosicio(tLLInforme& i)
                 part = v("L_NUM_CLI");
                 nom = v("C_EMPRESA").toString();
             }
-            const double rec = Doble(v("R_IMP_REC"));
-            const double cob = proveidor ? Doble(v("R_IMP_PAG")) : Doble(v("R_IMP_COB"));
-            if (serie == QLatin1String("*") && rec != 0) {
+            const Money rec = VariantAMoneda(v("R_IMP_REC"));
+            const Money cob = VariantAMoneda(proveidor ? v("R_IMP_PAG") : v("R_IMP_COB"));
+            if (serie == QLatin1String("*") && !rec.isZero()) {
                 tipus = text(48826, "Anticipo");
                 data = DataDe(v("R_VEN_REC"));
                 import = -cob;
@@ -463,7 +464,7 @@ bool ConstrueixPosicio(tLLInforme& i)
                 tipus = text(48827, "Anticipo aplic.");
                 data = DataDe(v("R_VEN_REC"));
                 import = cob;
-            } else if (cob == 0) {
+            } else if (cob.isZero()) {
                 tipus = text(48824, "Recibo pendiente");
                 data = DataDe(v("R_VEN_REC"));
                 import = rec;
@@ -480,7 +481,7 @@ bool ConstrueixPosicio(tLLInforme& i)
             while (!q.Eof() && v("TAULA").toString().trimmed() == taula && v("L_CANAL").toString().trimmed() == canal
                    && v("L_SERIE").toString().trimmed() == serie
                    && (numFac ? v("NUM_FAC") : v("NUMERO")).toString().trimmed() == numeroDoc) {
-                import += Doble(v("IMPORTE_LINEA"));
+                import += VariantAMoneda(v("IMPORTE_LINEA"));
                 q.Next();
             }
             tipus = canal == QLatin1String("C1") || canal == QLatin1String("P1")   ? text(48822, "Pedido")
@@ -500,7 +501,7 @@ bool ConstrueixPosicio(tLLInforme& i)
         t->SetValue(L("NUME_RECEP"), QString::number(numeroRecep.toLongLong()));
         t->SetValue(L("FECH_DOC"), DataDe(dataDoc).isValid() ? QVariant(DataDe(dataDoc)) : QVariant());
         t->SetValue(L("FECH_RECEP"), data.isValid() ? QVariant(data) : QVariant());
-        t->SetValue(L("IMPO_DOC"), QVariant::fromValue(Money::fromDouble(import)));
+        t->SetValue(L("IMPO_DOC"), QVariant::fromValue(import));
         // The party columns (customer or supplier): number, name, number, number.
         t->SetValue(8, part);
         t->SetValue(9, nom.trimmed());
