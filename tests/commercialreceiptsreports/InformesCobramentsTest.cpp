@@ -269,29 +269,30 @@ TEST(MovimentsRisc, TheBankRiskOfARemittedReceiptAtAReferenceDate)
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.ref.toString().toStdString());
-        const auto m = tKDCBRI_B::MovimentsRisc(c.ref, abo, ven, rgo, 100, c.modalitat1);
+        const auto m = tKDCBRI_B::MovimentsRisc(c.ref, abo, ven, rgo, Money::fromInteger(100), c.modalitat1);
         QList<int> estats;
         for (const auto& x : m)
             estats << x.Estat;
         EXPECT_EQ(estats, c.estats);
         for (const auto& x : m) {
-            if (x.Estat == 0)
-                EXPECT_EQ(x.E, 100);
+            if (x.Estat == 0) {
+                EXPECT_EQ(x.E, Money::fromInteger(100));
+            }
             if (x.Estat == 1) {
-                EXPECT_EQ(x.E, -100);
-                EXPECT_EQ(x.P, 100);
+                EXPECT_EQ(x.E, Money::fromInteger(-100));
+                EXPECT_EQ(x.P, Money::fromInteger(100));
             }
             if (x.Estat == 2) {
-                EXPECT_EQ(x.P, -100);
-                EXPECT_EQ(x.C, 100);
+                EXPECT_EQ(x.P, Money::fromInteger(-100));
+                EXPECT_EQ(x.C, Money::fromInteger(100));
             }
         }
     }
     // An empty credit date counts as the due date: due and at risk at once.
-    const auto m = tKDCBRI_B::MovimentsRisc(QDate(2026, 4, 1), {}, ven, {}, 50, false);
+    const auto m = tKDCBRI_B::MovimentsRisc(QDate(2026, 4, 1), {}, ven, {}, Money::fromInteger(50), false);
     ASSERT_EQ(m.size(), 1);
     EXPECT_EQ(m[0].Estat, 1);
-    EXPECT_EQ(m[0].P, 50);
+    EXPECT_EQ(m[0].P, Money::fromInteger(50));
     EXPECT_EQ(tKDCBRI_B::CodiBanc(U("5")), U("05"));
     EXPECT_EQ(tKDCBRI_B::CodiBanc(U("123")), U("12"));
 }
@@ -330,12 +331,16 @@ TEST_P(InformesCobraments, RiskReports)
     EXPECT_DOUBLE_EQ(Import(risc[2].value("R__IMP_C")), 100.0);
 
     // The outstanding position of a customer, as the customer window opens it: an order of three lines
-    // and a pending receipt.
+    // and a pending receipt. The order counts with its VAT, as its own total does: lines of 10, 20 and
+    // 30 at 21 % (the third at 10 %, type 2) give 30 x 1.21 + 30 x 1.10 = 69.30.
+    Executa("UPDATE KDINI SET I_DEC_MON=2, I_DEC_PREC=2, I_IVA1=21, I_IVA2=10, I_IVA3=0, I_RE1=5.2, I_RE2=1.4, I_RE3=0, "
+            "I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N'");
+    context.RefrescaValorsTaulaINI();
     for (int l : {1, 2, 3})
         Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_NUM_CLI,"
                 "L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) VALUES ('C1','A',77,0,:l,:f,0,"
-                "NULL,1,1,:p,0,0,0,1,0,0)",
-                {{"l", l}, {"f", QDate(2026, 3, 2)}, {"p", 10 * l}});
+                "NULL,1,1,:p,0,0,0,:t,0,0)",
+                {{"l", l}, {"f", QDate(2026, 3, 2)}, {"p", 10 * l}, {"t", l == 3 ? 2 : 1}});
     Rebut("A", 40, 1, 1, 55, 0, "0000", kV2);
     text = Imprimeix("KDCBRI12", Opcions({{"Tipo", U("1")}, {"Numero_Cliente", U("1")}}), previ, &doc);
     EXPECT_TRUE(text.contains(U("Riesgo del cliente"))) << text.toStdString();
@@ -346,7 +351,7 @@ TEST_P(InformesCobraments, RiskReports)
     for (const QVariantMap& f : posicio) {
         if (f.value("NUME_DOC").toString() == U("77")) {
             comanda = true;
-            EXPECT_DOUBLE_EQ(Import(f.value("IMPO_DOC")), 60.0);
+            EXPECT_DOUBLE_EQ(Import(f.value("IMPO_DOC")), 69.30);
             EXPECT_EQ(f.value("L_CANAL").toString(), U("C1"));
             EXPECT_EQ(f.value("TIPO_DOC").toString(), U("Pedido"));
         }
@@ -530,8 +535,8 @@ TEST(IdiomaRebuts, TheLanguageOfEachPrintedRow)
               U("SELECT KDCLI.C_NUMERO, KDCLI.C_IDIOMA FROM KDCLI"));
     EXPECT_EQ(tKDCBIR_B::NomDocumentDeFormat(tKDCBIR_B::FormatForcat(U("FMIRECIBO"))), U("KD_FMT_MIRECIBO"));
     EXPECT_EQ(tKDCBIR_B::NomDocumentDeFormat(tKDCBIR_B::FormatForcat(U("MCBIR01"))), U("KDCBIR01"));
-    EXPECT_EQ(tKDCBAN_B::Aplicat(100, 0), 0);
-    EXPECT_EQ(tKDCBAN_B::Aplicat(0, 40), 40);
+    EXPECT_EQ(tKDCBAN_B::Aplicat(Money::fromInteger(100), Money()), Money());
+    EXPECT_EQ(tKDCBAN_B::Aplicat(Money(), Money::fromInteger(40)), Money::fromInteger(40));
 }
 
 }  // namespace

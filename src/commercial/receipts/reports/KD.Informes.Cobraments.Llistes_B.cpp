@@ -2,6 +2,8 @@
 
 #include "KD.Defs.FilaInforme.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.ImportsLinia.h"
+#include "KD.Defs.VariablesDocument.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -25,13 +27,6 @@ QDate DataDe(const QVariant& v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     return v.toDate();
-}
-
-double Doble(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toDouble();
-    return v.toDouble();
 }
 
 // Two values of a one-row statement with bound parameters.
@@ -76,18 +71,22 @@ void VariableDR(tLLInforme& i)
     i.Avaluador->AfegeixVariable(L("DR"), qint32(dr));
 }
 
-// The values of the report's current row for the advance functions.
-double ValorFila(void* const* v, int h, const char* camp)
+// The amounts of the report's current row for the advance functions, exact; the report
+// functions hand them to the evaluator as its real numbers.
+Money ValorFila(void* const* v, int h, const char* camp)
 {
     tLLInforme* i = InformeDeLaFuncio(v, h);
     if (i == nullptr || i->Document() == nullptr || !i->Avaluador)
-        return 0;
+        return {};
     tKDFilaAvaluador f(i->Avaluador.get());
-    return f.TeCamp(L(camp)) ? Doble(f.Valor(L(camp))) : 0;
+    return f.TeCamp(L(camp)) ? VariantAMoneda(f.Valor(L(camp))) : Money();
 }
-double FnR_APLICADO(void* const* v, int h) { return tKDCBAN_B::Aplicat(ValorFila(v, h, "R_IMP_REC"), ValorFila(v, h, "R_IMP_COB")); }
-double FnR_ANTICIPO(void* const* v, int h) { return ValorFila(v, h, "R_IMP_REC"); }
-double FnIMP_REC(void* const* v, int h) { return ValorFila(v, h, "R_IMP_REC"); }
+double FnR_APLICADO(void* const* v, int h)
+{
+    return tKDCBAN_B::Aplicat(ValorFila(v, h, "R_IMP_REC"), ValorFila(v, h, "R_IMP_COB")).toDouble();
+}
+double FnR_ANTICIPO(void* const* v, int h) { return ValorFila(v, h, "R_IMP_REC").toDouble(); }
+double FnIMP_REC(void* const* v, int h) { return ValorFila(v, h, "R_IMP_REC").toDouble(); }
 void FnREM_BCO(void* const* v, int h, QString& r)
 {
     r.clear();
@@ -314,21 +313,21 @@ QString tKDCBRI_B::NomFormat(int parTipus, int parModalitat)
 }
 
 QList<tKDMovimentRisc> tKDCBRI_B::MovimentsRisc(const QDate& parRef, const QDate& parAbonament, const QDate& parVenciment,
-                                                const QDate& parFiRisc, double parCobrat, bool parModalitat1)
+                                                const QDate& parFiRisc, Money parCobrat, bool parModalitat1)
 {
     QList<tKDMovimentRisc> r;
     const QDate abo = parAbonament.isValid() ? parAbonament : parVenciment;
     if (abo > parRef)
         return r;
     if (abo != parVenciment) {
-        r << tKDMovimentRisc{0, abo, parCobrat, 0, 0};
+        r << tKDMovimentRisc{0, abo, parCobrat, {}, {}};
         if (parVenciment <= parRef && parModalitat1)
-            r << tKDMovimentRisc{1, parVenciment, -parCobrat, parCobrat, 0};
+            r << tKDMovimentRisc{1, parVenciment, -parCobrat, parCobrat, {}};
     } else {
-        r << tKDMovimentRisc{1, parVenciment, 0, parCobrat, 0};
+        r << tKDMovimentRisc{1, parVenciment, {}, parCobrat, {}};
     }
     if (parFiRisc.isValid() && parFiRisc <= parRef)
-        r << tKDMovimentRisc{2, parFiRisc, 0, -parCobrat, parCobrat};
+        r << tKDMovimentRisc{2, parFiRisc, {}, -parCobrat, parCobrat};
     return r;
 }
 
@@ -417,10 +416,38 @@ bool ConstrueixPosicio(tLLInforme& i)
     MemoryTable* t = CreaTaulaTreball(i, d);
     if (t == nullptr)
         return false;
-    auto v = [&](const char* n) { return ValorPerTaula(q.Value(L(n))); };
-    auto te = [&](const char* n) { return q.FieldIndex(L(n)) >= 0 && !q.Value(L(n)).isNull() && !v(n).toString().trimmed().isEmpty(); };
-    auto text = [&](int id, const char* r) { return TextIdiomaInforme(0, id, r); };
+    // The rows are read first and the reading transaction ended: the document totals below read
+    // the parties and VAT rates on the same connection, which some engines allow only one
+    // transaction at a time.
+    QStringList noms;
+    for (int k = 0; k < q.FieldCount(); ++k)
+        noms << q.FieldName(k).toUpper();
+    QList<QVariantMap> files;
+    QList<QVariantList> valorsFiles;
     while (!q.Eof()) {
+        QVariantMap fila;
+        QVariantList valors;
+        for (int k = 0; k < noms.size(); ++k) {
+            fila.insert(noms.at(k), q.Value(k));
+            valors << ValorPerTaula(q.Value(k));
+        }
+        files << fila;
+        valorsFiles << valors;
+        q.Next();
+    }
+    const bool error = q.LastError().isError();
+    q.Close();
+    tr->Rollback();
+    if (error)
+        return false;
+    qsizetype pos = 0;
+    auto eof = [&] { return pos >= files.size(); };
+    auto v = [&](const char* n) { return ValorPerTaula(files.at(pos).value(L(n))); };
+    auto te = [&](const char* n) { return noms.contains(L(n)) && !files.at(pos).value(L(n)).isNull() && !v(n).toString().trimmed().isEmpty(); };
+    auto text = [&](int id, const char* r) { return TextIdiomaInforme(0, id, r); };
+    // The document totals of the commercial calculation, kept apart from the report's own variables.
+    tKDVECLVariables totals;
+    while (!eof()) {
         const QString taula = v("TAULA").toString().trimmed();
         const QString canal = v("L_CANAL").toString().trimmed();
         const QString serie = v("L_SERIE").toString().trimmed();
@@ -442,9 +469,7 @@ bool ConstrueixPosicio(tLLInforme& i)
         QString tipus, seriDoc;
         QDate data;
         Money import;
-        QVariantList valorsFila;
-        for (int k = 0; k < q.FieldCount(); ++k)
-            valorsFila << ValorPerTaula(q.Value(k));
+        const QVariantList valorsFila = valorsFiles.at(pos);
         if (taula == QLatin1String("R")) {
             numero = (proveidor ? v("NUM_FAC") : v("NUMERO")).toString().trimmed();
             if (te("L_NUM_PRO")) {
@@ -474,23 +499,29 @@ bool ConstrueixPosicio(tLLInforme& i)
                 import = cob;
             }
             seriDoc = serie == QLatin1String("*") ? QString() : serie;
-            q.Next();
+            ++pos;
         } else if (taula == QLatin1String("L")) {
-            // The lines of one document are consecutive: their amounts make its total.
+            // The lines of one document are consecutive: the document's total (VAT, equivalence
+            // surcharge, withholding and discounts as the document's own totals give them) is
+            // built from them with the commercial calculation.
             const QString numeroDoc = numero;
-            while (!q.Eof() && v("TAULA").toString().trimmed() == taula && v("L_CANAL").toString().trimmed() == canal
+            totals.fInicialitzaValors(true);
+            while (!eof() && v("TAULA").toString().trimmed() == taula && v("L_CANAL").toString().trimmed() == canal
                    && v("L_SERIE").toString().trimmed() == serie
                    && (numFac ? v("NUM_FAC") : v("NUMERO")).toString().trimmed() == numeroDoc) {
-                import += VariantAMoneda(v("IMPORTE_LINEA"));
-                q.Next();
+                const tKDFilaValors fila(files.at(pos));
+                totals.fSumaParcial(i, &fila, false);
+                ++pos;
             }
+            totals.fSumaAcumulats(i, serie);
+            import = totals.Acumulats.Total;
             tipus = canal == QLatin1String("C1") || canal == QLatin1String("P1")   ? text(48822, "Pedido")
                     : canal == QLatin1String("C2") || canal == QLatin1String("P2") ? text(48821, "Albarán")
                                                                                     : text(48820, "Documento");
             data = DataDe(dataDoc);
             seriDoc = serie == QLatin1String("_") ? serie : QString();
         } else {
-            q.Next();
+            ++pos;
             continue;
         }
         if (!t->Append())
@@ -510,8 +541,8 @@ bool ConstrueixPosicio(tLLInforme& i)
         t->SetValue(L("L_CANAL"), canal);
         t->SetValue(L("L_SERIE"), serie);
         t->SetValue(L("L_NUM_DOC"), numero);
-        for (int k = 0; k < q.FieldCount() && k < valorsFila.size(); ++k) {
-            const int col = t->FieldIndex(q.FieldName(k));
+        for (int k = 0; k < noms.size() && k < valorsFila.size(); ++k) {
+            const int col = t->FieldIndex(noms.at(k));
             if (col >= model && valorsFila.at(k).isValid())
                 t->SetValue(col, valorsFila.at(k));
         }
@@ -520,11 +551,6 @@ bool ConstrueixPosicio(tLLInforme& i)
             return false;
         }
     }
-    const bool error = q.LastError().isError();
-    q.Close();
-    tr->Rollback();
-    if (error)
-        return false;
     LlegeixDeTaulaTreball(i, *t);
     return true;
 }
@@ -574,7 +600,7 @@ bool ConstrueixRiscBancari(tLLInforme& i)
         return false;
     for (; !q.Eof(); q.Next()) {
         const QDate abo = DataDe(q.Value(0)), ven = DataDe(q.Value(1)), rgo = DataDe(q.Value(2));
-        for (const tKDMovimentRisc& m : tKDCBRI_B::MovimentsRisc(ref, abo, ven, rgo, Doble(q.Value(7)), mod == 1)) {
+        for (const tKDMovimentRisc& m : tKDCBRI_B::MovimentsRisc(ref, abo, ven, rgo, VariantAMoneda(q.Value(7)), mod == 1)) {
             if (!t->Append())
                 return false;
             t->SetValue(L("F_CANAL"), L("C"));
@@ -587,9 +613,9 @@ bool ConstrueixRiscBancari(tLLInforme& i)
             t->SetValue(L("R_NOM_CLI"), ValorPerTaula(q.Value(6)));
             t->SetValue(L("R__STATUS"), m.Estat);
             t->SetValue(L("R__F_ORDEN"), m.Data);
-            t->SetValue(L("R__IMP_E"), QVariant::fromValue(Money::fromDouble(m.E)));
-            t->SetValue(L("R__IMP_P"), QVariant::fromValue(Money::fromDouble(m.P)));
-            t->SetValue(L("R__IMP_C"), QVariant::fromValue(Money::fromDouble(m.C)));
+            t->SetValue(L("R__IMP_E"), QVariant::fromValue(m.E));
+            t->SetValue(L("R__IMP_P"), QVariant::fromValue(m.P));
+            t->SetValue(L("R__IMP_C"), QVariant::fromValue(m.C));
             if (!t->Post())
                 return false;
         }
@@ -745,13 +771,13 @@ bool ConstrueixImpagats(tLLInforme& i)
             q.Next();
             continue;
         }
-        const double import = Doble(v("R_IMP_REC"));
+        const Money import = VariantAMoneda(v("R_IMP_REC"));
         const QString serie = v("R_SERIE").toString(), factura = v("R_NUM_FAC").toString();
         q.Next();
         bool trobat = false;
         for (int mirats = 0; mirats < 2 && !q.Eof() && v("R_SERIE").toString() == serie && v("R_NUM_FAC").toString() == factura;
              ++mirats) {
-            if (Doble(v("R_IMP_REC")) >= import && Doble(v("R_IMP_COB")) == 0) {
+            if (VariantAMoneda(v("R_IMP_REC")) >= import && VariantAMoneda(v("R_IMP_COB")).isZero()) {
                 trobat = true;
                 break;
             }

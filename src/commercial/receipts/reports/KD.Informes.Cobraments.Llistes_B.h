@@ -1,4 +1,5 @@
 #pragma once
+#include "Z72.Util.Money.h"
 // The receipt lists' back ends: what each list hands its formats (SQL fragments, variables,
 // functions) from the answers, the defaults computed from the receipts, and the working tables of
 // the bank risk. Typed texts reach SQL only as constants written by the data layer, numbers only as
@@ -31,7 +32,7 @@ public:
     static QString NomFormat(bool parAmbClient, int parModalitat);
     static bool EscriuExpressions(tZ72Opcions& parOpcions);
     // "R_APLICADO" of a row: what a row of no amount applies; "R_ANTICIPO" the advance's amount.
-    static double Aplicat(double parImpRec, double parImpCob) { return parImpRec == 0 ? parImpCob : 0; }
+    static Money Aplicat(Money parImpRec, Money parImpCob) { return parImpRec.isZero() ? parImpCob : Money(); }
     static bool Previ(tLLComponent& parComponent);
 };
 
@@ -50,7 +51,7 @@ public:
 struct tKDMovimentRisc {
     int Estat = 0;  // 0 credited, 1 due, 2 risk ended
     QDate Data;
-    double E = 0, P = 0, C = 0;  // change of credited, due and at risk, and risk-ended amounts
+    Money E, P, C;  // change of credited, due and at risk, and risk-ended amounts
 };
 
 // The customer risk report.
@@ -59,7 +60,7 @@ public:
     static QString NomFormat(int parTipus, int parModalitat);
     // The movements one remitted receipt adds at reference date parRef.
     static QList<tKDMovimentRisc> MovimentsRisc(const QDate& parRef, const QDate& parAbonament, const QDate& parVenciment,
-                                                const QDate& parFiRisc, double parCobrat, bool parModalitat1);
+                                                const QDate& parFiRisc, Money parCobrat, bool parModalitat1);
     // The bank code answer as two characters ("5" gives "05", a longer one is cut).
     static QString CodiBanc(const QString& parResposta);
     static bool EscriuExpressions(tZ72Opcions& parOpcions);

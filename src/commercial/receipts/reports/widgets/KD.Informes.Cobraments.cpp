@@ -94,8 +94,6 @@ tZ72DialegDefObjecteFormulari Casella(const char* nom, int id, const char* text,
     return q;
 }
 
-tZ72DadesDeThread* Principal() { return ExisteixGLOB() && GLOB().ThreadPrincipal ? GLOB().ThreadPrincipal.get() : nullptr; }
-
 bool CridatDesDelClient(const tZ72Opcions& o) { return Opcio(o, "CridatDesdeMantenimentCLI").toUpper() == QLatin1String("S"); }
 
 // The customer's language into "Numero_Idioma" when the customer prompt changes.
