@@ -364,6 +364,37 @@ TEST_P(InformesCobraments, RiskReports)
     EXPECT_TRUE(pendent);
     // A customer answer that is not a number prints nothing.
     EXPECT_FALSE(Imprimeix("KDCBRI12", Opcions({{"Tipo", U("1")}, {"Numero_Cliente", U("1 OR 1=1")}}), previ).contains(U("BAR UNO")));
+
+    // The supplier's position: a delivery note of two lines with its VAT, a pending receipt and an
+    // advance; a paid receipt is no longer outstanding.
+    Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (7, 'HARINAS DEL SUR')");
+    for (int l : {1, 2})
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_NUM_PRO,"
+                "L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) VALUES ('P2','A',88,0,:l,:f,0,"
+                "NULL,7,2,:p,0,0,0,1,0,0)",
+                {{"l", l}, {"f", QDate(2026, 3, 5)}, {"p", 25 * l}});
+    auto rebutProveidor = [&](const char* serie, int factura, double import, double pagat) {
+        Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_FOR_PAGO,R_DIAPAGOA,"
+                "R_DIAPAGOB,R_REM_BCO,R_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) VALUES (:s,:n,:d,1,7,"
+                "'HARINAS DEL SUR',0,'0100000',0,0,'0000',:v,0,:i,:p,1,'')",
+                {{"s", U(serie)}, {"n", factura}, {"d", QDate(2026, 3, 10)}, {"v", kV2}, {"i", import}, {"p", pagat}});
+    };
+    rebutProveidor("A", 501, 120, 0);
+    rebutProveidor("A", 502, 90, 90);
+    rebutProveidor("*", 503, 40, 15);
+    text = Imprimeix("KDPARI12", Opcions({{"Tipo", U("1")}, {"Numero_Proveedor", U("7")}}), previ, &doc);
+    EXPECT_TRUE(text.contains(U("Riesgo del proveedor"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("HARINAS DEL SUR"))) << text.toStdString();
+    QMap<QString, double> perDocument;
+    for (const QVariantMap& f : Files(*doc, "KDTEM")) {
+        perDocument.insert(f.value("NUME_DOC").toString(), Import(f.value("IMPO_DOC")));
+        EXPECT_EQ(f.value("NUM_PRO").toInt(), 7);
+    }
+    EXPECT_EQ(perDocument.size(), 3);
+    EXPECT_DOUBLE_EQ(perDocument.value(U("88")), 181.5);   // (2 x 25 + 2 x 50) x 1.21
+    EXPECT_DOUBLE_EQ(perDocument.value(U("501")), 120.0);  // pending
+    EXPECT_DOUBLE_EQ(perDocument.value(U("503")), -15.0);  // an advance, less what was paid of it
+    EXPECT_FALSE(perDocument.contains(U("502")));
 }
 
 TEST_P(InformesCobraments, StatementsUnpaidAndCollectedReceipts)

@@ -257,6 +257,18 @@ TEST_P(DefinicionsCobraments, TheGroupAndTheCustomerWindowsReports)
     EXPECT_TRUE(text.contains(U("BAR UNO"))) << text.toStdString();
     EXPECT_FALSE(text.contains(U("CAFE DOS")));
 
+    // The supplier file's risk panel: the supplier's format and data, no questions.
+    Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (7, 'HARINAS DEL SUR')");
+    tZ72Opcions cp;
+    cp.fPosaValorOpcio(U("CridatDesdeMantenimentPRO"), U("S"));
+    cp.fPosaValorOpcio(U("NumeroProveedor"), 7);
+    cp.fPosaValorOpcio(U("TituloDocumento"), U("Riesgo"));
+    TKDCBRIF rp;
+    QWidget panellP;
+    o = Respostes(rp, cp, panellP);
+    EXPECT_EQ(o.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDPARI12"));
+    EXPECT_EQ(o.fBuscaValorOpcio(U("Numero_Proveedor")).toString(), U("7"));
+
     tZ72Opcions ci;
     ci.fPosaValorOpcio(U("CridatDesdeMantenimentCLI"), U("S"));
     ci.fPosaValorOpcio(U("Numero_Cliente"), U("1"));

@@ -515,6 +515,14 @@ tZ72LisrDefArrayObjecteFormulari TKDCBRIF::DefineixPreguntes(tZ72DadesDeThread*,
         r << NomLlistat(L("KDCBRI12"));
         return r;
     }
+    // Opened from the supplier file: the supplier's outstanding position, no questions.
+    if (Opcio(c, "CridatDesdeMantenimentPRO").toUpper() == QLatin1String("S")) {
+        r << Constant("DescripcionDocumento", Opcio(c, "TituloDocumento")) << Constant("Tipo", L("1"))
+          << Constant("Numero_Proveedor", Opcio(c, "NumeroProveedor"))
+          << Constant("{PreviewBotonDefinirListaDesactivado}", L("S"));
+        r << NomLlistat(L("KDPARI12"));
+        return r;
+    }
     r << Titol(48800, "Riesgo de clientes");
     auto tipus = Radio("Tipo", 48801,
                        "Listado$Con riesgo$Un cliente$Remesados$Bancario", "0$1$2$3");
