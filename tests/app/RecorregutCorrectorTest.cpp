@@ -1,11 +1,13 @@
 // Spelling in the company notepad: the user switches live checking on with Ctrl+P and sees the
 // misspelt words of the notes marked while typing, checks them with Ctrl+O (changes one, adds the
-// other to the personal dictionary), and after a restart the added word is still known.
+// other to the personal dictionary, and adds an automatic correction in the options on the way),
+// and after a restart the added word and the correction are still the user's.
 #include "Recorregut.h"
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Corrector.Configuracio.h"
 #include "Z72.Corrector.Dialeg.h"
 #include "Z72.Corrector.Servei.h"
 #include "Z72.Finestres.Main.h"
@@ -13,7 +15,9 @@
 #include "Z72.Operacions.Agenda_B.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -74,6 +78,9 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
                     c->ChangeButton->click();
                     vistes << c->Paraula();
                     user.Picture(c, QStringLiteral("segunda"));
+                    // The options (next step): an automatic correction of the user's, and the check goes on.
+                    ScriptedUser::Click(c, QStringLiteral("BotoOpcions"));
+                    vistes << c->Paraula();
                     // Back in the notepad once the check ends: the notes are kept.
                     QObject::connect(c, &QDialog::finished, a, [&, a] {
                         QTimer::singleShot(0, a, [&, a] {
@@ -83,6 +90,17 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
                         });
                     });
                     ScriptedUser::Click(c, QStringLiteral("AddButton"));
+                });
+                user.Expect(QStringLiteral("TZ72FinestraCorrectorOrtograficConfiguracio"), [&](QWidget* w) {
+                    auto* o = static_cast<TZ72FinestraCorrectorOrtograficConfiguracio*>(w);
+                    o->Pagecontrol->setCurrentIndex(2);
+                    o->EditAutoCorreccionReemplazar->setFocus();
+                    QTest::keyClicks(o->EditAutoCorreccionReemplazar, QStringLiteral("qeu"));
+                    QTest::keyClicks(o->EditAutoCorreccionCon, QStringLiteral("que"));
+                    o->EditAutoCorreccionCon->setFocus();
+                    QTest::keyClick(o->EditAutoCorreccionCon, Qt::Key_Return);
+                    user.Picture(o, QStringLiteral("opciones"));
+                    ScriptedUser::Click(o, QStringLiteral("BotoINT"));
                 });
                 user.ExpectMessage(QStringLiteral("Aceptar"));
                 // The notepad's corrector button (F2) checks the notes.
@@ -100,10 +118,11 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
         ExpectClean(user, {QStringLiteral("Corrector ortográfico: La revisión ortográfica ha terminado.")});
     }
     EXPECT_EQ(marcades, (QStringList{QStringLiteral("probedor"), QStringLiteral("Zentralia")}));
-    EXPECT_EQ(vistes, (QStringList{QStringLiteral("probedor"), QStringLiteral("Zentralia")}));
+    EXPECT_EQ(vistes, (QStringList{QStringLiteral("probedor"), QStringLiteral("Zentralia"), QStringLiteral("Zentralia")}));
     EXPECT_EQ(text, QStringLiteral("Pedir vino al proveedor Zentralia"));
     // After a restart the added word is the user's.
     bool coneguda = false, marcada = true;
+    QString correccio;
     {
         ScriptedUser user(Pictures());
         user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
@@ -119,6 +138,7 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
                 WaitFor([] { return DonaCorrectorOrtografic()->LiveSpellingActiu(); }, 3000);
                 auto* motor = DonaCorrectorOrtografic()->MotorSiExisteix();
                 coneguda = motor && motor->Personal.EsAfegida(QStringLiteral("Zentralia"));
+                correccio = motor ? motor->Personal.Correccio(QStringLiteral("qeu")) : QString();
                 marcada = Marcades(a->MemoAgenda->document()).contains(QStringLiteral("Zentralia"));
                 user.Picture(a, QStringLiteral("reinicio"));
                 a->BotoINT->click();
@@ -135,4 +155,5 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
     }
     EXPECT_TRUE(coneguda);
     EXPECT_FALSE(marcada);
+    EXPECT_EQ(correccio, QStringLiteral("que"));
 }

@@ -5,12 +5,18 @@
 #include "RespostesMissatges.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Corrector.Configuracio.h"
 #include "Z72.Corrector.Dialeg.h"
 #include "Z72.Corrector.Servei.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -195,4 +201,160 @@ TEST_F(Corrector, ChangeAllAutomaticCorrectionAndLeavingWithEsc)
     // Added during the check and then left with Esc: used now, not stored.
     EXPECT_TRUE(servei.MotorSiExisteix()->Personal.EsAfegida(QStringLiteral("qwzxv")));
     EXPECT_FALSE(servei.MotorSiExisteix()->Personal.Modificat);
+}
+
+// The options dialog: the option boxes and what OK keeps, the word pages' add and delete rules,
+// the focus on OK, cancel, and a change of language put in use.
+TEST_F(Corrector, OptionsDialogPagesAddDeleteAndLanguage)
+{
+    tZ72MotorOrtografic* motor = servei.Motor();
+    ASSERT_NE(motor, nullptr);
+    motor->Configuracio.Opcions = soLiveSpelling | soUpcase | soUser2;
+    motor->Personal.Afegeix(QStringLiteral("zumo"));
+    motor->Personal.AfegeixCorreccio(QStringLiteral("qeu"), QStringLiteral("que"));
+    motor->Personal.Exclou(QStringLiteral("tapa"));
+    motor->Personal.Afegeix(QStringLiteral("Alioli"));
+    motor->Personal.Modificat = false;
+    {
+        TZ72FinestraCorrectorOrtograficConfiguracio d(servei, *motor, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(d.CheckIgnoraMaius->isChecked());
+        EXPECT_FALSE(d.CheckIgnoraPalNumeros->isChecked());
+        EXPECT_EQ(d.LlenguaTriada(), 1);
+        // The added words sorted without regard to case.
+        ASSERT_EQ(d.LVPalAnadidas->rowCount(), 2);
+        EXPECT_EQ(d.LVPalAnadidas->item(0, 0)->text(), QStringLiteral("Alioli"));
+        EXPECT_EQ(d.LVPalAnadidas->item(1, 0)->text(), QStringLiteral("zumo"));
+        // Added words: add only while the edit has the focus and the word is in no list.
+        d.Pagecontrol->setCurrentIndex(1);
+        d.EditPalAnadidas->setFocus();
+        struct Cas {
+            const char* Text;
+            bool Activat;
+        } casos[] = {{"", false}, {"  ", false}, {"qeu", false}, {"tapa", false}, {"zumo", false}, {" bravas ", true}};
+        for (const Cas& c : casos) {
+            d.EditPalAnadidas->setText(QString::fromUtf8(c.Text));
+            EXPECT_EQ(d.BotoPalAnadidasAnadir->isEnabled(), c.Activat) << c.Text;
+        }
+        QTest::keyClick(d.EditPalAnadidas, Qt::Key_Return);
+        EXPECT_TRUE(motor->Personal.EsAfegida(QStringLiteral("bravas")));
+        EXPECT_TRUE(d.EditPalAnadidas->text().isEmpty());
+        ASSERT_EQ(d.LVPalAnadidas->rowCount(), 3);
+        EXPECT_EQ(d.LVPalAnadidas->item(1, 0)->text(), QStringLiteral("bravas"));
+        // Deleting the row of an added word.
+        d.LVPalAnadidas->setFocus();
+        d.LVPalAnadidas->setCurrentCell(2, 0);
+        ASSERT_TRUE(d.BotoPalAnadidasBorrar->isEnabled());
+        d.BotoPalAnadidasBorrar->click();
+        EXPECT_FALSE(motor->Personal.EsAfegida(QStringLiteral("zumo")));
+        EXPECT_EQ(d.LVPalAnadidas->rowCount(), 2);
+        // Automatic corrections: both texts, the word in no list.
+        d.Pagecontrol->setCurrentIndex(2);
+        d.EditAutoCorreccionReemplazar->setFocus();
+        d.EditAutoCorreccionReemplazar->setText(QStringLiteral("bravas"));
+        d.EditAutoCorreccionCon->setText(QStringLiteral("patatas"));
+        EXPECT_FALSE(d.BotoAutoCorreccionAnadir->isEnabled());
+        d.EditAutoCorreccionReemplazar->setText(QStringLiteral("ke"));
+        EXPECT_TRUE(d.BotoAutoCorreccionAnadir->isEnabled());
+        d.BotoAutoCorreccionAnadir->click();
+        EXPECT_EQ(motor->Personal.Correccio(QStringLiteral("ke")), QStringLiteral("patatas"));
+        EXPECT_EQ(d.LVAutoCorreccion->rowCount(), 2);
+        // Excluded words: deleting one leaves the added words as they were.
+        d.Pagecontrol->setCurrentIndex(3);
+        d.LVPalExcluidas->setFocus();
+        d.LVPalExcluidas->setCurrentCell(0, 0);
+        ASSERT_TRUE(d.BotoPalExcluidasBorrar->isEnabled());
+        d.BotoPalExcluidasBorrar->click();
+        EXPECT_FALSE(motor->Personal.EsExclosa(QStringLiteral("tapa")));
+        EXPECT_EQ(d.LVPalExcluidas->rowCount(), 1);  // one empty row stays
+        EXPECT_TRUE(motor->Personal.EsAfegida(QStringLiteral("bravas")));
+        // With the focus on OK every add and delete button is off, and "Inicio" is on.
+        d.EditPalExcluidas->setFocus();
+        d.EditPalExcluidas->setText(QStringLiteral("caña"));
+        EXPECT_TRUE(d.BotoPalExcluidasAnadir->isEnabled());
+        d.BotoINT->setFocus();
+        EXPECT_FALSE(d.BotoPalExcluidasAnadir->isEnabled());
+        EXPECT_TRUE(d.BotoINI->isEnabled());
+        d.BotoINI->click();
+        EXPECT_EQ(d.focusWidget(), d.EditPalExcluidas);
+        // OK: the kept bits and the ticked boxes.
+        d.CheckIgnoraMaius->setChecked(false);
+        d.CheckIgnoraPalNumeros->setChecked(true);
+        d.EditIgnoraLineasCaracteres->setText(QStringLiteral(" >| "));
+        d.BotoINT->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(motor->Configuracio.Opcions, soLiveSpelling | soUser2 | soNumbers);
+    EXPECT_EQ(motor->Configuracio.CaractersCita, QStringLiteral(">|"));
+    EXPECT_EQ(motor->Configuracio.Principals, QStringList{FitxerDiccionari(1)});
+
+    // Cancel: the shown dictionary's changes stay in use but are not stored.
+    {
+        TZ72FinestraCorrectorOrtograficConfiguracio d(servei, *motor, nullptr);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.Pagecontrol->setCurrentIndex(1);
+        d.EditPalAnadidas->setFocus();
+        d.EditPalAnadidas->setText(QStringLiteral("croqueta"));
+        d.BotoPalAnadidasAnadir->click();
+        d.BotoESC->click();
+    }
+    EXPECT_TRUE(motor->Personal.EsAfegida(QStringLiteral("croqueta")));
+    EXPECT_FALSE(motor->Personal.Modificat);
+
+    // Another language through the service: its own lists, and in use after OK.
+    if (!DiccionariInstallat(3))
+        return;
+    EnObrir<TZ72FinestraCorrectorOrtograficConfiguracio> pas([](TZ72FinestraCorrectorOrtograficConfiguracio* d) {
+        d->ComboIdiomas->setCurrentIndex(d->ComboIdiomas->findData(3));
+        EXPECT_EQ(d->LVPalAnadidas->rowCount(), 1);
+        EXPECT_TRUE(d->LVPalAnadidas->item(0, 0)->text().isEmpty());
+        d->Pagecontrol->setCurrentIndex(1);
+        d->EditPalAnadidas->setFocus();
+        d->EditPalAnadidas->setText(QStringLiteral("paella"));
+        d->BotoPalAnadidasAnadir->click();
+        d->BotoINT->click();
+    });
+    EXPECT_TRUE(servei.MostraOpcions(nullptr));
+    EXPECT_TRUE(pas.Fet());
+    EXPECT_EQ(motor->Llengua(), 3);
+    EXPECT_TRUE(motor->Personal.EsAfegida(QStringLiteral("paella")));
+    EXPECT_FALSE(motor->Personal.EsAfegida(QStringLiteral("bravas")));
+    EXPECT_TRUE(motor->Correcta(QStringLiteral("paella")));
+    EXPECT_FALSE(motor->Correcta(QStringLiteral("camarero")));
+}
+
+// The check dialog's options button: the options open and the check goes on at the word shown,
+// with the new rules.
+TEST_F(Corrector, TheCheckDialogOpensTheOptions)
+{
+    QWidget finestra;
+    auto* memo = new tZ72Memo(&finestra);
+    memo->setPlainText(QStringLiteral("La TAPZ y la zumx de hoy"));
+    servei.AfegeixControl(memo);
+    ASSERT_NE(servei.Motor(), nullptr);
+    servei.Motor()->Configuracio.Opcions &= ~soUpcase;
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    memo->setFocus();
+    QStringList vistes;
+    EnObrir<TZ72FinestraCorrectorOrtograficConfiguracio> opcions([](TZ72FinestraCorrectorOrtograficConfiguracio* d) {
+        d->CheckIgnoraMaius->setChecked(true);
+        d->BotoINT->click();
+    });
+    EnObrir<TZ72FinestraCorrectorOrtografic> pas([&](TZ72FinestraCorrectorOrtografic* d) {
+        vistes << d->Paraula();
+        EXPECT_TRUE(d->BotoOpcions->isEnabled());
+        QTest::keyClick(d, Qt::Key_P);
+        vistes << d->Paraula();
+        d->BotoESC->click();
+    });
+    RespostesMissatges respostes({QStringLiteral("Aceptar")});
+    servei.Ordre(-3);
+    EXPECT_TRUE(pas.Fet());
+    EXPECT_TRUE(opcions.Fet());
+    EXPECT_EQ(vistes, (QStringList{QStringLiteral("TAPZ"), QStringLiteral("zumx")}));
+    EXPECT_TRUE(respostes.Textos.isEmpty());
+    EXPECT_TRUE(servei.MotorSiExisteix()->Configuracio.Opcions & soUpcase);
 }

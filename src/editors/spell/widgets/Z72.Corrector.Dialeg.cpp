@@ -52,6 +52,7 @@ TZ72FinestraCorrectorOrtografic::TZ72FinestraCorrectorOrtografic(TZ72CorrectorOr
     AutoCorrectButton = boto("AutoCorrectButton", 3532, "Auto&corrección");
     botons->addStretch();
     BotoUndo = boto("BotoUndo", 3533, "&Deshacer");
+    BotoOpcions = boto("BotoOpcions", 3534, "O&pciones");
     BotoINT = boto("BotoINT", 0, "Aceptar");
     BotoINT->setText(TextCorrector(0, "Aceptar"));
     BotoESC = boto("BotoESC", 0, "Salir");
@@ -63,6 +64,7 @@ TZ72FinestraCorrectorOrtografic::TZ72FinestraCorrectorOrtografic(TZ72CorrectorOr
     connect(ChangeAllButton, &QPushButton::clicked, this, &TZ72FinestraCorrectorOrtografic::CanviaTotes);
     connect(AutoCorrectButton, &QPushButton::clicked, this, &TZ72FinestraCorrectorOrtografic::AutoCorregeix);
     connect(BotoUndo, &QPushButton::clicked, this, &TZ72FinestraCorrectorOrtografic::Desfes);
+    connect(BotoOpcions, &QPushButton::clicked, this, &TZ72FinestraCorrectorOrtografic::Opcions);
     connect(BotoINT, &QPushButton::clicked, this, &QDialog::accept);
     connect(BotoESC, &QPushButton::clicked, this, &QDialog::reject);
     connect(SuggestionsListBox, &QListWidget::itemDoubleClicked, this, [this] {
@@ -133,6 +135,7 @@ void TZ72FinestraCorrectorOrtografic::RefrescaBotons()
     ChangeAllButton->setEnabled(hiHa && llista && !fRepetida);
     AutoCorrectButton->setEnabled(hiHa && llista && !fRepetida);
     BotoUndo->setEnabled(!fDesfer.isEmpty());
+    BotoOpcions->setEnabled(hiHa);
 }
 
 void TZ72FinestraCorrectorOrtografic::Acaba()
@@ -261,6 +264,19 @@ void TZ72FinestraCorrectorOrtografic::Desfes()
         RefrescaBotons();
 }
 
+void TZ72FinestraCorrectorOrtografic::Opcions()
+{
+    // The options may change the language, the ignore rules and the personal dictionary: the
+    // check starts again at the word shown.
+    fServei.MostraOpcions(this);
+    if (!isVisible())
+        return;
+    setWindowTitle(TextCorrector(3520, "Corrector ortográfico: %1").replace(QLatin1String("%s"), QLatin1String("%1")).arg(fServei.NomIdiomaActiu()));
+    fPosicio = fInici;
+    if (!Seguent())
+        Acaba();
+}
+
 void TZ72FinestraCorrectorOrtografic::keyPressEvent(QKeyEvent* event)
 {
     // Enter in the suggestions changes the word.
@@ -273,7 +289,8 @@ void TZ72FinestraCorrectorOrtografic::keyPressEvent(QKeyEvent* event)
     // The letter after "&" of an enabled button presses it, no Alt needed.
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !event->text().isEmpty()) {
         const QChar lletra = event->text().at(0).toUpper();
-        for (QPushButton* b : {IgnoreButton, IgnoreAllButton, AddButton, ChangeButton, ChangeAllButton, AutoCorrectButton, BotoUndo}) {
+        for (QPushButton* b :
+             {IgnoreButton, IgnoreAllButton, AddButton, ChangeButton, ChangeAllButton, AutoCorrectButton, BotoUndo, BotoOpcions}) {
             const int amp = int(b->text().indexOf(QLatin1Char('&')));
             if (b->isEnabled() && amp >= 0 && amp + 1 < b->text().size() && b->text().at(amp + 1).toUpper() == lletra) {
                 b->click();

@@ -32,6 +32,7 @@ public:
     QPushButton* ChangeAllButton = nullptr;
     QPushButton* AutoCorrectButton = nullptr;
     QPushButton* BotoUndo = nullptr;
+    QPushButton* BotoOpcions = nullptr;
     QPushButton* BotoINT = nullptr;
     QPushButton* BotoESC = nullptr;
 
@@ -70,4 +71,5 @@ private:
     void CanviaTotes();
     void AutoCorregeix();
     void Desfes();
+    void Opcions();
 };

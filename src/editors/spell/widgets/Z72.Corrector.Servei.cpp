@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Corrector.Configuracio.h"
 #include "Z72.Corrector.Dialeg.h"
 #include "Z72.Finestres.Dlg.h"
 
@@ -129,12 +130,7 @@ tZ72MotorOrtografic* TZ72CorrectorOrtografic::Motor()
         }
         return nullptr;
     }
-    motor->Personal = tZ72DiccionariPersonal(llengua);
-    if (HiHaConfiguracio()) {
-        std::unique_ptr<QBuffer> stream;
-        if (LlegeixConfiguracioStream(2, kIdent + QString::number(llengua), Usuari(), nullptr, stream) && stream)
-            motor->Personal.Carrega(stream->data());  // a damaged value leaves it empty, unmodified
-    }
+    motor->Personal = CarregaDiccionariPersonal(llengua);
     fMotor = std::move(motor);
     return fMotor.get();
 }
@@ -145,16 +141,52 @@ QString TZ72CorrectorOrtografic::NomIdiomaActiu() const
     return l ? l->Titol : QString();
 }
 
-void TZ72CorrectorOrtografic::GravaDiccionariUsuariActiu()
+tZ72DiccionariPersonal TZ72CorrectorOrtografic::CarregaDiccionariPersonal(int parLlengua) const
+{
+    tZ72DiccionariPersonal d(parLlengua);
+    if (HiHaConfiguracio()) {
+        std::unique_ptr<QBuffer> stream;
+        if (LlegeixConfiguracioStream(2, kIdent + QString::number(parLlengua), Usuari(), nullptr, stream) && stream)
+            d.Carrega(stream->data());  // a damaged value leaves it empty, unmodified
+    }
+    return d;
+}
+
+void TZ72CorrectorOrtografic::GravaDiccionariPersonal(tZ72DiccionariPersonal& parDiccionari)
 {
     // Only a dictionary changed in this run is stored: one that could not be read is left as it is.
-    if (!fMotor || !fMotor->Personal.Modificat || !HiHaConfiguracio())
+    if (!parDiccionari.Modificat || !HiHaConfiguracio())
         return;
     QBuffer b;
-    b.setData(fMotor->Personal.Serialitza());
+    b.setData(parDiccionari.Serialitza());
     b.open(QIODevice::ReadOnly);
-    GravaConfiguracioStream(2, kIdent + QString::number(fMotor->Personal.Llengua), Usuari(), nullptr, b);
-    fMotor->Personal.Modificat = false;
+    GravaConfiguracioStream(2, kIdent + QString::number(parDiccionari.Llengua), Usuari(), nullptr, b);
+    parDiccionari.Modificat = false;
+}
+
+void TZ72CorrectorOrtografic::GravaDiccionariUsuariActiu()
+{
+    if (fMotor)
+        GravaDiccionariPersonal(fMotor->Personal);
+}
+
+bool TZ72CorrectorOrtografic::MostraOpcions(QWidget* parPropietari)
+{
+    tZ72MotorOrtografic* motor = Motor();
+    if (motor == nullptr)
+        return false;
+    TZ72FinestraCorrectorOrtograficConfiguracio dlg(*this, *motor, parPropietari);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    GravaConfiguracio();
+    const int llengua = dlg.LlenguaTriada();
+    if (llengua > 0 && llengua != motor->Llengua()) {
+        tZ72DiccionariPersonal personal = *dlg.Diccionari(llengua);
+        if (motor->PosaLlengua(llengua))
+            motor->Personal = std::move(personal);
+    }
+    Remarca();
+    return true;
 }
 
 void TZ72CorrectorOrtografic::GravaConfiguracio()

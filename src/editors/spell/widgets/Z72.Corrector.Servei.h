@@ -61,6 +61,12 @@ public:
 
     // Stores the personal dictionary when it was changed (the main window calls it on close).
     void GravaDiccionariUsuariActiu();
+    // The logged-in user's stored personal dictionary of a language (empty when there is none or
+    // it cannot be read), and storing one when it was changed.
+    tZ72DiccionariPersonal CarregaDiccionariPersonal(int parLlengua) const;
+    void GravaDiccionariPersonal(tZ72DiccionariPersonal& parDiccionari);
+    // The options dialog; on OK the options are stored and a new language is put in use.
+    bool MostraOpcions(QWidget* parPropietari);
     // Stores the options.
     void GravaConfiguracio();
 
