@@ -3,6 +3,7 @@
 // a text with two misspellings and a repeated word.
 #include "EnObrirModal.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Corrector.Configuracio.h"
@@ -357,4 +358,62 @@ TEST_F(Corrector, TheCheckDialogOpensTheOptions)
     EXPECT_EQ(vistes, (QStringList{QStringLiteral("TAPZ"), QStringLiteral("zumx")}));
     EXPECT_TRUE(respostes.Textos.isEmpty());
     EXPECT_TRUE(servei.MotorSiExisteix()->Configuracio.Opcions & soUpcase);
+}
+
+namespace {
+
+// How many clearly red pixels a widget shows.
+int PixelsVermells(QWidget* w)
+{
+    const QImage im = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 110 && c.blue() < 110;
+        }
+    return n;
+}
+
+}  // namespace
+
+// A one-line typed edit: marked by a painted line while live checking is on, checked with the
+// dialog on its text, the corrected text written back.
+TEST_F(Corrector, AOneLineEditIsMarkedAndChecked)
+{
+    QWidget finestra;
+    auto* edit = new tZ72Edit(&finestra);
+    edit->resize(300, 26);
+    edit->setText(QStringLiteral("Pedir vino al probedor"));
+    servei.AfegeixControl(edit);
+    finestra.resize(320, 40);
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    EXPECT_FALSE(servei.EsMarcat(edit));
+    EXPECT_EQ(PixelsVermells(edit), 0);
+    servei.Ordre(1);
+    EXPECT_TRUE(servei.EsMarcat(edit));
+    const QList<tZ72ParaulaErronia> errors = servei.ErrorsLinia(edit);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().Paraula, QStringLiteral("probedor"));
+    EXPECT_GT(PixelsVermells(edit), 10);
+    servei.Ordre(0);
+    EXPECT_FALSE(servei.EsMarcat(edit));
+    EXPECT_EQ(PixelsVermells(edit), 0);
+
+    edit->setFocus();
+    QString vista;
+    EnObrir<TZ72FinestraCorrectorOrtografic> pas([&](TZ72FinestraCorrectorOrtografic* d) {
+        vista = d->Paraula();
+        const QList<QListWidgetItem*> s = d->SuggestionsListBox->findItems(QStringLiteral("proveedor"), Qt::MatchExactly);
+        ASSERT_FALSE(s.isEmpty());
+        d->SuggestionsListBox->setCurrentItem(s.first());
+        d->ChangeButton->click();
+    });
+    RespostesMissatges respostes({QStringLiteral("Aceptar")});
+    EXPECT_EQ(servei.Ordre(-3), 1);
+    EXPECT_TRUE(pas.Fet());
+    EXPECT_EQ(vista, QStringLiteral("probedor"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Pedir vino al proveedor"));
+    EXPECT_EQ(PixelsVermells(edit), 0);
 }

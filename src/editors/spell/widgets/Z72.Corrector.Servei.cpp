@@ -14,6 +14,9 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDomDocument>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -38,11 +41,23 @@ QTextDocument* DocumentDe(QWidget* w)
 
 bool EsLectura(QWidget* w)
 {
+    if (auto* l = qobject_cast<QLineEdit*>(w))
+        return l->isReadOnly();
     if (auto* t = qobject_cast<QTextEdit*>(w))
         return t->isReadOnly();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w))
         return p->isReadOnly();
     return true;
+}
+
+// The x of the place before character parPosicio of a one-line edit, in its own coordinates: the
+// caret's place gives the scrolling and the margins, the font the rest.
+int XDeLinia(const QLineEdit* e, int parPosicio)
+{
+    const QFontMetrics fm(e->font());
+    const QString t = e->displayText();
+    const int cursor = e->cursorPosition();
+    return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() + fm.horizontalAdvance(t.left(parPosicio)) - fm.horizontalAdvance(t.left(cursor));
 }
 
 QString Usuari()
@@ -212,6 +227,7 @@ void TZ72CorrectorOrtografic::AfegeixControl(QWidget* parControl, bool parSempre
     connect(parControl, &QObject::destroyed, this, [this, parControl] {
         // The control is going: its marks go with its document (the marker is the document's child).
         fMarcadors.remove(parControl);
+        fLinies.removeIf([](const QPointer<QLineEdit>& l) { return l.isNull(); });
         TreuControl(parControl);
     });
     // A rich-text editor that loads a document shows another text document: the marks follow.
@@ -237,6 +253,15 @@ void TZ72CorrectorOrtografic::TreuControl(QWidget* parControl)
 
 void TZ72CorrectorOrtografic::Enganxa(QWidget* w)
 {
+    // A one-line edit is marked by painting over it.
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (!fMotor || fLinies.contains(l))
+            return;
+        fLinies.append(l);
+        l->installEventFilter(this);
+        l->update();
+        return;
+    }
     QTextDocument* doc = DocumentDe(w);
     if (!doc || !fMotor)
         return;
@@ -255,6 +280,13 @@ void TZ72CorrectorOrtografic::Enganxa(QWidget* w)
 
 void TZ72CorrectorOrtografic::Desenganxa(QWidget* w)
 {
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (fLinies.removeAll(l) > 0) {
+            l->removeEventFilter(this);
+            l->update();
+        }
+        return;
+    }
     const QPointer<tZ72MarcadorOrtografic> m = fMarcadors.take(w);
     if (m) {
         QTextDocument* doc = m->document();
@@ -269,6 +301,46 @@ void TZ72CorrectorOrtografic::Remarca()
     for (const auto& m : std::as_const(fMarcadors))
         if (m)
             m->rehighlight();
+    for (const QPointer<QLineEdit>& l : std::as_const(fLinies))
+        if (l)
+            l->update();
+}
+
+bool TZ72CorrectorOrtografic::EsMarcat(QWidget* parControl) const
+{
+    return fMarcadors.contains(parControl) || fLinies.contains(qobject_cast<QLineEdit*>(parControl));
+}
+
+QList<tZ72ParaulaErronia> TZ72CorrectorOrtografic::ErrorsLinia(const QLineEdit* parEdit) const
+{
+    if (!fMotor || parEdit->echoMode() != QLineEdit::Normal)
+        return {};
+    QList<tZ72ParaulaErronia> r;
+    for (const tZ72ParaulaErronia& e : fMotor->Errors(parEdit->text()))
+        if (!e.Repetida)
+            r << e;
+    return r;
+}
+
+void TZ72CorrectorOrtografic::PintaLinia(QLineEdit* parEdit)
+{
+    const QList<tZ72ParaulaErronia> errors = ErrorsLinia(parEdit);
+    if (errors.isEmpty())
+        return;
+    QPainter p(parEdit);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::red, 1));
+    p.setClipRect(parEdit->contentsRect());
+    const int y = parEdit->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottom() - 1;
+    for (const tZ72ParaulaErronia& e : errors) {
+        const int x0 = XDeLinia(parEdit, e.Inici), x1 = XDeLinia(parEdit, e.Inici + e.Longitud);
+        // A wavy line under the word.
+        QPainterPath ona;
+        ona.moveTo(x0, y);
+        for (int x = x0, pas = 0; x < x1; x += 2, ++pas)
+            ona.lineTo(x + 2, y + ((pas % 2) ? 0 : -2));
+        p.drawPath(ona);
+    }
 }
 
 void TZ72CorrectorOrtografic::SetLiveSpellingActiu(bool parActiu)
@@ -313,7 +385,7 @@ void TZ72CorrectorOrtografic::IniciaCorreccio()
     // The focus may be on the viewport of a text control.
     if (w && !EsRegistrat(w) && w->parentWidget() && EsRegistrat(w->parentWidget()))
         w = w->parentWidget();
-    if (!w || !EsRegistrat(w) || !DocumentDe(w))
+    if (!w || !EsRegistrat(w) || (!DocumentDe(w) && !qobject_cast<QLineEdit*>(w)))
         return;
     SetLiveSpellingActiu(true);
     Corregeix(w);
@@ -322,7 +394,12 @@ void TZ72CorrectorOrtografic::IniciaCorreccio()
 bool TZ72CorrectorOrtografic::Corregeix(QWidget* parControl)
 {
     tZ72MotorOrtografic* m = Motor();
-    QTextDocument* doc = DocumentDe(parControl);
+    auto* linia = qobject_cast<QLineEdit*>(parControl);
+    // A one-line edit is checked on a document of its text, written back when it changed.
+    QTextDocument docLinia;
+    if (linia)
+        docLinia.setPlainText(linia->text());
+    QTextDocument* doc = linia ? &docLinia : DocumentDe(parControl);
     if (!m || !doc)
         return false;
     if (EsLectura(parControl))
@@ -333,12 +410,29 @@ bool TZ72CorrectorOrtografic::Corregeix(QWidget* parControl)
     else
         MostraMissatge(TextCorrector(3512, "La revisión ortográfica ha terminado."), mtInformation, mbOK, 0,
                        TextCorrector(3500, "Corrector ortográfico"), bdAceptar);
+    if (linia && docLinia.toPlainText() != linia->text())
+        linia->setText(docLinia.toPlainText());
     Remarca();
     return true;
 }
 
 bool TZ72CorrectorOrtografic::eventFilter(QObject* parObjecte, QEvent* parEvent)
 {
+    if (auto* l = qobject_cast<QLineEdit*>(parObjecte); l && fLinies.contains(l)) {
+        if (parEvent->type() == QEvent::Paint && !fPintant) {
+            // The edit paints itself first, the marks go over it.
+            fPintant = true;
+            static_cast<QObject*>(l)->event(parEvent);
+            PintaLinia(l);
+            fPintant = false;
+            return true;
+        }
+        if (parEvent->type() == QEvent::ContextMenu) {
+            auto* e = static_cast<QContextMenuEvent*>(parEvent);
+            if (MenuSuggeriments(l, e->pos(), e->globalPos()))
+                return true;
+        }
+    }
     if (parEvent->type() == QEvent::ContextMenu) {
         auto* vista = qobject_cast<QWidget*>(parObjecte);
         QWidget* control = vista ? vista->parentWidget() : nullptr;
@@ -355,6 +449,37 @@ bool TZ72CorrectorOrtografic::MenuSuggeriments(QWidget* parControl, const QPoint
 {
     if (!fMotor || EsLectura(parControl))
         return false;
+    if (auto* l = qobject_cast<QLineEdit*>(parControl)) {
+        const int pos = l->cursorPositionAt(parPunt);
+        for (const tZ72ParaulaErronia& e : ErrorsLinia(l)) {
+            if (pos < e.Inici || pos > e.Inici + e.Longitud)
+                continue;
+            QMenu menu(parControl);
+            menu.setObjectName(QStringLiteral("MenuCorrector"));
+            const QStringList s = fMotor->Suggeriments(e.Paraula);
+            for (const QString& q : s.mid(0, 8))
+                menu.addAction(q, parControl, [l, e, q] {
+                    QString t = l->text();
+                    t.replace(e.Inici, e.Longitud, q);
+                    l->setText(t);
+                });
+            if (s.isEmpty())
+                menu.addAction(TextCorrector(3505, "(sin sugerencias)"))->setEnabled(false);
+            menu.addSeparator();
+            menu.addAction(TextCorrector(3507, "Ignorar todas"), this, [this, e] {
+                fMotor->Ignorades << e.Paraula;
+                Remarca();
+            });
+            menu.addAction(TextCorrector(3508, "Añadir"), this, [this, e] {
+                fMotor->Personal.Afegeix(e.Paraula);
+                Remarca();
+            });
+            menu.addAction(TextCorrector(3511, "Corrector ortográfico..."), this, [this, parControl] { Corregeix(parControl); });
+            menu.exec(parGlobal);
+            return true;
+        }
+        return false;
+    }
     QTextCursor c;
     if (auto* t = qobject_cast<QTextEdit*>(parControl))
         c = t->cursorForPosition(parPunt);

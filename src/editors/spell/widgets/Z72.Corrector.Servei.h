@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
 class QTextDocument;
 class QWidget;
 
@@ -41,7 +42,9 @@ public:
     void TreuControl(QWidget* parControl);
     bool EsRegistrat(QWidget* parControl) const;
     // Whether the control's text is being marked now.
-    bool EsMarcat(QWidget* parControl) const { return fMarcadors.contains(parControl); }
+    bool EsMarcat(QWidget* parControl) const;
+    // The words a one-line edit shows marked.
+    QList<tZ72ParaulaErronia> ErrorsLinia(const QLineEdit* parEdit) const;
 
     bool LiveSpellingActiu() const { return fActiu; }
     void SetLiveSpellingActiu(bool parActiu);
@@ -84,6 +87,10 @@ private:
     QList<QPointer<QWidget>> fControls;
     QList<QPointer<QWidget>> fControlsSempre;
     QHash<QWidget*, QPointer<tZ72MarcadorOrtografic>> fMarcadors;
+    // One-line edits marked by painting over them.
+    QList<QPointer<QLineEdit>> fLinies;
+    bool fPintant = false;
+    void PintaLinia(QLineEdit* parEdit);
     void Enganxa(QWidget* parControl);
     void Desenganxa(QWidget* parControl);
     void Remarca();
