@@ -417,3 +417,31 @@ TEST_F(Corrector, AOneLineEditIsMarkedAndChecked)
     EXPECT_EQ(edit->text(), QStringLiteral("Pedir vino al proveedor"));
     EXPECT_EQ(PixelsVermells(edit), 0);
 }
+
+// The line box of the check dialog: the word where it stands, or alone.
+TEST(LiniaCorrector, TheWordIsMarkedWhereItStandsOrShownAlone)
+{
+    const auto text = [](const QString& html) {
+        QTextDocument d;
+        d.setHtml(html);
+        return d.toPlainText();
+    };
+    const QString llarga = QStringLiteral("sirbe ") + QString(200, u'x') + QStringLiteral(" sirbe");
+    struct Cas {
+        QString Linia;
+        int Posicio;
+        QString Mostrat;
+    } casos[] = {
+        {QStringLiteral("El camarero sirbe   "), 12, QStringLiteral("El camarero sirbe")},
+        {QStringLiteral("El camarero sirbe"), 13, QStringLiteral("El camarero sirbe")},  // one earlier
+        {QStringLiteral("sirbe y <b>"), 30, QStringLiteral("sirbe y <b>")},            // found once
+        {QStringLiteral("sirbe o sirbe"), 30, QStringLiteral("sirbe")},                  // twice, not at its place
+        {llarga, 0, QStringLiteral("sirbe")},                                            // too long
+        {QStringLiteral("a\002sirbe\003 b"), 2, QStringLiteral("asirbe b")},
+    };
+    for (const Cas& c : casos) {
+        const QString html = TZ72FinestraCorrectorOrtografic::LiniaMarcada(c.Linia, c.Posicio, QStringLiteral("sirbe"));
+        EXPECT_EQ(text(html), c.Mostrat) << c.Linia.left(30).toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("font-weight:bold\">sirbe</span>"))) << html.toStdString();
+    }
+}

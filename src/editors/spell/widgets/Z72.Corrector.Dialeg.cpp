@@ -8,12 +8,38 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+QString TZ72FinestraCorrectorOrtografic::LiniaMarcada(const QString& parLinia, int parPosicio, const QString& parParaula)
+{
+    QString linia = parLinia;
+    while (!linia.isEmpty() && linia.back().isSpace())
+        linia.chop(1);
+    // Where the word stands: at its place, one character earlier, or where it occurs only once;
+    // otherwise, and in a line longer than 200 characters, the word alone.
+    int pos = -1;
+    if (linia.mid(parPosicio, parParaula.size()) == parParaula)
+        pos = parPosicio;
+    else if (parPosicio > 0 && linia.mid(parPosicio - 1, parParaula.size()) == parParaula)
+        pos = parPosicio - 1;
+    else if (linia.count(parParaula) == 1)
+        pos = int(linia.indexOf(parParaula));
+    if (pos < 0 || linia.size() > 200) {
+        linia = parParaula;
+        pos = 0;
+    }
+    QString abans = linia.left(pos), despres = linia.mid(pos + parParaula.size());
+    for (QString* t : {&abans, &despres})
+        t->remove(QChar(2)).remove(QChar(3));
+    return QStringLiteral("<span style=\"white-space:pre\">%1<span style=\"color:#ff0000;font-weight:bold\">%2</span>%3</span>")
+        .arg(abans.toHtmlEscaped(), parParaula.toHtmlEscaped(), despres.toHtmlEscaped());
+}
 
 TZ72FinestraCorrectorOrtografic::TZ72FinestraCorrectorOrtografic(TZ72CorrectorOrtografic& parServei, QTextDocument* parDocument,
                                                                  QWidget* parent)
@@ -24,9 +50,12 @@ TZ72FinestraCorrectorOrtografic::TZ72FinestraCorrectorOrtografic(TZ72CorrectorOr
     auto* capa = new QGridLayout(this);
     NotFoundText = new QLabel(TextCorrector(3522, "No está en el diccionario:"), this);
     NotFoundText->setObjectName(QStringLiteral("NotFoundText"));
-    NotFoundRichEdit = new QLineEdit(this);
+    NotFoundRichEdit = new QTextEdit(this);
     NotFoundRichEdit->setObjectName(QStringLiteral("NotFoundRichEdit"));
     NotFoundRichEdit->setReadOnly(true);
+    NotFoundRichEdit->setLineWrapMode(QTextEdit::NoWrap);
+    NotFoundRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NotFoundRichEdit->setFixedHeight(QFontMetrics(NotFoundRichEdit->font()).height() + 12);
     SuggestionsText = new QLabel(TextCorrector(3535, "Sugerencias:"), this);
     SuggestionsText->setObjectName(QStringLiteral("SuggestionsText"));
     SuggestionsListBox = new QListWidget(this);
@@ -101,10 +130,7 @@ void TZ72FinestraCorrectorOrtografic::Mostra(int parIniciBloc, const QString& pa
     fParaula = e.Paraula;
     fRepetida = e.Repetida;
     NotFoundText->setText(fRepetida ? TextCorrector(3521, "Palabra repetida:") : TextCorrector(3522, "No está en el diccionario:"));
-    // The line holding the word, or the word alone when the line is too long.
-    QString linia = parTextBloc.trimmed().size() > 200 ? e.Paraula : parTextBloc;
-    linia.remove(QChar(2)).remove(QChar(3));
-    NotFoundRichEdit->setText(linia);
+    NotFoundRichEdit->setHtml(LiniaMarcada(parTextBloc, e.Inici, e.Paraula));
     SuggestionsListBox->clear();
     if (fRepetida) {
         SuggestionsListBox->addItem(e.Paraula);

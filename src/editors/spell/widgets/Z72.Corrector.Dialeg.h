@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QTextEdit;
 class QListWidget;
 class QPushButton;
 class QTextDocument;
@@ -22,7 +23,7 @@ public:
     bool Comenca();
 
     QLabel* NotFoundText = nullptr;
-    QLineEdit* NotFoundRichEdit = nullptr;
+    QTextEdit* NotFoundRichEdit = nullptr;
     QLabel* SuggestionsText = nullptr;
     QListWidget* SuggestionsListBox = nullptr;
     QPushButton* IgnoreButton = nullptr;
@@ -35,6 +36,10 @@ public:
     QPushButton* BotoOpcions = nullptr;
     QPushButton* BotoINT = nullptr;
     QPushButton* BotoESC = nullptr;
+
+    // The line shown for a word: the word marked in red bold where it stands (see the rules in the
+    // code), as rich text.
+    static QString LiniaMarcada(const QString& parLinia, int parPosicio, const QString& parParaula);
 
     // The word shown, and whether it is a repetition.
     QString Paraula() const { return fParaula; }
