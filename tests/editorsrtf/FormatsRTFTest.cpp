@@ -77,6 +77,38 @@ QByteArray EmfVermell()
     return b;
 }
 
+// A small Windows metafile: a window of 200 x 100, a red brush and a null pen selected, a
+// rectangle over the whole window, a line of text, the end; with the placeable header in front
+// when asked (a frame of 200 x 100 at 1440 units per inch).
+QByteArray WmfVermell(bool parAmbCapcaleraPosable = false)
+{
+    QByteArray b;
+    const auto u16 = [&b](quint16 v) { b += char(v & 0xFF); b += char(v >> 8); };
+    const auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    const auto registre = [&](quint16 funcio, std::initializer_list<quint16> params) {
+        u32(quint32(3 + params.size()));
+        u16(funcio);
+        for (quint16 v : params)
+            u16(v);
+    };
+    if (parAmbCapcaleraPosable) {
+        u32(0x9AC6CDD7u); u16(0);
+        u16(0); u16(0); u16(200); u16(100);  // frame
+        u16(1440); u32(0); u16(0);
+    }
+    u16(1); u16(9); u16(0x0300); u32(0); u16(2); u32(0); u16(0);  // header
+    registre(0x020B, {0, 0});                                      // window origin
+    registre(0x020C, {100, 200});                                  // window extent (y, x)
+    registre(0x02FC, {0, 0x00FF, 0x0000, 0});                      // solid red brush
+    registre(0x012D, {0});
+    registre(0x02FA, {5, 0, 0, 0, 0});                             // null pen
+    registre(0x012D, {1});
+    registre(0x041B, {100, 200, 0, 0});                            // rectangle
+    registre(0x0521, {4, 'H' | 'o' << 8, 'l' | 'a' << 8, 10, 10});  // text "Hola" at 10,10
+    registre(0x0000, {});                                          // end
+    return b;
+}
+
 int PixelsVermells(const QImage& parImatge)
 {
     int n = 0;
@@ -257,7 +289,13 @@ TEST(FormatsRTF, MetafilesShownDrawnOrAsAPlaceholderAndWrittenBackUnchanged)
     } casos[] = {
         {"enhanced metafile", "{\\pict\\emfblip\\picwgoal1134\\pichgoal567 " + emf.toHex() + "}", true, {1134, 567}},
         {"enhanced metafile at its own size", "{\\pict\\emfblip " + emf.toHex() + "}", true, {1133, 566}},
-        {"windows metafile", "{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000030000}", false, {1440, 720}},
+        {"windows metafile", "{\\pict\\wmetafile8\\picw2540\\pich1270 " + WmfVermell().toHex() + "}", true, {1440, 720}},
+        {"placeable windows metafile", "{\\pict\\wmetafile8 " + WmfVermell(true).toHex() + "}", true, {200, 100}},
+        {"windows metafile without an end", "{\\pict\\wmetafile8\\picw2540\\pich1270 " + WmfVermell().chopped(6).toHex() + "}",
+         false, {1440, 720}},
+        {"windows metafile record past the end",
+         "{\\pict\\wmetafile8\\picw2540\\pich1270 " + WmfVermell().left(32).toHex() + "ff00}", false, {1440, 720}},
+        {"windows metafile header only", "{\\pict\\wmetafile8\\picw2540\\pich1270 0100090000030000}", false, {1440, 720}},
         {"metafile without an end", "{\\pict\\emfblip\\picwgoal600\\pichgoal300 " + emfTallat.toHex() + "}", false, {600, 300}},
         {"record past the end", "{\\pict\\emfblip\\picwgoal600\\pichgoal300 " + emfMentider.toHex() + "}", false, {600, 300}},
         {"absurd size", "{\\pict\\wmetafile8\\picwgoal999999999\\pichgoal20\\picscalex1000 0a0b}", false, {1000000, 20}},
@@ -285,6 +323,14 @@ TEST(FormatsRTF, MetafilesShownDrawnOrAsAPlaceholderAndWrittenBackUnchanged)
         EXPECT_LE(qMax(img.width(), img.height()), 2000) << c.nom;
         if (c.dibuixat) {
             EXPECT_GT(PixelsVermells(img), img.width() * img.height() / 2) << c.nom;
+            if (QByteArray(c.nom).startsWith("windows")) {
+                // The metafile's text, dark on the red.
+                int foscos = 0;
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        foscos += qGray(img.pixel(x, y)) < 60;
+                EXPECT_GT(foscos, 10) << c.nom;
+            }
         } else {
             EXPECT_EQ(PixelsVermells(img), 0) << c.nom;
         }
