@@ -235,6 +235,68 @@ TEST(FormatsRTF, TableInsideACellReadWrittenAndReadByAnOutsideReader)
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
 }
 
+TEST(FormatsRTF, TablesNestedThreeDeepReadWrittenAndReadAgain)
+{
+    // A table in a cell of a table in a cell: depth 3 closes its rows with \nestrow at \itap3,
+    // then the depth-2 cell goes on and closes, then the outer cell.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi"
+        "\\trowd\\cellx3000\\cellx9000\\pard\\intbl Fuera\\cell"
+        "\\pard\\intbl\\itap2 Medio A\\nestcell"
+        "\\pard\\intbl\\itap3 Hondo 1\\nestcell Hondo 2\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap3 Hondo 3\\nestcell Hondo 4\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 tras hondo\\nestcell"
+        "{\\*\\nesttableprops\\trowd\\cellx1500\\cellx4500\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1\\cell\\row\\pard Despues\\par}";
+    tZ72DocumentRTF primer, segon;
+    LlegeixIReescriu(rtf, primer, segon);
+    for (const tZ72DocumentRTF* doc : {&primer, &segon}) {
+        QTextTable* t = PrimeraTaula(doc->Cos());
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->rows(), 1);
+        ASSERT_EQ(t->columns(), 2);
+        EXPECT_EQ(TextCella(t, 0, 0), QStringLiteral("Fuera"));
+        QTextTable* mig = TaulaDinsCella(t->cellAt(0, 1));
+        ASSERT_NE(mig, nullptr);
+        ASSERT_EQ(mig->rows(), 1);
+        ASSERT_EQ(mig->columns(), 2);
+        EXPECT_EQ(TextCella(mig, 0, 0), QStringLiteral("Medio A"));
+        QTextTable* fons = TaulaDinsCella(mig->cellAt(0, 1));
+        ASSERT_NE(fons, nullptr);
+        ASSERT_EQ(fons->rows(), 2);
+        ASSERT_EQ(fons->columns(), 2);
+        EXPECT_EQ(TextCella(fons, 0, 0), QStringLiteral("Hondo 1"));
+        EXPECT_EQ(TextCella(fons, 1, 1), QStringLiteral("Hondo 4"));
+        EXPECT_TRUE(doc->EscriuText().contains(QStringLiteral("tras hondo")));
+        EXPECT_TRUE(doc->EscriuText().contains(QStringLiteral("Despues")));
+    }
+    EXPECT_TRUE(primer.EscriuRTF().contains("\\itap3"));
+    if (QFile::exists(QStringLiteral("/usr/bin/unrtf"))) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("hondo.rtf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(primer.EscriuRTF());
+        f.close();
+        int codi = -1;
+        const QString text = RunProgram(QStringLiteral("unrtf"), {QStringLiteral("--text"), f.fileName()}, &codi);
+        ASSERT_EQ(codi, 0);
+        for (const char* s : {"Fuera", "Medio A", "Hondo 1", "Hondo 4", "tras hondo", "Despues"})
+            EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+    }
+    // Nesting past the deepest kept level is read as the deepest level's cells, never lost.
+    QByteArray fondissim = "{\\rtf1\\ansi\\trowd\\cellx3000\\pard\\intbl ";
+    for (int n = 2; n <= 40; ++n)
+        fondissim += "\\pard\\intbl\\itap" + QByteArray::number(n) + " n" + QByteArray::number(n) + "\\nestcell";
+    fondissim += "\\pard\\intbl\\itap1\\cell\\row}";
+    tZ72DocumentRTF doc;
+    tZ72ErrorLecturaRTF error;
+    ASSERT_TRUE(doc.LlegeixRTF(fondissim, &error)) << error.Missatge.toStdString();
+    for (int n : {2, 8, 40})
+        EXPECT_TRUE(doc.EscriuText().contains(QStringLiteral("n%1").arg(n))) << n;
+}
+
 TEST(FormatsRTF, NumberedListKindsFromTheListTableAndFromParagraphNumbering)
 {
     const struct {

@@ -197,6 +197,10 @@ private:
 // Metafile pictures (kept opaque): their size in twips (the size asked for, else the metafile's
 // own, else 2 by 2 cm) and the picture the document shows for them (an enhanced metafile drawn,
 // anything else or anything that cannot be drawn a framed placeholder box), bounded in pixels.
+// The deepest table nesting kept: a table inside a cell is depth 2; deeper paragraphs stay in
+// the cells of the deepest table.
+inline constexpr int kNivellsTaulaRTF = 8;
+
 QSize MidaMetafitxerRTF(const QByteArray& parDades, const QByteArray& parTipus, int parPicW, int parPicH);
 QImage DibuixaMetafitxerRTF(const QByteArray& parDades, const QByteArray& parTipus, const QSize& parTwips);
 

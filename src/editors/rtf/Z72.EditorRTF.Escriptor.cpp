@@ -26,7 +26,7 @@ private:
     QStringList fFonts;
     QList<QRgb> fColors;
     QByteArray fOut;
-    int fNivell = 1;  // table depth of the cells being written (2: a table inside a cell)
+    int fNivell = 1;  // table depth of the cells being written (2: a table inside a cell, and so on)
 
     int Font(const QString& parNom)
     {
@@ -121,7 +121,7 @@ void Escriptor::FormatParagraf(const QTextBlock& b, bool parDinsTaula)
     const QTextBlockFormat f = b.blockFormat();
     fOut += "\\pard";
     if (parDinsTaula)
-        fOut += fNivell > 1 ? "\\intbl\\itap2" : "\\intbl";
+        fOut += fNivell > 1 ? "\\intbl\\itap" + QByteArray::number(fNivell) : QByteArray("\\intbl");
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignHCenter)
         fOut += "\\qc";
@@ -349,9 +349,10 @@ QByteArray Escriptor::DefinicioFila(QTextTable* parTaula, int r, double parAmple
 
 void Escriptor::Cella(const QTextDocument* parDoc, const QTextTableCell& cella)
 {
-    const QByteArray buida = fNivell > 1 ? "\\pard\\intbl\\itap2\\nestcell " : "\\pard\\intbl\\cell ";
-    // The cell's blocks; a table inside the cell is written as a nested table (one level; a
-    // deeper one as its paragraphs).
+    const QByteArray buida =
+        fNivell > 1 ? "\\pard\\intbl\\itap" + QByteArray::number(fNivell) + "\\nestcell " : QByteArray("\\pard\\intbl\\cell ");
+    // The cell's blocks; a table inside the cell is written as a nested table, one level deeper
+    // (past the deepest level the reader keeps, as its paragraphs).
     QList<QTextBlock> blocs;
     const auto escriuBlocs = [&](bool parFi) {
         for (qsizetype i = 0; i < blocs.size(); ++i)
@@ -364,24 +365,24 @@ void Escriptor::Cella(const QTextDocument* parDoc, const QTextTableCell& cella)
             blocs << it.currentBlock();
         } else if (QTextFrame* f = it.currentFrame()) {
             auto* niu = qobject_cast<QTextTable*>(f);
-            if (niu && fNivell == 1) {
+            if (niu && fNivell < kNivellsTaulaRTF) {
                 // The empty paragraph that holds the nested table's place is not written.
                 if (!blocs.isEmpty() && blocs.last().length() <= 1)
                     blocs.removeLast();
                 escriuBlocs(false);
-                fNivell = 2;
+                const int nivell = fNivell++;
                 const double ample = tZ72DocumentRTF::TwipsAUnitats(2000) * niu->columns();
                 for (int r = 0; r < niu->rows(); ++r) {
                     for (int c = 0; c < niu->columns(); ++c) {
                         const QTextTableCell n = niu->cellAt(r, c);
                         if (n.row() != r || n.column() != c)
-                            fOut += "\\pard\\intbl\\itap2\\nestcell ";
+                            fOut += "\\pard\\intbl\\itap" + QByteArray::number(fNivell) + "\\nestcell ";
                         else
                             Cella(parDoc, n);
                     }
                     fOut += "{\\*\\nesttableprops" + DefinicioFila(niu, r, ample) + "\\nestrow}{\\nonesttables\\par}\r\n";
                 }
-                fNivell = 1;
+                fNivell = nivell;
                 res = false;
             } else {
                 for (QTextBlock b = parDoc->findBlock(f->firstPosition()); b.isValid() && b.position() < f->lastPosition();

@@ -67,7 +67,7 @@ struct Estat {
     int Font = -1;
     int Uc = 1;
     bool GrupPn = false;  // inside a paragraph-numbering group: its list kind reaches the paragraph
-    int Itap = 0;         // table depth of the paragraph (2: a table inside a cell)
+    int Itap = 0;         // table depth of the paragraph (2: a table inside a cell, and so on)
     bool PropsNiu = false;  // inside the row definition of a table inside a cell
 };
 
@@ -86,10 +86,14 @@ struct Text {
     bool DinsFila = false;
     int Fila = 0, Columna = 0;
     QList<Cella> CellesFila;
-    // The table inside the current cell, its row and column, and whether a row of it is open.
-    QTextTable* Niu = nullptr;
-    int NiuFila = 0, NiuColumna = 0;
-    bool NiuDinsFila = false;
+    // The tables inside the current cell, outermost first (depth 2, 3 ...): each with its row and
+    // column and whether a row of it is open.
+    struct Niu {
+        QTextTable* Taula = nullptr;
+        int Fila = 0, Columna = 0;
+        bool DinsFila = false;
+    };
+    QList<Niu> Nius;
     QHash<int, int> IniciFusioV;  // column -> row where its merge down began
     QHash<int, QTextList*> Llistes;  // the list the previous paragraph continued
     int DarreraLlista = 0;
@@ -163,8 +167,9 @@ private:
     void Caracter(QChar parC);
     void AsseguraCella();
     void SurtTaula();
-    void AsseguraCellaNiu();
-    void SurtNiu();
+    void AsseguraCellaNiu(int parNivell);
+    // Leaves the nested tables deeper than parNivell (1: every one), the cursor after each.
+    void SurtNiu(int parNivell = 1);
     void FiCellaNiu();
     void FiFilaNiu();
     QList<Cella> fDefFilaExterior;  // the outer row's definition while a nested row is described
@@ -224,93 +229,108 @@ void Lector::SurtTaula()
     t.Taula = nullptr;
 }
 
-// A table inside a cell: opened at the first paragraph of depth 2 in the cell, a row added after
-// each nested row's end, a column when a row has more cells than the first.
-void Lector::AsseguraCellaNiu()
+// A table inside a cell: opened at the first paragraph of its depth in the cell (the cell of the
+// table one level out), a row added after each nested row's end, a column when a row has more
+// cells than the first. A paragraph of a lesser depth closes the deeper tables.
+void Lector::AsseguraCellaNiu(int parNivell)
 {
     Text& t = T();
-    if (!t.Niu) {
-        const int itap = fE.Itap;
-        fE.Itap = 1;
-        AsseguraCella();
-        fE.Itap = itap;
+    const int nivell = qBound(2, parNivell, kNivellsTaulaRTF);
+    SurtNiu(nivell);
+    if (t.Nius.size() < nivell - 1) {
+        // The cell this table stands in.
+        if (nivell == 2) {
+            const int itap = fE.Itap;
+            fE.Itap = 1;
+            AsseguraCella();
+            fE.Itap = itap;
+        } else {
+            AsseguraCellaNiu(nivell - 1);
+        }
         QTextTableFormat tf;
         tf.setBorder(0);
         tf.setCellPadding(2);
         tf.setCellSpacing(0);
         tf.setBorderCollapse(true);
-        t.Niu = t.Cur.insertTable(1, 1, tf);
-        t.NiuFila = t.NiuColumna = 0;
-        t.NiuDinsFila = true;
-        t.Cur = t.Niu->cellAt(0, 0).firstCursorPosition();
-    } else if (!t.NiuDinsFila) {
-        t.Niu->appendRows(1);
-        t.NiuFila = t.Niu->rows() - 1;
-        t.NiuColumna = 0;
-        t.NiuDinsFila = true;
-        t.Cur = t.Niu->cellAt(t.NiuFila, 0).firstCursorPosition();
+        Text::Niu n;
+        n.Taula = t.Cur.insertTable(1, 1, tf);
+        n.DinsFila = true;
+        t.Nius << n;
+        t.Cur = n.Taula->cellAt(0, 0).firstCursorPosition();
+        return;
     }
-    if (t.NiuColumna >= t.Niu->columns()) {
-        t.Niu->appendColumns(t.NiuColumna - t.Niu->columns() + 1);
-        t.Cur = t.Niu->cellAt(t.NiuFila, t.NiuColumna).firstCursorPosition();
+    Text::Niu& n = t.Nius.last();
+    if (!n.DinsFila) {
+        n.Taula->appendRows(1);
+        n.Fila = n.Taula->rows() - 1;
+        n.Columna = 0;
+        n.DinsFila = true;
+        t.Cur = n.Taula->cellAt(n.Fila, 0).firstCursorPosition();
+    }
+    if (n.Columna >= n.Taula->columns()) {
+        n.Taula->appendColumns(n.Columna - n.Taula->columns() + 1);
+        t.Cur = n.Taula->cellAt(n.Fila, n.Columna).firstCursorPosition();
     }
 }
 
-void Lector::SurtNiu()
+void Lector::SurtNiu(int parNivell)
 {
     Text& t = T();
-    if (!t.Niu)
-        return;
-    t.Cur = t.Niu->lastCursorPosition();
-    t.Cur.movePosition(QTextCursor::NextBlock);
-    t.Niu = nullptr;
-    t.NiuDinsFila = false;
+    while (t.Nius.size() > qMax(0, parNivell - 1)) {
+        t.Cur = t.Nius.last().Taula->lastCursorPosition();
+        t.Cur.movePosition(QTextCursor::NextBlock);
+        t.Nius.removeLast();
+    }
 }
 
 void Lector::FiCellaNiu()
 {
     Buida();
-    AsseguraCellaNiu();
+    AsseguraCellaNiu(fE.Itap);
     Text& t = T();
     t.Cur.setBlockFormat(fE.Par);
-    ++t.NiuColumna;
-    if (t.NiuColumna < t.Niu->columns())
-        t.Cur = t.Niu->cellAt(t.NiuFila, t.NiuColumna).firstCursorPosition();
+    Text::Niu& n = t.Nius.last();
+    ++n.Columna;
+    if (n.Columna < n.Taula->columns())
+        t.Cur = n.Taula->cellAt(n.Fila, n.Columna).firstCursorPosition();
 }
 
 void Lector::FiFilaNiu()
 {
     Text& t = T();
-    if (!t.Niu || !t.NiuDinsFila)
+    // The row ends in the table of the paragraph's depth.
+    const int nivell = qBound(2, fE.Itap, kNivellsTaulaRTF);
+    SurtNiu(nivell);
+    if (t.Nius.size() != nivell - 1 || !t.Nius.last().DinsFila)
         return;
+    Text::Niu& n = t.Nius.last();
     // The nested row's definition came after its cells: widths and cell formats now.
-    const int n = int(qMin(fDefFila.size(), qsizetype(t.Niu->columns())));
-    if (t.NiuFila == 0 && n > 0) {
-        QTextTableFormat tf = t.Niu->format();
+    const int columnes = int(qMin(fDefFila.size(), qsizetype(n.Taula->columns())));
+    if (n.Fila == 0 && columnes > 0) {
+        QTextTableFormat tf = n.Taula->format();
         QList<QTextLength> amples;
         int esquerra = 0;
-        for (int c = 0; c < n; ++c) {
+        for (int c = 0; c < columnes; ++c) {
             amples << QTextLength(QTextLength::FixedLength, tZ72DocumentRTF::TwipsAUnitats(qMax(60, fDefFila[c].Dreta - esquerra)));
             esquerra = fDefFila[c].Dreta;
         }
         tf.setColumnWidthConstraints(amples);
-        t.Niu->setFormat(tf);
+        n.Taula->setFormat(tf);
     }
-    for (int c = 0; c < n; ++c)
-        t.Niu->cellAt(t.NiuFila, c).setFormat(fDefFila[c].Format);
-    t.NiuDinsFila = false;
-    t.Cur = t.Niu->cellAt(t.NiuFila, qMax(0, t.Niu->columns() - 1)).lastCursorPosition();
+    for (int c = 0; c < columnes; ++c)
+        n.Taula->cellAt(n.Fila, c).setFormat(fDefFila[c].Format);
+    n.DinsFila = false;
+    t.Cur = n.Taula->cellAt(n.Fila, qMax(0, n.Taula->columns() - 1)).lastCursorPosition();
 }
 
 void Lector::AsseguraCella()
 {
     Text& t = T();
     if (fE.DinsTaula && fE.Itap >= 2) {
-        AsseguraCellaNiu();
+        AsseguraCellaNiu(fE.Itap);
         return;
     }
-    if (t.Niu)
-        SurtNiu();
+    SurtNiu();
     if (!fE.DinsTaula) {
         SurtTaula();
         return;
@@ -881,8 +901,8 @@ bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizety
     if (w == "intbl") { fE.DinsTaula = true; return true; }
     if (w == "cell") { if (fE.Desti == dText) FiCella(); return true; }
     if (w == "row") { if (fE.Desti == dText) FiFila(); return true; }
-    if (w == "itap") { fE.Itap = qBound(0, p, 2); if (fE.Itap >= 1) fE.DinsTaula = true; return true; }
-    if (w == "nestcell") { if (fE.Desti == dText) { fE.DinsTaula = true; fE.Itap = 2; FiCellaNiu(); } return true; }
+    if (w == "itap") { fE.Itap = qBound(0, p, kNivellsTaulaRTF); if (fE.Itap >= 1) fE.DinsTaula = true; return true; }
+    if (w == "nestcell") { if (fE.Desti == dText) { fE.DinsTaula = true; fE.Itap = qMax(2, fE.Itap); FiCellaNiu(); } return true; }
     if (w == "nestrow") { if (fE.Desti == dText) FiFilaNiu(); return true; }
     if (w == "nesttableprops") {
         fE.PropsNiu = true;
