@@ -177,53 +177,49 @@ TZ72FinestraCorrectorOrtograficConfiguracio::TZ72FinestraCorrectorOrtograficConf
         return b;
     };
 
-    auto [pa, la] = pagina("TabSheetPalAnadidas", 3538, "Palabras añadidas", 3553,
-                           "Palabras que el corrector da por correctas aunque no estén en el diccionario.");
-    la->addWidget(new QLabel(TextCorrector(3554, "Palabra:"), pa), 1, 0);
-    EditPalAnadidas = edit(pa, "EditPalAnadidas", 48);
-    la->addWidget(EditPalAnadidas, 1, 1);
-    BotoPalAnadidasAnadir = boto(pa, "BotoPalAnadidasAnadir", 3555, "Añadir");
-    BotoPalAnadidasBorrar = boto(pa, "BotoPalAnadidasBorrar", 3556, "Borrar");
-    auto* ba = new QVBoxLayout;
-    ba->addWidget(BotoPalAnadidasAnadir);
-    ba->addWidget(BotoPalAnadidasBorrar);
-    ba->addStretch();
-    la->addLayout(ba, 1, 2, 2, 1);
-    LVPalAnadidas = Graella(pa, "LVPalAnadidas", 1);
-    la->addWidget(LVPalAnadidas, 2, 0, 1, 2);
-
-    auto [pc, lc] = pagina("TabSheetAutoCorreccion", 3539, "Autocorrección", 3557,
-                           "Palabras que se sustituyen automáticamente mientras se escribe.");
-    lc->addWidget(new QLabel(TextCorrector(3558, "Reemplazar:"), pc), 1, 0);
-    EditAutoCorreccionReemplazar = edit(pc, "EditAutoCorreccionReemplazar", 22);
-    lc->addWidget(EditAutoCorreccionReemplazar, 1, 1);
-    lc->addWidget(new QLabel(TextCorrector(3559, "Con:"), pc), 2, 0);
-    EditAutoCorreccionCon = edit(pc, "EditAutoCorreccionCon", 22);
-    lc->addWidget(EditAutoCorreccionCon, 2, 1);
-    BotoAutoCorreccionAnadir = boto(pc, "BotoAutoCorreccionAnadir", 3560, "Añadir");
-    BotoAutoCorreccionBorrar = boto(pc, "BotoAutoCorreccionBorrar", 3561, "Borrar");
-    auto* bc = new QVBoxLayout;
-    bc->addWidget(BotoAutoCorreccionAnadir);
-    bc->addWidget(BotoAutoCorreccionBorrar);
-    bc->addStretch();
-    lc->addLayout(bc, 1, 2, 3, 1);
-    LVAutoCorreccion = Graella(pc, "LVAutoCorreccion", 2);
-    lc->addWidget(LVAutoCorreccion, 3, 0, 1, 2);
-
-    auto [pe, le] = pagina("TabSheetPalExcluidas", 3540, "Palabras excluidas", 3562,
-                           "Palabras que el corrector marca siempre como erróneas aunque estén en el diccionario.");
-    le->addWidget(new QLabel(TextCorrector(3563, "Palabra:"), pe), 1, 0);
-    EditPalExcluidas = edit(pe, "EditPalExcluidas", 48);
-    le->addWidget(EditPalExcluidas, 1, 1);
-    BotoPalExcluidasAnadir = boto(pe, "BotoPalExcluidasAnadir", 3564, "Añadir");
-    BotoPalExcluidasBorrar = boto(pe, "BotoPalExcluidasBorrar", 3565, "Borrar");
-    auto* be = new QVBoxLayout;
-    be->addWidget(BotoPalExcluidasAnadir);
-    be->addWidget(BotoPalExcluidasBorrar);
-    be->addStretch();
-    le->addLayout(be, 1, 2, 2, 1);
-    LVPalExcluidas = Graella(pe, "LVPalExcluidas", 1);
-    le->addWidget(LVPalExcluidas, 2, 0, 1, 2);
+    // A page's edits (label id, name, length), its add and delete buttons beside them and its grid below.
+    struct Edicio {
+        int IdEtiqueta;
+        const char* Etiqueta;
+        const char* Nom;
+        int Maxim;
+        QLineEdit** Desti;
+    };
+    const auto paginaParaules = [&](const char* nom, int idTitol, const char* titol, int idExplicacio, const char* explicacio,
+                                    std::initializer_list<Edicio> edits, int idAfegir, const char* nomAfegir, QPushButton*& afegir,
+                                    int idBorrar, const char* nomBorrar, QPushButton*& borrar, const char* nomGraella,
+                                    int columnes, QTableWidget*& graella) {
+        auto [p, l] = pagina(nom, idTitol, titol, idExplicacio, explicacio);
+        int fila = 1;
+        for (const Edicio& e : edits) {
+            l->addWidget(new QLabel(TextCorrector(e.IdEtiqueta, e.Etiqueta), p), fila, 0);
+            *e.Desti = edit(p, e.Nom, e.Maxim);
+            l->addWidget(*e.Desti, fila++, 1);
+        }
+        afegir = boto(p, nomAfegir, idAfegir, "Añadir");
+        borrar = boto(p, nomBorrar, idBorrar, "Borrar");
+        auto* botons = new QVBoxLayout;
+        botons->addWidget(afegir);
+        botons->addWidget(borrar);
+        botons->addStretch();
+        l->addLayout(botons, 1, 2, fila, 1);
+        graella = Graella(p, nomGraella, columnes);
+        l->addWidget(graella, fila, 0, 1, 2);
+    };
+    paginaParaules("TabSheetPalAnadidas", 3538, "Palabras añadidas", 3553,
+                   "Palabras que el corrector da por correctas aunque no estén en el diccionario.",
+                   {{3554, "Palabra:", "EditPalAnadidas", 48, &EditPalAnadidas}}, 3555, "BotoPalAnadidasAnadir",
+                   BotoPalAnadidasAnadir, 3556, "BotoPalAnadidasBorrar", BotoPalAnadidasBorrar, "LVPalAnadidas", 1, LVPalAnadidas);
+    paginaParaules("TabSheetAutoCorreccion", 3539, "Autocorrección", 3557,
+                   "Palabras que se sustituyen automáticamente mientras se escribe.",
+                   {{3558, "Reemplazar:", "EditAutoCorreccionReemplazar", 22, &EditAutoCorreccionReemplazar},
+                    {3559, "Con:", "EditAutoCorreccionCon", 22, &EditAutoCorreccionCon}},
+                   3560, "BotoAutoCorreccionAnadir", BotoAutoCorreccionAnadir, 3561, "BotoAutoCorreccionBorrar",
+                   BotoAutoCorreccionBorrar, "LVAutoCorreccion", 2, LVAutoCorreccion);
+    paginaParaules("TabSheetPalExcluidas", 3540, "Palabras excluidas", 3562,
+                   "Palabras que el corrector marca siempre como erróneas aunque estén en el diccionario.",
+                   {{3563, "Palabra:", "EditPalExcluidas", 48, &EditPalExcluidas}}, 3564, "BotoPalExcluidasAnadir",
+                   BotoPalExcluidasAnadir, 3565, "BotoPalExcluidasBorrar", BotoPalExcluidasBorrar, "LVPalExcluidas", 1, LVPalExcluidas);
 
     // The bar: the two focus buttons, OK and cancel.
     auto* barra = new QHBoxLayout;
@@ -354,29 +350,41 @@ void TZ72FinestraCorrectorOrtograficConfiguracio::RefrescaBotons()
     BotoPalExcluidasBorrar->setEnabled(!ok && FocusA(LVPalExcluidas) && d && d->EsExclosa(TextFila(LVPalExcluidas)));
 }
 
-void TZ72FinestraCorrectorOrtograficConfiguracio::AfegeixParaula()
+void TZ72FinestraCorrectorOrtograficConfiguracio::AfegeixALlista(QLineEdit* parEdit, QTableWidget* parGraella,
+                                                                  bool (tZ72DiccionariPersonal::*parAfegeix)(const QString&))
 {
     tZ72DiccionariPersonal* d = DiccionariActual();
-    const QString p = EditPalAnadidas->text().trimmed();
-    if (d && d->Afegeix(p)) {
-        QList<QStringList> files = Files(LVPalAnadidas);
+    const QString p = parEdit->text().trimmed();
+    if (d && (d->*parAfegeix)(p)) {
+        QList<QStringList> files = Files(parGraella);
         files << QStringList(p);
-        OmpleGraella(LVPalAnadidas, files);
-        EditPalAnadidas->clear();
+        OmpleGraella(parGraella, files);
+        parEdit->clear();
     }
-    EditPalAnadidas->setFocus();
+    parEdit->setFocus();
     RefrescaBotons();
+}
+
+void TZ72FinestraCorrectorOrtograficConfiguracio::EsborraDeLlista(QLineEdit* parEdit, QTableWidget* parGraella,
+                                                                   bool (tZ72DiccionariPersonal::*parTreu)(const QString&))
+{
+    tZ72DiccionariPersonal* d = DiccionariActual();
+    if (d && (d->*parTreu)(TextFila(parGraella))) {
+        parGraella->removeRow(parGraella->currentRow());
+        OmpleGraella(parGraella, Files(parGraella));
+    }
+    parEdit->setFocus();
+    RefrescaBotons();
+}
+
+void TZ72FinestraCorrectorOrtograficConfiguracio::AfegeixParaula()
+{
+    AfegeixALlista(EditPalAnadidas, LVPalAnadidas, &tZ72DiccionariPersonal::Afegeix);
 }
 
 void TZ72FinestraCorrectorOrtograficConfiguracio::EsborraParaula()
 {
-    tZ72DiccionariPersonal* d = DiccionariActual();
-    if (d && d->TreuAfegida(TextFila(LVPalAnadidas))) {
-        LVPalAnadidas->removeRow(LVPalAnadidas->currentRow());
-        OmpleGraella(LVPalAnadidas, Files(LVPalAnadidas));
-    }
-    EditPalAnadidas->setFocus();
-    RefrescaBotons();
+    EsborraDeLlista(EditPalAnadidas, LVPalAnadidas, &tZ72DiccionariPersonal::TreuAfegida);
 }
 
 void TZ72FinestraCorrectorOrtograficConfiguracio::AfegeixCorreccio()
@@ -407,27 +415,12 @@ void TZ72FinestraCorrectorOrtograficConfiguracio::EsborraCorreccio()
 
 void TZ72FinestraCorrectorOrtograficConfiguracio::AfegeixExclosa()
 {
-    tZ72DiccionariPersonal* d = DiccionariActual();
-    const QString p = EditPalExcluidas->text().trimmed();
-    if (d && d->Exclou(p)) {
-        QList<QStringList> files = Files(LVPalExcluidas);
-        files << QStringList(p);
-        OmpleGraella(LVPalExcluidas, files);
-        EditPalExcluidas->clear();
-    }
-    EditPalExcluidas->setFocus();
-    RefrescaBotons();
+    AfegeixALlista(EditPalExcluidas, LVPalExcluidas, &tZ72DiccionariPersonal::Exclou);
 }
 
 void TZ72FinestraCorrectorOrtograficConfiguracio::EsborraExclosa()
 {
-    tZ72DiccionariPersonal* d = DiccionariActual();
-    if (d && d->TreuExclosa(TextFila(LVPalExcluidas))) {
-        LVPalExcluidas->removeRow(LVPalExcluidas->currentRow());
-        OmpleGraella(LVPalExcluidas, Files(LVPalExcluidas));
-    }
-    EditPalExcluidas->setFocus();
-    RefrescaBotons();
+    EsborraDeLlista(EditPalExcluidas, LVPalExcluidas, &tZ72DiccionariPersonal::TreuExclosa);
 }
 
 void TZ72FinestraCorrectorOrtograficConfiguracio::keyPressEvent(QKeyEvent* event)

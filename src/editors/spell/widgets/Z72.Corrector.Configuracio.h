@@ -71,6 +71,8 @@ private:
     std::array<std::unique_ptr<tZ72DiccionariPersonal>, 10> fPropis;
     tZ72DiccionariPersonal* DiccionariActual();
     void OmpleLlistes();
+    void AfegeixALlista(QLineEdit* parEdit, QTableWidget* parGraella, bool (tZ72DiccionariPersonal::*parAfegeix)(const QString&));
+    void EsborraDeLlista(QLineEdit* parEdit, QTableWidget* parGraella, bool (tZ72DiccionariPersonal::*parTreu)(const QString&));
     void AfegeixParaula();
     void EsborraParaula();
     void AfegeixCorreccio();

@@ -445,6 +445,29 @@ bool TZ72CorrectorOrtografic::eventFilter(QObject* parObjecte, QEvent* parEvent)
     return QObject::eventFilter(parObjecte, parEvent);
 }
 
+void TZ72CorrectorOrtografic::MostraMenuSuggeriments(QWidget* parControl, const QString& parParaula, const QPoint& parGlobal,
+                                                      const std::function<void(const QString&)>& parSubstitueix)
+{
+    QMenu menu(parControl);
+    menu.setObjectName(QStringLiteral("MenuCorrector"));
+    const QStringList s = fMotor->Suggeriments(parParaula);
+    for (const QString& q : s.mid(0, 8))
+        menu.addAction(q, parControl, [parSubstitueix, q] { parSubstitueix(q); });
+    if (s.isEmpty())
+        menu.addAction(TextCorrector(3505, "(sin sugerencias)"))->setEnabled(false);
+    menu.addSeparator();
+    menu.addAction(TextCorrector(3507, "Ignorar todas"), this, [this, parParaula] {
+        fMotor->Ignorades << parParaula;
+        Remarca();
+    });
+    menu.addAction(TextCorrector(3508, "Añadir"), this, [this, parParaula] {
+        fMotor->Personal.Afegeix(parParaula);
+        Remarca();
+    });
+    menu.addAction(TextCorrector(3511, "Corrector ortográfico..."), this, [this, parControl] { Corregeix(parControl); });
+    menu.exec(parGlobal);
+}
+
 bool TZ72CorrectorOrtografic::MenuSuggeriments(QWidget* parControl, const QPoint& parPunt, const QPoint& parGlobal)
 {
     if (!fMotor || EsLectura(parControl))
@@ -454,28 +477,11 @@ bool TZ72CorrectorOrtografic::MenuSuggeriments(QWidget* parControl, const QPoint
         for (const tZ72ParaulaErronia& e : ErrorsLinia(l)) {
             if (pos < e.Inici || pos > e.Inici + e.Longitud)
                 continue;
-            QMenu menu(parControl);
-            menu.setObjectName(QStringLiteral("MenuCorrector"));
-            const QStringList s = fMotor->Suggeriments(e.Paraula);
-            for (const QString& q : s.mid(0, 8))
-                menu.addAction(q, parControl, [l, e, q] {
-                    QString t = l->text();
-                    t.replace(e.Inici, e.Longitud, q);
-                    l->setText(t);
-                });
-            if (s.isEmpty())
-                menu.addAction(TextCorrector(3505, "(sin sugerencias)"))->setEnabled(false);
-            menu.addSeparator();
-            menu.addAction(TextCorrector(3507, "Ignorar todas"), this, [this, e] {
-                fMotor->Ignorades << e.Paraula;
-                Remarca();
+            MostraMenuSuggeriments(parControl, e.Paraula, parGlobal, [l, e](const QString& q) {
+                QString t = l->text();
+                t.replace(e.Inici, e.Longitud, q);
+                l->setText(t);
             });
-            menu.addAction(TextCorrector(3508, "Añadir"), this, [this, e] {
-                fMotor->Personal.Afegeix(e.Paraula);
-                Remarca();
-            });
-            menu.addAction(TextCorrector(3511, "Corrector ortográfico..."), this, [this, parControl] { Corregeix(parControl); });
-            menu.exec(parGlobal);
             return true;
         }
         return false;
@@ -492,31 +498,14 @@ bool TZ72CorrectorOrtografic::MenuSuggeriments(QWidget* parControl, const QPoint
     for (const tZ72ParaulaErronia& e : fMotor->Errors(b.text())) {
         if (enBloc < e.Inici || enBloc > e.Inici + e.Longitud || e.Repetida)
             continue;
-        QMenu menu(parControl);
-        menu.setObjectName(QStringLiteral("MenuCorrector"));
-        const QStringList s = fMotor->Suggeriments(e.Paraula);
         const int inici = b.position() + e.Inici;
         QTextDocument* doc = c.document();
-        for (const QString& q : s.mid(0, 8))
-            menu.addAction(q, parControl, [doc, inici, e, q] {
-                QTextCursor r(doc);
-                r.setPosition(inici);
-                r.setPosition(inici + e.Longitud, QTextCursor::KeepAnchor);
-                r.insertText(q);
-            });
-        if (s.isEmpty())
-            menu.addAction(TextCorrector(3505, "(sin sugerencias)"))->setEnabled(false);
-        menu.addSeparator();
-        menu.addAction(TextCorrector(3507, "Ignorar todas"), this, [this, e] {
-            fMotor->Ignorades << e.Paraula;
-            Remarca();
+        MostraMenuSuggeriments(parControl, e.Paraula, parGlobal, [doc, inici, e](const QString& q) {
+            QTextCursor r(doc);
+            r.setPosition(inici);
+            r.setPosition(inici + e.Longitud, QTextCursor::KeepAnchor);
+            r.insertText(q);
         });
-        menu.addAction(TextCorrector(3508, "Añadir"), this, [this, e] {
-            fMotor->Personal.Afegeix(e.Paraula);
-            Remarca();
-        });
-        menu.addAction(TextCorrector(3511, "Corrector ortográfico..."), this, [this, parControl] { Corregeix(parControl); });
-        menu.exec(parGlobal);
         return true;
     }
     return false;

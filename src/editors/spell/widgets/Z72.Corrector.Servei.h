@@ -96,6 +96,9 @@ private:
     void Remarca();
     bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
     bool MenuSuggeriments(QWidget* parControl, const QPoint& parPunt, const QPoint& parGlobal);
+    // The suggestion menu of a word: a suggestion chosen goes to parSubstitueix.
+    void MostraMenuSuggeriments(QWidget* parControl, const QString& parParaula, const QPoint& parGlobal,
+                                const std::function<void(const QString&)>& parSubstitueix);
 };
 
 // The one service of the program, created on first call.
