@@ -99,19 +99,20 @@ protected:
     }
 
     void Linia(const char* canal, int doc, int linia, const char* codi, const QDate& data, int quantitat, int preu,
-               dal::Connection* c = nullptr)
+               dal::Connection* c = nullptr, int estatStock = 0)
     {
         dal::Connection& con = c ? *c : Empresa();
         const QString sql = QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_CODIGO,L_FECH_DOC,"
                                            "L_NUM_CLI,L_CANTIDAD,L_P_UNIT,L_TIPO_IVA,L_ST_STOCK,L_DTO,L_DTO_GEN,L_DTO_PP) "
-                                           "VALUES (:CANAL,'A',:DOC,:LIN,:DOC,:COD,:DATA,1,:Q,:P,0,0,0,0,0)");
+                                           "VALUES (:CANAL,'A',:DOC,:LIN,:DOC,:COD,:DATA,1,:Q,:P,0,:ST,0,0,0)");
         ASSERT_TRUE(con.ExecSQL(sql, {{QStringLiteral("CANAL"), QLatin1String(canal)},
                                       {QStringLiteral("DOC"), doc},
                                       {QStringLiteral("LIN"), linia},
                                       {QStringLiteral("COD"), QLatin1String(codi)},
                                       {QStringLiteral("DATA"), data},
                                       {QStringLiteral("Q"), quantitat},
-                                      {QStringLiteral("P"), preu}}))
+                                      {QStringLiteral("P"), preu},
+                                      {QStringLiteral("ST"), estatStock}}))
             << con.LastError().message.toStdString();
         con.Commit();
     }
@@ -241,11 +242,26 @@ TEST_P(ExerciciSeguent, PendingPointOfSaleStopsTheClosing)
 
 TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
 {
+    // An open consumption of two lines, and a purchase delivery note of supplier 5.
+    Linia("C4", 20, 1, "A1", QDate(2026, 12, 1), 1, 10);
+    Linia("C4", 20, 2, "A1", QDate(2026, 12, 2), 1, 10);
+    Executa(QStringLiteral("INSERT INTO KDPRO (P_NUMERO) VALUES (5)"));
+    const auto compra = [&](int parLinia) {
+        Executa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_CODIGO,L_FECH_DOC,L_NUM_PRO,"
+                               "L_CANTIDAD,L_P_UNIT,L_TIPO_IVA,L_ST_STOCK,L_DTO,L_DTO_GEN,L_DTO_PP) VALUES "
+                               "('P2','A',30,:L,30,'A1',:D,5,1,2,0,0,0,0,0)"),
+                {{QStringLiteral("L"), parLinia}, {QStringLiteral("D"), QDate(2026, 12, 5)}});
+    };
+    compra(1);
+    Executa(QStringLiteral("UPDATE KDART SET A_EXISTEN=50 WHERE A_CODIGO='A1'"));
     ASSERT_TRUE(PrimerTancament());
     auto n = Seguent();
     ASSERT_TRUE(n->Connected());
     // Y+1: 8 sold there (stock 42 of an opening 50); its own delivery note 7 of 2027.
     Linia("C2", 7, 1, "A1", QDate(2027, 1, 10), 1, 5, n.get());
+    // The consumption completed in Y+1 with two more lines.
+    Linia("C4", 20, 3, "A1", QDate(2027, 1, 2), 1, 10, n.get(), 1);
+    Linia("C4", 20, 4, "A1", QDate(2027, 1, 3), 1, 10, n.get(), 1);
     ASSERT_TRUE(n->ExecSQL(QStringLiteral("UPDATE KDART SET A_EXISTEN=42 WHERE A_CODIGO='A1'")));
     ASSERT_TRUE(n->ExecSQL(QStringLiteral("UPDATE KDCLI SET C_RIESGO=0 WHERE C_NUMERO=1")));
     n->Commit();
@@ -253,6 +269,7 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
     // takes number 7 of Y+1, a batch emptied, a pending posted receipt of 25.
     Linia("C2", 8, 1, "A1", QDate(2026, 12, 20), 3, 10);
     Linia("C2", 7, 1, "A1", QDate(2026, 12, 21), 1, 10);
+    compra(2);
     Executa(QStringLiteral("UPDATE KDART SET A_EXISTEN=40, A_P_C_PROM=4 WHERE A_CODIGO='A1'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=0 WHERE Z_PARTIDA='LSENSE'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=12 WHERE Z_PARTIDA='L2085'"));
@@ -279,6 +296,13 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
             {"new delivery note carried", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=8", "1"},
             {"Y+1's own note 7 untouched", "SELECT L_FECH_DOC FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=7", "2027-01-10"},
             {"older note kept once", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=1", "1"},
+            {"consumption: one document", "SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C4'", "1"},
+            {"consumption: the lines of Y then those of Y+1", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4'", "4"},
+            {"consumption: lines renumbered", "SELECT MAX(L_LINEA) FROM KDLIN WHERE L_CANAL='C4'", "4"},
+            {"consumption: its old number gone", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=20", "0"},
+            {"purchase note: both lines", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='P2'", "2"},
+            {"purchase note: one document", "SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='P2'", "1"},
+            {"purchase note: its old copy gone", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='P2' AND L_NUM_DOC=30", "0"},
             {"pending receipt once, number negated",
              "SELECT COUNT(*) FROM KDREV WHERE R_SERIE='A' AND R_NUM_FAC=-44", "1"},
         };

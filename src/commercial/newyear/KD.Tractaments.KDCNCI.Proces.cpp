@@ -1006,6 +1006,7 @@ void tKDCNCIProces::SegonTancament(dal::Connection& parDesti)
     Pas(QStringLiteral("ALBARANES"));
     TraspassarAlbaransDeVenda(parDesti);
     TraspassarAlbaransDeCompra(parDesti);
+    TraspassarConsumsOberts(parDesti);
     if (fRespostes.Rebuts) {
         Pas(QStringLiteral("RECIBOS"));
         TraspassarRebuts(parDesti, QStringLiteral("KDREC"));
@@ -1578,6 +1579,128 @@ void tKDCNCIProces::TraspassarAlbaransDeCompra(dal::Connection& parDesti)
     }
     copia.Executa();
     Lot esborra(parDesti, QStringLiteral("DELETE FROM KDLIN WHERE (L_CANAL='P2') AND (L_SERIE=:V0) AND (L_NUM_DOC=:V1)"), 2,
+                kFilesLotSegon, false);
+    for (const auto& [serie, numero] : std::as_const(esborrar))
+        esborra.Afegeix({serie, numero});
+    esborra.Executa();
+}
+
+void tKDCNCIProces::TraspassarConsumsOberts(dal::Connection& parDesti)
+{
+    const QString y = QString::number(fExercici);
+    const tZ72DefTaula& kdlin = Taula(QStringLiteral("KDLIN"));
+    // A consumption document: series, customer and its document number.
+    using Clau = std::tuple<QString, qint64, qint64>;
+    const auto clau = [](const Fila& f) {
+        return Clau{f.S(QStringLiteral("L_SERIE")), Enter(f.V(QStringLiteral("L_NUM_CLI"))),
+                    Enter(f.V(QStringLiteral("L_NUM_ALB")))};
+    };
+    QHash<QString, int> indexY;
+    std::map<Clau, Document> docsY;
+    {
+        Font f(fContext.ConnexioEmpresa(),
+               QStringLiteral("SELECT B.*,C_NUMERO,C_SER_FAC,C_CL_IVA,C_TARIFA FROM KDLIN AS B LEFT JOIN KDCLI ON "
+                              "(C_NUMERO=L_NUM_CLI) \r\nWHERE (L_CANAL='C4') AND (L_TIPO_IVA=0) AND   ({YEAR(L_FECH_DOC)}<=")
+                   + y + QStringLiteral(") ORDER BY L_CANAL,L_SERIE,L_NUM_CLI,L_NUM_ALB,L_LINEA "));
+        indexY = f.Index;
+        for (; !f.Eof; f.Next())
+            docsY[clau(f.Actual)].Linies << f.Actual.Valors;
+    }
+    QHash<QString, int> indexN;
+    std::map<Clau, Document> docsN;
+    {
+        Font f(parDesti, QStringLiteral("SELECT B.*,C_NUMERO,C_SER_FAC,C_CL_IVA,C_TARIFA FROM KDLIN AS B LEFT JOIN KDCLI ON "
+                                        "(C_NUMERO=B.L_NUM_CLI) \r\nWHERE (B.L_CANAL='C4') \r\nORDER BY "
+                                        "L_CANAL,L_SERIE,L_NUM_CLI,L_NUM_ALB,L_LINEA "));
+        indexN = f.Index;
+        for (; !f.Eof; f.Next()) {
+            Document& d = docsN[clau(f.Actual)];
+            d.Linies << f.Actual.Valors;
+            // Closed in Y+1: it stays as it is there.
+            if (Enter(f.V(QStringLiteral("L_TIPO_IVA"))) == 1)
+                d.Facturat = true;
+        }
+    }
+    QStringList camps;
+    QList<int> posicions;
+    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
+        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
+        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
+            camps << c->NomCamp;
+            posicions << i;
+        }
+    }
+    QHash<QString, int> indexCopia;
+    QStringList params;
+    for (int i = 0; i < camps.size(); ++i) {
+        indexCopia.insert(camps[i].toUpper(), i);
+        params << QStringLiteral(":V") + QString::number(i);
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')';
+    Lot copia(parDesti, insert, int(camps.size()), kFilesLotSegon, false);
+    dal::Query primera(parDesti, insert);
+    const int posNumDoc = int(camps.indexOf(QStringLiteral("L_NUM_DOC")));
+    QList<std::pair<QString, qint64>> esborrar;
+    // The lines of one document through the field rules, renumbered from 1.
+    const auto files = [&](const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex,
+                           QList<QVariantList>& parFiles) {
+        for (const QVariantList& valors : parLinies) {
+            ++Linia;
+            const Fila f{&parIndex, valors};
+            QVariantList font;
+            for (const QString& c : std::as_const(camps))
+                font << f.V(c.toUpper());
+            const Fila ordenada{&indexCopia, font};
+            QVariantList fila;
+            for (int i = 0; i < posicions.size(); ++i)
+                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
+                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
+            parFiles << fila;
+        }
+    };
+    for (const auto& [k, d] : docsY) {
+        const auto n = docsN.find(k);
+        if (n != docsN.end() && n->second.Facturat)
+            continue;
+        Linia = 0;
+        QList<QVariantList> noves;
+        files(d.Linies, indexY, noves);
+        if (n != docsN.end()) {
+            // Lines added in Y+1 survive as further lines of the new document; the old one goes.
+            QList<QVariantList> afegides;
+            for (const QVariantList& valors : n->second.Linies) {
+                const Fila f{&indexN, valors};
+                const qint64 numero = Enter(f.V(QStringLiteral("L_NUM_DOC")));
+                const QString serie = f.S(QStringLiteral("L_SERIE"));
+                const std::pair<QString, qint64> vell{serie.isEmpty() ? QStringLiteral("A") : serie.left(1), numero};
+                if (!esborrar.contains(vell))
+                    esborrar << vell;
+                if (Enter(f.V(QStringLiteral("L_ST_STOCK"))) == 1 || AnyDe(f.V(QStringLiteral("L_FECH_DOC"))) > fExercici)
+                    afegides << valors;
+            }
+            files(afegides, indexN, noves);
+        }
+        copia.Executa();
+        const int numero = NouNumeroDocument(parDesti, QStringLiteral("C4"), [&](int parNumero) {
+            noves[0][posNumDoc] = parNumero;
+            for (int i = 0; i < noves[0].size(); ++i)
+                primera.SetParam(QStringLiteral("V") + QString::number(i), noves[0][i]);
+            if (primera.Exec())
+                return true;
+            const dal::DbError e = primera.LastError();
+            if (e.isLockConflict() || e.engineCode == 1062 || e.hasCode(335544665) || e.hasCode(335544349))
+                return false;
+            Falla(insert, e);
+            return false;
+        });
+        for (int i = 1; i < noves.size(); ++i) {
+            noves[i][posNumDoc] = numero;
+            copia.Afegeix(noves[i]);
+        }
+    }
+    copia.Executa();
+    Lot esborra(parDesti, QStringLiteral("DELETE FROM KDLIN WHERE (L_CANAL='C4') AND (L_SERIE=:V0) AND (L_NUM_DOC=:V1)"), 2,
                 kFilesLotSegon, false);
     for (const auto& [serie, numero] : std::as_const(esborrar))
         esborra.Afegeix({serie, numero});

@@ -114,6 +114,7 @@ private:
     void SincronitzaArticles(dal::Connection& parDesti, const QString& parConsulta);
     void TraspassarAlbaransDeVenda(dal::Connection& parDesti);
     void TraspassarAlbaransDeCompra(dal::Connection& parDesti);
+    void TraspassarConsumsOberts(dal::Connection& parDesti);
     void TraspassarRebuts(dal::Connection& parDesti, const QString& parTaula);
     void ActualitzarRisc(dal::Connection& parDesti, const QString& parTaula, const QString& parCampNumero,
                          const QString& parCampRisc, const QHash<int, Money>& parRisc);

@@ -1,6 +1,7 @@
 #include "KD.Tractaments.KDCNCI.h"
 
 #include "KD.Tractaments.KDCNCI.Proces.h"
+#include "Llistats.Dialegs.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
@@ -9,7 +10,10 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -81,7 +85,8 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCIF::DefineixPreguntes(tZ72DadesDeThread* 
         c.Name = QLatin1String(nom);
         if (parText)
             c.TexteLabelSenseTag = Texte(parText, parDefecte);
-        c.CheckBoxValorPredefinitNoChecked = !parMarcat;
+        // The framework's default of a check box: checked when true.
+        c.CheckBoxValorPredefinitNoChecked = parMarcat;
         c.GuardarAConfiguracio = tZ72tc_Si_Empresa;
         return c;
     };
@@ -154,6 +159,22 @@ void TKDCNCIF::ExecutaProces(tZ72ParemetresProces& parParametres)
     const tKDCNCIRespostes respostes = tKDCNCIRespostes::DeOpcions(parParametres.Opcions);
     const QString seguent = QString::number(ctx->Exercici().toInt() + 1);
     tKDCNCIProces proces(*ctx, respostes);
+    // The progress window shows the step and how far the copy has gone.
+    proces.OnProgres = [](int parPercentatge) {
+        TZ72OENPRF* f = FinestraOperacioEnProcesActual();
+        if (!f || !f->isVisible())
+            return;
+        f->MostraProgressBar();
+        if (f->ProgressBar)
+            f->ProgressBar->setValue(parPercentatge);
+        QCoreApplication::processEvents();
+    };
+    proces.OnTexte = [](const QString& parTexte) {
+        TZ72OENPRF* f = FinestraOperacioEnProcesActual();
+        if (f && f->Texto)
+            f->Texto->setText(parTexte);
+        QCoreApplication::processEvents();
+    };
     bool ok = false;
     if (respostes.Mode == 0) {
         if (ctx->Exercici().toInt() == 2016) {
@@ -195,7 +216,9 @@ void TKDCNCIF::ExecutaProces(tZ72ParemetresProces& parParametres)
 int MostraExerciciSeguent()
 {
     gExerciciAObrir.clear();
-    const int r = MostraTractamentAmbAjuda(ClasseTractament<TKDCNCIF>(), kOperacio, kAjuda);
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Texte(kOperacio, "Ejercicio siguiente").remove(u'&'));
+    const int r = MostraTractamentAmbOpcions(ClasseTractament<TKDCNCIF>(), kOperacio, kAjuda, opcions);
     if (!gExerciciAObrir.isEmpty() && ExisteixGLOB()) {
         const QString exercici = gExerciciAObrir;
         gExerciciAObrir.clear();
