@@ -253,6 +253,9 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
                 {{QStringLiteral("L"), parLinia}, {QStringLiteral("D"), QDate(2026, 12, 5)}});
     };
     compra(1);
+    // A work order of customer 1 for article A1 with one line.
+    Executa(QStringLiteral("INSERT INTO KDOTR (T_NUMERO,T_ESTADO,T_CLI_NUM,T_ART_COD,T_AF_NUM) VALUES (40,'P',1,'A1',0)"));
+    Linia("C5", 40, 1, "A1", QDate(2026, 11, 1), 1, 10);
     Executa(QStringLiteral("UPDATE KDART SET A_EXISTEN=50 WHERE A_CODIGO='A1'"));
     ASSERT_TRUE(PrimerTancament());
     auto n = Seguent();
@@ -262,6 +265,8 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
     // The consumption completed in Y+1 with two more lines.
     Linia("C4", 20, 3, "A1", QDate(2027, 1, 2), 1, 10, n.get(), 1);
     Linia("C4", 20, 4, "A1", QDate(2027, 1, 3), 1, 10, n.get(), 1);
+    // The work order gets a line in Y+1.
+    Linia("C5", 40, 2, "A1", QDate(2027, 1, 4), 1, 10, n.get(), 1);
     ASSERT_TRUE(n->ExecSQL(QStringLiteral("UPDATE KDART SET A_EXISTEN=42 WHERE A_CODIGO='A1'")));
     ASSERT_TRUE(n->ExecSQL(QStringLiteral("UPDATE KDCLI SET C_RIESGO=0 WHERE C_NUMERO=1")));
     n->Commit();
@@ -270,6 +275,9 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
     Linia("C2", 8, 1, "A1", QDate(2026, 12, 20), 3, 10);
     Linia("C2", 7, 1, "A1", QDate(2026, 12, 21), 1, 10);
     compra(2);
+    // The work order moves on in Y and gets a second line there.
+    Executa(QStringLiteral("UPDATE KDOTR SET T_ESTADO='T' WHERE T_NUMERO=40"));
+    Linia("C5", 40, 2, "A1", QDate(2026, 12, 3), 1, 10);
     Executa(QStringLiteral("UPDATE KDART SET A_EXISTEN=40, A_P_C_PROM=4 WHERE A_CODIGO='A1'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=0 WHERE Z_PARTIDA='LSENSE'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=12 WHERE Z_PARTIDA='L2085'"));
@@ -303,6 +311,9 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
             {"purchase note: both lines", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='P2'", "2"},
             {"purchase note: one document", "SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='P2'", "1"},
             {"purchase note: its old copy gone", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='P2' AND L_NUM_DOC=30", "0"},
+            {"work order: the lines of Y then that of Y+1", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5'", "3"},
+            {"work order: lines renumbered", "SELECT MAX(L_LINEA) FROM KDLIN WHERE L_CANAL='C5'", "3"},
+            {"work order: its number kept", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5' AND L_NUM_DOC=40", "3"},
             {"pending receipt once, number negated",
              "SELECT COUNT(*) FROM KDREV WHERE R_SERIE='A' AND R_NUM_FAC=-44", "1"},
         };

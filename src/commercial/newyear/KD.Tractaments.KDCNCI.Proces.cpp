@@ -1007,6 +1007,7 @@ void tKDCNCIProces::SegonTancament(dal::Connection& parDesti)
     TraspassarAlbaransDeVenda(parDesti);
     TraspassarAlbaransDeCompra(parDesti);
     TraspassarConsumsOberts(parDesti);
+    TraspassarOrdresDeTreball(parDesti);
     if (fRespostes.Rebuts) {
         Pas(QStringLiteral("RECIBOS"));
         TraspassarRebuts(parDesti, QStringLiteral("KDREC"));
@@ -1705,6 +1706,113 @@ void tKDCNCIProces::TraspassarConsumsOberts(dal::Connection& parDesti)
     for (const auto& [serie, numero] : std::as_const(esborrar))
         esborra.Afegeix({serie, numero});
     esborra.Executa();
+}
+
+void tKDCNCIProces::TraspassarOrdresDeTreball(dal::Connection& parDesti)
+{
+    const QString y = QString::number(fExercici);
+    const QString sql = QStringLiteral("UPDATE KDLIN SET L_ST_STOCK=1 WHERE (L_CANAL='C5') AND ({YEAR(L_FECH_DOC)}=")
+                        + QString::number(fExercici + 1)
+                        + QStringLiteral(") AND (L_NUM_DOC IN (SELECT T_NUMERO FROM KDOTR WHERE (T_ESTADO<>'A') AND "
+                                         "(NOT((T_ESTADO='M') AND (T_AF_NUM>0)))))");
+    if (!parDesti.ExecSQL(sql))
+        Falla(sql, parDesti.LastError());
+    const tZ72DefTaula& kdlin = Taula(QStringLiteral("KDLIN"));
+    using Clau = std::pair<QString, qint64>;
+    const auto clau = [](const Fila& f) {
+        return Clau{f.S(QStringLiteral("L_SERIE")), Enter(f.V(QStringLiteral("L_NUM_DOC")))};
+    };
+    // Work-order lines keep their numbers; only orders Y+1 already holds are refreshed.
+    QHash<QString, int> indexY;
+    std::map<Clau, Document> docsY;
+    {
+        Font f(fContext.ConnexioEmpresa(),
+               QStringLiteral("SELECT KDLIN.*,KDOTR.*,C_NUMERO,C_SER_FAC,C_CL_IVA,C_TARIFA FROM KDLIN JOIN KDOTR ON "
+                              "(T_NUMERO=L_NUM_DOC) \r\nJOIN KDCLI ON (C_NUMERO=L_NUM_CLI) \r\nWHERE  ((L_CANAL='C5') AND "
+                              "((T_AF_NUM IS NULL) OR (T_AF_NUM=0))) \r\nORDER BY L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA "));
+        indexY = f.Index;
+        for (; !f.Eof; f.Next())
+            docsY[clau(f.Actual)].Linies << f.Actual.Valors;
+    }
+    QHash<QString, int> indexN;
+    std::map<Clau, Document> docsN;
+    {
+        Font f(parDesti, QStringLiteral("SELECT KDLIN.*,KDOTR.*,C_NUMERO,C_SER_FAC,C_CL_IVA,C_TARIFA FROM KDLIN LEFT JOIN "
+                                        "KDOTR ON (T_NUMERO=L_NUM_DOC) JOIN KDCLI ON (C_NUMERO=L_NUM_CLI) \r\nWHERE  "
+                                        "(L_CANAL='C5') \r\nORDER BY L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA "));
+        indexN = f.Index;
+        for (; !f.Eof; f.Next())
+            docsN[clau(f.Actual)].Linies << f.Actual.Valors;
+    }
+    QStringList camps;
+    QList<int> posicions;
+    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
+        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
+        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
+            camps << c->NomCamp;
+            posicions << i;
+        }
+    }
+    QHash<QString, int> indexCopia;
+    QStringList params;
+    for (int i = 0; i < camps.size(); ++i) {
+        indexCopia.insert(camps[i].toUpper(), i);
+        params << QStringLiteral(":V") + QString::number(i);
+    }
+    Lot esborra(parDesti, QStringLiteral("DELETE FROM KDLIN WHERE (L_CANAL='C5') AND (L_SERIE=:V0) AND (L_NUM_DOC=:V1)"), 2,
+                kFilesLotSegon, false);
+    Lot copia(parDesti,
+              QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')',
+              int(camps.size()), kFilesLotSegon, false);
+    const auto escriu = [&](const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex) {
+        for (const QVariantList& valors : parLinies) {
+            ++Linia;
+            const Fila f{&parIndex, valors};
+            QVariantList font;
+            for (const QString& c : std::as_const(camps))
+                font << f.V(c.toUpper());
+            const Fila ordenada{&indexCopia, font};
+            QVariantList fila;
+            for (int i = 0; i < posicions.size(); ++i)
+                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
+                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
+            copia.Afegeix(fila);
+        }
+    };
+    for (const auto& [k, n] : docsN) {
+        AvancaProgres();
+        const Fila capN{&indexN, n.Linies.first()};
+        if (EsBuit(capN.V(QStringLiteral("T_NUMERO"))) || Enter(capN.V(QStringLiteral("T_AF_NUM"))) > 0)
+            continue;
+        const auto y = docsY.find(k);
+        if (y == docsY.end())
+            continue;
+        const Fila capY{&indexY, y->second.Linies.first()};
+        if (Enter(capY.V(QStringLiteral("T_CLI_NUM"))) != Enter(capN.V(QStringLiteral("T_CLI_NUM")))
+            || capY.S(QStringLiteral("T_ART_COD")).trimmed() != capN.S(QStringLiteral("T_ART_COD")).trimmed())
+            continue;
+        const QString estatY = capY.S(QStringLiteral("T_ESTADO"));
+        // A state of Y behind that of Y+1: the order stays as Y+1 has it.
+        if (estatY < capN.S(QStringLiteral("T_ESTADO")))
+            continue;
+        esborra.Afegeix({k.first, k.second});
+        const qint64 client = Enter(capN.V(QStringLiteral("C_NUMERO")));
+        if (estatY == T("M") && client > 0) {
+            AcumulaRiscClient(int(client), -TotalLinies(n.Linies, indexN, true));
+            AcumulaRiscClient(int(client), TotalLinies(y->second.Linies, indexY, true));
+        }
+        esborra.Executa();
+        Linia = 0;
+        escriu(y->second.Linies, indexY);
+        // Lines the order got in Y+1 follow those of Y.
+        QList<QVariantList> noves;
+        for (const QVariantList& valors : n.Linies)
+            if (AnyDe(Fila{&indexN, valors}.V(QStringLiteral("L_FECH_DOC"))) > fExercici)
+                noves << valors;
+        escriu(noves, indexN);
+    }
+    esborra.Executa();
+    copia.Executa();
 }
 
 void tKDCNCIProces::TraspassarRebuts(dal::Connection& parDesti, const QString& parTaula)

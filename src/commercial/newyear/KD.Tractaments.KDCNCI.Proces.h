@@ -115,6 +115,7 @@ private:
     void TraspassarAlbaransDeVenda(dal::Connection& parDesti);
     void TraspassarAlbaransDeCompra(dal::Connection& parDesti);
     void TraspassarConsumsOberts(dal::Connection& parDesti);
+    void TraspassarOrdresDeTreball(dal::Connection& parDesti);
     void TraspassarRebuts(dal::Connection& parDesti, const QString& parTaula);
     void ActualitzarRisc(dal::Connection& parDesti, const QString& parTaula, const QString& parCampNumero,
                          const QString& parCampRisc, const QHash<int, Money>& parRisc);
