@@ -86,6 +86,8 @@ protected:
         for (int n : {3000009, 3000005, 7})
             Executa(QStringLiteral("INSERT INTO KDCRM (X_NUMERO,X_STATUS,X_USUARIO) VALUES (:N,'P',:U)"),
                     {{QStringLiteral("N"), n}, {QStringLiteral("U"), QStringLiteral("N%1").arg(n)}});
+        Executa(QStringLiteral("UPDATE KDCRM SET X_DETALLE=:T WHERE X_NUMERO=7"),
+                {{QStringLiteral("T"), QStringLiteral("Cañas y tapas: ½ ración, 3× «menú», 2ª planta")}});
         // Balance entries of customer 1: a charge of 100 and a payment on account of 30.
         Rebut("*", 0, QDate(1899, 12, 30), 1, "0000", "100", "0");
         Rebut("*", 0, QDate(1899, 12, 30), 2, "0000", "0", "30");
@@ -162,6 +164,7 @@ protected:
 TEST_P(ExerciciSeguent, FirstClosingCopiesTablesWithTheirRules)
 {
     ASSERT_FALSE(tKDCNCIProces::ExisteixExerciciSeguent(context));
+    const QString memoY = Text(Valor(QStringLiteral("SELECT X_DETALLE FROM KDCRM WHERE X_NUMERO=7")));
     const QString articlesY = Text(Valor(QStringLiteral("SELECT COUNT(*) FROM KDART")));
     ASSERT_TRUE(PrimerTancament());
     ASSERT_TRUE(tKDCNCIProces::ExisteixExerciciSeguent(context));
@@ -203,6 +206,10 @@ TEST_P(ExerciciSeguent, FirstClosingCopiesTablesWithTheirRules)
     };
     for (const Cas& c : casos)
         EXPECT_EQ(Text(Primer(*n, QLatin1String(c.sql))).toStdString(), c.esperat) << c.que;
+    // A memo arrives as the year holds it (no code-page conversion on the way).
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT X_DETALLE FROM KDCRM WHERE X_NUMERO=1"))), memoY);
+    if (EsMySQL())
+        EXPECT_EQ(memoY, QStringLiteral("Cañas y tapas: ½ ración, 3× «menú», 2ª planta"));
     // The year itself is as it was.
     EXPECT_EQ(Text(Valor(QStringLiteral("SELECT COUNT(*) FROM KDART"))), articlesY);
     EXPECT_EQ(Text(Valor(QStringLiteral("SELECT I_EJERCIC FROM KDINI"))).toStdString(), "2026");
@@ -327,6 +334,48 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
             risc = Text(r);
         else
             EXPECT_EQ(Text(r), risc) << "the second run added to the risk again";
+    }
+}
+
+TEST_P(ExerciciSeguent, SecondClosingCorrectsWarehouseStockAndCreatesNewWarehouses)
+{
+    Executa(QStringLiteral("INSERT INTO KDSMA (Y_CODIGO,Y_ALMACEN,Y_EXISTEN,Y_EX_INICI,Y_ENT_ANU,Y_SAL_ANU) VALUES "
+                           "('A1',1,30,0,40,10)"));
+    Executa(QStringLiteral("INSERT INTO KDSMA (Y_CODIGO,Y_ALMACEN,Y_EXISTEN,Y_EX_INICI,Y_ENT_ANU,Y_SAL_ANU) VALUES "
+                           "('PRESSUP',1,0,0,0,0)"));
+    Executa(QStringLiteral("UPDATE KDINI SET I_MULTIALM='S'"));
+    context.RefrescaValorsTaulaINI();
+    ASSERT_TRUE(PrimerTancament());
+    auto n = Seguent();
+    ASSERT_TRUE(n->Connected());
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT Y_EX_INICI FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=1"))).toStdString(),
+              "30.00");
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT Y_ENT_ANU FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=1"))).toStdString(),
+              "0.00");
+    // Y after the first closing: 5 out of warehouse 1, 5 into warehouses 2 and 3 (3 sorts last;
+    // PRESSUP had no warehouse row in Y+1 with stock).
+    Executa(QStringLiteral("UPDATE KDSMA SET Y_EXISTEN=25 WHERE Y_CODIGO='A1' AND Y_ALMACEN=1"));
+    Executa(QStringLiteral("INSERT INTO KDSMA (Y_CODIGO,Y_ALMACEN,Y_EXISTEN,Y_EX_INICI,Y_ENT_ANU,Y_SAL_ANU) VALUES "
+                           "('A1',3,5,0,5,0)"));
+    Executa(QStringLiteral("INSERT INTO KDSMA (Y_CODIGO,Y_ALMACEN,Y_EXISTEN,Y_EX_INICI,Y_ENT_ANU,Y_SAL_ANU) VALUES "
+                           "('PRESSUP',2,5,0,5,0)"));
+    for (int vegada = 0; vegada < 2; ++vegada) {
+        tKDCNCIProces p(context, Respostes(1));
+        ASSERT_TRUE(p.FerSegonTancament()) << p.Error().toStdString();
+        struct Cas {
+            const char* sql;
+            const char* esperat;
+        };
+        const Cas casos[] = {
+            {"SELECT Y_EX_INICI FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=1", "25.00"},
+            {"SELECT Y_EXISTEN FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=1", "25.00"},
+            {"SELECT Y_EX_INICI FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=3", "5.00"},
+            {"SELECT Y_EXISTEN FROM KDSMA WHERE Y_CODIGO='A1' AND Y_ALMACEN=3", "5.00"},
+            {"SELECT Y_EXISTEN FROM KDSMA WHERE Y_CODIGO='PRESSUP' AND Y_ALMACEN=2", "5.00"},
+            {"SELECT COUNT(*) FROM KDSMA", "4"},
+        };
+        for (const Cas& c : casos)
+            EXPECT_EQ(Text(Primer(*n, QLatin1String(c.sql))).toStdString(), c.esperat) << c.sql << " (run " << vegada + 1 << ")";
     }
 }
 
