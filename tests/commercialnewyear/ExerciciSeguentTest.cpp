@@ -288,6 +288,11 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
     Executa(QStringLiteral("UPDATE KDART SET A_EXISTEN=40, A_P_C_PROM=4 WHERE A_CODIGO='A1'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=0 WHERE Z_PARTIDA='LSENSE'"));
     Executa(QStringLiteral("UPDATE KDPAR SET Z_EXISTEN=12 WHERE Z_PARTIDA='L2085'"));
+    // New batches of Y: one expiring in 2085, one without a date.
+    Executa(QStringLiteral("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN,Z_EX_INICI) VALUES ('A1','LNOU',:D,4,0)"),
+            {{QStringLiteral("D"), QDate(2085, 1, 31)}});
+    Executa(QStringLiteral("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN,Z_EX_INICI) VALUES "
+                           "('A1','LNOUSENSE',NULL,3,0)"));
     Rebut("A", 44, QDate(2026, 12, 1), 1, "0000", "25", "0", 1);
     Executa(QStringLiteral("UPDATE KDINI SET I_TRAZABI='S', I_MULTIALM='N'"));
     context.RefrescaValorsTaulaINI();
@@ -308,6 +313,10 @@ TEST_P(ExerciciSeguent, SecondClosingBringsStockDocumentsReceiptsAndRiskOnce)
             {"new average cost", "SELECT A_P_C_P_I FROM KDART WHERE A_CODIGO='A1'", "4.00"},
             {"batch reaching 0 deleted", "SELECT COUNT(*) FROM KDPAR WHERE Z_PARTIDA='LSENSE'", "0"},
             {"batch corrected", "SELECT Z_EXISTEN FROM KDPAR WHERE Z_PARTIDA='L2085'", "12.00"},
+            {"new batch: its expiry of 2085", "SELECT Z_FECHA FROM KDPAR WHERE Z_PARTIDA='LNOU'", "2085-01-31"},
+            {"new batch: opening stock", "SELECT Z_EX_INICI FROM KDPAR WHERE Z_PARTIDA='LNOU'", "4.00"},
+            {"new batch without a date stays without one", "SELECT Z_FECHA FROM KDPAR WHERE Z_PARTIDA='LNOUSENSE'",
+             "<null>"},
             {"new delivery note carried", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=8", "1"},
             {"Y+1's own note 7 untouched", "SELECT L_FECH_DOC FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=7", "2027-01-10"},
             {"older note kept once", "SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=1", "1"},
