@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -66,6 +67,8 @@ TEST_F(Journey, NewFiscalYearClosedFromTheMenuTwice)
     });
     QString any, anySeguent, despresPrimer, despresSegon, inici, existencies, albara, albaraNou;
     QString anyTornada;
+    int modePrimer = -1, modeSegon = -1;
+    bool dataPrimer = false, dataSegon = true;
     user.AtMainWindow([&](TZ72MainF& main) {
         tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
         any = ctx.Exercici();
@@ -81,6 +84,10 @@ TEST_F(Journey, NewFiscalYearClosedFromTheMenuTwice)
         // The first closing, with the stock carried.
         user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
             user.Picture(w, QStringLiteral("first_closing"));
+            if (auto* g = w->findChild<tZ72RadioGroup*>(QStringLiteral("Modo_Traspaso")))
+                modePrimer = g->ItemIndex();
+            if (auto* d = w->findChild<QWidget*>(QStringLiteral("Traspasar_Presupuestos_Desde_Fecha")))
+                dataPrimer = d->isEnabled();
             if (auto* c = w->findChild<tZ72CheckBox*>(QStringLiteral("Traspasar_Existencias_Almacen")))
                 c->SetChecked(true);
             else
@@ -104,6 +111,10 @@ TEST_F(Journey, NewFiscalYearClosedFromTheMenuTwice)
         // The second closing: the same menu item.
         user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
             user.Picture(w, QStringLiteral("second_closing"));
+            if (auto* g = w->findChild<tZ72RadioGroup*>(QStringLiteral("Modo_Traspaso")))
+                modeSegon = g->ItemIndex();
+            if (auto* d = w->findChild<QWidget*>(QStringLiteral("Traspasar_Presupuestos_Desde_Fecha")))
+                dataSegon = d->isEnabled();
             if (auto* c = w->findChild<tZ72CheckBox*>(QStringLiteral("Traspasar_Existencias_Almacen")))
                 c->SetChecked(true);
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
@@ -123,6 +134,11 @@ TEST_F(Journey, NewFiscalYearClosedFromTheMenuTwice)
     EXPECT_EQ(Start(user, {}, 200000), 0);
 
     EXPECT_TRUE(user.ScriptDone());
+    // The window offers the closing that the next year's existence calls for.
+    EXPECT_EQ(modePrimer, 0);
+    EXPECT_TRUE(dataPrimer);
+    EXPECT_EQ(modeSegon, 1);
+    EXPECT_FALSE(dataSegon) << "the quotations date is only asked by a first closing";
     EXPECT_EQ(despresPrimer, anySeguent);
     EXPECT_EQ(anyTornada, any);
     EXPECT_EQ(despresSegon, anySeguent);
