@@ -227,9 +227,17 @@ TEST_P(ExerciciSeguent, FailedFirstClosingLeavesNoNextYear)
         EXPECT_TRUE(p.Error().contains(QStringLiteral("disk full"))) << p.Error().toStdString();
         EXPECT_FALSE(tKDCNCIProces::ExisteixExerciciSeguent(context)) << "a year 2027 was left after a failure at " << pas;
     }
-    // The next run offers, and makes, the first closing again.
-    ASSERT_TRUE(PrimerTancament());
+    // The next run offers, and makes, the first closing again; with no quotation from the date
+    // on, the quotation counter of the next year starts again.
+    tKDCNCIRespostes r = Respostes(0);
+    r.PressupostosDesDe = QDate(2026, 12, 31);
+    tKDCNCIProces p(context, r);
+    ASSERT_TRUE(p.FerProcesPrimerTancament()) << p.Error().toStdString();
     EXPECT_TRUE(tKDCNCIProces::ExisteixExerciciSeguent(context));
+    auto n = Seguent();
+    ASSERT_TRUE(n->Connected());
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT I_N_PRESUP FROM KDINI"))).toStdString(), "0");
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0'"))).toStdString(), "0");
 }
 
 TEST_P(ExerciciSeguent, PendingPointOfSaleStopsTheClosing)

@@ -1261,8 +1261,12 @@ Money tKDCNCIProces::TotalLinies(const QList<QVariantList>& parLinies, const QHa
 {
     if (parLinies.isEmpty())
         return {};
-    tKDPercentatgesIVA ivas{};
-    OmpleTaulaIvas(&fContext, ivas);
+    // The VAT rates of the year, read once per run.
+    if (!fIvesLlegits) {
+        OmpleTaulaIvas(&fContext, fIves);
+        fIvesLlegits = true;
+    }
+    const tKDPercentatgesIVA& ivas = fIves;
     tAcumulats acumulats;
     acumulats.Inicialitza(true);
     Fila primera{&parIndex, parLinies.first()};

@@ -141,6 +141,8 @@ private:
     int fPorcentatge = 0;
     bool fHiHaRebutsNoComptabilitzats = false;
     bool fModeSegon = false;
+    std::array<Money, 7> fIves{};
+    bool fIvesLlegits = false;
     QHash<int, Money> LlistaRisc_CLI;
     QHash<int, Money> LlistaRisc_PRO;
 };
