@@ -240,6 +240,22 @@ TEST_P(ExerciciSeguent, FailedFirstClosingLeavesNoNextYear)
     EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0'"))).toStdString(), "0");
 }
 
+TEST_P(ExerciciSeguent, WithoutPointOfSaleTablesTheFirstClosingMakesThemEmpty)
+{
+    // An opening-cash row that a whole company would carry.
+    Executa(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_ACUMULAD) VALUES (1,1,'S','N')"));
+    if (!Empresa().ExecSQL(QStringLiteral("DROP TABLE KDREG")))
+        GTEST_SKIP() << "the engine keeps KDREG: " << Empresa().LastError().message.toStdString();
+    Empresa().Commit();
+    ASSERT_TRUE(PrimerTancament());
+    auto n = Seguent();
+    ASSERT_TRUE(n->Connected());
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT COUNT(*) FROM KDREG"))).toStdString(), "0");
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT COUNT(*) FROM KDCAJ"))).toStdString(), "0")
+        << "the point-of-sale tables are all skipped when one is missing";
+    EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='A1'"))).toStdString(), "1");
+}
+
 TEST_P(ExerciciSeguent, PendingPointOfSaleStopsTheClosing)
 {
     EXPECT_EQ(tKDCNCIProces::ComprovaPendents(context), tKDCNCIPendents::Cap);
