@@ -11,6 +11,7 @@
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Tractaments.KDCNCI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Llistes.Promocions.KDPOFX.h"
 #include "KD.Operacions.MantenimentPRM.h"
@@ -370,6 +371,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
+    // Procesos > Ejercicio Siguiente: the first and second closings of the year.
+    TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };
     // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
     TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
     // Touch and handheld users: the touch sale window in the run mode of their kind.

@@ -104,7 +104,7 @@ void TVQMainF::AfegeixMenusProducte()
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));
-        AfegeixOperacio(processos, 21066, nullptr, 4750, QStringLiteral("ProcessosEjercicioSiguiente"));
+        AfegeixOperacio(processos, 21066, PerHook(OnMostraExerciciSeguent), 4750, QStringLiteral("ProcessosEjercicioSiguiente"));
     }
 
     if (QMenu* informes = MenuPerTag(1004)) {
