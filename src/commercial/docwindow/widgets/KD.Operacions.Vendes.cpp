@@ -1,4 +1,5 @@
 #include "KD.Operacions.Vendes.h"
+#include "KD.Operacions.Vendes.Entrades.h"
 
 #include "KD.Defs.ReixaLiniesGrid.h"
 #include "KD.Operacions.VECL_B.h"
@@ -94,6 +95,39 @@ QString TextDefecte(int id)
 }
 
 QString TextId(int id) { return TextIdiomaOReserva(id, TextDefecte(id)); }
+
+// Column titles of the lines grid while the language catalogue lacks them.
+QString TitolColumnaDefecte(int id)
+{
+    switch (id) {
+    case 39549: return QString::fromUtf8("Código");
+    case 39550: return QString::fromUtf8("Descripción");
+    case 39551: return QStringLiteral("Ref. proveedor");
+    case 39552: return QStringLiteral("IVA");
+    case 39553: return QStringLiteral("Dto.");
+    case 39554: return QStringLiteral("Cantidad");
+    case 39555: return QStringLiteral("Precio");
+    case 39557: return QStringLiteral("Importe");
+    case 39558: return QString::fromUtf8("Nº doc.");
+    case 39559: return QStringLiteral("Fecha");
+    case 39560: return QStringLiteral("Valor");
+    case 39561: return QStringLiteral("Unidades");
+    case 39562: return QString::fromUtf8("Alm.");
+    case 39563: return QStringLiteral("Cajas");
+    case 39565: return QString::fromUtf8("Nº fabricación");
+    case 39566: return QStringLiteral("Imp. especial");
+    case 39567: return QStringLiteral("Punto verde");
+    case 39568: return QStringLiteral("Precio divisa");
+    case 39569: return QStringLiteral("Cambio");
+    case 39570: return QString::fromUtf8("Nº albarán");
+    case 39571: return QStringLiteral("Fecha albarán");
+    case 39573: return QStringLiteral("Partida");
+    case 39574: return QStringLiteral("Fecha partida");
+    case 39587: return QString::fromUtf8("Comisión");
+    case 39588: return QStringLiteral("Beneficio");
+    default: return QString();
+    }
+}
 
 tZ72DadesDeThread* Context()
 {
@@ -193,7 +227,7 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Numero->CaractersValids = QStringLiteral("0123456789");
     LabelNumFac = CreaLabel("LabelNumFac", 39597, QString(), 200, 34);
     NumeroFCO = CreaEdit("NumeroFCO", QStringLiteral("NUMFACCOMPRA"), 25, 200, 50, 181);
-    LabelData = CreaLabel("LabelData", 39793, QString(), 390, 34);
+    LabelData = CreaLabel("LabelData", 0, QStringLiteral("Fecha fra. proveedor"), 390, 34);
     DataFacturaFCO = CreaEdit("DataFacturaFCO", QString(), 10, 390, 50, 86);
     DataFacturaFCO->SetTipus(tData);
     LFecha = CreaLabel("LFecha", 39793, QString(), 200, 34);
@@ -516,6 +550,13 @@ void TKDVECL::TancaTaules()
         Client->setFocus();
 }
 
+bool TKDVECL::PotTancarTaules()
+{
+    // The kind tabs stand in for the framework's main page, and this window stores nothing yet:
+    // a document being typed is simply left.
+    return true;
+}
+
 void TKDVECL::HabilitaPestanyesSegonsDrets()
 {
     for (int t = ePlantilla; t <= eFactura; ++t) {
@@ -725,7 +766,6 @@ void TKDVECL::ColocaPanell()
         CSerie->move(Numero->x() - CSerie->width() - 3, Numero->y());
     else
         CSerie->move(90, Numero->y());
-    Numero->move(TipusDocument == eFactura ? 118 : 118, 50);
     LabelSerieoNum->move(TipusDocument == eFactura ? CSerie->x() : Numero->x(), 34);
     if (EstatCompraVenda == eCompra) {
         Almacen->move(350, Almacen->y());
@@ -733,25 +773,33 @@ void TKDVECL::ColocaPanell()
         LabelBanco->move(480 - 130, LabelBanco->y());
     }
     // Dates after the number; the supplier's invoice before them on purchases.
-    int x = (EstatCompraVenda == eCompra ? NumeroFCO->geometry().right() : Numero->geometry().right()) + 12;
+    int x = qMax(Numero->geometry().right(), LabelSerieoNum->geometry().right()) + 10;
+    if (EstatCompraVenda == eCompra) {
+        LabelNumFac->move(x, 34);
+        NumeroFCO->move(x, 50);
+        x = qMax(NumeroFCO->geometry().right(), LabelNumFac->geometry().right()) + 10;
+    }
     if (DataFacturaFCO->isVisibleTo(Panell)) {
         LabelData->move(x, 34);
         DataFacturaFCO->move(x, 50);
-        x = DataFacturaFCO->geometry().right() + 8;
+        x = qMax(DataFacturaFCO->geometry().right(), LabelData->geometry().right()) + 10;
     }
     LFecha->move(x, 34);
     Data->move(x, 50);
-    x = Data->geometry().right() + 8;
+    x = qMax(Data->geometry().right(), LFecha->geometry().right()) + 10;
     LabelDataEntrega->move(x, 34);
     DataEntrega->move(x, 50);
     LabelClavePlantilla->move(x, 34);
     ClavePlantilla->move(x, 50);
-    x = DataEntrega->geometry().right() + 8;
+    if (DataEntrega->isVisibleTo(Panell))
+        x = qMax(DataEntrega->geometry().right(), LabelDataEntrega->geometry().right()) + 10;
+    else if (ClavePlantilla->isVisibleTo(Panell))
+        x = qMax(ClavePlantilla->geometry().right(), LabelClavePlantilla->geometry().right()) + 10;
     if (EstatCompraVenda == eVenda) {
         LabelAlmacen->move(x, 34);
         Almacen->move(x, 50);
         if (Almacen->isVisibleTo(Panell))
-            x = Almacen->geometry().right() + 8;
+            x = qMax(Almacen->geometry().right(), LabelAlmacen->geometry().right()) + 10;
         LabelVenedor->move(x, 34);
         Venedor->move(x, 50);
     } else if (Almacen->isVisibleTo(Panell)) {
@@ -796,6 +844,7 @@ void TKDVECL::ColocaPeu()
     PeuReixa->SetSeparadors(seps);
     const int wp = PeuReixa->width();
     auto dreta = [](QLabel* l, int sep, int top, int amplada = 110) {
+        amplada = qMax(amplada, l->fontMetrics().horizontalAdvance(l->text()) + 4);
         l->setGeometry(sep - amplada - 6, top, amplada, 16);
     };
     // Titles on the first line, values C (top), B, A.
@@ -829,10 +878,11 @@ void TKDVECL::ColocaPeu()
     LImprCobr->move(8, yb + 2);
     LContrapartida->move(EditImprCobr->geometry().right() + 16, yb + 2);
     Contrapartida->move(LContrapartida->geometry().right() + 6, yb);
-    PanellStock->move(Contrapartida->geometry().right() + 16, yb);
+    // The stock warning covers the amount row while it shows, from the amount's caption on.
+    PanellStock->move(LImprCobr->x(), yb);
     PanellStock->resize(PanellStock->width(), EditImprCobr->height());
-    LObsArticulo->setGeometry(PanellStock->geometry().right() + 10, yb + 2,
-                              qMax(10, w - 8 - PanellStock->geometry().right() - 10), 18);
+    const int xObs = Contrapartida->geometry().right() + 16;
+    LObsArticulo->setGeometry(xObs, yb + 2, qMax(10, w - 8 - xObs), 18);
     LObservacions->setGeometry(LObsArticulo->geometry());
 }
 
@@ -868,6 +918,11 @@ void TKDVECL::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     DonaPropietatsCeldaLinia(EstatCompraVenda, parCol, parRow, ConfCol, OpcionsEspecials12, ActivadaOpcioAlbaraStock,
                              parPropietats, Context());
     const int slot = SlotColumna(parCol);
+    if (parPropietats.TitolNumIdioma > 0) {
+        parPropietats.TitolText = TextIdiomaOReserva(parPropietats.TitolNumIdioma,
+                                                     TitolColumnaDefecte(parPropietats.TitolNumIdioma));
+        parPropietats.TitolNumIdioma = 0;
+    }
     const bool fila = parRow >= 0 && parRow < Reixa->RowCount();
     const QString codi = fila && ColumnaSlot(kdcCodi) >= 0 ? Reixa->Cells(ColumnaSlot(kdcCodi), parRow) : QString();
     const QString text = fila ? Reixa->Cells(parCol, parRow) : QString();
@@ -1274,4 +1329,16 @@ tKDPropietatsCelda TKDVECL::ObtePropietatsCelda(int parCol, int parRow) const
                              Context());
     p.CampTaula = g.CampTaula;
     return p;
+}
+
+void KDMostraProcesVendes(const QString& parCanal, const QString& parSerie, const QString& parNumero,
+                          const QString& parNumCli)
+{
+    TKDVECL::KDMostraProcesVendes(parCanal, parSerie, parNumero, parNumCli);
+}
+
+void KDMostraProcesCompres(const QString& parCanal, const QString& parSerie, const QString& parNumero,
+                           const QString& parNumPro)
+{
+    TKDVECL::KDMostraProcesCompres(parCanal, parSerie, parNumero, parNumPro);
 }

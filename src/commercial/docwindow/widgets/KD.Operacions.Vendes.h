@@ -125,6 +125,7 @@ public:
     void CarregaLlistaObjectes() override;
     void ObraTaules() override;
     void TancaTaules() override;
+    bool PotTancarTaules() override;
     void PageControlChange() override;
     bool PageControlChanging(int parNovaPagina) override;
     bool EsPestanyaDades() override;
