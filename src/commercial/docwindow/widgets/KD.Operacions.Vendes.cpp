@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
+#include <tuple>
 
 TKDVECL* KDVECLVendes = nullptr;
 TKDVECL* KDVECLCompres = nullptr;
@@ -807,8 +808,13 @@ void TKDVECL::ColocaPanell()
         Almacen->move(x, 50);
     }
     // The party's block and fields at the right.
-    const int xParty = qMax(560, w - 300);
-    DadesCteCliPro->setGeometry(xParty, 34, qMin(290, w - xParty - 8), 122);
+    int finalFila = 0;
+    for (QWidget* c : Panell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(Panell) && c->y() >= 34 && c->y() <= 50 && c != DadesCteCliPro && c != LOperacio &&
+            c != LEmpresa && c != Empresa)
+            finalFila = qMax(finalFila, c->geometry().right());
+    const int xParty = qMax(finalFila + 14, w - 300);
+    DadesCteCliPro->setGeometry(xParty, 34, qMax(150, qMin(290, w - xParty - 8)), 122);
     LEmpresa->move(xParty, 34);
     Empresa->move(xParty, 50);
     LDomicilio->move(xParty, 76);
@@ -853,8 +859,14 @@ void TKDVECL::ColocaPeu()
     dreta(LPeuSumes, s[0], titol, qMax(40, s[0] - 10));
     dreta(LPeuDto, s[2] - 7, titol);
     dreta(LPeuBImpo, s[3], titol);
-    dreta(LPeuIVA, s[4], titol, 150);
-    dreta(LPeuREQ, s[5], titol, 150);
+    // The VAT and surcharge legends keep to their columns; the whole text is the hint.
+    for (const auto& [l, esquerra, dretaSep] : {std::tuple{LPeuIVA, s[3], s[4]}, std::tuple{LPeuREQ, s[4], s[5]}}) {
+        const int amplada = qMax(20, dretaSep - esquerra - 12);
+        const QString complet = l->property("TextComplet").toString();
+        l->setToolTip(complet);
+        l->setText(l->fontMetrics().elidedText(complet, Qt::ElideRight, amplada));
+        l->setGeometry(dretaSep - amplada - 6, titol, amplada, 16);
+    }
     for (int i = 0; i < 3; ++i) {
         const int y = files[i];
         const bool visible = i == 0 || MostraPeuGran;
@@ -1045,6 +1057,7 @@ bool TKDVECL::ComprovaStock(bool& parCalQuedarseMateixaColumna)
     LStkMagatzem->hide();
     LStkPartida->hide();
     StkMagoPartida->hide();
+    PanellStock->resize(Pendiente->geometry().right() + 4, PanellStock->height());
     PanellStock->show();
     PanellStock->raise();
     parCalQuedarseMateixaColumna = true;
@@ -1135,9 +1148,10 @@ void TKDVECL::PeuPosaTitols()
     // Without a party the discounts and the surcharge legend stay empty; the VAT title is the plain one.
     LPeuDto->clear();
     LPeuREQ->clear();
-    LPeuIVA->setText(EstatCompraVenda == eVenda && Client->text().trimmed().isEmpty() ? QString() : TextId(39583));
-    if (EstatCompraVenda == eCompra)
-        LPeuIVA->setText(TextId(39583));
+    LPeuIVA->setProperty("TextComplet", TextId(39583));
+    LPeuREQ->setProperty("TextComplet", QString());
+    if (fCreat)
+        ColocaPeu();
 }
 
 void TKDVECL::PeuPosaTotalsEnBlanc()
