@@ -1,11 +1,12 @@
 // The document window journey: after the first start the user opens Procesos > Ventas, looks
 // at each kind's tab, starts a delivery note, types a line of an article with 4 in stock and asks
-// for 10 (the stock panel warns), clears the window, then goes to a purchase invoice as the
-// article window does and looks at its header.
+// for 10 (the stock panel warns), clears the window, goes to a customer's last invoice from the
+// customer window's panel, then to a purchase invoice as the article window does.
 #include "Recorregut.h"
 
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -43,7 +44,7 @@ TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
         ScriptedUser::Click(w, QStringLiteral("BotoINT"));
     });
     QStringList titols;
-    QString estatLinia, real, estatNet, compres;
+    QString estatLinia, real, estatNet, compres, factura;
     bool avis = false, quedaQuantitat = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
@@ -99,6 +100,30 @@ TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
         estatNet = QString::number(int(f->Estat())) + QLatin1Char('/') + QString::number(f->Reixa->RowCount()) +
                    QLatin1Char('/') + f->Client->text();
         user.Picture(sub, QStringLiteral("cleared"));
+        // The customer window's last-invoice panel goes to that invoice in the sales window.
+        if (!c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (7,'BAR LA PLAZA',0,0)") ||
+            !c.ExecSQL("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,F_TOTAL,"
+                       "F_PEN_COBR,F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1) VALUES ('C','A',3,"
+                       ":d,:d,7,'BAR LA PLAZA',10,0,0,'0000000',0,0,0,8.26)",
+                       {{"d", GLOB().DataUsuari().date()}}))
+            ADD_FAILURE() << c.LastError().toString().toStdString();
+        c.Commit();
+        if (QMdiSubWindow* subCli = OpenByOperation(main, OperacioClients)) {
+            if (auto* cli = qobject_cast<TKDCLMF*>(subCli->widget())) {
+                cli->Codi->setFocus();
+                cli->Codi->setText(QStringLiteral("7"));
+                QTest::keyClick(cli->Codi, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                cli->PanellInfoClick(4);
+                QCoreApplication::processEvents();
+                factura = QString::number(int(f->TipusDocument)) + QLatin1Char('/') + f->Client->text() +
+                          QLatin1Char('/') + f->CSerie->text() + QLatin1Char('/') + f->Numero->text();
+                user.Picture(sub, QStringLiteral("from_customer"));
+                cli->PosaTotEnBlanc();
+            }
+            subCli->close();
+            QCoreApplication::processEvents();
+        }
         // The purchase side, as the article window opens a supplier's invoice.
         OnKDMostraProces(false, QStringLiteral("P3"), QStringLiteral("B"), QStringLiteral("F-1"), QStringLiteral("3"));
         QCoreApplication::processEvents();
@@ -120,6 +145,7 @@ TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
     EXPECT_EQ(TextAMoneda(real), Money::fromInteger(5));
     EXPECT_EQ(estatNet, QString::number(int(etBuit)) + QStringLiteral("/1/"));
     EXPECT_EQ(compres, QStringLiteral("Factura/F-1"));
+    EXPECT_EQ(factura, QString::number(int(eFactura)) + QStringLiteral("/7/A/3"));
     ExpectClean(user, user.Messages);
 }
 
