@@ -390,12 +390,15 @@ TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
         EXPECT_EQ(f->CSerie->text(), U(c.serieMostrada));
         EXPECT_EQ(f->Numero->text(), U(c.numeroMostrat));
         EXPECT_EQ(f->NumeroFCO->text(), U(c.numeroFCO));
+        // The stored document is not read yet, and the window says so.
+        EXPECT_FALSE(f->LObservacions->text().isEmpty());
     }
     // One window per side.
     TKDVECL* abans = KDVECLVendes;
     TKDVECL::KDMostraProcesVendes(U("C0"), {}, {}, {});
     EXPECT_EQ(KDVECLVendes, abans);
     EXPECT_EQ(KDVECLVendes->TipusDocument, ePressupost);
+    EXPECT_TRUE(KDVECLVendes->LObservacions->text().isEmpty());
     // A document being entered is left alone.
     KDVECLVendes->Numero->clear();
     KDVECLVendes->Numero->setFocus();

@@ -503,6 +503,10 @@ void MostraProces(tEstatCompraVenda parCostat, QString parCanal, QString parSeri
         f->NumeroFCO->setText(e.NumeroFCO);
     else
         f->Numero->setText(e.Numero);
+    // The identity is shown; reading a stored document's lines comes later, and the window says so
+    // rather than look like an empty document.
+    if (!e.Numero.trimmed().isEmpty() || !e.NumeroFCO.trimmed().isEmpty())
+        f->MostraAvisDocumentNoCarregat();
 }
 
 }  // namespace
@@ -896,6 +900,7 @@ void TKDVECL::ColocaPeu()
     const int xObs = Contrapartida->geometry().right() + 16;
     LObsArticulo->setGeometry(xObs, yb + 2, qMax(10, w - 8 - xObs), 18);
     LObservacions->setGeometry(LObsArticulo->geometry());
+    LObservacions->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TKDVECL::ColocaControls()
@@ -1106,6 +1111,8 @@ void TKDVECL::PosaTotEnBlanc()
     PreparaCapcaleraClientProveidor();
     for (QLabel* l : {LEmpresaCte, LDomicilioCte, LLocalidadCte, LNIFCte, DescDivisa, Condicions, LObservacions, LObsArticulo})
         l->clear();
+    LObservacions->setToolTip(QString());
+    PosaColor(LObservacions, palette().color(QPalette::WindowText));
     {
         QPalette p = DadesCteCliPro->palette();
         p.setColor(QPalette::Window, palette().color(QPalette::Disabled, QPalette::Window));
@@ -1193,6 +1200,15 @@ bool TKDVECL::IniciaDocumentNou()
     PosaPosicio(epGridCodi);
     Reixa->SetFocus();
     return true;
+}
+
+void TKDVECL::MostraAvisDocumentNoCarregat()
+{
+    LObservacions->setText(QString::fromUtf8("La carga de documentos guardados no está disponible todavía: "
+                                             "el documento no se ha leído."));
+    LObservacions->setToolTip(LObservacions->text());
+    PosaColor(LObservacions, Qt::red);
+    LObservacions->raise();
 }
 
 void TKDVECL::AvisaNoDisponible(const QString& parQue)

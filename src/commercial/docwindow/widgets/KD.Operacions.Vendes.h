@@ -99,6 +99,8 @@ public:
     void PreparaCapcaleraSegonsTipusDocument();
     void PreparaCapcaleraClientProveidor();
     void PreparaReixaSegonsOpcionsEspecials();
+    // Tells the user, under the footer, that the document named by an opening was not read.
+    void MostraAvisDocumentNoCarregat();
     // Starts a new document from the header: the grid opens for lines.
     bool IniciaDocumentNou();
     // The charge sub-account check (message 39749 when refused and parMostrarMissatges).
