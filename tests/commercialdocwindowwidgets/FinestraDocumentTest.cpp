@@ -327,6 +327,35 @@ TEST_P(FinestraDocument, ClearingAndTheFooter)
     EXPECT_EQ(f->Estat(), etAlta);
 }
 
+TEST_P(FinestraDocument, PartyDataAndItsCreditColourUntilCleared)
+{
+    CreaVenedorZero();
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_DOMICIL,C_LOCALID,C_NIF,C_NUM_VEN,C_RIESGO,C_CRED_CON) "
+                           "VALUES (5,'BAR CENTRAL','MAYOR 1','SORIA','B12345678',0,150,-100)"));
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_RIESGO,C_CRED_CON) "
+                           "VALUES (6,'BAR SIN RIESGO',0,0,0)"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eComanda);
+    const QColor inactiu = f->DadesCteCliPro->palette().color(QPalette::Window);
+    f->Client->setFocus();
+    f->Client->setText(U("5"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR CENTRAL"));
+    EXPECT_EQ(f->LLocalidadCte->text(), U("SORIA"));
+    EXPECT_EQ(f->LNIFCte->text(), U("B12345678"));
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), QColor(255, 208, 208));
+    Foto(f, QStringLiteral("risc"));
+    f->Client->setText(U("6"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR SIN RIESGO"));
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), inactiu);
+    f->Client->setText(U("5"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(f->LEmpresaCte->text().isEmpty());
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), inactiu);
+}
+
 TEST_P(FinestraDocument, ChargeSubAccountWithoutTheAccountingDatabase)
 {
     FinestraProva* f = Obre(eCompra);

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Vendes.h"
 #include "KD.Operacions.Vendes.Entrades.h"
 
+#include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
 #include "KD.Operacions.VECL_B.h"
 #include "Z72.Controls.Base.h"
@@ -1147,6 +1148,41 @@ void TKDVECL::CarregaLlistaObjectes()
     TZ72MantGridF::CarregaLlistaObjectes();
 }
 
+void TKDVECL::CarregaNDadesEmpAmbDadesKDCLIKDPRO()
+{
+    const int numero = std::abs(kdvecl::LlegeixEnter(Client->text()));
+    const bool venda = EstatCompraVenda == eVenda;
+    tZ72Opcions r;
+    bool trobat = false;
+    if (fBackEndDocument && EmpresaConnectada() && numero != 0) {
+        try {
+            trobat = fBackEndDocument->SincronitzaCLI_PCL_VEN_PRO(numero, EstatCompraVenda, Venedor->text().trimmed(), r);
+        } catch (const Exception&) {
+            // An unreadable party shows nothing; the document's checks report it.
+            trobat = false;
+        }
+    }
+    auto camp = [&](const char* client, const char* proveidor) {
+        return trobat ? r.fBuscaValorOpcio(QString::fromLatin1(venda ? client : proveidor)).toString().trimmed()
+                      : QString();
+    };
+    if (DadesCteCliPro->isVisibleTo(Panell)) {
+        Empresa->setText(camp("C_EMPRESA", "P_EMPRESA"));
+        Domicilio->setText(camp("C_DOMICIL", "P_DOMICIL"));
+        Localidad->setText(camp("C_LOCALID", "P_LOCALID"));
+        NIF->setText(camp("C_NIF", "P_NIF"));
+    }
+    // Light red when the party is over its credit limit.
+    QPalette p = DadesCteCliPro->palette();
+    p.setColor(QPalette::Window, trobat && RiscSuperat(r, venda ? 1 : 0) ? QColor(255, 208, 208)
+                                                                          : palette().color(QPalette::Disabled, QPalette::Window));
+    DadesCteCliPro->setPalette(p);
+    LEmpresaCte->setText(Empresa->text());
+    LDomicilioCte->setText(Domicilio->text());
+    LLocalidadCte->setText(Localidad->text());
+    LNIFCte->setText(NIF->text());
+}
+
 void TKDVECL::PeuPosaTitols()
 {
     LPeuSumes->setText(TextId(39580));
@@ -1251,6 +1287,7 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == Client && intro) {
             PreparaCapcaleraClientProveidor();
+            CarregaNDadesEmpAmbDadesKDCLIKDPRO();
             PeuPosaTitols();
         }
         // Enter on the number (or the supplier's invoice on purchase invoices) starts the document.

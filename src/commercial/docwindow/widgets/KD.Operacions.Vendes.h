@@ -105,6 +105,9 @@ public:
     bool IniciaDocumentNou();
     // The charge sub-account check (message 39749 when refused and parMostrarMissatges).
     bool ContrapartidaValida(QString& parText, bool parMostrarMissatges);
+    // The party's name, address, locality and tax id into the header, the block light red when
+    // the party is over its credit limit.
+    void CarregaNDadesEmpAmbDadesKDCLIKDPRO();
     // Footer: titles, values emptied, tall or short.
     void PeuPosaTitols();
     void PeuPosaTotalsEnBlanc();
