@@ -2,6 +2,8 @@
 #include "Quorva.DataCompilacio.h"
 
 #include "KD.Calc.Schema.ValorsInicials.h"
+#include "KD.Defs.ObreDocument.h"
+#include "KD.Operacions.Vendes.Entrades.h"
 #include "Z72.CampsExtra.Controls.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
@@ -383,6 +385,15 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         MostraInformacioClientProveidor(3, parClient, 50002);
     };
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
+    // Procesos > Ventas, and the documents the article and customer windows go to.
+    TVQMainF::OnMostraProcesVendes = [] { KDMostraProcesVendes({}, {}, {}, {}); };
+    OnKDMostraProces = [](bool vendes, const QString& canal, const QString& serie, const QString& numero,
+                          const QString& part) {
+        if (vendes)
+            KDMostraProcesVendes(canal, serie, numero, part);
+        else
+            KDMostraProcesCompres(canal, serie, numero, part);
+    };
     TVQMainF::OnMostraOpcionsEmpresa = [] {
         const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
         if (!texte.isEmpty())

@@ -99,7 +99,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 50002, PerHook(OnMostraTPV), 7200, QStringLiteral("ProcessosTPV"));
         AfegeixOperacio(processos, 50000, nullptr, 7500, QStringLiteral("ProcessosCierredecaja"));
         AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
-        AfegeixOperacio(processos, 21056, nullptr, 4200, QStringLiteral("ProcessosVentas"));
+        AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));

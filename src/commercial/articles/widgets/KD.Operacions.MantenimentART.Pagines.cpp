@@ -1,6 +1,7 @@
 #include "KD.Operacions.MantenimentART.Pagines.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -865,6 +866,8 @@ void tKDPaginaOperacionsArticle::VesADocumentOperacio()
     const QString text = c == QLatin1String("P3") ? d.NumFacturaProveidor : QString::number(numero);
     if (OnObreDocument)
         OnObreDocument(vendes, c, d.Serie, text, QString::number(d.NumClientProveidor));
+    else if (OnKDMostraProces)
+        OnKDMostraProces(vendes, c, d.Serie, text, QString::number(d.NumClientProveidor));
     else
         MostraMissatge(QStringLiteral("La ventana de documentos no está disponible todavía."), mtInformation, mbOK, 0,
                        QString(), bdAceptar);

@@ -1,5 +1,6 @@
 // The customer window: special prices, the two-line buttons and the button bar.
 #include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Defs.ObreDocument.h"
 
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
@@ -347,8 +348,11 @@ void TKDCLMF::BotoF2Click()
         if (!DocumentMoviment(canal, GridMovim->ObteValorDBFilaActiva(cmNumDoc), GridMovim->ObteValorDBFilaActiva(cmNumAlb),
                               numero))
             return;
-        AvisaNoDisponible(QStringLiteral("ventana de documentos de venta (%1 %2 %3)")
-                              .arg(canal, GridMovim->ObteValorDBFilaActiva(cmSerie).toString().trimmed(), numero));
+        const QString serie = GridMovim->ObteValorDBFilaActiva(cmSerie).toString().trimmed();
+        if (OnKDMostraProces)
+            OnKDMostraProces(true, canal, serie, numero, QString::number(NumeroClient()));
+        else
+            AvisaNoDisponible(QStringLiteral("ventana de documentos de venta (%1 %2 %3)").arg(canal, serie, numero));
         return;
     }
     if (pagina == FullRegistres) {

@@ -1,4 +1,5 @@
 #include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Defs.ObreDocument.h"
 
 #include "KD.Informes.Cobraments.h"
 
@@ -625,9 +626,12 @@ void TKDCLMF::PanellInfoClick(int parIndex)
         const QVariantMap u = UltimaVenda(Principal()->ConnexioEmpresa(), NumeroClient());
         if (u.isEmpty())
             return;
-        // The sales-document window is not part of this build yet.
-        AvisaNoDisponible(QStringLiteral("ventana de documentos de venta (factura %1/%2)")
-                              .arg(u.value(QStringLiteral("F_SERIE")).toString(), u.value(QStringLiteral("F_NUM_FAC")).toString()));
+        const QString serie = u.value(QStringLiteral("F_SERIE")).toString();
+        const QString numero = u.value(QStringLiteral("F_NUM_FAC")).toString();
+        if (OnKDMostraProces)
+            OnKDMostraProces(true, QStringLiteral("C3"), serie, numero, QString::number(NumeroClient()));
+        else
+            AvisaNoDisponible(QStringLiteral("ventana de documentos de venta (factura %1/%2)").arg(serie, numero));
         return;
     }
     if (parIndex == 2) {

@@ -1,0 +1,191 @@
+#pragma once
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.VECL.Formulari.h"
+#include "KD.Operacions.Vendes.Regles.h"
+#include "Z72.Finestres.MantenimentG.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class tKDVECL_B;
+class tZ72Edit;
+class tZ72InplaceEdit;
+
+// The sales or purchase document window: the kinds of its side as tabs, a header whose fields
+// and captions follow the side and kind, the lines grid laid out by the company's line options,
+// the footer with its totals columns, the charge sub-account and the stock warning of sales
+// lines. It is the header and the grid through which the document back end reads a document.
+// One window per side; the side follows the window's access right (21056 sales, 21051 purchases).
+class TKDVECL : public TZ72MantGridF, public tKDCapcaleraDocument, public tKDReixaDocument {
+    Q_OBJECT
+public:
+    TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TKDVECL() override;
+
+    // Opens (or brings forward) the sales / purchase window and, when the arguments name a
+    // document of a kind the user may see, selects its tab and puts the identity in the header.
+    static void KDMostraProcesVendes(const QString& parCanal, const QString& parSerie, const QString& parNumero,
+                                     const QString& parNumCli);
+    static void KDMostraProcesCompres(const QString& parCanal, const QString& parSerie, const QString& parNumero,
+                                      const QString& parNumPro);
+    // The open window of a side (null when none).
+    static TKDVECL* FinestraCostat(tEstatCompraVenda parCostat);
+
+    tEstatCompraVenda EstatCompraVenda = eVenda;
+    tTipusDocument TipusDocument = eFactura;
+    tPosicio VECLPosicio = epIdentificaCliPro;
+    bool HaDeGravar = false;
+    bool ParatRefresc = false;
+    bool MostraPeuGran = true;
+    bool CalMostrarPeuPetit = false;
+    int FilaAnterior = -1;
+    tKDVECLConfColumnesaReixa ConfCol;
+    TKDOpcionsEspecials12 OpcionsEspecials12 = topc12_Cap;
+    TKDOpcionsEspecials1 OpcionsEspecials1 = topc1_Cap;
+    TKDOpcionsEspecials2 OpcionsEspecials2 = topc2_Cap;
+    bool ActivadaOpcioAlbaraStock = false;
+
+    // Kind tabs (no controls of their own: the header, grid and footer lie on Panell).
+    std::array<QWidget*, 5> Pestanyes{};
+    QWidget* Panell = nullptr;
+    QLabel* TitolCompraVenda = nullptr;
+    QLabel* LOperacio = nullptr;
+
+    // Header.
+    QLabel *LabelNClient = nullptr, *LabelSerieoNum = nullptr, *LabelNumFac = nullptr, *LFecha = nullptr,
+           *LabelData = nullptr, *LabelDataEntrega = nullptr, *LabelClavePlantilla = nullptr,
+           *LabelAlmacen = nullptr, *LabelVenedor = nullptr, *LabelDto = nullptr, *LabelPP = nullptr,
+           *LabelFCobro = nullptr, *LabelBanco = nullptr, *LabelDivisa = nullptr, *LEmpresa = nullptr,
+           *LDomicilio = nullptr, *LLocalidad = nullptr, *LNIF = nullptr;
+    tZ72Edit *Client = nullptr, *CSerie = nullptr, *Numero = nullptr, *NumeroFCO = nullptr, *DataFacturaFCO = nullptr,
+             *Data = nullptr, *DataEntrega = nullptr, *ClavePlantilla = nullptr, *Almacen = nullptr,
+             *Venedor = nullptr, *Dto = nullptr, *PPago = nullptr, *FCobra = nullptr, *Banc = nullptr,
+             *Divisa = nullptr, *Empresa = nullptr, *Domicilio = nullptr, *Localidad = nullptr, *NIF = nullptr;
+    QLabel *Condicions = nullptr, *DescDivisa = nullptr;
+    QFrame* DadesCteCliPro = nullptr;
+    QLabel *LEmpresaCte = nullptr, *LDomicilioCte = nullptr, *LLocalidadCte = nullptr, *LNIFCte = nullptr;
+
+    // Footer.
+    QLabel *LPeuSumes = nullptr, *LPeuDto = nullptr, *LPeuBImpo = nullptr, *LPeuIVA = nullptr, *LPeuREQ = nullptr,
+           *LPeuTotal = nullptr, *ImportTotal = nullptr;
+    // Value rows C, B, A of the sums, discounts, bases, rates and amounts.
+    std::array<QLabel*, 3> Suma{}, DtoPeu{}, Base{}, Iva{}, TotIva{}, Re{}, TotRe{};
+    QLabel *LImprCobr = nullptr, *LContrapartida = nullptr, *LObsArticulo = nullptr, *LObservacions = nullptr;
+    tZ72Edit *EditImprCobr = nullptr, *Contrapartida = nullptr;
+
+    // Stock warning panel.
+    QFrame* PanellStock = nullptr;
+    QLabel *LReal = nullptr, *LDisponible = nullptr, *LPendiente = nullptr, *LStkMagatzem = nullptr,
+           *LStkPartida = nullptr, *EReal = nullptr, *Disponible = nullptr, *Pendiente = nullptr,
+           *StkMagoPartida = nullptr;
+
+    // The side's identity.
+    QString SerieActual() const;
+    QString CanalActual() const;
+    int NumeroActual() const;
+    quint32 ColorSegonsEsCompraOVenda() const;
+
+    void PosaPosicio(tPosicio parPosicio);
+    bool PosicioModificable(tPosicio parPosicio) const;
+    bool ControlActiuPerDocument(tPosicio parPosicio) const;
+    // Selects the tab of a kind and runs the tab change.
+    void SeleccionaTipus(tTipusDocument parTipus);
+    // Enables the tabs by the user's rights on their channels.
+    void HabilitaPestanyesSegonsDrets();
+    void PreparaCapcaleraSegonsTipusDocument();
+    void PreparaCapcaleraClientProveidor();
+    void PreparaReixaSegonsOpcionsEspecials();
+    // Tells the user, under the footer, that the document named by an opening was not read.
+    void MostraAvisDocumentNoCarregat();
+    // Starts a new document from the header: the grid opens for lines.
+    bool IniciaDocumentNou();
+    // The charge sub-account check (message 39749 when refused and parMostrarMissatges).
+    bool ContrapartidaValida(QString& parText, bool parMostrarMissatges);
+    // The party's name, address, locality and tax id into the header, the block light red when
+    // the party is over its credit limit.
+    void CarregaNDadesEmpAmbDadesKDCLIKDPRO();
+    // Footer: titles, values emptied, tall or short.
+    void PeuPosaTitols();
+    void PeuPosaTotalsEnBlanc();
+    void PeuReixaClick();
+    // The grid column of a logical slot (-1 none) and the slot of a grid column (-1 none).
+    int ColumnaSlot(int parSlot) const;
+    int SlotColumna(int parCol) const;
+
+    // Grid events of the document.
+    void ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow,
+                                  tZ72GridPropietatsCelda& parPropietats) override;
+    void ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior) override;
+    void ReixaEnter() override;
+    void ReixaShowEditor(tZ72InplaceEdit* parEditor);
+    void ReixaPolsatINTRO(bool& parCalQuedarseMateixaColumna);
+    void ReixaUsuariHaInsertatFila(int parNovaFila);
+
+    // Framework overrides.
+    void PosaTotEnBlanc() override;
+    void CarregaLlistaObjectes() override;
+    void ObraTaules() override;
+    void TancaTaules() override;
+    bool PotTancarTaules() override;
+    void PageControlChange() override;
+    bool PageControlChanging(int parNovaPagina) override;
+    bool EsPestanyaDades() override;
+    void TornaAlCodi() override;
+    void BotoINTClick() override;
+    void BotoFINClick() override;
+    void BotoINIClick() override;
+    void BotoANTERIORClick() override;
+    void BotoSEGUENTClick() override;
+    void BotoSUPClick() override;
+    void BotoF2Click() override;
+    void BotoF4Click() override;
+    void Boto2LinAClick() override;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool FormCloseQuery() override;
+
+    // tKDCapcaleraDocument.
+    bool TeCamp(const QString& parCamp) const override;
+    QString Valor(const QString& parCamp) const override;
+    QString ValorCarregat(const QString& parCamp) const override;
+    void PrenValorsCarregats() override;
+    // tKDReixaDocument.
+    int RowCount() const override;
+    int ColCount() const override;
+    QString Cells(int parCol, int parRow) const override;
+    tKDPropietatsCelda ObtePropietatsCelda(int parCol, int parRow) const override;
+
+    tKDVECL_B* BackEndDocument() const { return fBackEndDocument.get(); }
+
+protected:
+    void FormCreate() override;
+    void ColocaControls() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Tells the user that a part of the window is not there yet (overridden by the tests).
+    virtual void AvisaNoDisponible(const QString& parQue);
+    // Shows a refused charge sub-account (overridden by the tests).
+    virtual void AvisaSubcompteRefusat();
+    // The warning sound of the stock panel.
+    virtual void SoAvis();
+
+private:
+    tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);
+    QLabel* CreaLabel(const char* parNom, int parText, const QString& parDefecte, int x, int y, QWidget* parPare = nullptr);
+    void AplicaTextsCapcalera(const kdvecl::tKDDisposicioCapcalera& parDisposicio);
+    void ColocaPanell();
+    void ColocaPeu();
+    void PosicioPerControl(QObject* parControl);
+    tZ72Edit* EditDeCamp(const QString& parCamp) const;
+    bool ComprovaStock(bool& parCalQuedarseMateixaColumna);
+
+    std::unique_ptr<tKDVECL_B> fBackEndDocument;
+    bool fCanviantTipus = false;
+    bool fCreat = false;
+};
+
+// The window variables of the two sides.
+extern TKDVECL* KDVECLVendes;
+extern TKDVECL* KDVECLCompres;

@@ -1,0 +1,470 @@
+// The sales and purchase document window on every engine: its kind tabs and header per side and
+// kind (pictures of each at two sizes), starting a document and typing lines with the grid's
+// stops, editor texts and stock warning, the text limits of cells and party fields, clearing and
+// the footer, and the entry points that open it on a document.
+#include "EmpresaProva.h"
+#include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.GridAbstracte.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.Edicio.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.Separa.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FinestraProva : public TKDVECL {
+public:
+    using TKDVECL::TKDVECL;
+    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
+    void AvisaSubcompteRefusat() override { ++Refusats; }
+    void SoAvis() override { ++Sons; }
+    QStringList Avisos;
+    int Refusats = 0;
+    int Sons = 0;
+};
+
+class FinestraDocument : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        SetLocalSeparators(u',', u'.');
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa(QStringLiteral("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2"));
+        context.RefrescaValorsTaulaINI();
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN,"
+                               "A_SAL_PEND,A_ENT_PEND) VALUES ('VINO','VINO TINTO','01A',1,5,4,0,3)"));
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+                               "VALUES ('SERVEI','SERVICIO','00000',1,5,0)"));
+        if (!DretsAccesPrograma().EstaDeclarat(OperacioVendes))
+            DefineixAccesKD(DretsAccesPrograma());
+    }
+    void TearDown() override
+    {
+        for (FinestraProva* f : {vendes, compres})
+            delete f;
+        delete KDVECLVendes;
+        delete KDVECLCompres;
+        EmpresaProva::TearDown();
+        ResetLocalSeparators();
+    }
+    FinestraProva* Obre(tEstatCompraVenda costat, QSize mida = QSize(1000, 680))
+    {
+        FinestraProva*& f = costat == eVenda ? vendes : compres;
+        f = detall::ConstrueixFinestra<FinestraProva>(nullptr, kdvecl::OperacioCostat(costat), tZ72Opcions());
+        f->resize(mida);
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    void Foto(QWidget* w, const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", root.path());
+        QApplication::processEvents();
+        w->grab().save(QDir(dir).filePath(QStringLiteral("KDVECL_%1.png").arg(nom)));
+    }
+    // Starts a new document of the current kind with the party typed.
+    void Inicia(FinestraProva* f, const QString& client)
+    {
+        f->Client->setFocus();
+        f->Client->setText(client);
+        f->Numero->setFocus();
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    int Col(FinestraProva* f, int slot) { return f->ColumnaSlot(slot); }
+
+    FinestraProva* vendes = nullptr;
+    FinestraProva* compres = nullptr;
+};
+
+TEST_P(FinestraDocument, KindsAndHeadersBySideAndKind)
+{
+    struct Cas {
+        tEstatCompraVenda costat;
+        tTipusDocument tipus;
+        const char* canal;
+        const char* operacio;
+        bool numeroFCO, dataEntrega, clave;
+    };
+    const Cas casos[] = {
+        {eVenda, ePlantilla, "C@", "Plantilla", false, false, true},
+        {eVenda, ePressupost, "C0", "Presupuesto", false, true, false},
+        {eVenda, eComanda, "C1", "Pedido", false, true, false},
+        {eVenda, eAlbara, "C2", "Albarán", false, true, false},
+        {eVenda, eFactura, "C3", "Factura", false, true, false},
+        {eCompra, ePressupost, "P0", "Presupuesto de proveedor", true, true, false},
+        {eCompra, eComanda, "P1", "Pedido", true, true, false},
+        {eCompra, eAlbara, "P2", "Albarán", true, true, false},
+        {eCompra, eFactura, "P3", "Factura", true, false, false},
+    };
+    for (const QSize mida : {QSize(1024, 768), QSize(1280, 1024)}) {
+        for (tEstatCompraVenda costat : {eVenda, eCompra}) {
+            delete (costat == eVenda ? vendes : compres);
+            FinestraProva* f = Obre(costat, mida);
+            // Purchases have no templates; the framework's own pages are not tabs.
+            int visibles = 0;
+            for (int i = 0; i < f->PageControl->count(); ++i)
+                visibles += f->PageControl->isTabVisible(i) ? 1 : 0;
+            EXPECT_EQ(visibles, costat == eVenda ? 5 : 4);
+            EXPECT_EQ(f->windowTitle(), costat == eVenda ? U("Ventas") : U("Compras"));
+            for (const Cas& c : casos) {
+                if (c.costat != costat)
+                    continue;
+                SCOPED_TRACE(c.canal);
+                f->PageControl->setCurrentWidget(f->Pestanyes[size_t(c.tipus)]);
+                QApplication::processEvents();
+                EXPECT_EQ(f->TipusDocument, c.tipus);
+                EXPECT_EQ(f->CanalActual(), U(c.canal));
+                EXPECT_EQ(f->LOperacio->text(), U(c.operacio));
+                EXPECT_EQ(f->Estat(), etBuit);
+                EXPECT_EQ(f->NumeroFCO->isVisible(), c.numeroFCO);
+                EXPECT_EQ(f->DataFacturaFCO->isVisible(), c.costat == eCompra && c.tipus == eFactura);
+                EXPECT_EQ(f->DataEntrega->isVisible(), c.dataEntrega);
+                EXPECT_EQ(f->ClavePlantilla->isVisible(), c.clave);
+                EXPECT_EQ(f->Venedor->isVisible(), costat == eVenda);
+                EXPECT_FALSE(f->Reixa->isEnabled());
+                // Header and grid stay inside the window.
+                EXPECT_LE(f->Panell->geometry().bottom(), f->height());
+                EXPECT_LE(f->Reixa->geometry().right(), f->Panell->width());
+                Foto(f, QStringLiteral("%1_%2x%3").arg(QString::fromLatin1(c.canal).replace(u'@', u'T')).arg(mida.width())
+                            .arg(mida.height()));
+            }
+        }
+    }
+}
+
+TEST_P(FinestraDocument, OccasionalPartyTypesItsDataOnlyWhereItMay)
+{
+    FinestraProva* f = Obre(eVenda);
+    struct Cas {
+        tTipusDocument tipus;
+        const char* client;
+        bool editable;
+    };
+    for (const Cas& c : {Cas{eFactura, "0", true}, Cas{eComanda, "0", false}, Cas{ePressupost, "-0", true},
+                         Cas{eFactura, "12", false}}) {
+        SCOPED_TRACE(c.client);
+        f->SeleccionaTipus(c.tipus);
+        f->Client->setFocus();
+        f->Client->setText(U(c.client));
+        QTest::keyClick(f->Client, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(f->Empresa->isVisible(), c.editable);
+        EXPECT_EQ(f->NIF->isVisible(), c.editable);
+        EXPECT_EQ(f->DadesCteCliPro->isVisible(), !c.editable);
+    }
+    // The occasional party's fields never take more than their stored columns keep.
+    f->SeleccionaTipus(eFactura);
+    f->Client->setText(U("0"));
+    f->PreparaCapcaleraClientProveidor();
+    f->Domicilio->setFocus();
+    QTest::keyClicks(f->Domicilio, QString(50, u'D'));
+    EXPECT_EQ(f->Domicilio->text().size(), LongitudDadesOcasional);
+    f->Localidad->setFocus();
+    QTest::keyClicks(f->Localidad, QString(45, u'L'));
+    EXPECT_EQ(f->Localidad->text().size(), LongitudDadesOcasional);
+    f->Empresa->setFocus();
+    QTest::keyClicks(f->Empresa, QString(45, u'E'));
+    EXPECT_EQ(f->Empresa->text().size(), LongitudNomOcasional);
+}
+
+TEST_P(FinestraDocument, TypingLinesWithStopsEditorsAndTheStockWarning)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eAlbara);
+    Inicia(f, U("1"));
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_TRUE(f->Reixa->isEnabled());
+    EXPECT_EQ(f->VECLPosicio, epGridCodi);
+    const int codi = Col(f, kdcCodi), desc = Col(f, kdcDescripcio), iva = Col(f, kdcTipusIva), q = Col(f, kdcQuantitat);
+    ASSERT_GE(codi, 0);
+    ASSERT_GE(desc, 0);
+    ASSERT_GE(iva, 0);
+    ASSERT_GE(q, 0);
+
+    // A free line stops at the VAT key forwards; an article line only backwards.
+    f->Reixa->SetCells(codi, 0, U("0"));
+    EXPECT_EQ(f->Reixa->ObtePropietatsCelda(iva, 0).PararEnAutoIncrementa, tpaa_Si);
+    EXPECT_TRUE(f->Reixa->ObtePropietatsCelda(desc, 0).Editable);
+    f->Reixa->SetCells(codi, 0, U("VINO"));
+    EXPECT_EQ(f->Reixa->ObtePropietatsCelda(iva, 0).PararEnAutoIncrementa, tpaa_SiNomesRETRO);
+
+    // A description with "_" opens with a blank in its place and the caret on it, nothing selected;
+    // the editor keeps 60 characters.
+    f->Reixa->SetCells(desc, 0, U("VINO_TINTO"));
+    f->Reixa->SetFocus();
+    ASSERT_TRUE(f->Reixa->Posiciona(desc, 0));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    tZ72InplaceEdit* e = f->Reixa->InplaceEdit();
+    ASSERT_TRUE(e && f->Reixa->MostrantInplaceEdit());
+    EXPECT_EQ(e->text(), U("VINO TINTO"));
+    EXPECT_EQ(e->cursorPosition(), 4);
+    EXPECT_FALSE(e->hasSelectedText());
+    e->setText(QString());
+    QTest::keyClicks(e, QString(70, u'X'));
+    EXPECT_EQ(e->text().size(), LongitudDescripcio);
+    f->Reixa->AmagaEditor(false);
+
+    // Entering the quantity of an article line fills 1.
+    f->Reixa->SetCells(q, 0, QString());
+    ASSERT_TRUE(f->Reixa->Posiciona(q, 0));
+    f->ReixaCellSelect(f->Reixa, desc, 0);
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(q, 0)), Money::fromInteger(1));
+    EXPECT_EQ(f->VECLPosicio, epGridQuantitat);
+
+    // 10 units of an article with 4 in stock: the panel shows it and the cursor stays; a second
+    // Enter with the panel showing moves on.
+    f->Reixa->SetCells(q, 0, U("0"));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    f->Reixa->InplaceEdit()->setText(U("10"));
+    bool quedar = false;
+    f->ReixaPolsatINTRO(quedar);
+    EXPECT_TRUE(quedar);
+    EXPECT_TRUE(f->PanellStock->isVisible());
+    EXPECT_EQ(TextAMoneda(f->EReal->text().trimmed()), Money::fromInteger(4));
+    EXPECT_EQ(TextAMoneda(f->Disponible->text().trimmed()), Money::fromInteger(4));
+    EXPECT_EQ(TextAMoneda(f->Pendiente->text().trimmed()), Money::fromInteger(3));
+    EXPECT_EQ(f->Sons, 1);
+    Foto(f, QStringLiteral("stock"));
+    quedar = false;
+    f->ReixaPolsatINTRO(quedar);
+    EXPECT_FALSE(quedar);
+    f->Reixa->AmagaEditor(false);
+    // Moving to another row hides the panel; an article without stock never warns.
+    f->Reixa->SetRowCount(2);
+    f->Reixa->Posiciona(q, 1);
+    f->ReixaCellSelect(f->Reixa, q, 0);
+    EXPECT_FALSE(f->PanellStock->isVisible());
+    f->Reixa->SetCells(codi, 1, U("SERVEI"));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    if (f->Reixa->MostrantInplaceEdit())
+        f->Reixa->InplaceEdit()->setText(U("50"));
+    quedar = false;
+    f->ReixaPolsatINTRO(quedar);
+    EXPECT_FALSE(quedar);
+    EXPECT_FALSE(f->PanellStock->isVisible());
+    f->Reixa->AmagaEditor(false);
+}
+
+TEST_P(FinestraDocument, InsertedRowTakesTheOriginNumberFromTheRowAbove)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    Inicia(f, U("1"));
+    const int num = Col(f, kdcNumAlbara);
+    if (num < 0)
+        GTEST_SKIP() << "the company's invoice lines have no number of origin";
+    f->Reixa->SetRowCount(3);
+    f->Reixa->SetCells(num, 0, U("77"));
+    f->Reixa->SetCells(num, 1, U("77"));
+    f->ReixaUsuariHaInsertatFila(1);
+    EXPECT_EQ(f->Reixa->Cells(num, 1), U("77"));
+}
+
+TEST_P(FinestraDocument, ClearingAndTheFooter)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eComanda);
+    Inicia(f, U("1"));
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->Reixa->SetRowCount(3);
+    f->Reixa->SetCells(f->ColumnaSlot(kdcCodi), 0, U("VINO"));
+    f->Dto->setText(U("5"));
+    f->Contrapartida->setText(U("62900000"));
+    f->ImportTotal->setText(U("12,00"));
+    // A click on the footer makes it short, and tall again.
+    ASSERT_TRUE(f->MostraPeuGran);
+    const int alt = f->PeuReixa->height();
+    QTest::mouseClick(f->PeuReixa, Qt::LeftButton);
+    EXPECT_FALSE(f->MostraPeuGran);
+    EXPECT_EQ(f->PeuReixa->height(), kdvecl::AlcadaPeuPetit);
+    EXPECT_FALSE(f->Suma[2]->isVisible());
+    Foto(f, QStringLiteral("peu_petit"));
+    QTest::mouseClick(f->PeuReixa, Qt::LeftButton);
+    EXPECT_EQ(f->PeuReixa->height(), alt);
+    EXPECT_TRUE(f->Suma[2]->isVisible());
+    // Leaving the document clears everything and keeps the kind.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(f->TipusDocument, eComanda);
+    EXPECT_EQ(f->Reixa->RowCount(), 1);
+    EXPECT_TRUE(f->Reixa->EstaFilaBuida(0));
+    EXPECT_FALSE(f->Reixa->isEnabled());
+    for (tZ72Edit* e : {f->Client, f->Numero, f->Dto, f->Contrapartida})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_TRUE(f->ImportTotal->text().isEmpty());
+    EXPECT_EQ(f->LPeuSumes->text(), U("SUMAS"));
+    EXPECT_FALSE(f->HaDeGravar);
+    EXPECT_FALSE(f->PanellStock->isVisible());
+    // Saving is not part of this window yet: it says so and keeps the document.
+    Inicia(f, U("1"));
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    EXPECT_EQ(f->Avisos.size(), 1);
+    EXPECT_EQ(f->Estat(), etAlta);
+}
+
+TEST_P(FinestraDocument, PartyDataAndItsCreditColourUntilCleared)
+{
+    CreaVenedorZero();
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_DOMICIL,C_LOCALID,C_NIF,C_NUM_VEN,C_RIESGO,C_CRED_CON) "
+                           "VALUES (5,'BAR CENTRAL','MAYOR 1','SORIA','B12345678',0,150,-100)"));
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_RIESGO,C_CRED_CON) "
+                           "VALUES (6,'BAR SIN RIESGO',0,0,0)"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eComanda);
+    const QColor inactiu = f->DadesCteCliPro->palette().color(QPalette::Window);
+    f->Client->setFocus();
+    f->Client->setText(U("5"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR CENTRAL"));
+    EXPECT_EQ(f->LLocalidadCte->text(), U("SORIA"));
+    EXPECT_EQ(f->LNIFCte->text(), U("B12345678"));
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), QColor(255, 208, 208));
+    Foto(f, QStringLiteral("risc"));
+    f->Client->setText(U("6"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR SIN RIESGO"));
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), inactiu);
+    f->Client->setText(U("5"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(f->LEmpresaCte->text().isEmpty());
+    EXPECT_EQ(f->DadesCteCliPro->palette().color(QPalette::Window), inactiu);
+}
+
+TEST_P(FinestraDocument, ChargeSubAccountWithoutTheAccountingDatabase)
+{
+    FinestraProva* f = Obre(eCompra);
+    f->SeleccionaTipus(eFactura);
+    f->Contrapartida->setFocus();
+    struct Cas {
+        const char* text;
+        bool valid;
+        int refusats;
+    };
+    for (const Cas& c : {Cas{"62900000", true, 0}, Cas{"20000001", true, 0}, Cas{"57000000", false, 1},
+                         Cas{"63000000", false, 2}, Cas{"629", false, 2}}) {
+        SCOPED_TRACE(c.text);
+        QString t = U(c.text);
+        EXPECT_EQ(f->ContrapartidaValida(t, true), c.valid);
+        EXPECT_EQ(f->Refusats, c.refusats);
+    }
+}
+
+TEST_P(FinestraDocument, AStoredDocumentsLookupIsNotThereYet)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    f->Client->setText(U("1"));
+    f->CSerie->setText(U("A"));
+    f->Numero->setFocus();
+    f->Numero->setText(U("5"));
+    QTest::keyClick(f->Numero, Qt::Key_Return);
+    EXPECT_EQ(f->Avisos.size(), 1);
+    EXPECT_EQ(f->Estat(), etBuit);
+}
+
+TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
+{
+    struct Cas {
+        const char* nom;
+        bool vendes;
+        const char *canal, *serie, *numero, *part;
+        tTipusDocument tipus;
+        const char *client, *serieMostrada, *numeroMostrat, *numeroFCO;
+    };
+    const Cas casos[] = {
+        {"sales delivery note", true, "C2", "A", "5", "12", eAlbara, "12", "A", "5", ""},
+        {"sales invoice without series changes nothing", true, "C3", " ", "9", "13", eAlbara, "12", "A", "5", ""},
+        {"sales invoice", true, "C3", "B", "6", "12", eFactura, "12", "B", "6", ""},
+        {"purchase order", false, "P1", "B", "8", "3", eComanda, "3", "", "8", ""},
+        {"purchase delivery note of series _", false, "P2", "_", "8", "3", eAlbara, "3", "_", "8", ""},
+        {"purchase invoice", false, "P3", "B", "F-1", "3", eFactura, "3", "B", "", "F-1"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        if (c.vendes)
+            TKDVECL::KDMostraProcesVendes(U(c.canal), U(c.serie), U(c.numero), U(c.part));
+        else
+            TKDVECL::KDMostraProcesCompres(U(c.canal), U(c.serie), U(c.numero), U(c.part));
+        QApplication::processEvents();
+        TKDVECL* f = TKDVECL::FinestraCostat(c.vendes ? eVenda : eCompra);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->TipusDocument, c.tipus);
+        EXPECT_EQ(f->Client->text(), U(c.client));
+        EXPECT_EQ(f->CSerie->text(), U(c.serieMostrada));
+        EXPECT_EQ(f->Numero->text(), U(c.numeroMostrat));
+        EXPECT_EQ(f->NumeroFCO->text(), U(c.numeroFCO));
+        // The stored document is not read yet, and the window says so.
+        EXPECT_FALSE(f->LObservacions->text().isEmpty());
+    }
+    // One window per side.
+    TKDVECL* abans = KDVECLVendes;
+    TKDVECL::KDMostraProcesVendes(U("C0"), {}, {}, {});
+    EXPECT_EQ(KDVECLVendes, abans);
+    EXPECT_EQ(KDVECLVendes->TipusDocument, ePressupost);
+    EXPECT_TRUE(KDVECLVendes->LObservacions->text().isEmpty());
+    // A document being entered is left alone.
+    KDVECLVendes->Numero->clear();
+    KDVECLVendes->Numero->setFocus();
+    QTest::keyClick(KDVECLVendes->Numero, Qt::Key_Return);
+    ASSERT_EQ(KDVECLVendes->Estat(), etAlta);
+    TKDVECL::KDMostraProcesVendes(U("C2"), U("A"), U("5"), U("12"));
+    EXPECT_EQ(KDVECLVendes->TipusDocument, ePressupost);
+    EXPECT_TRUE(KDVECLVendes->Client->text().isEmpty());
+}
+
+TEST_P(FinestraDocument, TabsAndEntryFollowTheChannelRights)
+{
+    // No right on delivery notes: its tab is disabled, and asking for one opens the window on the
+    // user's predefined kind without a document.
+    SetConsultaNivellAcces([](int codi) { return codi == 39527 ? AcNingun : AcTotal; });
+    DretsAccesPrograma().PosaFillPredefinitActual(39528);
+    TKDVECL::KDMostraProcesVendes(U("C2"), U("A"), U("5"), U("12"));
+    QApplication::processEvents();
+    TKDVECL* f = KDVECLVendes;
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->PageControl->isTabEnabled(f->PageControl->indexOf(f->Pestanyes[eAlbara])));
+    EXPECT_TRUE(f->PageControl->isTabEnabled(f->PageControl->indexOf(f->Pestanyes[eFactura])));
+    EXPECT_EQ(f->TipusDocument, eFactura);
+    EXPECT_TRUE(f->Client->text().isEmpty());
+    // Read-only on invoices: a new invoice cannot be started.
+    SetConsultaNivellAcces([](int codi) { return codi == 39528 ? AcLectura : AcTotal; });
+    f->Numero->setFocus();
+    QTest::keyClick(f->Numero, Qt::Key_Return);
+    EXPECT_EQ(f->Estat(), etBuit);
+    // No right on the window at all: nothing opens.
+    delete KDVECLVendes;
+    SetConsultaNivellAcces([](int) { return AcNingun; });
+    TKDVECL::KDMostraProcesVendes(U("C3"), U("A"), U("1"), U("1"));
+    EXPECT_EQ(KDVECLVendes, nullptr);
+    DretsAccesPrograma().PosaFillPredefinitActual(39527);
+}
+
+EMPRESA_PROVA_MOTORS(FinestraDocument);
+
+}  // namespace
