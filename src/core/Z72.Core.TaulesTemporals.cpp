@@ -467,23 +467,23 @@ bool MemoryTable::Post()
     if (fState == State::Insert) {
         if (!fInsert) {
             QStringList names, params;
+            fParamNames.clear();
             for (int i = 0; i < fFields.size(); ++i) {
                 names << QuoteName(fFields[i].name);
-                params << QStringLiteral(":P%1").arg(i);
+                fParamNames << QStringLiteral("P%1").arg(i);
+                params << QLatin1Char(':') + fParamNames.last();
             }
             fInsert = std::make_unique<dal::Query>(connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                                    .arg(quotedTable(), names.join(QLatin1Char(',')),
                                                                         params.join(QLatin1Char(','))));
         }
         for (int i = 0; i < fFields.size(); ++i)
-            fInsert->SetParam(QStringLiteral("P%1").arg(i), fValues[i]);
+            fInsert->SetParam(fParamNames[i], fValues[i]);
+        const qint64 before = connection.DataVersion();
         if (!fInsert->Exec())
             return fail(fInsert->LastError());
-        dal::Query lastId(connection, QStringLiteral("SELECT last_insert_rowid()"));
-        if (!lastId.Open() || lastId.Eof())
-            return fail(lastId.LastError());
-        fRows.append(lastId.Value(0).toLongLong());
-        lastId.Close();
+        countChanged(before, 1);
+        fRows.append(fInsert->LastInsertId());
         fPos = int(fRows.size()) - 1;
         fEof = false;
     } else {
@@ -523,9 +523,11 @@ bool MemoryTable::Delete()
     if (fPos < 0 || fPos >= fRows.size())
         return fail(UsageError(QStringLiteral("La tabla %1 no tiene registro actual").arg(fName)));
     dal::Connection& connection = fConnection.Connection();
+    const qint64 before = connection.DataVersion();
     if (!connection.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(quotedTable(), fRowId),
                             {{QStringLiteral("ID"), fRows[fPos]}}))
         return fail(connection.LastError());
+    countChanged(before, -connection.RowsAffected());
     fRows.removeAt(fPos);
     if (fPos >= fRows.size())
         fPos = int(fRows.size()) - 1;
@@ -576,12 +578,35 @@ bool MemoryTable::GotoRecNo(int pos)
 
 qint64 MemoryTable::RecordCount() const
 {
-    dal::Query count(fConnection.Connection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable()));
-    if (!count.Open() || count.Eof())
+    // Counted again only after something on the connection may have changed the rows: a report
+    // asks for the count at every field it reads.
+    dal::Connection& connection = fConnection.Connection();
+    const qint64 version = connection.DataVersion();
+    if (version >= 0 && version == fCountVersion)
+        return fCount_;
+    fCountVersion = -1;
+    std::unique_ptr<dal::Query>& count = fCount;
+    if (!count)
+        count = std::make_unique<dal::Query>(connection, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable()));
+    if (!count->Open() || count->Eof()) {
+        count->Close();
         return 0;
-    const qint64 n = count.Value(0).toLongLong();
-    count.Close();
+    }
+    const qint64 n = count->Value(0).toLongLong();
+    count->Close();
+    fCount_ = n;
+    fCountVersion = connection.DataVersion();
     return n;
+}
+
+void MemoryTable::countChanged(qint64 before, qint64 delta)
+{
+    if (before >= 0 && before == fCountVersion) {
+        fCount_ += delta;
+        fCountVersion = fConnection.Connection().DataVersion();
+    } else {
+        fCountVersion = -1;
+    }
 }
 
 QVariant MemoryTable::Value(int index) const

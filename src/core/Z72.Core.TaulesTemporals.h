@@ -113,6 +113,13 @@ private:
     QVariantList fValues;         // current record or edit buffer
     dal::DbError fLastError;
     std::unique_ptr<dal::Query> fInsert, fUpdate, fRead;
+    mutable std::unique_ptr<dal::Query> fCount;
+    QStringList fParamNames;      // the insert's parameter names, one per field
+    // The last count of rows, good while the connection's data version is still fCountVersion.
+    mutable qint64 fCount_ = 0;
+    mutable qint64 fCountVersion = -1;
+    // Keeps the count known across a change of this table's own, made at data version `before`.
+    void countChanged(qint64 before, qint64 delta);
 };
 
 // The local connection: an SQLite database in memory ("DriverID=SQLite"), connected when

@@ -87,6 +87,7 @@ struct Query::Impl {
     mutable DbError lastError;
     mutable qint64 rowsAffected = 0;
     mutable bool rowsAffectedPending = false;  // ask the backend on first use
+    bool fetchAsNeeded = false;
 
     bool fail(const DbError& e) const
     {
@@ -496,6 +497,11 @@ qint64 Connection::RowsAffected() const
     return d->rowsAffected;
 }
 
+qint64 Connection::DataVersion() const
+{
+    return d->connected() ? d->backend->dataVersion() : -1;
+}
+
 QString Connection::ServerVersion()
 {
     DbError e;
@@ -828,6 +834,16 @@ void Query::ClearParams()
         v = QVariant();
 }
 
+void Query::SetFetchAsNeeded(bool value)
+{
+    d->fetchAsNeeded = value;
+}
+
+bool Query::FetchAsNeeded() const
+{
+    return d->fetchAsNeeded;
+}
+
 bool Query::Exec()
 {
     Impl& self = *d;
@@ -862,6 +878,7 @@ bool Query::Exec()
     }
     if (!t->start())
         return self.fail(t->lastError);
+    self.stmt->setFetchAsNeeded(self.fetchAsNeeded);
     BoundParams p{&self.translated.names, &self.values, &self.translated.occurrences};
     DbError err;
     const auto started = std::chrono::steady_clock::now();
@@ -1020,6 +1037,11 @@ qint64 Query::RowsAffected() const
         d->rowsAffectedPending = false;
     }
     return d->rowsAffected;
+}
+
+qint64 Query::LastInsertId() const
+{
+    return d->stmt ? d->stmt->lastInsertId() : -1;
 }
 
 const DbError& Query::LastError() const

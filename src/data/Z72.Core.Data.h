@@ -191,6 +191,12 @@ public:
     // The server's version text ("3.0.11" on Firebird, "3.40.1" on SQLite); empty when closed.
     QString ServerVersion();
 
+    // SQLite: a number that changes whenever a statement run on this connection may have changed
+    // its data or tables (any statement but a read-only query, and every rollback), never the same
+    // for two connections or two openings; a reader may keep what it read while the number stays.
+    // -1 on the other engines and while closed.
+    qint64 DataVersion() const;
+
     struct Impl;
     Impl* impl() const { return d.get(); }
 
@@ -307,6 +313,15 @@ public:
     // All parameters back to null.
     void ClearParams();
 
+    // MySQL/MariaDB keep the whole result of a query on the client when it opens (so that other
+    // statements can run on the session while it is read). With this on, rows come from the server
+    // as Next asks for them: a reader of the first pages of a long result does not wait for the
+    // rest. Any other statement on the connection while rows are still pending first reads the
+    // rest into memory, so it works as before; closing the query reads away what is left. Firebird
+    // and SQLite always read as they go. Off by default; takes effect at the next execution.
+    void SetFetchAsNeeded(bool value);
+    bool FetchAsNeeded() const;
+
     // Executes. A statement that returns rows is left open on its first row (see Open).
     bool Exec();
     // Executes and positions on the first row; Eof() is true when there is none.
@@ -336,6 +351,9 @@ public:
 
     // Rows inserted, updated or deleted by the last execution (asked of the engine on first call).
     qint64 RowsAffected() const;
+    // SQLite: the rowid of the row the last execution inserted (as last_insert_rowid() after it);
+    // -1 on the other engines (use INSERT ... RETURNING there).
+    qint64 LastInsertId() const;
     const DbError& LastError() const;
 
     struct Impl;

@@ -96,6 +96,11 @@ public:
     virtual bool isNull(int index) const = 0;
     // Rows changed by the last execution; asked of the engine only when wanted.
     virtual qint64 rowsAffected() = 0;
+    // Row id the engine gave the row the last execution inserted; -1 where it keeps none.
+    virtual qint64 lastInsertId() { return -1; }
+    // Fetch rows from the server as they are asked for rather than all at execution (see
+    // Query::SetFetchAsNeeded); engines that always do so ignore it.
+    virtual void setFetchAsNeeded(bool) {}
 };
 
 class BackendConnection {
@@ -113,6 +118,8 @@ public:
     virtual bool singleTransaction() const = 0;
     virtual std::unique_ptr<BackendTransaction> newTransaction() = 0;
     virtual std::unique_ptr<BackendStatement> newStatement() = 0;
+    // See Connection::DataVersion; -1 where the backend does not keep one.
+    virtual qint64 dataVersion() const { return -1; }
 };
 
 std::unique_ptr<BackendConnection> NewFirebirdConnection();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <vector>
@@ -324,6 +325,7 @@ bool IsSessionCommand(QStringView sql)
 }
 
 class MyConnection;
+class MyStatement;
 
 class MyTransaction : public BackendTransaction {
 public:
@@ -391,6 +393,7 @@ public:
 
     void close() override
     {
+        abandonStream();
         if (fDb) {
             mysql_close(fDb);
             fDb = nullptr;
@@ -410,6 +413,7 @@ public:
     // Runs a statement without parameters and without rows, as text.
     bool run(const QString& sql, DbError& error, bool noWait = false)
     {
+        settle();
         const QByteArray text = sql.toUtf8();
         if (mysql_real_query(fDb, text.constData(), text.size()) != 0) {
             error = failed(ConnError(fDb, noWait));
@@ -452,6 +456,13 @@ public:
     }
 
     MyTransaction* fCurrent = nullptr;  // the transaction active on the session
+    // The statement whose rows are still coming from the server (fetched as needed), if any:
+    // nothing else can be sent on the session until they are read.
+    MyStatement* fStreaming = nullptr;
+    // Reads the pending rows of that statement into its memory, so the session is free.
+    void settle();
+    // The session is going away: the pending rows go with it.
+    void abandonStream();
 
 private:
     // TCP keep-alive on the link: this workstation notices a data server that vanished in
@@ -632,12 +643,17 @@ public:
     ~MyStatement() override
     {
         closeCursor();
-        if (fStmt)
+        if (fStmt) {
+            fConn->settle();
             mysql_stmt_close(fStmt);
+        }
     }
+
+    void setFetchAsNeeded(bool value) override { fAsNeeded = value; }
 
     bool prepare(BackendTransaction*, const TranslatedSql& sql, DbError& error) override
     {
+        fConn->settle();
         fText = sql.text.toUtf8();
         fPlaceholders = int(sql.occurrences.size());
         if (fPlaceholders == 0 && IsSessionCommand(sql.text)) {
@@ -680,6 +696,7 @@ public:
     bool execute(BackendTransaction* transaction, const BoundParams& p, DbError& error) override
     {
         closeCursor();
+        fConn->settle();
         fAffected = 0;
         const auto* tx = static_cast<MyTransaction*>(transaction);
         const bool noWait = tx && tx->noWait();
@@ -714,7 +731,7 @@ public:
                 mysql_free_result(meta);
             }
         }
-        if (mysql_stmt_store_result(fStmt) != 0) {
+        if (!fAsNeeded && mysql_stmt_store_result(fStmt) != 0) {
             error = fConn->failed(StmtError(fStmt, noWait));
             return false;
         }
@@ -725,7 +742,40 @@ public:
             return false;
         }
         fStored = true;
+        if (fAsNeeded) {
+            fLive = true;
+            fConn->fStreaming = this;
+        }
         return true;
+    }
+
+    // Reads the current row (when the reader is on one) and every row still pending on the
+    // session into memory; the reader goes on from there as if nothing happened.
+    void readAhead()
+    {
+        fHeld = fOnRow ? currentValues() : QVariantList();
+        fAhead.clear();
+        fAheadError = DbError();
+        for (;;) {
+            const int rc = mysql_stmt_fetch(fStmt);
+            if (rc == MYSQL_NO_DATA)
+                break;
+            if (rc == 1) {
+                fAheadError = fConn->failed(StmtError(fStmt));
+                break;
+            }
+            fAhead.push_back(currentValues());
+        }
+        fReadAhead = true;
+        endStream();
+    }
+
+    // The session closed under the pending rows.
+    void endStream()
+    {
+        fLive = false;
+        if (fConn->fStreaming == this)
+            fConn->fStreaming = nullptr;
     }
 
     bool fetch(bool& gotRow, DbError& error) override
@@ -741,14 +791,32 @@ public:
         }
         if (!fStored)
             return true;
-        const int rc = mysql_stmt_fetch(fStmt);
-        if (rc == MYSQL_NO_DATA)
+        fOnRow = false;
+        if (fReadAhead) {
+            if (fAhead.empty()) {
+                fHeld.clear();
+                if (!fAheadError.isError())
+                    return true;
+                error = fAheadError;
+                fAheadError = DbError();
+                return false;
+            }
+            fHeld = std::move(fAhead.front());
+            fAhead.pop_front();
+            gotRow = fOnRow = true;
             return true;
+        }
+        const int rc = mysql_stmt_fetch(fStmt);
+        if (rc == MYSQL_NO_DATA) {
+            endStream();
+            return true;
+        }
         if (rc == 1) {
+            endStream();
             error = fConn->failed(StmtError(fStmt));
             return false;
         }
-        gotRow = true;  // 0, or MYSQL_DATA_TRUNCATED: long values are fetched on their own
+        gotRow = fOnRow = true;  // 0, or MYSQL_DATA_TRUNCATED: long values are fetched on their own
         return true;
     }
 
@@ -760,9 +828,16 @@ public:
             fRow = nullptr;
         }
         if (fStored) {
+            // Rows still pending on the session are read away here.
             mysql_stmt_free_result(fStmt);
             fStored = false;
         }
+        endStream();
+        fReadAhead = false;
+        fOnRow = false;
+        fAhead.clear();
+        fHeld.clear();
+        fAheadError = DbError();
     }
 
     QVariant value(int i, DbError& error) override
@@ -775,6 +850,8 @@ public:
                 return QVariant();
             return FromText(fRow[i], fLengths[i], c, fFields[i].name, error);
         }
+        if (fReadAhead)
+            return fHeld.value(i);
         if (fNull[size_t(i)])
             return QVariant();
         const MYSQL_BIND& b = fOut[size_t(i)];
@@ -833,6 +910,8 @@ public:
             return true;
         if (fTextMode)
             return !fRow || !fRow[index];
+        if (fReadAhead)
+            return !fHeld.value(index).isValid();
         return fNull[size_t(index)];
     }
 
@@ -848,6 +927,18 @@ private:
         QByteArray bytes;
         my_bool isNull = 1;
     };
+
+    // Every value of the row just fetched.
+    QVariantList currentValues()
+    {
+        QVariantList row;
+        row.reserve(fColumns.size());
+        for (int i = 0; i < fColumns.size(); ++i) {
+            DbError ignored;
+            row << value(i, ignored);
+        }
+        return row;
+    }
 
     void describe(MYSQL_RES* meta)
     {
@@ -866,6 +957,7 @@ private:
 
     bool executeText(bool noWait, DbError& error)
     {
+        fConn->settle();
         MYSQL* db = fConn->db();
         if (mysql_real_query(db, fText.constData(), fText.size()) != 0) {
             error = fConn->failed(ConnError(db, noWait));
@@ -1072,6 +1164,13 @@ private:
     qint64 fAffected = 0;
     // Binary protocol result.
     bool fStored = false;
+    bool fAsNeeded = false;  // fetch as the reader asks (no mysql_stmt_store_result)
+    bool fLive = false;      // rows still pending on the session
+    bool fOnRow = false;     // the last fetch gave a row
+    bool fReadAhead = false; // the rest was read into fAhead; fHeld is the current row
+    std::deque<QVariantList> fAhead;
+    QVariantList fHeld;
+    DbError fAheadError;     // what stopped the read-ahead, answered after its rows
     std::vector<MYSQL_BIND> fOut;
     std::vector<QByteArray> fBuf;
     std::vector<unsigned long> fLength;
@@ -1086,6 +1185,18 @@ private:
 std::unique_ptr<BackendStatement> MyConnection::newStatement()
 {
     return std::make_unique<MyStatement>(this);
+}
+
+void MyConnection::settle()
+{
+    if (fStreaming)
+        fStreaming->readAhead();
+}
+
+void MyConnection::abandonStream()
+{
+    if (fStreaming)
+        fStreaming->endStream();
 }
 
 }  // namespace

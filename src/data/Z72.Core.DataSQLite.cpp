@@ -3,9 +3,11 @@
 
 #include <QDateTime>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
 
 // SQLite backend of the data-access layer: local working tables and local SQL, usually in
@@ -14,6 +16,18 @@
 namespace dal::detail {
 
 namespace {
+
+// Data versions come from one counter for the whole process, so no two connections (nor two
+// openings of one) ever show the same number.
+std::atomic<qint64> gDataVersions{0};
+
+// The data version of one open database, shared by its statements and transactions.
+using DataVersion = std::shared_ptr<qint64>;
+void Touch(const DataVersion& version)
+{
+    if (version)
+        *version = ++gDataVersions;
+}
 
 DbError SqliteError(sqlite3* db, int rc)
 {
@@ -144,7 +158,7 @@ QDateTime ParseTimestamp(const QString& t)
 
 class SqliteTransaction : public BackendTransaction {
 public:
-    explicit SqliteTransaction(sqlite3* db) : fDb(db) {}
+    SqliteTransaction(sqlite3* db, DataVersion version) : fDb(db), fVersion(std::move(version)) {}
     bool start(const TransactionOptions&, DbError& error) override
     {
         if (!sqlite3_get_autocommit(fDb)) {
@@ -165,6 +179,7 @@ public:
     }
     bool rollback(bool retaining, DbError& error) override
     {
+        Touch(fVersion);
         // SQLite may have rolled back on its own after some errors.
         if (!sqlite3_get_autocommit(fDb) && !exec("ROLLBACK", error))
             return false;
@@ -184,12 +199,13 @@ private:
         return true;
     }
     sqlite3* fDb;
+    DataVersion fVersion;
     bool fActive = false;
 };
 
 class SqliteStatement : public BackendStatement {
 public:
-    explicit SqliteStatement(sqlite3* db) : fDb(db) {}
+    SqliteStatement(sqlite3* db, DataVersion version) : fDb(db), fVersion(std::move(version)) {}
     ~SqliteStatement() override { sqlite3_finalize(fStmt); }
 
     bool prepare(BackendTransaction*, const TranslatedSql& sql, DbError& error) override
@@ -211,6 +227,8 @@ public:
             return false;
         }
         const int n = sqlite3_column_count(fStmt);
+        // Anything but a read-only query (writes, DDL, COMMIT/ROLLBACK text) may change the data.
+        fChangesData = n == 0 || !sqlite3_stmt_readonly(fStmt);
         for (int i = 0; i < n; ++i) {
             FieldInfo f;
             Column c;
@@ -234,21 +252,29 @@ public:
             if (!bind(i + 1, p.values->at(i), p.names->at(i), error))
                 return false;
         }
+        if (fChangesData)
+            Touch(fVersion);
         fRc = sqlite3_step(fStmt);
         fPending = true;
+        if (fChangesData)
+            Touch(fVersion);
         if (fRc != SQLITE_ROW && fRc != SQLITE_DONE) {
             error = SqliteError(fDb, fRc);
             sqlite3_reset(fStmt);
             return false;
         }
         fChanges = fFields.isEmpty() ? sqlite3_changes64(fDb) : 0;
+        fLastId = fFields.isEmpty() ? sqlite3_last_insert_rowid(fDb) : -1;
         return true;
     }
 
     bool fetch(bool& gotRow, DbError& error) override
     {
-        if (!fPending)
+        if (!fPending) {
             fRc = sqlite3_step(fStmt);
+            if (fChangesData)
+                Touch(fVersion);
+        }
         fPending = false;
         if (fRc == SQLITE_ROW) {
             gotRow = true;
@@ -348,6 +374,7 @@ public:
     }
 
     qint64 rowsAffected() override { return fChanges; }
+    qint64 lastInsertId() override { return fLastId; }
 
 private:
     bool bind(int n, const QVariant& v, const QString& name, DbError& error)
@@ -431,6 +458,9 @@ private:
     }
 
     sqlite3* fDb;
+    DataVersion fVersion;
+    bool fChangesData = true;
+    qint64 fLastId = -1;
     sqlite3_stmt* fStmt = nullptr;
     QList<FieldInfo> fFields;
     QList<Column> fColumns;
@@ -455,6 +485,8 @@ public:
             return false;
         }
         sqlite3_extended_result_codes(fDb, 1);
+        fVersion = std::make_shared<qint64>(0);
+        Touch(fVersion);
         return true;
     }
     bool create(const ConnectSettings& s, int, DbError& error) override { return open(s, error); }
@@ -468,15 +500,21 @@ public:
         if (fDb)
             sqlite3_close_v2(fDb);
         fDb = nullptr;
+        fVersion.reset();
     }
     bool connected() const override { return fDb != nullptr; }
     QString serverVersion() override { return QString::fromLatin1(sqlite3_libversion()); }
     bool singleTransaction() const override { return true; }
-    std::unique_ptr<BackendTransaction> newTransaction() override { return std::make_unique<SqliteTransaction>(fDb); }
-    std::unique_ptr<BackendStatement> newStatement() override { return std::make_unique<SqliteStatement>(fDb); }
+    std::unique_ptr<BackendTransaction> newTransaction() override
+    {
+        return std::make_unique<SqliteTransaction>(fDb, fVersion);
+    }
+    std::unique_ptr<BackendStatement> newStatement() override { return std::make_unique<SqliteStatement>(fDb, fVersion); }
+    qint64 dataVersion() const override { return fVersion ? *fVersion : -1; }
 
 private:
     sqlite3* fDb = nullptr;
+    DataVersion fVersion;
 };
 
 }  // namespace

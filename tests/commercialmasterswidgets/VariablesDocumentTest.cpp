@@ -281,3 +281,38 @@ TEST_P(VariablesDocument, AMissingColumnIsNamed)
 }
 
 EMPRESA_PROVA_MOTORS(VariablesDocument);
+
+// A caller with a transaction of its own (an invoice saved and printed before committing): the stored
+// header the report reads is the one that transaction sees, written or not; once it ends, the report
+// reads the committed one again.
+TEST_P(VariablesDocument, HeadersAreReadInTheCallersOwnTransaction)
+{
+    // MySQL sessions hold one transaction: the report cannot run inside a caller's.
+    if (EsMySQL())
+        GTEST_SKIP() << "one transaction per MySQL session";
+    AssignaModulsPrograma(*glob);
+    auto totalFactura1 = [&] {
+        tLLDocument doc;
+        doc.ThreadZ72Ptr = &context;
+        tLLInforme* inf = Informe(doc);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(doc.InicialitzaImprimir(&Empresa(), tZ72Opcions(), tLLTDIExporSerialitzat, &b));
+        for (int pagina = doc.DonaSeguentPlanaaImprimir(); !doc.EstaTotImpres() && pagina != -1;
+             pagina = doc.DonaSeguentPlanaaImprimir())
+            doc.ImprimirPlana(pagina, nullptr, nullptr);
+        doc.FinalitzaImprimir();
+        EXPECT_TRUE(inf->ErrorsFormules.isEmpty()) << inf->ErrorsFormules.join(u'\n').toStdString();
+        const QStringList textos = TextsFormules(b.data());
+        const qsizetype i = textos.indexOf(U("Total A     1"));
+        return i >= 0 ? textos.value(i + 1) : QString();
+    };
+    EXPECT_EQ(totalFactura1(), U("74,20"));
+    ASSERT_TRUE(Empresa().StartTransaction());
+    ASSERT_TRUE(Empresa().ExecSQL(
+        U("UPDATE KDFAC SET F_B_IMPO1=30, F_IMP_IVA1=6.3 WHERE F_CANAL='C' AND F_SERIE='A' AND F_NUM_FAC=1")))
+        << Empresa().LastError().message.toStdString();
+    EXPECT_EQ(totalFactura1(), U("86,30"));
+    ASSERT_TRUE(Empresa().Rollback());
+    EXPECT_EQ(totalFactura1(), U("74,20"));
+}

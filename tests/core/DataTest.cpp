@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -881,6 +882,115 @@ TEST(DataSQLite, AllowsOneActiveTransactionPerConnection)
     EXPECT_EQ(b.LastError().kind, ErrorKind::Usage);
     ASSERT_TRUE(a.Commit());
     EXPECT_TRUE(b.Start());
+}
+
+// The row id of an insert comes from the engine's own call; the data version moves with writes
+// and rollbacks only. Both belong to SQLite: the server engines answer -1.
+TEST_P(DataDb, GivesSqliteRowIdsAndDataVersionsAndMinusOneElsewhere)
+{
+    Exec(QStringLiteral("CREATE TABLE ROWIDS (N INTEGER)"));
+    Query insert(db, QStringLiteral("INSERT INTO ROWIDS (N) VALUES (:N)"));
+    if (GetParam() != Target::SQLite) {
+        ASSERT_TRUE(insert.SetParam(QStringLiteral("N"), 1));
+        ASSERT_TRUE(insert.Exec()) << Err(insert.LastError());
+        EXPECT_EQ(insert.LastInsertId(), -1);
+        EXPECT_EQ(db.DataVersion(), -1);
+        return;
+    }
+    Exec(QStringLiteral("DELETE FROM ROWIDS"));
+    for (int n : {10, 20, 30}) {
+        ASSERT_TRUE(insert.SetParam(QStringLiteral("N"), n));
+        const qint64 before = db.DataVersion();
+        ASSERT_TRUE(insert.Exec()) << Err(insert.LastError());
+        EXPECT_NE(db.DataVersion(), before);
+        EXPECT_EQ(insert.LastInsertId(), Scalar(db, QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+        EXPECT_EQ(Scalar(db, QStringLiteral("SELECT N FROM ROWIDS WHERE rowid = %1").arg(insert.LastInsertId())).toInt(), n);
+    }
+    const qint64 read = db.DataVersion();
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM ROWIDS")).toInt(), 3);
+    EXPECT_EQ(db.DataVersion(), read);
+    ASSERT_TRUE(db.StartTransaction());
+    Exec(QStringLiteral("DELETE FROM ROWIDS"));
+    const qint64 deleted = db.DataVersion();
+    ASSERT_TRUE(db.Rollback());
+    EXPECT_NE(db.DataVersion(), deleted);
+    EXPECT_NE(db.DataVersion(), read);
+    db.Close();
+    EXPECT_EQ(db.DataVersion(), -1);
+    ASSERT_TRUE(db.Open());
+    EXPECT_GT(db.DataVersion(), deleted);
+}
+
+// A query that fetches as it goes reads the rows a whole read gives, in order, however other
+// statements on the same session (and transaction) come between its rows: at the first row, at a
+// page limit, in the middle, at the last row; and one closed half read leaves the session usable.
+TEST_P(DataDb, FetchingAsNeededReadsTheSameRowsWhateverRunsBetween)
+{
+    Exec(QStringLiteral("CREATE TABLE PAGED (K INTEGER NOT NULL, N INTEGER, T VARCHAR(20) NOT NULL, MEMO %1)")
+             .arg(mysql() ? QStringLiteral("LONGTEXT") : GetParam() == Target::SQLite ? QStringLiteral("TEXT")
+                                                                                     : QStringLiteral("BLOB SUB_TYPE TEXT")));
+    Exec(QStringLiteral("CREATE TABLE OTHER (X INTEGER)"));
+    {
+        Transaction t(db);
+        Query ins(db, QStringLiteral("INSERT INTO PAGED (K, N, T, MEMO) VALUES (:K, :N, :T, :M)"), &t);
+        for (int i = 0; i < 250; ++i) {
+            ins.SetParam(QStringLiteral("K"), i / 7);
+            ins.SetParam(QStringLiteral("N"), i % 5 == 0 ? QVariant() : QVariant(i));
+            ins.SetParam(QStringLiteral("T"), QStringLiteral("R%1").arg(249 - i, 3, 10, QLatin1Char('0')));
+            ins.SetParam(QStringLiteral("M"), i % 50 == 0 ? QString(5000, QLatin1Char('a' + i / 50)) : QString());
+            ASSERT_TRUE(ins.Exec()) << Err(ins.LastError());
+        }
+        ASSERT_TRUE(t.Commit());
+    }
+    const QString sql = QStringLiteral("SELECT K, N, T, MEMO FROM PAGED ORDER BY K DESC, T");
+    auto read = [&](Query& q, int between, const std::function<void()>& other) {
+        QList<QVariantList> rows;
+        EXPECT_TRUE(q.Open()) << Err(q.LastError());
+        for (int i = 0; !q.Eof(); ++i) {
+            if (i == between)
+                other();
+            rows << q.Row();
+            if (!q.Next() && q.LastError().isError())
+                ADD_FAILURE() << Err(q.LastError());
+        }
+        return rows;
+    };
+    Transaction t(db);
+    ASSERT_TRUE(t.Start());
+    Query whole(db, sql, &t);
+    const QList<QVariantList> all = read(whole, -1, [] {});
+    ASSERT_EQ(all.size(), 250);
+    whole.Close();
+
+    Query otherRead(db, QStringLiteral("SELECT COUNT(*) FROM PAGED WHERE N IS NULL"), &t);
+    Query otherWrite(db, QStringLiteral("INSERT INTO OTHER (X) VALUES (1)"), &t);
+    for (int between : {0, 99, 100, 137, 249}) {
+        SCOPED_TRACE(between);
+        Query q(db, sql, &t);
+        q.SetFetchAsNeeded(true);
+        EXPECT_TRUE(q.FetchAsNeeded());
+        const QList<QVariantList> rows = read(q, between, [&] {
+            ASSERT_TRUE(otherRead.Open()) << Err(otherRead.LastError());
+            EXPECT_EQ(otherRead.Value(0).toInt(), 50);
+            otherRead.Close();
+            ASSERT_TRUE(otherWrite.Exec()) << Err(otherWrite.LastError());
+        });
+        EXPECT_EQ(rows, all);
+    }
+    {
+        Query half(db, sql, &t);
+        half.SetFetchAsNeeded(true);
+        ASSERT_TRUE(half.Open());
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(half.Next());
+        EXPECT_EQ(half.Row(), all[30]);
+        half.Close();
+        // Opened again, it starts from the first row.
+        ASSERT_TRUE(half.Open());
+        EXPECT_EQ(half.Row(), all[0]);
+    }
+    ASSERT_TRUE(t.Commit());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM OTHER")).toInt(), 5);
 }
 
 // ------------------------------------------------------------------ scripts

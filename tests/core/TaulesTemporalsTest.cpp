@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -562,4 +564,63 @@ TEST(TaulesTemporals, RecordsEditDeleteAndNavigateInInsertionOrder)
     EXPECT_EQ(local->TableCount(), 0);
     EXPECT_TRUE(Files(local->Connection(), QStringLiteral("SELECT name FROM sqlite_master")).isEmpty());
     EXPECT_TRUE(CreaTaulaTemporal(local, Definicio(QStringLiteral("T"), {{"N", tNumeric, 9, 0}}), false));
+}
+
+// The row count is kept between reads; whatever changes the table's rows on the connection (its own
+// records, SQL, a rolled-back transaction, the table dropped and made again) shows in the next count.
+TEST(TaulesTemporals, RecordCountFollowsEveryChangeOfTheRows)
+{
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* t = CreaTaulaTemporal(local, Definicio(QStringLiteral("T"), {{"N", tNumeric, 9, 0}}), false);
+    ASSERT_TRUE(t);
+    dal::Connection& c = local->Connection();
+    auto counted = [&] {
+        const QList<QVariantList> rows = Files(c, QStringLiteral("SELECT COUNT(*) FROM T"));
+        return rows.isEmpty() ? qint64(-1) : rows.first().value(0).toLongLong();
+    };
+    auto insert = [&](int n) {
+        ASSERT_TRUE(t->Append());
+        ASSERT_TRUE(t->SetValue(0, n));
+        ASSERT_TRUE(t->Post());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        qint64 expected;
+    };
+    const std::vector<Step> steps = {
+        {"empty", [] {}, 0},
+        {"own records", [&] { insert(1); insert(2); insert(3); }, 3},
+        {"SQL insert", [&] { ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO T VALUES (4)"))); }, 4},
+        {"SQL delete", [&] { ASSERT_TRUE(c.ExecSQL(QStringLiteral("DELETE FROM T WHERE N > 2"))); }, 2},
+        {"own delete", [&] { ASSERT_TRUE(t->First()); ASSERT_TRUE(t->Delete()); }, 1},
+        {"rolled back", [&] {
+             ASSERT_TRUE(c.StartTransaction());
+             ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO T VALUES (5)")));
+             EXPECT_EQ(t->RecordCount(), 2);
+             ASSERT_TRUE(c.Rollback());
+         }, 1},
+        {"dropped and made again", [&] {
+             ASSERT_TRUE(c.ExecSQL(QStringLiteral("DROP TABLE T")));
+             ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE T (N NUMERIC(9,0))")));
+             ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO T VALUES (7), (8), (9)")));
+         }, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(t->RecordCount(), s.expected);
+        EXPECT_EQ(t->RecordCount(), counted());
+    }
+    // Reads leave the count where it was, and a table of another connection keeps its own.
+    const qint64 version = c.DataVersion();
+    EXPECT_GE(version, 0);
+    EXPECT_EQ(counted(), 3);
+    EXPECT_EQ(c.DataVersion(), version);
+    std::unique_ptr<LocalConnection> other;
+    MemoryTable* u = CreaTaulaTemporal(other, Definicio(QStringLiteral("T"), {{"N", tNumeric, 9, 0}}), false);
+    ASSERT_TRUE(u);
+    EXPECT_NE(other->Connection().DataVersion(), c.DataVersion());
+    EXPECT_EQ(u->RecordCount(), 0);
+    EXPECT_EQ(t->RecordCount(), 3);
 }

@@ -111,6 +111,48 @@ TEST_P(ProvaSQL, PagesOfAHundredBothWays)
     EXPECT_FALSE(q.PotAnterior());
 }
 
+// Pages read as they are shown hold the rows a whole read gives, in its order: the first, a middle
+// and the last page, keys repeated across page limits, NULLs, and a run reopened after a half read.
+TEST_P(ProvaSQL, PagesHoldTheRowsOfAWholeReadInItsOrder)
+{
+    Executa(L("CREATE TABLE PAGINES (K INTEGER NOT NULL, N INTEGER, T VARCHAR(20) NOT NULL)"));
+    for (int i = 0; i < 257; ++i)
+        Executa(L("INSERT INTO PAGINES (K, N, T) VALUES (:K, :N, :T)"),
+                {{L("K"), i / 7}, {L("N"), i % 5 == 0 ? QVariant() : QVariant(i)}, {L("T"), L("R%1").arg(256 - i, 3, 10, QLatin1Char('0'))}});
+    const QString sql = L("SELECT K, N, T FROM PAGINES ORDER BY K DESC, T");
+    QList<QStringList> tot;
+    {
+        dal::Query q(Empresa(), sql);
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            tot << QStringList{q.Value(0).toString(), q.IsNull(1) ? QString() : q.Value(1).toString(), q.Value(2).toString()};
+    }
+    ASSERT_EQ(tot.size(), 257);
+    struct Cas {
+        const char* que;
+        int pagina;  // the page asked for last, reading forward to it
+    };
+    for (const Cas& c : {Cas{"first", 1}, Cas{"middle", 2}, Cas{"last", 3}}) {
+        SCOPED_TRACE(c.que);
+        tZ72ConsultaProvaSQL q(Empresa());
+        QString error;
+        ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
+        QList<QStringList> p;
+        for (int i = 0; i < c.pagina; ++i)
+            p = q.PaginaSeguent();
+        EXPECT_EQ(p, tot.mid((c.pagina - 1) * 100, 100));
+        EXPECT_EQ(q.PotSeguent(), c.pagina < 3);
+        // Back to the first page; reopened half read, it starts again from the first row.
+        while (q.PotAnterior())
+            p = q.PaginaAnterior();
+        EXPECT_EQ(p, tot.mid(0, 100));
+        ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
+        EXPECT_EQ(q.PaginaSeguent(), tot.mid(0, 100));
+    }
+    // The session serves other statements once the window let the run go.
+    EXPECT_EQ(Valor(L("SELECT COUNT(*) FROM PAGINES WHERE N IS NULL")).toInt(), 52);
+}
+
 TEST_P(ProvaSQL, RefusedStatementsAndRealErrorMessages)
 {
     tZ72ConsultaProvaSQL q(Empresa());

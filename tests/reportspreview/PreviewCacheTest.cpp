@@ -405,3 +405,53 @@ TEST(PreviewCache, ReadsWhileAnotherThreadAppends) {
     EXPECT_EQ(c.UltimaPagina(), kPlanes);
     EXPECT_GT(lectures, 0);
 }
+
+// The disk is asked for its free space when a cache starts and again only once what was appended
+// could have brought it near the minimum; a disk that fills up still turns the cache off at once.
+TEST(PreviewCache, AsksTheDiskForFreeSpaceOnlyNearTheMinimum) {
+    tZ72Metafile m;
+    m.Mida = QSize(100, 50);
+    {
+        tZ72CanvasMetafile d(m);
+        QPainter p(&d);
+        p.drawText(QPointF(10, 20), QStringLiteral("Página"));
+    }
+    struct Cas {
+        const char* que;
+        qint64 lliure;   // what the disk answers
+        int pagines;     // pages appended
+        int preguntesMax;  // times the disk may be asked
+        bool activa;     // the cache still on at the end
+    };
+    const qint64 minim = TCacheStream::EspaiMinim;
+    const Cas casos[] = {
+        {"plenty of room", 50LL * 1000 * 1000 * 1000, 200, 1, true},
+        {"near the minimum: asked each page", minim + 1000, 20, 20, true},
+        {"below the minimum", minim - 1, 5, 1, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.que);
+        int preguntes = 0;
+        const qint64 lliure = c.lliure;
+        std::function<qint64(const QString&)> abans = TCacheStream::LlegidorEspaiLliure;
+        TCacheStream::LlegidorEspaiLliure = [&preguntes, lliure](const QString&) {
+            ++preguntes;
+            return lliure;
+        };
+        TCacheStream cache;
+        ASSERT_TRUE(cache.Activada());
+        for (int i = 0; i < c.pagines; ++i)
+            cache.EscriuNovaPagina(m);
+        EXPECT_LE(preguntes, c.preguntesMax);
+        EXPECT_GE(preguntes, 1);
+        EXPECT_EQ(cache.Activada(), c.activa);
+        EXPECT_EQ(cache.UltimaPagina(), c.activa ? c.pagines : 0);
+        // The disk fills up under a running cache: the next page near the minimum sees it.
+        if (c.activa && c.lliure < minim + TCacheStream::MargeEspai) {
+            TCacheStream::LlegidorEspaiLliure = [](const QString&) { return TCacheStream::EspaiMinim - 1; };
+            EXPECT_FALSE(cache.EscriuNovaPagina(m));
+            EXPECT_FALSE(cache.Activada());
+        }
+        TCacheStream::LlegidorEspaiLliure = abans;
+    }
+}

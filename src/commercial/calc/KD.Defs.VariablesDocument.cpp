@@ -224,7 +224,7 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
             // (fAcumulatsAnteriors) stay whole for its footers.
             Acumulats.Inicialitza(true);
             fCacheIvasEnUs = {};
-            std::unique_ptr<dal::Query> capcalera;
+            dal::Query* capcalera = nullptr;
             std::unique_ptr<tKDFilaQuery> filaCapcalera;
             if (deLaFila) {
                 for (int t = 0; t <= 4; ++t)
@@ -238,17 +238,18 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                 sql += L("L_SERIE, L_NUM_DOC\r\nFROM KDLIN\r\nWHERE (L_CANAL=:CANAL) AND\r\n(L_SERIE=:SERIE) AND \r\n"
                          "(L_NUM_DOC=:NUMDOC) AND \r\n(NOT (L_CODIGO IS NULL)) AND (L_CODIGO<>'')\r\n"
                          "GROUP BY L_SERIE, L_NUM_DOC\r\nORDER BY L_SERIE, L_NUM_DOC");
-                auto q = Obre(*connexio, sql,
-                              {{L("CANAL"), canalLinia}, {L("SERIE"), serie}, {L("NUMDOC"), f.Valor(L("L_NUM_DOC"))}});
-                if (!q->Eof())
+                dal::Query& q = Consulta(fConsultaIvas, *connexio, sql,
+                                         {{L("CANAL"), canalLinia}, {L("SERIE"), serie}, {L("NUMDOC"), f.Valor(L("L_NUM_DOC"))}});
+                if (!q.Eof())
                     for (int t = 0; t <= 4; ++t)
-                        fCacheIvasEnUs[size_t(t)] = q->Value(t).toDouble() > 0;
-                capcalera = Obre(*connexio,
-                                 L("SELECT *\r\nFROM KDFAC\r\nWHERE (F_CANAL=:CANAL) AND (F_SERIE=:SERIE) AND "
-                                   "(F_NUM_FAC=:NUMFAC)"),
-                                 {{L("CANAL"), canalLinia.left(1)}, {L("SERIE"), serie},
-                                  {L("NUMFAC"), f.Valor(L("L_NUM_DOC"))}});
-                filaCapcalera = std::make_unique<tKDFilaQuery>(capcalera.get());
+                        fCacheIvasEnUs[size_t(t)] = q.Value(t).toDouble() > 0;
+                q.Close();
+                capcalera = &Consulta(fConsultaCapcalera, *connexio,
+                                      L("SELECT *\r\nFROM KDFAC\r\nWHERE (F_CANAL=:CANAL) AND (F_SERIE=:SERIE) AND "
+                                        "(F_NUM_FAC=:NUMFAC)"),
+                                      {{L("CANAL"), canalLinia.left(1)}, {L("SERIE"), serie},
+                                       {L("NUMFAC"), f.Valor(L("L_NUM_DOC"))}});
+                filaCapcalera = std::make_unique<tKDFilaQuery>(capcalera);
             }
             OmpleTaulaIvas(thread, fCacheF);
             const tKDFila& factura = filaCapcalera ? static_cast<const tKDFila&>(*filaCapcalera) : f;
@@ -266,6 +267,10 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                     fTipusSenseBanda[size_t(t)] = true;
             if (facturaQueFalta || !factura.Oberta())
                 fTipusSenseBanda = {true, true, true, true, true};
+            filaCapcalera.reset();
+            if (capcalera)
+                capcalera->Close();
+            AcabaLectura();
         }
     } else {
         OmpleTaulaIvas(thread, fCacheF);
@@ -293,6 +298,53 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                           Moneda(f, "L_DTO_PP"), preu, quantitat, import, Moneda(f, "L_IMP_BEN"),
                           Moneda(f, "L_IMP_COM"), Moneda(f, "L_DTO"), fCacheF, fCacheCLI_PCL, fCachePRO, ticket,
                           serie, 0, thread, calculaBase);
+}
+
+dal::Query& tKDVECLVariables::Consulta(std::unique_ptr<dal::Query>& parConsulta, dal::Connection& parConnexio,
+                                       const QString& parSQL, const QVariantMap& parParametres)
+{
+    if (&parConnexio != fConnexioConsultes) {
+        fConsultaIvas.reset();
+        fConsultaCapcalera.reset();
+        fLectura.reset();
+        fConnexioConsultes = &parConnexio;
+    }
+    // Without a transaction of the caller's, each read would start and commit one of its own:
+    // on Firebird a read-only read-committed one sees the same committed rows for less.
+    dal::Transaction* transaccio = nullptr;
+    if (parConnexio.engine() == dal::Engine::Firebird && !parConnexio.InTransaction()) {
+        if (!fLectura) {
+            dal::TransactionOptions o;
+            o.isolation = dal::Isolation::ReadCommittedRecordVersion;
+            o.readOnly = true;
+            fLectura = std::make_unique<dal::Transaction>(parConnexio, o);
+        }
+        transaccio = fLectura.get();
+    }
+    // A kept statement that fails is made again once: its connection may have been reopened.
+    for (int intent = 0;; ++intent) {
+        const bool nova = !parConsulta;
+        if (nova)
+            parConsulta = std::make_unique<dal::Query>(parConnexio, parSQL, transaccio);
+        else if (parConsulta->transaction() != transaccio)
+            parConsulta->SetTransaction(transaccio);
+        for (auto it = parParametres.cbegin(); it != parParametres.cend(); ++it)
+            parConsulta->SetParam(it.key(), it.value());
+        if (parConsulta->Open())
+            return *parConsulta;
+        const QString error = parConsulta->LastError().message;
+        parConsulta.reset();
+        if (nova || intent > 0) {
+            AcabaLectura();
+            throw Exception(error);
+        }
+    }
+}
+
+void tKDVECLVariables::AcabaLectura()
+{
+    if (fLectura && fLectura->Active())
+        fLectura->Commit();
 }
 
 void tKDVECLVariables::fSumaAcumulats(tLLInforme& parInforme, const QString& parSerie)

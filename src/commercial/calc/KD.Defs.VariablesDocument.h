@@ -10,6 +10,14 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Util.Opcions.h"
 
+#include <memory>
+
+namespace dal {
+class Connection;
+class Query;
+class Transaction;
+}  // namespace dal
+
 class tKDFila;
 
 class tKDVECLVariables : public tLLVariables {
@@ -38,6 +46,16 @@ public:
     static void CalculEspecialDocument(tLLInforme& parInforme, const tZ72Opcions& parOpcions, tLLSaltaEF parMoviment);
 
 private:
+    // The two statements read once per invoice, prepared once per connection and run again with
+    // each invoice's values (nullptr until first needed).
+    dal::Connection* fConnexioConsultes = nullptr;
+    // Firebird: a read-only read-committed transaction for them while the connection has none of
+    // its own, cheaper to start and end than one per statement.
+    std::unique_ptr<dal::Transaction> fLectura;
+    std::unique_ptr<dal::Query> fConsultaIvas, fConsultaCapcalera;
+    void AcabaLectura();
+    dal::Query& Consulta(std::unique_ptr<dal::Query>& parConsulta, dal::Connection& parConnexio, const QString& parSQL,
+                         const QVariantMap& parParametres);
     void PublicaVariablesTotals(tLLInforme& parInforme, bool parPublica, const QString& parSerie);
     // VAT types of the current invoice that no stored band covers: totalled from their lines.
     tKDIvasEnUs fTipusSenseBanda{};

@@ -149,6 +149,8 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     }
     fQuery = std::make_unique<dal::Query>(fConnexio, fTransaccio.get());
     fQuery->SetSQL(sentencia);
+    // Pages are read as they are shown: the first one does not wait for the whole result.
+    fQuery->SetFetchAsNeeded(true);
     if (!fQuery->Open()) {
         parError = fQuery->LastError().message;
         Tanca();

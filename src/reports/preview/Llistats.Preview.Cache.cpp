@@ -56,12 +56,31 @@ bool TCacheStream::Afegeix(const QByteArray& parBytes, bool parBona) {
     return true;
 }
 
+bool TCacheStream::HiHaEspai() {
+    // Asking the disk costs more than writing a page: it is asked again only when what was appended
+    // since could have brought the free space near the minimum, or after a while.
+    QMutexLocker l(&fMutex);
+    const bool llegeix = fEspaiLlegit < 0 || fEspaiLlegit - fEscritDesDeLectura < EspaiMinim + MargeEspai ||
+                         !fDesDeLectura.isValid() || fDesDeLectura.elapsed() >= MsEntreLectures;
+    if (llegeix) {
+        fEspaiLlegit = LlegidorEspaiLliure(fCarpeta);
+        fEscritDesDeLectura = 0;
+        fDesDeLectura.start();
+    }
+    return fEspaiLlegit - fEscritDesDeLectura >= EspaiMinim;
+}
+
 bool TCacheStream::EscriuNovaPagina(const tZ72Metafile& parMeta, bool parBona) {
-    if (!Activada() || LlegidorEspaiLliure(fCarpeta) < EspaiMinim) {
+    if (!Activada() || !HiHaEspai()) {
         Desactiva();
         return false;
     }
-    return Afegeix(parMeta.Bytes(), parBona);
+    const QByteArray bytes = parMeta.Bytes();
+    {
+        QMutexLocker l(&fMutex);
+        fEscritDesDeLectura += bytes.size();
+    }
+    return Afegeix(bytes, parBona);
 }
 
 void TCacheStream::EscriuDadesHintInfoPagina(tLLDocument& parDocument) {

@@ -10,6 +10,7 @@
 #include "Llistats.Preview.Metafile.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSize>
 #include <QTimer>
@@ -54,6 +55,11 @@ public:
     static constexpr qint64 EspaiMinim = 100000000;
     // The free bytes of a folder's disk; tests put their own reader in its place.
     static std::function<qint64(const QString&)> LlegidorEspaiLliure;
+    // The free space is read again once the bytes appended since the last reading could have taken
+    // it within this margin of the minimum, or after this many milliseconds (other programs write
+    // to the same disk); in between, the last reading less what was appended stands for it.
+    static constexpr qint64 MargeEspai = 64LL * 1024 * 1024;
+    static constexpr qint64 MsEntreLectures = 1000;
 
 private:
     mutable QMutex fMutex;
@@ -64,6 +70,11 @@ private:
     std::atomic<bool> fActivada{false};
     std::atomic<int> fUltimaPagina{0};
     QString fCarpeta;
+    // The last free-space reading, the bytes appended since, and when it was taken.
+    qint64 fEspaiLlegit = -1;
+    qint64 fEscritDesDeLectura = 0;
+    QElapsedTimer fDesDeLectura;
+    bool HiHaEspai();
     bool Afegeix(const QByteArray& parBytes, bool parBona);
     QByteArray LlegeixEntrada(int parNumPag, qint64 parMidaMaxima);
 };
