@@ -398,7 +398,8 @@ TEST_P(PanellsTPT, LinesGoByCourseBlocksAndUnpricedOrWeighedArticlesTakeALineEac
         return q.join(' ');
     };
     struct tPas {
-        char accio;  // T touch, S separator, O observation below the row, Q quantity typed, R remove a unit
+        char accio;  // T touch, S separator, O observation below the row, Q quantity typed, R remove a unit,
+                     // U one unit to a line of its own
         const char* codi;
         int fila;     // the waiter's row (-1: not in the grid)
         bool pes;     // the active section weighs automatically
@@ -430,6 +431,9 @@ TEST_P(PanellsTPT, LinesGoByCourseBlocksAndUnpricedOrWeighedArticlesTakeALineEac
         // The empty separator goes only when confirmed.
         {'R', "", 2, false, "A1:2 A2:1 | A1:2 PL:1 PL:1 A1:1"},
         {'R', "Y", 2, false, "A1:2 A2:1 A1:2 PL:1 PL:1 A1:1"},
+        // One unit to a line of its own, right below; a single unit stays.
+        {'U', "", 0, false, "A1:1 A1:1 A2:1 A1:2 PL:1 PL:1 A1:1"},
+        {'U', "", 0, false, "A1:1 A1:1 A2:1 A1:2 PL:1 PL:1 A1:1"},
     };
     for (const tPas& p : passos) {
         SCOPED_TRACE(std::string(1, p.accio) + " " + p.codi + " -> " + p.grid);
@@ -458,6 +462,7 @@ TEST_P(PanellsTPT, LinesGoByCourseBlocksAndUnpricedOrWeighedArticlesTakeALineEac
             g.fSetCells(t.m.kColTPVDescripcio, p.fila + 1, codi);
             break;
         case 'Q': g.fSetCells(t.m.kColTPVQuantitat, p.fila, codi); break;
+        case 'U': tpt::SeparaUnitat(t.m, p.fila); break;
         case 'R': {
             int preguntes = 0;
             const bool treta = tpt::TreuUnitat(t.m, p.fila, [&] {

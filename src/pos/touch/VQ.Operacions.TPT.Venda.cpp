@@ -448,6 +448,42 @@ bool TreuUnitat(tVQTPC_Dades& m, int parFila, const std::function<bool()>& parCo
     return true;
 }
 
+bool SeparaUnitat(tVQTPC_Dades& m, int parFila, int* parNova)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    const int base = m.BuscaLiniaArticleBase(parFila);
+    if (base < 0)
+        return false;
+    const qint64 enters = TextAMoneda(g.fGetCells(m.kColTPVQuantitat, base)).units() / Money::Scale;
+    if (enters < 2)
+        return false;
+    const QString codi = g.fGetCells(m.kColTPVCodi, base).trimmed();
+    g.fSetCells(m.kColTPVQuantitat, base, QString::number(enters - 1));
+    m.PosaImportLinea(&g, base);
+    const int nova = FilaAnteriorLiniaNova(m, base) + 1;
+    g.InsertaFila(nova);
+    g.SetRow(nova);
+    g.SetCol(m.kColTPVCodi);
+    QString text = codi;
+    if (!m.MatriuFesValida(&g, m.kColTPVCodi, nova, text, true)) {
+        g.EsborraFiles(nova, nova);
+        g.fSetCells(m.kColTPVQuantitat, base, QString::number(enters));
+        m.PosaImportLinea(&g, base);
+        return false;
+    }
+    for (int c : {m.kColTPVUbicacio, m.kColTPVIVA, m.kColTPVDTO, m.kColTPVPreu, m.kColTPVSeccio})
+        g.fSetCells(c, nova, g.fGetCells(c, base));
+    g.fSetCells(m.kColTPVQuantitat, nova, QStringLiteral("1"));
+    m.PosaImportLinea(&g, nova);
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    if (parNova)
+        *parNova = nova;
+    return true;
+}
+
 QString TipusIvaLiniaDescompte(const tVQTPC_Dades& m, int parFila)
 {
     const tVQReixaTPV& g = *m.Reixa;

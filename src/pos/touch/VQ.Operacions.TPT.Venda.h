@@ -75,6 +75,11 @@ bool AnteriorSeccioMenu(tVQTPC_Dades& parDades);
 // line go at once. The empty first/second course separator goes only when parConfirmaSeparador
 // says so. False when nothing was removed.
 bool TreuUnitat(tVQTPC_Dades& parDades, int parFila, const std::function<bool()>& parConfirmaSeparador = {});
+// One unit of the line row parFila belongs to goes to a line of its own, with the same
+// location, VAT type, discount, price and section; the line keeps one whole unit less. False
+// when there is no such line or it has less than two units. parNova gets the new row.
+bool SeparaUnitat(tVQTPC_Dades& parDades, int parFila, int* parNova = nullptr);
+
 // Discount lines: code "0", quantity -1 and the discount's amount as price. The VAT type a
 // discount line at parFila takes: "1" when an earlier row has it, else the row before's.
 QString TipusIvaLiniaDescompte(const tVQTPC_Dades& parDades, int parFila);

@@ -1063,6 +1063,22 @@ void TVQTPT::AccioProces(int parTag)
     case 51061:
         AfegeixLiniaDescompte();
         return;
+    case 51093: {
+        // One unit of the selected dish to a line of its own (for its own observations).
+        int nova = -1;
+        if (tpt::SeparaUnitat(*Dades, Reixa->currentRow(), &nova)) {
+            Reixa->setCurrentCell(nova, Cols.Codi);
+            RefrescaDisplay();
+        }
+        PosaPosicio(fPosicio);
+        return;
+    }
+    case 51062:
+    case 51059:
+        Dades->ClickBotoIVAInclos();
+        fBufferCodi.clear();
+        PosaPosicio(fPosicio);
+        return;
     case 51071:
         AplicaDescompte();
         return;
