@@ -1,6 +1,8 @@
 // The touch sale journey: a waiter whose point-of-sale kind is touch opens Procesos > TPV, picks
 // herself, opens table 5 on the keypad, adds lines by touching articles and by a scanned
-// barcode, parks the table, opens it again, bills it and takes the total in cash.
+// barcode, parks the table, opens it again, bills it and takes the total in cash through the
+// workstation's cash machine.
+#include "PeersCobrament.h"
 #include "Recorregut.h"
 
 #include "VQ.Operacions.TPT.h"
@@ -11,6 +13,7 @@
 #include "Z72.Finestres.Main.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 using namespace journey;
@@ -103,6 +106,13 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
         ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
         ScriptedUser::Click(w, QStringLiteral("BotoINT"));
     });
+    // The workstation's cash machine, which takes every charge.
+    testsupport::PeerPagament maquina(0, [](const QByteArray&) { return testsupport::AccioPeer{"#0#", true, false}; });
+    {
+        QFile cfg(root.file(QStringLiteral("Z72CASHLOGY.TXT")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(QByteArray::number(maquina.Port()) + "\r\n");
+    }
     QStringList vist;
     int liniesAparcades = -1;
     int venedor = -1;
@@ -160,6 +170,10 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
         // SALIR with no document leaves the window.
         QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
     });
+    // The cash machine's progress window while it starts and while it takes the money: it
+    // closes by itself once the machine answers.
+    for (int i = 0; i < 2; ++i)
+        user.Expect(QStringLiteral("TZ72OENPRF"), [](QWidget*) {});
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!PreparaRestaurant()) {
             main.close();
@@ -179,6 +193,11 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     EXPECT_EQ(vist[4], TVQTPTA::T(51033));
     EXPECT_EQ(vist[5], "0");
     EXPECT_GT(cobrat, 0);
+    // The cash machine was asked for the total once.
+    int cobraments = 0;
+    for (const QByteArray& p : maquina.Peticions())
+        cobraments += p.startsWith("#C#");
+    EXPECT_EQ(cobraments, 1);
     EXPECT_EQ(liniesAparcades, 3);
     EXPECT_EQ(venedor, 5);
     ExpectClean(user);

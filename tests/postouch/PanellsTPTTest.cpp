@@ -376,6 +376,111 @@ TEST_P(PanellsTPT, ATouchedArticleRaisesItsPlainLine)
     }
 }
 
+TEST_P(PanellsTPT, LinesGoByCourseBlocksAndUnpricedOrWeighedArticlesTakeALineEach)
+{
+    // PL has no price for the table's tariff: it is typed on each line.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_UBICACIO) VALUES ('PL','PESCADO LONJA',100,1,'')");
+    tTerminal t;
+    t.m.TeBascula = true;
+    ASSERT_EQ(tpt::ObreTaula(t.m, 5, 5), tpt::tResultatTaula::Nova);
+    tVQReixaTPV& g = t.reixa;
+    // The grid as "code:quantity", "(observation)" and "|" for the course separator.
+    const auto graella = [&] {
+        QStringList q;
+        for (int r = 0; r < g.GetRowCount(); ++r) {
+            const QString codi = g.fGetCells(t.m.kColTPVCodi, r).trimmed();
+            const QString desc = g.fGetCells(t.m.kColTPVDescripcio, r).trimmed();
+            if (codi.isEmpty())
+                q << (desc.isEmpty() ? QStringLiteral("|") : '(' + desc + ')');
+            else
+                q << codi + ':' + MonedaAText(TextAMoneda(g.fGetCells(t.m.kColTPVQuantitat, r)));
+        }
+        return q.join(' ');
+    };
+    struct tPas {
+        char accio;  // T touch, S separator, O observation below the row, Q quantity typed, R remove a unit,
+                     // U one unit to a line of its own
+        const char* codi;
+        int fila;     // the waiter's row (-1: not in the grid)
+        bool pes;     // the active section weighs automatically
+        const char* grid;
+        const char* avisos = "";  // N new line, P price to type, W weigh
+    };
+    const tPas passos[] = {
+        {'T', "A1", -1, false, "A1:1", "N"},
+        {'T', "A1", 0, false, "A1:2"},
+        {'S', "", 0, false, "A1:2 |"},
+        // Outside the grid the second courses are searched: a new line there.
+        {'T', "A1", -1, false, "A1:2 | A1:1", "N"},
+        // In the grid, the block of the waiter's row.
+        {'T', "A1", 0, false, "A1:3 | A1:1"},
+        {'T', "A1", 2, false, "A1:3 | A1:2"},
+        {'T', "A3", 0, false, "A1:3 A3:1 | A1:2", "N"},
+        {'O', "SIN SAL", 1, false, "A1:3 A3:1 (SIN SAL) | A1:2"},
+        // A new line goes below the waiter's line and its observation.
+        {'T', "A2", 1, false, "A1:3 A3:1 (SIN SAL) A2:1 | A1:2", "N"},
+        // No price: a line each, its price to type.
+        {'T', "PL", -1, false, "A1:3 A3:1 (SIN SAL) A2:1 | A1:2 PL:1", "NP"},
+        {'T', "PL", -1, false, "A1:3 A3:1 (SIN SAL) A2:1 | A1:2 PL:1 PL:1", "NP"},
+        // A section that weighs: a line each, weighed.
+        {'T', "A1", -1, true, "A1:3 A3:1 (SIN SAL) A2:1 | A1:2 PL:1 PL:1 A1:1", "NW"},
+        {'R', "", 0, false, "A1:2 A3:1 (SIN SAL) A2:1 | A1:2 PL:1 PL:1 A1:1"},
+        // Less than a unit left: the line goes with its observation.
+        {'Q', "0,5", 1, false, "A1:2 A3:0,5 (SIN SAL) A2:1 | A1:2 PL:1 PL:1 A1:1"},
+        {'R', "", 1, false, "A1:2 A2:1 | A1:2 PL:1 PL:1 A1:1"},
+        // The empty separator goes only when confirmed.
+        {'R', "", 2, false, "A1:2 A2:1 | A1:2 PL:1 PL:1 A1:1"},
+        {'R', "Y", 2, false, "A1:2 A2:1 A1:2 PL:1 PL:1 A1:1"},
+        // One unit to a line of its own, right below; a single unit stays.
+        {'U', "", 0, false, "A1:1 A1:1 A2:1 A1:2 PL:1 PL:1 A1:1"},
+        {'U', "", 0, false, "A1:1 A1:1 A2:1 A1:2 PL:1 PL:1 A1:1"},
+    };
+    for (const tPas& p : passos) {
+        SCOPED_TRACE(std::string(1, p.accio) + " " + p.codi + " -> " + p.grid);
+        const QString codi = QString::fromLatin1(p.codi);
+        switch (p.accio) {
+        case 'T': {
+            tpt::tEntradaArticle e;
+            e.FilaActual = p.fila;
+            e.PesAutomatic = p.pes;
+            int fila = -1;
+            ASSERT_TRUE(tpt::AfegeixArticle(t.m, codi, QString(), &fila, &e));
+            EXPECT_EQ(g.fGetCells(t.m.kColTPVCodi, fila).trimmed(), codi);
+            QString avisos;
+            if (e.LiniaNova)
+                avisos += 'N';
+            if (e.PreuAEntrar)
+                avisos += 'P';
+            if (e.DemanaPes)
+                avisos += 'W';
+            EXPECT_EQ(avisos, QString::fromLatin1(p.avisos));
+            break;
+        }
+        case 'S': g.SetRowCount(g.GetRowCount() + 1); break;
+        case 'O':
+            g.InsertaFila(p.fila + 1);
+            g.fSetCells(t.m.kColTPVDescripcio, p.fila + 1, codi);
+            break;
+        case 'Q': g.fSetCells(t.m.kColTPVQuantitat, p.fila, codi); break;
+        case 'U': tpt::SeparaUnitat(t.m, p.fila); break;
+        case 'R': {
+            int preguntes = 0;
+            const bool treta = tpt::TreuUnitat(t.m, p.fila, [&] {
+                ++preguntes;
+                return codi == u"Y";
+            });
+            // Refused only when the separator's question is answered No.
+            EXPECT_EQ(treta, codi == u"Y" || preguntes == 0);
+            break;
+        }
+        default: FAIL();
+        }
+        EXPECT_EQ(graella(), QString::fromLatin1(p.grid));
+    }
+    // The totals follow the lines left (the unpriced ones count nothing yet).
+    EXPECT_GT(t.m.Acumulats.Total, Money());
+}
+
 TEST_P(PanellsTPT, AMenuStepsThroughItsSections)
 {
     // Menu MD at 15: a first course from the meats, any number of drinks (their price added to the

@@ -1,10 +1,13 @@
 // The touch sale window on a real company: panels, layout, table, lines, park.
 #include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "PeersCobrament.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
+#include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -58,6 +61,8 @@ protected:
     {
         fFinestra.reset();
         TVQTPT::OnMissatge = nullptr;
+        TVQTPT::OnPassaACobrat = nullptr;
+        tZ72CaixoEfectiu::Finalitza();
         TVQTPTA::MidaPantallaForcada = QSize();
         TVQTPTA::ModusTPT = moTactilExecucio;
         ResetLocalSeparators();
@@ -413,6 +418,141 @@ TEST_P(FinestraTPT, CellsTypedOnTheKeypadAreValidatedByTheSaleDocument)
     Toca(f.PanelArticulos, 0, 0);
     EXPECT_EQ(f.Reixa->rowCount(), 1);
     EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(57100)});
+}
+
+TEST_P(FinestraTPT, ADiscountLineTakesAShareOfTheTotal)
+{
+    Executa("UPDATE KDINI SET I_PRG_DTOG='S'");
+    context.RefrescaValorsTaulaINI();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);  // one steak
+    ASSERT_EQ(f.Reixa->rowCount(), 1);
+    const Money total = f.Dades->Acumulats.Total;
+    ASSERT_GT(total, Money());
+    const auto Descompte = [&] {
+        EXPECT_EQ(f.Boto2LinA->Tag, 51061);
+        EXPECT_TRUE(f.Boto2LinA->isEnabled());
+        QTest::mouseClick(f.Boto2LinA, Qt::LeftButton);
+    };
+    // Asked for, the line awaits its percentage in the price cell; SALIR gives it up.
+    Descompte();
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 1), "0");
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Quantitat, 1), "-1");
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.IVA, 1), f.Reixa->fGetCells(f.Cols.IVA, 0));
+    EXPECT_EQ(f.fPosicio, epTPTReixaPreu);
+    EXPECT_TRUE(f.EditorObert());
+    EXPECT_EQ(f.Boto2LinA->Tag, 51071);
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_EQ(f.Reixa->rowCount(), 1);
+    EXPECT_EQ(f.fPosicio, epTPTReixa);
+    EXPECT_EQ(f.Dades->Acumulats.Total, total);
+    struct tCas {
+        const char* tecles;
+        bool aplicat;
+        int percentatge;  // applied
+    };
+    // Nothing, then 10 %, then 150 % taken as 100 % of what is left.
+    const tCas casos[] = {{"0", false, 0}, {"10", true, 10}, {"150", true, 100}};
+    Money esperat = total;
+    for (const tCas& c : casos) {
+        SCOPED_TRACE(c.tecles);
+        if (!f.EditorObert())
+            Descompte();
+        const int fila = f.Reixa->rowCount() - 1;
+        f.EditorCella->setText(QString::fromLatin1(c.tecles));
+        ASSERT_EQ(f.Boto2LinA->Tag, 51071);
+        QTest::mouseClick(f.Boto2LinA, Qt::LeftButton);
+        EXPECT_EQ(f.EditorObert(), !c.aplicat);
+        EXPECT_EQ(f.ActivarAplicarDescuento, !c.aplicat);
+        if (!c.aplicat)
+            continue;
+        const Money import = ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(esperat, Money::fromInteger(c.percentatge)),
+                                                                 Money::fromInteger(100)));
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, fila)), import);
+        EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, fila).trimmed(), TVQTPTA::T(55457).arg(QString::number(c.percentatge) + '%'));
+        esperat = esperat - import;
+        EXPECT_EQ(f.Dades->Acumulats.Total, esperat);
+        EXPECT_EQ(f.fPosicio, epTPTReixa);
+    }
+    EXPECT_TRUE(esperat.isZero());
+    Captura("tpt-discount-1024x768.png");
+    // A discount line goes at once with SALIR on it.
+    f.Reixa->setCurrentCell(f.Reixa->rowCount() - 1, 0);
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_EQ(f.Reixa->rowCount(), 2);
+}
+
+TEST_P(FinestraTPT, AnUnpricedArticleOpensItsPriceOnEachLine)
+{
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_UBICACIO) VALUES ('PL','PESCADO LONJA',100,1,'')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    for (int vegada = 1; vegada <= 2; ++vegada) {
+        SCOPED_TRACE(vegada);
+        ASSERT_TRUE(f.EntraCodi("PL"));
+        EXPECT_EQ(f.Reixa->rowCount(), vegada);
+        EXPECT_EQ(f.fPosicio, epTPTReixaPreu);
+        ASSERT_TRUE(f.EditorObert());
+        f.EditorCella->setText(QStringLiteral("18"));
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, vegada - 1)), Money::fromInteger(18));
+        EXPECT_EQ(f.fPosicio, epTPTReixa);
+    }
+}
+
+TEST_P(FinestraTPT, TheQuickCashPaymentGoesThroughTheCashMachineAndARetryPostsOnly)
+{
+    // A cash machine answering every charge as paid.
+    testsupport::PeerPagament maquina(0, [](const QByteArray&) { return testsupport::AccioPeer{"#0#", true, false}; });
+    {
+        QFile cfg(root.file(QStringLiteral("Z72CASHLOGY.TXT")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(QByteArray::number(maquina.Port()) + "\r\n");
+    }
+    tZ72CaixoEfectiu::Finalitza();
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    const Money total = f.Dades->Acumulats.Total;
+    const auto Cobraments = [&] {
+        int n = 0;
+        for (const QByteArray& p : maquina.Peticions())
+            n += p.startsWith("#C#");
+        return n;
+    };
+    // The first posting fails after the machine took the money: the cashier is told, the table
+    // stays and the collection is kept.
+    int intents = 0;
+    TVQTPT::OnPassaACobrat = [&](tVQTPC_Dades& m, int taula, int persones, const tVQTPC_Cobraments& c) {
+        EXPECT_EQ(c.Cobrat1.Import, total);
+        EXPECT_TRUE(c.Cobrat1.Moneda.isEmpty());
+        if (++intents == 1)
+            throw std::runtime_error("disco lleno");
+        m.PassarDocumentACobrat(taula, persones, &c);
+    };
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_EQ(Cobraments(), 1);
+    EXPECT_EQ(intents, 1);
+    EXPECT_TRUE(f.HiHaDocument());
+    ASSERT_EQ(fMissatges.size(), 1);
+    EXPECT_TRUE(fMissatges[0].contains("disco lleno")) << fMissatges[0].toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 0);
+    // FIN again posts without charging a second time.
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_EQ(Cobraments(), 1);
+    EXPECT_EQ(intents, 2);
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 0);
+    // The next table's payment is charged again.
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    ObreTaula(f, 6);
+    ASSERT_TRUE(f.HiHaDocument());
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_EQ(Cobraments(), 2);
+    EXPECT_FALSE(f.HiHaDocument());
 }
 
 TEST_P(FinestraTPT, AMenuIsEnteredSectionBySection)

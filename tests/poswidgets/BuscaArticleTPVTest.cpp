@@ -6,6 +6,7 @@
 #include "VQ.Operacions.TPVArticleInexistent.h"
 #include "VendaTPVProva.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.SGrid.h"
@@ -37,8 +38,15 @@ public:
             auto* w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
             if (!w || !w->isVisible() || !w->DBGrid->Model()->Active())
                 return;
-            fTimer.stop();
             Vista = true;
+            if (fAccepta && w->ValorResultat().trimmed().isEmpty()) {
+                // Opened on a text no article begins with: the cashier empties the boxes.
+                for (tZ72Edit* e : w->EditsCerca())
+                    if (!e->text().isEmpty())
+                        e->setText(QString());
+                return;
+            }
+            fTimer.stop();
             if (fAccepta) {
                 Tria = w->ValorResultat();
                 w->BotoSpeedINTClick();
@@ -120,6 +128,27 @@ TEST_P(BuscaArticleTPV, F3OnTheCodeSearchesEscKeepsTheCellAndAPickIsValidated)
     EXPECT_EQ(f->Reixa->Cells(0, 0), tria.trimmed());
     EXPECT_FALSE(f->Reixa->Cells(1, 0).trimmed().isEmpty());
     EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(u'|').toStdString();
+}
+
+TEST_P(BuscaArticleTPV, AWrongCodeTypedOpensTheSearchAndItsPickIsEntered)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    QWidget* editor = EditorCodi();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("ZZZ"));
+    // Every search that comes up is answered with OK on the row it opens on.
+    RespostaBusca resposta(true);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 100 && !resposta.Vista; ++i)
+        QTest::qWait(20);
+    Processa();
+    ASSERT_TRUE(resposta.Vista);
+    ASSERT_FALSE(resposta.Tria.trimmed().isEmpty());
+    // The article picked is the line's, and a new row waits below it.
+    EXPECT_EQ(f->Reixa->Cells(0, 0).trimmed(), resposta.Tria.trimmed());
+    EXPECT_FALSE(f->Reixa->Cells(1, 0).trimmed().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_P(BuscaArticleTPV, TheUnknownArticleWarningNamesTheCodeAndCloses)

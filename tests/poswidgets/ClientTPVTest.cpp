@@ -7,6 +7,9 @@
 #include "VQ.Operacions.TPV.Posicions.h"
 #include "VQ.Operacions.TPV3F.h"
 #include "VendaTPVProva.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.DBGridDades.h"
+#include "Z72.Finestres.Busca.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +26,32 @@ void Processa()
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
 }
+
+// Answers the search window when it comes up with OK on the row it opens on, keeping its value.
+class TriaBusca {
+public:
+    TriaBusca()
+    {
+        fTimer.setInterval(20);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || !w->DBGrid->Model()->Active())
+                return;
+            // The cashier reads the list once it has settled on the value it was opened with.
+            if (++fVoltes < 10)
+                return;
+            fTimer.stop();
+            Tria = w->ValorResultat().trimmed();
+            w->BotoSpeedINTClick();
+        });
+        fTimer.start();
+    }
+    QString Tria;
+
+private:
+    QTimer fTimer;
+    int fVoltes = 0;
+};
 
 class ClientTPV : public VendaTPVProva {
 protected:
@@ -181,3 +210,42 @@ TEST_P(ClientTPV, TheKindListOffersTheDeliveryNoteOnlyToACustomer)
 }
 
 EMPRESA_PROVA_MOTORS(ClientTPV);
+
+TEST_P(ClientTPV, F3SearchesTheCustomerAndTheWaiterOfTheFieldItIsOn)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre();
+    QStringList vist;
+    ObreClient([&](TVQTPV3F* w) {
+        // Let the window settle (its start moves the focus once it is shown).
+        QTest::qWait(100);
+        // On the number: the customers, from the number typed; the one picked is read.
+        w->NumClient->setFocus();
+        w->RefrescaPosicio(epTPT3Numero);
+        ASSERT_TRUE(w->BotoF3->isVisible());
+        ASSERT_TRUE(w->BotoF3->isEnabled());
+        w->NumClient->setText(QStringLiteral("8"));
+        {
+            TriaBusca busca;
+            w->BotoF3->click();
+            vist << busca.Tria << w->NumClient->text() << w->NomClient->text();
+        }
+        // The discounts have no search.
+        w->Dto->setFocus();
+        w->RefrescaPosicio(epTPT3Dto);
+        EXPECT_FALSE(w->BotoF3->isEnabled());
+        // On the waiter: the waiters; the name follows.
+        w->Venedor->setFocus();
+        w->RefrescaPosicio(epTPT3Venedor);
+        ASSERT_TRUE(w->BotoF3->isEnabled());
+        w->Venedor->setText(QStringLiteral("3"));
+        {
+            TriaBusca busca;
+            w->BotoF3->click();
+            vist << busca.Tria << w->Venedor->text() << w->NomVenedor->text();
+        }
+    });
+    EXPECT_EQ(vist, (QStringList{"8", "8", "HOTEL SOL", "3", "3", "PEPE"}));
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}

@@ -405,3 +405,30 @@ TEST_P(FinestraTPVServidor, TheSecondTerminalIsToldWhoHoldsTheTable)
 }
 INSTANTIATE_TEST_SUITE_P(Servidor, FinestraTPVServidor, ::testing::Values(empresaprova::Motor::FirebirdServidor),
                          empresaprova::NomMotor);
+
+TEST_P(FinestraTPV, TheLanguageButtonCyclesTheCompanysLanguagesAndStoresThem)
+{
+    Executa("UPDATE KDINI SET I_IDIOMAS='S', I_IDIOMA1='INGLES', I_IDIOMA3='FRANCES'");
+    context.RefrescaValorsTaulaINI();
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    // Table 9 takes tickets.
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("9")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    ASSERT_EQ(f->Posicio(), epBotons);
+    ASSERT_EQ(f->TextBoto2Lin(1), tpvtext::Idioma);
+    // 0, then each language the company names in order, then none again; each one stored.
+    QStringList vist;
+    for (int i = 0; i < 3; ++i) {
+        f->ClickBoto2Lin(1);
+        vist << QString::number(f->Dades().DadesEmpresa.Idioma) + ':' +
+                    Valor("SELECT V_IDIOMA FROM KDTPV WHERE V_MESA=9").toString().trimmed() + ':' +
+                    QString::number(f->TexteEstatTaula->text().contains(QStringLiteral("FRANCES")));
+    }
+    EXPECT_EQ(vist, (QStringList{"1:1:0", "3:3:1", "0:0:0"}));
+    EXPECT_TRUE(respostes->Textos.isEmpty()) << respostes->Textos.join(u'|').toStdString();
+}

@@ -2,7 +2,11 @@
 
 #include "KD.Defs.Funcions.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Util.Text.h"
+
+#include <algorithm>
 
 namespace tpt {
 
@@ -147,25 +151,38 @@ void MouATaula(tVQTPC_Dades& m, int parTaulaNova, int parPersones)
 
 namespace {
 
+bool EsLiniaPenjada(tVQTPC_Dades& m, int r)
+{
+    return m.EsLiniaObservacio(r) || m.EsLiniaComponentBarrejaoCombinat(r) || m.EsLiniaSuplement(r);
+}
+
 // The row that takes one more unit of the article: a plain line of it (not on the house, not a
-// menu's) with nothing hanging below it; after the first/second course separator when there is
-// one. -1 for none.
-int FilaQueAcceptaUnitat(tVQTPC_Dades& m, const QString& parCodi)
+// menu's) with nothing hanging below it, whose price is known. With a first/second course
+// separator, the block of the current row (the second courses when there is none). -1 for none.
+int FilaQueAcceptaUnitat(tVQTPC_Dades& m, const QString& parCodi, int parFilaActual)
 {
     tVQReixaTPV& g = *m.Reixa;
     const int n = g.GetRowCount();
     const QString codi = parCodi.trimmed();
     const int separador = m.LiniaSeparacioPrimersSegons();
-    const int des = separador >= 0 && separador < n - 1 ? separador + 1 : 0;
-    for (int r = des; r < n; ++r) {
+    int des = 0, fins = n;
+    if (separador >= 0 && separador < n) {
+        if (parFilaActual >= 0 && parFilaActual < separador)
+            fins = separador;
+        else
+            des = separador;
+    }
+    for (int r = des; r < fins; ++r) {
         if (g.fGetCells(m.kColTPVCodi, r).trimmed() != codi || g.fGetCells(m.kColTPVDTO, r).trimmed() == QLatin1String("99") ||
             m.EsLiniaArticleCompostBarreja(r) || m.EsLiniaArticleCompostCombinat(r) || m.EsLiniaComponentBarrejaoCombinat(r))
             continue;
-        if (r == n - 1)
-            return r;
-        const QString seguent = g.fGetCells(m.kColTPVCodi, r + 1).trimmed();
-        if ((seguent.isEmpty() && g.fGetCells(m.kColTPVDescripcio, r + 1).trimmed().isEmpty()) ||
-            (!seguent.isEmpty() && !m.EsLiniaSuplement(r + 1)))
+        bool pren = r == fins - 1;
+        if (!pren) {
+            const QString seguent = g.fGetCells(m.kColTPVCodi, r + 1).trimmed();
+            pren = (seguent.isEmpty() && g.fGetCells(m.kColTPVDescripcio, r + 1).trimmed().isEmpty()) ||
+                   (!seguent.isEmpty() && !m.EsLiniaSuplement(r + 1));
+        }
+        if (pren)
             return r;
     }
     return -1;
@@ -173,16 +190,83 @@ int FilaQueAcceptaUnitat(tVQTPC_Dades& m, const QString& parCodi)
 
 }  // namespace
 
-bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQuantitat, int* parFila)
+bool PreuIndefinit(tVQTPC_Dades& m, const QString& parCodi)
+{
+    m.SincronitzaKDART(parCodi.trimmed());
+    const QString tarifa = m.VQRetornaNumeroTarifa(m.DadesEmpresa.TipusOperacio == etdTPV_Ticket).trimmed();
+    if (tarifa.isEmpty())
+        return true;
+    const char* columna = nullptr;
+    if (tarifa == u"0")
+        columna = "A_P_COMPRA";
+    else if (tarifa == u"1" || tarifa == u"4")
+        columna = "A_P_VENTA1";
+    else if (tarifa == u"2" || tarifa == u"5")
+        columna = "A_P_VENTA2";
+    else if (tarifa == u"3")
+        columna = "A_P_VENTA3";
+    if (!columna)
+        return false;
+    const QVariant v = m.CacheART.fBuscaValorOpcio(QString::fromLatin1(columna));
+    return !v.isValid() || v.isNull();
+}
+
+bool ArticleEsDeLaSeccio(tVQTPC_Dades& m, const QString& parCodi, const QString& parSeccio)
+{
+    const QString seccio = parSeccio.trimmed();
+    if (seccio.isEmpty() || !m.SincronitzaKDART(parCodi.trimmed()))
+        return false;
+    for (const char* camp : {"A_SECCION", "A_SECA1", "A_SECA2", "A_SECA3", "A_SECA4", "A_SECA5"}) {
+        const QVariant v = m.CacheART.fBuscaValorOpcio(QString::fromLatin1(camp));
+        if (v.isValid() && !v.isNull() && v.toString().trimmed() == seccio)
+            return true;
+    }
+    return false;
+}
+
+int FilaAnteriorLiniaNova(tVQTPC_Dades& m, int parFilaActual)
 {
     tVQReixaTPV& g = *m.Reixa;
+    const int ultima = g.GetRowCount() - 1;
+    if (parFilaActual < 0 || parFilaActual >= ultima)
+        return ultima;
+    int r = parFilaActual;
+    if (m.EsLiniaObservacio(r + 1))
+        ++r;
+    if (r < ultima && m.EsLiniaComponentBarrejaoCombinat(r + 1))
+        ++r;
+    if (r < ultima && m.EsLiniaSuplement(r + 1))
+        ++r;
+    int arribada = r;
+    while (arribada < ultima && EsLiniaPenjada(m, arribada))
+        ++arribada;
+    if (arribada != r) {
+        if (arribada == ultima)
+            r = EsLiniaPenjada(m, arribada) ? arribada : arribada - 1;
+        else
+            r = arribada - 1;
+    }
+    return std::max(r, 0);
+}
+
+bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQuantitat, int* parFila,
+                    tEntradaArticle* parEntrada)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    tEntradaArticle senseEntrada;
+    tEntradaArticle& e = parEntrada ? *parEntrada : senseEntrada;
+    e.LiniaNova = e.PreuAEntrar = e.DemanaPes = false;
+    const bool pesar = e.PesAutomatic && m.TeBascula;
     // A menu: its header starts the steps through its sections; while steps are pending the
     // article is one of its dishes.
     const bool component = !m.LiniesBarrejaATractar.isEmpty() && m.LiniaBarrejaTractada >= 0;
     const bool capcalera = !component && m.IniciaBarreja(parCodi);
-    // The same article again on a plain line: one more unit there.
+    // The same article again on a plain line: one more unit there, unless its price is typed
+    // line by line or the scale weighs each one.
     if (!component && !capcalera && parQuantitat.isEmpty()) {
-        const int r = FilaQueAcceptaUnitat(m, parCodi);
+        int r = FilaQueAcceptaUnitat(m, parCodi, e.FilaActual);
+        if (r >= 0 && (pesar || PreuIndefinit(m, parCodi)))
+            r = -1;
         if (r >= 0) {
             QString q = MonedaAText(TextAMoneda(g.fGetCells(m.kColTPVQuantitat, r)) + Money::fromInteger(1));
             g.SetRow(r);
@@ -198,26 +282,39 @@ bool AfegeixArticle(tVQTPC_Dades& m, const QString& parCodi, const QString& parQ
             return true;
         }
     }
-    int fila = g.GetRowCount();
-    if (fila > 0 && g.EstaFilaBuida(fila - 1))
-        --fila;
     const int files = g.GetRowCount();
-    if (g.GetRowCount() <= fila)
-        g.SetRowCount(fila + 1);
+    // An empty grid takes the line on its one row; otherwise it goes below the waiter's line and
+    // what hangs from it (at the end when the waiter is not in the grid). An empty row is the
+    // first/second course separator: it is never filled.
+    const bool unaBuida = files == 0 || (files == 1 && g.EstaFilaBuida(0));
+    int fila = 0;
+    if (unaBuida) {
+        g.SetRowCount(1);
+    } else {
+        fila = FilaAnteriorLiniaNova(m, e.FilaActual) + 1;
+        g.InsertaFila(fila);
+    }
     g.SetRow(fila);
     g.SetCol(m.kColTPVCodi);
     QString codi = parCodi;
     if (!m.MatriuFesValida(&g, m.kColTPVCodi, fila, codi, true)) {
-        for (int c = 0; c < g.GetColCount(); ++c)
-            g.fSetCells(c, fila, QString());
-        g.SetRowCount(std::max(files, 1));
+        if (!unaBuida) {
+            g.EsborraFiles(fila, fila);
+        } else {
+            for (int c = 0; c < g.GetColCount(); ++c)
+                g.fSetCells(c, fila, QString());
+        }
         if (capcalera)
             m.CancelaEstatBarreja();
         return false;
     }
+    e.LiniaNova = true;
     if (component) {
         PosaComponentMenu(m, fila);
     } else {
+        // A price the article does not have is typed by the waiter (the cell holds a blank).
+        e.PreuAEntrar = g.fGetCells(m.kColTPVPreu, fila) == QLatin1String(" ");
+        e.DemanaPes = pesar;
         m.GestionaLiniesAddicionalsArticleEntrat();
         if (!parQuantitat.isEmpty()) {
             QString q = parQuantitat;
@@ -291,26 +388,165 @@ void PosaComponentMenu(tVQTPC_Dades& m, int parFila)
     g.fSetCells(m.kColTPVImport, parFila, QString());
 }
 
-void TreuUnitat(tVQTPC_Dades& m, int parFila)
+bool TreuUnitat(tVQTPC_Dades& m, int parFila, const std::function<bool()>& parConfirmaSeparador)
 {
     tVQReixaTPV& g = *m.Reixa;
-    if (parFila < 0 || parFila >= g.GetRowCount() || g.EstaFilaBuida(parFila))
-        return;
+    // The one empty row of an empty grid has nothing to remove.
+    if (parFila < 0 || parFila >= g.GetRowCount() || (g.GetRowCount() == 1 && g.EstaFilaBuida(parFila)))
+        return false;
+    const QString codi = g.fGetCells(m.kColTPVCodi, parFila).trimmed();
     const Money q = TextAMoneda(g.fGetCells(m.kColTPVQuantitat, parFila));
-    if (q > Money::fromInteger(1)) {
-        QString nova = MonedaAText(q - Money::fromInteger(1));
-        g.SetRow(parFila);
-        g.SetCol(m.kColTPVQuantitat);
-        m.MatriuFesValida(&g, m.kColTPVQuantitat, parFila, nova, true);
-    } else {
-        g.EsborraFiles(parFila, parFila);
+    const Money u = Money::fromInteger(1);
+    auto esborra = [&](int primera, int darrera) {
+        g.EsborraFiles(primera, darrera);
         if (g.GetRowCount() == 0)
             g.SetRowCount(1);
+    };
+    const bool component = m.EsLiniaComponentBarrejaoCombinat(parFila);
+    if (m.EsLiniaObservacio(parFila) || (component && q <= u && q >= -u)) {
+        if (component && m.LiniaBarrejaTractada > 0)
+            --m.LiniaBarrejaTractada;
+        esborra(parFila, parFila);
+    } else if (!codi.isEmpty()) {
+        if (codi == QLatin1String("0") && q == -u) {
+            // A discount line.
+            esborra(parFila, parFila);
+        } else {
+            // One whole unit towards 0; less than one unit left is none.
+            Money nova;
+            const qint64 enters = q.units() / Money::Scale;  // towards 0
+            if (enters != 0)
+                nova = Money::fromInteger(enters > 0 ? enters - 1 : enters + 1);
+            if (!nova.isZero()) {
+                QString t = MonedaAText(nova);
+                g.SetRow(parFila);
+                g.SetCol(m.kColTPVQuantitat);
+                if (!m.MatriuFesValida(&g, m.kColTPVQuantitat, parFila, t, true))
+                    return false;
+            } else {
+                g.fSetCells(m.kColTPVQuantitat, parFila, QStringLiteral("0"));
+                int darrera = parFila;
+                if (!m.EsLiniaSuplement(parFila))
+                    while (darrera + 1 < g.GetRowCount() && !g.EstaFilaBuida(darrera + 1) && EsLiniaPenjada(m, darrera + 1))
+                        ++darrera;
+                esborra(parFila, darrera);
+                if (!m.LiniesBarrejaATractar.isEmpty())
+                    m.CancelaEstatBarreja();
+            }
+        }
+    } else {
+        // A row without code: the empty course separator goes only when confirmed.
+        if (parFila == m.LiniaSeparacioPrimersSegons() && g.fGetCells(m.kColTPVDescripcio, parFila).trimmed().isEmpty() &&
+            !(parConfirmaSeparador && parConfirmaSeparador()))
+            return false;
+        esborra(parFila, parFila);
     }
     if (m.fEstat() == eTPC_Carregat)
         m.SerFEstat(eTPC_Rectificat);
     m.PeuCalculaTotals();
     m.PeuPosaTotals();
+    return true;
+}
+
+bool SeparaUnitat(tVQTPC_Dades& m, int parFila, int* parNova)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    const int base = m.BuscaLiniaArticleBase(parFila);
+    if (base < 0)
+        return false;
+    const qint64 enters = TextAMoneda(g.fGetCells(m.kColTPVQuantitat, base)).units() / Money::Scale;
+    if (enters < 2)
+        return false;
+    const QString codi = g.fGetCells(m.kColTPVCodi, base).trimmed();
+    g.fSetCells(m.kColTPVQuantitat, base, QString::number(enters - 1));
+    m.PosaImportLinea(&g, base);
+    const int nova = FilaAnteriorLiniaNova(m, base) + 1;
+    g.InsertaFila(nova);
+    g.SetRow(nova);
+    g.SetCol(m.kColTPVCodi);
+    QString text = codi;
+    if (!m.MatriuFesValida(&g, m.kColTPVCodi, nova, text, true)) {
+        g.EsborraFiles(nova, nova);
+        g.fSetCells(m.kColTPVQuantitat, base, QString::number(enters));
+        m.PosaImportLinea(&g, base);
+        return false;
+    }
+    for (int c : {m.kColTPVUbicacio, m.kColTPVIVA, m.kColTPVDTO, m.kColTPVPreu, m.kColTPVSeccio})
+        g.fSetCells(c, nova, g.fGetCells(c, base));
+    g.fSetCells(m.kColTPVQuantitat, nova, QStringLiteral("1"));
+    m.PosaImportLinea(&g, nova);
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    if (parNova)
+        *parNova = nova;
+    return true;
+}
+
+QString TipusIvaLiniaDescompte(const tVQTPC_Dades& m, int parFila)
+{
+    const tVQReixaTPV& g = *m.Reixa;
+    for (int r = 0; r < parFila && r < g.GetRowCount(); ++r)
+        if (g.fGetCells(m.kColTPVIVA, r).trimmed() == QLatin1String("1"))
+            return QStringLiteral("1");
+    return parFila > 0 ? g.fGetCells(m.kColTPVIVA, parFila - 1).trimmed() : QString();
+}
+
+void PreparaLiniaDescompte(tVQTPC_Dades& m, int parFila, const QString& parDescripcio)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    g.fSetCells(m.kColTPVCodi, parFila, QStringLiteral("0"));
+    g.fSetCells(m.kColTPVDescripcio, parFila, parDescripcio);
+    g.fSetCells(m.kColTPVIVA, parFila, TipusIvaLiniaDescompte(m, parFila));
+    g.fSetCells(m.kColTPVQuantitat, parFila, QStringLiteral("-1"));
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+}
+
+Money ImportDescompte(tVQTPC_Dades& m, int parPercentatge, const QString& parTipusIva)
+{
+    const int percentatge = std::clamp(parPercentatge, 0, 100);
+    m.PeuCalculaTotals();
+    Money import = ArrodoneixA2Decimals(MultiplicaMoneda(m.Acumulats.Total, Money::fromInteger(percentatge)));
+    import = ArrodoneixA2Decimals(DivideixMoneda(import, Money::fromInteger(100)));
+    if (m.DadesEmpresa.TipusOperacio == etdTPV_Ticket)
+        return import;
+    // A delivery note or invoice: prices without VAT unless the tariff's carry it.
+    tZ72DadesDeThread* th = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    const QString tarifa = m.VQRetornaNumeroTarifa(false).trimmed();
+    const int t = TextAEnter(tarifa);
+    bool treu = false;
+    if (tarifa == u"0")
+        treu = true;
+    else if (t >= 1 && t <= 5)
+        treu = !PreuAmbIvaSegonsTarifa(NivellTarifaTPV(t), th);
+    if (treu && th)
+        import = TreuIvaEmpresa(NormalitzaTipusIva(TextAEnter(parTipusIva)), DonaDecimalsPreu(th), th, import);
+    return import;
+}
+
+bool AplicaLiniaDescompte(tVQTPC_Dades& m, int parFila, int parPercentatge, const QString& parDescripcio)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    if (parPercentatge <= 0 || parFila < 0 || parFila >= g.GetRowCount())
+        return false;
+    // The line itself counts nothing in the total it is taken from.
+    g.fSetCells(m.kColTPVPreu, parFila, QString());
+    g.fSetCells(m.kColTPVImport, parFila, QString());
+    const QString iva = TipusIvaLiniaDescompte(m, parFila);
+    const Money import = ImportDescompte(m, parPercentatge, iva);
+    g.fSetCells(m.kColTPVDescripcio, parFila, parDescripcio);
+    g.fSetCells(m.kColTPVIVA, parFila, iva);
+    g.fSetCells(m.kColTPVPreu, parFila, MonedaAText(import));
+    m.PosaImportLinea(&g, parFila);
+    for (int r = 0; r <= parFila; ++r)
+        m.CalculaBeneficiiComissio(r);
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
+    return true;
 }
 
 int Aparca(tVQTPC_Dades& m)

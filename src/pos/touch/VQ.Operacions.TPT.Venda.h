@@ -1,6 +1,8 @@
 #pragma once
 #include "VQ.Operacions.TPC.h"
 
+#include <functional>
+
 // The sale steps of the touch window that need no widget: the grid's rows as an open document
 // and back, opening a table, adding an article, parking. The window decides when.
 namespace tpt {
@@ -40,15 +42,56 @@ void MouATaula(tVQTPC_Dades& parDades, int parTaulaNova, int parPersones);
 // section except in a repetitive one.
 // Touched again, an article on a plain line of its own (nothing below it, not on the house)
 // raises that line's quantity by one instead. parFila, when given, gets the row changed.
+// How the window enters an article, and what it has to do once it is in.
+struct tEntradaArticle {
+    // The grid's current row while the waiter works in the grid, -1 otherwise (the article then
+    // goes at the end). With a first/second course separator, only the block of that row is
+    // searched for a line that takes one more unit; without a current row, the second courses.
+    int FilaActual = -1;
+    // The active section weighs automatically and the article is one of it.
+    bool PesAutomatic = false;
+    // Answers: a new line was added; its price is to be typed; the scale is to weigh it.
+    bool LiniaNova = false;
+    bool PreuAEntrar = false;
+    bool DemanaPes = false;
+};
 bool AfegeixArticle(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parQuantitat = QString(),
-                    int* parFila = nullptr);
+                    int* parFila = nullptr, tEntradaArticle* parEntrada = nullptr);
+// The article has no price for the tariff the document uses (the price is typed on each line).
+bool PreuIndefinit(tVQTPC_Dades& parDades, const QString& parCodi);
+// The article's own section or one of its five other sections is parSeccio.
+bool ArticleEsDeLaSeccio(tVQTPC_Dades& parDades, const QString& parCodi, const QString& parSeccio);
+// The row after which a new line goes when the waiter is on row parFilaActual: past the
+// observations, dishes and supplements that hang below it; the last row for -1.
+int FilaAnteriorLiniaNova(tVQTPC_Dades& parDades, int parFilaActual);
 // Menus: the section being stepped through (its code; empty when no menu is being entered),
 // and the steps to the next and previous section (past the last one the menu is done).
 QString SeccioMenuActiva(const tVQTPC_Dades& parDades);
 bool SeguentSeccioMenu(tVQTPC_Dades& parDades);
 bool AnteriorSeccioMenu(tVQTPC_Dades& parDades);
-// Removes one unit of the row (the row itself when it holds one or fewer).
-void TreuUnitat(tVQTPC_Dades& parDades, int parFila);
+// Removes one unit of the row: a quantity of one or more (either sign) moves one whole unit
+// towards 0, a smaller one becomes 0. A line left at 0 goes together with the observations,
+// dishes and supplements right below it; an observation, a menu dish of one unit and a discount
+// line go at once. The empty first/second course separator goes only when parConfirmaSeparador
+// says so. False when nothing was removed.
+bool TreuUnitat(tVQTPC_Dades& parDades, int parFila, const std::function<bool()>& parConfirmaSeparador = {});
+// One unit of the line row parFila belongs to goes to a line of its own, with the same
+// location, VAT type, discount, price and section; the line keeps one whole unit less. False
+// when there is no such line or it has less than two units. parNova gets the new row.
+bool SeparaUnitat(tVQTPC_Dades& parDades, int parFila, int* parNova = nullptr);
+
+// Discount lines: code "0", quantity -1 and the discount's amount as price. The VAT type a
+// discount line at parFila takes: "1" when an earlier row has it, else the row before's.
+QString TipusIvaLiniaDescompte(const tVQTPC_Dades& parDades, int parFila);
+// Makes row parFila a discount line awaiting its percentage.
+void PreparaLiniaDescompte(tVQTPC_Dades& parDades, int parFila, const QString& parDescripcio);
+// The amount of a discount of parPercentatge (at most 100) of the document's total, rounded to
+// cents; without VAT on a delivery note or invoice whose tariff prices carry none.
+Money ImportDescompte(tVQTPC_Dades& parDades, int parPercentatge, const QString& parTipusIva);
+// Writes the discount of parPercentatge into the discount line at parFila and recomputes margins,
+// commissions and totals. False (nothing changed) for a percentage that is not positive.
+bool AplicaLiniaDescompte(tVQTPC_Dades& parDades, int parFila, int parPercentatge, const QString& parDescripcio);
+
 // Parks the document as occupied (reserved without lines); answers its open-document number.
 int Aparca(tVQTPC_Dades& parDades);
 

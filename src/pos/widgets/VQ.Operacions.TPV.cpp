@@ -26,6 +26,7 @@
 #include "Z72.Util.Lletres.h"
 #include "Z72.Core.Data.h"
 #include "Z72.TPV.Calaix.h"
+#include "Z72.TPV.Bascula.h"
 #include "Z72.TPV.Cobrament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.System.h"
@@ -879,6 +880,7 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.NoAnterior = m.fNO_ExisteixDocumentAnterior;
     e.NoSeguent = m.fNO_ExisteixDocumentSeguent;
     e.Bascula = m.TeBascula;
+    e.IdiomesActius = ExisteixGLOB() && IdiomesActius(GLOB().ThreadPrincipal.get());
     e.Hotel = ExisteixProgramaHotel();
     e.PreusAmbIva = e.Tipus == etdTPV_Ticket;
     const int r = Reixa->Row();
@@ -1426,6 +1428,21 @@ void TVQTPV::PosaTotEnBlancIEnfocaCapcalera()
     EditNumeroTaula->setFocus();
 }
 
+void TVQTPV::CanviaIdiomaDocument()
+{
+    tVQTPC_Dades& m = *fDades;
+    // The next language from 1 to 6 that the company names; after the last one, none.
+    int idioma = 0;
+    for (int n = m.DadesEmpresa.Idioma + 1; n <= 6 && idioma == 0; ++n)
+        if (!ValorINI(QStringLiteral("I_IDIOMA%1").arg(n)).toString().trimmed().isEmpty())
+            idioma = n;
+    m.DadesEmpresa.Idioma = idioma;
+    if (m.fEstat() == eTPC_Carregat)
+        m.SerFEstat(eTPC_Rectificat);
+    FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument());
+    CanviaColors();
+}
+
 void TVQTPV::PosaNomDocument()
 {
     switch (fDades->DadesEmpresa.TipusOperacio) {
@@ -1583,14 +1600,18 @@ void TVQTPV::ClickBoto2Lin(int parBoto)
         CarregaAHabitacioHotel();
         break;
     case Idioma:
-        NoDisponible(Tx(51210, "el idioma del documento"));
+        CanviaIdiomaDocument();
         break;
     case DescompteGeneral:
         NoDisponible(Tx(51211, "el descuento general"));
         break;
-    case Bascula:
-        NoDisponible(Tx(51212, "la lectura de la báscula"));
+    case Bascula: {
+        // The weight read is typed into the quantity cell of the current row.
+        const int fila = Reixa->Row();
+        tZ72Bascula::LecturaPesABascula(Reixa->Cells(m.kColTPVDescripcio, fila).trimmed(),
+                                        TextAMoneda(Reixa->Cells(m.kColTPVPreu, fila)));
         break;
+    }
     default:
         break;
     }

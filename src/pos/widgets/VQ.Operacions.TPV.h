@@ -109,6 +109,9 @@ public:
     void PosaTotEnBlanc() override;
     void PosaTotEnBlancIEnfocaCapcalera();
     void PosaNomDocument();
+    // The document's language steps to the next one the company names (I_IDIOMA1..6), after the
+    // last one to none; the document is parked again with its state.
+    void CanviaIdiomaDocument();
     void CanviaColors();
     // Copies the grid's selected rows (every row without a selection); pastes lines copied before.
     void CopiaLinies();

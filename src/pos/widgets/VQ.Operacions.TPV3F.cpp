@@ -7,6 +7,8 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 
@@ -224,6 +227,7 @@ void TVQTPV3F::FormCreate()
     for (QLineEdit* e : {NomClient, DomiciliClient, LocalitatClient, NifClient})
         e->setEnabled(client0);
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { Accepta(1); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BuscaF3(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Accepta(4); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoINT->setFocus(); RefrescaPosicio(epTPT3Botons); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] {
@@ -330,7 +334,12 @@ bool TVQTPV3F::NumClientValida()
 {
     const QString text = NumClient->text().trimmed();
     if (text.isEmpty()) {
+        // An empty number searches the customers (once the field has its focus back).
         NumClient->setFocus();
+        QTimer::singleShot(0, this, [this] {
+            if (NumClient->hasFocus() && NumClient->text().trimmed().isEmpty())
+                BuscaF3();
+        });
         return false;
     }
     if (text == fNumeroValidat)
@@ -405,6 +414,61 @@ bool TVQTPV3F::NumClientValida()
             Dto->setText(QStringLiteral("0"));
         seguent->setFocus();
     }
+    return true;
+}
+
+QLineEdit* TVQTPV3F::CampBusca() const
+{
+    switch (fPosicio) {
+    case epTPT3Numero: return NumClient->isEnabled() ? NumClient : nullptr;
+    case epTPT3Idioma: return NumeroIdioma->isVisible() && NumeroIdioma->isEnabled() ? NumeroIdioma : nullptr;
+    case epTPT3Localitat: return LocalitatClient->isEnabled() ? LocalitatClient : nullptr;
+    case epTPT3Venedor: return Venedor->isEnabled() ? Venedor : nullptr;
+    default: return nullptr;
+    }
+}
+
+bool TVQTPV3F::BuscaF3()
+{
+    QLineEdit* camp = CampBusca();
+    tZ72DadesDeThread* th = Thread();
+    if (!camp || !th)
+        return false;
+    const int codi = camp == NumClient         ? th->QuinaTaulaEs(QStringLiteral("KDCLI"))
+                     : camp == NumeroIdioma    ? 10049
+                     : camp == LocalitatClient ? 10022
+                                               : th->QuinaTaulaEs(QStringLiteral("KDVEN"));
+    QString triat;
+    bool noDisponible = false;
+    {
+        tZ72PreparacioBuscaF3 p;
+        const int estat = PreparaBuscaF3(codi, 0, camp, *th, p);
+        if (estat == BuscaF3NoIniciada || (estat < 0 && p.Taules.isEmpty())) {
+            noDisponible = true;
+        } else if (estat < 0) {
+            TZ72FinestraBuscar* w = CreaFinestraBuscar();
+            w->Taules = p.Taules;
+            w->FiltresExterns = p.FiltresExterns;
+            w->ConnexioEspecial = p.ConnexioEspecial;
+            w->SetMostrarF2(false);
+            const QString inicial = codi == 10022 ? p.ValorInicial : camp->text().trimmed();
+            if (w->MostraFinestra(p.CampCerca, inicial) == BuscarResultatOK)
+                triat = ValorResultatBuscaF3(p, w->ValorResultat(), w->ValorResultatColumna2(), w->ValorResultatTaula());
+            w->Allibera();
+        }
+    }
+    if (noDisponible)
+        MostraMissatge(Tx(5051, "Esta búsqueda no está disponible."), mtInformation, 4, 0, windowTitle(), bdAceptar);
+    camp->setFocus();
+    triat = triat.trimmed();
+    if (triat.isEmpty())
+        return false;
+    camp->setText(triat);
+    // The value chosen is taken as if typed.
+    if (camp == NumClient)
+        return NumClientValida();
+    if (camp == Venedor)
+        MostraNomVenedor();
     return true;
 }
 
@@ -484,7 +548,9 @@ void TVQTPV3F::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinA].pEnabled = fPosicio == epTPT3Botons;
     m[tBoto2LinB].pVisible = m[tBoto2LinC].pVisible = m[tBoto2LinD].pVisible = false;
     m[tBotoF2].pVisible = m[tBotoF4].pVisible = false;
-    m[tBotoF3].pVisible = false;  // the searches of this window are not offered yet
+    // F3 searches customers, languages, post codes and towns, or waiters.
+    m[tBotoF3].pVisible = true;
+    m[tBotoF3].pEnabled = CampBusca() != nullptr;
     m[tBotoINS].pVisible = m[tBotoSUP].pVisible = false;
     m[tBotoINI].pVisible = true;
     m[tBotoINI].pEnabled = fPosicio == epTPT3Botons;

@@ -72,6 +72,11 @@ public:
     // Writes the fields into the document and closes with parResultat (1, or 4 to recalculate).
     void Accepta(int parResultat);
     void RefrescaPosicio(tPosicioClientTPV parPosicio);
+    // F3 on the number, language, town or waiter: the search of the field; a value chosen is
+    // written and taken as typed. False when nothing was chosen.
+    bool BuscaF3();
+    // The field F3 searches in at the current position (nullptr when none).
+    QLineEdit* CampBusca() const;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
 
 protected:

@@ -7,6 +7,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.TPV.Bascula.h"
+#include "Z72.TPV.Calaix.h"
+#include "Z72.TPV.Cobrament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -498,7 +501,8 @@ void TVQTPT::TocaArticle(int parCella)
     fNoRefrescarBoton2Lin = false;
     fSemaforProcessant = false;
     PanelArticulos->update();
-    PosaPosicio(epTPTReixa);
+    // A line whose price or weight is being typed keeps its cell open.
+    PosaPosicio(EditorObert() ? fPosicio : epTPTReixa);
 }
 
 bool TVQTPT::ClickFetAArticle(const QString& parCodi)
@@ -513,8 +517,14 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
         fSeccioAbansMenu = IndexSeccioActiu;
     bool ok = false;
     int fila = -1;
+    // In the grid the waiter's row decides where the line goes and which course block takes
+    // one more unit; a section that weighs automatically weighs every line of its articles.
+    tpt::tEntradaArticle entrada;
+    entrada.FilaActual = fPosicio == epTPTReixa ? Reixa->currentRow() : -1;
+    entrada.PesAutomatic = Llistes.SeccionsPesAutomatic.value(IndexSeccioActiu) == QLatin1String("S") &&
+                           tpt::ArticleEsDeLaSeccio(*Dades, parCodi, Llistes.SeccionsCodi.value(IndexSeccioActiu));
     try {
-        ok = tpt::AfegeixArticle(*Dades, parCodi, QString(), &fila);
+        ok = tpt::AfegeixArticle(*Dades, parCodi, QString(), &fila, &entrada);
     } catch (const std::exception& e) {
         Missatge(QString::fromUtf8(e.what()), mtError);
         return false;
@@ -528,6 +538,14 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
         Dades->PintarDisplay(tmLiniaArticle, fila, Money());
         RefrescaDisplay();
         ActualitzaPrimersiSegonsPlats(fila);
+        if (entrada.DemanaPes) {
+            // The weight read is typed into the quantity cell.
+            if (EditaCella(Cols.Quantitat, epTPTReixaQuantitat))
+                tZ72Bascula::LecturaPesABascula(Reixa->fGetCells(Cols.Descripcio, fila).trimmed(),
+                                                TextAMoneda(Reixa->fGetCells(Cols.Preu, fila)));
+        } else if (entrada.PreuAEntrar) {
+            EditaCella(Cols.Preu, epTPTReixaPreu);
+        }
     }
     return ok;
 }
@@ -537,7 +555,7 @@ bool TVQTPT::EntraCodi(const QString& parCodi)
     if (parCodi.trimmed().isEmpty() || (!HiHaDocument() && !(Dades->VendaMostrador && IniciaVendaMostrador())))
         return false;
     const bool ok = ClickFetAArticle(parCodi.trimmed().left(36));
-    PosaPosicio(epTPTReixa);
+    PosaPosicio(EditorObert() ? fPosicio : epTPTReixa);
     return ok;
 }
 
@@ -592,6 +610,8 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         bool& f;
         ~tAllibera() { f = false; }
     } allibera{fSemaforProcessant};
+    if (parBoto == Boto2LinC)
+        ActivarAplicarDescuento = false;
     if (parBoto == BotoAceptar)
         AccioOK();
     else if (parBoto == BotoSalir)
@@ -763,10 +783,29 @@ void TVQTPT::AccioSALIR()
         return;
     }
     if (fPosicio == epTPTReixa && imatge == tTPT_Esborrar) {
-        tpt::TreuUnitat(*Dades, Reixa->currentRow());
-        ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        const int fila = Reixa->currentRow();
+        tpt::TreuUnitat(*Dades, fila, [this] { return Missatge(T(55452), mtWarning, mbYes | mbNo) == mrYes; });
+        const int actual = std::clamp(fila, 0, std::max(0, Reixa->rowCount() - 1));
+        Reixa->setCurrentCell(actual, Cols.Codi);
+        ActualitzaPrimersiSegonsPlats(actual);
         RefrescaDisplay();
         PosaPosicio(Reixa->EstaReixaBuida() ? epTPTBotons : epTPTReixa);
+        return;
+    }
+    if (fPosicio == epTPTReixaPreu && ActivarAplicarDescuento) {
+        // The discount line awaiting its percentage is given up.
+        const int fila = EditorObert() ? EditorCella->property("fila").toInt() : Reixa->currentRow();
+        ActivarAplicarDescuento = false;
+        TancaEditor();
+        if (fila >= 0 && fila < Reixa->rowCount()) {
+            Reixa->removeRow(fila);
+            if (Reixa->rowCount() == 0)
+                Reixa->setRowCount(1);
+            Reixa->setCurrentCell(std::min(fila, Reixa->rowCount() - 1), Cols.Codi);
+        }
+        Dades->PeuCalculaTotals();
+        Dades->PeuPosaTotals();
+        PosaPosicio(epTPTReixa);
         return;
     }
     if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
@@ -844,11 +883,8 @@ void TVQTPT::AccioFIN()
             if (OnCobramentRapid) {
                 if (!OnCobramentRapid(*this, m, QString()))
                     return;
-            } else {
-                const tVQTPC_Cobraments c{{total, QString(), 0, QString()}, {}, Money(), Money()};
-                m.PassarDocumentACobrat(taula, persones, &c);
-                if (m.ImpressoraTPVActivada && !m.ImprimirTicket(total, Money(), QString(), QString()))
-                    Missatge(QStringLiteral("El cobro está registrado, pero no se ha podido imprimir el ticket."));
+            } else if (!CobramentRapid(taula, persones, total)) {
+                return;
             }
         } else {
             // The bill: the document is posted as billed and its bill printed; it stays on the table.
@@ -879,6 +915,49 @@ void TVQTPT::AccioFIN()
         return;
     }
     PosaTotEnBlancIEnfocaCapcalera();
+}
+
+bool TVQTPT::CobramentRapid(int parTaula, int parPersones, Money parTotal)
+{
+    tVQTPC_Dades& m = *Dades;
+    const int numCap = m.DocumentAparcat.Capcalera.V_NUM_CAP;
+    // What a failed posting left collected belongs to this document and this amount only.
+    if (fCobramentRapid.NumCap != numCap || fCobramentRapid.Import != parTotal)
+        fCobramentRapid = {numCap, parTotal, false, QString()};
+    // The whole total in cash through the payment router (the cash machine when one is installed).
+    const QString referencia = m.TexteReferenciaATarja();
+    bool cobrat2 = true;
+    QString autoritzacio2;
+    if (!CobraSegonsMitjaCobrament(QString(), fCobramentRapid.Cobrat, referencia, parTotal, fCobramentRapid.Autoritzacio,
+                                   Money(), QString(), cobrat2, referencia, autoritzacio2))
+        return false;  // the router and its device have told the cashier; nothing changed
+    const tVQTPC_Cobraments c{{parTotal, QString(), 0, fCobramentRapid.Autoritzacio}, {}, Money(), Money()};
+    QString error;
+    try {
+        if (OnPassaACobrat)
+            OnPassaACobrat(m, parTaula, parPersones, c);
+        else
+            m.PassarDocumentACobrat(parTaula, parPersones, &c);
+    } catch (const Exception& e) {
+        error = e.message();
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    if (!error.isEmpty()) {
+        // Collected but not posted: the collection stays recorded, so that FIN again posts
+        // without collecting a second time.
+        QString t = QStringLiteral("El cobro está hecho pero el documento no se ha podido contabilizar: %1").arg(error);
+        if (!fCobramentRapid.Autoritzacio.trimmed().isEmpty())
+            t += QStringLiteral("\nAutorización: %1").arg(fCobramentRapid.Autoritzacio.trimmed());
+        t += QStringLiteral("\nPulse FIN de nuevo para reintentarlo: no se cobrará otra vez.");
+        Missatge(t, mtError);
+        return false;
+    }
+    fCobramentRapid = {};
+    ObreCalaixCaixa();
+    if (m.ImpressoraTPVActivada && !m.ImprimirTicket(parTotal, Money(), QString(), QString()))
+        Missatge(QStringLiteral("El cobro está registrado, pero no se ha podido imprimir el ticket."));
+    return true;
 }
 
 void TVQTPT::AccioINI()
@@ -981,6 +1060,45 @@ void TVQTPT::AccioProces(int parTag)
     case 51065:
         EditaCella(Cols.Preu, epTPTReixaPreu);
         return;
+    case 51061:
+        AfegeixLiniaDescompte();
+        return;
+    case 51093: {
+        // One unit of the selected dish to a line of its own (for its own observations).
+        int nova = -1;
+        if (tpt::SeparaUnitat(*Dades, Reixa->currentRow(), &nova)) {
+            Reixa->setCurrentCell(nova, Cols.Codi);
+            RefrescaDisplay();
+        }
+        PosaPosicio(fPosicio);
+        return;
+    }
+    case 51062:
+    case 51059:
+        Dades->ClickBotoIVAInclos();
+        fBufferCodi.clear();
+        PosaPosicio(fPosicio);
+        return;
+    case 51071:
+        AplicaDescompte();
+        return;
+    case 51073:
+        // The quantity cell takes the weight the scale reads.
+        if (EditaCella(Cols.Quantitat, epTPTReixaQuantitat)) {
+            const int fila = Reixa->currentRow();
+            tZ72Bascula::LecturaPesABascula(Reixa->fGetCells(Cols.Descripcio, fila).trimmed(),
+                                            TextAMoneda(Reixa->fGetCells(Cols.Preu, fila)));
+        }
+        return;
+    case 55437:
+        EditaCella(Cols.DTO, epTPTReixaDescompte);
+        return;
+    case 55438:
+        tZ72Bascula::TararBascula();
+        return;
+    case 55439:
+        tZ72Bascula::DestararBascula();
+        return;
     case 51112:
         EditaCella(Cols.DTO, epTPTReixaDescompte);
         return;
@@ -1012,6 +1130,53 @@ void TVQTPT::AccioProces(int parTag)
         Missatge(QStringLiteral("%1: no disponible todavía.").arg(T(parTag).replace(QLatin1Char('#'), QLatin1Char(' '))),
                  mtInformation);
     }
+}
+
+void TVQTPT::AfegeixLiniaDescompte()
+{
+    const int actual = Reixa->currentRow();
+    if (!HiHaDocument() || actual < 0 ||
+        (Reixa->EstaFilaBuida(actual) && Reixa->fGetCells(Cols.Codi, actual).trimmed().isEmpty()))
+        return;
+    TancaEditor();
+    Reixa->setFocus();
+    int fila = Reixa->rowCount();
+    if (Reixa->rowCount() == 1 && Reixa->EstaFilaBuida(0))
+        fila = 0;
+    else
+        Reixa->setRowCount(fila + 1);
+    Reixa->setCurrentCell(fila, Cols.Codi);
+    tpt::PreparaLiniaDescompte(*Dades, fila, T(55457).arg(QString()).trimmed());
+    // The waiter types the percentage in the price cell.
+    if (EditaCella(Cols.Preu, epTPTReixaPreu))
+        ActivarAplicarDescuento = true;
+    PosaPosicio(fPosicio);
+}
+
+bool TVQTPT::AplicaDescompte()
+{
+    if (!ActivarAplicarDescuento || !EditorObert())
+        return false;
+    const QString text = EditorCella->text().trimmed();
+    bool ok = false;
+    int percentatge = text.toInt(&ok);
+    if (!ok || percentatge <= 0) {
+        // Nothing to apply: the line stays awaiting its percentage.
+        QApplication::beep();
+        EditorCella->selectAll();
+        EditorCella->setFocus();
+        return false;
+    }
+    percentatge = std::min(percentatge, 100);
+    const int fila = EditorCella->property("fila").toInt();
+    ActivarAplicarDescuento = false;
+    TancaEditor();
+    tpt::AplicaLiniaDescompte(*Dades, fila, percentatge, T(55457).arg(QString::number(percentatge) + QLatin1Char('%')));
+    Reixa->setCurrentCell(fila, Cols.Codi);
+    Dades->PintarDisplay(tmLiniaArticle, fila, Money());
+    RefrescaDisplay();
+    PosaPosicio(epTPTReixa);
+    return true;
 }
 
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)

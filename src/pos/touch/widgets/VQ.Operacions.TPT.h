@@ -29,6 +29,15 @@ public:
     // answers true when it posted. Unset: the engine posts.
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&)> OnFactura;
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&, const QString& parMitja)> OnCobramentRapid;
+    // Posts a collected quick payment in place of the sale document's own posting (raises on failure).
+    static inline std::function<void(tVQTPC_Dades&, int, int, const tVQTPC_Cobraments&)> OnPassaACobrat;
+    // A quick cash payment collected whose posting failed: kept for the retry.
+    struct tCobramentRapid {
+        int NumCap = 0;
+        Money Import;
+        bool Cobrat = false;
+        QString Autoritzacio;
+    } fCobramentRapid;
 
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
@@ -64,6 +73,13 @@ public:
     bool AcceptaEditor();
     void TancaEditor();
     bool EditorObert() const;
+    // Discount line: appended awaiting its percentage (typed in the price cell), then applied as
+    // that share of the document's total (at most 100 %). False when nothing was applied.
+    void AfegeixLiniaDescompte();
+    bool AplicaDescompte();
+    // FIN's quick payment: the total in cash through the payment router, then posted. False when
+    // not collected, or collected and not posted (the collection is kept for FIN again).
+    bool CobramentRapid(int parTaula, int parPersones, Money parTotal);
     // The room charge: the hotel program takes the document's amount; the document becomes a
     // delivery note of the hotel's. False when the hotel program did not take it.
     bool CarrecHabitacio();
