@@ -29,6 +29,8 @@ public:
     // answers true when it posted. Unset: the engine posts.
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&)> OnFactura;
     static inline std::function<bool(TVQTPT&, tVQTPC_Dades&, const QString& parMitja)> OnCobramentRapid;
+    // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
+    static inline std::function<int()> OnMostraTaulesTactil;
 
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
