@@ -4,6 +4,7 @@
 #include "VQ.Taules.Emmagatzematge.h"
 #include "VQ.Operacions.TPC_B.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Exception.h"
 
@@ -376,6 +377,17 @@ bool TVQTAABSF::event(QEvent* e)
         CarregaTaulesMissatge(static_cast<tVQEventTaules*>(e)->Parametre);
         return true;
     }
+    // The framework's table messages: a map may always be closed, and closes when told.
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PotTancarTaules)) {
+        static_cast<tZ72MissatgeEvent*>(e)->Resultat = -1;
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_TancaTaules) || e->type() == tZ72MissatgeEvent::Tipus(WM_TancaFinestra)) {
+        close();
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_ObraTaules))
+        return true;
     return TZ72FinestraF::event(e);
 }
 

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -264,7 +265,10 @@ void TVQTAEXEF::EscullTaula(int parTaula)
         TVQTPT::MostraTPT(TVQTPT::ModusUsuari(), QString::number(parTaula));
         return;
     }
-    TVQTPV::MostraTPV(QString::number(parTaula));
+    // Opened first, then handed the table as an open window waiting for one takes it.
+    TVQTPV::MostraTPV();
+    if (VQTPV)
+        TVQTPV::MostraTPV(QString::number(parTaula));
 }
 
 void TVQTAEXEF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
@@ -290,6 +294,10 @@ void TVQTAEXEF::closeEvent(QCloseEvent* e)
     }
     Timer1->stop();
     TVQTAABSF::closeEvent(e);
+    // The main window's map frees itself with its MDI frame (its window variable is cleared).
+    if (e->isAccepted())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->deleteLater();
 }
 
 // --- Touch variant ---
