@@ -300,4 +300,28 @@ TEST_P(FinestresTaules, TheLiveMapPaintsTheStatesOfTheOpenDocuments)
     f->fRefrescant = false;
 }
 
+TEST_P(FinestresTaules, TheTouchMapAnswersTheTablePicked)
+{
+    for (int t = 1; t <= 3; ++t)
+        Executa(QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NUMERO,M_FORMA,M_PERSONAS,M_POS_HOR,"
+                               "M_POS_VER,M_ANCHURA,M_ALTURA) VALUES (%1,'M',0,%1,1,%2,%3,1000,2000,2500)")
+                    .arg(t)
+                    .arg(t + 3)
+                    .arg(t * 2500));
+    std::unique_ptr<TVQTAEXEFTPT> f(Obre<TVQTAEXEFTPT>());
+    int cadires = 0, comptades = 0;
+    EXPECT_TRUE(f->ExisteixTaula(2, cadires, comptades));
+    EXPECT_EQ(cadires, 5);
+    EXPECT_FALSE(f->ExisteixTaula(99, cadires, comptades));
+    EXPECT_EQ(comptades, 3);
+    // A click on a table closes the map with its number; a click elsewhere does nothing.
+    tZ72Sprite* s = f->SpriteTaula(3);
+    ASSERT_NE(s, nullptr);
+    QTest::mouseClick(s->ZonaAmbSprites, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(f->TaulaEscollida, 0);
+    QTest::mouseClick(s->ZonaAmbSprites, Qt::LeftButton, {}, QPoint(s->X() + s->Width() / 2, s->Y() + s->Height() / 2));
+    EXPECT_EQ(f->TaulaEscollida, 3);
+    EXPECT_EQ(f->result(), int(QDialog::Accepted));
+}
+
 EMPRESA_PROVA_MOTORS(FinestresTaules);
