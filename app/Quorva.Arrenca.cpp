@@ -59,6 +59,8 @@
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Taules.Execucio.h"
+#include "VQ.Taules.Generador.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -379,6 +381,13 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
     // Touch and handheld users: the touch sale window in the run mode of their kind.
     OnMostraTPVTactil = [] { TVQTPT::MostraTPTSegonsUsuari(); };
+    // The floor plan: its designer, the live table map (menu, F3 on the keyboard window's table,
+    // the touch window's search button) and the refresh of a table whose document was saved.
+    TVQMainF::OnMostraDissenyTaules = [] { TVQTADEFF::VQMostraDissenyTaules(); };
+    TVQMainF::OnMostraEstatTaules = [] { TVQTAEXEF::MostraEstatTaules(); };
+    OnMostraEstatTaulesTPV = [] { TVQTAEXEF::MostraEstatTaules(); };
+    TVQTPT::OnMostraTaulesTactil = [] { return TVQTAEXEFTPT::EscullTaulaTactil(); };
+    tVQTPC_B::OnRefrescaTaula = [](int parTaula) { TVQTAEXEF::VQRefrescaStatusTaulaASituacioTaules(parTaula); };
     InstallaImpressioTPV();
     // A customer over the credit limit at the point of sale: the customer information window.
     tVQTPC_Dades::OnMostraRiscClientPerDefecte = [](int parClient, Money, Money) {

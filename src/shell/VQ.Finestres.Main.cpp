@@ -63,7 +63,7 @@ void TVQMainF::AfegeixMenusProducte()
         }
         AfegeixOperacio(definir, 50006, PerHook(OnMostraOpcionsEmpresa), 172, QStringLiteral("OpcionesyParmetros1"));
         AfegeixOperacio(definir, 50007, nullptr, 380, QStringLiteral("OpcionesyParmetrosTPV1"));
-        AfegeixOperacio(definir, 50008, nullptr, 370, QStringLiteral("DistribucinMesas1"));
+        AfegeixOperacio(definir, 50008, PerHook(OnMostraDissenyTaules), 370, QStringLiteral("DistribucinMesas1"));
     }
 
     if (QMenu* fitxers = MenuPerTag(1001)) {
@@ -110,7 +110,7 @@ void TVQMainF::AfegeixMenusProducte()
     if (QMenu* informes = MenuPerTag(1004)) {
         informes->setMinimumWidth(AmpladaMinimaMenu);
         AfegeixOperacio(informes, 50016, nullptr, 8100, QStringLiteral("InformesReserves"));
-        AfegeixOperacio(informes, 50003, nullptr, 8200, QStringLiteral("InformesEstadoMesas"));
+        AfegeixOperacio(informes, 50003, PerHook(OnMostraEstatTaules), 8200, QStringLiteral("InformesEstadoMesas"));
         AfegeixOperacio(informes, 50018, nullptr, 8300, QStringLiteral("InformesTPV"));
         AfegeixOperacio(informes, 21086, nullptr, 5200, QStringLiteral("InformesVendes"));
         AfegeixOperacio(informes, 21089, PerHook(OnMostraInformesCobraments), 5800, QStringLiteral("InformesCobraments"));

@@ -531,7 +531,9 @@ void TVQTPV::ConnectaBotons()
     connect(BotoINS, &QAbstractButton::clicked, this, guardat(&TVQTPV::BotoINSClick));
     connect(BotoF4, &QAbstractButton::clicked, this, guardat(&TVQTPV::BotoF4Click));
     connect(BotoF3, &QAbstractButton::clicked, this, [this] {
-        if (fPosicioTPV == epNumeroTaula)
+        if (fPosicioTPV == epNumeroTaula && OnMostraEstatTaulesTPV)
+            OnMostraEstatTaulesTPV();
+        else if (fPosicioTPV == epNumeroTaula)
             NoDisponible(Tx(51200, "el plano de mesas en vivo"));
         else if (fPosicioTPV == epReixaCodi)
             BuscaArticleF3();

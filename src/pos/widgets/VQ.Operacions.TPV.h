@@ -202,5 +202,7 @@ extern TVQTPV* VQTPV;
 // window, through OnMostraTPVTactil (a message says it is not available while it is unset).
 void MostraFinestraTPVSegonsUsuari();
 inline std::function<void()> OnMostraTPVTactil;
+// F3 on the table field: the live table map (a message says it is not available while it is unset).
+inline std::function<void()> OnMostraEstatTaulesTPV;
 // The user's point-of-sale kind: true for touch or handheld (the user's "U_TIPO_TPV" setting).
 bool UsuariTPVTactil();

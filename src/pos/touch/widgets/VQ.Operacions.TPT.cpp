@@ -624,7 +624,12 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         AccioANT();
     else if (parBoto == BotoSeguentReg)
         AccioSIG();
-    else if (parBoto == BotoBuscar)
+    else if (parBoto == BotoBuscar && OnMostraTaulesTactil && fPosicio == epTPT_QUORVANumeroTaula) {
+        if (const int taula = OnMostraTaulesTactil(); taula > 0) {
+            EditNumeroTaula->setText(QString::number(taula));
+            ValidaTaula();
+        }
+    } else if (parBoto == BotoBuscar)
         Missatge(T(55461) + QStringLiteral(": búsqueda no disponible todavía"), mtInformation);
     else if (parBoto->parentWidget() == PanelNumeros)
         TeclaNumerica(parBoto);

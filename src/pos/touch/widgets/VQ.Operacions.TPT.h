@@ -38,6 +38,8 @@ public:
         bool Cobrat = false;
         QString Autoritzacio;
     } fCobramentRapid;
+    // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
+    static inline std::function<int()> OnMostraTaulesTactil;
 
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;

@@ -1,0 +1,468 @@
+#include "VQ.Taules.Generador.Propietats.h"
+
+#include "VQ.Taules.Abstracte.h"
+#include "VQ.Taules.Dibuix.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Finestres.Dlg.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Tx(int id, const char* parDefecte)
+{
+    return TextIdiomaOReserva(id, QString::fromUtf8(parDefecte));
+}
+
+QIcon IconaColor(TColor parColor)
+{
+    QPixmap p(24, 24);
+    p.fill(ColorQt(parColor));
+    return QIcon(p);
+}
+
+}  // namespace
+
+TVQTADEFAF::TVQTADEFAF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
+{
+    setWindowTitle(QStringLiteral(" Distribución de Mesas"));
+    fAccesTotal = NivellAccesOperacio(50008) == AcTotal;
+    auto* v = new QVBoxLayout(this);
+    fCos = new QWidget(this);
+    new QFormLayout(fCos);
+    v->addWidget(fCos);
+    auto* botons = new QHBoxLayout;
+    BotoINT = new QPushButton(Tx(50370, "Aceptar"), this);
+    BotoINT->setObjectName(QStringLiteral("BotoINT"));
+    BotoESC = new QPushButton(Tx(50371, "Cancelar"), this);
+    BotoESC->setObjectName(QStringLiteral("BotoESC"));
+    botons->addStretch();
+    botons->addWidget(BotoINT);
+    botons->addWidget(BotoESC);
+    v->addLayout(botons);
+    connect(BotoINT, &QPushButton::clicked, this, [this] { Accepta(); });
+    connect(BotoESC, &QPushButton::clicked, this, &QDialog::reject);
+    ComboImatges = new QComboBox(this);
+    ComboImatges->setObjectName(QStringLiteral("ComboImatges"));
+    ComboImatges->setIconSize(QSize(32, 32));
+    BotoColor = new QPushButton(Tx(50357, "Color"), this);
+    BotoColor->setObjectName(QStringLiteral("BotoColor"));
+    connect(BotoColor, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(ColorQt(ColorFijo), this);
+        if (c.isValid()) {
+            ColorFijo = ColorDeQt(c);
+            ComboImatges->setItemIcon(0, IconaColor(ColorFijo));
+        }
+    });
+}
+
+void TVQTADEFAF::AfegeixFila(const QString& parEtiqueta, QWidget* parControl)
+{
+    static_cast<QFormLayout*>(fCos->layout())->addRow(parEtiqueta, parControl);
+    ++fFiles;
+}
+
+void TVQTADEFAF::PreparaImatges(int parColor, int parPrimer)
+{
+    fColorImatge = parColor;
+    ComboImatges->clear();
+    ComboImatges->addItem(IconaColor(ColorFijo), Tx(50356, "Color fijo"), parColor);
+    for (int n = parPrimer;; ++n) {
+        const QImage img = ImatgeIncorporada(n);
+        if (img.isNull())
+            break;
+        ComboImatges->addItem(QIcon(QPixmap::fromImage(img)), QStringLiteral("%1").arg(n), n);
+    }
+    auto* fila = new QWidget(this);
+    auto* h = new QHBoxLayout(fila);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(ComboImatges, 1);
+    h->addWidget(BotoColor);
+    AfegeixFila(Tx(50351, "Imagen"), fila);
+}
+
+int TVQTADEFAF::ImatgeEscollida() const
+{
+    return ComboImatges->currentIndex() < 0 ? fColorImatge : ComboImatges->currentData().toInt();
+}
+
+void TVQTADEFAF::EscullImatge(int parNumero)
+{
+    const int i = ComboImatges->findData(parNumero);
+    ComboImatges->setCurrentIndex(i < 0 ? 0 : i);
+    ComboImatges->setItemIcon(0, IconaColor(ColorFijo));
+}
+
+void TVQTADEFAF::Habilita()
+{
+    fCos->setEnabled(fAccesTotal);
+    BotoINT->setEnabled(fAccesTotal);
+}
+
+// --- Table ---
+
+TVQTADEFTF::TVQTADEFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TVQTADEFAF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("VQTADEFTF"));
+    setWindowTitle(Tx(50500, "Propiedades de la Mesa"));
+    ComboImatges->hide();
+    BotoColor->hide();
+    NumTaula = new QLineEdit(this);
+    NumTaula->setObjectName(QStringLiteral("NumTaula"));
+    NumTaula->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), NumTaula));
+    AfegeixFila(Tx(50501, "Num Taula"), NumTaula);
+    ComboTarifa = new QComboBox(this);
+    ComboTarifa->setObjectName(QStringLiteral("ComboTarifa"));
+    ComboTarifa->addItems({QStringLiteral("   La de la zona"), QStringLiteral("1 Tarifa 1"), QStringLiteral("2 Tarifa 2"),
+                           QStringLiteral("3 Tarifa 3")});
+    AfegeixFila(Tx(50502, "Tarifa"), ComboTarifa);
+    ComboSisFact = new QComboBox(this);
+    ComboSisFact->setObjectName(QStringLiteral("ComboSisFact"));
+    ComboSisFact->addItems({QStringLiteral("  El de la Zona"), QStringLiteral("F Factura"), QStringLiteral("T Ticket")});
+    AfegeixFila(Tx(50504, "Sistema Facturación"), ComboSisFact);
+    auto* forma = new QWidget(this);
+    auto* h = new QHBoxLayout(forma);
+    h->setContentsMargins(0, 0, 0, 0);
+    RadioQuadrada = new QRadioButton(QStringLiteral("Quadrada"), forma);
+    RadioQuadrada->setObjectName(QStringLiteral("RadioQuadrada"));
+    RadioRodona = new QRadioButton(QStringLiteral("Rodona"), forma);
+    RadioRodona->setObjectName(QStringLiteral("RadioRodona"));
+    h->addWidget(RadioQuadrada);
+    h->addWidget(RadioRodona);
+    AfegeixFila(Tx(50506, "Forma"), forma);
+    NumCadires = new QLineEdit(this);
+    NumCadires->setObjectName(QStringLiteral("NumCadires"));
+    NumCadires->setMaxLength(10);
+    NumCadires->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), NumCadires));
+    AfegeixFila(Tx(50508, "Num. Sillas"), NumCadires);
+    LValors = new QLabel(Tx(50509, "(Indicar un valor o 4 valores separados por comas)"), this);
+    AfegeixFila(QString(), LValors);
+    Angle = new QLineEdit(this);
+    Angle->setObjectName(QStringLiteral("Angle"));
+    Angle->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), Angle));
+    AfegeixFila(Tx(50510, "Angle Primera Cadira") + QStringLiteral(" (") + Tx(50511, "Graus") + u')', Angle);
+    connect(RadioQuadrada, &QRadioButton::toggled, this, [this] { MostraForma(); });
+    connect(NumTaula, &QLineEdit::editingFinished, this, [this] { ValidaNumTaula(); });
+    connect(NumCadires, &QLineEdit::editingFinished, this, [this] { ValidaNumCadires(); });
+}
+
+void TVQTADEFTF::IndicaDades(tVQDadesDibuixMesa* parMesa, bool parPlantilla)
+{
+    fMesa = parMesa;
+    fPlantilla = parPlantilla;
+    if (parPlantilla)
+        setWindowTitle(Tx(50514, "Propiedades de las Mesas Nuevas"));
+    NumTaula->setText(parMesa->NumTaula == 0 ? QString() : QString::number(parMesa->NumTaula));
+    ComboTarifa->setCurrentIndex(int(parMesa->ObligaTarifa));
+    ComboSisFact->setCurrentIndex(int(parMesa->ObligaSisFact));
+    RadioRodona->setChecked(parMesa->EsRodona);
+    RadioQuadrada->setChecked(!parMesa->EsRodona);
+    NumCadires->setText(TextLlistaCadires(*parMesa));
+    Angle->setText(parMesa->TRAnglePrimeraCadira == 0 ? QString() : QString::number(parMesa->TRAnglePrimeraCadira));
+    MostraForma();
+    Habilita();
+}
+
+void TVQTADEFTF::MostraForma()
+{
+    const bool rodona = RadioRodona->isChecked();
+    LValors->setVisible(!rodona);
+    Angle->setVisible(rodona);
+    if (auto* f = static_cast<QFormLayout*>(fCos->layout()); f && f->labelForField(Angle))
+        f->labelForField(Angle)->setVisible(rodona);
+}
+
+bool TVQTADEFTF::ValidaNumTaula()
+{
+    if (fPlantilla || !fMesa)
+        return true;
+    const int n = NumTaula->text().toInt();
+    if (n == 0) {
+        NumTaula->setFocus();
+        return false;
+    }
+    if (TestTaulaRepetida && TestTaulaRepetida(n)) {
+        MissatgeTaules(Tx(50516, "Ese número de mesa ya existe."), mtInformation, 4);
+        NumTaula->setFocus();
+        NumTaula->selectAll();
+        return false;
+    }
+    return true;
+}
+
+bool TVQTADEFTF::ValidaNumCadires()
+{
+    if (TotalLlistaCadires(NumCadires->text()) > 70) {
+        MissatgeTaules(Tx(50517, "Una mesa no puede tener más de 70 sillas."), mtInformation, 4);
+        NumCadires->setText(QStringLiteral("70"));
+        return false;
+    }
+    return true;
+}
+
+void TVQTADEFTF::Accepta()
+{
+    if (!fMesa || !fAccesTotal)
+        return;
+    if (!ValidaNumTaula())
+        return;
+    ValidaNumCadires();
+    tVQDadesDibuixMesa copia;
+    copia.Assign(*fMesa);
+    fMesa->NumTaula = NumTaula->text().toInt();
+    fMesa->Info = fMesa->NumTaula == 0 ? QString() : QString::number(fMesa->NumTaula);
+    fMesa->EsRodona = RadioRodona->isChecked();
+    fMesa->ObligaTarifa = tVQObligaTarifa(qMax(0, ComboTarifa->currentIndex()));
+    fMesa->ObligaSisFact = tVQObligaSisFact(qMax(0, ComboSisFact->currentIndex()));
+    AplicaLlistaCadires(*fMesa, NumCadires->text());
+    fMesa->TRAnglePrimeraCadira = Angle->text().toInt();
+    const bool canviat = copia.EsRodona != fMesa->EsRodona || copia.TotalCadires != fMesa->TotalCadires
+                         || copia.TQCadiresPosicionamentAutomatic != fMesa->TQCadiresPosicionamentAutomatic
+                         || copia.TQCadiresLeft != fMesa->TQCadiresLeft || copia.TQCadiresRight != fMesa->TQCadiresRight
+                         || copia.TQCadiresBottom != fMesa->TQCadiresBottom;
+    if (!fPlantilla && canviat && ReferMidaTaulaSiCal && ReferMidaTaulaSiCal(true)) {
+        if (MissatgeTaules(Tx(50515, "La mesa es demasiado pequeña para sus sillas. ¿Agrandarla?"), mtWarning, 4 | 8) != 1) {
+            fMesa->Assign(copia);
+            return;
+        }
+        ReferMidaTaulaSiCal(false);
+    }
+    fMesa->UltimWidth = -1;
+    accept();
+}
+
+// --- Zone ---
+
+TVQTADEFZF::TVQTADEFZF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TVQTADEFAF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("VQTADEFZF"));
+    setWindowTitle(Tx(50400, "Propiedades de la Zona"));
+    NomZona = new QLineEdit(this);
+    NomZona->setObjectName(QStringLiteral("NomZona"));
+    NomZona->setMaxLength(20);
+    AfegeixFila(Tx(50401, "Nombre"), NomZona);
+    ComboTarifa = new QComboBox(this);
+    ComboTarifa->setObjectName(QStringLiteral("ComboTarifa"));
+    ComboTarifa->addItems({QStringLiteral("   No Forzada"), QStringLiteral("1 Tarifa 1"), QStringLiteral("2 Tarifa 2"),
+                           QStringLiteral("3 Tarifa 3")});
+    AfegeixFila(Tx(50402, "Tarifa"), ComboTarifa);
+    ComboSisFact = new QComboBox(this);
+    ComboSisFact->setObjectName(QStringLiteral("ComboSisFact"));
+    ComboSisFact->addItems({QStringLiteral("  No Forzada"), QStringLiteral("F Factura"), QStringLiteral("T Ticket")});
+    AfegeixFila(Tx(50404, "Sistema Facturación"), ComboSisFact);
+    EscalaCadiresiPlats = new QSlider(Qt::Horizontal, this);
+    EscalaCadiresiPlats->setObjectName(QStringLiteral("EscalaCadiresiPlats"));
+    EscalaCadiresiPlats->setRange(1, 5);
+    EscalaCadiresiPlats->setTickPosition(QSlider::TicksBelow);
+    AfegeixFila(Tx(50407, "Escala Plats i Cadires"), EscalaCadiresiPlats);
+    CheckMostrarPlats = new QCheckBox(Tx(50408, "Mostrar Platos"), this);
+    CheckMostrarPlats->setObjectName(QStringLiteral("CheckMostrarPlats"));
+    AfegeixFila(QString(), CheckMostrarPlats);
+    PreparaImatges(200, 201);
+    Boto2LinA = new QPushButton(Tx(50409, "Añadir Zona"), this);
+    Boto2LinA->setObjectName(QStringLiteral("Boto2LinA"));
+    Boto2LinB = new QPushButton(Tx(50410, "Eliminar Zona"), this);
+    Boto2LinB->setObjectName(QStringLiteral("Boto2LinB"));
+    auto* zones = new QWidget(this);
+    auto* h = new QHBoxLayout(zones);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Boto2LinA);
+    h->addWidget(Boto2LinB);
+    AfegeixFila(QString(), zones);
+    connect(Boto2LinA, &QPushButton::clicked, this, [this] { AfegeixZonaClick(); });
+    connect(Boto2LinB, &QPushButton::clicked, this, [this] { EsborraZonaClick(); });
+}
+
+void TVQTADEFZF::IndicaDades(tVQDadesDibuixZona* parZona)
+{
+    fZona = parZona;
+    NomZona->setText(parZona->Nom);
+    ComboTarifa->setCurrentIndex(int(parZona->ObligaTarifa));
+    ComboSisFact->setCurrentIndex(int(parZona->ObligaSisFact));
+    EscalaCadiresiPlats->setValue(parZona->EscalaCadiraiPlats);
+    CheckMostrarPlats->setChecked(parZona->MostrarPlats);
+    ColorFijo = parZona->ColorFijo;
+    EscullImatge(parZona->Dibujo);
+    Habilita();
+    HabilitaZones();
+}
+
+void TVQTADEFZF::HabilitaZones()
+{
+    const int n = NombreZones ? NombreZones() : 1;
+    Boto2LinA->setEnabled(fAccesTotal && n < 99 && AfegeixZona);
+    Boto2LinB->setEnabled(fAccesTotal && n > 1 && EsborraZona);
+}
+
+bool TVQTADEFZF::AplicaCanvis()
+{
+    if (!fZona)
+        return false;
+    tVQDadesDibuixZona copia;
+    copia.Assign(*fZona);
+    fZona->Nom = NomZona->text().left(20);
+    fZona->Dibujo = ImatgeEscollida();
+    fZona->ColorFijo = ColorFijo;
+    fZona->ObligaTarifa = tVQObligaTarifa(qMax(0, ComboTarifa->currentIndex()));
+    fZona->ObligaSisFact = tVQObligaSisFact(qMax(0, ComboSisFact->currentIndex()));
+    fZona->EscalaCadiraiPlats = EscalaCadiresiPlats->value();
+    fZona->MostrarPlats = CheckMostrarPlats->isChecked();
+    if (fAccesTotal && fZona->EscalaCadiraiPlats > copia.EscalaCadiraiPlats && ReferMidesZona && ReferMidesZona(true)) {
+        if (MissatgeTaules(Tx(50411, "Hay mesas demasiado pequeñas para la nueva escala. ¿Agrandarlas?"), mtWarning, 4 | 8)
+            != 1) {
+            fZona->Assign(copia);
+            return false;
+        }
+    }
+    if (fAccesTotal && ReferMidesZona)
+        ReferMidesZona(false);
+    return true;
+}
+
+void TVQTADEFZF::Accepta()
+{
+    if (!fAccesTotal)
+        return;
+    if (AplicaCanvis())
+        accept();
+}
+
+void TVQTADEFZF::AfegeixZonaClick()
+{
+    if (!AfegeixZona || !AplicaCanvis())
+        return;
+    tVQDadesDibuixZona* nova = AfegeixZona();
+    if (!nova)
+        return;
+    fZona = nova;
+    NomZona->clear();
+    AplicaCanvis();
+    HabilitaZones();
+    MissatgeTaules(Tx(50413, "Zona añadida. Indique su nombre."), mtInformation, 4);
+    NomZona->setFocus();
+}
+
+void TVQTADEFZF::EsborraZonaClick()
+{
+    if (!EsborraZona)
+        return;
+    if (MissatgeTaules(Tx(50412, "¿Eliminar la zona y todos sus objetos?"), mtWarning, 1 | 2) != 6)
+        return;
+    if (tVQDadesDibuixZona* activa = EsborraZona())
+        IndicaDades(activa);
+}
+
+// --- Wall or floor ---
+
+TVQTADEFPF::TVQTADEFPF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TVQTADEFAF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("VQTADEFPF"));
+    setWindowTitle(Tx(50460, "Propiedades Paredes y Suelos"));
+    ComboBoxForma = new QComboBox(this);
+    ComboBoxForma->setObjectName(QStringLiteral("ComboBoxForma"));
+    ComboBoxForma->addItems({QStringLiteral("1. Pared Horizontal"), QStringLiteral("2. Pared Vertical"),
+                             QStringLiteral("3. Pared Inclinada 1"), QStringLiteral("4. Pared Inclinada 2"),
+                             QStringLiteral("5. Suelo")});
+    AfegeixFila(Tx(50461, "Forma"), ComboBoxForma);
+    AmpleMarc = new QSlider(Qt::Horizontal, this);
+    AmpleMarc->setObjectName(QStringLiteral("AmpleMarc"));
+    AmpleMarc->setRange(0, 10);
+    AfegeixFila(Tx(50464, "Ancho Marco"), AmpleMarc);
+    BotoColorMarc = new QPushButton(Tx(50466, "Cambiar"), this);
+    BotoColorMarc->setObjectName(QStringLiteral("BotoColorMarc"));
+    AfegeixFila(Tx(50465, "Color Marco "), BotoColorMarc);
+    AmpleParetInclinada = new QSlider(Qt::Horizontal, this);
+    AmpleParetInclinada->setObjectName(QStringLiteral("AmpleParetInclinada"));
+    AmpleParetInclinada->setRange(0, 5000);
+    AmpleParetInclinada->setPageStep(100);
+    AmpleParetInclinada->setTickInterval(200);
+    AmpleParetInclinada->setTickPosition(QSlider::TicksBelow);
+    AfegeixFila(Tx(50467, "Ancho Pared Inclinada"), AmpleParetInclinada);
+    PreparaImatges(200, 201);
+    connect(ComboBoxForma, &QComboBox::currentIndexChanged, this, [this] { HabilitaMarc(); });
+    connect(AmpleMarc, &QSlider::valueChanged, this, [this] { HabilitaMarc(); });
+    connect(BotoColorMarc, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(ColorQt(ColorMarco), this);
+        if (c.isValid())
+            ColorMarco = ColorDeQt(c);
+    });
+}
+
+void TVQTADEFPF::IndicaDades(tVQDadesDibuixParedSuelo* parDades, bool parPlantilla)
+{
+    fDades = parDades;
+    if (parPlantilla)
+        setWindowTitle(Tx(50468, "Propiedades de las Paredes y Suelos Nuevos"));
+    ComboBoxForma->setCurrentIndex(qBound(1, parDades->Forma, 5) - 1);
+    AmpleMarc->setValue((parDades->AnchoMarco9999 + 1) / 10);
+    ColorMarco = parDades->ColorMarco;
+    AmpleParetInclinada->setValue(parDades->AnchoParedInclinada9999);
+    ColorFijo = parDades->ColorFijo;
+    EscullImatge(parDades->Dibujo);
+    Habilita();
+    HabilitaMarc();
+}
+
+void TVQTADEFPF::HabilitaMarc()
+{
+    BotoColorMarc->setEnabled(fAccesTotal && AmpleMarc->value() > 0);
+    const int forma = ComboBoxForma->currentIndex() + 1;
+    AmpleParetInclinada->setEnabled(fAccesTotal && (forma == 3 || forma == 4));
+}
+
+void TVQTADEFPF::Accepta()
+{
+    if (!fDades || !fAccesTotal)
+        return;
+    fDades->Forma = ComboBoxForma->currentIndex() + 1;
+    fDades->Dibujo = ImatgeEscollida();
+    fDades->ColorFijo = ColorFijo;
+    fDades->AnchoMarco9999 = qMin(AmpleMarc->value() * 10, 99);
+    fDades->ColorMarco = ColorMarco;
+    fDades->AnchoParedInclinada9999 = AmpleParetInclinada->value();
+    accept();
+}
+
+// --- Ornament ---
+
+TVQTADEFOF::TVQTADEFOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TVQTADEFAF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("VQTADEFOF"));
+    setWindowTitle(Tx(50450, "Propiedades del Ornamento"));
+    PreparaImatges(100, 101);
+}
+
+void TVQTADEFOF::IndicaDades(tVQDadesDibuixOrnamento* parDades, bool parPlantilla)
+{
+    fDades = parDades;
+    if (parPlantilla)
+        setWindowTitle(Tx(50451, "Propiedades de los Ornamentos Nuevos"));
+    ColorFijo = parDades->ColorFijo;
+    EscullImatge(parDades->Dibujo);
+    Habilita();
+}
+
+void TVQTADEFOF::Accepta()
+{
+    if (!fDades || !fAccesTotal)
+        return;
+    fDades->Dibujo = ImatgeEscollida();
+    fDades->ColorFijo = ColorFijo;
+    accept();
+}

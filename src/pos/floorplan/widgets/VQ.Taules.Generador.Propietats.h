@@ -1,0 +1,155 @@
+#pragma once
+// The property dialogs of the floor-plan designer: zones, tables, walls and floors, ornaments.
+// Each edits the object it is given in place when it ends with OK; without full access its
+// controls only show.
+#include "VQ.Taules.Tipus.h"
+#include "Z72.Finestres.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+// What every property dialog shares: the accept and cancel buttons, the picture choice (built-in
+// pictures and the plain colour) and the colour being edited.
+class TVQTADEFAF : public TZ72FinestraF {
+    Q_OBJECT
+public:
+    TVQTADEFAF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QPushButton* BotoINT = nullptr;
+    QPushButton* BotoESC = nullptr;
+    // The picture choice: the plain colour first, then the built-in pictures of the range.
+    QComboBox* ComboImatges = nullptr;
+    QPushButton* BotoColor = nullptr;
+    TColor ColorFijo = clVQBlanc;
+    bool fAccesTotal = true;
+
+    // The picture number chosen (the colour number for the plain colour).
+    int ImatgeEscollida() const;
+    void EscullImatge(int parNumero);
+
+protected:
+    // Fills the picture choice with the colour number and the built-in pictures from parPrimer.
+    void PreparaImatges(int parColor, int parPrimer);
+    // The controls in a column; the buttons at the bottom.
+    void AfegeixFila(const QString& parEtiqueta, QWidget* parControl);
+    virtual void Accepta() = 0;
+    void Habilita();
+    QWidget* fCos = nullptr;
+    int fFiles = 0;
+    int fColorImatge = 200;
+};
+
+
+// The table's properties: number, tariff, billing kind, shape, chairs and first chair's angle.
+class TVQTADEFTF : public TVQTADEFAF {
+    Q_OBJECT
+public:
+    TVQTADEFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QLineEdit* NumTaula = nullptr;
+    QComboBox* ComboTarifa = nullptr;
+    QComboBox* ComboSisFact = nullptr;
+    QRadioButton* RadioQuadrada = nullptr;
+    QRadioButton* RadioRodona = nullptr;
+    QLineEdit* NumCadires = nullptr;
+    QLabel* LValors = nullptr;
+    QLineEdit* Angle = nullptr;
+
+    // parPlantilla: the tool's template (any number, 0 meaning the next free one).
+    void IndicaDades(tVQDadesDibuixMesa* parMesa, bool parPlantilla);
+    // Whether another table already has the number (the designer answers).
+    std::function<bool(int)> TestTaulaRepetida;
+    // Whether the placed table is now too small for its chairs (parTest), or enlarges it.
+    std::function<bool(bool parTest)> ReferMidaTaulaSiCal;
+
+    bool ValidaNumTaula();
+    bool ValidaNumCadires();
+
+protected:
+    void Accepta() override;
+
+private:
+    void MostraForma();
+    tVQDadesDibuixMesa* fMesa = nullptr;
+    bool fPlantilla = false;
+};
+
+// The zone's properties: name, tariff, billing kind, scale, plates and background; adding and
+// deleting zones.
+class TVQTADEFZF : public TVQTADEFAF {
+    Q_OBJECT
+public:
+    TVQTADEFZF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QLineEdit* NomZona = nullptr;
+    QComboBox* ComboTarifa = nullptr;
+    QComboBox* ComboSisFact = nullptr;
+    QSlider* EscalaCadiresiPlats = nullptr;
+    QCheckBox* CheckMostrarPlats = nullptr;
+    QPushButton* Boto2LinA = nullptr;
+    QPushButton* Boto2LinB = nullptr;
+
+    void IndicaDades(tVQDadesDibuixZona* parZona);
+    // The designer's zone steps: how many zones, add one (made active, answers its data), delete
+    // the active one (answers the data of the zone that becomes active), and the scale check:
+    // whether tables of the zone are too small (parTest) or enlarges them.
+    std::function<int()> NombreZones;
+    std::function<tVQDadesDibuixZona*()> AfegeixZona;
+    std::function<tVQDadesDibuixZona*()> EsborraZona;
+    std::function<bool(bool parTest)> ReferMidesZona;
+
+    void AfegeixZonaClick();
+    void EsborraZonaClick();
+
+protected:
+    void Accepta() override;
+
+private:
+    bool AplicaCanvis();
+    void HabilitaZones();
+    tVQDadesDibuixZona* fZona = nullptr;
+};
+
+// A wall's or floor's properties: kind, frame width and colour, slanted width and fill.
+class TVQTADEFPF : public TVQTADEFAF {
+    Q_OBJECT
+public:
+    TVQTADEFPF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QComboBox* ComboBoxForma = nullptr;
+    QSlider* AmpleMarc = nullptr;
+    QPushButton* BotoColorMarc = nullptr;
+    QSlider* AmpleParetInclinada = nullptr;
+    TColor ColorMarco = clVQGray;
+
+    void IndicaDades(tVQDadesDibuixParedSuelo* parDades, bool parPlantilla);
+
+protected:
+    void Accepta() override;
+
+private:
+    void HabilitaMarc();
+    tVQDadesDibuixParedSuelo* fDades = nullptr;
+};
+
+// An ornament's picture and colour.
+class TVQTADEFOF : public TVQTADEFAF {
+    Q_OBJECT
+public:
+    TVQTADEFOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    void IndicaDades(tVQDadesDibuixOrnamento* parDades, bool parPlantilla);
+
+protected:
+    void Accepta() override;
+
+private:
+    tVQDadesDibuixOrnamento* fDades = nullptr;
+};
