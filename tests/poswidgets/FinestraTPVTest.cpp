@@ -3,6 +3,7 @@
 // table open on another terminal names who holds it; the pending list with its filters and the
 // release of reserved tables; the reprint dialog's layouts; screenshots at two sizes.
 #include "RespostesMissatges.h"
+#include "VQ.Operacions.TPC.Descompte.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCOTIF.h"
 #include "VQ.Operacions.TPVPendents.h"
@@ -431,4 +432,136 @@ TEST_P(FinestraTPV, TheLanguageButtonCyclesTheCompanysLanguagesAndStoresThem)
     }
     EXPECT_EQ(vist, (QStringList{"1:1:0", "3:3:1", "0:0:0"}));
     EXPECT_TRUE(respostes->Textos.isEmpty()) << respostes->Textos.join(u'|').toStdString();
+}
+
+// The general discount of a ticket: the button works on the empty last row below the lines; with no
+// amount typed the row's discount cell asks for a percentage of the total, with an amount typed that
+// amount is the discount. Either becomes a line coded "0" of quantity -1 that lowers the total and
+// is parked with the others; a percentage of 0 makes none.
+TEST_P(FinestraTPV, TheGeneralDiscountTakesAPercentageOfTheTotalOrATypedAmount)
+{
+    Executa("UPDATE KDINI SET I_PRG_DTOG='S'");
+    context.RefrescaValorsTaulaINI();
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("9")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_EQ(f->Dades().DadesEmpresa.TipusOperacio, etdTPV_Ticket);
+    const auto editorA = [&](int fila, int col) {
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        f->Reixa->SetRow(fila);
+        f->Reixa->SetCol(col);
+        if (!f->Reixa->MostrantInplaceEdit())
+            f->Reixa->EntraACellActual();
+        else
+            f->Reixa->EnfocaEditor();
+        f->PosaPosicio(epReixaCodi);
+        Processa();
+    };
+    // On row 0 of an empty grid the button does nothing.
+    editorA(0, 0);
+    EXPECT_EQ(f->TextBoto2Lin(0), tpvtext::DescompteGeneral);
+    f->ClickBoto2Lin(0);
+    EXPECT_FALSE(f->PreguntantDescompteGeneral());
+    EXPECT_TRUE(f->Reixa->EstaReixaBuida());
+
+    // Bands 2 and 3, no band 1.
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A2")));
+    ASSERT_TRUE(f->EscriuCella(5, 0, QStringLiteral("4")));
+    ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A3")));
+    ASSERT_TRUE(f->EscriuCella(5, 1, QStringLiteral("3")));
+    ASSERT_EQ(f->Reixa->RowCount(), 3);
+    const Money total = f->Dades().Acumulats.Total;
+    ASSERT_FALSE(total.isZero());
+    const Money deu = ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(total, Money::fromInteger(10)),
+                                                          Money::fromInteger(100)));
+
+    // No amount: the discount cell of the empty last row asks; 10 makes the line.
+    editorA(2, 0);
+    f->ClickBoto2Lin(0);
+    Processa();
+    EXPECT_TRUE(f->PreguntantDescompteGeneral());
+    EXPECT_EQ(f->Reixa->Row(), 2);
+    EXPECT_EQ(f->Reixa->Col(), 4);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Processa();
+    EXPECT_FALSE(f->PreguntantDescompteGeneral());
+    EXPECT_EQ(f->Reixa->Cells(0, 2), "0");
+    EXPECT_TRUE(f->Reixa->Cells(1, 2).startsWith(QStringLiteral("Descuento 10"))) << f->Reixa->Cells(1, 2).toStdString();
+    EXPECT_EQ(f->Reixa->Cells(3, 2), "3");
+    EXPECT_TRUE(f->Reixa->Cells(4, 2).trimmed().isEmpty());
+    EXPECT_EQ(f->Reixa->Cells(5, 2), "-1");
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(6, 2)), deu);
+    EXPECT_EQ(f->Dades().Acumulats.Total, total - deu);
+    // The cursor waits in the code cell of a new empty row.
+    EXPECT_EQ(f->Reixa->RowCount(), 4);
+    EXPECT_EQ(f->Reixa->Row(), 3);
+    EXPECT_EQ(f->Reixa->Col(), 0);
+    EXPECT_EQ(f->Posicio(), epReixaCodi);
+
+    // An amount typed in the code cell is the discount itself.
+    editorA(3, 0);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    const QString dosCinquanta = QStringLiteral("2") + DonaSeparadorDecimal() + QStringLiteral("50");
+    const Money import = Money::fromUnits(25000);
+    QTest::keyClicks(QApplication::focusWidget(), dosCinquanta);
+    ASSERT_EQ(f->Reixa->ValorInplaceEdit(), dosCinquanta);
+    ASSERT_EQ(f->TextBoto2Lin(0), tpvtext::DescompteGeneral);
+    f->ClickBoto2Lin(0);
+    Processa();
+    EXPECT_FALSE(f->PreguntantDescompteGeneral());
+    EXPECT_EQ(f->Reixa->Cells(0, 3), "0");
+    EXPECT_EQ(f->Reixa->Cells(3, 3), "3");
+    EXPECT_EQ(f->Reixa->Cells(5, 3), "-1");
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(6, 3)), import);
+    EXPECT_EQ(f->Dades().Acumulats.Total, total - deu - import);
+    EXPECT_EQ(f->Reixa->RowCount(), 5);
+    EXPECT_EQ(f->Reixa->Row(), 4);
+
+    // A percentage of 0 makes no line and the row stays empty for the next code.
+    editorA(4, 0);
+    f->ClickBoto2Lin(0);
+    Processa();
+    ASSERT_TRUE(f->PreguntantDescompteGeneral());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Processa();
+    EXPECT_FALSE(f->PreguntantDescompteGeneral());
+    EXPECT_TRUE(f->Reixa->EstaFilaBuida(4));
+    EXPECT_EQ(f->Reixa->Row(), 4);
+    EXPECT_EQ(f->Reixa->Col(), 0);
+    EXPECT_EQ(f->Dades().Acumulats.Total, total - deu - import);
+
+    // Parked, both discount lines are stored with the articles.
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    EXPECT_EQ(Linies(9), 4);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=9 AND "
+                    "L.V_CODIGO='0' AND L.V_CANTIDAD=-1").toInt(), 2);
+    EXPECT_TRUE(respostes->Textos.isEmpty()) << respostes->Textos.join(u'|').toStdString();
+}
+
+// The VAT band of a general-discount line: band 1 when any row above has it, else the last band
+// given above it; rows without a band do not count.
+TEST_P(FinestraTPV, TheGeneralDiscountLineTakesBandOneOrTheLastBandAbove)
+{
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    const struct {
+        QStringList bandes;
+        QString esperada;
+    } casos[] = {
+        {{"2", "3"}, "3"}, {{"3", "1", "2"}, "1"}, {{"2", "1"}, "1"}, {{"2", "", "0"}, "2"}, {{"", "0"}, ""}, {{}, ""},
+    };
+    tVQTPC_Dades& m = f->Dades();
+    for (const auto& c : casos) {
+        f->Reixa->SetRowCount(int(c.bandes.size()) + 1);
+        for (int r = 0; r <= int(c.bandes.size()); ++r)
+            f->Reixa->SetCells(m.kColTPVIVA, r, r < c.bandes.size() ? c.bandes[r] : QString());
+        EXPECT_EQ(tpcdto::TipusIvaDescompteGeneral(m, int(c.bandes.size())), c.esperada) << c.bandes.join(u',').toStdString();
+    }
 }

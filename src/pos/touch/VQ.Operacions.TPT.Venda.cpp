@@ -1,4 +1,5 @@
 #include "VQ.Operacions.TPT.Venda.h"
+#include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Funcions.h"
 #include "Z72.Core.Data.h"
@@ -506,24 +507,7 @@ void PreparaLiniaDescompte(tVQTPC_Dades& m, int parFila, const QString& parDescr
 
 Money ImportDescompte(tVQTPC_Dades& m, int parPercentatge, const QString& parTipusIva)
 {
-    const int percentatge = std::clamp(parPercentatge, 0, 100);
-    m.PeuCalculaTotals();
-    Money import = ArrodoneixA2Decimals(MultiplicaMoneda(m.Acumulats.Total, Money::fromInteger(percentatge)));
-    import = ArrodoneixA2Decimals(DivideixMoneda(import, Money::fromInteger(100)));
-    if (m.DadesEmpresa.TipusOperacio == etdTPV_Ticket)
-        return import;
-    // A delivery note or invoice: prices without VAT unless the tariff's carry it.
-    tZ72DadesDeThread* th = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
-    const QString tarifa = m.VQRetornaNumeroTarifa(false).trimmed();
-    const int t = TextAEnter(tarifa);
-    bool treu = false;
-    if (tarifa == u"0")
-        treu = true;
-    else if (t >= 1 && t <= 5)
-        treu = !PreuAmbIvaSegonsTarifa(NivellTarifaTPV(t), th);
-    if (treu && th)
-        import = TreuIvaEmpresa(NormalitzaTipusIva(TextAEnter(parTipusIva)), DonaDecimalsPreu(th), th, import);
-    return import;
+    return tpcdto::ImportDescompte(m, parPercentatge, parTipusIva);
 }
 
 bool AplicaLiniaDescompte(tVQTPC_Dades& m, int parFila, int parPercentatge, const QString& parDescripcio)
@@ -536,16 +520,7 @@ bool AplicaLiniaDescompte(tVQTPC_Dades& m, int parFila, int parPercentatge, cons
     g.fSetCells(m.kColTPVImport, parFila, QString());
     const QString iva = TipusIvaLiniaDescompte(m, parFila);
     const Money import = ImportDescompte(m, parPercentatge, iva);
-    g.fSetCells(m.kColTPVDescripcio, parFila, parDescripcio);
-    g.fSetCells(m.kColTPVIVA, parFila, iva);
-    g.fSetCells(m.kColTPVPreu, parFila, MonedaAText(import));
-    m.PosaImportLinea(&g, parFila);
-    for (int r = 0; r <= parFila; ++r)
-        m.CalculaBeneficiiComissio(r);
-    if (m.fEstat() == eTPC_Carregat)
-        m.SerFEstat(eTPC_Rectificat);
-    m.PeuCalculaTotals();
-    m.PeuPosaTotals();
+    tpcdto::EscriuLiniaDescompte(m, parFila, parDescripcio, iva, import);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Funcions.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
@@ -476,6 +477,9 @@ void TVQTPV::FormCreate()
         return ReixaValidaCell(c, r, t, m);
     };
     Reixa->OnCellSelect = [this](tZ72GridAbstracte*, int, int) {
+        // Leaving the discount cell ends a general discount question.
+        if (fEstaPreguntantDescompteGeneral && Reixa->Col() != fDades->kColTPVDTO)
+            fEstaPreguntantDescompteGeneral = false;
         if (Reixa->hasFocus() || Reixa->MostrantInplaceEdit())
             PosaPosicio(PosicioDeColumna(Reixa->Col(), fPosicioTPV));
     };
@@ -705,7 +709,8 @@ void TVQTPV::ReixaObtePropietatsCelda(int c, int r, tZ72GridPropietatsCelda& p)
     case 4:
         p.Tipus = tNumericPositiu;
         p.Longitud = 2;
-        p.Enabled = p.Editable = ini(QStringLiteral("I_PRG_DTO")) == QLatin1String("S") && !codi.isEmpty();
+        p.Enabled = p.Editable = (ini(QStringLiteral("I_PRG_DTO")) == QLatin1String("S") && !codi.isEmpty()) ||
+                                 (fEstaPreguntantDescompteGeneral && r == Reixa->Row());
         p.PararEnAutoIncrementa = tpaa_SiNomesRETRO;
         p.ColorFons = ini(QStringLiteral("I_PRG_DTO")) == QLatin1String("S") ? p.ColorFons : kInfo;
         break;
@@ -771,6 +776,19 @@ bool TVQTPV::ReixaValidaCell(int c, int r, QString& t, bool parMissatges)
     tVQTPC_Dades& m = *fDades;
     if (c > 7)
         return true;
+    if (fEstaPreguntantDescompteGeneral && c == m.kColTPVDTO) {
+        // The percentage of the general discount: a whole number above 0 makes the discount line;
+        // anything else makes none. Either way the question ends here.
+        fEstaPreguntantDescompteGeneral = false;
+        bool ok = false;
+        const int percentatge = t.trimmed().toInt(&ok);
+        t.clear();
+        if (ok && percentatge > 0 && parMissatges && LiniaDescomptePercentatge(r, std::min(percentatge, 100)))
+            QTimer::singleShot(0, this, [this, r] { SeguentFilaDespresDescompte(r); });
+        else
+            QTimer::singleShot(0, this, [this, r] { SeguentFilaDespresDescompte(r - 1); });
+        return true;
+    }
     if (m.fEstat() == eTPC_Buit)
         m.SerFEstat(eTPC_Alta);
     const bool ok = m.MatriuFesValida(fReixaModel.get(), c, r, t, parMissatges);
@@ -799,6 +817,73 @@ bool TVQTPV::ReixaValidaCell(int c, int r, QString& t, bool parMissatges)
     if (!Reixa->Cells(m.kColTPVCodi, ultima).trimmed().isEmpty() && c >= m.kColTPVQuantitat)
         fReixaModel->InsertaFila(ultima + 1);
     return true;
+}
+
+void TVQTPV::DescompteGeneralClick()
+{
+    tVQTPC_Dades& m = *fDades;
+    const int fila = Reixa->Row();
+    // Only on the empty last row (whatever its editor holds) below at least one line.
+    if (m.DadesEmpresa.TipusOperacio != etdTPV_Ticket || fReixaModel->EstaReixaBuida() || fila <= 0 ||
+        fila != Reixa->RowCount() - 1 || !fReixaModel->EstaFilaBuida(fila))
+        return;
+    const QString text = Reixa->MostrantInplaceEdit() ? Reixa->ValorInplaceEdit().trimmed() : QString();
+    const Money import = text.isEmpty() ? Money() : TextAMoneda(text);
+    if (Reixa->MostrantInplaceEdit())
+        Reixa->AmagaEditor(false);
+    if (!import.isZero()) {
+        // A typed amount is the discount itself.
+        tpcdto::EscriuLiniaDescompte(m, fila, Tx(51026, "Descuento general"), tpcdto::TipusIvaDescompteGeneral(m, fila),
+                                     import);
+        m.PosaTitolPrimersSegons(fila);
+        MostraDisplay();
+        SeguentFilaDespresDescompte(fila);
+        return;
+    }
+    // No amount: the discount cell of the row, enabled for it, asks for a percentage.
+    fEstaPreguntantDescompteGeneral = true;
+    Reixa->setFocus();
+    Reixa->SetCol(m.kColTPVDTO);
+    Reixa->Invalidate();
+    Reixa->EntraACellActual();
+    PosaPosicio(PosicioDeColumna(m.kColTPVDTO, fPosicioTPV));
+}
+
+bool TVQTPV::LiniaDescomptePercentatge(int parFila, int parPercentatge)
+{
+    tVQTPC_Dades& m = *fDades;
+    if (parPercentatge <= 0 || parFila < 0 || parFila >= Reixa->RowCount())
+        return false;
+    if (m.fEstat() == eTPC_Buit)
+        m.SerFEstat(eTPC_Alta);
+    const QString iva = tpcdto::TipusIvaDescompteGeneral(m, parFila);
+    const Money import = tpcdto::ImportDescompte(m, parPercentatge, iva);
+    const QString descripcio =
+        Tx(57101, "Descuento") + QLatin1Char(' ') + QString::number(parPercentatge) + Tx(57102, "%");
+    tpcdto::EscriuLiniaDescompte(m, parFila, descripcio, iva, import);
+    Reixa->SetCells(m.kColTPVDTO, parFila, QString());
+    m.PosaTitolPrimersSegons(parFila);
+    m.PintarDisplay(tmLiniaArticle, parFila, Money());
+    MostraDisplay();
+    return true;
+}
+
+void TVQTPV::SeguentFilaDespresDescompte(int parFila)
+{
+    if (Reixa->MostrantInplaceEdit())
+        Reixa->AmagaEditor(false);
+    // The row after the given one; an empty one is added after a discount line that is last.
+    int fila = std::max(parFila + 1, 0);
+    if (fila >= Reixa->RowCount())
+        fReixaModel->InsertaFila(Reixa->RowCount());
+    fila = std::min(fila, Reixa->RowCount() - 1);
+    // An unused row left behind below the new one goes.
+    Reixa->setFocus();
+    Reixa->SetRow(fila);
+    Reixa->SetCol(fDades->kColTPVCodi);
+    Reixa->Invalidate();
+    Reixa->EntraACellActual();
+    PosaPosicio(epReixaCodi);
 }
 
 bool TVQTPV::EscriuCella(int parCol, int parFila, const QString& parText)
@@ -1605,7 +1690,7 @@ void TVQTPV::ClickBoto2Lin(int parBoto)
         CanviaIdiomaDocument();
         break;
     case DescompteGeneral:
-        NoDisponible(Tx(51211, "el descuento general"));
+        DescompteGeneralClick();
         break;
     case Bascula: {
         // The weight read is typed into the quantity cell of the current row.

@@ -79,6 +79,8 @@ public:
     // The footer label of that name ("ImportTotal", "SumaC", ...), for tests and the model.
     QString TextPeu(const QString& parNom) const;
     int TextBoto2Lin(int parBoto) const;  // 0..4: the text id the focus machine gave it
+    // The discount cell of the current row is asking for a general discount percentage.
+    bool PreguntantDescompteGeneral() const { return fEstaPreguntantDescompteGeneral; }
 
     // --- Header ---
     // Validates a table number typed into the table edit (as Enter does); true when accepted.
@@ -172,6 +174,15 @@ private:
     void BuscaArticleNoValid();
     // F3 on the code column: the article search, then the code picked is validated.
     void BuscaArticleF3();
+    // The general discount button: a typed amount becomes a discount line at once; with no amount
+    // the discount cell of the row asks for a percentage of the document's total.
+    void DescompteGeneralClick();
+    // Row parFila becomes the discount line of parPercentatge of the total; false (nothing changed)
+    // for a percentage that is not positive.
+    bool LiniaDescomptePercentatge(int parFila, int parPercentatge);
+    // After a discount line: a new empty row below it takes the cursor in its code cell.
+    void SeguentFilaDespresDescompte(int parFila);
+    bool fEstaPreguntantDescompteGeneral = false;
     int fValidacioArticleCol = -1;
     int fValidacioArticleFil = -1;
     int Missatge(int parId, const QString& parDefecte, const QStringList& parArgs = {}, int parTipus = 2,
