@@ -8,6 +8,7 @@
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -181,6 +182,80 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
     EXPECT_NE(vist.at(10), "0");     // the cash rows of the payment
     EXPECT_EQ(vist.at(11), "0");
     EXPECT_EQ(pendents, 1);
+    EXPECT_TRUE(user.ScriptDone());
+    ExpectClean(user, user.Messages);
+}
+
+// A ticket's general discount from the menu: with the company asking for it, the cashier enters
+// two lines, presses the general discount button on the empty row below them, types 10 in the
+// discount cell and parks: the discount line is stored with the lines and lowers the total.
+TEST_F(Journey, AGeneralDiscountIsGivenOnATicketFromTheMenu)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QStringList vist;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!Mestres()) {
+            main.close();
+            return;
+        }
+        GLOB().ThreadPrincipal->ConnexioEmpresa().ExecSQL(QStringLiteral("UPDATE KDINI SET I_PRG_DTOG='S'"));
+        GLOB().ThreadPrincipal->ConnexioEmpresa().Commit();
+        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioTPV);
+        auto* f = sub ? qobject_cast<TVQTPV*>(sub->widget()) : nullptr;
+        if (!f) {
+            ADD_FAILURE() << "the sale window did not open";
+            main.close();
+            return;
+        }
+        Tecleja(f->EditNumeroTaula, QStringLiteral("5"));
+        WaitFor([f] { return f->EditNumeroCambreroVenedor->hasFocus(); });
+        Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
+        QTest::keyClick(f->EditPersones, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+        EXPECT_TRUE(f->EscriuCella(5, 0, QStringLiteral("2")));
+        EXPECT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A2")));
+        EXPECT_TRUE(f->EscriuCella(5, 1, QStringLiteral("3")));
+        // The code cell of the empty row below the lines, as the cursor reaches it.
+        f->Reixa->setFocus();
+        f->Reixa->SetRow(2);
+        f->Reixa->SetCol(0);
+        f->Reixa->EntraACellActual();
+        f->PosaPosicio(epReixaCodi);
+        QCoreApplication::processEvents();
+        vist << QString::number(f->TextBoto2Lin(0));
+        ScriptedUser::Click(f, QStringLiteral("Boto2LinA"));
+        WaitFor([f] { return f->PreguntantDescompteGeneral() && f->Reixa->MostrantInplaceEdit(); });
+        QTest::keyClicks(f->Reixa->InplaceEdit(), QStringLiteral("10"));
+        QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+        WaitFor([f] { return f->Reixa->Row() == 3; });
+        vist << f->Reixa->Cells(0, 2) << f->TextPeu(QStringLiteral("ImportTotal"));
+        user.Picture(sub, QStringLiteral("general-discount"));
+        f->PosaPosicio(epReixaCodi);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPL WHERE V_CODIGO='0'")).toString()
+             << Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPL")).toString();
+        sub->close();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    ASSERT_EQ(vist.size(), 5) << vist.join(u'|').toStdString();
+    EXPECT_EQ(vist.at(0), "51061");
+    EXPECT_EQ(vist.at(1), "0");
+    EXPECT_EQ(vist.at(2), "47,52");  // 52,80 less 10 %
+    EXPECT_EQ(vist.at(3), "1");
+    EXPECT_EQ(vist.at(4), "3");
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);
 }
