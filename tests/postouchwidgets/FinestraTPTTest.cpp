@@ -747,6 +747,50 @@ TEST_P(FinestraTPT, TheFreeObservationButtonRetypesTheSelectedObservation)
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }
 
+TEST_P(FinestraTPT, ADishRemovedFromAMenuTakesItsPriceOffWhenItsSectionAddsIt)
+{
+    // Two menus of drinks then a main course: MA adds the drink's price to the menu's, MN does not.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MA','MENU A',100,1,15,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MN','MENU N',100,1,15,'')");
+    for (const char* menu : {"MA", "MN"}) {
+        Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('%1',1,200,'S','%2')")
+                    .arg(menu, menu == QLatin1String("MA") ? "S" : "N"));
+        Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('%1',2,100,'N','N')")
+                    .arg(menu));
+    }
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    for (const bool acumula : {true, false}) {
+        const QString menu = acumula ? "MA" : "MN";
+        SCOPED_TRACE(menu.toStdString());
+        f.SeleccionaSeccio("100");
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf(menu));
+        ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), menu);
+        const Money preuMenu = TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0));
+        ASSERT_EQ(f.IndexSeccioActiu, Seccio(f, 200));
+        // The wine, with VAT on a ticket: 5 + 21 %.
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A2"));
+        ASSERT_EQ(f.Reixa->rowCount(), 2);
+        ASSERT_TRUE(f.Reixa->fGetCells(f.Cols.Descripcio, 1).startsWith('*'));
+        const Money vi = Money::fromUnits(60500);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), acumula ? preuMenu + vi : preuMenu);
+        // SALIR on the wine: the menu's price is its own again, and so is the total.
+        f.Reixa->setCurrentCell(1, f.Cols.Codi);
+        ASSERT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        ASSERT_EQ(f.Reixa->rowCount(), 1);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), preuMenu);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), preuMenu);
+        EXPECT_EQ(f.Dades->Acumulats.Total, preuMenu);
+        // The menu itself goes with SALIR on it.
+        f.Reixa->setCurrentCell(0, f.Cols.Codi);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        EXPECT_TRUE(f.Reixa->EstaReixaBuida());
+        EXPECT_TRUE(f.Dades->LiniesBarrejaATractar.isEmpty());
+    }
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
 TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
 {
     // Without a hotel program the button is not there.
