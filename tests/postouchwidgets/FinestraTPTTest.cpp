@@ -112,6 +112,20 @@ protected:
         const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=%1").arg(taula));
         return v.isNull() ? QStringLiteral("-") : v.toString();
     }
+    // The sections list's index of the section numbered parCodi (-1 when not shown).
+    static int Seccio(const TVQTPT& f, int parCodi)
+    {
+        for (int i = 1; i < f.Llistes.SeccionsCodi.size(); ++i)
+            if (f.Llistes.SeccionsCodi[i].trimmed() == QString::number(parCodi))
+                return i;
+        return -1;
+    }
+    // Touches the articles panel's cell showing entry parIndex of the article lists (past the
+    // buttons that step a menu's sections, when they are shown).
+    static void TocaEntrada(TVQTPT& f, int parIndex)
+    {
+        f.TocaArticle(parIndex - f.FPrimerArticleMostrat + f.BotonsMenuArticles());
+    }
     std::unique_ptr<TVQTPT> fFinestra;
     QStringList fMissatges;
     int fResposta = 7;  // No
@@ -650,6 +664,131 @@ TEST_P(FinestraTPT, AFreeObservationIsTypedOnTheOnScreenKeyboard)
     // Parked: the observation is stored under the steak.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='SIN AJO'").toInt(), 1);
+}
+
+TEST_P(FinestraTPT, ObservationsShowTheSectionOfTheSelectedDish)
+{
+    // A section of observations only, for dishes whose own section has none.
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,OBSERVACIO) VALUES (300,'NOTAS',3,'PARA LLEVAR')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ASSERT_GT(Seccio(f, 300), 0);
+    ObreTaula(f, 5);
+    TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A1"));
+    f.TocaSeccio(Seccio(f, 200) - f.FPrimeraSeccioMostrada);
+    ASSERT_EQ(f.IndexSeccioActiu, Seccio(f, 200));
+    TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A2"));
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    // An observation under the wine: it goes by the wine's dish.
+    f.Reixa->setRowCount(3);
+    f.Reixa->fSetCells(f.Cols.Descripcio, 2, "FRESCO");
+    struct tCas {
+        int fila;
+        int seccio;  // shown while the observations are on
+    };
+    // The steak's section has observations; the wine's has none: the section of observations only.
+    for (const tCas c : {tCas{0, 100}, tCas{1, 300}, tCas{2, 300}}) {
+        SCOPED_TRACE(c.fila);
+        f.Reixa->setCurrentCell(c.fila, f.Cols.Codi);
+        ASSERT_EQ(f.Boto2LinC->Tag, 51080);
+        QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+        ASSERT_TRUE(f.fTPTMostrantObservacionsiSuplements);
+        EXPECT_EQ(f.IndexSeccioActiu, Seccio(f, c.seccio));
+        EXPECT_EQ(f.FPrimerArticleMostrat, f.Llistes.SeccionsPrimeraObservacio.value(Seccio(f, c.seccio)).toInt());
+        // Off: the section shown before comes back with its articles.
+        ASSERT_EQ(f.Boto2LinC->Tag, 51081);
+        QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+        EXPECT_FALSE(f.fTPTMostrantObservacionsiSuplements);
+        EXPECT_EQ(f.IndexSeccioActiu, Seccio(f, 200));
+        EXPECT_EQ(f.FPrimerArticleMostrat, f.Llistes.SeccionsPrimerArticle.value(Seccio(f, 200)).toInt());
+    }
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
+TEST_P(FinestraTPT, TheFreeObservationButtonRetypesTheSelectedObservation)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A1"));
+    // The section's observation under the steak.
+    QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+    ASSERT_TRUE(f.fTPTMostrantObservacionsiSuplements);
+    TocaEntrada(f, f.Llistes.ArticlesDescripcio.indexOf("POCO HECHO"));
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+    ASSERT_FALSE(f.fTPTMostrantObservacionsiSuplements);
+    // On a dish the button types its price; on the observation, its text.
+    f.TocaSeccio(Seccio(f, 200) - f.FPrimeraSeccioMostrada);
+    f.Reixa->setCurrentCell(0, f.Cols.Codi);
+    EXPECT_EQ(f.Boto2LinD->Tag, 51065);
+    f.Reixa->setCurrentCell(1, f.Cols.Codi);
+    ASSERT_EQ(f.Boto2LinD->Tag, 51068);
+    ASSERT_TRUE(f.Boto2LinD->isEnabled());
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    // The steak's observations are shown and the text is typed on the on-screen keyboard.
+    EXPECT_TRUE(f.fTPTMostrantObservacionsiSuplements);
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(f, 100));
+    EXPECT_EQ(f.FPrimerArticleMostrat, f.Llistes.SeccionsPrimeraObservacio.value(Seccio(f, 100)).toInt());
+    ASSERT_TRUE(f.EditorObert());
+    EXPECT_EQ(f.fPosicio, epTPTReixaDescripcio);
+    EXPECT_EQ(f.EditorCella->text(), "POCO HECHO");
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvTPVTactil);
+    f.EditorCella->setText("MUY HECHO");
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(tZ72TeclatVirtualF::UltimAspecteMostrat(), tvNo);
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, 1), "MUY HECHO");
+    // Observations off: the drinks come back.
+    QTest::mouseClick(f.Boto2LinC, Qt::LeftButton);
+    EXPECT_EQ(f.IndexSeccioActiu, Seccio(f, 200));
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='MUY HECHO'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL").toInt(), 2);
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
+TEST_P(FinestraTPT, ADishRemovedFromAMenuTakesItsPriceOffWhenItsSectionAddsIt)
+{
+    // Two menus of drinks then a main course: MA adds the drink's price to the menu's, MN does not.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MA','MENU A',100,1,15,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MN','MENU N',100,1,15,'')");
+    for (const char* menu : {"MA", "MN"}) {
+        Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('%1',1,200,'S','%2')")
+                    .arg(menu, menu == QLatin1String("MA") ? "S" : "N"));
+        Executa(QStringLiteral("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('%1',2,100,'N','N')")
+                    .arg(menu));
+    }
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    for (const bool acumula : {true, false}) {
+        const QString menu = acumula ? "MA" : "MN";
+        SCOPED_TRACE(menu.toStdString());
+        f.SeleccionaSeccio("100");
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf(menu));
+        ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), menu);
+        const Money preuMenu = TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0));
+        ASSERT_EQ(f.IndexSeccioActiu, Seccio(f, 200));
+        // The wine, with VAT on a ticket: 5 + 21 %.
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A2"));
+        ASSERT_EQ(f.Reixa->rowCount(), 2);
+        ASSERT_TRUE(f.Reixa->fGetCells(f.Cols.Descripcio, 1).startsWith('*'));
+        const Money vi = Money::fromUnits(60500);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), acumula ? preuMenu + vi : preuMenu);
+        // SALIR on the wine: the menu's price is its own again, and so is the total.
+        f.Reixa->setCurrentCell(1, f.Cols.Codi);
+        ASSERT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        ASSERT_EQ(f.Reixa->rowCount(), 1);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), preuMenu);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), preuMenu);
+        EXPECT_EQ(f.Dades->Acumulats.Total, preuMenu);
+        // The menu itself goes with SALIR on it.
+        f.Reixa->setCurrentCell(0, f.Cols.Codi);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        EXPECT_TRUE(f.Reixa->EstaReixaBuida());
+        EXPECT_TRUE(f.Dades->LiniesBarrejaATractar.isEmpty());
+    }
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }
 
 TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)

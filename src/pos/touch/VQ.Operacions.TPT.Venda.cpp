@@ -389,6 +389,29 @@ void PosaComponentMenu(tVQTPC_Dades& m, int parFila)
     g.fSetCells(m.kColTPVImport, parFila, QString());
 }
 
+namespace {
+// A dish of a menu whose section adds its price to the menu's is going: the menu's price loses
+// the dish's (its unit price times its quantity, to the price's decimals).
+void TreuPreuComponentDelMenu(tVQTPC_Dades& m, int parFila)
+{
+    tVQReixaTPV& g = *m.Reixa;
+    int cap = parFila - 1;
+    while (cap >= 0 && (m.EsLiniaComponentBarrejaoCombinat(cap) || m.EsLiniaObservacio(cap)))
+        --cap;
+    if (cap < 0)
+        return;
+    const QString menu = g.fGetCells(m.kColTPVCodi, cap).trimmed();
+    if (menu.isEmpty() ||
+        !tVQTPC_B::ComprovarSiBarrejaAcumulaPreu(menu, TextAEnter(g.fGetCells(m.kColTPVSeccio, parFila))))
+        return;
+    const Money preu = ArrodoneixMoneda(DonaDecimalsPreu(ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr),
+                                        MultiplicaMoneda(m.Preu_Unit(false, parFila),
+                                                         TextAMoneda(g.fGetCells(m.kColTPVQuantitat, parFila))));
+    g.fSetCells(m.kColTPVPreu, cap, MonedaAText(TextAMoneda(g.fGetCells(m.kColTPVPreu, cap)) - preu));
+    m.PosaImportLinea(&g, cap);
+}
+}  // namespace
+
 bool TreuUnitat(tVQTPC_Dades& m, int parFila, const std::function<bool()>& parConfirmaSeparador)
 {
     tVQReixaTPV& g = *m.Reixa;
@@ -407,6 +430,8 @@ bool TreuUnitat(tVQTPC_Dades& m, int parFila, const std::function<bool()>& parCo
     if (m.EsLiniaObservacio(parFila) || (component && q <= u && q >= -u)) {
         if (component && m.LiniaBarrejaTractada > 0)
             --m.LiniaBarrejaTractada;
+        if (component)
+            TreuPreuComponentDelMenu(m, parFila);
         esborra(parFila, parFila);
     } else if (!codi.isEmpty()) {
         if (codi == QLatin1String("0") && q == -u) {

@@ -1021,8 +1021,13 @@ void TVQTPT::AccioProces(int parTag)
     switch (parTag) {
     case 51067:
     case 51080:
-        SetTPTMostrantObservacionsiSuplements(true);
+        MostraObservacionsLinia();
         PosaPosicio(fPosicio);
+        return;
+    case 51068:
+        // A free-text observation on the selected row, with the observations of its dish shown.
+        MostraObservacionsLinia();
+        EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
         return;
     case 51081:
     case 51088:
@@ -1496,6 +1501,61 @@ void TVQTPT::SeleccionaSeccio(const QString& parCodi)
     }
     PanelSecciones->update();
     PanelArticulos->update();
+}
+
+void TVQTPT::MostraSeccioObservacionsLinia(int parFila)
+{
+    if (parFila < 0 || parFila >= Reixa->rowCount())
+        return;
+    // The dish: upwards to the first row with an article code that is not a supplement.
+    int r = parFila;
+    const auto esPlat = [this](int f) {
+        const QString codi = Reixa->fGetCells(Cols.Codi, f).trimmed();
+        return !codi.isEmpty() && codi != QLatin1String("0") && !Dades->EsLiniaSuplement(f);
+    };
+    while (r > 0 && !esPlat(r))
+        --r;
+    if (Reixa->fGetCells(Cols.Codi, r).trimmed().isEmpty())
+        return;
+    const auto marca = [this](int i) {
+        return i < 0 || i >= Llistes.ArticlesCodi.size() || Llistes.ArticlesDescripcio.value(i) == kMarcaTPT;
+    };
+    const auto primeraObservacio = [this](int k) {
+        bool ok = false;
+        const int i = Llistes.SeccionsPrimeraObservacio.value(k).toInt(&ok);
+        return ok ? i : -1;
+    };
+    const int darrera = int(Llistes.SeccionsCodi.size()) - 1;  // the closing marker
+    const QString propia = Reixa->fGetCells(Cols.Seccio, r).trimmed();
+    QString codi;
+    for (int k = 1; k < darrera && codi.isEmpty(); ++k)
+        if (Llistes.SeccionsCodi[k].trimmed() == propia) {
+            const int obs = primeraObservacio(k);
+            if (!marca(obs) && !marca(obs + 1))
+                codi = Llistes.SeccionsCodi[k];
+            break;
+        }
+    // A section with observations and no articles serves every dish.
+    for (int k = 1; k < darrera && codi.isEmpty(); ++k)
+        if (marca(Llistes.SeccionsPrimerArticle.value(k).toInt()) && !marca(primeraObservacio(k)))
+            codi = Llistes.SeccionsCodi[k];
+    if (codi.isEmpty())
+        codi = !propia.isEmpty() ? propia : Llistes.SeccionsCodi.value(1);
+    SeleccionaSeccio(codi);
+}
+
+void TVQTPT::MostraObservacionsLinia()
+{
+    if (!fTPTMostrantObservacionsiSuplements)
+        fSeccioAnterioraMostrarObservacionsiSuplements = IndexSeccioActiu;
+    MostraSeccioObservacionsLinia(Reixa->currentRow());
+    if (fTPTMostrantObservacionsiSuplements) {
+        // Already on: the observations of the section now selected.
+        FPrimerArticleMostrat = std::max(1, Llistes.SeccionsPrimeraObservacio.value(IndexSeccioActiu).toInt());
+        PanelArticulos->update();
+    } else {
+        SetTPTMostrantObservacionsiSuplements(true);
+    }
 }
 
 void TVQTPT::MostraSeccioMenu()

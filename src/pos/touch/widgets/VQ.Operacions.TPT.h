@@ -112,6 +112,13 @@ public:
     // The articles panel follows the menu being entered (its current section), or goes back to
     // the section shown before the menu began once it is done.
     void MostraSeccioMenu();
+    // The section whose observations suit the dish of row parFila (the line itself or the dish
+    // above it): the dish's own section when it has observations, else the first section of
+    // observations only, else the dish's own section. Nothing for a row with no dish above.
+    void MostraSeccioObservacionsLinia(int parFila);
+    // Observations and supplements on: the section shown now is remembered (it comes back when
+    // they go off) and those of the selected line are shown.
+    void MostraObservacionsLinia();
 
 protected:
     void FormCreate() override;
