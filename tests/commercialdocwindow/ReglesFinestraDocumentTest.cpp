@@ -2,13 +2,18 @@
 // identity read from the header, what an opening selects, the header layout per side and kind,
 // the charge sub-account groups, when a document may be changed, the grid's stops and editor
 // texts, the stock warning of a sales line (with the article's stock read on every engine) and
-// the footer separators.
+// the footer separators; the window's Page Up, Page Down and Insert keys, the line VAT key of an
+// article for the party's VAT class, the digital-levy article check, the green-dot texts and the
+// footer titles by party.
 #include "EmpresaProva.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Opcions.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace kdvecl;
 using empresaprova::EmpresaProva;
@@ -349,6 +354,169 @@ TEST(ReglesFinestraDocument, FooterSeparatorsFollowTheCodeColumn)
     EXPECT_EQ(s[6], -18);
 }
 
+
+TEST(ReglesFinestraDocument, PageKeysAndInsertClickTheirButtons)
+{
+    using A = tKDAccioTecla;
+    auto ctx = [](tPosicio pos, tEstatCompraVenda costat, tTipusDocument tipus) {
+        tKDContextTecla c;
+        c.Posicio = pos;
+        c.Costat = costat;
+        c.Tipus = tipus;
+        return c;
+    };
+    struct Cas {
+        const char* nom;
+        int tecla;
+        Qt::KeyboardModifiers mods;
+        tKDContextTecla c;
+        A accio;
+    };
+    tKDContextTecla buidaUltima = ctx(epGridCodi, eVenda, eComanda);
+    buidaUltima.UltimaFila = buidaUltima.FilaBuida = buidaUltima.QuantitatBuida = buidaUltima.PreuBuit =
+        buidaUltima.CodiBuit = true;
+    tKDContextTecla ambPreu = buidaUltima;
+    ambPreu.PreuBuit = false;
+    tKDContextTecla noUltima = buidaUltima;
+    noUltima.UltimaFila = false;
+    tKDContextTecla preclient = buidaUltima;
+    preclient.Preclient = true;
+    tKDContextTecla descripcio = ctx(epGridDescripcio, eVenda, eFactura);
+    descripcio.CodiBuit = true;
+    tKDContextTecla descripcioAmbCodi = descripcio;
+    descripcioAmbCodi.CodiBuit = false;
+    tKDContextTecla editor = buidaUltima;
+    editor.EditorVisible = true;
+    tKDContextTecla plena = editor;
+    plena.FilaBuida = false;
+    tKDContextTecla seleccio = plena;
+    seleccio.SeleccionantFiles = true;
+    const Qt::KeyboardModifiers cap = Qt::NoModifier;
+    const Cas casos[] = {
+        {"PgDn at the foot of a purchase delivery note", Qt::Key_PageDown, cap, ctx(epPeu, eCompra, eAlbara), A::Boto2LinE},
+        {"PgDn at the foot of a sales delivery note", Qt::Key_PageDown, cap, ctx(epPeu, eVenda, eAlbara), A::Cap},
+        {"PgDn at the foot of a purchase invoice", Qt::Key_PageDown, cap, ctx(epPeu, eCompra, eFactura), A::Cap},
+        {"PgDn on the code of an empty last row", Qt::Key_PageDown, cap, buidaUltima, A::Boto2LinE},
+        {"PgDn on the code of a last row with a price", Qt::Key_PageDown, cap, ambPreu, A::Cap},
+        {"PgDn on the code of a row that is not the last", Qt::Key_PageDown, cap, noUltima, A::Cap},
+        {"PgDn on a description without code", Qt::Key_PageDown, cap, descripcio, A::Boto2LinE},
+        {"PgDn on a description with code", Qt::Key_PageDown, cap, descripcioAmbCodi, A::Cap},
+        {"PgUp on the empty last row of a sales order", Qt::Key_PageUp, cap, buidaUltima, A::Boto2LinD},
+        {"PgUp with a pre-customer", Qt::Key_PageUp, cap, preclient, A::Cap},
+        {"PgUp on a row that is not the last", Qt::Key_PageUp, cap, noUltima, A::Cap},
+        {"PgUp on a purchase order", Qt::Key_PageUp, cap, ctx(epGridCodi, eCompra, eComanda), A::Cap},
+        {"Insert on an empty row with its editor", Qt::Key_Insert, cap, editor, A::BotoINS},
+        {"Insert on an empty row without editor", Qt::Key_Insert, cap, buidaUltima, A::Cap},
+        {"Insert on a row with content", Qt::Key_Insert, cap, plena, A::Cap},
+        {"Insert while selecting rows", Qt::Key_Insert, cap, seleccio, A::BotoINS},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, seleccio, A::Cap},
+        {"Insert outside the code column", Qt::Key_Insert, cap, ctx(epGridQuantitat, eVenda, eFactura), A::Cap},
+        {"another key", Qt::Key_Home, cap, buidaUltima, A::Cap},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(AccioTecla(c.tecla, c.mods, c.c), c.accio);
+    }
+}
+
+TEST(ReglesFinestraDocument, EmptyRowsAndPagingTheGrid)
+{
+    struct Cas {
+        const char* nom;
+        std::map<int, QString> celles;
+        bool buida;
+    };
+    const Cas casos[] = {
+        {"nothing", {}, true},
+        {"blanks", {{kdcCodi, U(" ")}, {kdcDescripcio, U("  ")}}, true},
+        {"zero quantity and price", {{kdcQuantitat, U("0")}, {kdcPreu, U("0,00")}}, true},
+        {"number and date of origin only", {{kdcNumAlbara, U("77")}, {kdcDataLinia, U("01/02/26")}}, true},
+        {"a code", {{kdcCodi, U("VINO")}}, false},
+        {"a quantity", {{kdcQuantitat, U("2")}}, false},
+        {"a description", {{kdcDescripcio, U("X")}}, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(FilaReixaBuida([&](int slot) -> std::optional<QString> {
+                      const auto it = c.celles.find(slot);
+                      return it == c.celles.end() ? std::nullopt : std::optional<QString>(it->second);
+                  }),
+                  c.buida);
+    }
+    // Page Up / Page Down over the grid from a bar button (top row, visible rows, rows).
+    EXPECT_EQ(FilaSuperiorPagina(false, 25, 10, 40), 15);
+    EXPECT_EQ(FilaSuperiorPagina(false, 10, 10, 40), 0);
+    EXPECT_EQ(FilaSuperiorPagina(true, 5, 10, 40), 15);
+    EXPECT_EQ(FilaSuperiorPagina(true, 25, 10, 40), 30);
+    EXPECT_EQ(FilaSuperiorPagina(true, 0, 10, 5), 1);
+    // Backspace leaves the charge sub-account only from its start or over the whole text.
+    EXPECT_TRUE(RetrocesSurtDelCamp(0, false));
+    EXPECT_TRUE(RetrocesSurtDelCamp(8, true));
+    EXPECT_FALSE(RetrocesSurtDelCamp(3, false));
+}
+
+TEST(ReglesFinestraDocument, GreenDotTextsAreReadOnce)
+{
+    int lectures = 0;
+    QString t1, t2;
+    auto buit = [&](int) {
+        ++lectures;
+        return QString();
+    };
+    CarregaTextsPuntVerd(t1, t2, buit);
+    EXPECT_EQ(lectures, 2);
+    EXPECT_EQ(t1, QString(QChar(0)));
+    EXPECT_EQ(t2, QString(QChar(0)));
+    CarregaTextsPuntVerd(t1, t2, buit);
+    EXPECT_EQ(lectures, 2);
+    QString a, b;
+    CarregaTextsPuntVerd(a, b, [](int idioma) { return idioma == 1 ? U("Punto Verde:") : QString(); });
+    EXPECT_EQ(a, U("Punto Verde:"));
+    EXPECT_EQ(b, QString(QChar(0)));
+}
+
+TEST(ReglesFinestraDocument, FooterTitlesByParty)
+{
+    auto registre = [](std::initializer_list<std::pair<const char*, const char*>> camps) {
+        tZ72Opcions o;
+        for (const auto& [nom, valor] : camps)
+            o.fPosaValorOpcio(QString::fromLatin1(nom), U(valor));
+        return o;
+    };
+    const QString iva = U("IVA");
+    // Sales without a party: the discounts and surcharge stay empty and the VAT title is kept.
+    tKDTitolsPeu t = TitolsPeu(eVenda, tZ72Opcions(), 0, M(2), M(5), iva);
+    EXPECT_FALSE(t.CanviaIva);
+    EXPECT_TRUE(t.Dto.isEmpty());
+    EXPECT_TRUE(t.REQ.isEmpty());
+    // Purchases without a party: the plain VAT title, the discounts shown.
+    t = TitolsPeu(eCompra, tZ72Opcions(), 0, M(2), M(5), iva);
+    EXPECT_TRUE(t.CanviaIva);
+    EXPECT_EQ(t.IVA, iva);
+    EXPECT_TRUE(t.REQ.isEmpty());
+    EXPECT_TRUE(t.Dto.endsWith(U("5+2%"))) << t.Dto.toStdString();
+    // A customer with the equivalence surcharge, one with withholding, an exempt one.
+    t = TitolsPeu(eVenda, registre({{"C_CL_IVA", "R"}, {"C_TARIFA", "1"}}), 7, M(2), M(5), iva);
+    EXPECT_EQ(t.REQ, DonaTextIdioma(39584));
+    EXPECT_EQ(t.IVA, DonaTextIdioma(39583));
+    EXPECT_TRUE(t.Dto.endsWith(U("5+2%")));
+    t = TitolsPeu(eVenda, registre({{"C_CL_IVA", "A"}, {"C_RET_IRPF", "15"}}), 7, M(0), M(0), iva);
+    EXPECT_EQ(t.REQ, DonaTextIdioma(39604));
+    EXPECT_TRUE(t.Dto.isEmpty());
+    t = TitolsPeu(eVenda, registre({{"C_CL_IVA", "E"}}), 7, M(0), M(0), iva);
+    EXPECT_TRUE(t.CanviaIva);
+    EXPECT_TRUE(t.IVA.isEmpty());
+    EXPECT_TRUE(t.REQ.isEmpty());
+    // Tariff 5 shows the prompt-payment discount alone.
+    t = TitolsPeu(eVenda, registre({{"C_CL_IVA", "A"}, {"C_TARIFA", "5"}}), 7, M(2), M(5), iva);
+    EXPECT_TRUE(t.Dto.endsWith(U(" 2%"))) << t.Dto.toStdString();
+    // An exempt supplier has no VAT legend; a surcharge one has its legend.
+    t = TitolsPeu(eCompra, registre({{"P_CL_IVA", "E"}}), 3, M(0), M(0), iva);
+    EXPECT_TRUE(t.IVA.isEmpty());
+    t = TitolsPeu(eCompra, registre({{"P_CL_IVA", "R"}}), 3, M(0), M(0), iva);
+    EXPECT_EQ(t.REQ, DonaTextIdioma(39584));
+}
+
 class EstocArticleDocument : public EmpresaProva {};
 
 TEST_P(EstocArticleDocument, ReadsTheArticlesStockRounded)
@@ -374,6 +542,49 @@ TEST_P(EstocArticleDocument, ReadsTheArticlesStockRounded)
                                            context.ValorINI(QStringLiteral("CSTK_VENTAS")));
     EXPECT_TRUE(a.Avisa);
     EXPECT_EQ(a.Disponible, Money::fromUnits(41300) - M(1));
+}
+
+TEST_P(EstocArticleDocument, LineVatKeyFollowsTheArticleAndTheParty)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA) VALUES ('PAN','PAN',3)"));
+    struct Cas {
+        const char* nom;
+        tEstatCompraVenda costat;
+        const char *codi, *classe, *clau;
+    };
+    const Cas casos[] = {
+        {"ordinary customer takes the article's type", eVenda, " PAN ", "A", "3"},
+        {"surcharge customer takes the article's type", eVenda, "PAN", "R", "3"},
+        {"exempt customer", eVenda, "PAN", "E", "0"},
+        {"class D customer", eVenda, "PAN", "D", "2"},
+        {"class G customer", eVenda, "PAN", "G", "1"},
+        {"free line", eVenda, "0", "A", "1"},
+        {"unknown article", eVenda, "NADA", "A", ""},
+        {"blank code", eVenda, " ", "A", ""},
+        {"ordinary supplier", eCompra, "PAN", "N", "3"},
+        {"exempt supplier", eCompra, "PAN", "E", "0"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(DonaIvaArticle(context, c.costat, U(c.codi), U(c.classe)), U(c.clau));
+    }
+}
+
+TEST_P(EstocArticleDocument, DigitalLevyArticleMustBeCreatedOnlyWhereItApplies)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString altre = U("ALTRE");
+    EXPECT_FALSE(PendentCrearArticleCanonDigital(context, eVenda, altre));  // the levy is off
+    Executa(QStringLiteral("UPDATE KDINI SET I_CANONDIG='S'"));
+    context.RefrescaValorsTaulaINI();
+    EXPECT_TRUE(PendentCrearArticleCanonDigital(context, eVenda, altre));
+    EXPECT_FALSE(PendentCrearArticleCanonDigital(context, eVenda, U("QUORVA")));
+    EXPECT_FALSE(PendentCrearArticleCanonDigital(context, eCompra, altre));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('CANON_DIG','CANON DIGITAL')"));
+    EXPECT_FALSE(PendentCrearArticleCanonDigital(context, eVenda, altre));
 }
 
 EMPRESA_PROVA_MOTORS(EstocArticleDocument);

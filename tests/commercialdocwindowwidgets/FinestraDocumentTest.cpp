@@ -1,7 +1,9 @@
 // The sales and purchase document window on every engine: its kind tabs and header per side and
 // kind (pictures of each at two sizes), starting a document and typing lines with the grid's
 // stops, editor texts and stock warning, the text limits of cells and party fields, clearing and
-// the footer, and the entry points that open it on a document.
+// the footer, and the entry points that open it on a document; the window's page and Insert
+// keys, the keys of the charge sub-account, the VAT key a line takes from its article, the
+// digital-levy check, the green-dot texts and the footer titles by party.
 #include "EmpresaProva.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Defs.ReixaLinies.h"
@@ -15,6 +17,7 @@
 #include "Z72.Controls.Separa.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -35,6 +38,14 @@ public:
     void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void AvisaSubcompteRefusat() override { ++Refusats; }
     void SoAvis() override { ++Sons; }
+    QString NomPrograma() const override { return Programa; }
+    QString LlegeixTextPuntVerd(int idioma) override
+    {
+        ++LecturesPuntVerd;
+        return idioma == 1 ? QStringLiteral("Punto Verde:") : QString();
+    }
+    static inline QString Programa = QStringLiteral("QUORVA");
+    int LecturesPuntVerd = 0;
     QStringList Avisos;
     int Refusats = 0;
     int Sons = 0;
@@ -65,6 +76,7 @@ protected:
         delete KDVECLCompres;
         EmpresaProva::TearDown();
         ResetLocalSeparators();
+        FinestraProva::Programa = QStringLiteral("QUORVA");
     }
     FinestraProva* Obre(tEstatCompraVenda costat, QSize mida = QSize(1000, 680))
     {
@@ -463,6 +475,159 @@ TEST_P(FinestraDocument, TabsAndEntryFollowTheChannelRights)
     TKDVECL::KDMostraProcesVendes(U("C3"), U("A"), U("1"), U("1"));
     EXPECT_EQ(KDVECLVendes, nullptr);
     DretsAccesPrograma().PosaFillPredefinitActual(39527);
+}
+
+
+TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eComanda);
+    Inicia(f, U("1"));
+    ASSERT_EQ(f->VECLPosicio, epGridCodi);
+    auto prem = [f](int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        int k = tecla;
+        f->FormKeyDown(k, mods);
+        return k;
+    };
+    // The empty last row of a sales order: Page Down is swallowed (no line button E yet), Page Up
+    // clicks line button D only while it is enabled.
+    EXPECT_EQ(prem(Qt::Key_PageDown), 0);
+    f->Boto2LinD->setEnabled(false);
+    EXPECT_EQ(prem(Qt::Key_PageUp), 0);
+    EXPECT_TRUE(f->Avisos.isEmpty());
+    f->Boto2LinD->setEnabled(true);
+    EXPECT_EQ(prem(Qt::Key_PageUp), 0);
+    EXPECT_EQ(f->Avisos.size(), 1);
+    // Insert on the empty row with its editor open goes to the Insert button, through the real key.
+    const int codi = Col(f, kdcCodi);
+    ASSERT_TRUE(f->Reixa->Posiciona(codi, 0));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Insert);
+    ASSERT_EQ(f->Avisos.size(), 2);
+    EXPECT_TRUE(f->Avisos.last().contains(U("líneas")));
+    // A row with an article: Page Up and Insert click nothing.
+    f->Reixa->AmagaEditor(false);
+    f->Reixa->SetCells(codi, 0, U("VINO"));
+    f->Reixa->SetCells(Col(f, kdcPreu), 0, U("5,00"));
+    prem(Qt::Key_Insert);
+    prem(Qt::Key_PageUp);
+    EXPECT_EQ(f->Avisos.size(), 2);
+}
+
+TEST_P(FinestraDocument, ChargeSubAccountEnterAndBackspace)
+{
+    FinestraProva* f = Obre(eCompra);
+    f->SeleccionaTipus(eFactura);
+    f->activateWindow();
+    f->Contrapartida->setFocus();
+    f->Contrapartida->setText(U("62900000"));
+    QApplication::processEvents();
+    // Enter confirms as the End button does (saving is not there yet).
+    QTest::keyClick(f->Contrapartida, Qt::Key_Return);
+    ASSERT_EQ(f->Avisos.size(), 1);
+    EXPECT_TRUE(f->Avisos.last().contains(U("Guardar")));
+    // Backspace inside the text edits it and stays.
+    f->Contrapartida->setCursorPosition(8);
+    QTest::keyClick(f->Contrapartida, Qt::Key_Backspace);
+    EXPECT_EQ(f->Contrapartida->text(), U("6290000"));
+    EXPECT_TRUE(f->Contrapartida->hasFocus());
+    // Backspace from the start, or over the whole text, goes back to the amount paid.
+    f->Contrapartida->setText(U("62900000"));
+    f->Contrapartida->setCursorPosition(0);
+    QTest::keyClick(f->Contrapartida, Qt::Key_Backspace);
+    EXPECT_EQ(f->Contrapartida->text(), U("62900000"));
+    EXPECT_TRUE(f->EditImprCobr->hasFocus());
+    f->Contrapartida->setFocus();
+    f->Contrapartida->selectAll();
+    QTest::keyClick(f->Contrapartida, Qt::Key_Backspace);
+    EXPECT_EQ(f->Contrapartida->text(), U("62900000"));
+    EXPECT_TRUE(f->EditImprCobr->hasFocus());
+}
+
+TEST_P(FinestraDocument, LineVatKeyComesFromTheArticleForTheParty)
+{
+    CreaVenedorZero();
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (7,'EXENTO',0,'E')"));
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (8,'NORMAL',0,'A')"));
+    Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA) VALUES ('PAN','PAN',3)"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    struct Cas {
+        const char *client, *codi, *clau;
+    };
+    for (const Cas& c : {Cas{"8", "PAN", "3"}, Cas{"7", "PAN", "0"}, Cas{"8", "0", "1"}}) {
+        SCOPED_TRACE(std::string(c.client) + " " + c.codi);
+        f->PosaTotEnBlanc();
+        f->Client->setFocus();
+        f->Client->setText(U(c.client));
+        QTest::keyClick(f->Client, Qt::Key_Return);
+        Inicia(f, U(c.client));
+        ASSERT_EQ(f->Estat(), etAlta);
+        const int iva = Col(f, kdcTipusIva);
+        ASSERT_GE(iva, 0);
+        f->Reixa->SetCells(Col(f, kdcCodi), 0, U(c.codi));
+        ASSERT_TRUE(f->Reixa->Posiciona(iva, 0));
+        f->ReixaCellSelect(f->Reixa, Col(f, kdcCodi), 0);
+        EXPECT_EQ(f->Reixa->Cells(iva, 0), U(c.clau));
+        // A key already there stays.
+        f->Reixa->SetCells(iva, 0, U("2"));
+        f->ReixaCellSelect(f->Reixa, Col(f, kdcCodi), 0);
+        EXPECT_EQ(f->Reixa->Cells(iva, 0), U("2"));
+    }
+}
+
+TEST_P(FinestraDocument, DigitalLevyAndGreenDotAtOpening)
+{
+    Executa(QStringLiteral("UPDATE KDINI SET I_CANONDIG='S'"));
+    context.RefrescaValorsTaulaINI();
+    // This program never uses the digital-levy article.
+    FinestraProva* f = Obre(eVenda);
+    EXPECT_FALSE(f->fPendentCrearArticleCANON_DIG);
+    // The green-dot texts were read once, the empty one kept as a character of code 0; opening
+    // the tables again reads nothing more.
+    EXPECT_EQ(f->LecturesPuntVerd, 2);
+    EXPECT_EQ(f->TxtPuntVerd_Idioma1, U("Punto Verde:"));
+    EXPECT_EQ(f->TxtPuntVerd_Idioma2, QString(QChar(0)));
+    f->ObraTaules();
+    EXPECT_EQ(f->LecturesPuntVerd, 2);
+    delete f;
+    vendes = nullptr;
+    // Under another product name, sales with the levy on and no article must create it first;
+    // purchases never.
+    FinestraProva::Programa = U("ALTRE");
+    f = Obre(eVenda);
+    EXPECT_TRUE(f->fPendentCrearArticleCANON_DIG);
+    EXPECT_FALSE(Obre(eCompra)->fPendentCrearArticleCANON_DIG);
+}
+
+TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
+{
+    CreaVenedorZero();
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (9,'CON RECARGO',0,'R')"));
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (10,'EXENTO',0,'E')"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eAlbara);
+    const QString iva = f->LPeuIVA->toolTip();
+    EXPECT_FALSE(iva.isEmpty());
+    EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
+    f->Dto->setText(U("5"));
+    f->Client->setFocus();
+    f->Client->setText(U("9"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_EQ(f->LPeuREQ->toolTip(), DonaTextIdioma(39584));
+    EXPECT_TRUE(f->LPeuDto->text().endsWith(U("5%"))) << f->LPeuDto->text().toStdString();
+    Foto(f, QStringLiteral("peu_recarrec"));
+    f->Client->setText(U("10"));
+    QTest::keyClick(f->Client, Qt::Key_Return);
+    EXPECT_TRUE(f->LPeuIVA->toolTip().isEmpty());
+    EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
+    // Clearing forgets the party: the plain titles again.
+    f->PosaTotEnBlanc();
+    EXPECT_EQ(f->LPeuIVA->toolTip(), iva);
+    EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
+    EXPECT_TRUE(f->LPeuDto->text().isEmpty());
 }
 
 EMPRESA_PROVA_MOTORS(FinestraDocument);

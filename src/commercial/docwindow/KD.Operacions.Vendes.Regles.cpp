@@ -1,6 +1,12 @@
 #include "KD.Operacions.Vendes.Regles.h"
 
+#include <algorithm>
+
+#include "KD.Defs.LiniesDocument.h"
+#include "KD.Defs.PeuFactura.h"
 #include "KD.Defs.ReixaLinies.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Opcions.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -490,6 +496,142 @@ std::array<int, 7> SeparadorsPeu(int parAmpladaCodi, int parAmpladaScroll)
     s[5] = s[4] + 155;
     s[6] = -parAmpladaScroll - 2;
     return s;
+}
+
+
+// --- Keys of the window -----------------------------------------------------------------------------
+
+tKDAccioTecla AccioTecla(int parTecla, Qt::KeyboardModifiers parModificadors, const tKDContextTecla& c)
+{
+    switch (parTecla) {
+    case Qt::Key_PageDown:
+        if (c.Posicio == epPeu && c.Costat == eCompra && c.Tipus == eAlbara)
+            return tKDAccioTecla::Boto2LinE;
+        if (c.Posicio == epGridCodi && c.UltimaFila && c.QuantitatBuida && c.PreuBuit)
+            return tKDAccioTecla::Boto2LinE;
+        if (c.Posicio == epGridDescripcio && c.CodiBuit)
+            return tKDAccioTecla::Boto2LinE;
+        return tKDAccioTecla::Cap;
+    case Qt::Key_PageUp:
+        if (c.Posicio == epGridCodi && c.Costat == eVenda && c.Tipus == eComanda && c.UltimaFila && c.FilaBuida &&
+            !c.Preclient)
+            return tKDAccioTecla::Boto2LinD;
+        return tKDAccioTecla::Cap;
+    case Qt::Key_Insert:
+        if (!(parModificadors & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+            c.Posicio == epGridCodi && (c.SeleccionantFiles || (c.FilaBuida && c.EditorVisible)))
+            return tKDAccioTecla::BotoINS;
+        return tKDAccioTecla::Cap;
+    default:
+        return tKDAccioTecla::Cap;
+    }
+}
+
+bool FilaReixaBuida(const std::function<std::optional<QString>(int parSlot)>& parText)
+{
+    static const int numeriques[] = {kdcDto, kdcQuantitat, kdcPreu, kdcImport, kdcComissio, kdcBenefici,
+                                     kdcResultatFormula, kdcQuantitatFormula, kdcCaixes, kdcImpostEspecial,
+                                     kdcImportVariable1, kdcValorVariable2, kdcImportVariable2, kdcPreuAmbDescompte};
+    for (int slot = 0; slot < kdNumColumnesLinia; ++slot) {
+        if (slot == kdcNumAlbara || slot == kdcDataLinia)
+            continue;
+        const std::optional<QString> text = parText(slot);
+        if (!text || text->trimmed().isEmpty())
+            continue;
+        if (std::find(std::begin(numeriques), std::end(numeriques), slot) != std::end(numeriques)) {
+            if (!TextAMoneda(text->trimmed()).isZero())
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+int FilaSuperiorPagina(bool parAvall, int parFilaSuperior, int parFilesVisibles, int parFiles)
+{
+    if (!parAvall)
+        return parFilaSuperior > parFilesVisibles ? parFilaSuperior - parFilesVisibles : 0;
+    if (parFiles - 2 * parFilesVisibles >= parFilaSuperior)
+        return parFilaSuperior + parFilesVisibles;
+    if (parFilesVisibles < parFiles)
+        return parFiles - parFilesVisibles;
+    return 1;
+}
+
+bool RetrocesSurtDelCamp(int parCursor, bool parTotSeleccionat) { return parCursor == 0 || parTotSeleccionat; }
+
+// --- Line VAT key, levies and green dot -------------------------------------------------------------
+
+QString DonaIvaArticle(tZ72DadesDeThread& parContext, tEstatCompraVenda parCostat, const QString& parCodi,
+                       const QString& parClasseIva)
+{
+    QString codi = parCodi.trimmed();
+    int tipus = 1;
+    int seccio = 0;
+    if (!codi.isEmpty() && codi != QLatin1String("0")) {
+        dal::Query q(parContext.ConnexioEmpresa(),
+                     QStringLiteral("SELECT A_CODIGO, COALESCE(A_TIPO_IVA,0), COALESCE(A_SECCION,0) FROM KDART "
+                                    "WHERE A_CODIGO=:pCODIGO"));
+        q.SetParam(QStringLiteral("pCODIGO"), codi);
+        if (q.Open() && !q.Eof()) {
+            codi = q.Value(0).toString().trimmed();
+            tipus = q.Value(1).toInt();
+            seccio = q.Value(2).toInt();
+        } else {
+            // An unknown article has no VAT key of its own.
+            codi.clear();
+            tipus = 0;
+        }
+    }
+    QString resultat = QString::number(tipus);
+    DonaIvaCorresponentClasse(parCostat == eVenda ? QStringLiteral("C") : QStringLiteral("P"), parClasseIva, codi,
+                              tipus, seccio, resultat, &parContext);
+    return resultat;
+}
+
+bool PendentCrearArticleCanonDigital(tZ72DadesDeThread& parContext, tEstatCompraVenda parCostat,
+                                     const QString& parPrograma)
+{
+    if (parCostat != eVenda || parPrograma == QLatin1String("QUORVA") || !CanonDigitalActiu(&parContext))
+        return false;
+    dal::Query q(parContext.ConnexioEmpresa(), QStringLiteral("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='CANON_DIG'"));
+    return q.Open() && !q.Eof() && q.Value(0).toInt() == 0;
+}
+
+void CarregaTextsPuntVerd(QString& parIdioma1, QString& parIdioma2, const std::function<QString(int parIdioma)>& parLlegeix)
+{
+    if (!parIdioma1.isEmpty())
+        return;
+    for (auto [idioma, text] : {std::pair<int, QString*>{1, &parIdioma1}, {2, &parIdioma2}}) {
+        *text = parLlegeix(idioma);
+        if (text->isEmpty())
+            *text = QString(QChar(0));
+    }
+}
+
+// --- Footer titles by party -------------------------------------------------------------------------
+
+tKDTitolsPeu TitolsPeu(tEstatCompraVenda parCostat, const tZ72Opcions& parParticipant, int parNumero,
+                       Money parProntPagament, Money parGeneral, const QString& parTextIva)
+{
+    tKDTitolsPeu t;
+    const bool venda = parCostat == eVenda;
+    if (venda && parParticipant.Count() == 0) {
+        t.CanviaIva = false;
+        return t;
+    }
+    const bool tarifa5 = venda && parParticipant.fBuscaValorOpcio(QStringLiteral("C_TARIFA")).toString().trimmed() ==
+                                      QLatin1String("5");
+    FormataPercentatge(true, 0, t.Dto, tarifa5 ? Money() : parGeneral, parProntPagament);
+    if (parParticipant.Count() == 0) {
+        t.IVA = parTextIva;
+        return t;
+    }
+    const tZ72Opcions buit;
+    TextRetencioIva(venda, venda ? parParticipant : buit, venda ? buit : parParticipant, true, 0, parNumero, false, t.REQ);
+    TextClasseIva(venda, venda ? parParticipant : buit, venda ? buit : parParticipant, true, 0, parNumero, false, t.IVA);
+    return t;
 }
 
 }  // namespace kdvecl

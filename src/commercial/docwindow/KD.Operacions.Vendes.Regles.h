@@ -13,6 +13,7 @@
 #include <optional>
 
 class tZ72DadesDeThread;
+class tZ72Opcions;
 
 // Kind of a document. eTicket is never used by the window.
 enum tTipusDocument { ePlantilla = 0, ePressupost = 1, eComanda = 2, eAlbara = 3, eFactura = 4, eTicket = 5 };
@@ -200,6 +201,60 @@ struct tKDAvisStock {
 tKDAvisStock AvaluaAvisStock(tEstatCompraVenda parCostat, tTipusDocument parTipus, const QString& parCodi,
                              Money parAnterior, Money parNova, Money parEstoc, const tKDEstocArticle& parArticle,
                              const QVariant& parControlVendes);
+
+
+// --- Keys of the window -------------------------------------------------------------------------
+// What a Page Up, Page Down or Insert does before the framework sees it: nothing of the window's
+// own, or swallowed and a button clicked (the line buttons D and E only when enabled).
+enum class tKDAccioTecla { Cap, Boto2LinD, Boto2LinE, BotoINS };
+struct tKDContextTecla {
+    tPosicio Posicio = epIdentificaCliPro;
+    tEstatCompraVenda Costat = eVenda;
+    tTipusDocument Tipus = eFactura;
+    bool UltimaFila = false;         // the current row is the grid's last
+    bool FilaBuida = false;          // the current row is empty (FilaReixaBuida)
+    bool QuantitatBuida = false;     // the row's quantity cell is empty
+    bool PreuBuit = false;           // the row's trimmed price cell is empty
+    bool CodiBuit = false;           // the row's trimmed code cell is empty
+    bool Preclient = false;          // the party is a pre-customer
+    bool SeleccionantFiles = false;  // the grid is selecting rows
+    bool EditorVisible = false;      // the grid shows its in-place editor
+};
+tKDAccioTecla AccioTecla(int parTecla, Qt::KeyboardModifiers parModificadors, const tKDContextTecla& parContext);
+// Whether a grid row is empty: no visible cell but the number and date of origin holds a
+// non-blank text, a numeric cell counting only when its value is not zero. parText gives the
+// text of a slot (nothing: the slot has no column).
+bool FilaReixaBuida(const std::function<std::optional<QString>(int parSlot)>& parText);
+// The grid's new top row for Page Up / Page Down while the focus is on a bar button.
+int FilaSuperiorPagina(bool parAvall, int parFilaSuperior, int parFilesVisibles, int parFiles);
+// Backspace in the charge sub-account leaves the field when the caret is at its start or the
+// whole text is selected.
+bool RetrocesSurtDelCamp(int parCursor, bool parTotSeleccionat);
+
+// --- Line VAT key, levies and green dot ---------------------------------------------------------
+// The VAT key a line takes for an article on the side for a party of VAT class parClasseIva:
+// article lines from the article's own VAT type and section, free lines ("0" or blank) type 1.
+QString DonaIvaArticle(tZ72DadesDeThread& parContext, tEstatCompraVenda parCostat, const QString& parCodi,
+                       const QString& parClasseIva);
+// Whether the digital-levy article must still be created before it is used: sales only, outside
+// the program named "QUORVA", with the levy on and no "CANON_DIG" article.
+bool PendentCrearArticleCanonDigital(tZ72DadesDeThread& parContext, tEstatCompraVenda parCostat,
+                                     const QString& parPrograma);
+// Reads the green-dot texts of the two document languages once: a text that comes back empty is
+// kept as one character of code 0 so that it is not read again.
+void CarregaTextsPuntVerd(QString& parIdioma1, QString& parIdioma2, const std::function<QString(int parIdioma)>& parLlegeix);
+
+// --- Footer titles by party -----------------------------------------------------------------------
+struct tKDTitolsPeu {
+    bool CanviaIva = true;   // false: LPeuIVA keeps its text
+    QString Dto;             // LPeuDto
+    QString IVA;             // LPeuIVA
+    QString REQ;             // LPeuREQ
+};
+// parParticipant is the party's record (empty: no party), parNumero the party number,
+// parProntPagament and parGeneral the header's discounts, parTextIva the plain VAT title.
+tKDTitolsPeu TitolsPeu(tEstatCompraVenda parCostat, const tZ72Opcions& parParticipant, int parNumero,
+                       Money parProntPagament, Money parGeneral, const QString& parTextIva);
 
 // --- Footer -----------------------------------------------------------------------------------
 // The seven footer separators from the code column's width and the scroll bar's.

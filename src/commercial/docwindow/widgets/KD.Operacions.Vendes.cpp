@@ -21,6 +21,7 @@
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -448,6 +449,11 @@ void TKDVECL::FormCreate()
     PosaColor(LOperacio, color);
     Reixa->SetColor(ColorMarcs);
     PeuReixa->SetColor(ColorMarcs);
+    // The line buttons and Insert of the provisional bar: their work comes with the document's
+    // line tools.
+    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
+    Contrapartida->installEventFilter(this);
     fCreat = true;
     ObraTaules();
     ColocaControls();
@@ -545,8 +551,21 @@ void TKDVECL::ObraTaules()
             }
     ActivadaOpcioAlbaraStock = false;
     CalMostrarPeuPetit = false;
+    fPendentCrearArticleCANON_DIG = false;
+    if (tZ72DadesDeThread* th = Context(); th && EmpresaConnectada())
+        fPendentCrearArticleCANON_DIG = kdvecl::PendentCrearArticleCanonDigital(*th, EstatCompraVenda, NomPrograma());
     SeleccionaTipus(t);
+    kdvecl::CarregaTextsPuntVerd(TxtPuntVerd_Idioma1, TxtPuntVerd_Idioma2,
+                                 [this](int idioma) { return LlegeixTextPuntVerd(idioma); });
     PosaPosicio(VECLPosicio);
+}
+
+QString TKDVECL::NomPrograma() const { return ExisteixGLOB() ? GLOB().Programa() : QString(); }
+
+QString TKDVECL::LlegeixTextPuntVerd(int parIdioma)
+{
+    const QString t = DonaTextIdioma(39572, parIdioma).trimmed();
+    return t == u"39572" ? QString() : t;
 }
 
 void TKDVECL::TancaTaules()
@@ -979,6 +998,10 @@ void TKDVECL::ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int
     const int slot = SlotColumna(Reixa->Col());
     if (fila >= 0 && fila < Reixa->RowCount() && (fEstat == etAlta || fEstat == etModificant)) {
         const QString codi = ColumnaSlot(kdcCodi) >= 0 ? Reixa->Cells(ColumnaSlot(kdcCodi), fila).trimmed() : QString();
+        // An empty VAT key the user may type takes the article's for this party.
+        if (slot == kdcTipusIva && Reixa->Cells(Reixa->Col(), fila).trimmed().isEmpty() &&
+            Reixa->ObtePropietatsCelda(Reixa->Col(), fila).Editable)
+            Reixa->SetCells(Reixa->Col(), fila, DonaIvaArticle(codi));
         if (slot == kdcQuantitat && EstatCompraVenda == eVenda && !codi.isEmpty() &&
             Reixa->Cells(Reixa->Col(), fila).trimmed().isEmpty()) {
             const Money q = kdvecl::DonaComandaMinima(EstatCompraVenda, TipusDocument, Money());
@@ -1119,6 +1142,7 @@ void TKDVECL::PosaTotEnBlanc()
         p.setColor(QPalette::Window, palette().color(QPalette::Disabled, QPalette::Window));
         DadesCteCliPro->setPalette(p);
     }
+    fParticipant = tZ72Opcions();
     Reixa->AmagaEditor(false);
     Reixa->SetRowCount(0);
     Reixa->SetRowCount(1);
@@ -1126,6 +1150,8 @@ void TKDVECL::PosaTotEnBlanc()
     Reixa->SetCol(0);
     Reixa->setEnabled(false);
     Reixa->update();
+    // A cleared window has no party: the VAT title is the plain one again.
+    LPeuIVA->setProperty("TextComplet", TextId(39583));
     PeuPosaTitols();
     PeuPosaTotalsEnBlanc();
     HaDeGravar = false;
@@ -1166,6 +1192,7 @@ void TKDVECL::CarregaNDadesEmpAmbDadesKDCLIKDPRO()
         return trobat ? r.fBuscaValorOpcio(QString::fromLatin1(venda ? client : proveidor)).toString().trimmed()
                       : QString();
     };
+    fParticipant = trobat ? r : tZ72Opcions();
     if (DadesCteCliPro->isVisibleTo(Panell)) {
         Empresa->setText(camp("C_EMPRESA", "P_EMPRESA"));
         Domicilio->setText(camp("C_DOMICIL", "P_DOMICIL"));
@@ -1188,11 +1215,16 @@ void TKDVECL::PeuPosaTitols()
     LPeuSumes->setText(TextId(39580));
     LPeuBImpo->setText(TextId(39582));
     LPeuTotal->setText(TextId(39585));
-    // Without a party the discounts and the surcharge legend stay empty; the VAT title is the plain one.
-    LPeuDto->clear();
+    // The discounts, and the VAT and surcharge legends of the party's VAT class.
+    const kdvecl::tKDTitolsPeu t =
+        kdvecl::TitolsPeu(EstatCompraVenda, fParticipant, kdvecl::LlegeixEnter(Client->text()),
+                          TextAMoneda(PPago->text().trimmed()), TextAMoneda(Dto->text().trimmed()), TextId(39583));
+    LPeuDto->setText(t.Dto);
+    LPeuDto->setToolTip(t.Dto);
     LPeuREQ->clear();
-    LPeuIVA->setProperty("TextComplet", TextId(39583));
-    LPeuREQ->setProperty("TextComplet", QString());
+    if (t.CanviaIva)
+        LPeuIVA->setProperty("TextComplet", t.IVA);
+    LPeuREQ->setProperty("TextComplet", t.REQ);
     if (fCreat)
         ColocaPeu();
 }
@@ -1282,6 +1314,9 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusIn && qobject_cast<tZ72Edit*>(watched) && Panell->isAncestorOf(static_cast<QWidget*>(watched)))
         PosicioPerControl(watched);
+    if (e->type() == QEvent::KeyPress && watched == Contrapartida &&
+        ContrapartidaKeyDown(static_cast<QKeyEvent*>(e)->key()))
+        return true;
     if (e->type() == QEvent::KeyPress && qobject_cast<tZ72Edit*>(watched)) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -1300,8 +1335,136 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
     return TZ72MantGridF::eventFilter(watched, e);
 }
 
+bool TKDVECL::ContrapartidaKeyDown(int parTecla)
+{
+    if (parTecla == Qt::Key_Return || parTecla == Qt::Key_Enter) {
+        // Enter confirms the document as the End button does.
+        BotoFINClick();
+        return true;
+    }
+    if (parTecla != Qt::Key_Backspace)
+        return false;
+    const bool tot = Contrapartida->hasSelectedText() && Contrapartida->selectedText() == Contrapartida->text();
+    if (!kdvecl::RetrocesSurtDelCamp(Contrapartida->cursorPosition(), tot))
+        return false;
+    Contrapartida->deselect();
+    if (EditImprCobr->isVisible() && EditImprCobr->isEnabled()) {
+        EditImprCobr->setFocus();
+        return true;
+    }
+    if (Reixa->isVisible() && Reixa->isEnabled()) {
+        Reixa->SetFocus();
+        Reixa->EntraACellActual();
+        return true;
+    }
+    return false;
+}
+
+bool TKDVECL::FilaBuida(int parRow) const
+{
+    if (parRow < 0 || parRow >= Reixa->RowCount())
+        return true;
+    return kdvecl::FilaReixaBuida([&](int slot) -> std::optional<QString> {
+        const int c = ColumnaSlot(slot);
+        if (c < 0)
+            return std::nullopt;
+        return Reixa->Cells(c, parRow);
+    });
+}
+
+bool TKDVECL::TeclaSobreBotoBarra(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const int files = Reixa->RowCount();
+    const int visibles = Reixa->VisibleRowCount();
+    const int superior = Reixa->TopRow();
+    switch (Key) {
+    case Qt::Key_Backspace:
+        if (Contrapartida->isVisible() && Contrapartida->isEnabled())
+            Contrapartida->setFocus();
+        else if (EditImprCobr->isVisible() && EditImprCobr->isEnabled())
+            EditImprCobr->setFocus();
+        else if (Reixa->isVisible() && Reixa->isEnabled()) {
+            Reixa->SetFocus();
+            if (Reixa->hasFocus() || Reixa->isAncestorOf(QApplication::focusWidget())) {
+                Reixa->SetTopRow(0);
+                Reixa->SetRow(0);
+                Reixa->EntraACellActual();
+            } else {
+                PosaPosicio(epPeu);
+                BotoINT->setFocus();
+            }
+        } else if (Client->isVisible() && Client->isEnabled())
+            Client->setFocus();
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        Reixa->SetTopRow(qMax(0, kdvecl::FilaSuperiorPagina(Key == Qt::Key_PageDown, superior, visibles, files)));
+        return true;
+    case Qt::Key_Left:
+        if (BotoANTERIOR->isEnabled())
+            BotoANTERIOR->click();
+        return true;
+    case Qt::Key_Right:
+        if (BotoSEGUENT->isEnabled())
+            BotoSEGUENT->click();
+        return true;
+    case Qt::Key_Up:
+        if (Shift & Qt::AltModifier)
+            return false;
+        if (superior > 0)
+            Reixa->SetTopRow(superior - 1);
+        return true;
+    case Qt::Key_Down:
+        if (Shift & Qt::AltModifier)
+            return false;
+        if (superior + visibles < files)
+            Reixa->SetTopRow(superior + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TKDVECL::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    kdvecl::tKDContextTecla c;
+    c.Posicio = VECLPosicio;
+    c.Costat = EstatCompraVenda;
+    c.Tipus = TipusDocument;
+    const int fila = Reixa->Row();
+    if (fila >= 0 && fila < Reixa->RowCount()) {
+        auto cella = [&](int slot) { return ColumnaSlot(slot) >= 0 ? Reixa->Cells(ColumnaSlot(slot), fila) : QString(); };
+        c.UltimaFila = fila == Reixa->RowCount() - 1;
+        c.FilaBuida = FilaBuida(fila);
+        c.QuantitatBuida = cella(kdcQuantitat).isEmpty();
+        c.PreuBuit = cella(kdcPreu).trimmed().isEmpty();
+        c.CodiBuit = cella(kdcCodi).trimmed().isEmpty();
+    }
+    if (Key == Qt::Key_PageUp && EmpresaConnectada())
+        c.Preclient = EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(Client->text())), Context());
+    c.SeleccionantFiles = Reixa->Seleccionant();
+    c.EditorVisible = Reixa->MostrantInplaceEdit();
+    switch (kdvecl::AccioTecla(Key, Shift, c)) {
+    case kdvecl::tKDAccioTecla::Boto2LinE:
+        // Swallowed always; the provisional bar has no line button E to click yet.
+        Key = 0;
+        return;
+    case kdvecl::tKDAccioTecla::Boto2LinD:
+        Key = 0;
+        if (Boto2LinD->isEnabled())
+            Boto2LinD->click();
+        return;
+    case kdvecl::tKDAccioTecla::BotoINS:
+        Key = 0;
+        BotoINSClick();
+        return;
+    case kdvecl::tKDAccioTecla::Cap:
+        break;
+    }
+    if (qobject_cast<tZ72Button*>(QApplication::focusWidget()) && TeclaSobreBotoBarra(Key, Shift)) {
+        Key = 0;
+        return;
+    }
     TZ72MantGridF::FormKeyDown(Key, Shift);
 }
 
@@ -1337,6 +1500,18 @@ void TKDVECL::BotoSUPClick()
 void TKDVECL::BotoF2Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::Boto2LinAClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::Boto2LinDClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::BotoINSClick() { AvisaNoDisponible(QStringLiteral("Copiar y pegar líneas")); }
+
+QString TKDVECL::DonaIvaArticle(const QString& parCodi)
+{
+    tZ72DadesDeThread* t = Context();
+    if (!t || !EmpresaConnectada())
+        return QString();
+    const QString classe = fParticipant.fBuscaValorOpcio(
+        QString::fromLatin1(EstatCompraVenda == eVenda ? "C_CL_IVA" : "P_CL_IVA")).toString();
+    return kdvecl::DonaIvaArticle(*t, EstatCompraVenda, parCodi, classe);
+}
 
 bool TKDVECL::FormCloseQuery()
 {

@@ -3,6 +3,7 @@
 #include "KD.Operacions.VECL.Formulari.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Finestres.MantenimentG.h"
+#include "Z72.Util.Opcions.h"
 
 #include <QString>
 #include <array>
@@ -48,6 +49,11 @@ public:
     TKDOpcionsEspecials1 OpcionsEspecials1 = topc1_Cap;
     TKDOpcionsEspecials2 OpcionsEspecials2 = topc2_Cap;
     bool ActivadaOpcioAlbaraStock = false;
+    // The digital-levy article must be created before it is used.
+    bool fPendentCrearArticleCANON_DIG = false;
+    // The green-dot line text in the company's two document languages (one character of code 0:
+    // read and found empty).
+    QString TxtPuntVerd_Idioma1, TxtPuntVerd_Idioma2;
 
     // Kind tabs (no controls of their own: the header, grid and footer lie on Panell).
     std::array<QWidget*, 5> Pestanyes{};
@@ -112,6 +118,10 @@ public:
     void PeuPosaTitols();
     void PeuPosaTotalsEnBlanc();
     void PeuReixaClick();
+    // The VAT key a line of this code takes for the document's party.
+    QString DonaIvaArticle(const QString& parCodi);
+    // Whether a grid row holds nothing but its number and date of origin.
+    bool FilaBuida(int parRow) const;
     // The grid column of a logical slot (-1 none) and the slot of a grid column (-1 none).
     int ColumnaSlot(int parSlot) const;
     int SlotColumna(int parCol) const;
@@ -144,6 +154,8 @@ public:
     void BotoF2Click() override;
     void BotoF4Click() override;
     void Boto2LinAClick() override;
+    void Boto2LinDClick();
+    void BotoINSClick();
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool FormCloseQuery() override;
 
@@ -170,6 +182,10 @@ protected:
     virtual void AvisaSubcompteRefusat();
     // The warning sound of the stock panel.
     virtual void SoAvis();
+    // The product's name as the digital levy reads it (overridden by the tests).
+    virtual QString NomPrograma() const;
+    // The green-dot text of a document language (overridden by the tests).
+    virtual QString LlegeixTextPuntVerd(int parIdioma);
 
 private:
     tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);
@@ -180,6 +196,11 @@ private:
     void PosicioPerControl(QObject* parControl);
     tZ72Edit* EditDeCamp(const QString& parCamp) const;
     bool ComprovaStock(bool& parCalQuedarseMateixaColumna);
+    bool ContrapartidaKeyDown(int parTecla);
+    bool TeclaSobreBotoBarra(int& Key, Qt::KeyboardModifiers Shift);
+
+    // The party's record as last loaded (empty: no party).
+    tZ72Opcions fParticipant;
 
     std::unique_ptr<tKDVECL_B> fBackEndDocument;
     bool fCanviantTipus = false;
