@@ -1448,6 +1448,24 @@ int tKDCNCIProces::NouNumeroDocument(dal::Connection& parDesti, const QString& p
                         .arg(IntentsNouNumeroDocument));
 }
 
+int tKDCNCIProces::InsereixAmbNumeroNou(dal::Connection& parDesti, const QString& parCanal, dal::Query& parInsert,
+                                        QVariantList& parFila, int parPosNumero, const QString& parSQL)
+{
+    return NouNumeroDocument(parDesti, parCanal, [&](int parNumero) {
+        parFila[parPosNumero] = parNumero;
+        for (int i = 0; i < parFila.size(); ++i)
+            parInsert.SetParam(QStringLiteral("V") + QString::number(i), parFila[i]);
+        if (parInsert.Exec())
+            return true;
+        // Another station took the number: try the next one; anything else ends the closing.
+        const dal::DbError e = parInsert.LastError();
+        if (e.isLockConflict() || e.engineCode == 1062 || e.hasCode(335544665) || e.hasCode(335544349))
+            return false;
+        Falla(parSQL, e);
+        return false;
+    });
+}
+
 void tKDCNCIProces::TraspassarAlbaransDeCompra(dal::Connection& parDesti)
 {
     const QString y = QString::number(fExercici);
@@ -1560,19 +1578,7 @@ void tKDCNCIProces::TraspassarAlbaransDeCompra(dal::Connection& parDesti)
         }
         // The first line alone under a new number; the rest in the batch with the same number.
         copia.Executa();
-        const int numero = NouNumeroDocument(parDesti, QStringLiteral("P2"), [&](int parNumero) {
-            files[0][posNumDoc] = parNumero;
-            for (int i = 0; i < files[0].size(); ++i)
-                primera.SetParam(QStringLiteral("V") + QString::number(i), files[0][i]);
-            if (primera.Exec())
-                return true;
-            // Another station took the number: try the next one; anything else ends the closing.
-            const dal::DbError e = primera.LastError();
-            if (e.isLockConflict() || e.engineCode == 1062 || e.hasCode(335544665) || e.hasCode(335544349))
-                return false;
-            Falla(insert, e);
-            return false;
-        });
+        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("P2"), primera, files[0], posNumDoc, insert);
         for (int i = 1; i < files.size(); ++i) {
             files[i][posNumDoc] = numero;
             copia.Afegeix(files[i]);
@@ -1687,18 +1693,7 @@ void tKDCNCIProces::TraspassarConsumsOberts(dal::Connection& parDesti)
             files(afegides, indexN, noves);
         }
         copia.Executa();
-        const int numero = NouNumeroDocument(parDesti, QStringLiteral("C4"), [&](int parNumero) {
-            noves[0][posNumDoc] = parNumero;
-            for (int i = 0; i < noves[0].size(); ++i)
-                primera.SetParam(QStringLiteral("V") + QString::number(i), noves[0][i]);
-            if (primera.Exec())
-                return true;
-            const dal::DbError e = primera.LastError();
-            if (e.isLockConflict() || e.engineCode == 1062 || e.hasCode(335544665) || e.hasCode(335544349))
-                return false;
-            Falla(insert, e);
-            return false;
-        });
+        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("C4"), primera, noves[0], posNumDoc, insert);
         for (int i = 1; i < noves.size(); ++i) {
             noves[i][posNumDoc] = numero;
             copia.Afegeix(noves[i]);

@@ -120,6 +120,10 @@ private:
     void ActualitzarRisc(dal::Connection& parDesti, const QString& parTaula, const QString& parCampNumero,
                          const QString& parCampRisc, const QHash<int, Money>& parRisc);
     int NouNumeroDocument(dal::Connection& parDesti, const QString& parCanal, const std::function<bool(int)>& parInsereix);
+    // Inserts a document's first line (parFila, through parInsert) under a new number of the
+    // channel, the number written at parPosNumero; answers the number.
+    int InsereixAmbNumeroNou(dal::Connection& parDesti, const QString& parCanal, dal::Query& parInsert, QVariantList& parFila,
+                             int parPosNumero, const QString& parSQL);
     Money TotalLinies(const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex, bool parVenda);
 
     void AcumulaRiscClient(int parClient, Money parImport);
