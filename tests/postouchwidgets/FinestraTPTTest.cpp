@@ -661,9 +661,24 @@ TEST_P(FinestraTPT, AFreeObservationIsTypedOnTheOnScreenKeyboard)
     QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
     EXPECT_FALSE(f.EditorObert());
     EXPECT_EQ(f.Reixa->rowCount(), 2);
-    // Parked: the observation is stored under the steak.
+    // A free text goes right after the current row and counts no units.
+    f.Reixa->setCurrentCell(0, f.Cols.Codi);
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_TRUE(f.EditorObert());
+    ASSERT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->currentRow(), 1);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Quantitat, 1), "0");
+    f.EditorCella->setText("POCO SAL");
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_FALSE(f.EditorObert());
+    ASSERT_EQ(f.Reixa->rowCount(), 3);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, 1), "POCO SAL");
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Descripcio, 2), "SIN AJO");
+    Captura("tpt-observations-1024x768.png");
+    // Parked: the observations are stored under the steak.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='SIN AJO'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPL WHERE V_DESCRIP='POCO SAL'").toInt(), 1);
 }
 
 TEST_P(FinestraTPT, ObservationsShowTheSectionOfTheSelectedDish)
@@ -787,6 +802,45 @@ TEST_P(FinestraTPT, ADishRemovedFromAMenuTakesItsPriceOffWhenItsSectionAddsIt)
         QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
         EXPECT_TRUE(f.Reixa->EstaReixaBuida());
         EXPECT_TRUE(f.Dades->LiniesBarrejaATractar.isEmpty());
+    }
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
+TEST_P(FinestraTPT, ADishOfTwoUnitsLoweredUnitByUnitKeepsTheMenusOwnPrice)
+{
+    // A menu whose drinks add their price to the menu's.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MB','MENU B',100,1,15,'')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MB',1,200,'S','S')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    f.SeleccionaSeccio("100");
+    TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("MB"));
+    ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), "MB");
+    const Money preuMenu = TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0));
+    ASSERT_FALSE(preuMenu.isZero());
+    // The wine, then typed up to two glasses: each adds its price to the menu's.
+    TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A2"));
+    ASSERT_EQ(f.Reixa->rowCount(), 2);
+    QString dues = QStringLiteral("2");
+    f.Reixa->setCurrentCell(1, f.Cols.Quantitat);
+    ASSERT_TRUE(f.Dades->MatriuFesValida(f.Dades->Reixa, f.Cols.Quantitat, 1, dues, true));
+    const Money vi = Money::fromUnits(60500);
+    const Money dosVins = vi + vi;
+    ASSERT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), preuMenu + dosVins);
+    // One glass less: the menu loses one glass and keeps its own price.
+    struct tPas {
+        int files;
+        Money preu;
+    };
+    for (const tPas pas : {tPas{2, preuMenu + vi}, tPas{1, preuMenu}}) {
+        SCOPED_TRACE(pas.files);
+        f.Reixa->setCurrentCell(1, f.Cols.Codi);
+        ASSERT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        ASSERT_EQ(f.Reixa->rowCount(), pas.files);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Preu, 0)), pas.preu);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), pas.preu);
+        EXPECT_EQ(f.Dades->Acumulats.Total, pas.preu);
     }
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }

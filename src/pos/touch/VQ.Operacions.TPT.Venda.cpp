@@ -449,7 +449,11 @@ bool TreuUnitat(tVQTPC_Dades& m, int parFila, const std::function<bool()>& parCo
                 g.SetCol(m.kColTPVQuantitat);
                 if (!m.MatriuFesValida(&g, m.kColTPVQuantitat, parFila, t, true))
                     return false;
+                // The check of a dish's quantity moves the menu's price with the dish's (re-pricing
+                // every line instead would start the menu's own price again from 0).
             } else {
+                if (component)
+                    TreuPreuComponentDelMenu(m, parFila);
                 g.fSetCells(m.kColTPVQuantitat, parFila, QStringLiteral("0"));
                 int darrera = parFila;
                 if (!m.EsLiniaSuplement(parFila))

@@ -488,14 +488,21 @@ void TVQTPT::TocaArticle(int parCella)
         if (Dades->fEstat() == eTPC_Carregat)
             Dades->SerFEstat(eTPC_Rectificat);
     } else if (fTPTMostrantObservacionsiSuplements) {
-        // The free-text observation: a new row whose text is typed on the on-screen keyboard.
-        const int fila = Reixa->rowCount() - (Reixa->EstaFilaBuida(Reixa->rowCount() - 1) ? 1 : 0);
-        if (Reixa->rowCount() <= fila)
-            Reixa->setRowCount(fila + 1);
-        Reixa->setCurrentCell(fila, Cols.Descripcio);
+        // The free-text observation: a new row after the current one (the grid's one empty row
+        // when that is all it has) whose text is typed on the on-screen keyboard.
+        while (Reixa->rowCount() > 2 && Reixa->EstaFilaBuida(Reixa->rowCount() - 1))
+            Reixa->removeRow(Reixa->rowCount() - 1);
+        Reixa->setFocus();
+        if (!(Reixa->rowCount() == 1 && Reixa->EstaFilaBuida(0))) {
+            const int fila = std::clamp(Reixa->currentRow(), 0, Reixa->rowCount() - 1) + 1;
+            Reixa->insertRow(fila);
+            Reixa->setCurrentCell(fila, Cols.Descripcio);
+        } else {
+            Reixa->setCurrentCell(0, Cols.Descripcio);
+        }
         fNoRefrescarBoton2Lin = false;
         fSemaforProcessant = false;
-        EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
+        EditaDescripcio();
         return;
     }
     fNoRefrescarBoton2Lin = false;
@@ -816,7 +823,7 @@ void TVQTPT::AccioSALIR()
     if (fPosicio >= epTPTReixaDescripcio && fPosicio <= epTPTReixaPreu) {
         const int fila = Reixa->currentRow();
         TancaEditor();
-        if (fPosicio == epTPTReixaDescripcio && fila >= 0 && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+        if (fPosicio == epTPTReixaDescripcio && fila >= 0 && FilaSenseCodiNiText(fila) && Reixa->rowCount() > 1)
             Reixa->removeRow(fila);
         PosaPosicio(epTPTReixa);
         return;
@@ -1027,7 +1034,7 @@ void TVQTPT::AccioProces(int parTag)
     case 51068:
         // A free-text observation on the selected row, with the observations of its dish shown.
         MostraObservacionsLinia();
-        EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
+        EditaDescripcio();
         return;
     case 51081:
     case 51088:
@@ -1308,6 +1315,22 @@ bool TVQTPT::EditorObert() const
     return EditorCella && !EditorCella->isHidden();
 }
 
+bool TVQTPT::FilaSenseCodiNiText(int parFila) const
+{
+    return Reixa->fGetCells(Cols.Codi, parFila).trimmed().isEmpty() &&
+           Reixa->fGetCells(Cols.Descripcio, parFila).trimmed().isEmpty();
+}
+
+bool TVQTPT::EditaDescripcio()
+{
+    // A typed text is a line of its own: it counts no units.
+    Reixa->setFocus();
+    const int fila = Reixa->currentRow();
+    if (fila >= 0 && HiHaDocument())
+        Reixa->fSetCells(Cols.Quantitat, fila, QStringLiteral("0"));
+    return EditaCella(Cols.Descripcio, epTPTReixaDescripcio);
+}
+
 bool TVQTPT::EditaCella(int parColumna, tTPTPosicio parPosicio)
 {
     const int fila = Reixa->currentRow();
@@ -1357,7 +1380,7 @@ bool TVQTPT::AcceptaEditor()
     if (valor.isEmpty()) {
         // An empty cell keeps what it had; a new observation row left empty goes.
         TancaEditor();
-        if (columna == Cols.Descripcio && Reixa->EstaFilaBuida(fila) && Reixa->rowCount() > 1)
+        if (columna == Cols.Descripcio && FilaSenseCodiNiText(fila) && Reixa->rowCount() > 1)
             Reixa->removeRow(fila);
         PosaPosicio(epTPTReixa);
         return true;

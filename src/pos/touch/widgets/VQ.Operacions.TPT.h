@@ -72,6 +72,10 @@ public:
     // The keypad types into the quantity, price or discount cell of the current row; OK has the
     // sale document validate it, SALIR gives it up.
     bool EditaCella(int parColumna, tTPTPosicio parPosicio);
+    // The description cell of the current row opened for a typed text; its quantity becomes "0".
+    bool EditaDescripcio();
+    // A row with neither an article code nor a text.
+    bool FilaSenseCodiNiText(int parFila) const;
     bool AcceptaEditor();
     void TancaEditor();
     bool EditorObert() const;
