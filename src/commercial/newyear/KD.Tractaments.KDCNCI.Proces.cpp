@@ -156,6 +156,35 @@ struct tKDCNCIProces::Font {
 
 // An insert statement run for a batch of rows at a time. With parConfirma each batch commits
 // on its own (the first closing); without it the rows join the connection's open transaction.
+// The columns a carry-over step writes to a table of the next year: every column but the
+// generated key (and, when the rows come from a query, only those the query read), their
+// positions in the table's definition and the insert with one parameter per column.
+struct tKDCNCIProces::CopiaFiles {
+    const tZ72DefTaula* Taula = nullptr;
+    QString NomTaula;
+    QStringList Camps;
+    QList<int> Posicions;
+    QHash<QString, int> Index;  // column name in capitals -> position in Camps
+    QString Insert;
+
+    CopiaFiles(const tZ72DefTaula& parTaula, const QString& parNom, const QHash<QString, int>* parLlegits = nullptr)
+        : Taula(&parTaula), NomTaula(parNom)
+    {
+        QStringList params;
+        for (int i = 0; i < parTaula.DefCamps.Count(); ++i) {
+            const tZ72DefinicioCamp* c = parTaula.DefCamps.Items(i);
+            if (!c || c->Constraints == tcPrimaryKeyGenerator || (parLlegits && !parLlegits->contains(c->NomCamp.toUpper())))
+                continue;
+            Index.insert(c->NomCamp.toUpper(), int(Camps.size()));
+            params << QStringLiteral(":V") + QString::number(Camps.size());
+            Camps << c->NomCamp;
+            Posicions << i;
+        }
+        Insert = QStringLiteral("INSERT INTO ") + parNom + QStringLiteral(" (") + Camps.join(u',') +
+                 QStringLiteral(") VALUES (") + params.join(u',') + u')';
+    }
+};
+
 struct tKDCNCIProces::Lot {
     dal::Connection& C;
     std::unique_ptr<dal::Query> Q;
@@ -561,6 +590,23 @@ bool tKDCNCIProces::RegistreTaulaNoEsTraspassableDirecte(const QString& parTaula
     if (canal == T("OC") || canal == T("OS"))
         return Enter(parFila.V(QStringLiteral("L_TIPO_IVA"))) == 9;
     return false;
+}
+
+QVariantList tKDCNCIProces::FilaCopiada(const CopiaFiles& parCopia, const Fila& parFila)
+{
+    // The source row in the order of the copied columns, then each column as the next year takes it.
+    QVariantList font;
+    font.reserve(parCopia.Camps.size());
+    for (const QString& c : parCopia.Camps)
+        font << parFila.V(c.toUpper());
+    const Fila ordenada{&parCopia.Index, font};
+    const tZ72DefTaula& t = *parCopia.Taula;
+    QVariantList fila;
+    fila.reserve(parCopia.Posicions.size());
+    for (int i = 0; i < parCopia.Posicions.size(); ++i)
+        fila << TraspassaCamp(parCopia.NomTaula, ordenada, i, *t.DefCamps.Items(parCopia.Posicions[i]),
+                              parCopia.Posicions[i] >= t.DefCamps.NumCampsNoExtra);
+    return fila;
 }
 
 QVariant tKDCNCIProces::TraspassaCamp(const QString& parTaula, const Fila& parFila, int parPosCamp,
@@ -1358,27 +1404,11 @@ void tKDCNCIProces::TraspassarAlbaransDeVenda(dal::Connection& parDesti)
                           f.Actual.S(QStringLiteral("L_CANAL")));
     }
 
-    QStringList camps;
-    QList<int> posicions;
-    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
-        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
-        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
-            camps << c->NomCamp;
-            posicions << i;
-        }
-    }
-    QStringList params;
-    for (int i = 0; i < camps.size(); ++i)
-        params << QStringLiteral(":V") + QString::number(i);
+    const CopiaFiles copiaLin(kdlin, QStringLiteral("KDLIN"), &indexY);
     Lot esborra(parDesti, QStringLiteral("DELETE FROM KDLIN WHERE (L_CANAL=:V0) AND (L_SERIE=:V1) AND (L_NUM_DOC=:V2)"), 3,
                 kFilesLotSegon, false);
-    Lot copia(parDesti,
-              QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')',
-              int(camps.size()), kFilesLotSegon, false);
+    Lot copia(parDesti, copiaLin.Insert, int(copiaLin.Camps.size()), kFilesLotSegon, false);
     QSet<QString> facturats;
-    QHash<QString, int> indexCopia;
-    for (int i = 0; i < camps.size(); ++i)
-        indexCopia.insert(camps[i].toUpper(), i);
     const auto copiaDocument = [&](const Clau& k, const Document& d) {
         const QString clau = Key6(k.second);
         if (LlistaAlbaransVentaConflictes.contains(clau) || facturats.contains(clau))
@@ -1394,17 +1424,7 @@ void tKDCNCIProces::TraspassarAlbaransDeVenda(dal::Connection& parDesti)
         Linia = 0;
         for (const QVariantList& valors : d.Linies) {
             ++Linia;
-            const Fila f{&indexY, valors};
-            // The source row in the order of the copied fields.
-            QVariantList font;
-            for (const QString& c : std::as_const(camps))
-                font << f.V(c.toUpper());
-            const Fila ordenada{&indexCopia, font};
-            QVariantList fila;
-            for (int i = 0; i < posicions.size(); ++i)
-                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
-                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
-            copia.Afegeix(fila);
+            copia.Afegeix(FilaCopiada(copiaLin, Fila{&indexY, valors}));
         }
         const Money total = TotalLinies(d.Linies, indexY, true);
         const qint64 client = Enter(Fila{&indexY, d.Linies.first()}.V(QStringLiteral("C_NUMERO")));
@@ -1520,26 +1540,10 @@ void tKDCNCIProces::TraspassarAlbaransDeCompra(dal::Connection& parDesti)
             facturades.insert(f.Actual.S(QStringLiteral("L_SERIE")).leftJustified(1, u' ')
                               + Key6(Enter(f.V(QStringLiteral("L_NUM_PRO")))) + Key6(Enter(f.V(QStringLiteral("L_NUM_ALB")))));
     }
-    QStringList camps;
-    QList<int> posicions;
-    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
-        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
-        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
-            camps << c->NomCamp;
-            posicions << i;
-        }
-    }
-    QHash<QString, int> indexCopia;
-    for (int i = 0; i < camps.size(); ++i)
-        indexCopia.insert(camps[i].toUpper(), i);
-    QStringList params;
-    for (int i = 0; i < camps.size(); ++i)
-        params << QStringLiteral(":V") + QString::number(i);
-    const QString insert =
-        QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')';
-    Lot copia(parDesti, insert, int(camps.size()), kFilesLotSegon, false);
-    dal::Query primera(parDesti, insert);
-    const int posNumDoc = int(camps.indexOf(QStringLiteral("L_NUM_DOC")));
+    const CopiaFiles copiaLin(kdlin, QStringLiteral("KDLIN"), &indexY);
+    Lot copia(parDesti, copiaLin.Insert, int(copiaLin.Camps.size()), kFilesLotSegon, false);
+    dal::Query primera(parDesti, copiaLin.Insert);
+    const int posNumDoc = int(copiaLin.Camps.indexOf(QStringLiteral("L_NUM_DOC")));
     QList<std::pair<QString, qint64>> esborrar;
 
     for (const auto& [k, d] : docsN) {
@@ -1565,20 +1569,11 @@ void tKDCNCIProces::TraspassarAlbaransDeCompra(dal::Connection& parDesti)
         QList<QVariantList> files;
         for (const QVariantList& valors : d.Linies) {
             ++Linia;
-            const Fila f{&indexY, valors};
-            QVariantList font;
-            for (const QString& c : std::as_const(camps))
-                font << f.V(c.toUpper());
-            const Fila ordenada{&indexCopia, font};
-            QVariantList fila;
-            for (int i = 0; i < posicions.size(); ++i)
-                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
-                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
-            files << fila;
+            files << FilaCopiada(copiaLin, Fila{&indexY, valors});
         }
         // The first line alone under a new number; the rest in the batch with the same number.
         copia.Executa();
-        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("P2"), primera, files[0], posNumDoc, insert);
+        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("P2"), primera, files[0], posNumDoc, copiaLin.Insert);
         for (int i = 1; i < files.size(); ++i) {
             files[i][posNumDoc] = numero;
             copia.Afegeix(files[i]);
@@ -1632,42 +1627,17 @@ void tKDCNCIProces::TraspassarConsumsOberts(dal::Connection& parDesti)
                 d.Facturat = true;
         }
     }
-    QStringList camps;
-    QList<int> posicions;
-    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
-        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
-        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
-            camps << c->NomCamp;
-            posicions << i;
-        }
-    }
-    QHash<QString, int> indexCopia;
-    QStringList params;
-    for (int i = 0; i < camps.size(); ++i) {
-        indexCopia.insert(camps[i].toUpper(), i);
-        params << QStringLiteral(":V") + QString::number(i);
-    }
-    const QString insert =
-        QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')';
-    Lot copia(parDesti, insert, int(camps.size()), kFilesLotSegon, false);
-    dal::Query primera(parDesti, insert);
-    const int posNumDoc = int(camps.indexOf(QStringLiteral("L_NUM_DOC")));
+    const CopiaFiles copiaLin(kdlin, QStringLiteral("KDLIN"), &indexY);
+    Lot copia(parDesti, copiaLin.Insert, int(copiaLin.Camps.size()), kFilesLotSegon, false);
+    dal::Query primera(parDesti, copiaLin.Insert);
+    const int posNumDoc = int(copiaLin.Camps.indexOf(QStringLiteral("L_NUM_DOC")));
     QList<std::pair<QString, qint64>> esborrar;
     // The lines of one document through the field rules, renumbered from 1.
     const auto files = [&](const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex,
                            QList<QVariantList>& parFiles) {
         for (const QVariantList& valors : parLinies) {
             ++Linia;
-            const Fila f{&parIndex, valors};
-            QVariantList font;
-            for (const QString& c : std::as_const(camps))
-                font << f.V(c.toUpper());
-            const Fila ordenada{&indexCopia, font};
-            QVariantList fila;
-            for (int i = 0; i < posicions.size(); ++i)
-                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
-                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
-            parFiles << fila;
+            parFiles << FilaCopiada(copiaLin, Fila{&parIndex, valors});
         }
     };
     for (const auto& [k, d] : docsY) {
@@ -1693,7 +1663,7 @@ void tKDCNCIProces::TraspassarConsumsOberts(dal::Connection& parDesti)
             files(afegides, indexN, noves);
         }
         copia.Executa();
-        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("C4"), primera, noves[0], posNumDoc, insert);
+        const int numero = InsereixAmbNumeroNou(parDesti, QStringLiteral("C4"), primera, noves[0], posNumDoc, copiaLin.Insert);
         for (int i = 1; i < noves.size(); ++i) {
             noves[i][posNumDoc] = numero;
             copia.Afegeix(noves[i]);
@@ -1743,39 +1713,14 @@ void tKDCNCIProces::TraspassarOrdresDeTreball(dal::Connection& parDesti)
         for (; !f.Eof; f.Next())
             docsN[clau(f.Actual)].Linies << f.Actual.Valors;
     }
-    QStringList camps;
-    QList<int> posicions;
-    for (int i = 0; i < kdlin.DefCamps.Count(); ++i) {
-        const tZ72DefinicioCamp* c = kdlin.DefCamps.Items(i);
-        if (c && c->Constraints != tcPrimaryKeyGenerator && indexY.contains(c->NomCamp.toUpper())) {
-            camps << c->NomCamp;
-            posicions << i;
-        }
-    }
-    QHash<QString, int> indexCopia;
-    QStringList params;
-    for (int i = 0; i < camps.size(); ++i) {
-        indexCopia.insert(camps[i].toUpper(), i);
-        params << QStringLiteral(":V") + QString::number(i);
-    }
+    const CopiaFiles copiaLin(kdlin, QStringLiteral("KDLIN"), &indexY);
     Lot esborra(parDesti, QStringLiteral("DELETE FROM KDLIN WHERE (L_CANAL='C5') AND (L_SERIE=:V0) AND (L_NUM_DOC=:V1)"), 2,
                 kFilesLotSegon, false);
-    Lot copia(parDesti,
-              QStringLiteral("INSERT INTO KDLIN (") + camps.join(u',') + QStringLiteral(") VALUES (") + params.join(u',') + u')',
-              int(camps.size()), kFilesLotSegon, false);
+    Lot copia(parDesti, copiaLin.Insert, int(copiaLin.Camps.size()), kFilesLotSegon, false);
     const auto escriu = [&](const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex) {
         for (const QVariantList& valors : parLinies) {
             ++Linia;
-            const Fila f{&parIndex, valors};
-            QVariantList font;
-            for (const QString& c : std::as_const(camps))
-                font << f.V(c.toUpper());
-            const Fila ordenada{&indexCopia, font};
-            QVariantList fila;
-            for (int i = 0; i < posicions.size(); ++i)
-                fila << TraspassaCamp(QStringLiteral("KDLIN"), ordenada, i, *kdlin.DefCamps.Items(posicions[i]),
-                                      posicions[i] >= kdlin.DefCamps.NumCampsNoExtra);
-            copia.Afegeix(fila);
+            copia.Afegeix(FilaCopiada(copiaLin, Fila{&parIndex, valors}));
         }
     };
     for (const auto& [k, n] : docsN) {
@@ -1846,23 +1791,9 @@ void tKDCNCIProces::TraspassarRebuts(dal::Connection& parDesti, const QString& p
             existents.insert(clau(n.Actual, true));
     }
     const tZ72DefTaula& taula = Taula(parTaula);
-    QStringList camps;
-    QList<int> posicions;
-    for (int i = 0; i < taula.DefCamps.Count(); ++i) {
-        const tZ72DefinicioCamp* c = taula.DefCamps.Items(i);
-        if (c && c->Constraints != tcPrimaryKeyGenerator) {
-            camps << c->NomCamp;
-            posicions << i;
-        }
-    }
-    QStringList params;
-    for (int i = 0; i < camps.size(); ++i)
-        params << QStringLiteral(":V") + QString::number(i);
-    Lot lot(parDesti,
-            QStringLiteral("INSERT INTO ") + parTaula + QStringLiteral(" (") + camps.join(u',') + QStringLiteral(") VALUES (")
-                + params.join(u',') + u')',
-            int(camps.size()), kFilesLotSegon, false);
-    Font y(fContext.ConnexioEmpresa(), QStringLiteral("SELECT ") + camps.join(u',') + QStringLiteral(" FROM ") + parTaula
+    const CopiaFiles copiaRec(taula, parTaula);
+    Lot lot(parDesti, copiaRec.Insert, int(copiaRec.Camps.size()), kFilesLotSegon, false);
+    Font y(fContext.ConnexioEmpresa(), QStringLiteral("SELECT ") + copiaRec.Camps.join(u',') + QStringLiteral(" FROM ") + parTaula
                                            + QStringLiteral(" WHERE ") + pendents
                                            + QStringLiteral("ORDER BY R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA"));
     for (; !y.Eof; y.Next()) {
@@ -1875,11 +1806,7 @@ void tKDCNCIProces::TraspassarRebuts(dal::Connection& parDesti, const QString& p
         } else if (M(y.V(QStringLiteral("R_IMP_PAG"))).isZero()) {
             AcumulaRiscProveidor(int(Enter(y.V(QStringLiteral("R_NUM_PRO")))), rec);
         }
-        QVariantList fila;
-        for (int i = 0; i < posicions.size(); ++i)
-            fila << TraspassaCamp(parTaula, y.Actual, i, *taula.DefCamps.Items(posicions[i]),
-                                  posicions[i] >= taula.DefCamps.NumCampsNoExtra);
-        lot.Afegeix(fila);
+        lot.Afegeix(FilaCopiada(copiaRec, y.Actual));
     }
     lot.Executa();
 }

@@ -86,6 +86,7 @@ public:
     struct Fila;
     struct Lot;
     struct Font;
+    struct CopiaFiles;
 
 private:
     void PrimerTancament();
@@ -125,6 +126,8 @@ private:
     int InsereixAmbNumeroNou(dal::Connection& parDesti, const QString& parCanal, dal::Query& parInsert, QVariantList& parFila,
                              int parPosNumero, const QString& parSQL);
     Money TotalLinies(const QList<QVariantList>& parLinies, const QHash<QString, int>& parIndex, bool parVenda);
+    // A row of the closed year (read with the columns of parFila's index) as the copy writes it.
+    QVariantList FilaCopiada(const CopiaFiles& parCopia, const Fila& parFila);
 
     void AcumulaRiscClient(int parClient, Money parImport);
     void AcumulaRiscProveidor(int parProveidor, Money parImport);
