@@ -46,6 +46,19 @@ QStringList TakeLog()
     return std::exchange(gLog, {});
 }
 
+void AnswerFirstStart(ScriptedUser& user, const QString& password)
+{
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [password](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), password);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), password);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+}
+
 QString ScreenName()
 {
     return qEnvironmentVariable("QUORVA_JOURNEY_SCREEN", QStringLiteral("1366x768"));

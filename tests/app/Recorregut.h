@@ -43,4 +43,8 @@ QList<MenuItem> EnabledMenuItems(TZ72MainF& main);
 // The text of the first screen-size of this run ("1366x768").
 QString ScreenName();
 
+// The two questions of a fresh install's first start: the administrator's new password, typed
+// twice, and the company to open (number 1).
+void AnswerFirstStart(ScriptedUser& user, const QString& password);
+
 }  // namespace journey

@@ -48,15 +48,7 @@ const QString kClau = QStringLiteral("secreto1");
 TEST_F(Journey, HelpStaysUsableWhileAModalDialogIsUp)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     bool modal = false, ajudaVisible = false, clicFont = false, clicTancar = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         CierraDadesInicials(main);

@@ -50,15 +50,7 @@ TEST_F(Journey, NotepadSpellingMarkedCheckedAndAddedWordsKeptAfterARestart)
     QString text;
     {
         ScriptedUser user(Pictures());
-        user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-            ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-            ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-            ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-        });
-        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-        });
+        AnswerFirstStart(user, kClau);
         user.AtMainWindow([&](TZ72MainF& main) {
             user.Expect(QStringLiteral("AgendaF"), [&](QWidget* w) {
                 auto* a = static_cast<TZ72AgendaF*>(w);

@@ -56,15 +56,7 @@ bool Albara(int parNumero, const QDate& parData, int parQuantitat)
 TEST_F(Journey, NewFiscalYearClosedFromTheMenuTwice)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QString any, anySeguent, despresPrimer, despresSegon, inici, existencies, albara, albaraNou;
     QString anyTornada;
     int modePrimer = -1, modeSegon = -1;

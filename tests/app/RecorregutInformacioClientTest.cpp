@@ -83,15 +83,7 @@ void Tecleja(QLineEdit* e, const QString& text)
 TEST_F(Journey, ACustomerOverTheCreditLimitShowsTheInformationWindowAtThePointOfSale)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QStringList informacio;
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!Mestres()) {

@@ -102,15 +102,7 @@ int FilaFixa(TZ72LLISTF* f, const QString& text)
 TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     const QString pdf = root.file(QStringLiteral("recibos.pdf"));
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {

@@ -70,15 +70,7 @@ QVariant Valor(const QString& sql)
 TEST_F(Journey, TheRestaurantsMasterWindowsFromTheMenu)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QStringList finestres;
     bool codiVerificat = false, codiAmagat = false, botoSeccio = false, familiaSeccio = false, ivaRestaurant = false;
     QString codiDesat, nomSeccio, familiaArticle;

@@ -51,15 +51,7 @@ void Tecla(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 TEST_F(Journey, MemoDescriptionTypedSelectedCopiedPastedAndUndone)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QString memoText;
     QStringList files;
     user.AtMainWindow([&](TZ72MainF& main) {

@@ -81,15 +81,7 @@ tZ72Edit* Camp(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QLa
 TEST_F(Journey, TheFirstDayTypesRealData)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QStringList vist;
     QString seccio, article, preus, marge, codiPrimer, codiSegon, nifs, noms;
     QString refusada, promocio;

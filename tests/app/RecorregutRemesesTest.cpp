@@ -90,15 +90,7 @@ void PosaPreg(QWidget* w, const QString& nom, const QString& valor)
 TEST_F(Journey, ReceiptsGroupedIntoARemittanceCollectedAndSettledFromTheMenu)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     // The change of code: from 0101 to 0202, then yes to the count.
     user.Expect(QStringLiteral("TZ72TRARF"), [](QWidget* w) {
         PosaPreg(w, QStringLiteral("Remesa_Actual"), QStringLiteral("0101"));

@@ -133,15 +133,7 @@ QString Estat(int taula)
 TEST_F(Journey, ATableBecomesACustomerDeliveryNoteAndAnotherIsChargedToAHotelRoom)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QStringList vist;
     const QString arrel = root.path();
     user.AtMainWindow([&](TZ72MainF& main) {

@@ -97,15 +97,7 @@ void Toca(tTPTPaintBox* pb, int k)
 TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     // The workstation's cash machine, which takes every charge.
     testsupport::PeerPagament maquina(0, [](const QByteArray&) { return testsupport::AccioPeer{"#0#", true, false}; });
     {
@@ -208,15 +200,7 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
 TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QStringList vist;
     QString estats;
     int liniesTaula5 = -1;
