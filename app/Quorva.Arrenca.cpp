@@ -59,6 +59,8 @@
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Reserves.Informes.h"
+#include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Util.Hooks.h"
@@ -388,6 +390,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraEstatTaulesTPV = [] { TVQTAEXEF::MostraEstatTaules(); };
     TVQTPT::OnMostraTaulesTactil = [] { return TVQTAEXEFTPT::EscullTaulaTactil(); };
     tVQTPC_B::OnRefrescaTaula = [](int parTaula) { TVQTAEXEF::VQRefrescaStatusTaulaASituacioTaules(parTaula); };
+    // The reservation book and its reports.
+    TVQMainF::OnMostraReserves = [] { TVQRMMF::MostraReserves(); };
+    TVQMainF::OnMostraInformesReserves = [] { MostraInformesReserves(); };
     InstallaImpressioTPV();
     // A customer over the credit limit at the point of sale: the customer information window.
     tVQTPC_Dades::OnMostraRiscClientPerDefecte = [](int parClient, Money, Money) {
