@@ -337,6 +337,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
+            RegistraInformesReserves();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesReserves());
             const tZ72ConjuntDisponibilitat oberta = ConjuntDisponibilitat({aoOberta});
             const tZ72ConjuntDisponibilitat ambdues = ConjuntDisponibilitat({aoTancada, aoOberta});
             drets.DefineixAcces(1705, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, oberta);

@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "Llistats.Preview.Finestra.h"
+#include "Z72.Controls.Boto.h"
 #include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Generador.h"
 #include "VQ.Taules.Generador.Propietats.h"
@@ -213,7 +214,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("1,2,21:30,2,2,preview,1,160,160,1,1")) << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(vist.join(u','), QStringLiteral("1,2,21:30,2,2,preview,2,160,160,1,1")) << vist.join(u',').toStdString() << user.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);
 }

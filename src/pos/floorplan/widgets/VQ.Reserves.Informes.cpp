@@ -62,16 +62,20 @@ QDate DataTreball(tZ72DadesDeThread* parThread)
     return d.isValid() ? d : QDate::currentDate();
 }
 
-// The service names of language text 50104 ("Almuerzo|Cena").
 QStringList NomsServeis()
 {
-    QStringList s = Tx(50104, "Almuerzo|Cena").split(u'|');
-    while (s.size() < 2)
-        s << QString();
-    return s;
+    return NomsServeisReserves();
 }
 
 }  // namespace
+
+QStringList NomsServeisReserves()
+{
+    const QStringList s = Idioma().LlegeixTextiHint(50104, false).split(u'|');
+    if (s.size() < 2 || s[0].trimmed().isEmpty() || s[1].trimmed().isEmpty())
+        return {QStringLiteral("Almuerzo"), QStringLiteral("Cena")};
+    return {s[0].trimmed(), s[1].trimmed()};
+}
 
 QString ExpressioServeiReserves(const QString& parServei)
 {
@@ -168,10 +172,15 @@ void RegistraInformesReserves()
         RegistraClasseLlista(ClasseLlista<TVQREPCF>());
 }
 
+tZ72ClasseLlistDEFF ClasseInformesReserves()
+{
+    return [] { return std::unique_ptr<tZ72LlistDEFF>(new TVQRESInformesDEFF); };
+}
+
 void MostraInformesReserves()
 {
     RegistraInformesReserves();
-    TZ72LLISTF::MostraGrupLlistes(std::unique_ptr<tZ72LlistDEFF>(new TVQRESInformesDEFF));
+    TZ72LLISTF::MostraGrupLlistes(ClasseInformesReserves()());
 }
 
 void MostraLlistaReservesDia(const QDate& parData, int parServei, bool parDirecta)

@@ -47,10 +47,14 @@ public:
     tZ72ArrayDefGraficsUsuari DefineixArrayGraficsUsuari() override;
 };
 
+// The names of the two services (language text 50104, "Almuerzo|Cena").
+QStringList NomsServeisReserves();
 // The "Expresion_Servicio" condition of a service choice: 0 all, 1 lunch, 2 dinner.
 QString ExpressioServeiReserves(const QString& parServei);
 
 void RegistraInformesReserves();
+// The reservation report group (its rights join the tree at start-up).
+tZ72ClasseLlistDEFF ClasseInformesReserves();
 // Informes > "Reservas": the report-list window on the reservation group.
 void MostraInformesReserves();
 // The book's day list (straight to the printer with parDirecta).

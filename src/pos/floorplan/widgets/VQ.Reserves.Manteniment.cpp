@@ -66,7 +66,7 @@ QDateEdit* EditData(QWidget* parPare, const QDate& parData)
 QComboBox* ComboServeis(QWidget* parPare)
 {
     auto* c = new QComboBox(parPare);
-    const QStringList noms = Tx(50104, "Almuerzo|Cena").split(u'|');
+    const QStringList noms = NomsServeisReserves();
     c->addItem(noms.value(0), ServeiDinar);
     c->addItem(noms.value(1), ServeiSopar);
     return c;
@@ -201,6 +201,21 @@ void TVQRMMF::FormCreate()
     TZ72MainF::PosaIconaFinestraSegonsTag(this, OperacioReserves);
     VQRMMF = this;
     Buida();
+}
+
+bool TVQRMMF::event(QEvent* e)
+{
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PotTancarTaules)) {
+        static_cast<tZ72MissatgeEvent*>(e)->Resultat = (Estat == etAlta || Estat == etModificant) && isVisible() ? 0 : -1;
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_TancaTaules) || e->type() == tZ72MissatgeEvent::Tipus(WM_TancaFinestra)) {
+        close();
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_ObraTaules))
+        return true;
+    return TZ72FinestraF::event(e);
 }
 
 TVQRMMF* TVQRMMF::Obert()

@@ -88,6 +88,9 @@ public:
 protected:
     void FormCreate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // The framework's table messages: the book lets the company close unless a day is being
+    // edited, and closes when told.
+    bool event(QEvent* e) override;
 
 private:
     void MostraLinies(const QList<tVQLiniaReserva>& parLinies);
