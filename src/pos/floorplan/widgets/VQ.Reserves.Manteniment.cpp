@@ -141,6 +141,9 @@ TVQRMMF::TVQRMMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     fixa.setBold(true);
     SumaPersones->setFont(fixa);
     SumaLinies->setFont(fixa);
+    // Room for the figures, so the footer does not move while they change.
+    SumaPersones->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QStringLiteral("99999")));
+    SumaLinies->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QStringLiteral("9999")));
     peu->addWidget(LSumes);
     peu->addWidget(SumaPersones);
     peu->addWidget(SumaLinies);

@@ -103,6 +103,7 @@ TEST_P(ReservesFinestra, ANewDayIsTypedCheckedSavedAndCopiedToAnotherDay)
     ASSERT_TRUE(f->Enganxa());
     ASSERT_EQ(f->Reixa->rowCount(), 2);
     EXPECT_EQ(f->Linies()[1].NomCli, QStringLiteral("López"));
+    EXPECT_EQ(f->SumaPersones->text(), QStringLiteral("6"));
     ASSERT_TRUE(f->Grava());
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME WHERE R_SERVICIO='A'")).toInt(), 2);
     // Previous goes back to the dinner of the 20th; next from there to the lunch of the 21st.
