@@ -271,6 +271,16 @@ bool TVQTADEFAF::EsborraImatgeUsuariEscollida()
     return true;
 }
 
+void TVQTADEFAF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Delete && fPrimerUsuari >= 0 && ComboImatges->hasFocus()) {
+        EsborraImatgeUsuariEscollida();
+        Key = 0;
+        return;
+    }
+    TZ72FinestraF::FormKeyDown(Key, Shift);
+}
+
 void TVQTADEFAF::reject()
 {
     // The object's own picture was deleted here: it takes the chosen one.

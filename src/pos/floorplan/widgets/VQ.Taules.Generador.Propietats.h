@@ -59,6 +59,8 @@ public:
     std::function<void(int parNumero)> OnImatgeUsuariEsborrada;
 
     void reject() override;
+    // Delete on the picture choice deletes the chosen user picture.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     // Fills the picture choice with the colour number, the built-in pictures from parPrimer and

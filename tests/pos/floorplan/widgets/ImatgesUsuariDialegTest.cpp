@@ -8,6 +8,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -134,9 +135,18 @@ TEST_P(ImatgesUsuariDialeg, ADeletedPictureIsAskedForAndThenRefusedAsAChoice)
     p.IndicaDades(&terra, false);
     EXPECT_EQ(p.ImatgeEscollida(), 260);
     ASSERT_TRUE(p.BotoEsborrarImatge->isEnabled());
-    // "No" keeps it.
+    // "No" keeps it, from the button as from the Delete key on the choice.
     fResposta = mrNo;
     p.BotoEsborrarImatge->click();
+    EXPECT_EQ(fMissatges.size(), 1);
+    p.show();
+    QApplication::setActiveWindow(&p);
+    p.ComboImatges->setFocus();
+    ASSERT_TRUE(p.ComboImatges->hasFocus());
+    int tecla = Qt::Key_Delete;
+    p.FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    EXPECT_EQ(fMissatges.size(), 2);
     EXPECT_EQ(Files("TPT_P"), 1);
     EXPECT_TRUE(esborrades.isEmpty());
     fResposta = mrYes;
