@@ -59,6 +59,8 @@
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Reserves.Informes.h"
+#include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Util.Hooks.h"
@@ -335,6 +337,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
+            RegistraInformesReserves();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesReserves());
             const tZ72ConjuntDisponibilitat oberta = ConjuntDisponibilitat({aoOberta});
             const tZ72ConjuntDisponibilitat ambdues = ConjuntDisponibilitat({aoTancada, aoOberta});
             drets.DefineixAcces(1705, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, oberta);
@@ -388,6 +392,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraEstatTaulesTPV = [] { TVQTAEXEF::MostraEstatTaules(); };
     TVQTPT::OnMostraTaulesTactil = [] { return TVQTAEXEFTPT::EscullTaulaTactil(); };
     tVQTPC_B::OnRefrescaTaula = [](int parTaula) { TVQTAEXEF::VQRefrescaStatusTaulaASituacioTaules(parTaula); };
+    // The reservation book and its reports.
+    TVQMainF::OnMostraReserves = [] { TVQRMMF::MostraReserves(); };
+    TVQMainF::OnMostraInformesReserves = [] { MostraInformesReserves(); };
     InstallaImpressioTPV();
     // A customer over the credit limit at the point of sale: the customer information window.
     tVQTPC_Dades::OnMostraRiscClientPerDefecte = [](int parClient, Money, Money) {

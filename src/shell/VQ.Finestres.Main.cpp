@@ -95,7 +95,7 @@ void TVQMainF::AfegeixMenusProducte()
     }
 
     if (QMenu* processos = MenuPerTag(1003)) {
-        AfegeixOperacio(processos, 50001, nullptr, 7100, QStringLiteral("ProcessosReservas"));
+        AfegeixOperacio(processos, 50001, PerHook(OnMostraReserves), 7100, QStringLiteral("ProcessosReservas"));
         AfegeixOperacio(processos, 50002, PerHook(OnMostraTPV), 7200, QStringLiteral("ProcessosTPV"));
         AfegeixOperacio(processos, 50000, nullptr, 7500, QStringLiteral("ProcessosCierredecaja"));
         AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
@@ -109,7 +109,7 @@ void TVQMainF::AfegeixMenusProducte()
 
     if (QMenu* informes = MenuPerTag(1004)) {
         informes->setMinimumWidth(AmpladaMinimaMenu);
-        AfegeixOperacio(informes, 50016, nullptr, 8100, QStringLiteral("InformesReserves"));
+        AfegeixOperacio(informes, 50016, PerHook(OnMostraInformesReserves), 8100, QStringLiteral("InformesReserves"));
         AfegeixOperacio(informes, 50003, PerHook(OnMostraEstatTaules), 8200, QStringLiteral("InformesEstadoMesas"));
         AfegeixOperacio(informes, 50018, nullptr, 8300, QStringLiteral("InformesTPV"));
         AfegeixOperacio(informes, 21086, nullptr, 5200, QStringLiteral("InformesVendes"));

@@ -2,6 +2,7 @@
 
 #include "VQ.Taules.Dibuix.h"
 #include "VQ.Taules.Emmagatzematge.h"
+#include "VQ.Taules.ImatgesUsuari.h"
 #include "VQ.Operacions.TPC_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
@@ -133,14 +134,25 @@ void TVQTAABSF::AdaptaPropietatsZonaPerPaint(tZ72ZonaAmbSprites* parZona)
 
 const QPixmap* TVQTAABSF::DonaBitmap(int parNumero)
 {
-    const bool ornament = parNumero >= 101 && parNumero <= 159;
-    const bool terra = parNumero >= 201 && parNumero <= 259;
+    const bool ornament = parNumero >= 101 && parNumero <= 199;
+    const bool terra = parNumero >= 201 && parNumero <= 299;
     if (!ornament && !terra)
         return nullptr;
     auto it = fBitmaps.find(parNumero);
     if (it != fBitmaps.end())
         return &*it;
-    const QImage img = ImatgeIncorporada(parNumero);
+    QImage img;
+    if (!TaulaImatgeUsuari(parNumero).isEmpty()) {
+        try {
+            img = ImatgeUsuari(tVQTPC_B::Connexio(), parNumero);
+        } catch (const std::exception&) {
+            img = QImage();
+        }
+        if (!img.isNull() && parNumero < 200)
+            img = img.convertToFormat(QImage::Format_ARGB32);
+    } else {
+        img = ImatgeIncorporada(parNumero);
+    }
     if (img.isNull()) {
         // A missing built-in picture falls back to the first of its range (asked again next time).
         const int primer = ornament ? 101 : 201;
@@ -149,6 +161,11 @@ const QPixmap* TVQTAABSF::DonaBitmap(int parNumero)
         return &fBitmaps[primer];
     }
     return &*fBitmaps.insert(parNumero, QPixmap::fromImage(img));
+}
+
+void TVQTAABSF::AlliveraBitmapLlistaUsuari(int parNumero)
+{
+    fBitmaps.remove(parNumero);
 }
 
 tZ72Sprite* TVQTAABSF::CreaSpriteObjecte(tZ72ZonaAmbSprites* parZona, int x, int y, const tVQDadesObjecte& parObjecte)

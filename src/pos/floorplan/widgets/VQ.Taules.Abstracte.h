@@ -57,8 +57,12 @@ public:
     virtual tZ72ZonaAmbSprites* CreaZona(int n);
     // The panel's background from the zone's colour and picture.
     void AdaptaPropietatsZonaPerPaint(tZ72ZonaAmbSprites* parZona);
-    // A built-in picture by number (ornaments 101-159, floors 201-259); null for any other number.
+    // A picture by number: built-in (ornaments 101-159, floors 201-259) or the user's own
+    // (160-199, 260-299, read from the company once); a missing one gives the first built-in of its
+    // range; null for any other number.
     const QPixmap* DonaBitmap(int parNumero);
+    // Forgets the cached user picture of that number (it is read again when next asked for).
+    void AlliveraBitmapLlistaUsuari(int parNumero);
 
     // Pixel and map-unit conversions on this window's map panel.
     tVQEscalaPla EscalaPla() const;

@@ -4,6 +4,7 @@
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Taules.Emmagatzematge.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Dlg.h"
 
 #include <QApplication>
@@ -89,6 +90,8 @@ void TVQTAEXEF::VQRefrescaStatusTaulaASituacioTaules(int parTaula)
 void TVQTAEXEF::FormCreate()
 {
     TVQTAABSF::FormCreate();
+    // The icon of the main menu's "Estado Mesas".
+    TZ72MainF::PosaIconaFinestraSegonsTag(this, 50003);
     BtnInfo->setVisible(NivellAccesOperacio(50562) != AcNingun);
     ColocaPeu();
     EnviaCarregaTaules(this, 1, true);
@@ -198,12 +201,22 @@ tZ72Sprite* TVQTAEXEF::SpriteTaula(int parNumero) const
 void TVQTAEXEF::CarregaTaulesMissatge(int parParametre)
 {
     TVQTAABSF::CarregaTaulesMissatge(parParametre);
-    // The zone of the sale window's table, when a keyboard sale window is open.
+    // The zone the sale engine gives for the open sale window's table and waiter: the touch
+    // window's when one is open, else the keyboard window's; zone 0 without one.
     int zona = 0;
-    if (VQTPV && VQTPV->EditNumeroTaula)
-        if (tZ72Sprite* s = SpriteTaula(VQTPV->EditNumeroTaula->text().toInt()))
-            zona = qMax(0, int(LlistaZones.indexOf(s->ZonaAmbSprites)));
-    IndexZonaActiva = zona;
+    try {
+        if (TVQTPT* t = TVQTPT::Actiu(); t && t->Dades && t->EditNumeroTaula)
+            zona = t->Dades->VQTPVDonaZonaActiva(
+                t->EditNumeroTaula->text(),
+                t->Dades->VenedorCambrerEscollit >= 0 ? QString::number(t->Dades->VenedorCambrerEscollit) : QString());
+        else if (VQTPV && VQTPV->EditNumeroTaula)
+            zona = VQTPV->Dades().VQTPVDonaZonaActiva(
+                VQTPV->EditNumeroTaula->text(),
+                VQTPV->EditNumeroCambreroVenedor ? VQTPV->EditNumeroCambreroVenedor->text() : QString());
+    } catch (const std::exception&) {
+        zona = 0;
+    }
+    IndexZonaActiva = zona >= 0 && zona < LlistaZones.size() ? zona : 0;
     if (parParametre != 0)
         CarregaEstatTaules();
     MostraZonaActiva();

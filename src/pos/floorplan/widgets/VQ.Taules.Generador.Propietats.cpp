@@ -2,10 +2,18 @@
 
 #include "VQ.Taules.Abstracte.h"
 #include "VQ.Taules.Dibuix.h"
+#include "VQ.Taules.ImatgesUsuari.h"
+#include "VQ.Operacions.TPC_B.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Paths.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Finestres.Dlg.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,7 +40,30 @@ QIcon IconaColor(TColor parColor)
     return QIcon(p);
 }
 
+// Whether the picture of a choice item exists (the colour and the built-in ones always do).
+constexpr int RolExisteix = Qt::UserRole + 1;
+
+// A user slot whose picture is missing: a red cross.
+QIcon IconaCreu()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::white);
+    QPainter c(&p);
+    c.setPen(QPen(Qt::red, 2));
+    c.drawLine(2, 2, 29, 29);
+    c.drawLine(29, 2, 2, 29);
+    return QIcon(p);
+}
+
 }  // namespace
+
+QString DemanaFitxerImatgeTaules(QWidget* parPare)
+{
+    if (OnDemanaFitxerImatgeTaules)
+        return OnDemanaFitxerImatgeTaules(parPare);
+    return QFileDialog::getOpenFileName(parPare, QStringLiteral("Abrir imagen"), InstallRoot(),
+                                        QStringLiteral("Imágenes (*.jpg *.jpeg *.png *.bmp)"));
+}
 
 TVQTADEFAF::TVQTADEFAF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
     : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
@@ -74,16 +105,19 @@ void TVQTADEFAF::AfegeixFila(const QString& parEtiqueta, QWidget* parControl)
     ++fFiles;
 }
 
-void TVQTADEFAF::PreparaImatges(int parColor, int parPrimer)
+void TVQTADEFAF::PreparaImatges(int parColor, int parPrimer, int parPrimerUsuari)
 {
     fColorImatge = parColor;
+    fPrimerUsuari = parPrimerUsuari;
     ComboImatges->clear();
     ComboImatges->addItem(IconaColor(ColorFijo), Tx(50356, "Color fijo"), parColor);
+    ComboImatges->setItemData(0, true, RolExisteix);
     for (int n = parPrimer;; ++n) {
         const QImage img = ImatgeIncorporada(n);
         if (img.isNull())
             break;
         ComboImatges->addItem(QIcon(QPixmap::fromImage(img)), QStringLiteral("%1").arg(n), n);
+        ComboImatges->setItemData(ComboImatges->count() - 1, true, RolExisteix);
     }
     auto* fila = new QWidget(this);
     auto* h = new QHBoxLayout(fila);
@@ -91,6 +125,173 @@ void TVQTADEFAF::PreparaImatges(int parColor, int parPrimer)
     h->addWidget(ComboImatges, 1);
     h->addWidget(BotoColor);
     AfegeixFila(Tx(50351, "Imagen"), fila);
+    if (parPrimerUsuari < 0)
+        return;
+    const QString taula = TaulaImatgeUsuari(parPrimerUsuari);
+    try {
+        fNumImgsUsuari = NombreSlotsImatgesUsuari(tVQTPC_B::Connexio(), taula);
+        for (int slot = 0; slot < fNumImgsUsuari; ++slot)
+            ActualitzaItemUsuari(slot, ImatgeUsuari(tVQTPC_B::Connexio(), parPrimerUsuari + slot));
+    } catch (const std::exception&) {
+        // Without the company's pictures the dialog offers the built-in ones.
+    }
+    BotoLlegirImatge = new QPushButton(Tx(50365, "Leer Imagen"), this);
+    BotoLlegirImatge->setObjectName(QStringLiteral("BotoLlegirImatge"));
+    BotoEsborrarImatge = new QPushButton(Tx(50366, "Eliminar Imagen"), this);
+    BotoEsborrarImatge->setObjectName(QStringLiteral("BotoEsborrarImatge"));
+    auto* usuari = new QWidget(this);
+    auto* hu = new QHBoxLayout(usuari);
+    hu->setContentsMargins(0, 0, 0, 0);
+    hu->addWidget(BotoLlegirImatge);
+    hu->addWidget(BotoEsborrarImatge);
+    hu->addStretch();
+    AfegeixFila(QString(), usuari);
+    connect(BotoLlegirImatge, &QPushButton::clicked, this, [this] { LlegeixImatgeUsuari(); });
+    connect(BotoEsborrarImatge, &QPushButton::clicked, this, [this] { EsborraImatgeUsuariEscollida(); });
+    connect(ComboImatges, &QComboBox::currentIndexChanged, this, [this] { HabilitaImatgesUsuari(); });
+}
+
+// The choice item of a user slot, added (with any missing before it) or refreshed.
+void TVQTADEFAF::ActualitzaItemUsuari(int parSlot, const QImage& parImatge)
+{
+    const int numero = fPrimerUsuari + parSlot;
+    int i = ComboImatges->findData(numero);
+    if (i < 0) {
+        for (int s = 0; s <= parSlot; ++s) {
+            if (ComboImatges->findData(fPrimerUsuari + s) >= 0)
+                continue;
+            ComboImatges->addItem(IconaCreu(), QStringLiteral("%1").arg(fPrimerUsuari + s), fPrimerUsuari + s);
+            ComboImatges->setItemData(ComboImatges->count() - 1, false, RolExisteix);
+        }
+        i = ComboImatges->findData(numero);
+    }
+    const bool existeix = !parImatge.isNull();
+    ComboImatges->setItemIcon(i, existeix ? QIcon(QPixmap::fromImage(parImatge.scaled(
+                                                 32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
+                                          : IconaCreu());
+    ComboImatges->setItemData(i, existeix, RolExisteix);
+}
+
+void TVQTADEFAF::HabilitaImatgesUsuari()
+{
+    if (!BotoLlegirImatge)
+        return;
+    const int n = ImatgeEscollida();
+    const bool usuari = fPrimerUsuari >= 0 && n >= fPrimerUsuari && n < fPrimerUsuari + SlotsImatgesUsuari;
+    BotoLlegirImatge->setEnabled(fAccesTotal);
+    BotoEsborrarImatge->setEnabled(fAccesTotal && usuari && ComboImatges->currentData(RolExisteix).toBool());
+}
+
+bool TVQTADEFAF::ImatgeValida() const
+{
+    return ComboImatges->currentIndex() >= 0 && ComboImatges->currentData(RolExisteix).toBool();
+}
+
+bool TVQTADEFAF::ComprovaImatge()
+{
+    if (ImatgeValida())
+        return true;
+    MissatgeTaules(Tx(50362, "La imagen seleccionada no existe. Escoja otra."), mtInformation, 4);
+    return false;
+}
+
+bool TVQTADEFAF::LlegeixImatgeUsuari()
+{
+    if (fPrimerUsuari < 0 || !fAccesTotal)
+        return false;
+    const int escollida = ImatgeEscollida();
+    int slot = -1;
+    if (escollida >= fPrimerUsuari && escollida < fPrimerUsuari + SlotsImatgesUsuari) {
+        slot = escollida - fPrimerUsuari;
+    } else {
+        for (int s = 0; s < fNumImgsUsuari && slot < 0; ++s)
+            if (!ComboImatges->itemData(ComboImatges->findData(fPrimerUsuari + s), RolExisteix).toBool())
+                slot = s;
+        if (slot < 0) {
+            if (fNumImgsUsuari >= SlotsImatgesUsuari)
+                return false;
+            slot = fNumImgsUsuari;
+        }
+    }
+    const QString fitxer = DemanaFitxerImatgeTaules(this);
+    if (fitxer.isEmpty())
+        return false;
+    QFile f(fitxer);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MissatgeTaules(Tx(50363, "No se ha podido leer la imagen.") + QLatin1Char('\n') + f.errorString(), mtError, 4);
+        return false;
+    }
+    if (f.size() > MidaMaximaImatgeUsuari) {
+        MissatgeTaules(Tx(50363, "No se ha podido leer la imagen.") + QLatin1Char('\n') +
+                           QStringLiteral("La imagen excede el tamaño máximo admitido."),
+                       mtError, 4);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const QString taula = TaulaImatgeUsuari(fPrimerUsuari);
+    dal::Connection& connexio = tVQTPC_B::Connexio();
+    QString error;
+    if (!GravaImatgeUsuari(connexio, taula, slot, bytes, QFileInfo(fitxer).suffix(), &error)) {
+        MissatgeTaules(QStringLiteral("No se ha podido grabar la imagen:\n") + error, mtError, 4);
+        return false;
+    }
+    const QImage img = ImatgeUsuari(connexio, fPrimerUsuari + slot, &error);
+    if (img.isNull()) {
+        EsborraImatgeUsuari(connexio, taula, slot);
+        MissatgeTaules(Tx(50363, "No se ha podido leer la imagen."), mtError, 4);
+        return false;
+    }
+    if (img.width() > CostatRecomanatImatgeUsuari || img.height() > CostatRecomanatImatgeUsuari)
+        MissatgeTaules(Tx(50364, "La imagen es mayor de 320 x 320 puntos: puede que no se vea bien."), mtInformation, 4);
+    fNumImgsUsuari = std::max(fNumImgsUsuari, slot + 1);
+    ActualitzaItemUsuari(slot, img);
+    if (OnImatgeUsuariCanviada)
+        OnImatgeUsuariCanviada(fPrimerUsuari + slot);
+    EscullImatge(fPrimerUsuari + slot);
+    return true;
+}
+
+bool TVQTADEFAF::EsborraImatgeUsuariEscollida()
+{
+    const int n = ImatgeEscollida();
+    if (fPrimerUsuari < 0 || !fAccesTotal || n < fPrimerUsuari || n >= fPrimerUsuari + SlotsImatgesUsuari ||
+        !ComboImatges->currentData(RolExisteix).toBool())
+        return false;
+    if (MissatgeTaules(Tx(50367, "¿Eliminar la imagen?"), mtWarning, 1 | 2) != 6)
+        return false;
+    QString error;
+    if (!EsborraImatgeUsuari(tVQTPC_B::Connexio(), TaulaImatgeUsuari(n), n - fPrimerUsuari, &error)) {
+        MissatgeTaules(QStringLiteral("No se ha podido eliminar la imagen:\n") + error, mtError, 4);
+        return false;
+    }
+    ActualitzaItemUsuari(n - fPrimerUsuari, QImage());
+    if (OnImatgeUsuariEsborrada)
+        OnImatgeUsuariEsborrada(n);
+    ComboImatges->setCurrentIndex(std::max(0, ComboImatges->currentIndex() - 1));
+    return true;
+}
+
+void TVQTADEFAF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Delete && fPrimerUsuari >= 0 && ComboImatges->hasFocus()) {
+        EsborraImatgeUsuariEscollida();
+        Key = 0;
+        return;
+    }
+    TZ72FinestraF::FormKeyDown(Key, Shift);
+}
+
+void TVQTADEFAF::reject()
+{
+    // The object's own picture was deleted here: it takes the chosen one.
+    const int i = ComboImatges->findData(fNumImgInicial);
+    if (fAccesTotal && fPrimerUsuari >= 0 && fNumImgInicial >= fPrimerUsuari && i >= 0 &&
+        !ComboImatges->itemData(i, RolExisteix).toBool() && ImatgeValida()) {
+        Accepta();
+        if (result() == QDialog::Accepted)
+            return;
+    }
+    TZ72FinestraF::reject();
 }
 
 int TVQTADEFAF::ImatgeEscollida() const
@@ -100,6 +301,8 @@ int TVQTADEFAF::ImatgeEscollida() const
 
 void TVQTADEFAF::EscullImatge(int parNumero)
 {
+    if (fNumImgInicial < 0)
+        fNumImgInicial = parNumero;
     const int i = ComboImatges->findData(parNumero);
     ComboImatges->setCurrentIndex(i < 0 ? 0 : i);
     ComboImatges->setItemIcon(0, IconaColor(ColorFijo));
@@ -109,6 +312,7 @@ void TVQTADEFAF::Habilita()
 {
     fCos->setEnabled(fAccesTotal);
     BotoINT->setEnabled(fAccesTotal);
+    HabilitaImatgesUsuari();
 }
 
 // --- Table ---
@@ -272,7 +476,7 @@ TVQTADEFZF::TVQTADEFZF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     CheckMostrarPlats = new QCheckBox(Tx(50408, "Mostrar Platos"), this);
     CheckMostrarPlats->setObjectName(QStringLiteral("CheckMostrarPlats"));
     AfegeixFila(QString(), CheckMostrarPlats);
-    PreparaImatges(200, 201);
+    PreparaImatges(200, 201, PrimeraImatgeUsuariTerra);
     Boto2LinA = new QPushButton(Tx(50409, "Añadir Zona"), this);
     Boto2LinA->setObjectName(QStringLiteral("Boto2LinA"));
     Boto2LinB = new QPushButton(Tx(50410, "Eliminar Zona"), this);
@@ -335,7 +539,7 @@ bool TVQTADEFZF::AplicaCanvis()
 
 void TVQTADEFZF::Accepta()
 {
-    if (!fAccesTotal)
+    if (!fAccesTotal || !ComprovaImatge())
         return;
     if (AplicaCanvis())
         accept();
@@ -393,7 +597,7 @@ TVQTADEFPF::TVQTADEFPF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     AmpleParetInclinada->setTickInterval(200);
     AmpleParetInclinada->setTickPosition(QSlider::TicksBelow);
     AfegeixFila(Tx(50467, "Ancho Pared Inclinada"), AmpleParetInclinada);
-    PreparaImatges(200, 201);
+    PreparaImatges(200, 201, PrimeraImatgeUsuariTerra);
     connect(ComboBoxForma, &QComboBox::currentIndexChanged, this, [this] { HabilitaMarc(); });
     connect(AmpleMarc, &QSlider::valueChanged, this, [this] { HabilitaMarc(); });
     connect(BotoColorMarc, &QPushButton::clicked, this, [this] {
@@ -427,7 +631,7 @@ void TVQTADEFPF::HabilitaMarc()
 
 void TVQTADEFPF::Accepta()
 {
-    if (!fDades || !fAccesTotal)
+    if (!fDades || !fAccesTotal || !ComprovaImatge())
         return;
     fDades->Forma = ComboBoxForma->currentIndex() + 1;
     fDades->Dibujo = ImatgeEscollida();
@@ -445,7 +649,7 @@ TVQTADEFOF::TVQTADEFOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
 {
     setObjectName(QStringLiteral("VQTADEFOF"));
     setWindowTitle(Tx(50450, "Propiedades del Ornamento"));
-    PreparaImatges(100, 101);
+    PreparaImatges(100, 101, PrimeraImatgeUsuariOrnament);
 }
 
 void TVQTADEFOF::IndicaDades(tVQDadesDibuixOrnamento* parDades, bool parPlantilla)
@@ -460,7 +664,7 @@ void TVQTADEFOF::IndicaDades(tVQDadesDibuixOrnamento* parDades, bool parPlantill
 
 void TVQTADEFOF::Accepta()
 {
-    if (!fDades || !fAccesTotal)
+    if (!fDades || !fAccesTotal || !ComprovaImatge())
         return;
     fDades->Dibujo = ImatgeEscollida();
     fDades->ColorFijo = ColorFijo;

@@ -15,6 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
+// The file of a new user picture: the open-picture dialog, or the hook tests install (empty: cancel).
+QString DemanaFitxerImatgeTaules(QWidget* parPare);
+inline std::function<QString(QWidget* parPare)> OnDemanaFitxerImatgeTaules;
+
 // What every property dialog shares: the accept and cancel buttons, the picture choice (built-in
 // pictures and the plain colour) and the colour being edited.
 class TVQTADEFAF : public TZ72FinestraF {
@@ -30,13 +34,40 @@ public:
     TColor ColorFijo = clVQBlanc;
     bool fAccesTotal = true;
 
+    // The user's own pictures of the range: read one into a slot and delete the chosen one.
+    QPushButton* BotoLlegirImatge = nullptr;
+    QPushButton* BotoEsborrarImatge = nullptr;
+    // The picture number when the dialog opened.
+    int fNumImgInicial = -1;
+
     // The picture number chosen (the colour number for the plain colour).
     int ImatgeEscollida() const;
     void EscullImatge(int parNumero);
+    // The choice is the plain colour or a picture that exists.
+    bool ImatgeValida() const;
+    // The user slots shown (the highest stored slot + 1).
+    int NombreImatgesUsuari() const { return fNumImgsUsuari; }
+
+    // Reads a picture file into a user slot: the chosen one when a user picture is chosen, else
+    // the first free slot (a new one at the end while fewer than 40). True when stored.
+    bool LlegeixImatgeUsuari();
+    // Deletes the chosen user picture after asking; true when deleted.
+    bool EsborraImatgeUsuariEscollida();
+    // The designer's answers: a user picture was stored again (its cached picture is stale) or
+    // deleted (every object that showed it takes the default).
+    std::function<void(int parNumero)> OnImatgeUsuariCanviada;
+    std::function<void(int parNumero)> OnImatgeUsuariEsborrada;
+
+    void reject() override;
+    // Delete on the picture choice deletes the chosen user picture.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
-    // Fills the picture choice with the colour number and the built-in pictures from parPrimer.
-    void PreparaImatges(int parColor, int parPrimer);
+    // Fills the picture choice with the colour number, the built-in pictures from parPrimer and
+    // the user's pictures from parPrimerUsuari (-1: none).
+    void PreparaImatges(int parColor, int parPrimer, int parPrimerUsuari = -1);
+    // Accepts the dialog's values only with a valid picture (else says so and stays open).
+    bool ComprovaImatge();
     // The controls in a column; the buttons at the bottom.
     void AfegeixFila(const QString& parEtiqueta, QWidget* parControl);
     virtual void Accepta() = 0;
@@ -44,6 +75,12 @@ protected:
     QWidget* fCos = nullptr;
     int fFiles = 0;
     int fColorImatge = 200;
+    int fPrimerUsuari = -1;
+    int fNumImgsUsuari = 0;
+
+private:
+    void ActualitzaItemUsuari(int parSlot, const QImage& parImatge);
+    void HabilitaImatgesUsuari();
 };
 
 

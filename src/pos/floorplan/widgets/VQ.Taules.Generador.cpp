@@ -40,8 +40,8 @@ TVQTADEFF::TVQTADEFF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
     BtnPuntero = BotoPeu(PanellPeu, QStringLiteral("BtnPuntero"), Tx(50302, "Puntero"));
     BtnMesas = BotoPeu(PanellPeu, QStringLiteral("BtnMesas"), Tx(50303, "Mesas"));
     BtnOrnamentos = BotoPeu(PanellPeu, QStringLiteral("BtnOrnamentos"), Tx(50304, "Ornamentos"));
-    BtnParedesSuelos = BotoPeu(PanellPeu, QStringLiteral("BtnParedesSuelos"), Tx(50305, "Paredes y\nSuelos"));
-    BotoDefZones = BotoPeu(PanellPeu, QStringLiteral("BotoDefZones"), Tx(50306, "Definir\nZonas"));
+    BtnParedesSuelos = BotoPeu(PanellPeu, QStringLiteral("BtnParedesSuelos"), Tx(50305, "Paredes y\nSuelos").replace(u'#', u'\n'));
+    BotoDefZones = BotoPeu(PanellPeu, QStringLiteral("BotoDefZones"), Tx(50306, "Definir\nZonas").replace(u'#', u'\n'));
     Aceptar = BotoPeu(PanellPeu, QStringLiteral("Aceptar"), Tx(50370, "Aceptar"));
     fGrupEines = new QButtonGroup(this);
     fGrupEines->setExclusive(true);
@@ -378,15 +378,58 @@ void TVQTADEFF::RefrescaZonaActiva()
         ZonaActiva()->update();
 }
 
+void TVQTADEFF::EsborraImatgeUsuarideLlista(int parNumero)
+{
+    AlliveraBitmapLlistaUsuari(parNumero);
+    if (DadesPredefinidesOrnamento && DadesPredefinidesOrnamento->Dibujo == parNumero)
+        DadesPredefinidesOrnamento->Dibujo = 101;
+    if (DadesPredefinidesParedSuelo && DadesPredefinidesParedSuelo->Dibujo == parNumero)
+        DadesPredefinidesParedSuelo->Dibujo = 201;
+    for (tZ72ZonaAmbSprites* zona : LlistaZones) {
+        if (!zona)
+            continue;
+        if (tVQDadesDibuixZona* z = DadesZona(zona); z && z->Dibujo == parNumero) {
+            z->Dibujo = 200;
+            AdaptaPropietatsZonaPerPaint(zona);
+        }
+        for (tZ72Sprite* s : zona->LlistaSprites->Items()) {
+            tVQDadesObjecte* d = DadesSprite(s);
+            if (!d)
+                continue;
+            if (d->TipusObjecte() == tVQDadesObjecte::Ornamento) {
+                auto* o = static_cast<tVQDadesDibuixOrnamento*>(d);
+                if (o->Dibujo == parNumero) {
+                    o->Dibujo = 101;
+                    const QPixmap* pix = DonaBitmap(101);
+                    s->Dibuix = pix ? *pix : QPixmap();
+                }
+            } else if (d->TipusObjecte() == tVQDadesObjecte::ParedSuelo) {
+                auto* p = static_cast<tVQDadesDibuixParedSuelo*>(d);
+                if (p->Dibujo == parNumero) {
+                    p->Dibujo = 201;
+                    const QPixmap* pix = DonaBitmap(201);
+                    s->Dibuix = pix ? *pix : QPixmap();
+                }
+            }
+        }
+        zona->update();
+    }
+}
+
 bool TVQTADEFF::EditaPropietatsObjecte(tVQDadesObjecte* parObjecte, tZ72Sprite* parSprite, bool parPlantilla)
 {
     if (!parObjecte)
         return false;
     const tZ72Opcions opcions;
+    const auto lligaImatges = [this](TVQTADEFAF& parDialeg) {
+        parDialeg.OnImatgeUsuariCanviada = [this](int n) { AlliveraBitmapLlistaUsuari(n); };
+        parDialeg.OnImatgeUsuariEsborrada = [this](int n) { EsborraImatgeUsuarideLlista(n); };
+    };
     switch (parObjecte->TipusObjecte()) {
     case tVQDadesObjecte::Zona: {
         TVQTADEFZF dlg(this, 50301, opcions);
         dlg.ExecutaFormCreate();
+        lligaImatges(dlg);
         dlg.NombreZones = [this] { return int(LlistaZones.size()); };
         dlg.AfegeixZona = [this] { return DadesZona(AfegeixZona()); };
         dlg.EsborraZona = [this] {
@@ -416,6 +459,7 @@ bool TVQTADEFF::EditaPropietatsObjecte(tVQDadesObjecte* parObjecte, tZ72Sprite* 
     case tVQDadesObjecte::Ornamento: {
         TVQTADEFOF dlg(this, 50301, opcions);
         dlg.ExecutaFormCreate();
+        lligaImatges(dlg);
         auto* o = static_cast<tVQDadesDibuixOrnamento*>(parObjecte);
         dlg.IndicaDades(o, parPlantilla);
         if (dlg.exec() != QDialog::Accepted)
@@ -430,6 +474,7 @@ bool TVQTADEFF::EditaPropietatsObjecte(tVQDadesObjecte* parObjecte, tZ72Sprite* 
     case tVQDadesObjecte::ParedSuelo: {
         TVQTADEFPF dlg(this, 50301, opcions);
         dlg.ExecutaFormCreate();
+        lligaImatges(dlg);
         auto* p = static_cast<tVQDadesDibuixParedSuelo*>(parObjecte);
         const int formaAbans = p->Forma;
         dlg.IndicaDades(p, parPlantilla);

@@ -47,6 +47,9 @@ public:
     // Adds a zone at the end and makes it the active one.
     tZ72ZonaAmbSprites* AfegeixZona();
     void RefrescaZonaActiva();
+    // A user picture was deleted: every zone, ornament, wall and floor (and tool template) that
+    // showed it takes its range's default (200, 101, 201).
+    void EsborraImatgeUsuarideLlista(int parNumero);
     // The property dialog of an object or zone (parPlantilla: a tool's template); true on OK.
     bool EditaPropietatsObjecte(tVQDadesObjecte* parObjecte, tZ72Sprite* parSprite, bool parPlantilla);
     // Opens the active zone's dialog (the "Definir Zonas" button).

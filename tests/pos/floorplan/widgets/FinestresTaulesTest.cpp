@@ -2,6 +2,8 @@
 // reader from editing and saves the plan on accepting; the table dialog refuses repeated numbers
 // and too many chairs; the live map paints the tables' states and follows the documents saved.
 #include "EmpresaProva.h"
+#include "VQ.Defs.DretsAcces.h"
+#include "VQ.Operacions.TPV.h"
 #include "VQ.Taules.Dibuix.h"
 #include "VQ.Taules.Emmagatzematge.h"
 #include "VQ.Taules.Execucio.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -325,3 +328,43 @@ TEST_P(FinestresTaules, TheTouchMapAnswersTheTablePicked)
 }
 
 EMPRESA_PROVA_MOTORS(FinestresTaules);
+
+namespace {
+
+// The same plan as above in short: zone 0 with table 1, zone 1 with table 20.
+class ZonaMapa : public FinestresTaules {};
+
+}  // namespace
+
+TEST_P(ZonaMapa, TheLiveMapOpensOnTheZoneOfTheSaleWindowsTable)
+{
+    CreaVenedorZero();
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (0,'CONTADO')"));
+    Executa(QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NOMBRE) VALUES (1,'Z',0,'Sala')"));
+    Executa(QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NOMBRE) VALUES (2,'Z',1,'Terraza')"));
+    Executa(QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NUMERO,M_FORMA,M_PERSONAS,M_POS_HOR,M_POS_VER,"
+                           "M_ANCHURA,M_ALTURA) VALUES (3,'M',0,1,1,4,1000,1000,2000,2500)"));
+    Executa(QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NUMERO,M_FORMA,M_PERSONAS,M_POS_HOR,M_POS_VER,"
+                           "M_ANCHURA,M_ALTURA) VALUES (4,'M',1,20,2,6,1000,1000,2500,3000)"));
+    std::unique_ptr<TVQTPV> tpv(new TVQTPV(nullptr, OperacioTPV, tZ72Opcions()));
+    tpv->ExecutaFormCreate();
+    VQTPV = tpv.get();
+    const auto restaura = qScopeGuard([] { VQTPV = nullptr; });
+    struct Cas {
+        const char* taula;
+        int zona;
+    } casos[] = {{"20", 1}, {"1", 0}, {"", 0}, {"77", 0}};
+    for (const Cas& c : casos) {
+        tpv->EditNumeroTaula->setText(QString::fromLatin1(c.taula));
+        std::unique_ptr<TVQTAEXEF> f(Obre<TVQTAEXEF>());
+        EXPECT_EQ(f->IndexZonaActiva, c.zona) << c.taula;
+    }
+    // Without a table, the zone the sale window remembers for its waiter.
+    tpv->Dades().VQLlistaSessioVenedorZona = {QStringLiteral("3 1")};
+    tpv->EditNumeroTaula->clear();
+    tpv->EditNumeroCambreroVenedor->setText(QStringLiteral("3"));
+    std::unique_ptr<TVQTAEXEF> f(Obre<TVQTAEXEF>());
+    EXPECT_EQ(f->IndexZonaActiva, 1);
+}
+
+EMPRESA_PROVA_MOTORS(ZonaMapa);

@@ -1,0 +1,222 @@
+// The reservation book journey: after the first start a waiter opens Procesos > Reservas, books
+// two tables for tonight (the same table twice, which the book points out), saves, copies the day
+// to tomorrow's lunch; Informes > Reservas lists tonight's bookings on screen; the purge of the
+// book removes tonight and keeps tomorrow. Then the manager reads a picture of his own into the
+// ornaments of Definir operaciones > Distribución Mesas, which stores it in the company.
+#include "Recorregut.h"
+
+#include "Llistats.Preview.Finestra.h"
+#include "Z72.Controls.Boto.h"
+#include "VQ.Reserves.Manteniment.h"
+#include "VQ.Taules.Generador.h"
+#include "VQ.Taules.Generador.Propietats.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.Llistats.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+QVariant Valor(const QString& sql)
+{
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    const QVariant v = q.Value(0);
+    q.Close();
+    return v;
+}
+
+void Escriu(TVQRMMF* f, int fila, int col, const QString& text)
+{
+    f->Reixa->setCurrentCell(fila, col);
+    f->Reixa->item(fila, col)->setText(text);
+    QCoreApplication::processEvents();
+}
+
+int FilaFixa(TZ72LLISTF* f, const QString& text)
+{
+    for (int i = 0; i < f->ReixaFixes->rowCount(); ++i)
+        for (int c = 0; c < f->ReixaFixes->columnCount(); ++c)
+            if (f->ReixaFixes->item(i, c) && f->ReixaFixes->item(i, c)->text().contains(text))
+                return i;
+    return -1;
+}
+
+TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    const QString png = root.file(QStringLiteral("maceta.png"));
+    {
+        QImage img(48, 48, QImage::Format_RGB32);
+        img.fill(QColor(30, 140, 60));
+        img.save(png);
+    }
+    QStringList vist;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        // Procesos > Reservas.
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioReserves);
+        auto* f = sub ? qobject_cast<TVQRMMF*>(sub->widget()) : nullptr;
+        if (!f) {
+            ADD_FAILURE() << "the reservation book did not open";
+            main.close();
+            return;
+        }
+        const QDate avui = f->Codi->date();
+        user.Picture(sub, QStringLiteral("reservations-empty"));
+        f->PosaServei(ServeiSopar);
+        QTest::mouseClick(f->BotoCarrega, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        vist << QString::number(f->Reixa->rowCount());
+        Escriu(f, 0, TVQRMMF::colNom, QStringLiteral("GARCIA"));
+        Escriu(f, 0, TVQRMMF::colPersones, QStringLiteral("4"));
+        Escriu(f, 0, TVQRMMF::colTaula, QStringLiteral("5"));
+        Escriu(f, 0, TVQRMMF::colHora, QStringLiteral("2130"));
+        QTest::mouseClick(f->BotoAfegeix, Qt::LeftButton);
+        Escriu(f, 1, TVQRMMF::colNom, QStringLiteral("LOPEZ"));
+        Escriu(f, 1, TVQRMMF::colPersones, QStringLiteral("2"));
+        // The same table again: the book says so and keeps it.
+        user.ExpectMessage(QStringLiteral("Aceptar"));
+        Escriu(f, 1, TVQRMMF::colTaula, QStringLiteral("5"));
+        Escriu(f, 1, TVQRMMF::colHora, QStringLiteral("21"));
+        Escriu(f, 1, TVQRMMF::colObservacio, QStringLiteral("Cumpleaños"));
+        user.Picture(sub, QStringLiteral("reservations-tonight"));
+        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME WHERE R_SERVICIO='C'")).toString()
+             << Valor(QStringLiteral("SELECT R_HORA FROM KDRME WHERE R_LINEA=1")).toString();
+        // Copied to tomorrow's lunch.
+        f->Reixa->clearSelection();
+        QTest::mouseClick(f->BotoCopia, Qt::LeftButton);
+        QTest::mouseClick(f->BotoBuida, Qt::LeftButton);
+        f->Codi->setDate(avui.addDays(1));
+        f->PosaServei(ServeiDinar);
+        QTest::mouseClick(f->BotoCarrega, Qt::LeftButton);
+        f->Reixa->setCurrentCell(0, 0);
+        QTest::mouseClick(f->BotoEnganxa, Qt::LeftButton);
+        user.Picture(sub, QStringLiteral("reservations-pasted"));
+        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME WHERE R_SERVICIO='A'")).toString();
+        QTest::mouseClick(f->BotoBuida, Qt::LeftButton);
+
+        // Informes > Reservas: the list of tonight on screen.
+        QMdiSubWindow* grup = OpenByOperation(main, OperacioInformesReserves);
+        TZ72LLISTF* llistes = TZ72LLISTF::Finestra();
+        if (!grup || !llistes) {
+            ADD_FAILURE() << "the reservation reports did not open";
+        } else {
+            vist << QString::number(llistes->ReixaFixes->rowCount());
+            user.Picture(grup, QStringLiteral("reservation-reports"));
+            const int fila = FilaFixa(llistes, QStringLiteral("Lista de reservas"));
+            llistes->ReixaFixes->setFocus();
+            llistes->SeleccionaFila(llistes->ReixaFixes, fila >= 0 ? fila : 0);
+            WaitFor([] { return false; }, 200);
+            user.Picture(grup, QStringLiteral("reservation-list-questions"));
+            user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist](QWidget* w) {
+                auto* p = static_cast<TLLPreviewF*>(w);
+                WaitFor([] { return false; }, 400);
+                user.Picture(p, QStringLiteral("reservation-list-preview"));
+                vist << QStringLiteral("preview");
+                p->Cancelar->click();
+            });
+            QApplication::setActiveWindow(llistes->BotoINT->window());
+            llistes->BotoINT->setFocus(Qt::TabFocusReason);
+            WaitFor([llistes] { return llistes->BotoINT->hasFocus(); }, 1000);
+            if (tZ72LISRDef* def = llistes->DefinicioFinestraActual())
+                def->RefrescaBotonsSegonsPosicio();
+            llistes->BotoINT->click();
+            WaitFor([&user] { return user.ScriptDone(); }, 15000);
+            grup->close();
+            QCoreApplication::processEvents();
+        }
+
+        // The purge: everything up to tonight.
+        main.AreaMDI()->setActiveSubWindow(sub);
+        user.Expect(QStringLiteral("VQRMAGF"), [&user, avui](QWidget* w) {
+            auto* p = qobject_cast<TVQRMAGF*>(w);
+            if (!p) {
+                w->close();
+                return;
+            }
+            p->Fecha->setDate(avui);
+            user.Picture(p, QStringLiteral("reservation-purge"));
+            ScriptedUser::Click(p, QStringLiteral("BotoINT"));
+        });
+        QTest::mouseClick(f->BotoPurga, Qt::LeftButton);
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME")).toString();
+        sub->close();
+        QCoreApplication::processEvents();
+
+        // The manager's own picture for the ornaments: the ornaments tool pressed twice opens its
+        // template's dialog, where "Leer Imagen" reads the file.
+        OnDemanaFitxerImatgeTaules = [png](QWidget*) { return png; };
+        user.Expect(QStringLiteral("VQTADEFF"), [&user, &vist](QWidget* w) {
+            auto* d = qobject_cast<TVQTADEFF*>(w);
+            if (!d || !WaitFor([d] { return d->CarregatsObjectes; })) {
+                ADD_FAILURE() << "the designer did not load";
+                if (w)
+                    w->close();
+                return;
+            }
+            user.Expect(QStringLiteral("VQTADEFOF"), [&user, &vist](QWidget* o) {
+                auto* dlg = qobject_cast<TVQTADEFOF*>(o);
+                if (!dlg || !dlg->BotoLlegirImatge) {
+                    o->close();
+                    return;
+                }
+                ScriptedUser::Click(dlg, QStringLiteral("BotoLlegirImatge"));
+                vist << QString::number(dlg->ImatgeEscollida());
+                user.Picture(dlg, QStringLiteral("ornament-own-picture"));
+                ScriptedUser::Click(dlg, QStringLiteral("BotoINT"));
+            });
+            QTest::mouseClick(d->BtnOrnamentos, Qt::LeftButton);
+            QTest::mouseClick(d->BtnOrnamentos, Qt::LeftButton);
+            WaitFor([&user] { return user.ScriptDone(); }, 5000);
+            vist << QString::number(d->DadesPredefinidesOrnamento->Dibujo);
+            tZ72ZonaAmbSprites* sala = d->ZonaActiva();
+            QTest::mouseMove(sala, QPoint(200, 160));
+            QTest::mouseClick(sala, Qt::LeftButton, {}, QPoint(200, 160));
+            user.Picture(d, QStringLiteral("designer-own-ornament"));
+            ScriptedUser::Click(d, QStringLiteral("Aceptar"));
+        });
+        TriggerWhenEnabled(main, 50008);
+        WaitFor([] { return !TVQTADEFF::Actiu; });
+        OnDemanaFitxerImatgeTaules = nullptr;
+        vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDANX WHERE X_TABLA='TPT_O'")).toString()
+             << Valor(QStringLiteral("SELECT COUNT(*) FROM KDMES WHERE M_TIPO_REG='O' AND M_DIBUJO=160")).toString();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(vist.join(u','), QStringLiteral("1,2,21:30,2,2,preview,2,160,160,1,1")) << vist.join(u',').toStdString() << user.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(user.ScriptDone());
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
