@@ -119,8 +119,13 @@ QString TextCella(const QVariant& v, tZ72TipusDada tipus)
         const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
         return d.isValid() ? d.toString(S("dd/MM/yy")) : QString();
     }
-    if (tipus == tCaracter)
-        return v.toString();
+    if (tipus == tCaracter) {
+        // Fixed-width columns come back padded on some engines.
+        QString t = v.toString();
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    }
     return MonedaAText(VariantAMoneda(v));
 }
 
@@ -429,6 +434,9 @@ bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
     if (TipusDocument == eFactura)
         CSerie->setText(r.Serie);
     Numero->setText(r.Numero);
+    // The proposed number is the one the edit holds from now on: leaving it unchanged keeps the
+    // automatic numbering.
+    Numero->TexteInicial = r.Numero;
     if (compraFactura)
         NumeroFCO->setText(r.NumeroFCO);
     NumeroInternComandaVenda = r.NumeroIntern;
