@@ -622,7 +622,7 @@ QString TextLiniaOcasional(const QVariantMap& f)
 void LlegeixLinies(tZ72DadesDeThread& c, const QString& canal, const QString& serie, qint64 numero, bool unPart,
                    const QString& columnaPart, int client, bool ocasional, tKDDocumentCarregat& d)
 {
-    QString sql = S("SELECT KDLIN.*,KDART.A_REF_PROV AS ART_REF_PROV FROM KDLIN LEFT JOIN KDART ON A_CODIGO=L_CODIGO "
+    QString sql = S("SELECT KDLIN.*,KDART.A_REF_PROV FROM KDLIN LEFT JOIN KDART ON A_CODIGO=L_CODIGO "
                     "WHERE (L_CANAL=:lcanal) AND (L_SERIE=:lserie) AND (L_NUM_DOC=:lnumdoc) ");
     if (unPart)
         sql += S("AND (") + columnaPart + S("=:lnumcli) ");

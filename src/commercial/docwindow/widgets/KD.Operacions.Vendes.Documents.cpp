@@ -344,6 +344,7 @@ int TKDVECL::CarregaDadesClientProveidor(bool parAplicaDefectes)
     if (d.AvisComentari)
         Avisa(39663, {camp("C_NUMERO").toString().trimmed(), camp("C_EMPRESA").toString().trimmed(),
                       d.Comentari.mid(1)});
+    fDadesParticipantAplicades = Client->text().trimmed();
     if (venda && TipusDocument == ePlantilla) {
         if (ClavePlantilla->text().trimmed().isEmpty())
             ClavePlantilla->setText(S("0"));
@@ -443,13 +444,9 @@ bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
     EsComandaVendaAmbNumeracioAutomatica = r.NumeracioAutomatica && TipusDocument == eComanda;
     EsAlbaraVendaAmbNumeracioAutomatica = r.NumeracioAutomatica && TipusDocument == eAlbara;
     // The party's terms when they were not read on leaving the party.
-    if (!Client->text().trimmed().isEmpty()) {
-        const QString numero = QString::number(std::abs(kdvecl::LlegeixEnter(Client->text())));
-        const QString columna = EstatCompraVenda == eVenda ? S("C_NUMERO") : S("P_NUMERO");
-        if (fParticipant.fBuscaValorOpcio(columna).toString().trimmed() != numero &&
-            CarregaDadesClientProveidor(true) == 4)
-            return false;
-    }
+    if (!Client->text().trimmed().isEmpty() && Client->text().trimmed() != fDadesParticipantAplicades &&
+        CarregaDadesClientProveidor(true) == 4)
+        return false;
     if (AvisaRiscSuperat(true)) {
         PosaTotEnBlanc();
         return false;

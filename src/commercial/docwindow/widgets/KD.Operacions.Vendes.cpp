@@ -1164,6 +1164,7 @@ void TKDVECL::PosaTotEnBlanc()
     NumeroInternAlbaraCompra.clear();
     DiaPagoA = DiaPagoB = 0;
     TotalCarregat = Money();
+    fDadesParticipantAplicades.clear();
     Numero->setFocusPolicy(Qt::StrongFocus);
     Divisa->setEnabled(false);
     PreparaCapcaleraSegonsTipusDocument();
@@ -1343,6 +1344,13 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         PosicioPerControl(watched);
     if (e->type() == QEvent::FocusIn && watched == Client)
         ClientEnEntrar = Client->text();
+    // A purchase invoice is looked up by its number or by the supplier's, never by both.
+    if (e->type() == QEvent::FocusIn && fEstat == etBuit && EstatCompraVenda == eCompra && TipusDocument == eFactura) {
+        if (watched == Numero)
+            NumeroFCO->clear();
+        else if (watched == NumeroFCO)
+            Numero->clear();
+    }
     if (e->type() == QEvent::FocusOut && !fSortintCapcalera) {
         const auto motiu = static_cast<QFocusEvent*>(e)->reason();
         if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason) {

@@ -250,6 +250,7 @@ private:
     void MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& parDocument);
     bool IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& parIdentificacio);
     QString ClientEnEntrar;
+    QString fDadesParticipantAplicades;  // the party text whose terms the header holds
 
     // The party's record as last loaded (empty: no party).
     tZ72Opcions fParticipant;
