@@ -805,6 +805,32 @@ TEST_P(DocumentsFinestra, LeavingThePartyAndTheSeries)
     EXPECT_EQ(f->Missatges, QList<int>{39615});
 }
 
+TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
+{
+    // A customer whose credit is -1 is always over it: a new document is refused.
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CRED_CON,C_RIESGO) VALUES (27,'SIN CREDITO',0,-1,0)"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("27"), QString());
+    EXPECT_EQ(f->Missatges, QList<int>{39635});
+    EXPECT_EQ(f->Estat(), etBuit);
+    tZ72BDLock altre;
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=27"), tZ72BD_Empresa, U("MARTA")));
+    altre.Release_Lock();
+    // Credit 0 never warns; a delivery note dated outside the fiscal year is refused on leaving
+    // the date, one inside it passes.
+    f->Missatges.clear();
+    f->PosaTotEnBlanc();
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    f->Data->setText(U("31/12/25"));
+    EXPECT_FALSE(f->DataExit());
+    EXPECT_EQ(f->Missatges, QList<int>{39938});
+    f->Data->setText(U("02/01/26"));
+    EXPECT_TRUE(f->DataExit());
+}
+
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);
 
 }  // namespace

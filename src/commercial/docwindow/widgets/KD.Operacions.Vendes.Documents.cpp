@@ -4,6 +4,7 @@
 #include "KD.Operacions.Vendes.Documents.h"
 #include "KD.Operacions.Vendes.h"
 
+#include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "Z72.Controls.Boto.h"
@@ -221,6 +222,25 @@ int TKDVECL::DonaUltimNumeroSerie(const QString& parSerie)
 }
 
 bool TKDVECL::PotModificarDocument() const { return !DocumentParcial; }
+
+bool TKDVECL::DataExit()
+{
+    // Only a document being typed, and only delivery notes and invoices.
+    if (!Connectada() || fEstat != etAlta || (TipusDocument != eAlbara && TipusDocument != eFactura))
+        return true;
+    if (Data->text().trimmed().isEmpty())
+        Data->SetDate(QDateTime(DataTreball(), QTime()));
+    const QDate data = Data->Date().date();
+    const int m = kdvecl::DataDinsExercici(data.isValid() ? data : DataTreball(),
+                                           Context()->Exercici(), TipusDocument == eFactura,
+                                           [](const QDate& d) { return MesBloquejat(d, Context()); });
+    if (!m)
+        return true;
+    Avisa(m);
+    if (m == 39634)
+        Data->setText(Data->TexteInicial);
+    return false;
+}
 
 // --- Header checks -----------------------------------------------------------------------------------
 
@@ -456,7 +476,7 @@ bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
         return false;
     }
     const QDate avui = DataTreball();
-    const QString any = Context()->ValorINI(S("I_EJERCIC")).toString().trimmed();
+    const QString any = Context()->Exercici().trimmed();
     QDate data = avui;
     if (TipusDocument == ePlantilla && any.toInt() > 0)
         data = QDate(any.toInt(), 1, 1);

@@ -459,7 +459,7 @@ void TKDVECL::FormCreate()
     LockPRO = std::make_unique<tZ72BDLock>();
     Client->OnValida = [this](tZ72Edit*, QString& v, bool m) { return ClientValida(v, m); };
     Numero->OnValida = [this](tZ72Edit*, QString& v, bool m) { return NumeroValida(v, m); };
-    for (tZ72Edit* e : {Client, CSerie, Numero, NumeroFCO})
+    for (tZ72Edit* e : {Client, CSerie, Numero, NumeroFCO, Data})
         e->installEventFilter(this);
     fCreat = true;
     ObraTaules();
@@ -1360,6 +1360,10 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
             else if (watched == CSerie && !CSerieExit())
                 QMetaObject::invokeMethod(
                     this, [this] { if (CSerie->isEnabled() && CSerie->isVisible()) CSerie->setFocus(); },
+                    Qt::QueuedConnection);
+            else if (watched == Data && !DataExit())
+                QMetaObject::invokeMethod(
+                    this, [this] { if (Data->isEnabled() && Data->isVisible()) Data->setFocus(); },
                     Qt::QueuedConnection);
             fSortintCapcalera = false;
         }

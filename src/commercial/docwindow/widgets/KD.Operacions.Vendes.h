@@ -205,6 +205,9 @@ public:
     bool NumeroValida(QString& parValor, bool parMostrarMissatges);
     // Leaving the series: its checks and the party's sign; false sends the focus back.
     bool CSerieExit();
+    // Leaving the date of a delivery note or invoice being typed: inside the fiscal year and, on
+    // invoices, outside a locked month; false sends the focus back.
+    bool DataExit();
     bool BloquejaClient();
     bool BloquejaProveidor();
     void DesbloquejaClient();
