@@ -383,6 +383,11 @@ TEST_P(DocumentsGuardats, OtherKindsFoundByNumberPartyAndReference)
             EXPECT_EQ(std::abs(r.Client), c.clientTrobat);
         }
     }
+    // A reference of another document of the party is taken; the document's own is not.
+    EXPECT_TRUE(ReferenciaDAltreDocument(context, U("C1"), U(""), 25, 17, 0));
+    EXPECT_FALSE(ReferenciaDAltreDocument(context, U("C1"), U("A"), 25, 17, 900));
+    EXPECT_FALSE(ReferenciaDAltreDocument(context, U("C1"), U("A"), 26, 17, 0));
+    EXPECT_TRUE(ReferenciaDAltreDocument(context, U("P2"), U("A"), -3, 44, 6));
     // A new order proposes its internal number with the reference.
     Executa(U("UPDATE KDINI SET I_N_PEDCLI=50"));
     const tKDIdentificacio r = Busca(eVenda, eComanda, "26", "", "");

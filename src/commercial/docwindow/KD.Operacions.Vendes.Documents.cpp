@@ -353,6 +353,20 @@ int ProposaNumero(tZ72DadesDeThread& parContext, const QString& parCanal, const 
     return 0;
 }
 
+bool ReferenciaDAltreDocument(tZ72DadesDeThread& parContext, const QString& parCanal, const QString& parSerie,
+                              int parClient, qint64 parReferencia, qint64 parNumeroIntern)
+{
+    const QString columna = parCanal.startsWith(u'C') ? S("L_NUM_CLI") : S("L_NUM_PRO");
+    const QVariant v = Primer(parContext,
+                              S("SELECT L_NUM_DOC FROM KDLIN WHERE (L_CANAL=:pcanal) AND (L_SERIE=:pserie) AND (") +
+                                  columna + S("=:ppart) AND (L_NUM_ALB=:pref) {LIMIT (1)}"),
+                              {{S("pcanal"), parCanal},
+                               {S("pserie"), parSerie.trimmed().isEmpty() ? S("A") : parSerie.trimmed()},
+                               {S("ppart"), std::abs(parClient)},
+                               {S("pref"), parReferencia}});
+    return !v.isNull() && Enter64(v.toString()) != parNumeroIntern;
+}
+
 // --- Identification -------------------------------------------------------------------------------
 
 namespace {

@@ -105,6 +105,12 @@ QString ProposaNumeroProveidor(tZ72DadesDeThread& parContext);
 // proposes none (purchase delivery notes).
 int ProposaNumero(tZ72DadesDeThread& parContext, const QString& parCanal, const QString& parSerie);
 
+// Whether the party's reference parReferencia (the number shown on sales orders and purchase
+// delivery notes) already names another document of the party than parNumeroIntern in the
+// channel and series.
+bool ReferenciaDAltreDocument(tZ72DadesDeThread& parContext, const QString& parCanal, const QString& parSerie,
+                              int parClient, qint64 parReferencia, qint64 parNumeroIntern);
+
 // The header as the identification reads it.
 struct tKDCercaDocument {
     tEstatCompraVenda Costat = eVenda;

@@ -37,6 +37,8 @@ QString TextMissatgeDefecte(int id)
     case 39214: return S("Este cliente lo está modificando el usuario %s en otro puesto.");
     case 39215: return S("Este proveedor lo está modificando el usuario %s en otro puesto.");
     case 39216: return S("No se puede reservar el proveedor: otro puesto lo está usando.");
+    case 39224: return S("Este número de pedido ya lo tiene otro pedido del cliente.");
+    case 39225: return S("Este número de albarán ya lo tiene otro albarán del proveedor.");
     case 39575: return S("La serie debe ser una letra de la A a la %s o el carácter _");
     case 39578: return S("La serie debe quedar en blanco o ser el carácter _");
     case 39579: return S("No existe esta factura.");
@@ -381,6 +383,26 @@ void TKDVECL::ClientExit()
     const bool obert = fEstat == etAlta || fEstat == etModificant;
     const int nou = std::abs(kdvecl::LlegeixEnter(Client->text()));
     if (obert && nou != std::abs(kdvecl::LlegeixEnter(ClientEnEntrar))) {
+        // On sales orders and purchase delivery notes the number is the party's own reference:
+        // it must not name another document of the new party.
+        const bool comanda = EstatCompraVenda == eVenda && TipusDocument == eComanda;
+        const bool albaraCompra = EstatCompraVenda == eCompra && TipusDocument == eAlbara;
+        if (comanda || albaraCompra) {
+            bool usat = false;
+            try {
+                usat = kdvecl::ReferenciaDAltreDocument(
+                    *Context(), CanalActual(), SerieActual(), nou, kdvecl::LlegeixEnter(Numero->text()),
+                    kdvecl::LlegeixEnter(comanda ? NumeroInternComandaVenda : NumeroInternAlbaraCompra));
+            } catch (const Exception&) {
+                usat = false;
+            }
+            if (usat) {
+                Avisa(comanda ? 39224 : 39225);
+                Client->setText(ClientEnEntrar);
+                Client->setFocus();
+                return;
+            }
+        }
         // The lock follows the party of an open document; a party held elsewhere is refused.
         const bool pres = EstatCompraVenda == eVenda ? BloquejaClient() : BloquejaProveidor();
         if (!pres) {
