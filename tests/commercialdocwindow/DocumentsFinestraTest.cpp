@@ -29,7 +29,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 // --- Header checks ------------------------------------------------------------------------------
 
-TEST(DocumentsFinestra, PartyTypedAsTheKindAllows)
+TEST(ReglesDocumentsGuardats, PartyTypedAsTheKindAllows)
 {
     struct Cas {
         const char* nom;
@@ -68,7 +68,7 @@ TEST(DocumentsFinestra, PartyTypedAsTheKindAllows)
     }
 }
 
-TEST(DocumentsFinestra, SeriesLeftWithItsPartySign)
+TEST(ReglesDocumentsGuardats, SeriesLeftWithItsPartySign)
 {
     struct Cas {
         const char* nom;
@@ -102,7 +102,7 @@ TEST(DocumentsFinestra, SeriesLeftWithItsPartySign)
     }
 }
 
-TEST(DocumentsFinestra, NumberDatesAndPaymentCodes)
+TEST(ReglesDocumentsGuardats, NumberDatesAndPaymentCodes)
 {
     EXPECT_EQ(ValidaNumero(U("999999")), 0);
     EXPECT_EQ(ValidaNumero(U("1000000")), 39615);
@@ -125,7 +125,7 @@ TEST(DocumentsFinestra, NumberDatesAndPaymentCodes)
     EXPECT_EQ(LimitaNumeroProposat(1000000), 1);
 }
 
-TEST(DocumentsFinestra, PartyTermsReachTheHeader)
+TEST(ReglesDocumentsGuardats, PartyTermsReachTheHeader)
 {
     tZ72Opcions client;
     client.fPosaValorOpcio(U("C_NUMERO"), 25);
@@ -173,7 +173,7 @@ TEST(DocumentsFinestra, PartyTermsReachTheHeader)
     EXPECT_FALSE(SistemaFacturacioDemanaConfirmacio(eFactura, 9));
 }
 
-TEST(DocumentsFinestra, NotesLocksAndCreditTexts)
+TEST(ReglesDocumentsGuardats, NotesLocksAndCreditTexts)
 {
     EXPECT_EQ(TextObservacions(U("!NO SERVIR")).Text, U("NO SERVIR"));
     EXPECT_TRUE(TextObservacions(U("!NO SERVIR")).Vermell);
@@ -187,7 +187,7 @@ TEST(DocumentsFinestra, NotesLocksAndCreditTexts)
     EXPECT_EQ(MissatgeRiscSuperat(eCompra, false, false), 39643);
 }
 
-TEST(DocumentsFinestra, RatesOfALoadedDocumentFollowTheBandsInUse)
+TEST(ReglesDocumentsGuardats, RatesOfALoadedDocumentFollowTheBandsInUse)
 {
     std::array<int, 3> iva{1800, 800, 0}, re{400, 100, 0};
     AdaptaTipusIvaCarregats(U("2012"), iva, re);
