@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "Z72.Core.BDLock.h"
+
 using empresaprova::EmpresaProva;
 
 namespace {
@@ -36,6 +38,16 @@ class FinestraProva : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
     void AvisaNoDisponible(const QString& que) override { Avisos << que; }
+    void Avisa(int id, const QStringList& args) override { Missatges << id; Arguments << args; }
+    bool Confirma(int id, const QStringList& args) override
+    {
+        Missatges << id;
+        Arguments << args;
+        return RespostaConfirma;
+    }
+    QList<int> Missatges;
+    QStringList Arguments;
+    bool RespostaConfirma = true;
     void AvisaSubcompteRefusat() override { ++Refusats; }
     void SoAvis() override { ++Sons; }
     QString NomPrograma() const override { return Programa; }
@@ -387,8 +399,11 @@ TEST_P(FinestraDocument, ChargeSubAccountWithoutTheAccountingDatabase)
     }
 }
 
-TEST_P(FinestraDocument, AStoredDocumentsLookupIsNotThereYet)
+TEST_P(FinestraDocument, AnInvoiceNumberNoInvoiceHasIsRefusedOnceTheSeriesHoldsInvoices)
 {
+    Executa(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NOM_CLPR,F_TOTAL,F_FOR_PAGO,"
+                           "F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB) VALUES ('C','A',1,:d,'',0,'0100000',0,0,0)"),
+            {{QStringLiteral("d"), QDate(2026, 3, 10)}});
     FinestraProva* f = Obre(eVenda);
     f->SeleccionaTipus(eFactura);
     f->Client->setText(U("1"));
@@ -396,8 +411,9 @@ TEST_P(FinestraDocument, AStoredDocumentsLookupIsNotThereYet)
     f->Numero->setFocus();
     f->Numero->setText(U("5"));
     QTest::keyClick(f->Numero, Qt::Key_Return);
-    EXPECT_EQ(f->Avisos.size(), 1);
+    EXPECT_EQ(f->Missatges, QList<int>{39579});
     EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_TRUE(f->Avisos.isEmpty());
 }
 
 TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
@@ -431,7 +447,7 @@ TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
         EXPECT_EQ(f->CSerie->text(), U(c.serieMostrada));
         EXPECT_EQ(f->Numero->text(), U(c.numeroMostrat));
         EXPECT_EQ(f->NumeroFCO->text(), U(c.numeroFCO));
-        // The stored document is not read yet, and the window says so.
+        // No such document is stored, and the window says so under the footer.
         EXPECT_FALSE(f->LObservacions->text().isEmpty());
     }
     // One window per side.
@@ -441,13 +457,14 @@ TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
     EXPECT_EQ(KDVECLVendes->TipusDocument, ePressupost);
     EXPECT_TRUE(KDVECLVendes->LObservacions->text().isEmpty());
     // A document being entered is left alone.
+    KDVECLVendes->Client->setText(U("1"));
     KDVECLVendes->Numero->clear();
     KDVECLVendes->Numero->setFocus();
     QTest::keyClick(KDVECLVendes->Numero, Qt::Key_Return);
     ASSERT_EQ(KDVECLVendes->Estat(), etAlta);
     TKDVECL::KDMostraProcesVendes(U("C2"), U("A"), U("5"), U("12"));
     EXPECT_EQ(KDVECLVendes->TipusDocument, ePressupost);
-    EXPECT_TRUE(KDVECLVendes->Client->text().isEmpty());
+    EXPECT_EQ(KDVECLVendes->Client->text(), U("1"));
 }
 
 TEST_P(FinestraDocument, TabsAndEntryFollowTheChannelRights)
@@ -605,7 +622,7 @@ TEST_P(FinestraDocument, DigitalLevyAndGreenDotAtOpening)
 TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
 {
     CreaVenedorZero();
-    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (9,'CON RECARGO',0,'R')"));
+    Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA,C_DTO_GRAL) VALUES (9,'CON RECARGO',0,'R',5)"));
     Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (10,'EXENTO',0,'E')"));
     FinestraProva* f = Obre(eVenda);
     f->SeleccionaTipus(eAlbara);
@@ -631,5 +648,189 @@ TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
 }
 
 EMPRESA_PROVA_MOTORS(FinestraDocument);
+
+// --- Stored documents in the window ---------------------------------------------------------------
+
+class DocumentsFinestra : public FinestraDocument {
+protected:
+    void SetUp() override
+    {
+        FinestraDocument::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_DTO_PP,C_FOR_PAGO,C_REM_BCO,C_COMENTAR,C_SIS_FACT) "
+                  "VALUES (25,'BAR CENTRAL',0,2,'0130030',7,'!NO SERVIR SIN PAGAR',0)"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_COMENTAR,C_SIS_FACT) "
+                  "VALUES (26,'CAFE NOU',0,'+PAGA AL CONTADO',9)"));
+    }
+    void Linia(const QString& canal, const QString& serie, int doc, int linia, int part, const QString& codi, int iva,
+               const QVariant& alb = QVariant())
+    {
+        Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,"
+                  "L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_ADIC1,L_ADIC2,L_TIPO_IVA,L_DTO,L_P_UNIT,"
+                  "L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) VALUES (:canal,:serie,:doc,:linia,:alb,:part,0,0,"
+                  "'0100000',0,:data,:data,:codi,'VINO TINTO',' ','','',:iva,0,2.5,4,0,0,0,'X')"),
+                {{U("canal"), canal}, {U("serie"), serie}, {U("doc"), doc}, {U("linia"), linia}, {U("alb"), alb},
+                 {U("part"), part}, {U("data"), QDate(2026, 3, 10)}, {U("codi"), codi}, {U("iva"), iva}});
+    }
+    void Identifica(FinestraProva* f, const QString& client, const QString& numero)
+    {
+        f->Client->setText(client);
+        f->Numero->setFocus();
+        f->Numero->setText(numero);
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+TEST_P(DocumentsFinestra, PartyAndNumberLoadAStoredDocumentOrStartANewOne)
+{
+    Linia(U("C2"), U("A"), 30, 1, 25, U("VINO"), 1, 30);
+    Linia(U("C2"), U("A"), 30, 2, 25, U("SERVEI"), 1, 30);
+    Executa(U("UPDATE KDINI SET I_N_ALBAR=41"));
+    FinestraProva* f = Obre(eVenda, QSize(1024, 768));
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), U("30"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(f->Reixa->Cells(Col(f, kdcCodi), 1), U("SERVEI"));
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcQuantitat), 0)), Money::fromInteger(4));
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromInteger(10));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromInteger(20));
+    EXPECT_EQ(f->Data->text(), U("10/03/26"));
+    // A shown document is not changed from the grid.
+    EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(Col(f, kdcQuantitat), 0).Editable);
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    Foto(f, QStringLiteral("carregat"));
+    // Another customer's number is refused and nothing is loaded.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    Identifica(f, U("1"), U("30"));
+    EXPECT_EQ(f->Missatges, QList<int>{39621});
+    EXPECT_EQ(f->Estat(), etBuit);
+    // The party alone starts a new delivery note with the next number, holding the customer.
+    f->Missatges.clear();
+    f->PosaTotEnBlanc();
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(f->Numero->text(), U("42"));
+    EXPECT_TRUE(f->EsAlbaraVendaAmbNumeracioAutomatica);
+    EXPECT_EQ(f->LObservacions->text(), U("NO SERVIR SIN PAGAR"));
+    EXPECT_EQ(f->LObservacions->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(f->PPago->text(), U("2"));
+    EXPECT_EQ(f->Banc->text(), U("7"));
+    tZ72BDLock altre;
+    EXPECT_FALSE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    // Clearing the window lets the customer go.
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    // Held by another user: refused, naming her.
+    Identifica(f, U("25"), QString());
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(f->Missatges, QList<int>{39214});
+    EXPECT_TRUE(f->Arguments.contains(U("MARTA")));
+    altre.Release_Lock();
+}
+
+TEST_P(DocumentsFinestra, AFourthVatTypeShowsThePartReadOnlyAndNeverSaves)
+{
+    for (int l = 1; l <= 5; ++l)
+        Linia(U("C0"), U("A"), 7, l, 25, U("VINO"), l == 5 ? 1 : l - 1);
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(ePressupost);
+    Identifica(f, U("25"), U("7"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->DocumentParcial);
+    EXPECT_EQ(f->Reixa->RowCount(), 3);
+    EXPECT_EQ(f->Missatges, QList<int>{39654});
+    EXPECT_EQ(f->LObservacions->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(Col(f, kdcCodi), 0).Editable);
+    // The confirm button says so again instead of saving.
+    f->Missatges.clear();
+    f->BotoFINClick();
+    EXPECT_EQ(f->Missatges, QList<int>{39654});
+    EXPECT_TRUE(f->Avisos.isEmpty());
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_DOC=7")).toInt(), 5);
+    f->PosaTotEnBlanc();
+    EXPECT_FALSE(f->DocumentParcial);
+}
+
+TEST_P(DocumentsFinestra, LeavingThePartyAndTheSeries)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eAlbara);
+    f->activateWindow();
+    // Billing system 9 on a delivery note asks; No leaves the party's terms out.
+    f->RespostaConfirma = false;
+    f->Client->setText(U("26"));
+    EXPECT_EQ(f->CarregaDadesClientProveidor(true), 4);
+    EXPECT_EQ(f->Missatges, QList<int>{39651});
+    // The question names the billing system (9 counts as 4, the fifth name of the list).
+    EXPECT_EQ(f->Arguments.size(), 1);
+    EXPECT_FALSE(f->Arguments.value(0).trimmed().isEmpty());
+    // Yes: the terms and the "+" notes' box for a customer typed now.
+    f->Missatges.clear();
+    f->RespostaConfirma = true;
+    EXPECT_EQ(f->CarregaDadesClientProveidor(true), 1);
+    EXPECT_EQ(f->Missatges, (QList<int>{39651, 39663}));
+    EXPECT_EQ(f->LObservacions->text(), U("PAGA AL CONTADO"));
+    // A party that does not exist is not loaded.
+    f->Client->setText(U("77"));
+    EXPECT_EQ(f->CarregaDadesClientProveidor(true), 2);
+    // The series: "_" turns the party negative, another series positive; on invoices a series
+    // after U is refused.
+    f->Client->setText(U("25"));
+    f->CSerie->setText(U("_"));
+    EXPECT_TRUE(f->CSerieExit());
+    EXPECT_EQ(f->Client->text(), U("-25"));
+    f->CSerie->setText(U(" "));
+    EXPECT_TRUE(f->CSerieExit());
+    EXPECT_EQ(f->Client->text(), U("25"));
+    f->SeleccionaTipus(eFactura);
+    f->Missatges.clear();
+    f->CSerie->setText(U("V"));
+    EXPECT_FALSE(f->CSerieExit());
+    EXPECT_EQ(f->Missatges, QList<int>{39575});
+    EXPECT_EQ(f->Arguments.last(), U("U"));
+    // "-0" on an invoice: occasional party of series "_".
+    QString v = U("-0");
+    f->Client->setText(U("-0"));
+    EXPECT_TRUE(f->ClientValida(v, true));
+    EXPECT_EQ(v, U("0"));
+    EXPECT_EQ(f->CSerie->text(), U("_"));
+    EXPECT_TRUE(f->HemEntratClientMenysCero);
+    QString n = U("1000000");
+    f->Missatges.clear();
+    EXPECT_FALSE(f->NumeroValida(n, true));
+    EXPECT_EQ(f->Missatges, QList<int>{39615});
+}
+
+TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
+{
+    // A customer whose credit is -1 is always over it: a new document is refused.
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CRED_CON,C_RIESGO) VALUES (27,'SIN CREDITO',0,-1,0)"));
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("27"), QString());
+    EXPECT_EQ(f->Missatges, QList<int>{39635});
+    EXPECT_EQ(f->Estat(), etBuit);
+    tZ72BDLock altre;
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=27"), tZ72BD_Empresa, U("MARTA")));
+    altre.Release_Lock();
+    // Credit 0 never warns; a delivery note dated outside the fiscal year is refused on leaving
+    // the date, one inside it passes.
+    f->Missatges.clear();
+    f->PosaTotEnBlanc();
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    f->Data->setText(U("31/12/25"));
+    EXPECT_FALSE(f->DataExit());
+    EXPECT_EQ(f->Missatges, QList<int>{39938});
+    f->Data->setText(U("02/01/26"));
+    EXPECT_TRUE(f->DataExit());
+}
+
+EMPRESA_PROVA_MOTORS(DocumentsFinestra);
 
 }  // namespace

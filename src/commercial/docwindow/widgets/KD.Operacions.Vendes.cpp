@@ -1,5 +1,6 @@
 #include "KD.Operacions.Vendes.h"
 #include "KD.Operacions.Vendes.Entrades.h"
+#include "KD.Operacions.Vendes.Documents.h"
 
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
@@ -225,7 +226,7 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     LabelSerieoNum = CreaLabel("LabelSerieoNum", 39537, QString(), 90, 34);
     CSerie = CreaEdit("CSerie", QStringLiteral("SERIE"), 1, 90, 50, 24);
     CSerie->Majuscules = true;
-    CSerie->CaractersValids = QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    CSerie->CaractersValids = QStringLiteral(" ABCDEFGHIJKLMNOPQRSTUVWXYZ_");
     Numero = CreaEdit("Numero", QStringLiteral("L_NUM_DOC"), 6, 118, 50, 70);
     Numero->CaractersValids = QStringLiteral("0123456789");
     LabelNumFac = CreaLabel("LabelNumFac", 39597, QString(), 200, 34);
@@ -454,6 +455,12 @@ void TKDVECL::FormCreate()
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Contrapartida->installEventFilter(this);
+    LockCLI = std::make_unique<tZ72BDLock>();
+    LockPRO = std::make_unique<tZ72BDLock>();
+    Client->OnValida = [this](tZ72Edit*, QString& v, bool m) { return ClientValida(v, m); };
+    Numero->OnValida = [this](tZ72Edit*, QString& v, bool m) { return NumeroValida(v, m); };
+    for (tZ72Edit* e : {Client, CSerie, Numero, NumeroFCO, Data})
+        e->installEventFilter(this);
     fCreat = true;
     ObraTaules();
     ColocaControls();
@@ -510,9 +517,31 @@ void MostraProces(tEstatCompraVenda parCostat, QString parCanal, QString parSeri
         f->NumeroFCO->setText(e.NumeroFCO);
     else
         f->Numero->setText(e.Numero);
-    // The identity is shown; reading a stored document's lines comes later, and the window says so
-    // rather than look like an empty document.
-    if (!e.Numero.trimmed().isEmpty() || !e.NumeroFCO.trimmed().isEmpty())
+    if (e.Numero.trimmed().isEmpty() && e.NumeroFCO.trimmed().isEmpty())
+        return;
+    // Only a stored document is shown; anything else leaves the identity typed in the header and
+    // a note under the footer (no box over the window that asked).
+    tZ72DadesDeThread* t = Context();
+    kdvecl::tKDCercaDocument h;
+    h.Costat = parCostat;
+    h.Tipus = f->TipusDocument;
+    h.Client = f->Client->text();
+    h.Serie = f->CSerie->text();
+    h.Numero = f->Numero->text();
+    h.NumeroFCO = parCostat == eCompra && f->TipusDocument == eFactura ? f->NumeroFCO->text() : QString();
+    bool carregat = false;
+    if (t && EmpresaConnectada()) {
+        try {
+            const kdvecl::tKDIdentificacio r = kdvecl::BuscaDocument(*t, h);
+            if (r.Resultat == 1) {
+                f->MostrarDocumentsDunSolCLIPCLPRO = r.ClientDonat;
+                carregat = f->CarregaDocument(r.Canal, r.Numero, 4, false, r.ClientDonat, r.Client, r.Serie);
+            }
+        } catch (const Exception&) {
+            carregat = false;
+        }
+    }
+    if (!carregat)
         f->MostraAvisDocumentNoCarregat();
 }
 
@@ -977,7 +1006,7 @@ void TKDVECL::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     }
     if (!fila)
         return;
-    const bool potModificar = fEstat == etAlta || fEstat == etModificant;
+    const bool potModificar = (fEstat == etAlta || fEstat == etModificant) && PotModificarDocument();
     if (!(potModificar && PosicioModificable(VECLPosicio))) {
         parPropietats.ColorFons = parPropietats.ColorFonsCeldesInactives;
         parPropietats.Editable = false;
@@ -1124,6 +1153,18 @@ void TKDVECL::ReixaUsuariHaInsertatFila(int parNovaFila)
 void TKDVECL::PosaTotEnBlanc()
 {
     TZ72MantGridF::PosaTotEnBlanc();
+    DesbloquejaClient();
+    DesbloquejaProveidor();
+    DocumentParcial = false;
+    HemEntratClientMenysCero = EstemBuscanSerie0Compres = ClientEnBlanc = false;
+    EsComandaVendaAmbNumeracioAutomatica = EsAlbaraVendaAmbNumeracioAutomatica = false;
+    MostrarDocumentsDunSolCLIPCLPRO = false;
+    NumeroOriginal.clear();
+    NumeroInternComandaVenda.clear();
+    NumeroInternAlbaraCompra.clear();
+    DiaPagoA = DiaPagoB = 0;
+    TotalCarregat = Money();
+    fDadesParticipantAplicades.clear();
     Numero->setFocusPolicy(Qt::StrongFocus);
     Divisa->setEnabled(false);
     PreparaCapcaleraSegonsTipusDocument();
@@ -1253,27 +1294,14 @@ void TKDVECL::PeuReixaClick()
 
 bool TKDVECL::IniciaDocumentNou()
 {
-    if (!Numero->text().trimmed().isEmpty() || !NumeroFCO->text().trimmed().isEmpty()) {
-        AvisaNoDisponible(QStringLiteral("La búsqueda de documentos guardados"));
-        return false;
-    }
-    if (!PosicioModificable(epGridCodi) && NivellDret(kdvecl::DretTipus(EstatCompraVenda, TipusDocument)) != AcNomesAlta)
-        return false;
-    SetEstat(etAlta);
-    Reixa->setEnabled(true);
-    if (Reixa->RowCount() == 0)
-        Reixa->SetRowCount(1);
-    Reixa->SetRow(0);
-    Reixa->SetCol(ColumnaSlot(kdcCodi) >= 0 ? ColumnaSlot(kdcCodi) : 0);
-    PosaPosicio(epGridCodi);
-    Reixa->SetFocus();
-    return true;
+    // The header names a stored document or a new one: found and loaded, or started with its
+    // proposed numbers.
+    return ComprovaNumero() && fEstat == etAlta;
 }
 
 void TKDVECL::MostraAvisDocumentNoCarregat()
 {
-    LObservacions->setText(QString::fromUtf8("La carga de documentos guardados no está disponible todavía: "
-                                             "el documento no se ha leído."));
+    LObservacions->setText(QString::fromUtf8("No hay ningún documento guardado con estos datos."));
     LObservacions->setToolTip(LObservacions->text());
     PosaColor(LObservacions, Qt::red);
     LObservacions->raise();
@@ -1314,6 +1342,32 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusIn && qobject_cast<tZ72Edit*>(watched) && Panell->isAncestorOf(static_cast<QWidget*>(watched)))
         PosicioPerControl(watched);
+    if (e->type() == QEvent::FocusIn && watched == Client)
+        ClientEnEntrar = Client->text();
+    // A purchase invoice is looked up by its number or by the supplier's, never by both.
+    if (e->type() == QEvent::FocusIn && fEstat == etBuit && EstatCompraVenda == eCompra && TipusDocument == eFactura) {
+        if (watched == Numero)
+            NumeroFCO->clear();
+        else if (watched == NumeroFCO)
+            Numero->clear();
+    }
+    if (e->type() == QEvent::FocusOut && !fSortintCapcalera) {
+        const auto motiu = static_cast<QFocusEvent*>(e)->reason();
+        if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason) {
+            fSortintCapcalera = true;
+            if (watched == Client && Client->text() != ClientEnEntrar)
+                ClientExit();
+            else if (watched == CSerie && !CSerieExit())
+                QMetaObject::invokeMethod(
+                    this, [this] { if (CSerie->isEnabled() && CSerie->isVisible()) CSerie->setFocus(); },
+                    Qt::QueuedConnection);
+            else if (watched == Data && !DataExit())
+                QMetaObject::invokeMethod(
+                    this, [this] { if (Data->isEnabled() && Data->isVisible()) Data->setFocus(); },
+                    Qt::QueuedConnection);
+            fSortintCapcalera = false;
+        }
+    }
     if (e->type() == QEvent::KeyPress && watched == Contrapartida &&
         ContrapartidaKeyDown(static_cast<QKeyEvent*>(e)->key()))
         return true;
@@ -1478,7 +1532,14 @@ void TKDVECL::BotoINTClick()
     TornaAlCodi();
 }
 
-void TKDVECL::BotoFINClick() { AvisaNoDisponible(QStringLiteral("Guardar el documento")); }
+void TKDVECL::BotoFINClick()
+{
+    if (DocumentParcial) {
+        Avisa(39654);
+        return;
+    }
+    AvisaNoDisponible(QStringLiteral("Guardar el documento"));
+}
 
 void TKDVECL::BotoINIClick()
 {

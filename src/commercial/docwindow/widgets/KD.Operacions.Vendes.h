@@ -3,6 +3,7 @@
 #include "KD.Operacions.VECL.Formulari.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Finestres.MantenimentG.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Util.Opcions.h"
 
 #include <QString>
@@ -13,6 +14,11 @@
 class QFrame;
 class QLabel;
 class tKDVECL_B;
+class tZ72BDLock;
+namespace kdvecl {
+struct tKDDocumentCarregat;
+struct tKDIdentificacio;
+}
 class tZ72Edit;
 class tZ72InplaceEdit;
 
@@ -172,6 +178,47 @@ public:
 
     tKDVECL_B* BackEndDocument() const { return fBackEndDocument.get(); }
 
+    // --- Stored documents ---------------------------------------------------------------------
+    bool DocumentParcial = false;    // loaded only up to a fourth VAT type: shown read-only
+    bool HemEntratClientMenysCero = false;
+    bool EstemBuscanSerie0Compres = false;
+    bool ClientEnBlanc = false;
+    bool EsComandaVendaAmbNumeracioAutomatica = false;
+    bool EsAlbaraVendaAmbNumeracioAutomatica = false;
+    bool MostrarDocumentsDunSolCLIPCLPRO = false;
+    QString NumeroOriginal, NumeroInternComandaVenda, NumeroInternAlbaraCompra;
+    int DiaPagoA = 0, DiaPagoB = 0;
+    Money TotalCarregat;
+    std::unique_ptr<tZ72BDLock> LockCLI, LockPRO;
+
+    // After the number (or the supplier's number): finds and loads the document the header names,
+    // or starts a new one with the proposed numbers and the party's lock. False when refused.
+    bool ComprovaNumero();
+    // Loads a stored document of the current kind (direction 4 this one, 2 previous, 3 next).
+    bool CarregaDocument(const QString& parCanal, const QString& parNumero, int parDireccio, bool parMantenirFocus,
+                         bool parUnPart, int parClient, const QString& parSerie);
+    // Leaving the party: its lock when a document is open, its record and its terms in the header.
+    void ClientExit();
+    // The party's terms into the header: 1 loaded, 2 no such party, 4 declined.
+    int CarregaDadesClientProveidor(bool parAplicaDefectes);
+    bool ClientValida(QString& parValor, bool parMostrarMissatges);
+    bool NumeroValida(QString& parValor, bool parMostrarMissatges);
+    // Leaving the series: its checks and the party's sign; false sends the focus back.
+    bool CSerieExit();
+    // Leaving the date of a delivery note or invoice being typed: inside the fiscal year and, on
+    // invoices, outside a locked month; false sends the focus back.
+    bool DataExit();
+    bool BloquejaClient();
+    bool BloquejaProveidor();
+    void DesbloquejaClient();
+    void DesbloquejaProveidor();
+    bool AvisaRiscSuperat(bool parDocumentNou);
+    int DonaUltimNumeroSerie(const QString& parSerie);
+    void PosaTextObservacionsCliPro(const QString& parText);
+    void MostraUsuariDocument(const QString& parUsuari);
+    // Whether the shown document may be taken for change (never a partly loaded one).
+    bool PotModificarDocument() const;
+
 protected:
     void FormCreate() override;
     void ColocaControls() override;
@@ -186,6 +233,11 @@ protected:
     virtual QString NomPrograma() const;
     // The green-dot text of a document language (overridden by the tests).
     virtual QString LlegeixTextPuntVerd(int parIdioma);
+    // Shows a message of the language library by id, "%s" replaced by the arguments in order
+    // (overridden by the tests).
+    virtual void Avisa(int parText, const QStringList& parArguments = {});
+    // Asks Yes or No (overridden by the tests).
+    virtual bool Confirma(int parText, const QStringList& parArguments = {});
 
 private:
     tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);
@@ -198,6 +250,10 @@ private:
     bool ComprovaStock(bool& parCalQuedarseMateixaColumna);
     bool ContrapartidaKeyDown(int parTecla);
     bool TeclaSobreBotoBarra(int& Key, Qt::KeyboardModifiers Shift);
+    void MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& parDocument);
+    bool IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& parIdentificacio);
+    QString ClientEnEntrar;
+    QString fDadesParticipantAplicades;  // the party text whose terms the header holds
 
     // The party's record as last loaded (empty: no party).
     tZ72Opcions fParticipant;
@@ -205,6 +261,7 @@ private:
     std::unique_ptr<tKDVECL_B> fBackEndDocument;
     bool fCanviantTipus = false;
     bool fCreat = false;
+    bool fSortintCapcalera = false;
 };
 
 // The window variables of the two sides.

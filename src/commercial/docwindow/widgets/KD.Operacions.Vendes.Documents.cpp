@@ -1,0 +1,636 @@
+// The document window on stored documents: the header's party, series and number checks, the
+// party's terms and notes, the party locks and credit warning, finding a document from the
+// header and loading it, and starting a new one with the proposed numbers.
+#include "KD.Operacions.Vendes.Documents.h"
+#include "KD.Operacions.Vendes.h"
+
+#include "KD.Defs.Articles.h"
+#include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.GridAbstracte.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <cstdlib>
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+// The window's messages while the language catalogue lacks them.
+QString TextMissatgeDefecte(int id)
+{
+    switch (id) {
+    case 39206: return S("El tipo de IVA de una línea guardada no es válido; se toma el tipo 1.");
+    case 39214: return S("Este cliente lo está modificando el usuario %s en otro puesto.");
+    case 39215: return S("Este proveedor lo está modificando el usuario %s en otro puesto.");
+    case 39216: return S("No se puede reservar el proveedor: otro puesto lo está usando.");
+    case 39224: return S("Este número de pedido ya lo tiene otro pedido del cliente.");
+    case 39225: return S("Este número de albarán ya lo tiene otro albarán del proveedor.");
+    case 39575: return S("La serie debe ser una letra de la A a la %s o el carácter _");
+    case 39578: return S("La serie debe quedar en blanco o ser el carácter _");
+    case 39579: return S("No existe esta factura.");
+    case 39612: return S("Todavía no hay ninguna plantilla.");
+    case 39613: return S("Todavía no hay ningún presupuesto.");
+    case 39614: return S("Todavía no hay ningún albarán.");
+    case 39615: return S("Número de documento no válido.");
+    case 39616: return S("No existe ninguna plantilla con este número.");
+    case 39617: return S("No existe ningún presupuesto con este número.");
+    case 39618: return S("No existe ningún albarán con este número.");
+    case 39619: return S("Este número de plantilla es de otro cliente o de otra serie.");
+    case 39620: return S("Este número de presupuesto es de otro cliente o de otra serie.");
+    case 39621: return S("Este número de documento es de otro cliente o proveedor, o de otra serie.");
+    case 39622: return S("Esta factura es de otro cliente.");
+    case 39635: return S("El cliente ha superado su límite de riesgo: no se puede empezar un documento nuevo.");
+    case 39636: return S("El proveedor ha superado su límite de riesgo: no se puede empezar un documento nuevo.");
+    case 39637: return S("El precliente ha superado su límite de riesgo: no se puede empezar un documento nuevo.");
+    case 39642: return S("Atención: el cliente ha superado su límite de riesgo.");
+    case 39643: return S("Atención: el proveedor ha superado su límite de riesgo.");
+    case 39644: return S("Atención: el precliente ha superado su límite de riesgo.");
+    case 39649: return S("Todavía no hay ningún presupuesto de proveedor.");
+    case 39650: return S("Todavía no hay ningún pedido.");
+    case 39651: return S("El cliente factura por el sistema %s. ¿Continuar con este documento?");
+    case 39654:
+        return S("El documento tiene más de tres tipos de IVA: sólo se muestran las líneas anteriores al cuarto "
+                 "tipo. Queda en sólo lectura y no se puede modificar ni guardar.");
+    case 39656: return S("No se puede reservar el cliente: otro puesto lo está usando.");
+    case 39663: return S("Cliente %s %s: %s");
+    case 39700: return S("El número de presupuesto no puede ser 0.");
+    case 39701: return S("Este número de pedido es de otro proveedor o de otra serie.");
+    case 39702: return S("Este número de presupuesto es de otro proveedor o de otra serie.");
+    case 39703: return S("No existe ningún pedido con este número.");
+    case 39704: return S("No existe ningún presupuesto de proveedor con este número.");
+    case 39938: return S("La fecha está fuera del ejercicio.");
+    case 39943: return S("Para buscar por el número de factura del proveedor hay que indicar el proveedor.");
+    case 32066: return S("Normal|Albarán|Factura|Albarán y factura|Ticket");
+    default: return QString();
+    }
+}
+
+QString TextMissatge(int id, const QStringList& args)
+{
+    QString t = TextIdiomaOReserva(id, TextMissatgeDefecte(id));
+    for (const QString& a : args) {
+        const int i = t.indexOf(S("%s"));
+        if (i < 0)
+            break;
+        t.replace(i, 2, a);
+    }
+    return t;
+}
+
+tZ72DadesDeThread* Context() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+bool Connectada()
+{
+    tZ72DadesDeThread* t = Context();
+    return t && t->ConnexioEmpresa().Connected();
+}
+
+QDate DataTreball()
+{
+    if (ExisteixGLOB() && GLOB().DataUsuari().isValid())
+        return GLOB().DataUsuari().date();
+    return QDate::currentDate();
+}
+
+void PosaColorText(QWidget* w, QColor c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+// A stored line value as its grid cell shows it.
+QString TextCella(const QVariant& v, tZ72TipusDada tipus)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+        return d.isValid() ? d.toString(S("dd/MM/yy")) : QString();
+    }
+    if (tipus == tCaracter) {
+        // Fixed-width columns come back padded on some engines.
+        QString t = v.toString();
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    }
+    return MonedaAText(VariantAMoneda(v));
+}
+
+}  // namespace
+
+// --- Messages ------------------------------------------------------------------------------------
+
+void TKDVECL::Avisa(int parText, const QStringList& parArguments)
+{
+    MostraMissatge(TextMissatge(parText, parArguments), mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+}
+
+bool TKDVECL::Confirma(int parText, const QStringList& parArguments)
+{
+    return MostraMissatge(TextMissatge(parText, parArguments), mtWarning, mbYes | mbNo, 0,
+                          TextIdiomaOReserva(39529, S("Ventas")), bdNo) == mrYes;
+}
+
+// --- Notes, user, locks and credit ------------------------------------------------------------------
+
+void TKDVECL::PosaTextObservacionsCliPro(const QString& parText)
+{
+    const kdvecl::tKDTextObservacions t = kdvecl::TextObservacions(parText);
+    LObservacions->setText(t.Text);
+    LObservacions->setToolTip(t.Text);
+    PosaColorText(LObservacions, t.Vermell ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+}
+
+void TKDVECL::MostraUsuariDocument(const QString& parUsuari)
+{
+    LObservacions->setText(parUsuari);
+    LObservacions->setToolTip(parUsuari);
+    PosaColorText(LObservacions, palette().color(QPalette::WindowText));
+}
+
+bool TKDVECL::BloquejaClient()
+{
+    if (EstatCompraVenda != eVenda || !Connectada())
+        return true;
+    int missatge = 0;
+    QString qui;
+    try {
+        if (kdvecl::BloquejaParticipant(*LockCLI, eVenda, kdvecl::LlegeixEnter(Client->text()), Context()->LUsuari(),
+                                        missatge, qui))
+            return true;
+    } catch (const Exception&) {
+        missatge = 39656;
+    }
+    Avisa(missatge, {qui});
+    return false;
+}
+
+bool TKDVECL::BloquejaProveidor()
+{
+    if (EstatCompraVenda != eCompra || !Connectada())
+        return true;
+    int missatge = 0;
+    QString qui;
+    try {
+        if (kdvecl::BloquejaParticipant(*LockPRO, eCompra, kdvecl::LlegeixEnter(Client->text()), Context()->LUsuari(),
+                                        missatge, qui))
+            return true;
+    } catch (const Exception&) {
+        missatge = 39216;
+    }
+    Avisa(missatge, {qui});
+    return false;
+}
+
+void TKDVECL::DesbloquejaClient()
+{
+    if (LockCLI)
+        LockCLI->Release_Lock();
+}
+
+void TKDVECL::DesbloquejaProveidor()
+{
+    if (LockPRO)
+        LockPRO->Release_Lock();
+}
+
+bool TKDVECL::AvisaRiscSuperat(bool parDocumentNou)
+{
+    if (fParticipant.Count() == 0 || !RiscSuperat(fParticipant, EstatCompraVenda == eVenda ? 1 : 0))
+        return false;
+    Avisa(kdvecl::MissatgeRiscSuperat(EstatCompraVenda, false, parDocumentNou));
+    return true;
+}
+
+int TKDVECL::DonaUltimNumeroSerie(const QString& parSerie)
+{
+    return Connectada() ? kdvecl::DonaUltimNumeroSerie(*Context(), EstatCompraVenda, parSerie) : 0;
+}
+
+bool TKDVECL::PotModificarDocument() const { return !DocumentParcial; }
+
+bool TKDVECL::DataExit()
+{
+    // Only a document being typed, and only delivery notes and invoices.
+    if (!Connectada() || fEstat != etAlta || (TipusDocument != eAlbara && TipusDocument != eFactura))
+        return true;
+    if (Data->text().trimmed().isEmpty())
+        Data->SetDate(QDateTime(DataTreball(), QTime()));
+    const QDate data = Data->Date().date();
+    const int m = kdvecl::DataDinsExercici(data.isValid() ? data : DataTreball(),
+                                           Context()->Exercici(), TipusDocument == eFactura,
+                                           [](const QDate& d) { return MesBloquejat(d, Context()); });
+    if (!m)
+        return true;
+    Avisa(m);
+    if (m == 39634)
+        Data->setText(Data->TexteInicial);
+    return false;
+}
+
+// --- Header checks -----------------------------------------------------------------------------------
+
+bool TKDVECL::ClientValida(QString& parValor, bool /*parMostrarMissatges*/)
+{
+    const kdvecl::tKDValidaClient r =
+        kdvecl::ValidaClient(EstatCompraVenda, TipusDocument, tKDVECLEstat(int(fEstat)), Client->text(), parValor);
+    if (r.BuscantSerie0Compres)
+        EstemBuscanSerie0Compres = true;
+    if (r.MenysCero)
+        HemEntratClientMenysCero = true;
+    if (r.ClientEnBlanc)
+        ClientEnBlanc = true;
+    if (r.SerieGuio)
+        CSerie->setText(S("_"));
+    if (r.Accepta)
+        parValor = r.Valor;
+    return r.Accepta;
+}
+
+bool TKDVECL::NumeroValida(QString& parValor, bool parMostrarMissatges)
+{
+    if (kdvecl::LlegeixEnter(parValor) != kdvecl::LlegeixEnter(Numero->TexteInicial)) {
+        if (EstatCompraVenda == eVenda && TipusDocument == eComanda)
+            EsComandaVendaAmbNumeracioAutomatica = false;
+        if (EstatCompraVenda == eVenda && TipusDocument == eAlbara)
+            EsAlbaraVendaAmbNumeracioAutomatica = false;
+    }
+    if (const int m = kdvecl::ValidaNumero(parValor)) {
+        if (parMostrarMissatges)
+            Avisa(m);
+        return false;
+    }
+    return true;
+}
+
+bool TKDVECL::CSerieExit()
+{
+    if (!Connectada())
+        return true;
+    const kdvecl::tKDSortidaSerie r = kdvecl::SurtSerie(EstatCompraVenda, TipusDocument, CSerie->text(), Client->text());
+    CSerie->setText(r.Serie);
+    if (r.Missatge) {
+        Avisa(r.Missatge, {S("U")});
+        return false;
+    }
+    if (Client->text() != r.Client)
+        Client->setText(r.Client);
+    if (r.CanviaMenysCero)
+        HemEntratClientMenysCero = r.MenysCero;
+    return true;
+}
+
+// --- Party ---------------------------------------------------------------------------------------
+
+int TKDVECL::CarregaDadesClientProveidor(bool parAplicaDefectes)
+{
+    const bool venda = EstatCompraVenda == eVenda;
+    const int numero = kdvecl::LlegeixEnter(Client->text());
+    if (std::abs(numero) >= 100000)
+        return 2;
+    const bool teclejat = !Client->text().trimmed().isEmpty();
+    if (teclejat && numero != 0) {
+        CarregaNDadesEmpAmbDadesKDCLIKDPRO();
+        if (fParticipant.Count() == 0)
+            return 2;
+    }
+    auto camp = [this](const char* c) { return fParticipant.fBuscaValorOpcio(S(c)); };
+    if (!venda && fParticipant.Count())
+        Contrapartida->setText(camp("P_CTA_CAR").toString().trimmed());
+    if (venda && fParticipant.Count() && !camp("C_COMENTAR").toString().trimmed().isEmpty())
+        SoAvis();
+    if (fEstat == etBuit && teclejat && fParticipant.Count()) {
+        QString seriePropia;
+        if (venda) {
+            int sistema = camp("C_SIS_FACT").toInt();
+            if (kdvecl::SistemaFacturacioDemanaConfirmacio(TipusDocument, sistema)) {
+                if (sistema == 9)
+                    sistema = 4;
+                const QStringList noms = TextMissatge(32066, {}).split(u'|');
+                if (!Confirma(39651, {sistema < noms.size() ? noms[sistema] : QString::number(sistema)}))
+                    return 4;
+            }
+            DonaSerieFacturaClientVenedor(fParticipant, seriePropia);
+        } else {
+            seriePropia = camp("P_SER_FAC").toString();
+        }
+        if (seriePropia.trimmed() == u"_" && numero > 0)
+            Client->setText(u'-' + Client->text().trimmed());
+    }
+    if (fEstat == etBuit && !teclejat) {
+        PeuPosaTitols();
+        for (tZ72Edit* e : {CSerie, Dto, PPago, Banc, FCobra, Venedor, Almacen, Empresa, Domicilio, Localidad, NIF, Divisa})
+            e->clear();
+        DescDivisa->clear();
+        return 1;
+    }
+    const bool negatiu = kdvecl::LlegeixEnter(Client->text()) < 0 || Client->text().trimmed() == u"-0" ||
+                         (venda ? HemEntratClientMenysCero : EstemBuscanSerie0Compres);
+    const kdvecl::tKDDadesParticipantCapcalera d = kdvecl::DadesClientProveidor(
+        EstatCompraVenda, TipusDocument, fParticipant, parAplicaDefectes, negatiu,
+        Client->text().trimmed() != ClientEnEntrar.trimmed(), false, ControlActiuPerDocument(epMagatzem));
+    if (parAplicaDefectes) {
+        CSerie->setText(d.Serie);
+        Dto->setText(d.Dto);
+        PPago->setText(d.PPago);
+        Almacen->setText(d.Almacen);
+        if (Divisa->isVisible())
+            Divisa->setText(d.Divisa);
+    }
+    if (venda || parAplicaDefectes) {
+        Banc->setText(d.Banc);
+        FCobra->setText(d.FCobra);
+    }
+    if (venda)
+        Venedor->setText(d.Venedor);
+    DiaPagoA = d.DiaPagoA;
+    DiaPagoB = d.DiaPagoB;
+    PeuPosaTitols();
+    PosaTextObservacionsCliPro(d.Comentari);
+    if (d.AvisComentari)
+        Avisa(39663, {camp("C_NUMERO").toString().trimmed(), camp("C_EMPRESA").toString().trimmed(),
+                      d.Comentari.mid(1)});
+    fDadesParticipantAplicades = Client->text().trimmed();
+    if (venda && TipusDocument == ePlantilla) {
+        if (ClavePlantilla->text().trimmed().isEmpty())
+            ClavePlantilla->setText(S("0"));
+        if (kdvecl::LlegeixEnter(FCobra->text()) == 0)
+            FCobra->setText(S("0100000"));
+    }
+    return 1;
+}
+
+void TKDVECL::ClientExit()
+{
+    if (!Connectada())
+        return;
+    const bool obert = fEstat == etAlta || fEstat == etModificant;
+    const int nou = std::abs(kdvecl::LlegeixEnter(Client->text()));
+    if (obert && nou != std::abs(kdvecl::LlegeixEnter(ClientEnEntrar))) {
+        // On sales orders and purchase delivery notes the number is the party's own reference:
+        // it must not name another document of the new party.
+        const bool comanda = EstatCompraVenda == eVenda && TipusDocument == eComanda;
+        const bool albaraCompra = EstatCompraVenda == eCompra && TipusDocument == eAlbara;
+        if (comanda || albaraCompra) {
+            bool usat = false;
+            try {
+                usat = kdvecl::ReferenciaDAltreDocument(
+                    *Context(), CanalActual(), SerieActual(), nou, kdvecl::LlegeixEnter(Numero->text()),
+                    kdvecl::LlegeixEnter(comanda ? NumeroInternComandaVenda : NumeroInternAlbaraCompra));
+            } catch (const Exception&) {
+                usat = false;
+            }
+            if (usat) {
+                Avisa(comanda ? 39224 : 39225);
+                Client->setText(ClientEnEntrar);
+                Client->setFocus();
+                return;
+            }
+        }
+        // The lock follows the party of an open document; a party held elsewhere is refused.
+        const bool pres = EstatCompraVenda == eVenda ? BloquejaClient() : BloquejaProveidor();
+        if (!pres) {
+            Client->setText(ClientEnEntrar);
+            if (EstatCompraVenda == eVenda)
+                BloquejaClient();
+            else
+                BloquejaProveidor();
+            Client->setFocus();
+            return;
+        }
+    }
+    const QString serie = CSerie->text();
+    if (fEstat == etMostra)
+        return;
+    const int r = CarregaDadesClientProveidor(fEstat == etBuit || fEstat == etAlta);
+    if (TipusDocument == eFactura && obert)
+        CSerie->setText(serie);
+    if (r == 4)
+        Client->setFocus();
+}
+
+// --- Finding, starting and loading documents --------------------------------------------------------
+
+bool TKDVECL::ComprovaNumero()
+{
+    if (!Connectada() || fEstat == etAlta || fEstat == etModificant)
+        return fEstat == etAlta || fEstat == etModificant;
+    kdvecl::tKDCercaDocument h;
+    h.Costat = EstatCompraVenda;
+    h.Tipus = TipusDocument;
+    h.Estat = tKDVECLEstat(int(fEstat));
+    h.Client = Client->text();
+    h.Serie = CSerie->text();
+    h.Numero = Numero->text();
+    h.NumeroFCO = EstatCompraVenda == eCompra && TipusDocument == eFactura ? NumeroFCO->text() : QString();
+    h.NumeroOriginal = NumeroOriginal;
+    h.ClientEnBlanc = ClientEnBlanc;
+    if (TipusDocument == eFactura && CSerie->text().trimmed().isEmpty())
+        CSerie->setText(S("A"));
+    kdvecl::tKDIdentificacio r;
+    try {
+        r = kdvecl::BuscaDocument(*Context(), h);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, mbOK, 0, windowTitle(), bdAceptar);
+        return false;
+    }
+    MostrarDocumentsDunSolCLIPCLPRO = r.ClientDonat;
+    switch (r.Resultat) {
+    case 1:
+        return CarregaDocument(r.Canal, r.Numero, 4, false, r.ClientDonat, r.Client, r.Serie);
+    case 2:
+        return IniciaDocumentAmbNumeros(r);
+    case 3:
+        return true;
+    default:
+        Avisa(r.Missatge);
+        if ((TipusDocument == eComanda || (EstatCompraVenda == eCompra && TipusDocument == eAlbara)) &&
+            !NumeroOriginal.trimmed().isEmpty())
+            Numero->setText(NumeroOriginal);
+        if (Numero->isEnabled() && Numero->isVisible())
+            Numero->setFocus();
+        return false;
+    }
+}
+
+bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
+{
+    if (!PosicioModificable(epGridCodi) && NivellAccesOperacio(kdvecl::DretTipus(EstatCompraVenda, TipusDocument)) != AcNomesAlta)
+        return false;
+    const bool compraFactura = EstatCompraVenda == eCompra && TipusDocument == eFactura;
+    if (TipusDocument == eFactura)
+        CSerie->setText(r.Serie);
+    Numero->setText(r.Numero);
+    // The proposed number is the one the edit holds from now on: leaving it unchanged keeps the
+    // automatic numbering.
+    Numero->TexteInicial = r.Numero;
+    if (compraFactura)
+        NumeroFCO->setText(r.NumeroFCO);
+    NumeroInternComandaVenda = r.NumeroIntern;
+    EsComandaVendaAmbNumeracioAutomatica = r.NumeracioAutomatica && TipusDocument == eComanda;
+    EsAlbaraVendaAmbNumeracioAutomatica = r.NumeracioAutomatica && TipusDocument == eAlbara;
+    // The party's terms when they were not read on leaving the party.
+    if (!Client->text().trimmed().isEmpty() && Client->text().trimmed() != fDadesParticipantAplicades &&
+        CarregaDadesClientProveidor(true) == 4)
+        return false;
+    if (AvisaRiscSuperat(true)) {
+        PosaTotEnBlanc();
+        return false;
+    }
+    if (!(EstatCompraVenda == eVenda ? BloquejaClient() : BloquejaProveidor())) {
+        PosaTotEnBlanc();
+        return false;
+    }
+    const QDate avui = DataTreball();
+    const QString any = Context()->Exercici().trimmed();
+    QDate data = avui;
+    if (TipusDocument == ePlantilla && any.toInt() > 0)
+        data = QDate(any.toInt(), 1, 1);
+    Data->SetDate(QDateTime(data, QTime()));
+    if (TipusDocument == ePressupost || TipusDocument == eComanda)
+        DataEntrega->SetDate(QDateTime(avui, QTime()));
+    else if (EstatCompraVenda == eVenda && TipusDocument == eAlbara)
+        DataEntrega->clear();
+    if (compraFactura)
+        DataFacturaFCO->SetDate(QDateTime(avui, QTime()));
+    DocumentParcial = false;
+    NumeroOriginal.clear();
+    TotalCarregat = Money();
+    SetEstat(etAlta);
+    Reixa->setEnabled(true);
+    if (Reixa->RowCount() == 0)
+        Reixa->SetRowCount(1);
+    Reixa->SetRow(0);
+    Reixa->SetCol(ColumnaSlot(kdcCodi) >= 0 ? ColumnaSlot(kdcCodi) : 0);
+    PosaPosicio(epGridCodi);
+    Reixa->SetFocus();
+    return true;
+}
+
+bool TKDVECL::CarregaDocument(const QString& parCanal, const QString& parNumero, int parDireccio,
+                              bool parMantenirFocus, bool parUnPart, int parClient, const QString& parSerie)
+{
+    if (!Connectada())
+        return false;
+    kdvecl::tKDDocumentCarregat d;
+    try {
+        if (!kdvecl::CarregaDocument(*Context(), parCanal, parNumero, parDireccio, parUnPart, parClient, parSerie, d))
+            return false;
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, mbOK, 0, windowTitle(), bdAceptar);
+        return false;
+    }
+    MostraDocumentCarregat(d);
+    if (!parMantenirFocus && BotoINT->isEnabled() && BotoINT->isVisible())
+        BotoINT->setFocus();
+    for (int avis : d.Avisos)
+        Avisa(avis);
+    return true;
+}
+
+void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
+{
+    const bool venda = EstatCompraVenda == eVenda;
+    ParatRefresc = true;
+    SetEstat(etBuit);
+    Reixa->AmagaEditor(false);
+    Reixa->SetRowCount(0);
+    FilaAnterior = -1;
+    // Header.
+    Client->setText(d.Client);
+    CSerie->setText(TipusDocument == eFactura ? d.Serie : (d.Serie == u"_" ? d.Serie : QString()));
+    Numero->setText(d.Numero);
+    NumeroFCO->setText(d.NumeroFCO);
+    NumeroInternComandaVenda = venda && TipusDocument == eComanda ? d.NumeroIntern : QString();
+    NumeroInternAlbaraCompra = !venda && TipusDocument == eAlbara ? d.NumeroIntern : QString();
+    auto posaData = [](tZ72Edit* e, const QDate& data) {
+        if (data.isValid())
+            e->SetDate(QDateTime(data, QTime()));
+        else
+            e->clear();
+    };
+    posaData(Data, d.Data);
+    posaData(DataEntrega, d.DataEntrega);
+    posaData(DataFacturaFCO, d.DataFCO);
+    ClavePlantilla->setText(d.ClavePlantilla);
+    PreparaCapcaleraClientProveidor();
+    CarregaNDadesEmpAmbDadesKDCLIKDPRO();
+    if (d.DadesOcasional) {
+        Empresa->setText(d.Empresa);
+        Domicilio->setText(d.Domicilio);
+        Localidad->setText(d.Localidad);
+        NIF->setText(d.NIF);
+        LEmpresaCte->setText(d.Empresa);
+        LDomicilioCte->setText(d.Domicilio);
+        LLocalidadCte->setText(d.Localidad);
+        LNIFCte->setText(d.NIF);
+    }
+    Almacen->setText(ControlActiuPerDocument(epMagatzem) ? d.Almacen : QString());
+    Dto->setText(d.Dto);
+    PPago->setText(d.PPago);
+    if (venda)
+        Venedor->setText(d.Venedor);
+    Banc->setText(d.Banc);
+    FCobra->setText(d.FCobra);
+    DiaPagoA = d.DiaPagoA;
+    DiaPagoB = d.DiaPagoB;
+    // Lines: every column of the layout from its stored field; the amount from quantity, price
+    // and discount.
+    Reixa->SetRowCount(std::max<qsizetype>(1, d.Linies.size()));
+    Money suma;
+    for (int fila = 0; fila < d.Linies.size(); ++fila) {
+        const QVariantMap& l = d.Linies[fila];
+        for (int col = 0; col < Reixa->ColCount(); ++col) {
+            const tZ72GridPropietatsCelda p = Reixa->ObtePropietatsCelda(col, fila);
+            const QString camp = p.CampTaula.trimmed().toUpper();
+            if (!camp.isEmpty() && l.contains(camp))
+                Reixa->SetCells(col, fila, TextCella(l.value(camp), p.Tipus));
+        }
+        const Money quantitat = VariantAMoneda(l.value(S("L_CANTIDAD")));
+        const Money preu = VariantAMoneda(l.value(S("L_P_UNIT")));
+        const Money dto = VariantAMoneda(l.value(S("L_DTO")));
+        const Money import = ArrodoneixA2Decimals(
+            Money::fromDouble(quantitat.toDouble() * preu.toDouble() * (100.0 - dto.toDouble()) / 100.0));
+        if (!l.value(S("L_CODIGO")).toString().trimmed().isEmpty() || !preu.isZero())
+            suma = suma + import;
+        if (ColumnaSlot(kdcImport) >= 0 && !l.value(S("L_CODIGO")).toString().trimmed().isEmpty())
+            Reixa->SetCells(ColumnaSlot(kdcImport), fila, MonedaAText(import));
+    }
+    TotalCarregat = TipusDocument == eFactura ? d.Total : suma;
+    ImportTotal->setText(MonedaAText(TotalCarregat));
+    PeuPosaTitols();
+    DocumentParcial = d.Parcial;
+    MostraUsuariDocument(d.Usuari);
+    if (DocumentParcial) {
+        // The save replaces every stored line by the grid's: a partly shown document is never
+        // changed or saved, and the window keeps saying so.
+        LObservacions->setText(TextMissatge(39654, {}));
+        LObservacions->setToolTip(LObservacions->text());
+        PosaColorText(LObservacions, Qt::red);
+    }
+    NumeroOriginal = d.Numero;
+    ParatRefresc = false;
+    SetEstat(etMostra);
+    PrenValorsCarregats();
+    HaDeGravar = false;
+    Reixa->setEnabled(true);
+    Reixa->SetRow(0);
+    Reixa->update();
+    PosaPosicio(epPeu);
+}

@@ -1,0 +1,134 @@
+// The stored documents journey: after the first start the user opens Procesos > Ventas, goes to
+// the delivery notes, types customer 25, a blank series and number 30 and gets the stored
+// delivery note with its lines; then leaves it, types the customer alone and gets a new delivery
+// note with the next number, the customer's notes in red, and leaves it again.
+#include "Recorregut.h"
+
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+bool Executa(dal::Connection& c, const QString& sql, const QVariantMap& p = {})
+{
+    if (!c.ExecSQL(sql, p)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
+        return false;
+    }
+    c.Commit();
+    return true;
+}
+
+TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
+{
+    ScriptedUser user(Pictures());
+    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
+        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
+        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+    QString carregat, linia, nou, notes, buit;
+    bool bloquejat = false, alliberat = false;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
+        Executa(c, QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1) "
+                                  "VALUES ('VINO','VINO TINTO','01A',1,5)"));
+        Executa(c, QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_COMENTAR) "
+                                  "VALUES (25,'BAR CENTRAL',0,0,'!COBRAR ANTES DE SERVIR')"));
+        for (int l = 1; l <= 2; ++l)
+            Executa(c,
+                    QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,"
+                                   "L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,"
+                                   "L_ADIC1,L_ADIC2,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,"
+                                   "L_USUARIO) VALUES ('C2','A',30,:l,30,25,0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',"
+                                   "' ','','',1,0,5,:q,0,0,0,'SUPER')"),
+                    {{"l", l}, {"d", GLOB().DataUsuari().date()}, {"q", l * 2}});
+        Executa(c, QStringLiteral("UPDATE KDINI SET I_N_ALBAR=30"));
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
+        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
+        if (!f) {
+            ADD_FAILURE() << "the sales window did not open";
+            main.close();
+            return;
+        }
+        user.Inspect(f, QStringLiteral("KDVECL"));
+        f->PageControl->setCurrentWidget(f->Pestanyes[eAlbara]);
+        QCoreApplication::processEvents();
+        // Customer, series and number typed as a user types them; Enter on the number finds it.
+        f->Client->setFocus();
+        QTest::keyClicks(f->Client, QStringLiteral("25"));
+        QTest::keyClick(f->Client, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        f->CSerie->setFocus();
+        QTest::keyClick(f->CSerie, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        f->Numero->setFocus();
+        QTest::keyClicks(f->Numero, QStringLiteral("30"));
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        carregat = QString::number(int(f->Estat())) + QLatin1Char('/') + QString::number(f->Reixa->RowCount()) +
+                   QLatin1Char('/') + f->ImportTotal->text().trimmed();
+        linia = f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 1).trimmed() + QLatin1Char('/') +
+                f->Reixa->Cells(f->ColumnaSlot(kdcQuantitat), 1).trimmed();
+        user.Picture(sub, QStringLiteral("stored"));
+        // Home leaves it; the customer alone starts a new delivery note with the next number.
+        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        f->Client->setFocus();
+        QTest::keyClicks(f->Client, QStringLiteral("25"));
+        QTest::keyClick(f->Client, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        f->Numero->setFocus();
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        nou = QString::number(int(f->Estat())) + QLatin1Char('/') + f->Numero->text();
+        notes = f->LObservacions->text();
+        {
+            tZ72BDLock altre;
+            bloquejat = !altre.Get_Lock(QStringLiteral("CLI=25"), tZ72BD_Empresa, QStringLiteral("OTRO"));
+        }
+        user.Picture(sub, QStringLiteral("new"));
+        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        buit = QString::number(int(f->Estat())) + QLatin1Char('/') + f->Client->text();
+        {
+            tZ72BDLock altre;
+            alliberat = altre.Get_Lock(QStringLiteral("CLI=25"), tZ72BD_Empresa, QStringLiteral("OTRO"));
+        }
+        sub->close();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(carregat, QString::number(int(etMostra)) + QStringLiteral("/2/30"));
+    EXPECT_EQ(linia, QStringLiteral("VINO/4"));
+    EXPECT_EQ(nou, QString::number(int(etAlta)) + QStringLiteral("/31"));
+    EXPECT_EQ(notes, QStringLiteral("COBRAR ANTES DE SERVIR"));
+    EXPECT_TRUE(bloquejat);
+    EXPECT_TRUE(alliberat);
+    EXPECT_EQ(buit, QString::number(int(etBuit)) + QLatin1Char('/'));
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
