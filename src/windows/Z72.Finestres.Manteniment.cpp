@@ -508,7 +508,7 @@ void tZ72MantMDIF::BotoConfigClick()
         }
         return;
     }
-    if (OnDissenyaCampsExtra && !NoMostrarPestanyesCampsExtra) {
+    if (OnDissenyaCampsExtra && !NoMostrarPestanyesCampsExtra && EsPestanyaDades()) {
         OnDissenyaCampsExtra(*this);
         return;
     }

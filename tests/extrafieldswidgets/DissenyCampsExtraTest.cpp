@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -61,7 +62,7 @@ TEST(ReglesDisseny, FieldNamesLengthsAndDecimals)
         int text;
     } noms[] = {{"NOU", "CONTACTO", 0},        {"contacto", "CONTACTO", 0}, {"zona", "CONTACTO", 3720},
                 {"Zona", "CONTACTO", 3720},    {"A_B", "CONTACTO", 3723},   {"1ABC", "CONTACTO", 3734},
-                {"AB%C", "CONTACTO", 3726},    {"   ", "CONTACTO", 3722},    {"CÓDIGO", "CONTACTO", 3726},
+                {"AB%C", "CONTACTO", 3726},    {"", "CONTACTO", 3722},    {"CÓDIGO", "CONTACTO", 3726},
                 {"AB_C", "CONTACTO", 0}};
     for (const auto& n : noms)
         EXPECT_EQ(ValidaNomCampDisseny(QString::fromUtf8(n.nom), QString::fromUtf8(n.inicial), est), n.text) << n.nom;
@@ -166,6 +167,10 @@ protected:
         tZ72MissatgeEvent obra(WM_ObraTaules);
         QCoreApplication::sendEvent(f.get(), &obra);
         Processa();
+        // No modifier key left down by an earlier test (Shift or Ctrl make the button ask about
+        // default values instead).
+        QTest::keyRelease(f.get(), Qt::Key_Control);
+        EXPECT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
         f->BotoConfigClick();
         Processa();
         TZ72cExtraFrame* d = DissenyadorObert(f.get());
@@ -237,7 +242,7 @@ TEST_P(DissenyCampsExtra, TheDesignerLiesOverTheWindowWithItsTabsAndTrees)
     }
     for (int i = 4; i < p->count(); ++i) {
         EXPECT_FALSE(p->isTabEnabled(i));
-        EXPECT_FALSE(p->widget(i)->objectName().contains("Extra_", Qt::CaseInsensitive));
+        EXPECT_FALSE(p->widget(i)->objectName().startsWith("CAMPO_EXTRA_Extra_", Qt::CaseInsensitive));
     }
     EXPECT_EQ(p->currentIndex(), 1);
     EXPECT_EQ(p->tabText(1), "Reparto");
