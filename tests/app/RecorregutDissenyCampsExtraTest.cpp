@@ -45,6 +45,13 @@ TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";
+        // The configuration button of the empty window, with the code focused (the user comes back
+        // to the code field from the name).
+        f->Descrip->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        f->Codi->setFocus(Qt::BacktabFocusReason);
+        QCoreApplication::processEvents();
+        WaitFor([&] { return f->BotoConfig->isVisible() && f->BotoConfig->isEnabled(); });
         ASSERT_TRUE(f->BotoConfig->isVisible() && f->BotoConfig->isEnabled());
         f->BotoConfig->click();
         TZ72cExtraFrame* d = nullptr;

@@ -1326,7 +1326,10 @@ void FiDissenyCampsExtra(tZ72MantMDIF& f)
             }
         }
     }
+    const bool acceptat = frame->cExtraResultat == mrOk;
     delete frame;
+    if (!acceptat)
+        return;  // nothing changed: the window keeps its pages
     // The window's extra pages follow the shared model.
     ConstrueixPestanyesCampsExtra(f);
     f.vLlistaObj.clear();
