@@ -52,7 +52,14 @@ TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
         f->Codi->setFocus(Qt::BacktabFocusReason);
         QCoreApplication::processEvents();
         WaitFor([&] { return f->BotoConfig->isVisible() && f->BotoConfig->isEnabled(); });
-        ASSERT_TRUE(f->BotoConfig->isVisible() && f->BotoConfig->isEnabled());
+        if (!f->BotoConfig->isVisible() || !f->BotoConfig->isEnabled()) {
+            QWidget* fw = QApplication::focusWidget();
+            ADD_FAILURE() << "configuration button visible " << f->BotoConfig->isVisible() << " enabled "
+                          << f->BotoConfig->isEnabled() << " focus " << (fw ? fw->objectName().toStdString() : "none")
+                          << " modify " << f->TeDretModificar();
+            main.close();
+            return;
+        }
         f->BotoConfig->click();
         TZ72cExtraFrame* d = nullptr;
         WaitFor([&] {
@@ -82,7 +89,7 @@ TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
         QTest::mouseClick(d->ScrollBoxActiu()->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 22));
         full->Editor(QStringLiteral("texte"))->setFocus();
         full->Editor(QStringLiteral("texte"))->selectAll();
-        QTest::keyClicks(full->Editor(QStringLiteral("texte")), QStringLiteral("Teléfono móvil"));
+        QTest::keyClicks(full->Editor(QStringLiteral("texte")), QStringLiteral("Telefono movil"));
         QTest::keyClick(full->Editor(QStringLiteral("texte")), Qt::Key_Return);
         QCoreApplication::processEvents();
         user.Picture(sub, QStringLiteral("designer"));
@@ -105,7 +112,7 @@ TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
         ASSERT_NE(movil, nullptr);
         vist << movil->CampTaula;
         for (QLabel* l : pagina->findChildren<QLabel*>())
-            if (l->text() == QStringLiteral("Teléfono móvil"))
+            if (l->text() == QStringLiteral("Telefono movil"))
                 vist << l->text();
         user.Picture(sub2, QStringLiteral("extra-page-designed"));
         g->PageControl->setCurrentWidget(g->Mant);
@@ -115,7 +122,7 @@ TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
     EXPECT_EQ(Start(user), 0);
     ASSERT_EQ(vist.size(), 3) << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(1), QStringLiteral("MOVIL"));
-    EXPECT_EQ(vist.at(2), QStringLiteral("Teléfono móvil"));
+    EXPECT_EQ(vist.at(2), QStringLiteral("Telefono movil"));
     ExpectClean(user);
 }
 

@@ -1260,6 +1260,16 @@ void TZ72cExtraFrame::MostraFinestraObjectes()
     const int top = qBound(pantalla.top(), origen.y(), pantalla.bottom() + 1 - alcada);
     FinestraObjectes->setGeometry(left, top, amplada, alcada);
     FinestraObjectes->show();
+    // The window's frame stays on the screen too.
+    const QRect marc = FinestraObjectes->frameGeometry();
+    const QRect dins = FinestraObjectes->geometry();
+    const int sobraDreta = qMax(0, marc.right() - pantalla.right());
+    const int sobraBaix = qMax(0, marc.bottom() - pantalla.bottom());
+    const int faltaEsquerra = qMax(0, pantalla.left() - (marc.left() - sobraDreta));
+    const int faltaDalt = qMax(0, pantalla.top() - marc.top());
+    FinestraObjectes->setGeometry(dins.x() - sobraDreta + faltaEsquerra, dins.y() + faltaDalt,
+                                  qMax(200, dins.width() - qMax(0, faltaEsquerra - 0) * 0),
+                                  qMax(300, dins.height() - sobraBaix - faltaDalt));
     MarcaPestanyaArbre();
 }
 
