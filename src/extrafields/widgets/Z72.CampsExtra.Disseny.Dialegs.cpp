@@ -1268,7 +1268,7 @@ void TZ72cExtraFrame::MostraFinestraObjectes()
     const int faltaEsquerra = qMax(0, pantalla.left() - (marc.left() - sobraDreta));
     const int faltaDalt = qMax(0, pantalla.top() - marc.top());
     FinestraObjectes->setGeometry(dins.x() - sobraDreta + faltaEsquerra, dins.y() + faltaDalt,
-                                  qMax(200, dins.width() - qMax(0, faltaEsquerra - 0) * 0),
+                                  dins.width(),
                                   qMax(300, dins.height() - sobraBaix - faltaDalt));
     MarcaPestanyaArbre();
 }
