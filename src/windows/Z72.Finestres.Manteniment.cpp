@@ -508,7 +508,11 @@ void tZ72MantMDIF::BotoConfigClick()
         }
         return;
     }
-    // Neither the global-edit columns nor the extra-field designer exist in this version.
+    if (OnDissenyaCampsExtra && !NoMostrarPestanyesCampsExtra && EsPestanyaDades()) {
+        OnDissenyaCampsExtra(*this);
+        return;
+    }
+    // Without the extra-fields layer there is no designer.
     MostraMissatge(TextIdioma(kTextNoDisponible, QStringLiteral("Esta opción todavía no está disponible.")),
                    mtInformation, mbOK, 0, windowTitle(), bdAceptar);
 }
@@ -650,6 +654,8 @@ bool tZ72MantMDIF::event(QEvent* e)
         case WM_RefrescaTitolCampsExtra:
             return true;
         case WM_FiDissenyCampsExtra:
+            if (OnFiDissenyCampsExtra)
+                OnFiDissenyCampsExtra(*this);
             return true;
         default:
             break;

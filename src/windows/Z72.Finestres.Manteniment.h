@@ -75,6 +75,10 @@ public:
     // Rebuilds the window's extra-field pages from its table's model when its tables open;
     // installed by the extra-fields layer (none: the window has no extra pages).
     static inline std::function<void(tZ72MantMDIF& parFinestra)> OnConstrueixPestanyesCampsExtra;
+    // Opens the extra-field designer over the window (its configuration button on a data page), and
+    // ends it when the designer posts WM_FiDissenyCampsExtra; installed by the extra-fields layer.
+    static inline std::function<void(tZ72MantMDIF& parFinestra)> OnDissenyaCampsExtra;
+    static inline std::function<void(tZ72MantMDIF& parFinestra)> OnFiDissenyCampsExtra;
     // Opens the global-edit list (a report list) with the window's operation code, help context and the
     // grid's options; the report lists fill it at start-up.
     static inline std::function<void(int parCodi, int parAjuda, const tZ72Opcions& parOpcions)> OnMostraLlistaEdicioGlobal;

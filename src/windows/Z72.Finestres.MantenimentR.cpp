@@ -1292,9 +1292,10 @@ void TZ72MANTRF::PreparaModificacions(tModificacionsAFerAControls& m)
 
     m[tModCodi].pEnabled = buit || fEstat == etAltaPerReferencia || PermetreModificarCodi;
 
-    // Configuration: the predefined values of a shown record (the extra-field designer and the
-    // global-edit columns are not available).
-    m[tBotoConfig].pEnabled = mant && fEstat == etMostra && botons && potModificar;
+    // Configuration: the predefined values of a shown record; on the empty window, the extra-field
+    // designer when the extra-fields layer is installed.
+    m[tBotoConfig].pEnabled = (mant && fEstat == etMostra && botons && potModificar)
+                              || (dades && buit && potModificar && OnDissenyaCampsExtra && !NoMostrarPestanyesCampsExtra);
     m[tBotoConfig].pTag = (!edGlo && buit && codiEnfocat) ? 5000 : (edGlo ? 5034 : 5001);
 
     m[tBoto2LinA].pVisible = edGlo;

@@ -2,11 +2,12 @@
 // importing a layout (a file that is no layout is refused first, changing nothing); the user then
 // opens Ficheros > Clientes from the menu, finds the extra page, fills it for a new customer, keeps
 // it, and sees the values again when the window is opened anew. The configuration button of the
-// empty window says the designer is not available yet.
+// empty window opens the designer, which the user cancels with Esc: the window is as it was.
 #include "Recorregut.h"
 
 #include "KD.Clients.Regles.h"
 #include "KD.Operacions.MantenimentCLI.h"
+#include "Z72.CampsExtra.Disseny.h"
 #include "Z72.CampsExtra.Estructura.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -72,10 +73,15 @@ TEST_F(Journey, CustomerExtraFieldsFromTheMenu)
         ASSERT_NE(f, nullptr) << "the customers window did not open";
         QWidget* pagina = f->PageControl->findChild<QWidget*>(QStringLiteral("Extra_1"));
         ASSERT_NE(pagina, nullptr) << "no extra page in the customers window";
-        // The designer is a later step: the configuration button of an empty window says so.
-        user.ExpectMessage(QStringLiteral("Aceptar"));
+        // The configuration button of the empty window opens the designer; Esc cancels it.
         f->BotoConfigClick();
         QCoreApplication::processEvents();
+        TZ72cExtraFrame* d = DissenyadorObert(f);
+        ASSERT_NE(d, nullptr) << "the designer did not open";
+        QTest::keyClick(d, Qt::Key_Escape);
+        WaitFor([&] { return DissenyadorObert(f) == nullptr; });
+        EXPECT_EQ(DissenyadorObert(f), nullptr);
+        EXPECT_EQ(model->EstructuraBD.size(), 3u);
         vist << f->PageControl->tabText(f->PageControl->indexOf(pagina));
         f->Codi->setFocus();
         f->Codi->clear();
@@ -122,10 +128,8 @@ TEST_F(Journey, CustomerExtraFieldsFromTheMenu)
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(refusat, TextImportacioIncorrecta());
     EXPECT_EQ(vist, QStringList({QStringLiteral("Reparto"), QStringLiteral("Ana Ruiz"), QStringLiteral("Sur")}));
-    ASSERT_EQ(user.Messages.size(), 1) << user.Messages.join(u'\n').toStdString();
-    EXPECT_TRUE(user.Messages.first().contains(QStringLiteral("todavía no está disponible")))
-        << user.Messages.first().toStdString();
-    ExpectClean(user, user.Messages);
+    EXPECT_TRUE(user.Messages.isEmpty()) << user.Messages.join(u'\n').toStdString();
+    ExpectClean(user);
 }
 
 }  // namespace

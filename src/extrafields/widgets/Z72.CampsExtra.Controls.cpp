@@ -1,4 +1,5 @@
 #include "Z72.CampsExtra.Controls.h"
+#include "Z72.CampsExtra.Disseny.h"
 
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
@@ -478,4 +479,6 @@ void InstallaCampsExtra()
 {
     GLOB().OnAplicaEstructuraCampsExtra = [](tZ72DadesDeThread& context) { CarregaCampsExtraTaules(context); };
     tZ72MantMDIF::OnConstrueixPestanyesCampsExtra = [](tZ72MantMDIF& f) { ConstrueixPestanyesCampsExtra(f); };
+    tZ72MantMDIF::OnDissenyaCampsExtra = [](tZ72MantMDIF& f) { DissenyaCampsExtra(f); };
+    tZ72MantMDIF::OnFiDissenyCampsExtra = [](tZ72MantMDIF& f) { FiDissenyCampsExtra(f); };
 }
