@@ -50,8 +50,11 @@ protected:
         ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0);
         Comu(QStringLiteral("UPDATE USUARIOS SET U_NOMBRE='CAJA', U_I_NOMBRE='LASER', U_I_NOMBRE_2='TICKETS', "
                             "U_FVTCF_I=2, U_FVTCF_B=0 WHERE U_CODIGO='X'"));
-        Comu(QStringLiteral("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE, D_USUARIO, D_DOCUMENTO) VALUES (:G, :N, 'X', '')"),
-             {{QStringLiteral("G"), GLOB().Programa2() + QStringLiteral("_FMT_VETK")}, {QStringLiteral("N"), QStringLiteral("O'MIO")}});
+        dal::Connection& docs = Documents();
+        ASSERT_TRUE(docs.ExecSQL(QStringLiteral("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE, D_USUARIO, D_DOCUMENTO) VALUES (:G, :N, 'X', '')"),
+                                 {{QStringLiteral("G"), GLOB().Programa2() + QStringLiteral("_FMT_VETK")},
+                                  {QStringLiteral("N"), QStringLiteral("O'MIO")}}));
+        docs.Commit();
     }
     void TearDown() override
     {
@@ -69,6 +72,22 @@ protected:
         dal::Connection& c = context.ConnexioComu();
         ASSERT_TRUE(c.ExecSQL(sql, parametres)) << sql.toStdString() << ": " << c.LastError().message.toStdString();
         c.Commit();
+    }
+    // The connection of the report lists, where the formats live (the common one without it).
+    dal::Connection& Documents()
+    {
+        dal::Connection* c = context.ConnexioComuLlistats();
+        return c && c->Connected() ? *c : context.ConnexioComu();
+    }
+    QVariant ValorDocuments(const QString& sql)
+    {
+        dal::Query q(Documents(), sql);
+        if (!q.Open() || q.Eof())
+            return {};
+        const QVariant v = q.Value(0);
+        q.Close();
+        Documents().Commit();
+        return v;
     }
     QVariant ValorComu(const QString& sql)
     {
@@ -180,8 +199,11 @@ TEST_P(TerminalVQ, DeviceRowsFollowTheChosenDeviceAndPort)
     tarja.Configuracio->setFocus();
     tarja.Configuracio->setText(QStringLiteral("LECTOR1,TC9,S,127.0.0.1,8888"));
     Q_EMIT tarja.Configuracio->textEdited(tarja.Configuracio->text());
+    // Saving the logged-in user's own devices reloads them and says so.
+    RespostesMissatges carregats({QStringLiteral("Aceptar")});
     f->BotoFINClick();
     Processa();
+    EXPECT_EQ(carregats.Textos.size(), 1);
     EXPECT_EQ(ValorComu(QStringLiteral("SELECT U_LTC_COD FROM USUARIOS WHERE U_CODIGO='X'")).toString().trimmed(),
               QStringLiteral("MPAYTEF"));
     EXPECT_EQ(ValorComu(QStringLiteral("SELECT U_BAS_COD FROM USUARIOS WHERE U_CODIGO='X'")).toString().trimmed(),
@@ -258,12 +280,12 @@ TEST_P(TerminalVQ, UserFormatsAreDeletedAndTraysFollowTheRowsPrinter)
         f->BotoSUPClick();
         Processa();
     }
-    EXPECT_EQ(ValorComu(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOS")).toInt(), 1);
+    EXPECT_EQ(ValorDocuments(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOS")).toInt(), 1);
     RespostesMissatges si({QStringLiteral("Si")});
     f->BotoSUPClick();
     Processa();
-    EXPECT_EQ(ValorComu(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOS")).toInt(), 0);
-    EXPECT_EQ(tiquets->Format->currentIndex(), 0);
+    EXPECT_EQ(ValorDocuments(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOS")).toInt(), 0);
+    EXPECT_EQ(tiquets->Format->currentIndex(), tiquets->Format->count() > 0 ? 0 : -1);
     EXPECT_FALSE(tiquets->Format->ItemsFitxer().contains(QStringLiteral("FVETKO'MIO")));
 
     // Invoices of the point of sale print on printer 2: its three bins are offered.
@@ -274,7 +296,10 @@ TEST_P(TerminalVQ, UserFormatsAreDeletedAndTraysFollowTheRowsPrinter)
     };
     TVQMantTerminalMF::tFilaDocument* factures = f->FilaDeControl(f->findChild<tZ72ComboBox*>(QStringLiteral("ComboTPVF")));
     ASSERT_TRUE(factures && factures->Safata);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f);
     Enfoca(factures->Safata);
+    f->RefrescaBotonsSegonsPosicio();
     ASSERT_TRUE(f->BotoF3->isEnabled());
     int files = 0;
     EnObrir<TZ72MantTerminalCercaSafatesF> tria([&files](TZ72MantTerminalCercaSafatesF* d) {

@@ -3,6 +3,7 @@
 #include "KD.Defs.FormatsImpressio.h"
 #include "VQ.Operacions.MantenimentTerminal_B.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString L(const char* text) { return QString::fromLatin1(text); }
+QString L(const char* text) { return QString::fromUtf8(text); }
 QString T(int id, const char* defecte) { return TextIdiomaOReserva(id, QString::fromUtf8(defecte)); }
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString(); }
 
@@ -91,7 +92,7 @@ void tZ72DefDialegNouFormatUsuari::ExecutaProces(tZ72ParemetresProces& p)
     QString resposta;
     tZ72DadesDeThread* dades = p.Thread ? p.Thread : GLOB().ThreadPrincipal.get();
     dal::Connection* connexio = dades ? dades->ConnexioComuLlistats() : nullptr;
-    if (!connexio && dades)
+    if (dades && (!connexio || !connexio->Connected()))
         connexio = &dades->ConnexioComu();
     const tVQResultatNouFormat r =
         connexio ? CreaFormatUsuari(*connexio, GLOB().Programa2(), Opcio(p.Opcions, "nombre_formato_original"),

@@ -12,6 +12,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
@@ -37,7 +38,7 @@ std::function<QString(const QString&)> TVQMantTerminalMF::OnTriaUsuariOrigen;
 
 namespace {
 
-QString L(const char* text) { return QString::fromLatin1(text); }
+QString L(const char* text) { return QString::fromUtf8(text); }
 QString T(int id, const QString& defecte) { return tZ72TextosFinestra::Text(id, defecte); }
 
 constexpr TColor kColorMarcs = 0x00EA7500;
@@ -133,6 +134,35 @@ tZ72Marc* NouMarc(QWidget* pare, const QString& nom, const QRect& g)
     return m;
 }
 
+// The connection of the common report lists, or the common one while that is not open.
+dal::Connection* ConnexioFormats(tZ72DadesDeThread& parDades)
+{
+    dal::Connection* c = parDades.ConnexioComuLlistats();
+    return c && c->Connected() ? c : &parDades.ConnexioComu();
+}
+
+// The user formats of the module (group letters + name), as the format combos list them; read
+// on the connection of the common report lists, or the common one where there is none.
+QStringList FormatsUsuari()
+{
+    QStringList cache;
+    tZ72DadesDeThread* dades = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    if (!dades)
+        return cache;
+    dal::Connection* connexio = ConnexioFormats(*dades);
+    const QString prefix = GLOB().Programa2() + L("_FMT_");
+    dal::Query q(*connexio, L("SELECT D_GRUPO,D_NOMBRE FROM DOCUMENTOS WHERE (D_GRUPO LIKE :PATRO) ORDER BY D_NOMBRE"));
+    q.SetParam(L("PATRO"), prefix + L("%"));
+    if (q.Open())
+        for (; !q.Eof(); q.Next()) {
+            const QString grup = q.Value(0).toString().trimmed();
+            if (grup.startsWith(prefix))
+                cache << grup.mid(prefix.size(), 4) + q.Value(1).toString().trimmed();
+        }
+    cache.sort();
+    return cache;
+}
+
 }  // namespace
 
 TVQMantTerminalMF::TVQMantTerminalMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
@@ -185,15 +215,19 @@ void TVQMantTerminalMF::CreaPaginaImpressio()
     Impressora1.Marc->resize(560, Impressora1.Marc->height());
     Impressora2.Marc->resize(560, Impressora2.Marc->height());
     Impressora2.Marc->show();
+    DetallNomTerminal->resize(560, DetallNomTerminal->height());
 
     auto creaFiles = [this](tZ72Marc* marc, const auto& defs, bool ambImpressora, int maxImpressora) {
         int y = 40;
         for (const DefFilaDocument& d : defs) {
             tFilaDocument f;
             const QString sufix = QString::fromLatin1(d.sufix);
-            f.Etiqueta = NovaEtiqueta(marc, L("Label") + QString::fromLatin1(d.combo), QRect(8, y + 3, 86, 20));
+            // The kitchen rows have no printer or tray: their longer labels take that room.
+            const int ampleEtiqueta = ambImpressora ? 86 : 160;
+            f.Etiqueta = NovaEtiqueta(marc, L("Label") + QString::fromLatin1(d.combo), QRect(8, y + 3, ampleEtiqueta, 20));
             fTextosVQ.Afegeix(f.Etiqueta, d.etiqueta, QString::fromUtf8(d.etiquetaDefecte));
-            f.Format = NouCombo(marc, QString::fromLatin1(d.combo), L("U_FMT") + sufix, QRect(96, y, 220, 24));
+            f.Format = NouCombo(marc, QString::fromLatin1(d.combo), L("U_FMT") + sufix,
+                                QRect(ampleEtiqueta + 10, y, ambImpressora ? 220 : 226, 24));
             if (ambImpressora) {
                 f.NumImpressora = NouEdit(marc, L("NumImpressora") + sufix, L("U_F") + sufix + L("_I"), 1,
                                           tNumericPositiu, QRect(322, y, 28, 24));
@@ -352,13 +386,27 @@ void TVQMantTerminalMF::FormCreate()
 {
     TZ72MantTerminalMFF::FormCreate();
     OmpleImpressores();
-    for (tFilaDocument& f : FilesDocuments)
-        DonaFormatsGrup(f.Format, f.Grups, f.Cache, GLOB().ThreadPrincipal.get());
+    OmpleCombosFormats();
     fLlistaTarjaCredit.clear();
     fLlistaTarjaFidelitzacio.clear();
     for (tFilaDispositiu& f : FilesDispositius)
         OmpleComboDispositius(f);
     CarregaIdioma();
+}
+
+void TVQMantTerminalMF::OmpleCombosFormats()
+{
+    const QStringList usuari = FormatsUsuari();
+    const bool omplint = fOmplint;
+    fOmplint = true;
+    for (tFilaDocument& f : FilesDocuments) {
+        const QString valor = f.Format->ValorFitxer();
+        f.Cache = usuari;
+        DonaFormatsGrup(f.Format, f.Grups, f.Cache, GLOB().ThreadPrincipal.get());
+        if (!f.Format->SetValorFitxer(valor))
+            f.Format->setCurrentIndex(0);
+    }
+    fOmplint = omplint;
 }
 
 void TVQMantTerminalMF::OmpleImpressores()
@@ -505,6 +553,9 @@ void TVQMantTerminalMF::NotificacioLecturaRegistre()
         return taula && taula->RecordCount() > 0 && taula->FieldIndex(camp) >= 0 ? taula->FieldByName(camp).toString()
                                                                                  : QString();
     };
+    // The lists are read afresh with each row: another window may have added formats.
+    OmpleCombosFormats();
+    fOmplint = true;
     // A stored format no longer offered shows the first entry; the second kitchen format its second.
     for (tFilaDocument& f : FilesDocuments)
         if (!f.Format->SetValorFitxer(valor(f.Format->CampTaula).trimmed()))
@@ -619,7 +670,7 @@ void TVQMantTerminalMF::PreparaModificacions(tModificacionsAFerAControls& m)
         return;
     const bool registre = HiHaFila();
     const bool potModificar = TeDretModificar() && registre;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (PaginaImpressioActiva()) {
         tFilaDocument* f = FilaDeControl(focus);
         const bool format = f && focus == f->Format;
@@ -691,8 +742,8 @@ void TVQMantTerminalMF::AplicaModificacions(const tModificacionsAFerAControls& m
 
 void TVQMantTerminalMF::BotoConfigClick()
 {
-    tFilaDocument* f = PaginaImpressioActiva() ? FilaDeControl(QApplication::focusWidget()) : nullptr;
-    if (f && QApplication::focusWidget() == f->Format) {
+    tFilaDocument* f = PaginaImpressioActiva() ? FilaDeControl(focusWidget()) : nullptr;
+    if (f && focusWidget() == f->Format) {
         DissenyaFormat(*f);
         return;
     }
@@ -701,7 +752,7 @@ void TVQMantTerminalMF::BotoConfigClick()
 
 void TVQMantTerminalMF::BotoINSClick()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (PaginaImpressioActiva()) {
         if (tFilaDocument* f = FilaDeControl(focus); f && focus == f->Format) {
             NouFormat(*f);
@@ -719,7 +770,7 @@ void TVQMantTerminalMF::BotoINSClick()
 
 void TVQMantTerminalMF::BotoSUPClick()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (PaginaImpressioActiva()) {
         if (tFilaDocument* f = FilaDeControl(focus); f && focus == f->Format) {
             EsborraFormat(*f);
@@ -737,7 +788,7 @@ void TVQMantTerminalMF::BotoSUPClick()
 
 void TVQMantTerminalMF::BotoF3Click()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     if (PaginaImpressioActiva())
         if (tFilaDocument* f = FilaDeControl(focus); f && f->Safata && focus == f->Safata) {
             CercaSafata(*f);
@@ -769,9 +820,7 @@ void TVQMantTerminalMF::DissenyaFormat(tFilaDocument& f)
                        bdAceptar);
         return;
     }
-    dal::Connection* connexio = GLOB().ThreadPrincipal->ConnexioComuLlistats();
-    if (!connexio)
-        connexio = &GLOB().ThreadPrincipal->ConnexioComu();
+    dal::Connection* connexio = ConnexioFormats(*GLOB().ThreadPrincipal);
     const QString grup = GLOB().Programa2() + L("_FMT_") + valor.mid(1, 4);
     const QString nom = valor.mid(5);
     QByteArray format;
@@ -834,14 +883,13 @@ void TVQMantTerminalMF::EsborraFormat(tFilaDocument& f)
     if (MostraMissatge(T(24634, L("¿Desea borrar el formato %s?")).replace(L("%s"), valor.mid(1)), mtConfirmation,
                        mbYes | mbNo, 0, windowTitle(), bdNo) != mrYes)
         return;
-    dal::Connection* connexio = GLOB().ThreadPrincipal->ConnexioComuLlistats();
-    if (!connexio)
-        connexio = &GLOB().ThreadPrincipal->ConnexioComu();
+    dal::Connection* connexio = ConnexioFormats(*GLOB().ThreadPrincipal);
     if (!EsborraFormatUsuari(*connexio, GLOB().Programa2(), valor))
         return;
     for (tFilaDocument& altra : FilesDocuments)
         altra.Cache.clear();
     fOmplint = true;
+    f.Cache = FormatsUsuari();
     DonaFormatsGrup(f.Format, f.Grups, f.Cache, GLOB().ThreadPrincipal.get());
     fOmplint = false;
     if (fEstat == etMostra && TeDretModificar())

@@ -113,6 +113,7 @@ private:
     void CreaPaginaImpressio();
     void CreaPaginaTPV();
     void OmpleImpressores();
+    void OmpleCombosFormats();
     void LlegeixConfiguracionsSecretes();
     void GravaConfiguracionsSecretes();
     void Boto2LinBClick();

@@ -53,6 +53,7 @@ public:
 protected:
     void FormCreate() override;
     void CarregaIdioma() override;
+    void ColocaControls() override;
 
 private:
     void GravaEnllacHotel();
