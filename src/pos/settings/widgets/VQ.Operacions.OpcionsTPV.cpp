@@ -14,10 +14,13 @@
 #include "Z72.FinestresDef.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -66,7 +69,7 @@ TVQTPCOF::TVQTPCOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
         return l;
     };
 
-    auto* factures = Marc(pagina, "MarcFacturesSimplificades", QRect(13, 78, 467, 420));
+    auto* factures = Marc(pagina, "MarcFacturesSimplificades", QRect(13, 78, 450, 420));
     fTextos.Afegeix(factures, 51203, L("Facturas Simplificadas"));
     RBFacturacioIG = new tZ72RadioGroup(factures);
     RBFacturacioIG->setObjectName(L("RBFacturacioIG"));
@@ -124,22 +127,22 @@ TVQTPCOF::TVQTPCOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     PreguntaVendaTaulell = Preguntes.last();
     PreguntaVendaTaulell->ItemFitxerValorChecked = L("M");
 
-    auto* missatges = Marc(pagina, "MarcMissatges", QRect(490, 78, 430, 140));
+    auto* missatges = Marc(pagina, "MarcMissatges", QRect(470, 78, 400, 140));
     fTextos.Afegeix(missatges, 51218, L("Mensajes"));
-    ComentariTicket = Edit(missatges, "ComentariTicket", "I_COM_TICK", 40, tCaracter, QRect(10, 44, 400, 24));
+    ComentariTicket = Edit(missatges, "ComentariTicket", "I_COM_TICK", 40, tCaracter, QRect(10, 44, 380, 24));
     etiqueta(missatges, "LabelComentariTicket", 10, 24, 51219, "Comentario de la Factura Simplificada", ComentariTicket);
-    DisplayPrimeraLinea = Edit(missatges, "DisplayPrimeraLinea", "I_DSP_1LIN", 20, tCaracter, QRect(190, 76, 220, 24));
+    DisplayPrimeraLinea = Edit(missatges, "DisplayPrimeraLinea", "I_DSP_1LIN", 20, tCaracter, QRect(170, 76, 220, 24));
     etiqueta(missatges, "LabelDisplay1", 10, 79, 51220, "Display Primera Línea", DisplayPrimeraLinea);
-    DisplaySegonaLinea = Edit(missatges, "DisplaySegonaLinea", "I_DSP_2LIN", 20, tCaracter, QRect(190, 106, 220, 24));
+    DisplaySegonaLinea = Edit(missatges, "DisplaySegonaLinea", "I_DSP_2LIN", 20, tCaracter, QRect(170, 106, 220, 24));
     etiqueta(missatges, "LabelDisplay2", 10, 109, 51221, "Display Segunda Líniea", DisplaySegonaLinea);
 
-    auto* hotel = Marc(pagina, "MarcMarpul", QRect(490, 226, 430, 200));
+    auto* hotel = Marc(pagina, "MarcMarpul", QRect(470, 226, 400, 200));
     fTextos.Afegeix(hotel, 51222, L("Marpul"));
     NEmpHotel = Edit(hotel, "NEmpHotel", "", 4, tCaracter, QRect(190, 26, 80, 24));
     etiqueta(hotel, "LabelNEmpHotel", 10, 29, 51223, "Nº Empresa", NEmpHotel);
     NEmpHotelMuskelo = Edit(hotel, "NEmpHotelMuskelo", "", 3, tCaracter, QRect(190, 56, 80, 24));
     auto* lMuskelo = etiqueta(hotel, "LabelNEmpHotelMuskelo", 10, 59, 51240, "Nº Empresa Muskelo", NEmpHotelMuskelo);
-    CarpetaHotelMuskelo = Edit(hotel, "CarpetaHotelMuskelo", "", 100, tCaracter, QRect(190, 86, 220, 24));
+    CarpetaHotelMuskelo = Edit(hotel, "CarpetaHotelMuskelo", "", 100, tCaracter, QRect(190, 86, 200, 24));
     auto* lCarpeta = etiqueta(hotel, "LabelCarpetaHotelMuskelo", 10, 89, 51241, "Carpeta Datos Muskelo", CarpetaHotelMuskelo);
     PreuVenda = Edit(hotel, "PreuVenda", "I_HOT_PV", 1, tNumericPositiu, QRect(190, 116, 40, 24));
     etiqueta(hotel, "LabelPreuVenda", 10, 119, 51224, "Precios Venta", PreuVenda);
@@ -157,7 +160,7 @@ TVQTPCOF::TVQTPCOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     };
     Departament = Edit(hotel, "Departament", "I_HOT_DEP", 1, tNumericPositiu, QRect(190, 146, 40, 24));
     etiqueta(hotel, "LabelDepartament", 10, 149, 51225, "Nº Departamento", Departament);
-    DescHotel = Edit(hotel, "DescHotel", "I_HOT_DESC", 20, tCaracter, QRect(240, 146, 170, 24));
+    DescHotel = Edit(hotel, "DescHotel", "I_HOT_DESC", 20, tCaracter, QRect(240, 146, 150, 24));
     etiqueta(hotel, "LabelDescHotel", 240, 128, 51226, "Descripción", DescHotel)->hide();
     // The older-generation hotel program takes its number and data folder instead of a company.
     const bool antic = ExisteixProgramaHotel();
@@ -175,8 +178,7 @@ void TVQTPCOF::FormCreate()
     PosaUltimControl(DescHotel);
     CarregaIdioma();
     // The smallest screen of the program is 1024 wide.
-    if (width() > 1000)
-        resize(1000, height());
+
 }
 
 void TVQTPCOF::CarregaIdioma()
@@ -194,6 +196,9 @@ void TVQTPCOF::CarregaIdioma()
 void TVQTPCOF::ColocaControls()
 {
     tZ72DatosInicialesMFF::ColocaControls();
+    // The long title stays within the smallest screen.
+    if (TitolFitxer && TitolFitxer->geometry().right() > 950)
+        TitolFitxer->move(qMax(0, 950 - TitolFitxer->width()), TitolFitxer->y());
     // The options take the whole page below the company's name.
     if (PanellPrincipal && RBFacturacioIG) {
         const int baix = RBFacturacioIG->parentWidget()->geometry().bottom() + 8;
@@ -317,6 +322,22 @@ void MostraOpcionsTPV(tZ72Opcions& parOpcions)
 {
     TVQTPCOF* f = CreaFinestra<TVQTPCOF>(OperacioOpcionsTPV, parOpcions);
     QPointer<TVQTPCOF> guarda(f);
+    // Within the screen, frame included, once it shows.
+    QTimer::singleShot(0, f, [f] {
+        const QScreen* pantalla = f->screen();
+        if (!pantalla)
+            return;
+        const QRect disponible = pantalla->availableGeometry();
+        const QRect marc = f->frameGeometry();
+        if (disponible.contains(marc))
+            return;
+        const int vores = marc.width() - f->width();
+        const int titol = marc.height() - f->height();
+        f->resize(qMin(f->width(), disponible.width() - vores), qMin(f->height(), disponible.height() - titol));
+        f->move(disponible.topLeft());
+    });
+    // The settings row is read once the window runs, as for the windows inside the main one.
+    QCoreApplication::postEvent(f, new tZ72MissatgeEvent(WM_ObraTaules));
     f->exec();
     if (!guarda)
         return;
