@@ -333,6 +333,7 @@ void MostraOpcionsTPV(tZ72Opcions& parOpcions)
             return;
         const int vores = marc.width() - f->width();
         const int titol = marc.height() - f->height();
+        f->setMinimumSize(0, 0);
         f->resize(qMin(f->width(), disponible.width() - vores), qMin(f->height(), disponible.height() - titol));
         f->move(disponible.topLeft());
     });
