@@ -66,6 +66,8 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
+#include "VQ.Operacions.MantenimentTerminal.h"
+#include "VQ.Operacions.OpcionsTPV.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -410,6 +412,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         else
             KDMostraProcesCompres(canal, serie, numero, part);
     };
+    // Configuración > Terminal Usuario: the restaurant's terminal settings with formats and devices.
+    OnMostraMantenimentTerminals = [] { MostraMantenimentTerminalsVQ(); };
+    // Configuración > Definir Operaciones > Opciones y Parámetros T.P.V.
+    TVQMainF::OnMostraOpcionsTPV = [](tZ72Opcions& opcions) { MostraOpcionsTPV(opcions); };
     TVQMainF::OnMostraOpcionsEmpresa = [] {
         const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
         if (!texte.isEmpty())

@@ -62,7 +62,13 @@ void TVQMainF::AfegeixMenusProducte()
             configuracio->insertAction(accions[posicio + 1], definir->menuAction());
         }
         AfegeixOperacio(definir, 50006, PerHook(OnMostraOpcionsEmpresa), 172, QStringLiteral("OpcionesyParmetros1"));
-        AfegeixOperacio(definir, 50007, nullptr, 380, QStringLiteral("OpcionesyParmetrosTPV1"));
+        // The company's point-of-sale options; the company opens again after a change.
+        AfegeixOperacio(definir, 50007,
+                        OnMostraOpcionsTPV ? TZ72MainF::tAccioMenu([](QObject*) {
+                            ExecutaDialegConfiguracio(OnMostraOpcionsTPV);
+                        })
+                                           : nullptr,
+                        380, QStringLiteral("OpcionesyParmetrosTPV1"));
         AfegeixOperacio(definir, 50008, PerHook(OnMostraDissenyTaules), 370, QStringLiteral("DistribucinMesas1"));
     }
 

@@ -50,6 +50,9 @@ public:
     // Company settings: until their window comes, what the company's article options are and
     // how a supervisor switches them on.
     static inline std::function<void()> OnMostraOpcionsEmpresa;    // 50006
+    // The company's point-of-sale options, shown modally with the options of
+    // ExecutaDialegConfiguracio.
+    static inline std::function<void(tZ72Opcions&)> OnMostraOpcionsTPV;  // 50007
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

@@ -891,7 +891,13 @@ bool TZ72MantTerminalMFF::eventFilter(QObject* watched, QEvent* e)
     return TZ72MANTRF::eventFilter(watched, e);
 }
 
+std::function<void()> OnMostraMantenimentTerminals;
+
 void MostraMantenimentTerminals()
 {
+    if (OnMostraMantenimentTerminals) {
+        OnMostraMantenimentTerminals();
+        return;
+    }
     ObreFinestraMDI(MantTerminalMFF, OperacioMantenimentTerminals);
 }

@@ -147,4 +147,6 @@ private:
 extern TZ72MantTerminalMFF* MantTerminalMFF;
 
 // Opens the terminal settings window inside the main window, or brings the open one forward.
+// A product with a window of its own for these settings puts its opener in the hook.
+extern std::function<void()> OnMostraMantenimentTerminals;
 void MostraMantenimentTerminals();
