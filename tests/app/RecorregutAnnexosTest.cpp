@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
@@ -78,8 +79,12 @@ TEST_F(Journey, CustomerAttachmentsFromItsButton)
     const auto fitxer = [&](const QString& f) {
         user.Expect(QStringLiteral("DialegFitxerAnnex"), [f](QWidget* w) {
             auto* d = static_cast<QFileDialog*>(w);
-            d->selectFile(f);
-            static_cast<QDialog*>(d)->accept();
+            // The dialog takes the name once its folder is read.
+            for (int i = 0; i < 200 && !d->selectedFiles().contains(f); ++i) {
+                d->selectFile(f);
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
         });
     };
     // The attachments window: a picture, shared with every company as proposed.
