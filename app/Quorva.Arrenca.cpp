@@ -42,6 +42,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
 #include "Llistats.Generador.Instal.h"
+#include "Z72.Correu.FinestraAnnexes.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -309,6 +310,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     InstallaAvaluadorValorsPredefinits();
     // User fields: each table's model at company opening, the extra pages of the windows.
     InstallaCampsExtra();
+    InstallaAnnexos();
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
     // The print-queue window and its icon follow the queue.

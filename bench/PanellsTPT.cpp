@@ -7,6 +7,7 @@
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "VQ.Operacions.TPT.Panells.h"
+#include "Z72.Correu.Annexos.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -82,7 +83,7 @@ bool Prepara()
                                       "VALUES ('KDART',:C,'FOTO','.jpg','S',:F,:X)"),
                        {{QStringLiteral("C"), QStringLiteral("A%1").arg(i, 7, 10, QLatin1Char('0'))},
                         {QStringLiteral("F"), data},
-                        {QStringLiteral("X"), Jpeg(i)}});
+                        {QStringLiteral("X"), ComprimeixAnnex(Jpeg(i))}});
     ok = ok && e.Commit();
     if (!ok)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));

@@ -603,6 +603,9 @@ public:
     void IniciaExpressionsAvaluador(bool parAlliveraQuery);
     bool fSalta(tLLSalta parMoviment);
     bool LlegeixSeguentRegistre();
+    // A field of the current record: from the program-filled work table first, then the query's rows;
+    // false when neither has it.
+    bool ValorCampRegistreActual(const QString& parCamp, QVariant& parValor) const;
     void InicialitzaSumes(int parMode, const QString& parNomGrup);
     void AcumulaSumes();
     void BuidaUltimsTextos();

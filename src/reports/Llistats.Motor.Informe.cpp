@@ -415,6 +415,16 @@ bool tLLInforme::ObreDades() {
     }
 }
 
+bool tLLInforme::ValorCampRegistreActual(const QString& parCamp, QVariant& parValor) const {
+    for (MemoryTable* t : {fTaulaPIPE, fDades ? fDades->taula : nullptr}) {
+        if (t != nullptr && t->FieldIndex(parCamp) >= 0) {
+            parValor = t->Value(parCamp);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool tLLInforme::TeDades() {
     if (SQL.trimmed().isEmpty() || !ObreDades()) return false;
     return OnCarregaRegistresaTaulaPIPE || (fDades->taula != nullptr && fDades->taula->RecordCount() > 0);

@@ -320,6 +320,7 @@ void TZ72MANTRF::CarregaImatgeFitxa()
     TZ72MANTRF_B* b = BackEnd();
     bool annex = false;
     const bool dibuixada = b && b->Taula && b->CarregaImatge(ImatgeFitxa, b->Taula.get(), annex);
+    PosaTag(ImatgeFitxa, dibuixada || annex ? 1 : 0);
     ImatgeFitxa->setVisible(dibuixada);
     PanellImatgeFitxa->setVisible(dibuixada);
 }
@@ -1200,8 +1201,15 @@ bool TZ72MANTRF::HiHaImatgesoAnnexesAnnexes() const
 
 void TZ72MANTRF::EsborraAnnexesRegistre()
 {
-    // The card image is only shown where the attachments exist; without them there is
-    // nothing to delete.
+    // The code field still shows the deleted record's code.
+    TZ72MANTRF_B* b = BackEnd();
+    const QString codi = Codi->TextSenseFormat().trimmed();
+    if (!b || codi.isEmpty() || !TZ72MANTRF_B::OnEsborraAnnexes)
+        return;
+    QString error;
+    if (!TZ72MANTRF_B::OnEsborraAnnexes(b->Context(), b->NomTaula, codi, &error))
+        MostraMissatge(QStringLiteral("No se han podido borrar los anexos del registro.\n") + error, mtWarning, mbOK,
+                       TagDretAccesFinestra, windowTitle(), bdAceptar);
 }
 
 bool TZ72MANTRF::HiHaAlgunCampExtraPle()
@@ -1539,9 +1547,8 @@ bool TZ72MANTRF::event(QEvent* e)
                 EnfocaSeguentDeCodi();
             return true;
         case WM_AnnexosCanviats:
-            // Card images live among the record's attachments, which this version does not keep:
-            // the panel stays hidden and the record is marked as having none.
-            PosaTag(ImatgeFitxa, 0);
+            // The record's attachments changed: its card picture is read again.
+            CarregaImatgeFitxa();
             SetPosicio(fPosicio);
             return true;
         default:

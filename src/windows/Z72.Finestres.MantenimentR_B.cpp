@@ -8,7 +8,28 @@
 #include "Z72.Core.ValorsPredefinits.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <memory>
+
+std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, QImage&, bool&)> TZ72MANTRF_B::OnImatgeFitxa;
+std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, QString*)> TZ72MANTRF_B::OnEsborraAnnexes;
+
+bool TZ72MANTRF_B::CarregaImatge(QLabel* parImatge, tZ72Taula* parTaula, bool& parHiHaAnnex)
+{
+    parHiHaAnnex = false;
+    if (!OnImatgeFitxa || !parImatge || !parTaula || parTaula->RecordCount() == 0 || parTaula->FieldCount() == 0)
+        return false;
+    const QString codi = parTaula->FieldByName(parTaula->FieldName(0)).toString().trimmed();
+    QImage imatge;
+    if (codi.isEmpty() || !OnImatgeFitxa(Context(), NomTaula, codi, imatge, parHiHaAnnex) || imatge.isNull()) {
+        parImatge->clear();
+        return false;
+    }
+    parImatge->setPixmap(QPixmap::fromImage(imatge));
+    return true;
+}
 
 bool TZ72MANTRF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
                         tZ72BDError& parTipusError)

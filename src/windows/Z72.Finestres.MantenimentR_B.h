@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QImage;
+class tZ72DadesDeThread;
 
 class QLabel;
 class tZ72Taula;
@@ -26,15 +30,20 @@ public:
 
     // Draws the record's card picture into parImatge for the current record of parTaula: true when
     // it drew one (the window then shows its picture panel), with whether the record has
-    // attachments. Card pictures live among a record's attachments, which the framework does not
-    // read: it draws none. Back ends of products that draw their own picture override it.
-    virtual bool CarregaImatge(QLabel* parImatge, tZ72Taula* parTaula, bool& parHiHaAnnex)
-    {
-        Q_UNUSED(parImatge);
-        Q_UNUSED(parTaula);
-        parHiHaAnnex = false;
-        return false;
-    }
+    // attachments. The picture comes from the record's attachments through OnImatgeFitxa (none
+    // without it). Back ends of products that draw their own picture override it.
+    virtual bool CarregaImatge(QLabel* parImatge, tZ72Taula* parTaula, bool& parHiHaAnnex);
+
+    // The card picture of record parCodi of dictionary table parNomTaula and whether it has
+    // attachments; installed by the attachments subsystem at start.
+    static std::function<bool(tZ72DadesDeThread& parContext, const QString& parNomTaula, const QString& parCodi,
+                              QImage& parImatge, bool& parHiHaAnnex)>
+        OnImatgeFitxa;
+    // Deletes the company attachments of a deleted record (the shared ones stay: another company
+    // may own the same code); false with the reason. Installed with OnImatgeFitxa.
+    static std::function<bool(tZ72DadesDeThread& parContext, const QString& parNomTaula, const QString& parCodi,
+                              QString* parError)>
+        OnEsborraAnnexes;
 
     // Saves the record shown as the predefined values of the table.
     void GravaValorsPredefinits();

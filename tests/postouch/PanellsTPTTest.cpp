@@ -4,6 +4,7 @@
 #include "VQ.Operacions.TPT.Panells.h"
 #include "VQ.Operacions.TPT.Venda.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Correu.Annexos.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
@@ -81,7 +82,8 @@ protected:
     {
         Executa("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO) "
                 "VALUES (:T,:C,:N,'.jpg',:A,:F,:X)",
-                {{"T", taula}, {"C", codi}, {"N", nom}, {"A", aficha}, {"F", data}, {"X", dades}});
+                {{"T", taula}, {"C", codi}, {"N", nom}, {"A", aficha}, {"F", data},
+                 {"X", dades.isEmpty() ? QByteArray() : ComprimeixAnnex(dades)}});
     }
     tTPTLlistesPanells Carrega(const QString& ordreVenedors = {})
     {

@@ -6,6 +6,7 @@
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Core.TipusDada.h"
 #include "Z72.Util.Paths.h"
+#include "Z72.Correu.Annexos.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -19,37 +20,6 @@
 #include <algorithm>
 
 // --- Picture cache ---------------------------------------------------------------------------
-
-QString CodificaNomFitxer(const QString& parNom)
-{
-    QString s;
-    for (const QChar c : parNom) {
-        switch (c.unicode()) {
-        case '$': s += QStringLiteral("$A"); break;
-        case '*': s += QStringLiteral("$B"); break;
-        case '?': s += QStringLiteral("$C"); break;
-        case 0xBF: s += QStringLiteral("$D"); break;
-        case '/': s += QStringLiteral("$E"); break;
-        case '\\': s += QStringLiteral("$F"); break;
-        case '>': s += QStringLiteral("$G"); break;
-        case '<': s += QStringLiteral("$H"); break;
-        case ':': s += QStringLiteral("$I"); break;
-        case ',': s += QStringLiteral("$J"); break;
-        case ';': s += QStringLiteral("$K"); break;
-        case '+': s += QStringLiteral("$L"); break;
-        case ' ': s += QStringLiteral("$N"); break;
-        default:
-            // Anything else that could leave the folder or upset the file system is escaped too.
-            if (c.unicode() < 0x20 || c == QLatin1Char('|') || c == QLatin1Char('"'))
-                s += QStringLiteral("$X%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
-            else
-                s += c;
-        }
-    }
-    if (s == QLatin1String(".") || s == QLatin1String(".."))
-        s.replace(QLatin1Char('.'), QStringLiteral("$P"));
-    return s;
-}
 
 QString DirectoriCacheImatges()
 {
@@ -86,13 +56,6 @@ QImage LlegeixImatge(const QByteArray& parDades)
     return img;
 }
 
-QByteArray BytesDeValor(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray();
-    return v.toString().toLatin1();
-}
-
 }  // namespace
 
 bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer)
@@ -125,37 +88,15 @@ void EsborraCaches()
 tTPTAnnexFitxa BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi,
                                int parMode)
 {
+    // The attachment store reads (and inflates) the card picture; a damaged one counts as none.
     tTPTAnnexFitxa r;
-    const QString taula = parTaula.right(5);
-    const auto busca = [&](dal::Connection& c, const QString& nomTaula) {
-        if (!c.Connected())
-            return false;
-        dal::Query q(c, QStringLiteral("SELECT X_AFICHA,X_NOMBRE,X_FECHA,X_ANEXO FROM ") + nomTaula +
-                            QStringLiteral(" WHERE X_TABLA=:T AND X_CODIGO=:C AND X_AFICHA IN ('S','C')"));
-        q.SetParam(QStringLiteral("T"), taula);
-        q.SetParam(QStringLiteral("C"), parCodi);
-        if (!q.Open())
-            return false;
-        for (; !q.Eof(); q.Next()) {
-            const QString marca = q.Value(0).toString().trimmed();
-            if (marca == QLatin1String("C")) {
-                const QStringList colors = q.Value(1).toString().trimmed().split(QLatin1Char('|'));
-                if (colors.size() == 2 && ColorDeText(colors[0], r.Fons) && ColorDeText(colors[1], r.Text))
-                    r.TeColors = true;
-                continue;
-            }
-            r.Trobat = true;
-            r.Data = q.Value(2).toDateTime();
-            r.Dades = BytesDeValor(q.Value(3));
-            return true;
-        }
-        return r.TeColors;
-    };
-    if (parMode == 0 || parMode == 2)
-        if (EmpresaConnectada(&parContext) && busca(parContext.ConnexioEmpresa(), QStringLiteral("KDANX")))
-            return r;
-    if (parMode == 0 || parMode == 1)
-        busca(parContext.ConnexioTextesiAnnexes(), QStringLiteral("ANEXOS"));
+    const tZ72AnnexFitxa a = LlegeixAnnexFitxa(parContext, parTaula.right(5), parCodi, parMode, true);
+    r.Trobat = a.Resultat != 0;
+    r.Dades = a.Dades;
+    r.Data = a.Data;
+    r.TeColors = a.EsColorFixe;
+    r.Fons = a.Fons;
+    r.Text = a.Text;
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Mestres.Formulari.h"
 #include "KD.Operacions.MantenimentART.Codis.h"
 #include "KD.Operacions.MantenimentART.Preus.h"
 #include "KD.Operacions.MantenimentART.Regles.h"
@@ -345,7 +346,7 @@ void TKDARMF::Boto2LinCClick()
         return;
     switch (DonaTag(Boto2LinC)) {
     case kTagImatges:
-        NoDisponible(this, QStringLiteral("La gestión de imágenes y anexos del registro"));
+        MostraAnnexesRegistre(this, kOpImatges);
         return;
     case kTagRecalculaPreus:
         RecalculaPreusSegonsFormules();

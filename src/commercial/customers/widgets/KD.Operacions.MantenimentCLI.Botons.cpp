@@ -121,7 +121,7 @@ void TKDCLMF::Boto2LinDClick()
         AvisaNoDisponible(QStringLiteral("importación de clientes desde la contabilidad"));
         return;
     }
-    AvisaAnnexosNoDisponibles(this);
+    MostraAnnexesRegistre(this, OperacioAnnexosClient);
 }
 
 // --- Bar ----------------------------------------------------------------------------------------

@@ -9,6 +9,10 @@
 #include "Z72.Finestres.AmbBotons.h"
 #include "Z72.Finestres.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Correu.FinestraAnnexes.h"
+#include "Z72.Core.Taula.h"
+#include "Z72.Finestres.MantenimentR.h"
+#include "Z72.Finestres.MantenimentR_B.h"
 
 namespace {
 
@@ -23,10 +27,13 @@ QString SenseAcceleradors(QString text)
 
 }  // namespace
 
-void AvisaAnnexosNoDisponibles(QWidget* parFinestra)
+void MostraAnnexesRegistre(TZ72MANTRF* parFinestra, int parOperacio)
 {
-    MostraMissatge(QStringLiteral("Los anexos del registro no están disponibles todavía."), mtInformation, mbOK,
-                   0, parFinestra ? parFinestra->windowTitle() : QString(), bdAceptar);
+    TZ72MANTRF_B* b = parFinestra ? parFinestra->BackEnd() : nullptr;
+    if (!b || !b->Taula || b->Taula->RecordCount() == 0 || b->Taula->FieldCount() == 0)
+        return;
+    const QString codi = b->Taula->FieldByName(b->Taula->FieldName(0)).toString().trimmed();
+    tZ72FinestraAnnexes::MostraAnnexes(parFinestra, b->NomTaula, codi, true, parOperacio);
 }
 
 bool AnnexosActius()

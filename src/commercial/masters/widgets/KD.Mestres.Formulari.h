@@ -10,9 +10,11 @@ class tZ72Edit;
 struct tModificacions;
 class tZ72Label;
 
-// Tells that a record's attachments cannot be opened yet (the attachments keeper is still to
-// come); the message carries the window's caption.
-void AvisaAnnexosNoDisponibles(QWidget* parFinestra);
+class TZ72MANTRF;
+
+// Opens the attachments window of the record parFinestra shows (its table and the value of the
+// table's first field), with the user's access to parOperacio; nothing without a record.
+void MostraAnnexesRegistre(TZ72MANTRF* parFinestra, int parOperacio);
 
 // Whether images and attachments are on for the open company.
 bool AnnexosActius();

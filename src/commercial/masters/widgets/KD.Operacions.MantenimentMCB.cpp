@@ -143,7 +143,7 @@ void TKDMCMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
 void TKDMCMF::Boto2LinAClick()
 {
     if (DonaTag(Boto2LinA) == OperacioAnnexosMitjans) {
-        AvisaAnnexosNoDisponibles(this);
+        MostraAnnexesRegistre(this, OperacioAnnexosMitjans);
         return;
     }
     TZ72MANTRF::Boto2LinAClick();

@@ -518,7 +518,7 @@ void TKDSEMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
 void TKDSEMF::Boto2LinAClick()
 {
     if (DonaTag(Boto2LinA) == OperacioAnnexosSeccions) {
-        AvisaAnnexosNoDisponibles(this);
+        MostraAnnexesRegistre(this, OperacioAnnexosSeccions);
         return;
     }
     TZ72MANTRF::Boto2LinAClick();

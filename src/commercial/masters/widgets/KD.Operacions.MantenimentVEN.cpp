@@ -255,7 +255,7 @@ void TKDVNMF::BotoF3Click()
 void TKDVNMF::Boto2LinBClick()
 {
     if (DonaTag(Boto2LinB) == OperacioAnnexosVenedors && Boto2LinB->isEnabled())
-        AvisaAnnexosNoDisponibles(this);
+        MostraAnnexesRegistre(this, OperacioAnnexosVenedors);
 }
 
 void TKDVNMF::Boto2LinAClick()
