@@ -40,15 +40,7 @@ bool Executa(dal::Connection& c, const QString& sql, const QVariantMap& p = {})
 TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QString carregat, linia, nou, notes, buit;
     bool bloquejat = false, alliberat = false;
     user.AtMainWindow([&](TZ72MainF& main) {

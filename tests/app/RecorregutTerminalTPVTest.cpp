@@ -74,15 +74,7 @@ TEST_F(Journey, SupervisorSetsUpTheWorkstationAndThePointOfSaleOptions)
         ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0);
     }
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClau);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClau);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClau);
     QString clase, calaix, port, configuracio, serie;
     bool paginaTPV = false, filesTPV = false, reoberta = false;
     user.Expect(QStringLiteral("VQTPCOF"), [&](QWidget* w) {
