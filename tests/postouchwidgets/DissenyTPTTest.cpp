@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -268,6 +269,8 @@ TEST_P(DissenyTPT, DialogShowsTheSectionsOfEachPanel)
         EXPECT_EQ(d.MarcRejilla2->isVisibleTo(&d), k.rejilla2);
         EXPECT_EQ(d.MarcBotons->isVisibleTo(&d), k.botons);
         EXPECT_EQ(d.MarcFontBotons->isVisibleTo(&d), k.font);
+        if (const QString dir = qEnvironmentVariable("QUORVA_CAPTURES_TPT"); !dir.isEmpty())
+            d.grab().save(QDir(dir).filePath(QStringLiteral("propietats-%1.png").arg(k.panell)));
     }
     // The detail panel's discount check takes the place of "Visible"; the display's text check too.
     TVQTPT0Dialegs det(nullptr, tZ72Opcions());
