@@ -123,5 +123,8 @@ TEST_F(Journey, SupervisorDesignsTheTouchLayoutOfAUser)
     EXPECT_TRUE(arrossegat);
     EXPECT_FALSE(mogut.isNull());
     EXPECT_EQ(vist, mogut);
+    // The designer's own write is not taken for another user's change when the row is saved.
+    for (const QString& m : user.Messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("Otro usuario"))) << m.toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -1004,6 +1004,9 @@ void TVQMantTerminalMF::Boto2LinBClick()
                              : tipus == QLatin1String("V") ? moDispositiuMobilVerticalDisseny
                                                            : moTactilDisseny;
         TVQTPT0::MostraConfiguracioTPT(Codi->TextSenseFormat().trimmed(), modus);
+        // The layout the designer stored is no change of another user when the row is saved.
+        if (BackEnd())
+            BackEnd()->PrenCampsMostrats({ColumnaConfiguracioTPT(modus)});
         return;
     }
     if (combo->currentIndex() == 0)
