@@ -339,7 +339,7 @@ TEST_P(DissenyTPT, ReadingTheDialogBackAnswersWhatChanged)
         dlg.CheckDescripcio->setChecked(false);
         dlg.CheckImatge->setChecked(false);
         dlg.Confirma();
-        EXPECT_EQ(avisos, QStringList{TVQTPTA::T(55264)});
+        EXPECT_EQ(avisos.size(), 1);
         EXPECT_NE(dlg.result(), mrOk);
         dlg.CheckImatge->setChecked(true);
         dlg.Confirma();

@@ -311,7 +311,7 @@ void TVQTPT0Dialegs::ActivaControls(ttptTipoPropiedades p, const tTPTDatosPanel&
     } else {
         MarcDescripcio->hide();
         if (display) {
-            CheckDescripcio->setText(TVQTPTA::T(55285));
+            CheckDescripcio->setText(TextIdiomaOReserva(55285, L("Mostrar texto")));
             alcada -= 104;
             y += 25 - 25;
         } else {
@@ -323,7 +323,7 @@ void TVQTPT0Dialegs::ActivaControls(ttptTipoPropiedades p, const tTPTDatosPanel&
     CheckImatge->setVisible(imatge);
     if (imatge) {
         if (display)
-            CheckImatge->setText(TVQTPTA::T(55286));
+            CheckImatge->setText(TextIdiomaOReserva(55286, L("Mostrar reloj")));
         CheckImatge->setGeometry(x, y, display ? 180 : 250, 22);
         y += 25;
     } else {
@@ -380,8 +380,8 @@ void TVQTPT0Dialegs::ActivaControls(ttptTipoPropiedades p, const tTPTDatosPanel&
         MarcRejilla2->setVisible(files2);
         if (files2) {
             const bool art = fNomTaula == QLatin1String("KDART");
-            MarcRejilla->setTitle(TVQTPTA::T(art ? 55270 : 55272));
-            MarcRejilla2->setTitle(TVQTPTA::T(art ? 55271 : 55273));
+            MarcRejilla->setTitle(art ? TextIdiomaOReserva(55270, L("Disposición Rejilla Artículos")) : TextIdiomaOReserva(55272, L("Disposición Rejilla")));
+            MarcRejilla2->setTitle(art ? TextIdiomaOReserva(55271, L("Disposición Rejilla Observaciones")) : TextIdiomaOReserva(55273, L("Disposición Rejilla Formas de Pago")));
             MarcRejilla2->setGeometry(x + ample / 2 + 4, y, ample / 2 - 4, h - 4);
             QLabel* lf = MarcRejilla2->findChild<QLabel*>(QStringLiteral("LFiles"));
             QLabel* lc = MarcRejilla2->findChild<QLabel*>(QStringLiteral("LColumnes"));
@@ -392,7 +392,7 @@ void TVQTPT0Dialegs::ActivaControls(ttptTipoPropiedades p, const tTPTDatosPanel&
             lc->setGeometry(12, 49, 140, 22);
             EditColumnes2->setGeometry(156, 49, 60, 22);
         } else {
-            MarcRejilla->setTitle(TVQTPTA::T(55254));
+            MarcRejilla->setTitle(TextIdiomaOReserva(55254, L("Disposición Rejilla")));
         }
         y += h;
         if (!files)
@@ -657,7 +657,7 @@ void TVQTPT0Dialegs::Confirma()
 {
     if (CheckVisible->isVisibleTo(this) && MarcDescripcio->isVisibleTo(this) && CheckImatge->isVisibleTo(this) &&
         !CheckDescripcio->isChecked() && !CheckImatge->isChecked()) {
-        Avisa(TVQTPTA::T(55264));
+        Avisa(TextIdiomaOReserva(55264, L("Un elemento visible debe mostrar la descripción o la imagen")));
         CheckDescripcio->setFocus();
         return;
     }
