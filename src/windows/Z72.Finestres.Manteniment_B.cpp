@@ -162,6 +162,16 @@ void tZ72MantMDI_B::PrenRegistreMostrat()
         fRegistreMostrat.append(Taula->FieldByName(Taula->FieldName(i)));
 }
 
+void tZ72MantMDI_B::PrenCampsMostrats(const QStringList& parCamps)
+{
+    if (!Taula || fClauMostrada.isEmpty() || Taula->State() != dsBrowse)
+        return;
+    Taula->Refresh();
+    for (int i = 0; i < Taula->FieldCount() && i < fRegistreMostrat.size(); ++i)
+        if (parCamps.contains(Taula->FieldName(i), Qt::CaseInsensitive))
+            fRegistreMostrat[i] = Taula->FieldByName(Taula->FieldName(i));
+}
+
 QStringList tZ72MantMDI_B::CanvisAltresUsuaris(bool& parEsborrat)
 {
     parEsborrat = false;

@@ -139,6 +139,9 @@ public:
     // Dictionary entry of the table (null when not in the dictionary).
     const tZ72DefTaula* DefTaula() const;
 
+    // Takes the stored values of these fields as the shown ones (written by the window's own
+    // tools, not by another user); only while the record is not being edited in the table.
+    void PrenCampsMostrats(const QStringList& parCamps);
 protected:
     bool PotModificar(bool parAlta) const { return !OnPotModificar || OnPotModificar(parAlta); }
     bool AnnexosActivats() const;

@@ -1,4 +1,5 @@
 #include "VQ.Operacions.MantenimentTerminal.h"
+#include "VQ.Operacions.TPT.Disseny.h"
 
 #include "KD.Defs.CombosFormats.h"
 #include "Llistats.GeneradorF.h"
@@ -997,9 +998,15 @@ void TVQMantTerminalMF::Boto2LinBClick()
             MostraMissatge(T(221, L("No hay ninguna impresora instalada")), mtWarning, mbOK, 0, windowTitle(), bdAceptar);
             return;
         }
-        // The touch layout designer is not part of this build yet.
-        MostraMissatge(L("El diseño del teclado táctil no está disponible todavía"), mtInformation, mbOK, 0, windowTitle(),
-                       bdAceptar);
+        // The touch layout designer for the row's user, in the design mode of its kind of point of sale.
+        const QString tipus = ComboTipusTPV->ValorFitxer();
+        const tModus modus = tipus == QLatin1String("H")   ? moDispositiuMobilHoritzontalDisseny
+                             : tipus == QLatin1String("V") ? moDispositiuMobilVerticalDisseny
+                                                           : moTactilDisseny;
+        TVQTPT0::MostraConfiguracioTPT(Codi->TextSenseFormat().trimmed(), modus);
+        // The layout the designer stored is no change of another user when the row is saved.
+        if (BackEnd())
+            BackEnd()->PrenCampsMostrats({ColumnaConfiguracioTPT(modus)});
         return;
     }
     if (combo->currentIndex() == 0)
