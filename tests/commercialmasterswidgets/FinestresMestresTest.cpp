@@ -683,11 +683,22 @@ TEST_P(FinestresMestres, AttachmentsButtonsFollowTheSettingAndTheRights)
             EXPECT_EQ(boto->isEnabled(), nivell == AcTotal) << w.nom;
             if (nivell != AcTotal)
                 continue;
-            RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+            // The button opens the record's attachments window (modal), closed here once it shows.
+            QString oberta;
+            QTimer vigila;
+            vigila.setInterval(20);
+            QObject::connect(&vigila, &QTimer::timeout, [&oberta, &vigila] {
+                if (QWidget* m = QApplication::activeModalWidget()) {
+                    oberta = QString::fromLatin1(m->metaObject()->className());
+                    vigila.stop();
+                    m->close();
+                }
+            });
+            vigila.start();
             boto->click();
             Processa();
-            ASSERT_EQ(respostes.Textos.size(), 1) << w.nom;
-            EXPECT_TRUE(respostes.Textos.first().contains("no están disponibles todavía")) << w.nom;
+            vigila.stop();
+            EXPECT_EQ(oberta, QStringLiteral("tZ72FinestraAnnexes")) << w.nom;
             Captura(f.get(), QStringLiteral("anexos-") + QString::fromLatin1(w.boto) + QString::fromLatin1(w.codi));
         }
     }
