@@ -1350,8 +1350,8 @@ TEST_P(DataMySQL, ReportsALostConnectionWithoutReconnecting)
     EXPECT_TRUE(q.LastError().isUnreachable()) << Err(q.LastError());
     EXPECT_FALSE(db.Connected());
     EXPECT_FALSE(db.ExecSQL(QStringLiteral("SELECT 1")));
-    // The lock went with the session.
-    EXPECT_EQ(Scalar(killer, QStringLiteral("SELECT GET_LOCK('quorva-test-lock', 0)")).toInt(), 1);
+    // The lock went with the session (the server ends a killed session a moment later).
+    EXPECT_EQ(Scalar(killer, QStringLiteral("SELECT GET_LOCK('quorva-test-lock', 10)")).toInt(), 1);
     killer.ExecSQL(QStringLiteral("SELECT RELEASE_LOCK('quorva-test-lock')"));
     // Opening again is the caller's decision, and gives a new session.
     db.Close();
