@@ -401,6 +401,8 @@ bool TZ72MANTRF::ExecutaAlta(tZ72BDError& parTipusError)
         return false;
     }
     if (creat) {
+        if (perReferencia)
+            CopiaAnnexesRegistre(fCodiReferencia, CodiRegistreActual(), false);
         CarregaImatgeFitxa();
         NotificacioGravacioRegistre(etAlta);
         return true;
@@ -506,6 +508,8 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
     tZ72BDError tipus = bdErr_No;
     QString camp;
     bool gravat = false;
+    // A stored record saved under another code takes its attachments along once it is saved.
+    const QString codiAbans = b->Taula->State() == dsInsert ? QString() : CodiRegistreActual();
     for (;;) {
         const bool alta = b->Taula->State() == dsInsert;
         try {
@@ -524,6 +528,7 @@ int TZ72MANTRF::GravaModificacions(bool parPregunta, bool parForcat)
             b->Taula->Append();
     }
     if (gravat) {
+        CopiaAnnexesRegistre(codiAbans, CodiRegistreActual(), true);
         NotificacioGravacioRegistre(etMostra);
         if (BuscantSequencial)
             Mou(t40MRM_RegActual);
@@ -906,6 +911,7 @@ void TZ72MANTRF::BotoFINClick()
 
 void TZ72MANTRF::BotoINSClick()
 {
+    fCodiReferencia = CodiRegistreActual();
     SetEstat(etAltaPerReferencia);
     if (Codi->Tipus() != tCaracter)
         Codi->clear();
@@ -1210,6 +1216,29 @@ void TZ72MANTRF::EsborraAnnexesRegistre()
     if (!TZ72MANTRF_B::OnEsborraAnnexes(b->Context(), b->NomTaula, codi, &error))
         MostraMissatge(QStringLiteral("No se han podido borrar los anexos del registro.\n") + error, mtWarning, mbOK,
                        TagDretAccesFinestra, windowTitle(), bdAceptar);
+}
+
+QString TZ72MANTRF::CodiRegistreActual() const
+{
+    TZ72MANTRF_B* b = BackEnd();
+    if (!b || !b->Taula || b->Taula->FieldCount() == 0 || (b->Taula->State() == dsBrowse && b->Taula->RecordCount() == 0))
+        return QString();
+    return b->Taula->FieldByName(b->Taula->FieldName(0)).toString().trimmed();
+}
+
+void TZ72MANTRF::CopiaAnnexesRegistre(const QString& parAntic, const QString& parNou, bool parMou)
+{
+    TZ72MANTRF_B* b = BackEnd();
+    const auto& accio = parMou ? TZ72MANTRF_B::OnReanomenaAnnexes : TZ72MANTRF_B::OnCopiaAnnexes;
+    if (!b || !accio || parAntic.isEmpty() || parNou.isEmpty() || parAntic == parNou)
+        return;
+    QString error;
+    if (!accio(b->Context(), b->NomTaula, parAntic, parNou, &error))
+        MostraMissatge((parMou ? QStringLiteral("No se han podido pasar los anexos del registro al código %1.\n")
+                               : QStringLiteral("No se han podido copiar los anexos del registro al código %1.\n"))
+                               .arg(parNou) +
+                           error,
+                       mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
 }
 
 bool TZ72MANTRF::HiHaAlgunCampExtraPle()

@@ -47,6 +47,8 @@ public:
     bool BuscantSequencial = false;
     QWidget* fUltimControl = nullptr;
     bool fCacheHiHaAlgunCampExtraPle = false;
+    // The code of the record a creation by reference started from.
+    QString fCodiReferencia;
 
     TZ72MANTRF_B* BackEnd() const;
     void SetBackEnd(TZ72MANTRF_B* parBackEnd);
@@ -85,6 +87,11 @@ public:
     // Whether the record has attachments (the card image's mark).
     bool HiHaImatgesoAnnexesAnnexes() const;
     void EsborraAnnexesRegistre();
+    // The attachments of record parAntic follow a record created from it by reference (copied)
+    // or saved under a new code (moved); a failure is told to the user.
+    void CopiaAnnexesRegistre(const QString& parAntic, const QString& parNou, bool parMou);
+    // The code of the current record of the window's dataset (empty without one).
+    QString CodiRegistreActual() const;
     bool HiHaAlgunCampExtraPle();
     // Shows the card image full screen; nothing for an empty picture.
     void MostraZoomImatge();

@@ -15,6 +15,10 @@
 
 std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, QImage&, bool&)> TZ72MANTRF_B::OnImatgeFitxa;
 std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, QString*)> TZ72MANTRF_B::OnEsborraAnnexes;
+std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, const QString&, QString*)>
+    TZ72MANTRF_B::OnCopiaAnnexes;
+std::function<bool(tZ72DadesDeThread&, const QString&, const QString&, const QString&, QString*)>
+    TZ72MANTRF_B::OnReanomenaAnnexes;
 
 bool TZ72MANTRF_B::CarregaImatge(QLabel* parImatge, tZ72Taula* parTaula, bool& parHiHaAnnex)
 {

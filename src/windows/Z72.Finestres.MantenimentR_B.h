@@ -44,6 +44,15 @@ public:
     static std::function<bool(tZ72DadesDeThread& parContext, const QString& parNomTaula, const QString& parCodi,
                               QString* parError)>
         OnEsborraAnnexes;
+    // Copies every attachment of record parCodi to parDesti (a record created by reference) and
+    // moves the company ones to parDesti (a record saved under a changed code); false with the
+    // reason. Installed with OnImatgeFitxa; they do nothing while attachments are switched off.
+    static std::function<bool(tZ72DadesDeThread& parContext, const QString& parNomTaula, const QString& parCodi,
+                              const QString& parDesti, QString* parError)>
+        OnCopiaAnnexes;
+    static std::function<bool(tZ72DadesDeThread& parContext, const QString& parNomTaula, const QString& parCodi,
+                              const QString& parDesti, QString* parError)>
+        OnReanomenaAnnexes;
 
     // Saves the record shown as the predefined values of the table.
     void GravaValorsPredefinits();

@@ -11,6 +11,8 @@
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Correu.Annexos.h"
+#include "Z72.Correu.FinestraAnnexes.h"
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
@@ -715,6 +718,63 @@ TEST_P(FinestresMestres, AttachmentsButtonsFollowTheSettingAndTheRights)
         EXPECT_FALSE(f->Boto2LinA->isVisibleTo(f.get()));
     }
     SetConsultaNivellAcces(nullptr);
+}
+
+// A record created by reference from a shown one takes a copy of its attachments; a record saved
+// under another code takes its company attachments along. With attachments switched off neither
+// follows.
+TEST_P(FinestresMestres, AttachmentsFollowARecordCopiedOrSavedUnderANewCode)
+{
+    InstallaAnnexos();
+    Executa("UPDATE KDINI SET I_IMAGENES='S'");
+    context.RefrescaValorsTaulaINI();
+    ASSERT_TRUE(InsereixAnnex(Empresa(), "KDANX", "KDMCB", "EF", QByteArray("%PDF-1.4 recibo"),
+                              QDateTime::currentDateTime(), "", "pdf", "RECIBO"));
+    const auto annexes = [this](const char* codi) {
+        return Valor("SELECT COUNT(*) FROM KDANX WHERE X_TABLA='KDMCB' AND X_CODIGO=:c", {{"c", QString::fromLatin1(codi)}})
+            .toInt();
+    };
+    std::unique_ptr<TKDMCMF> f(Obre<TKDMCMF>(OperacioMitjansCobrament));
+    const auto mostra = [&](const char* codi) {
+        f->Codi->setFocus();
+        f->Codi->setText(QString::fromLatin1(codi));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+    };
+    const auto copia = [&](const char* desde, const char* codi) {
+        mostra(desde);
+        f->BotoINSClick();
+        Processa();
+        ASSERT_EQ(f->Estat(), etAltaPerReferencia);
+        f->Codi->setFocus();
+        f->Codi->setText(QString::fromLatin1(codi));
+        RespostesMissatges respostes({}, "Aceptar");
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList());
+    };
+    copia("EF", "TJ");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='TJ'").toInt(), 1);
+    EXPECT_EQ(annexes("EF"), 1);
+    EXPECT_EQ(annexes("TJ"), 1);
+    // Saved under a new code: the attachment moves with it.
+    mostra("TJ");
+    f->PermetreModificarCodi = true;
+    f->Codi->setEnabled(true);
+    f->Codi->setText("TK");
+    f->SetEstat(etModificant);
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='TK'").toInt(), 1);
+    EXPECT_EQ(annexes("TJ"), 0);
+    EXPECT_EQ(annexes("TK"), 1);
+    EXPECT_EQ(annexes("EF"), 1);
+    // Switched off, a copy takes none.
+    Executa("UPDATE KDINI SET I_IMAGENES='N'");
+    context.RefrescaValorsTaulaINI();
+    f->PermetreModificarCodi = false;
+    copia("EF", "VA");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMCB WHERE M_CODIGO='VA'").toInt(), 1);
+    EXPECT_EQ(annexes("VA"), 0);
 }
 
 // The options page of a section: Enter on the last formula opens the special discounts (or

@@ -917,6 +917,18 @@ void InstallaAnnexos()
                                         QString* error) {
         return EsborraAnnexes(ctx, taula, codi, false, false, QString(), error);
     };
+    TZ72MANTRF_B::OnCopiaAnnexes = [](tZ72DadesDeThread& ctx, const QString& taula, const QString& codi,
+                                      const QString& desti, QString* error) {
+        if (!ExisteixGLOB() || !GLOB().ImatgesiAnexosActivat(&ctx))
+            return true;
+        return CopiaAnnexes(ctx, taula, codi, desti, error);
+    };
+    TZ72MANTRF_B::OnReanomenaAnnexes = [](tZ72DadesDeThread& ctx, const QString& taula, const QString& codi,
+                                          const QString& desti, QString* error) {
+        if (!ExisteixGLOB() || !GLOB().ImatgesiAnexosActivat(&ctx))
+            return true;
+        return ReanomenaAnnexes(ctx, taula, codi, desti, error);
+    };
     OnImatgeVariable = [](tZ72DadesDeThread* ctx, const QString& taula, tLLImagen& item, tLLInforme& informe) {
         return ImatgeFitxaPerInforme(ctx, taula, item, informe);
     };
