@@ -69,6 +69,7 @@
 #include "Z72.Util.System.h"
 #include "VQ.Operacions.MantenimentTerminal.h"
 #include "VQ.Operacions.OpcionsTPV.h"
+#include "KD.Operacions.Configuracio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -418,12 +419,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraMantenimentTerminals = [] { MostraMantenimentTerminalsVQ(); };
     // Configuración > Definir Operaciones > Opciones y Parámetros T.P.V.
     TVQMainF::OnMostraOpcionsTPV = [](tZ72Opcions& opcions) { MostraOpcionsTPV(opcions); };
-    TVQMainF::OnMostraOpcionsEmpresa = [] {
-        const QString texte = TextOpcionsArticleEmpresa(GLOB().ThreadPrincipal.get());
-        if (!texte.isEmpty())
-            MostraMissatge(texte, mtInformation, mbOK, 0, TextIdiomaOReserva(50006, QStringLiteral("Opciones y Parámetros")),
-                           bdAceptar);
-    };
+    // Configuración > Definir Operaciones > Opciones y Parámetros: the company configuration; the
+    // company opens again after a change so every window follows the new options.
+    TVQMainF::OnMostraOpcionsEmpresa = [] { TVQMainF::ExecutaDialegConfiguracio(MostraConfiguracioEmpresa); };
 
     // SIGTERM, SIGINT and SIGHUP from before the first window: during the start-up its windows
     // are cancelled (and those that follow), so that it ends without a user and the program

@@ -4,6 +4,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
 
 #include <QTime>
@@ -12,6 +13,14 @@ namespace {
 
 QString Text(const QVariantMap& fila, const char* camp) { return fila.value(QLatin1String(camp)).toString(); }
 bool Si(const QVariantMap& fila, const char* camp) { return EsSi(Text(fila, camp)); }
+
+// A percentage as a number, whether it comes as an amount of the engine or as a plain number.
+double Percentatge(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toDouble();
+    return v.toDouble();
+}
 
 QVariant PrimerValor(dal::Connection& c, const QString& sql, bool* parFila = nullptr)
 {
@@ -43,13 +52,18 @@ void DesempaquetaTitols(const QString& parCV12, const QString& parTitolDesat, QS
     parTitol2.clear();
     if (!parCV12.trimmed().isEmpty()) {
         parTitol = parTitolDesat;
+        while (parTitol.endsWith(u' '))
+            parTitol.chop(1);
         return;
     }
-    QString t1 = parTitolDesat.left(15);
-    while (t1.endsWith(u' '))
-        t1.chop(1);
-    parTitol1 = t1;
-    parTitol2 = parTitolDesat.mid(15, 15);
+    // A character column comes back padded: trailing blanks are not part of a title.
+    const auto sensePadding = [](QString t) {
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    parTitol1 = sensePadding(parTitolDesat.left(15));
+    parTitol2 = sensePadding(parTitolDesat.mid(15, 15));
 }
 
 bool EmpaquetaHores(const QStringList& parHores, QString& parColumna, int* parDolenta)
@@ -128,8 +142,8 @@ void AplicaTramIVA3(QVariantMap& f, bool parEmbalatgesAbans, bool parPagamentsAb
         f[QStringLiteral("I_RE3")] = 0.5;
     }
     if (!parEmbalatgesAbans && emb) {
-        f[QStringLiteral("I_IVA3")] = f.value(QStringLiteral("I_IVA1"));
-        f[QStringLiteral("I_RE3")] = f.value(QStringLiteral("I_RE1"));
+        f[QStringLiteral("I_IVA3")] = Percentatge(f.value(QStringLiteral("I_IVA1")));
+        f[QStringLiteral("I_RE3")] = Percentatge(f.value(QStringLiteral("I_RE1")));
     }
     if (!parPagamentsAbans && sup) {
         f[QStringLiteral("I_IVA3")] = 0.0;
