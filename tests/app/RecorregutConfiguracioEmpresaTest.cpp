@@ -1,0 +1,162 @@
+// The supervisor sets the company's options from the menus: Configuración > Definir Operaciones >
+// Opciones y Parámetros shows the options and the parameters; sizes and colours go on with their
+// order chosen in their own dialog, images and attached documents go on, quantity decimals and an
+// output VAT subaccount change, and the save keys the articles and opens the company again.
+#include "Recorregut.h"
+
+#include "KD.Operacions.Configuracio.Dades.h"
+#include "KD.Operacions.Configuracio.TallesColors.h"
+#include "KD.Operacions.Configuracio.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QString ValorEmpresa(const QString& sql)
+{
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    const QString v = q.Value(0).toString().trimmed();
+    q.Close();
+    return v;
+}
+
+void Enfoca(QWidget* w)
+{
+    if (!w->window()->isActiveWindow()) {
+        w->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(w->window());
+    }
+    w->setFocus(Qt::OtherFocusReason);
+    Processa();
+}
+
+}  // namespace
+
+TEST_F(Journey, SupervisorSetsTheCompanyOptionsAndParameters)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    QPointer<TKDEMCOF> finestra;
+    bool dosPagines = false, reoberta = false;
+    QString imatges, decimals, subcompte, tallaCol, ordre, clau;
+    user.Expect(QStringLiteral("KDEMCOF"), [&](QWidget* w) {
+        auto* f = qobject_cast<TKDEMCOF*>(w);
+        if (!f) {
+            ADD_FAILURE() << "not the company configuration";
+            w->close();
+            return;
+        }
+        finestra = f;
+        EXPECT_TRUE(WaitFor([f] { return f->Estat() != etBuit; })) << "the settings row was not read";
+        Processa();
+        int pagines = 0;
+        for (int i = 0; i < f->PageControl->count(); ++i)
+            pagines += f->PageControl->isTabVisible(i) ? 1 : 0;
+        dosPagines = pagines == 2;
+        user.Picture(f, QStringLiteral("company-options"));
+        // Options: images and attached documents, sizes and colours.
+        Enfoca(f->CBImatges);
+        f->CBImatges->SetChecked(true);
+        f->ScrollBoxOpcions->ensureWidgetVisible(f->CBTallesColors);
+        f->CBTallesColors->SetChecked(true);
+        Processa();
+        user.Picture(f, QStringLiteral("company-options-changed"));
+        // The size and colour order, in its own dialog.
+        ScriptedUser::Click(f, QStringLiteral("Boto2LinA"));
+    });
+    user.Expect(QStringLiteral("KDEMCO1F"), [&](QWidget* w) {
+        auto* d = qobject_cast<TKDEMCO1F*>(w);
+        if (!d) {
+            ADD_FAILURE() << "not the size and colour dialog";
+            w->close();
+            return;
+        }
+        d->ReixaTalles->setFocus();
+        d->ReixaTalles->SetRowCount(3);
+        d->ReixaTalles->SetCells(0, 0, QStringLiteral("P"));
+        d->ReixaTalles->SetCells(0, 1, QStringLiteral("M"));
+        d->ReixaTalles->SetCells(0, 2, QStringLiteral("G"));
+        d->ReixaColors->SetRowCount(2);
+        d->ReixaColors->SetCells(0, 0, QStringLiteral("ROJO"));
+        d->ReixaColors->SetCells(0, 1, QStringLiteral("AZUL"));
+        Processa();
+        user.Picture(d, QStringLiteral("size-colour-order"));
+        d->BotoFINClick();
+        Processa();
+        // Back in the configuration once the dialog closed: the parameters, then the save.
+        QTimer::singleShot(300, qApp, [&] {
+            TKDEMCOF* f = finestra;
+            if (!f)
+                return;
+            int k = Qt::Key_PageDown;
+            f->FormKeyDown(k, Qt::NoModifier);
+            Processa();
+            Enfoca(f->NDecimals);
+            f->NDecimals->selectAll();
+            QTest::keyClicks(f->NDecimals, QStringLiteral("2"));
+            f->SbcComptab->SetCells(1, 3, QStringLiteral("47710000"));
+            Processa();
+            user.Picture(f, QStringLiteral("company-parameters"));
+            QTimer::singleShot(8000, f, [f] {
+                if (f->isVisible()) {
+                    ADD_FAILURE() << "the company configuration did not close";
+                    f->reject();
+                }
+            });
+            f->BotoINTClick();
+        });
+        d->BotoINTClick();
+    });
+    user.AtMainWindow([&](TZ72MainF& main) {
+        GLOB().ThreadPrincipal->ConnexioEmpresa().ExecSQL(
+            QStringLiteral("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES ('CAM G ROJO','CAM G ROJO')"));
+        GLOB().ThreadPrincipal->ConnexioEmpresa().Commit();
+        EXPECT_TRUE(TriggerWhenEnabled(main, OperacioOpcionsEmpresa));
+        Processa();
+        reoberta = GLOB().ThreadPrincipal->ConnexioEmpresa().Connected();
+        imatges = ValorEmpresa(QStringLiteral("SELECT I_IMAGENES FROM KDINI"));
+        decimals = ValorEmpresa(QStringLiteral("SELECT I_DEC_CANT FROM KDINI"));
+        subcompte = ValorEmpresa(QStringLiteral("SELECT I_SCVEIVA FROM KDINI"));
+        tallaCol = ValorEmpresa(QStringLiteral("SELECT I_TALL_COL FROM KDINI"));
+        ordre = ValorEmpresa(QStringLiteral("SELECT I_OTALL FROM KDINI"));
+        clau = ValorEmpresa(QStringLiteral("SELECT A_OTALLCOL FROM KDART WHERE A_CODIGO='CAM G ROJO'"));
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(user.ScriptDone());
+    EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
+    EXPECT_TRUE(user.OffScreen.isEmpty()) << user.OffScreen.join(u'\n').toStdString();
+    EXPECT_TRUE(dosPagines);
+    EXPECT_TRUE(reoberta);
+    EXPECT_EQ(imatges, QStringLiteral("S"));
+    EXPECT_EQ(decimals, QStringLiteral("2"));
+    EXPECT_EQ(subcompte, QStringLiteral("47710000"));
+    EXPECT_EQ(tallaCol, QStringLiteral("S"));
+    EXPECT_EQ(ordre, QStringLiteral("P|M|G"));
+    EXPECT_EQ(clau, ClauOrdreTallaColor(QStringLiteral("CAM G ROJO"), {"P", "M", "G"}, {"ROJO", "AZUL"}).trimmed());
+}
