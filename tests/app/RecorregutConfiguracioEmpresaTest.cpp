@@ -79,6 +79,10 @@ TEST_F(Journey, SupervisorSetsTheCompanyOptionsAndParameters)
             pagines += f->PageControl->isTabVisible(i) ? 1 : 0;
         dosPagines = pagines == 2;
         user.Picture(f, QStringLiteral("company-options"));
+        // A new company has no name yet: it is never saved blank.
+        Enfoca(f->Codi);
+        f->Codi->selectAll();
+        QTest::keyClicks(f->Codi, QStringLiteral("BAR PRUEBA"));
         // Options: images and attached documents, sizes and colours.
         Enfoca(f->CBImatges);
         f->CBImatges->SetChecked(true);
@@ -151,7 +155,7 @@ TEST_F(Journey, SupervisorSetsTheCompanyOptionsAndParameters)
     EXPECT_TRUE(user.ScriptDone());
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     EXPECT_TRUE(user.OffScreen.isEmpty()) << user.OffScreen.join(u'\n').toStdString();
-    EXPECT_TRUE(dosPagines);
+    EXPECT_TRUE(dosPagines) << user.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(reoberta);
     EXPECT_EQ(imatges, QStringLiteral("S"));
     EXPECT_EQ(decimals, QStringLiteral("2"));

@@ -81,13 +81,22 @@ TKDEMCO1F::TKDEMCO1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
 
 void TKDEMCO1F::FormCreate()
 {
-    TZ72TRAREspecialF::FormCreate();
+    // The narrow dialog keeps its whole title in sight: a smaller face, placed before the frame
+    // takes its margins from it.
     if (Titol) {
         Titol->setText(T(24581, "Orden Tallas y Colores"));
+        QFont font = Titol->font();
+        font.setPixelSize(16);
+        Titol->setFont(font);
         QPalette p = Titol->palette();
         p.setColor(QPalette::WindowText, QColor(0x80, 0x40, 0x00));
         Titol->setPalette(p);
+        Titol->adjustSize();
+        Titol->move(qMax(8, width() - Titol->width() - 12), Titol->y());
     }
+    TZ72TRAREspecialF::FormCreate();
+    if (Titol && Titol->x() < 0)
+        Titol->move(8, Titol->y());
 }
 
 bool TKDEMCO1F::Escrivible() const { return fPotEscriure; }

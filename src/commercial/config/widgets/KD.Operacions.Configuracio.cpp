@@ -344,32 +344,32 @@ void TKDEMCOF::CreaPaginaParametres()
     DepSupl = Edit(deps, "DepSupl", "I_DEP_SUP", 1, tCaracter, QRect(220, 84, 40, 24));
     Etiqueta(deps, L("Departamento Suplidos"), 10, 87, DepSupl);
 
-    auto* comptab = Marc(p, "MarcContabilizacion", L("Contabilización"), QRect(10, 266, 300, 330));
+    auto* comptab = Marc(p, "MarcContabilizacion", L("Contabilización"), QRect(10, 266, 300, 354));
     RGDataAss = new tZ72RadioGroup(comptab);
     RGDataAss->setObjectName(L("RGDataAss"));
     RGDataAss->SetCaption(L("Fecha Asientos"));
     RGDataAss->SetItems({L("  Fecha Contabilización"), L("  Fecha Emis./Recep. Doc.")});
     RGDataAss->SetItemsFitxer({L("C"), L("D")});
     RGDataAss->CampTaula = L("I_CNT_FECH");
-    RGDataAss->setGeometry(10, 20, 280, 70);
+    RGDataAss->setGeometry(10, 20, 280, 80);
     RGDesti = new tZ72RadioGroup(comptab);
     RGDesti->setObjectName(L("RGDesti"));
     RGDesti->SetCaption(L("Destino"));
     RGDesti->SetItems({L("  Programa DRAVIK"), L("  Archivo de Datos")});
     RGDesti->SetItemsFitxer({L(""), L("A")});
     RGDesti->CampTaula = L("I_CNT_DST");
-    RGDesti->setGeometry(10, 94, 280, 70);
-    CBGravaFacV = Check(comptab, "CBGravaFacV", "", "Grabar Facturas", 10, 172);
-    CBGravaFacC = Check(comptab, "CBGravaFacC", "", "  Compras", 180, 172);
-    CBGravaRebV = Check(comptab, "CBGravaRebV", "", "Grabar Recibos", 10, 198);
-    CBGravaRebC = Check(comptab, "CBGravaRebC", "", "  Pagos", 180, 198);
-    CBEnvVencVen = Check(comptab, "CBEnvVencVen", "", "Grabar Vencimientos", 10, 224);
-    CBEnvVencCmp = Check(comptab, "CBEnvVencCmp", "", "  Compras", 180, 224);
+    RGDesti->setGeometry(10, 106, 280, 80);
+    CBGravaFacV = Check(comptab, "CBGravaFacV", "", "Grabar Facturas", 10, 194);
+    CBGravaFacC = Check(comptab, "CBGravaFacC", "", "  Compras", 180, 194);
+    CBGravaRebV = Check(comptab, "CBGravaRebV", "", "Grabar Recibos", 10, 220);
+    CBGravaRebC = Check(comptab, "CBGravaRebC", "", "  Pagos", 180, 220);
+    CBEnvVencVen = Check(comptab, "CBEnvVencVen", "", "Grabar Vencimientos", 10, 246);
+    CBEnvVencCmp = Check(comptab, "CBEnvVencCmp", "", "  Compras", 180, 246);
     for (tZ72CheckBox* c : {CBGravaFacV, CBGravaRebV, CBEnvVencVen})
         c->OnCheckedChanged = [this](tZ72CheckBox*) { Modifica(); };
-    CBCntNDep = Check(comptab, "CBCntNDep", "I_CNT_NDEP", "Nº Departamento", 10, 256);
-    CBPrefixNFac = Check(comptab, "CBPrefixNFac", "", "Prefijo Nº Factura", 10, 282);
-    CBSerieFac = Check(comptab, "CBSerieFac", "", "Serie Factura", 10, 306);
+    CBCntNDep = Check(comptab, "CBCntNDep", "I_CNT_NDEP", "Nº Departamento", 10, 276);
+    CBPrefixNFac = Check(comptab, "CBPrefixNFac", "", "Prefijo Nº Factura", 10, 302);
+    CBSerieFac = Check(comptab, "CBSerieFac", "", "Serie Factura", 10, 326);
     CBCntNDep->OnCheckedChanged = [this](tZ72CheckBox*) {
         if (!fMostrant)
             Aplica([](tKDEMCOEstat& e) { RefrescaReixaDepartaments(e); return 0; });
@@ -491,9 +491,12 @@ void TKDEMCOF::ColocaControls()
         TitolFitxer->move(qMax(0, 950 - TitolFitxer->width()), TitolFitxer->y());
     if (!PanellPrincipal || !ScrollBoxOpcions)
         return;
-    // The option list takes the height the page has, down to a few rows.
+    // The panel takes the page's height; the option list grows or shrinks with it.
+    if (Mant && Mant->height() - PanellPrincipal->y() - 4 > PanellPrincipal->height())
+        PanellPrincipal->resize(PanellPrincipal->width(), Mant->height() - PanellPrincipal->y() - 4);
     QWidget* marc = ScrollBoxOpcions->parentWidget();
-    const int alt = qMax(200, PanellPrincipal->height() - marc->y() - 8);
+    const int desitjat = ScrollBoxOpcions->widget() ? ScrollBoxOpcions->widget()->height() + 30 : 560;
+    const int alt = qBound(200, PanellPrincipal->height() - marc->y() - 8, desitjat);
     marc->resize(marc->width(), alt);
     ScrollBoxOpcions->resize(ScrollBoxOpcions->width(), alt - 26);
 }
@@ -806,7 +809,6 @@ QVariantMap TKDEMCOF::ValorsEspecials()
 void TKDEMCOF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     tZ72DatosInicialesMFF::PreparaModificacions(m);
-    m[tModCodi].pVisible = false;
     const bool opcions = PageControl && PageControl->currentWidget() == Mant;
     m[tBoto2LinA].pVisible = opcions;
     m[tBoto2LinA].pTag = 24442;
@@ -823,10 +825,8 @@ void TKDEMCOF::PreparaModificacions(tModificacionsAFerAControls& m)
 void TKDEMCOF::AplicaModificacions(const tModificacionsAFerAControls& m)
 {
     tZ72DatosInicialesMFF::AplicaModificacions(m);
-    if (Codi)
-        Codi->hide();
-    if (LabelCodi)
-        LabelCodi->hide();
+    // The company's name stays in sight (it is never saved blank); its representative belongs to
+    // the initial data.
     if (LabelDescrip)
         LabelDescrip->hide();
     if (Descrip)
