@@ -540,6 +540,25 @@ TEST_P(DocumentsGuardats, LinesJoinTheSupplierReferenceSectionFormulaAndBatchAsT
     EXPECT_TRUE(ConsultaLinies(context, U("P0"), false, QString()).contains(U(":qnumpro")));
 }
 
+TEST_P(DocumentsGuardats, APreCustomersDocumentsAreFoundByItsOwnColumn)
+{
+    Executa(U("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=50000"));
+    Executa(U("INSERT INTO KDPCL (C_NUMERO,C_EMPRESA) VALUES (50001,'PRECLIENTE')"));
+    for (int doc : {4, 6}) {
+        Linia(U("C0"), U("A"), doc, 1, 26, U("VINO"));
+        Executa(U("UPDATE KDLIN SET L_NUM_PCL=50001, L_NUM_CLI=NULL WHERE L_CANAL='C0' AND L_NUM_DOC=:d"),
+                {{U("d"), doc}});
+    }
+    Linia(U("C0"), U("A"), 5, 1, 25, U("VINO"));
+    tKDDocumentCarregat d;
+    // For the pre-customer alone: its quotation 4, then the next of its own, 6.
+    ASSERT_TRUE(CarregaDocument(context, U("C0"), U("4"), 4, true, 50001, U("A"), d));
+    EXPECT_EQ(d.NumeroClient, 50001);
+    ASSERT_TRUE(CarregaDocument(context, U("C0"), U("4"), 3, true, 50001, U("A"), d));
+    EXPECT_EQ(d.NumeroDoc, 6);
+    EXPECT_FALSE(CarregaDocument(context, U("C0"), U("5"), 4, true, 50001, U("A"), d));
+}
+
 TEST_P(DocumentsGuardats, FourthVatTypeStopsTheLoadAndMarksItPartial)
 {
     Linia(U("C2"), U("_"), 11, 1, 25, U("VINO"), 0);

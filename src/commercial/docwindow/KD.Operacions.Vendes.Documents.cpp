@@ -787,7 +787,13 @@ bool CarregaDocument(tZ72DadesDeThread& c, const QString& parCanal, const QStrin
         if (venda && d.Linies.isEmpty() && !d.Parcial)
             return false;
     } else {
-        const QString columnaPart = venda ? S("L_NUM_CLI") : S("L_NUM_PRO");
+        // A pre-customer's documents carry it in L_NUM_PCL (the settings read afresh).
+        bool preclient = false;
+        if (venda && parUnPart) {
+            c.RefrescaValorsTaulaINI();
+            preclient = EsNumeroPreclient(std::abs(parClient), &c);
+        }
+        const QString columnaPart = venda ? (preclient ? S("L_NUM_PCL") : S("L_NUM_CLI")) : S("L_NUM_PRO");
         QString serieDoc = serie;
         qint64 numeroDoc = Enter64(parNumero);
         if (parDireccio != 4) {

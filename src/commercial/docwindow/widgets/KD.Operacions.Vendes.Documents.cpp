@@ -225,7 +225,9 @@ bool TKDVECL::AvisaRiscSuperat(bool parDocumentNou)
 {
     if (fParticipant.Count() == 0 || !RiscSuperat(fParticipant, EstatCompraVenda == eVenda ? 1 : 0))
         return false;
-    Avisa(kdvecl::MissatgeRiscSuperat(EstatCompraVenda, false, parDocumentNou));
+    const bool preclient =
+        EstatCompraVenda == eVenda && EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(Client->text())), Context());
+    Avisa(kdvecl::MissatgeRiscSuperat(EstatCompraVenda, preclient, parDocumentNou));
     return true;
 }
 
@@ -591,6 +593,7 @@ bool TKDVECL::ComprovaNumero()
     h.NumeroFCO = EstatCompraVenda == eCompra && TipusDocument == eFactura ? NumeroFCO->text() : QString();
     h.NumeroOriginal = NumeroOriginal;
     h.ClientEnBlanc = ClientEnBlanc;
+    h.Preclient = EstatCompraVenda == eVenda && EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(Client->text())), Context());
     if (TipusDocument == eFactura && CSerie->text().trimmed().isEmpty())
         CSerie->setText(S("A"));
     kdvecl::tKDIdentificacio r;

@@ -531,6 +531,8 @@ void MostraProces(tEstatCompraVenda parCostat, QString parCanal, QString parSeri
     h.Serie = f->CSerie->text();
     h.Numero = f->Numero->text();
     h.NumeroFCO = parCostat == eCompra && f->TipusDocument == eFactura ? f->NumeroFCO->text() : QString();
+    h.Preclient = t && parCostat == eVenda && EmpresaConnectada() &&
+                  EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(h.Client)), t);
     bool carregat = false;
     if (t && EmpresaConnectada()) {
         try {
