@@ -1015,6 +1015,17 @@ TEST_P(DocumentsFinestra, PricesWithVatAndTheFooterFromTheLines)
     // Customer 25's 2 % prompt-payment discount comes off the base: 9.80 and 2.06 of VAT.
     EXPECT_EQ(f->PeuBase, Money::fromDouble(9.8));
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(11.86));
+    // Leaving the prompt-payment discount blank makes it 0 and the footer follows.
+    Activa(f);
+    f->PPago->setFocus();
+    QApplication::processEvents();
+    f->PPago->clear();
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->PPago->text().trimmed().isEmpty());
+    EXPECT_EQ(TextAMoneda(f->PPago->text()), Money());
+    EXPECT_EQ(f->PeuBase, Money::fromInteger(10));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(12.1));
 }
 
 TEST_P(DocumentsFinestra, ANewInvoiceTakesTheNumberOfThePartysOwnSeries)

@@ -460,6 +460,13 @@ void TKDVECL::FormCreate()
     Client->OnValida = [this](tZ72Edit*, QString& v, bool m) { return ClientValida(v, m); };
     Numero->OnValida = [this](tZ72Edit*, QString& v, bool m) { return NumeroValida(v, m); };
     FCobra->OnValida = [this](tZ72Edit*, QString& v, bool m) { return FCobraValida(v, m); };
+    // A blank template key is 0; the supplier's invoice number may only be blank in an empty window.
+    ClavePlantilla->OnValida = [](tZ72Edit*, QString& v, bool) {
+        if (v.trimmed().isEmpty())
+            v = QStringLiteral("0");
+        return true;
+    };
+    NumeroFCO->OnValida = [this](tZ72Edit*, QString& v, bool) { return fEstat == etBuit || !v.trimmed().isEmpty(); };
     // F3 on the party: the customer or supplier search of the side and kind.
     Client->OnPulsaBusca = [this](tZ72Edit*) { CercaParticipant(); };
     connect(FCobra, &QLineEdit::textChanged, this, [this] { CondicionsChange(); });
@@ -1380,6 +1387,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                 QMetaObject::invokeMethod(
                     this, [this] { if (Numero->isEnabled() && Numero->isVisible()) Numero->setFocus(); },
                     Qt::QueuedConnection);
+            else if (watched == Dto || watched == PPago || watched == Venedor)
+                SurtDescompteOVenedor(static_cast<tZ72Edit*>(watched));
             else if (watched == DataEntrega && !DataEntregaExit())
                 QMetaObject::invokeMethod(
                     this, [this] { if (DataEntrega->isEnabled() && DataEntrega->isVisible()) DataEntrega->setFocus(); },
@@ -1749,4 +1758,15 @@ bool TKDVECL::TeclaFacturaCompra(QObject* parControl, int parTecla)
     if (e == NumeroFCO)
         return mou({CSerie});
     return false;
+}
+
+void TKDVECL::SurtDescompteOVenedor(tZ72Edit* parEdit)
+{
+    if (fEstat == etBuit || fEstat == etMostra)
+        return;
+    if (parEdit->text().trimmed().isEmpty())
+        parEdit->setText(QStringLiteral("0"));
+    // The discounts change what the lines add up to.
+    if (parEdit != Venedor)
+        PeuCalculaTotalsDeReixa();
 }

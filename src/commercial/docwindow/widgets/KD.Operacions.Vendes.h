@@ -236,6 +236,9 @@ public:
     // The readable terms of the payment form beside it (blank for a template's unusable code).
     void CondicionsChange();
     bool HaPolsatRETRO = false;
+    // Leaving a discount or the agent of an open document: blank is 0; the footer follows the
+    // discounts.
+    void SurtDescompteOVenedor(tZ72Edit* parEdit);
     // A number typed over the number of an open sales order or purchase delivery note: refused
     // (39226 / 39227, the number back as on entry) when another document of the party has it.
     bool ComprovaRenumeracio();
