@@ -211,6 +211,58 @@ TEST(ReglesDocumentsGuardats, RatesOfALoadedDocumentFollowTheBandsInUse)
     EXPECT_EQ(iva, (std::array<int, 3>{1600, 700, 0}));
 }
 
+TEST(ReglesDocumentsGuardats, InvoiceRatesComeFromItsRowAndTheBandsInUse)
+{
+    auto fila = [](QVariant b1, QVariant t1, QVariant b2, QVariant t2, QVariant r1 = QVariant()) {
+        return QVariantMap{{U("F_B_IMPO1"), b1}, {U("F_T_IVA1"), t1}, {U("F_B_IMPO2"), b2}, {U("F_T_IVA2"), t2},
+                           {U("F_T_RE1"), r1}};
+    };
+    struct Cas {
+        const char* nom;
+        const char* any;
+        QVariantMap factura;
+        std::array<int, 3> iva, re;  // the company's on entry
+        std::array<int, 3> ivaDespres, reDespres;
+    };
+    const Cas casos[] = {
+        {"bands in use take the row's rates", "2026", fila(10, 10, 5, 4), {2100, 1000, 400}, {520, 140, 50},
+         {1000, 400, 400}, {520, 140, 50}},
+        {"a band without base keeps the company's", "2026", fila(10, 21, 0, 7), {2100, 1000, 400}, {0, 0, 0},
+         {2100, 1000, 400}, {0, 0, 0}},
+        // 2012: only the old 18 % in use, so the company's 21 % and 10 % go back to 18 % and 8 %.
+        {"2012 old rates only", "2012", fila(10, 18, 0, 0, 4), {2100, 1000, 400}, {520, 140, 50},
+         {1800, 800, 400}, {400, 100, 50}},
+        // 2010: only the new 18 % in use: the company's 16 % and 7 % become 18 % and 8 %.
+        {"2010 new rates only", "2010", fila(10, 18, 0, 0), {1600, 700, 400}, {0, 0, 0}, {1800, 800, 400}, {0, 0, 0}},
+        {"2012 both sets in use", "2012", fila(10, 21, 5, 8), {2100, 1000, 400}, {0, 0, 0}, {2100, 800, 400}, {0, 0, 0}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        std::array<int, 3> iva = c.iva, re = c.re;
+        TipusIvaFactura(c.factura, U(c.any), iva, re);
+        EXPECT_EQ(iva, c.ivaDespres);
+        EXPECT_EQ(re, c.reDespres);
+    }
+}
+
+TEST(ReglesDocumentsGuardats, RatesStillToChangeAfterTheDateOfTheChange)
+{
+    struct Cas {
+        const char* any;
+        QDate data;
+        std::array<int, 3> iva;
+        bool pendent;
+    };
+    const Cas casos[] = {
+        {"2010", QDate(2010, 7, 1), {1600, 0, 0}, true},   {"2010", QDate(2010, 6, 30), {1600, 0, 0}, false},
+        {"2010", QDate(2010, 9, 1), {0, 700, 0}, true},    {"2010", QDate(2010, 9, 1), {1800, 800, 0}, false},
+        {"2012", QDate(2012, 9, 1), {0, 0, 1800}, true},   {"2012", QDate(2012, 8, 31), {1800, 0, 0}, false},
+        {"2012", QDate(2012, 12, 1), {2100, 1000, 0}, false}, {"2026", QDate(2026, 1, 1), {1600, 0, 0}, false},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(TipusIvaPendentsDeCanvi(U(c.any), c.data, c.iva), c.pendent) << c.any << " " << c.data.toString().toStdString();
+}
+
 // --- Stored documents on every engine --------------------------------------------------------------
 
 class DocumentsGuardats : public EmpresaProva {
@@ -445,6 +497,66 @@ TEST_P(DocumentsGuardats, LoadsInvoicesAsStored)
     ASSERT_TRUE(CarregaDocument(context, U("P3"), U("F-7"), 4, true, 3, U("A"), d));
     EXPECT_EQ(d.NumeroDoc, 20);
     EXPECT_FALSE(CarregaDocument(context, U("P3"), U("F-7' OR '1'='1"), 4, true, 3, U("A"), d));
+}
+
+TEST_P(DocumentsGuardats, LinesJoinTheSupplierReferenceSectionFormulaAndBatchAsTheOptionsAsk)
+{
+    Executa(U("UPDATE KDART SET A_REF_PROV='REF-ART', A_PROVEED=3 WHERE A_CODIGO='VINO'"));
+    Executa(U("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA) VALUES (4,'OTROS VINOS')"));
+    Linia(U("P0"), U("A"), 6, 1, 3, U("VINO"), 1, QVariant(), U("VINO TINTO"), QString(), U("L-1"));
+    Linia(U("P0"), U("A"), 7, 1, 4, U("VINO"), 1, QVariant(), U("VINO TINTO"), QString(), U("L-1"));
+    Linia(U("C0"), U("A"), 8, 1, 25, U("VINO"), 1, QVariant(), U("VINO TINTO"), QString(), U("L-1"));
+    tKDDocumentCarregat d;
+    // Without the options: the article's own reference, no formula, no batch date.
+    ASSERT_TRUE(CarregaDocument(context, U("P0"), U("6"), 4, false, 3, U("A"), d));
+    EXPECT_EQ(d.Linies.value(0).value(U("A_REF_PROV")).toString().trimmed(), U("REF-ART"));
+    EXPECT_FALSE(d.Linies.value(0).contains(U("Z_FECHA")));
+    EXPECT_FALSE(d.Linies.value(0).contains(U("S_FOCCAN")));
+    // Special prices, formulas and batches on.
+    Executa(U("UPDATE KDINI SET I_PREC_ESP='S', I_TRAZABI='S', I_VEN_CV12='@', I_COM_CV12='@'"));
+    context.RefrescaValorsTaulaINI();
+    Executa(U("INSERT INTO KDAPE (Q_ID,Q_CODIGO,Q_NUM_PRO,Q_REF_PROV) VALUES (1,'VINO',3,'REF-PROV3')"));
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN,Z_EX_INICI) VALUES ('VINO','L-1',:d,0,0)"),
+            {{U("d"), QDate(2026, 2, 1)}});
+    struct Cas {
+        const char* canal;
+        const char* numero;
+        int part;
+        const char* referencia;  // supplier 3 keeps its own reference of the article
+        const char* formula;
+    };
+    const Cas casos[] = {{"P0", "6", 3, "REF-PROV3", "S_FOCCAN"},
+                         {"P0", "7", 4, "REF-ART", "S_FOCCAN"},
+                         {"C0", "8", 25, "REF-PROV3", "S_FORCAN"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.canal + std::string(" ") + c.numero);
+        ASSERT_TRUE(CarregaDocument(context, U(c.canal), U(c.numero), 4, false, c.part, U("A"), d));
+        ASSERT_EQ(d.Linies.size(), 1);
+        EXPECT_EQ(d.Linies[0].value(U("A_REF_PROV")).toString().trimmed(), U(c.referencia));
+        EXPECT_EQ(d.Linies[0].value(U("Z_FECHA")).toDate(), QDate(2026, 2, 1));
+        EXPECT_TRUE(d.Linies[0].contains(U(c.formula)));
+    }
+    // The supplier reaches the statement as a parameter, never as text.
+    EXPECT_TRUE(ConsultaLinies(context, U("P0"), false, QString()).contains(U(":qnumpro")));
+}
+
+TEST_P(DocumentsGuardats, APreCustomersDocumentsAreFoundByItsOwnColumn)
+{
+    Executa(U("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=50000"));
+    Executa(U("INSERT INTO KDPCL (C_NUMERO,C_EMPRESA) VALUES (50001,'PRECLIENTE')"));
+    for (int doc : {4, 6}) {
+        Linia(U("C0"), U("A"), doc, 1, 26, U("VINO"));
+        Executa(U("UPDATE KDLIN SET L_NUM_PCL=50001, L_NUM_CLI=NULL WHERE L_CANAL='C0' AND L_NUM_DOC=:d"),
+                {{U("d"), doc}});
+    }
+    Linia(U("C0"), U("A"), 5, 1, 25, U("VINO"));
+    tKDDocumentCarregat d;
+    // For the pre-customer alone: its quotation 4, then the next of its own, 6.
+    ASSERT_TRUE(CarregaDocument(context, U("C0"), U("4"), 4, true, 50001, U("A"), d));
+    EXPECT_EQ(d.NumeroClient, 50001);
+    ASSERT_TRUE(CarregaDocument(context, U("C0"), U("4"), 3, true, 50001, U("A"), d));
+    EXPECT_EQ(d.NumeroDoc, 6);
+    EXPECT_FALSE(CarregaDocument(context, U("C0"), U("5"), 4, true, 50001, U("A"), d));
 }
 
 TEST_P(DocumentsGuardats, FourthVatTypeStopsTheLoadAndMarksItPartial)

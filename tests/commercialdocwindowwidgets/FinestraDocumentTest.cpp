@@ -45,6 +45,17 @@ public:
         Arguments << args;
         return RespostaConfirma;
     }
+    // The party search: the codes asked for; the party chosen (empty: the search is cancelled).
+    qint64 ObreCercaParticipant(int codi) override
+    {
+        Cerques << codi;
+        if (RespostaCerca.isEmpty())
+            return 0;
+        Client->setText(RespostaCerca);
+        return 1;
+    }
+    QList<int> Cerques;
+    QString RespostaCerca;
     QList<int> Missatges;
     QStringList Arguments;
     bool RespostaConfirma = true;
@@ -663,6 +674,15 @@ protected:
                   "VALUES (25,'BAR CENTRAL',0,2,'0130030',7,'!NO SERVIR SIN PAGAR',0)"));
         Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_COMENTAR,C_SIS_FACT) "
                   "VALUES (26,'CAFE NOU',0,'+PAGA AL CONTADO',9)"));
+        Executa(U("UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_MON=2"));
+        context.RefrescaValorsTaulaINI();
+    }
+    // The window active, its focus events delivered.
+    void Activa(QWidget* f)
+    {
+        f->activateWindow();
+        QTest::qWaitForWindowActive(f, 2000);
+        QApplication::processEvents();
     }
     void Linia(const QString& canal, const QString& serie, int doc, int linia, int part, const QString& codi, int iva,
                const QVariant& alb = QVariant())
@@ -697,7 +717,10 @@ TEST_P(DocumentsFinestra, PartyAndNumberLoadAStoredDocumentOrStartANewOne)
     EXPECT_EQ(f->Reixa->Cells(Col(f, kdcCodi), 1), U("SERVEI"));
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcQuantitat), 0)), Money::fromInteger(4));
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromInteger(10));
-    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromInteger(20));
+    // The footer is added up from the lines: base 20 at 21 %.
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(24.2));
+    EXPECT_EQ(TextAMoneda(f->Base[0]->text()), Money::fromInteger(20));
+    EXPECT_EQ(TextAMoneda(f->TotIva[0]->text()), Money::fromDouble(4.2));
     EXPECT_EQ(f->Data->text(), U("10/03/26"));
     // A shown document is not changed from the grid.
     EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(Col(f, kdcQuantitat), 0).Editable);
@@ -829,6 +852,330 @@ TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
     EXPECT_EQ(f->Missatges, QList<int>{39938});
     f->Data->setText(U("02/01/26"));
     EXPECT_TRUE(f->DataExit());
+}
+
+TEST_P(DocumentsFinestra, DeliveryDateAndTemplatePaymentFormChecks)
+{
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    // A delivery date before the document's: 39631 on quotations and orders, 39632 on delivery
+    // notes; the same day and a blank date pass.
+    struct Cas {
+        tTipusDocument tipus;
+        const char* entrega;
+        int missatge;
+    };
+    const Cas casos[] = {{ePressupost, "09/03/26", 39631}, {eComanda, "09/03/26", 39631},
+                         {eAlbara, "09/03/26", 39632}, {eAlbara, "10/03/26", 0},
+                         {ePressupost, "11/03/26", 0},   {ePressupost, "", 0}};
+    for (const Cas& c : casos) {
+        f->SeleccionaTipus(c.tipus);
+        f->Missatges.clear();
+        f->Data->setText(U("10/03/26"));
+        f->DataEntrega->setText(U(c.entrega));
+        EXPECT_EQ(f->DataEntregaExit(), c.missatge == 0) << c.tipus << " " << c.entrega;
+        EXPECT_EQ(f->Missatges, c.missatge ? QList<int>{c.missatge} : QList<int>{}) << c.tipus << " " << c.entrega;
+    }
+    // Leaving it in the window sends the focus back to it; a Backspace at its start skips the check.
+    f->SeleccionaTipus(ePressupost);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->Data->setText(U("10/03/26"));
+    f->DataEntrega->setFocus();
+    QApplication::processEvents();
+    f->DataEntrega->setText(U("01/03/26"));
+    f->Missatges.clear();
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>{39631});
+    EXPECT_TRUE(f->DataEntrega->hasFocus());
+    f->DataEntrega->setCursorPosition(0);
+    QTest::keyClick(f->DataEntrega, Qt::Key_Backspace);
+    f->Missatges.clear();
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    f->PosaTotEnBlanc();
+    // The payment form of a sales template: at least 100000 and at most 12 in its last two digits.
+    f->SeleccionaTipus(ePlantilla);
+    const std::pair<const char*, int> formes[] = {
+        {"0099999", 39705}, {"0130030", 39706}, {"0130013", 39706}, {"0130012", 0}, {"0100000", 0}};
+    for (const auto& [codi, missatge] : formes) {
+        f->Missatges.clear();
+        QString v = U(codi);
+        EXPECT_EQ(f->FCobraValida(v, true), missatge == 0) << codi;
+        EXPECT_EQ(f->Missatges, missatge ? QList<int>{missatge} : QList<int>{}) << codi;
+    }
+    // A template's code up to 100000 shows no readable terms; another kind shows them.
+    f->FCobra->setText(U("0100000"));
+    EXPECT_TRUE(f->Condicions->text().isEmpty());
+    f->SeleccionaTipus(eFactura);
+    f->Missatges.clear();
+    QString v = U("0130030");
+    EXPECT_TRUE(f->FCobraValida(v, true));
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    f->FCobra->setText(U("0130030"));
+    EXPECT_FALSE(f->Condicions->text().isEmpty());
+}
+
+TEST_P(DocumentsFinestra, APartyThatDoesNotExistOpensTheSearch)
+{
+    // The search of each side and kind.
+    FinestraProva* f = Obre(eVenda);
+    const std::pair<tTipusDocument, int> vendes[] = {
+        {ePlantilla, 10045}, {ePressupost, 10038}, {eComanda, 10046}, {eAlbara, 10046}, {eFactura, 10045}};
+    for (const auto& [tipus, codi] : vendes) {
+        f->SeleccionaTipus(tipus);
+        EXPECT_EQ(f->CodiCercaParticipant(), codi) << tipus;
+    }
+    FinestraProva* p = Obre(eCompra);
+    p->SeleccionaTipus(eAlbara);
+    EXPECT_EQ(p->CodiCercaParticipant(), 10040);
+    p->SeleccionaTipus(eFactura);
+    ASSERT_GE(p->CodiCercaParticipant(), 0);
+    EXPECT_EQ(context.Taules[size_t(p->CodiCercaParticipant())].Nom, U("KDPRO"));
+    delete p;
+    compres = nullptr;
+    // Customer 99 does not exist: the search opens on the party and the one chosen is taken as
+    // if typed.
+    Activa(f);
+    f->SeleccionaTipus(eFactura);
+    f->RespostaCerca = U("25");
+    f->Client->setFocus();
+    f->Client->setText(U("99"));
+    f->Numero->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Cerques, QList<int>{10045});
+    EXPECT_EQ(f->Client->text(), U("25"));
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR CENTRAL"));
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    // Cancelled: the party stays as typed, with the focus on it.
+    f->PosaTotEnBlanc();
+    f->Cerques.clear();
+    f->RespostaCerca.clear();
+    f->Client->setFocus();
+    f->Client->setText(U("98"));
+    f->Numero->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Cerques, QList<int>{10045});
+    EXPECT_EQ(f->Client->text(), U("98"));
+    EXPECT_TRUE(f->Client->hasFocus());
+    // A pre-customer goes only on quotations: an order opens the search without loading it.
+    Executa(U("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=50000"));
+    context.RefrescaValorsTaulaINI();
+    f->PosaTotEnBlanc();
+    f->SeleccionaTipus(eComanda);
+    f->Cerques.clear();
+    f->Client->setFocus();
+    f->Client->setText(U("50001"));
+    f->Numero->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Cerques, QList<int>{10046});
+    EXPECT_TRUE(f->LEmpresaCte->text().isEmpty());
+}
+
+TEST_P(DocumentsFinestra, PricesWithVatAndTheFooterFromTheLines)
+{
+    // Customer 28 buys at a price level that includes VAT: the stored net price 2.50 shows as
+    // 3.03 (21 %), and the footer adds the lines up to the same total.
+    Executa(U("UPDATE KDINI SET I_IVA_INC='S'"));
+    context.RefrescaValorsTaulaINI();
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_TARIFA) VALUES (28,'HOTEL SOL',0,1)"));
+    Linia(U("C0"), U("A"), 12, 1, 28, U("VINO"), 1);
+    Linia(U("C0"), U("A"), 13, 1, 25, U("VINO"), 1);
+    Linia(U("C0"), U("A"), 13, 2, 25, U("SERVEI"), 2);
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(ePressupost);
+    Identifica(f, U("28"), U("12"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcPreu), 0)), Money::fromDouble(3.03));
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromDouble(12.12));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(12.12));
+    // Net prices: two VAT bands, each in its own footer row.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    Identifica(f, U("25"), U("13"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcPreu), 0)), Money::fromDouble(2.5));
+    EXPECT_EQ(TextAMoneda(f->Base[0]->text()), Money::fromInteger(10));
+    EXPECT_EQ(TextAMoneda(f->Base[1]->text()), Money::fromInteger(10));
+    EXPECT_EQ(f->PeuBase, Money::fromInteger(20));
+    EXPECT_EQ(f->PeuTotal, Money::fromInteger(20) + f->PeuIva);
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), f->PeuTotal);
+    // A document being typed: the footer follows the grid.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->Reixa->SetCells(Col(f, kdcCodi), 0, U("VINO"));
+    f->Reixa->SetCells(Col(f, kdcQuantitat), 0, U("2"));
+    f->Reixa->SetCells(Col(f, kdcPreu), 0, U("5"));
+    f->PeuCalculaTotalsDeReixa();
+    // Customer 25's 2 % prompt-payment discount comes off the base: 9.80 and 2.06 of VAT.
+    EXPECT_EQ(f->PeuBase, Money::fromDouble(9.8));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(11.86));
+    // Leaving the prompt-payment discount blank makes it 0 and the footer follows.
+    Activa(f);
+    f->PPago->setFocus();
+    QApplication::processEvents();
+    f->PPago->clear();
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->PPago->text().trimmed().isEmpty());
+    EXPECT_EQ(TextAMoneda(f->PPago->text()), Money());
+    EXPECT_EQ(f->PeuBase, Money::fromInteger(10));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(12.1));
+}
+
+TEST_P(DocumentsFinestra, ANewInvoiceTakesTheNumberOfThePartysOwnSeries)
+{
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_SER_FAC) VALUES (29,'SERIE PROPIA',0,'B')"));
+    for (const auto& [serie, numero] : {std::pair{"A", 9}, std::pair{"B", 5}})
+        Executa(U("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,F_TOTAL,"
+                  "F_PEN_COBR,F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB) VALUES ('C',:serie,:numero,:d,:d,"
+                  "25,'BAR CENTRAL',10,0,0,'0000000',0,0,0)"),
+                {{U("serie"), U(serie)}, {U("numero"), numero}, {U("d"), QDate(2026, 3, 10)}});
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    // Customer 25 has no series of its own: series A, after its invoice 9.
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(f->CSerie->text(), U("A"));
+    EXPECT_EQ(f->Numero->text(), U("10"));
+    // Customer 29 invoices in series B: the number follows B's last invoice.
+    f->PosaTotEnBlanc();
+    Identifica(f, U("29"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(f->CSerie->text(), U("B"));
+    EXPECT_EQ(f->Numero->text(), U("6"));
+}
+
+TEST_P(DocumentsFinestra, AnInvoiceOfJuly2010AtSixteenPerCentShowsTheTallFooter)
+{
+    Executa(U("UPDATE KDINI SET I_EJERCIC=2010"));
+    context.RefrescaValorsTaulaINI();
+    struct Factura {
+        int numero;
+        QDate data;
+    };
+    for (const Factura& fa : {Factura{4, QDate(2010, 7, 15)}, Factura{5, QDate(2010, 3, 1)}}) {
+        Executa(U("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_CLI,F_NOM_CLPR,F_TOTAL,"
+                  "F_PEN_COBR,F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1,F_T_IVA1,F_IMP_IVA1) "
+                  "VALUES ('C','A',:n,:d,:d,25,'BAR CENTRAL',11.6,0,0,'0000000',0,0,0,10,16,1.6)"),
+                {{U("n"), fa.numero}, {U("d"), fa.data}});
+        Linia(U("C3"), U("A"), fa.numero, 1, 25, U("VINO"), 1);
+    }
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    f->PeuReixaClick();
+    ASSERT_FALSE(f->MostraPeuGran);
+    // After 1 July 2010 the invoice still carries 16 %: the footer grows, at the invoice's own rate.
+    Identifica(f, U("25"), U("4"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->MostraPeuGran);
+    EXPECT_TRUE(f->CalMostrarPeuPetit);
+    EXPECT_EQ(TextAMoneda(f->Iva[0]->text()), Money::fromInteger(16));
+    EXPECT_EQ(TextAMoneda(f->TotIva[0]->text()), Money::fromDouble(1.6));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(11.6));
+    Foto(f, QStringLiteral("peu_2010"));
+    // An invoice of March: the footer goes back to short.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    Identifica(f, U("25"), U("5"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->MostraPeuGran);
+    EXPECT_FALSE(f->CalMostrarPeuPetit);
+}
+
+TEST_P(DocumentsFinestra, HeaderKeysAndTheFirstEmptyField)
+{
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    // Page Up / Page Down on the party of an empty window walk the kinds; none past the last.
+    f->SeleccionaTipus(eAlbara);
+    f->Client->setFocus();
+    QTest::keyClick(f->Client, Qt::Key_PageDown);
+    EXPECT_EQ(f->TipusDocument, eFactura);
+    QTest::keyClick(f->Client, Qt::Key_PageDown);
+    EXPECT_EQ(f->TipusDocument, eFactura);
+    f->Client->setFocus();
+    QTest::keyClick(f->Client, Qt::Key_PageUp);
+    EXPECT_EQ(f->TipusDocument, eAlbara);
+    // A new sales invoice goes to the first empty of agent and discounts: customer 25 has an
+    // agent and a prompt-payment discount; at price level 4 the general one stays blank.
+    Executa(U("UPDATE KDCLI SET C_TARIFA=4 WHERE C_NUMERO=25"));
+    f->SeleccionaTipus(eFactura);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_TRUE(f->Dto->hasFocus());
+    // With all three filled the grid takes the focus.
+    f->PosaTotEnBlanc();
+    Executa(U("UPDATE KDCLI SET C_DTO_GRAL=3, C_TARIFA=0 WHERE C_NUMERO=25"));
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_FALSE(f->Dto->hasFocus());
+    EXPECT_EQ(f->VECLPosicio, epGridCodi);
+    f->PosaTotEnBlanc();
+    // A purchase invoice walks its header in its own order.
+    Executa(U("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA) VALUES (3,'VINOS SA')"));
+    FinestraProva* p = Obre(eCompra);
+    Activa(p);
+    p->SeleccionaTipus(eFactura);
+    Identifica(p, U("3"), QString());
+    ASSERT_EQ(p->Estat(), etAlta);
+    EXPECT_TRUE(p->DataFacturaFCO->hasFocus());
+    QTest::keyClick(p->DataFacturaFCO, Qt::Key_Return);
+    EXPECT_TRUE(p->Dto->hasFocus());
+    p->Dto->clear();
+    QTest::keyClick(p->Dto, Qt::Key_Backspace);
+    EXPECT_TRUE(p->DataFacturaFCO->hasFocus());
+    p->Data->setFocus();
+    QTest::keyClick(p->Data, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(p->Dto->hasFocus());
+}
+
+TEST_P(DocumentsFinestra, RenumberingANewOrderAndTheBaselinesOfALoadedDocument)
+{
+    Linia(U("C1"), U("A"), 30, 1, 25, U("VINO"), 1, 5);
+    Linia(U("C2"), U("A"), 31, 1, 25, U("VINO"), 1, 31);
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eComanda);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    const QString proposat = f->Numero->text();
+    // The customer's order 30 already carries reference 5: refused, the number back.
+    f->Numero->setFocus();
+    f->Numero->setText(U("5"));
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>{39226});
+    EXPECT_EQ(f->Numero->text(), proposat);
+    EXPECT_TRUE(f->Numero->hasFocus());
+    f->Missatges.clear();
+    f->Numero->setText(U("6"));
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    EXPECT_EQ(f->Numero->text(), U("6"));
+    // A new document's risk entry is 0.
+    ASSERT_EQ(f->AcumRisc.size(), 1);
+    EXPECT_EQ(f->AcumRisc.DonaRisc(0), Money());
+    // A loaded delivery note: the customer's risk entry is its total negated, the stock baseline
+    // its quantities.
+    f->PosaTotEnBlanc();
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), U("31"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    ASSERT_EQ(f->AcumRisc.size(), 1);
+    EXPECT_EQ(f->AcumRisc.DonaClient(0), 25);
+    EXPECT_EQ(f->AcumRisc.DonaRisc(0), -f->TotalCarregat);
+    EXPECT_FALSE(f->TotalCarregat.isZero());
+    EXPECT_EQ(f->DataDocumentAlCarregar, QDate(2026, 3, 10));
+    ASSERT_EQ(f->Stocks.Moviments.size(), 1);
+    EXPECT_EQ(f->Stocks.Moviments[0].Codi, U("VINO"));
+    EXPECT_EQ(f->Stocks.Moviments[0].StockKDLIN.Quantitat, Money::fromInteger(4));
 }
 
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);

@@ -10,6 +10,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QSet>
+#include <cmath>
 #include <cstdlib>
 
 namespace kdvecl {
@@ -633,20 +634,53 @@ QString TextLiniaOcasional(const QVariantMap& f)
     return t;
 }
 
-void LlegeixLinies(tZ72DadesDeThread& c, const QString& canal, const QString& serie, qint64 numero, bool unPart,
-                   const QString& columnaPart, int client, bool ocasional, tKDDocumentCarregat& d)
+}  // namespace
+
+QString ConsultaLinies(tZ72DadesDeThread& c, const QString& parCanal, bool parUnPart, const QString& parColumnaPart)
 {
-    QString sql = S("SELECT KDLIN.*,KDART.A_REF_PROV FROM KDLIN LEFT JOIN KDART ON A_CODIGO=L_CODIGO "
-                    "WHERE (L_CANAL=:lcanal) AND (L_SERIE=:lserie) AND (L_NUM_DOC=:lnumdoc) ");
-    if (unPart)
-        sql += S("AND (") + columnaPart + S("=:lnumcli) ");
-    sql += S("ORDER BY L_LINEA");
+    const bool venda = parCanal.startsWith(u'C');
+    QString camps, unions;
+    // The supplier's own reference of the article, when special prices are kept.
+    if (PreusEspecialsActius(&c)) {
+        camps += (c.Engine == te_MySql ? S("IF") : S("IIF")) +
+                 S("((KDAPE.Q_REF_PROV IS NULL) OR (KDAPE.Q_REF_PROV=''),A_REF_PROV,KDAPE.Q_REF_PROV) AS A_REF_PROV,");
+        unions += venda ? S(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED) ")
+                        : S(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=:qnumpro) ");
+    }
+    // The section's quantity formula.
+    if (DonaTipusVariables12(venda ? 0 : 1, &c) == topc12_FormulesCalcul) {
+        camps += venda ? S("S_FORCAN,") : S("S_FOCCAN,");
+        unions += S(" LEFT JOIN KDSEC ON (A_SECCION=S_NUMERO) ");
+    }
+    // The batch's date.
+    if (TracabilitatActiva(&c)) {
+        camps += S("Z_FECHA,");
+        unions += S(" LEFT JOIN KDPAR ON (A_CODIGO=Z_CODIGO) AND (L_ADIC2=Z_PARTIDA) ");
+    }
+    QString sql = S("SELECT ") + camps +
+                  (venda && parCanal.endsWith(u'3') ? S("KDLIN.*,KDART.* FROM KDLIN ")
+                                                    : S("KDLIN.*,KDART.A_DESCRIP,KDART.A_REF_PROV FROM KDLIN ")) +
+                  S("LEFT JOIN KDART ON A_CODIGO=L_CODIGO ") + unions +
+                  S("WHERE (L_CANAL=:lcanal) AND (L_SERIE=:lserie) AND (L_NUM_DOC=:lnumdoc) ");
+    if (parUnPart)
+        sql += S("AND (") + parColumnaPart + S("=:lnumcli) ");
+    return sql + S("ORDER BY L_LINEA");
+}
+
+namespace {
+
+void LlegeixLinies(tZ72DadesDeThread& c, const QString& canal, const QString& serie, qint64 numero, bool unPart,
+                   const QString& columnaPart, int client, int proveidor, bool ocasional, tKDDocumentCarregat& d)
+{
+    const QString sql = ConsultaLinies(c, canal, unPart, columnaPart);
     dal::Query q(c.ConnexioEmpresa(), sql);
     q.SetParam(S("lcanal"), canal);
     q.SetParam(S("lserie"), serie);
     q.SetParam(S("lnumdoc"), numero);
     if (unPart)
         q.SetParam(S("lnumcli"), std::abs(client));
+    if (sql.contains(S(":qnumpro")))
+        q.SetParam(S("qnumpro"), std::abs(proveidor));
     if (!q.Open())
         throw Exception(q.LastError().message);
     qint64 liniaAnterior = -999;
@@ -655,8 +689,10 @@ void LlegeixLinies(tZ72DadesDeThread& c, const QString& canal, const QString& se
     bool inici = true;
     for (; !q.Eof(); q.Next()) {
         QVariantMap f;
+        // The first column of a name wins: the supplier's own reference stands before the article's.
         for (int i = 0; i < q.FieldCount(); ++i)
-            f.insert(q.FieldName(i).toUpper(), q.Value(i));
+            if (!f.contains(q.FieldName(i).toUpper()))
+                f.insert(q.FieldName(i).toUpper(), q.Value(i));
         const qint64 linia = Enter64(f.value(S("L_LINEA")).toString());
         if (linia == liniaAnterior)
             continue;
@@ -747,11 +783,17 @@ bool CarregaDocument(tZ72DadesDeThread& c, const QString& parCanal, const QStrin
         d.DadesOcasional = true;
         d.Total = VariantAMoneda(f.value(S("F_TOTAL")));
         d.RetIRPF = VariantAMoneda(f.value(S("F_RET_IRPF")));
-        LlegeixLinies(c, parCanal, d.Serie, d.NumeroDoc, false, QString(), 0, false, d);
+        LlegeixLinies(c, parCanal, d.Serie, d.NumeroDoc, false, QString(), 0, d.NumeroClient, false, d);
         if (venda && d.Linies.isEmpty() && !d.Parcial)
             return false;
     } else {
-        const QString columnaPart = venda ? S("L_NUM_CLI") : S("L_NUM_PRO");
+        // A pre-customer's documents carry it in L_NUM_PCL (the settings read afresh).
+        bool preclient = false;
+        if (venda && parUnPart) {
+            c.RefrescaValorsTaulaINI();
+            preclient = EsNumeroPreclient(std::abs(parClient), &c);
+        }
+        const QString columnaPart = venda ? (preclient ? S("L_NUM_PCL") : S("L_NUM_CLI")) : S("L_NUM_PRO");
         QString serieDoc = serie;
         qint64 numeroDoc = Enter64(parNumero);
         if (parDireccio != 4) {
@@ -773,7 +815,7 @@ bool CarregaDocument(tZ72DadesDeThread& c, const QString& parCanal, const QStrin
             serieDoc = Text(f.value(S("L_SERIE")));
         }
         const bool ocasional = (parCanal == u"C@" || parCanal == u"C0") && parClient == 0;
-        LlegeixLinies(c, parCanal, serieDoc, numeroDoc, parUnPart, columnaPart, parClient, ocasional, d);
+        LlegeixLinies(c, parCanal, serieDoc, numeroDoc, parUnPart, columnaPart, parClient, parClient, ocasional, d);
         if (d.Linies.isEmpty() && !d.DadesOcasional)
             return false;
         if (d.Linies.isEmpty() && d.DadesOcasional) {
@@ -832,14 +874,17 @@ bool CarregaDocument(tZ72DadesDeThread& c, const QString& parCanal, const QStrin
     return true;
 }
 
-void AdaptaTipusIvaCarregats(const QString& parAnyExercici, std::array<int, 3>& parIva, std::array<int, 3>& parRE)
+void AdaptaTipusIvaCarregats(const QString& parAnyExercici, std::array<int, 3>& parIva, std::array<int, 3>& parRE,
+                             const std::array<bool, 3>& parEnUs)
 {
-    auto adapta = [](std::array<int, 3>& t, std::initializer_list<std::pair<int, int>> parells) {
+    auto adapta = [&parEnUs](std::array<int, 3>& t, std::initializer_list<std::pair<int, int>> parells) {
         bool vells = false, nous = false;
-        for (int v : t)
+        for (size_t i = 0; i < t.size(); ++i)
             for (const auto& [vell, nou] : parells) {
-                vells |= v == vell;
-                nous |= v == nou;
+                if (!parEnUs[i])
+                    continue;
+                vells |= t[i] == vell;
+                nous |= t[i] == nou;
             }
         if (vells == nous)
             return;
@@ -857,6 +902,41 @@ void AdaptaTipusIvaCarregats(const QString& parAnyExercici, std::array<int, 3>& 
         adapta(parIva, {{800, 1000}, {1800, 2100}});
         adapta(parRE, {{100, 140}, {400, 520}});
     }
+}
+
+bool TipusIvaPendentsDeCanvi(const QString& parAnyExercici, const QDate& parData, const std::array<int, 3>& parIva)
+{
+    auto porta = [&](std::initializer_list<int> vells) {
+        for (int v : parIva)
+            for (int vell : vells)
+                if (v == vell)
+                    return true;
+        return false;
+    };
+    const QString any = parAnyExercici.trimmed();
+    if (any == u"2010")
+        return parData.isValid() && parData >= QDate(2010, 7, 1) && porta({700, 1600});
+    if (any == u"2012")
+        return parData.isValid() && parData >= QDate(2012, 9, 1) && porta({800, 1800});
+    return false;
+}
+
+void TipusIvaFactura(const QVariantMap& parFactura, const QString& parAnyExercici, std::array<int, 3>& parIva,
+                     std::array<int, 3>& parRE)
+{
+    std::array<bool, 3> enUs{};
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        if (VariantAMoneda(parFactura.value(S("F_B_IMPO") + n)).isZero())
+            continue;
+        enUs[size_t(i)] = true;
+        const QVariant iva = parFactura.value(S("F_T_IVA") + n), re = parFactura.value(S("F_T_RE") + n);
+        if (!iva.isNull())
+            parIva[size_t(i)] = int(std::lround(VariantAMoneda(iva).toDouble() * 100.0));
+        if (!re.isNull())
+            parRE[size_t(i)] = int(std::lround(VariantAMoneda(re).toDouble() * 100.0));
+    }
+    AdaptaTipusIvaCarregats(parAnyExercici, parIva, parRE, enUs);
 }
 
 }  // namespace kdvecl

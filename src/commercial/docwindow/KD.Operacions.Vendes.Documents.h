@@ -161,6 +161,12 @@ struct tKDDocumentCarregat {
     bool Parcial = false;          // a fourth VAT type stopped the reading
     QList<int> Avisos;             // 39206 (a VAT type outside 0..4), 39654 (partial)
 };
+// The statement that reads a document's lines in order, with the article's columns and, as the
+// company's options ask, the supplier's own reference (special prices; :qnumpro the supplier on
+// purchases), the section's quantity formula and the batch's date. Its parameters are :lcanal,
+// :lserie, :lnumdoc and, for one party, :lnumcli on parColumnaPart.
+QString ConsultaLinies(tZ72DadesDeThread& parContext, const QString& parCanal, bool parUnPart,
+                       const QString& parColumnaPart);
 // Reads the document of the channel: parDireccio 4 the named one, 2 the previous, 3 the next
 // (anything else raises Exception "parDireccio incorrecta"). parUnPart limits it to the party
 // parClient. False when there is none (or an invoice of sales without lines).
@@ -169,7 +175,20 @@ bool CarregaDocument(tZ72DadesDeThread& parContext, const QString& parCanal, con
                      tKDDocumentCarregat& parDocument);
 
 // The rates of a loaded document of fiscal year 2010 or 2012 brought to the set its bands use
-// (rates in hundredths of a percent: 7 % is 700).
-void AdaptaTipusIvaCarregats(const QString& parAnyExercici, std::array<int, 3>& parIva, std::array<int, 3>& parRE);
+// (rates in hundredths of a percent: 7 % is 700). Which set is in use is read from the bands
+// parEnUs marks (every band by default); every band follows it.
+void AdaptaTipusIvaCarregats(const QString& parAnyExercici, std::array<int, 3>& parIva, std::array<int, 3>& parRE,
+                             const std::array<bool, 3>& parEnUs = {true, true, true});
+
+// Whether an invoice still carries the VAT rates that changed in its fiscal year: dated on or
+// after 1 July 2010 with 7 % or 16 % in a band in use, or on or after 1 September 2012 with 8 %
+// or 18 % (rates in hundredths, 0 for a band not in use). The window shows the tall footer then.
+bool TipusIvaPendentsDeCanvi(const QString& parAnyExercici, const QDate& parData, const std::array<int, 3>& parIva);
+
+// The rates of a loaded invoice: the company's, replaced by the row's own rate of each band in
+// use (F_T_IVAn, F_T_REn with a base F_B_IMPOn), then brought to the set its bands use in 2010 and
+// 2012 (AdaptaTipusIvaCarregats). parIva and parRE in hundredths.
+void TipusIvaFactura(const QVariantMap& parFactura, const QString& parAnyExercici, std::array<int, 3>& parIva,
+                     std::array<int, 3>& parRE);
 
 }  // namespace kdvecl

@@ -6,9 +6,11 @@
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.Funcions.Vecl0.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.FormaPago.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.GridAbstracte.h"
 #include "Z72.Controls.SGrid.h"
@@ -16,13 +18,16 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -39,6 +44,12 @@ QString TextMissatgeDefecte(int id)
     case 39216: return S("No se puede reservar el proveedor: otro puesto lo está usando.");
     case 39224: return S("Este número de pedido ya lo tiene otro pedido del cliente.");
     case 39225: return S("Este número de albarán ya lo tiene otro albarán del proveedor.");
+    case 39226: return S("Este número de pedido ya lo tiene otro pedido del cliente: el número vuelve a ser el anterior.");
+    case 39227: return S("Este número de albarán ya lo tiene otro albarán del proveedor: el número vuelve a ser el anterior.");
+    case 39631: return S("La fecha de entrega no puede ser anterior a la fecha del documento.");
+    case 39632: return S("La fecha de salida no puede ser anterior a la fecha del albarán.");
+    case 39705: return S("En una plantilla, la forma de pago debe ser como mínimo 0100000.");
+    case 39706: return S("En una plantilla, los dos últimos dígitos de la forma de pago no pueden pasar de 12.");
     case 39575: return S("La serie debe ser una letra de la A a la %s o el carácter _");
     case 39578: return S("La serie debe quedar en blanco o ser el carácter _");
     case 39579: return S("No existe esta factura.");
@@ -214,7 +225,9 @@ bool TKDVECL::AvisaRiscSuperat(bool parDocumentNou)
 {
     if (fParticipant.Count() == 0 || !RiscSuperat(fParticipant, EstatCompraVenda == eVenda ? 1 : 0))
         return false;
-    Avisa(kdvecl::MissatgeRiscSuperat(EstatCompraVenda, false, parDocumentNou));
+    const bool preclient =
+        EstatCompraVenda == eVenda && EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(Client->text())), Context());
+    Avisa(kdvecl::MissatgeRiscSuperat(EstatCompraVenda, preclient, parDocumentNou));
     return true;
 }
 
@@ -242,6 +255,44 @@ bool TKDVECL::DataExit()
     if (m == 39634)
         Data->setText(Data->TexteInicial);
     return false;
+}
+
+bool TKDVECL::DataEntregaExit()
+{
+    if (HaPolsatRETRO || DataEntrega->text().trimmed().isEmpty() || VECLPosicio == epData)
+        return true;
+    const QDate data = Data->Date().date();
+    const QDate entrega = DataEntrega->Date().date();
+    const int m = kdvecl::ValidaDataEntrega(TipusDocument, data.isValid() ? data : DataTreball(),
+                                            entrega.isValid() ? entrega : DataTreball());
+    if (!m)
+        return true;
+    Avisa(m);
+    return false;
+}
+
+bool TKDVECL::FCobraValida(QString& parValor, bool parMostrarMissatges)
+{
+    if (EstatCompraVenda == eVenda && TipusDocument == ePlantilla) {
+        if (const int m = kdvecl::ValidaFormaPagamentPlantilla(parValor)) {
+            if (parMostrarMissatges)
+                Avisa(m);
+            return false;
+        }
+    }
+    return VerificaFormaPago(parValor);
+}
+
+void TKDVECL::CondicionsChange()
+{
+    const QString codi = FCobra->text().trimmed();
+    const qint64 n = codi.toLongLong();
+    if (codi.isEmpty() || (EstatCompraVenda == eVenda && TipusDocument == ePlantilla && (n <= 100000 || n % 100 >= 13)))
+        Condicions->clear();
+    else
+        Condicions->setText(TextFormaPago(codi, EstatCompraVenda == eCompra, true, 1).trimmed());
+    if (fEstat != etBuit)
+        HaDeGravar = true;
 }
 
 // --- Header checks -----------------------------------------------------------------------------------
@@ -416,21 +467,122 @@ void TKDVECL::ClientExit()
         }
     }
     const QString serie = CSerie->text();
+    // Pre-customers only go on quotations: on any other kind the search opens instead.
+    if (EstatCompraVenda == eVenda && TipusDocument != ePressupost && nou != 0 && EsNumeroPreclient(nou, Context())) {
+        DemanaCercaParticipant();
+        return;
+    }
     if (fEstat == etMostra)
         return;
     const int r = CarregaDadesClientProveidor(fEstat == etBuit || fEstat == etAlta);
     if (TipusDocument == eFactura && obert)
         CSerie->setText(serie);
+    if (r == 2) {
+        // No such party: the search opens on the party once the focus has settled.
+        DemanaCercaParticipant();
+        return;
+    }
     if (r == 4)
         Client->setFocus();
 }
 
+int TKDVECL::CodiCercaParticipant() const
+{
+    if (EstatCompraVenda == eVenda) {
+        switch (TipusDocument) {
+        case ePressupost: return 10038;
+        case eComanda:
+        case eAlbara: return 10046;
+        default: return 10045;
+        }
+    }
+    if (TipusDocument != eFactura)
+        return 10040;
+    // The supplier table of the dictionary, unfiltered.
+    if (tZ72DadesDeThread* t = Context())
+        for (size_t i = 0; i < t->Taules.size(); ++i)
+            if (t->Taules[i].Nom.compare(S("KDPRO"), Qt::CaseInsensitive) == 0)
+                return int(i);
+    return -1;
+}
+
+void TKDVECL::DemanaCercaParticipant()
+{
+    // Only while the window still shows what asked for it: a document started meanwhile, or
+    // another party typed, takes the search back.
+    QMetaObject::invokeMethod(
+        this,
+        [this, estat = fEstat, text = Client->text()] {
+            if (fEstat == estat && Client->text() == text)
+                CercaParticipant();
+        },
+        Qt::QueuedConnection);
+}
+
+qint64 TKDVECL::ObreCercaParticipant(int parCodi) { return ExecutaBuscaF3(parCodi, 1); }
+
+void TKDVECL::CercaParticipant()
+{
+    if (!Client->isEnabled() || !Client->isVisible() || !Connectada())
+        return;
+    const int codi = CodiCercaParticipant();
+    if (codi < 0)
+        return;
+    Client->setFocus();
+    if (ObreCercaParticipant(codi) != BuscaF3Triat)
+        return;
+    if (Client->text().trimmed() != u"0") {
+        // The chosen party is confirmed as if typed.
+        QCoreApplication::postEvent(Client, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    } else if (Empresa->isEnabled() && Empresa->isVisible()) {
+        Empresa->setFocus();
+    }
+}
+
 // --- Finding, starting and loading documents --------------------------------------------------------
+
+bool TKDVECL::ComprovaRenumeracio()
+{
+    if (!Connectada() || std::abs(kdvecl::LlegeixEnter(Numero->text())) == std::abs(kdvecl::LlegeixEnter(Numero->TexteInicial)))
+        return true;
+    const bool comanda = EstatCompraVenda == eVenda && TipusDocument == eComanda;
+    const bool albaraCompra = EstatCompraVenda == eCompra && TipusDocument == eAlbara;
+    if (!comanda && !albaraCompra)
+        return true;
+    bool usat = false;
+    try {
+        usat = kdvecl::ReferenciaDAltreDocument(
+            *Context(), CanalActual(), SerieActual(), std::abs(kdvecl::LlegeixEnter(Client->text())),
+            std::abs(kdvecl::LlegeixEnter(Numero->text())),
+            kdvecl::LlegeixEnter(comanda ? NumeroInternComandaVenda : NumeroInternAlbaraCompra));
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, mbOK, 0, windowTitle(), bdAceptar);
+        usat = true;
+    }
+    if (!usat)
+        return true;
+    Avisa(comanda ? 39226 : 39227);
+    Numero->setText(Numero->TexteInicial);
+    return false;
+}
+
+void TKDVECL::IniciaRiscDocument()
+{
+    AcumRisc.clear();
+    const qint64 client = std::abs(kdvecl::LlegeixEnter(Client->text()));
+    const bool zero = fEstat == etAlta || TipusDocument == ePlantilla || TipusDocument == ePressupost;
+    AcumRisc.AddRisc(client, zero ? Money() : Money() - TotalCarregat);
+    BaseDocumentImposableAlCarregar = PeuBase;
+    BeneficiDocumentAlCarregar = Money();
+    DataDocumentAlCarregar = Data->Date().date();
+}
 
 bool TKDVECL::ComprovaNumero()
 {
-    if (!Connectada() || fEstat == etAlta || fEstat == etModificant)
-        return fEstat == etAlta || fEstat == etModificant;
+    if (fEstat == etAlta || fEstat == etModificant)
+        return ComprovaRenumeracio();
+    if (!Connectada())
+        return false;
     kdvecl::tKDCercaDocument h;
     h.Costat = EstatCompraVenda;
     h.Tipus = TipusDocument;
@@ -441,6 +593,7 @@ bool TKDVECL::ComprovaNumero()
     h.NumeroFCO = EstatCompraVenda == eCompra && TipusDocument == eFactura ? NumeroFCO->text() : QString();
     h.NumeroOriginal = NumeroOriginal;
     h.ClientEnBlanc = ClientEnBlanc;
+    h.Preclient = EstatCompraVenda == eVenda && EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(Client->text())), Context());
     if (TipusDocument == eFactura && CSerie->text().trimmed().isEmpty())
         CSerie->setText(S("A"));
     kdvecl::tKDIdentificacio r;
@@ -489,6 +642,16 @@ bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
     if (!Client->text().trimmed().isEmpty() && Client->text().trimmed() != fDadesParticipantAplicades &&
         CarregaDadesClientProveidor(true) == 4)
         return false;
+    // A party with its own invoice series: the new invoice takes the next number of that series.
+    if (TipusDocument == eFactura) {
+        if (CSerie->text().trimmed().isEmpty())
+            CSerie->setText(r.Serie);
+        if (CSerie->text().trimmed() != r.Serie.trimmed()) {
+            const QString n = QString::number(kdvecl::LimitaNumeroProposat(qint64(DonaUltimNumeroSerie(SerieActual())) + 1));
+            Numero->setText(n);
+            Numero->TexteInicial = n;
+        }
+    }
     if (AvisaRiscSuperat(true)) {
         PosaTotEnBlanc();
         return false;
@@ -512,12 +675,23 @@ bool TKDVECL::IniciaDocumentAmbNumeros(const kdvecl::tKDIdentificacio& r)
     DocumentParcial = false;
     NumeroOriginal.clear();
     TotalCarregat = Money();
+    OmpleTaulaIvas(Context(), IvasDocument);
     SetEstat(etAlta);
+    IniciaRiscDocument();
+    Stocks.PosaStockTotEnBlanc();
     Reixa->setEnabled(true);
     if (Reixa->RowCount() == 0)
         Reixa->SetRowCount(1);
     Reixa->SetRow(0);
     Reixa->SetCol(ColumnaSlot(kdcCodi) >= 0 ? ColumnaSlot(kdcCodi) : 0);
+    // A new purchase invoice goes on to the supplier's invoice date; other invoices to the first
+    // empty of agent and discounts; everything else (and an invoice with them filled) to the grid.
+    if (compraFactura && DataFacturaFCO->isEnabled() && DataFacturaFCO->isVisible()) {
+        DataFacturaFCO->setFocus();
+        return true;
+    }
+    if (TipusDocument == eFactura && EnfocaPrimerCampBuit())
+        return true;
     PosaPosicio(epGridCodi);
     Reixa->SetFocus();
     return true;
@@ -590,10 +764,34 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
     FCobra->setText(d.FCobra);
     DiaPagoA = d.DiaPagoA;
     DiaPagoB = d.DiaPagoB;
-    // Lines: every column of the layout from its stored field; the amount from quantity, price
-    // and discount.
+    // Lines: every column of the layout from its stored field; the shown price with VAT when the
+    // party's prices include it, and the amount from quantity, shown price and discount.
     Reixa->SetRowCount(std::max<qsizetype>(1, d.Linies.size()));
-    Money suma;
+    const bool ambIva = PreusAmbIva();
+    tKDPercentatgesIVA& nivas = IvasDocument;
+    OmpleTaulaIvas(Context(), nivas);
+    bool peuGran = false;
+    if (TipusDocument == eFactura && !d.Factura.isEmpty()) {
+        // The invoice's own rates, brought to the set its bands use in 2010 and 2012.
+        const QString any = Context()->ValorINI(S("I_EJERCIC")).toString().trimmed();
+        std::array<int, 3> iva{}, re{};
+        for (int i = 0; i < 3; ++i) {
+            iva[size_t(i)] = int(std::lround(nivas[size_t(tpIva1 + i)].toDouble() * 100.0));
+            re[size_t(i)] = int(std::lround(nivas[size_t(tpRE1 + i)].toDouble() * 100.0));
+        }
+        kdvecl::TipusIvaFactura(d.Factura, any, iva, re);
+        for (int i = 0; i < 3; ++i) {
+            nivas[size_t(tpIva1 + i)] = Money::fromDouble(iva[size_t(i)] / 100.0);
+            nivas[size_t(tpRE1 + i)] = Money::fromDouble(re[size_t(i)] / 100.0);
+        }
+        // Bands in use only: a rate of a band without base does not ask for the change.
+        std::array<int, 3> enUs{};
+        for (int i = 0; i < 3; ++i)
+            if (!VariantAMoneda(d.Factura.value(S("F_B_IMPO") + QString::number(i + 1))).isZero())
+                enUs[size_t(i)] = iva[size_t(i)];
+        peuGran = kdvecl::TipusIvaPendentsDeCanvi(any, d.Data, enUs);
+    }
+    QList<tKDLiniaPeu> peu;
     for (int fila = 0; fila < d.Linies.size(); ++fila) {
         const QVariantMap& l = d.Linies[fila];
         for (int col = 0; col < Reixa->ColCount(); ++col) {
@@ -602,19 +800,29 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
             if (!camp.isEmpty() && l.contains(camp))
                 Reixa->SetCells(col, fila, TextCella(l.value(camp), p.Tipus));
         }
-        const Money quantitat = VariantAMoneda(l.value(S("L_CANTIDAD")));
-        const Money preu = VariantAMoneda(l.value(S("L_P_UNIT")));
-        const Money dto = VariantAMoneda(l.value(S("L_DTO")));
-        const Money import = ArrodoneixA2Decimals(
-            Money::fromDouble(quantitat.toDouble() * preu.toDouble() * (100.0 - dto.toDouble()) / 100.0));
-        if (!l.value(S("L_CODIGO")).toString().trimmed().isEmpty() || !preu.isZero())
-            suma = suma + import;
-        if (ColumnaSlot(kdcImport) >= 0 && !l.value(S("L_CODIGO")).toString().trimmed().isEmpty())
-            Reixa->SetCells(ColumnaSlot(kdcImport), fila, MonedaAText(import));
+        tKDLiniaPeu linia;
+        linia.TipusIva = DonaTipusIvaLinia(l.value(S("L_TIPO_IVA")));
+        linia.Quantitat = VariantAMoneda(l.value(S("L_CANTIDAD")));
+        linia.Preu = VariantAMoneda(l.value(S("L_P_UNIT")));
+        linia.Dto = VariantAMoneda(l.value(S("L_DTO")));
+        const bool ambCodi = !l.value(S("L_CODIGO")).toString().trimmed().isEmpty();
+        if (ambIva && ambCodi) {
+            linia.Preu = AfegeixIvaTaula(linia.TipusIva, nivas, Context(), linia.Preu);
+            if (ColumnaSlot(kdcPreu) >= 0)
+                Reixa->SetCells(ColumnaSlot(kdcPreu), fila, MonedaAText(linia.Preu));
+        }
+        linia.Import = ArrodoneixA2Decimals(Money::fromDouble(linia.Quantitat.toDouble() * linia.Preu.toDouble() *
+                                                              (100.0 - linia.Dto.toDouble()) / 100.0));
+        if (ambCodi || !linia.Preu.isZero())
+            peu << linia;
+        if (ColumnaSlot(kdcImport) >= 0 && ambCodi)
+            Reixa->SetCells(ColumnaSlot(kdcImport), fila, MonedaAText(linia.Import));
     }
-    TotalCarregat = TipusDocument == eFactura ? d.Total : suma;
-    ImportTotal->setText(MonedaAText(TotalCarregat));
     PeuPosaTitols();
+    PeuCalculaTotals(peu);
+    // An invoice keeps the total it was stored with.
+    TotalCarregat = TipusDocument == eFactura ? d.Total : PeuTotal;
+    ImportTotal->setText(MonedaAText(TotalCarregat));
     DocumentParcial = d.Parcial;
     MostraUsuariDocument(d.Usuari);
     if (DocumentParcial) {
@@ -625,6 +833,32 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
         PosaColorText(LObservacions, Qt::red);
     }
     NumeroOriginal = d.Numero;
+    // Rates that still have to change show the tall footer; a footer made tall for that goes back.
+    if (peuGran) {
+        if (!MostraPeuGran) {
+            PeuReixaClick();
+            CalMostrarPeuPetit = true;
+        }
+    } else if (CalMostrarPeuPetit && MostraPeuGran) {
+        PeuReixaClick();
+        CalMostrarPeuPetit = false;
+    }
+    IniciaRiscDocument();
+    // The loaded quantities are the baseline of the document's stock.
+    {
+        struct ReixaStock : tKDReixaStock {
+            const tZ72StringGrid* r;
+            int Files() const override { return r->RowCount(); }
+            QString Cella(int c, int f) const override { return r->Cells(c, f).trimmed(); }
+        } reixa;
+        reixa.r = Reixa;
+        Stocks.ConfiguraColumnes(&reixa, ColumnaSlot(kdcCodi), ColumnaSlot(kdcCaixes), ColumnaSlot(kdcQuantitat),
+                                 ColumnaSlot(kdcMagatzem), -1, ColumnaSlot(kdcLot), ColumnaSlot(kdcDataLinia), -1);
+        const QDate dataStock = EstatCompraVenda == eCompra && TipusDocument == eFactura ? DataFacturaFCO->Date().date()
+                                                                                         : Data->Date().date();
+        Stocks.CarregaKDLIN(reixa, CanalActual(), SerieActual(), NumeroActual(), kdvecl::LlegeixEnter(Almacen->text()),
+                            dataStock);
+    }
     ParatRefresc = false;
     SetEstat(etMostra);
     PrenValorsCarregats();
@@ -633,4 +867,94 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
     Reixa->SetRow(0);
     Reixa->update();
     PosaPosicio(epPeu);
+}
+
+// --- Footer totals -----------------------------------------------------------------------------------
+
+bool TKDVECL::PreusAmbIva() const
+{
+    if (EstatCompraVenda != eVenda || !Connectada())
+        return false;
+    if (fParticipant.Count() && PreuAmbIvaSegonsNivell(std::max(0, DonaTarifaClient(fParticipant)), Context()))
+        return true;
+    const QString serieClient = fParticipant.fBuscaValorOpcio(S("C_SER_FAC")).toString();
+    return EsTiquetFacturable(fParticipant.fBuscaValorOpcio(S("C_NUMERO")).toString(), SerieActual(), eVenda,
+                              TipusDocument == eFactura, serieClient, Context());
+}
+
+void TKDVECL::PeuCalculaTotals(const QList<tKDLiniaPeu>& parLinies)
+{
+    PeuPosaTotalsEnBlanc();
+    PeuTotal = PeuBase = PeuIva = Money();
+    tZ72DadesDeThread* t = Context();
+    if (!t || !Connectada())
+        return;
+    const tKDPercentatgesIVA& nivas = IvasDocument;
+    const bool venda = EstatCompraVenda == eVenda;
+    const tZ72Opcions cap;
+    const QString serie = SerieActual();
+    const bool serieZero = serie.trimmed() == u"_";
+    tAcumulats a;
+    a.Inicialitza(true);
+    const Money dtoGen = TextAMoneda(Dto->text().trimmed()), dtoPP = TextAMoneda(PPago->text().trimmed());
+    for (const tKDLiniaPeu& l : parLinies)
+        a.SumaParcial(EstatCompraVenda, TipusDocument == eFactura, serieZero,
+                      tKDEnumKDLIN_IVA(l.TipusIva >= 0 && l.TipusIva <= 4 ? l.TipusIva : 1), dtoGen, dtoPP, l.Preu,
+                      l.Quantitat, l.Import, Money(), Money(), l.Dto, nivas, venda ? fParticipant : cap,
+                      venda ? cap : fParticipant, false, serie, 0, t, true);
+    a.SumaAcumulats(nivas, EstatCompraVenda, venda ? fParticipant : cap, venda ? cap : fParticipant, false, serieZero, t);
+    // Up to three bands in use, from the lowest VAT type, into the footer's rows.
+    size_t fila = 0;
+    for (int tipus = 0; tipus <= 4 && fila < 3; ++tipus) {
+        const tAcumulatIva& b = a.DesglosatIva[size_t(tipus)];
+        if (b.Suma.isZero() && b.Base.isZero() && b.ImpIva.isZero())
+            continue;
+        Suma[fila]->setText(MonedaAText(b.Suma));
+        DtoPeu[fila]->setText(MonedaAText(b.TotDto + b.TotPP));
+        Base[fila]->setText(MonedaAText(b.Base));
+        Iva[fila]->setText(MonedaAText(serieZero ? Money() : DonaIvaDeTaula(tipus, nivas)));
+        TotIva[fila]->setText(MonedaAText(b.ImpIva));
+        if (!b.ImpRec.isZero()) {
+            Re[fila]->setText(MonedaAText(DonaRecarrecDeTaula(tipus, nivas)));
+            TotRe[fila]->setText(MonedaAText(b.ImpRec));
+        }
+        ++fila;
+    }
+    PeuTotal = a.Total;
+    PeuBase = a.Base;
+    PeuIva = a.ImpIva;
+    ImportTotal->setText(MonedaAText(PeuTotal));
+    if (fCreat)
+        ColocaPeu();
+}
+
+void TKDVECL::PeuCalculaTotalsDeReixa()
+{
+    const int cCodi = ColumnaSlot(kdcCodi), cQuant = ColumnaSlot(kdcQuantitat), cPreu = ColumnaSlot(kdcPreu),
+              cDto = ColumnaSlot(kdcDto), cIva = ColumnaSlot(kdcTipusIva);
+    if (cCodi < 0 || cQuant < 0 || cPreu < 0 || !Connectada())
+        return;
+    QList<tKDLiniaPeu> linies;
+    for (int fila = 0; fila < Reixa->RowCount(); ++fila) {
+        const QString codi = Reixa->Cells(cCodi, fila).trimmed();
+        tKDLiniaPeu l;
+        l.Quantitat = TextAMoneda(Reixa->Cells(cQuant, fila).trimmed());
+        l.Preu = TextAMoneda(Reixa->Cells(cPreu, fila).trimmed());
+        l.Dto = cDto >= 0 ? TextAMoneda(Reixa->Cells(cDto, fila).trimmed()) : Money();
+        if (codi.isEmpty() && l.Preu.isZero())
+            continue;
+        QString clau = cIva >= 0 ? Reixa->Cells(cIva, fila).trimmed() : QString();
+        if (clau.isEmpty())
+            clau = DonaIvaArticle(codi);
+        l.TipusIva = 1;
+        for (QChar c : clau)
+            if (c.isDigit()) {
+                l.TipusIva = c.digitValue();
+                break;
+            }
+        l.Import = ArrodoneixA2Decimals(
+            Money::fromDouble(l.Quantitat.toDouble() * l.Preu.toDouble() * (100.0 - l.Dto.toDouble()) / 100.0));
+        linies << l;
+    }
+    PeuCalculaTotals(linies);
 }

@@ -390,8 +390,8 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     PanellStock->resize(x, 23);
     PanellStock->hide();
 
-    for (QWidget* w : Panell->findChildren<tZ72Edit*>())
-        w->installEventFilter(this);
+    // The window already sees every event of the application (its key preview): the header
+    // edits need no filter of their own, which would hand each event to eventFilter twice.
 }
 
 TKDVECL::~TKDVECL()
@@ -459,8 +459,17 @@ void TKDVECL::FormCreate()
     LockPRO = std::make_unique<tZ72BDLock>();
     Client->OnValida = [this](tZ72Edit*, QString& v, bool m) { return ClientValida(v, m); };
     Numero->OnValida = [this](tZ72Edit*, QString& v, bool m) { return NumeroValida(v, m); };
-    for (tZ72Edit* e : {Client, CSerie, Numero, NumeroFCO, Data})
-        e->installEventFilter(this);
+    FCobra->OnValida = [this](tZ72Edit*, QString& v, bool m) { return FCobraValida(v, m); };
+    // A blank template key is 0; the supplier's invoice number may only be blank in an empty window.
+    ClavePlantilla->OnValida = [](tZ72Edit*, QString& v, bool) {
+        if (v.trimmed().isEmpty())
+            v = QStringLiteral("0");
+        return true;
+    };
+    NumeroFCO->OnValida = [this](tZ72Edit*, QString& v, bool) { return fEstat == etBuit || !v.trimmed().isEmpty(); };
+    // F3 on the party: the customer or supplier search of the side and kind.
+    Client->OnPulsaBusca = [this](tZ72Edit*) { CercaParticipant(); };
+    connect(FCobra, &QLineEdit::textChanged, this, [this] { CondicionsChange(); });
     fCreat = true;
     ObraTaules();
     ColocaControls();
@@ -529,6 +538,8 @@ void MostraProces(tEstatCompraVenda parCostat, QString parCanal, QString parSeri
     h.Serie = f->CSerie->text();
     h.Numero = f->Numero->text();
     h.NumeroFCO = parCostat == eCompra && f->TipusDocument == eFactura ? f->NumeroFCO->text() : QString();
+    h.Preclient = t && parCostat == eVenda && EmpresaConnectada() &&
+                  EsNumeroPreclient(std::abs(kdvecl::LlegeixEnter(h.Client)), t);
     bool carregat = false;
     if (t && EmpresaConnectada()) {
         try {
@@ -1085,6 +1096,11 @@ void TKDVECL::ReixaShowEditor(tZ72InplaceEdit* parEditor)
 void TKDVECL::ReixaPolsatINTRO(bool& parCalQuedarseMateixaColumna)
 {
     ComprovaStock(parCalQuedarseMateixaColumna);
+    // The footer follows the lines once the cell has taken the typed value.
+    if (fEstat == etAlta || fEstat == etModificant)
+        QMetaObject::invokeMethod(
+            this, [this] { if (fEstat == etAlta || fEstat == etModificant) PeuCalculaTotalsDeReixa(); },
+            Qt::QueuedConnection);
 }
 
 bool TKDVECL::ComprovaStock(bool& parCalQuedarseMateixaColumna)
@@ -1344,6 +1360,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         PosicioPerControl(watched);
     if (e->type() == QEvent::FocusIn && watched == Client)
         ClientEnEntrar = Client->text();
+    if (e->type() == QEvent::FocusIn && watched == DataEntrega)
+        HaPolsatRETRO = false;
     // A purchase invoice is looked up by its number or by the supplier's, never by both.
     if (e->type() == QEvent::FocusIn && fEstat == etBuit && EstatCompraVenda == eCompra && TipusDocument == eFactura) {
         if (watched == Numero)
@@ -1365,12 +1383,31 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                 QMetaObject::invokeMethod(
                     this, [this] { if (Data->isEnabled() && Data->isVisible()) Data->setFocus(); },
                     Qt::QueuedConnection);
+            else if (watched == Numero && (fEstat == etAlta || fEstat == etModificant) && !ComprovaRenumeracio())
+                QMetaObject::invokeMethod(
+                    this, [this] { if (Numero->isEnabled() && Numero->isVisible()) Numero->setFocus(); },
+                    Qt::QueuedConnection);
+            else if (watched == Dto || watched == PPago || watched == Venedor)
+                SurtDescompteOVenedor(static_cast<tZ72Edit*>(watched));
+            else if (watched == DataEntrega && !DataEntregaExit())
+                QMetaObject::invokeMethod(
+                    this, [this] { if (DataEntrega->isEnabled() && DataEntrega->isVisible()) DataEntrega->setFocus(); },
+                    Qt::QueuedConnection);
             fSortintCapcalera = false;
         }
     }
     if (e->type() == QEvent::KeyPress && watched == Contrapartida &&
         ContrapartidaKeyDown(static_cast<QKeyEvent*>(e)->key()))
         return true;
+    if (e->type() == QEvent::KeyPress && watched == DataEntrega)
+        HaPolsatRETRO = static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace;
+    if (e->type() == QEvent::KeyPress && watched == Client && fEstat == etBuit) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown) {
+            CanviaPestanyaDesDelClient(tecla == Qt::Key_PageDown);
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress && qobject_cast<tZ72Edit*>(watched)) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -1385,6 +1422,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
             IniciaDocumentNou();
             return true;
         }
+        if (EstatCompraVenda == eCompra && TipusDocument == eFactura && TeclaFacturaCompra(watched, k->key()))
+            return true;
     }
     return TZ72MantGridF::eventFilter(watched, e);
 }
@@ -1644,4 +1683,90 @@ void KDMostraProcesCompres(const QString& parCanal, const QString& parSerie, con
                            const QString& parNumPro)
 {
     TKDVECL::KDMostraProcesCompres(parCanal, parSerie, parNumero, parNumPro);
+}
+
+// --- Header keys -------------------------------------------------------------------------------------
+
+bool TKDVECL::EnfocaPrimerCampBuit()
+{
+    if (fEstat != etAlta)
+        return false;
+    for (const auto& [e, posicio] : {std::pair{Venedor, epVenedor}, std::pair{Dto, epDto}, std::pair{PPago, epPP}}) {
+        if (!e->text().trimmed().isEmpty())
+            continue;
+        e->setEnabled(PosicioModificable(posicio) && ControlActiuPerDocument(posicio));
+        if (e->isEnabled() && e->isVisibleTo(this) && e->focusPolicy() != Qt::NoFocus) {
+            e->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKDVECL::CanviaPestanyaDesDelClient(bool parSeguent)
+{
+    const int pas = parSeguent ? 1 : -1;
+    for (int i = PageControl->currentIndex() + pas; i >= 0 && i < PageControl->count(); i += pas)
+        if (PageControl->isTabVisible(i) && PageControl->isTabEnabled(i)) {
+            PageControl->setCurrentIndex(i);
+            return;
+        }
+}
+
+bool TKDVECL::TeclaFacturaCompra(QObject* parControl, int parTecla)
+{
+    auto pot = [](QWidget* w) { return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus; };
+    auto mou = [&](std::initializer_list<QWidget*> candidats) {
+        for (QWidget* w : candidats)
+            if (pot(w)) {
+                w->setFocus();
+                return true;
+            }
+        return false;
+    };
+    auto* e = qobject_cast<tZ72Edit*>(parControl);
+    if (!e)
+        return false;
+    if (parTecla == Qt::Key_Return || parTecla == Qt::Key_Enter) {
+        if (e == Client)
+            return mou({DataFacturaFCO});
+        if (e == DataFacturaFCO || e == Data)
+            return mou({Dto, PPago});
+        if (e == Almacen) {
+            const bool ambNumero = fEstat == etModificant && !NumeroFCO->text().trimmed().isEmpty();
+            return ambNumero ? mou({DataFacturaFCO}) : mou({NumeroFCO, DataFacturaFCO});
+        }
+        if (e == Numero && fEstat != etBuit)
+            return mou({Data});
+        return false;
+    }
+    if (parTecla != Qt::Key_Backspace)
+        return false;
+    // Backspace only from the start of the text or over all of it.
+    const bool alInici = (e->cursorPosition() == 0 && !e->hasSelectedText()) ||
+                         (e->hasSelectedText() && e->selectedText() == e->text());
+    if (!alInici)
+        return false;
+    if (e == DataFacturaFCO)
+        return mou({Client});
+    if (e == Almacen)
+        return mou({Data});
+    if (e == Dto)
+        return mou({DataFacturaFCO, Data});
+    if (e == Numero)
+        return fEstat == etBuit ? mou({Almacen, Data, CSerie}) : mou({Almacen, Data});
+    if (e == NumeroFCO)
+        return mou({CSerie});
+    return false;
+}
+
+void TKDVECL::SurtDescompteOVenedor(tZ72Edit* parEdit)
+{
+    if (fEstat == etBuit || fEstat == etMostra)
+        return;
+    if (parEdit->text().trimmed().isEmpty())
+        parEdit->setText(QStringLiteral("0"));
+    // The discounts change what the lines add up to.
+    if (parEdit != Venedor)
+        PeuCalculaTotalsDeReixa();
 }

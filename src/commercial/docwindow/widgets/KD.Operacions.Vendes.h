@@ -1,4 +1,6 @@
 #pragma once
+#include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.Funcions.Stock.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL.Formulari.h"
 #include "KD.Operacions.Vendes.Regles.h"
@@ -124,6 +126,23 @@ public:
     void PeuPosaTitols();
     void PeuPosaTotalsEnBlanc();
     void PeuReixaClick();
+    // The footer from the document's lines: gross, discounts, base, VAT and surcharge of each VAT
+    // band in use (up to three rows) and the total; an invoice shown keeps its stored total.
+    struct tKDLiniaPeu {
+        int TipusIva = 1;
+        Money Quantitat, Preu, Dto, Import;
+    };
+    void PeuCalculaTotals(const QList<tKDLiniaPeu>& parLinies);
+    // The document's VAT rates: the company's, or a loaded invoice's own (2010 and 2012 brought
+    // to the set its bands use).
+    tKDPercentatgesIVA IvasDocument;
+    // The footer from the grid's rows (the document being typed).
+    void PeuCalculaTotalsDeReixa();
+    // Whether the shown prices include VAT: a sales party whose price level does, or an
+    // invoiceable ticket series.
+    bool PreusAmbIva() const;
+    // What the footer last added up.
+    Money PeuTotal, PeuBase, PeuIva;
     // The VAT key a line of this code takes for the document's party.
     QString DonaIvaArticle(const QString& parCodi);
     // Whether a grid row holds nothing but its number and date of origin.
@@ -208,6 +227,47 @@ public:
     // Leaving the date of a delivery note or invoice being typed: inside the fiscal year and, on
     // invoices, outside a locked month; false sends the focus back.
     bool DataExit();
+    // Leaving the delivery date: not before the document's date (39632 on delivery notes, 39631
+    // on the other kinds); false sends the focus back. Skipped after a Backspace at its start.
+    bool DataEntregaExit();
+    // The payment form typed: on sales templates at least 100000 (39705) and its last two
+    // digits at most 12 (39706); elsewhere a well-formed code.
+    bool FCobraValida(QString& parValor, bool parMostrarMissatges);
+    // The readable terms of the payment form beside it (blank for a template's unusable code).
+    void CondicionsChange();
+    bool HaPolsatRETRO = false;
+    // Leaving a discount or the agent of an open document: blank is 0; the footer follows the
+    // discounts.
+    void SurtDescompteOVenedor(tZ72Edit* parEdit);
+    // A number typed over the number of an open sales order or purchase delivery note: refused
+    // (39226 / 39227, the number back as on entry) when another document of the party has it.
+    bool ComprovaRenumeracio();
+    // The risk baseline of the document: the party's entry at 0 for a new document, a template
+    // or a quotation, else at the loaded total negated; the base and date as they are now.
+    void IniciaRiscDocument();
+    tAcumRisc AcumRisc;
+    Money BaseDocumentImposableAlCarregar, BeneficiDocumentAlCarregar;
+    QDate DataDocumentAlCarregar;
+    // The stock of the document's lines as loaded (the baseline of its pending movements).
+    tKDStock Stocks;
+    // A new document's first empty header field among the agent and the two discounts takes the
+    // focus (only while the document is being created); false when none did.
+    bool EnfocaPrimerCampBuit();
+    // Page Up / Page Down on the party of an empty window: the previous / next kind that may be
+    // chosen. Always consumed.
+    void CanviaPestanyaDesDelClient(bool parSeguent);
+    // Enter and Backspace (at the start of the text) between the header fields of a purchase
+    // invoice, in its own order; true when the key moved the focus and is consumed.
+    bool TeclaFacturaCompra(QObject* parControl, int parTecla);
+    // The search the F3 button runs on the party: the lookup code of the side and kind, or the
+    // dictionary index of the supplier table on purchase invoices (-1 when it has none).
+    int CodiCercaParticipant() const;
+    // The party typed does not exist (or is a pre-customer where only quotations take one): the
+    // party edit takes the focus and the search opens; a party chosen there is confirmed as if
+    // typed, the occasional party "0" goes on to its name.
+    void CercaParticipant();
+    // CercaParticipant once the focus has settled.
+    void DemanaCercaParticipant();
     bool BloquejaClient();
     bool BloquejaProveidor();
     void DesbloquejaClient();
@@ -238,6 +298,9 @@ protected:
     virtual void Avisa(int parText, const QStringList& parArguments = {});
     // Asks Yes or No (overridden by the tests).
     virtual bool Confirma(int parText, const QStringList& parArguments = {});
+    // Runs the search of a lookup code over the focused party edit; the search's reply
+    // (BuscaF3Triat when a party was chosen and written back). Overridden by the tests.
+    virtual qint64 ObreCercaParticipant(int parCodi);
 
 private:
     tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);
