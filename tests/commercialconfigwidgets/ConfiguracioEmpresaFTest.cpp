@@ -244,6 +244,38 @@ TEST_P(ConfiguracioEmpresaF, PageKeysWrapAndTheDialogChecksItsValues)
     EXPECT_EQ(d->Opcions.fBuscaValorOpcio("Tallas").toString(), "XS|S|M|L|XL|XXL|");
     EXPECT_EQ(d->Opcions.fBuscaValorOpcio("ModificacioValors").toString(), "S");
     delete guarda.data();
+
+    // Enter on an empty last size goes to the colours (one row made for them); Enter on an empty
+    // last colour accepts both lists.
+    tZ72Opcions o2;
+    o2.fPosaValorOpcio("Tallas", "S|M");
+    o2.fPosaValorOpcio("Colores", "");
+    o2.fPosaValorOpcio("AccesoEscritura", "S");
+    auto* d2 = CreaFinestra<TKDEMCO1F>(OperacioOpcionsEmpresa, o2);
+    QPointer<TKDEMCO1F> guarda2(d2);
+    d2->show();
+    d2->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d2));
+    d2->ReixaTalles->SetRowCount(3);
+    d2->ReixaTalles->setFocus();
+    d2->ReixaTalles->SetRow(2);
+    Processa();
+    int k = Qt::Key_Return;
+    d2->FormKeyDown(k, Qt::NoModifier);
+    Processa();
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(d2->ReixaColors->RowCount(), 1);
+    EXPECT_TRUE(d2->ReixaColors->hasFocus() || d2->ReixaColors->isAncestorOf(QApplication::focusWidget()));
+    if (d2->ReixaColors->MostrantInplaceEdit())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Processa();
+    d2->RefrescaBotonsSegonsPosicio();
+    k = Qt::Key_Return;
+    d2->FormKeyDown(k, Qt::NoModifier);
+    Processa();
+    EXPECT_EQ(d2->Opcions.fBuscaValorOpcio("Tallas").toString(), "S|M|");
+    EXPECT_EQ(d2->Opcions.fBuscaValorOpcio("ModificacioValors").toString(), "S");
+    delete guarda2.data();
 }
 
 EMPRESA_PROVA_MOTORS(ConfiguracioEmpresaF);

@@ -185,5 +185,30 @@ void TKDEMCO1F::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (Key == Qt::Key_Escape) {
         Opcions.fPosaValorOpcio(QStringLiteral("ModificacioValors"), QStringLiteral("N"));
     }
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+        const QWidget* f = QApplication::focusWidget();
+        const auto dins = [f](tZ72StringGrid* g) { return f && (f == g || g->isAncestorOf(f)); };
+        const auto ultimaBuida = [](tZ72StringGrid* g) {
+            return g->RowCount() > 0 && g->Row() == g->RowCount() - 1 &&
+                   g->Cells(0, g->RowCount() - 1).trimmed().isEmpty() && !g->MostrantInplaceEdit();
+        };
+        // An empty last size ends the sizes: the colours follow.
+        if (dins(ReixaTalles) && ultimaBuida(ReixaTalles)) {
+            Key = 0;
+            if (ReixaColors->RowCount() == 0)
+                ReixaColors->SetRowCount(1);
+            ReixaColors->setFocus();
+            ReixaColors->SetRow(0);
+            ReixaColors->EntraACellActual();
+            return;
+        }
+        // No colours, or an empty last colour, end the lists.
+        if (dins(ReixaColors) && (ReixaColors->RowCount() == 0 || ultimaBuida(ReixaColors))) {
+            Key = 0;
+            if (BotoFIN->isEnabled())
+                BotoFINClick();
+            return;
+        }
+    }
     TZ72TRAREspecialF::FormKeyDown(Key, Shift);
 }
