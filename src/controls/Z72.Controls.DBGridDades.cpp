@@ -894,8 +894,12 @@ int tZ72DBGridModel::VesAlFinal()
     // count, and read the last page backwards (an index on the order serves it).
     fDesDelFinal = true;
     fPagines.clear();
-    if (!pagina(0))
+    if (!pagina(0)) {
+        // A server error (kept in LastError): the rows stay numbered from the start.
+        fDesDelFinal = false;
+        fPagines.clear();
         return fFiles - 1;
+    }
     if (fFiles > 0)
         emit dataChanged(index(0, 0), index(fFiles - 1, std::max(0, columnCount() - 1)));
     return fFiles - 1;
