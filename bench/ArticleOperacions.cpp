@@ -261,6 +261,18 @@ void Mesura(Empresa& e)
         QCoreApplication::processEvents();
         files = g->FilaActiva() + 1;
     });
+    // What the jump showed: the key of the row it reached, and the rows the grid counts then
+    // (the count comes later, as the user scrolls up or asks for it).
+    QStringList clauDarrera;
+    for (const QVariant& v : g->Model()->ClauFila(g->FilaActiva()))
+        clauDarrera << v.toString().trimmed();
+    const bool exacte = g->Model()->CompteExacte();
+    double compte = 0;
+    {
+        const auto t0 = Rellotge::now();
+        g->Model()->ComptaExacte();
+        compte = Ms(t0);
+    }
     int i = 0;
     const double filtre = Mediana([&] {
         // Each run a new filter, as a user typing one more condition.
@@ -280,8 +292,10 @@ void Mesura(Empresa& e)
     linia("jump to the last row", darrera);
     linia("a filter typed and the grid read", filtre);
     linia("the delete explanation", explicacio);
-    std::printf("  %-16s last row reached: %d of %d lines; explanation text %d\n", qPrintable(e.nom), files,
-                kLiniesArticle, motiu);
+    linia("the exact count asked after it", compte);
+    std::printf("  %-16s last row reached: row %d (key %s), count %s; %d lines in all; explanation text %d\n",
+                qPrintable(e.nom), files, qPrintable(clauDarrera.join(u'/')), exacte ? "exact" : "not yet counted",
+                g->Model()->rowCount(), motiu);
     if (files == 0)
         std::printf("  %-16s the grid did not open: %s\n", qPrintable(e.nom), qPrintable(g->Model()->LastError().message));
     std::fflush(stdout);

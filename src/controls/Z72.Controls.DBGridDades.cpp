@@ -455,7 +455,8 @@ tZ72SentenciaSQL tZ72DBGridSQL::ValorLimit(int k) const
     const QString where = Where(s.Parametres);
     if (!where.isEmpty())
         s.SQL += QLatin1Char(' ') + where;
-    s.SQL += QStringLiteral(" ORDER BY ") + e + QStringLiteral(" ASC {LIMIT(%1,1)}").arg(std::max(0, k));
+    s.SQL += QStringLiteral(" ORDER BY ") + e + (Ordre.first().Descendent ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+             QStringLiteral(" {LIMIT(%1,1)}").arg(std::max(0, k));
     return s;
 }
 
@@ -483,7 +484,12 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVa
     s.SQL = QStringLiteral("SELECT ") + (camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "))) +
             QStringLiteral(" FROM ") + From();
     QString where = Where(s.Parametres);
-    if (limit.isValid() && !Ordre.isEmpty() && !Ordre.first().Descendent && !invers) {
+    if (limit.isValid() && !limit.isNull() && !Ordre.isEmpty() && Ordre.first().Descendent && !invers) {
+        // Descending, NULL sorts last: the rows before the bound are the ones at or above it.
+        s.Parametres.insert(QStringLiteral("LIMITORDRE"), limit);
+        const QString condicio = ExpressioOrdre(Ordre.first()) + QStringLiteral(" >= :LIMITORDRE");
+        where = where.isEmpty() ? QStringLiteral("WHERE ") + condicio : where + QStringLiteral(" AND ") + condicio;
+    } else if (limit.isValid() && !Ordre.isEmpty() && !Ordre.first().Descendent && !invers) {
         // NULL sorts first: those rows stay in.
         const QString e = ExpressioOrdre(Ordre.first());
         QString condicio = e + QStringLiteral(" IS NULL");
@@ -701,6 +707,7 @@ void tZ72DBGridModel::reinicia()
     fPagines.clear();
     fFiles = 0;
     fCompteExacte = true;
+    fDesDelFinal = false;
     fCampsSeleccionats = fSQL.CampsSeleccionats();
     if (fActiu && ((!fTipusConeguts && !fSQL.Filtre.Buit() && !llegeixTipus()) || !llegeixPrimeraPagina()))
         fActiu = false;
@@ -735,12 +742,24 @@ bool tZ72DBGridModel::ordreAmbIndexSenseMajuscules()
     return hiHa;
 }
 
+bool tZ72DBGridModel::ordreAmbIndex()
+{
+    if (fSQL.Ordre.isEmpty())
+        return false;
+    const tZ72DBGridOrdre& primer = fSQL.Ordre.first();
+    for (const tZ72DBGridOrdre& o : std::as_const(OrdresAmbIndex))
+        if (o.Camp.compare(primer.Camp, Qt::CaseInsensitive) == 0 && o.Descendent == primer.Descendent &&
+            o.SenseMajuscules == primer.SenseMajuscules)
+            return true;
+    return ordreAmbIndexSenseMajuscules();
+}
+
 bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
 {
     // Without an index on the case-free value, the bound would cost the same sort as the page.
     limit = QVariant();
     ambNuls = true;
-    if (!ordreAmbIndexSenseMajuscules())
+    if (!ordreAmbIndex())
         return true;
     const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
     dal::Query q(*fConnexio, s.SQL);
@@ -757,6 +776,8 @@ bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
     q.Close();
     if (!limit.isValid() || limit.isNull())
         return true;
+    if (fSQL.Ordre.first().Descendent)
+        return true;  // NULL sorts last there: no NULL row comes before the bound
     // "<= bound OR IS NULL" takes no index: ask whether there are NULL rows at all (indexed).
     const tZ72SentenciaSQL n = fSQL.HiHaNuls();
     dal::Query qn(*fConnexio, n.SQL);
@@ -810,7 +831,7 @@ bool tZ72DBGridModel::llegeixPrimeraPagina()
     return true;
 }
 
-bool tZ72DBGridModel::compta(int limit)
+bool tZ72DBGridModel::compteServidor(int limit, int& n)
 {
     const tZ72SentenciaSQL s = fSQL.Compte(limit);
     dal::Query q(*fConnexio, s.SQL);
@@ -819,15 +840,76 @@ bool tZ72DBGridModel::compta(int limit)
     ++ComptesExecutats;
     if (!q.Open()) {
         fError = q.LastError();
+        return false;
+    }
+    n = int(q.Value(0).toLongLong());
+    q.Close();
+    return true;
+}
+
+bool tZ72DBGridModel::compta(int limit)
+{
+    int n = 0;
+    if (!compteServidor(limit, n)) {
         fFiles = 0;
         fCompteExacte = true;
         return false;
     }
-    const int n = int(q.Value(0).toLongLong());
-    q.Close();
     fFiles = n;
     fCompteExacte = limit <= 0 || n < limit;
     return true;
+}
+
+void tZ72DBGridModel::creixAlPrincipi(int limit)
+{
+    int n = 0;
+    if (!fActiu || !fDesDelFinal || !compteServidor(limit, n))
+        return;
+    const int abans = fFiles;
+    if (n > abans) {
+        beginInsertRows(QModelIndex(), 0, n - abans - 1);
+        fFiles = n;
+        endInsertRows();
+    } else if (n < abans) {
+        beginRemoveRows(QModelIndex(), 0, abans - n - 1);
+        fFiles = n;
+        endRemoveRows();
+    }
+    if (limit <= 0 || n < limit) {
+        // Exact: the rows now stand where the count from the start puts them, the cache
+        // (paged from the end) goes.
+        fCompteExacte = true;
+        fDesDelFinal = false;
+        fPagines.clear();
+    }
+    if (n != abans)
+        emit FilesAlPrincipi(n - abans);
+}
+
+int tZ72DBGridModel::VesAlFinal()
+{
+    if (!fActiu || !fConnexio || fCompteExacte)
+        return fFiles - 1;
+    // More rows than known follow: number them from the end, the rows known standing for the
+    // count, and read the last page backwards (an index on the order serves it).
+    fDesDelFinal = true;
+    fPagines.clear();
+    if (!pagina(0)) {
+        // A server error (kept in LastError): the rows stay numbered from the start.
+        fDesDelFinal = false;
+        fPagines.clear();
+        return fFiles - 1;
+    }
+    if (fFiles > 0)
+        emit dataChanged(index(0, 0), index(fFiles - 1, std::max(0, columnCount() - 1)));
+    return fFiles - 1;
+}
+
+int tZ72DBGridModel::paginaDeFila(int fila, int& dins) const
+{
+    const int posicio = fDesDelFinal ? fFiles - 1 - fila : fila;
+    dins = posicio % MidaPagina;
+    return posicio / MidaPagina;
 }
 
 void tZ72DBGridModel::AnunciaCanviFiles(int parAbans)
@@ -845,6 +927,10 @@ int tZ72DBGridModel::ComptaExacte()
 {
     if (!fActiu || fCompteExacte)
         return fFiles;
+    if (fDesDelFinal) {
+        creixAlPrincipi(0);
+        return fFiles;
+    }
     const int abans = fFiles;
     if (!compta(0))
         return fFiles;
@@ -865,7 +951,7 @@ void tZ72DBGridModel::Refresca()
 
 bool tZ72DBGridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && fActiu && !fCompteExacte;
+    return !parent.isValid() && fActiu && !fCompteExacte && !fDesDelFinal;
 }
 
 void tZ72DBGridModel::fetchMore(const QModelIndex& parent)
@@ -898,6 +984,8 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
     }
     if (!fActiu || !fConnexio)
         return nullptr;
+    if (fDesDelFinal)
+        return paginaDesDelFinal(numPagina);
     const int inici = numPagina * MidaPagina;
     const int fi = std::min(fFiles, inici + MidaPagina);
     // Pages in the second half of a counted result are read backwards from the last row, so
@@ -950,6 +1038,45 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
                 Qt::QueuedConnection);
         }
     }
+    return desaPagina(numPagina, p);
+}
+
+const tZ72DBGridModel::Pagina* tZ72DBGridModel::paginaDesDelFinal(int numPagina) const
+{
+    // Page n holds the rows n * MidaPagina onwards counted from the last one, read backwards.
+    const int inici = numPagina * MidaPagina;
+    const tZ72SentenciaSQL s = fSQL.Pagina(inici, MidaPagina, true);
+    dal::Query q(*fConnexio, s.SQL);
+    for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
+        q.SetParam(jt.key(), jt.value());
+    ++const_cast<tZ72DBGridModel*>(this)->ConsultesExecutades;
+    if (!q.Open()) {
+        fError = q.LastError();
+        return nullptr;
+    }
+    Pagina p;
+    for (; !q.Eof(); q.Next())
+        p.Files.append(q.Row());
+    q.Close();
+    // Near the first of the rows known: count further after this paint, the new rows going
+    // above the ones shown.
+    if (!fCompteExacte && inici + 2 * MidaPagina >= fFiles && !fCreixementPendent) {
+        fCreixementPendent = true;
+        auto* self = const_cast<tZ72DBGridModel*>(this);
+        QMetaObject::invokeMethod(
+            self,
+            [self]() {
+                self->fCreixementPendent = false;
+                if (self->fDesDelFinal)
+                    self->creixAlPrincipi(std::max(LimitCompteInicial, self->fFiles * 4));
+            },
+            Qt::QueuedConnection);
+    }
+    return desaPagina(numPagina, p);
+}
+
+const tZ72DBGridModel::Pagina* tZ72DBGridModel::desaPagina(int numPagina, Pagina& p) const
+{
     // Keep a bounded number of pages.
     if (fPagines.size() >= 48) {
         auto vella = fPagines.begin();
@@ -977,10 +1104,10 @@ QVariant tZ72DBGridModel::valorCamp(int fila, const QString& camp) const
     if (fila < 0 || fila >= fFiles || camp.isEmpty())
         return QVariant();
     const int i = indexCamp(camp);
-    const Pagina* p = pagina(fila / MidaPagina);
+    int dins = 0;
+    const Pagina* p = pagina(paginaDeFila(fila, dins));
     if (!p || i < 0)
         return QVariant();
-    const int dins = fila % MidaPagina;
     if (dins >= p->Files.size())
         return QVariant();
     return p->Files.at(dins).value(i);
@@ -1013,6 +1140,9 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
 {
     if (!fActiu || fSQL.CampsClau.isEmpty() || clau.size() != fSQL.CampsClau.size())
         return -1;
+    // The row's place counts the rows before it from the start.
+    if (fDesDelFinal)
+        ComptaExacte();
     // The sort values of that row, when it passes the filter.
     const auto complet = ordreComplet(fSQL.Ordre, fSQL.CampsClau, [this](const QString& c) {
         return QuotaIdentificador(fSQL.Engine, c);
@@ -1108,9 +1238,10 @@ bool tZ72DBGridModel::GravaValor(int fila, int columna, const QVariant& valor)
             return false;
         }
     }
-    auto it = fPagines.find(fila / MidaPagina);
-    if (it != fPagines.end() && fila % MidaPagina < it->Files.size())
-        it->Files[fila % MidaPagina][i] = valor;
+    int dins = 0;
+    auto it = fPagines.find(paginaDeFila(fila, dins));
+    if (it != fPagines.end() && dins < it->Files.size())
+        it->Files[dins][i] = valor;
     for (int c = 0; c < fSQL.Camps.size(); ++c) {
         if (fSQL.Camps.at(c).compare(camp, Qt::CaseInsensitive) == 0)
             emit dataChanged(index(fila, c), index(fila, c));

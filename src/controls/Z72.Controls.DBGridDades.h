@@ -204,6 +204,12 @@ public:
     void Refresca();
     // Asks the exact row count of the server (once; cached until the source or filter change).
     int ComptaExacte();
+    // The last rows without a count: while the count is not exact, the last page is read
+    // backwards and the rows are numbered from the end, the rows known so far standing for the
+    // count; it grows at the top as the view reaches it, and becomes exact with ComptaExacte.
+    // Returns the last row (-1 when none).
+    int VesAlFinal();
+    bool NumeradesDesDelFinal() const { return fDesDelFinal; }
     bool CompteExacte() const { return fCompteExacte; }
     // True when the row exists, counting further while the count is not exact.
     bool HiHaFila(int fila);
@@ -218,6 +224,10 @@ public:
     // (unless posting is delayed), else kept in the page cache only. False on a server error.
     bool GravaValor(int fila, int columna, const QVariant& valor);
     bool PostRetardat = false;
+    // First sort entries (field, direction, case) that an index on the source serves, as its
+    // owner knows them: a page in such an order is bounded first by the value that entry has at
+    // the page's end, read through the index, so the server sorts only the rows up to it.
+    QList<tZ72DBGridOrdre> OrdresAmbIndex;
 
     // Statements sent to the server since the last reset (for diagnostics and tests).
     int ConsultesExecutades = 0;
@@ -233,6 +243,10 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+signals:
+    // Rows numbered from the end: n rows came (or, negative, went) above the ones there were.
+    void FilesAlPrincipi(int n);
+
 private:
     struct Pagina {
         QList<QVariantList> Files;  // fetched fields, in CampsSeleccionats order
@@ -242,15 +256,25 @@ private:
     // Tells the views the rows added or removed since the count was parAbans.
     void AnunciaCanviFiles(int parAbans);
     bool compta(int limit);
+    // The server's count, limited to limit rows when positive; false on an error.
+    bool compteServidor(int limit, int& n);
+    // Rows numbered from the end: the count grows (or becomes exact) by rows added at the top.
+    void creixAlPrincipi(int limit);
+    // The page and the place in it of a row, in the numbering in use.
+    int paginaDeFila(int fila, int& dins) const;
     bool llegeixPrimeraPagina();
     // Whether the first sort entry is case-free and an index on the table serves it (Firebird).
     bool ordreAmbIndexSenseMajuscules();
+    // Whether the first sort entry is one of OrdresAmbIndex or served as above.
+    bool ordreAmbIndex();
     // The bound of a page ending at row k (see tZ72DBGridSQL::ValorLimit); invalid when none is
     // needed. False on a server error.
     bool valorLimit(int k, QVariant& limit, bool& ambNuls);
     bool llegeixTipus();
     void prenTipus(const dal::Query& q);
     const Pagina* pagina(int numPagina) const;
+    const Pagina* paginaDesDelFinal(int numPagina) const;
+    const Pagina* desaPagina(int numPagina, Pagina& p) const;
     QVariant valorCamp(int fila, const QString& camp) const;
     int indexCamp(const QString& camp) const;
 
@@ -261,10 +285,12 @@ private:
     bool fActiu = false;
     int fFiles = 0;
     bool fCompteExacte = false;
+    bool fDesDelFinal = false;  // rows numbered from the end (see VesAlFinal)
     bool fTipusConeguts = false;
     QHash<QString, bool> fIndexSenseMajuscules;  // "TABLE.FIELD" -> served by an index
     mutable QHash<int, Pagina> fPagines;
     mutable quint64 fUs = 0;
     mutable dal::DbError fError;
     mutable bool fCorreccioPendent = false;
+    mutable bool fCreixementPendent = false;
 };

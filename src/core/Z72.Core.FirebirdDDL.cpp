@@ -171,6 +171,11 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     if (nom == QLatin1String("KDLIN"))
         text += CreaIndex(taula, QStringLiteral("KDLIN_IDX2"),
                           QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);"));
+    // A customer's movements, newest first: the page reads its date bound through this index
+    // (Firebird walks an index backwards only when it is descending).
+    if (empresa && nom == QLatin1String("KDLIN") && TeCamps(taula, {QStringLiteral("L_NUM_CLI"), QStringLiteral("L_FECH_DOC")}))
+        text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CLI_FECH"),
+                          QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI, L_FECH_DOC);"));
     // The next cash movement number is MAX(J_NUMERO)+1: Firebird reads a maximum through a
     // descending index only, and without one it reads the whole journal for every movement.
     if (nom == QLatin1String("KDCAJ"))

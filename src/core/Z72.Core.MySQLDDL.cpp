@@ -117,6 +117,12 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         text += DDLEstructura(parDefTaula);
     if (processos)
         text += DDLForeignKeys(parDefTaula);
+    // A customer's movements, newest first: the page reads its date bound through this index.
+    // Processes run again on existing companies, so it is made there when missing.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI,L_FECH_DOC);") + CRLF;
     if (stock)
         text += DonaDDLTriggersEmpresaMySQL(parDefTaula.Nom);
     return text;

@@ -178,6 +178,22 @@ TEST_P(ProcessosEmpresa, ProcessesPassRunsAgainOverAnExistingCompany)
 // The secondary indexes are there after the creation, by the names the lookups know them by.
 TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
 {
+    // A customer's movements newest first: its own index, made again by the processes pass on a
+    // company that lacks it (MariaDB lets the customer's foreign key use it, so it stays there).
+    auto indexsLinies = [this]() {
+        return EsFirebird() ? Indexs(QStringLiteral("KDLIN"))
+                            : Noms(QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS "
+                                                  "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = :T"),
+                                   QStringLiteral("KDLIN"));
+    };
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+    if (EsFirebird()) {
+        Executa(QStringLiteral("DROP INDEX IDX_KDLIN_CLI_FECH"));
+        EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+    }
+    SegonaPassada();
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).
     const struct {

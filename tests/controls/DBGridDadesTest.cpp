@@ -454,6 +454,153 @@ TEST_P(DBGridDades, CountGrowsPastTheFirstEstimate)
 
 
 
+TEST_P(DBGridDades, TheLastRowsComeFromTheEndWithoutACountAndInTheSameOrder)
+{
+    // 1,100 articles: A_CLAVE repeats in runs far longer than a page, A_COMENTAR is NULL on a
+    // quarter of them and repeats too. For each order, the rows numbered from the end hold the
+    // rows read from the start, and so do the rows once the count has grown above them.
+    ASSERT_TRUE(Empresa().StartTransaction());
+    for (int i = 301; i <= 1100; ++i)
+        ASSERT_TRUE(Empresa().ExecSQL(S("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_CLAVE) VALUES (:C, :D, :S)"),
+                                      {{S("C"), S("B%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {S("D"), i % 2 ? S("d%1").arg(i % 50) : S("D%1").arg(i % 50)},
+                                       {S("S"), i % 10}}));
+    ASSERT_TRUE(Empresa().Commit());
+    Executa(S("UPDATE KDART SET A_COMENTAR = NULL WHERE A_CLAVE IN (0, 4)"));
+    Executa(S("UPDATE KDART SET A_COMENTAR = 'M' WHERE A_CLAVE IN (1, 2, 3)"));
+    Executa(S("UPDATE KDART SET A_COMENTAR = 'N' WHERE A_CLAVE > 4"));
+    const int n = 1100;
+
+    struct Cas {
+        const char* nom;
+        QList<tZ72DBGridOrdre> ordre;
+    };
+    const QList<Cas> casos{
+        {"by key", {}},
+        {"equal keys ascending", {{S("A_CLAVE"), false}}},
+        {"equal keys descending", {{S("A_CLAVE"), true}}},
+        {"NULLs ascending", {{S("A_COMENTAR"), false}}},
+        {"NULLs descending", {{S("A_COMENTAR"), true}, {S("A_CLAVE"), false}}},
+        {"case-free", {{S("A_DESCRIP"), false, true}}},
+    };
+    auto codi = [this](int fila) { return model.Valor(fila, 0).toString().trimmed(); };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        // As read from the start.
+        model.SetOrdre(cas.ordre);
+        model.SetFiltre({});
+        QStringList esperats;
+        for (int i = 0; model.HiHaFila(i); ++i)
+            esperats << codi(i);
+        ASSERT_EQ(esperats.size(), n);
+
+        // Read again; the jump to the end counts nothing and numbers the rows known from the end.
+        model.SetFiltre({});
+        ASSERT_EQ(model.rowCount(), tZ72DBGridModel::MidaPagina + 1);
+        const int comptes = model.ComptesExecutats;
+        QList<int> afegides;
+        const auto connexio = QObject::connect(&model, &tZ72DBGridModel::FilesAlPrincipi,
+                                               [&afegides](int k) { afegides << k; });
+        EXPECT_EQ(model.VesAlFinal(), tZ72DBGridModel::MidaPagina);
+        EXPECT_EQ(model.ComptesExecutats, comptes);
+        EXPECT_TRUE(model.NumeradesDesDelFinal());
+        EXPECT_FALSE(model.canFetchMore(QModelIndex()));
+        for (int d = 0; d <= tZ72DBGridModel::MidaPagina; ++d)
+            ASSERT_EQ(codi(model.rowCount() - 1 - d), esperats.at(n - 1 - d)) << d;
+        // The count grows above the rows shown after the paint, as far as the view goes.
+        QCoreApplication::processEvents();
+        ASSERT_EQ(model.rowCount(), tZ72DBGridModel::LimitCompteInicial);
+        EXPECT_TRUE(model.NumeradesDesDelFinal());
+        for (const int fila : {999, 998, 500, 436, 435, 1, 0})
+            EXPECT_EQ(codi(fila), esperats.at(n - 1000 + fila)) << fila;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.rowCount(), n);
+        EXPECT_TRUE(model.CompteExacte());
+        EXPECT_FALSE(model.NumeradesDesDelFinal());
+        EXPECT_EQ(afegides, (QList<int>{tZ72DBGridModel::LimitCompteInicial - tZ72DBGridModel::MidaPagina - 1,
+                                        n - tZ72DBGridModel::LimitCompteInicial}));
+        QObject::disconnect(connexio);
+        QStringList llegits;
+        for (int i = 0; i < n; ++i)
+            llegits << codi(i);
+        EXPECT_EQ(llegits, esperats);
+
+        // A key looked up while numbered from the end counts first, and finds its row.
+        model.SetFiltre({});
+        model.VesAlFinal();
+        EXPECT_EQ(model.FilaDeClau({esperats.at(n - 3)}), n - 3);
+        EXPECT_FALSE(model.NumeradesDesDelFinal());
+        EXPECT_EQ(codi(n - 3), esperats.at(n - 3));
+        // The exact count asked while numbered from the end keeps the rows where they are.
+        model.SetFiltre({});
+        model.VesAlFinal();
+        EXPECT_EQ(model.ComptaExacte(), n);
+        EXPECT_EQ(codi(n - 1), esperats.last());
+        EXPECT_EQ(codi(0), esperats.first());
+    }
+    // A count already exact: the end is the last row, nothing else changes.
+    EXPECT_EQ(model.VesAlFinal(), n - 1);
+    EXPECT_FALSE(model.NumeradesDesDelFinal());
+    // A filter that leaves a single page: known exact from the first read.
+    model.SetOrdre({});
+    model.SetFiltre(ConstrueixFiltre({{S("A_CODIGO"), S("A000*"), tobcf_and, tcf_Like}}, tobcf_or, {}, model.Camps()));
+    EXPECT_EQ(model.VesAlFinal(), 8);
+    EXPECT_EQ(codi(8), S("A0009"));
+}
+
+TEST_P(DBGridDades, PagesBoundedThroughAnIndexHoldTheRowsOfTheFullOrder)
+{
+    // The owner says an index serves the first sort entry: every page is read up to the value
+    // that entry has at the page's end. Runs of equal values cross the page limits, and NULLs
+    // sort first ascending and last descending.
+    Executa(S("UPDATE KDART SET A_COMENTAR = NULL WHERE A_CLAVE = 0"));
+    Executa(S("UPDATE KDART SET A_COMENTAR = 'M' WHERE A_CLAVE BETWEEN 1 AND 6"));
+    Executa(S("UPDATE KDART SET A_COMENTAR = 'X' WHERE A_CLAVE > 6"));
+    struct Cas {
+        const char* nom;
+        QList<tZ72DBGridOrdre> ordre;
+        int consultes;  // for the first page: the bound, whether NULLs come first (ascending), the page
+    };
+    const QList<Cas> casos{
+        {"descending", {{S("A_CLAVE"), true}}, 2},
+        {"ascending", {{S("A_CLAVE"), false}}, 3},
+        {"descending, then another field", {{S("A_COMENTAR"), true}, {S("A_DESCRIP"), false}}, 2},
+        {"ascending, NULLs before the bound", {{S("A_COMENTAR"), false}, {S("A_CLAVE"), true}}, 3},
+    };
+    auto llegeix = [this]() {
+        QStringList codis;
+        for (int i = 0; model.HiHaFila(i); ++i)
+            codis << model.Valor(i, 0).toString().trimmed();
+        return codis;
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        model.OrdresAmbIndex.clear();
+        model.SetOrdre(cas.ordre);
+        model.SetFiltre({});
+        const QStringList esperats = llegeix();
+        ASSERT_EQ(esperats.size(), 300);
+        model.OrdresAmbIndex = {cas.ordre.first()};
+        const int abans = model.ConsultesExecutades;
+        model.SetFiltre({});
+        EXPECT_EQ(model.Valor(0, 0).toString().trimmed(), esperats.first());
+        EXPECT_EQ(model.ConsultesExecutades - abans, cas.consultes);
+        EXPECT_EQ(llegeix(), esperats);
+        // Read from the end as well.
+        model.SetFiltre({});
+        model.VesAlFinal();
+        EXPECT_EQ(model.ComptaExacte(), 300);
+        EXPECT_EQ(llegeix(), esperats);
+    }
+    // The statements: a descending bound keeps the rows at or above it, and a NULL bound
+    // (every row before it is not NULL) keeps all.
+    tZ72DBGridSQL sql = model.ConstructorSQL();
+    sql.Ordre = {{S("A_CLAVE"), true}};
+    EXPECT_TRUE(sql.Pagina(0, 65, false, 5, false).SQL.contains(S(" >= :LIMITORDRE")));
+    EXPECT_TRUE(sql.ValorLimit(64).SQL.contains(S(" DESC {LIMIT(64,1)}")));
+    EXPECT_FALSE(sql.Pagina(0, 65, false, QVariant(QMetaType(QMetaType::QString)), false).SQL.contains(S("LIMITORDRE")));
+}
+
 TEST_P(DBGridDades, ACaseFreeOrderReadsEveryPageAsTheFullOrder)
 {
     // Descriptions in both cases, and a run of equal ones that crosses the page limits: each

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -383,6 +384,30 @@ TEST_F(DBGridLocal, TheRowsGrowAsTheUserScrollsToTheEnd)
     QCoreApplication::sendEvent(&grid, &avall);
     EXPECT_EQ(grid.FilaActiva(), tZ72DBGridModel::MidaPagina + 1);
     EXPECT_EQ(grid.Model()->rowCount(), 200);
+}
+
+TEST_F(DBGridLocal, CtrlEndShowsTheLastRowBeforeAnyCountAndKeepsItInView)
+{
+    ASSERT_FALSE(grid.Model()->CompteExacte());
+    QKeyEvent fi(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grid.Vista(), &fi);
+    // The last row at once, read from the end: no count yet.
+    EXPECT_EQ(grid.Model()->ComptesExecutats, 0);
+    EXPECT_EQ(Valor(grid.FilaActiva(), 0), S("C200"));
+    // The count comes after the paint, above the rows shown: the same row stays current and
+    // on screen.
+    QApplication::processEvents();
+    EXPECT_EQ(grid.Model()->rowCount(), 200);
+    EXPECT_TRUE(grid.Model()->CompteExacte());
+    EXPECT_EQ(grid.FilaActiva(), 199);
+    EXPECT_EQ(Valor(199, 0), S("C200"));
+    const QRect visible = grid.Vista()->visualRect(grid.Vista()->currentIndex());
+    EXPECT_TRUE(grid.Vista()->viewport()->rect().contains(visible)) << visible.y();
+    EXPECT_EQ(grid.Vista()->verticalScrollBar()->value(), grid.Vista()->verticalScrollBar()->maximum());
+    QKeyEvent inici(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grid.Vista(), &inici);
+    EXPECT_EQ(grid.FilaActiva(), 0);
+    EXPECT_EQ(Valor(0, 0), S("C001"));
 }
 
 TEST_F(DBGridLocal, TitlesShowTheAccentsOfCapitals)

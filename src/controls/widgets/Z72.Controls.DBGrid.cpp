@@ -53,7 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_End && (e->modifiers() & Qt::ControlModifier))
-            fGrid->Model()->ComptaExacte();  // the last row needs the exact count
+            fGrid->Model()->VesAlFinal();  // the last rows, read from the end without a count
         if (!fGrid->VistaKeyDown(e))
             QTableView::keyPressEvent(e);
     }
@@ -102,6 +102,9 @@ protected:
         if (x < fixes)
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (fixes - x));
     }
+
+public:
+    void ActualitzaGeometries() { updateGeometries(); }
 
 private:
     tZ72DBGrid* fGrid;
@@ -228,6 +231,16 @@ tZ72DBGrid::tZ72DBGrid(QWidget* parent)
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(MSG_DBGRID_COLUMNAMOGUDA));
     });
     connect(fModel, &QAbstractItemModel::modelReset, this, [this]() { recalculaBandes(); });
+    // Rows counted above the ones shown (a grid read from its end): the same rows stay in view.
+    connect(fModel, &tZ72DBGridModel::FilesAlPrincipi, this, [this](int n) {
+        for (QTableView* v : {fVista, fVistaFixa})
+            if (v)
+                static_cast<VistaDBGrid*>(v)->ActualitzaGeometries();
+        const int pas = fVista->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                            ? 1
+                            : fVista->verticalHeader()->defaultSectionSize();
+        fVista->verticalScrollBar()->setValue(fVista->verticalScrollBar()->value() + n * pas);
+    });
     // The owner hears of every change of focused column and of focused row.
     connect(fVista->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& actual, const QModelIndex& anterior) {

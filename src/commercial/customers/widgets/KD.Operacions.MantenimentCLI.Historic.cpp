@@ -107,6 +107,8 @@ void TKDCLMF::CarregaMoviments()
     GridMovim->SetConnection(c);
     GridMovim->SetSQL(SQLMovimentsClient(NumeroClient(), MultiMagatzemActiu(t)));
     GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
+    // Newest first is served by the customer-and-date index of the lines.
+    GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
     GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3,%4,%5").arg(cmData).arg(cmCanal).arg(cmSerie).arg(cmNumDoc).arg(cmLinia));
     fGridMovimUltimClientCarregat = Codi->TextSenseFormat().trimmed();
     // The user's saved filter, read once per user.
