@@ -260,14 +260,16 @@ TEST_P(ConfiguracioEmpresaF, PageKeysWrapAndTheDialogChecksItsValues)
     d2->ReixaTalles->setFocus();
     d2->ReixaTalles->SetRow(2);
     Processa();
-    int k = Qt::Key_Return;
+    k = Qt::Key_Return;
     d2->FormKeyDown(k, Qt::NoModifier);
     Processa();
     EXPECT_EQ(k, 0);
     EXPECT_EQ(d2->ReixaColors->RowCount(), 1);
     EXPECT_TRUE(d2->ReixaColors->hasFocus() || d2->ReixaColors->isAncestorOf(QApplication::focusWidget()));
+    // The colour cell opened empty: the user leaves it empty.
     if (d2->ReixaColors->MostrantInplaceEdit())
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        d2->ReixaColors->AmagaEditor(true);
+    d2->ReixaColors->setFocus();
     Processa();
     d2->RefrescaBotonsSegonsPosicio();
     k = Qt::Key_Return;
