@@ -25,6 +25,9 @@ int EscriuResultatSpooler(dal::Connection& parConnexio, int parID, const QString
 // The SMTP password of a user from the user's encrypted settings (U_SMTP_C); empty when none.
 QString ClauSMTPUsuari(dal::Connection& parConnexioComu, const QString& parCodiUsuari);
 
+// Whether the outside mail/fax sending module is active: never here, so every row goes to the thread.
+inline bool HiHaEnviamentExternActivat() { return false; }
+
 // The sending thread: takes numbers from the processor one at a time, claims each row, sends it
 // with one SMTP connection per account and writes "S" or "O". Its database context is its own.
 class tThreadEnvio : public QThread {
