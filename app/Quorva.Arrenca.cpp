@@ -64,6 +64,7 @@
 #include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
+#include "Z72.Correu.FinestraCua.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -472,6 +473,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDretsAccesArrenca(hooks);
             // The point-of-sale devices follow the user who logs in.
             InstallaDispositiusFinestres();
+            // The mail queue: its window in the menus, its sending thread and the close that waits for it.
+            InstallaCuaCorreu(finestra);
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
@@ -505,6 +508,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                 // user types next goes to it.
                 finestra.activateWindow();
                 finestraOberta = &finestra;
+                // The logged-in user's mails waiting in the queue go out now, or when they are due.
+                ComprovaCorreuPendent();
                 codiSortida = app.exec();
                 finestraOberta = nullptr;
             } else {

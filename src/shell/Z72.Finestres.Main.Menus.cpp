@@ -60,6 +60,7 @@ QString CaptionReserva(int parCodi)
         {1040, QStringLiteral("Macros de ventana")}, {1041, QStringLiteral("Copia de Seguridad")},
         {1042, QStringLiteral("Recuperación Copia de Seguridad")}, {1043, QStringLiteral("Calculadora")},
         {1044, QStringLiteral("Correspondencia")}, {1045, QStringLiteral("Macro de teclado")},
+        {1046, QStringLiteral("Cola de Correo")},
         {1050, QStringLiteral("Volver Última &Lista")}, {1051, QStringLiteral("Cerrar &Todas")},
         {1060, QStringLiteral("Guía del Usuario")}, {1061, QStringLiteral("Últimas Mejoras")},
         {1062, QStringLiteral("Servicios y Herramientas")}, {1063, QStringLiteral("Información del Programa")},
@@ -281,6 +282,7 @@ void TZ72MainF::CreaMenus()
         TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money(), false);
     }, 390, QStringLiteral("Calculadora1"));
     AfegeixOperacio(accessoris, 1044, nullptr, 16400, QStringLiteral("Correspondencia1"));
+    ambHook(accessoris, 1046, &OnMostraCuaCorreu, 16400, QStringLiteral("ColadeCorreo1"));
 
     d->MenuFinestres = AfegeixMenu(nullptr, 1008, QStringLiteral("Ventanas1"));
     AfegeixOperacio(

@@ -709,6 +709,8 @@ bool TZ72MainF::FormCloseQuery()
             QThread::msleep(ulong(qMax(0, fMsEsperaCorreu)));
             QCoreApplication::processEvents();
         }
+        if (AbandonaCorreu && EnviantCorreu())
+            AbandonaCorreu();
     }
     return true;
 }

@@ -111,6 +111,10 @@ public:
     std::function<bool()> EnviantCorreu;
     // Tells the mail-queue processor to take no more messages.
     std::function<void()> AturaCorreu;
+    // After the close's wait: a message still being sent is abandoned (and marked not sent).
+    std::function<void()> AbandonaCorreu;
+    // The mail-queue window (1046), filled by the mail subsystem.
+    static inline std::function<void()> OnMostraCuaCorreu;
     // The close waits for the mail queue at most this many times this long (milliseconds).
     int fEsperesCorreu = 100;
     int fMsEsperaCorreu = 100;

@@ -298,6 +298,27 @@ TEST(MainFCoordenades, LimitaCoordenada)
         EXPECT_EQ(TZ72MainF::LimitaCoordenada(valor), esperat) << valor;
 }
 
+TEST_F(MainF, TancamentAbandonaElCorreuQueNoAcabaDinsLEspera)
+{
+    auto* f = CreaFinestra();
+    TZ72MainF::OnTreballsCuaImpressio = [] { return 0; };
+    int esperes = 0, abandonats = 0;
+    f->fMsEsperaCorreu = 1;
+    f->fEsperesCorreu = 3;
+    f->AturaCorreu = [] {};
+    f->AbandonaCorreu = [&] { ++abandonats; };
+    // A message still going after the wait is abandoned once; one that ends in time is not.
+    const std::pair<int, int> casos[] = {{1000, 1}, {2, 0}};
+    for (const auto& [voltes, esperat] : casos) {
+        esperes = voltes;
+        abandonats = 0;
+        f->EnviantCorreu = [&] { return esperes-- > 0; };
+        RespostesMissatges respostes({"Si"});
+        EXPECT_TRUE(f->PotTancar());
+        EXPECT_EQ(abandonats, esperat) << voltes;
+    }
+}
+
 TEST_F(MainF, PreguntaDeTancamentEnOrdre)
 {
     auto* f = CreaFinestra();

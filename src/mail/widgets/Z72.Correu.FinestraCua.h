@@ -1,0 +1,44 @@
+#pragma once
+// The mail-queue window: the user's queued mails with their state, time, recipient and subject,
+// refreshed whenever the sending thread changes a row; its send button hands the rows that are
+// due to the thread. While the thread sends, an indicator on the main window's status bar says so.
+#include "Z72.Finestres.h"
+
+class QTableWidget;
+class TZ72MainF;
+class tZ72SpeedButton;
+
+class tZ72FinestraCuaCorreu : public TZ72FinestraF {
+    Q_OBJECT
+public:
+    tZ72FinestraCuaCorreu(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QTableWidget* Reixa = nullptr;
+    tZ72SpeedButton* BotoINT = nullptr;
+    tZ72SpeedButton* BotoESC = nullptr;
+
+    // Reads the rows again.
+    void OmpleReixa();
+    // Hands the rows that are due to the sending thread.
+    void BotoINTClick();
+    void CarregaIdioma() override;
+
+protected:
+    void FormCreate() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Colloca();
+};
+
+// Operation code of the window in the menus.
+inline constexpr int OperacioCuaCorreu = 1046;
+
+// Opens the window, or brings it forward.
+void MostraCuaCorreu();
+
+// Gives the main window its mail-queue processor: the menu item, the close that waits for a
+// message being sent (and abandons it after the wait), and the status-bar indicator.
+void InstallaCuaCorreu(TZ72MainF& parPrincipal);
+// The check of the logged-in user's waiting mails, at start-up.
+void ComprovaCorreuPendent();
