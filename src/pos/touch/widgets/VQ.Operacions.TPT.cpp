@@ -1,6 +1,8 @@
 #include "VQ.Operacions.TPT.h"
 
 #include "VQ.Defs.Restaurant.h"
+#include "VQ.Operacions.TPT.Abstracte.Frame.h"
+#include "VQ.Operacions.TPT.Accions.Frames.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
@@ -317,6 +319,7 @@ void TVQTPT::PosaTotEnBlanc()
         Missatge(QString::fromUtf8(e.what()), mtError);
     }
     fBloquejatAltraUsuariIContinuar = false;
+    fCambrerIdentificat = false;
     Dades->CancelaEstatBarreja();
     Dades->PosaTotEnBlanc();
     Dades->SerFEstat(eTPC_Buit);
@@ -585,6 +588,9 @@ void TVQTPT::TocaVenedor(int parCella)
         if (pagament) {
             if (c.Index != IndexMedCobActiu)
                 SeleccionaMedioCobro(Llistes.MedCobCodi.value(c.Index));
+        } else if (MostrantFinestraPSW) {
+            // The key dialog: the waiter is only picked; his key makes him the current one.
+            IndexVenedorActiu = c.Index;
         } else {
             const int numero = Llistes.VenedorsCodi.value(c.Index).toInt();
             const bool pot = !HiHaDocument() || IndexVenedorActiu < 0 || Dades->VenedorCambrerEscollitPotRectificarAltres;
@@ -617,6 +623,11 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         bool& f;
         ~tAllibera() { f = false; }
     } allibera{fSemaforProcessant};
+    // A frame on top takes every button first.
+    if (TVQFrameTPT* frame = FrameActiu()) {
+        frame->RebClickBotoDeTPT(parBoto);
+        return;
+    }
     if (parBoto == Boto2LinC)
         ActivarAplicarDescuento = false;
     if (parBoto == BotoAceptar)
@@ -636,7 +647,9 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
             EditNumeroTaula->setText(QString::number(taula));
             ValidaTaula();
         }
-    } else if (parBoto == BotoBuscar)
+    } else if (parBoto == BotoBuscar && tpt::ObraFrameCerca(*this))
+        fBufferCodi.clear();
+    else if (parBoto == BotoBuscar)
         Missatge(T(55461) + QStringLiteral(": búsqueda no disponible todavía"), mtInformation);
     else if (parBoto->parentWidget() == PanelNumeros)
         TeclaNumerica(parBoto);
@@ -696,6 +709,8 @@ bool TVQTPT::ValidaTaula()
         return false;
     }
     const int taula = TextAEnter(text);
+    if (!DemanaClauCambrer())
+        return false;
     const int venedor = Dades->VenedorCambrerEscollit;
     if (venedor < 0) {
         Missatge(QStringLiteral("Elija primero el camarero."));
@@ -1144,6 +1159,8 @@ void TVQTPT::AccioProces(int parTag)
         PosaPosicio(fPosicio);
         return;
     default:
+        if (tpt::ObraFrameProces(*this, parTag))
+            return;
         Missatge(QStringLiteral("%1: no disponible todavía.").arg(T(parTag).replace(QLatin1Char('#'), QLatin1Char(' '))),
                  mtInformation);
     }
@@ -1198,6 +1215,17 @@ bool TVQTPT::AplicaDescompte()
 
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // With a frame on top its fields take the keys; Esc and F3 stand for its buttons.
+    if (FrameActiu()) {
+        if (Key == Qt::Key_Escape && BotoSalir->isEnabled()) {
+            Key = 0;
+            BotoClick(BotoSalir);
+        } else if (Key == Qt::Key_F3 && BotoBuscar->isEnabled()) {
+            Key = 0;
+            BotoClick(BotoBuscar);
+        }
+        return;
+    }
     // A scanner types its code and Enter while a document is shown.
     if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {

@@ -41,6 +41,17 @@ public:
     // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
     static inline std::function<int()> OnMostraTaulesTactil;
 
+    // Frames laid over the document area (customer, searches, reprint...), the top one last.
+    QList<QPointer<TVQFrameTPT>> LlistaFrames;
+    void ObraFrame(TVQFrameTPT* parFrame);
+    void TancaFrame();
+    TVQFrameTPT* FrameActiu() const;
+    // The waiter gave his key for the next table (waiters identify by key); cleared with the window.
+    bool fCambrerIdentificat = false;
+    // Asks the waiter key when waiters identify by key and none was given for this table; false
+    // when the waiter gave none.
+    bool DemanaClauCambrer();
+
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
     bool fSemaforProcessant = false;

@@ -1,0 +1,186 @@
+#include "VQ.Operacions.TPT.Abstracte.Frame.h"
+
+#include "VQ.Operacions.TPT.h"
+#include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Defs.DretsAcces.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TVQFrameTPT::TVQFrameTPT(TVQTPT* parFinestra) : QFrame(parFinestra->PanelDetalleCentratge), fFinestra(parFinestra)
+{
+    setObjectName(QStringLiteral("FrameTPT"));
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::NoFrame);
+    Titol = new QLabel(TVQTPTA::T(56000), this);
+    Titol->setObjectName(QStringLiteral("Titol"));
+    Titol->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(19);
+    f.setBold(true);
+    Titol->setFont(f);
+    PosaColorTitol(QColor(5, 122, 5));
+    BotoNIL = new QPushButton(this);
+    BotoNIL->setObjectName(QStringLiteral("BotoNIL"));
+    BotoNIL->setGeometry(0, 10000, 10, 10);
+    BotoNIL->setFlat(true);
+    // Enter on the default button acts as the window's OK while that is enabled.
+    connect(BotoNIL, &QPushButton::clicked, this, [this] {
+        if (fFinestra->BotoAceptar->isEnabled())
+            fFinestra->BotoAceptar->click();
+    });
+    ControlInicial = BotoNIL;
+    connect(qApp, &QApplication::focusChanged, this, &TVQFrameTPT::FocusCanviat);
+}
+
+TVQFrameTPT::~TVQFrameTPT() = default;
+
+void TVQFrameTPT::PosaColorTitol(const QColor& parColor)
+{
+    QPalette p = Titol->palette();
+    p.setColor(QPalette::WindowText, parColor);
+    Titol->setPalette(p);
+}
+
+void TVQFrameTPT::resizeEvent(QResizeEvent* e)
+{
+    QFrame::resizeEvent(e);
+    Titol->setGeometry(0, 8, width(), 30);
+}
+
+void TVQFrameTPT::FocusCanviat(QWidget*, QWidget* parAra)
+{
+    if (!parAra || !isVisible() || fFinestra->FrameActiu() != this)
+        return;
+    if (parAra == BotoNIL)
+        PosaPosicio(nullptr);
+    else if (isAncestorOf(parAra))
+        OnEnterWinControls(parAra);
+}
+
+void TVQFrameTPT::OnEnterWinControls(QWidget* parSender)
+{
+    PosaPosicio(parSender);
+}
+
+void TVQFrameTPT::PosaPosicio(QWidget* parSender)
+{
+    fUltimSenderPosicio = parSender == BotoNIL ? nullptr : parSender;
+}
+
+void TVQFrameTPT::TancaFrame()
+{
+    fFinestra->TancaFrame();
+}
+
+QList<QWidget*> TVQFrameTPT::ControlsEnfocables() const
+{
+    QList<QWidget*> r;
+    QWidget* w = const_cast<TVQFrameTPT*>(this);
+    // The chain of focus starts at the frame; controls of the frame only, then the default button.
+    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain()) {
+        if (!isAncestorOf(c) || c == BotoNIL || !c->isVisibleTo(w) || !c->isEnabled() ||
+            c->focusPolicy() == Qt::NoFocus || qobject_cast<QAbstractItemView*>(c))
+            continue;
+        if (!r.contains(c))
+            r << c;
+    }
+    r << BotoNIL;
+    return r;
+}
+
+void TVQFrameTPT::EnfocaSeguent(bool parEndavant)
+{
+    const QList<QWidget*> c = ControlsEnfocables();
+    QWidget* actual = fUltimSenderPosicio ? fUltimSenderPosicio.data() : BotoNIL;
+    qsizetype i = c.indexOf(actual);
+    if (i < 0)
+        i = parEndavant ? c.size() - 1 : 0;
+    i = parEndavant ? (i + 1) % c.size() : (i - 1 + c.size()) % c.size();
+    c[i]->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(c[i]); e && !parEndavant)
+        e->selectAll();
+}
+
+void TVQFrameTPT::MostraTeclat(bool parMostrar)
+{
+    if (!parMostrar)
+        tZ72TeclatVirtualF::MostraTeclatVirtual(tvNo, fFinestra);
+    else
+        tZ72TeclatVirtualF::MostraTeclatVirtual(TVQTPTA::ModusTPT == moDispositiuMobilVerticalExecucio
+                                                    ? tvTPVDispositiuMobilOrientacioVertical
+                                                    : tvTPVTactil,
+                                                fFinestra);
+}
+
+void TVQFrameTPT::PosaTexteiEnabledAmbAccesABoto2Lin(int parBoto, int parTextId, bool parEnabled)
+{
+    tZ72Boto2LinTPT* const botons[4] = {fFinestra->Boto2LinA, fFinestra->Boto2LinB, fFinestra->Boto2LinC,
+                                        fFinestra->Boto2LinD};
+    if (parBoto < 1 || parBoto > 4)
+        return;
+    tZ72Boto2LinTPT* b = botons[parBoto - 1];
+    b->Tag = parTextId;
+    b->SetCaption2Lin(parTextId ? TVQTPTA::T(parTextId) : QString());
+    b->setEnabled(parEnabled);
+    b->update();
+}
+
+void TVQFrameTPT::PosaImatgeiEnabledAmbAccesABoto(tZ72BotoTPT* parBoto, tImatgeBotonsTPT parImatge, bool parEnabled)
+{
+    fFinestra->PosaImatgeABoto(parBoto, parImatge);
+    parBoto->setEnabled(parEnabled);
+}
+
+bool TVQFrameTPT::RebClickBotoDeTPT(tZ72BotoTPT* b)
+{
+    TVQTPT& f = *fFinestra;
+    QWidget* focus = QApplication::focusWidget();
+    if (b->parentWidget() == f.PanelNumeros) {
+        if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus)) {
+            if (b->objectName() == QLatin1String("BotoPunt"))
+                TVQTPTA::RebClickBotoDeTPTTeclaPunt();
+            else if (b->objectName() == QLatin1String("BotoMenys"))
+                TVQTPTA::RebClickBotoDeTPTTeclaMenys();
+            else if (!b->text().isEmpty()) {
+                QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, b->text().left(1));
+                QApplication::sendEvent(focus, &ev);
+            }
+        }
+        return true;
+    }
+    if (b == f.BotoSalir) {
+        TancaFrame();
+        return true;
+    }
+    if (b == f.BotoINI && b->Tag2 == tTPT_Inici) {
+        EnfocaSeguent(false);
+        return true;
+    }
+    if (b == f.BotoAceptar || b == f.BotoSeguentReg) {
+        EnfocaSeguent(true);
+        return true;
+    }
+    if (b == f.BotoAnteriorReg) {
+        EnfocaSeguent(false);
+        return true;
+    }
+    if (b == f.BotoINI) {
+        if (auto* e = qobject_cast<QLineEdit*>(focus)) {
+            if (e->hasSelectedText() && e->selectedText() == e->text())
+                e->clear();
+            else
+                e->backspace();
+        } else if (focus) {
+            QKeyEvent ev(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(focus, &ev);
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,26 @@
+#include "VQ.Operacions.TPT.Accions.Frames.h"
+
+#include "VQ.Operacions.TPT.Clients.h"
+#include "VQ.Operacions.TPT.h"
+
+namespace tpt {
+
+bool ObraFrameCerca(TVQTPT& f)
+{
+    if (f.fPosicio == epTPT_BLINTEXNumeroClient) {
+        f.ObraFrame(new TVQFrameTPTClientBuscar(&f));
+        return true;
+    }
+    return false;
+}
+
+bool ObraFrameProces(TVQTPT& f, int parTag)
+{
+    switch (parTag) {
+    case 51055: f.ObraFrame(new tVQFrameTPTClient(&f)); return true;
+    case 51060: f.ObraFrame(new tVQFrameTPTClientNou(&f)); return true;
+    default: return false;
+    }
+}
+
+}  // namespace tpt
