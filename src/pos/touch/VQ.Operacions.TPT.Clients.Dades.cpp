@@ -131,9 +131,12 @@ QString SQLCercaClients(const QStringList& parColumnes, const tZ72DefTaula& parT
             condicions << QStringLiteral("%1=:%2").arg(c->NomCamp, p);
             parParametres.insert(p, f.Text.left(c->Longitud));
         } else {
-            condicions << QStringLiteral("UPPER(%1) LIKE :%2").arg(c->NomCamp, p);
+            // Wildcards typed are taken literally.
+            condicions << QStringLiteral("UPPER(%1) LIKE :%2 ESCAPE '!'").arg(c->NomCamp, p);
             QString patro = f.Text.toUpper();
-            patro.replace(QLatin1Char('%'), QString()).replace(QLatin1Char('_'), QString());
+            patro.replace(QLatin1Char('!'), QStringLiteral("!!"))
+                .replace(QLatin1Char('%'), QStringLiteral("!%"))
+                .replace(QLatin1Char('_'), QStringLiteral("!_"));
             parParametres.insert(p, patro + QLatin1Char('%'));
         }
     }

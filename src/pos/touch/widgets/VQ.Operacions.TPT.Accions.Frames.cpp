@@ -1,6 +1,8 @@
 #include "VQ.Operacions.TPT.Accions.Frames.h"
 
+#include "VQ.Operacions.TPT.Cerques.h"
 #include "VQ.Operacions.TPT.Clients.h"
+#include "VQ.Operacions.TPT.Reimpressio.h"
 #include "VQ.Operacions.TPT.h"
 
 namespace tpt {
@@ -11,6 +13,10 @@ bool ObraFrameCerca(TVQTPT& f)
         f.ObraFrame(new TVQFrameTPTClientBuscar(&f));
         return true;
     }
+    if (f.fPosicio >= epTPTReixa && f.fPosicio <= epTPTReixaPreu) {
+        f.ObraFrame(new TVQFrameTPTArticleBuscar(&f, f.BufferCodi()));
+        return true;
+    }
     return false;
 }
 
@@ -19,6 +25,8 @@ bool ObraFrameProces(TVQTPT& f, int parTag)
     switch (parTag) {
     case 51055: f.ObraFrame(new tVQFrameTPTClient(&f)); return true;
     case 51060: f.ObraFrame(new tVQFrameTPTClientNou(&f)); return true;
+    case 51097: f.ObraFrame(new TVQFrameTPTReimprimirTickets(&f)); return true;
+    case 51053: f.ObraFrame(new TVQFrameTPTMovimentsPendents(&f)); return true;
     default: return false;
     }
 }

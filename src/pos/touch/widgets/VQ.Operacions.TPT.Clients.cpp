@@ -62,6 +62,7 @@ QLineEdit* NouEdit(QWidget* parPare, const char* parNom, int parLongitud, int x,
     e->setObjectName(QLatin1String(parNom));
     e->setMaxLength(parLongitud);
     e->setGeometry(x, y, w, 22);
+    l->setBuddy(e);
     return e;
 }
 

@@ -51,6 +51,8 @@ public:
     // Asks the waiter key when waiters identify by key and none was given for this table; false
     // when the waiter gave none.
     bool DemanaClauCambrer();
+    // The code a scanner has typed so far on the lines (the article search starts from it).
+    QString BufferCodi() const { return fBufferCodi; }
 
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
