@@ -15,6 +15,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 

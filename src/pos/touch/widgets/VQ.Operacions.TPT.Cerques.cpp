@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 TVQFrameTPTCercaDuesColumnes::TVQFrameTPTCercaDuesColumnes(TVQTPT* parFinestra, const QString& parTaula,
