@@ -99,6 +99,7 @@ protected:
         fFinestra = std::make_unique<TVQTPT>(nullptr, tZ72Opcions());
         fFinestra->ExecutaFormCreate();
         fFinestra->show();
+        fFinestra->activateWindow();
         QApplication::processEvents();
         return *fFinestra;
     }
@@ -185,7 +186,8 @@ TEST_P(FramesTPT, WaiterCardsSelectTheWaiterOnlyWithTheRightKey)
         };
         EXPECT_EQ(TVQTPTPSWF::VQTPT_MostraFinestraPSW(&f), mrCancel);
     }
-    EXPECT_EQ(pauses, (std::vector<int>{9, 12}));
+    // The card with another waiter's key counted one already.
+    EXPECT_EQ(pauses, (std::vector<int>{9, 12, 15}));
     // The right key by hand ends the count; waiter 6 becomes the current one.
     TVQTPTPSWF::OnMostrat = [&](TVQTPTPSWF& d) {
         f.IndexVenedorActiu = int(f.Llistes.VenedorsCodi.indexOf("6", 1));

@@ -1,5 +1,6 @@
 #include "VQ.Operacions.ClauCambrer.h"
 
+#include "VQ.Operacions.TPT.Abstracte.Frame.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -49,7 +50,7 @@ void TVQTPTPSWF::FormCreate()
 {
     TZ72FinestraF::FormCreate();
     setWindowFlag(Qt::FramelessWindowHint, true);
-    setWindowTitle(TVQTPTA::T(55200));
+    setWindowTitle(TextFrameTPT(55200));
     // The monitor the sale window stands on (its own size where the screen is smaller).
     QRect r = fFinestra->geometry();
     if (r.width() < 488 || r.height() < 281)
@@ -60,7 +61,7 @@ void TVQTPTPSWF::FormCreate()
     setGeometry(r);
     setAutoFillBackground(true);
 
-    Titol = new QLabel(TVQTPTA::T(55200), this);
+    Titol = new QLabel(TextFrameTPT(55200), this);
     Titol->setObjectName(QStringLiteral("Titol"));
     QFont fTitol(QStringLiteral("Arial"));
     fTitol.setPixelSize(19);
@@ -73,7 +74,7 @@ void TVQTPTPSWF::FormCreate()
     auto* panelPSW = new QWidget(this);
     panelPSW->setObjectName(QStringLiteral("PanelPSW"));
     panelPSW->resize(336, 72);
-    LPSW = new QLabel(TVQTPTA::T(55201), panelPSW);
+    LPSW = new QLabel(TextFrameTPT(55201), panelPSW);
     QFont fEtiqueta(QStringLiteral("Arial"));
     fEtiqueta.setPixelSize(19);
     LPSW->setFont(fEtiqueta);
@@ -144,16 +145,16 @@ bool TVQTPTPSWF::ValidaClau()
         if (TVQTPT::OnMissatge)
             TVQTPT::OnMissatge(parText, mtWarning, 0x4);
         else
-            MostraMissatge(parText, mtWarning, 0x4, 0, TVQTPTA::T(100), 1);
+            MostraMissatge(parText, mtWarning, 0x4, 0, TextFrameTPT(100), 1);
     };
     if (numero < 0) {
-        avisa(TVQTPTA::T(55204));
+        avisa(TextFrameTPT(55204));
         return false;
     }
     const bool ok = ExisteixGLOB() && GLOB().ThreadPrincipal &&
                     tVQClauCambrer::Valida(GLOB().ThreadPrincipal->ConnexioEmpresa(), numero, EditPSW->text());
     if (!ok) {
-        avisa(TVQTPTA::T(55202));
+        avisa(TextFrameTPT(55202));
         EditPSW->clear();
         PausaClauIncorrecta(tVQClauCambrer::ClausIncorrectes(numero));
         return false;

@@ -2,6 +2,7 @@
 
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Defs.DretsAcces.h"
 
 #include <QAbstractItemView>
@@ -12,12 +13,73 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QString TextFrameTPT(int parId)
+{
+    static const QHash<int, QString> propis = {
+        {51060, QStringLiteral("Cliente nuevo")},
+        {56000, QStringLiteral("Táctil")},
+        {55200, QStringLiteral("Identificación del Camarero")},
+        {55201, QStringLiteral("Clave de Entrada")},
+        {55202, QStringLiteral("La clave no es correcta.")},
+        {55203, QStringLiteral("Demasiadas claves incorrectas: espere, por favor.")},
+        {55204, QStringLiteral("Elija primero su botón de camarero.")},
+        {56350, QStringLiteral("Cliente")},
+        {56351, QStringLiteral("&Número")},
+        {56352, QStringLiteral("&Empresa")},
+        {56354, QStringLiteral("&Domicilio")},
+        {56355, QStringLiteral("C.P./&Localidad")},
+        {56356, QStringLiteral("N&IF")},
+        {56357, QStringLiteral("% Dto. &General")},
+        {56358, QStringLiteral("% Dto. &PP")},
+        {56359, QStringLiteral("&Banco Remesa")},
+        {56360, QStringLiteral("&Forma Cobro")},
+        {56361, QStringLiteral("Tipo &Documento")},
+        {56364, QStringLiteral("Idio&ma")},
+        {56365, QStringLiteral("Aplicar#cliente")},
+        {56366, QStringLiteral("Teléfono")},
+        {56383, QStringLiteral(" Factura serie")},
+        {56384, QStringLiteral("2 Albarán")},
+        {56385, QStringLiteral("1 Ticket")},
+        {56390, QStringLiteral("Cliente#nuevo")},
+        {57020, QStringLiteral("Buscar Cliente")},
+        {57021, QStringLiteral("Número")},
+        {57022, QStringLiteral("Nombre")},
+        {51076, QStringLiteral("Este cliente tiene el crédito denegado.")},
+        {57150, QStringLiteral("Buscar")},
+        {57151, QStringLiteral("Código")},
+        {57152, QStringLiteral("Descripción")},
+        {50750, QStringLiteral("Buscar Usuario / Caja")},
+        {50751, QStringLiteral("Código")},
+        {50752, QStringLiteral("Nombre")},
+        {56550, QStringLiteral(" Reimpresión Facturas Simplificadas")},
+        {56552, QStringLiteral("Nº Factura  Simplificada Inicial")},
+        {56553, QStringLiteral("Nº Factura Simplificada Final")},
+        {56555, QStringLiteral("Serie Facturación")},
+        {56557, QStringLiteral("Reimprimir valorado")},
+        {56558, QStringLiteral("Reimprimir sin precios")},
+        {56559, QStringLiteral("Imprimir membrete")},
+        {56560, QStringLiteral("La serie debe ir de la A a la %1.")},
+        {56700, QStringLiteral("Documentos pendientes")},
+        {56252, QStringLiteral("Mesa")},
+        {56253, QStringLiteral("Documento")},
+        {56254, QStringLiteral("Total")},
+        {56258, QStringLiteral("SUMAS")},
+        {56256, QStringLiteral("Liberar reservadas")},
+        {56257, QStringLiteral("¿Liberar todas las mesas reservadas?")},
+        {56260, QStringLiteral("Sólo un camarero")},
+        {56261, QStringLiteral("Todos los camareros")},
+        {56262, QStringLiteral("Todos los Camareros")},
+        {56263, QStringLiteral("Camarero %s")}};
+    const auto i = propis.constFind(parId);
+    return i == propis.cend() ? TVQTPTA::T(parId) : TextIdiomaOReserva(parId, *i);
+}
+
 TVQFrameTPT::TVQFrameTPT(TVQTPT* parFinestra) : QFrame(parFinestra->PanelDetalleCentratge), fFinestra(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPT"));
     setAutoFillBackground(true);
     setFrameShape(QFrame::NoFrame);
-    Titol = new QLabel(TVQTPTA::T(56000), this);
+    Titol = new QLabel(TextFrameTPT(56000), this);
     Titol->setObjectName(QStringLiteral("Titol"));
     Titol->setAlignment(Qt::AlignCenter);
     QFont f(QStringLiteral("Tahoma"));
@@ -126,7 +188,7 @@ void TVQFrameTPT::PosaTexteiEnabledAmbAccesABoto2Lin(int parBoto, int parTextId,
         return;
     tZ72Boto2LinTPT* b = botons[parBoto - 1];
     b->Tag = parTextId;
-    b->SetCaption2Lin(parTextId ? TVQTPTA::T(parTextId) : QString());
+    b->SetCaption2Lin(parTextId ? TextFrameTPT(parTextId) : QString());
     b->setEnabled(parEnabled);
     b->update();
 }
@@ -141,6 +203,9 @@ bool TVQFrameTPT::RebClickBotoDeTPT(tZ72BotoTPT* b)
 {
     TVQTPT& f = *fFinestra;
     QWidget* focus = QApplication::focusWidget();
+    // The field the frame is on, when the window does not have the keyboard focus.
+    if (!focus || !isAncestorOf(focus))
+        focus = fUltimSenderPosicio;
     if (b->parentWidget() == f.PanelNumeros) {
         if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus)) {
             if (b->objectName() == QLatin1String("BotoPunt"))
@@ -148,7 +213,7 @@ bool TVQFrameTPT::RebClickBotoDeTPT(tZ72BotoTPT* b)
             else if (b->objectName() == QLatin1String("BotoMenys"))
                 TVQTPTA::RebClickBotoDeTPTTeclaMenys();
             else if (!b->text().isEmpty()) {
-                QKeyEvent ev(QEvent::KeyPress, 0, Qt::NoModifier, b->text().left(1));
+                QKeyEvent ev(QEvent::KeyPress, b->text().at(0).unicode(), Qt::NoModifier, b->text().left(1));
                 QApplication::sendEvent(focus, &ev);
             }
         }

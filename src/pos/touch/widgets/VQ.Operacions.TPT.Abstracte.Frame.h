@@ -14,6 +14,9 @@ class QPushButton;
 class TVQTPT;
 class tZ72BotoTPT;
 
+// The frames' texts by id: the language catalogue's, else the program's own words.
+QString TextFrameTPT(int parId);
+
 class TVQFrameTPT : public QFrame {
     Q_OBJECT
 public:

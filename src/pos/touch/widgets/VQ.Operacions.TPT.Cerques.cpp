@@ -173,10 +173,10 @@ TVQFrameTPTArticleBuscar::TVQFrameTPTArticleBuscar(TVQTPT* parFinestra, const QS
                                    {13, 30}, QColor(128, 64, 0), false)
 {
     setObjectName(QStringLiteral("FrameTPTArticleBuscar"));
-    Titol->setText(TVQTPTA::T(57150));
+    Titol->setText(TextFrameTPT(57150));
     Edit0->setObjectName(QStringLiteral("EditCodi"));
     Edit1->setObjectName(QStringLiteral("EditDescripcio"));
-    Reixa->setHorizontalHeaderLabels({TVQTPTA::T(57151), TVQTPTA::T(57152)});
+    Reixa->setHorizontalHeaderLabels({TextFrameTPT(57151), TextFrameTPT(57152)});
     Reixa->setColumnWidth(0, 110);
     connect(Reixa, &QTableWidget::cellDoubleClicked, this, [this] { Accepta(); });
     ControlInicial = Edit0;
@@ -209,12 +209,12 @@ TVQFrameTPTTerminalBuscar::TVQFrameTPTTerminalBuscar(TVQTPT* parFinestra, QLineE
       fTerminal(parTerminal)
 {
     setObjectName(QStringLiteral("FrameTPTTerminalBuscar"));
-    Titol->setText(TVQTPTA::T(50750));
+    Titol->setText(TextFrameTPT(50750));
     Edit0->setObjectName(QStringLiteral("EditNumero"));
     Edit1->setObjectName(QStringLiteral("EditNom"));
     Edit0->setGeometry(66, 80, 87, 24);
     Edit1->setGeometry(153, 80, 272, 24);
-    Reixa->setHorizontalHeaderLabels({TVQTPTA::T(50751), TVQTPTA::T(50752)});
+    Reixa->setHorizontalHeaderLabels({TextFrameTPT(50751), TextFrameTPT(50752)});
     fColumna0Posiciona = true;
     fTeclat = true;
     if (parTerminal && !parTerminal->text().trimmed().isEmpty()) {

@@ -78,10 +78,10 @@ void NomesXifres(QLineEdit* e)
 tVQFrameTPTClient::tVQFrameTPTClient(TVQTPT* parFinestra, bool parCarrega) : TVQFrameTPT(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPTClient"));
-    Titol->setText(TVQTPTA::T(56350));
-    NumClient = NouEdit(this, "NumClient", 5, 106, 64, 47, TVQTPTA::T(56351));
+    Titol->setText(TextFrameTPT(56350));
+    NumClient = NouEdit(this, "NumClient", 5, 106, 64, 47, TextFrameTPT(56351));
     NomesXifres(NumClient);
-    auto* lIdioma = new QLabel(TVQTPTA::T(56364), this);
+    auto* lIdioma = new QLabel(TextFrameTPT(56364), this);
     lIdioma->setGeometry(230, 66, 100, 20);
     lIdioma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Idioma = new QComboBox(this);
@@ -90,18 +90,18 @@ tVQFrameTPTClient::tVQFrameTPTClient(TVQTPT* parFinestra, bool parCarrega) : TVQ
     const bool multi = ExisteixGLOB() && GLOB().ThreadPrincipal && IdiomesActius(GLOB().ThreadPrincipal.get());
     Idioma->setVisible(multi);
     lIdioma->setVisible(multi);
-    NomClient = NouEdit(this, "NomClient", 30, 106, 89, 247, TVQTPTA::T(56352));
-    DomiciliClient = NouEdit(this, "DomiciliClient", 40, 106, 114, 327, TVQTPTA::T(56354));
-    LocalitatClient = NouEdit(this, "LocalitatClient", 40, 106, 139, 327, TVQTPTA::T(56355));
-    TelefonClient = NouEdit(this, "TelefonClient", 22, 106, 164, 183, TVQTPTA::T(56366));
-    NifClient = NouEdit(this, "NifClient", 14, 106, 188, 136, TVQTPTA::T(56356));
-    Dto = NouEdit(this, "Dto", 4, 333, 188, 39, TVQTPTA::T(56357));
-    DtoPP = NouEdit(this, "DtoPP", 4, 431, 188, 39, TVQTPTA::T(56358));
-    Remesa = NouEdit(this, "Remesa", 2, 106, 213, 23, TVQTPTA::T(56359));
+    NomClient = NouEdit(this, "NomClient", 30, 106, 89, 247, TextFrameTPT(56352));
+    DomiciliClient = NouEdit(this, "DomiciliClient", 40, 106, 114, 327, TextFrameTPT(56354));
+    LocalitatClient = NouEdit(this, "LocalitatClient", 40, 106, 139, 327, TextFrameTPT(56355));
+    TelefonClient = NouEdit(this, "TelefonClient", 22, 106, 164, 183, TextFrameTPT(56366));
+    NifClient = NouEdit(this, "NifClient", 14, 106, 188, 136, TextFrameTPT(56356));
+    Dto = NouEdit(this, "Dto", 4, 333, 188, 39, TextFrameTPT(56357));
+    DtoPP = NouEdit(this, "DtoPP", 4, 431, 188, 39, TextFrameTPT(56358));
+    Remesa = NouEdit(this, "Remesa", 2, 106, 213, 23, TextFrameTPT(56359));
     NomesXifres(Remesa);
-    FormaCobro = NouEdit(this, "FormaCobro", 7, 407, 213, 63, TVQTPTA::T(56360));
+    FormaCobro = NouEdit(this, "FormaCobro", 7, 407, 213, 63, TextFrameTPT(56360));
     NomesXifres(FormaCobro);
-    auto* lTipus = new QLabel(TVQTPTA::T(56361), this);
+    auto* lTipus = new QLabel(TextFrameTPT(56361), this);
     lTipus->setGeometry(6, 239, 98, 20);
     lTipus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TipusDocument = new QComboBox(this);
@@ -144,7 +144,7 @@ void tVQFrameTPTClient::Missatge(const QString& parText, int parTipus)
 void tVQFrameTPTClient::OmpleIdiomes(int parIdioma)
 {
     Idioma->clear();
-    Idioma->addItem(QStringLiteral("0.") + TVQTPTA::T(1047));
+    Idioma->addItem(QStringLiteral("0.") + TextFrameTPT(1047));
     for (int n = 1; n <= 6; ++n) {
         const QString t = Context().ValorINI(QStringLiteral("I_IDIOMA%1").arg(n)).toString().trimmed();
         if (!t.isEmpty())
@@ -168,11 +168,11 @@ void tVQFrameTPTClient::PosaTipusDocument(int parTipus, bool parBloquejat, const
 {
     const QSignalBlocker b(TipusDocument);
     TipusDocument->clear();
-    TipusDocument->addItem(TVQTPTA::T(56385));
+    TipusDocument->addItem(TextFrameTPT(56385));
     if (TextAEnter(NumClient->text()) != 0)
-        TipusDocument->addItem(TVQTPTA::T(56384));
+        TipusDocument->addItem(TextFrameTPT(56384));
     for (char16_t c = u'A'; c <= u'U'; ++c)
-        TipusDocument->addItem(QString(QChar(c)) + TVQTPTA::T(56383) + QLatin1Char(' ') + QChar(c));
+        TipusDocument->addItem(QString(QChar(c)) + TextFrameTPT(56383) + QLatin1Char(' ') + QChar(c));
     int k = -1;
     for (int i = 0; i < TipusDocument->count(); ++i) {
         const tpt::tTipusDocumentClient t = tpt::TipusDocumentDeEntrada(TipusDocument->itemText(i));
@@ -219,7 +219,7 @@ bool tVQFrameTPTClient::ValidaNumClient(bool parMissatges)
         return false;
     if (q.Value(13).toInt() == -1) {
         if (parMissatges)
-            Missatge(TVQTPTA::T(51076), mtInformation);
+            Missatge(TextFrameTPT(51076), mtInformation);
         NumClient->setText(fTextNumAlEntrar);
         NumClient->setFocus();
         return false;
@@ -308,7 +308,7 @@ void tVQFrameTPTClient::Accepta()
 bool tVQFrameTPTClient::RebClickBotoDeTPT(tZ72BotoTPT* b)
 {
     TVQTPT& f = *Finestra();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = fUltimSenderPosicio.data();
     if (b == f.BotoAceptar && focus == NumClient) {
         if (!ValidaNumClient()) {
             QApplication::beep();
@@ -344,6 +344,7 @@ bool tVQFrameTPTClient::RebClickBotoDeTPT(tZ72BotoTPT* b)
     }
     if (b == f.BotoBuscar) {
         NumClient->setFocus();
+        PosaPosicio(NumClient);
         f.ObraFrame(new TVQFrameTPTClientBuscar(&f));
         return true;
     }
@@ -407,7 +408,7 @@ void tVQFrameTPTClient::PosaPosicio(QWidget* parSender)
 tVQFrameTPTClientNou::tVQFrameTPTClientNou(TVQTPT* parFinestra) : tVQFrameTPTClient(parFinestra, false)
 {
     setObjectName(QStringLiteral("FrameTPTClientNou"));
-    Titol->setText(TVQTPTA::T(56390).replace(QLatin1Char('#'), QLatin1Char(' ')));
+    Titol->setText(TextFrameTPT(56390).replace(QLatin1Char('#'), QLatin1Char(' ')));
     NumClient->setEnabled(false);
     ControlInicial = Idioma->isHidden() ? static_cast<QWidget*>(NomClient) : Idioma;
     CarregaDadesClient();
@@ -514,7 +515,7 @@ void tVQFrameTPTClientNou::Accepta()
 TVQFrameTPTClientBuscar::TVQFrameTPTClientBuscar(TVQTPT* parFinestra) : TVQFrameTPT(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPTClientBuscar"));
-    Titol->setText(TVQTPTA::T(57020));
+    Titol->setText(TextFrameTPT(57020));
     Reixa = new QTableWidget(this);
     Reixa->setObjectName(QStringLiteral("Reixa"));
     Reixa->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -541,7 +542,7 @@ void TVQFrameTPTClientBuscar::CarregaColumnes()
     QStringList titols;
     for (int i = 0; i < n; ++i) {
         const int k = def.DefCamps.IndexOf(fLListaFieldNames[i]);
-        const QString titol = n == 2 ? TVQTPTA::T(i == 0 ? 57021 : 57022)
+        const QString titol = n == 2 ? TextFrameTPT(i == 0 ? 57021 : 57022)
                                      : TextIdiomaOReserva(def.TitolFitxeriCamps + k + 1, fLListaFieldNames[i]);
         titols << titol;
         auto* e = new QLineEdit(this);
@@ -663,13 +664,22 @@ void TVQFrameTPTClientBuscar::Accepta()
         return;
     }
     TVQTPT& f = *Finestra();
+    QPointer<QWidget> sota = ControlActiuAlObrirFrame;
     TancaFrame();
-    // The number goes to the field below that has the focus (the customer frame's number),
+    // The number goes to the field below that had the focus (the customer frame's number),
     // which validates it.
-    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    auto* client = qobject_cast<tVQFrameTPTClient*>(f.FrameActiu());
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (client && (!e || !client->isAncestorOf(e)))
+        e = client->NumClient;
+    else if (!e)
+        e = qobject_cast<QLineEdit*>(sota.data());
+    if (e) {
         e->setText(QString::number(numero));
-        if (auto* client = qobject_cast<tVQFrameTPTClient*>(f.FrameActiu()); client && e == client->NumClient)
+        if (client && e == client->NumClient) {
+            client->PosaPosicio(client->NumClient);
             client->RebClickBotoDeTPT(f.BotoAceptar);
+        }
     }
 }
 

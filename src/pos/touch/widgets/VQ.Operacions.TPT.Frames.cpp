@@ -21,6 +21,9 @@ TVQFrameTPT* TVQTPT::FrameActiu() const
 void TVQTPT::ObraFrame(TVQFrameTPT* parFrame)
 {
     QWidget* focus = QApplication::focusWidget();
+    // Without the keyboard focus (another window active), the field the top frame is on.
+    if (TVQFrameTPT* sota = FrameActiu(); sota && (!focus || !sota->isAncestorOf(focus)))
+        focus = sota->fUltimSenderPosicio ? sota->fUltimSenderPosicio.data() : sota->BotoNIL;
     TancaEditor();
     parFrame->setGeometry(PanelDetalleCentratge->rect());
     parFrame->BotoNIL->setFocusPolicy(Qt::StrongFocus);
@@ -53,7 +56,7 @@ void TVQTPT::TancaFrame()
     if (control && control->isVisible() && control->isEnabled())
         control->setFocus();
     if (TVQFrameTPT* sota = FrameActiu()) {
-        QWidget* w = QApplication::focusWidget();
+        QWidget* w = control && sota->isAncestorOf(control) ? control.data() : QApplication::focusWidget();
         sota->OnEnterWinControls(w && sota->isAncestorOf(w) ? w : sota->BotoNIL);
     } else {
         PosaPosicio(fPosicio);

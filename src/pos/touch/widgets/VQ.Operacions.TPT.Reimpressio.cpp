@@ -32,10 +32,10 @@ QString Ini(const char* parCamp)
 TVQFrameTPTReimprimirTickets::TVQFrameTPTReimprimirTickets(TVQTPT* parFinestra) : TVQFrameTPT(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPTReimprimirTickets"));
-    Titol->setText(TVQTPTA::T(56550));
+    Titol->setText(TextFrameTPT(56550));
     fIndividuals = Ini("I_FACT_TIC") == QLatin1String("I");
     const auto fila = [this](QLabel*& l, QLineEdit*& e, const char* nom, int id, int y, int ample, int longitud) {
-        l = new QLabel(TVQTPTA::T(id), this);
+        l = new QLabel(TextFrameTPT(id), this);
         l->setGeometry(16, y + 2, 180, 20);
         e = new QLineEdit(this);
         e->setObjectName(QLatin1String(nom));
@@ -85,7 +85,7 @@ bool TVQFrameTPTReimprimirTickets::SerieTicketValida(bool parLlegeixRang)
 {
     const QString s = SerieTicket->text().trimmed().toUpper();
     if (s.size() != 1 || s < QLatin1String("A") || s > QLatin1String("U")) {
-        Finestra()->Missatge(TVQTPTA::T(56560).arg(QStringLiteral("U")), mtInformation);
+        Finestra()->Missatge(TextFrameTPT(56560).arg(QStringLiteral("U")), mtInformation);
         SerieTicket->setFocus();
         SerieTicket->selectAll();
         return false;
@@ -114,7 +114,7 @@ void TVQFrameTPTReimprimirTickets::Imprimeix()
 bool TVQFrameTPTReimprimirTickets::RebClickBotoDeTPT(tZ72BotoTPT* b)
 {
     TVQTPT& f = *Finestra();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = fUltimSenderPosicio.data();
     // Leaving the series field validates it.
     if (focus == SerieTicket && b != f.BotoSalir && b->parentWidget() != f.PanelNumeros && b != f.BotoINI &&
         !SerieTicketValida())
@@ -185,7 +185,7 @@ void TVQFrameTPTReimprimirTickets::PosaPosicio(QWidget* parSender)
 TVQFrameTPTMovimentsPendents::TVQFrameTPTMovimentsPendents(TVQTPT* parFinestra) : TVQFrameTPT(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPTMovimentsPendents"));
-    Titol->setText(TVQTPTA::T(56700));
+    Titol->setText(TextFrameTPT(56700));
     LCamarero = new QLabel(this);
     LCamarero->setObjectName(QStringLiteral("LCamarero"));
     QFont fc(QStringLiteral("Arial"));
@@ -195,7 +195,7 @@ TVQFrameTPTMovimentsPendents::TVQFrameTPTMovimentsPendents(TVQTPT* parFinestra) 
     ReixaPendents = new QTableWidget(this);
     ReixaPendents->setObjectName(QStringLiteral("ReixaPendents"));
     ReixaPendents->setColumnCount(6);
-    ReixaPendents->setHorizontalHeaderLabels({TVQTPTA::T(56252), TVQTPTA::T(56253), TVQTPTA::T(56254), {}, {}, {}});
+    ReixaPendents->setHorizontalHeaderLabels({TextFrameTPT(56252), TextFrameTPT(56253), TextFrameTPT(56254), {}, {}, {}});
     for (int c = 3; c < 6; ++c)
         ReixaPendents->setColumnHidden(c, true);
     ReixaPendents->setColumnWidth(0, 54);
@@ -209,7 +209,7 @@ TVQFrameTPTMovimentsPendents::TVQFrameTPTMovimentsPendents(TVQTPT* parFinestra) 
     ReixaPendents->setFocusPolicy(Qt::NoFocus);
     ReixaPendents->hide();
     connect(ReixaPendents, &QTableWidget::cellDoubleClicked, this, [this] { Accepta(); });
-    LSumes = new QLabel(TVQTPTA::T(56258), this);
+    LSumes = new QLabel(TextFrameTPT(56258), this);
     TSuma = new QLabel(this);
     TSuma->setObjectName(QStringLiteral("TSuma"));
     TSuma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -298,7 +298,7 @@ bool TVQFrameTPTMovimentsPendents::RebClickBotoDeTPT(tZ72BotoTPT* b)
 {
     TVQTPT& f = *Finestra();
     if (b == f.Boto2LinA) {
-        if (f.Missatge(TVQTPTA::T(56257), mtConfirmation, mbYes | mbNo) == mrYes)
+        if (f.Missatge(TextFrameTPT(56257), mtConfirmation, mbYes | mbNo) == mrYes)
             tVQTPC_DocumentsPendents::AlliberaTaulesReservadesSenseBloqueig();
         CarregaPendents();
         PosaPosicio(fUltimSenderPosicio);
