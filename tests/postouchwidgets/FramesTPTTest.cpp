@@ -231,23 +231,26 @@ TEST_P(FramesTPT, CustomerFrameValidatesNumbersAndNewCustomerIsCreatedAndPutOnTh
     EXPECT_EQ(c->NumClient->text(), "0");
     // Customer 0: no delivery note offered, the name can be typed, the phone cannot.
     EXPECT_EQ(c->TipusDocument->count(), 22);
+    const auto numero = [&](const char* n) {
+        c->NumClient->setFocus();
+        c->PosaPosicio(c->NumClient);
+        c->NumClient->setText(QString::fromLatin1(n));
+        QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    };
     c->NumClient->setFocus();
     c->PosaPosicio(c->NumClient);
     EXPECT_TRUE(c->NomClient->isEnabled());
     EXPECT_FALSE(c->TelefonClient->isEnabled());
 
     // Credit refused: message, the number comes back.
-    c->NumClient->setText("3");
-    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    numero("3");
     EXPECT_EQ(c->NumClient->text(), "0");
     EXPECT_EQ(fMissatges.size(), 1);
     // Unknown customer: refused, the field keeps the focus.
-    c->NumClient->setText("88");
-    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    numero("88");
     EXPECT_EQ(c->NumClient->text(), "88");
     // An invoice customer with tariff 4 and a phone: the general discount stays empty.
-    c->NumClient->setText("4");
-    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    numero("4");
     EXPECT_EQ(c->NomClient->text(), "BAR PEPE");
     EXPECT_TRUE(c->TipusDocument->currentText().startsWith("B"));
     EXPECT_TRUE(c->Dto->text().isEmpty());
@@ -259,7 +262,11 @@ TEST_P(FramesTPT, CustomerFrameValidatesNumbersAndNewCustomerIsCreatedAndPutOnTh
     Captura(&f, "tpt-frame-cliente.png");
 
     // New customer from the customer frame: the proposed number is taken meanwhile by another
-    // workstation; the frame moves to the next one and puts it on the bill.
+    // workstation; the frame moves to the next one and puts it on the bill. The button is
+    // offered in the foot.
+    EXPECT_FALSE(f.Boto2LinD->isEnabled());
+    c->BotoNIL->setFocus();
+    c->PosaPosicio(nullptr);
     QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
     auto* n = Frame<tVQFrameTPTClientNou>(f);
     ASSERT_TRUE(n);

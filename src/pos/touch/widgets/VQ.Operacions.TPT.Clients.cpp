@@ -217,7 +217,7 @@ bool tVQFrameTPTClient::ValidaNumClient(bool parMissatges)
     q.SetParam(QStringLiteral("p0"), numero);
     if (!q.Open() || q.Eof())
         return false;
-    if (q.Value(13).toInt() == -1) {
+    if (VariantAMoneda(q.Value(13)) == Money::fromInteger(-1)) {
         if (parMissatges)
             Missatge(TextFrameTPT(51076), mtInformation);
         NumClient->setText(fTextNumAlEntrar);
@@ -315,8 +315,7 @@ bool tVQFrameTPTClient::RebClickBotoDeTPT(tZ72BotoTPT* b)
             NumClient->selectAll();
             return true;
         }
-        PosaTipusDocument(tpt::TipusDocumentDeEntrada(TipusDocument->currentText()).Tipus, !TipusDocument->isEnabled(),
-                          tpt::TipusDocumentDeEntrada(TipusDocument->currentText()).Serie);
+        PosaPosicio(NumClient);
         for (QLineEdit* e : {TelefonClient, Dto, DtoPP})
             if (e->isEnabled()) {
                 e->setFocus();

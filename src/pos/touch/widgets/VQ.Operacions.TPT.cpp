@@ -205,7 +205,8 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.Dret50010 = Dret(50010);
     e.Dret50014 = Dret(50014);
     e.Dret51096 = Dret(51096);
-    e.Dret50015 = Dret(50015);
+    // The reprint button follows the reprint's own right, as on the keyboard window.
+    e.Dret50015 = Dret(51097);
     e.VendaMostrador = m.VendaMostrador;
     e.ReixaBuida = Reixa->EstaReixaBuida();
     e.ReixaNomesUnaFilaBuida = Reixa->rowCount() <= 1 && e.ReixaBuida;
