@@ -225,7 +225,11 @@ TEST_P(FramesTPT, CustomerFrameValidatesNumbersAndNewCustomerIsCreatedAndPutOnTh
     TVQTPT& f = Obre();
     ObreTaula(f, 5);
     ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
-    ASSERT_TRUE(tpt::ObraFrameProces(f, 51055));
+    f.ClickFetAArticle("A1");
+    f.PosaPosicio(epTPTBotons);
+    ASSERT_TRUE(f.Boto2LinA->isEnabled());
+    EXPECT_EQ(f.Boto2LinA->Tag, 51055);
+    QTest::mouseClick(f.Boto2LinA, Qt::LeftButton);
     auto* c = Frame<tVQFrameTPTClient>(f);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->NumClient->text(), "0");
