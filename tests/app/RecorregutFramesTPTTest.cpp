@@ -221,6 +221,9 @@ TEST_F(Journey, WaiterIdentifiedByCardServesATableThroughTheTouchFrames)
         }
         EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
         QApplication::processEvents();
+        // The reprinted ticket waits in the print queue (no ticket printer here): leave anyway.
+        if (TZ72MainF::OnTreballsCuaImpressio && TZ72MainF::OnTreballsCuaImpressio() > 0)
+            user.ExpectMessage(QStringLiteral("Si"));
         main.close();
     });
     EXPECT_EQ(Start(user), 0);

@@ -102,7 +102,7 @@ void TVQTPTPSWF::FormCreate()
                                                 : tvTPVTactilPSW,
                                             this);
     int alturaTeclat = 0;
-    if (tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia(); t && t->isVisible()) {
+    if (tZ72TeclatVirtualF* t = tZ72TeclatVirtualF::Instancia(); t && t->parentWidget() == this) {
         alturaTeclat = t->height();
         t->move((width() - t->width()) / 2, height() - t->height());
     }

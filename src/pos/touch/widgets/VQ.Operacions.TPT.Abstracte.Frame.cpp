@@ -188,7 +188,17 @@ void TVQFrameTPT::PosaTexteiEnabledAmbAccesABoto2Lin(int parBoto, int parTextId,
         return;
     tZ72Boto2LinTPT* b = botons[parBoto - 1];
     b->Tag = parTextId;
-    b->SetCaption2Lin(parTextId ? TextFrameTPT(parTextId) : QString());
+    QString text = parTextId ? TextFrameTPT(parTextId) : QString();
+    // Two lines: a text without its break is broken at the blank nearest its middle.
+    if (!text.contains(QLatin1Char('#'))) {
+        qsizetype millor = -1;
+        for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+            if (millor < 0 || qAbs(i - text.size() / 2) < qAbs(millor - text.size() / 2))
+                millor = i;
+        if (millor > 0)
+            text[millor] = QLatin1Char('#');
+    }
+    b->SetCaption2Lin(text);
     b->setEnabled(parEnabled);
     b->update();
 }

@@ -109,6 +109,8 @@ tVQFrameTPTClient::tVQFrameTPTClient(TVQTPT* parFinestra, bool parCarrega) : TVQ
     TipusDocument->setGeometry(106, 237, 247, 22);
     TipusDocument->setMaxVisibleItems(30);
     TipusDocument->setEditable(false);
+    lTipus->setBuddy(TipusDocument);
+    lIdioma->setBuddy(Idioma);
     setTabOrder(NumClient, Idioma);
     setTabOrder(Idioma, NomClient);
     setTabOrder(NomClient, DomiciliClient);
