@@ -221,7 +221,9 @@ TEST_F(Journey, WaiterIdentifiedByCardServesATableThroughTheTouchFrames)
         }
         EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
         QApplication::processEvents();
-        // The reprinted ticket waits in the print queue (no ticket printer here): leave anyway.
+        // The reprinted ticket goes to the print queue and fails (no ticket printer here): its
+        // message is awaited; a job still queued then is left behind.
+        WaitFor([] { return !TZ72MainF::OnTreballsCuaImpressio || TZ72MainF::OnTreballsCuaImpressio() == 0; }, 15000);
         if (TZ72MainF::OnTreballsCuaImpressio && TZ72MainF::OnTreballsCuaImpressio() > 0)
             user.ExpectMessage(QStringLiteral("Si"));
         main.close();
