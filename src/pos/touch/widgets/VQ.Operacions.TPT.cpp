@@ -1,5 +1,7 @@
 #include "VQ.Operacions.TPT.h"
 
+#include "VQ.Operacions.TPT.Abstracte.Frame.h"
+
 #include "VQ.Defs.Restaurant.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
@@ -583,8 +585,14 @@ void TVQTPT::TocaVenedor(int parCella)
         primer = PrimerPaginaAnterior(desc, primer, int(celles.size()));
     else if (c.Tipus == tCellaTPT::Entrada) {
         if (pagament) {
-            if (c.Index != IndexMedCobActiu)
+            if (c.Index != IndexMedCobActiu || FrameActiu())
                 SeleccionaMedioCobro(Llistes.MedCobCodi.value(c.Index));
+            if (TVQFrameTPT* f = FrameActiu()) {
+                for (TVQFrameTPT* g : LlistaFrames)
+                    if (g)
+                        g->PosaPosicio(g->fUltimSenderPosicio);
+                f->RebClickBotoDeTPT(PanelVendedores);
+            }
         } else {
             const int numero = Llistes.VenedorsCodi.value(c.Index).toInt();
             const bool pot = !HiHaDocument() || IndexVenedorActiu < 0 || Dades->VenedorCambrerEscollitPotRectificarAltres;
@@ -617,6 +625,10 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         bool& f;
         ~tAllibera() { f = false; }
     } allibera{fSemaforProcessant};
+    if (TVQFrameTPT* f = FrameActiu()) {
+        if (f->RebClickBotoDeTPT(parBoto))
+            return;
+    }
     if (parBoto == Boto2LinC)
         ActivarAplicarDescuento = false;
     if (parBoto == BotoAceptar)
@@ -888,6 +900,11 @@ void TVQTPT::AccioFIN()
         return;
     }
     try {
+        if (cobrar && ValorIni("I_PRG_IMPC") == QLatin1String("S")) {
+            // The amounts are asked: the payment frame takes over.
+            ObreCobrament();
+            return;
+        }
         if (cobrar) {
             // Quick payment: the whole total in cash, in the company's currency.
             m.PeuCalculaTotals();
@@ -1134,6 +1151,12 @@ void TVQTPT::AccioProces(int parTag)
     case 55408:
         Dades->CanviarPlatPrimersSegons();
         ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
+        return;
+    case 51096:
+        ObreCobrament();
+        return;
+    case 51083:
+        DivideixCompte();
         return;
     case 55409:
     case 55433:

@@ -41,6 +41,18 @@ public:
     // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
     static inline std::function<int()> OnMostraTaulesTactil;
 
+    // The frames shown over the document area, the top one last; the top one gets every button first.
+    QList<QPointer<TVQFrameTPT>> LlistaFrames;
+    TVQFrameTPT* FrameActiu() const;
+    void ObraFrame(TVQFrameTPT* parFrame, QWidget* parArea = nullptr);
+    void TancaFrame();
+    void SeleccionaMedioCobroEuro();
+    // The payment frame over the open document; the split bill of its table.
+    void ObreCobrament();
+    void DivideixCompte();
+    // Runs the split window on the options in place of showing it (tests). Unset: shown modally.
+    static inline std::function<void(tZ72Opcions&)> OnDivideixCompte;
+
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
     bool fSemaforProcessant = false;
