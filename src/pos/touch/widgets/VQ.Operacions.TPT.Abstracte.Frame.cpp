@@ -131,7 +131,7 @@ bool TVQFrameTPT::RebClickBotoDeTPT(QWidget* parBoto)
             return true;
         }
         const QString t = b->text().left(1);
-        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QKeyEvent k(QEvent::KeyPress, t.isEmpty() ? 0 : int(t.at(0).toUpper().unicode()), Qt::NoModifier, t);
         QCoreApplication::sendEvent(edit, &k);
         return true;
     }

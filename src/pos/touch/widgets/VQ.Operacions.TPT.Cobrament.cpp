@@ -3,6 +3,7 @@
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.TPV.Calaix.h"
@@ -13,10 +14,30 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 
+QString TVQFrameTPTCobrament::Texte(int parId)
+{
+    static const QHash<int, const char*> reserva = {
+        {56300, "Cobro"},
+        {56301, "Importe Total"},
+        {56302, "Importe Cobrado 1"},
+        {56303, "Importe Cobrado 2"},
+        {56304, "A Devolver"},
+        {56307, "Redondeo"},
+        {56308, "Pendiente"},
+        {56311, "Falta"},
+        {56323, "El importe cobrado no cubre el total."},
+        {56330, "El cobro está hecho pero el documento no se ha podido contabilizar: %1"},
+        {56331, "Autorización de la tarjeta: %1"},
+        {56332, "Vuelva a aceptar para reintentarlo: no se cobrará de nuevo."},
+        {56333, "El cobro está registrado, pero no se ha podido imprimir."},
+    };
+    return TextIdiomaOReserva(parId, QString::fromUtf8(reserva.value(parId, "")));
+}
+
 namespace {
 QString T(int parId)
 {
-    return TVQTPTA::T(parId);
+    return TVQFrameTPTCobrament::Texte(parId);
 }
 }  // namespace
 

@@ -21,6 +21,8 @@ public:
     QLineEdit *ImportCobrat1 = nullptr, *ImportCobrat2 = nullptr;
     QLabel *TotalCobratEuros = nullptr, *LCanvi = nullptr, *Canvi = nullptr;
 
+    // The frame's texts by id, with its own words where the catalogue has none.
+    static QString Texte(int parId);
     tpt::tCobramentTPT& Calcul() { return *fCalcul; }
     bool fNoTenirEnComptaFinsRETURN = false;
     bool CancelarActivat() const;

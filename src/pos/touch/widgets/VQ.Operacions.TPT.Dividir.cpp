@@ -134,9 +134,9 @@ void TVQTPDFTF::RefrescaBotonsTPT(tEsquerraDreta s)
     const tVQDividirBotons& e = DadesDiv().Botons[size_t(s)];
     if (Cobrant(s)) {
         const TVQTPT* t = fFrame->Finestra;
-        b.A->SetCaption2Lin(TVQTPTA::T(56307));
+        b.A->SetCaption2Lin(TVQFrameTPTCobrament::Texte(56307));
         b.A->setEnabled(t->Boto2LinA->isEnabled());
-        b.B->SetCaption2Lin(TVQTPTA::T(56308));
+        b.B->SetCaption2Lin(TVQFrameTPTCobrament::Texte(56308));
         b.B->setEnabled(t->Boto2LinB->isEnabled());
         b.B->show();
         b.INI->setEnabled(t->BotoINI->Tag2 == tTPT_Inici);

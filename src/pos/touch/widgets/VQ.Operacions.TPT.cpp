@@ -1221,6 +1221,10 @@ bool TVQTPT::AplicaDescompte()
 
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // While a frame is open its fields take the keys; only the bottom buttons' keys stay.
+    if (FrameActiu() && Key != Qt::Key_Escape && Key != Qt::Key_Up && Key != Qt::Key_Down && Key != Qt::Key_Home &&
+        Key != Qt::Key_End)
+        return;
     // A scanner types its code and Enter while a document is shown.
     if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
