@@ -74,11 +74,11 @@ TVQFrameTPTCobrament::TVQFrameTPTCobrament(TVQTPT* parFinestra) : TVQFrameTPT(pa
     LTotal = label("LTotal", T(56301), QRect(230, 86, 110, 22));
     TotalEuros = descripcio("TotalEuros", QString(), QRect(347, 84, 111, 24));
     LMonedaTotal = label("LMonedaTotal", QStringLiteral("EUROS"), QRect(347, 60, 111, 20), Qt::AlignRight | Qt::AlignVCenter);
-    LImportCobrat1 = label("LImportCobrat1", T(56302), QRect(16, 119, 106, 22));
+    LImportCobrat1 = label("LImportCobrat1", T(56302), QRect(0, 119, 120, 22), Qt::AlignRight | Qt::AlignVCenter);
     ImportCobrat1 = edit("ImportCobrat1", QRect(124, 117, 111, 24));
     LMonedaCobrat1 = label("LMonedaCobrat1", QString(), QRect(238, 119, 60, 22));
     ImportCobrat1Euros = descripcio("ImportCobrat1Euros", QStringLiteral("0,00"), QRect(347, 117, 111, 24));
-    LImportCobrat2 = label("LImportCobrat2", T(56303), QRect(16, 144, 106, 22));
+    LImportCobrat2 = label("LImportCobrat2", T(56303), QRect(0, 144, 120, 22), Qt::AlignRight | Qt::AlignVCenter);
     ImportCobrat2 = edit("ImportCobrat2", QRect(124, 142, 111, 24));
     LMonedaCobrat2 = label("LMonedaCobrat2", QString(), QRect(238, 144, 60, 22));
     ImportCobrat2Euros = descripcio("ImportCobrat2Euros", QStringLiteral("0,00"), QRect(347, 142, 111, 24));

@@ -900,8 +900,8 @@ void TVQTPT::AccioFIN()
         return;
     }
     try {
-        if (cobrar && ValorIni("I_PRG_IMPC") == QLatin1String("S")) {
-            // The amounts are asked: the payment frame takes over.
+        if (cobrar && m.DadesEmpresa.TipusOperacio == etdTPV_Ticket && ValorIni("I_PRG_IMPC") == QLatin1String("S")) {
+            // A ticket whose amounts are asked: the payment frame takes over.
             ObreCobrament();
             return;
         }
