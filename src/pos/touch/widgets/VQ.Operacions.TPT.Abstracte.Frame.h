@@ -36,6 +36,9 @@ public:
 
     // Every button touched on the window while the frame is on top; true when handled.
     virtual bool RebClickBotoDeTPT(tZ72BotoTPT* parBoto);
+    // An entry of the window's payment-method panel was touched (that method is already the
+    // selected one); true when handled.
+    virtual bool RebClickMitjaCobramentDeTPT() { return false; }
     // A field of the frame got the focus.
     virtual void OnEnterWinControls(QWidget* parSender);
     // Sets the window's buttons for that field (none: the foot). Descendants call the base first.

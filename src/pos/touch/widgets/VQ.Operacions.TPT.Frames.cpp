@@ -18,14 +18,17 @@ TVQFrameTPT* TVQTPT::FrameActiu() const
     return nullptr;
 }
 
-void TVQTPT::ObraFrame(TVQFrameTPT* parFrame)
+void TVQTPT::ObraFrame(TVQFrameTPT* parFrame, QWidget* parArea)
 {
     QWidget* focus = QApplication::focusWidget();
     // Without the keyboard focus (another window active), the field the top frame is on.
     if (TVQFrameTPT* sota = FrameActiu(); sota && (!focus || !sota->isAncestorOf(focus)))
         focus = sota->fUltimSenderPosicio ? sota->fUltimSenderPosicio.data() : sota->BotoNIL;
     TancaEditor();
-    parFrame->setGeometry(PanelDetalleCentratge->rect());
+    QWidget* area = parArea ? parArea : PanelDetalleCentratge;
+    if (parFrame->parentWidget() != area)
+        parFrame->setParent(area);
+    parFrame->setGeometry(area->rect());
     parFrame->BotoNIL->setFocusPolicy(Qt::StrongFocus);
     parFrame->EstatTeclatVirtualAlEntrar = tZ72TeclatVirtualF::UltimAspecteMostrat();
     parFrame->EstatMostrantMitjansCobramentAlEntrar = MostrantMitjansCobrament();

@@ -3,6 +3,7 @@
 #include "VQ.Defs.Restaurant.h"
 #include "VQ.Operacions.TPT.Abstracte.Frame.h"
 #include "VQ.Operacions.TPT.Accions.Frames.h"
+#include "VQ.Operacions.TPT.Cobrament.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
@@ -587,8 +588,14 @@ void TVQTPT::TocaVenedor(int parCella)
         primer = PrimerPaginaAnterior(desc, primer, int(celles.size()));
     else if (c.Tipus == tCellaTPT::Entrada) {
         if (pagament) {
-            if (c.Index != IndexMedCobActiu)
+            if (c.Index != IndexMedCobActiu || FrameActiu())
                 SeleccionaMedioCobro(Llistes.MedCobCodi.value(c.Index));
+            if (TVQFrameTPT* f = FrameActiu()) {
+                for (TVQFrameTPT* g : LlistaFrames)
+                    if (g)
+                        g->PosaPosicio(g->fUltimSenderPosicio);
+                f->RebClickMitjaCobramentDeTPT();
+            }
         } else if (MostrantFinestraPSW) {
             // The key dialog: the waiter is only picked; his key makes him the current one.
             IndexVenedorActiu = c.Index;
@@ -904,6 +911,11 @@ void TVQTPT::AccioFIN()
         return;
     }
     try {
+        if (cobrar && m.DadesEmpresa.TipusOperacio == etdTPV_Ticket && ValorIni("I_PRG_IMPC") == QLatin1String("S")) {
+            // A ticket whose amounts are asked: the payment frame takes over.
+            ObreCobrament();
+            return;
+        }
         if (cobrar) {
             // Quick payment: the whole total in cash, in the company's currency.
             m.PeuCalculaTotals();
@@ -1151,6 +1163,12 @@ void TVQTPT::AccioProces(int parTag)
         Dades->CanviarPlatPrimersSegons();
         ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
         return;
+    case 51096:
+        ObreCobrament();
+        return;
+    case 51083:
+        DivideixCompte();
+        return;
     case 55409:
     case 55433:
         TancaEditor();
@@ -1216,16 +1234,21 @@ bool TVQTPT::AplicaDescompte()
 
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    // With a frame on top its fields take the keys; Esc and F3 stand for its buttons.
+    // With a frame on top its fields take the keys; Esc and F3 stand for its buttons. The payment
+    // frame keeps the arrows, Home and End for the bottom buttons.
     if (FrameActiu()) {
         if (Key == Qt::Key_Escape && BotoSalir->isEnabled()) {
             Key = 0;
             BotoClick(BotoSalir);
+            return;
         } else if (Key == Qt::Key_F3 && BotoBuscar->isEnabled()) {
             Key = 0;
             BotoClick(BotoBuscar);
+            return;
         }
-        return;
+        if (!qobject_cast<TVQFrameTPTCobrament*>(FrameActiu()) ||
+            (Key != Qt::Key_Up && Key != Qt::Key_Down && Key != Qt::Key_Home && Key != Qt::Key_End))
+            return;
     }
     // A scanner types its code and Enter while a document is shown.
     if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
