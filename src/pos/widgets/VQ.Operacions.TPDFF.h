@@ -68,12 +68,13 @@ public:
 protected:
     void FormCreate() override;
     void resizeEvent(QResizeEvent* e) override;
+    // The touch split window puts its own buttons in place of the keyboard ones.
+    virtual void AssignaControlsADividir();
+    virtual void MostraCostat(tEsquerraDreta s);
+    virtual void SituaPanellsReixeta();
 
 private:
-    void AssignaControlsADividir();
     void CreaCostat(tEsquerraDreta s);
-    void MostraCostat(tEsquerraDreta s);
-    void SituaPanellsReixeta();
     void MatriuCellSelect(tEsquerraDreta s);
     void AcceptaSiCal();
     int Cobra(tEsquerraDreta s);

@@ -4,6 +4,9 @@
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Taules.Emmagatzematge.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Dlg.h"
 
@@ -334,6 +337,22 @@ void TVQTAEXEFTPT::EscullTaula(int parTaula)
 {
     if (parTaula <= 0)
         return;
+    // Waiters who identify by key give it before the map hands the table over: the table's
+    // waiter is offered on the panel, and the map stays open unless a key is accepted.
+    TVQTPT* tpt = TVQTPT::Actiu();
+    if (tpt && tpt->CalMostrarFinestraPSW && !tpt->HiHaDocument() && !tpt->fCambrerIdentificat) {
+        dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                     QStringLiteral("SELECT V_VEN_CAM FROM KDTPV WHERE (V_MESA=:pV_MESA)"));
+        q.SetParam(QStringLiteral("pV_MESA"), parTaula);
+        if (q.Open() && !q.Eof()) {
+            const qsizetype k = tpt->Llistes.VenedorsCodi.indexOf(QString::number(q.Value(0).toInt()), 1);
+            if (k > 0 && k < tpt->Llistes.VenedorsCodi.size() - 1)
+                tpt->IndexVenedorActiu = int(k);
+        }
+        q.Close();
+        if (!tpt->DemanaClauCambrer())
+            return;
+    }
     TaulaEscollida = parTaula;
     accept();
 }

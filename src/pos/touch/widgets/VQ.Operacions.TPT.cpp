@@ -1,6 +1,9 @@
 #include "VQ.Operacions.TPT.h"
 
 #include "VQ.Defs.Restaurant.h"
+#include "VQ.Operacions.TPT.Abstracte.Frame.h"
+#include "VQ.Operacions.TPT.Accions.Frames.h"
+#include "VQ.Operacions.TPT.Cobrament.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
@@ -203,7 +206,8 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.Dret50010 = Dret(50010);
     e.Dret50014 = Dret(50014);
     e.Dret51096 = Dret(51096);
-    e.Dret50015 = Dret(50015);
+    // The reprint button follows the reprint's own right, as on the keyboard window.
+    e.Dret50015 = Dret(51097);
     e.VendaMostrador = m.VendaMostrador;
     e.ReixaBuida = Reixa->EstaReixaBuida();
     e.ReixaNomesUnaFilaBuida = Reixa->rowCount() <= 1 && e.ReixaBuida;
@@ -317,6 +321,7 @@ void TVQTPT::PosaTotEnBlanc()
         Missatge(QString::fromUtf8(e.what()), mtError);
     }
     fBloquejatAltraUsuariIContinuar = false;
+    fCambrerIdentificat = false;
     Dades->CancelaEstatBarreja();
     Dades->PosaTotEnBlanc();
     Dades->SerFEstat(eTPC_Buit);
@@ -583,8 +588,17 @@ void TVQTPT::TocaVenedor(int parCella)
         primer = PrimerPaginaAnterior(desc, primer, int(celles.size()));
     else if (c.Tipus == tCellaTPT::Entrada) {
         if (pagament) {
-            if (c.Index != IndexMedCobActiu)
+            if (c.Index != IndexMedCobActiu || FrameActiu())
                 SeleccionaMedioCobro(Llistes.MedCobCodi.value(c.Index));
+            if (TVQFrameTPT* f = FrameActiu()) {
+                for (TVQFrameTPT* g : LlistaFrames)
+                    if (g)
+                        g->PosaPosicio(g->fUltimSenderPosicio);
+                f->RebClickMitjaCobramentDeTPT();
+            }
+        } else if (MostrantFinestraPSW) {
+            // The key dialog: the waiter is only picked; his key makes him the current one.
+            IndexVenedorActiu = c.Index;
         } else {
             const int numero = Llistes.VenedorsCodi.value(c.Index).toInt();
             const bool pot = !HiHaDocument() || IndexVenedorActiu < 0 || Dades->VenedorCambrerEscollitPotRectificarAltres;
@@ -617,6 +631,11 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         bool& f;
         ~tAllibera() { f = false; }
     } allibera{fSemaforProcessant};
+    // A frame on top takes every button first.
+    if (TVQFrameTPT* frame = FrameActiu()) {
+        frame->RebClickBotoDeTPT(parBoto);
+        return;
+    }
     if (parBoto == Boto2LinC)
         ActivarAplicarDescuento = false;
     if (parBoto == BotoAceptar)
@@ -636,7 +655,9 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
             EditNumeroTaula->setText(QString::number(taula));
             ValidaTaula();
         }
-    } else if (parBoto == BotoBuscar)
+    } else if (parBoto == BotoBuscar && tpt::ObraFrameCerca(*this))
+        fBufferCodi.clear();
+    else if (parBoto == BotoBuscar)
         Missatge(T(55461) + QStringLiteral(": búsqueda no disponible todavía"), mtInformation);
     else if (parBoto->parentWidget() == PanelNumeros)
         TeclaNumerica(parBoto);
@@ -696,6 +717,8 @@ bool TVQTPT::ValidaTaula()
         return false;
     }
     const int taula = TextAEnter(text);
+    if (!DemanaClauCambrer())
+        return false;
     const int venedor = Dades->VenedorCambrerEscollit;
     if (venedor < 0) {
         Missatge(QStringLiteral("Elija primero el camarero."));
@@ -888,6 +911,11 @@ void TVQTPT::AccioFIN()
         return;
     }
     try {
+        if (cobrar && m.DadesEmpresa.TipusOperacio == etdTPV_Ticket && ValorIni("I_PRG_IMPC") == QLatin1String("S")) {
+            // A ticket whose amounts are asked: the payment frame takes over.
+            ObreCobrament();
+            return;
+        }
         if (cobrar) {
             // Quick payment: the whole total in cash, in the company's currency.
             m.PeuCalculaTotals();
@@ -1135,6 +1163,12 @@ void TVQTPT::AccioProces(int parTag)
         Dades->CanviarPlatPrimersSegons();
         ActualitzaPrimersiSegonsPlats(Reixa->currentRow());
         return;
+    case 51096:
+        ObreCobrament();
+        return;
+    case 51083:
+        DivideixCompte();
+        return;
     case 55409:
     case 55433:
         TancaEditor();
@@ -1144,6 +1178,8 @@ void TVQTPT::AccioProces(int parTag)
         PosaPosicio(fPosicio);
         return;
     default:
+        if (tpt::ObraFrameProces(*this, parTag))
+            return;
         Missatge(QStringLiteral("%1: no disponible todavía.").arg(T(parTag).replace(QLatin1Char('#'), QLatin1Char(' '))),
                  mtInformation);
     }
@@ -1198,6 +1234,22 @@ bool TVQTPT::AplicaDescompte()
 
 void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // With a frame on top its fields take the keys; Esc and F3 stand for its buttons. The payment
+    // frame keeps the arrows, Home and End for the bottom buttons.
+    if (FrameActiu()) {
+        if (Key == Qt::Key_Escape && BotoSalir->isEnabled()) {
+            Key = 0;
+            BotoClick(BotoSalir);
+            return;
+        } else if (Key == Qt::Key_F3 && BotoBuscar->isEnabled()) {
+            Key = 0;
+            BotoClick(BotoBuscar);
+            return;
+        }
+        if (!qobject_cast<TVQFrameTPTCobrament*>(FrameActiu()) ||
+            (Key != Qt::Key_Up && Key != Qt::Key_Down && Key != Qt::Key_Home && Key != Qt::Key_End))
+            return;
+    }
     // A scanner types its code and Enter while a document is shown.
     if ((HiHaDocument() || Dades->VendaMostrador) && (fPosicio == epTPTReixa || fPosicio == epTPTBotons)) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {

@@ -41,6 +41,26 @@ public:
     // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
     static inline std::function<int()> OnMostraTaulesTactil;
 
+    // Frames laid over the document area (customer, searches, reprint, payment...), the top one last.
+    QList<QPointer<TVQFrameTPT>> LlistaFrames;
+    // Shown over the document area, or over parArea when given (the split bill's side).
+    void ObraFrame(TVQFrameTPT* parFrame, QWidget* parArea = nullptr);
+    void TancaFrame();
+    TVQFrameTPT* FrameActiu() const;
+    // The waiter gave his key for the next table (waiters identify by key); cleared with the window.
+    bool fCambrerIdentificat = false;
+    // Asks the waiter key when waiters identify by key and none was given for this table; false
+    // when the waiter gave none.
+    bool DemanaClauCambrer();
+    // The code a scanner has typed so far on the lines (the article search starts from it).
+    QString BufferCodi() const { return fBufferCodi; }
+    void SeleccionaMedioCobroEuro();
+    // The payment frame over the open document; the split bill of its table.
+    void ObreCobrament();
+    void DivideixCompte();
+    // Runs the split window on the options in place of showing it (tests). Unset: shown modally.
+    static inline std::function<void(tZ72Opcions&)> OnDivideixCompte;
+
     tTPTPosicio fPosicio = epTPT_QUORVANumeroTaula;
     bool fNoRefrescarBoton2Lin = false;
     bool fSemaforProcessant = false;
