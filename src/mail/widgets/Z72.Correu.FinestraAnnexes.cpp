@@ -45,10 +45,16 @@ QString T(int id, const char* reserva)
     return TextIdiomaOReserva(id, QString::fromUtf8(reserva));
 }
 
-// The shown texts of a button: the "&" marks the accelerator.
+// A text that a title or a name follows: it ends in one blank.
+QString TP(int id, const char* reserva)
+{
+    return T(id, reserva).trimmed() + QLatin1Char(' ');
+}
+
+// The shown texts of a button: the "&" marks the accelerator, a "#" breaks the line.
 QPushButton* Boto(QWidget* pare, const QString& nom, const QString& text)
 {
-    auto* b = new QPushButton(text, pare);
+    auto* b = new QPushButton(QString(text).replace(QLatin1Char('#'), QLatin1Char('\n')), pare);
     b->setObjectName(nom);
     b->setAutoDefault(false);
     return b;
@@ -63,10 +69,12 @@ QString TitolDeTaula(tZ72DadesDeThread& ctx, const QString& nomTaula)
     return t.TitolFitxeriCamps ? TextIdiomaOReserva(t.TitolFitxeriCamps, nomTaula) : nomTaula;
 }
 
-QGroupBox* GrupLocalitzacio(QWidget* pare, QRadioButton*& compartida, QRadioButton*& empresa)
+QGroupBox* GrupLocalitzacio(QWidget* pare, const QString& titol, const QString& nomGrup, QRadioButton*& compartida,
+                            QRadioButton*& empresa)
 {
-    auto* g = new QGroupBox(T(5254, "Localización"), pare);
+    auto* g = new QGroupBox(titol, pare);
     g->setObjectName(QStringLiteral("Localitzacio"));
+    g->setAccessibleName(nomGrup);
     compartida = new QRadioButton(T(5257, "&Compartida con todas las Empresas"), g);
     compartida->setObjectName(QStringLiteral("Compartida"));
     empresa = new QRadioButton(T(5258, "&Sólo para esta Empresa"), g);
@@ -87,13 +95,13 @@ TZ72FinestraAnnexesPropietats::TZ72FinestraAnnexesPropietats(QWidget* parPare, c
     : QDialog(parPare), fImatgeFitxa(parImatgeFitxa)
 {
     setObjectName(QStringLiteral("Z72FinestraAnnexesPropietats"));
-    setWindowTitle(T(5255, "Propiedades del Documento Anexo: ") + parTitolTaula);
+    setWindowTitle(TP(5255, "Propiedades del Documento Anexo:") + parTitolTaula);
     auto* l = new QVBoxLayout(this);
     auto* titol = new QLabel(T(5250, "Propiedades del Documento Anexo"), this);
     titol->setObjectName(QStringLiteral("Titol"));
     l->addWidget(titol);
     auto* fila = new QHBoxLayout;
-    auto* lNom = new QLabel(T(5251, "Nombre"), this);
+    auto* lNom = new QLabel(T(5251, "&Nombre"), this);
     EditNom = new QLineEdit(this);
     EditNom->setObjectName(QStringLiteral("Nom"));
     EditNom->setMaxLength(70);
@@ -102,7 +110,7 @@ TZ72FinestraAnnexesPropietats::TZ72FinestraAnnexesPropietats(QWidget* parPare, c
     fila->addWidget(EditNom, 1);
     l->addLayout(fila);
     auto* fila2 = new QHBoxLayout;
-    auto* lData = new QLabel(T(5253, "Fecha"), this);
+    auto* lData = new QLabel(T(5253, "&Fecha"), this);
     EditData = new QDateTimeEdit(QDateTime::currentDateTime(), this);
     EditData->setObjectName(QStringLiteral("Data"));
     EditData->setDisplayFormat(QStringLiteral("dd/MM/yy"));
@@ -112,11 +120,11 @@ TZ72FinestraAnnexesPropietats::TZ72FinestraAnnexesPropietats(QWidget* parPare, c
     fila2->addWidget(EditData);
     fila2->addStretch(1);
     l->addLayout(fila2);
-    QGroupBox* g = GrupLocalitzacio(this, Compartida, NomesEmpresa);
+    QGroupBox* g = GrupLocalitzacio(this, T(5252, "&Localización"), T(5254, "Localización"), Compartida, NomesEmpresa);
     l->addWidget(g);
     auto* botons = new QDialogButtonBox(this);
-    auto* ok = Boto(this, QStringLiteral("BotoINT"), T(5259, "Aceptar"));
-    auto* cancel = Boto(this, QStringLiteral("BotoESC"), T(5260, "Cancelar"));
+    auto* ok = Boto(this, QStringLiteral("BotoINT"), T(104, "Aceptar"));
+    auto* cancel = Boto(this, QStringLiteral("BotoESC"), T(105, "Cancelar"));
     botons->addButton(ok, QDialogButtonBox::AcceptRole);
     botons->addButton(cancel, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
@@ -182,7 +190,7 @@ TZ72FinestraAnnexesColorFixe::TZ72FinestraAnnexesColorFixe(QWidget* parPare, con
     : QDialog(parPare), fCodi(parCodi), fColorFons(parFons), fColorTexte(parTexte)
 {
     setObjectName(QStringLiteral("Z72FinestraAnnexesColorFixe"));
-    setWindowTitle(T(5285, "Color fijo: ") + parTitolTaula);
+    setWindowTitle(TP(5285, "Color fijo:") + parTitolTaula);
     auto* l = new QVBoxLayout(this);
     auto* titol = new QLabel(T(5280, "Configuración del Color Fijo"), this);
     l->addWidget(titol);
@@ -192,21 +200,21 @@ TZ72FinestraAnnexesColorFixe::TZ72FinestraAnnexesColorFixe(QWidget* parPare, con
     Preview->setFixedSize(120, 60);
     fila->addWidget(Preview);
     auto* columna = new QVBoxLayout;
-    auto* fons = Boto(this, QStringLiteral("Boto2LinA"), T(5283, "Color del &Fondo"));
-    auto* texte = Boto(this, QStringLiteral("Boto2LinB"), T(5284, "Color del &Texto"));
+    auto* fons = Boto(this, QStringLiteral("Boto2LinA"), T(5283, "Color del#&Fondo"));
+    auto* texte = Boto(this, QStringLiteral("Boto2LinB"), T(5284, "Color del#&Texto"));
     connect(fons, &QPushButton::clicked, this, [this] { TriaColor(true); });
     connect(texte, &QPushButton::clicked, this, [this] { TriaColor(false); });
     columna->addWidget(fons);
     columna->addWidget(texte);
     fila->addLayout(columna);
     l->addLayout(fila);
-    QGroupBox* g = GrupLocalitzacio(this, Compartida, NomesEmpresa);
+    QGroupBox* g = GrupLocalitzacio(this, T(5281, "&Localización"), T(5282, "Localización"), Compartida, NomesEmpresa);
     g->setEnabled(parActivarLocalitzacio);
     (parCompartida ? Compartida : NomesEmpresa)->setChecked(true);
     l->addWidget(g);
     auto* botons = new QDialogButtonBox(this);
-    auto* ok = Boto(this, QStringLiteral("BotoINT"), T(5259, "Aceptar"));
-    auto* cancel = Boto(this, QStringLiteral("BotoESC"), T(5260, "Cancelar"));
+    auto* ok = Boto(this, QStringLiteral("BotoINT"), T(104, "Aceptar"));
+    auto* cancel = Boto(this, QStringLiteral("BotoESC"), T(105, "Cancelar"));
     botons->addButton(ok, QDialogButtonBox::AcceptRole);
     botons->addButton(cancel, QDialogButtonBox::RejectRole);
     connect(botons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -266,7 +274,7 @@ tZ72FinestraAnnexes::tZ72FinestraAnnexes(QWidget* parPare, tZ72DadesDeThread& pa
 {
     setObjectName(QStringLiteral("Z72FinestraAnnexes"));
     fTitolTaula = TitolDeTaula(fContext, fNomTaula);
-    setWindowTitle(T(5205, "Anexos: ") + (fTitolTaula.isEmpty() ? fNomTaula : fTitolTaula) + QStringLiteral(" ") +
+    setWindowTitle(TP(5205, "Anexos:") + (fTitolTaula.isEmpty() ? fNomTaula : fTitolTaula) + QStringLiteral(" ") +
                    fCodi.trimmed());
     auto* l = new QVBoxLayout(this);
     auto* titol = new QLabel(fAdmetImatges ? T(5200, "Imagen y Documentos Anexos") : T(5214, "Documentos Anexos"), this);
@@ -297,11 +305,12 @@ tZ72FinestraAnnexes::tZ72FinestraAnnexes(QWidget* parPare, tZ72DadesDeThread& pa
     l->addWidget(Reixa, 1);
 
     auto* barra = new QHBoxLayout;
-    BotoImatgeFitxa = Boto(this, QStringLiteral("Boto2LinA"), T(5204, "Usar Imagen en &Ficha"));
-    BotoPropietats = Boto(this, QStringLiteral("Boto2LinB"), T(5210, "&Propiedades Anexo"));
-    BotoColorFixe = Boto(this, QStringLiteral("Boto2LinC"), T(5230, "Usar &Color Fijo en Ficha"));
+    BotoImatgeFitxa = Boto(this, QStringLiteral("Boto2LinA"), T(5204, "Usar Imagen#en Ficha"));
+    BotoPropietats = Boto(this, QStringLiteral("Boto2LinB"), T(5210, "Propiedades#Anexo"));
+    BotoColorFixe = Boto(this, QStringLiteral("Boto2LinC"), T(5230, "Usar Color#Fijo en Ficha"));
     BotoExportar = Boto(this, QStringLiteral("BotoF4"), T(5217, "E&xportar"));
-    BotoNou = Boto(this, QStringLiteral("BotoINS"), T(5215, "&Nuevo"));
+    BotoNou = Boto(this, QStringLiteral("BotoINS"), T(5220, "&Nuevo"));
+    BotoNou->setToolTip(T(5215, "Nuevo Anexo"));
     BotoSuprimir = Boto(this, QStringLiteral("BotoSUP"), T(5222, "&Suprimir"));
     BotoObrir = Boto(this, QStringLiteral("BotoINT"), T(5216, "&Abrir"));
     BotoTancar = Boto(this, QStringLiteral("BotoESC"), T(5218, "Cerrar"));
@@ -467,9 +476,9 @@ void tZ72FinestraAnnexes::RefrescaBotons()
     for (int i = 0; i < Reixa->rowCount(); ++i)
         hiHaColor = hiHaColor || EsFilaColor(i);
     BotoImatgeFitxa->setEnabled(fPotModificar && real && !color && fEsImatge(Cella(fila, ColExtensio)));
-    BotoImatgeFitxa->setText(Cella(fila, ColFitxa) == QLatin1String("*") && !color
-                                 ? T(5219, "Quitar Imagen de &Ficha")
-                                 : T(5204, "Usar Imagen en &Ficha"));
+    BotoImatgeFitxa->setText((Cella(fila, ColFitxa) == QLatin1String("*") && !color ? T(5219, "Quitar Imagen#de Ficha")
+                                                                                     : T(5204, "Usar Imagen#en Ficha"))
+                                 .replace(QLatin1Char('#'), QLatin1Char('\n')));
     BotoPropietats->setEnabled(real && !color);
     BotoColorFixe->setEnabled(fPotModificar && (color || !hiHaColor));
     BotoExportar->setEnabled(real && !color);
@@ -488,7 +497,7 @@ void tZ72FinestraAnnexes::BotoINSClick()
 {
     if (!fPotModificar)
         return;
-    QFileDialog d(this, T(5215, "Nuevo anexo"));
+    QFileDialog d(this, T(5215, "Nuevo Anexo"));
     d.setObjectName(QStringLiteral("DialegFitxerAnnex"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::ExistingFile);
@@ -615,7 +624,7 @@ void tZ72FinestraAnnexes::BotoF4Click()
     if (!EsFilaReal(fila) || EsFilaColor(fila))
         return;
     const QString extensio = Cella(fila, ColExtensio);
-    QFileDialog d(this, T(5217, "Exportar"));
+    QFileDialog d(this, T(5217, "E&xportar").remove(QLatin1Char('&')));
     d.setObjectName(QStringLiteral("DialegExportaAnnex"));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(QFileDialog::AcceptSave);
@@ -632,7 +641,7 @@ void tZ72FinestraAnnexes::BotoF4Click()
             desti += QLatin1Char('.') + extensio;
         QSaveFile f(desti);
         if (!f.open(QIODevice::WriteOnly)) {
-            Avisa(T(5211, "No se puede crear el fichero ") + QFileInfo(desti).fileName());
+            Avisa(TP(5211, "No se puede crear el fichero") + QFileInfo(desti).fileName());
             continue;
         }
         QString error;
@@ -642,7 +651,7 @@ void tZ72FinestraAnnexes::BotoF4Click()
             return;
         }
         if (!f.commit())
-            Avisa(T(5211, "No se puede crear el fichero ") + QFileInfo(desti).fileName());
+            Avisa(TP(5211, "No se puede crear el fichero") + QFileInfo(desti).fileName());
         return;
     }
 }
@@ -891,8 +900,8 @@ int TriaCertificat(const QString& parTitol, const QStringList& parNoms)
     fila->addWidget(combo, 1);
     l->addLayout(fila);
     auto* botons = new QDialogButtonBox(&d);
-    auto* ok = Boto(&d, QStringLiteral("BotoINT"), T(5259, "Aceptar"));
-    auto* cancel = Boto(&d, QStringLiteral("BotoESC"), T(5260, "Cancelar"));
+    auto* ok = Boto(&d, QStringLiteral("BotoINT"), T(104, "Aceptar"));
+    auto* cancel = Boto(&d, QStringLiteral("BotoESC"), T(105, "Cancelar"));
     ok->setDefault(true);
     botons->addButton(ok, QDialogButtonBox::AcceptRole);
     botons->addButton(cancel, QDialogButtonBox::RejectRole);
