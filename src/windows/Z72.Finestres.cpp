@@ -524,8 +524,12 @@ void MantenirDinsPantalla(QWidget* parFinestra)
     // A window larger than the screen is narrowed to it where it can be (its contents scroll).
     if (marc.width() > area.width() || marc.height() > area.height()) {
         const QSize vora = marc.size() - parFinestra->size();
-        parFinestra->resize(qMin(parFinestra->width(), area.width() - vora.width()),
-                            qMin(parFinestra->height(), area.height() - vora.height()));
+        const QSize maxim(area.width() - vora.width(), area.height() - vora.height());
+        // A minimum size beyond the screen would keep the window from narrowing: it gives way.
+        const QSize minim = parFinestra->minimumSize();
+        if (minim.width() > maxim.width() || minim.height() > maxim.height())
+            parFinestra->setMinimumSize(qMin(minim.width(), maxim.width()), qMin(minim.height(), maxim.height()));
+        parFinestra->resize(qMin(parFinestra->width(), maxim.width()), qMin(parFinestra->height(), maxim.height()));
         marc = parFinestra->frameGeometry();
     }
     const QRect referencia = principal && principal->isVisible() ? principal->frameGeometry().intersected(area) : area;

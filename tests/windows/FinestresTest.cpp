@@ -5,12 +5,14 @@
 #include "Z72.Finestres.AmbBotons.h"
 #include "Z72.Finestres.FillaMDI.h"
 #include "Z72.Finestres.FillaMDI_B.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -441,3 +443,29 @@ TEST(BarraBotons, HiddenPreviousButtonTakesNoRoomNorItsGap)
 }
 
 #include "FinestresTest.moc"
+
+// A window with a minimum size beyond the screen is narrowed to the screen all the same (its
+// minimum gives way only as far as it must) and put inside it; one that fits keeps its minimum.
+TEST(MantenirDinsPantalla, AMinimumBeyondTheScreenGivesWay)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget gran;
+    gran.setMinimumSize(area.width() + 300, 200);
+    gran.resize(area.width() + 300, area.height() + 100);
+    gran.move(area.topLeft() + QPoint(40, 40));
+    gran.show();
+    MantenirDinsPantalla(&gran);
+    EXPECT_TRUE(area.contains(gran.frameGeometry())) << gran.frameGeometry().width() << "x" << gran.frameGeometry().height();
+    EXPECT_LE(gran.minimumWidth(), area.width());
+    EXPECT_EQ(gran.minimumHeight(), 200);
+
+    QWidget petita;
+    petita.setMinimumSize(300, 200);
+    petita.resize(400, 300);
+    petita.move(area.right() - 100, area.top());
+    petita.show();
+    MantenirDinsPantalla(&petita);
+    EXPECT_TRUE(area.contains(petita.frameGeometry()));
+    EXPECT_EQ(petita.minimumSize(), QSize(300, 200));
+    EXPECT_EQ(petita.size(), QSize(400, 300));
+}

@@ -25,7 +25,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -1030,20 +1029,7 @@ void MostraConfiguracioEmpresa(tZ72Opcions& parOpcions)
 {
     TKDEMCOF* f = CreaFinestra<TKDEMCOF>(OperacioOpcionsEmpresa, parOpcions);
     QPointer<TKDEMCOF> guarda(f);
-    QTimer::singleShot(0, f, [f] {
-        const QScreen* pantalla = f->screen();
-        if (!pantalla)
-            return;
-        const QRect disponible = pantalla->availableGeometry();
-        const QRect marc = f->frameGeometry();
-        if (disponible.contains(marc))
-            return;
-        const int vores = marc.width() - f->width();
-        const int titol = marc.height() - f->height();
-        f->setMinimumSize(0, 0);
-        f->resize(qMin(f->width(), disponible.width() - vores), qMin(f->height(), disponible.height() - titol));
-        f->move(disponible.topLeft());
-    });
+    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f); });
     QCoreApplication::postEvent(f, new tZ72MissatgeEvent(WM_ObraTaules));
     f->exec();
     if (!guarda)

@@ -19,7 +19,6 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -323,20 +322,7 @@ void MostraOpcionsTPV(tZ72Opcions& parOpcions)
     TVQTPCOF* f = CreaFinestra<TVQTPCOF>(OperacioOpcionsTPV, parOpcions);
     QPointer<TVQTPCOF> guarda(f);
     // Within the screen, frame included, once it shows.
-    QTimer::singleShot(0, f, [f] {
-        const QScreen* pantalla = f->screen();
-        if (!pantalla)
-            return;
-        const QRect disponible = pantalla->availableGeometry();
-        const QRect marc = f->frameGeometry();
-        if (disponible.contains(marc))
-            return;
-        const int vores = marc.width() - f->width();
-        const int titol = marc.height() - f->height();
-        f->setMinimumSize(0, 0);
-        f->resize(qMin(f->width(), disponible.width() - vores), qMin(f->height(), disponible.height() - titol));
-        f->move(disponible.topLeft());
-    });
+    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f); });
     // The settings row is read once the window runs, as for the windows inside the main one.
     QCoreApplication::postEvent(f, new tZ72MissatgeEvent(WM_ObraTaules));
     f->exec();
