@@ -9,6 +9,8 @@
 #include "Z72.CampsExtra.Controls.h"
 #include "Z72.CampsExtra.Disseny.h"
 #include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.Linia.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Controls.PageControl.h"
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -711,6 +714,113 @@ TEST_P(DissenyCampsExtra, AcceptStoresCancelAndRefusalChangeNothing)
         EXPECT_EQ(ruta->CampTaula, "RUTA");
         EXPECT_TRUE(f->vLlistaObj.contains(ruta));
     }
+}
+
+// The line dialog in design use (what the company options open for KDLIN): a field dragged from
+// its tool button onto the design area is placed where it was released, named in the sheet and
+// accepted: the lines table has the column and the dialog closes with OK, saying so. A drag let go
+// outside every design area adds nothing; Esc leaves table and layout as they were.
+TEST_P(DissenyCampsExtra, LineDialogDesignsTheLinesFieldsDraggedFromTheTools)
+{
+    const auto obre = [](tZ72Opcions& o) {
+        o.fPosaValorOpcio("Configuracion", "S");
+        o.fPosaValorOpcio("Tabla", "KDLIN");
+        o.fPosaValorOpcio("Color", 358917);
+        o.fPosaValorOpcio("Tag", 39529);
+        auto* m = CreaFinestra<tZ72MantaF>(21056, o);
+        m->show();
+        Processa();
+        return m;
+    };
+    const auto teColumnaLinies = [this](const QString& camp) {
+        const QString sql = EsMySQL() ? QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                                       "AND UPPER(TABLE_NAME) = 'KDLIN' AND UPPER(COLUMN_NAME) = '%1'")
+                                      : QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KDLIN' "
+                                                       "AND TRIM(RDB$FIELD_NAME) = '%1'");
+        return Valor(sql.arg(camp)).toInt() > 0;
+    };
+    const int n = context.QuinaTaulaEs("KDLIN");
+    ASSERT_GE(n, 0);
+    tZ72cExtraControls* linies = context.Taules[size_t(n)].cExtraControls.get();
+    ASSERT_NE(linies, nullptr);
+    const tZ72cExtraEstructura inicial = linies->EstructuraBD;
+
+    // Cancelled with Esc after a drop: the dialog closes, nothing is stored.
+    {
+        tZ72Opcions o;
+        std::unique_ptr<tZ72MantaF> m(obre(o));
+        TZ72cExtraFrame* d = m->cDissenyExtraFrame;
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(m->BotoINT->isEnabled());
+        QScrollArea* area = d->ScrollBoxActiu();
+        ASSERT_NE(area, nullptr);
+        const QPoint desti = area->viewport()->mapToGlobal(QPoint(60, 40)) - d->BotoCamp->mapToGlobal(QPoint(17, 17));
+        Arrossega(d->BotoCamp, QPoint(17, 17), {QPoint(10, 10), desti});
+        ASSERT_EQ(d->cExtraControls->EstructuraBD.size(), inicial.size() + 1);
+        QTest::keyClick(d, Qt::Key_Escape);
+        Processa();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_NE(m->result(), mrOk);
+        EXPECT_EQ(linies->EstructuraBD, inicial);
+        EXPECT_FALSE(teColumnaLinies("CAMPO1"));
+        EXPECT_FALSE(o.ExisteixOpcio("Cambio_Estructura"));
+    }
+    // A drag let go outside the design area is given up; one let go on it places the field there.
+    {
+        tZ72Opcions o;
+        std::unique_ptr<tZ72MantaF> m(obre(o));
+        TZ72cExtraFrame* d = m->cDissenyExtraFrame;
+        ASSERT_NE(d, nullptr);
+        QScrollArea* area = d->ScrollBoxActiu();
+        const QPoint inici = d->BotoCamp->mapToGlobal(QPoint(17, 17));
+        Arrossega(d->BotoCamp, QPoint(17, 17), {QPoint(0, 12), QPoint(0, 24)});
+        EXPECT_EQ(d->cExtraControls->EstructuraBD, inicial) << "a drop off the design area adds nothing";
+        EXPECT_TRUE(d->BotoFletxa->isChecked());
+        EXPECT_EQ(d->OperacioFrame, opSeleccio);
+
+        Arrossega(d->BotoCamp, QPoint(17, 17), {QPoint(10, 10), area->viewport()->mapToGlobal(QPoint(60, 40)) - inici});
+        ASSERT_EQ(d->cExtraControls->EstructuraBD.size(), inicial.size() + 1);
+        const QString nou = d->cExtraControls->EstructuraBD.back().NomCamp;
+        QWidget* control = Control(d, QStringLiteral("CAMPO_EXTRA_") + nou);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->pos(), area->widget()->mapFrom(area->viewport(), QPoint(60, 40)));
+        EXPECT_EQ(d->OperacioFrame, opSeleccio);
+        auto* full = d->FinestraObjectes->DlgPropietats;
+        full->Editor("camp")->setText("LOTE");
+        QTest::keyClick(full->Editor("camp"), Qt::Key_Return);
+        full->Editor("longitud")->setText("12");
+        QTest::keyClick(full->Editor("longitud"), Qt::Key_Return);
+        d->FinestraObjectes->BotoINT->click();
+        Processa();
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_EQ(m->result(), mrOk);
+        EXPECT_TRUE(teColumnaLinies("LOTE"));
+        EXPECT_GE(IndexCampEstructura(linies->EstructuraBD, "LOTE"), 0);
+    }
+    // The dialog hands the change back to its caller.
+    tZ72Opcions o;
+    o.fPosaValorOpcio("Configuracion", "S");
+    o.fPosaValorOpcio("Tabla", "KDLIN");
+    QTimer::singleShot(0, qApp, [] {
+        auto* m = qobject_cast<tZ72MantaF*>(QApplication::activeModalWidget());
+        if (!m || !m->cDissenyExtraFrame) {
+            if (QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
+            return;
+        }
+        TZ72cExtraFrame* d = m->cDissenyExtraFrame;
+        d->BotoEtiqueta->setChecked(true);
+        d->BotoFletxaClick();
+        QTest::mouseClick(d->ScrollBoxActiu()->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 80));
+        d->BotoCamp->setChecked(true);
+        d->BotoFletxaClick();
+        QTest::mouseClick(d->ScrollBoxActiu()->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+        d->BotoINTClick();
+    });
+    EXPECT_EQ(MostraFinestraModalAmbOpcions<tZ72MantaF>(21056, o), mrOk);
+    EXPECT_EQ(o.fBuscaValorOpcio("Cambio_Estructura").toString(), "S");
+    EXPECT_TRUE(teColumnaLinies("CAMPO1"));
 }
 
 EMPRESA_PROVA_MOTORS(DissenyCampsExtra);

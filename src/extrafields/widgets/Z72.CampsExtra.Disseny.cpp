@@ -268,6 +268,7 @@ TZ72cExtraFrame::TZ72cExtraFrame(QWidget* parOwner) : QWidget(parOwner)
         b->setFocusPolicy(Qt::NoFocus);
         grup->addButton(b);
         connect(b, &QToolButton::clicked, this, [this] { BotoFletxaClick(); });
+        b->installEventFilter(this);
         return b;
     };
     BotoFletxa = boto(QStringLiteral("BotoFletxa"), QStringLiteral("\u2196"), QStringLiteral("Seleccionar"));
@@ -1141,6 +1142,56 @@ void TZ72cExtraFrame::BotoFletxaClick()
     IniciaAltaNouControl();
 }
 
+bool TZ72cExtraFrame::ArrossegamentEina(QToolButton* parEina, QMouseEvent* parEvent)
+{
+    const QPoint g = parEvent->globalPosition().toPoint();
+    switch (parEvent->type()) {
+    case QEvent::MouseButtonPress:
+        if (parEvent->button() == Qt::LeftButton) {
+            fEinaPremuda = parEina;
+            fIniciEina = g;
+        }
+        return false;
+    case QEvent::MouseMove:
+        if (fEinaPremuda != parEina || (parEvent->buttons() & Qt::LeftButton) == 0)
+            return false;
+        if (!fArrossegantEina && (g - fIniciEina).manhattanLength() >= QApplication::startDragDistance()) {
+            // The tool's new item leaves with the pointer, as the tree's items do.
+            parEina->setChecked(true);
+            BotoFletxaClick();
+            fArrossegantEina = OperacioFrame == opAlta && NouControl;
+            if (fArrossegantEina)
+                QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
+        }
+        return fArrossegantEina;
+    case QEvent::MouseButtonRelease: {
+        if (parEvent->button() != Qt::LeftButton || fEinaPremuda != parEina)
+            return false;
+        fEinaPremuda = nullptr;
+        if (!fArrossegantEina)
+            return false;  // a click: the item waits for a click on a design area
+        fArrossegantEina = false;
+        QGuiApplication::restoreOverrideCursor();
+        parEina->setDown(false);
+        // Dropped on a design area: placed there; anywhere else: given up.
+        for (QScrollArea* a : ScrollBoxes()) {
+            if (!a->isVisible() || !a->viewport()->rect().contains(a->viewport()->mapFromGlobal(g)))
+                continue;
+            for (tZ72cExtraControlScrollbox* p : cExtraControls->Pestanyes())
+                if (p->fPtrControl == a && NouControl) {
+                    DeixaObjecte(NouControl, p, a->widget()->mapFromGlobal(g));
+                    return true;
+                }
+        }
+        CancelaAlta();
+        BotoFletxa->setChecked(true);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void TZ72cExtraFrame::IniciaAltaNouControl()
 {
     if (FinestraObjectes && FinestraObjectes->DlgEstructura)
@@ -1324,6 +1375,9 @@ bool TZ72cExtraFrame::eventFilter(QObject* watched, QEvent* e)
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseMove && t != QEvent::MouseButtonRelease
         && t != QEvent::MouseButtonDblClick && t != QEvent::Wheel && t != QEvent::ContextMenu)
         return false;
+    if (auto* eina = qobject_cast<QToolButton*>(watched); eina && eina != BotoFletxa
+        && (eina == BotoEtiqueta || eina == BotoCamp || eina == BotoMarc))
+        return ArrossegamentEina(eina, static_cast<QMouseEvent*>(e));
     // The design area itself: bands and drops.
     auto* w = qobject_cast<QWidget*>(watched);
     QScrollArea* area = nullptr;

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QAction;
 class QPushButton;
 class QRubberBand;
@@ -197,6 +198,9 @@ private:
     void ScrollMouseMove(QScrollArea* parArea, QPoint parPunt);
     void ScrollMouseUp(QScrollArea* parArea);
     void Alinea(bool parHoritzontal);
+    // A new item dragged from a tool button: it is made when the pointer leaves with the button
+    // down and placed where the button is released over a design area (given up elsewhere).
+    bool ArrossegamentEina(QToolButton* parEina, QMouseEvent* parEvent);
     void AvisaCanvi(QWidget* parControl, bool x, bool y, bool w, bool h);
 
     QPixmap fFons;
@@ -211,6 +215,9 @@ private:
     bool fIgnoraAlliberament = false;  // the release of the click that dropped a new item
     bool fDestruint = false;
     QPoint fAnclaBanda;
+    QPointer<QToolButton> fEinaPremuda;
+    QPoint fIniciEina;
+    bool fArrossegantEina = false;
     QPointer<QScrollArea> fAreaBanda;
 };
 

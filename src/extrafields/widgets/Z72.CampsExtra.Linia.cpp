@@ -1,6 +1,8 @@
 #include "Z72.CampsExtra.Linia.h"
 
 #include "Z72.CampsExtra.Controls.h"
+#include "Z72.CampsExtra.Disseny.h"
+#include "Z72.CampsExtra.Estructura.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -11,12 +13,14 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Manteniment.h"
 #include "Z72.Finestres.Vincles.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <climits>
 #include <QLabel>
@@ -61,6 +65,73 @@ tZ72MantaF::tZ72MantaF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     connect(ComboNumDoc, &QComboBox::currentIndexChanged, this, [this] { ComboNumDocChange(); });
 }
 
+void tZ72MantaF::PreparaDisseny()
+{
+    if (!cExtraControls || cExtraControls->Pestanyes().size() != 1)
+        throw Exception(QString::fromUtf8("Definición incorrecta"));
+    fDisseny = true;
+    const QString titol = cExtraControls->Pestanyes().front()->Texte;
+    Titol->setText(titol);
+    setWindowTitle(titol);
+    cDissenyExtraEstructuraBDPreviACanvi = cExtraControls->EstructuraBD;
+    TZ72TRAREspecialF::FormCreate();
+    // Out of sight but default: Enter confirms the design.
+    BotoNil->setEnabled(true);
+    BotoNil->setGeometry(0, -1000, 10, 10);
+    BotoNil->show();
+    connect(BotoNil, &QAbstractButton::clicked, this, [this] { BotoNilClick(); });
+    const QString color = Opcions.fBuscaValorOpcio(QStringLiteral("Color")).toString();
+    const TColor colorMarc = color.isEmpty() ? TColor(0x00800000) : TColor(color.toLongLong());
+    cDissenyExtraFrame = new TZ72cExtraFrame(this);
+    cDissenyExtraFrame->Prepara(this, cExtraControls, colorMarc, 0, true, true);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void tZ72MantaF::BotoNilClick()
+{
+    if (cDissenyExtraFrame)
+        cDissenyExtraFrame->BotoINTClick();
+}
+
+bool tZ72MantaF::event(QEvent* e)
+{
+    if (e->type() == QEvent::Type(QEvent::User + WM_FiDissenyCampsExtra)) {
+        FiDisseny();
+        return true;
+    }
+    return TZ72TRAREspecialF::event(e);
+}
+
+void tZ72MantaF::FiDisseny()
+{
+    TZ72cExtraFrame* frame = cDissenyExtraFrame;
+    if (!frame || frame->cExtraResultat == 0)
+        return;
+    const bool acceptat = frame->cExtraResultat == mrOk;
+    tZ72ResultatCampsExtra r;
+    if (acceptat && cExtraControls) {
+        tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        r = GravaEstructuraCampsExtra(*cExtraControls, *frame->cExtraControls,
+                                      AmbitCampsExtra(context, cExtraControls->NomTaula), &context);
+        QGuiApplication::restoreOverrideCursor();
+        if (!r.Correcte()) {
+            // The design stays open for the user to mend it.
+            frame->cExtraResultat = 0;
+            MostraMissatge(r.Error, mtWarning, mbOK, 0, TextCampsExtra(3750, QStringLiteral("Campos extra")), bdAceptar);
+            return;
+        }
+    }
+    cExtraControls = nullptr;
+    cDissenyExtraFrame = nullptr;
+    delete frame;
+    if (r.HaCanviatEstructura)
+        Opcions.fPosaValorOpcio(QStringLiteral("Cambio_Estructura"), QStringLiteral("S"));
+    if (r.HaCanviatPredefinits)
+        Opcions.fPosaValorOpcio(QStringLiteral("Cambio_Predefinidos"), QStringLiteral("S"));
+    done(acceptat ? mrOk : mrCancel);
+}
+
 void tZ72MantaF::FormCreate()
 {
     fEnfocatINT = false;
@@ -77,8 +148,10 @@ void tZ72MantaF::FormCreate()
     tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
     const int n = context.QuinaTaulaEs(taula);
     cExtraControls = n >= 0 ? context.Taules[size_t(n)].cExtraControls.get() : nullptr;
-    if (Opcions.fBuscaValorOpcio(QStringLiteral("Configuracion")).toString() == QLatin1String("S"))
-        throw Exception(QStringLiteral("El diseñador de campos extra todavía no está disponible."));
+    if (Opcions.fBuscaValorOpcio(QStringLiteral("Configuracion")).toString() == QLatin1String("S")) {
+        PreparaDisseny();
+        return;
+    }
 
     BotoNil->setEnabled(false);
     BotoNil->hide();
@@ -378,6 +451,12 @@ void tZ72MantaF::PreparaModificacions(tModificacionsAFerAControls& parModificaci
     parModificacions[tBotoFIN].pTipusImatge = tBoto_FIN_Final;
     parModificacions[tBotoINI].pEnabled = fEnfocatINT;
     parModificacions[tBotoFIN].pEnabled = !fEnfocatINT;
+    if (fDisseny) {
+        for (tControlsAModificar c : {tBotoF1, tBotoF3, tBotoANT, tBotoSIG})
+            parModificacions[c].pVisible = false;
+        for (tControlsAModificar c : {tBotoINI, tBotoFIN, tBotoINT})
+            parModificacions[c].pEnabled = false;
+    }
 }
 
 int MostraCampsExtraLinies(MemoryTable* parValors, const QString& parTaula, int parColor, int parTag)
