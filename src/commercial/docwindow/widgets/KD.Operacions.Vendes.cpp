@@ -453,6 +453,7 @@ void TKDVECL::FormCreate()
     // The line buttons and Insert of the provisional bar: their work comes with the document's
     // line tools.
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Contrapartida->installEventFilter(this);
     LockCLI = std::make_unique<tZ72BDLock>();

@@ -180,6 +180,8 @@ public:
     void BotoF4Click() override;
     void Boto2LinAClick() override;
     void Boto2LinDClick();
+    // At the footer of a shown document: the user-defined fields of its lines.
+    void Boto2LinBClick();
     void BotoINSClick();
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool FormCloseQuery() override;
