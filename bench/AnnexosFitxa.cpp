@@ -10,6 +10,8 @@
 #include "Z72.Correu.Annexos.h"
 #include "Z72.Util.Paths.h"
 
+#include "support/RatiosBench.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
@@ -156,18 +158,6 @@ BENCHMARK(BM_Cerca)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Fred)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Calent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                temps[r.report_label] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> temps;  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -177,7 +167,7 @@ int main(int argc, char** argv)
     std::printf("Filling %d articles with a card picture each...\n", kArticles);
     if (!Prepara())
         return 0;
-    Ratios reporter;
+    RatiosBench reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double terra = reporter.temps["floor"];
     std::printf("\nCard pictures of %d articles (floor %.1f ms: the same blobs read by key):\n", kArticles, terra);

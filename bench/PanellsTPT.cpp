@@ -13,6 +13,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Paths.h"
 
+#include "support/RatiosBench.h"
+
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QDir>
@@ -136,18 +138,6 @@ BENCHMARK(BM_Terra)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Fred)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Calent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Ratios : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                temps[r.report_label] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> temps;  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -157,7 +147,7 @@ int main(int argc, char** argv)
     std::printf("Filling %d articles, %d sections and %d picture attachments...\n", kArticles, kSeccions, kArticles);
     if (!Prepara())
         return 0;
-    Ratios reporter;
+    RatiosBench reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double terra = reporter.temps["floor"], fred = reporter.temps["cold"], calent = reporter.temps["warm"];
     std::printf("\nTouch window panels over %d articles with pictures (floor %.1f ms: the rows alone):\n", kArticles, terra);

@@ -4,6 +4,7 @@
 // note with the next number, the customer's notes in red, and leaves it again.
 #include "Recorregut.h"
 
+#include "AlbaraGuardat.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -27,16 +28,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-bool Executa(dal::Connection& c, const QString& sql, const QVariantMap& p = {})
-{
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
 {
     ScriptedUser user(Pictures());
@@ -44,20 +35,7 @@ TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
     QString carregat, linia, nou, notes, buit;
     bool bloquejat = false, alliberat = false;
     user.AtMainWindow([&](TZ72MainF& main) {
-        dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-        Executa(c, QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1) "
-                                  "VALUES ('VINO','VINO TINTO','01A',1,5)"));
-        Executa(c, QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_COMENTAR) "
-                                  "VALUES (25,'BAR CENTRAL',0,0,'!COBRAR ANTES DE SERVIR')"));
-        for (int l = 1; l <= 2; ++l)
-            Executa(c,
-                    QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,"
-                                   "L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,"
-                                   "L_ADIC1,L_ADIC2,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,"
-                                   "L_USUARIO) VALUES ('C2','A',30,:l,30,25,0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',"
-                                   "' ','','',1,0,5,:q,0,0,0,'SUPER')"),
-                    {{"l", l}, {"d", GLOB().DataUsuari().date()}, {"q", l * 2}});
-        Executa(c, QStringLiteral("UPDATE KDINI SET I_N_ALBAR=30"));
+        InsereixAlbaraGuardat(QStringLiteral("!COBRAR ANTES DE SERVIR"));
         QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
         auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
         if (!f) {
@@ -66,20 +44,7 @@ TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
             return;
         }
         user.Inspect(f, QStringLiteral("KDVECL"));
-        f->PageControl->setCurrentWidget(f->Pestanyes[eAlbara]);
-        QCoreApplication::processEvents();
-        // Customer, series and number typed as a user types them; Enter on the number finds it.
-        f->Client->setFocus();
-        QTest::keyClicks(f->Client, QStringLiteral("25"));
-        QTest::keyClick(f->Client, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->CSerie->setFocus();
-        QTest::keyClick(f->CSerie, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Numero->setFocus();
-        QTest::keyClicks(f->Numero, QStringLiteral("30"));
-        QTest::keyClick(f->Numero, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        BuscaAlbaraGuardat(*f);
         carregat = QString::number(int(f->Estat())) + QLatin1Char('/') + QString::number(f->Reixa->RowCount()) +
                    QLatin1Char('/') + f->ImportTotal->text().trimmed();
         linia = f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 1).trimmed() + QLatin1Char('/') +
