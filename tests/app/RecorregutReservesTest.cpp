@@ -7,6 +7,7 @@
 
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Generador.h"
 #include "VQ.Taules.Generador.Propietats.h"
@@ -16,6 +17,7 @@
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Tractament.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -150,15 +152,17 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
 
         // The purge: everything up to tonight.
         main.AreaMDI()->setActiveSubWindow(sub);
-        user.Expect(QStringLiteral("VQRMAGF"), [&user, avui](QWidget* w) {
-            auto* p = qobject_cast<TVQRMAGF*>(w);
-            if (!p) {
+        user.Expect(QStringLiteral("TZ72TRARF"), [&user, avui](QWidget* w) {
+            auto* p = qobject_cast<TZ72TRARF*>(w);
+            auto* data = p ? p->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Fecha")) : nullptr;
+            if (!data) {
+                ADD_FAILURE() << "not the purge's questions";
                 w->close();
                 return;
             }
-            p->Fecha->setDate(avui);
+            data->SetTextSenseFormat(avui.toString(QStringLiteral("dd/MM/yy")));
             user.Picture(p, QStringLiteral("reservation-purge"));
-            ScriptedUser::Click(p, QStringLiteral("BotoINT"));
+            p->BotoINT->click();
         });
         QTest::mouseClick(f->BotoPurga, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
@@ -179,11 +183,13 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             }
             user.Expect(QStringLiteral("VQTADEFOF"), [&user, &vist](QWidget* o) {
                 auto* dlg = qobject_cast<TVQTADEFOF*>(o);
-                if (!dlg || !dlg->BotoLlegirImatge) {
+                if (!dlg || !dlg->DrawGridImatges) {
                     o->close();
                     return;
                 }
-                ScriptedUser::Click(dlg, QStringLiteral("BotoLlegirImatge"));
+                // The new-picture cell of the grid reads the file.
+                QTest::mouseClick(dlg->DrawGridImatges, Qt::LeftButton, {},
+                                  dlg->RectCellaImatge(TVQTADEFAF::CellaNovaImatge).center());
                 vist << QString::number(dlg->ImatgeEscollida());
                 user.Picture(dlg, QStringLiteral("ornament-own-picture"));
                 ScriptedUser::Click(dlg, QStringLiteral("BotoINT"));

@@ -3,7 +3,7 @@
 // locked) and the retry charges only line 2; a posting that fails after the charge is told with
 // the authorisations and the next accept posts once; the cover check, rounding and pending; the
 // split saves both changed sides together or neither, and each side is collected in the frame.
-#include "EmpresaProva.h"
+#include "RestaurantTPT.h"
 #include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
 #include "VQ.Operacions.TPT.Cobrament.h"
@@ -14,12 +14,16 @@
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Cobrament.h"
 #include "Z72.TPV.TarjaCredit.h"
+#include "Z72.TPV.TarjaUrbana.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSettings>
 #include <QTest>
 
 using namespace empresaprova;
@@ -43,35 +47,17 @@ QByteArray RespostaTarja(char resultat, const QByteArray& autoritzacio)
     return r;
 }
 
-class CobramentTPT : public EmpresaProva {
+class CobramentTPT : public RestaurantTPT {
 protected:
     void SetUp() override
     {
-        EmpresaProva::SetUp();
+        RestaurantTPT::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        SetLocalSeparators(u',', u'.');
-        glob->SetPrograma(QStringLiteral("QUORVA"));
-        glob->SetPrograma2B(QStringLiteral("VQ"));
-        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-        Executa("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, I_IVA3=4, "
-                "I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_SER_FACT='A', I_FACT_TIC='G', I_N_CAP=0, "
-                "I_EAN128='N', I_ART_BAR='N'");
-        context.RefrescaValorsTaulaINI();
-        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)");
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0)");
-        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'CARNES',1)");
-        CreaVenedorZero();
-        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',9,1,'A',0)");
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
-                "VALUES ('A1','ENTRECOT DE TERNERA',100,1,10,'')");
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
-                "VALUES ('A2','VINO TINTO',100,1,5,'')");
-        Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (5,'ANA',1)");
-        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')");
+        Articles({{"A1", "ENTRECOT DE TERNERA", "10"}, {"A2", "VINO TINTO", "5"}});
         // Table 5 takes tickets, table 7 invoices (the split works on invoices).
-        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
-        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,7,0,'F')");
+        Taules({5});
+        Taules({7}, "F");
         Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('TJ', 'TARJETA', 'S')");
         tZ72TarjaCredit::Finalitza();
         tZ72CaixoEfectiu::Finalitza();
@@ -87,16 +73,16 @@ protected:
     void TearDown() override
     {
         fFinestra.reset();
-        TVQTPT::OnMissatge = nullptr;
         TVQTPT::OnDivideixCompte = nullptr;
         tpt::tCobramentTPT::OnPassaACobrat = nullptr;
         tVQTPC_Dividir::OnAbansGravarCostat = nullptr;
         tVQTPC_Dades::OnImprimeixDocumentTPV = nullptr;
         tZ72TarjaCredit::Finalitza();
+        tZ72TarjaFidelitzacio::Finalitza();
         tZ72CaixoEfectiu::Finalitza();
-        TVQTPTA::MidaPantallaForcada = QSize();
-        ResetLocalSeparators();
-        EmpresaProva::TearDown();
+        HooksCobrament() = tZ72HooksCobrament();
+        SetTempsEsperaTarjaUrbana(0);
+        RestaurantTPT::TearDown();
     }
     void Tarja(quint16 port)
     {
@@ -106,15 +92,6 @@ protected:
         ASSERT_TRUE(context.fOmpleValorsTaulaUSU(QStringLiteral("X")));
         ASSERT_TRUE(GravaConfiguracioSecreta(QStringLiteral("U_LTC_CFG"),
                                              QStringLiteral("LEC01,TER01,N,127.0.0.1,%1").arg(port)));
-    }
-    TVQTPT& Obre()
-    {
-        TVQTPTA::MidaPantallaForcada = QSize(1024, 768);
-        fFinestra = std::make_unique<TVQTPT>(nullptr, tZ72Opcions());
-        fFinestra->ExecutaFormCreate();
-        fFinestra->show();
-        QApplication::processEvents();
-        return *fFinestra;
     }
     // Waiter 5, the table typed on the keypad, OK; then the articles touched by code.
     void ObreTaula(TVQTPT& f, int taula, const QStringList& articles)
@@ -144,14 +121,7 @@ protected:
     }
     static TVQFrameTPTCobrament* Frame(TVQTPT& f) { return qobject_cast<TVQFrameTPTCobrament*>(f.FrameActiu()); }
     int Caixa() { return Valor(QStringLiteral("SELECT COUNT(*) FROM KDCAJ")).toInt(); }
-    void Captura(QWidget* w, const QString& nom)
-    {
-        const QString dir = qEnvironmentVariable("QUORVA_CAPTURES_TPT");
-        if (!dir.isEmpty())
-            w->grab().save(QDir(dir).filePath(nom));
-    }
 
-    std::unique_ptr<TVQTPT> fFinestra;
     QStringList fMissatges;
     int fImpresos = 0;
 };
@@ -222,13 +192,20 @@ TEST_P(CobramentTPT, ACardRefusedOnLineTwoKeepsTheFrameAndTheRetryPostsOnce)
     EXPECT_TRUE(fMissatges[0].contains("AUT3"));
     EXPECT_EQ(Caixa(), 0);
 
-    // Accept again: posted without charging, the frame closes and the window is blank.
+    // Accept again: posted without charging; the frame closes and the table's paid bill is shown at
+    // the buttons, where SALIR frees the table.
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     EXPECT_EQ(crides, 3);
     EXPECT_EQ(posts, 2);
     EXPECT_EQ(Frame(f), nullptr);
-    EXPECT_FALSE(f.HiHaDocument());
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(f.Dades->EstatDocument(), etCobrat);
+    EXPECT_EQ(f.EditNumeroTaula->text(), "5");
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
     EXPECT_GT(Caixa(), 0);
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5")).toInt(), 0);
     EXPECT_EQ(rebut.Cobrat1.Moneda, "TJ");
     EXPECT_EQ(rebut.Cobrat1.Import, Money::fromInteger(6));
     EXPECT_EQ(rebut.Cobrat1.Autoritzacio.trimmed(), "AUT1");
@@ -285,6 +262,10 @@ TEST_P(CobramentTPT, CoverCheckRoundingPendingAndDiscardedTyping)
     QTest::mouseClick(f.Boto2LinA, Qt::LeftButton);
     EXPECT_EQ(TextAMoneda(fr->Canvi->text()), Money());
     Captura(f.PanellCentral, QStringLiteral("cobrament-tactil.png"));
+    // Another bill of the same table (as a split leaves it) is what the window shows once this one is paid.
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_MESA,V_ESTADO,V_VEN_CAM,V_TOTAL,V_NUM_DOC,V_TIP_DOC) VALUES (900,5,'O',5,5,0,'T')");
+    Executa("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_TIPO_IVA,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION) "
+            "VALUES (900,1,'A2','VINO TINTO',1,0,1,5,100)");
     // FIN posts with the difference as rounding and prints the ticket.
     tVQTPC_Cobraments rebut;
     tpt::tCobramentTPT::OnPassaACobrat = [&](tVQTPC_Dades& m, int taula, int persones, const tVQTPC_Cobraments& c) {
@@ -296,7 +277,12 @@ TEST_P(CobramentTPT, CoverCheckRoundingPendingAndDiscardedTyping)
     EXPECT_EQ(rebut.Arrodoniment, falta);
     EXPECT_TRUE(rebut.Pendent.isZero());
     EXPECT_EQ(fImpresos, 1);
-    EXPECT_FALSE(f.HiHaDocument());
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP, 900);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0).trimmed(), "A2");
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5")).toInt(), 1);
+    f.PosaTotEnBlancIEnfocaCapcalera();
 
     // Cancel closes a frame that charged nothing, and nothing is posted.
     ObreTaula(f, 7, {"A2"});
@@ -324,6 +310,13 @@ TEST_P(CobramentTPT, TheSplitSavesBothSidesOrNeitherAndCollectsEachSideInTheFram
         EXPECT_TRUE(d.CridadaDesdeTPVTactil);
         QStringList errors;
         d.OnError = [&](const QString& e) { errors << e; };
+        // The split's own button pictures, from the program's resources.
+        for (auto [b, imatge] : {std::pair{w->BotonsTPT[1].INT, tTPTDF_Aceptar}, {w->BotonsTPT[0].ESC, tTPTDF_Cancelar},
+                                 {w->BotonsTPT[0].INI, tTPTDF_Inici}, {w->BotonsTPT[0].FIN, tTPTDF_Imprimir}}) {
+            const QImage esperada = TVQTPDFTF::ImatgeBotoTPTDF(imatge).toImage();
+            EXPECT_EQ(esperada.size(), QSize(80, 40));
+            EXPECT_EQ(b->Glyph().toImage(), esperada);
+        }
         // Esc leaves the window open.
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_TRUE(w->isVisible());
@@ -357,6 +350,12 @@ TEST_P(CobramentTPT, TheSplitSavesBothSidesOrNeitherAndCollectsEachSideInTheFram
         EXPECT_EQ(Valor(docs).toInt(), abans + 1);
         EXPECT_EQ(TextAMoneda(fr->TotalEuros->text()), totalEsquerra);
         EXPECT_EQ(f.PanelNumeros->window(), w);
+        EXPECT_EQ(f.PanelVendedores->window(), w);
+        // The detail panel holds the frame, over the left side.
+        EXPECT_EQ(f.PanelDetalle->window(), w);
+        EXPECT_TRUE(f.PanelDetalle->isAncestorOf(fr));
+        EXPECT_TRUE(fr->isVisible());
+        EXPECT_LT(f.PanelDetalle->geometry().right(), w->width() / 2 + 10);
         EXPECT_FALSE(w->BotonsTPT[0].FIN->isVisible());
         EXPECT_TRUE(w->BotonsTPT[0].ESC->isEnabled());
         EXPECT_FALSE(w->BotonsTPT[1].A->isEnabled());
@@ -368,6 +367,8 @@ TEST_P(CobramentTPT, TheSplitSavesBothSidesOrNeitherAndCollectsEachSideInTheFram
         EXPECT_EQ(w->FrameCobrament(), nullptr);
         EXPECT_TRUE(d.CostatBuit(tEsquerra));
         EXPECT_EQ(f.PanelNumeros->window(), &f);
+        EXPECT_EQ(f.PanelDetalle->window(), &f);
+        EXPECT_EQ(f.PanelDetalleCentratge->parentWidget(), f.PanelDetalle);
         EXPECT_EQ(w->result(), 0);
         EXPECT_TRUE(w->isVisible());
         // The right side: collected, then the window closes with OK.
@@ -390,6 +391,95 @@ TEST_P(CobramentTPT, TheSplitSavesBothSidesOrNeitherAndCollectsEachSideInTheFram
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=7 AND V_ESTADO<>'C'")).toInt(), 0);
     EXPECT_GE(Caixa(), 2);
     EXPECT_FALSE(f.HiHaDocument());
+}
+
+TEST_P(CobramentTPT, ALoyaltyCardPaysItsBalanceOnOneLineOnly)
+{
+    const QByteArray guio = R"({
+        "GET /botiga/api/v1/targeta/0012": [200, {"saldo": "1500", "nif": "12345678Z"}],
+        "GET /botiga/api/v1/client/12345678Z": [200, {"nom": "ANA", "cognom1": "PI", "cognom2": "SOL", "targeta": {"saldo": "1500"}}],
+        "GET /botiga/api/v1/client/X401": [401, {}],
+        "POST /botiga/api/v1/venda/targeta/0012": [200, {}]
+    })";
+    testsupport::ServeiTarjaUrbana servei(root.path(), guio);
+    ASSERT_GT(servei.Port(), 0) << "openssl or python3 missing";
+    {
+        QSettings ini(root.file(QStringLiteral("Z72DISPOSITIUS.INI")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("TarjaUrbana/URL03"), QStringLiteral("https://127.0.0.1:%1/botiga/api/v1").arg(servei.Port()));
+        ini.setValue(QStringLiteral("TarjaUrbana/ClauAplicacio"), QStringLiteral("APPKEY0123456789APPKEY0123456789"));
+        ini.setValue(QStringLiteral("TarjaUrbana/FitxerCA"), servei.Ca());
+    }
+    dal::Connection& comu = context.ConnexioComu();
+    ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_LTF_COD='mtu03' WHERE U_CODIGO='X'")));
+    ASSERT_TRUE(comu.Commit());
+    ASSERT_TRUE(context.fOmpleValorsTaulaUSU(QStringLiteral("X")));
+    ASSERT_TRUE(GravaConfiguracioSecreta(QStringLiteral("U_LTF_CFG"), QStringLiteral("BOTIGA-KEY-77")));
+    SetTempsEsperaTarjaUrbana(5000);
+    Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('FI', 'FIDELIDAD', 'F')");
+    QStringList ids, avisos;
+    int saldos = 0;
+    HooksCobrament().IdentificaTarjaUrbana = [&ids](const QString&, bool) -> std::optional<QString> {
+        if (ids.isEmpty())
+            return std::nullopt;
+        return ids.takeFirst();
+    };
+    HooksCobrament().SaldoTarjaUrbana = [&saldos](const tZ72Opcions&) {
+        ++saldos;
+        return RespostaSi;
+    };
+    HooksCobrament().Missatge = [&avisos](const QString& t, int, int, const QString&) {
+        avisos << t;
+        return RespostaOK;
+    };
+
+    TVQTPT& f = Obre();
+    ObreTaula(f, 5, {"A1", "A1"});
+    const Money total = f.Dades->Acumulats.Total;
+    ASSERT_GT(total, Money::fromInteger(15));
+    f.ObreCobrament();
+    TVQFrameTPTCobrament* fr = Frame(f);
+    ASSERT_TRUE(fr);
+    // A card the service refuses: the line stays empty in euros, the service told the cashier.
+    ids = {QStringLiteral("x401")};
+    TocaMitja(f, QStringLiteral("FI"));
+    EXPECT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(fr->LMonedaCobrat1->text().isEmpty());
+    EXPECT_TRUE(fr->ImportCobrat1->text().isEmpty());
+    EXPECT_EQ(fr->fUltimSenderPosicio, fr->ImportCobrat1);
+    // A card with 15,00: line 1 takes the balance and, short of the total, line 2 is next.
+    ids = {QStringLiteral("#0012")};
+    TocaMitja(f, QStringLiteral("FI"));
+    EXPECT_EQ(saldos, 1);
+    EXPECT_EQ(fr->LMonedaCobrat1->text(), "FI");
+    EXPECT_EQ(TextAMoneda(fr->ImportCobrat1->text()), Money::fromInteger(15));
+    ASSERT_EQ(fr->fUltimSenderPosicio, fr->ImportCobrat2);
+    // A second loyalty line is not taken: no balance asked, line 2 stays in euros.
+    TocaMitja(f, QStringLiteral("FI"));
+    EXPECT_EQ(saldos, 1);
+    EXPECT_TRUE(fr->LMonedaCobrat2->text().isEmpty());
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_TRUE(fr->EnfocatElPeu());
+    EXPECT_EQ(TextAMoneda(fr->ImportCobrat2->text()), total - Money::fromInteger(15));
+
+    // Accept: the balance is spent on the service, the rest taken in cash, both posted.
+    tVQTPC_Cobraments rebut;
+    tpt::tCobramentTPT::OnPassaACobrat = [&](tVQTPC_Dades& m, int taula, int persones, const tVQTPC_Cobraments& c) {
+        rebut = c;
+        m.PassarDocumentACobrat(taula, persones, &c);
+    };
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(Frame(f), nullptr) << avisos.join(u'|').toStdString();
+    EXPECT_EQ(rebut.Cobrat1.Moneda, "FI");
+    EXPECT_EQ(rebut.Cobrat1.Import, Money::fromInteger(15));
+    EXPECT_TRUE(rebut.Cobrat2.Moneda.isEmpty());
+    EXPECT_EQ(rebut.Cobrat2.Import, total - Money::fromInteger(15));
+    QJsonObject venda;
+    for (const QJsonObject& p : servei.Peticions())
+        if (p.value(QStringLiteral("path")).toString().endsWith(QLatin1String("/venda/targeta/0012")))
+            venda = p.value(QStringLiteral("form")).toObject();
+    ASSERT_FALSE(venda.isEmpty());
+    EXPECT_EQ(venda.value(QStringLiteral("evs_pagats")).toArray().first().toString(), "1500");
+    EXPECT_EQ(venda.value(QStringLiteral("import")).toArray().first().toString(), CentimsText(total));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, CobramentTPT, ::testing::Values(Motor::FirebirdIncrustat), NomMotor);

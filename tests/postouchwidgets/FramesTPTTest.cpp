@@ -1,7 +1,12 @@
 // The touch sale window's frames on a real company: the waiter key dialog (cards typed as keys,
 // the growing pause), the customer frames (new customers from two workstations at once), the
 // customer and article searches, reprint and pending documents.
-#include "EmpresaProva.h"
+#include "RestaurantTPT.h"
+#include "../reports/printing/PlanificadorCups.h"
+#include "Llistats.Motor.Document.h"
+#include "VQ.Defs.Restaurant.h"
+#include "VQ.Impressio.TPV.h"
+#include "VQ.Operacions.TPC.Elaboracio.h"
 #include "KD.Mestres.Venedors.h"
 #include "VQ.Operacions.ClauCambrer.h"
 #include "VQ.Operacions.TPT.Accions.Frames.h"
@@ -9,19 +14,26 @@
 #include "VQ.Operacions.TPT.Clients.h"
 #include "VQ.Operacions.TPT.Reimpressio.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Taules.Execucio.h"
 #include "KD.Calc.Schema.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Finestres.ConfiguraColumnes.h"
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
+#include "EsperaEvents.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -44,36 +56,16 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-class FramesTPT : public EmpresaProva {
+class FramesTPT : public RestaurantTPT {
 protected:
     void SetUp() override
     {
-        EmpresaProva::SetUp();
+        RestaurantTPT::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        SetLocalSeparators(u',', u'.');
-        glob->SetPrograma(QStringLiteral("QUORVA"));
-        glob->SetPrograma2B(QStringLiteral("VQ"));
-        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-        Executa("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, I_IVA3=4, "
-                "I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_SER_FACT='A', I_FACT_TIC='G', I_N_CAP=0, "
-                "I_EAN128='N', I_ART_BAR='N'");
-        context.RefrescaValorsTaulaINI();
-        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)");
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0)");
-        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'CARNES',1)");
-        CreaVenedorZero();
-        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',9,1,'A',0)");
-        const char* articles[][3] = {{"A1", "ENTRECOT DE TERNERA", "10"}, {"A2", "O'HARA TINTO", "5"}, {"B1", "PAN", "2"}};
-        for (const auto& a : articles)
-            Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
-                                   "VALUES ('%1','%2',100,1,%3,'')")
-                        .arg(a[0], QString::fromUtf8(a[1]).replace("'", "''"), a[2]));
-        Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (5,'ANA',1)");
+        Articles({{"A1", "ENTRECOT DE TERNERA", "10"}, {"A2", "O'HARA TINTO", "5"}, {"B1", "PAN", "2"}});
         Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (6,'LUIS',1)");
-        Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')");
-        for (int t : {5, 6, 7})
-            Executa(QStringLiteral("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,%1,0,'')").arg(t));
+        Taules({5, 6, 7});
         TVQTPT::OnMissatge = [this](const QString& t, int, int) {
             fMissatges << t;
             return fResposta;
@@ -83,37 +75,14 @@ protected:
     void TearDown() override
     {
         fFinestra.reset();
-        TVQTPT::OnMissatge = nullptr;
         TVQTPTPSWF::OnMostrat = nullptr;
         TVQTPTPSWF::OnPausa = nullptr;
         TVQFrameTPTReimprimirTickets::OnReimprimeix = nullptr;
+        OnRegistraFuncionsAvaluador = nullptr;
+        tVQTPC_Dades::OnImprimeixDocumentTPV = nullptr;
+        tVQElaboracio::OnImprimirElaboracio = nullptr;
         tZ72CaixoEfectiu::Finalitza();
-        TVQTPTA::MidaPantallaForcada = QSize();
-        ResetLocalSeparators();
-        EmpresaProva::TearDown();
-    }
-    TVQTPT& Obre(QSize mida = QSize(1024, 768))
-    {
-        TVQTPTA::MidaPantallaForcada = mida;
-        TVQTPTA::ModusTPT = moTactilExecucio;
-        fFinestra = std::make_unique<TVQTPT>(nullptr, tZ72Opcions());
-        fFinestra->ExecutaFormCreate();
-        fFinestra->show();
-        fFinestra->activateWindow();
-        QApplication::processEvents();
-        return *fFinestra;
-    }
-    void Captura(QWidget* w, const QString& nom)
-    {
-        const QString dir = qEnvironmentVariable("QUORVA_CAPTURES_TPT");
-        if (dir.isEmpty() || !w)
-            return;
-        if (fFinestra && w == fFinestra.get()) {
-            fFinestra->PanellCentral->resize(TVQTPTA::MidaPantallaForcada);
-            fFinestra->PanellCentral->grab().save(QDir(dir).filePath(nom));
-        } else {
-            w->grab().save(QDir(dir).filePath(nom));
-        }
+        RestaurantTPT::TearDown();
     }
     // Opens table parTaula as waiter 5.
     void ObreTaula(TVQTPT& f, int parTaula)
@@ -127,7 +96,6 @@ protected:
     {
         return qobject_cast<T*>(f.FrameActiu());
     }
-    std::unique_ptr<TVQTPT> fFinestra;
     QStringList fMissatges;
     int fResposta = 6;  // Yes
 };
@@ -212,6 +180,49 @@ TEST_P(FramesTPT, ATableIsTakenOnlyAfterTheWaiterGaveHisKey)
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
     ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
     EXPECT_EQ(f.Dades->VenedorCambrerEscollit, 5);
+}
+
+TEST_P(FramesTPT, LeavingTheTouchMapWithoutATableAsksTheWaitersKey)
+{
+    ASSERT_TRUE(PosaCodiCambrer(Empresa(), 5, QStringLiteral("1234")));
+    Executa("INSERT INTO KDTPV (V_NUM_CAP,V_MESA,V_ESTADO,V_VEN_CAM,V_TOTAL,V_NUM_DOC) VALUES (900,7,'O',5,0,0)");
+    TVQTPT& f = Obre();
+    ASSERT_TRUE(f.CalMostrarFinestraPSW);
+    f.EditNumeroTaula->setText("7");
+    std::unique_ptr<TVQTAEXEFTPT> mapa(CreaFinestra<TVQTAEXEFTPT>(50003, tZ72Opcions()));
+    mapa->show();
+    QApplication::processEvents();
+    int demanada = 0;
+    QString teclejat;
+    TVQTPTPSWF::OnMostrat = [&](TVQTPTPSWF& d) {
+        ++demanada;
+        // The waiter of the table in the sale window's field is offered.
+        EXPECT_EQ(f.Llistes.VenedorsCodi.value(f.IndexVenedorActiu), "5");
+        QTest::keyClicks(d.EditPSW, teclejat);
+        if (d.isVisible())
+            QTest::keyClick(d.EditPSW, Qt::Key_Escape);
+    };
+    // A wrong key, or none, keeps the map open, whether left by its button or by Esc.
+    teclejat = QStringLiteral("#5$99$");
+    QTest::mouseClick(mapa->Sortir, Qt::LeftButton);
+    EXPECT_TRUE(mapa->isVisible());
+    teclejat.clear();
+    QTest::keyClick(mapa.get(), Qt::Key_Escape);
+    EXPECT_TRUE(mapa->isVisible());
+    EXPECT_EQ(demanada, 2);
+    EXPECT_LT(f.Dades->VenedorCambrerEscollit, 0);
+    // The right key: the map closes and the waiter is the sale window's.
+    teclejat = QStringLiteral("#5$1234$");
+    QTest::mouseClick(mapa->Sortir, Qt::LeftButton);
+    EXPECT_FALSE(mapa->isVisible());
+    EXPECT_EQ(demanada, 3);
+    EXPECT_EQ(f.Dades->VenedorCambrerEscollit, 5);
+    // Identified once, the map is left without asking again.
+    mapa->show();
+    QApplication::processEvents();
+    QTest::mouseClick(mapa->Sortir, Qt::LeftButton);
+    EXPECT_FALSE(mapa->isVisible());
+    EXPECT_EQ(demanada, 3);
 }
 
 // --- Customer frames ---------------------------------------------------------------------------
@@ -310,6 +321,14 @@ TEST_P(FramesTPT, CustomerSearchUsesOnlyDictionaryColumnsAndBindsTheText)
     EXPECT_EQ(b->fLListaFieldNames, (QStringList{"C_NUMERO", "C_EMPRESA", "C_TELEFONO"}));
     ASSERT_EQ(b->EditsCerca.size(), 3);
     EXPECT_EQ(b->Reixa->rowCount(), 3);
+    // More than two columns: the fields stacked, the phone first; the grid shows the number and
+    // one block of the other columns, a 20-pixel line each, without a header.
+    EXPECT_EQ(b->ControlInicial, b->EditsCerca[2]);
+    EXPECT_TRUE(b->findChild<QLabel*>("LCerca2"));
+    EXPECT_FALSE(b->Reixa->horizontalHeader()->isVisible());
+    EXPECT_FALSE(b->Reixa->isColumnHidden(1));
+    EXPECT_TRUE(b->Reixa->isColumnHidden(2));
+    EXPECT_EQ(b->Reixa->rowHeight(0), 40);
     QLineEdit* nom = b->EditsCerca[1];
     nom->setFocus();
     b->OnEnterWinControls(nom);
@@ -329,6 +348,20 @@ TEST_P(FramesTPT, CustomerSearchUsesOnlyDictionaryColumnsAndBindsTheText)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->NumClient->text(), "2");
     EXPECT_EQ(c->NomClient->text(), "PEREZ");
+
+    // Number and name only: two fields side by side over a grid with its two titles.
+    cfg.Camps.clear();
+    GravaConfiguracioBusca("KDCLI", cfg);
+    f.ObraFrame(new TVQFrameTPTClientBuscar(&f));
+    b = Frame<TVQFrameTPTClientBuscar>(f);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(b->EditsCerca.size(), 2);
+    EXPECT_EQ(b->findChild<QLabel*>("LCerca0"), nullptr);
+    EXPECT_EQ(b->EditsCerca[0]->y(), b->EditsCerca[1]->y());
+    EXPECT_FALSE(b->Reixa->horizontalHeader()->isHidden());
+    EXPECT_EQ(b->Reixa->horizontalHeaderItem(0)->text(), TextFrameTPT(57021));
+    EXPECT_EQ(b->Reixa->horizontalHeaderItem(1)->text(), TextFrameTPT(57022));
+    Captura(&f, "tpt-frame-buscar-cliente-dos.png");
 }
 
 // The second workstation: opens the company and creates customers as the new-customer frame does.
@@ -536,6 +569,82 @@ TEST_P(FramesTPT, ReprintRangesFollowHowTicketsAreInvoiced)
     QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
     ASSERT_EQ(crides.size(), 2);
     EXPECT_EQ(crides[1], (QStringList{"12", "12", "V", "B"}));
+}
+
+// The reprints printed for real on the test print scheduler and read back from its PDF jobs.
+TEST_P(FramesTPT, ReprintsOfARangeAndOfOneInvoiceReachThePrinter)
+{
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    ASSERT_TRUE(InstallaArxiuMasters());
+    OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
+    CreaCuaImpressio(QCoreApplication::instance());
+    InstallaImpressioTPV();
+    const QString cua = QStringLiteral("QuorvaMono");
+    dal::Connection& comu = context.ConnexioComu();
+    ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_I_NOMBRE=:c, U_FVETK_I='1' WHERE U_CODIGO='X'"), {{"c", cua}}));
+    ASSERT_TRUE(comu.Commit());
+    ASSERT_TRUE(context.fOmpleValorsTaulaUSU(QStringLiteral("X")));
+    Executa("UPDATE KDINI SET I_EMPRESA='CASA QUORVA', I_PRN_HORA='N'");
+    context.RefrescaValorsTaulaINI();
+    const auto espera = [] {
+        return testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000);
+    };
+    TVQTPT& f = Obre();
+    // Two tickets collected at once (FIN): an entrecot on table 5, bread on table 6.
+    for (const auto& [taula, article] : {std::pair{5, "A1"}, {6, "B1"}}) {
+        ObreTaula(f, taula);
+        ASSERT_TRUE(f.HiHaDocument());
+        f.ClickFetAArticle(QString::fromLatin1(article));
+        f.AccioFIN();
+        ASSERT_FALSE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    }
+    ASSERT_TRUE(espera());
+    const int primer = Valor("SELECT MIN(T_NUMERO) FROM KDTIK").toInt(), ultim = Valor("SELECT MAX(T_NUMERO) FROM KDTIK").toInt();
+    ASSERT_LT(primer, ultim);
+
+    // Grouped tickets: the range from the first to the last, without prices.
+    QStringList abans = cups.Treballs(cua);
+    ASSERT_TRUE(tpt::ObraFrameProces(f, 51097));
+    auto* r = Frame<TVQFrameTPTReimprimirTickets>(f);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Ultim->text(), QString::number(ultim));
+    r->Primer->setText(QString::number(primer));
+    QTest::mouseClick(f.Boto2LinA, Qt::LeftButton);
+    r->BotoNIL->setFocus();
+    r->PosaPosicio(nullptr);
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_EQ(f.FrameActiu(), nullptr);
+    ASSERT_TRUE(espera());
+    QString text = cups.TextNou(cua, abans, QStringLiteral("PAN"));
+    EXPECT_TRUE(text.contains(QStringLiteral("ENTRECOT"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("PAN"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("10,00"))) << text.toStdString();
+
+    // Tickets invoiced one by one: a ticket of table 7 posted as an invoice of series A, then
+    // reprinted alone and valued.
+    Executa("UPDATE KDINI SET I_FACT_TIC='I', I_SER_FACT='A'");
+    context.RefrescaValorsTaulaINI();
+    ObreTaula(f, 7);
+    ASSERT_TRUE(f.HiHaDocument());
+    f.ClickFetAArticle(QStringLiteral("A2"));
+    f.AccioFIN();
+    ASSERT_FALSE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    ASSERT_TRUE(espera());
+    abans = cups.Treballs(cua);
+    ASSERT_TRUE(tpt::ObraFrameProces(f, 51097));
+    r = Frame<TVQFrameTPTReimprimirTickets>(f);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->SerieTicket->text(), "A");
+    ASSERT_FALSE(r->Primer->text().isEmpty());
+    r->BotoNIL->setFocus();
+    r->PosaPosicio(nullptr);
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    ASSERT_TRUE(espera());
+    text = cups.TextNou(cua, abans, QStringLiteral("O'HARA"));
+    EXPECT_TRUE(text.contains(QStringLiteral("O'HARA TINTO"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5,00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ENTRECOT"))) << text.toStdString();
 }
 
 TEST_P(FramesTPT, PendingListReleasesReservedTablesAndOpensADocument)

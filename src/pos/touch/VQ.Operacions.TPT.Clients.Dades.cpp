@@ -111,6 +111,33 @@ QStringList ColumnesCercaClients(const QStringList& parGuardades, const tZ72DefT
     return r;
 }
 
+QString PatroComencaPer(const QString& parText)
+{
+    // Wildcards typed are taken literally.
+    QString patro = parText.toUpper();
+    patro.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return patro + QLatin1Char('%');
+}
+
+QString SQLCercaDuesColumnes(const QString& parTaula, const QStringList& parColumnes, int parColumna, int parLongitud,
+                             const QString& parText, bool parFiltra, QVariantMap& parParametres)
+{
+    QString sql = QStringLiteral("SELECT %1,%2 FROM %3").arg(parColumnes.value(0), parColumnes.value(1), parTaula);
+    const QString text = parText.toUpper();
+    if (!text.isEmpty() && parFiltra) {
+        if (parLongitud > 0 && text.size() >= parLongitud) {
+            sql += QStringLiteral(" WHERE %1=:t").arg(parColumnes.value(parColumna));
+            parParametres.insert(QStringLiteral("t"), text.left(parLongitud));
+        } else {
+            sql += QStringLiteral(" WHERE UPPER(%1) LIKE :t ESCAPE '!'").arg(parColumnes.value(parColumna));
+            parParametres.insert(QStringLiteral("t"), PatroComencaPer(text));
+        }
+    }
+    return sql + QStringLiteral(" ORDER BY ") + parColumnes.value(parColumna);
+}
+
 QString SQLCercaClients(const QStringList& parColumnes, const tZ72DefTaula& parTaula,
                         const QList<tFiltreCerca>& parFiltres, QVariantMap& parParametres)
 {
@@ -131,13 +158,8 @@ QString SQLCercaClients(const QStringList& parColumnes, const tZ72DefTaula& parT
             condicions << QStringLiteral("%1=:%2").arg(c->NomCamp, p);
             parParametres.insert(p, f.Text.left(c->Longitud));
         } else {
-            // Wildcards typed are taken literally.
             condicions << QStringLiteral("UPPER(%1) LIKE :%2 ESCAPE '!'").arg(c->NomCamp, p);
-            QString patro = f.Text.toUpper();
-            patro.replace(QLatin1Char('!'), QStringLiteral("!!"))
-                .replace(QLatin1Char('%'), QStringLiteral("!%"))
-                .replace(QLatin1Char('_'), QStringLiteral("!_"));
-            parParametres.insert(p, patro + QLatin1Char('%'));
+            parParametres.insert(p, PatroComencaPer(f.Text));
         }
     }
     if (!condicions.isEmpty())

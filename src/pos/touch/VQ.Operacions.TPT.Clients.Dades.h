@@ -67,5 +67,13 @@ struct tFiltreCerca {
 // filtered.
 QString SQLCercaClients(const QStringList& parColumnes, const tZ72DefTaula& parTaula,
                         const QList<tFiltreCerca>& parFiltres, QVariantMap& parParametres);
+// The LIKE pattern of the rows beginning with the text, upper-cased, its wildcards taken
+// literally (escape character "!").
+QString PatroComencaPer(const QString& parText);
+// The statement of a two-column search (article search, user picker) over parTaula, ordered by
+// column parColumna; with parFiltra and a typed text, that column is filtered on it, bound: a text
+// shorter than parLongitud matches the rows beginning with it, a full-length one equal rows.
+QString SQLCercaDuesColumnes(const QString& parTaula, const QStringList& parColumnes, int parColumna, int parLongitud,
+                             const QString& parText, bool parFiltra, QVariantMap& parParametres);
 
 }  // namespace tpt

@@ -7,6 +7,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Util.Dates.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -580,11 +582,7 @@ void TVQRMMF::Purga()
 {
     if (!PotModificar() || Estat != etBuit)
         return;
-    tZ72Opcions o;
-    o.fPosaValorOpcio(L("CaptionVentana"), windowTitle());
-    auto* f = CreaFinestra<TVQRMAGF>(OperacioReserves, o);
-    f->exec();
-    delete f;
+    MostraPurgaReserves(windowTitle());
     Buida();
 }
 
@@ -652,49 +650,82 @@ void TVQRMMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 // --- Purge ---
 
-TVQRMAGF::TVQRMAGF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
-    : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
+TVQRMAGF::TVQRMAGF(QObject* aOwner) : tZ72TrarDef(aOwner)
 {
     setObjectName(QStringLiteral("VQRMAGF"));
-    setWindowTitle(Tx(51350, "Depuración de Reservas"));
-    auto* v = new QVBoxLayout(this);
-    auto* titol = new QLabel(Tx(51350, "Depuración de Reservas"), this);
-    titol->setStyleSheet(QStringLiteral("color: #800080; font-weight: bold;"));
-    v->addWidget(titol);
-    auto* marc = new QLabel(Tx(51351, "Se eliminarán las reservas hasta la fecha indicada, ésta incluida."), this);
-    marc->setWordWrap(true);
-    marc->setStyleSheet(QStringLiteral("border: 1px solid #800080; padding: 4px;"));
-    v->addWidget(marc);
-    auto* form = new QFormLayout;
-    Fecha = EditData(this, DataTreball().addDays(-1));
-    Fecha->setObjectName(QStringLiteral("Fecha"));
-    Servicio = ComboServeis(this);
-    Servicio->setObjectName(QStringLiteral("Servicio"));
-    Servicio->setCurrentIndex(1);
-    form->addRow(Tx(51352, "Fecha"), Fecha);
-    form->addRow(Tx(51353, "Servicio"), Servicio);
-    v->addLayout(form);
-    auto* botons = new QHBoxLayout;
-    BotoINT = new QPushButton(Tx(50370, "Aceptar"), this);
-    BotoINT->setObjectName(QStringLiteral("BotoINT"));
-    BotoESC = new QPushButton(Tx(50371, "Cancelar"), this);
-    BotoESC->setObjectName(QStringLiteral("BotoESC"));
-    botons->addStretch();
-    botons->addWidget(BotoINT);
-    botons->addWidget(BotoESC);
-    v->addLayout(botons);
-    connect(BotoINT, &QPushButton::clicked, this, [this] {
-        Resultat = Executa();
-        if (Resultat == 0)
-            accept();
-        else
-            MissatgeReserves(QStringLiteral("No se han podido depurar las reservas."), mtError, 4);
-    });
-    connect(BotoESC, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TVQRMAGF::Executa()
+tZ72LisrDefArrayObjecteFormulari TVQRMAGF::DefineixPreguntes(tZ72DadesDeThread* parThread)
 {
+    constexpr TColor porpra = 0x800080;
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.TexteLabelSenseTag = Tx(51350, "Depuración de Reservas");
+    titol.Color = porpra;
+    tZ72DialegDefObjecteFormulari marc;
+    marc.Tipus = tZ72DialegDefTipusObjecteMarc;
+    marc.TexteLabelSenseTag = Tx(51351, "Se eliminarán las reservas hasta la fecha indicada, ésta incluida.");
+    marc.LiniesDinsMarc = 2;
+    marc.Color = porpra;
+    tZ72DialegDefObjecteFormulari data;
+    data.Tipus = tZ72DialegDefTipusObjecteEdit;
+    data.Name = L("Fecha");
+    data.TexteLabelSenseTag = Tx(51352, "Fecha");
+    data.TipusEdit = tData;
+    data.Longitud = 8;
+    data.LongitudMaxima = 8;
+    data.AdmetBuit = true;
+    const QDate avui = parThread && parThread->DataUsuari().isValid() ? parThread->DataUsuari().date() : DataTreball();
+    data.ValorPredefinit = avui.addDays(-1);
+    tZ72DialegDefObjecteFormulari servei;
+    servei.Tipus = tZ72DialegDefTipusObjecteCombo;
+    servei.Name = L("Servicio");
+    const QStringList noms = NomsServeisReserves();
+    servei.TexteLabelSenseTag = Tx(51353, "Servicio") + u'$' + noms.value(0) + u'$' + noms.value(1);
+    servei.ValorsResultatRadiooCombo = ServeiDinar + u'$' + ServeiSopar;
+    servei.ItemIndexPredefinitRadiooCombo = 1;
+    servei.Longitud = 20;
+    tZ72DialegDefObjecteFormulari enProces;
+    enProces.Tipus = tZ72DialegDefTipusObjecteValorConstant;
+    enProces.Name = L("{MostrarOperacionEnProceso}");
+    enProces.ValorPredefinit = L("S");
+    return {titol, marc, data, servei, enProces};
+}
+
+void TVQRMAGF::ExecutaProces(tZ72ParemetresProces& parParametres)
+{
+    parParametres.Resultat = rp_Ok;
+    const tZ72Opcions& o = parParametres.Opcions;
+    // A date answer comes as a date or as its typed text; a blank one purges nothing.
+    QDate data;
+    const QVariant v = o.fBuscaValorOpcio(L("Fecha"));
+    if (v.typeId() == QMetaType::QDate)
+        data = v.toDate();
+    else if (v.typeId() == QMetaType::QDateTime)
+        data = v.toDateTime().date();
+    else if (const QString t = v.toString().trimmed(); !t.isEmpty() && !t.startsWith(QLatin1String("00/00")))
+        try {
+            data = DataDeText(t);
+        } catch (...) {
+            data = QDate();
+        }
+    const QString servei = o.fBuscaValorOpcio(L("Servicio")).toString().trimmed();
+    if (!data.isValid()) {
+        Resultat = 0;
+        return;
+    }
     QString error;
-    return PurgaReserves(tVQTPC_B::Connexio(), Fecha->date(), Servicio->currentData().toString(), &error) ? 0 : 1;
+    Resultat = PurgaReserves(tVQTPC_B::Connexio(), data, servei, &error) ? 0 : 1;
+    if (Resultat != 0) {
+        parParametres.Resultat = rp_ContinuaPreguntes;
+        parParametres.DialegTitol = Tx(51350, "Depuración de Reservas");
+        parParametres.DialegDescripcio = QStringLiteral("No se han podido depurar las reservas:\n") + error;
+    }
+}
+
+int MostraPurgaReserves(const QString& parCaption)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), parCaption);
+    return MostraTractamentAmbOpcions(ClasseTractament<TVQRMAGF>(), OperacioReserves, 7120, o);
 }

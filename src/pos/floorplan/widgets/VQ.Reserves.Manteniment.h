@@ -5,6 +5,7 @@
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Reserves.h"
 #include "Z72.Finestres.h"
+#include "Z72.FinestresDef.Tractament.h"
 
 #include <functional>
 
@@ -101,17 +102,18 @@ private:
     bool fOmplint = false;
 };
 
-// The purge of old bookings: a date (the day before the working date) and a service ("C" both,
-// "A" lunches only).
-class TVQRMAGF : public TZ72FinestraF {
+// The purge of old bookings, a process of questions: a date (the day before the working date)
+// and a service ("C" both, "A" lunches only); every booking up to the date whose service sorts at
+// or before the chosen one is deleted in one transaction.
+class TVQRMAGF : public tZ72TrarDef {
     Q_OBJECT
 public:
-    TVQRMAGF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
-    QDateEdit* Fecha = nullptr;
-    QComboBox* Servicio = nullptr;
-    QPushButton* BotoINT = nullptr;
-    QPushButton* BotoESC = nullptr;
-    // Runs the purge with the answers: 0 on success, 1 on failure.
-    int Executa();
+    explicit TVQRMAGF(QObject* aOwner = nullptr);
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
+    void ExecutaProces(tZ72ParemetresProces& parParametres) override;
+    // The result of the last run: 0 purged, 1 failed.
     int Resultat = -1;
 };
+
+// Opens the purge from the book (help 7120, the book's caption); answers the modal result.
+int MostraPurgaReserves(const QString& parCaption);

@@ -9,6 +9,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -310,10 +311,14 @@ void TVQTAEXEF::closeEvent(QCloseEvent* e)
     }
     Timer1->stop();
     TVQTAABSF::closeEvent(e);
+    if (!e->isAccepted()) {
+        // Refused (the touch map waiting for a waiter's key): it keeps refreshing.
+        Timer1->start();
+        return;
+    }
     // The main window's map frees itself with its MDI frame (its window variable is cleared).
-    if (e->isAccepted())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->deleteLater();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->deleteLater();
 }
 
 // --- Touch variant ---
@@ -337,10 +342,21 @@ void TVQTAEXEFTPT::EscullTaula(int parTaula)
 {
     if (parTaula <= 0)
         return;
-    // Waiters who identify by key give it before the map hands the table over: the table's
-    // waiter is offered on the panel, and the map stays open unless a key is accepted.
+    // Waiters who identify by key give it before the map hands the table over.
+    if (!ClauCambrerDonada(parTaula))
+        return;
+    TaulaEscollida = parTaula;
+    accept();
+}
+
+bool TVQTAEXEFTPT::ClauCambrerDonada(int parTaula)
+{
+    // Asked while the touch window holds no document: the table's waiter is offered on the
+    // panel, and the map stays open unless a key is accepted.
     TVQTPT* tpt = TVQTPT::Actiu();
-    if (tpt && tpt->CalMostrarFinestraPSW && !tpt->HiHaDocument() && !tpt->fCambrerIdentificat) {
+    if (!tpt || !tpt->CalMostrarFinestraPSW || tpt->HiHaDocument() || tpt->fCambrerIdentificat)
+        return true;
+    if (parTaula > 0) {
         dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
                      QStringLiteral("SELECT V_VEN_CAM FROM KDTPV WHERE (V_MESA=:pV_MESA)"));
         q.SetParam(QStringLiteral("pV_MESA"), parTaula);
@@ -350,11 +366,18 @@ void TVQTAEXEFTPT::EscullTaula(int parTaula)
                 tpt->IndexVenedorActiu = int(k);
         }
         q.Close();
-        if (!tpt->DemanaClauCambrer())
-            return;
     }
-    TaulaEscollida = parTaula;
-    accept();
+    return tpt->DemanaClauCambrer();
+}
+
+void TVQTAEXEFTPT::reject()
+{
+    // Leaving the map without a table also asks the waiter's key (the table of the sale window's
+    // field offers its waiter); the map stays open until it is accepted.
+    TVQTPT* tpt = TVQTPT::Actiu();
+    if (!ClauCambrerDonada(tpt ? TextAEnter(tpt->EditNumeroTaula->text()) : 0))
+        return;
+    TVQTAEXEF::reject();
 }
 
 bool TVQTAEXEFTPT::ExisteixTaula(int parNumero, int& parCadires, int& parComptades) const

@@ -74,6 +74,10 @@ public:
 
     int TaulaEscollida = 0;
     void EscullTaula(int parTaula) override;
+    void reject() override;
+    // When waiters identify by key and the touch window holds no document: the key dialog, with
+    // the waiter of table parTaula offered; false when no key was accepted.
+    bool ClauCambrerDonada(int parTaula);
 
 protected:
     void FormCreate() override;

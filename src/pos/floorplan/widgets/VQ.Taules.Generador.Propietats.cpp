@@ -20,9 +20,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -33,27 +37,40 @@ QString Tx(int id, const char* parDefecte)
     return TextIdiomaOReserva(id, QString::fromUtf8(parDefecte));
 }
 
-QIcon IconaColor(TColor parColor)
-{
-    QPixmap p(24, 24);
-    p.fill(ColorQt(parColor));
-    return QIcon(p);
-}
-
 // Whether the picture of a choice item exists (the colour and the built-in ones always do).
 constexpr int RolExisteix = Qt::UserRole + 1;
+constexpr int MidaCella = 60, ColumnesGraella = 5;
 
-// A user slot whose picture is missing: a red cross.
-QIcon IconaCreu()
-{
-    QPixmap p(32, 32);
-    p.fill(Qt::white);
-    QPainter c(&p);
-    c.setPen(QPen(Qt::red, 2));
-    c.drawLine(2, 2, 29, 29);
-    c.drawLine(29, 2, 2, 29);
-    return QIcon(p);
-}
+// The picture grid: paints through its dialog and hands the mouse and the Delete key back to it.
+class tGraellaImatges : public QWidget {
+public:
+    explicit tGraellaImatges(TVQTADEFAF* parDialeg) : QWidget(parDialeg), fDialeg(parDialeg)
+    {
+        setObjectName(QStringLiteral("DrawGridImatges"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        fDialeg->PintaGraellaImatges(p);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        setFocus();
+        fDialeg->ClicaGraellaImatges(e->position().toPoint(), e->button(), e->globalPosition().toPoint());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && !fDialeg->RectCellaImatge(fDialeg->ImatgeEscollida()).isEmpty() &&
+            fDialeg->RectCellaImatge(fDialeg->ImatgeEscollida()).contains(e->position().toPoint()))
+            fDialeg->DobleClicGraellaImatges();
+    }
+
+private:
+    TVQTADEFAF* fDialeg;
+};
 
 }  // namespace
 
@@ -87,16 +104,7 @@ TVQTADEFAF::TVQTADEFAF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
     connect(BotoESC, &QPushButton::clicked, this, &QDialog::reject);
     ComboImatges = new QComboBox(this);
     ComboImatges->setObjectName(QStringLiteral("ComboImatges"));
-    ComboImatges->setIconSize(QSize(32, 32));
-    BotoColor = new QPushButton(Tx(50357, "Color"), this);
-    BotoColor->setObjectName(QStringLiteral("BotoColor"));
-    connect(BotoColor, &QPushButton::clicked, this, [this] {
-        const QColor c = QColorDialog::getColor(ColorQt(ColorFijo), this);
-        if (c.isValid()) {
-            ColorFijo = ColorDeQt(c);
-            ComboImatges->setItemIcon(0, IconaColor(ColorFijo));
-        }
-    });
+    ComboImatges->hide();
 }
 
 void TVQTADEFAF::AfegeixFila(const QString& parEtiqueta, QWidget* parControl)
@@ -110,45 +118,169 @@ void TVQTADEFAF::PreparaImatges(int parColor, int parPrimer, int parPrimerUsuari
     fColorImatge = parColor;
     fPrimerUsuari = parPrimerUsuari;
     ComboImatges->clear();
-    ComboImatges->addItem(IconaColor(ColorFijo), Tx(50356, "Color fijo"), parColor);
+    fImatgesCella.clear();
+    ComboImatges->addItem(Tx(50356, "Color"), parColor);
     ComboImatges->setItemData(0, true, RolExisteix);
     for (int n = parPrimer;; ++n) {
         const QImage img = ImatgeIncorporada(n);
         if (img.isNull())
             break;
-        ComboImatges->addItem(QIcon(QPixmap::fromImage(img)), QStringLiteral("%1").arg(n), n);
+        fImatgesCella.insert(n, img);
+        ComboImatges->addItem(QStringLiteral("%1").arg(n), n);
         ComboImatges->setItemData(ComboImatges->count() - 1, true, RolExisteix);
     }
-    auto* fila = new QWidget(this);
-    auto* h = new QHBoxLayout(fila);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(ComboImatges, 1);
-    h->addWidget(BotoColor);
-    AfegeixFila(Tx(50351, "Imagen"), fila);
-    if (parPrimerUsuari < 0)
-        return;
-    const QString taula = TaulaImatgeUsuari(parPrimerUsuari);
-    try {
-        fNumImgsUsuari = NombreSlotsImatgesUsuari(tVQTPC_B::Connexio(), taula);
-        for (int slot = 0; slot < fNumImgsUsuari; ++slot)
-            ActualitzaItemUsuari(slot, ImatgeUsuari(tVQTPC_B::Connexio(), parPrimerUsuari + slot));
-    } catch (const std::exception&) {
-        // Without the company's pictures the dialog offers the built-in ones.
+    DrawGridImatges = new tGraellaImatges(this);
+    ScrollImatges = new QScrollArea(this);
+    ScrollImatges->setObjectName(QStringLiteral("ScrollImatges"));
+    ScrollImatges->setWidget(DrawGridImatges);
+    ScrollImatges->setWidgetResizable(false);
+    ScrollImatges->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollImatges->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollImatges->setFixedSize(ColumnesGraella * MidaCella + ScrollImatges->verticalScrollBar()->sizeHint().width() + 4,
+                                3 * MidaCella + 4);
+    AfegeixFila(Tx(50351, "Imagen"), ScrollImatges);
+    connect(ComboImatges, &QComboBox::currentIndexChanged, this, [this] {
+        HabilitaImatgesUsuari();
+        if (DrawGridImatges) {
+            DrawGridImatges->update();
+            const QRect r = RectCellaImatge(ImatgeEscollida());
+            if (!r.isEmpty())
+                ScrollImatges->ensureVisible(r.center().x(), r.center().y(), 0, MidaCella / 2);
+        }
+    });
+    if (parPrimerUsuari >= 0) {
+        const QString taula = TaulaImatgeUsuari(parPrimerUsuari);
+        try {
+            fNumImgsUsuari = NombreSlotsImatgesUsuari(tVQTPC_B::Connexio(), taula);
+            for (int slot = 0; slot < fNumImgsUsuari; ++slot)
+                ActualitzaItemUsuari(slot, ImatgeUsuari(tVQTPC_B::Connexio(), parPrimerUsuari + slot));
+        } catch (const std::exception&) {
+            // Without the company's pictures the dialog offers the built-in ones.
+        }
+        MenuImatges = new QMenu(this);
+        MenuItemLeer = MenuImatges->addAction(Tx(50365, "Leer Imagen"));
+        MenuItemEsborrar = MenuImatges->addAction(Tx(50366, "Eliminar Imagen"));
+        connect(MenuItemLeer, &QAction::triggered, this, [this] { LlegeixImatgeUsuari(true); });
+        connect(MenuItemEsborrar, &QAction::triggered, this, [this] { EsborraImatgeUsuariEscollida(); });
     }
-    BotoLlegirImatge = new QPushButton(Tx(50365, "Leer Imagen"), this);
-    BotoLlegirImatge->setObjectName(QStringLiteral("BotoLlegirImatge"));
-    BotoEsborrarImatge = new QPushButton(Tx(50366, "Eliminar Imagen"), this);
-    BotoEsborrarImatge->setObjectName(QStringLiteral("BotoEsborrarImatge"));
-    auto* usuari = new QWidget(this);
-    auto* hu = new QHBoxLayout(usuari);
-    hu->setContentsMargins(0, 0, 0, 0);
-    hu->addWidget(BotoLlegirImatge);
-    hu->addWidget(BotoEsborrarImatge);
-    hu->addStretch();
-    AfegeixFila(QString(), usuari);
-    connect(BotoLlegirImatge, &QPushButton::clicked, this, [this] { LlegeixImatgeUsuari(); });
-    connect(BotoEsborrarImatge, &QPushButton::clicked, this, [this] { EsborraImatgeUsuariEscollida(); });
-    connect(ComboImatges, &QComboBox::currentIndexChanged, this, [this] { HabilitaImatgesUsuari(); });
+    AjustaGraellaImatges();
+}
+
+bool TVQTADEFAF::EsImatgeUsuari(int parNumero) const
+{
+    return fPrimerUsuari >= 0 && parNumero >= fPrimerUsuari && parNumero < fPrimerUsuari + SlotsImatgesUsuari;
+}
+
+QList<int> TVQTADEFAF::CellesImatges() const
+{
+    QList<int> c, usuari;
+    for (int i = 1; i < ComboImatges->count(); ++i) {
+        const int n = ComboImatges->itemData(i).toInt();
+        (EsImatgeUsuari(n) ? usuari : c) << n;
+    }
+    c << fColorImatge << usuari;
+    if (fPrimerUsuari >= 0)
+        c << CellaNovaImatge;
+    return c;
+}
+
+QRect TVQTADEFAF::RectCellaImatge(int parNumero) const
+{
+    const qsizetype k = CellesImatges().indexOf(parNumero);
+    if (k < 0)
+        return {};
+    return QRect(int(k % ColumnesGraella) * MidaCella, int(k / ColumnesGraella) * MidaCella, MidaCella, MidaCella);
+}
+
+void TVQTADEFAF::AjustaGraellaImatges()
+{
+    if (!DrawGridImatges)
+        return;
+    // The built-in pictures, the user slots and the two fixed cells, with a spare row.
+    const int incorporades = int(CellesImatges().size()) - fNumImgsUsuari - (fPrimerUsuari >= 0 ? 2 : 1);
+    const int files = (incorporades + fNumImgsUsuari + 2) / ColumnesGraella + 1;
+    DrawGridImatges->resize(ColumnesGraella * MidaCella, files * MidaCella);
+    DrawGridImatges->update();
+}
+
+void TVQTADEFAF::PintaGraellaImatges(QPainter& p)
+{
+    p.fillRect(DrawGridImatges->rect(), DrawGridImatges->palette().color(QPalette::Base));
+    const QList<int> celles = CellesImatges();
+    const int escollida = ComboImatges->currentIndex() < 0 ? -1 : ImatgeEscollida();
+    QFont lletra(QStringLiteral("Arial"));
+    lletra.setPixelSize(13);
+    p.setFont(lletra);
+    const auto duesLinies = [&p](const QRect& r, const QColor& color, const QString& a, const QString& b) {
+        p.setPen(color);
+        p.drawText(QRect(r.left(), r.top() + 10, r.width(), 20), Qt::AlignHCenter | Qt::AlignTop, a);
+        p.drawText(QRect(r.left(), r.top() + 30, r.width(), 20), Qt::AlignHCenter | Qt::AlignTop, b);
+    };
+    for (int k = 0; k < celles.size(); ++k) {
+        const int n = celles[k];
+        const QRect r(k % ColumnesGraella * MidaCella, k / ColumnesGraella * MidaCella, MidaCella, MidaCella);
+        if (n == CellaNovaImatge) {
+            p.fillRect(r, Qt::white);
+            duesLinies(r, Qt::black, Tx(50358, "Nueva"), Tx(50359, "imagen"));
+        } else if (n == fColorImatge) {
+            const QColor c = ColorQt(ColorFijo);
+            p.fillRect(r, c);
+            duesLinies(r, QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()), Tx(50356, "Color"), Tx(50357, "fijo"));
+        } else if (const QImage img = fImatgesCella.value(n); img.isNull()) {
+            // A user slot whose picture is missing: a red cross.
+            p.fillRect(r, Qt::white);
+            p.setPen(QPen(Qt::red, 2));
+            p.drawLine(r.topLeft() + QPoint(2, 2), r.bottomRight() - QPoint(2, 2));
+            p.drawLine(r.topRight() + QPoint(-2, 2), r.bottomLeft() + QPoint(2, -2));
+        } else {
+            const QSize mida = img.size().scaled(r.size(), Qt::KeepAspectRatio);
+            const QRect desti(r.left() + (r.width() - mida.width()) / 2, r.top() + (r.height() - mida.height()) / 2,
+                              mida.width(), mida.height());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(desti, img);
+        }
+        if (n == escollida) {
+            p.setPen(QPen(DrawGridImatges->palette().color(QPalette::Highlight), 1));
+            p.setBrush(Qt::NoBrush);
+            for (int m = 0; m < 3; ++m)
+                p.drawRect(r.adjusted(m, m, -1 - m, -1 - m));
+        }
+    }
+}
+
+void TVQTADEFAF::ClicaGraellaImatges(QPoint parPunt, Qt::MouseButton parBoto, QPoint parGlobal)
+{
+    const QList<int> celles = CellesImatges();
+    if (parPunt.x() < 0 || parPunt.y() < 0 || parPunt.x() >= ColumnesGraella * MidaCella)
+        return;
+    const int k = parPunt.y() / MidaCella * ColumnesGraella + parPunt.x() / MidaCella;
+    // The cells after the new-picture cell are empty and cannot be chosen.
+    if (k >= celles.size())
+        return;
+    const int n = celles[k];
+    if (parBoto == Qt::RightButton) {
+        if (n == CellaNovaImatge)
+            return;
+        EscullImatge(n);
+        if (EsImatgeUsuari(n) && MenuImatges) {
+            HabilitaImatgesUsuari();
+            MenuImatges->popup(parGlobal);
+        }
+        return;
+    }
+    if (parBoto != Qt::LeftButton)
+        return;
+    if (n == CellaNovaImatge) {
+        LlegeixImatgeUsuari(false);
+        return;
+    }
+    EscullImatge(n);
+    if (n == fColorImatge && isVisible() && ColorDialogActivat) {
+        const QColor c = QColorDialog::getColor(ColorQt(ColorFijo), this, QString(), QColorDialog::DontUseNativeDialog);
+        if (c.isValid())
+            ColorFijo = ColorDeQt(c);
+        DrawGridImatges->update();
+    }
 }
 
 // The choice item of a user slot, added (with any missing before it) or refreshed.
@@ -160,26 +292,24 @@ void TVQTADEFAF::ActualitzaItemUsuari(int parSlot, const QImage& parImatge)
         for (int s = 0; s <= parSlot; ++s) {
             if (ComboImatges->findData(fPrimerUsuari + s) >= 0)
                 continue;
-            ComboImatges->addItem(IconaCreu(), QStringLiteral("%1").arg(fPrimerUsuari + s), fPrimerUsuari + s);
+            ComboImatges->addItem(QStringLiteral("%1").arg(fPrimerUsuari + s), fPrimerUsuari + s);
             ComboImatges->setItemData(ComboImatges->count() - 1, false, RolExisteix);
         }
         i = ComboImatges->findData(numero);
     }
     const bool existeix = !parImatge.isNull();
-    ComboImatges->setItemIcon(i, existeix ? QIcon(QPixmap::fromImage(parImatge.scaled(
-                                                 32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)))
-                                          : IconaCreu());
+    fImatgesCella.insert(numero, parImatge);
     ComboImatges->setItemData(i, existeix, RolExisteix);
+    AjustaGraellaImatges();
 }
 
 void TVQTADEFAF::HabilitaImatgesUsuari()
 {
-    if (!BotoLlegirImatge)
+    if (!MenuImatges)
         return;
     const int n = ImatgeEscollida();
-    const bool usuari = fPrimerUsuari >= 0 && n >= fPrimerUsuari && n < fPrimerUsuari + SlotsImatgesUsuari;
-    BotoLlegirImatge->setEnabled(fAccesTotal);
-    BotoEsborrarImatge->setEnabled(fAccesTotal && usuari && ComboImatges->currentData(RolExisteix).toBool());
+    MenuItemLeer->setEnabled(fAccesTotal);
+    MenuItemEsborrar->setEnabled(fAccesTotal && EsImatgeUsuari(n) && ComboImatges->currentData(RolExisteix).toBool());
 }
 
 bool TVQTADEFAF::ImatgeValida() const
@@ -195,13 +325,13 @@ bool TVQTADEFAF::ComprovaImatge()
     return false;
 }
 
-bool TVQTADEFAF::LlegeixImatgeUsuari()
+bool TVQTADEFAF::LlegeixImatgeUsuari(bool parEnLEscollida)
 {
     if (fPrimerUsuari < 0 || !fAccesTotal)
         return false;
     const int escollida = ImatgeEscollida();
     int slot = -1;
-    if (escollida >= fPrimerUsuari && escollida < fPrimerUsuari + SlotsImatgesUsuari) {
+    if (parEnLEscollida && EsImatgeUsuari(escollida)) {
         slot = escollida - fPrimerUsuari;
     } else {
         for (int s = 0; s < fNumImgsUsuari && slot < 0; ++s)
@@ -267,13 +397,15 @@ bool TVQTADEFAF::EsborraImatgeUsuariEscollida()
     ActualitzaItemUsuari(n - fPrimerUsuari, QImage());
     if (OnImatgeUsuariEsborrada)
         OnImatgeUsuariEsborrada(n);
-    ComboImatges->setCurrentIndex(std::max(0, ComboImatges->currentIndex() - 1));
+    // The choice moves one cell back.
+    const QList<int> celles = CellesImatges();
+    EscullImatge(celles.value(std::max<qsizetype>(0, celles.indexOf(n) - 1)));
     return true;
 }
 
 void TVQTADEFAF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (Key == Qt::Key_Delete && fPrimerUsuari >= 0 && ComboImatges->hasFocus()) {
+    if (Key == Qt::Key_Delete && fPrimerUsuari >= 0 && DrawGridImatges && DrawGridImatges->hasFocus()) {
         EsborraImatgeUsuariEscollida();
         Key = 0;
         return;
@@ -305,13 +437,16 @@ void TVQTADEFAF::EscullImatge(int parNumero)
         fNumImgInicial = parNumero;
     const int i = ComboImatges->findData(parNumero);
     ComboImatges->setCurrentIndex(i < 0 ? 0 : i);
-    ComboImatges->setItemIcon(0, IconaColor(ColorFijo));
+    if (DrawGridImatges)
+        DrawGridImatges->update();
 }
 
 void TVQTADEFAF::Habilita()
 {
     fCos->setEnabled(fAccesTotal);
     BotoINT->setEnabled(fAccesTotal);
+    if (DrawGridImatges)
+        DrawGridImatges->setEnabled(fAccesTotal);
     HabilitaImatgesUsuari();
 }
 
@@ -322,8 +457,6 @@ TVQTADEFTF::TVQTADEFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& p
 {
     setObjectName(QStringLiteral("VQTADEFTF"));
     setWindowTitle(Tx(50500, "Propiedades de la Mesa"));
-    ComboImatges->hide();
-    BotoColor->hide();
     NumTaula = new QLineEdit(this);
     NumTaula->setObjectName(QStringLiteral("NumTaula"));
     NumTaula->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), NumTaula));

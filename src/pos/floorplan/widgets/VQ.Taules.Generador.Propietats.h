@@ -5,14 +5,20 @@
 #include "VQ.Taules.Tipus.h"
 #include "Z72.Finestres.h"
 
+#include <QHash>
+#include <QImage>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QPainter;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 
 // The file of a new user picture: the open-picture dialog, or the hook tests install (empty: cancel).
@@ -28,15 +34,32 @@ public:
 
     QPushButton* BotoINT = nullptr;
     QPushButton* BotoESC = nullptr;
-    // The picture choice: the plain colour first, then the built-in pictures of the range.
+    // The picture choice (never shown): the plain colour, the built-in pictures of the range and
+    // the user's slots, each with its number; the grid below shows it and changes it.
     QComboBox* ComboImatges = nullptr;
-    QPushButton* BotoColor = nullptr;
     TColor ColorFijo = clVQBlanc;
     bool fAccesTotal = true;
+    // A click on the colour cell of the shown dialog opens the colour dialog.
+    bool ColorDialogActivat = true;
 
-    // The user's own pictures of the range: read one into a slot and delete the chosen one.
-    QPushButton* BotoLlegirImatge = nullptr;
-    QPushButton* BotoEsborrarImatge = nullptr;
+    // The picture grid: 60 × 60 cells, five a row, with a vertical scroll bar: the built-in
+    // pictures, the colour cell, one cell per user slot and the new-picture cell.
+    static constexpr int CellaNovaImatge = -2;
+    QScrollArea* ScrollImatges = nullptr;
+    QWidget* DrawGridImatges = nullptr;
+    // The pop-up menu over a user picture cell: read a picture into it, delete it.
+    QMenu* MenuImatges = nullptr;
+    QAction* MenuItemLeer = nullptr;
+    QAction* MenuItemEsborrar = nullptr;
+    // The picture numbers of the grid's cells in reading order (CellaNovaImatge for the new one).
+    QList<int> CellesImatges() const;
+    // The cell of a picture number (or CellaNovaImatge) in the grid; empty when it has none.
+    QRect RectCellaImatge(int parNumero) const;
+    // The grid's painting and mouse, handed over by the grid.
+    void PintaGraellaImatges(QPainter& parPainter);
+    void ClicaGraellaImatges(QPoint parPunt, Qt::MouseButton parBoto, QPoint parGlobal);
+    virtual void DobleClicGraellaImatges() {}
+
     // The picture number when the dialog opened.
     int fNumImgInicial = -1;
 
@@ -48,9 +71,9 @@ public:
     // The user slots shown (the highest stored slot + 1).
     int NombreImatgesUsuari() const { return fNumImgsUsuari; }
 
-    // Reads a picture file into a user slot: the chosen one when a user picture is chosen, else
-    // the first free slot (a new one at the end while fewer than 40). True when stored.
-    bool LlegeixImatgeUsuari();
+    // Reads a picture file into a user slot: with parEnLEscollida the chosen one when a user slot is
+    // chosen, else the first free slot (a new one at the end while fewer than 40). True when stored.
+    bool LlegeixImatgeUsuari(bool parEnLEscollida = false);
     // Deletes the chosen user picture after asking; true when deleted.
     bool EsborraImatgeUsuariEscollida();
     // The designer's answers: a user picture was stored again (its cached picture is stale) or
@@ -81,6 +104,9 @@ protected:
 private:
     void ActualitzaItemUsuari(int parSlot, const QImage& parImatge);
     void HabilitaImatgesUsuari();
+    bool EsImatgeUsuari(int parNumero) const;
+    void AjustaGraellaImatges();
+    QHash<int, QImage> fImatgesCella;
 };
 
 
@@ -183,6 +209,8 @@ public:
     TVQTADEFOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
 
     void IndicaDades(tVQDadesDibuixOrnamento* parDades, bool parPlantilla);
+    // A double click on the grid accepts.
+    void DobleClicGraellaImatges() override { Accepta(); }
 
 protected:
     void Accepta() override;

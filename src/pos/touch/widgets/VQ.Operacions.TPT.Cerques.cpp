@@ -1,4 +1,5 @@
 #include "VQ.Operacions.TPT.Cerques.h"
+#include "VQ.Operacions.TPT.Clients.Dades.h"
 
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.Boto.TPT.h"
@@ -61,24 +62,10 @@ void TVQFrameTPTCercaDuesColumnes::CercaColumna(int parColumna)
 {
     QLineEdit* e = parColumna == 0 ? Edit0 : Edit1;
     const QString text = e->text().toUpper();
-    QString sql = QStringLiteral("SELECT %1,%2 FROM %3").arg(fColumnes[0], fColumnes[1], fTaula);
     QVariantMap p;
     const bool posiciona = parColumna == 0 && fColumna0Posiciona;
-    if (!text.isEmpty() && !posiciona) {
-        const int longitud = fLongituds.value(parColumna);
-        if (longitud > 0 && text.size() >= longitud) {
-            sql += QStringLiteral(" WHERE %1=:t").arg(fColumnes[parColumna]);
-            p.insert(QStringLiteral("t"), text.left(longitud));
-        } else {
-            QString patro = text;
-            patro.replace(QLatin1Char('!'), QStringLiteral("!!"))
-                .replace(QLatin1Char('%'), QStringLiteral("!%"))
-                .replace(QLatin1Char('_'), QStringLiteral("!_"));
-            sql += QStringLiteral(" WHERE UPPER(%1) LIKE :t ESCAPE '!'").arg(fColumnes[parColumna]);
-            p.insert(QStringLiteral("t"), patro + QLatin1Char('%'));
-        }
-    }
-    sql += QStringLiteral(" ORDER BY ") + fColumnes[parColumna];
+    const QString sql = tpt::SQLCercaDuesColumnes(fTaula, fColumnes, parColumna, fLongituds.value(parColumna), text,
+                                                  !posiciona, p);
     dal::Query q(Connexio(), sql);
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.SetParam(it.key(), it.value());

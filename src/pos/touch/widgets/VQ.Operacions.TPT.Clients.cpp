@@ -22,8 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
@@ -513,6 +515,46 @@ void tVQFrameTPTClientNou::Accepta()
 
 // --- Customer search ---------------------------------------------------------------------------------
 
+namespace {
+
+// With more than two search columns the grid shows the number and, beside it, one block holding
+// the values of the other columns one per 20-pixel line (numeric zeros left blank).
+class tDelegatBlocClient : public QStyledItemDelegate {
+public:
+    tDelegatBlocClient(QList<bool> parNumeriques, QObject* parPare)
+        : QStyledItemDelegate(parPare), fNumeriques(std::move(parNumeriques))
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& parOpcio, const QModelIndex& parIndex) const override
+    {
+        QStyleOptionViewItem o(parOpcio);
+        initStyleOption(&o, parIndex);
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* estil = w ? w->style() : QApplication::style();
+        estil->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        p->save();
+        p->setClipRect(o.rect);
+        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const int n = parIndex.model()->columnCount();
+        for (int c = 1; c < n; ++c) {
+            const QRect r(o.rect.x() + 3, o.rect.y() + (c - 1) * 20, o.rect.width() - 6, 20);
+            if (r.top() > o.rect.bottom())
+                break;
+            const QString v = parIndex.sibling(parIndex.row(), c).data().toString();
+            if (fNumeriques.value(c) && TextAMoneda(v).isZero())
+                continue;
+            p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, v);
+        }
+        p->restore();
+    }
+
+private:
+    QList<bool> fNumeriques;
+};
+
+}  // namespace
+
 TVQFrameTPTClientBuscar::TVQFrameTPTClientBuscar(TVQTPT* parFinestra) : TVQFrameTPT(parFinestra)
 {
     setObjectName(QStringLiteral("FrameTPTClientBuscar"));
@@ -570,6 +612,20 @@ void TVQFrameTPTClientBuscar::CarregaColumnes()
     Reixa->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Reixa->horizontalHeader()->setStretchLastSection(true);
     Reixa->setColumnWidth(0, 60);
+    if (n > 2) {
+        // The number and one block of the other columns, 20 pixels a line, at most 100 a row.
+        QList<bool> numeriques;
+        for (const QString& camp : fLListaFieldNames) {
+            const int k = def.DefCamps.IndexOf(camp);
+            const tZ72DefinicioCamp* c = k >= 0 ? def.DefCamps.Items(k) : nullptr;
+            numeriques << (c && (c->Tipus == tNumeric || c->Tipus == tNumericPositiu || c->Tipus == tMoneda));
+        }
+        for (int i = 2; i < n; ++i)
+            Reixa->setColumnHidden(i, true);
+        Reixa->setItemDelegateForColumn(1, new tDelegatBlocClient(numeriques, Reixa));
+        Reixa->verticalHeader()->setMinimumSectionSize(20);
+        Reixa->verticalHeader()->setDefaultSectionSize(std::min(100, 20 * (n - 1)));
+    }
     // First field: the phone when it is a column, else the number (with the sale window's text).
     const qsizetype tel = fLListaFieldNames.indexOf(QStringLiteral("C_TELEFONO"));
     ControlInicial = n > 2 && tel >= 0 ? EditsCerca[tel] : EditsCerca[1];

@@ -2,6 +2,7 @@
 
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Operacions.TPT.Venda.h"
 #include "Z72.Controls.Boto.TPT.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Finestres.Dlg.h"
@@ -556,6 +557,7 @@ void TVQFrameTPTCobrament::Completa(bool parFIN)
             f->Missatge(T(56333), mtWarning);
     }
     const auto acabat = OnAcabat;
+    const int taula = m.DocumentAparcat.Capcalera.V_MESA;
     fi.dismiss();
     fProcessant = false;
     TancaFrame();
@@ -564,11 +566,52 @@ void TVQFrameTPTCobrament::Completa(bool parFIN)
         acabat(true);
         return;
     }
-    // The paid document leaves the window: the table is free for the next one.
-    f->PosaTotEnBlancIEnfocaCapcalera();
+    if (taula != 0)
+        f->RecarregaTaulaCobrada(taula);
+    else
+        f->PosaTotEnBlancIEnfocaCapcalera();
 }
 
 // --- The sale window's entries ---------------------------------------------------------------------
+
+void TVQTPT::RecarregaTaulaCobrada(int parTaula)
+{
+    // What is left on the table after a payment: another open bill of it (a split), or the paid
+    // document itself, which the waiter then frees.
+    tVQTPC_Dades& m = *Dades;
+    tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
+    try {
+        r = tpt::NavegaTaula(m, tTPCF_Igual, parTaula, 0, &fBloquejatAltraUsuariIContinuar);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        PosaTotEnBlancIEnfocaCapcalera();
+        return;
+    }
+    if (r == tpt::tResultatTaula::Bloquejada || r == tpt::tResultatTaula::Refusada) {
+        PosaTotEnBlancIEnfocaCapcalera();
+        return;
+    }
+    if (r == tpt::tResultatTaula::NoExisteix) {
+        // Nothing left on the table: the grid and the model's lines are emptied.
+        m.DocumentAparcat.Linies.clear();
+        Reixa->setRowCount(0);
+        Reixa->setRowCount(1);
+        m.PeuCalculaTotals();
+        m.PeuPosaTotals();
+    } else {
+        m.fNO_ExisteixDocumentAnterior = m.fNO_ExisteixDocumentSeguent = false;
+        const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
+        EditNumeroTaula->setText(QString::number(c.V_MESA ? c.V_MESA : parTaula));
+        EditPersones->setText(c.V_PERSONAS > 0 ? QString::number(c.V_PERSONAS) : QString());
+        SeleccionaVenedorCambrer(c.V_VEN_CAM);
+        PosaNomDocument();
+        AdaptaPeuReixaSegonsEstilPeu();
+        RefrescaDisplay();
+    }
+    PosaPosicio(epTPTBotons);
+    setFocus();
+    CanviaColors();
+}
 
 void TVQTPT::SeleccionaMedioCobroEuro()
 {

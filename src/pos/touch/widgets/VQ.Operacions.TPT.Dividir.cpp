@@ -20,10 +20,25 @@ QString Tx(int parId, const char* parReserva)
 }
 }  // namespace
 
+static void InicialitzaRecursosDividir()
+{
+    Q_INIT_RESOURCE(VQDividirTPT);
+}
+
+QPixmap TVQTPDFTF::ImatgeBotoTPTDF(tImatgeBotonsTPTDF parTipus)
+{
+    static const char* const noms[] = {"BOTO_TPT_ACEPTAR", "BOTO_TPT_CANCELAR", "BOTO_TPT_INICI", "BOTO_TPT_IMPRIMIR"};
+    static const bool inicialitzat = (InicialitzaRecursosDividir(), true);
+    Q_UNUSED(inicialitzat);
+    return QPixmap(QStringLiteral(":/tpt/") + QLatin1String(noms[int(parTipus)]));
+}
+
 TVQTPDFTF::TVQTPDFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
     : TVQTPDFF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("VQTPDFTF"));
+    for (int k = 0; k < int(ImatgesBotonsTPT.size()); ++k)
+        ImatgesBotonsTPT[size_t(k)] = ImatgeBotoTPTDF(tImatgeBotonsTPTDF(k));
     for (tEsquerraDreta s : {tEsquerra, tDreta}) {
         tCostat& c = Costats[size_t(s)];
         const QString nom = s == tEsquerra ? QStringLiteral("EsquerraTPT") : QStringLiteral("DretaTPT");
@@ -40,10 +55,10 @@ TVQTPDFTF::TVQTPDFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
         b.FIN = boto(new tZ72BotoTPT(c.Panell), QStringLiteral("BotoFIN"));
         b.INT = boto(new tZ72BotoTPT(c.Panell), QStringLiteral("BotoINT"));
         b.ESC = boto(new tZ72BotoTPT(c.Panell), QStringLiteral("BotoESC"));
-        b.INI->SetGlyph(TVQTPTA::ImatgeBotoTPT(tTPT_Inici));
-        b.FIN->SetGlyph(TVQTPTA::ImatgeBotoTPT(tTPT_Imprimir));
-        b.INT->SetGlyph(TVQTPTA::ImatgeBotoTPT(tTPT_Aceptar));
-        b.ESC->SetGlyph(TVQTPTA::ImatgeBotoTPT(tTPT_Cancelar));
+        b.INI->SetGlyph(ImatgesBotonsTPT[tTPTDF_Inici]);
+        b.FIN->SetGlyph(ImatgesBotonsTPT[tTPTDF_Imprimir]);
+        b.INT->SetGlyph(ImatgesBotonsTPT[tTPTDF_Aceptar]);
+        b.ESC->SetGlyph(ImatgesBotonsTPT[tTPTDF_Cancelar]);
         // The keyboard buttons give way to the touch ones.
         for (QPushButton* k : {c.Boto2LinA, c.Boto2LinB, c.BotoFIN, c.BotoINT})
             if (k)
@@ -113,9 +128,23 @@ void TVQTPDFTF::SituaPanellsReixeta()
         b.ESC->setGeometry(12 + w, y + h + 4, w, h);
         b.INT->setGeometry(18 + 2 * w, y + h + 4, w, h);
     }
-    if (fFrame) {
-        const tCostat& c = Costats[size_t(fCostatCobrant)];
-        fFrame->setGeometry(QRect(c.BAnterior->geometry().topLeft(), c.BSeguent->geometry().bottomRight()));
+    if (fFrame)
+        SituaDetallPrestat();
+}
+
+void TVQTPDFTF::SituaDetallPrestat()
+{
+    // The sale window's detail panel, with the payment frame in it, over the collected side's grid.
+    QWidget* detall = fPrestats[0].Panell;
+    if (!detall)
+        return;
+    const tCostat& c = Costats[size_t(fCostatCobrant)];
+    const QRect r(c.Panell->mapTo(this, c.BAnterior->geometry().topLeft()),
+                  c.Panell->mapTo(this, c.BSeguent->geometry().bottomRight()));
+    detall->setGeometry(r);
+    if (TVQTPT* t = fFrame ? fFrame->Finestra() : nullptr) {
+        t->PanelDetalleCentratge->setGeometry(detall->rect());
+        fFrame->setGeometry(t->PanelDetalleCentratge->rect());
     }
 }
 
@@ -179,25 +208,36 @@ void TVQTPDFTF::PrestaPanells(bool parPrestar)
             p.Panell->setVisible(p.Visible);
             p = {};
         }
+        if (fCentratge)
+            fCentratge->setGeometry(fGeometriaCentratge);
+        fCentratge = nullptr;
         return;
     }
     TVQTPT* t = fFrame ? fFrame->Finestra() : TVQTPT::Actiu();
     if (!t)
         return;
+    // The detail panel (where the payment frame lives) over the collected side; the payment
+    // methods and the keypad over the other side.
+    fCentratge = t->PanelDetalleCentratge;
+    fGeometriaCentratge = fCentratge->geometry();
     const QRect altre = Costats[size_t(AltreCostat(fCostatCobrant))].Panell->geometry();
-    QWidget* panells[2] = {t->PanelVendedores, t->PanelNumeros};
+    QWidget* panells[3] = {t->PanelDetalle, t->PanelVendedores, t->PanelNumeros};
     int y = altre.top() + 6;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
         QWidget* p = panells[k];
         fPrestats[size_t(k)] = {p, p->parentWidget(), p->geometry(), p->isVisible()};
         p->setParent(this);
-        const int alt = k == 0 ? std::min(p->height(), altre.height() * 55 / 100) : std::min(p->height(), altre.bottom() - y);
-        p->setGeometry(altre.left() + 6, y, std::min(p->width(), altre.width() - 12), std::max(40, alt));
-        y += alt + 6;
         p->setEnabled(true);
+        if (k > 0) {
+            const int alt =
+                k == 1 ? std::min(p->height(), altre.height() * 55 / 100) : std::min(p->height(), altre.bottom() - y);
+            p->setGeometry(altre.left() + 6, y, std::min(p->width(), altre.width() - 12), std::max(40, alt));
+            y += alt + 6;
+        }
         p->show();
         p->raise();
     }
+    SituaDetallPrestat();
 }
 
 void TVQTPDFTF::IniciaCobrament(tEsquerraDreta s)
@@ -224,9 +264,8 @@ void TVQTPDFTF::IniciaCobrament(tEsquerraDreta s)
     fr->OnAcabat = [this](bool cobrat) { AcabaCobrament(cobrat); };
     fFrame = fr;
     PrestaPanells(true);
-    const tCostat& c = Costats[i];
-    t->ObraFrame(fr, c.Panell);
-    fr->setGeometry(QRect(c.BAnterior->geometry().topLeft(), c.BSeguent->geometry().bottomRight()));
+    t->ObraFrame(fr);
+    SituaDetallPrestat();
     fr->OnPosicio = [this] { RefrescaBotonsTPT(fCostatCobrant); };
     for (tEsquerraDreta x : {tEsquerra, tDreta}) {
         d.RefrescaEstatBotons(x);

@@ -1,10 +1,11 @@
 #pragma once
 // The touch split bill: the keyboard split window made full screen with touch buttons, whose
-// sides are collected in the touch payment frame shown inside it (the sale window's payment
-// methods and keypad are lent to it meanwhile). Opened by the touch sale window with its
-// document model in the option "Dades".
+// sides are collected in the touch payment frame shown inside it (the sale window's detail
+// panel, which holds the frame, its payment methods and its keypad are lent to it meanwhile).
+// Opened by the touch sale window with its document model in the option "Dades".
 #include "VQ.Operacions.TPDFF.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <array>
 
@@ -13,9 +14,15 @@ class TVQFrameTPTCobrament;
 class tZ72BotoTPT;
 class tZ72Boto2LinTPT;
 
+// The split window's own button pictures.
+enum tImatgeBotonsTPTDF { tTPTDF_Aceptar, tTPTDF_Cancelar, tTPTDF_Inici, tTPTDF_Imprimir };
+
 class TVQTPDFTF : public TVQTPDFF {
     Q_OBJECT
 public:
+    // A picture of the split window's buttons (enabled and disabled halves), from the program's resources.
+    static QPixmap ImatgeBotoTPTDF(tImatgeBotonsTPTDF parTipus);
+    std::array<QPixmap, 4> ImatgesBotonsTPT;
     TVQTPDFTF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TVQTPDFTF() override;
 
@@ -55,6 +62,7 @@ private:
     void AcabaCobrament(bool parCobrat);
     void RefrescaBotonsTPT(tEsquerraDreta s);
     void PrestaPanells(bool parPrestar);
+    void SituaDetallPrestat();
 
     QPointer<TVQFrameTPTCobrament> fFrame;
     tEsquerraDreta fCostatCobrant = tEsquerra;
@@ -65,5 +73,7 @@ private:
         QRect Geometria;
         bool Visible = false;
     };
-    std::array<tPanellPrestat, 2> fPrestats;
+    std::array<tPanellPrestat, 3> fPrestats;  // detail, payment methods, keypad
+    QPointer<QWidget> fCentratge;
+    QRect fGeometriaCentratge;
 };

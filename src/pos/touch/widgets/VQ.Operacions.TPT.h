@@ -74,6 +74,8 @@ public:
     tTPTEntradaPosicio EntradaPosicio() const;
     void PosaTotEnBlanc();
     void PosaTotEnBlancIEnfocaCapcalera();
+    // After a payment: the table's next open bill is loaded, or its paid document shown.
+    void RecarregaTaulaCobrada(int parTaula);
     // The document's waiter shown as the active one (preassigned panel or occupied document).
     void SeleccionaVenedorCambrer(int parNumero);
     // A waiter touched or taken at start: active on the panel and chosen in the model.

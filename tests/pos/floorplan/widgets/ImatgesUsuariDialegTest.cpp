@@ -12,7 +12,9 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -50,6 +52,14 @@ protected:
     QString fFitxer;
 };
 
+// A click on the grid cell of a picture number (or the new-picture cell).
+void Clica(TVQTADEFAF& d, int parNumero, Qt::MouseButton parBoto = Qt::LeftButton)
+{
+    const QRect r = d.RectCellaImatge(parNumero);
+    ASSERT_FALSE(r.isEmpty()) << parNumero;
+    QTest::mouseClick(d.DrawGridImatges, parBoto, {}, r.center());
+}
+
 QImage Quadre(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -67,10 +77,14 @@ TEST_P(ImatgesUsuariDialeg, APictureIsReadIntoTheFirstFreeSlotAndChosen)
     QList<int> canviades;
     o.OnImatgeUsuariCanviada = [&](int n) { canviades << n; };
     o.IndicaDades(&ornament, false);
-    ASSERT_NE(o.BotoLlegirImatge, nullptr);
-    EXPECT_FALSE(o.BotoEsborrarImatge->isEnabled());
+    ASSERT_NE(o.MenuImatges, nullptr);
+    EXPECT_FALSE(o.MenuItemEsborrar->isEnabled());
+    // The grid: the built-in pictures, the colour cell, then the new-picture cell.
+    const int nova = TVQTADEFAF::CellaNovaImatge;
+    EXPECT_EQ(o.CellesImatges(), (QList<int>{101, 102, 103, 104, 105, 100, nova}));
+    EXPECT_EQ(o.RectCellaImatge(100), QRect(0, 60, 60, 60));
     fFitxer = Fitxer(QStringLiteral("planta.png"), Quadre(50, 40));
-    o.BotoLlegirImatge->click();
+    Clica(o, nova);
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join(u'|').toStdString();
     EXPECT_EQ(o.ImatgeEscollida(), 160);
     EXPECT_EQ(canviades, QList<int>{160});
@@ -78,22 +92,24 @@ TEST_P(ImatgesUsuariDialeg, APictureIsReadIntoTheFirstFreeSlotAndChosen)
     EXPECT_EQ(Valor(QStringLiteral("SELECT X_CODIGO FROM KDANX WHERE X_TABLA='TPT_O'")).toString().trimmed(),
               QStringLiteral("000"));
     // A picture of more than 320 points is kept, with a notice; it goes to the next slot.
-    o.EscullImatge(101);
+    EXPECT_EQ(o.CellesImatges(), (QList<int>{101, 102, 103, 104, 105, 100, 160, nova}));
+    Clica(o, 101);
+    EXPECT_EQ(o.ImatgeEscollida(), 101);
     fFitxer = Fitxer(QStringLiteral("gran.png"), Quadre(400, 200));
-    o.BotoLlegirImatge->click();
+    Clica(o, nova);
     ASSERT_EQ(fMissatges.size(), 1);
     EXPECT_EQ(o.ImatgeEscollida(), 161);
     EXPECT_EQ(Files("TPT_O"), 2);
     EXPECT_EQ(o.NombreImatgesUsuari(), 2);
     // A file that is not a picture: an error, and no row is left behind.
     fMissatges.clear();
-    o.EscullImatge(101);
+    Clica(o, 101);
     fFitxer = root.file(QStringLiteral("text.png"));
     QFile f(fFitxer);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("no es una imagen");
     f.close();
-    o.BotoLlegirImatge->click();
+    Clica(o, nova);
     EXPECT_EQ(fMissatges.size(), 1);
     EXPECT_EQ(Files("TPT_O"), 2);
     EXPECT_EQ(o.ImatgeEscollida(), 101);
@@ -102,9 +118,18 @@ TEST_P(ImatgesUsuariDialeg, APictureIsReadIntoTheFirstFreeSlotAndChosen)
     fMissatges.clear();
     EXPECT_FALSE(o.LlegeixImatgeUsuari());
     EXPECT_TRUE(fMissatges.isEmpty());
-    // Accepting takes the user picture.
-    o.EscullImatge(160);
-    o.BotoINT->click();
+    // "Leer Imagen" on a user cell reads the file into that slot, not a new one.
+    Clica(o, 161, Qt::RightButton);
+    EXPECT_EQ(o.ImatgeEscollida(), 161);
+    EXPECT_TRUE(o.MenuImatges->isVisible());
+    o.MenuImatges->hide();
+    fFitxer = Fitxer(QStringLiteral("petita.png"), Quadre(30, 30));
+    o.MenuItemLeer->trigger();
+    EXPECT_EQ(o.ImatgeEscollida(), 161);
+    EXPECT_EQ(Files("TPT_O"), 2);
+    // A double click on a picture accepts it.
+    const QRect r160 = o.RectCellaImatge(160);
+    QTest::mouseDClick(o.DrawGridImatges, Qt::LeftButton, {}, r160.center());
     EXPECT_EQ(o.result(), int(QDialog::Accepted));
     EXPECT_EQ(ornament.Dibujo, 160);
     // A new dialog finds both stored pictures.
@@ -134,15 +159,15 @@ TEST_P(ImatgesUsuariDialeg, ADeletedPictureIsAskedForAndThenRefusedAsAChoice)
     p.OnImatgeUsuariEsborrada = [&](int n) { esborrades << n; };
     p.IndicaDades(&terra, false);
     EXPECT_EQ(p.ImatgeEscollida(), 260);
-    ASSERT_TRUE(p.BotoEsborrarImatge->isEnabled());
-    // "No" keeps it, from the button as from the Delete key on the choice.
+    ASSERT_TRUE(p.MenuItemEsborrar->isEnabled());
+    // "No" keeps it, from the pop-up menu as from the Delete key on the grid.
     fResposta = mrNo;
-    p.BotoEsborrarImatge->click();
+    p.MenuItemEsborrar->trigger();
     EXPECT_EQ(fMissatges.size(), 1);
     p.show();
     QApplication::setActiveWindow(&p);
-    p.ComboImatges->setFocus();
-    ASSERT_TRUE(p.ComboImatges->hasFocus());
+    p.DrawGridImatges->setFocus();
+    ASSERT_TRUE(p.DrawGridImatges->hasFocus());
     int tecla = Qt::Key_Delete;
     p.FormKeyDown(tecla, Qt::NoModifier);
     EXPECT_EQ(tecla, 0);
@@ -150,9 +175,16 @@ TEST_P(ImatgesUsuariDialeg, ADeletedPictureIsAskedForAndThenRefusedAsAChoice)
     EXPECT_EQ(Files("TPT_P"), 1);
     EXPECT_TRUE(esborrades.isEmpty());
     fResposta = mrYes;
-    p.BotoEsborrarImatge->click();
+    p.MenuItemEsborrar->trigger();
     EXPECT_EQ(Files("TPT_P"), 0);
     EXPECT_EQ(esborrades, QList<int>{260});
+    // The choice went one cell back, to the colour; the emptied slot shows a red cross.
+    EXPECT_EQ(p.ImatgeEscollida(), 200);
+    const QImage graella = p.DrawGridImatges->grab().toImage();
+    const QRect r260 = p.RectCellaImatge(260);
+    EXPECT_EQ(graella.pixelColor(r260.center()), QColor(Qt::red));
+    EXPECT_EQ(graella.pixelColor(r260.topLeft() + QPoint(30, 4)), QColor(Qt::white));
+    EXPECT_EQ(graella.pixelColor(p.RectCellaImatge(200).center() + QPoint(0, 25)), ColorQt(p.ColorFijo));
     // Its slot stays, with nothing in it: choosing it is refused and the dialog stays open.
     EXPECT_EQ(p.NombreImatgesUsuari(), 1);
     p.EscullImatge(260);

@@ -1,5 +1,5 @@
 // The reservation book window on a real company: a new day typed, checked and saved, its bookings
-// copied to another day, a reader who only looks, and the purge dialog.
+// copied to another day, a reader who only looks, and the purge process.
 #include "EmpresaProva.h"
 #include "VQ.Reserves.Manteniment.h"
 #include "Z72.Finestres.Dlg.h"
@@ -142,11 +142,29 @@ TEST_P(ReservesFinestra, AReaderOnlyLooksAndThePurgeDeletesUpToItsDate)
         EXPECT_FALSE(f->BotoPurga->isEnabled());
     }
     SetConsultaNivellAcces([](int) { return AcTotal; });
-    TVQRMAGF purga(nullptr, OperacioReserves, tZ72Opcions());
-    purga.ExecutaFormCreate();
-    EXPECT_EQ(purga.Servicio->currentData().toString(), ServeiSopar);
-    purga.Fecha->setDate(QDate(2026, 5, 21));
-    purga.BotoINT->click();
+    // The purge's questions: the day before the working date and dinner (both services).
+    context.SetDataUsuari(QDateTime(QDate(2026, 5, 23), QTime(12, 0)));
+    TVQRMAGF purga;
+    QVariant data, servei;
+    for (const tZ72DialegDefObjecteFormulari& q : purga.DefineixPreguntes(&context)) {
+        if (q.Name == QLatin1String("Fecha"))
+            data = q.ValorPredefinit;
+        if (q.Name == QLatin1String("Servicio"))
+            servei = q.ValorsResultatRadiooCombo.split(u'$').value(q.ItemIndexPredefinitRadiooCombo);
+    }
+    EXPECT_EQ(data.toDate(), QDate(2026, 5, 22));
+    EXPECT_EQ(servei.toString(), ServeiSopar);
+    // A blank date purges nothing; the date as typed purges up to it, that day included.
+    const auto executa = [&purga](const QString& parData) {
+        tZ72ParemetresProces p;
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Fecha"), parData);
+        p.Opcions.fPosaValorOpcio(QStringLiteral("Servicio"), ServeiSopar);
+        purga.ExecutaProces(p);
+        return p.Resultat;
+    };
+    EXPECT_EQ(executa(QString()), rp_Ok);
+    EXPECT_EQ(Files(), 2);
+    EXPECT_EQ(executa(QStringLiteral("20/05/26")), rp_Ok);
     EXPECT_EQ(purga.Resultat, 0);
     EXPECT_EQ(Files(), 1);
     EXPECT_EQ(Valor(QStringLiteral("SELECT R_NOM_CLI FROM KDRME")).toString().trimmed(), QStringLiteral("b"));
