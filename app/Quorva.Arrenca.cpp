@@ -56,6 +56,8 @@
 #include "Z72.Help.Magatzem.h"
 #include "Z72.TPV.DispositiusFinestres.h"
 #include "VQ.Impressio.TPV.h"
+#include "VQ.Impressio.Caixa.h"
+#include "VQ.Operacions.TPV.Caixa.h"
 #include "KD.Operacions.VECL6.h"
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.h"
@@ -389,6 +391,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };
     // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).
     TVQMainF::OnMostraTPV = [] { MostraFinestraTPVSegonsUsuari(); };
+    TVQMainF::OnMostraTancamentCaixa = [] { MostraTancamentCaixa(); };
     // Touch and handheld users: the touch sale window in the run mode of their kind.
     OnMostraTPVTactil = [] { TVQTPT::MostraTPTSegonsUsuari(); };
     // The floor plan: its designer, the live table map (menu, F3 on the keyboard window's table,
@@ -402,6 +405,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraReserves = [] { TVQRMMF::MostraReserves(); };
     TVQMainF::OnMostraInformesReserves = [] { MostraInformesReserves(); };
     InstallaImpressioTPV();
+    InstallaImpressioCaixa();
     // A customer over the credit limit at the point of sale: the customer information window.
     tVQTPC_Dades::OnMostraRiscClientPerDefecte = [](int parClient, Money, Money) {
         MostraInformacioClientProveidor(3, parClient, 50002);

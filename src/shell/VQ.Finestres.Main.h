@@ -42,6 +42,7 @@ public:
     static inline std::function<void()> OnMostraProcesVendes;      // 21056
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
     static inline std::function<void()> OnMostraTPV;               // 50002
+    static inline std::function<void()> OnMostraTancamentCaixa;    // 50000
     static inline std::function<void()> OnMostraExerciciSeguent;   // 21066
     static inline std::function<void()> OnMostraEstatTaules;       // 50003
     static inline std::function<void()> OnMostraDissenyTaules;     // 50008

@@ -1,4 +1,5 @@
 #include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPV.Caixa.h"
 #include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Funcions.h"
@@ -1652,7 +1653,8 @@ void TVQTPV::ClickBoto2Lin(int parBoto)
         EditNumeroTaula->setFocus();
         break;
     case MovimentsCaixa:
-        NoDisponible(Tx(51205, "los movimientos de caja"));
+        MostraMovimentsCaixa();
+        PosaPosicio(fPosicioTPV);
         break;
     case DividirCompte: {
         // The split works on posted invoices: the document is billed first, then reloaded by

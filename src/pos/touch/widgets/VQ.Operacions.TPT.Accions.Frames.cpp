@@ -1,5 +1,6 @@
 #include "VQ.Operacions.TPT.Accions.Frames.h"
 
+#include "VQ.Operacions.TPT.Caixa.h"
 #include "VQ.Operacions.TPT.Cerques.h"
 #include "VQ.Operacions.TPT.Clients.h"
 #include "VQ.Operacions.TPT.Reimpressio.h"
@@ -27,6 +28,7 @@ bool ObraFrameProces(TVQTPT& f, int parTag)
     case 51060: f.ObraFrame(new tVQFrameTPTClientNou(&f)); return true;
     case 51097: f.ObraFrame(new TVQFrameTPTReimprimirTickets(&f)); return true;
     case 51053: f.ObraFrame(new TVQFrameTPTMovimentsPendents(&f)); return true;
+    case 51049: f.ObraFrame(new TVQFrameTPTMovimentsCaixa(&f)); return true;
     default: return false;
     }
 }

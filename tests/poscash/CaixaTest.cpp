@@ -1,0 +1,550 @@
+// The cash journal read and closed on every engine: balances and the rows of a Z as one table of
+// cases, a Z racing another terminal, a failure in the middle of a Z, detail against summary, count
+// against X, movements (with the cash machine peer), the stored answers and the prints to PDF.
+#include "EmpresaProva.h"
+#include "KD.Defs.Caixa.h"
+#include "PeersCobrament.h"
+#include "VQ.Impressio.Caixa.h"
+#include "VQ.Operacions.TPC.Caixa.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.TPV.Cobrament.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace empresaprova;
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+Money M(const char* t) { return TextAMonedaAmbPunt(S(t)); }
+
+const QDate Avui(2026, 3, 10);
+
+// One journal row of a case: kind, terminal, day offset from today, code, amount, closed, hour.
+struct Fila {
+    const char* Tipus;
+    const char* Terminal;
+    int Dies;
+    const char* Moneda;
+    const char* Import;
+    bool Tancada = false;
+    const char* Hora = "10:00";
+};
+
+// A row written by a closing, as read back.
+struct Escrita {
+    QString Tipus, Terminal, Moneda;
+    Money Import;
+    int Dies;
+    QString Acumulat;
+    bool operator==(const Escrita&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Escrita& e)
+{
+    return o << e.Tipus.toStdString() << '/' << e.Terminal.toStdString() << '/' << e.Moneda.toStdString() << '/'
+             << MonedaATextAmbPunt(e.Import).toStdString() << "/d" << e.Dies << '/' << e.Acumulat.toStdString();
+}
+
+class Caixa : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        SetLocalSeparators(u',', u'.');
+        glob->SetPrograma(S("QUORVA"));
+        glob->SetPrograma2B(S("VQ"));
+        context.SetLUsuari(S("X"));
+        context.SetDataUsuari(QDateTime(Avui, QTime(12, 0)));
+        Executa("UPDATE KDINI SET I_EJERCIC=2026");
+        context.RefrescaValorsTaulaINI();
+        CreaVenedorZero();
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('TJ', 'TARJETA', 0)");
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('US', 'DOLAR', 2.5)");
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('RR', 'REDONDEO', 0)");
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('PE', 'PENDIENTE', 0)");
+    }
+    void TearDown() override
+    {
+        tVQTPC_Z::OnAbansGravarFila = nullptr;
+        OnExecutaImpressioCaixa = nullptr;
+        tZ72CaixoEfectiu::Finalitza();
+        ResetLocalSeparators();
+        EmpresaProva::TearDown();
+    }
+    void Posa(int numero, const Fila& f)
+    {
+        Executa(S("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,J_HORA,"
+                  "J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES "
+                  "(:n,1,:t,'',:d,:term,0,:f,:h,:m,:i,'',0,0,2,:a,'')"),
+                {{S("n"), numero},
+                 {S("t"), S(f.Tipus)},
+                 {S("d"), numero},
+                 {S("term"), S(f.Terminal)},
+                 {S("f"), Avui.addDays(f.Dies)},
+                 {S("h"), S(f.Hora)},
+                 {S("m"), *f.Moneda ? QVariant(S(f.Moneda)) : QVariant()},
+                 {S("i"), QVariant::fromValue(M(f.Import))},
+                 {S("a"), f.Tancada ? S("S") : S("N")}});
+    }
+    void Posa(const QList<Fila>& files)
+    {
+        int n = Valor(S("SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ")).toInt();
+        for (const Fila& f : files)
+            Posa(++n, f);
+    }
+    QList<Escrita> Escrites(int despresDe)
+    {
+        QList<Escrita> r;
+        dal::Query q(Empresa(), S("SELECT J_TIPO_REG,J_TERMINAL,J_MONEDA,J_IMPORTE,J_FECHA,J_ACUMULAD FROM KDCAJ "
+                                  "WHERE J_NUMERO>:n ORDER BY J_NUMERO"));
+        q.SetParam(S("n"), despresDe);
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            r.append({q.Value(0).toString().trimmed(), q.Value(1).toString().trimmed(), q.Value(2).toString().trimmed(),
+                      q.Value(3).value<Money>(), int(Avui.daysTo(q.Value(4).toDate())), q.Value(5).toString().trimmed()});
+        Empresa().Commit();
+        return r;
+    }
+    int Obertes(const char* terminal)
+    {
+        return Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_ACUMULAD<>'S' AND J_TERMINAL=:t"), {{S("t"), S(terminal)}})
+            .toInt();
+    }
+    QString Resum(const QList<tVQSaldoCaixa>& r)
+    {
+        QStringList t;
+        for (const tVQSaldoCaixa& s : r)
+            t << s.Terminal + u'/' + (s.Moneda.isEmpty() ? S("--") : s.Moneda) + u'=' + MonedaATextAmbPunt(s.Saldo);
+        return t.join(u' ');
+    }
+    QString Saldos(const QString& caixa, const QDate& data = Avui)
+    {
+        QList<tVQSaldoCaixa> r;
+        QList<tVQDetallCaixa> d;
+        tVQTPCSaldosCaixa::CalculSaldos(&context, caixa, false, false, data, tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context),
+                                        r, d);
+        return Resum(r);
+    }
+    // Closes with the answers and no print.
+    void Z(const char* terminal, bool retirar, const char* remanent)
+    {
+        tVQConfiguracioZ z;
+        z.Impressio = tVQTPC_ZNoImprimir;
+        z.Terminal = S(terminal);
+        z.Retirar = retirar;
+        z.Remanent = M(remanent);
+        tVQTPC_Z::Executa(&context, z);
+    }
+};
+
+TEST_P(Caixa, BalancesAndClosingRowsAsOneTable)
+{
+    using E = Escrita;
+    const Money cero;
+    const struct Cas {
+        const char* nom;
+        QList<Fila> files;
+        const char* saldos;  // before the Z, every terminal
+        const char* terminal;
+        bool retirar;
+        const char* remanent;
+        QList<Escrita> escrites;
+        int obertesA;  // open rows of terminal A left
+    } casos[] = {
+        {"withdraw with a float: rounding and card taken, float back",
+         {{"T", "A", 0, "", "100.50"}, {"M", "A", 0, "", "20"}, {"T", "A", 0, "RR", "0.03"}, {"F", "A", 0, "TJ", "80"}},
+         "A/--=120.5 A/RR=0.03 A/TJ=80", "A", true, "100",
+         {E{"M", "A", "", M("-120.50"), 0, "S"}, E{"M", "A", "", M("100"), 0, "S"}, E{"S", "A", "", M("100"), 1, ""},
+          E{"M", "A", "RR", M("-0.03"), 0, "S"}, E{"S", "A", "RR", cero, 1, ""}, E{"M", "A", "TJ", M("-80"), 0, "S"},
+          E{"S", "A", "TJ", cero, 1, ""}},
+         3},
+        {"without withdrawing only the rounding leaves",
+         {{"T", "A", 0, "", "120.50"}, {"T", "A", 0, "RR", "0.03"}, {"F", "A", 0, "TJ", "80"}},
+         "A/--=120.5 A/RR=0.03 A/TJ=80", "A", false, "0",
+         {E{"S", "A", "", M("120.50"), 1, ""}, E{"M", "A", "RR", M("-0.03"), 0, "S"}, E{"S", "A", "RR", M("0.03"), 1, ""},
+          E{"S", "A", "TJ", M("80"), 1, ""}},
+         3},
+        {"a zero balance gets an opening and no withdrawal",
+         {{"M", "A", 0, "", "10"}, {"M", "A", 0, "", "-10"}}, "A/--=0", "A", true, "0",
+         {E{"S", "A", "", cero, 1, ""}}, 1},
+        {"the last open opening counts, notes never, later days only as openings",
+         {{"S", "A", -2, "", "5"}, {"S", "A", -1, "", "50"}, {"R", "A", 0, "", "999"}, {"T", "A", 0, "", "10"},
+          {"T", "A", 1, "", "7"}, {"S", "B", 0, "", "3", true}},
+         "A/--=60", "A", true, "0",
+         {E{"M", "A", "", M("-60"), 0, "S"}, E{"S", "A", "", cero, 1, ""}},
+         // the note and the later-day row stay open, with the new opening
+         3},
+        {"an empty terminal closes every terminal; pending codes count",
+         {{"T", "A", 0, "", "10"}, {"T", "B", 0, "PE", "4"}, {"T", "B", 0, "US", "10"}}, "A/--=10 B/PE=4 B/US=10", "",
+         true, "0",
+         {E{"M", "A", "", M("-10"), 0, "S"}, E{"S", "A", "", cero, 1, ""}, E{"M", "B", "PE", M("-4"), 0, "S"},
+          E{"S", "B", "PE", cero, 1, ""}, E{"M", "B", "US", M("-10"), 0, "S"}, E{"S", "B", "US", cero, 1, ""}},
+         1},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa("DELETE FROM KDCAJ");
+        Posa(c.files);
+        EXPECT_EQ(Saldos(QString()), S(c.saldos));
+        const int abans = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+        ASSERT_NO_THROW(Z(c.terminal, c.retirar, c.remanent));
+        EXPECT_EQ(Escrites(abans), c.escrites);
+        EXPECT_EQ(Obertes("A"), c.obertesA);
+    }
+}
+
+TEST_P(Caixa, TwoClosingsOnOneDay)
+{
+    Posa({{"T", "A", 0, "", "40"}});
+    Z("A", false, "0");
+    // The first Z's opening is dated tomorrow: it counts today and the second Z re-dates and closes it.
+    Posa({{"M", "A", 0, "", "5"}});
+    EXPECT_EQ(Saldos(S("A")), S("A/--=45"));
+    const int abans = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    Z("A", true, "0");
+    EXPECT_EQ(Escrites(abans), (QList<Escrita>{{"M", "A", "", M("-45"), 0, "S"}, {"S", "A", "", Money(), 1, ""}}));
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TIPO_REG='S' AND J_ACUMULAD='S' AND J_FECHA=:d"),
+                    {{S("d"), Avui}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Obertes("A"), 1);
+}
+
+TEST_P(Caixa, ARowWrittenDuringAClosingStaysOpen)
+{
+    Posa({{"T", "A", 0, "", "30"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    // Another terminal's connection writes a movement of A after the Z read its limit.
+    {
+        dal::Connection altra;
+        altra.Params() = Empresa().Params();
+        ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+        int numero = 0;
+        GravaMovimentCaixa(numero, 1, S("A"), S("M"), QString(), 0, 0, S("CAMBIO"), M("7"), QString(), QString(), Money(),
+                           Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        EXPECT_GT(numero, darrer);
+    }
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui);
+    ASSERT_TRUE(t.Commit());
+    EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='CAMBIO'")).toString().trimmed(), S("N"));
+    EXPECT_EQ(Saldos(S("A")), S("A/--=7"));
+}
+
+TEST_P(Caixa, ClosingRowsAreNumberedAgainTogetherWhenANumberIsTaken)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open());
+    int presos = 0;
+    // Before the closing's third row, another terminal commits the number that row is to take.
+    tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+        if (fila == 2 && presos++ == 0) {
+            int numero = darrer + 3;
+            GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
+                               Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        }
+    };
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    ASSERT_NO_THROW(tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui));
+    ASSERT_TRUE(t.Commit());
+    // Four rows, numbered together after the other terminal's row.
+    const QList<QVariantMap> files = [&] {
+        QList<QVariantMap> r;
+        dal::Query q(Empresa(), S("SELECT J_NUMERO, J_TERMINAL FROM KDCAJ WHERE J_NUMERO>:n ORDER BY J_NUMERO"));
+        q.SetParam(S("n"), darrer);
+        EXPECT_TRUE(q.Open());
+        for (; !q.Eof(); q.Next())
+            r.append({{S("n"), q.Value(0)}, {S("t"), q.Value(1).toString().trimmed()}});
+        Empresa().Commit();
+        return r;
+    }();
+    ASSERT_EQ(files.size(), 5);
+    EXPECT_EQ(files[0].value(S("t")).toString(), S("B"));
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(files[i].value(S("t")).toString(), S("A"));
+        EXPECT_EQ(files[i].value(S("n")).toInt(), darrer + 3 + i);
+    }
+
+    // The retries are bounded: a number taken on every try gives up with the error.
+    Executa("DELETE FROM KDCAJ");
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
+    const int darrer2 = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    resum.clear();
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer2, resum, detall);
+    const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
+    LimitsNumeracioCaixa().MaxIntents = 3;
+    // Before each try's second row, another terminal commits the number that row is to take.
+    tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+        if (fila != 1)
+            return;
+        dal::Query q(altra, S("SELECT MAX(J_NUMERO) FROM KDCAJ"));
+        ASSERT_TRUE(q.Open());
+        int numero = q.Value(0).toInt() + 2;
+        q.Close();
+        altra.Commit();
+        GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
+                           Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+    };
+    dal::Transaction t2(Empresa());
+    ASSERT_TRUE(t2.Start());
+    EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception);
+    t2.Rollback();
+    LimitsNumeracioCaixa() = limits;
+}
+
+TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"M", "A", 0, "", "-5"}});
+    const int abans = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    tVQTPC_Z::OnAbansGravarFila = [](int fila) {
+        if (fila == 2)
+            throw Exception(S("fallo provocado"));
+    };
+    EXPECT_THROW(Z("A", true, "50"), Exception);
+    EXPECT_EQ(Escrites(abans).size(), 0);
+    EXPECT_EQ(Obertes("A"), 3);
+    EXPECT_EQ(Saldos(S("A")), S("A/--=25 A/TJ=12"));
+}
+
+TEST_P(Caixa, DetailHoldsExactlyTheRowsOfTheSummary)
+{
+    // Cash, codes sorting round it, an opening, two terminals.
+    Posa({{"S", "A", 0, "", "100"}, {"T", "A", 0, "", "10"}, {"M", "A", 0, "", "-3"}, {"T", "A", 0, "TJ", "8"},
+          {"T", "B", 0, "", "4"}, {"F", "B", 0, "US", "2"}, {"T", "A", 0, "RR", "0.02"}});
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, QString(), true, false, Avui, tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context),
+                                    resum, detall);
+    EXPECT_EQ(Resum(resum), S("A/--=107 A/RR=0.02 A/TJ=8 B/--=4 B/US=2"));
+    for (const tVQSaldoCaixa& s : resum) {
+        Money suma;
+        for (const tVQDetallCaixa& d : detall)
+            if (d.Terminal == s.Terminal && d.Moneda == s.Moneda)
+                suma += d.Import;
+        EXPECT_EQ(suma, s.Saldo) << s.Terminal.toStdString() << '/' << s.Moneda.toStdString();
+    }
+    ASSERT_EQ(detall.size(), 7);
+    EXPECT_EQ(detall[0].Grup, gdcObertura);
+    EXPECT_EQ(detall[1].Grup, gdcSortida);
+    EXPECT_EQ(detall[2].Grup, gdcCobrament);
+}
+
+TEST_P(Caixa, CountAndXAgree)
+{
+    // Payment rows of any kind, two openings (the later counts), a foreign currency, rounding and
+    // pending codes that the count leaves out.
+    Posa({{"S", "X", -1, "", "20"}, {"S", "X", 0, "", "50"}, {"T", "X", 0, "", "12.50"}, {"A", "X", 0, "", "3"},
+          {"M", "X", 0, "", "-2"}, {"T", "X", 0, "US", "10"}, {"T", "X", 0, "TJ", "7"}, {"T", "X", 0, "RR", "0.01"},
+          {"T", "X", 0, "PE", "9"}, {"T", "Y", 0, "", "99"}, {"T", "X", 1, "", "1000"}});
+    EXPECT_EQ(Saldos(S("X")), S("X/--=63.5 X/PE=9 X/RR=0.01 X/TJ=7 X/US=10"));
+    const QList<tVQFilaArqueig> arqueig = tVQTPC_ArqueigCaixa::SaldosEsperats(&context, S("X"));
+    QStringList t;
+    for (const tVQFilaArqueig& f : arqueig)
+        t << (f.Codi.isEmpty() ? S("--") : f.Codi) + u'=' + MonedaATextAmbPunt(f.Saldo);
+    // Dollars at 2.5 in the local currency.
+    EXPECT_EQ(t.join(u' '), S("--=63.5 TJ=7 US=25"));
+    EXPECT_EQ(tVQTPC_ArqueigCaixa::TotalSaldos(arqueig), M("95.50"));
+    // Three 20-euro notes and one 50-cent coin.
+    QList<int> q(15, 0);
+    q[10] = 3;
+    q[5] = 1;
+    EXPECT_EQ(tVQTPC_ArqueigCaixa::TotalRecompte(q), M("60.50"));
+    const tZ72Opcions senseDret = tVQTPC_ArqueigCaixa::CreaParametresImpressio(arqueig, q, false);
+    EXPECT_FALSE(senseDret.ExisteixOpcio(S("M_CODIGO1")));
+    EXPECT_EQ(senseDret.fBuscaValorOpcio(S("M_CANT11")).toString(), S("3"));
+}
+
+TEST_P(Caixa, TypedAmountsOfAMovement)
+{
+    const struct {
+        const char* text;
+        int error;
+        const char* import;
+        const char* moneda;
+    } casos[] = {
+        {"-20", 0, "-20", ""},         {"50tj", 0, "50", "TJ"},     {"50ZZ", TextMonedaInexistent, "50", "ZZ"},
+        {"12,345", 0, "12.35", ""},    {"-12,345", 0, "-12.35", ""}, {"0", TextImportZero, "0", ""},
+        {"0TJ", TextImportZero, "0", "TJ"}, {"1.250,5", 0, "1250.5", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.text);
+        Money import;
+        QString moneda;
+        EXPECT_EQ(tVQTPC_MovimentCaixa::ValidaImport(&context, S(c.text), import, moneda), c.error);
+        EXPECT_EQ(import, M(c.import));
+        EXPECT_EQ(moneda, S(c.moneda));
+    }
+    EXPECT_TRUE(tVQTPC_MovimentCaixa::ExerciciCorrecte(&context));
+    context.SetDataUsuari(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    EXPECT_FALSE(tVQTPC_MovimentCaixa::ExerciciCorrecte(&context));
+}
+
+TEST_P(Caixa, MovementThroughTheCashMachine)
+{
+    using namespace testsupport;
+    PeerPagament maquina(0, [](const QByteArray&) { return AccioPeer{"#0#", true, false}; });
+    QFile f(root.file(S("Z72CASHLOGY.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(maquina.Port()) + "\r\n");
+    f.close();
+    SetTempsEsperaCashLogy(1500);
+    int numero = 0;
+    ASSERT_TRUE(tVQTPC_MovimentCaixa::FerMovimentCaixa(QString(), 0, S("CAMBIO"), S("X"), false, M("25"), &numero));
+    EXPECT_GE(maquina.Peticions().size(), 1);
+    EXPECT_EQ(Valor(S("SELECT J_TIPO_REG FROM KDCAJ WHERE J_NUMERO=:n"), {{S("n"), numero}}).toString(), S("M"));
+    EXPECT_EQ(Saldos(S("X")), S("X/--=25"));
+
+    // Collected, then the row cannot be written: the cashier is told what was collected.
+    try {
+        tVQTPC_MovimentCaixa::FerMovimentCaixa(QString(), 0, S("CAMBIO"), S("TERMINALDEMASIADOLARGO"), false, M("-15"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(S("-15"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(Saldos(S("X")), S("X/--=25"));
+
+    // A machine that refuses writes nothing.
+    tZ72CaixoEfectiu::Finalitza();
+    PeerPagament rebutja(0, [](const QByteArray& p) {
+        return AccioPeer{p == "#I#" ? QByteArray("#0#") : QByteArray("#WR0123#"), true, false};
+    });
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(rebutja.Port()) + "\r\n");
+    f.close();
+    HooksCobrament().Missatge = [](const QString&, int, int, const QString&) { return 0; };
+    EXPECT_FALSE(tVQTPC_MovimentCaixa::FerMovimentCaixa(QString(), 0, S("NO"), S("X"), false, M("5")));
+    HooksCobrament().Missatge = nullptr;
+    EXPECT_EQ(Saldos(S("X")), S("X/--=25"));
+}
+
+TEST_P(Caixa, StoredAnswers)
+{
+    EXPECT_TRUE(tVQTPC_X::LlegeixConfiguracioPantalla(&context));
+    tVQTPC_X::EscriuConfiguracioPantalla(&context, false);
+    EXPECT_FALSE(tVQTPC_X::LlegeixConfiguracioPantalla(&context));
+    const tVQConfiguracioZ defecte = tVQTPC_Z::LlegeixConfiguracioPantalla(&context);
+    EXPECT_EQ(defecte.Impressio, tVQTPC_ZResumit);
+    EXPECT_TRUE(defecte.Retirar);
+    EXPECT_EQ(defecte.Terminal, S("X"));
+    tVQConfiguracioZ z{tVQTPC_ZDetallat, S("CAJA2"), false, M("150.25")};
+    tVQTPC_Z::EscriuConfiguracioPantalla(&context, z);
+    const tVQConfiguracioZ l = tVQTPC_Z::LlegeixConfiguracioPantalla(&context);
+    EXPECT_EQ(l.Impressio, tVQTPC_ZDetallat);
+    EXPECT_EQ(l.Terminal, S("CAJA2"));
+    EXPECT_FALSE(l.Retirar);
+    EXPECT_EQ(l.Remanent, M("150.25"));
+}
+
+// Prints through the report engine into PDF files, read back with pdftotext.
+class ImpressioCaixa : public Caixa {
+protected:
+    void SetUp() override
+    {
+        Caixa::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(InstallaArxiuMasters());
+        InstallaImpressioCaixa();
+        OnExecutaImpressioCaixa = [this](const tZ72ClasseLlista& c, tZ72DestiLlista&, tZ72Opcions& o) {
+            const QString fitxer = dir.filePath(QStringLiteral("doc%1.pdf").arg(textos.size()));
+            QFile f(fitxer);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            tZ72DestiLlista desti = tZ72DestiLlistaExporta;
+            o.fPosaValorOpcio(S("{NoMostrarMensajeNoHayDatos}"), S("S"));
+            noms << o.fBuscaValorOpcio(S("NombreDocumento")).toString();
+            tZ72LISRDef::ExecutaDocument(c, desti, o, nullptr, &f);
+            f.close();
+            QProcess p;
+            p.start(S("pdftotext"), {S("-layout"), fitxer, S("-")});
+            p.waitForFinished(30000);
+            textos << QString::fromUtf8(p.readAllStandardOutput());
+        };
+    }
+    QTemporaryDir dir;
+    QStringList textos, noms;
+};
+
+TEST_P(ImpressioCaixa, XAndZPrints)
+{
+    Posa({{"S", "A", 0, "", "100"}, {"T", "A", 0, "", "25.40"}, {"M", "A", 0, "", "-3"}, {"T", "A", 0, "US", "10"},
+          {"T", "B", 0, "", "4"}});
+    // The summary: one document per terminal, the dollars converted in the total only.
+    tVQTPC_X::Executa(&context, QString(), false);
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(noms.value(0), S("VQARCA05"));
+    EXPECT_TRUE(textos[0].contains(S("122,40"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains(S("DOLAR"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains(S("147,40"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[1].contains(S("4,00"))) << textos[1].toStdString();
+    // The detail of one terminal: its groups and totals per code.
+    textos.clear();
+    noms.clear();
+    tVQTPC_X::Executa(&context, S("A"), true);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(noms.value(0), S("KDTPVX01"));
+    for (const char* t : {"Saldo inicial", "Salidas de caja", "Cobros", "Total forma de cobro", "-3,00", "25,40", "147,40"})
+        EXPECT_TRUE(textos[0].contains(S(t))) << t << "\n" << textos[0].toStdString();
+    // A detailed Z with a float prints it; the journal is closed after the print.
+    textos.clear();
+    noms.clear();
+    tVQConfiguracioZ z{tVQTPC_ZDetallat, S("A"), true, M("50")};
+    tVQTPC_Z::Executa(&context, z);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(noms.value(0), S("KDTPVZ01"));
+    EXPECT_TRUE(textos[0].contains(S("Remanente en caja"))) << textos[0].toStdString();
+    EXPECT_TRUE(textos[0].contains(S("Z - CIERRE"))) << textos[0].toStdString();
+    EXPECT_EQ(Obertes("A"), 2);
+}
+
+TEST_P(ImpressioCaixa, CountAndVoucherPrints)
+{
+    Posa({{"T", "X", 0, "", "60.50"}, {"T", "X", 0, "TJ", "12"}});
+    const QList<tVQFilaArqueig> saldos = tVQTPC_ArqueigCaixa::SaldosEsperats(&context, S("X"));
+    QList<int> q(15, 0);
+    q[10] = 3;
+    q[5] = 1;
+    tVQTPCImpressioArqueigCaixa::Imprimeix(S("X"), tVQTPC_ArqueigCaixa::CreaParametresImpressio(saldos, q, true),
+                                           tZ72DestiLlistaImpressora);
+    ASSERT_EQ(textos.size(), 1);
+    for (const char* t : {"TARJETA", "72,50", "RECUENTO", "60,00", "0,50"})
+        EXPECT_TRUE(textos[0].contains(S(t))) << t << "\n" << textos[0].toStdString();
+    // Without the right the balances are left out, the notes still printed.
+    tVQTPCImpressioArqueigCaixa::Imprimeix(S("X"), tVQTPC_ArqueigCaixa::CreaParametresImpressio(saldos, q, false),
+                                           tZ72DestiLlistaImpressora);
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_FALSE(textos[1].contains(S("TARJETA"))) << textos[1].toStdString();
+    EXPECT_TRUE(textos[1].contains(S("60,00"))) << textos[1].toStdString();
+
+    int numero = 0;
+    ASSERT_TRUE(tVQTPC_MovimentCaixa::FerMovimentCaixa(S("TJ"), 0, S("FONDO"), S("X"), true, M("30"), &numero));
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_EQ(noms.value(2), S("KDTPMC01"));
+    for (const char* t : {"MOVIMIENTO DE CAJA", "FONDO", "TARJETA", "30,00", "Camarero"})
+        EXPECT_TRUE(textos[2].contains(S(t))) << t << "\n" << textos[2].toStdString();
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(Caixa);
+EMPRESA_PROVA_MOTORS(ImpressioCaixa);

@@ -1,0 +1,239 @@
+// The keyboard cash windows on a real company: the movements hub with its buttons by right, the
+// terminal only a supervisor may change, the amount checks; the Z and X questions by right; the
+// cash count window's grids and sums.
+#include "EmpresaProva.h"
+#include "RespostesMissatges.h"
+#include "VQ.Operacions.TPC.Caixa.h"
+#include "VQ.Operacions.TPV.Caixa.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace empresaprova;
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+class FinestresCaixa : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        SetLocalSeparators(u',', u'.');
+        glob->SetPrograma(S("QUORVA"));
+        glob->SetPrograma2B(S("VQ"));
+        context.SetLUsuari(S("X"));
+        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        Executa("UPDATE KDINI SET I_EJERCIC=2026");
+        context.RefrescaValorsTaulaINI();
+        CreaVenedorZero();
+        Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('TJ', 'TARJETA', 0)");
+    }
+    void TearDown() override
+    {
+        TVQTPV5F::OnObreFinestraCaixa = nullptr;
+        SetConsultaNivellAcces([](int) { return AcTotal; });
+        context.SetEsSupervisorReal(false);
+        ResetLocalSeparators();
+        EmpresaProva::TearDown();
+    }
+    template <class F>
+    std::unique_ptr<F> Obre()
+    {
+        auto f = std::make_unique<F>(nullptr, OperacioMovimentsCaixa, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->show();
+        QApplication::processEvents();
+        return f;
+    }
+    static void Drets(tZ72Acces a56007, tZ72Acces a56008, tZ72Acces a56009)
+    {
+        SetConsultaNivellAcces([=](int codi) {
+            return codi == 56007 ? a56007 : codi == 56008 ? a56008 : codi == 56009 ? a56009 : AcTotal;
+        });
+    }
+};
+
+TEST_P(FinestresCaixa, MovementsHubButtonsByRight)
+{
+    const struct {
+        tZ72Acces a56007, a56008, a56009;
+        bool supervisor;
+        bool arqueig, x, z, terminal;
+    } casos[] = {
+        {AcTotal, AcLectura, AcTotal, true, true, true, true, true},
+        {AcLectura, AcNingun, AcLectura, false, true, false, false, false},
+        {AcNingun, AcLectura, AcNingun, false, false, true, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.supervisor);
+        Drets(c.a56007, c.a56008, c.a56009);
+        context.SetEsSupervisorReal(c.supervisor);
+        auto f = Obre<TVQTPV5F>();
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_TRUE(f->Boto2LinA->isEnabled());
+        EXPECT_EQ(f->Boto2LinB->isEnabled(), c.arqueig);
+        EXPECT_EQ(f->Boto2LinC->isEnabled(), c.x);
+        EXPECT_EQ(f->Boto2LinD->isEnabled(), c.z);
+        EXPECT_EQ(f->Terminal->isEnabled(), c.terminal);
+        EXPECT_EQ(f->Terminal->text(), S("X"));
+        // With an amount typed the other cash windows wait.
+        f->Import->setText(S("5"));
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    }
+}
+
+TEST_P(FinestresCaixa, MovementsAreRecordedAndRefused)
+{
+    auto f = Obre<TVQTPV5F>();
+    {
+        RespostesMissatges r({}, S("Aceptar"));
+        f->Import->setText(S("0"));
+        EXPECT_FALSE(f->Confirma(false));
+        f->Import->setText(S("50ZZ"));
+        EXPECT_FALSE(f->Confirma(false));
+        ASSERT_EQ(r.Textos.size(), 2);
+        EXPECT_TRUE(r.Textos[0].contains(S("cero"))) << r.Textos[0].toStdString();
+        EXPECT_TRUE(r.Textos[1].contains(S("forma de cobro"))) << r.Textos[1].toStdString();
+    }
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ")).toInt(), 0);
+    f->Descripcio->setText(S("CAMBIO"));
+    f->Import->setText(S("50tj"));
+    ASSERT_TRUE(f->ValidaImport());
+    EXPECT_EQ(f->TexteMoneda->text(), S("TJ"));
+    EXPECT_EQ(f->Import->text(), S("50"));
+    ASSERT_TRUE(f->Confirma(false));
+    EXPECT_TRUE(f->Import->text().isEmpty());
+    EXPECT_TRUE(f->TexteMoneda->text().isEmpty());
+    f->Import->setText(S("-20"));
+    ASSERT_TRUE(f->Confirma(false));
+    EXPECT_EQ(Valor(S("SELECT SUM(J_IMPORTE) FROM KDCAJ WHERE J_MONEDA='TJ'")).value<Money>(), Money::fromInteger(50));
+    EXPECT_EQ(Valor(S("SELECT SUM(J_IMPORTE) FROM KDCAJ WHERE J_MONEDA IS NULL")).value<Money>(), Money::fromInteger(-20));
+    // Outside the open fiscal year nothing is written.
+    context.SetDataUsuari(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    {
+        RespostesMissatges r({}, S("Aceptar"));
+        f->Import->setText(S("7"));
+        EXPECT_FALSE(f->Confirma(false));
+        ASSERT_EQ(r.Textos.size(), 1);
+        EXPECT_TRUE(r.Textos[0].contains(S("ejercicio"))) << r.Textos[0].toStdString();
+    }
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ")).toInt(), 2);
+    // Someone who is not a supervisor writes into the own cash box whatever the field says.
+    context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    f->Terminal->setText(S("OTRA"));
+    f->Import->setText(S("1"));
+    ASSERT_TRUE(f->Confirma(false));
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TERMINAL='OTRA'")).toInt(), 0);
+}
+
+TEST_P(FinestresCaixa, HubOpensTheOtherCashWindows)
+{
+    QString obertes;
+    TVQTPV5F::OnObreFinestraCaixa = [&](char q) { obertes += QChar::fromLatin1(q); };
+    auto f = Obre<TVQTPV5F>();
+    f->Boto2LinB->click();
+    f->Boto2LinC->click();
+    f->Boto2LinD->click();
+    EXPECT_EQ(obertes, S("BCD"));
+}
+
+TEST_P(FinestresCaixa, ZAndXQuestionsByRight)
+{
+    const struct {
+        tZ72Acces a56007;
+        bool supervisor;
+        bool imprimir, terminal;
+    } casos[] = {
+        {AcTotal, true, true, true},
+        {AcTotal, false, true, false},
+        {AcNomesAlta, false, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.a56007));
+        Drets(c.a56007, AcTotal, AcTotal);
+        context.SetEsSupervisorReal(c.supervisor);
+        TVQTPVZF z;
+        tZ72Opcions o;
+        o.fPosaValorOpcio(S("TipusTancament"), S("Z"));
+        const tZ72LisrDefArrayObjecteFormulari p = z.DefineixPreguntes(&context, o);
+        auto busca = [&](const char* nom) {
+            for (const auto& q : p)
+                if (q.Name == S(nom))
+                    return q;
+            ADD_FAILURE() << nom;
+            return tZ72DialegDefObjecteFormulari();
+        };
+        EXPECT_EQ(busca("ImprimirArqueig").FormulaEnabled == S("(1=1)"), c.imprimir);
+        EXPECT_EQ(busca("Terminal").FormulaEnabled != S("(1=2)"), c.terminal);
+        EXPECT_EQ(busca("Data_Limit").FormulaVisible, S("(1=2)"));
+        if (!c.imprimir) {
+            EXPECT_EQ(busca("ImprimirArqueig").ItemIndexPredefinitRadiooCombo, 2);
+        }
+        TVQTPVXF x;
+        bool trobat = false;
+        for (const auto& q : x.DefineixPreguntes(&context, tZ72Opcions()))
+            if (q.Name == S("Terminal")) {
+                trobat = true;
+                EXPECT_EQ(q.FormulaEnabled != S("(1=2)"), c.supervisor);
+            }
+        EXPECT_TRUE(trobat);
+    }
+}
+
+TEST_P(FinestresCaixa, ZProcessClosesOnlyTheOwnBoxForACashier)
+{
+    for (const char* t : {"X", "B"})
+        Executa(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,"
+                               "J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,"
+                               "J_TRA_FAC) VALUES (%1,1,'T','',0,'%2',0,'2026-03-10','10:00',NULL,10,'',0,0,0,'N','')")
+                    .arg(*t == 'X' ? 1 : 2)
+                    .arg(S(t)));
+    TVQTPVZF z;
+    tZ72ParemetresProces p;
+    p.Thread = &context;
+    p.Opcions.fPosaValorOpcio(S("Terminal"), S("B"));
+    p.Opcions.fPosaValorOpcio(S("TipusTancament"), S("Z"));
+    p.Opcions.fPosaValorOpcio(S("ImprimirArqueig"), S("N"));
+    p.Opcions.fPosaValorOpcio(S("RetirarSaldo"), S("S"));
+    z.ExecutaProces(p);
+    EXPECT_EQ(p.Resultat, rp_Ok);
+    EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=2")).toString().trimmed(), S("N"));
+    EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1")).toString().trimmed(), S("S"));
+}
+
+TEST_P(FinestresCaixa, CountWindowShowsBalancesOnlyWithFullRight)
+{
+    Executa("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,"
+            "J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (1,1,'T','',0,'X',0,'2026-03-10',"
+            "'10:00','TJ',12.5,'',0,0,0,'N','')");
+    for (tZ72Acces a : {AcTotal, AcNomesSupervisor, AcLectura}) {
+        SCOPED_TRACE(int(a));
+        Drets(a, AcTotal, AcTotal);
+        auto f = Obre<TVQTPV8F>();
+        EXPECT_EQ(f->Reixes->ReixaSaldos->isVisible(), a == AcTotal);
+        EXPECT_TRUE(f->Reixes->ReixaEuros->isVisible());
+        ASSERT_GE(f->Reixes->ReixaSaldos->rowCount(), 2);
+        EXPECT_EQ(f->Reixes->ReixaSaldos->item(1, 0)->text(), S("TJ"));
+        EXPECT_EQ(f->Reixes->ReixaSaldos->item(1, 1)->text(), S("12,50"));
+        f->Reixes->PosaQuantitat(10, 3);
+        f->Reixes->PosaQuantitat(5, 1);
+        EXPECT_TRUE(f->Reixes->SumaEur->text().endsWith(S("60,50"))) << f->Reixes->SumaEur->text().toStdString();
+        EXPECT_EQ(f->Reixes->ReixaEuros->item(10, 2)->text(), S("60,00"));
+    }
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(FinestresCaixa);
