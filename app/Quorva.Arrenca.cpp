@@ -65,6 +65,7 @@
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
+#include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -475,6 +476,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
+            // Accesorios > "Copia de Seguridad".
+            InstallaCopiaSeguretat();
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };
