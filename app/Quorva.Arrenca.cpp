@@ -66,6 +66,7 @@
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
+#include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -464,6 +465,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             finestra.Inicialitza();
             InstallaEinesShell();
             tZ72HooksArrenca hooks = HooksArrencaQt(principal, &finestra);
+            // "/COPIA:": the unattended backup of the open company, its outcome the exit code.
+            hooks.RealitzaCopiaSeguretatDirecta = [arguments, &glob] {
+                return TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(arguments, glob.Programa2());
+            };
             hooks.ObraLlibreriaIdioma = [dades, &finestra](const QString& programa2B, int idioma) {
                 const bool carregat = CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
                 finestra.RefrescaTextsMenus();

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QDomDocument>
+#include <QFile>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -213,8 +214,13 @@ TEST_P(DialegCopia, RunWindowCancelledFromEsc)
     QTimer esc;
     esc.setInterval(1);
     QObject::connect(&esc, &QTimer::timeout, [&] {
-        if (run->ProgressBar->isVisible() && !run->LTabla->text().isEmpty())
+        if (run->ProgressBar->isVisible() && !run->LTabla->text().isEmpty()) {
+            if (GetParam() == empresaprova::Motor::FirebirdIncrustat && !QFile::exists(QStringLiteral("screens/copia_run.png"))) {
+                QDir().mkpath(QStringLiteral("screens"));
+                run->grab().save(QStringLiteral("screens/copia_run.png"));
+            }
             run->BotoESC->click();
+        }
     });
     esc.start();
     const int resultat = run->exec();

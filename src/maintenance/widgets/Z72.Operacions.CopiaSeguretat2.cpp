@@ -6,12 +6,15 @@
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -24,6 +27,8 @@ TZ72FinestraCopiaSeguretat2::TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int pa
     : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("Z72FinestraCopiaSeguretat2"));
+    // It works and closes by itself: nobody answers it.
+    setProperty("FinestraProgres", true);
     LEmpresa = new QLabel(this);
     LEmpresa->setObjectName(QStringLiteral("LEmpresa"));
     LEmpresa->setGeometry(20, 56, 440, 22);
@@ -152,7 +157,7 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
     MostraTemps();
     const bool ambClau = !Opcions.fBuscaValorOpcio(QStringLiteral("contraseña")).toString().trimmed().isEmpty();
     ImageCandau->setVisible(ambClau);
-    ImageCandau->setText(ambClau ? QStringLiteral("\U0001F512 ") + DonaTextIdioma(3345) : QString());
+    ImageCandau->setText(ambClau ? DonaTextIdioma(3345) : QString());
 
     tZ72CopiaSeguretat_B copia(*GLOB().ThreadPrincipal, Opcions, Desatesa);
     tZ72CopiaSeguretatEntorn entorn;
@@ -163,7 +168,14 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
         SetRegistresTractats(n);
         return CancelarProces;
     };
-    entorn.MostraError = [](int, const QString& text) {
+    entorn.MostraError = [this](int, const QString& text) {
+        // Nobody answers a box in an unattended run: it would hold the scheduler's run for
+        // ever. The message goes to the error output and the event log; the exit code tells.
+        if (Desatesa) {
+            QTextStream(stderr) << text << '\n';
+            GravaRegistreEsdeveniments(4, QStringList{text});
+            return;
+        }
         MostraMissatge(text, mtError, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
     };
     entorn.Registra = [](int tipus, const QStringList& linies, const QString& programa) {
@@ -204,4 +216,34 @@ int TZ72FinestraCopiaSeguretat2::ExecutaCopiaSeguretatDirecta(const QString& par
     const int codi = f->CodiSortida;
     f->deleteLater();
     return codi;
+}
+
+int TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments,
+                                                                  const QString& parPrograma2)
+{
+    const auto valor = [&parArguments](const QString& nom, bool& trobat) {
+        trobat = false;
+        for (const QString& a : parArguments)
+            if (a.startsWith(nom, Qt::CaseInsensitive)) {
+                trobat = true;
+                return a.mid(nom.size()).trimmed();
+            }
+        return QString();
+    };
+    bool hiEs = false;
+    QString carpeta = valor(QStringLiteral("/COPIA:"), hiEs);
+    if (carpeta.isEmpty())
+        carpeta = LocalPath(QStringLiteral("C:\\TOVRANE\\"));
+    if (!carpeta.endsWith(u'/'))
+        carpeta += u'/';
+    tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
+    QString exercici = valor(QStringLiteral("/EJERCICIO_COPIA:"), hiEs);
+    if (!hiEs || exercici.isEmpty())
+        exercici = principal.Exercici();
+    QString empresa = valor(QStringLiteral("/EMPRESA_COPIA:"), hiEs);
+    if (!hiEs || empresa.isEmpty())
+        empresa = principal.NumEmpresa();
+    const bool borrar = valor(QStringLiteral("/BORRAR_COPIA:"), hiEs).toUpper() == QLatin1String("S");
+    const QString clau = valor(QStringLiteral("/PASSWORD_COPIA:"), hiEs);
+    return ExecutaCopiaSeguretatDirecta(parPrograma2, exercici, borrar, carpeta, clau, empresa);
 }

@@ -43,6 +43,11 @@ public:
                                             const QString& parCarpeta, const QString& parClau,
                                             const QString& parEmpresa);
 
+    // The "/COPIA:" start: reads its switches from the program's arguments ("/COPIA:" folder,
+    // "/EJERCICIO_COPIA:", "/EMPRESA_COPIA:", "/BORRAR_COPIA:", "/PASSWORD_COPIA:", names in any
+    // case) and runs the unattended backup of the module; the exit code.
+    static int Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments, const QString& parPrograma2);
+
 protected:
     void FormCreate() override;
     void showEvent(QShowEvent* e) override;
