@@ -376,7 +376,9 @@ QString tZ72ExportaDades::DescriuFila(int parColumna, const QVariantList& parFil
 {
     QStringList clau;
     for (const QString& camp : fClau) {
-        const int i = LlistaCampsNom.indexOf(camp);
+        const int i = int(LlistaCampsNom.indexOf(QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(camp)),
+            QRegularExpression::CaseInsensitiveOption)));
         if (i >= 0 && i < parFila.size())
             clau << camp + u'=' + parFila.at(i).toString();
     }
@@ -471,21 +473,7 @@ bool tZ72ExportaDades::ExportaDadesTaula()
         sql += QStringLiteral(" ORDER BY ") + Trim(OrderBy);
 
     // The key columns name a row in an error about its text.
-    fClau.clear();
-    {
-        dal::Query q(*Connexio, mysql ? QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
-                                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
-                                                        "AND CONSTRAINT_NAME = 'PRIMARY' ORDER BY ORDINAL_POSITION")
-                                      : QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-                                                       "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                                                       "WHERE C.RDB$RELATION_NAME = :T "
-                                                       "AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                                                       "ORDER BY S.RDB$FIELD_POSITION"));
-        q.SetParam(QStringLiteral("T"), NomTaula);
-        if (q.Open())
-            for (; !q.Eof(); q.Next())
-                fClau << q.Value(0).toString().trimmed();
-    }
+    fClau = LlegeixClauPrimaria(*Connexio, NomTaula);
 
     dal::TransactionOptions opcions;
     opcions.isolation = dal::Isolation::Snapshot;

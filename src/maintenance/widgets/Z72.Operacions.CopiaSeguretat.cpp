@@ -169,14 +169,19 @@ void tZ72FinestraCopiaSeguretat::CheckDadesCheckedChanged()
         RProgrames->SetItemIndex(2);
 }
 
+QList<QWidget*> tZ72FinestraCopiaSeguretat::ControlsRespostes() const
+{
+    // The password and "delete the other copies" are never kept.
+    return {RProgrames, CheckDades, CheckImatgesAnnexesTotesEmpreses, CheckDocuments, CheckConfiguracioTerminals,
+            CheckTextosCorrespondencia, CarpetaDesti};
+}
+
 void tZ72FinestraCopiaSeguretat::GuardaRespostes()
 {
     if (!ExisteixGLOB())
         return;
     std::unique_ptr<QDomDocument> doc;
-    for (QWidget* w : std::initializer_list<QWidget*>{RProgrames, CheckDades, CheckImatgesAnnexesTotesEmpreses,
-                                                      CheckDocuments, CheckConfiguracioTerminals,
-                                                      CheckTextosCorrespondencia, CarpetaDesti})
+    for (QWidget* w : ControlsRespostes())
         tZ72DialegDEF::CreaDefinicioConfiguracio(doc, w);
     if (doc)
         GravaConfiguracioXML(kAmbitUsuari, kIdRespostes, GLOB().LUsuari(), nullptr, *doc);
@@ -189,9 +194,7 @@ void tZ72FinestraCopiaSeguretat::CarregaRespostes()
     std::unique_ptr<QDomDocument> doc;
     if (!LlegeixConfiguracioXML(kAmbitUsuari, kIdRespostes, GLOB().LUsuari(), nullptr, doc) || !doc)
         return;
-    for (QWidget* w : std::initializer_list<QWidget*>{RProgrames, CheckDades, CheckImatgesAnnexesTotesEmpreses,
-                                                      CheckDocuments, CheckConfiguracioTerminals,
-                                                      CheckTextosCorrespondencia, CarpetaDesti})
+    for (QWidget* w : ControlsRespostes())
         tZ72DialegDEF::CarregaDefinicioConfiguracioControl(w, *doc);
 }
 

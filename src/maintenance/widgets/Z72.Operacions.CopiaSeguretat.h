@@ -45,6 +45,7 @@ protected:
     void FormCreate() override;
 
 private:
+    QList<QWidget*> ControlsRespostes() const;
     void GuardaRespostes();
     void CarregaRespostes();
     void ActualitzaAvisContrassenya();
