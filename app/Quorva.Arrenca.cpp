@@ -67,6 +67,8 @@
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
+#include "Z72.Operacions.CopiaSeguretat.h"
+#include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -467,6 +469,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             finestra.Inicialitza();
             InstallaEinesShell();
             tZ72HooksArrenca hooks = HooksArrencaQt(principal, &finestra);
+            // "/COPIA:": the unattended backup of the open company, its outcome the exit code.
+            hooks.RealitzaCopiaSeguretatDirecta = [arguments, &glob] {
+                return TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(arguments, glob.Programa2());
+            };
             hooks.ObraLlibreriaIdioma = [dades, &finestra](const QString& programa2B, int idioma) {
                 const bool carregat = CarregaCatalegsIdioma(dades + QStringLiteral("/lang"), programa2B, idioma);
                 finestra.RefrescaTextsMenus();
@@ -479,6 +485,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
+            // Accesorios > "Copia de Seguridad".
+            InstallaCopiaSeguretat();
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };

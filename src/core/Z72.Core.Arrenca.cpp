@@ -391,12 +391,12 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
     }
 
     if (resultat && linia.OpcioCopia) {
-        bool feta = false;
+        int codi = 1;
         if (hooks.RealitzaCopiaSeguretatDirecta)
-            feta = hooks.RealitzaCopiaSeguretatDirecta();
+            codi = hooks.RealitzaCopiaSeguretatDirecta();
         else
             AvisaNoDisponible(QStringLiteral("copia de seguridad desatendida"));
-        r.CodiSortida = feta ? 0 : 1;
+        r.CodiSortida = codi;
         resultat = false;
     }
     r.Continua = resultat;

@@ -89,8 +89,8 @@ struct tZ72HooksArrenca {
     std::function<void(const QString& usuari, const QString& clau, const QString& text)> RecuperaCopia;
     std::function<void(const QString& usuari, const QString& clau, const QString& text)> CreaExercici;
     std::function<void()> OmplirMenuComplements;
-    // The unattended backup of a "/COPIA:" start; true when it was made.
-    std::function<bool()> RealitzaCopiaSeguretatDirecta;
+    // The unattended backup of a "/COPIA:" start; the process exit code (0 made).
+    std::function<int()> RealitzaCopiaSeguretatDirecta;
 };
 
 // What ArrencaPrograma decided.

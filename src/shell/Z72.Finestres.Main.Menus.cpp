@@ -275,7 +275,7 @@ void TZ72MainF::CreaMenus()
 
     QMenu* accessoris = AfegeixMenu(nullptr, 1007, QStringLiteral("Accesorios1"));
     ambHook(accessoris, 1040, &OnMostraMacrosFinestra, 85, QStringLiteral("Macrosdeventana1"));
-    AfegeixOperacio(accessoris, 1041, nullptr, 16150, QStringLiteral("CopiadeSeguridad1"));
+    ambHook(accessoris, 1041, &OnMostraCopiaSeguretat, 16150, QStringLiteral("CopiadeSeguridad1"));
     AfegeixOperacio(accessoris, 1042, nullptr, 16200, QStringLiteral("RecuperacinCopiadeSeguridad1"));
     AfegeixOperacio(accessoris, 1043, [](QObject*) {
         // No field waits for the result: it stays on the display until the user leaves.

@@ -115,6 +115,8 @@ public:
     std::function<void()> AbandonaCorreu;
     // The mail-queue window (1046), filled by the mail subsystem.
     static inline std::function<void()> OnMostraCuaCorreu;
+    // Accesorios > "Copia de Seguridad" (1041): set by the backup windows.
+    static inline std::function<void()> OnMostraCopiaSeguretat;
     // The close waits for the mail queue at most this many times this long (milliseconds).
     int fEsperesCorreu = 100;
     int fMsEsperaCorreu = 100;

@@ -188,6 +188,14 @@ void ScriptedUser::Poll()
     // The progress window of an operation is not answered: the operation closes it.
     if (modal->inherits("TZ72OENPRF"))
         return;
+    // Nor is a window that runs its work by itself (marked "FinestraProgres"): it is looked at
+    // once and left to close.
+    if (modal->property("FinestraProgres").toBool()) {
+        fLast = modal;
+        Inspect(modal, NameOf(modal));
+        Picture(modal, NameOf(modal));
+        return;
+    }
     fLast = modal;
     const bool esPas = !fSteps.isEmpty() && Matches(modal, fSteps.first().window);
     if (!esPas && fHandled.contains(QPointer<QWidget>(modal)))

@@ -341,6 +341,11 @@ bool tZ72TreeCarpetes::SelectedSubdirEsEscritorioOEquipo() const
     return t < 0 || t == NodeEscriptori || t == NodeEquip || t == NodeCorreu;
 }
 
+bool tZ72TreeCarpetes::SelectedEsCorreuElectronic() const
+{
+    return tipusNode(currentItem()) == NodeCorreu;
+}
+
 // ---- Building and reading ----
 
 void tZ72TreeCarpetes::CreaArrels()

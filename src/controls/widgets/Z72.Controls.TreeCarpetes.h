@@ -72,6 +72,8 @@ public:
     QString SelectedSubdir() const;
     // True when the selection is the desktop, the computer or the e-mail node (or nothing).
     bool SelectedSubdirEsEscritorioOEquipo() const;
+    // True when the selection is the e-mail node.
+    bool SelectedEsCorreuElectronic() const;
     // Opens a starting path in tree form ("DESKTOP\DRIVES\" and a file path) and selects it,
     // or the deepest folder of it that exists.
     void FixaSubdirInicial(const QString& parWinPath);

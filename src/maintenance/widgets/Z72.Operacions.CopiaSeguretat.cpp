@@ -1,0 +1,273 @@
+#include "Z72.Operacions.CopiaSeguretat.h"
+
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Controls.TreeCarpetes.h"
+#include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.h"
+#include "Z72.FinestresDef.h"
+#include "Z72.Operacions.CopiaSeguretat2.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.System.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+constexpr int kOperacioCopia = 1041;
+constexpr TColor kColorTitol = 0x8B4500;
+const QString kIdRespostes = QStringLiteral("IDDLG_Z72COPIA");
+// Saved per user in the common database.
+constexpr quint8 kAmbitUsuari = 2;
+
+}  // namespace
+
+tZ72FinestraCopiaSeguretat::tZ72FinestraCopiaSeguretat(QWidget* aOwner, int parNumFinestra,
+                                                       const tZ72Opcions& parOpcions)
+    : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("Z72FinestraCopiaSeguretat"));
+
+    FProgrames = new QGroupBox(this);
+    FProgrames->setObjectName(QStringLiteral("FProgrames"));
+    FProgrames->setGeometry(12, 48, 420, 150);
+    RProgrames = new tZ72RadioGroup(FProgrames);
+    RProgrames->setObjectName(QStringLiteral("RProgrames"));
+    RProgrames->SetMostraTitol(false);
+    RProgrames->setGeometry(10, 22, 400, 120);
+
+    FIncloure = new QGroupBox(this);
+    FIncloure->setObjectName(QStringLiteral("FIncloure"));
+    FIncloure->setGeometry(12, 204, 420, 150);
+    const auto check = [this](const char* nom, int y) {
+        auto* c = new tZ72CheckBox(FIncloure);
+        c->setObjectName(QString::fromLatin1(nom));
+        c->setGeometry(14, y, 350, 22);
+        return c;
+    };
+    CheckDades = check("CheckDades", 22);
+    CheckImatgesAnnexesTotesEmpreses = check("CheckImatgesAnnexesTotesEmpreses", 48);
+    CheckDocuments = check("CheckDocuments", 74);
+    CheckConfiguracioTerminals = check("CheckConfiguracioTerminals", 100);
+    CheckTextosCorrespondencia = check("CheckTextosCorrespondencia", 126);
+
+    LCarpetaDesti = new QLabel(this);
+    LCarpetaDesti->setObjectName(QStringLiteral("LCarpetaDesti"));
+    LCarpetaDesti->setGeometry(444, 48, 260, 20);
+    CarpetaDesti = new tZ72TreeCarpetes(this);
+    CarpetaDesti->setObjectName(QStringLiteral("CarpetaDesti"));
+    CarpetaDesti->SetMostraCorreuElectronic(true);
+    CarpetaDesti->SetMostrarPopUpMenuCarpeta(true);
+    CarpetaDesti->setGeometry(444, 70, 260, 284);
+    LCarpetaDesti->setBuddy(CarpetaDesti);
+
+    FSeguretat = new QGroupBox(this);
+    FSeguretat->setObjectName(QStringLiteral("FSeguretat"));
+    FSeguretat->setGeometry(12, 360, 692, 86);
+    LContrassenya = new QLabel(FSeguretat);
+    LContrassenya->setObjectName(QStringLiteral("LContrassenya"));
+    LContrassenya->setGeometry(14, 24, 110, 22);
+    EContrassenya = new tZ72Edit(FSeguretat);
+    EContrassenya->setObjectName(QStringLiteral("EContrassenya"));
+    EContrassenya->setEchoMode(QLineEdit::Password);
+    EContrassenya->setGeometry(128, 24, 200, 22);
+    LContrassenya->setBuddy(EContrassenya);
+    LAvisContrassenya = new QLabel(FSeguretat);
+    LAvisContrassenya->setObjectName(QStringLiteral("LAvisContrassenya"));
+    LAvisContrassenya->setWordWrap(true);
+    LAvisContrassenya->setGeometry(340, 18, 340, 36);
+    CEsborrar = new tZ72CheckBox(FSeguretat);
+    CEsborrar->setObjectName(QStringLiteral("CEsborrar"));
+    CEsborrar->setGeometry(14, 56, 420, 22);
+
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    CheckDades->OnCheckedChanged = [this](tZ72CheckBox*) { CheckDadesCheckedChanged(); };
+    connect(EContrassenya, &QLineEdit::textChanged, this, [this] { ActualitzaAvisContrassenya(); });
+}
+
+void tZ72FinestraCopiaSeguretat::FormCreate()
+{
+    TZ72TRAREspecialF::FormCreate();
+    setWindowTitle(DonaTextIdioma(1007).remove(u'&'));
+    Titol->setText(DonaTextIdioma(1041));
+    QPalette p = Titol->palette();
+    p.setColor(QPalette::WindowText, QColorDeTColor(kColorTitol));
+    Titol->setPalette(p);
+    FSeguretat->setTitle(QStringLiteral("Seguridad"));
+    FProgrames->setTitle(QStringLiteral("&Programas / Empresas"));
+    FIncloure->setTitle(QStringLiteral("Incluir"));
+    CheckDades->SetCaption(QStringLiteral("Ficheros de Datos"));
+    CheckImatgesAnnexesTotesEmpreses->SetCaption(QStringLiteral("Imágenes y Anexos Compartidos "));
+    CheckDocuments->SetCaption(QStringLiteral("Diseño de Informes"));
+    CheckConfiguracioTerminals->SetCaption(QStringLiteral("Configuración de Terminales"));
+    CheckTextosCorrespondencia->SetCaption(QStringLiteral("Textos Correspondencia"));
+    LCarpetaDesti->setText(QStringLiteral("Carpeta &Destino"));
+    LContrassenya->setText(QStringLiteral("&Contraseña"));
+    CEsborrar->SetCaption(QStringLiteral("Borrar las otras copias de la carpeta destino"));
+
+    const QString producte = ExisteixGLOB() ? GLOB().Programa() : QStringLiteral("QUORVA");
+    const QString exercici = ExisteixGLOB() && GLOB().ThreadPrincipal ? GLOB().ThreadPrincipal->Exercici() : QString();
+    RProgrames->SetItems({producte + QStringLiteral(" / Empresa seleccionada"),
+                          (producte + QStringLiteral(" / Todas las empresas del ejercicio ")).trimmed() + u' ' + exercici,
+                          QStringLiteral("Todos los progamas / Empresa seleccionada"),
+                          QStringLiteral("Todos los programas / Todas las empresas del ejercicio ") + exercici});
+    // Without saved answers: this company's data into the user's home folder.
+    RProgrames->SetItemIndex(0);
+    CheckDades->SetChecked(true);
+    CarpetaDesti->CreaArrels();
+    CarpetaDesti->FixaSubdirInicial(QStringLiteral("DESKTOP\\DRIVES\\") + QDir::homePath() + u'/');
+    CarregaRespostes();
+    CheckDadesCheckedChanged();
+    ActualitzaAvisContrassenya();
+    resize(716, 500);
+    setMinimumSize(716, 500);
+    RefrescaBotonsSegonsPosicio();
+    QTimer::singleShot(0, BotoINT, [b = BotoINT] { b->setFocus(); });
+}
+
+void tZ72FinestraCopiaSeguretat::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    TZ72TRAREspecialF::PreparaModificacions(m);
+    for (tControlsAModificar c : {tBotoF2, tBotoF4, tBotoINS, tBotoSUP, tBotoINI, tBotoFIN})
+        m[c].pVisible = false;
+    m[tBotoF3].pEnabled = false;
+}
+
+void tZ72FinestraCopiaSeguretat::ActualitzaAvisContrassenya()
+{
+    // Said plainly: only a password protects what the archive holds.
+    LAvisContrassenya->setText(EContrassenya->text().trimmed().isEmpty()
+                                   ? QStringLiteral("Sin contraseña la copia no queda protegida: cualquiera que tenga "
+                                                    "el archivo puede leer los datos.")
+                                   : QStringLiteral("La copia quedará cifrada con esta contraseña. Sin ella no se "
+                                                    "podrá recuperar."));
+}
+
+void tZ72FinestraCopiaSeguretat::CheckDadesCheckedChanged()
+{
+    if (RProgrames->Items().size() != 4)
+        throw Exception(QStringLiteral("Revisar CheckDadesCheckedChanged"));
+    const bool dades = CheckDades->Checked();
+    if (auto* b = RProgrames->Buttons(0))
+        b->setEnabled(dades);
+    if (auto* b = RProgrames->Buttons(3))
+        b->setEnabled(dades);
+    if (!dades && RProgrames->ItemIndex() == 0)
+        RProgrames->SetItemIndex(1);
+    if (!dades && RProgrames->ItemIndex() == 3)
+        RProgrames->SetItemIndex(2);
+}
+
+QList<QWidget*> tZ72FinestraCopiaSeguretat::ControlsRespostes() const
+{
+    // The password and "delete the other copies" are never kept.
+    return {RProgrames, CheckDades, CheckImatgesAnnexesTotesEmpreses, CheckDocuments, CheckConfiguracioTerminals,
+            CheckTextosCorrespondencia, CarpetaDesti};
+}
+
+void tZ72FinestraCopiaSeguretat::GuardaRespostes()
+{
+    if (!ExisteixGLOB())
+        return;
+    std::unique_ptr<QDomDocument> doc;
+    for (QWidget* w : ControlsRespostes())
+        tZ72DialegDEF::CreaDefinicioConfiguracio(doc, w);
+    if (doc)
+        GravaConfiguracioXML(kAmbitUsuari, kIdRespostes, GLOB().LUsuari(), nullptr, *doc);
+}
+
+void tZ72FinestraCopiaSeguretat::CarregaRespostes()
+{
+    if (!ExisteixGLOB())
+        return;
+    std::unique_ptr<QDomDocument> doc;
+    if (!LlegeixConfiguracioXML(kAmbitUsuari, kIdRespostes, GLOB().LUsuari(), nullptr, doc) || !doc)
+        return;
+    for (QWidget* w : ControlsRespostes())
+        tZ72DialegDEF::CarregaDefinicioConfiguracioControl(w, *doc);
+}
+
+bool tZ72FinestraCopiaSeguretat::ConstrueixOpcions(tZ72Opcions& o)
+{
+    const auto sn = [](tZ72CheckBox* c) { return c->Checked() ? QStringLiteral("S") : QStringLiteral("N"); };
+    const int tipus = RProgrames->ItemIndex();
+    o.fPosaValorOpcio(QStringLiteral("tipocopia"), tipus);
+    o.fPosaValorOpcio(QStringLiteral("check_datos"), sn(CheckDades));
+    o.fPosaValorOpcio(QStringLiteral("check_imagenes"), sn(CheckImatgesAnnexesTotesEmpreses));
+    o.fPosaValorOpcio(QStringLiteral("check_textoscorrespondencia"), sn(CheckTextosCorrespondencia));
+    o.fPosaValorOpcio(QStringLiteral("check_documentos"), sn(CheckDocuments));
+    o.fPosaValorOpcio(QStringLiteral("check_terminales"), sn(CheckConfiguracioTerminals));
+    const bool correu = CarpetaDesti->SelectedEsCorreuElectronic();
+    const int text = ComprovaSeleccioCopia(tipus, CheckDades->Checked(), CheckImatgesAnnexesTotesEmpreses->Checked(),
+                                           CheckTextosCorrespondencia->Checked(), CheckDocuments->Checked(),
+                                           CheckConfiguracioTerminals->Checked(), correu);
+    if (text != 0) {
+        MostraMissatge(DonaTextIdioma(text), mtWarning, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
+        if (text == 3330)
+            CheckDades->setFocus();
+        else if (text == 3331)
+            CarpetaDesti->setFocus();
+        else
+            RProgrames->SetFocus();
+        return false;
+    }
+    if (correu) {
+        o.fPosaValorOpcio(QStringLiteral("correoelectronico"), QStringLiteral("S"));
+        o.fPosaValorOpcio(QStringLiteral("subdirdestino"), QString());
+    } else {
+        QString carpeta = CarpetaDesti->SelectedSubdir();
+        if (!carpeta.isEmpty() && !carpeta.endsWith(u'/'))
+            carpeta += u'/';
+        o.fPosaValorOpcio(QStringLiteral("correoelectronico"), QStringLiteral("N"));
+        o.fPosaValorOpcio(QStringLiteral("subdirdestino"), carpeta);
+    }
+    o.fPosaValorOpcio(QStringLiteral("contraseña"), EContrassenya->text().trimmed());
+    if (CEsborrar->Checked())
+        o.fPosaValorOpcio(QStringLiteral("borrar"), QStringLiteral("S"));
+    return true;
+}
+
+void tZ72FinestraCopiaSeguretat::BotoINTClick()
+{
+    GuardaRespostes();
+    tZ72Opcions opcions;
+    if (!ConstrueixOpcions(opcions))
+        return;
+    hide();
+    int resultat = mrCancel;
+    if (ExecutaCopia) {
+        resultat = ExecutaCopia(opcions);
+    } else {
+        auto* f = CreaFinestra<TZ72FinestraCopiaSeguretat2>(kOperacioCopia, opcions);
+        resultat = f->exec();
+        f->deleteLater();
+    }
+    if (resultat == mrRetry) {
+        show();
+        return;
+    }
+    done(resultat);
+}
+
+int MostraCopiaSeguretat()
+{
+    if (!ComprovaDretOperacio(kOperacioCopia))
+        return mrCancel;
+    return MostraFinestraModal<tZ72FinestraCopiaSeguretat>(kOperacioCopia);
+}
+
+void InstallaCopiaSeguretat()
+{
+    TZ72MainF::OnMostraCopiaSeguretat = [] { MostraCopiaSeguretat(); };
+}

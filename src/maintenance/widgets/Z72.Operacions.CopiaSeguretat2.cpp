@@ -1,0 +1,249 @@
+#include "Z72.Operacions.CopiaSeguretat2.h"
+
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.System.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+constexpr int kOperacioCopia = 1041;
+constexpr TColor kColorTitol = 0x8B4500;
+}  // namespace
+
+TZ72FinestraCopiaSeguretat2::TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int parNumFinestra,
+                                                         const tZ72Opcions& parOpcions)
+    : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("Z72FinestraCopiaSeguretat2"));
+    // It works and closes by itself: nobody answers it.
+    setProperty("FinestraProgres", true);
+    LEmpresa = new QLabel(this);
+    LEmpresa->setObjectName(QStringLiteral("LEmpresa"));
+    LEmpresa->setGeometry(20, 56, 440, 22);
+    LTabla = new QLabel(this);
+    LTabla->setObjectName(QStringLiteral("LTabla"));
+    LTabla->setGeometry(20, 82, 440, 22);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setGeometry(20, 112, 440, 20);
+    LTiempo = new QLabel(this);
+    LTiempo->setObjectName(QStringLiteral("LTiempo"));
+    LTiempo->setGeometry(20, 140, 300, 22);
+    LProcesando = new QLabel(this);
+    LProcesando->setObjectName(QStringLiteral("LProcesando"));
+    LProcesando->setGeometry(20, 166, 440, 22);
+    ImageCandau = new QLabel(this);
+    ImageCandau->setObjectName(QStringLiteral("ImageCandau"));
+    ImageCandau->setGeometry(330, 140, 130, 22);
+    ImageCandau->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ImageCandau->hide();
+    Timer = new QTimer(this);
+    Timer->setInterval(1000);
+    connect(Timer, &QTimer::timeout, this, [this] { MostraTemps(); });
+}
+
+void TZ72FinestraCopiaSeguretat2::FormCreate()
+{
+    TZ72TRAREspecialF::FormCreate();
+    // Esc asks before it cancels.
+    disconnect(BotoESC, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(BotoESC, &QAbstractButton::clicked, this, [this] { Cancela(); });
+    setWindowTitle(DonaTextIdioma(1041));
+    Titol->setText(DonaTextIdioma(1041));
+    QPalette p = Titol->palette();
+    p.setColor(QPalette::WindowText, QColorDeTColor(kColorTitol));
+    Titol->setPalette(p);
+    resize(480, 250);
+    setMinimumSize(480, 250);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TZ72FinestraCopiaSeguretat2::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    TZ72TRAREspecialF::PreparaModificacions(m);
+    for (int i = 0; i < NumControlsAModificar; ++i)
+        if (tControlsAModificar(i) != tBotoESC)
+            m[tControlsAModificar(i)].pVisible = false;
+    m[tBotoESC].pVisible = !Desatesa;
+    m[tBotoESC].pEnabled = !CancelarProces;
+}
+
+void TZ72FinestraCopiaSeguretat2::showEvent(QShowEvent* e)
+{
+    TZ72TRAREspecialF::showEvent(e);
+    if (fIniciat)
+        return;
+    fIniciat = true;
+    if (Desatesa)
+        move(x(), 100000);
+    // The run starts once the window is on screen.
+    QTimer::singleShot(0, this, [this] { MessageInicia(); });
+}
+
+void TZ72FinestraCopiaSeguretat2::reject()
+{
+    if (fExecutant)
+        Cancela();
+    else
+        TZ72TRAREspecialF::reject();
+}
+
+void TZ72FinestraCopiaSeguretat2::MostraTemps()
+{
+    const qint64 s = (fCronometre.elapsed() - fMsPausa) / 1000;
+    LTiempo->setText(DonaTextIdioma(kTextTemps)
+                         .arg(s / 3600, 2, 10, QChar(u'0'))
+                         .arg((s / 60) % 60, 2, 10, QChar(u'0'))
+                         .arg(s % 60, 2, 10, QChar(u'0')));
+}
+
+void TZ72FinestraCopiaSeguretat2::SetRegistresTractats(qint64 parRegistres)
+{
+    if (TotalRegistres <= 0)
+        return;
+    const int perMil = int(qMin<qint64>(1000, parRegistres * 1000 / TotalRegistres));
+    if (perMil != fPerMil) {
+        fPerMil = perMil;
+        ProgressBar->setValue(perMil);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TZ72FinestraCopiaSeguretat2::Cancela()
+{
+    if (CancelarProces || !fExecutant)
+        return;
+    Timer->stop();
+    QElapsedTimer pregunta;
+    pregunta.start();
+    bool si = false;
+    if (ConfirmaCancelacio)
+        si = ConfirmaCancelacio();
+    else
+        si = MostraMissatge(DonaTextIdioma(kTextConfirmaCancelar), mtConfirmation, mbYes | mbNo, 0,
+                            DonaTextIdioma(1041), bdNo)
+             == mrYes;
+    // The time the question was open does not count.
+    fMsPausa += pregunta.elapsed();
+    if (si) {
+        CancelarProces = true;
+        RefrescaBotonsSegonsPosicio();
+    } else {
+        Timer->start();
+    }
+}
+
+void TZ72FinestraCopiaSeguretat2::MessageInicia()
+{
+    fExecutant = true;
+    fCronometre.start();
+    fMsPausa = 0;
+    Timer->start();
+    MostraTemps();
+    const bool ambClau = !Opcions.fBuscaValorOpcio(QStringLiteral("contraseña")).toString().trimmed().isEmpty();
+    ImageCandau->setVisible(ambClau);
+    ImageCandau->setText(ambClau ? DonaTextIdioma(3345) : QString());
+
+    tZ72CopiaSeguretat_B copia(*GLOB().ThreadPrincipal, Opcions, Desatesa);
+    tZ72CopiaSeguretatEntorn entorn;
+    entorn.PosaArxiu = [this](const QString& text) { LEmpresa->setText(text); };
+    entorn.PosaTaula = [this](const QString& text) { LTabla->setText(text); };
+    entorn.Progres = [this, &copia](qint64 n) {
+        TotalRegistres = copia.TotalRegistres;
+        SetRegistresTractats(n);
+        return CancelarProces;
+    };
+    entorn.MostraError = [this](int, const QString& text) {
+        // Nobody answers a box in an unattended run: it would hold the scheduler's run for
+        // ever. The message goes to the error output and the event log; the exit code tells.
+        if (Desatesa) {
+            QTextStream(stderr) << text << '\n';
+            GravaRegistreEsdeveniments(4, QStringList{text});
+            return;
+        }
+        MostraMissatge(text, mtError, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
+    };
+    entorn.Registra = [](int tipus, const QStringList& linies, const QString& programa) {
+        GravaRegistreEsdeveniments(tipus, linies, programa);
+    };
+    CodiSortida = copia.Executa(entorn);
+    if (CancelarProces && CodiSortida == csCopiaFeta)
+        CodiSortida = csCancelada;
+    Timer->stop();
+    fExecutant = false;
+    if (CodiSortida == csCopiaFeta)
+        ProgressBar->setValue(1000);
+    const int resultat = CodiSortida == csCopiaFeta ? mrOk : CodiSortida == csReintentar ? mrRetry : mrCancel;
+    done(resultat);
+}
+
+int TZ72FinestraCopiaSeguretat2::ExecutaCopiaSeguretatDirecta(const QString& parPrograma2, const QString& parExercici,
+                                                              bool parBorrar, const QString& parCarpeta,
+                                                              const QString& parClau, const QString& parEmpresa)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+    o.fPosaValorOpcio(QStringLiteral("programa2_copia"), parPrograma2);
+    o.fPosaValorOpcio(QStringLiteral("ejercicio_copia"), parExercici);
+    o.fPosaValorOpcio(QStringLiteral("empresa_copia"), parEmpresa);
+    o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+    for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                            "correoelectronico"})
+        o.fPosaValorOpcio(QString::fromLatin1(nom), QStringLiteral("N"));
+    o.fPosaValorOpcio(QStringLiteral("subdirdestino"), parCarpeta);
+    if (parBorrar)
+        o.fPosaValorOpcio(QStringLiteral("borrar"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("contraseña"), parClau);
+    auto* f = CreaFinestra<TZ72FinestraCopiaSeguretat2>(kOperacioCopia, o);
+    f->Desatesa = true;
+    f->RefrescaBotonsSegonsPosicio();
+    f->exec();
+    const int codi = f->CodiSortida;
+    f->deleteLater();
+    return codi;
+}
+
+int TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments,
+                                                                  const QString& parPrograma2)
+{
+    const auto valor = [&parArguments](const QString& nom, bool& trobat) {
+        trobat = false;
+        for (const QString& a : parArguments)
+            if (a.startsWith(nom, Qt::CaseInsensitive)) {
+                trobat = true;
+                return a.mid(nom.size()).trimmed();
+            }
+        return QString();
+    };
+    bool hiEs = false;
+    QString carpeta = valor(QStringLiteral("/COPIA:"), hiEs);
+    if (carpeta.isEmpty())
+        carpeta = LocalPath(QStringLiteral("C:\\TOVRANE\\"));
+    if (!carpeta.endsWith(u'/'))
+        carpeta += u'/';
+    tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
+    QString exercici = valor(QStringLiteral("/EJERCICIO_COPIA:"), hiEs);
+    if (!hiEs || exercici.isEmpty())
+        exercici = principal.Exercici();
+    QString empresa = valor(QStringLiteral("/EMPRESA_COPIA:"), hiEs);
+    if (!hiEs || empresa.isEmpty())
+        empresa = principal.NumEmpresa();
+    const bool borrar = valor(QStringLiteral("/BORRAR_COPIA:"), hiEs).toUpper() == QLatin1String("S");
+    const QString clau = valor(QStringLiteral("/PASSWORD_COPIA:"), hiEs);
+    return ExecutaCopiaSeguretatDirecta(parPrograma2, exercici, borrar, carpeta, clau, empresa);
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include "Z72.Finestres.TractamentEspecial.h"
+#include "Z72.Operacions.CopiaSeguretat2_B.h"
+
+#include <QElapsedTimer>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The backup run: a progress window that writes every archive its options ask for (see
+// tZ72CopiaSeguretat_B), shows the archive, table and elapsed time, and asks before
+// cancelling. Its modal result is mrOk, mrCancel or mrRetry; CodiSortida is the exit code.
+class TZ72FinestraCopiaSeguretat2 : public TZ72TRAREspecialF {
+    Q_OBJECT
+public:
+    TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    QLabel* LEmpresa = nullptr;
+    QLabel* LTabla = nullptr;
+    QLabel* LTiempo = nullptr;
+    QLabel* LProcesando = nullptr;
+    QLabel* ImageCandau = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QTimer* Timer = nullptr;
+
+    bool CancelarProces = false;
+    qint64 TotalRegistres = 0;
+    int CodiSortida = 0;
+    // An unattended run: no window on screen, no question.
+    bool Desatesa = false;
+    // Test hook: answers the cancel question instead of the user.
+    std::function<bool()> ConfirmaCancelacio;
+
+    void PreparaModificacions(tModificacionsAFerAControls& m) override;
+    // Sets the rows written: moves the bar by per-mille and lets pending messages run.
+    void SetRegistresTractats(qint64 parRegistres);
+    // Esc: asks (text 3311) and marks the run cancelled on Yes.
+    void Cancela();
+
+    // The unattended backup of one company; the exit code.
+    static int ExecutaCopiaSeguretatDirecta(const QString& parPrograma2, const QString& parExercici, bool parBorrar,
+                                            const QString& parCarpeta, const QString& parClau,
+                                            const QString& parEmpresa);
+
+    // The "/COPIA:" start: reads its switches from the program's arguments ("/COPIA:" folder,
+    // "/EJERCICIO_COPIA:", "/EMPRESA_COPIA:", "/BORRAR_COPIA:", "/PASSWORD_COPIA:", names in any
+    // case) and runs the unattended backup of the module; the exit code.
+    static int Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments, const QString& parPrograma2);
+
+protected:
+    void FormCreate() override;
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    void MessageInicia();
+    void MostraTemps();
+
+    bool fIniciat = false;
+    bool fExecutant = false;
+    int fPerMil = -1;
+    QElapsedTimer fCronometre;
+    qint64 fMsPausa = 0;
+};

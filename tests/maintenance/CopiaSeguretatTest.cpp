@@ -1,0 +1,444 @@
+// Backups on every engine: a table's rows written and read back value by value, whole company
+// archives read by Info-ZIP, 7-Zip and our reader, deletion of earlier copies, cancel, failures
+// and the unattended checks.
+#include "EmpresaProva.h"
+#include "TestSupport.h"
+#include "Z72.CopiaSeguretat.Format.h"
+#include "Z72.CopiaSeguretat.Zip.h"
+#include "Z72.Correu.Marques.h"
+#include "Z72.Operacions.CopiaSeguretat2_B.h"
+#include "Z72.Util.Money.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using empresaprova::EmpresaProva;
+using testsupport::RunProgram;
+
+namespace {
+
+// A password of the installation setting the outside tools are given on their command line.
+const QString kClauProva = QStringLiteral("prova=clau,1");
+
+class CopiaSeguretat : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        ASSERT_TRUE(desti.isValid());
+        Carpeta = desti.path() + u'/';
+    }
+
+    void PosaClauInstal(const QString& clau)
+    {
+        QSettings ini(root.file(QStringLiteral("COPIAS.INI")), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Copias/ClaveArchivo"), clau);
+        ini.sync();
+    }
+
+    void CreaTaulaProva()
+    {
+        if (EsMySQL())
+            Executa(QStringLiteral(
+                "CREATE TABLE KDZPRV (R_ID INT NOT NULL AUTO_INCREMENT, T_TEXT VARCHAR(60), "
+                "T_OPC VARCHAR(10) NOT NULL DEFAULT 'a,b', N_INT INT, N_NUM DECIMAL(15,4) DEFAULT 0, D_DATA DATE, "
+                "D_TS DATETIME, M_MEMO LONGBLOB, PRIMARY KEY (R_ID))"));
+        else
+            Executa(QStringLiteral(
+                "CREATE TABLE KDZPRV (R_ID INTEGER NOT NULL, T_TEXT VARCHAR(60), "
+                "T_OPC VARCHAR(10) DEFAULT 'a,b' NOT NULL, N_INT INTEGER, N_NUM NUMERIC(15,4) DEFAULT 0, "
+                "D_DATA DATE, D_TS TIMESTAMP, M_MEMO BLOB SUB_TYPE BINARY, PRIMARY KEY (R_ID))"));
+    }
+
+    void Insereix(int id, const QVariant& text, const QVariant& enter, const QVariant& num, const QVariant& data,
+                  const QVariant& ts, const QVariant& memo)
+    {
+        Executa(QStringLiteral("INSERT INTO KDZPRV (R_ID, T_TEXT, N_INT, N_NUM, D_DATA, D_TS, M_MEMO) "
+                               "VALUES (:I, :T, :N, :M, :D, :S, :B)"),
+                {{QStringLiteral("I"), id}, {QStringLiteral("T"), text}, {QStringLiteral("N"), enter},
+                 {QStringLiteral("M"), num}, {QStringLiteral("D"), data}, {QStringLiteral("S"), ts},
+                 {QStringLiteral("B"), memo}});
+    }
+
+    // A run of the backup with these options; the exit code.
+    int Copia(tZ72Opcions opcions, bool desatesa = false, std::function<bool(qint64)> progres = {})
+    {
+        if (!opcions.ExisteixOpcio(QStringLiteral("subdirdestino")))
+            opcions.fPosaValorOpcio(QStringLiteral("subdirdestino"), Carpeta);
+        tZ72CopiaSeguretat_B copia(context, opcions, desatesa);
+        tZ72CopiaSeguretatEntorn entorn;
+        entorn.Progres = progres ? progres : [](qint64) { return false; };
+        entorn.MostraError = [this](int id, const QString& text) {
+            Missatges << QString::number(id) + u':' + text;
+        };
+        entorn.Registra = [this](int tipus, const QStringList& linies, const QString&) {
+            Registre << QString::number(tipus) + u'|' + linies.join(u'|');
+        };
+        const int codi = copia.Executa(entorn);
+        Creats = copia.ArxiusCreats;
+        return codi;
+    }
+
+    static tZ72Opcions OpcionsEmpresa(const QString& clau = QString(), bool borrar = false)
+    {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+        o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+        for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                                "correoelectronico"})
+            o.fPosaValorOpcio(QString::fromLatin1(nom), QStringLiteral("N"));
+        o.fPosaValorOpcio(QStringLiteral("contraseña"), clau);
+        if (borrar)
+            o.fPosaValorOpcio(QStringLiteral("borrar"), QStringLiteral("S"));
+        return o;
+    }
+
+    QStringList Fitxers() const
+    {
+        return QDir(desti.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir desti;
+    QString Carpeta;
+    QStringList Missatges;
+    QStringList Registre;
+    QStringList Creats;
+};
+
+}  // namespace
+
+// Every value kind written by the server's own reading and read back by the field reader.
+TEST_P(CopiaSeguretat, RowsReadBackValueByValue)
+{
+    CreaTaulaProva();
+    QByteArray totsElsBytes;
+    for (int i = 0; i < 256; ++i)
+        totsElsBytes.append(char(i));
+    const QDateTime mitjanit(QDate(2026, 3, 1), QTime(0, 0));
+    Insereix(1, QStringLiteral("cita \"x\", coma\r\nlínea"), 0, QVariant::fromValue(Money()), QDate(2026, 2, 28),
+             mitjanit, totsElsBytes);
+    Insereix(2, QStringLiteral("NUL"), -7, QVariant::fromValue(Money::fromUnits(-123456)), QVariant(), QVariant(),
+             QByteArray());
+    Insereix(3, QString(""), QVariant(), QVariant(), QVariant(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)),
+             QVariant());
+
+    QStringList tipus, noms;
+    QByteArray def;
+    CreaStreamEstructuraTaula(Empresa(), QStringLiteral("KDZPRV"), tipus, noms, def);
+    EXPECT_EQ(tipus, (QStringList{"int", "char", "char", "int", "numeric", "date", EsMySQL() ? "datetime" : "timestamp",
+                                   "memo"}));
+    const QList<QByteArray> linies = def.split('\n');
+    EXPECT_EQ(linies.value(0), QByteArray("R_ID,int,0,0,NOT NULL,AUTOINC,\r"));
+    EXPECT_EQ(linies.value(2), QByteArray("T_OPC,char,10,0,NOT NULL,,DEFAULT a,b\r"));
+    EXPECT_EQ(linies.value(4), QByteArray("N_NUM,numeric,15,4,,,DEFAULT 0\r"));
+
+    QByteArray dat;
+    QBuffer sortida(&dat);
+    sortida.open(QIODevice::WriteOnly);
+    tZ72ExportaDades exporta;
+    exporta.Connexio = &Empresa();
+    exporta.NomTaula = QStringLiteral("KDZPRV");
+    exporta.OrderBy = QStringLiteral("R_ID");
+    exporta.StreamDesti = &sortida;
+    exporta.LlistaCampsNom = noms;
+    exporta.LlistaCampsTipus = tipus;
+    ASSERT_TRUE(exporta.ExportaDadesTaula());
+    sortida.close();
+    EXPECT_EQ(exporta.RegistresTractats, 3);
+    // Zero and empty are written as nothing, NULL as NUL, the text NUL quoted, midnight as 000000.
+    EXPECT_TRUE(dat.contains(",,20260228,20260301000000,\"")) << dat.left(120).constData();
+    EXPECT_TRUE(dat.startsWith("1,\"cita \"\"x\"\", coma\r\nl\xednea\",\"a,b\",")) << dat.left(60).constData();
+    EXPECT_TRUE(dat.contains("2,\"NUL\",\"a,b\",-7,-12.3456,NUL,NUL,\"\"\r\n")) << dat.constData();
+    EXPECT_TRUE(dat.contains("3,,\"a,b\",NUL,NUL,NUL,20261231235958,NUL\r\n")) << dat.constData();
+
+    const QList<tZ72ColumnaCopia> columnes = LlegeixEstructura(QStringLiteral("KDZPRV"), def);
+    ASSERT_EQ(columnes.size(), 8);
+    QBuffer entrada(&dat);
+    entrada.open(QIODevice::ReadOnly);
+    tZ72CopiaSeguretatLectorDades lector(entrada);
+    QList<QVariantList> files;
+    while (lector.IniciFila()) {
+        QVariantList fila;
+        for (const tZ72ColumnaCopia& c : columnes) {
+            QByteArray v;
+            bool nul = false;
+            lector.LlegeixCamp(v, nul);
+            fila << tZ72CopiaSeguretatLectorDades::ConverteixCamp(c, QStringLiteral("KDZPRV"), v, nul);
+        }
+        lector.AcabaFila();
+        files << fila;
+    }
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0][1].toString(), QStringLiteral("cita \"x\", coma\r\nlínea"));
+    EXPECT_EQ(files[0][3].toLongLong(), 0);
+    EXPECT_FALSE(files[0][3].isNull());
+    EXPECT_EQ(files[0][4].value<Money>(), Money());
+    EXPECT_EQ(files[0][5].toDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(files[0][6].toDateTime(), mitjanit);
+    EXPECT_EQ(files[0][7].toByteArray(), totsElsBytes);
+    EXPECT_EQ(files[1][1].toString(), QStringLiteral("NUL"));
+    EXPECT_EQ(files[1][3].toLongLong(), -7);
+    EXPECT_EQ(files[1][4].value<Money>(), Money::fromUnits(-123456));
+    EXPECT_TRUE(files[1][5].isNull());
+    EXPECT_EQ(files[1][7].toByteArray(), QByteArray());
+    EXPECT_FALSE(files[1][7].isNull());
+    EXPECT_EQ(files[2][1], QVariant(QString()));
+    EXPECT_FALSE(files[2][1].isNull());
+    EXPECT_TRUE(files[2][3].isNull());
+    EXPECT_TRUE(files[2][7].isNull());
+}
+
+// The whole company into one archive, checked by Info-ZIP and by our own reader.
+TEST_P(CopiaSeguretat, CompanyArchiveOpensWithInfoZipAndTheSettingPassword)
+{
+    PosaClauInstal(kClauProva);
+    CreaTaulaProva();
+    Insereix(1, QStringLiteral("uno"), 1, QVariant::fromValue(Money::fromInteger(2)), QDate(2026, 1, 2), QVariant(),
+             QByteArray("x"));
+    ASSERT_EQ(Copia(OpcionsEmpresa()), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    ASSERT_EQ(Creats.size(), 1);
+    const QString fitxer = Creats.first();
+    const QString nom = QFileInfo(fitxer).fileName();
+    EXPECT_TRUE(nom.startsWith(QStringLiteral("KD_2026_0001_"))) << nom.toStdString();
+    EXPECT_EQ(nom.size(), 32);
+    EXPECT_TRUE(nom.endsWith(QStringLiteral(".ZIP")));
+    EXPECT_EQ(Fitxers(), QStringList{nom});  // no private folder or temporary file left
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fitxer).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    int codi = -1;
+    const QString test = RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kClauProva,
+                                                              fitxer}, &codi);
+    EXPECT_EQ(codi, 0) << test.toStdString();
+    EXPECT_TRUE(test.contains(QStringLiteral("KDZPRV.DAT"))) << test.toStdString();
+    const QString info = RunProgram(QStringLiteral("zipinfo"), {QStringLiteral("-v"), fitxer}, &codi);
+    EXPECT_TRUE(info.contains(QStringLiteral("deflated"))) << info.left(2000).toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("file security status: +encrypted"))));
+    EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("file security status: +not encrypted"))));
+
+    tZ72ArxiuCopiaLectura arxiu;
+    ASSERT_TRUE(arxiu.Obre(fitxer));
+    const QStringList entrades = arxiu.Entrades();
+    ASSERT_GE(entrades.size(), 3);
+    EXPECT_EQ(entrades.last(), QStringLiteral("Resumen.Txt"));
+    // Structure before data, tables in ascending order.
+    const int def = int(entrades.indexOf(QStringLiteral("KDZPRV.DEF")));
+    EXPECT_GE(def, 0);
+    EXPECT_EQ(entrades.value(def + 1), QStringLiteral("KDZPRV.DAT"));
+    QStringList taules;
+    for (int i = 0; i + 1 < entrades.size(); i += 2)
+        taules << entrades.at(i).chopped(4);
+    QStringList ordenades = taules;
+    ordenades.sort();
+    EXPECT_EQ(taules, ordenades);
+    QByteArray dat;
+    ASSERT_TRUE(arxiu.Llegeix(QStringLiteral("KDZPRV.DAT"), dat));
+    EXPECT_EQ(dat, QByteArray("1,\"uno\",\"a,b\",1,2,20260102,NUL,\"x\"\r\n"));
+
+    const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(fitxer));
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("VerCpy")).toString(), QStringLiteral("1.0"));
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("NumeroEmpresa")).toString().toInt(), 1);
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("Ejercicio")).toString(), QStringLiteral("2026"));
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("Programa2")).toString(), QStringLiteral("KD"));
+    EXPECT_FALSE(resum.ExisteixOpcio(QStringLiteral("Clave")));
+    ASSERT_EQ(Registre.size(), 1);
+    EXPECT_TRUE(Registre.first().startsWith(QStringLiteral("4|Empresa: 0001 "))) << Registre.first().toStdString();
+    EXPECT_TRUE(Registre.first().endsWith(QStringLiteral("|Archivo Destino: ") + nom));
+}
+
+// A user's password protects the tables with AES; it is never in the archive.
+TEST_P(CopiaSeguretat, UserPasswordEncryptsWithAesAndIsNotStored)
+{
+    CreaTaulaProva();
+    const QString clau = QStringLiteral("s3cret=ñ");
+    ASSERT_EQ(Copia(OpcionsEmpresa(QStringLiteral("  ") + clau + QStringLiteral(" "))), csCopiaFeta)
+        << Missatges.join(u'\n').toStdString();
+    ASSERT_EQ(Creats.size(), 1);
+    const QString fitxer = Creats.first();
+    int codi = -1;
+    const QString info = RunProgram(QStringLiteral("zipinfo"), {QStringLiteral("-v"), fitxer}, &codi);
+    EXPECT_TRUE(info.contains(QStringLiteral("unknown (99)"))) << info.left(3000).toStdString();  // AES method
+    // The tables: 7-Zip opens them with the user's password only (the summary keeps the
+    // installation's, read below).
+    const QString z = RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + clau,
+                                                        QStringLiteral("-x!Resumen.Txt"), fitxer}, &codi);
+    EXPECT_EQ(codi, 0) << z.toStdString();
+    EXPECT_TRUE(z.contains(QStringLiteral("Everything is Ok"))) << z.toStdString();
+    RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pwrong"), QStringLiteral("-x!Resumen.Txt"),
+                                      fitxer}, &codi);
+    EXPECT_NE(codi, 0);
+
+    QFile f(fitxer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray brut = f.readAll();
+    QByteArray bytesClau;
+    TextACodi1252(clau, bytesClau);
+    EXPECT_FALSE(brut.contains(bytesClau));
+    EXPECT_FALSE(brut.contains(clau.toUtf8()));
+
+    // The summary stays readable for the restore list; the tables need the password.
+    const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(fitxer));
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("Ejercicio")).toString(), QStringLiteral("2026"));
+    EXPECT_FALSE(resum.ExisteixOpcio(QStringLiteral("Clave")));
+    tZ72ArxiuCopiaLectura sense;
+    ASSERT_TRUE(sense.Obre(fitxer));
+    EXPECT_TRUE(sense.TeClauUsuari());
+    QByteArray dat;
+    EXPECT_FALSE(sense.Llegeix(QStringLiteral("KDZPRV.DEF"), dat));
+    tZ72ArxiuCopiaLectura amb;
+    ASSERT_TRUE(amb.Obre(fitxer, clau));
+    EXPECT_TRUE(amb.Llegeix(QStringLiteral("KDZPRV.DEF"), dat));
+    EXPECT_TRUE(dat.startsWith("R_ID,int"));
+}
+
+// Earlier copies of the mask go only after the new archive is complete; other companies stay.
+TEST_P(CopiaSeguretat, EarlierCopiesDeletedOnlyAfterSuccess)
+{
+    const QStringList anteriors = {QStringLiteral("KD_2026_0001_20200101_101010.ZIP"),
+                                   QStringLiteral("KD_2026_0002_20200101_101010.ZIP"),
+                                   QStringLiteral("KD_2025_0001_20200101_101010.ZIP")};
+    for (const QString& nom : anteriors) {
+        QFile f(desti.filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // A run that cannot create its archive (a folder that is not there) keeps them all and asks
+    // for a retry.
+    tZ72Opcions perduda = OpcionsEmpresa(QString(), true);
+    perduda.fPosaValorOpcio(QStringLiteral("subdirdestino"), Carpeta + QStringLiteral("no/existe/"));
+    EXPECT_EQ(Copia(perduda), csReintentar);
+    EXPECT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.value(0).startsWith(QStringLiteral("3313:")));
+    for (const QString& nom : anteriors)
+        EXPECT_TRUE(QFile::exists(desti.filePath(nom))) << nom.toStdString();
+
+    // A run that succeeds deletes the same company and year, and logs it.
+    Missatges.clear();
+    Registre.clear();
+    ASSERT_EQ(Copia(OpcionsEmpresa(QString(), true)), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(desti.filePath(anteriors[0])));
+    EXPECT_TRUE(QFile::exists(desti.filePath(anteriors[1])));
+    EXPECT_TRUE(QFile::exists(desti.filePath(anteriors[2])));
+    ASSERT_EQ(Creats.size(), 1);
+    EXPECT_TRUE(QFile::exists(Creats.first()));
+    ASSERT_EQ(Registre.size(), 2);
+    EXPECT_TRUE(Registre[1].startsWith(QStringLiteral("13|Empresa: 0001 |Ejercicio: 2026|"
+                                                      "Fecha/Hora Origen: 01/01/20 10:10:10|")))
+        << Registre[1].toStdString();
+}
+
+// Cancelling while a table is written leaves no archive and nothing half written.
+TEST_P(CopiaSeguretat, CancelLeavesNoArchive)
+{
+    CreaTaulaProva();
+    for (int i = 1; i <= 250; ++i)
+        Insereix(i, QStringLiteral("fila"), i, QVariant(), QVariant(), QVariant(), QVariant());
+    QFile anterior(desti.filePath(QStringLiteral("KD_2026_0001_20200101_101010.ZIP")));
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.close();
+    const int codi = Copia(OpcionsEmpresa(QString(), true), false, [](qint64 n) { return n >= 100; });
+    EXPECT_EQ(codi, csCancelada);
+    EXPECT_TRUE(Creats.isEmpty());
+    EXPECT_EQ(Fitxers(), QStringList{QStringLiteral("KD_2026_0001_20200101_101010.ZIP")});
+}
+
+// Groups: correspondence texts and the users of the product, each its own archive.
+TEST_P(CopiaSeguretat, GroupArchivesByName)
+{
+    tZ72Opcions o = OpcionsEmpresa();
+    o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("N"));
+    o.fPosaValorOpcio(QStringLiteral("check_textoscorrespondencia"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("check_terminales"), QStringLiteral("S"));
+    ASSERT_EQ(Copia(o), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    QStringList noms;
+    for (const QString& f : Creats)
+        noms << QFileInfo(f).fileName().left(13);
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("Z72_TEXT_COR_"), QStringLiteral("VQ_USU_ACCES_")}));
+    tZ72ArxiuCopiaLectura arxiu;
+    ASSERT_TRUE(arxiu.Obre(Creats.value(1)));
+    EXPECT_EQ(arxiu.Entrades(), (QStringList{"ACCESOS.DEF", "ACCESOS.DAT", "USUARIOS.DEF", "USUARIOS.DAT",
+                                             "Resumen.Txt"}));
+    QByteArray usuaris;
+    ASSERT_TRUE(arxiu.Llegeix(QStringLiteral("USUARIOS.DAT"), usuaris));
+    EXPECT_TRUE(usuaris.contains("\"X\"")) << usuaris.left(200).constData();
+}
+
+// The unattended run's checks: options, company, company in use, year "*".
+TEST_P(CopiaSeguretat, UnattendedExitCodes)
+{
+    tZ72Opcions base = OpcionsEmpresa();
+    base.fPosaValorOpcio(QStringLiteral("programa2_copia"), QStringLiteral("KD"));
+    base.fPosaValorOpcio(QStringLiteral("ejercicio_copia"), QStringLiteral("2026"));
+    base.fPosaValorOpcio(QStringLiteral("empresa_copia"), QStringLiteral("1"));
+
+    tZ72Opcions falta = OpcionsEmpresa();
+    falta.fPosaValorOpcio(QStringLiteral("programa2_copia"), QStringLiteral("KD"));
+    EXPECT_EQ(Copia(falta, true), csFaltaOpcio);
+
+    tZ72Opcions altra = base;
+    altra.fPosaValorOpcio(QStringLiteral("empresa_copia"), QStringLiteral("77"));
+    EXPECT_EQ(Copia(altra, true), csEmpresaNoExisteix);
+
+    tZ72Opcions estrella = base;
+    estrella.fPosaValorOpcio(QStringLiteral("ejercicio_copia"), QStringLiteral("*"));
+    EXPECT_EQ(Copia(estrella, true), QDate::currentDate().year() == 2026 ? csCopiaFeta : csEmpresaNoExisteix);
+
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(
+        QStringLiteral("UPDATE USUARIOS SET U_A_ACTIVO='S', U_U_EJERCICIO=2026, U_U_EMPRESA=1")))
+        << context.ConnexioComu().LastError().toString().toStdString();
+    Creats.clear();
+    EXPECT_EQ(Copia(base, true), csEmpresaEnUs);
+    EXPECT_TRUE(Creats.isEmpty());
+}
+
+// Info-ZIP's archives open with our reader, and a mailed archive's first byte is mended.
+TEST_P(CopiaSeguretat, ReadsInfoZipArchivesAndMailedOnes)
+{
+    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "no database involved";
+    PosaClauInstal(kClauProva);
+    QFile resum(desti.filePath(QStringLiteral("Resumen.Txt")));
+    ASSERT_TRUE(resum.open(QIODevice::WriteOnly));
+    resum.write("VerCpy=1.0\r\nEjercicio=2019\r\nClave=vella");
+    resum.close();
+    const QString zip = desti.filePath(QStringLiteral("KD_2019_0001_20190101_000000.ZQ8"));
+    int codi = -1;
+    RunProgram(QStringLiteral("zip"), {QStringLiteral("-j"), QStringLiteral("-e"), QStringLiteral("-1"),
+                                       QStringLiteral("-P"), kClauProva, zip, resum.fileName()},
+               &codi);
+    ASSERT_EQ(codi, 0);
+    InvalidaCapcaleraFitxer(zip);
+    const tZ72Opcions o = LlegeixResum(LlegeixTextResum(zip));
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Ejercicio")).toString(), QStringLiteral("2019"));
+    EXPECT_EQ(o.fBuscaValorOpcio(QStringLiteral("Clave")).toString(), QStringLiteral("vella"));
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(1), QByteArray("P"));
+    EXPECT_TRUE(LlegeixTextResum(desti.filePath(QStringLiteral("missing.ZIP"))).isEmpty());
+}
+
+// Text the code page cannot hold stops the archive with the row named (MySQL stores any text).
+TEST_P(CopiaSeguretat, TextOutsideTheCodePageIsReportedWithTableColumnAndKey)
+{
+    if (!EsMySQL())
+        GTEST_SKIP() << "Firebird company databases hold only Latin-1 text";
+    CreaTaulaProva();
+    Insereix(42, QString::fromUtf8("plato \u6f22"), 0, QVariant(), QVariant(), QVariant(), QVariant());
+    EXPECT_EQ(Copia(OpcionsEmpresa()), csCancelada);
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges[0].contains(QStringLiteral("KDZPRV"))) << Missatges[0].toStdString();
+    EXPECT_TRUE(Missatges[0].contains(QStringLiteral("T_TEXT")));
+    EXPECT_TRUE(Missatges[0].contains(QStringLiteral("R_ID=42")));
+    EXPECT_TRUE(Fitxers().isEmpty());
+}
+
+EMPRESA_PROVA_MOTORS(CopiaSeguretat);

@@ -1,0 +1,247 @@
+// The backup dialog offscreen: the choice checks and their messages, the options handed to the
+// run, the saved answers (never the password), the retry, and the run window cancelled by Esc.
+#include "EmpresaProva.h"
+#include "RespostesMissatges.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Controls.TreeCarpetes.h"
+#include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Finestres.h"
+#include "Z72.Operacions.CopiaSeguretat.h"
+#include "Z72.Operacions.CopiaSeguretat2.h"
+
+#include "Z72.Util.Hooks.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QDomDocument>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+class DialegCopia : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        ASSERT_TRUE(desti.isValid());
+        f = CreaFinestra<tZ72FinestraCopiaSeguretat>(1041, tZ72Opcions());
+        f->ExecutaCopia = [this](const tZ72Opcions& o) {
+            Execucions << o;
+            return Resultats.isEmpty() ? int(mrOk) : Resultats.takeFirst();
+        };
+        f->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete f;
+        EmpresaProva::TearDown();
+    }
+    void Marca(bool dades, bool imatges, bool textos, bool documents, bool terminals)
+    {
+        f->CheckDades->SetChecked(dades);
+        f->CheckImatgesAnnexesTotesEmpreses->SetChecked(imatges);
+        f->CheckTextosCorrespondencia->SetChecked(textos);
+        f->CheckDocuments->SetChecked(documents);
+        f->CheckConfiguracioTerminals->SetChecked(terminals);
+    }
+    void TriaCorreu()
+    {
+        for (QTreeWidgetItemIterator it(f->CarpetaDesti); *it; ++it) {
+            f->CarpetaDesti->setCurrentItem(*it);
+            if (f->CarpetaDesti->SelectedEsCorreuElectronic())
+                return;
+        }
+        FAIL() << "no e-mail node";
+    }
+    void TriaCarpeta()
+    {
+        f->CarpetaDesti->FixaSubdirInicial(QStringLiteral("DESKTOP\\DRIVES\\") + desti.path() + u'/');
+        QCoreApplication::processEvents();
+    }
+    QString Opcio(int i, const char* nom) const
+    {
+        return Execucions.value(i).fBuscaValorOpcio(QString::fromUtf8(nom)).toString();
+    }
+    QString RespostesDesades()
+    {
+        std::unique_ptr<QDomDocument> doc;
+        if (!LlegeixConfiguracioXML(2, QStringLiteral("IDDLG_Z72COPIA"), GLOB().LUsuari(), nullptr, doc) || !doc)
+            return QString();
+        return doc->toString();
+    }
+
+    QTemporaryDir desti;
+    tZ72FinestraCopiaSeguretat* f = nullptr;
+    QList<tZ72Opcions> Execucions;
+    QList<int> Resultats;
+};
+
+}  // namespace
+
+TEST_P(DialegCopia, NothingCheckedWarnsRunsNothingButKeepsTheAnswers)
+{
+    Marca(false, false, false, false, false);
+    RespostesMissatges respostes({"Aceptar"});
+    f->BotoINTClick();
+    EXPECT_TRUE(Execucions.isEmpty());
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_EQ(respostes.Textos[0], DonaTextIdioma(3330));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(RespostesDesades().contains(QStringLiteral("CheckDades"))) << RespostesDesades().toStdString();
+}
+
+// Which choices may go by mail: a table of cases over the radio items and the boxes.
+TEST_P(DialegCopia, MailAcceptsOnlyChoicesThatGiveOneArchive)
+{
+    struct Cas {
+        int item;
+        bool dades, imatges, textos, documents, terminals;
+        int text;  // 0: runs
+    };
+    const QList<Cas> casos = {
+        {0, true, false, false, false, false, 0},  {0, false, false, false, true, false, 0},
+        {0, true, true, false, false, false, 3331}, {1, false, false, false, true, false, 0},
+        {2, false, false, false, true, false, 3332}, {2, false, false, true, false, false, 0},
+        {2, false, true, false, false, false, 0},   {3, true, false, false, false, false, 3332},
+        {3, false, false, true, false, false, 0},
+    };
+    TriaCorreu();
+    for (const Cas& c : casos) {
+        f->show();
+        Execucions.clear();
+        Marca(c.dades, c.imatges, c.textos, c.documents, c.terminals);
+        f->RProgrames->SetItemIndex(c.item);
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        f->BotoINTClick();
+        const QString cas = QStringLiteral("item %1 boxes %2%3%4%5%6").arg(c.item).arg(c.dades).arg(c.imatges)
+                                .arg(c.textos).arg(c.documents).arg(c.terminals);
+        if (c.text == 0) {
+            ASSERT_EQ(Execucions.size(), 1) << cas.toStdString();
+            EXPECT_EQ(Opcio(0, "correoelectronico"), QStringLiteral("S"));
+            EXPECT_EQ(Opcio(0, "subdirdestino"), QString());
+            EXPECT_TRUE(respostes.Textos.isEmpty()) << cas.toStdString();
+        } else {
+            EXPECT_TRUE(Execucions.isEmpty()) << cas.toStdString();
+            EXPECT_EQ(respostes.Textos.value(0), DonaTextIdioma(c.text)) << cas.toStdString();
+        }
+    }
+}
+
+TEST_P(DialegCopia, OptionsToAFolderWithTheTrimmedPasswordThatIsNeverSaved)
+{
+    TriaCarpeta();
+    Marca(true, false, true, false, false);
+    f->RProgrames->SetItemIndex(0);
+    f->EContrassenya->setText(QStringLiteral("  clave secreta "));
+    f->CEsborrar->SetChecked(true);
+    f->BotoINTClick();
+    ASSERT_EQ(Execucions.size(), 1);
+    EXPECT_EQ(Opcio(0, "tipocopia"), QStringLiteral("0"));
+    EXPECT_EQ(Opcio(0, "check_datos"), QStringLiteral("S"));
+    EXPECT_EQ(Opcio(0, "check_textoscorrespondencia"), QStringLiteral("S"));
+    EXPECT_EQ(Opcio(0, "check_imagenes"), QStringLiteral("N"));
+    EXPECT_EQ(Opcio(0, "correoelectronico"), QStringLiteral("N"));
+    EXPECT_EQ(QDir(Opcio(0, "subdirdestino")).canonicalPath(), QDir(desti.path()).canonicalPath());
+    EXPECT_TRUE(Opcio(0, "subdirdestino").endsWith(u'/'));
+    EXPECT_EQ(Opcio(0, "contraseña"), QStringLiteral("clave secreta"));
+    EXPECT_EQ(Opcio(0, "borrar"), QStringLiteral("S"));
+    EXPECT_FALSE(f->isVisible());
+
+    const QString desades = RespostesDesades();
+    EXPECT_FALSE(desades.contains(QStringLiteral("secreta"))) << desades.toStdString();
+    EXPECT_FALSE(desades.contains(QStringLiteral("CEsborrar")));
+
+    // A new dialog comes back with the answers, the password field empty.
+    delete f;
+    f = CreaFinestra<tZ72FinestraCopiaSeguretat>(1041, tZ72Opcions());
+    f->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->CheckTextosCorrespondencia->Checked());
+    EXPECT_TRUE(f->EContrassenya->text().isEmpty());
+    EXPECT_EQ(QDir(f->CarpetaDesti->SelectedSubdir()).canonicalPath(), QDir(desti.path()).canonicalPath());
+}
+
+TEST_P(DialegCopia, DataUncheckedMovesOffTheCompanyItems)
+{
+    f->RProgrames->SetItemIndex(0);
+    f->CheckDades->SetChecked(false);
+    EXPECT_EQ(f->RProgrames->ItemIndex(), 1);
+    EXPECT_FALSE(f->RProgrames->Buttons(0)->isEnabled());
+    EXPECT_FALSE(f->RProgrames->Buttons(3)->isEnabled());
+    f->CheckDades->SetChecked(true);
+    EXPECT_TRUE(f->RProgrames->Buttons(0)->isEnabled());
+    EXPECT_TRUE(f->RProgrames->Buttons(3)->isEnabled());
+}
+
+TEST_P(DialegCopia, RetryShowsTheDialogAgain)
+{
+    TriaCarpeta();
+    Marca(true, false, false, false, false);
+    Resultats = {mrRetry};
+    f->BotoINTClick();
+    EXPECT_EQ(Execucions.size(), 1);
+    EXPECT_TRUE(f->isVisible());
+    f->BotoINTClick();
+    EXPECT_EQ(Execucions.size(), 2);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->result(), mrOk);
+}
+
+// The real run window: Esc asks, Yes cancels, no archive is left.
+TEST_P(DialegCopia, RunWindowCancelledFromEsc)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+    o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("subdirdestino"), desti.path() + u'/');
+    o.fPosaValorOpcio(QStringLiteral("contraseña"), QStringLiteral("x"));
+    auto* run = CreaFinestra<TZ72FinestraCopiaSeguretat2>(1041, o);
+    int preguntes = 0;
+    run->ConfirmaCancelacio = [&] {
+        ++preguntes;
+        return true;
+    };
+    // Esc as soon as the run has started writing.
+    QTimer esc;
+    esc.setInterval(1);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        if (run->ProgressBar->isVisible() && !run->LTabla->text().isEmpty()) {
+            if (GetParam() == empresaprova::Motor::FirebirdIncrustat && !QFile::exists(QStringLiteral("screens/copia_run.png"))) {
+                QDir().mkpath(QStringLiteral("screens"));
+                run->grab().save(QStringLiteral("screens/copia_run.png"));
+            }
+            run->BotoESC->click();
+        }
+    });
+    esc.start();
+    const int resultat = run->exec();
+    esc.stop();
+    EXPECT_EQ(resultat, mrCancel);
+    EXPECT_EQ(run->CodiSortida, 7);
+    EXPECT_GE(preguntes, 1);
+    EXPECT_TRUE(run->ImageCandau->isVisible() || run->ImageCandau->text().size() > 0);
+    EXPECT_TRUE(QDir(desti.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    delete run;
+}
+
+TEST_P(DialegCopia, PictureOfTheDialog)
+{
+    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "one picture is enough";
+    TriaCarpeta();
+    QDir().mkpath(QStringLiteral("screens"));
+    EXPECT_TRUE(f->grab().save(QStringLiteral("screens/copia_dialog.png")));
+    f->EContrassenya->setText(QStringLiteral("abc"));
+    EXPECT_TRUE(f->grab().save(QStringLiteral("screens/copia_dialog_password.png")));
+}
+
+EMPRESA_PROVA_MOTORS(DialegCopia);
