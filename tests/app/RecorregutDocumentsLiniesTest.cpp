@@ -6,6 +6,7 @@
 
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.Edicio.h"
@@ -66,7 +67,7 @@ TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
             return;
         }
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main, 20000);
+        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
         main.AreaMDI()->setActiveSubWindow(sub);
         f->PageControl->setCurrentWidget(f->Pestanyes[eFactura]);
         QCoreApplication::processEvents();
