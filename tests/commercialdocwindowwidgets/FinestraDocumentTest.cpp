@@ -68,6 +68,11 @@ public:
         return idioma == 1 ? QStringLiteral("Punto Verde:") : QString();
     }
     static inline QString Programa = QStringLiteral("QUORVA");
+    void ObreCercaArticle() override { ++CerquesArticle; }
+    void AvisaError(const QString& e) override { Errors << e; }
+    void ObreFitxaParticipant(int tipus, int numero) override { Fitxes << QStringLiteral("%1:%2").arg(tipus).arg(numero); }
+    int CerquesArticle = 0;
+    QStringList Errors, Fitxes;
     int LecturesPuntVerd = 0;
     QStringList Avisos;
     int Refusats = 0;
@@ -1176,6 +1181,72 @@ TEST_P(DocumentsFinestra, RenumberingANewOrderAndTheBaselinesOfALoadedDocument)
     ASSERT_EQ(f->Stocks.Moviments.size(), 1);
     EXPECT_EQ(f->Stocks.Moviments[0].Codi, U("VINO"));
     EXPECT_EQ(f->Stocks.Moviments[0].StockKDLIN.Quantitat, Money::fromInteger(4));
+}
+
+// Lines typed through the grid's editor: the article found and priced, a code that does not exist
+// keeps the cell and asks for the search, a price past its limit is refused with its message, the
+// footer follows every line and a new general discount re-prices the lines.
+TEST_P(DocumentsFinestra, TypedLinesArePricedValidatedAndAddUpInTheFooter)
+{
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_TARIFA,C_CL_IVA) VALUES (30,'BAR PLAZA',0,'1','A')"));
+    Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_REF_PROV) "
+              "VALUES ('PAN','PAN DE BARRA','00000',2,'1.5','PRV-PAN')"));
+    FinestraProva* f = Obre(eVenda, QSize(1024, 768));
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("30"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    const int codi = Col(f, kdcCodi), q = Col(f, kdcQuantitat), preu = Col(f, kdcPreu);
+    // Types a cell and leaves it with Enter; answers whether the editor closed.
+    auto escriu = [&](int col, int fila, const QString& text) {
+        if (fila >= f->Reixa->RowCount())
+            f->Reixa->SetRowCount(fila + 1);
+        f->Reixa->SetFocus();
+        EXPECT_TRUE(f->Reixa->Posiciona(col, fila));
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        if (!f->Reixa->MostrantInplaceEdit())
+            return false;
+        f->Reixa->InplaceEdit()->setText(text);
+        QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        return !(f->Reixa->MostrantInplaceEdit() && f->Reixa->Col() == col && f->Reixa->Row() == fila);
+    };
+    EXPECT_TRUE(escriu(codi, 0, U("prv-pan")));
+    EXPECT_EQ(f->Reixa->Cells(codi, 0), U("PAN"));
+    EXPECT_EQ(f->Reixa->Cells(Col(f, kdcDescripcio), 0), U("PAN DE BARRA"));
+    EXPECT_EQ(f->Reixa->Cells(Col(f, kdcTipusIva), 0), U("2"));
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(preu, 0)), Money::fromDouble(1.5));
+    EXPECT_TRUE(escriu(q, 0, U("4")));
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromInteger(6));
+    EXPECT_EQ(f->PeuBase, Money::fromInteger(6));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(6.6));
+    // A price past the limit: message 39660 and the editor keeps the highest price.
+    f->Missatges.clear();
+    EXPECT_FALSE(escriu(preu, 0, U("10000000")));
+    EXPECT_EQ(f->Missatges.value(0), 39660);
+    EXPECT_EQ(TextAMoneda(f->Reixa->InplaceEdit()->text()), Money::fromDouble(9999999.99));
+    f->Reixa->AmagaEditor(false);
+    // An unknown code keeps its cell and asks for the article search.
+    EXPECT_FALSE(escriu(codi, 1, U("NOHAY")));
+    EXPECT_EQ(f->CerquesArticle, 1);
+    f->Reixa->InplaceEdit()->setText(U("VINO"));
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Reixa->Cells(codi, 1), U("VINO"));
+    EXPECT_TRUE(escriu(q, 1, U("2")));
+    // 6 at 10 % and 10 at 21 %: two bands.
+    EXPECT_EQ(f->PeuBase, Money::fromInteger(16));
+    EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(18.7));
+    Foto(f, QStringLiteral("lines"));
+    // A general discount of 10 % leaves the header: the lines are priced again, the footer follows.
+    Activa(f);
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    f->Dto->setText(U("10"));
+    f->PPago->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->PeuBase, Money::fromDouble(14.4));
+    EXPECT_TRUE(f->Errors.isEmpty());
 }
 
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);

@@ -7,7 +7,10 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.Funcions.Vecl0.h"
+#include "KD.Defs.ImportsLinia.h"
+#include "KD.Defs.PeuFactura.h"
 #include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.Linies.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.FormaPago.h"
@@ -791,7 +794,7 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
                 enUs[size_t(i)] = iva[size_t(i)];
         peuGran = kdvecl::TipusIvaPendentsDeCanvi(any, d.Data, enUs);
     }
-    QList<tKDLiniaPeu> peu;
+    tKDIvasEnUs enUs{};
     for (int fila = 0; fila < d.Linies.size(); ++fila) {
         const QVariantMap& l = d.Linies[fila];
         for (int col = 0; col < Reixa->ColCount(); ++col) {
@@ -800,26 +803,40 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
             if (!camp.isEmpty() && l.contains(camp))
                 Reixa->SetCells(col, fila, TextCella(l.value(camp), p.Tipus));
         }
-        tKDLiniaPeu linia;
-        linia.TipusIva = DonaTipusIvaLinia(l.value(S("L_TIPO_IVA")));
-        linia.Quantitat = VariantAMoneda(l.value(S("L_CANTIDAD")));
-        linia.Preu = VariantAMoneda(l.value(S("L_P_UNIT")));
-        linia.Dto = VariantAMoneda(l.value(S("L_DTO")));
+        const int tipusIva = DonaTipusIvaLinia(l.value(S("L_TIPO_IVA")));
+        const Money quantitat = VariantAMoneda(l.value(S("L_CANTIDAD")));
+        Money preu = VariantAMoneda(l.value(S("L_P_UNIT")));
+        const Money dto = VariantAMoneda(l.value(S("L_DTO")));
         const bool ambCodi = !l.value(S("L_CODIGO")).toString().trimmed().isEmpty();
+        if (ambCodi && tipusIva >= 0 && tipusIva <= 4)
+            enUs[size_t(tipusIva)] = true;
         if (ambIva && ambCodi) {
-            linia.Preu = AfegeixIvaTaula(linia.TipusIva, nivas, Context(), linia.Preu);
+            preu = AfegeixIvaTaula(tipusIva, nivas, Context(), preu);
             if (ColumnaSlot(kdcPreu) >= 0)
-                Reixa->SetCells(ColumnaSlot(kdcPreu), fila, MonedaAText(linia.Preu));
+                Reixa->SetCells(ColumnaSlot(kdcPreu), fila, MonedaAText(preu));
         }
-        linia.Import = ArrodoneixA2Decimals(Money::fromDouble(linia.Quantitat.toDouble() * linia.Preu.toDouble() *
-                                                              (100.0 - linia.Dto.toDouble()) / 100.0));
-        if (ambCodi || !linia.Preu.isZero())
-            peu << linia;
+        const Money import = ArrodoneixA2Decimals(
+            Money::fromDouble(quantitat.toDouble() * preu.toDouble() * (100.0 - dto.toDouble()) / 100.0));
         if (ColumnaSlot(kdcImport) >= 0 && ambCodi)
-            Reixa->SetCells(ColumnaSlot(kdcImport), fila, MonedaAText(linia.Import));
+            Reixa->SetCells(ColumnaSlot(kdcImport), fila, MonedaAText(import));
     }
     PeuPosaTitols();
-    PeuCalculaTotals(peu);
+    // The footer from the lines; a stored invoice keeps its own bases, VAT, withholding and total.
+    {
+        SincronitzaMotorLinies();
+        kdvecl::tKDMotorLinies& m = MotorLinies();
+        const bool factura = TipusDocument == eFactura && !d.Factura.isEmpty();
+        if (factura) {
+            m.Acumulats.Inicialitza(true);
+            DonaBasesFacturaPerSerie(tKDFilaValors(d.Factura), m.Acumulats, m.Doc.Ivas, enUs);
+        }
+        m.PeuCalculaTotals(!factura);
+        if (factura) {
+            m.Acumulats.Total = d.Total;
+            m.Acumulats.ImpIRPF = d.RetIRPF;
+        }
+        PeuPosaTotals();
+    }
     // An invoice keeps the total it was stored with.
     TotalCarregat = TipusDocument == eFactura ? d.Total : PeuTotal;
     ImportTotal->setText(MonedaAText(TotalCarregat));
@@ -882,79 +899,14 @@ bool TKDVECL::PreusAmbIva() const
                               TipusDocument == eFactura, serieClient, Context());
 }
 
-void TKDVECL::PeuCalculaTotals(const QList<tKDLiniaPeu>& parLinies)
-{
-    PeuPosaTotalsEnBlanc();
-    PeuTotal = PeuBase = PeuIva = Money();
-    tZ72DadesDeThread* t = Context();
-    if (!t || !Connectada())
-        return;
-    const tKDPercentatgesIVA& nivas = IvasDocument;
-    const bool venda = EstatCompraVenda == eVenda;
-    const tZ72Opcions cap;
-    const QString serie = SerieActual();
-    const bool serieZero = serie.trimmed() == u"_";
-    tAcumulats a;
-    a.Inicialitza(true);
-    const Money dtoGen = TextAMoneda(Dto->text().trimmed()), dtoPP = TextAMoneda(PPago->text().trimmed());
-    for (const tKDLiniaPeu& l : parLinies)
-        a.SumaParcial(EstatCompraVenda, TipusDocument == eFactura, serieZero,
-                      tKDEnumKDLIN_IVA(l.TipusIva >= 0 && l.TipusIva <= 4 ? l.TipusIva : 1), dtoGen, dtoPP, l.Preu,
-                      l.Quantitat, l.Import, Money(), Money(), l.Dto, nivas, venda ? fParticipant : cap,
-                      venda ? cap : fParticipant, false, serie, 0, t, true);
-    a.SumaAcumulats(nivas, EstatCompraVenda, venda ? fParticipant : cap, venda ? cap : fParticipant, false, serieZero, t);
-    // Up to three bands in use, from the lowest VAT type, into the footer's rows.
-    size_t fila = 0;
-    for (int tipus = 0; tipus <= 4 && fila < 3; ++tipus) {
-        const tAcumulatIva& b = a.DesglosatIva[size_t(tipus)];
-        if (b.Suma.isZero() && b.Base.isZero() && b.ImpIva.isZero())
-            continue;
-        Suma[fila]->setText(MonedaAText(b.Suma));
-        DtoPeu[fila]->setText(MonedaAText(b.TotDto + b.TotPP));
-        Base[fila]->setText(MonedaAText(b.Base));
-        Iva[fila]->setText(MonedaAText(serieZero ? Money() : DonaIvaDeTaula(tipus, nivas)));
-        TotIva[fila]->setText(MonedaAText(b.ImpIva));
-        if (!b.ImpRec.isZero()) {
-            Re[fila]->setText(MonedaAText(DonaRecarrecDeTaula(tipus, nivas)));
-            TotRe[fila]->setText(MonedaAText(b.ImpRec));
-        }
-        ++fila;
-    }
-    PeuTotal = a.Total;
-    PeuBase = a.Base;
-    PeuIva = a.ImpIva;
-    ImportTotal->setText(MonedaAText(PeuTotal));
-    if (fCreat)
-        ColocaPeu();
-}
-
 void TKDVECL::PeuCalculaTotalsDeReixa()
 {
-    const int cCodi = ColumnaSlot(kdcCodi), cQuant = ColumnaSlot(kdcQuantitat), cPreu = ColumnaSlot(kdcPreu),
-              cDto = ColumnaSlot(kdcDto), cIva = ColumnaSlot(kdcTipusIva);
-    if (cCodi < 0 || cQuant < 0 || cPreu < 0 || !Connectada())
+    if (ColumnaSlot(kdcCodi) < 0 || !Connectada())
         return;
-    QList<tKDLiniaPeu> linies;
-    for (int fila = 0; fila < Reixa->RowCount(); ++fila) {
-        const QString codi = Reixa->Cells(cCodi, fila).trimmed();
-        tKDLiniaPeu l;
-        l.Quantitat = TextAMoneda(Reixa->Cells(cQuant, fila).trimmed());
-        l.Preu = TextAMoneda(Reixa->Cells(cPreu, fila).trimmed());
-        l.Dto = cDto >= 0 ? TextAMoneda(Reixa->Cells(cDto, fila).trimmed()) : Money();
-        if (codi.isEmpty() && l.Preu.isZero())
-            continue;
-        QString clau = cIva >= 0 ? Reixa->Cells(cIva, fila).trimmed() : QString();
-        if (clau.isEmpty())
-            clau = DonaIvaArticle(codi);
-        l.TipusIva = 1;
-        for (QChar c : clau)
-            if (c.isDigit()) {
-                l.TipusIva = c.digitValue();
-                break;
-            }
-        l.Import = ArrodoneixA2Decimals(
-            Money::fromDouble(l.Quantitat.toDouble() * l.Preu.toDouble() * (100.0 - l.Dto.toDouble()) / 100.0));
-        linies << l;
-    }
-    PeuCalculaTotals(linies);
+    SincronitzaMotorLinies();
+    kdvecl::tKDMotorLinies& m = MotorLinies();
+    for (int fila = 0; fila < Reixa->RowCount(); ++fila)
+        m.CalculaImportsFila(fila);
+    m.PeuCalculaTotals(true);
+    PeuPosaTotals();
 }

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Vendes.h"
 #include "KD.Operacions.Vendes.Entrades.h"
 #include "KD.Operacions.Vendes.Documents.h"
+#include "KD.Operacions.Vendes.Linies.h"
 
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
@@ -304,6 +305,13 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->OnShowEditor = [this](tZ72StringGrid*, tZ72InplaceEdit* e) { ReixaShowEditor(e); };
     Reixa->OnPolsatINTRO = [this](tZ72StringGrid*, bool& quedar) { ReixaPolsatINTRO(quedar); };
     Reixa->OnUsuariInsertaFila = [this](tZ72StringGrid*, int fila) { ReixaUsuariHaInsertatFila(fila); };
+    Reixa->OnValidaCell = [this](tZ72StringGrid*, int col, int fila, QString& text, bool missatges) {
+        return ReixaValidaCell(col, fila, text, missatges);
+    };
+    Reixa->OnValidaLinea = [this](tZ72StringGrid*, int fila, bool missatges) { return ReixaValidaLinea(fila, missatges); };
+    Reixa->OnExecutaAutoIncrementa = [this](tZ72StringGrid*, bool endavant, int& col, int& fila) {
+        ReixaExecutaAutoIncrementa(endavant, col, fila);
+    };
     Reixa->OnUsuariEsborraFilesSeleccionades = [this](tZ72StringGrid*) {
         HaDeGravar = true;
         return true;
@@ -1062,6 +1070,14 @@ void TKDVECL::ReixaEnter()
         return;
     }
     HaDeGravar = true;
+    // The levy lines are rebuilt before a save: while the lines are edited they are out.
+    if (EmpresaConnectada()) {
+        SincronitzaMotorLinies();
+        const int files = Reixa->RowCount();
+        MotorLinies().TreuLiniesTaxesEspecials(true);
+        if (Reixa->RowCount() != files)
+            PeuCalculaTotalsDeReixa();
+    }
     ReixaCellSelect(Reixa, -1, -1);
 }
 
@@ -1201,6 +1217,12 @@ void TKDVECL::PosaTotEnBlanc()
         DadesCteCliPro->setPalette(p);
     }
     fParticipant = tZ72Opcions();
+    if (fMotorLinies) {
+        fMotorLinies->DesplUltCodi.clear();
+        fMotorLinies->DesplUltFila = -1;
+        fMotorLinies->DesplPromoExp.clear();
+        fMotorLinies->Acumulats.Inicialitza(true);
+    }
     Reixa->AmagaEditor(false);
     Reixa->SetRowCount(0);
     Reixa->SetRowCount(1);
@@ -1601,17 +1623,26 @@ void TKDVECL::BotoSUPClick()
 void TKDVECL::BotoF2Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::Boto2LinAClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
-void TKDVECL::Boto2LinDClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::Boto2LinDClick()
+{
+    // Purchases at the footer: the footer amounts may be nudged by a cent.
+    if (EstatCompraVenda == eCompra && (VECLPosicio == epPeu || (VECLPosicio >= epImprCobr && VECLPosicio <= epContrapartida))) {
+        VECLAntPos = VECLPosicio;
+        if (!MostraPeuGran)
+            PeuReixaClick();
+        MostraPanellAjustPeu();
+        return;
+    }
+    AvisaNoDisponible(QStringLiteral("Esta opción"));
+}
 void TKDVECL::BotoINSClick() { AvisaNoDisponible(QStringLiteral("Copiar y pegar líneas")); }
 
 QString TKDVECL::DonaIvaArticle(const QString& parCodi)
 {
-    tZ72DadesDeThread* t = Context();
-    if (!t || !EmpresaConnectada())
+    if (!EmpresaConnectada())
         return QString();
-    const QString classe = fParticipant.fBuscaValorOpcio(
-        QString::fromLatin1(EstatCompraVenda == eVenda ? "C_CL_IVA" : "P_CL_IVA")).toString();
-    return kdvecl::DonaIvaArticle(*t, EstatCompraVenda, parCodi, classe);
+    SincronitzaMotorLinies();
+    return MotorLinies().DonaIvaArticle(parCodi);
 }
 
 bool TKDVECL::FormCloseQuery()
@@ -1767,7 +1798,6 @@ void TKDVECL::SurtDescompteOVenedor(tZ72Edit* parEdit)
         return;
     if (parEdit->text().trimmed().isEmpty())
         parEdit->setText(QStringLiteral("0"));
-    // The discounts change what the lines add up to.
-    if (parEdit != Venedor)
-        PeuCalculaTotalsDeReixa();
+    // The discounts and the agent change the lines' prices, profit and commission.
+    RecalculaPreusLinies();
 }

@@ -20,6 +20,8 @@ class tZ72BDLock;
 namespace kdvecl {
 struct tKDDocumentCarregat;
 struct tKDIdentificacio;
+class tKDMotorLinies;
+class tKDLinies;
 }
 class tZ72Edit;
 class tZ72InplaceEdit;
@@ -126,17 +128,11 @@ public:
     void PeuPosaTitols();
     void PeuPosaTotalsEnBlanc();
     void PeuReixaClick();
-    // The footer from the document's lines: gross, discounts, base, VAT and surcharge of each VAT
-    // band in use (up to three rows) and the total; an invoice shown keeps its stored total.
-    struct tKDLiniaPeu {
-        int TipusIva = 1;
-        Money Quantitat, Preu, Dto, Import;
-    };
-    void PeuCalculaTotals(const QList<tKDLiniaPeu>& parLinies);
     // The document's VAT rates: the company's, or a loaded invoice's own (2010 and 2012 brought
     // to the set its bands use).
     tKDPercentatgesIVA IvasDocument;
-    // The footer from the grid's rows (the document being typed).
+    // The footer from the grid's rows (the document being typed): each row's net price and amount,
+    // then the totals of up to three VAT bands; an invoice shown keeps its stored total.
     void PeuCalculaTotalsDeReixa();
     // Whether the shown prices include VAT: a sales party whose price level does, or an
     // invoiceable ticket series.
@@ -198,6 +194,33 @@ public:
     tKDPropietatsCelda ObtePropietatsCelda(int parCol, int parRow) const override;
 
     tKDVECL_B* BackEndDocument() const { return fBackEndDocument.get(); }
+
+    // --- Lines: pricing, validation, expansion and the footer (the rules live in the engine) ---
+    // The engine of the lines over this window's grid, with the header as it is now.
+    kdvecl::tKDMotorLinies& MotorLinies();
+    // Copies the header (party, agent, discounts, rates, date) into the engine.
+    void SincronitzaMotorLinies();
+    bool ReixaValidaCell(int parCol, int parRow, QString& StringAValidar, bool parMostrarMissatges);
+    bool ReixaValidaLinea(int parRowAValidar, bool parMostrarMissatges);
+    void ReixaExecutaAutoIncrementa(bool parEndavant, int& parCol, int& parRow);
+    // Every line priced again after the header's discounts or agent changed.
+    void RecalculaPreusLinies();
+    // Paints the engine's totals into the footer.
+    void PeuPosaTotals();
+    // Opens the party's information window when a saved document leaves it over its credit limit.
+    bool MostraFitxaSiCreditSuperat(bool parDocumentNou);
+    // The small panel over the footer with which the user nudges a base or a VAT amount by one
+    // cent (freed when it loses the focus).
+    QFrame* Contingut = nullptr;
+    int PosicioPanell = 0;  // kdvecl::tPosicionsPanell
+    tPosicio VECLAntPos = epPeu;
+    void MostraPanellAjustPeu();
+    void PosicionaPanellAjust(int parPosicio);
+    void AjustaImportPeu(int parPosicio, Money parDelta);
+    void AugmentaAjustPeu();
+    void DisminueixAjustPeu();
+    // A key on the panel; true when it was the panel's.
+    bool TeclaPanellAjust(int parTecla, Qt::KeyboardModifiers parModificadors);
 
     // --- Stored documents ---------------------------------------------------------------------
     bool DocumentParcial = false;    // loaded only up to a fourth VAT type: shown read-only
@@ -303,6 +326,12 @@ protected:
     // Runs the search of a lookup code over the focused party edit; the search's reply
     // (BuscaF3Triat when a party was chosen and written back). Overridden by the tests.
     virtual qint64 ObreCercaParticipant(int parCodi);
+    // Opens the article search on the code cell (overridden by the tests).
+    virtual void ObreCercaArticle();
+    // Shows a statement's failure (overridden by the tests).
+    virtual void AvisaError(const QString& parError);
+    // The party information window (overridden by the tests).
+    virtual void ObreFitxaParticipant(int parTipus, int parNumero);
 
 private:
     tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);
@@ -324,6 +353,8 @@ private:
     tZ72Opcions fParticipant;
 
     std::unique_ptr<tKDVECL_B> fBackEndDocument;
+    std::unique_ptr<kdvecl::tKDLinies> fLiniesReixa;
+    std::unique_ptr<kdvecl::tKDMotorLinies> fMotorLinies;
     bool fCanviantTipus = false;
     bool fCreat = false;
     bool fSortintCapcalera = false;
