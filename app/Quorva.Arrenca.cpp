@@ -63,6 +63,7 @@
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPT.h"
 #include "VQ.Reserves.Informes.h"
+#include "VQ.Informes.TPV.h"
 #include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
@@ -349,6 +350,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
             RegistraInformesReserves();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesReserves());
+            RegistraInformesTPV();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesTPV());
             const tZ72ConjuntDisponibilitat oberta = ConjuntDisponibilitat({aoOberta});
             const tZ72ConjuntDisponibilitat ambdues = ConjuntDisponibilitat({aoTancada, aoOberta});
             drets.DefineixAcces(1705, ConjuntAccessos({AcNingun, AcTotal}), AcTotal, oberta);
@@ -406,6 +409,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // The reservation book and its reports.
     TVQMainF::OnMostraReserves = [] { TVQRMMF::MostraReserves(); };
     TVQMainF::OnMostraInformesReserves = [] { MostraInformesReserves(); };
+    // Informes > T.P.V. and F4 of the keyboard sale window: the point-of-sale reports.
+    TVQMainF::OnMostraInformesTPV = [] { MostraInformesTPV(); };
+    OnMostraInformesTPV = [] { MostraInformesTPV(); };
     InstallaImpressioTPV();
     InstallaImpressioCaixa();
     // A customer over the credit limit at the point of sale: the customer information window.

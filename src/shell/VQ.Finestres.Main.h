@@ -48,6 +48,7 @@ public:
     static inline std::function<void()> OnMostraDissenyTaules;     // 50008
     static inline std::function<void()> OnMostraReserves;          // 50001
     static inline std::function<void()> OnMostraInformesReserves;  // 50016
+    static inline std::function<void()> OnMostraInformesTPV;       // 50018
     // Company settings: until their window comes, what the company's article options are and
     // how a supervisor switches them on.
     static inline std::function<void()> OnMostraOpcionsEmpresa;    // 50006

@@ -2135,6 +2135,8 @@ void TVQTPV::BotoF4Click()
 {
     if (fPosicioTPV == epBotons)
         NoDisponible(Tx(51216, "la preimpresión de la cuenta"));
+    else if (OnMostraInformesTPV)
+        OnMostraInformesTPV();
     else
         NoDisponible(Tx(51217, "los informes del TPV"));
 }

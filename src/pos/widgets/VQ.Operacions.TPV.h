@@ -215,5 +215,7 @@ void MostraFinestraTPVSegonsUsuari();
 inline std::function<void()> OnMostraTPVTactil;
 // F3 on the table field: the live table map (a message says it is not available while it is unset).
 inline std::function<void()> OnMostraEstatTaulesTPV;
+// F4 outside the button bar: the point-of-sale report group.
+inline std::function<void()> OnMostraInformesTPV;
 // The user's point-of-sale kind: true for touch or handheld (the user's "U_TIPO_TPV" setting).
 bool UsuariTPVTactil();
