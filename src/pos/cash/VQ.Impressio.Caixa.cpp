@@ -394,6 +394,7 @@ bool tVQTPCImpressioArqueigCaixa::Previ(tLLComponent& parComponent)
             t->SetValue(L("M_CANT"), quantitat);
             t->SetValue(L("M_UNIT"), QVariant::fromValue(unitat));
             t->SetValue(L("M_IMPORTE"), QVariant::fromValue(unitat * qint64(quantitat)));
+            suma += unitat * qint64(quantitat);
             if (!t->Post())
                 return false;
             ++files;
@@ -403,6 +404,8 @@ bool tVQTPCImpressioArqueigCaixa::Previ(tLLComponent& parComponent)
     if (informe->Avaluador) {
         informe->Avaluador->AfegeixVariable(L("TERMINAL"), Opcio(o, L("TERMINAL")));
         informe->Avaluador->AfegeixVariable(L("IMPORTE"), suma.toDouble());
+        // The layout is shared with the X and Z summary, whose total is P_TOTAL.
+        informe->Avaluador->AfegeixVariable(L("P_TOTAL"), suma.toDouble());
     }
     return files > 0;
 }
