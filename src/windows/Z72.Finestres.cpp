@@ -505,7 +505,7 @@ void TZ72FinestraF::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, const 
     Handled = true;
 }
 
-void MantenirDinsPantalla(QWidget* parFinestra)
+void MantenirDinsPantalla(QWidget* parFinestra, bool parCedeixMinim)
 {
     if (!parFinestra || !parFinestra->isWindow())
         return;
@@ -525,9 +525,10 @@ void MantenirDinsPantalla(QWidget* parFinestra)
     if (marc.width() > area.width() || marc.height() > area.height()) {
         const QSize vora = marc.size() - parFinestra->size();
         const QSize maxim(area.width() - vora.width(), area.height() - vora.height());
-        // A minimum size beyond the screen would keep the window from narrowing: it gives way.
+        // A minimum size beyond the screen would keep the window from narrowing: windows whose
+        // contents scroll let it give way; the others keep the size they were designed for.
         const QSize minim = parFinestra->minimumSize();
-        if (minim.width() > maxim.width() || minim.height() > maxim.height())
+        if (parCedeixMinim && (minim.width() > maxim.width() || minim.height() > maxim.height()))
             parFinestra->setMinimumSize(qMin(minim.width(), maxim.width()), qMin(minim.height(), maxim.height()));
         parFinestra->resize(qMin(parFinestra->width(), maxim.width()), qMin(parFinestra->height(), maxim.height()));
         marc = parFinestra->frameGeometry();

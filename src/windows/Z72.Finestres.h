@@ -39,7 +39,7 @@ bool ComprovaDretOperacio(int parCodi);
 
 // Keeps a top-level window inside the available area of its screen: one that would hang off
 // it is centred on the main window (on the screen when there is none) and then moved inside.
-void MantenirDinsPantalla(QWidget* parFinestra);
+void MantenirDinsPantalla(QWidget* parFinestra, bool parCedeixMinim = false);
 
 // The base of every window: the operation code it was opened with, its own copy of the options
 // and the common keyboard and mouse behaviour (bar keys fire the bar buttons, grid keys reach

@@ -78,7 +78,7 @@ TEST_F(MainF, MenusIBotonsSegonsElsDrets)
         {1019, AcNingun, true, true, true, true},           // a supervisor may do everything
         {1018, AcNingun, false, false, true, true},         // leaving is always possible
         {1043, std::nullopt, false, false, true, true},     // not in the tree: open
-        {1041, AcTotal, true, true, true, false},           // backup: not available yet
+        {1041, AcTotal, true, true, true, false},           // backup: its window not hooked in
         {1014, std::nullopt, true, true, true, false},      // per-user access: not available yet
         {1040, AcTotal, true, true, false, false},          // window macros, before their window exists
         {1040, AcTotal, true, true, true, true},

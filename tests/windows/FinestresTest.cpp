@@ -444,8 +444,9 @@ TEST(BarraBotons, HiddenPreviousButtonTakesNoRoomNorItsGap)
 
 #include "FinestresTest.moc"
 
-// A window with a minimum size beyond the screen is narrowed to the screen all the same (its
-// minimum gives way only as far as it must) and put inside it; one that fits keeps its minimum.
+// A window whose contents scroll, with a minimum size beyond the screen, is narrowed to the screen
+// all the same (its minimum gives way only as far as it must) and put inside it; one that fits
+// keeps its minimum; without the give-way a window keeps the minimum it was designed for.
 TEST(MantenirDinsPantalla, AMinimumBeyondTheScreenGivesWay)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -454,7 +455,7 @@ TEST(MantenirDinsPantalla, AMinimumBeyondTheScreenGivesWay)
     gran.resize(area.width() + 300, area.height() + 100);
     gran.move(area.topLeft() + QPoint(40, 40));
     gran.show();
-    MantenirDinsPantalla(&gran);
+    MantenirDinsPantalla(&gran, true);
     EXPECT_TRUE(area.contains(gran.frameGeometry())) << gran.frameGeometry().width() << "x" << gran.frameGeometry().height();
     EXPECT_LE(gran.minimumWidth(), area.width());
     EXPECT_EQ(gran.minimumHeight(), 200);
@@ -464,8 +465,16 @@ TEST(MantenirDinsPantalla, AMinimumBeyondTheScreenGivesWay)
     petita.resize(400, 300);
     petita.move(area.right() - 100, area.top());
     petita.show();
-    MantenirDinsPantalla(&petita);
+    MantenirDinsPantalla(&petita, true);
     EXPECT_TRUE(area.contains(petita.frameGeometry()));
     EXPECT_EQ(petita.minimumSize(), QSize(300, 200));
     EXPECT_EQ(petita.size(), QSize(400, 300));
+
+    QWidget fixa;
+    fixa.setMinimumSize(area.width() + 300, 200);
+    fixa.resize(area.width() + 300, 300);
+    fixa.show();
+    MantenirDinsPantalla(&fixa);
+    EXPECT_EQ(fixa.minimumWidth(), area.width() + 300);
+    EXPECT_EQ(fixa.width(), area.width() + 300);
 }

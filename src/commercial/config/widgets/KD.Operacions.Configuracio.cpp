@@ -1029,7 +1029,7 @@ void MostraConfiguracioEmpresa(tZ72Opcions& parOpcions)
 {
     TKDEMCOF* f = CreaFinestra<TKDEMCOF>(OperacioOpcionsEmpresa, parOpcions);
     QPointer<TKDEMCOF> guarda(f);
-    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f); });
+    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f, true); });
     QCoreApplication::postEvent(f, new tZ72MissatgeEvent(WM_ObraTaules));
     f->exec();
     if (!guarda)

@@ -322,7 +322,7 @@ void MostraOpcionsTPV(tZ72Opcions& parOpcions)
     TVQTPCOF* f = CreaFinestra<TVQTPCOF>(OperacioOpcionsTPV, parOpcions);
     QPointer<TVQTPCOF> guarda(f);
     // Within the screen, frame included, once it shows.
-    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f); });
+    QTimer::singleShot(0, f, [f] { MantenirDinsPantalla(f, true); });
     // The settings row is read once the window runs, as for the windows inside the main one.
     QCoreApplication::postEvent(f, new tZ72MissatgeEvent(WM_ObraTaules));
     f->exec();

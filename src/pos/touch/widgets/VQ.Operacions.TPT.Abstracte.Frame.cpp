@@ -100,7 +100,12 @@ TVQFrameTPT::TVQFrameTPT(TVQTPT* parFinestra) : QFrame(parFinestra->PanelDetalle
     connect(qApp, &QApplication::focusChanged, this, &TVQFrameTPT::FocusCanviat);
 }
 
-TVQFrameTPT::~TVQFrameTPT() = default;
+TVQFrameTPT::~TVQFrameTPT()
+{
+    // The children are deleted after this destructor and a focused one moves the focus as it goes:
+    // the application's signal must not reach a frame that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, &TVQFrameTPT::FocusCanviat);
+}
 
 void TVQFrameTPT::PosaColorTitol(const QColor& parColor)
 {
