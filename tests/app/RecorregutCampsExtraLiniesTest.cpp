@@ -66,7 +66,6 @@ void ArrossegaEina(QToolButton* parEina, QScrollArea* parArea, QPoint parDesti)
 
 TEST_F(Journey, LineFieldDesignedInTheOptionsAndFilledFromADeliveryNote)
 {
-    GTEST_SKIP() << "Not passing yet: texts of the walk still show as bare numbers.";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QPointer<TKDEMCOF> configuracio;
