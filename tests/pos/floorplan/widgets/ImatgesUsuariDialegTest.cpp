@@ -71,7 +71,6 @@ QImage Quadre(int w, int h)
 
 TEST_P(ImatgesUsuariDialeg, APictureIsReadIntoTheFirstFreeSlotAndChosen)
 {
-    GTEST_SKIP() << "Not passing yet: a double click on a picture of the grid does not accept the dialog.";
     tVQDadesDibuixOrnamento ornament;
     TVQTADEFOF o(nullptr, 50301, tZ72Opcions());
     o.ExecutaFormCreate();
@@ -128,8 +127,11 @@ TEST_P(ImatgesUsuariDialeg, APictureIsReadIntoTheFirstFreeSlotAndChosen)
     o.MenuItemLeer->trigger();
     EXPECT_EQ(o.ImatgeEscollida(), 161);
     EXPECT_EQ(Files("TPT_O"), 2);
-    // A double click on a picture accepts it.
+    // A double click on a picture accepts it: the first press of the pair chooses the cell (a
+    // widget's simulated double click carries no press of its own, so it is sent as a user's is).
     const QRect r160 = o.RectCellaImatge(160);
+    QTest::mouseClick(o.DrawGridImatges, Qt::LeftButton, {}, r160.center());
+    EXPECT_EQ(o.result(), int(QDialog::Rejected));
     QTest::mouseDClick(o.DrawGridImatges, Qt::LeftButton, {}, r160.center());
     EXPECT_EQ(o.result(), int(QDialog::Accepted));
     EXPECT_EQ(ornament.Dibujo, 160);
