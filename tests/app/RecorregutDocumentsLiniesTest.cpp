@@ -31,7 +31,6 @@ const QString kClau = QStringLiteral("secreto1");
 
 TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
 {
-    GTEST_SKIP() << "Not passing yet: the batch lines differ from the expected spread.";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QStringList codis, quantitats, partides;
@@ -40,7 +39,7 @@ TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
         for (const char* sql : {
-                 "UPDATE KDINI SET I_TRAZABI='S', I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2",
+                 "UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV2='T', I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2",
                  "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
                  "VALUES ('PAN','PAN DE BARRA','01A',2,'1.5',100)",
                  "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
