@@ -69,6 +69,11 @@ public:
     }
     static inline QString Programa = QStringLiteral("QUORVA");
     void ObreCercaArticle() override { ++CerquesArticle; }
+    void ObreCobramentsFactura(const QString& serie, int numero, const QDate& data, int client) override
+    {
+        Cobraments << QStringLiteral("%1/%2 %3 %4").arg(serie).arg(numero).arg(data.toString(Qt::ISODate)).arg(client);
+    }
+    QStringList Cobraments;
     void AvisaError(const QString& e) override { Errors << e; }
     void ObreFitxaParticipant(int tipus, int numero) override { Fitxes << QStringLiteral("%1:%2").arg(tipus).arg(numero); }
     int CerquesArticle = 0;
@@ -1084,6 +1089,12 @@ TEST_P(DocumentsFinestra, AnInvoiceOfJuly2010AtSixteenPerCentShowsTheTallFooter)
     EXPECT_EQ(TextAMoneda(f->TotIva[0]->text()), Money::fromDouble(1.6));
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(11.6));
     Foto(f, QStringLiteral("peu_2010"));
+    // F2 at the footer of a sales invoice opens its receipts and drops the button's link.
+    f->BotoF2->SetTagNumEnllac(21014);
+    f->PosaPosicio(epPeu);
+    f->BotoF2Click();
+    EXPECT_EQ(f->Cobraments, QStringList{U("A/4 2010-07-15 25")});
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
     // An invoice of March: the footer goes back to short.
     QTest::mouseClick(f->BotoINI, Qt::LeftButton);
     Identifica(f, U("25"), U("5"));
@@ -1234,6 +1245,26 @@ TEST_P(DocumentsFinestra, TypedLinesArePricedValidatedAndAddUpInTheFooter)
     QApplication::processEvents();
     EXPECT_EQ(f->Reixa->Cells(codi, 1), U("VINO"));
     EXPECT_TRUE(escriu(q, 1, U("2")));
+    // With End held down an unknown code is taken as blank, without a search; once validated, the
+    // cell forgets End.
+    f->Reixa->SetRowCount(3);
+    f->Reixa->SetFocus();
+    ASSERT_TRUE(f->Reixa->Posiciona(codi, 2));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    f->Reixa->InplaceEdit()->setText(U("NOHAY"));
+    ASSERT_TRUE(f->BotoFIN->isEnabled());
+    QTest::mousePress(f->BotoFIN, Qt::LeftButton);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    f->BotoFIN->setDown(false);
+    EXPECT_EQ(f->CerquesArticle, 1);
+    EXPECT_TRUE(f->Reixa->Cells(codi, 2).trimmed().isEmpty());
+    EXPECT_FALSE(escriu(codi, 2, U("NOHAY")));
+    EXPECT_EQ(f->CerquesArticle, 2);
+    f->Reixa->AmagaEditor(false);
     // 6 at 10 % and 10 at 21 %: two bands.
     EXPECT_EQ(f->PeuBase, Money::fromInteger(16));
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(18.7));

@@ -21,6 +21,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "KD.Operacions.Cobraments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
@@ -461,6 +462,15 @@ void TKDVECL::FormCreate()
     // The line buttons and Insert of the provisional bar: their work comes with the document's
     // line tools.
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    // The bar button being pressed, read by the line rules while the cell it leaves is validated
+    // (an unknown code is emptied under F3 or line button D, taken as blank under End).
+    for (const auto& [boto, quin] : {std::pair<QAbstractButton*, kdvecl::tKDBotoPolsat>{BotoF2, kdvecl::tKDBotoPolsat::F2},
+                                     {BotoF3, kdvecl::tKDBotoPolsat::F3},
+                                     {BotoFIN, kdvecl::tKDBotoPolsat::FIN},
+                                     {Boto2LinC, kdvecl::tKDBotoPolsat::Lin2C},
+                                     {Boto2LinD, kdvecl::tKDBotoPolsat::Lin2D}})
+        if (boto)
+            connect(boto, &QAbstractButton::pressed, this, [this, q = quin] { MotorLinies().BotoPolsat = q; });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Contrapartida->installEventFilter(this);
@@ -689,6 +699,9 @@ void TKDVECL::PosaPosicio(tPosicio parPosicio)
 {
     if (ParatRefresc)
         return;
+    // A new position forgets the bar button pressed at the last one.
+    if (parPosicio != VECLPosicio && fMotorLinies)
+        fMotorLinies->BotoPolsat = kdvecl::tKDBotoPolsat::Cap;
     VECLPosicio = parPosicio;
     tZ72Posicio p = poMRCodi;
     if (parPosicio == epPeu)
@@ -1620,7 +1633,23 @@ void TKDVECL::BotoSUPClick()
     }
     AvisaNoDisponible(QStringLiteral("Borrar documentos"));
 }
-void TKDVECL::BotoF2Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::BotoF2Click()
+{
+    // At the footer F2 is the invoice's receipts on sales; its link to a master file is dropped.
+    if (VECLPosicio == epPeu) {
+        if (EstatCompraVenda == eVenda && EmpresaConnectada())
+            ObreCobramentsFactura(SerieActual(), NumeroActual(), Data->Date().date(),
+                                  std::abs(kdvecl::LlegeixEnter(Client->text())));
+        BotoF2->SetTagNumEnllac(0);
+        return;
+    }
+    TZ72MantGridF::BotoF2Click();
+}
+
+void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, const QDate& parData, int parClient)
+{
+    TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
+}
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::Boto2LinAClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::Boto2LinDClick()

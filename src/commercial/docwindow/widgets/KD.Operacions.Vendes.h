@@ -328,6 +328,8 @@ protected:
     virtual qint64 ObreCercaParticipant(int parCodi);
     // Opens the article search on the code cell (overridden by the tests).
     virtual void ObreCercaArticle();
+    // The receipts window on the invoice shown (F2 at the footer of a sales invoice).
+    virtual void ObreCobramentsFactura(const QString& parSerie, int parNumero, const QDate& parData, int parClient);
     // Shows a statement's failure (overridden by the tests).
     virtual void AvisaError(const QString& parError);
     // The party information window (overridden by the tests).
