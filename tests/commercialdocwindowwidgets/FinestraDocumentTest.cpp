@@ -1228,6 +1228,9 @@ TEST_P(DocumentsFinestra, TypedLinesArePricedValidatedAndAddUpInTheFooter)
     EXPECT_EQ(f->Reixa->Cells(Col(f, kdcTipusIva), 0), U("2"));
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(preu, 0)), Money::fromDouble(1.5));
     EXPECT_TRUE(escriu(q, 0, U("4")));
+    // The stock follows the lines as they are typed: one pending row of the user for PAN.
+    const QString pendent = U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='PAN'");
+    EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money::fromInteger(4));
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromInteger(6));
     EXPECT_EQ(f->PeuBase, Money::fromInteger(6));
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(6.6));
@@ -1278,6 +1281,10 @@ TEST_P(DocumentsFinestra, TypedLinesArePricedValidatedAndAddUpInTheFooter)
     QApplication::processEvents();
     EXPECT_EQ(f->PeuBase, Money::fromDouble(14.4));
     EXPECT_TRUE(f->Errors.isEmpty());
+    // Leaving the document unsaved gives its pending stock back.
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money());
 }
 
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);

@@ -863,18 +863,9 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
     IniciaRiscDocument();
     // The loaded quantities are the baseline of the document's stock.
     {
-        struct ReixaStock : tKDReixaStock {
-            const tZ72StringGrid* r;
-            int Files() const override { return r->RowCount(); }
-            QString Cella(int c, int f) const override { return r->Cells(c, f).trimmed(); }
-        } reixa;
-        reixa.r = Reixa;
-        Stocks.ConfiguraColumnes(&reixa, ColumnaSlot(kdcCodi), ColumnaSlot(kdcCaixes), ColumnaSlot(kdcQuantitat),
-                                 ColumnaSlot(kdcMagatzem), -1, ColumnaSlot(kdcLot), ColumnaSlot(kdcDataLinia), -1);
-        const QDate dataStock = EstatCompraVenda == eCompra && TipusDocument == eFactura ? DataFacturaFCO->Date().date()
-                                                                                         : Data->Date().date();
+        const tKDReixaStockFinestra reixa(*this);
         Stocks.CarregaKDLIN(reixa, CanalActual(), SerieActual(), NumeroActual(), kdvecl::LlegeixEnter(Almacen->text()),
-                            dataStock);
+                            DataStockDocument());
     }
     ParatRefresc = false;
     SetEstat(etMostra);
@@ -909,4 +900,51 @@ void TKDVECL::PeuCalculaTotalsDeReixa()
         m.CalculaImportsFila(fila);
     m.PeuCalculaTotals(true);
     PeuPosaTotals();
+}
+
+// --- Stock of the document being edited ---------------------------------------------------------
+
+TKDVECL::tKDReixaStockFinestra::tKDReixaStockFinestra(TKDVECL& parFinestra, int parCol, int parRow, QString parText)
+    : r(parFinestra.Reixa), fCol(parCol), fRow(parRow), fText(std::move(parText).trimmed())
+{
+    parFinestra.Stocks.ConfiguraColumnes(this, parFinestra.ColumnaSlot(kdcCodi), parFinestra.ColumnaSlot(kdcCaixes),
+                                         parFinestra.ColumnaSlot(kdcQuantitat), parFinestra.ColumnaSlot(kdcMagatzem), -1,
+                                         parFinestra.ColumnaSlot(kdcLot), parFinestra.ColumnaSlot(kdcDataLinia), -1);
+}
+
+int TKDVECL::tKDReixaStockFinestra::Files() const { return r->RowCount(); }
+
+QString TKDVECL::tKDReixaStockFinestra::Cella(int c, int f) const
+{
+    return c == fCol && f == fRow ? fText : r->Cells(c, f).trimmed();
+}
+
+QDate TKDVECL::DataStockDocument() const
+{
+    return EstatCompraVenda == eCompra && TipusDocument == eFactura ? DataFacturaFCO->Date().date() : Data->Date().date();
+}
+
+void TKDVECL::ActualitzaStock(int parCol, int parRow, const QString& parText)
+{
+    if (fEstat == etBuit || !EmpresaConnectada(Context()))
+        return;
+    const tKDReixaStockFinestra reixa(*this, parCol, parRow, parText);
+    Stocks.Actualitza(reixa, CanalActual(), SerieActual(), NumeroActual(), kdvecl::LlegeixEnter(Almacen->text()),
+                      DataStockDocument());
+    fStockPendent = true;
+}
+
+void TKDVECL::AlliberaStockPendent()
+{
+    if (!fStockPendent)
+        return;
+    fStockPendent = false;
+    Stocks.PosaStockTotEnBlanc();
+    if (!EmpresaConnectada(Context()))
+        return;
+    try {
+        Stocks.Finalitza(CanalActual(), SerieActual(), NumeroActual());
+    } catch (const Exception& e) {
+        AvisaError(e.message());
+    }
 }

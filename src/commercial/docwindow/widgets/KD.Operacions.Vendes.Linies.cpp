@@ -132,6 +132,15 @@ bool TKDVECL::ReixaValidaCell(int parCol, int parRow, QString& StringAValidar, b
         m.BotoPolsat = kdvecl::tKDBotoPolsat::Cap;
         if (ok && parMostrarMissatges)
             PeuPosaTotals();
+        // The grid takes the validated text only once this returns: the stock reads it as it will be.
+        if (ok) {
+            try {
+                ActualitzaStock(parCol, parRow, StringAValidar);
+            } catch (const Exception& e) {
+                // The line stands; the pending rows catch up at the next change.
+                AvisaError(e.message());
+            }
+        }
         return ok;
     } catch (const Exception& e) {
         m.BotoPolsat = kdvecl::tKDBotoPolsat::Cap;

@@ -405,6 +405,13 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 TKDVECL::~TKDVECL()
 {
+    if (fStockPendent && EmpresaConnectada()) {
+        try {
+            Stocks.Finalitza(CanalActual(), SerieActual(), NumeroActual());
+        } catch (const Exception&) {
+            // Rows left pending belong to this user and go at the next clearing of this document.
+        }
+    }
     if (KDVECLVendes == this)
         KDVECLVendes = nullptr;
     if (KDVECLCompres == this)
@@ -1198,6 +1205,7 @@ void TKDVECL::ReixaUsuariHaInsertatFila(int parNovaFila)
 
 void TKDVECL::PosaTotEnBlanc()
 {
+    AlliberaStockPendent();
     TZ72MantGridF::PosaTotEnBlanc();
     DesbloquejaClient();
     DesbloquejaProveidor();
@@ -1676,7 +1684,9 @@ QString TKDVECL::DonaIvaArticle(const QString& parCodi)
 
 bool TKDVECL::FormCloseQuery()
 {
-    // Nothing is saved by this window yet: a document being typed is left as it is.
+    // Nothing is saved by this window yet: a document being typed is left as it is, and the stock
+    // it held pending is given back.
+    AlliberaStockPendent();
     return true;
 }
 

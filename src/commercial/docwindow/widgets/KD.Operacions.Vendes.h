@@ -275,6 +275,24 @@ public:
     QDate DataDocumentAlCarregar;
     // The stock of the document's lines as loaded (the baseline of its pending movements).
     tKDStock Stocks;
+    // The grid as the stock reads it, its columns told to the stock.
+    class tKDReixaStockFinestra : public tKDReixaStock {
+    public:
+        // parCol/parRow/parText: a cell read as the text being validated into it.
+        explicit tKDReixaStockFinestra(TKDVECL& parFinestra, int parCol = -1, int parRow = -1, QString parText = {});
+        int Files() const override;
+        QString Cella(int c, int f) const override;
+
+    private:
+        const tZ72StringGrid* r;
+        int fCol, fRow;
+        QString fText;
+    };
+    QDate DataStockDocument() const;
+    // After a cell of the lines changed: the pending stock rows of the document follow the grid.
+    void ActualitzaStock(int parCol = -1, int parRow = -1, const QString& parText = {});
+    // The window is cleared or closed with nothing saved: the pending stock rows go.
+    void AlliberaStockPendent();
     // A new document's first empty header field among the agent and the two discounts takes the
     // focus (only while the document is being created); false when none did.
     bool EnfocaPrimerCampBuit();
@@ -357,6 +375,7 @@ private:
     std::unique_ptr<tKDVECL_B> fBackEndDocument;
     std::unique_ptr<kdvecl::tKDLinies> fLiniesReixa;
     std::unique_ptr<kdvecl::tKDMotorLinies> fMotorLinies;
+    bool fStockPendent = false;
     bool fCanviantTipus = false;
     bool fCreat = false;
     bool fSortintCapcalera = false;
