@@ -53,12 +53,15 @@ QString TreuMarques(const QString& parCamp)
 }
 
 // The field an editor writes, for the editors a document key can be typed in.
+// A key field may be held by an edit, a question or a drop-down list (its stored code).
 QString CampEditorClau(QObject* parEditor)
 {
     if (auto* e = qobject_cast<tZ72Edit*>(parEditor))
         return e->CampTaula.trimmed();
     if (auto* p = qobject_cast<tZ72Preg*>(parEditor))
         return p->CampTaula().trimmed();
+    if (auto* c = qobject_cast<tZ72ComboBox*>(parEditor))
+        return c->CampTaula.trimmed();
     return QString();
 }
 
@@ -68,6 +71,8 @@ QString TextEditorClau(QObject* parEditor)
         return e->TextSenseFormat();
     if (auto* p = qobject_cast<tZ72Preg*>(parEditor))
         return p->TextSenseFormat();
+    if (auto* c = qobject_cast<tZ72ComboBox*>(parEditor))
+        return c->ValorFitxer();
     return QString();
 }
 

@@ -7,7 +7,10 @@
 
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SGrid.Edicio.h"
+#include "Z72.Controls.SGrid.h"
 #include "VQ.Reserves.Manteniment.h"
 #include "VQ.Taules.Generador.h"
 #include "VQ.Taules.Generador.Propietats.h"
@@ -20,12 +23,9 @@
 #include "Z72.Finestres.Tractament.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -45,10 +45,29 @@ QVariant Valor(const QString& sql)
     return v;
 }
 
+// Types a cell of the book's grid as the user does: the cell, its editor, Enter.
 void Escriu(TVQRMMF* f, int fila, int col, const QString& text)
 {
-    f->Reixa->setCurrentCell(fila, col);
-    f->Reixa->item(fila, col)->setText(text);
+    f->Reixa->SetFocus();
+    if (!f->Reixa->Posiciona(col, fila)) {
+        ADD_FAILURE() << "cell " << col << "," << fila << " cannot be reached";
+        return;
+    }
+    f->Reixa->EntraACellActual();
+    QCoreApplication::processEvents();
+    if (!f->Reixa->MostrantInplaceEdit()) {
+        ADD_FAILURE() << "cell " << col << "," << fila << " does not edit";
+        return;
+    }
+    f->Reixa->InplaceEdit()->setText(text);
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Back to the empty book from a shown day: the confirm button at the buttons.
+void Buida(TVQRMMF* f)
+{
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
@@ -81,17 +100,28 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             main.close();
             return;
         }
-        const QDate avui = f->Codi->date();
+        main.activateWindow();
+        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+        main.AreaMDI()->setActiveSubWindow(sub);
+        const QDate avui = f->Data();
         user.Picture(sub, QStringLiteral("reservations-empty"));
+        // Tonight: Enter on today's date goes to the service; dinner, and Enter on it opens the
+        // day, new and empty.
+        f->Codi->setFocus();
+        WaitFor([f] { return f->Codi->hasFocus(); }, 2000);
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->ComboServei->hasFocus(); }, 2000);
         f->PosaServei(ServeiSopar);
-        QTest::mouseClick(f->BotoCarrega, Qt::LeftButton);
+        QTest::keyClick(f->ComboServei, Qt::Key_Return);
         QCoreApplication::processEvents();
-        vist << QString::number(f->Reixa->rowCount());
+        vist << QString::number(f->Reixa->RowCount());
         Escriu(f, 0, TVQRMMF::colNom, QStringLiteral("GARCIA"));
         Escriu(f, 0, TVQRMMF::colPersones, QStringLiteral("4"));
         Escriu(f, 0, TVQRMMF::colTaula, QStringLiteral("5"));
         Escriu(f, 0, TVQRMMF::colHora, QStringLiteral("2130"));
-        QTest::mouseClick(f->BotoAfegeix, Qt::LeftButton);
+        // Down from the last line opens a new one.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa, Qt::Key_Down);
+        QCoreApplication::processEvents();
         Escriu(f, 1, TVQRMMF::colNom, QStringLiteral("LOPEZ"));
         Escriu(f, 1, TVQRMMF::colPersones, QStringLiteral("2"));
         // The same table again: the book says so and keeps it.
@@ -100,24 +130,36 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
         Escriu(f, 1, TVQRMMF::colHora, QStringLiteral("21"));
         Escriu(f, 1, TVQRMMF::colObservacio, QStringLiteral("Cumpleaños"));
         user.Picture(sub, QStringLiteral("reservations-tonight"));
-        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        // End saves the day.
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME WHERE R_SERVICIO='C'")).toString()
              << Valor(QStringLiteral("SELECT R_HORA FROM KDRME WHERE R_LINEA=1")).toString();
-        // Copied to tomorrow's lunch.
-        f->Reixa->clearSelection();
-        QTest::mouseClick(f->BotoCopia, Qt::LeftButton);
-        QTest::mouseClick(f->BotoBuida, Qt::LeftButton);
-        f->Codi->setDate(avui.addDays(1));
+        // Insert at the buttons copies the whole day; it is pasted into tomorrow's lunch.
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+        Buida(f);
+        vist << QString::number(int(f->Estat()));
+        // Tomorrow typed in the date, Enter to the service, lunch, Enter.
+        main.activateWindow();
+        [[maybe_unused]] const bool tornaActiva = QTest::qWaitForWindowActive(&main, 20000);
+        main.AreaMDI()->setActiveSubWindow(sub);
+        f->Codi->setFocus();
+        WaitFor([f] { return f->Codi->hasFocus(); }, 2000);
+        f->PosaData(avui.addDays(1));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->ComboServei->hasFocus(); }, 2000);
         f->PosaServei(ServeiDinar);
-        QTest::mouseClick(f->BotoCarrega, Qt::LeftButton);
-        f->Reixa->setCurrentCell(0, 0);
-        QTest::mouseClick(f->BotoEnganxa, Qt::LeftButton);
+        QTest::keyClick(f->ComboServei, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        f->Reixa->AmagaEditor(false);
+        f->Reixa->Posiciona(0, 0);
+        f->RefrescaBotonsSegonsPosicio();
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
         user.Picture(sub, QStringLiteral("reservations-pasted"));
-        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME WHERE R_SERVICIO='A'")).toString();
-        QTest::mouseClick(f->BotoBuida, Qt::LeftButton);
+        Buida(f);
 
         // Informes > Reservas: the list of tonight on screen.
         QMdiSubWindow* grup = OpenByOperation(main, OperacioInformesReserves);
@@ -164,7 +206,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             user.Picture(p, QStringLiteral("reservation-purge"));
             p->BotoINT->click();
         });
-        QTest::mouseClick(f->BotoPurga, Qt::LeftButton);
+        QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDRME")).toString();
         sub->close();
@@ -212,7 +254,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("1,2,21:30,2,2,preview,2,160,160,1,1")) << vist.join(u',').toStdString() << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(vist.join(u','), QStringLiteral("1,2,21:30,0,2,2,preview,2,160,160,1,1")) << vist.join(u',').toStdString() << user.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);
 }

@@ -2,27 +2,33 @@
 
 #include "VQ.Operacions.TPC_B.h"
 #include "VQ.Reserves.Informes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.Separa.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.Taula.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPushButton>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,7 +43,23 @@ QString Tx(int id, const char* reserva)
 
 TVQRMMF* VQRMMF = nullptr;
 
-constexpr int RolAnterior = Qt::UserRole + 1;
+// The book's purple, as the framework's colours are written (blue, green, red from the top).
+constexpr TColor kPorpra = 0x800080;
+constexpr TColor kColorLectura = 14811135;
+
+struct DefColumna {
+    const char* camp;
+    int titol;
+    const char* defecte;
+    int amplada;  // 0: hidden
+    int ajuda;
+};
+const DefColumna Columnes[TVQRMMF::NumColumnes] = {
+    {"R_NUM_CLI", 50110, "Cliente", 60, 7106},   {"R_NOM_CLI", 50111, "Nombre", 220, 7107},
+    {"R_PERSONAS", 50112, "Pers.", 42, 7108},    {"R_NUM_MESA", 50113, "Mesa", 42, 7109},
+    {"R_HORA", 50114, "Hora", 50, 7110},         {"R_OBSERVAC", 50115, "Observaciones", 300, 7111},
+    {"R_LINEA", 0, "", 0, 0},                    {"R_USUARIO", 0, "", 0, 0},
+};
 
 tZ72DadesDeThread* Principal()
 {
@@ -57,21 +79,10 @@ QString CodiUsuari()
     return t ? t->LUsuari().trimmed() : QString();
 }
 
-QDateEdit* EditData(QWidget* parPare, const QDate& parData)
+bool NumeroBuit(const QString& parText)
 {
-    auto* e = new QDateEdit(parData, parPare);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yy"));
-    e->setCalendarPopup(true);
-    return e;
-}
-
-QComboBox* ComboServeis(QWidget* parPare)
-{
-    auto* c = new QComboBox(parPare);
-    const QStringList noms = NomsServeisReserves();
-    c->addItem(noms.value(0), ServeiDinar);
-    c->addItem(noms.value(1), ServeiSopar);
-    return c;
+    const QString t = parText.trimmed();
+    return t.isEmpty() || t == QLatin1String("0");
 }
 
 }  // namespace
@@ -84,114 +95,197 @@ int MissatgeReserves(const QString& parTexte, int parTipus, int parBotons)
     return MostraMissatge(parTexte, parTipus, parBotons, 0, Tx(50100, "Reservas"), defecte);
 }
 
-TVQRMMF::TVQRMMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
-    : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
+// --- Back end ---
+
+TVQRMMF_B::TVQRMMF_B(QObject* aOwner) : TZ72MantGridF_B(aOwner)
 {
-    setObjectName(QStringLiteral("VQRMMF"));
-    setWindowTitle(Tx(50100, "Reservas"));
-    auto* v = new QVBoxLayout(this);
-    auto* capcalera = new QHBoxLayout;
-    Codi = EditData(this, DataTreball());
-    Codi->setObjectName(QStringLiteral("Codi"));
-    ComboServei = ComboServeis(this);
-    ComboServei->setObjectName(QStringLiteral("ComboServei"));
-    auto* lData = new QLabel(Tx(50102, "&Fecha"), this);
-    lData->setBuddy(Codi);
-    auto* lServei = new QLabel(Tx(50103, "&Servicio"), this);
-    lServei->setBuddy(ComboServei);
-    BotoCarrega = new QPushButton(Tx(50120, "Ver"), this);
-    BotoCarrega->setObjectName(QStringLiteral("BotoCarrega"));
-    BotoAnterior = new QPushButton(QStringLiteral("<"), this);
-    BotoAnterior->setObjectName(QStringLiteral("BotoAnterior"));
-    BotoSeguent = new QPushButton(QStringLiteral(">"), this);
-    BotoSeguent->setObjectName(QStringLiteral("BotoSeguent"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lData, Codi, lServei, ComboServei, BotoCarrega, BotoAnterior,
-                                                      BotoSeguent})
-        capcalera->addWidget(w);
-    capcalera->addStretch();
-    v->addLayout(capcalera);
+    NomTaula = L("KDRME");
+    CampLINEA = L("R_LINEA");
+}
 
-    Reixa = new QTableWidget(0, 8, this);
-    Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->setHorizontalHeaderLabels({Tx(50110, "Cliente"), Tx(50111, "Nombre"), Tx(50112, "Pers."),
-                                      Tx(50113, "Mesa"), Tx(50114, "Hora"), Tx(50115, "Observaciones"), QString(),
-                                      QString()});
-    Reixa->setColumnHidden(colLinia, true);
-    Reixa->setColumnHidden(colUsuari, true);
-    Reixa->setColumnWidth(colClient, 60);
-    Reixa->setColumnWidth(colNom, 220);
-    Reixa->setColumnWidth(colPersones, 45);
-    Reixa->setColumnWidth(colTaula, 45);
-    Reixa->setColumnWidth(colHora, 55);
-    Reixa->horizontalHeader()->setStretchLastSection(false);
-    Reixa->horizontalHeader()->setSectionResizeMode(colObservacio, QHeaderView::Stretch);
-    Reixa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Reixa->setStyleSheet(QStringLiteral("QHeaderView::section { color: #800080; font-weight: bold; }"));
-    v->addWidget(Reixa, 1);
+bool TVQRMMF_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj, bool parCarrega,
+                      const QString& parLlista, tZ72StringGrid* parGrid)
+{
+    const bool trobat = TZ72MantGridF_B::Moure(parMoviment, parLlistaObj, parCarrega, parLlista, parGrid);
+    if (trobat && parCarrega && !fIniciantCerca && Taula && Taula->RecordCount() > 0 && MostraDia) {
+        const QVariant data = Taula->FieldByName(L("R_FECHA"));
+        const QDate d = data.typeId() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
+        MostraDia(d, Taula->FieldByName(L("R_SERVICIO")).toString().trimmed());
+    }
+    return trobat;
+}
 
-    auto* peu = new QHBoxLayout;
-    LSumes = new QLabel(Tx(60020, "SUMAS"), this);
-    LSumes->setObjectName(QStringLiteral("LSumes"));
-    SumaPersones = new QLabel(this);
-    SumaPersones->setObjectName(QStringLiteral("SumaPersones"));
-    SumaLinies = new QLabel(this);
-    SumaLinies->setObjectName(QStringLiteral("SumaLinies"));
-    NomUsuari = new QLabel(this);
-    NomUsuari->setObjectName(QStringLiteral("NomUsuari"));
-    QFont fixa(QStringLiteral("DejaVu Sans Mono"));
-    fixa.setBold(true);
-    SumaPersones->setFont(fixa);
-    SumaLinies->setFont(fixa);
-    // Room for the figures, so the footer does not move while they change.
-    SumaPersones->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QStringLiteral("99999")));
-    SumaLinies->setMinimumWidth(QFontMetrics(fixa).horizontalAdvance(QStringLiteral("9999")));
-    peu->addWidget(LSumes);
-    peu->addWidget(SumaPersones);
-    peu->addWidget(SumaLinies);
-    peu->addStretch();
-    peu->addWidget(NomUsuari);
-    v->addLayout(peu);
+void TVQRMMF_B::ConstrueixConsulta(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj,
+                                   QString& parSQL, QVariantMap& parParametres, const QString& parLlista)
+{
+    const QDate data = DataCapcalera ? DataCapcalera() : QDate();
+    const QString servei = ServeiCapcalera ? ServeiCapcalera() : QString();
+    parParametres.clear();
+    switch (parMoviment) {
+    case t40MRM_Seguent:
+    case t40MRM_Anterior: {
+        const bool seguent = parMoviment == t40MRM_Seguent;
+        const QString op = seguent ? L(">") : L("<");
+        const QString dir = seguent ? L("ASC") : L("DESC");
+        parSQL = L("SELECT R_FECHA, R_SERVICIO FROM KDRME WHERE (R_FECHA ") + op + L(" :F1) OR (R_FECHA = :F2 AND R_SERVICIO ") +
+                 op + L(" :S1) ORDER BY R_FECHA ") + dir + L(", R_SERVICIO ") + dir;
+        parParametres.insert(L("F1"), data);
+        parParametres.insert(L("F2"), data);
+        parParametres.insert(L("S1"), servei);
+        return;
+    }
+    case t40MRM_IniciaBuscar:
+        parSQL = L("SELECT R_FECHA, R_SERVICIO FROM KDRME WHERE (R_FECHA = :F1 AND R_SERVICIO = :S1)");
+        parParametres.insert(L("F1"), data);
+        parParametres.insert(L("S1"), servei);
+        return;
+    default:
+        TZ72MantGridF_B::ConstrueixConsulta(parMoviment, parLlistaObj, parSQL, parParametres, parLlista);
+        return;
+    }
+}
 
-    auto* botons = new QHBoxLayout;
-    const auto boto = [this, botons](const char* nom, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        b->setAutoDefault(false);
-        botons->addWidget(b);
-        return b;
+void TVQRMMF_B::CalculaClauDocumentAPantalla(const tZ72LlistaObjectes&, const QString&, QVariantList& parValors)
+{
+    parValors = {DataCapcalera ? QVariant(DataCapcalera()) : QVariant(),
+                 ServeiCapcalera ? QVariant(ServeiCapcalera()) : QVariant()};
+}
+
+void TVQRMMF_B::PreparaFiltrePrimerUltim(const tZ72LlistaObjectes&, QString& parCondicio, QVariantMap& parParametres)
+{
+    parCondicio.clear();
+    parParametres.clear();
+}
+
+bool TVQRMMF_B::LlegeixCelda(tZ72StringGrid* parGrid, int parCol, int parRow)
+{
+    const bool llegit = TZ72MantGridF_B::LlegeixCelda(parGrid, parCol, parRow);
+    if (llegit && parCol == TVQRMMF::colClient && NumeroBuit(parGrid->Cells(parCol, parRow)))
+        parGrid->SetCells(parCol, parRow, QString());
+    return llegit;
+}
+
+bool TVQRMMF_B::EscriuCelda3(tZ72StringGrid* parGrid, int parCol, QVariantMap& parValors, int parRow)
+{
+    switch (parCol) {
+    case TVQRMMF::colLinia:
+        parValors.insert(L("R_LINEA"), qint64(parRow + 1));
+        return true;
+    case TVQRMMF::colClient: {
+        // A walk-in guest keeps no customer number.
+        const QString t = parGrid->Cells(parCol, parRow).trimmed();
+        parValors.insert(L("R_NUM_CLI"), NumeroBuit(t) ? QVariant() : QVariant(t.toLongLong()));
+        return true;
+    }
+    default:
+        return TZ72MantGridF_B::EscriuCelda3(parGrid, parCol, parValors, parRow);
+    }
+}
+
+std::optional<QString> TVQRMMF_B::VQConsultaClientPerCodi(qint64 parNumero)
+{
+    if (parNumero <= 0 || parNumero > 99999)
+        return std::nullopt;
+    try {
+        return NomClientReserva(tVQTPC_B::Connexio(), parNumero);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString TVQRMMF_B::VQNomUsuari(const QString& parUsuari)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t || parUsuari.trimmed().isEmpty())
+        return {};
+    try {
+        return NomUsuariReserva(t->ConnexioComu(), parUsuari.trimmed());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// --- Window ---
+
+TVQRMMF::TVQRMMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72MantGridF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(L("VQRMMF"));
+    ColorMarcs = kPorpra;
+    PosaTag(this, 50100);
+    PosaTag(TitolFitxer, 50100);
+    TitolFitxer->setText(Tx(50100, "Reservas"));
+    PosaTag(LabelCodi, 50102);
+    LabelCodi->setText(Tx(50102, "&Fecha"));
+    LabelCodi->adjustSize();
+    NoMostrarPestanyesCampsExtra = true;
+    auto* b = new TVQRMMF_B(this);
+    SetBackEnd(b);
+    b->DataCapcalera = [this] { return Data(); };
+    b->ServeiCapcalera = [this] { return Servei(); };
+    b->MostraDia = [this](const QDate& d, const QString& s) {
+        PosaData(d);
+        PosaServei(s);
     };
-    BotoAfegeix = boto("BotoAfegeix", Tx(50122, "Añadir línea"));
-    BotoEsborra = boto("BotoEsborra", Tx(50123, "Borrar línea"));
-    BotoCopia = boto("BotoCopia", Tx(50124, "Copiar"));
-    BotoEnganxa = boto("BotoEnganxa", Tx(50125, "Pegar"));
-    BotoImprimeix = boto("BotoImprimeix", Tx(50126, "Imprimir (F4)"));
-    BotoPurga = boto("BotoPurga", Tx(50121, "Depurar reservas"));
-    botons->addStretch();
-    BotoGrava = boto("BotoGrava", Tx(50127, "Grabar"));
-    BotoBuida = boto("BotoBuida", Tx(50128, "Cancelar"));
-    BotoTanca = boto("BotoTanca", Tx(50129, "Salir"));
-    v->addLayout(botons);
 
-    connect(BotoCarrega, &QPushButton::clicked, this, [this] { CarregaDia(); });
-    connect(BotoAnterior, &QPushButton::clicked, this, [this] { Mou(false); });
-    connect(BotoSeguent, &QPushButton::clicked, this, [this] { Mou(true); });
-    connect(BotoAfegeix, &QPushButton::clicked, this, [this] { AfegeixLinia(); });
-    connect(BotoEsborra, &QPushButton::clicked, this, [this] { EsborraLinia(); });
-    connect(BotoCopia, &QPushButton::clicked, this, [this] { Copia(); });
-    connect(BotoEnganxa, &QPushButton::clicked, this, [this] { Enganxa(); });
-    connect(BotoImprimeix, &QPushButton::clicked, this, [this] { Imprimeix(); });
-    connect(BotoPurga, &QPushButton::clicked, this, [this] { Purga(); });
-    connect(BotoGrava, &QPushButton::clicked, this, [this] { Grava(); });
-    connect(BotoBuida, &QPushButton::clicked, this, [this] { Buida(); });
-    connect(BotoTanca, &QPushButton::clicked, this, [this] { close(); });
-    connect(Reixa, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-        if (!fOmplint && it)
-            ValidaCela(it->row(), it->column());
-    });
-    connect(Reixa, &QTableWidget::currentCellChanged, this, [this] { MostraNomUsuari(); });
-    connect(Reixa, &QTableWidget::itemSelectionChanged, this, [this] { Habilita(); });
-    resize(860, 520);
+    Codi->CampTaula = L("R_FECHA");
+    Codi->SetTipus(tData);
+    Codi->SetMaxLength(8);
+    Codi->Longitud = 8;
+    Codi->SetDate(QDateTime(DataTreball(), QTime()));
+
+    LabelServei = new QLabel(Tx(50103, "&Servicio"), Codi->parentWidget());
+    LabelServei->setObjectName(L("LabelServei"));
+    ComboServei = new tZ72ComboBox(Codi->parentWidget());
+    ComboServei->setObjectName(L("ComboServei"));
+    ComboServei->CampTaula = L("R_SERVICIO");
+    ComboServei->ManualINTRO = true;
+    ComboServei->SetItems(NomsServeisReserves());
+    ComboServei->SetItemsFitxer({ServeiDinar, ServeiSopar});
+    ComboServei->setCurrentIndex(0);
+    LabelServei->setBuddy(ComboServei);
+    setTabOrder(Codi, ComboServei);
+
+    Reixa->SetColCount(NumColumnes);
+    for (int c = 0; c < NumColumnes; ++c) {
+        Reixa->SetColTitles(c, Columnes[c].titol ? Tx(Columnes[c].titol, Columnes[c].defecte) : QString());
+        Reixa->SetColWidths(c, Columnes[c].amplada);
+    }
+    Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetInsertar | toGrid_PermetEsborrar | toGrid_PermetSelect |
+                      toGrid_MultiSelect | toGrid_MostraLiniesV | toGrid_MostraLiniesH |
+                      toGrid_ClickCeldaActivaEntraAEditor);
+    // Down from the last line opens a new one for a user who may book.
+    if (PotModificar())
+        Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetCreixer);
+    Reixa->SetColor(kPorpra);
+    Reixa->OnValidaCell = [this](tZ72StringGrid*, int c, int r, QString& v, bool m) { return ReixaValidaCell(c, r, v, m); };
+    Reixa->OnValidaLinea = [this](tZ72StringGrid*, int r, bool m) { return ReixaValidaLinea(r, m); };
+    // A line the user inserts is stamped with the user.
+    Reixa->OnUsuariInsertaFila = [this](tZ72StringGrid*, int parFila) {
+        Reixa->SetCells(colUsuari, parFila, CodiUsuari());
+        RecalculaSumes();
+    };
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
+
+    // The footer under the grid: "SUMAS", the persons and the lines under their columns, and the
+    // name of the user of the current line.
+    PeuReixa->show();
+    LSumes = new QLabel(Tx(60020, "SUMAS"), PeuReixa);
+    LSumes->setObjectName(L("LSumes"));
+    LSumes->setStyleSheet(L("font-weight: bold"));
+    QFont fixa(L("QuenterbolixFX8B"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    fixa.setBold(true);
+    SumaPersones = new QLabel(PeuReixa);
+    SumaPersones->setObjectName(L("SumaPersones"));
+    SumaPersones->setFont(fixa);
+    SumaPersones->setAlignment(Qt::AlignRight);
+    SumaLinies = new QLabel(PeuReixa);
+    SumaLinies->setObjectName(L("SumaLinies"));
+    SumaLinies->setFont(fixa);
+    SumaLinies->setAlignment(Qt::AlignRight);
+    NomUsuari = new QLabel(PeuReixa);
+    NomUsuari->setObjectName(L("NomUsuari"));
 }
 
 TVQRMMF::~TVQRMMF()
@@ -202,25 +296,54 @@ TVQRMMF::~TVQRMMF()
 
 void TVQRMMF::FormCreate()
 {
-    TZ72FinestraF::FormCreate();
+    TZ72MantGridF::FormCreate();
     TZ72MainF::PosaIconaFinestraSegonsTag(this, OperacioReserves);
     VQRMMF = this;
-    Buida();
 }
 
-bool TVQRMMF::event(QEvent* e)
+TVQRMMF_B* TVQRMMF::BackEnd() const
 {
-    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PotTancarTaules)) {
-        static_cast<tZ72MissatgeEvent*>(e)->Resultat = (Estat == etAlta || Estat == etModificant) && isVisible() ? 0 : -1;
-        return true;
-    }
-    if (e->type() == tZ72MissatgeEvent::Tipus(WM_TancaTaules) || e->type() == tZ72MissatgeEvent::Tipus(WM_TancaFinestra)) {
-        close();
-        return true;
-    }
-    if (e->type() == tZ72MissatgeEvent::Tipus(WM_ObraTaules))
-        return true;
-    return TZ72FinestraF::event(e);
+    return static_cast<TVQRMMF_B*>(GetBackEnd());
+}
+
+void TVQRMMF::ColocaControls()
+{
+    TZ72MantGridF::ColocaControls();
+    if (!ComboServei)
+        return;
+    // The service beside the date, its caption before it; the book has no description box.
+    if (Descripcio)
+        Descripcio->hide();
+    LabelServei->adjustSize();
+    LabelServei->move(Codi->geometry().right() + 24, Codi->y() + (Codi->height() - LabelServei->height()) / 2);
+    ComboServei->setGeometry(LabelServei->geometry().right() + 8, Codi->y(), 140, Codi->height());
+    LabelServei->show();
+    // The sums stand under their columns: the persons at the right edge of column 2, the lines
+    // under the table; "SUMAS" before them, the user's name at the right.
+    auto dreta = [this](int parCol) {
+        int x = 0;
+        for (int c = 0; c <= parCol && c < Reixa->ColCount(); ++c)
+            x += Reixa->ColWidths(c) + 1;
+        return x;
+    };
+    LSumes->adjustSize();
+    LSumes->move(qMax(2, dreta(1) - LSumes->width() - 8), 2);
+    SumaPersones->setGeometry(dreta(1) + 1, 2, Reixa->ColWidths(colPersones) - 3, 18);
+    SumaLinies->setGeometry(dreta(2) + 1, 2, Reixa->ColWidths(colTaula) - 3, 18);
+    NomUsuari->setGeometry(dreta(4) + 4, 2, qMax(100, PeuReixa->width() - dreta(4) - 8), 18);
+}
+
+void TVQRMMF::DonaCampCodi(QString& parCamps)
+{
+    parCamps = L("R_FECHA;R_SERVICIO;*R_LINEA");
+}
+
+void TVQRMMF::CarregaLlistaObjectes()
+{
+    TZ72MantGridF::CarregaLlistaObjectes();
+    for (QObject* o : {static_cast<QObject*>(Codi), static_cast<QObject*>(ComboServei)})
+        if (o && !vLlistaObj.contains(o))
+            vLlistaObj.append(o);
 }
 
 TVQRMMF* TVQRMMF::Obert()
@@ -238,7 +361,7 @@ void TVQRMMF::VQMostraReserva(const QString& parDia, const QString& parServei)
     try {
         if (NivellAccesOperacio(OperacioReserves) == AcNingun)
             return;
-        if (VQRMMF && VQRMMF->Estat != etBuit && VQRMMF->Estat != etMostra) {
+        if (VQRMMF && VQRMMF->fEstat != etBuit && VQRMMF->fPosicio != poMRBotons) {
             VQRMMF->raise();
             QApplication::beep();
             return;
@@ -249,22 +372,36 @@ void TVQRMMF::VQMostraReserva(const QString& parDia, const QString& parServei)
         QDate d = QDate::fromString(parDia, QStringLiteral("dd/MM/yy"));
         if (d.isValid() && d.year() < 1950)
             d = d.addYears(100);
+        if (VQRMMF->fEstat != etBuit) {
+            VQRMMF->PosaTotEnBlanc();
+            VQRMMF->TornaAlCodi();
+        }
         if (d.isValid())
-            VQRMMF->Codi->setDate(d);
+            VQRMMF->PosaData(d);
         VQRMMF->PosaServei(parServei.trimmed() == ServeiDinar ? ServeiDinar : ServeiSopar);
         VQRMMF->CarregaDia();
     } catch (const std::exception&) {
     }
 }
 
+QDate TVQRMMF::Data() const
+{
+    return Codi->Date().date();
+}
+
+void TVQRMMF::PosaData(const QDate& parData)
+{
+    Codi->SetDate(QDateTime(parData, QTime()));
+}
+
 QString TVQRMMF::Servei() const
 {
-    return ComboServei->currentData().toString();
+    return ComboServei->currentIndex() == 0 ? ServeiDinar : ServeiSopar;
 }
 
 void TVQRMMF::PosaServei(const QString& parServei)
 {
-    ComboServei->setCurrentIndex(parServei == ServeiDinar ? 0 : 1);
+    ComboServei->setCurrentIndex(parServei.trimmed() == ServeiDinar ? 0 : 1);
 }
 
 bool TVQRMMF::PotModificar() const
@@ -273,47 +410,41 @@ bool TVQRMMF::PotModificar() const
     return a == AcNomesAlta || a == AcTotal || a == AcNomesSupervisor;
 }
 
-void TVQRMMF::Buida()
+void TVQRMMF::PosaTotEnBlanc()
 {
-    fOmplint = true;
-    Codi->setDate(DataTreball());
+    TZ72MantGridF::PosaTotEnBlanc();
+    if (!ComboServei)
+        return;
+    PosaData(DataTreball());
     PosaServei(ServeiDinar);
-    Reixa->setRowCount(0);
-    fOmplint = false;
-    Estat = etBuit;
+    Reixa->SetRowCount(1);
+    for (int c = 0; c < NumColumnes; ++c)
+        Reixa->SetCells(c, 0, QString());
     fHiHaAnterior = fHiHaSeguent = true;
+    fMatriuClaus.reset();
     RecalculaSumes();
     NomUsuari->clear();
-    Habilita();
-    Codi->setFocus();
+    RefrescaBotonsSegonsPosicio();
 }
 
-void TVQRMMF::PosaLinia(int parFila, const tVQLiniaReserva& l)
+void TVQRMMF::Buida()
 {
-    const QString valors[8] = {l.NumCli, l.NomCli, l.Persones, l.Taula, l.Hora, l.Observacio,
-                               QString::number(parFila + 1), l.Usuari};
-    for (int c = 0; c < 8; ++c) {
-        auto* it = new QTableWidgetItem(valors[c]);
-        it->setData(RolAnterior, valors[c]);
-        Reixa->setItem(parFila, c, it);
-    }
+    PosaTotEnBlanc();
+    TornaAlCodi();
 }
 
-void TVQRMMF::MostraLinies(const QList<tVQLiniaReserva>& parLinies)
+void TVQRMMF::NotificacioLecturaReixa()
 {
-    fOmplint = true;
-    Reixa->setRowCount(int(parLinies.size()));
-    for (int i = 0; i < parLinies.size(); ++i)
-        PosaLinia(i, parLinies[i]);
-    fOmplint = false;
+    TZ72MantGridF::NotificacioLecturaReixa();
     RecalculaSumes();
+    MostraNomUsuari();
 }
 
 QList<tVQLiniaReserva> TVQRMMF::Linies() const
 {
     QList<tVQLiniaReserva> r;
-    for (int f = 0; f < Reixa->rowCount(); ++f) {
-        const auto cela = [&](int c) { return Reixa->item(f, c) ? Reixa->item(f, c)->text() : QString(); };
+    for (int f = 0; f < Reixa->RowCount(); ++f) {
+        const auto cela = [&](int c) { return Reixa->Cells(c, f); };
         r << tVQLiniaReserva{cela(colClient), cela(colNom),        cela(colPersones), cela(colTaula),
                              cela(colHora),   cela(colObservacio), cela(colUsuari)};
     }
@@ -322,208 +453,399 @@ QList<tVQLiniaReserva> TVQRMMF::Linies() const
 
 void TVQRMMF::CarregaDia()
 {
-    QList<tVQLiniaReserva> linies;
+    if (fEstat != etBuit)
+        return;
+    const QDate data = Data();
+    const QString servei = Servei();
+    bool trobat = false;
     try {
-        linies = CarregaDiaReserves(tVQTPC_B::Connexio(), Codi->date(), Servei());
+        BackEnd()->fIniciantCerca = true;
+        trobat = MouDocument(t40MRM_IniciaBuscar);
+        BackEnd()->fIniciantCerca = false;
     } catch (const std::exception& e) {
+        BackEnd()->fIniciantCerca = false;
         MissatgeReserves(QString::fromUtf8(e.what()), mtError, 4);
         return;
     }
-    if (!linies.isEmpty()) {
-        MostraLinies(linies);
-        Estat = etMostra;
+    if (trobat) {
         fHiHaAnterior = fHiHaSeguent = true;
-    } else if (PotModificar()) {
-        // A new day: one line stamped with the user, the cursor in its first cell.
-        MostraLinies({});
-        Estat = etAlta;
-        AfegeixLinia();
-    } else {
-        MostraLinies({});
-        Estat = etBuit;
+        RecalculaSumes();
+        RefrescaBotonsSegonsPosicio();
+        return;
     }
-    Habilita();
+    // No bookings on that day: the header keeps what was typed.
+    PosaData(data);
+    PosaServei(servei);
+    fHiHaSeguent = false;
+    if (!PotModificar())
+        return;
+    // A new day: one line stamped with the user, the cursor in its first cell.
+    SetEstat(etAlta);
+    Reixa->SetRowCount(1);
+    for (int c = 0; c < NumColumnes; ++c)
+        Reixa->SetCells(c, 0, QString());
+    Reixa->SetCells(colUsuari, 0, CodiUsuari());
+    RecalculaSumes();
+    SetPosicio(poMRReixaCol1);
+    Reixa->SetFocus();
+    Reixa->Posiciona(colClient, 0);
+    Reixa->EntraACellActual();
 }
 
 void TVQRMMF::Mou(bool parSeguent)
 {
-    std::optional<std::pair<QDate, QString>> dia;
+    if (parSeguent)
+        BotoSEGUENTClick();
+    else
+        BotoANTERIORClick();
+}
+
+void TVQRMMF::BotoANTERIORClick()
+{
+    const QDate data = Data();
+    const QString servei = Servei();
+    bool trobat = false;
     try {
-        dia = DiaAdjacentReserves(tVQTPC_B::Connexio(), Codi->date(), Servei(), parSeguent);
+        trobat = MouDocument(t40MRM_Anterior);
     } catch (const std::exception& e) {
         MissatgeReserves(QString::fromUtf8(e.what()), mtError, 4);
-        return;
     }
-    if (!dia) {
-        (parSeguent ? fHiHaSeguent : fHiHaAnterior) = false;
-        Habilita();
-        return;
+    if (!trobat) {
+        PosaData(data);
+        PosaServei(servei);
+        fHiHaAnterior = false;
+    } else {
+        fHiHaSeguent = true;
     }
-    Codi->setDate(dia->first);
-    PosaServei(dia->second);
-    CarregaDia();
+    RecalculaSumes();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TVQRMMF::BotoSEGUENTClick()
+{
+    const QDate data = Data();
+    const QString servei = Servei();
+    bool trobat = false;
+    try {
+        trobat = MouDocument(t40MRM_Seguent);
+    } catch (const std::exception& e) {
+        MissatgeReserves(QString::fromUtf8(e.what()), mtError, 4);
+    }
+    if (!trobat) {
+        PosaData(data);
+        PosaServei(servei);
+        fHiHaSeguent = false;
+    } else {
+        fHiHaAnterior = true;
+    }
+    RecalculaSumes();
+    RefrescaBotonsSegonsPosicio();
 }
 
 bool TVQRMMF::Grava()
 {
-    if (!PotModificar())
+    if (!PotModificar() || (fEstat != etAlta && fEstat != etModificant))
         return false;
-    const QList<tVQLiniaReserva> linies = Linies();
-    for (int f = 0; f < linies.size(); ++f) {
-        if (ValidaLiniaReserva(linies[f]) != 0) {
-            Reixa->setCurrentCell(f, colPersones);
-            MissatgeReserves(Tx(50131, "Indique el número de personas."), mtInformation, 4);
-            return false;
-        }
-    }
-    QString error;
-    if (!GravaDiaReserves(tVQTPC_B::Connexio(), Codi->date(), Servei(), linies, &error)) {
-        MissatgeReserves(QStringLiteral("No se han podido grabar las reservas:\n") + error, mtError, 4);
+    if (!AcabaEdicioReixa()) {
+        if (fTipusError != bdErr_No && !BackEnd()->MissatgeErrorGrava.isEmpty())
+            MissatgeReserves(QStringLiteral("No se han podido grabar las reservas:\n") + BackEnd()->MissatgeErrorGrava,
+                             mtError, 4);
         return false;
     }
-    CarregaDia();
-    if (Estat == etAlta)
-        Estat = etMostra;
-    Habilita();
+    fHiHaAnterior = fHiHaSeguent = true;
+    RecalculaSumes();
+    RefrescaBotonsSegonsPosicio();
     return true;
+}
+
+void TVQRMMF::BotoFINClick()
+{
+    if (EnEdicioGlobal())
+        return;
+    // At the buttons of a shown day End prints the day's list straight to the printer.
+    if (fEstat == etMostra && fPosicio == poMRBotons) {
+        Imprimeix(true);
+        return;
+    }
+    if (fEstat == etAlta || fEstat == etModificant) {
+        Grava();
+        return;
+    }
+    TZ72MantGridF::BotoFINClick();
+    RecalculaSumes();
+}
+
+void TVQRMMF::BotoINIClick()
+{
+    const bool mostrat = fEstat == etMostra && fPosicio == poMRBotons && !EnEdicioGlobal();
+    TZ72MantGridF::BotoINIClick();
+    if (mostrat && PotModificar())
+        AfegeixLinia();
+    RecalculaSumes();
 }
 
 void TVQRMMF::AfegeixLinia()
 {
-    if (!PotModificar())
+    if (!PotModificar() || fEstat == etBuit)
         return;
-    if (Estat == etBuit || Estat == etMostra)
-        Estat = Estat == etBuit ? etAlta : etModificant;
-    const int fila = Reixa->currentRow() >= 0 && Reixa->currentRow() < Reixa->rowCount() - 1 ? Reixa->currentRow() + 1
-                                                                                            : Reixa->rowCount();
-    fOmplint = true;
-    Reixa->insertRow(fila);
-    tVQLiniaReserva l;
-    l.Usuari = CodiUsuari();
-    PosaLinia(fila, l);
-    fOmplint = false;
-    Reixa->setCurrentCell(fila, colClient);
+    if (fEstat == etMostra)
+        SetEstat(etModificant);
+    int fila = Reixa->RowCount();
+    // A last line still empty takes the new booking.
+    if (fila > 0 && Linies().value(fila - 1).EsBuida())
+        --fila;
+    else
+        Reixa->SetRowCount(fila + 1);
+    for (int c = 0; c < NumColumnes; ++c)
+        Reixa->SetCells(c, fila, QString());
+    Reixa->SetCells(colUsuari, fila, CodiUsuari());
+    Reixa->UsuariHaModificat = true;
+    SetPosicio(poMRReixaCol1);
+    Reixa->SetFocus();
+    Reixa->Posiciona(colClient, fila);
     RecalculaSumes();
-    Habilita();
 }
 
-void TVQRMMF::EsborraLinia()
+void TVQRMMF::MarcaModificat()
 {
-    if (!PotModificar())
-        return;
-    QList<int> files;
-    for (const QModelIndex& i : Reixa->selectionModel()->selectedRows())
-        files << i.row();
-    if (files.isEmpty() && Reixa->currentRow() >= 0)
-        files << Reixa->currentRow();
-    std::sort(files.begin(), files.end(), std::greater<int>());
-    for (int f : files)
-        Reixa->removeRow(f);
-    if (!files.isEmpty() && Estat == etMostra)
-        Estat = etModificant;
-    RecalculaSumes();
-    Habilita();
+    if (fEstat == etMostra)
+        SetEstat(etModificant);
 }
 
-bool TVQRMMF::ValidaCela(int parFila, int parCol, bool parMissatges)
+bool TVQRMMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool parMostrarMissatges)
 {
-    QTableWidgetItem* it = Reixa->item(parFila, parCol);
-    if (!it)
-        return true;
-    const QString text = it->text().trimmed();
-    const auto posa = [&](const QString& parValor) {
-        fOmplint = true;
-        it->setText(parValor);
-        it->setData(RolAnterior, parValor);
-        fOmplint = false;
-    };
-    const auto refusa = [&] {
-        fOmplint = true;
-        it->setText(it->data(RolAnterior).toString());
-        fOmplint = false;
-        return false;
-    };
+    const QString text = parValor.trimmed();
     const auto missatge = [&](int id, const char* defecte) {
-        if (parMissatges)
+        if (parMostrarMissatges)
             MissatgeReserves(Tx(id, defecte), mtInformation, 4);
     };
     switch (parCol) {
     case colClient: {
-        if (text.isEmpty() || text == QLatin1String("0")) {
-            posa(QString());
+        if (NumeroBuit(text)) {
+            parValor.clear();
             break;
         }
         bool ok = false;
         const qint64 n = text.toLongLong(&ok);
-        std::optional<QString> nom;
-        try {
-            if (ok && n > 0 && n <= 99999)
-                nom = NomClientReserva(tVQTPC_B::Connexio(), n);
-        } catch (const std::exception&) {
-            nom.reset();
+        const std::optional<QString> nom = ok ? BackEnd()->VQConsultaClientPerCodi(n) : std::nullopt;
+        if (nom) {
+            parValor = QString::number(n);
+            Reixa->SetCells(colNom, parRow, nom->left(30));
+            break;
         }
-        if (!nom) {
-            if (parMissatges)
-                MissatgeReserves(Tx(50132, "El cliente %1 no existe.").arg(text), mtInformation, 4);
-            return refusa();
-        }
-        posa(QString::number(n));
-        if (QTableWidgetItem* nomCela = Reixa->item(parFila, colNom)) {
-            fOmplint = true;
-            nomCela->setText(nom->left(30));
-            nomCela->setData(RolAnterior, nomCela->text());
-            fOmplint = false;
-        }
-        break;
+        // Unknown: kept as typed when checked silently or with no search to offer; else the
+        // customer search opens and the cell is refused until a known customer comes back.
+        if (!parMostrarMissatges || (BotoF3 && !BotoF3->isEnabled()))
+            break;
+        ObreCercaClients();
+        return false;
     }
-    case colNom: {
-        const QString client = Reixa->item(parFila, colClient) ? Reixa->item(parFila, colClient)->text().trimmed() : QString();
-        if (!client.isEmpty() && client != QLatin1String("0"))
-            return refusa();  // the name follows the customer
-        posa(it->text().left(30));
+    case colNom:
+        if (!NumeroBuit(Reixa->Cells(colClient, parRow)))
+            return false;  // the name follows the customer
+        parValor = parValor.left(30);
         break;
-    }
     case colPersones:
-    case colTaula: {
-        static const QRegularExpression numero(QStringLiteral("^\\d{0,3}$"));
-        if (!numero.match(text).hasMatch())
-            return refusa();
-        posa(text);
-        if (parCol == colPersones) {
-            RecalculaSumes();
-        } else if (!ReservesMateixaTaula(Linies(), parFila).isEmpty()) {
+        Reixa->SetCells(colPersones, parRow, text);
+        parValor = text;
+        RecalculaSumes();
+        break;
+    case colTaula:
+        parValor = text;
+        // Said once per entry: a table checked again as it stands (the line's check before a
+        // save) is not said again.
+        if (!text.isEmpty() && text != Reixa->Cells(colTaula, parRow).trimmed()) {
+            QList<tVQLiniaReserva> linies = Linies();
+            if (parRow >= 0 && parRow < linies.size())
+                linies[parRow].Taula = text;
             // Booked twice: said, and still accepted.
-            missatge(50130, "La mesa ya tiene una reserva en este día y servicio.");
+            if (!ReservesMateixaTaula(linies, parRow).isEmpty())
+                missatge(50130, "La mesa ya tiene una reserva en este día y servicio.");
         }
         break;
-    }
     case colHora: {
         const std::optional<QString> hora = NormalitzaHoraReserva(text);
         if (!hora) {
             missatge(50133, "Hora no válida: escriba hh:mm");
-            return refusa();
+            return false;
         }
-        posa(*hora);
+        parValor = *hora;
         break;
     }
     case colObservacio:
-        posa(it->text().left(53));
+        parValor = parValor.left(53);
         break;
     default:
         break;
     }
-    if (Estat == etMostra)
-        Estat = etModificant;
-    Habilita();
+    MarcaModificat();
     return true;
+}
+
+bool TVQRMMF::ReixaValidaLinea(int parRow, bool parMostrarMissatges)
+{
+    const tVQLiniaReserva l = Linies().value(parRow);
+    if (ValidaLiniaReserva(l) == 0)
+        return true;
+    if (parMostrarMissatges) {
+        Reixa->Posiciona(colPersones, parRow);
+        MissatgeReserves(Tx(50131, "Indique el número de personas."), mtInformation, 4);
+    }
+    return false;
+}
+
+void TVQRMMF::ObreCercaClients()
+{
+    // Once the refused cell has settled, the customer search opens on its editor; the chosen
+    // number is typed into it and checked again.
+    QPointer<TVQRMMF> jo(this);
+    const int col = Reixa->Col(), fila = Reixa->Row();
+    QMetaObject::invokeMethod(
+        this,
+        [jo, col, fila] {
+            if (!jo || jo->Reixa->Col() != col || jo->Reixa->Row() != fila || !jo->Reixa->MostrantInplaceEdit())
+                return;
+            tZ72DadesDeThread* t = Principal();
+            if (t && ExecutaBuscaF3(t->QuinaTaulaEs(QStringLiteral("KDCLI")), 0) == BuscaF3Triat && jo &&
+                jo->Reixa->MostrantInplaceEdit())
+                jo->Reixa->AutoIncrementa(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void TVQRMMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow, tZ72GridPropietatsCelda& p)
+{
+    TZ72MantGridF::ReixaObtePropietatsCelda(Sender, parCol, parRow, p);
+    if (parCol < 0 || parCol >= NumColumnes)
+        return;
+    const DefColumna& d = Columnes[parCol];
+    p.CampTaula = QString::fromLatin1(d.camp);
+    p.TitolNumIdioma = 0;
+    p.TitolText = d.titol ? Tx(d.titol, d.defecte) : QString();
+    p.AmpladaPixelsForcada = d.amplada ? d.amplada : -1000;
+    p.Visible = d.amplada > 0;
+    p.HelpContext = d.ajuda;
+    p.Tipus = tCaracter;
+    switch (parCol) {
+    case colClient:
+        p.Tipus = tNumericPositiu;
+        p.Longitud = 5;
+        break;
+    case colNom:
+        p.Longitud = 30;
+        break;
+    case colPersones:
+    case colTaula:
+        p.Tipus = tNumericPositiu;
+        p.Longitud = 3;
+        break;
+    case colHora:
+        p.Longitud = 5;
+        break;
+    case colObservacio:
+        p.Longitud = 53;
+        p.AmpladaAutomatica = true;
+        break;
+    default:
+        break;
+    }
+    bool editable = parCol <= colObservacio && PotModificar();
+    if (parCol == colNom && parRow >= 0 && parRow < Reixa->RowCount())
+        editable = editable && NumeroBuit(Reixa->Cells(colClient, parRow));
+    p.Editable = editable;
+    p.Enabled = editable;
+    if (!editable)
+        p.ColorFons = kColorLectura;
+}
+
+void TVQRMMF::ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior)
+{
+    TZ72MantGridF::ReixaCellSelect(Sender, parColAnterior, parRowAnterior);
+    MostraNomUsuari();
+}
+
+void TVQRMMF::PageControlChange()
+{
+    // Leaving the global-edit page: the date and service of its chosen row.
+    if (fPestanyaOrigen == EdGlo && PageControl->currentWidget() != EdGlo) {
+        fMatriuClaus.reset();
+        const QVariantList clau = DBGrid->ObteClauRegistreActual();
+        if (clau.size() >= 2) {
+            const QVariant v = clau.at(0);
+            QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+            if (!d.isValid())
+                d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+            if (d.isValid())
+                fMatriuClaus = std::pair{d, clau.at(1).toString().trimmed()};
+        }
+        const auto claus = fMatriuClaus;
+        TZ72MantGridF::PageControlChange();
+        PosaTotEnBlanc();
+        TornaAlCodi();
+        fMatriuClaus = claus;
+        if (claus) {
+            PosaData(claus->first);
+            PosaServei(claus->second);
+            CarregaDia();
+            RecalculaSumes();
+            if (fEstat == etMostra) {
+                SetPosicio(poMRBotons);
+                BotoINT->setFocus();
+            }
+        }
+        return;
+    }
+    TZ72MantGridF::PageControlChange();
+}
+
+void TVQRMMF::BotoF4Click()
+{
+    // With a day on the data page F4 is the day's list; elsewhere the framework's F4.
+    if (!EnEdicioGlobal() && fEstat != etBuit) {
+        Imprimeix(false);
+        return;
+    }
+    TZ72MantGridF::BotoF4Click();
+}
+
+void TVQRMMF::Imprimeix(bool parDirecta)
+{
+    MostraLlistaReservesDia(Data(), ComboServei->currentIndex() + 1, parDirecta);
+}
+
+void TVQRMMF::Boto2LinAClick()
+{
+    if (EnEdicioGlobal()) {
+        TZ72MantGridF::Boto2LinAClick();
+        return;
+    }
+    Purga();
+}
+
+void TVQRMMF::Purga()
+{
+    if (!PotModificar() || fEstat != etBuit)
+        return;
+    MostraPurgaReserves(windowTitle());
+    Buida();
+}
+
+void TVQRMMF::BotoINSClick()
+{
+    if (EnEdicioGlobal())
+        return;
+    const bool seleccio = Reixa->NumFilesSeleccionades() > 0;
+    if (!seleccio && EsPosicioReixa() && Enganxa())
+        return;
+    Copia();
 }
 
 bool TVQRMMF::Copia()
 {
     QList<int> files;
-    for (const QModelIndex& i : Reixa->selectionModel()->selectedRows())
-        files << i.row();
-    std::sort(files.begin(), files.end());
+    for (int f = 0; f < Reixa->RowCount(); ++f)
+        if (Reixa->EstaFilaSeleccionada(f))
+            files << f;
     const QList<tVQLiniaReserva> totes = Linies();
     if (files.isEmpty())
         for (int f = 0; f < totes.size(); ++f)
@@ -537,12 +859,13 @@ bool TVQRMMF::Copia()
     auto* dades = new QMimeData;
     dades->setData(FormatPortapapersReserves, TextPortapapersReserves(copiades));
     QApplication::clipboard()->setMimeData(dades);
+    RefrescaBotonsSegonsPosicio();
     return true;
 }
 
 bool TVQRMMF::Enganxa()
 {
-    if (!PotModificar() || Estat == etBuit)
+    if (!PotModificar() || fEstat == etBuit)
         return false;
     const QMimeData* dades = QApplication::clipboard()->mimeData();
     if (!dades || !dades->hasFormat(FormatPortapapersReserves))
@@ -554,98 +877,123 @@ bool TVQRMMF::Enganxa()
         MissatgeReserves(QStringLiteral("El portapapeles no contiene reservas válidas:\n") + error, mtInformation, 4);
         return false;
     }
-    int fila = Reixa->currentRow() < 0 ? Reixa->rowCount() : Reixa->currentRow();
+    Reixa->AmagaEditor(false);
+    int fila = qBound(0, Reixa->Row(), Reixa->RowCount());
     // An empty line at the cursor takes the first pasted booking.
-    if (fila < Reixa->rowCount() && Linies().value(fila).EsBuida())
-        Reixa->removeRow(fila);
-    fOmplint = true;
+    if (fila < Reixa->RowCount() && Linies().value(fila).EsBuida())
+        Reixa->EsborraFiles(fila);
     for (tVQLiniaReserva l : *linies) {
-        l.Usuari = CodiUsuari();
-        Reixa->insertRow(fila);
-        PosaLinia(fila, l);
+        Reixa->InsertaFila(fila);
+        const QString valors[NumColumnes] = {l.NumCli, l.NomCli, l.Persones, l.Taula, l.Hora, l.Observacio, QString(),
+                                             CodiUsuari()};
+        for (int c = 0; c < NumColumnes; ++c)
+            Reixa->SetCells(c, fila, valors[c]);
         ++fila;
     }
-    fOmplint = false;
-    if (Estat == etMostra)
-        Estat = etModificant;
+    Reixa->UsuariHaModificat = true;
+    MarcaModificat();
     RecalculaSumes();
-    Habilita();
+    RefrescaBotonsSegonsPosicio();
     return true;
-}
-
-void TVQRMMF::Imprimeix()
-{
-    MostraLlistaReservesDia(Codi->date(), ComboServei->currentIndex() + 1, false);
-}
-
-void TVQRMMF::Purga()
-{
-    if (!PotModificar() || Estat != etBuit)
-        return;
-    MostraPurgaReserves(windowTitle());
-    Buida();
 }
 
 void TVQRMMF::RecalculaSumes()
 {
-    const QList<tVQLiniaReserva> linies = Linies();
-    const bool hiHa = !linies.isEmpty();
+    if (!LSumes)
+        return;
+    QList<tVQLiniaReserva> linies = Linies();
+    while (!linies.isEmpty() && linies.last().EsBuida() && fEstat == etBuit)
+        linies.removeLast();
+    const bool hiHa = fEstat != etBuit && Reixa->RowCount() > 0;
     LSumes->setVisible(hiHa);
     SumaPersones->setText(hiHa ? QString::number(SumaPersonesReserves(linies)) : QString());
-    SumaLinies->setText(hiHa ? QString::number(linies.size()) : QString());
+    SumaLinies->setText(hiHa ? QString::number(Reixa->RowCount()) : QString());
 }
 
 void TVQRMMF::MostraNomUsuari()
 {
-    const int f = Reixa->currentRow();
-    QString nom;
-    if (f >= 0 && Reixa->item(f, colUsuari) && Principal())
-        nom = NomUsuariReserva(Principal()->ConnexioComu(), Reixa->item(f, colUsuari)->text());
-    NomUsuari->setText(nom);
+    const int f = Reixa->Row();
+    NomUsuari->setText(f >= 0 && f < Reixa->RowCount() ? BackEnd()->VQNomUsuari(Reixa->Cells(colUsuari, f)) : QString());
 }
 
-void TVQRMMF::Habilita()
+void TVQRMMF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
+    TZ72MantGridF::PreparaModificacions(m);
+    if (EnEdicioGlobal())
+        return;
+    const bool buit = fEstat == etBuit;
+    const bool reixa = EsPosicioReixa();
+    const bool botons = fPosicio == poMRBotons;
     const bool modifica = PotModificar();
-    const bool dia = Estat != etBuit;
-    Codi->setEnabled(Estat != etMostra);
-    ComboServei->setEnabled(Estat == etBuit);
-    BotoCarrega->setEnabled(Estat == etBuit);
-    BotoAnterior->setEnabled(Estat == etBuit || (Estat == etMostra && fHiHaAnterior));
-    BotoSeguent->setEnabled(Estat == etBuit || (Estat == etMostra && fHiHaSeguent));
-    Reixa->setEnabled(dia);
-    Reixa->setEditTriggers(modifica ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
-    BotoAfegeix->setEnabled(modifica && dia);
-    BotoEsborra->setEnabled(modifica && dia && Reixa->rowCount() > 0);
-    BotoCopia->setEnabled(dia && Reixa->rowCount() > 0);
-    BotoEnganxa->setEnabled(modifica && dia);
-    BotoImprimeix->setEnabled(true);
-    BotoPurga->setEnabled(modifica && Estat == etBuit);
-    BotoGrava->setEnabled(modifica && (Estat == etAlta || Estat == etModificant));
-    BotoBuida->setEnabled(dia);
+    m[tBotoConfig].pVisible = false;
+    m[tBotoConfig].pEnabled = false;
+    // The purge.
+    m[tBoto2LinA].pVisible = true;
+    m[tBoto2LinA].pTag = 50121;
+    m[tBoto2LinA].pEnabled = buit && modifica;
+    for (tControlsAModificar b : {tBoto2LinB, tBoto2LinC, tBoto2LinD}) {
+        m[b].pVisible = false;
+        m[b].pEnabled = false;
+    }
+    // In the grid: the customer file (F2) and the customer search (F3).
+    m[tBotoF2].pEnabled = reixa;
+    if (reixa) {
+        m[tBotoF2].pTag = 5003;
+        m[tBotoF2].pEnllac = 21014;
+    }
+    m[tBotoF3].pEnabled = reixa;
+    if (reixa) {
+        tZ72DadesDeThread* t = Principal();
+        m[tBotoF3].pF3BuscarATaula = t ? t->QuinaTaulaEs(QStringLiteral("KDCLI")) : 0;
+        m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
+    }
+    m[tBotoF4].pEnabled = fPosicio == poMRCodi || botons;
+    m[tBotoANT].pEnabled = fEstat == etMostra && botons && fHiHaAnterior;
+    m[tBotoSIG].pEnabled = fEstat == etMostra && botons && fHiHaSeguent;
+    // Insert: copy the selection or all, or paste at the cursor.
+    const bool seleccio = Reixa->NumFilesSeleccionades() > 0;
+    const QMimeData* dades = QApplication::clipboard()->mimeData();
+    const bool enganxar = !buit && !seleccio && reixa && dades && dades->hasFormat(FormatPortapapersReserves);
+    if (enganxar) {
+        m[tBotoINS].pTipusImatge = 38;
+        m[tBotoINS].pTag = 19303;
+        m[tBotoINS].pEnabled = modifica;
+    } else {
+        m[tBotoINS].pTipusImatge = 37;
+        m[tBotoINS].pTag = seleccio ? 19301 : 19302;
+        m[tBotoINS].pEnabled = !buit && (seleccio || botons);
+    }
+    m[tBotoSUP].pTag = seleccio ? 5025 : 5013;
+    m[tBotoINI].pTag = fPosicio == poMRCodi ? 5017 : botons ? 5014 : 5015;
+    if (botons && !modifica)
+        m[tBotoINI].pEnabled = false;
+    m[tBotoFIN].pEnabled = reixa || buit || (botons && modifica);
+}
+
+void TVQRMMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MantGridF::AplicaModificacions(parModificacions);
+    if (!ComboServei)
+        return;
+    // The date while no day is shown; the service only in the empty window.
+    Codi->setEnabled(fEstat != etMostra);
+    ComboServei->setEnabled(fEstat == etBuit);
+    LSumes->setVisible(fEstat != etBuit && Reixa->RowCount() > 0);
 }
 
 void TVQRMMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    if (Key == Qt::Key_F4) {
-        Imprimeix();
-        Key = 0;
-        return;
-    }
-    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && ComboServei->hasFocus() && Estat == etBuit) {
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && ComboServei->hasFocus() && fEstat == etBuit) {
         CarregaDia();
         Key = 0;
         return;
     }
-    if (Key == Qt::Key_Insert && Reixa->hasFocus()) {
-        if (Reixa->selectionModel()->hasSelection())
-            Copia();
-        else if (!Enganxa())
-            Copia();
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && Codi->hasFocus() && fEstat == etBuit) {
+        ComboServei->setFocus();
         Key = 0;
         return;
     }
-    TZ72FinestraF::FormKeyDown(Key, Shift);
+    TZ72MantGridF::FormKeyDown(Key, Shift);
 }
 
 // --- Purge ---
