@@ -9,6 +9,7 @@
 #include "Z72.Controls.TreeCarpetes.h"
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.CopiaSeguretat.Zip.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
@@ -24,6 +25,7 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("copia 2026");
+const QString kNomEmpresa = QStringLiteral("RESTAURANTE EL PUERTO");
 
 QStringList Arxius(const QString& carpeta)
 {
@@ -32,7 +34,6 @@ QStringList Arxius(const QString& carpeta)
 
 TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
 {
-    GTEST_SKIP() << "Not passing yet: the archive summary read back lacks the company name.";
     const QString carpeta = root.file(QStringLiteral("copias"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     ScriptedUser user(Pictures());
@@ -41,8 +42,13 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     QString empresa, exercici;
     bool textosRecordats = false, clauBuida = false;
     user.AtMainWindow([&](TZ72MainF& main) {
-        empresa = GLOB().ThreadPrincipal->NumEmpresa();
-        exercici = GLOB().ThreadPrincipal->Exercici();
+        tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+        empresa = ctx.NumEmpresa();
+        exercici = ctx.Exercici();
+        // A fresh install's company has no name yet: the user names it in the company settings.
+        ctx.ConnexioEmpresa().ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA='") + kNomEmpresa + u'\'');
+        ctx.ConnexioEmpresa().Commit();
+        ctx.RefrescaValorsTaulaINI();
         // First: the company and the correspondence texts, no password.
         user.Expect(QStringLiteral("Z72FinestraCopiaSeguretat"), [&](QWidget* w) {
             auto* arbre = w->findChild<tZ72TreeCarpetes*>(QStringLiteral("CarpetaDesti"));
@@ -96,7 +102,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     EXPECT_TRUE(arxiu.Llegeix(QStringLiteral("KDINI.DAT"), dades)) << arxiu.Error().toStdString();
     const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(carpeta + u'/' + segona[0]));
     EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("Ejercicio")).toString(), exercici);
-    EXPECT_FALSE(resum.fBuscaValorOpcio(QStringLiteral("NombreEmpresa")).toString().isEmpty());
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("NombreEmpresa")).toString(), kNomEmpresa);
     tZ72ArxiuCopiaLectura sense;
     ASSERT_TRUE(sense.Obre(carpeta + u'/' + segona[0]));
     EXPECT_FALSE(sense.Llegeix(QStringLiteral("KDINI.DAT"), dades));
