@@ -1,7 +1,8 @@
 // The backup journey: after the first start the user opens Accesorios > Copia de Seguridad from
 // the menu, backs up the open company and the correspondence texts into a folder without a
 // password, then the company again with a password and "delete the other copies"; the archives
-// are read back and the first company copy is gone, the texts archive kept.
+// are read back and the first company copy is gone, the texts archive kept. Last, Utilidades >
+// "Duplicación de Datos" has the data server duplicate the company.
 #include "Recorregut.h"
 
 #include "Z72.Controls.CheckBox.h"
@@ -38,7 +39,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     ASSERT_TRUE(QDir().mkpath(carpeta));
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    QStringList primera, segona;
+    QStringList primera, segona, duplicats;
     QString empresa, exercici;
     bool textosRecordats = false, clauBuida = false;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -49,6 +50,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
         ctx.ConnexioEmpresa().ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA='") + kNomEmpresa + u'\'');
         ctx.ConnexioEmpresa().Commit();
         ctx.RefrescaValorsTaulaINI();
+        ctx.SetNomEmpresa(kNomEmpresa);
         // First: the company and the correspondence texts, no password.
         user.Expect(QStringLiteral("Z72FinestraCopiaSeguretat"), [&](QWidget* w) {
             auto* arbre = w->findChild<tZ72TreeCarpetes*>(QStringLiteral("CarpetaDesti"));
@@ -78,6 +80,14 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         segona = Arxius(carpeta);
         user.Picture(&main, QStringLiteral("after_backups"));
+        // Then a duplicate of the company made by the data server, from Utilidades.
+        user.Expect(QStringLiteral("Z72FinestraDuplicat"), [&](QWidget* w) {
+            user.Picture(w, QStringLiteral("duplicate"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        EXPECT_TRUE(TriggerWhenEnabled(main, 1030));
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
+        duplicats = QDir(root.file(QStringLiteral("DATOS/DUP"))).entryList(QDir::Files);
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
@@ -93,6 +103,12 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     EXPECT_TRUE(segona[0].startsWith(base));
     EXPECT_NE(segona[0], primera[0]) << "the first company copy is replaced";
     EXPECT_EQ(segona[1], primera[1]) << "the texts archive is kept";
+
+    // One duplicate, named by the company's database and its name in hexadecimal.
+    ASSERT_EQ(duplicats.size(), 1);
+    EXPECT_TRUE(duplicats[0].startsWith(base + QStringLiteral("#52455354415552414E544520454C2050554552544F#")))
+        << duplicats[0].toStdString();
+    EXPECT_TRUE(duplicats[0].endsWith(QStringLiteral(".dup")));
 
     // The new company archive needs its password; the summary names the company.
     tZ72ArxiuCopiaLectura arxiu;
