@@ -95,6 +95,8 @@ TEST_P(DialegsDuplicat, DuplicateListedRestoredAndDeletedFromTheDialogsOnFirebir
     Executa(QStringLiteral("UPDATE KDZDUP SET T_TEXT='PERDUT'"));
     auto* r = Obre<TZ72FinestraDuplicatRecupera>();
     ASSERT_EQ(r->Reixa->rowCount(), 1);
+    QDir().mkpath(QStringLiteral("screens"));
+    EXPECT_TRUE(r->grab().save(QStringLiteral("screens/duplicat_recupera.png")));
     EXPECT_EQ(r->ComboExercici->itemText(0), DonaTextIdioma(kTextTotsExercicis));
     EXPECT_EQ(r->ComboExercici->currentText(), QStringLiteral("2026"));
     const QStringList fila{r->Reixa->item(0, 0)->text(), r->Reixa->item(0, 1)->text(), r->Reixa->item(0, 2)->text(),
@@ -136,6 +138,8 @@ TEST_P(DialegsDuplicat, RebuildValidatesOnFirebirdAndSaysWhatDoesNotApplyElsewhe
         delete f;
         return;
     }
+    QDir().mkpath(QStringLiteral("screens"));
+    EXPECT_TRUE(f->grab().save(QStringLiteral("screens/reconstruccio.png")));
     ASSERT_TRUE(f->BotoINT->isEnabled());
     f->BotoINT->click();
     EXPECT_TRUE(f->Validada);
