@@ -1264,17 +1264,19 @@ bool FirebirdService::Restore(const QString& parFile, const QString& parDatabase
 
 bool FirebirdService::Repair(const QString& parDatabase)
 {
-    StartBlock b(isc_action_svc_repair);
-    b.Text(isc_spb_dbname, parDatabase);
-    b.Number(isc_spb_options, isc_spb_rpr_mend_db | isc_spb_rpr_full);
-    return Run(b.Bytes(), {});
+    return Maintain(parDatabase, isc_spb_rpr_mend_db | isc_spb_rpr_full);
 }
 
 bool FirebirdService::Sweep(const QString& parDatabase)
 {
+    return Maintain(parDatabase, isc_spb_rpr_sweep_db);
+}
+
+bool FirebirdService::Maintain(const QString& parDatabase, quint32 parOptions)
+{
     StartBlock b(isc_action_svc_repair);
     b.Text(isc_spb_dbname, parDatabase);
-    b.Number(isc_spb_options, isc_spb_rpr_sweep_db);
+    b.Number(isc_spb_options, parOptions);
     return Run(b.Bytes(), {});
 }
 

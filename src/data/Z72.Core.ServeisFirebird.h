@@ -33,6 +33,8 @@ public:
 
 private:
     bool Run(const QByteArray& parStart, const Line& parLine);
+    // The repair action with its option bits.
+    bool Maintain(const QString& parDatabase, quint32 parOptions);
 
     QString fServer;
     QString fUser;

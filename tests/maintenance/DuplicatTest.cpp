@@ -1,6 +1,6 @@
 // Company duplicates made and restored by the Firebird server itself (embedded and the test
 // server), the names and texts of the duplicate list, and the repair and sweep before a rebuild.
-#include "EmpresaProva.h"
+#include "EmpresaAmbTaulaDuplicat.h"
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.ServerFiles.h"
 #include "Z72.Operacions.Duplicat_B.h"
@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-using empresaprova::EmpresaProva;
 
 TEST(DuplicatNoms, CompanyNamesInHexadecimal)
 {
@@ -64,18 +63,8 @@ TEST(DuplicatNoms, ListEntriesAndServerLines)
 
 namespace {
 
-class Duplicat : public EmpresaProva {
+class Duplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
-    void SetUp() override
-    {
-        EmpresaProva::SetUp();
-        if (HasFatalFailure())
-            return;
-        Executa(QStringLiteral("CREATE TABLE KDZDUP (R_ID INTEGER NOT NULL PRIMARY KEY, T_TEXT VARCHAR(40))"));
-        Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (1, 'ABANS')"));
-        context.SetNomEmpresa(QStringLiteral("BAR SOL"));
-    }
-
     QString Carpeta() const { return DonaRutaBDFireBird(tZ72Duplicats::Carpeta(QStringLiteral("C"))) + u'/'; }
     QStringList Fitxers() const { return QDir(Carpeta()).entryList(QDir::Files, QDir::Name); }
 };

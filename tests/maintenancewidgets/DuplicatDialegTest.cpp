@@ -1,7 +1,7 @@
 // The duplicate, duplicate-restore and rebuild dialogs offscreen: on Firebird (embedded and the
 // test server) a duplicate made, listed, restored and deleted from the dialogs with the event
 // log's entries; on MariaDB the dialogs say plainly that they do not apply and run nothing.
-#include "EmpresaProva.h"
+#include "EmpresaAmbTaulaDuplicat.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Label.h"
@@ -21,22 +21,11 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-using empresaprova::EmpresaProva;
 
 namespace {
 
-class DialegsDuplicat : public EmpresaProva {
+class DialegsDuplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
-    void SetUp() override
-    {
-        EmpresaProva::SetUp();
-        if (HasFatalFailure())
-            return;
-        Executa(QStringLiteral("CREATE TABLE KDZDUP (R_ID INTEGER NOT NULL PRIMARY KEY, T_TEXT VARCHAR(40))"));
-        Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (1, 'ABANS')"));
-        context.SetNomEmpresa(QStringLiteral("BAR SOL"));
-    }
-
     template <class T>
     T* Obre()
     {
