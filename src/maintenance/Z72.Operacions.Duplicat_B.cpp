@@ -7,6 +7,7 @@
 #include "Z72.Core.ServerFiles.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -81,6 +82,13 @@ QString tZ72Duplicat::Hora() const
 QString tZ72Duplicat::Patro() const
 {
     return BaseDades + QStringLiteral("#*#") + Segell + QStringLiteral(".dup");
+}
+
+bool tZ72Duplicat::Valid() const
+{
+    static const QRegularExpression nom(QStringLiteral("^[A-Z0-9]{2}_[0-9]{4}_[0-9]{4}$"));
+    static const QRegularExpression segell(QStringLiteral("^[0-9]{14}$"));
+    return nom.match(BaseDades).hasMatch() && segell.match(Segell).hasMatch();
 }
 
 QString tZ72Duplicats::Carpeta(const QString& parDisc)
@@ -173,7 +181,7 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
         Error = fContext.DonaDriver() ? fContext.DonaDriver()->DarrerError() : QString();
         return false;
     }
-    const QString fitxer = Fitxer(parDuplicat, parDisc);
+    const QString fitxer = parDuplicat.Valid() ? Fitxer(parDuplicat, parDisc) : QString();
     if (fitxer.isEmpty()) {
         Error = QStringLiteral("No se encuentra el duplicado ") + parDuplicat.Patro();
         return false;

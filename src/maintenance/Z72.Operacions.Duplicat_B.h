@@ -69,6 +69,9 @@ struct tZ72Duplicat {
     QString Data() const;  // dd/MM/yy
     QString Hora() const;  // hh:mm:ss
     QString Patro() const;  // the file name's pattern: its database and time stamp
+    // A company database name (module code, year and company in digits) and a whole time
+    // stamp: a file of another shape in the folder is never restored over a database.
+    bool Valid() const;
 };
 
 // The duplicate work of one thread context (its company connection and common database).

@@ -52,6 +52,16 @@ TEST(DuplicatNoms, ListEntriesAndServerLines)
     EXPECT_EQ(d.Hora(), QStringLiteral("23:59:58"));
     EXPECT_EQ(d.Mida, 4096);
     EXPECT_EQ(d.Patro(), QStringLiteral("KD_2025_0012#*#20251231235958.dup"));
+    EXPECT_TRUE(d.Valid());
+    // A file of another shape is never taken for a company's duplicate.
+    for (const QString& base : {QStringLiteral("KD_\\..\\_0001"), QStringLiteral("KD_20x5_0012"), QStringLiteral("KD_2025")}) {
+        tZ72Duplicat altre = d;
+        altre.BaseDades = base;
+        EXPECT_FALSE(altre.Valid()) << base.toStdString();
+    }
+    tZ72Duplicat sensehora = d;
+    sensehora.Segell = QStringLiteral("2025123123");
+    EXPECT_FALSE(sensehora.Valid());
     EXPECT_EQ(TaulaLiniaServei(QStringLiteral("gbak:writing table KDART  "), QStringLiteral("writing table"), 14),
               QStringLiteral("KDART"));
     EXPECT_EQ(TaulaLiniaServei(QStringLiteral("gbak:    restoring data for table KDCLI"),

@@ -135,7 +135,7 @@ void TZ72FinestraDuplicatRecupera::OmpleReixa()
     QList<tZ72Duplicat> files;
     for (const QString& e : std::as_const(fLlistaDuplicats)) {
         const tZ72Duplicat d = tZ72Duplicat::Llegeix(e);
-        if (any.isEmpty() || d.Exercici() == any)
+        if (d.Valid() && (any.isEmpty() || d.Exercici() == any))
             files << d;
     }
     std::sort(files.begin(), files.end(), [](const tZ72Duplicat& a, const tZ72Duplicat& b) {
