@@ -70,6 +70,7 @@
 #include "Z72.Correu.FinestraCua.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
+#include "Z72.Operacions.Duplicat.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -491,8 +492,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
-            // Accesorios > "Copia de Seguridad".
+            // Accesorios > "Copia de Seguridad"; Utilidades > duplicates and the company rebuild.
             InstallaCopiaSeguretat();
+            InstallaDuplicats();
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };

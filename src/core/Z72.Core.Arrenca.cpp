@@ -212,6 +212,8 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1232, AcNingun | AcTotal, aoAmbdues, AcTotal},
         {1250, AcNingun | AcTotal, aoAmbdues, AcTotal},
         {1266, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        // The mail-queue window (the user's own queued mails): undeclared, its item stayed disabled.
+        {1046, AcNingun | AcTotal, aoAmbdues, AcTotal},
         // Items every user may always use (calculator, back to the last list, the help menu):
         // declared so that an operation the tree does not know is never taken as open.
         {1043, AcTotal, aoAmbdues, AcTotal},

@@ -1,4 +1,5 @@
 #include "Z72.Core.DataBackend.h"
+#include "Z72.Core.ServeisFirebird.h"
 #include "Z72.Util.Money.h"
 
 #include <QDateTime>
@@ -1192,3 +1193,159 @@ std::unique_ptr<BackendConnection> NewFirebirdConnection()
 }
 
 }  // namespace dal::detail
+
+// ---- The service manager ------------------------------------------------------------------
+
+namespace dal {
+
+using namespace Firebird;
+
+FirebirdService::FirebirdService(const QString& parServer, const QString& parUser, const QString& parPassword)
+    : fServer(parServer), fUser(parUser), fPassword(parPassword)
+{
+}
+
+FirebirdService FirebirdService::ForConnection(const Connection& parConnexio)
+{
+    return FirebirdService(parConnexio.Param(QStringLiteral("Server")), parConnexio.Param(QStringLiteral("User_Name")),
+                           parConnexio.Param(QStringLiteral("Password")));
+}
+
+namespace {
+
+// A service start block: the action, then tagged strings and numbers.
+class StartBlock {
+public:
+    explicit StartBlock(unsigned char action) { fBytes.append(char(action)); }
+    void Text(unsigned char tag, const QString& value)
+    {
+        const QByteArray b = value.toUtf8();
+        fBytes.append(char(tag));
+        fBytes.append(char(b.size() & 0xFF));
+        fBytes.append(char((b.size() >> 8) & 0xFF));
+        fBytes.append(b);
+    }
+    void Number(unsigned char tag, quint32 value)
+    {
+        fBytes.append(char(tag));
+        for (int i = 0; i < 4; ++i)
+            fBytes.append(char((value >> (8 * i)) & 0xFF));
+    }
+    void Flag(unsigned char tag) { fBytes.append(char(tag)); }
+    const QByteArray& Bytes() const { return fBytes; }
+
+private:
+    QByteArray fBytes;
+};
+
+}  // namespace
+
+bool FirebirdService::Backup(const QString& parDatabase, const QString& parFile, const Line& parLine)
+{
+    StartBlock b(isc_action_svc_backup);
+    b.Text(isc_spb_dbname, parDatabase);
+    b.Text(isc_spb_bkp_file, parFile);
+    b.Number(isc_spb_options, isc_spb_bkp_ignore_limbo);
+    if (parLine)
+        b.Flag(isc_spb_verbose);
+    return Run(b.Bytes(), parLine);
+}
+
+bool FirebirdService::Restore(const QString& parFile, const QString& parDatabase, const Line& parLine)
+{
+    StartBlock b(isc_action_svc_restore);
+    b.Text(isc_spb_bkp_file, parFile);
+    b.Text(isc_spb_dbname, parDatabase);
+    b.Number(isc_spb_options, isc_spb_res_replace);
+    if (parLine)
+        b.Flag(isc_spb_verbose);
+    return Run(b.Bytes(), parLine);
+}
+
+bool FirebirdService::Repair(const QString& parDatabase)
+{
+    return Maintain(parDatabase, isc_spb_rpr_mend_db | isc_spb_rpr_full);
+}
+
+bool FirebirdService::Sweep(const QString& parDatabase)
+{
+    return Maintain(parDatabase, isc_spb_rpr_sweep_db);
+}
+
+bool FirebirdService::Maintain(const QString& parDatabase, quint32 parOptions)
+{
+    StartBlock b(isc_action_svc_repair);
+    b.Text(isc_spb_dbname, parDatabase);
+    b.Number(isc_spb_options, parOptions);
+    return Run(b.Bytes(), {});
+}
+
+bool FirebirdService::Run(const QByteArray& parStart, const Line& parLine)
+{
+    fError = DbError();
+    ThrowStatusWrapper st(detail::Master()->getStatus());
+    IService* svc = nullptr;
+    IXpbBuilder* spb = nullptr;
+    bool ok = true;
+    try {
+        spb = detail::Util()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        QString user = fUser;
+        if (user.isEmpty() && fServer.isEmpty())
+            user = QStringLiteral("SYSDBA");  // the embedded engine trusts the name it is given
+        if (!user.isEmpty())
+            spb->insertString(&st, isc_spb_user_name, user.toUtf8().constData());
+        if (!fPassword.isEmpty())
+            spb->insertString(&st, isc_spb_password, fPassword.toUtf8().constData());
+        spb->insertTag(&st, isc_spb_utf8_filename);
+        const QByteArray manager = (fServer.isEmpty() ? QString() : fServer + u':').toUtf8() + "service_mgr";
+        svc = detail::Provider()->attachServiceManager(&st, manager.constData(), spb->getBufferLength(&st),
+                                                        spb->getBuffer(&st));
+        spb->dispose();
+        spb = nullptr;
+        svc->start(&st, unsigned(parStart.size()), reinterpret_cast<const unsigned char*>(parStart.constData()));
+        // The output, a line a call, until an empty line says the work is over; errors of the work
+        // come back from the query that ends it.
+        const unsigned char items[] = {isc_info_svc_line};
+        std::vector<unsigned char> answer(16384);
+        for (bool more = true; more;) {
+            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(answer.size()), answer.data());
+            more = false;
+            const unsigned char* p = answer.data();
+            const unsigned char* end = p + answer.size();
+            while (p < end && *p != isc_info_end) {
+                const unsigned char tag = *p++;
+                if (tag == isc_info_svc_line && p + 2 <= end) {
+                    const int len = p[0] | (p[1] << 8);
+                    p += 2;
+                    if (len > 0) {
+                        more = true;
+                        if (parLine)
+                            parLine(QString::fromUtf8(reinterpret_cast<const char*>(p), qMin<int>(len, int(end - p))));
+                    }
+                    p += len;
+                } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout) {
+                    more = true;
+                    break;
+                } else {
+                    break;
+                }
+            }
+        }
+    } catch (const FbException& e) {
+        fError = detail::FbError(e.getStatus(), true);
+        ok = false;
+    }
+    if (spb)
+        spb->dispose();
+    if (svc) {
+        try {
+            svc->detach(&st);
+        } catch (const FbException&) {
+            svc->release();
+        }
+    }
+    st.dispose();
+    return ok;
+}
+
+}  // namespace dal

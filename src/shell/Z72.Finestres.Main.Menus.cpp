@@ -265,9 +265,19 @@ void TZ72MainF::CreaMenus()
     AfegeixMenu(nullptr, 1005, QStringLiteral("Complementos1"));
 
     QMenu* utilitats = AfegeixMenu(nullptr, 1006, QStringLiteral("Utilidades1"));
-    AfegeixOperacio(utilitats, 1030, nullptr, 16050, QStringLiteral("Duplicacindedatos1"));
-    AfegeixOperacio(utilitats, 1031, nullptr, 16100, QStringLiteral("RecuperacindelDuplicado1"));
-    AfegeixOperacio(utilitats, 1032, nullptr, 16350, QStringLiteral("ReconstruccionEmpresa"));
+    // The duplicates are the Firebird server's own copies: with another engine their items do
+    // nothing (they are hidden when the menu opens).
+    const auto nomesFirebird = [this](QMenu* parPare, int parCodi, std::function<void()>* parHook, int parHelp,
+                                      const QString& parNom) {
+        QAction* a = AfegeixOperacio(parPare, parCodi, [this, parHook](QObject*) {
+            if (d->Principal->Engine == te_FireBird && *parHook)
+                (*parHook)();
+        }, parHelp, parNom);
+        d->Disponible.insert(a, [parHook] { return bool(*parHook); });
+    };
+    nomesFirebird(utilitats, 1030, &OnMostraDuplicat, 16050, QStringLiteral("Duplicacindedatos1"));
+    nomesFirebird(utilitats, 1031, &OnMostraRecuperaDuplicat, 16100, QStringLiteral("RecuperacindelDuplicado1"));
+    ambHook(utilitats, 1032, &OnMostraReconstruccio, 16350, QStringLiteral("ReconstruccionEmpresa"));
     ambHook(utilitats, 1033, &OnMostraLlistaEmpreses, 385, QStringLiteral("Listadeempresas1"));
     AfegeixOperacio(utilitats, 1034, nullptr, 16250, QStringLiteral("CambiarNmerodeEmpresa1"));
     AfegeixOperacio(utilitats, 1035, nullptr, 350, QStringLiteral("TransformarEmpresas"));

@@ -117,6 +117,11 @@ public:
     static inline std::function<void()> OnMostraCuaCorreu;
     // Accesorios > "Copia de Seguridad" (1041): set by the backup windows.
     static inline std::function<void()> OnMostraCopiaSeguretat;
+    // Utilidades > "Duplicación de Datos" (1030), "Recuperación del Duplicado" (1031) and
+    // "Reconstrucción Empresa" (1032): set by the duplicate and rebuild windows.
+    static inline std::function<void()> OnMostraDuplicat;
+    static inline std::function<void()> OnMostraRecuperaDuplicat;
+    static inline std::function<void()> OnMostraReconstruccio;
     // The close waits for the mail queue at most this many times this long (milliseconds).
     int fEsperesCorreu = 100;
     int fMsEsperaCorreu = 100;

@@ -42,11 +42,16 @@ void Processa()
         QCoreApplication::processEvents();
 }
 
-// The mark of the customer's attachment in the company table ("S": the card picture).
+// The mark of the customer's attachment ("S": the card picture). A new attachment is proposed as
+// shared with every company, so it lives in the shared table of the texts-and-attachments
+// database.
 QString MarcaAnnex(const QString& parCodi, const QString& parNom)
 {
-    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
-                 QStringLiteral("SELECT X_AFICHA FROM KDANX WHERE X_TABLA='KDCLI' AND X_CODIGO=:C AND X_NOMBRE=:N"));
+    tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+    if (!ctx.ConnexioTextesiAnnexes().Connected())
+        ctx.ObraBDTextesiAnnexes();
+    dal::Query q(ctx.ConnexioTextesiAnnexes(),
+                 QStringLiteral("SELECT X_AFICHA FROM ANEXOS WHERE X_TABLA='KDCLI' AND X_CODIGO=:C AND X_NOMBRE=:N"));
     q.SetParam(QStringLiteral("C"), parCodi);
     q.SetParam(QStringLiteral("N"), parNom);
     if (!q.Open() || q.Eof())
@@ -65,13 +70,16 @@ void TriaFitxer(QWidget* parDialeg, const QString& parFitxer)
         parDialeg->close();
         return;
     }
+    // The name field has the focus while the dialog is up, and selectFile leaves a focused field
+    // alone: the whole path is typed into it, as a user does.
     d->selectFile(parFitxer);
+    if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nom->setText(parFitxer);
     QMetaObject::invokeMethod(d, "accept");
 }
 
 TEST_F(Journey, CustomerPictureAttachedMarkedOpenedAndExported)
 {
-    GTEST_SKIP() << "Not passing yet: the walk waits on a dialog nobody answers.";
     QTemporaryDir fitxers;
     ASSERT_TRUE(fitxers.isValid());
     const QString foto = fitxers.filePath(QStringLiteral("fachada.png"));

@@ -1,7 +1,8 @@
 // The backup journey: after the first start the user opens Accesorios > Copia de Seguridad from
 // the menu, backs up the open company and the correspondence texts into a folder without a
 // password, then the company again with a password and "delete the other copies"; the archives
-// are read back and the first company copy is gone, the texts archive kept.
+// are read back and the first company copy is gone, the texts archive kept. Last, Utilidades >
+// "Duplicación de Datos" has the data server duplicate the company.
 #include "Recorregut.h"
 
 #include "Z72.Controls.CheckBox.h"
@@ -9,6 +10,7 @@
 #include "Z72.Controls.TreeCarpetes.h"
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.CopiaSeguretat.Zip.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
@@ -24,6 +26,7 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("copia 2026");
+const QString kNomEmpresa = QStringLiteral("RESTAURANTE EL PUERTO");
 
 QStringList Arxius(const QString& carpeta)
 {
@@ -32,17 +35,22 @@ QStringList Arxius(const QString& carpeta)
 
 TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
 {
-    GTEST_SKIP() << "Not passing yet: the archive summary read back lacks the company name.";
     const QString carpeta = root.file(QStringLiteral("copias"));
     ASSERT_TRUE(QDir().mkpath(carpeta));
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    QStringList primera, segona;
+    QStringList primera, segona, duplicats;
     QString empresa, exercici;
     bool textosRecordats = false, clauBuida = false;
     user.AtMainWindow([&](TZ72MainF& main) {
-        empresa = GLOB().ThreadPrincipal->NumEmpresa();
-        exercici = GLOB().ThreadPrincipal->Exercici();
+        tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+        empresa = ctx.NumEmpresa();
+        exercici = ctx.Exercici();
+        // A fresh install's company has no name yet: the user names it in the company settings.
+        ctx.ConnexioEmpresa().ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA='") + kNomEmpresa + u'\'');
+        ctx.ConnexioEmpresa().Commit();
+        ctx.RefrescaValorsTaulaINI();
+        ctx.SetNomEmpresa(kNomEmpresa);
         // First: the company and the correspondence texts, no password.
         user.Expect(QStringLiteral("Z72FinestraCopiaSeguretat"), [&](QWidget* w) {
             auto* arbre = w->findChild<tZ72TreeCarpetes*>(QStringLiteral("CarpetaDesti"));
@@ -72,6 +80,14 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         segona = Arxius(carpeta);
         user.Picture(&main, QStringLiteral("after_backups"));
+        // Then a duplicate of the company made by the data server, from Utilidades.
+        user.Expect(QStringLiteral("Z72FinestraDuplicat"), [&](QWidget* w) {
+            user.Picture(w, QStringLiteral("duplicate"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        EXPECT_TRUE(TriggerWhenEnabled(main, 1030));
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
+        duplicats = QDir(root.file(QStringLiteral("DATOS/DUP"))).entryList(QDir::Files);
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
@@ -88,6 +104,12 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     EXPECT_NE(segona[0], primera[0]) << "the first company copy is replaced";
     EXPECT_EQ(segona[1], primera[1]) << "the texts archive is kept";
 
+    // One duplicate, named by the company's database and its name in hexadecimal.
+    ASSERT_EQ(duplicats.size(), 1);
+    EXPECT_TRUE(duplicats[0].startsWith(base + QStringLiteral("#52455354415552414E544520454C2050554552544F#")))
+        << duplicats[0].toStdString();
+    EXPECT_TRUE(duplicats[0].endsWith(QStringLiteral(".dup")));
+
     // The new company archive needs its password; the summary names the company.
     tZ72ArxiuCopiaLectura arxiu;
     ASSERT_TRUE(arxiu.Obre(carpeta + u'/' + segona[0], kClauCopia));
@@ -96,7 +118,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     EXPECT_TRUE(arxiu.Llegeix(QStringLiteral("KDINI.DAT"), dades)) << arxiu.Error().toStdString();
     const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(carpeta + u'/' + segona[0]));
     EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("Ejercicio")).toString(), exercici);
-    EXPECT_FALSE(resum.fBuscaValorOpcio(QStringLiteral("NombreEmpresa")).toString().isEmpty());
+    EXPECT_EQ(resum.fBuscaValorOpcio(QStringLiteral("NombreEmpresa")).toString(), kNomEmpresa);
     tZ72ArxiuCopiaLectura sense;
     ASSERT_TRUE(sense.Obre(carpeta + u'/' + segona[0]));
     EXPECT_FALSE(sense.Llegeix(QStringLiteral("KDINI.DAT"), dades));

@@ -58,7 +58,6 @@ QString EstatMostrat(QTableWidget* parReixa, int parID)
 
 TEST_F(Journey, QueuedMailIsSentFromTheQueueWindow)
 {
-    GTEST_SKIP() << "Not passing yet: the walk does not reach the end of its script in time.";
     ServidorSMTPProva servidor;
     ASSERT_TRUE(servidor.Preparat()) << "the SMTP listeners did not start";
     ScriptedUser user(Pictures());

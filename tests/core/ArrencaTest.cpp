@@ -129,9 +129,12 @@ TEST(Arrenca, InstallRootIsCreatedWithAnEmbeddedServerAndTheInstallFiles)
 TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
 {
     const QList<tZ72AccesMarc>& t = AccessosMarc();
-    ASSERT_EQ(t.size(), 32);
+    ASSERT_EQ(t.size(), 33);
     EXPECT_EQ(t.front().Operacio, 1010);
     EXPECT_EQ(t.at(25).Operacio, 1266);
+    // The mail-queue window, open to every user unless the rights say otherwise.
+    EXPECT_EQ(t.at(26).Operacio, 1046);
+    EXPECT_EQ(t.at(26).Defecte, 8);
     // Then the items every user may always use, so that no menu item is left undeclared.
     EXPECT_EQ(t.back().Operacio, 1063);
     EXPECT_EQ(t.back().Permesos, 8);
@@ -153,9 +156,9 @@ TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
     };
     h.DeclaraAccessosProducte = [&] { fet << "producte"; };
     DefineixAccessosMarc(h);
-    ASSERT_EQ(fet.size(), 34);
-    EXPECT_EQ(fet.at(32), "1062>1232,1250,1266");
-    EXPECT_EQ(fet.at(33), "producte");
+    ASSERT_EQ(fet.size(), 35);
+    EXPECT_EQ(fet.at(33), "1062>1232,1250,1266");
+    EXPECT_EQ(fet.at(34), "producte");
 }
 
 // ---- The start-up against a database ------------------------------------------------------
@@ -262,7 +265,7 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     EXPECT_EQ(principal.LUsuari(), "X");
     EXPECT_EQ(principal.NomUsuari(), "Supervisor");
     EXPECT_TRUE(principal.EsSupervisorReal());
-    EXPECT_EQ(reg.declarats, 32);
+    EXPECT_EQ(reg.declarats, 33);
     EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
     EXPECT_EQ(reg.dialegs, 0);
 }

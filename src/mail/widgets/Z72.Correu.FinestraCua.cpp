@@ -166,6 +166,15 @@ void tZ72FinestraCuaCorreu::OmpleReixa()
     ctx.ConnexioCorrespondencia().Commit();
 }
 
+bool tZ72FinestraCuaCorreu::event(QEvent* e)
+{
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PotTancarTaules)) {
+        static_cast<tZ72MissatgeEvent*>(e)->Resultat = -1;
+        return true;
+    }
+    return TZ72FinestraF::event(e);
+}
+
 void tZ72FinestraCuaCorreu::BotoINTClick()
 {
     if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador())

@@ -25,6 +25,8 @@ public:
 
 protected:
     void FormCreate() override;
+    // The window holds nothing to save: it never keeps the company or the program from closing.
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

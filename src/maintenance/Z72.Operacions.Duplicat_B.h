@@ -1,0 +1,118 @@
+#pragma once
+// Company duplicates on a Firebird server: the database server copies the open company's
+// database into a backup file of the duplicates folder (".dup"), restores a duplicate over the
+// company database it came from, and validates, repairs and sweeps a company database before a
+// rebuild. No windows here: the dialogs give progress lines and show the outcome.
+#include "Z72.Core.ServeisFirebird.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class tZ72DadesDeThread;
+
+// Language texts of the duplicate, restore and rebuild dialogs.
+inline constexpr int kTextDisc = 573;
+inline constexpr int kTextCapcaleraDuplicat = 3101;
+inline constexpr int kTextDuplicant = 3103;
+inline constexpr int kTextDuplicatFallat = 3104;
+inline constexpr int kTextCarpetaNoCreada = 3105;
+inline constexpr int kTextMemoDuplicat = 3106;
+inline constexpr int kTextNomesFirebird = 3107;
+inline constexpr int kTextTitolRecuperacio = 3151;
+inline constexpr int kTextColumnaEmpresa = 3152;  // 3152..3157 the restore grid's column titles
+inline constexpr int kTextBDEnUs = 3158;
+inline constexpr int kTextRecuperant = 3159;
+inline constexpr int kTextTotsExercicis = 3161;
+inline constexpr int kTextRecuperacioFallada = 3162;
+inline constexpr int kTextNoEsborrat = 3163;
+inline constexpr int kTextConfirmaEsborrar = 3164;
+inline constexpr int kTextMemoRecuperant = 3165;
+inline constexpr int kTextCapcaleraReconstruccio = 3201;
+inline constexpr int kTextValidant = 3203;
+inline constexpr int kTextValidacioNoObre = 3204;
+inline constexpr int kTextValidacioFallada = 3205;
+inline constexpr int kTextMemoReconstruccio = 3206;
+inline constexpr int kTextValidacioNoDisponible = 3207;
+
+// Event-log kinds of duplicates and rebuilds.
+inline constexpr int kRegistreDuplicat = 1;
+inline constexpr int kRegistreRecuperacioDuplicat = 2;
+inline constexpr int kRegistreEsborratDuplicat = 3;
+inline constexpr int kRegistreReconstruccio = 32;
+
+// A company name written as hexadecimal: each character's code as at least two upper-case
+// digits (more for codes above 255).
+QString HexNomEmpresa(const QString& parNom);
+// "KD_2019_0001#<hex name>#yyyymmddhhmmss.dup".
+QString NomFitxerDuplicat(const QString& parNomBD, const QString& parNomEmpresa, const QDateTime& parMoment);
+// The size column's text: an order character (1 bytes, 2 KB, 3 MB, 4 GB), the whole part
+// padded to four, a blank and the unit ("  " for bytes).
+QString TextMidaDuplicat(qint64 parBytes);
+// The table named by a verbose line of the server after the marker ("writing table", offset 14;
+// "restoring data for table", offset 25); empty when the line has no marker.
+QString TaulaLiniaServei(const QString& parLinia, const QString& parMarca, int parDesplacament);
+
+// One entry of the duplicate list: "database" 1 "name" 1 "yyyymmddhhmmss" 2 "size".
+struct tZ72Duplicat {
+    QString Entrada;
+    QString BaseDades;  // KD_2019_0001
+    QString NomEmpresa;
+    QString Segell;     // yyyymmddhhmmss
+    qint64 Mida = 0;
+
+    static tZ72Duplicat Llegeix(const QString& parEntrada);
+    QString Programa2() const { return BaseDades.section(u'_', 0, 0); }
+    QString Exercici() const { return BaseDades.mid(3, 4); }
+    QString Empresa() const { return BaseDades.mid(8, 4); }
+    QString Data() const;  // dd/MM/yy
+    QString Hora() const;  // hh:mm:ss
+    QString Patro() const;  // the file name's pattern: its database and time stamp
+    // A company database name (module code, year and company in digits) and a whole time
+    // stamp: a file of another shape in the folder is never restored over a database.
+    bool Valid() const;
+};
+
+// The duplicate work of one thread context (its company connection and common database).
+class tZ72Duplicats {
+public:
+    using Linia = std::function<void(const QString&)>;
+
+    explicit tZ72Duplicats(tZ72DadesDeThread& parContext) : fContext(parContext) {}
+
+    // The duplicates folder of a disk letter as the server sees it.
+    static QString Carpeta(const QString& parDisc);
+    // Disk letters offered: "C" and the user's duplicates disk.
+    QStringList Discs();
+
+    // Creates the duplicates folder of the disk; false with the folder that failed in Error.
+    bool CreaCarpeta(const QString& parDisc);
+    // Duplicates the open company into the disk's folder at that moment; the file name in
+    // parFitxer. Every verbose line goes to parLinia.
+    bool Duplica(const QString& parDisc, const QDateTime& parMoment, const Linia& parLinia, QString& parFitxer);
+    // Deletes the company's other duplicates of the same database name on the disk.
+    int EsborraAnteriors(const QString& parDisc, const QString& parFitxerNou);
+    // The duplicates of a disk, as list entries.
+    QStringList Llista(const QString& parDisc);
+    // The file of a list entry on the disk; empty when it is gone.
+    QString Fitxer(const tZ72Duplicat& parDuplicat, const QString& parDisc);
+    // The server and login of the company connection (of the common one when no company is
+    // open); taken before the company is closed.
+    dal::FirebirdService Servei();
+    // Restores a duplicate over its company database (the company must be closed). EnUs tells a
+    // refusal because the database is in use.
+    bool Recupera(dal::FirebirdService& parServei, const tZ72Duplicat& parDuplicat, const QString& parDisc,
+                  const Linia& parLinia);
+    bool Esborra(const tZ72Duplicat& parDuplicat, const QString& parDisc);
+    // Repairs, then sweeps, a company database (closed); NoObre tells a database that did not open.
+    bool ValidaIRepara(dal::FirebirdService& parServei, const QString& parBaseDades);
+
+    QString Error;
+    bool EnUs = false;
+    // The failure said the database could not be opened ("or create database").
+    bool NoObre = false;
+
+private:
+    tZ72DadesDeThread& fContext;
+};
