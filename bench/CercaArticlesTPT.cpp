@@ -26,7 +26,7 @@ void BM_CercaArticlesTPT(benchmark::State& state)
     auto e = std::make_unique<benchempresa::EmpresaBench>();
     QString error = e->Obre(Motor(state.range(0)), u'T', true);
     if (error.isEmpty())
-        error = e->Executa({QStringLiteral("DELETE FROM KDART")});
+        error = e->Executa({QStringLiteral("DELETE FROM KDART"), QStringLiteral("INSERT INTO KDSEC (S_NUMERO) VALUES (0)")});
     // Descriptions spread over the alphabet: "ENTRECOT T" matches about one in 676.
     if (error.isEmpty())
         error = e->OmpleFiles(

@@ -30,7 +30,10 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, QChar ll
     QString error = e.Obre(Motor(state.range(0)), lletra, true);
     if (error.isEmpty()) {
         (*e.glob)->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
-        error = e.Executa({QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)")});
+        // The agent, section and article the journal and ticket rows name.
+        error = e.Executa({QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"), QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (1)"),
+                           QStringLiteral("INSERT INTO KDSEC (S_NUMERO) VALUES (5)"),
+                           QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_UBICACIO) VALUES ('CAFE','CAFE SOLO',5,'')")});
     }
     if (error.isEmpty() && !InstallaArxiuMasters())
         error = QStringLiteral("report archive not installed");
