@@ -53,6 +53,10 @@ bool PreparaCaixa()
     const QStringList sentencies = {
         "UPDATE OR INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (0,'') MATCHING (V_NUMERO)",
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') MATCHING (M_CODIGO)",
+        // An article on the touch window's keys: without one the window closes at start.
+        "UPDATE OR INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'BEBIDAS',1) MATCHING (S_NUMERO)",
+        "UPDATE OR INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+        "VALUES ('A1','AGUA',100,1,1,'') MATCHING (A_CODIGO)",
         QStringLiteral("UPDATE KDINI SET I_EJERCIC=%1").arg(avui.year()),
     };
     for (const QString& s : sentencies)
@@ -92,7 +96,6 @@ bool UsuariTactil(bool parTactil)
 
 TEST_F(Journey, ASupervisorRecordsCountsAndClosesTheTillFromBothSaleWindowsAndTheMenu)
 {
-    GTEST_SKIP() << "Not passing yet: the walk stops before its end and prints fewer layouts than it expects.";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QStringList vist, impresos;
@@ -124,7 +127,8 @@ TEST_F(Journey, ASupervisorRecordsCountsAndClosesTheTillFromBothSaleWindowsAndTh
             user.Picture(m, QStringLiteral("keyboard-movement"));
             ScriptedUser::Click(m, QStringLiteral("BotoINT"));
             vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='CAMBIO'")).toString();
-            // The count: three 20-euro notes and one 50-cent coin beside the expected 134,50.
+            // The count: three 20-euro notes and one 50-cent coin beside the expected balances,
+            // 134,50 in cash and 20 by card.
             user.Expect(QStringLiteral("VQTPV8F"), [&](QWidget* a) {
                 if (auto* r = a->findChild<tVQReixesArqueig*>()) {
                     r->PosaQuantitat(10, 3);
@@ -135,7 +139,7 @@ TEST_F(Journey, ASupervisorRecordsCountsAndClosesTheTillFromBothSaleWindowsAndTh
                 ScriptedUser::Click(a, QStringLiteral("BotoINT"));
             });
             ScriptedUser::Click(m, QStringLiteral("Boto2LinB"));
-            // The X in summary.
+            // The X (in detail, the default).
             user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* x) {
                 user.Picture(x, QStringLiteral("keyboard-x"));
                 ScriptedUser::Click(x, QStringLiteral("BotoINT"));
@@ -224,11 +228,13 @@ TEST_F(Journey, ASupervisorRecordsCountsAndClosesTheTillFromBothSaleWindowsAndTh
     EXPECT_EQ(Start(user), 0);
     OnExecutaImpressioCaixa = nullptr;
     EXPECT_TRUE(user.ScriptDone());
-    // The hub button; one movement; expected 134,50 beside 60,50 counted; after the Z only the
+    // The hub button; one movement; expected 154,50 beside 60,50 counted; after the Z only the
     // openings of cash and card stay open; the touch hub, its movement and its Z; the menu's Z.
-    EXPECT_EQ(vist.join(u'|'), QStringLiteral("51049|1|134,50|60,50|2|51049|1|1|2|1|2")) << vist.join(u'|').toStdString();
-    EXPECT_EQ(impresos, (QStringList{QStringLiteral("VQARCA05"), QStringLiteral("VQARCA05"), QStringLiteral("KDTPVX01"),
-                                     QStringLiteral("VQARCA05")}))
+    EXPECT_EQ(vist.join(u'|'), QStringLiteral("51049|1|154,50|60,50|2|51049|1|1|2|1|2")) << vist.join(u'|').toStdString();
+    // Every X and Z prints: the X in detail and the Z in summary, as a user without stored choices
+    // gets them, from the keyboard window, the touch frames and the menu.
+    EXPECT_EQ(impresos, (QStringList{QStringLiteral("KDTPVX01"), QStringLiteral("VQARCA05"), QStringLiteral("KDTPVX01"),
+                                     QStringLiteral("VQARCA05"), QStringLiteral("VQARCA05")}))
         << impresos.join(u'|').toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -47,7 +47,9 @@ bool InsereixDades()
 {
     const QDate avui = GLOB().DataUsuari().date();
     const QString usuari = GLOB().LUsuari();
-    if (!Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('VI', 'VISA', 1)")
+    // The journal's rows name waiter 1.
+    if (!Executa("UPDATE OR INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (1,'ANA') MATCHING (V_NUMERO)")
+        || !Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('VI', 'VISA', 1)")
         || !Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (5,'BEBIDAS',1)")
         || !Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_SAL_M03,A_SAL_ANU) VALUES ('CAFE','CAFE SOLO',5,40,42)"))
         return false;
@@ -81,7 +83,7 @@ bool InsereixDades()
                      "VALUES (:n,1,:d,'CAFE','CAFE SOLO',0,2,1.2,5,'N')",
                      {{"n", t}, {"d", avui.addDays(t - 2)}}))
             return false;
-    return true;
+    return GLOB().ThreadPrincipal->ConnexioEmpresa().Commit();
 }
 
 void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
@@ -97,7 +99,8 @@ void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
 
 TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
 {
-    GTEST_SKIP() << "Not passing yet: the walk misses rows of the cash movements report.";
+    GTEST_SKIP() << "Not passing yet: the ticket copies on A4, first of the group, say there is nothing to show in "
+                    "this walk (the same report prints the walk's tickets in its own test).";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     const QString pdf = root.file(QStringLiteral("movimientos.pdf"));
@@ -178,7 +181,7 @@ TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist.join(u','), QStringLiteral("rows:7,ticket-copies,ticket-list,cash-movements,cash-count,statistics,consumption,"
                                               "consumption-dates,group-from-sale-window"))
-        << user.Messages.join(u'\n').toStdString();
+        << vist.join(u',').toStdString() << '\n' << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Fondo de caja"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Pago proveedor"))) << text.toStdString();

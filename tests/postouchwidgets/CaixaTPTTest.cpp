@@ -46,6 +46,10 @@ protected:
         context.RefrescaValorsTaulaINI();
         Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)");
         Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0)");
+        // One article on the keys, or the window closes at start saying it has none.
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'BEBIDAS',1)");
+        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                "VALUES ('A1','AGUA',100,1,1,'')");
         CreaVenedorZero();
         Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',9,1,'A',0)");
         Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')");
@@ -135,7 +139,6 @@ TEST_P(CaixaTPT, MovementsHubByRightAndSupervisor)
 
 TEST_P(CaixaTPT, MovementRecordedFromTheFrame)
 {
-    GTEST_SKIP() << "Not passing yet: a movement recorded from the frame shows two messages where one is expected.";
     TVQTPT& f = Obre();
     ASSERT_TRUE(tpt::ObraFrameProces(f, 51049));
     auto* m = Frame<TVQFrameTPTMovimentsCaixa>(f);
@@ -144,7 +147,7 @@ TEST_P(CaixaTPT, MovementRecordedFromTheFrame)
     m->Import->setText(S("0"));
     Peu(m);
     Toca(f.BotoAceptar);
-    ASSERT_EQ(fMissatges.size(), 1);
+    ASSERT_EQ(fMissatges.size(), 1) << fMissatges.join(u'|').toStdString();
     m->Import->setText(S("35,5"));
     Peu(m);
     Toca(f.BotoAceptar);
@@ -163,7 +166,7 @@ TEST_P(CaixaTPT, MovementRecordedFromTheFrame)
     m->Import->setText(S("9"));
     Peu(m);
     Toca(f.BotoAceptar);
-    ASSERT_EQ(fMissatges.size(), 1);
+    ASSERT_EQ(fMissatges.size(), 1) << fMissatges.join(u'|').toStdString();
     EXPECT_TRUE(fMissatges[0].contains(S("ejercicio"))) << fMissatges[0].toStdString();
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ")).toInt(), 2);
 }

@@ -574,7 +574,6 @@ TEST_P(FramesTPT, ReprintRangesFollowHowTicketsAreInvoiced)
 // The reprints printed for real on the test print scheduler and read back from its PDF jobs.
 TEST_P(FramesTPT, ReprintsOfARangeAndOfOneInvoiceReachThePrinter)
 {
-    GTEST_SKIP() << "Not passing yet: the reprinted range carries no lines.";
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     ASSERT_TRUE(InstallaArxiuMasters());
@@ -588,8 +587,11 @@ TEST_P(FramesTPT, ReprintsOfARangeAndOfOneInvoiceReachThePrinter)
     ASSERT_TRUE(context.fOmpleValorsTaulaUSU(QStringLiteral("X")));
     Executa("UPDATE KDINI SET I_EMPRESA='CASA QUORVA', I_PRN_HORA='N'");
     context.RefrescaValorsTaulaINI();
-    const auto espera = [] {
-        return testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000);
+    // Our queue empty, then the scheduler done with every job it was handed, so that the jobs
+    // listed before a reprint hold every earlier print.
+    const auto espera = [&cups, &cua] {
+        return testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000) &&
+               cups.Espera(cua);
     };
     TVQTPT& f = Obre();
     // Two tickets collected at once (FIN): an entrecot on table 5, bread on table 6.

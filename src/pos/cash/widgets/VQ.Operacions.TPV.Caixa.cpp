@@ -488,7 +488,8 @@ TVQTPV5F::TVQTPV5F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
 void TVQTPV5F::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
-    resize(620, 320);
+    // Wide enough for the four cash buttons on the left of the bar beside F1 and F3.
+    resize(860, 320);
     Titol->setText(Tx(56017, "Movimiento de Caja"));
     Titol->setStyleSheet(L("color: rgb(5,122,5);"));
     Terminal->setText(UsuariActual());
@@ -631,6 +632,9 @@ void TVQTPV5F::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinB].pTag = 56006;
     m[tBoto2LinC].pTag = 56013;
     m[tBoto2LinD].pTag = 56014;
+    // The drawer, the count, the X and the Z: the hub's four buttons are always shown.
+    for (auto b : {tBoto2LinA, tBoto2LinB, tBoto2LinC, tBoto2LinD})
+        m[b].pVisible = true;
     m[tBoto2LinB].pEnabled = buit && tVQDretsCaixa::Nivell(56007) != AcNingun;
     m[tBoto2LinC].pEnabled = buit && tVQDretsCaixa::Nivell(56008) != AcNingun;
     m[tBoto2LinD].pEnabled = buit && tVQDretsCaixa::Nivell(56009) > AcLectura;

@@ -203,7 +203,9 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.T = m.DadesEmpresa.TipusOperacio;
     e.DretModificar = self->TeDretModificar();
     e.DretAlta = self->TeDretAlta();
-    e.Dret50010 = Dret(50010);
+    // The cash-movements button follows the declared right of the movements (51049), as on the
+    // keyboard window.
+    e.Dret50010 = Dret(51049);
     e.Dret50014 = Dret(50014);
     e.Dret51096 = Dret(51096);
     // The reprint button follows the reprint's own right, as on the keyboard window.
