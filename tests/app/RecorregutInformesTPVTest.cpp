@@ -99,8 +99,6 @@ void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
 
 TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
 {
-    GTEST_SKIP() << "Not passing yet: the ticket copies on A4, first of the group, say there is nothing to show in "
-                    "this walk (the same report prints the walk's tickets in its own test).";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     const QString pdf = root.file(QStringLiteral("movimientos.pdf"));

@@ -294,6 +294,13 @@ TEST_P(InformesTPV, TicketCopiesFillTheSheetInColumns)
                                                                         {"Numero_Final", S("2")}, {"NombreDocumento", S("VQCOTIA401")}}));
     EXPECT_TRUE(un.contains(S("ARTICULO 2 ")));
     EXPECT_FALSE(un.contains(S("ARTICULO 1 ")));
+    // The dialog's number questions answer with amounts.
+    const QString dialeg = Imprimeix(ClasseLlista<TVQCOTIA4F>(),
+                                     Opcions({{"Detalle", S("0")}, {"Numero_Inicial", QVariant::fromValue(Money::fromInteger(3))},
+                                              {"Numero_Final", QVariant::fromValue(Money::fromInteger(4))},
+                                              {"NombreDocumento", S("VQCOTIA401")}}));
+    EXPECT_TRUE(dialeg.contains(S("ARTICULO 3 ")) && dialeg.contains(S("ARTICULO 4 "))) << dialeg.toStdString();
+    EXPECT_FALSE(dialeg.contains(S("ARTICULO 2 ")));
 }
 
 TEST_P(InformesTPV, TheGroupListsItsSevenReports)
@@ -304,6 +311,15 @@ TEST_P(InformesTPV, TheGroupListsItsSevenReports)
     for (const auto& f : fixes)
         EXPECT_FALSE(BuscaClasseLlista(f.Classe).EsBuida()) << f.Classe.toStdString();
     EXPECT_EQ(g.DefineixPropietatsGrupLlistes().NumTagMenu, OperacioInformesTPV);
+    // The cash movements start with their two check boxes clear: cash only, every kind of row.
+    TVQMOCAF moviments;
+    int caselles = 0;
+    for (const auto& q : moviments.DefineixPreguntes(&context, tZ72Opcions()))
+        if (q.Name == S("Todos_Medios") || q.Name == S("Solo_Cob_Pag")) {
+            ++caselles;
+            EXPECT_FALSE(q.CheckBoxValorPredefinitNoChecked) << q.Name.toStdString();
+        }
+    EXPECT_EQ(caselles, 2);
 }
 
 EMPRESA_PROVA_MOTORS(InformesTPV);

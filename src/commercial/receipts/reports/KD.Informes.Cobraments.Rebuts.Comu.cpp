@@ -83,15 +83,26 @@ tKDCBREVariables& VariablesRebuts(tLLInforme& parInforme)
     return *v;
 }
 
+namespace {
+// A number question answers with an amount, which has no text of its own as a variant.
+QString TextValorResposta(const QVariant& v)
+{
+    if (v.metaType() != QMetaType::fromType<Money>())
+        return v.toString().trimmed();
+    const Money m = v.value<Money>();
+    return m.units() % Money::Scale == 0 ? QString::number(m.units() / Money::Scale) : QString::number(m.toDouble(), 'f', 4);
+}
+}  // namespace
+
 QString TextResposta(const tZ72Opcions& parOpcions, const char* parNom)
 {
-    return parOpcions.fBuscaValorOpcio(L(parNom)).toString().trimmed();
+    return TextValorResposta(parOpcions.fBuscaValorOpcio(L(parNom)));
 }
 
 bool EnterResposta(const tZ72Opcions& parOpcions, const char* parNom, qint64& parValor, bool parBuitEsZero)
 {
     const QVariant v = parOpcions.fBuscaValorOpcio(L(parNom));
-    const QString t = v.toString().trimmed();
+    const QString t = TextValorResposta(v);
     if (t.isEmpty()) {
         parValor = 0;
         return parBuitEsZero;

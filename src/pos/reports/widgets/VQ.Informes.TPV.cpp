@@ -84,7 +84,8 @@ Pregunta Casella(const char* nom, const QString& text)
     q.Name = L(nom);
     q.TexteLabelSenseTag = text;
     q.ValorsResultatChecked_NoChecked = L("S$N");
-    q.CheckBoxValorPredefinitNoChecked = true;
+    // Unchecked at first: every payment method and every kind of row only when asked for.
+    q.CheckBoxValorPredefinitNoChecked = false;
     return q;
 }
 Pregunta Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini)
