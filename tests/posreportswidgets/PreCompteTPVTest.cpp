@@ -134,8 +134,9 @@ TEST_P(PreCompteTPV, NumbersTitlesAndSeriesOfEachDocumentKind)
         EXPECT_EQ(o.fBuscaValorOpcio(S("numerodocumento")).toInt(), c.Numero);
         EXPECT_EQ(Opcio(o, "Titol"), S(c.Titol));
         EXPECT_EQ(o.ExisteixOpcio(S("serie")), c.Serie != nullptr);
-        if (c.Serie != nullptr)
+        if (c.Serie != nullptr) {
             EXPECT_EQ(Opcio(o, "serie"), S(c.Serie));
+        }
         EXPECT_EQ(o.fBuscaValorOpcio(S("Color")).toLongLong(), 0x800080);
         EXPECT_EQ(o.fBuscaValorOpcio(S("Tipus")).toInt(), int(c.Tipus));
         EXPECT_EQ(Opcio(o, "CaptionVentana"), S("Punto de venta"));
@@ -167,6 +168,47 @@ TEST_P(PreCompteTPV, PrinterTrayLanguageAndSalesmanOfOtherProducts)
     // A ticket of another product names its salesman.
     glob->SetPrograma(S("QUORVAPLUS"));
     EXPECT_EQ(Opcio(OpcionsDocumentAparcat(&context, Document(etdTPV_Ticket)), "DescripcioNumero"), S("Vendedor 3"));
+}
+
+// The dialog: who and what in the window's colour, the formats of the channel's group when there
+// are any, printing without preview.
+TEST_P(PreCompteTPV, TheDialogShowsTheDocumentAndOffersTheGroupsFormats)
+{
+    Empresa(57, 9, "G", "T");
+    const tZ72Opcions opcions = OpcionsDocumentAparcat(&context, Document(etdTPV_Ticket));
+    TVQTPVFXF def;
+    auto busca = [](const tZ72LisrDefArrayObjecteFormulari& r, tZ72DialegDefTipusObjecte tipus, const char* nom = "") -> qsizetype {
+        for (const auto& q : r)
+            if (q.Tipus == tipus && q.Name == S(nom))
+                return qsizetype(&q - r.data());
+        return qsizetype(-1);
+    };
+    tZ72LisrDefArrayObjecteFormulari r = def.DefineixPreguntes(&context, opcions);
+    ASSERT_GE(r.size(), 3);
+    EXPECT_EQ(r[0].Tipus, tZ72DialegDefTipusObjecteRectangleAmbInfo);
+    EXPECT_EQ(r[0].TexteLabelSenseTag, S("Camarero 3\r"));
+    EXPECT_EQ(r[0].Color, TColor(0x800080));
+    EXPECT_EQ(r[1].Tipus, tZ72DialegDefTipusObjecteTitol);
+    EXPECT_EQ(r[1].TexteLabelSenseTag, S("Ticket"));
+    EXPECT_EQ(r[1].Color, TColor(0x800080));
+    EXPECT_EQ(busca(r, tZ72DialegDefTipusObjecteCombo, "Formato"), -1);
+    const qsizetype nom = busca(r, tZ72DialegDefTipusObjecteCalculNomLlistat);
+    ASSERT_GE(nom, 0);
+    EXPECT_EQ(r[nom].CalculNomInforme, S("{SinPreview}{NoRectificable}{NoPautado}"));
+    const qsizetype numCap = busca(r, tZ72DialegDefTipusObjecteValorConstant, "NumCap");
+    ASSERT_GE(numCap, 0);
+    EXPECT_EQ(r[numCap].ValorPredefinit.toInt(), 17);
+    // A format of the user's in the ticket group: offered, every choice without preview.
+    ASSERT_TRUE(context.ConnexioComuLlistats() != nullptr);
+    ASSERT_TRUE(context.ConnexioComuLlistats()->ExecSQL(S("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE) VALUES ('KD_FMT_VETK', 'MIO')"), {}));
+    TVQTPVFXF def2;
+    r = def2.DefineixPreguntes(&context, opcions);
+    const qsizetype formato = busca(r, tZ72DialegDefTipusObjecteCombo, "Formato");
+    ASSERT_GE(formato, 0);
+    EXPECT_TRUE(r[formato].ValorsResultatRadiooCombo.split(u'$').contains(S("FVETKMIO"))) << r[formato].ValorsResultatRadiooCombo.toStdString();
+    const QString regla = r[busca(r, tZ72DialegDefTipusObjecteCalculNomLlistat)].CalculNomInforme;
+    EXPECT_TRUE(regla.startsWith(S("(Formato.ItemIndex=0)$"))) << regla.toStdString();
+    EXPECT_TRUE(regla.contains(S("{SinPreview}"))) << regla.toStdString();
 }
 
 TEST_P(PreCompteTPV, TheOpenDocumentPrintsWithTheChosenFormat)
