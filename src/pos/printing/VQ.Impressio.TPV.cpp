@@ -266,6 +266,15 @@ void tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ7
         parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
         return;
     }
+    // A format chosen by the caller wins over the user's: a master ("M" + group letters and
+    // number) is the stored "KD" report, anything else the stored name as given.
+    const QString forcat = Opcio(parOpcions, "FormatoForzado").trimmed();
+    if (!forcat.isEmpty())
+        format = forcat.startsWith(u'M') ? L("KD") + forcat.mid(1) : forcat;
+    // So does a tray the caller chose (-1: the user's).
+    const int safataForcada = Enter(parOpcions.fBuscaValorOpcio(L("BandejaForzado")));
+    if (safataForcada > 0)
+        safata = safataForcada;
     parOpcions.fPosaValorOpcio(L("NombreDocumento"), format);
     if (impressora > 0 && !parOpcions.ExisteixOpcio(L("{NumeroImpresoraDefUsu}")))
         parOpcions.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), impressora);

@@ -13,7 +13,8 @@ class tLLInforme;
 // The sale document print definition. Channels: "TK" posted tickets (a range), "TK_PARK" an open
 // ticket, "TK_MEMBRETE" the letterhead alone, "C2"/"C3" a posted delivery note/invoice, "C2_PARK"/
 // "C3_PARK" an open one. The report reads the working table "KDTPVIMP" (one row per line, the
-// document's header repeated on each) and the variables the point of sale supplies.
+// document's header repeated on each) and the variables the point of sale supplies. A caller may
+// force the format ("FormatoForzado") and the tray ("BandejaForzado", -1 the user's).
 class tVQTPVImpressio : public tZ72LISRDef {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPV.Caixa.h"
+#include "VQ.Informes.TPV.h"
 #include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Funcions.h"
@@ -2134,11 +2135,44 @@ void TVQTPV::BotoINSClick()
 void TVQTPV::BotoF4Click()
 {
     if (fPosicioTPV == epBotons)
-        NoDisponible(Tx(51216, "la preimpresión de la cuenta"));
+        ImprimeixDocumentAparcat();
     else if (OnMostraInformesTPV)
         OnMostraInformesTPV();
     else
         NoDisponible(Tx(51217, "los informes del TPV"));
+}
+
+tVQDocumentPreCompte TVQTPV::DocumentPreCompte() const
+{
+    const tVQTPC_Dades& m = *fDades;
+    tVQDocumentPreCompte d;
+    d.Tipus = m.DadesEmpresa.TipusOperacio;
+    d.NumCap = m.DocumentAparcat.Capcalera.V_NUM_CAP;
+    d.Client = m.DadesEmpresa.Numero;
+    d.Cambrer = EditNumeroCambreroVenedor->text();
+    d.NomClient = m.DadesEmpresa.Empresa;
+    d.SerieFactura = m.DadesEmpresa.SerieFactura;
+    d.NomDocument = NomTipusDocument->text();
+    d.IdiomaClient = m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_IDIOMA")).toInt();
+    const tEstatDocumentTPV estat = m.fEstat() == eTPC_Buit ? etLliure : m.EstatDocument();
+    const QColor color = kColorEstat[estat];
+    d.Color = TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+    d.Caption = windowTitle();
+    return d;
+}
+
+void TVQTPV::ImprimeixDocumentAparcat()
+{
+    if (fDades->fEstat() == eTPC_Buit || fDades->DocumentAparcat.Capcalera.V_NUM_CAP <= 0)
+        return;
+    if (!ComprovaDretOperacio(OperacioTPV))
+        return;
+    try {
+        const tZ72Opcions o = OpcionsDocumentAparcat(GLOB().ThreadPrincipal.get(), DocumentPreCompte());
+        MostraPreCompteTPV(o, property("HelpContext").toInt());
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+    }
 }
 
 void TVQTPV::CopiaLinies()

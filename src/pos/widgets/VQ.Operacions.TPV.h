@@ -4,6 +4,7 @@
 // middle, the footer with the totals below it, the amount display at the top right and the
 // button bar. All document work goes through the sale document model; the window decides what
 // the user sees and may do at each moment (VQ.Operacions.TPV.Posicions.h).
+#include "VQ.Informes.TPVFXF_B.h"
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPV.Posicions.h"
 #include "Z72.Core.BDLock.h"
@@ -103,7 +104,12 @@ public:
     void BotoINIClick();
     void BotoSUPClick();
     void BotoINSClick();
+    // F4: on the bar the pre-bill of the document shown, elsewhere the point-of-sale reports.
     void BotoF4Click();
+    // The pre-bill: the open document printed through TVQTPVFXF with a format of its group.
+    void ImprimeixDocumentAparcat();
+    // What the window shows of its document, for the pre-bill's options.
+    tVQDocumentPreCompte DocumentPreCompte() const;
     // Parks the document with the given state; kitchen tickets of the new lines are printed first.
     bool FerGravaDocument(tEstatDocumentTPV parEstat);
     bool FerCarregaDocumentSegonsTaula(tTPC_BDireccio parDireccio, int parTaula, int parNumCap);

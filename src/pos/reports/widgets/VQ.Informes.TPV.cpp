@@ -1,9 +1,13 @@
 #include "VQ.Informes.TPV.h"
 
+#include "KD.Defs.FormatsImpressio.h"
 #include "KD.Informes.Cobraments.Llistes_B.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
+#include "VQ.Defs.DretsAcces.h"
+#include "VQ.Informes.TPVFXF_B.h"
 #include "VQ.Informes.TPV_B.h"
+#include "Z72.Defs.Impressores.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -402,6 +406,67 @@ bool TVQCOFEF::Previ(tLLComponent& c)
     return PreviConsumDates(c);
 }
 
+// --- Pre-bill: the open document with a format of its group ---------------------------------------
+
+tZ72LisrDefArrayObjecteFormulari TVQTPVFXF::DefineixPreguntes(tZ72DadesDeThread* parThread, const tZ72Opcions& c)
+{
+    const TColor color = TColor(c.fBuscaValorOpcio(L("Color")).toLongLong());
+    tZ72LisrDefArrayObjecteFormulari r;
+    Pregunta info;
+    info.Tipus = tZ72DialegDefTipusObjecteRectangleAmbInfo;
+    info.TexteLabelSenseTag = Opcio(c, "DescripcioNumero") + u'\r' + Opcio(c, "DescripcioConcepte");
+    info.Color = color;
+    r << info;
+    Pregunta titol = Titol(Opcio(c, "Titol"));
+    titol.Color = color;
+    r << titol;
+    // The formats of the channel's group; without any (a new company) the user's or the default
+    // format of the channel prints.
+    QString noms, codis, formules;
+    int triat = -1;
+    ComposaNomFormat(Opcio(c, "GrupoFormatos"), noms, codis, triat, formules, parThread, false, true);
+    if (!codis.isEmpty()) {
+        Pregunta formato;
+        formato.Tipus = tZ72DialegDefTipusObjecteCombo;
+        formato.Name = L("Formato");
+        formato.TexteLabelSenseTag = Tx(40102, "Formato") + u'$' + noms;
+        formato.ValorsResultatRadiooCombo = codis;
+        formato.ItemIndexPredefinitRadiooCombo = std::max(0, triat);
+        formato.Longitud = 25;
+        r << formato;
+    }
+    // The run receives the answers and these values of the window's.
+    for (const char* nom : {"NumCap", "numerodocumento", "serie", "Titol", "Tipus"}) {
+        if (!c.ExisteixOpcio(L(nom)))
+            continue;
+        Pregunta k;
+        k.Tipus = tZ72DialegDefTipusObjecteValorConstant;
+        k.Name = L(nom);
+        k.ValorPredefinit = c.fBuscaValorOpcio(L(nom));
+        r << k;
+    }
+    r << NomLlistat(codis.isEmpty() ? L("{SinPreview}{NoRectificable}{NoPautado}") : formules);
+    return r;
+}
+
+void TVQTPVFXF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s,
+                                            dal::Connection* cn, QPainter* cv)
+{
+    o.fPosaValorOpcio(L("{num_cap}"), o.fBuscaValorOpcio(L("NumCap")));
+    o.fPosaValorOpcio(L("{DesdeTPV}"), L("S"));
+    o.fPosaValorOpcio(L("BandejaForzado"), p != nullptr ? p->GetPaperBinNumeroPosicio() : -1);
+    o.fPosaValorOpcio(L("FormatoForzado"), FormatForcatPreCompte(Opcio(o, "Formato")));
+    tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+
+bool TVQTPVFXF::Previ(tLLComponent& c) { return tVQTPVImpressio::Previ(c); }
+
+int MostraPreCompteTPV(const tZ72Opcions& parOpcions, int parAjuda)
+{
+    RegistraInformesTPV();
+    return MostraLlistat(ClasseLlista<TVQTPVFXF>(), OperacioTPV, parAjuda, parOpcions);
+}
+
 // --- The group -----------------------------------------------------------------------------------
 
 tZ72PropietatsGrupLlistes tVQTPVInformesDEFF::DefineixPropietatsGrupLlistes()
@@ -439,6 +504,7 @@ void RegistraInformesTPV()
     registra("TVQESPOF", ClasseLlista<TVQESPOF>());
     registra("TVQCOSUF", ClasseLlista<TVQCOSUF>());
     registra("TVQCOFEF", ClasseLlista<TVQCOFEF>());
+    registra("TVQTPVFXF", ClasseLlista<TVQTPVFXF>());
 }
 
 tZ72ClasseLlistDEFF ClasseInformesTPV()

@@ -40,6 +40,9 @@ VQ_DEFINICIO_INFORME_TPV(TVQESPOF, tZ72LISRDef)
 VQ_DEFINICIO_INFORME_TPV(TVQCOSUF, tZ72LISRDef)
 // Consumption by dates.
 VQ_DEFINICIO_INFORME_TPV(TVQCOFEF, tZ72LISRDef)
+// The open document of the keyboard sale window printed with a format of its group (the
+// pre-bill); not part of the group. Its options come from OpcionsDocumentAparcat.
+VQ_DEFINICIO_INFORME_TPV(TVQTPVFXF, tVQTPVImpressio)
 
 // The point-of-sale report group.
 class tVQTPVInformesDEFF : public tZ72LlistDEFF {
@@ -60,3 +63,6 @@ void RegistraInformesTPV();
 tZ72ClasseLlistDEFF ClasseInformesTPV();
 // Informes > "T.P.V." and F4 of the keyboard sale window: the report-list window on the group.
 void MostraInformesTPV();
+// The pre-bill: the report dialog of TVQTPVFXF under the sale window's operation with those
+// options (OpcionsDocumentAparcat). Answers the dialog's modal result.
+int MostraPreCompteTPV(const tZ72Opcions& parOpcions, int parAjuda = 0);

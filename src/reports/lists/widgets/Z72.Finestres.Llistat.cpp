@@ -379,6 +379,12 @@ bool TZ72LISRF::Prepara(tZ72LISRDef* parDefinicio, int parCodi, int parAjuda, co
         BotoPautat->SetTipusImatge(p == L("D") || p == L("N") ? tBoto_PautatBlanc : tBoto_Pautat);
     }
     RefrescaBotonsSegonsPosicio();
+    // A report without preview has its Enter button disabled: the focus it had would fall on a
+    // picture button, where End would do nothing. The dialog itself takes it, so End prints.
+    if (!BotoINT->isEnabled() && !FinestraOpcions->isAncestorOf(focusWidget())) {
+        setFocus(Qt::OtherFocusReason);
+        RefrescaBotonsSegonsPosicio();
+    }
 
     if (parOpcions.ExisteixOpcio(L("{PreviewDirecto}"))) {
         BotoFIN->SetTipusImatge(tBoto_INT_Pantalla);
