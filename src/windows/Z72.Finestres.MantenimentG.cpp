@@ -9,7 +9,9 @@
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Controls.Separa.h"
 #include "Z72.Core.ConfigBlobs.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.MantenimentG_B.h"
 #include "Z72.FinestresDef.h"
@@ -20,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 
 namespace {
@@ -823,4 +826,20 @@ void TZ72MantGridF::AplicaModificacions(const tModificacionsAFerAControls& parMo
 {
     tZ72MantMDIF::AplicaModificacions(parModificacions);
     fExecuta1PropietatSetPosicio(Reixa, parModificacions[tModReixa]);
+}
+
+void TZ72MantGridF::ObreCercaF3CellaRefusada(tZ72DadesDeThread* parThread, const QString& parTaula)
+{
+    QPointer<TZ72MantGridF> jo(this);
+    const int col = Reixa->Col(), fila = Reixa->Row();
+    QMetaObject::invokeMethod(
+        this,
+        [jo, col, fila, parThread, parTaula] {
+            if (!jo || jo->Reixa->Col() != col || jo->Reixa->Row() != fila || !jo->Reixa->MostrantInplaceEdit())
+                return;
+            if (parThread && ExecutaBuscaF3(parThread->QuinaTaulaEs(parTaula), 0) == BuscaF3Triat && jo &&
+                jo->Reixa->MostrantInplaceEdit())
+                jo->Reixa->AutoIncrementa(true);
+        },
+        Qt::QueuedConnection);
 }

@@ -9,6 +9,7 @@ class tZ72Descripcio;
 class tZ72GridAbstracte;
 class tZ72Separa;
 class tZ72StringGrid;
+class tZ72DadesDeThread;
 class TZ72MantGridF_B;
 struct tZ72GridPropietatsCelda;
 
@@ -115,6 +116,10 @@ protected:
     bool ReixaSenseLinies();
     // Keeps one empty row in an emptied grid.
     void DeixaUnaFilaBuida();
+    // Once the cell the grid just refused has settled, opens the look-up of table parTaula on its
+    // editor; a chosen value is typed in and the cell checked again. Nothing happens when the
+    // grid has moved on or the window closed meanwhile.
+    void ObreCercaF3CellaRefusada(tZ72DadesDeThread* parThread, const QString& parTaula);
 
     int fAlcadaObservacions = AlcadaObservacionsDefecte;
 

@@ -255,7 +255,12 @@ TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesT
         c.setPosition(casella.Posicio);
         const QPoint punt = e->cursorRect(c).center() + QPoint(2, 0);
         const int caret = e->textCursor().position();
+        // The move reaches the editor through the event loop: on a loaded machine it may take a while.
         QTest::mouseMove(e->viewport(), punt);
+        for (int i = 0; i < 50 && e->viewport()->cursor().shape() != Qt::PointingHandCursor; ++i) {
+            QTest::qWait(20);
+            QTest::mouseMove(e->viewport(), punt);
+        }
         EXPECT_EQ(e->viewport()->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, punt);
         EXPECT_EQ(Camp(*e, QStringLiteral("FORMCHECKBOX")).Text, QString(QChar(0x2612)));

@@ -8,6 +8,8 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace empresaprova;
 
@@ -111,7 +114,7 @@ TEST_P(FinestresCaixa, MovementsAreRecordedAndRefused)
     f->Descripcio->setText(S("CAMBIO"));
     f->Import->setText(S("50tj"));
     ASSERT_TRUE(f->ValidaImport());
-    EXPECT_EQ(f->TexteMoneda->text(), S("TJ"));
+    EXPECT_EQ(f->TexteMoneda->text(), S("TJ")) << f->Import->text().toStdString();
     EXPECT_EQ(f->Import->text(), S("50"));
     ASSERT_TRUE(f->Confirma(false));
     EXPECT_TRUE(f->Import->text().isEmpty());
@@ -136,6 +139,46 @@ TEST_P(FinestresCaixa, MovementsAreRecordedAndRefused)
     f->Import->setText(S("1"));
     ASSERT_TRUE(f->Confirma(false));
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TERMINAL='OTRA'")).toInt(), 0);
+}
+
+// F3 looks up what the focused field holds: the till (a supervisor's only; a cashier's field is
+// disabled) and the waiter; elsewhere it is disabled.
+TEST_P(FinestresCaixa, F3LooksUpTheFocusedField)
+{
+    context.SetEsSupervisorReal(true);
+    auto f = Obre<TVQTPV5F>();
+    QApplication::setActiveWindow(f.get());
+    const auto enfoca = [&f](QWidget* w) {
+        w->setFocus();
+        QApplication::processEvents();
+        f->RefrescaBotonsSegonsPosicio();
+    };
+    enfoca(f->Descripcio);
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+    EXPECT_LT(f->CodiBuscaF3(), 0);
+    enfoca(f->Terminal);
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(f->CodiBuscaF3(), context.QuinaTaulaEs(S("USUARIOS")));
+
+    // The first row the search window offers is taken into the field.
+    const auto tria = [] {
+        QTimer::singleShot(0, [] {
+            TZ72FinestraBuscar* w = nullptr;
+            for (int i = 0; i < 50 && !(w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget())); ++i)
+                QApplication::processEvents();
+            ASSERT_NE(w, nullptr);
+            for (int i = 0; i < 50 && !w->DBGrid->Model()->Active(); ++i)
+                QApplication::processEvents();
+            w->BotoSpeedINTClick();
+        });
+    };
+    enfoca(f->Venedor);
+    EXPECT_EQ(f->CodiBuscaF3(), context.QuinaTaulaEs(S("KDVEN")));
+    tria();
+    f->BotoF3->click();
+    EXPECT_EQ(f->Venedor->text().trimmed(), S("0"));
+    enfoca(f->Import);
+    EXPECT_LT(f->CodiBuscaF3(), 0);
 }
 
 TEST_P(FinestresCaixa, HubOpensTheOtherCashWindows)

@@ -257,20 +257,8 @@ void TKDVECL::ObreFitxaParticipant(int parTipus, int parNumero)
 
 void TKDVECL::ObreCercaArticle()
 {
-    // Once the refused cell has settled, the article search opens on its editor.
-    QPointer<TKDVECL> jo(this);
-    const int col = Reixa->Col(), fila = Reixa->Row();
-    QMetaObject::invokeMethod(
-        this,
-        [jo, col, fila] {
-            if (!jo || jo->Reixa->Col() != col || jo->Reixa->Row() != fila || !jo->Reixa->MostrantInplaceEdit())
-                return;
-            tZ72DadesDeThread* t = Context();
-            if (t && ExecutaBuscaF3(t->QuinaTaulaEs(QStringLiteral("KDART")), 0) == BuscaF3Triat && jo &&
-                jo->Reixa->MostrantInplaceEdit())
-                jo->Reixa->AutoIncrementa(true);
-        },
-        Qt::QueuedConnection);
+    // The chosen article is typed into the refused code cell and checked again.
+    ObreCercaF3CellaRefusada(Context(), QStringLiteral("KDART"));
 }
 
 void TKDVECL::AvisaError(const QString& parError)

@@ -2,11 +2,13 @@
 
 #include "VQ.Impressio.Caixa.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
@@ -468,7 +470,11 @@ TVQTPV5F::TVQTPV5F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     auto fila = [this](QLineEdit*& e, const char* nom, int id, const char* text, int y, int ample, int longitud) {
         auto* l = new QLabel(Tx(id, text), this);
         l->setGeometry(30, y + 2, 140, 20);
-        e = new QLineEdit(this);
+        // The program's own edit, unformatted: the F3 look-up writes its choice into it.
+        auto* z = new tZ72Edit(this);
+        z->Formatat = false;
+        z->Longitud = longitud;
+        e = z;
         e->setObjectName(QLatin1String(nom));
         e->setGeometry(172, y, ample, 22);
         e->setMaxLength(longitud);
@@ -506,11 +512,34 @@ void TVQTPV5F::FormCreate()
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinClick(2); });
     connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinClick(3); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinClick(4); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BuscaF3(); });
     Venedor->setFocus();
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TVQTPV5F::ImportBuit() const { return Import->text().trimmed().isEmpty(); }
+
+int TVQTPV5F::CodiBuscaF3() const
+{
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    const QWidget* f = focusWidget();
+    if (t == nullptr || f == nullptr)
+        return -1;
+    if (f == Terminal && Terminal->isEnabled())
+        return t->QuinaTaulaEs(QStringLiteral("USUARIOS"));
+    if (f == Venedor)
+        return t->QuinaTaulaEs(QStringLiteral("KDVEN"));
+    return -1;
+}
+
+void TVQTPV5F::BuscaF3()
+{
+    const int codi = CodiBuscaF3();
+    if (codi < 0)
+        return;
+    ExecutaBuscaF3(codi, 0);
+    RefrescaBotonsSegonsPosicio();
+}
 
 bool TVQTPV5F::eventFilter(QObject* watched, QEvent* e)
 {
@@ -640,6 +669,7 @@ void TVQTPV5F::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinD].pEnabled = buit && tVQDretsCaixa::Nivell(56009) > AcLectura;
     for (auto b : {tBotoF2, tBotoF4, tBotoINS, tBotoSUP, tBotoANT, tBotoSIG})
         m[b].pVisible = false;
+    m[tBotoF3].pEnabled = CodiBuscaF3() >= 0;
     m[tBotoINI].pEnabled = BotoINT && BotoINT->hasFocus();
 }
 

@@ -99,6 +99,10 @@ public:
     bool ValidaImport();
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void Boto2LinClick(int parBoto);
+    // F3: the look-up of the focused field (users at the till, waiters and agents); the lookup
+    // code, or -1 where none applies.
+    void BuscaF3();
+    int CodiBuscaF3() const;
 
     // Tests: the windows the hub opens, in place of running them (kind: 'B' count, 'C' X, 'D' Z).
     static inline std::function<void(char parQue)> OnObreFinestraCaixa;

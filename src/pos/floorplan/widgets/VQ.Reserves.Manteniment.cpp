@@ -696,21 +696,8 @@ bool TVQRMMF::ReixaValidaLinea(int parRow, bool parMostrarMissatges)
 
 void TVQRMMF::ObreCercaClients()
 {
-    // Once the refused cell has settled, the customer search opens on its editor; the chosen
-    // number is typed into it and checked again.
-    QPointer<TVQRMMF> jo(this);
-    const int col = Reixa->Col(), fila = Reixa->Row();
-    QMetaObject::invokeMethod(
-        this,
-        [jo, col, fila] {
-            if (!jo || jo->Reixa->Col() != col || jo->Reixa->Row() != fila || !jo->Reixa->MostrantInplaceEdit())
-                return;
-            tZ72DadesDeThread* t = Principal();
-            if (t && ExecutaBuscaF3(t->QuinaTaulaEs(QStringLiteral("KDCLI")), 0) == BuscaF3Triat && jo &&
-                jo->Reixa->MostrantInplaceEdit())
-                jo->Reixa->AutoIncrementa(true);
-        },
-        Qt::QueuedConnection);
+    // The chosen customer number is typed into the refused cell and checked again.
+    ObreCercaF3CellaRefusada(Principal(), QStringLiteral("KDCLI"));
 }
 
 void TVQRMMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, int parRow, tZ72GridPropietatsCelda& p)
