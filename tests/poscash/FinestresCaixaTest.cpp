@@ -149,6 +149,8 @@ TEST_P(FinestresCaixa, F3LooksUpTheFocusedField)
     auto f = Obre<TVQTPV5F>();
     QApplication::setActiveWindow(f.get());
     const auto enfoca = [&f](QWidget* w) {
+        // The search window took the activation; the look-up reads the application's focus.
+        QApplication::setActiveWindow(f.get());
         w->setFocus();
         QApplication::processEvents();
         f->RefrescaBotonsSegonsPosicio();
@@ -178,7 +180,14 @@ TEST_P(FinestresCaixa, F3LooksUpTheFocusedField)
     f->BotoF3->click();
     EXPECT_EQ(f->Venedor->text().trimmed(), S("0"));
     enfoca(f->Import);
-    EXPECT_LT(f->CodiBuscaF3(), 0);
+    EXPECT_EQ(f->CodiBuscaF3(), 10138);
+    f->Import->setText(S("50"));
+    tria();
+    f->BotoF3->click();
+    // The chosen payment method follows the typed amount; leaving the field splits them.
+    EXPECT_EQ(f->Import->text(), S("50TJ"));
+    enfoca(f->Descripcio);
+    EXPECT_EQ(f->Import->text() + S("|") + f->TexteMoneda->text(), S("50|TJ"));
 }
 
 TEST_P(FinestresCaixa, HubOpensTheOtherCashWindows)

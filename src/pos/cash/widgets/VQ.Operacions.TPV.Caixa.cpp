@@ -529,6 +529,8 @@ int TVQTPV5F::CodiBuscaF3() const
         return t->QuinaTaulaEs(QStringLiteral("USUARIOS"));
     if (f == Venedor)
         return t->QuinaTaulaEs(QStringLiteral("KDVEN"));
+    if (f == Import)
+        return 10138;
     return -1;
 }
 
