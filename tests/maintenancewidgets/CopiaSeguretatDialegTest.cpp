@@ -2,6 +2,7 @@
 // run, the saved answers (never the password), the retry, and the run window cancelled by Esc.
 #include "EmpresaProva.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.RadioGroup.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QDomDocument>
 #include <QFile>
 #include <QProgressBar>
@@ -231,6 +234,80 @@ TEST_P(DialegCopia, RunWindowCancelledFromEsc)
     EXPECT_TRUE(run->ImageCandau->isVisible() || run->ImageCandau->text().size() > 0);
     EXPECT_TRUE(QDir(desti.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     delete run;
+}
+
+// A backup to the CD writer: the archive is staged and burnt onto the writer's disc (here a
+// fake writer whose "device" is a file that xorriso writes like a disc); a failed burn ends
+// the run as cancelled with a message and keeps the archive staged.
+TEST_P(DialegCopia, RunWindowBurnsTheArchiveOntoTheCdWriter)
+{
+    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "the burn is the same on every engine";
+    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
+        GTEST_SKIP() << "xorriso is not installed";
+    QTemporaryDir cd;
+    ASSERT_TRUE(cd.isValid());
+    const QString info = cd.filePath(QStringLiteral("info")), dispositius = cd.filePath(QStringLiteral("dev")),
+                  staging = cd.filePath(QStringLiteral("staging")), disc = dispositius + QStringLiteral("/sr0");
+    ASSERT_TRUE(QDir().mkpath(dispositius));
+    QFile fi(info);
+    ASSERT_TRUE(fi.open(QIODevice::WriteOnly));
+    fi.write("CD-ROM information\n\ndrive name:\t\tsr0\nCan write CD-R:\t\t1\n");
+    fi.close();
+    QFile fd(disc);
+    ASSERT_TRUE(fd.open(QIODevice::WriteOnly));
+    fd.close();
+    const tZ72EntornCDRW abans = EntornCDRW();
+    tZ72EntornCDRW entorn;
+    entorn.FitxerInfoCDROM = info;
+    entorn.CarpetaDispositius = dispositius;
+    entorn.CarpetaGravacio = staging;
+    SetEntornCDRW(entorn);
+    struct Restaura {
+        tZ72EntornCDRW e;
+        ~Restaura() { SetEntornCDRW(e); }
+    } restaura{abans};
+
+    const auto executa = [&](const std::function<void(TCDBurner&)>& prepara, int& codi) {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+        o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+        // The folder tree names the writer by its device.
+        o.fPosaValorOpcio(QStringLiteral("subdirdestino"), disc + u'/');
+        auto* run = CreaFinestra<TZ72FinestraCopiaSeguretat2>(1041, o);
+        run->PreparaGravadora = prepara;
+        const int resultat = run->exec();
+        codi = run->CodiSortida;
+        EXPECT_TRUE(run->GravantCD);
+        delete run;
+        return resultat;
+    };
+    const auto fitxersStaging = [&] { return QDir(staging).entryList(QDir::Files); };
+
+    int codi = -1;
+    EXPECT_EQ(executa({}, codi), mrOk);
+    EXPECT_EQ(codi, 0);
+    EXPECT_TRUE(fitxersStaging().isEmpty()) << fitxersStaging().join(u',').toStdString();
+    QProcess llista;
+    llista.start(QStringLiteral("xorriso"), {QStringLiteral("-no_rc"), QStringLiteral("-indev"), disc,
+                                             QStringLiteral("-ls"), QStringLiteral("/")});
+    ASSERT_TRUE(llista.waitForFinished(60000));
+    const QString disc1 = QString::fromLocal8Bit(llista.readAllStandardOutput());
+    EXPECT_TRUE(disc1.contains(QStringLiteral(".ZIP"))) << disc1.toStdString();
+
+    // The writer stops answering as a disc: the burn fails.
+    RespostesMissatges respostes({QStringLiteral("Aceptar")});
+    EXPECT_EQ(executa([&](TCDBurner&) {
+                  QFile::remove(disc);
+                  QDir().mkpath(disc);
+              },
+                      codi),
+              mrCancel);
+    EXPECT_EQ(codi, 7);
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    // The message carries the writer's own last words.
+    EXPECT_TRUE(respostes.Textos.at(0).contains(QStringLiteral("xorriso"))) << respostes.Textos.at(0).toStdString();
+    EXPECT_EQ(fitxersStaging().size(), 1);
 }
 
 TEST_P(DialegCopia, PictureOfTheDialog)

@@ -1,6 +1,7 @@
 #include "Z72.Operacions.CopiaSeguretat2.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
@@ -12,6 +13,8 @@
 #include "Z72.Util.System.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextStream>
@@ -20,6 +23,21 @@
 namespace {
 constexpr int kOperacioCopia = 1041;
 constexpr TColor kColorTitol = 0x8B4500;
+constexpr int kTextGravantCD = 92200;
+constexpr int kTextErrorGravacioCD = 92201;
+
+// The CD writer's staging folder when the destination is the writer itself (the folder tree
+// shows the writer by its device); empty for any other folder or without a writer.
+QString CarpetaGravacioDe(const QString& parCarpeta)
+{
+    const QString gravadora = DonaLletraUnitatGravadora();
+    if (gravadora.isEmpty())
+        return QString();
+    const QString carpeta = QDir::cleanPath(parCarpeta);
+    if (carpeta != gravadora && !carpeta.startsWith(gravadora + QLatin1Char('/')))
+        return QString();
+    return DonaCarpetaGravacioCD();
+}
 }  // namespace
 
 TZ72FinestraCopiaSeguretat2::TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int parNumFinestra,
@@ -80,7 +98,8 @@ void TZ72FinestraCopiaSeguretat2::PreparaModificacions(tModificacionsAFerAContro
         if (tControlsAModificar(i) != tBotoESC)
             m[tControlsAModificar(i)].pVisible = false;
     m[tBotoESC].pVisible = !Desatesa;
-    m[tBotoESC].pEnabled = !CancelarProces;
+    // Nothing stops a burn half-way: Esc waits for it.
+    m[tBotoESC].pEnabled = !CancelarProces && !fGravant;
 }
 
 void TZ72FinestraCopiaSeguretat2::showEvent(QShowEvent* e)
@@ -181,8 +200,17 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
     entorn.Registra = [](int tipus, const QStringList& linies, const QString& programa) {
         GravaRegistreEsdeveniments(tipus, linies, programa);
     };
+    GravantCD = false;
+    entorn.CarpetaGravacio = [this](const QString& carpeta) {
+        const QString staging = CarpetaGravacioDe(carpeta);
+        GravantCD = GravantCD || !staging.isEmpty();
+        return staging;
+    };
     CodiSortida = copia.Executa(entorn);
     if (CancelarProces && CodiSortida == csCopiaFeta)
+        CodiSortida = csCancelada;
+    // A failed burn counts as cancelled; the archives stay in the staging folder.
+    if (CodiSortida == csCopiaFeta && GravantCD && !copia.ArxiusCreats.isEmpty() && !GravaCD())
         CodiSortida = csCancelada;
     Timer->stop();
     fExecutant = false;
@@ -190,6 +218,41 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
         ProgressBar->setValue(1000);
     const int resultat = CodiSortida == csCopiaFeta ? mrOk : CodiSortida == csReintentar ? mrRetry : mrCancel;
     done(resultat);
+}
+
+bool TZ72FinestraCopiaSeguretat2::GravaCD()
+{
+    fGravant = true;
+    RefrescaBotonsSegonsPosicio();
+    LTabla->setText(DonaTextIdioma(kTextGravantCD));
+    TCDBurner gravadora(this);
+    if (PreparaGravadora)
+        PreparaGravadora(gravadora);
+    QEventLoop espera;
+    bool acabat = false;
+    gravadora.OnBurnDone = [&](int) {
+        acabat = true;
+        espera.quit();
+    };
+    gravadora.StartBurn();
+    // The window keeps answering (the clock goes on) until the writer is done.
+    if (!acabat)
+        espera.exec();
+    fGravant = false;
+    RefrescaBotonsSegonsPosicio();
+    if (gravadora.fOkResultat) {
+        // On the disc now: the next burn starts from an empty staging folder.
+        gravadora.ClearFiles();
+        return true;
+    }
+    const QString text = DonaTextIdioma(kTextErrorGravacioCD) + QLatin1Char('\n') + gravadora.LastError();
+    if (Desatesa) {
+        QTextStream(stderr) << text << '\n';
+        GravaRegistreEsdeveniments(4, QStringList{text});
+    } else {
+        MostraMissatge(text, mtError, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
+    }
+    return false;
 }
 
 int TZ72FinestraCopiaSeguretat2::ExecutaCopiaSeguretatDirecta(const QString& parPrograma2, const QString& parExercici,

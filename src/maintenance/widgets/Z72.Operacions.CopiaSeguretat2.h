@@ -7,6 +7,7 @@
 class QLabel;
 class QProgressBar;
 class QTimer;
+class TCDBurner;
 
 // The backup run: a progress window that writes every archive its options ask for (see
 // tZ72CopiaSeguretat_B), shows the archive, table and elapsed time, and asks before
@@ -31,6 +32,10 @@ public:
     bool Desatesa = false;
     // Test hook: answers the cancel question instead of the user.
     std::function<bool()> ConfirmaCancelacio;
+    // Test hook: prepares the CD writer before it burns (an image file instead of a disc).
+    std::function<void(TCDBurner&)> PreparaGravadora;
+    // Whether the run wrote its archives into the CD writer's staging folder.
+    bool GravantCD = false;
 
     void PreparaModificacions(tModificacionsAFerAControls& m) override;
     // Sets the rows written: moves the bar by per-mille and lets pending messages run.
@@ -56,9 +61,12 @@ protected:
 private:
     void MessageInicia();
     void MostraTemps();
+    // Burns the staging folder onto the writer's disc; false when the burn failed.
+    bool GravaCD();
 
     bool fIniciat = false;
     bool fExecutant = false;
+    bool fGravant = false;
     int fPerMil = -1;
     QElapsedTimer fCronometre;
     qint64 fMsPausa = 0;
