@@ -182,6 +182,8 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
     tZ72Marc* ultimMarc = nullptr;
     tZ72Preg* ultimPreg = nullptr;
     std::vector<QWidget*> controls(size_t(preguntes.size()), nullptr);
+    // The right edge of the questions placed at their own column: the width the panel needs.
+    int ampladaPreguntes = 0;
 
     for (int i = 0; i < preguntes.size(); ++i) {
         const tZ72DialegDefObjecteFormulari& q = preguntes.at(i);
@@ -644,6 +646,8 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
         controls[size_t(i)] = control;
         if (control)
             ultimControl = control;
+        if (control && q.CoordenadaX != 0)
+            ampladaPreguntes = qMax(ampladaPreguntes, control->geometry().right() + 1);
 
         // Row advance.
         if (yPendent != -1) {
@@ -698,6 +702,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
     }
     panel->resize(panel->width(), Y);
     panel->setMinimumHeight(0);
+    panel->setProperty("AmpladaPreguntes", ampladaPreguntes);
 }
 
 QWidget* BuscaFillPanell(QWidget* parPanell, const QString& parNom)

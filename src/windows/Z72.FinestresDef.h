@@ -185,6 +185,8 @@ public:
 
 // Builds the question controls on the panel and lays them out (parCrear true), or finds the
 // existing controls and only lays them out again (parCrear false, after a visibility change).
+// The panel's property "AmpladaPreguntes" is then the right edge of the questions placed at a
+// column of their own (the second of a pair), 0 without any: the width the panel needs.
 void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, bool parCrear,
                                  const tZ72Opcions& parOpcionsConstants = {});
 

@@ -1231,7 +1231,10 @@ void TZ72LLISTF::ColocaControls()
         b->move(x, 6);
     }
     LSeleccionDocumento->setGeometry(marge, 40, ample, 18);
-    const int mig = qMax(300, ample / 2);
+    // The lists give up width to questions laid out wider than half the window (a pair of
+    // questions on one row), down to a floor that keeps the lists readable.
+    const int ampleOpcions = FinestraOpcions->property("AmpladaPreguntes").toInt() + 8;
+    const int mig = qMax(300, qMin(ample / 2, ample - ampleOpcions - 24));
     Marc->setGeometry(marge, 60, mig, qMax(100, baixBarra - 60));
     const int xr = 8, wr = mig - 16;
     LReixaFixes->setGeometry(xr, 6, wr, 16);

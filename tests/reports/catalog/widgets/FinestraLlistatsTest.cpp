@@ -55,6 +55,27 @@ public:
     }
 };
 
+// A fixed report with a pair of questions on one row, the second at its own column.
+class TProvaParellaF : public tZ72LISRDef {
+public:
+    using tZ72LISRDef::tZ72LISRDef;
+    QString NomClasse() const override { return QStringLiteral("TProvaParellaF"); }
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread*) override
+    {
+        tZ72DialegDefObjecteFormulari primer;
+        primer.Tipus = tZ72DialegDefTipusObjecteEdit;
+        primer.Name = QStringLiteral("Desde");
+        primer.TexteLabelSenseTag = QStringLiteral("Desde la fecha");
+        primer.Longitud = 8;
+        tZ72DialegDefObjecteFormulari segon = primer;
+        segon.Name = QStringLiteral("Hasta");
+        segon.TexteLabelSenseTag = QStringLiteral("hasta la fecha");
+        segon.JuntAmbObjecteAnterior = true;
+        segon.CoordenadaX = 403;
+        return {primer, segon};
+    }
+};
+
 constexpr int kGrup = 99000, kProgramables = 99001, kPrimerInforme = 99010;
 
 QString ClasseFixa(int i) { return QStringLiteral("TKDCL%1FXF").arg(QChar(u'A' + i)); }
@@ -447,6 +468,26 @@ TEST_P(FinestraLlistats, TheCurrentRowIsTheSelectionOrThePaleTintAndClosedReport
 
 // A question edit holding the focus gives up its validation when the fixed grid takes the mouse, or when the
 // arrows hand the focus back to the grid: leaving the question does not validate it.
+// On a window narrower than the questions need, the lists give up width so that the second
+// question of a pair shows whole inside the conditions panel; a wide window keeps the halves.
+TEST_P(FinestraLlistats, APairOfQuestionsShowsWholeOnANarrowWindow)
+{
+    RegistraClasseLlista(ClasseLlista<TProvaParellaF>(ClasseFixa(0)));
+    TZ72LLISTF* f = Obre(QStringLiteral("U"));
+    ASSERT_NE(f, nullptr);
+    f->SeleccionaFila(f->ReixaFixes, 0);
+    QCoreApplication::processEvents();
+    auto* hasta = f->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("Hasta"));
+    ASSERT_NE(hasta, nullptr);
+    for (const int ample : {872, 1000, 1366}) {
+        f->resize(ample, 697);
+        QCoreApplication::processEvents();
+        EXPECT_LE(hasta->geometry().right(), f->FinestraOpcions->width()) << ample;
+        EXPECT_GE(f->Marc->width(), 300) << ample;
+    }
+    EXPECT_GE(f->Marc->width(), (1366 - 20) / 2 - 1);
+}
+
 TEST_P(FinestraLlistats, AQuestionGivesUpItsValidationWhenTheGridTakesTheFocus)
 {
     for (int i = 0; i < 4; ++i)
