@@ -6,6 +6,7 @@
 // lock, on two processes.
 #include "EmpresaProva.h"
 #include "KD.Calc.Schema.h"
+#include "KD.Operacions.Vendes.Capcalera.h"
 #include "KD.Operacions.Vendes.Documents.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Util.Exception.h"
@@ -446,6 +447,96 @@ TEST_P(DocumentsGuardats, OtherKindsFoundByNumberPartyAndReference)
     EXPECT_EQ(r.Numero, U("51"));
     EXPECT_EQ(r.NumeroIntern, U("51"));
     EXPECT_TRUE(r.NumeracioAutomatica);
+}
+
+TEST_P(DocumentsGuardats, ANewNumberOverAnOrderBeingChangedMustBeFreeForTheParty)
+{
+    Linia(U("C1"), U("A"), 900, 1, 25, U("VINO"), 1, 17);
+    Linia(U("C1"), U("A"), 901, 1, 25, U("VINO"), 1, 18);
+    Linia(U("P2"), U("A"), 5, 1, 3, U("VINO"), 1, 44);
+    Linia(U("P2"), U("A"), 6, 1, 3, U("VINO"), 1, 45);
+    struct Cas {
+        const char* nom;
+        tEstatCompraVenda costat;
+        tTipusDocument tipus;
+        tKDVECLEstat estat;
+        const char *client, *numero, *original;
+        int missatge;
+    };
+    const Cas casos[] = {
+        {"order renumbered to another of its references", eVenda, eComanda, evModificant, "25", "18", "17", 39659},
+        {"order keeping its own number", eVenda, eComanda, evModificant, "25", "17", "17", 0},
+        {"a reference of another customer is free", eVenda, eComanda, evModificant, "26", "18", "17", 0},
+        {"not being changed: the lookup finds it", eVenda, eComanda, evMostra, "25", "18", "17", 0},
+        {"purchase delivery note renumbered", eCompra, eAlbara, evModificant, "3", "45", "44", 39659},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tKDCercaDocument h;
+        h.Costat = c.costat;
+        h.Tipus = c.tipus;
+        h.Estat = c.estat;
+        h.Client = U(c.client);
+        h.Numero = U(c.numero);
+        h.NumeroOriginal = U(c.original);
+        const tKDIdentificacio r = BuscaDocument(context, h);
+        EXPECT_EQ(r.Missatge, c.missatge);
+        if (c.missatge) {
+            EXPECT_EQ(r.Resultat, 0);
+        }
+    }
+    EXPECT_TRUE(NumeroUsatPerParticipant(context, U("C1"), U("L_NUM_CLI"), -25, 18));
+    EXPECT_FALSE(NumeroUsatPerParticipant(context, U("C1"), U("L_NUM_CLI"), 25, 19));
+    // The column is one of the party columns whatever is asked.
+    EXPECT_TRUE(NumeroUsatPerParticipant(context, U("C1"), U("L_NUM_CLI) OR (1=1"), 25, 18));
+    EXPECT_FALSE(NumeroUsatPerParticipant(context, U("C1"), U("L_NUM_CLI) OR (1=1"), 99, 18));
+}
+
+TEST_P(DocumentsGuardats, PartyTextsReadAfreshForADocumentBeingChanged)
+{
+    Executa(U("UPDATE KDCLI SET C_DOMICIL='MAYOR 1', C_LOCALID='REUS', C_NIF='B1' WHERE C_NUMERO=25"));
+    Executa(U("UPDATE KDPRO SET P_DOMICIL='PORT 2' WHERE P_NUMERO=3"));
+    auto cache = [](const char* numero, const char* empresa, const char* domicili, bool proveidor = false) {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(proveidor ? U("P_NUMERO") : U("C_NUMERO"), U(numero));
+        o.fPosaValorOpcio(proveidor ? U("P_EMPRESA") : U("C_EMPRESA"), U(empresa));
+        o.fPosaValorOpcio(proveidor ? U("P_DOMICIL") : U("C_DOMICIL"), U(domicili));
+        return o;
+    };
+    struct Cas {
+        const char* nom;
+        tEstatCompraVenda costat;
+        const char* client;
+        tZ72Opcions abans;
+        int resultat;
+        bool canviat;
+        const char* empresa;  // the name the record holds after
+    };
+    const Cas casos[] = {
+        {"occasional party", eVenda, "0", cache("25", "OLD", "MAYOR 1"), 1, false, "OLD"},
+        {"record of another party", eVenda, "26", cache("25", "OLD", "MAYOR 1"), 1, false, "OLD"},
+        {"empty record", eVenda, "25", tZ72Opcions(), 1, false, ""},
+        {"renamed customer, series _", eVenda, "-25", cache("25", "BAR VIEJO", "MAYOR 1"), 1, true, "BAR CENTRAL"},
+        {"supplier, equal but for blanks", eCompra, "3", cache("3", " VINOS SA ", "PORT 2", true), 1, false, "VINOS SA"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tZ72Opcions o = c.abans;
+        const tKDRefrescDadesEmpresa r = RefrescaDadesEmpresaCliPro(context, c.costat, U(c.client), o);
+        EXPECT_EQ(r.Resultat, c.resultat);
+        EXPECT_EQ(r.Canviat, c.canviat);
+        EXPECT_EQ(o.fBuscaValorOpcio(c.costat == eVenda ? U("C_EMPRESA") : U("P_EMPRESA")).toString(), U(c.empresa));
+    }
+    // A customer deleted meanwhile: 2.
+    Executa(U("DELETE FROM KDCLI WHERE C_NUMERO=26"));
+    tZ72Opcions o = cache("26", "CAFE NOU", "");
+    EXPECT_EQ(RefrescaDadesEmpresaCliPro(context, eVenda, U("26"), o).Resultat, 2);
+    // A pre-customer is read from its own table.
+    Executa(U("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=90000"));
+    Executa(U("INSERT INTO KDPCL (C_NUMERO,C_EMPRESA) VALUES (90001,'OBRAS NUEVAS')"));
+    o = cache("90001", "", "");
+    EXPECT_TRUE(RefrescaDadesEmpresaCliPro(context, eVenda, U("90001"), o).Canviat);
+    EXPECT_EQ(o.fBuscaValorOpcio(U("C_EMPRESA")).toString(), U("OBRAS NUEVAS"));
 }
 
 TEST_P(DocumentsGuardats, LoadsADocumentInEachDirection)

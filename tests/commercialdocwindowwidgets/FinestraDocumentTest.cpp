@@ -5,7 +5,9 @@
 // keys, the keys of the charge sub-account, the VAT key a line takes from its article, the
 // digital-levy check, the green-dot texts and the footer titles by party.
 #include "EmpresaProva.h"
+#include "KD.Calc.Schema.h"
 #include "KD.Defs.DretsAcces.h"
+#include "KD.Operacions.Vendes.Documents.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -18,13 +20,18 @@
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
+
+#include <iostream>
+#include <string>
 
 #include "Z72.Core.BDLock.h"
 
@@ -1285,6 +1292,248 @@ TEST_P(DocumentsFinestra, TypedLinesArePricedValidatedAndAddUpInTheFooter)
     QTest::mouseClick(f->BotoINI, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money());
+}
+
+// A shown document is taken for change by entering a header field or its grid from the footer:
+// read again, its customer held (another user holding it is named), refused when it was deleted
+// meanwhile or is only partly shown.
+TEST_P(DocumentsFinestra, EnteringAShownDocumentTakesItForChangeAndHoldsItsParty)
+{
+    Linia(U("C2"), U("A"), 30, 1, 25, U("VINO"), 1, 30);
+    Linia(U("C2"), U("A"), 30, 2, 25, U("SERVEI"), 1, 30);
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    auto mostra = [&] {
+        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QApplication::processEvents();
+        Identifica(f, U("25"), U("30"));
+        f->Missatges.clear();
+        f->Arguments.clear();
+    };
+    mostra();
+    ASSERT_EQ(f->Estat(), etMostra);
+    ASSERT_EQ(f->VECLPosicio, epPeu);
+    EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(Col(f, kdcQuantitat), 0).Editable);
+    // The general discount entered: the delivery note is being changed, customer 25 held.
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->VECLPosicio, epDto);
+    EXPECT_TRUE(f->Dto->hasFocus());
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    EXPECT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_TRUE(f->Reixa->ObtePropietatsCelda(Col(f, kdcQuantitat), 0).Editable);
+    tZ72BDLock altre;
+    EXPECT_FALSE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    // Home lets it go.
+    mostra();
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    // Held by another user: she is named, the document stays shown, the confirm button focused.
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->Missatges, QList<int>{39214});
+    EXPECT_TRUE(f->Arguments.contains(U("MARTA")));
+    EXPECT_TRUE(f->BotoINT->hasFocus());
+    altre.Release_Lock();
+    // The grid entered from the footer takes it for change too.
+    f->Missatges.clear();
+    f->Reixa->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    // Deleted by another workstation after it was shown: said, and the window empties.
+    mostra();
+    Executa(U("DELETE FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=30"));
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>{39658});
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_TRUE(f->Client->text().isEmpty());
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    altre.Release_Lock();
+    // A document shown only up to a fourth VAT type is never taken for change.
+    for (int l = 1; l <= 5; ++l)
+        Linia(U("C0"), U("A"), 7, l, 25, U("VINO"), l == 5 ? 1 : l - 1);
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    f->SeleccionaTipus(ePressupost);
+    Identifica(f, U("25"), U("7"));
+    ASSERT_TRUE(f->DocumentParcial);
+    f->Missatges.clear();
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>{39654});
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+}
+
+// The party left while its document is changed: its name and address read afresh, its bank and
+// payment form copied again while the discounts stay; another customer re-prices every line with
+// its tariff and takes its lock.
+TEST_P(DocumentsFinestra, ThePartyOfADocumentBeingChangedIsReadAgainAndRepricesTheLines)
+{
+    Linia(U("C2"), U("A"), 30, 1, 25, U("VINO"), 1, 30);
+    Executa(U("UPDATE KDART SET A_P_VENTA2=7 WHERE A_CODIGO='VINO'"));
+    Executa(U("UPDATE KDCLI SET C_TARIFA=2 WHERE C_NUMERO=26"));
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), U("30"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcPreu), 0)), Money::fromDouble(2.5));
+    f->Client->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etModificant);
+    // Another workstation renames the customer and changes its bank meanwhile.
+    Executa(U("UPDATE KDCLI SET C_EMPRESA='BAR CENTRAL NUEVO', C_REM_BCO=9 WHERE C_NUMERO=25"));
+    f->Dto->setText(U("3"));
+    f->HaDeGravar = false;
+    f->CSerie->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->LEmpresaCte->text(), U("BAR CENTRAL NUEVO"));
+    EXPECT_EQ(f->Banc->text(), U("9"));
+    EXPECT_EQ(f->Dto->text(), U("3"));
+    EXPECT_TRUE(f->HaDeGravar);
+    // Customer 26 with tariff 2: the line takes its price, the customer its lock; "+" notes told.
+    f->Missatges.clear();
+    f->Client->setFocus();
+    QApplication::processEvents();
+    f->Client->setText(U("26"));
+    f->CSerie->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->Missatges, QList<int>{39663});
+    EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcPreu), 0)), Money::fromInteger(7));
+    EXPECT_EQ(f->Reixa->Cells(Col(f, kdcTipusIva), 0).trimmed(), U("1"));
+    tZ72BDLock altre;
+    EXPECT_FALSE(altre.Get_Lock(U("CLI=26"), tZ72BD_Empresa, U("MARTA")));
+    EXPECT_TRUE(altre.Get_Lock(U("CLI=25"), tZ72BD_Empresa, U("MARTA")));
+    EXPECT_TRUE(f->Errors.isEmpty());
+}
+
+// A new number over a document being typed carries its pending stock rows with it.
+TEST_P(DocumentsFinestra, PendingStockFollowsANewNumber)
+{
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    const int propi = f->NumeroActual();
+    f->Reixa->SetFocus();
+    ASSERT_TRUE(f->Reixa->Posiciona(Col(f, kdcCodi), 0));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    f->Reixa->InplaceEdit()->setText(U("VINO"));
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->Posiciona(Col(f, kdcQuantitat), 0));
+    f->Reixa->EntraACellActual();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    f->Reixa->InplaceEdit()->setText(U("3"));
+    QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    f->Reixa->AmagaEditor(false);
+    const QString pendent = U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='VINO' AND O_NUM_DOC=:n");
+    ASSERT_EQ(VariantAMoneda(Valor(pendent, {{U("n"), propi}})), Money::fromInteger(3));
+    f->Numero->setFocus();
+    QApplication::processEvents();
+    f->Numero->setText(U("777"));
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(VariantAMoneda(Valor(pendent, {{U("n"), propi}})), Money());
+    EXPECT_EQ(VariantAMoneda(Valor(pendent, {{U("n"), 777}})), Money::fromInteger(3));
+    EXPECT_TRUE(f->Errors.isEmpty());
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='VINO'"))), Money());
+}
+
+
+// --- Two workstations -------------------------------------------------------------------------------
+
+const char* const VarMotorEstacio = "QUORVA_KDVECL_MOTOR";
+const char* const VarIPEstacio = "QUORVA_KDVECL_IP";
+const char* const VarArrelEstacio = "QUORVA_KDVECL_ARREL";
+
+// The other workstation: user MARTA opens the test's company and asks for customer 25 as the
+// window does; it answers who holds it.
+class EstacioClient25 : public ::testing::Test {
+public:
+    void TestBody() override
+    {
+        SetInstallRoot(qEnvironmentVariable(VarArrelEstacio));
+        tZ72GLOBInstancia glob;
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+        glob->SetPrograma(U("QUORVA"));
+        glob->SetPrograma2B(U("VQ"));
+        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
+        context.Engine = empresaprova::Motor(qEnvironmentVariableIntValue(VarMotorEstacio)) == empresaprova::Motor::MySQL
+                             ? te_MySql
+                             : te_FireBird;
+        context.IPServidor = qEnvironmentVariable(VarIPEstacio);
+        context.InicialitzaDefinicioTaules(QString(), true);
+        context.SetLUsuari(U("MARTA"));
+        ASSERT_TRUE(context.ObraBDComu());
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()));
+        context.EstableixEmpresaActual("2026", "0001");
+        tZ72BDLock lock;
+        int missatge = 0;
+        QString qui;
+        const bool pres = kdvecl::BloquejaParticipant(lock, eVenda, 25, U("MARTA"), missatge, qui);
+        std::cout << "ESTACIO:" << (pres ? "PRES" : QString::number(missatge).toStdString() + ":" + qui.toStdString())
+                  << std::endl;
+        lock.Release_Lock();
+    }
+};
+
+const bool EstacioClient25Registrada = [] {
+    if (qEnvironmentVariableIsSet(VarMotorEstacio))
+        ::testing::RegisterTest("DocumentWindowWorkstation", "Estacio", nullptr, nullptr, __FILE__, __LINE__,
+                                []() -> ::testing::Test* { return new EstacioClient25; });
+    return true;
+}();
+
+// The window changes a delivery note of series "_" for -25 on one workstation; the other is told
+// that this window's user holds customer 25, and takes it once the window lets it go.
+TEST_P(DocumentsFinestra, AnotherWorkstationIsToldWhoChangesTheCustomersDocument)
+{
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
+        GTEST_SKIP() << "the embedded engine serves one workstation";
+    Linia(U("C2"), U("_"), 31, 1, 25, U("VINO"), 1, 31);
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    f->CSerie->setText(U("_"));
+    Identifica(f, U("-25"), U("31"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->Client->text(), U("-25"));
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etModificant);
+    auto pregunta = [&] {
+        QProcess estacio;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(VarMotorEstacio, QString::number(int(GetParam())));
+        env.insert(VarIPEstacio, context.IPServidor);
+        env.insert(VarArrelEstacio, root.path());
+        estacio.setProcessEnvironment(env);
+        estacio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estacio.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DocumentWindowWorkstation.Estacio"});
+        if (!estacio.waitForFinished(120000))
+            estacio.kill();
+        for (const QString& l : QString::fromUtf8(estacio.readAllStandardOutput()).split(u'\n'))
+            if (l.trimmed().startsWith(U("ESTACIO:")))
+                return l.trimmed().mid(8);
+        return QString();
+    };
+    EXPECT_EQ(pregunta(), U("39214:") + context.LUsuari());
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(pregunta(), U("PRES"));
 }
 
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);

@@ -1,4 +1,5 @@
 #include "KD.Operacions.Vendes.Documents.h"
+#include "KD.Operacions.Vendes.Capcalera.h"
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ReixaLinies.h"
@@ -571,6 +572,11 @@ tKDIdentificacio BuscaDocument(tZ72DadesDeThread& c, const tKDCercaDocument& h)
     if (h.Costat == eCompra && numero < 0)
         refus = 39615;
     const QString columnaPart = h.Costat == eCompra ? S("L_NUM_PRO") : (h.Preclient ? S("L_NUM_PCL") : S("L_NUM_CLI"));
+    // A new number over an order or purchase delivery note being changed must not be one the
+    // party already uses.
+    if (h.Estat == evModificant && (r.Canal == u"C1" || r.Canal == u"P1" || r.Canal == u"P2") &&
+        numero != Enter64(h.NumeroOriginal) && NumeroUsatPerParticipant(c, r.Canal, columnaPart, r.Client, numero))
+        return Refusa(r, 39659);
     const bool perReferencia = r.Canal == u"P2" || r.Canal == u"C1" || r.Canal == u"C2";
     QString sql = S("SELECT ") + coalesce + S(" AS PART,L_SERIE,L_NUM_DOC FROM KDLIN WHERE (L_CANAL=:pcanal) AND ");
     QVariantMap p{{S("pcanal"), r.Canal}, {S("pnum"), numero}};

@@ -80,6 +80,8 @@ QString TextMissatgeDefecte(int id)
         return S("El documento tiene más de tres tipos de IVA: sólo se muestran las líneas anteriores al cuarto "
                  "tipo. Queda en sólo lectura y no se puede modificar ni guardar.");
     case 39656: return S("No se puede reservar el cliente: otro puesto lo está usando.");
+    case 39658: return S("El documento ya no está guardado tal como se muestra: la ventana se vacía.");
+    case 39659: return S("Este número ya lo usa otro documento del mismo cliente o proveedor.");
     case 39663: return S("Cliente %s %s: %s");
     case 39700: return S("El número de presupuesto no puede ser 0.");
     case 39701: return S("Este número de pedido es de otro proveedor o de otra serie.");
@@ -421,6 +423,8 @@ int TKDVECL::CarregaDadesClientProveidor(bool parAplicaDefectes)
         Avisa(39663, {camp("C_NUMERO").toString().trimmed(), camp("C_EMPRESA").toString().trimmed(),
                       d.Comentari.mid(1)});
     fDadesParticipantAplicades = Client->text().trimmed();
+    if (venda && fEstat == etModificant)
+        PortaLiniesAlParticipant();
     if (venda && TipusDocument == ePlantilla) {
         if (ClavePlantilla->text().trimmed().isEmpty())
             ClavePlantilla->setText(S("0"));
@@ -477,7 +481,11 @@ void TKDVECL::ClientExit()
     }
     if (fEstat == etMostra)
         return;
-    const int r = CarregaDadesClientProveidor(fEstat == etBuit || fEstat == etAlta);
+    // A document being changed reads its party's name and address afresh; its series, discounts,
+    // warehouse and currency stay as they are.
+    int r = 2;
+    if (fEstat != etModificant || RefrescaDadesEmpresaCliPro(Client->text()) == 1)
+        r = CarregaDadesClientProveidor(fEstat == etBuit || fEstat == etAlta);
     if (TipusDocument == eFactura && obert)
         CSerie->setText(serie);
     if (r == 2) {
@@ -546,12 +554,15 @@ void TKDVECL::CercaParticipant()
 
 bool TKDVECL::ComprovaRenumeracio()
 {
-    if (!Connectada() || std::abs(kdvecl::LlegeixEnter(Numero->text())) == std::abs(kdvecl::LlegeixEnter(Numero->TexteInicial)))
+    const int anterior = std::abs(kdvecl::LlegeixEnter(Numero->TexteInicial));
+    if (!Connectada() || std::abs(kdvecl::LlegeixEnter(Numero->text())) == anterior)
         return true;
     const bool comanda = EstatCompraVenda == eVenda && TipusDocument == eComanda;
     const bool albaraCompra = EstatCompraVenda == eCompra && TipusDocument == eAlbara;
-    if (!comanda && !albaraCompra)
+    if (!comanda && !albaraCompra) {
+        MouStockPendent(anterior);
         return true;
+    }
     bool usat = false;
     try {
         usat = kdvecl::ReferenciaDAltreDocument(
@@ -562,8 +573,10 @@ bool TKDVECL::ComprovaRenumeracio()
         MostraMissatge(e.message(), mtError, mbOK, 0, windowTitle(), bdAceptar);
         usat = true;
     }
-    if (!usat)
+    if (!usat) {
+        MouStockPendent(anterior);
         return true;
+    }
     Avisa(comanda ? 39226 : 39227);
     Numero->setText(Numero->TexteInicial);
     return false;

@@ -1084,6 +1084,8 @@ void TKDVECL::ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int
 
 void TKDVECL::ReixaEnter()
 {
+    if (!IniciaModificacioDocument())
+        return;
     if (!(fEstat == etAlta || fEstat == etModificant) || !PosicioModificable(VECLPosicio)) {
         PosaPosicio(epPeu);
         BotoINT->setFocus();
@@ -1400,8 +1402,12 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         PeuReixaClick();
         return true;
     }
-    if (e->type() == QEvent::FocusIn && qobject_cast<tZ72Edit*>(watched) && Panell->isAncestorOf(static_cast<QWidget*>(watched)))
+    if (e->type() == QEvent::FocusIn && qobject_cast<tZ72Edit*>(watched) && Panell->isAncestorOf(static_cast<QWidget*>(watched))) {
+        // A header field entered from the footer of a shown document takes it for change first.
+        if (watched != EditImprCobr && watched != Contrapartida && !IniciaModificacioDocument())
+            return TZ72MantGridF::eventFilter(watched, e);
         PosicioPerControl(watched);
+    }
     if (e->type() == QEvent::FocusIn && watched == Client)
         ClientEnEntrar = Client->text();
     if (e->type() == QEvent::FocusIn && watched == DataEntrega)
@@ -1417,7 +1423,7 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         const auto motiu = static_cast<QFocusEvent*>(e)->reason();
         if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason) {
             fSortintCapcalera = true;
-            if (watched == Client && Client->text() != ClientEnEntrar)
+            if (watched == Client && (Client->text() != ClientEnEntrar || fEstat == etModificant))
                 ClientExit();
             else if (watched == CSerie && !CSerieExit())
                 QMetaObject::invokeMethod(

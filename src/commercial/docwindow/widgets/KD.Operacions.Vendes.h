@@ -321,6 +321,20 @@ public:
     void MostraUsuariDocument(const QString& parUsuari);
     // Whether the shown document may be taken for change (never a partly loaded one).
     bool PotModificarDocument() const;
+    // A header field or the grid entered from the footer of a shown document: the document is
+    // identified and read again, its party's lock taken (refused: the holder is named and the
+    // focus goes to the confirm button) and the credit warned; then it is being changed. False
+    // when the field must not be entered.
+    bool IniciaModificacioDocument();
+    // The party's name, address, locality and tax id read afresh while its document is changed
+    // (1 read, 2 the party no longer exists); a changed text marks the document to be saved.
+    int RefrescaDadesEmpresaCliPro(const QString& parClient);
+    // Every line of a document being changed brought to its (new) party: the article's VAT key
+    // for the party, the price of its tariff with the header's discount, profit and commission;
+    // then the footer.
+    void PortaLiniesAlParticipant();
+    // The pending stock rows of the document follow it from parNumeroAnterior to its number now.
+    void MouStockPendent(int parNumeroAnterior);
 
 protected:
     void FormCreate() override;
@@ -379,6 +393,7 @@ private:
     bool fCanviantTipus = false;
     bool fCreat = false;
     bool fSortintCapcalera = false;
+    bool fIniciantModificacio = false;
 };
 
 // The window variables of the two sides.
