@@ -71,6 +71,10 @@
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Operacions.Duplicat.h"
+#include "Z72.Operacions.ActualitzacioModuls.h"
+#include "Z72.Operacions.ActualitzacioModuls.Funcions.h"
+#include "Z72.Operacions.ActualitzacioModuls_B.h"
+#include "Z72.Operacions.ServeisiEines.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -468,8 +472,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         if (linia.OpcioCopia)
             glob.Opcions |= OpcioCopia;
         if (linia.Actualitza) {
-            AvisaNoDisponible(QStringLiteral("actualización de módulos (/actualiza:)"));
-            codiSortida = 1;
+            // A second start for the update window only: it ends with the window.
+            codiSortida = ExecutaActualitzacioLiniaComandes(QString(), arguments) ? 0 : 1;
         } else {
             TZ72FinestraSplash::MostraFinestra(true);
             TVQMainF finestra(principal);
@@ -495,6 +499,24 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             // Accesorios > "Copia de Seguridad"; Utilidades > duplicates and the company rebuild.
             InstallaCopiaSeguretat();
             InstallaDuplicats();
+            // The site's newest program against this workstation's; the program update and its
+            // periodic-check settings in the services window.
+            hooks.ComprovaVersioInstalada = [] { return ComprovaVersioInstalada(); };
+            TZ72ServeisiEinesF::OnActualitzaPrograma = [] { ExecutaActualitzacioProgramaActual(0); };
+            TZ72ServeisiEinesF::OnLlegeixConfiguracioActualitzacio = [](int& dies, QDate& ultima) {
+                tZ72ConfiguracioActualitzacio c;
+                if (!LlegeixConfiguracioActualitzacio(c))
+                    return false;
+                dies = c.Interval;
+                ultima = c.UltimaComprovacio;
+                return true;
+            };
+            TZ72ServeisiEinesF::OnGravaConfiguracioActualitzacio = [](int dies) {
+                tZ72ConfiguracioActualitzacio c;
+                LlegeixConfiguracioActualitzacio(c);
+                c.Interval = LimitaDiesActualitzacio(dies);
+                return GravaConfiguracioActualitzacio(c);
+            };
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };

@@ -146,6 +146,10 @@ bool AdmetSuggeriments(const QString& parDataCompilacio, const QDate& parAvui)
     return parAvui <= compilat.addDays(kDiesSuggeriments);
 }
 
+std::function<void()> TZ72ServeisiEinesF::OnActualitzaPrograma;
+std::function<bool(int&, QDate&)> TZ72ServeisiEinesF::OnLlegeixConfiguracioActualitzacio;
+std::function<bool(int)> TZ72ServeisiEinesF::OnGravaConfiguracioActualitzacio;
+
 int LimitaDiesActualitzacio(int parDies)
 {
     return std::clamp(parDies, 1, 365);
@@ -251,10 +255,16 @@ void TZ72ServeisiEinesF::FormCreate()
     tZ72FillaMDIF::FormCreate();
     resize(width(), 640);
     HabilitaEtiquetes();
-    // The update-search settings live with the program update, which this version does not have:
-    // the editor stays empty and the last search unknown.
+    // The update-search settings live with the program update: without it the editor stays
+    // empty and the last search unknown.
     EditDias->setValue(EditDias->minimum());
     DUltimaAct->clear();
+    int dies = 0;
+    QDate ultima;
+    if (OnLlegeixConfiguracioActualitzacio && OnLlegeixConfiguracioActualitzacio(dies, ultima)) {
+        EditDias->setValue(LimitaDiesActualitzacio(dies));
+        DUltimaAct->setText(ultima.isValid() ? ultima.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+    }
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -269,10 +279,11 @@ void TZ72ServeisiEinesF::HabilitaEtiquetes()
     LDesinstalar->setEnabled(ambInstalador && AccesTotal(kOperacioDesinstalar) && !historic);
     for (auto it = fDescripcions.cbegin(); it != fDescripcions.cend(); ++it)
         it.value()->setEnabled(it.key()->isEnabled());
+    const bool ambConfiguracio = OnLlegeixConfiguracioActualitzacio && OnGravaConfiguracioActualitzacio;
     for (QWidget* w : {static_cast<QWidget*>(LBuscarActualitzacions), static_cast<QWidget*>(EditDias),
                        static_cast<QWidget*>(LDias), static_cast<QWidget*>(LUltimaBusqueda),
                        static_cast<QWidget*>(DUltimaAct)})
-        w->setEnabled(false);
+        w->setEnabled(ambConfiguracio);
 }
 
 void TZ72ServeisiEinesF::CarregaIdioma()
@@ -357,8 +368,10 @@ void TZ72ServeisiEinesF::ExecutaEtiqueta(QLabel* parEtiqueta)
         MostraInformacionPrograma();
     } else if (parEtiqueta == LUltimesMillores) {
         MostraUltimesMillores();
+    } else if (parEtiqueta == LActualitzar && OnActualitzaPrograma) {
+        OnActualitzaPrograma();
     } else if (parEtiqueta == LActualitzar || parEtiqueta == LDesinstalar) {
-        // The program update and the uninstaller are not part of this version.
+        // The uninstaller is not part of this version.
         NoDisponible();
     }
 }
@@ -407,8 +420,9 @@ void TZ72ServeisiEinesF::NoDisponible()
 void TZ72ServeisiEinesF::BotoINTClick()
 {
     BotoINT->setEnabled(false);
-    // The interval is not stored: the update-search settings belong to the program update,
-    // which this version does not have.
+    // The interval entered is kept with the update-check settings, when the update is there.
+    if (OnGravaConfiguracioActualitzacio && EditDias->value() > 0)
+        OnGravaConfiguracioActualitzacio(LimitaDiesActualitzacio(EditDias->value()));
     close();
     if (isVisible())
         BotoINT->setEnabled(true);

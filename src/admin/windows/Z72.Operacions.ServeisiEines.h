@@ -2,6 +2,7 @@
 #include "Z72.Finestres.FillaMDI.h"
 
 #include <QDate>
+#include <functional>
 #include <QHash>
 
 class QLabel;
@@ -74,6 +75,11 @@ public:
     void ExecutaEtiqueta(QLabel* parEtiqueta);
     // Closes the window.
     void BotoINTClick();
+    // The program update and its periodic-check settings, which live with the update
+    // subsystem above this one: the program installs them. Unset, the update is not available.
+    static std::function<void()> OnActualitzaPrograma;
+    static std::function<bool(int& parDies, QDate& parUltima)> OnLlegeixConfiguracioActualitzacio;
+    static std::function<bool(int parDies)> OnGravaConfiguracioActualitzacio;
 
     void CarregaIdioma() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
