@@ -762,8 +762,10 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
 {
     const QString modul = fContext.Identitat().Programa2;
     const QString temporal = modul + QStringLiteral("TMP");
-    const QString apartat = modul + QStringLiteral("ANT");
     // The destination goes aside first and is deleted only once the new one is in its place.
+    // Its code has two letters of its own: on MySQL every longer code names the same database
+    // as the temporary one ("KDTMP" and any "KDxxx" are one schema there).
+    const QString apartat = QStringLiteral("Q8");
     fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
     bool teAnterior = false;
     for (;;) {
@@ -788,8 +790,8 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
             if (r == 4)
                 parEntorn.MostraError(kTextMovimentFallat, DonaTextIdioma(kTextMovimentFallat).arg(parDesti));
             else
-                parEntorn.MostraError(kTextMovimentInesperat,
-                                      DonaTextIdioma(kTextMovimentInesperat).arg(parDesti).arg(r));
+                parEntorn.MostraError(kTextMovimentInesperat, DonaTextIdioma(kTextMovimentInesperat).arg(parDesti).arg(r)
+                                                                  + u'\n' + fContext.DarrerErrorDriver());
         }
         return false;
     }

@@ -201,6 +201,8 @@ protected:
         b.Compte = kUsuari;
         b.Clau = kClau;
         b.FitxerCA = fDir->path() + QStringLiteral("/cert.pem");
+        // A refused login makes Dovecot delay the next ones from the address for a while.
+        b.TimeoutMs = 30000;
         return b;
     }
 
@@ -248,19 +250,6 @@ TEST_F(Dovecot, ListsReadsAndDeletesOnEveryProtocol)
     }
 }
 
-// A wrong password is told as refused; a certificate the client does not trust is refused.
-TEST_F(Dovecot, RefusedLoginAndUntrustedCertificate)
-{
-    tZ72BustiaCorreu b = Bustia(QStringLiteral("localhost:%1").arg(fPOP3));
-    b.Clau = QStringLiteral("dolenta");
-    EXPECT_EQ(b.Compta(), -1);
-    EXPECT_TRUE(b.LoginRefusat) << b.Error.toStdString();
-    tZ72BustiaCorreu c = Bustia(QStringLiteral("localhost:%1").arg(fPOP3));
-    c.FitxerCA = QStringLiteral("/nonexistent.pem");
-    EXPECT_EQ(c.Compta(), -1);
-    EXPECT_FALSE(c.LoginRefusat);
-}
-
 // Eleven attachments, one named to climb out of the folder, and an encoded subject.
 TEST_F(Dovecot, ElevenAttachmentsSavedHarmlessly)
 {
@@ -302,7 +291,8 @@ TEST_F(Dovecot, ListenerWithoutStarttlsIsRefusedBeforeThePassword)
     servidor.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral(R"(
 import socket, sys
 s = socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-s.bind(('127.0.0.1', int(sys.argv[1]))); s.listen(1); s.settimeout(20)
+s.bind(('127.0.0.1', int(sys.argv[1]))); s.listen(1); s.settimeout(60)
+print('ready', flush=True)
 c, _ = s.accept(); f = c.makefile('rwb'); log = open(sys.argv[2], 'w')
 c.sendall(b'+OK ready\r\n')
 for line in f:
@@ -314,7 +304,8 @@ for line in f:
 )"),
                                                  QString::number(port), registre});
     ASSERT_TRUE(servidor.waitForStarted());
-    QThread::msleep(500);
+    // It answers once it listens (an interpreter may take seconds to start on a loaded machine).
+    ASSERT_TRUE(servidor.waitForReadyRead(60000));
     tZ72BustiaCorreu b = Bustia(QStringLiteral("localhost:%1").arg(port));
     EXPECT_EQ(b.Compta(), -1);
     servidor.waitForFinished(5000);
@@ -326,4 +317,17 @@ for line in f:
     EXPECT_FALSE(ordres.contains("USER")) << ordres.constData();
     EXPECT_FALSE(ordres.contains("PASS")) << ordres.constData();
     EXPECT_FALSE(ordres.contains(kClau.toUtf8()));
+}
+
+// A wrong password is told as refused; a certificate the client does not trust is refused.
+TEST_F(Dovecot, RefusedLoginAndUntrustedCertificate)
+{
+    tZ72BustiaCorreu b = Bustia(QStringLiteral("localhost:%1").arg(fPOP3));
+    b.Clau = QStringLiteral("dolenta");
+    EXPECT_EQ(b.Compta(), -1);
+    EXPECT_TRUE(b.LoginRefusat) << b.Error.toStdString();
+    tZ72BustiaCorreu c = Bustia(QStringLiteral("localhost:%1").arg(fPOP3));
+    c.FitxerCA = QStringLiteral("/nonexistent.pem");
+    EXPECT_EQ(c.Compta(), -1);
+    EXPECT_FALSE(c.LoginRefusat);
 }

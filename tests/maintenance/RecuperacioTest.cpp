@@ -38,9 +38,9 @@ protected:
     {
         context.TancaBDEmpresa();
         for (const char* empresa : {"0002", "0005"})
-            for (const char* programa : {"KD", "KDTMP", "KDANT"})
+            for (const char* programa : {"KD", "KDTMP", "Q8"})
                 context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QString::fromLatin1(empresa));
-        for (const char* programa : {"KD", "KDTMP", "KDANT"})
+        for (const char* programa : {"KD", "KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QStringLiteral("0001"));
         EmpresaProva::TearDown();
     }
@@ -234,7 +234,7 @@ TEST_P(Recuperacio, CompanyOntoAnotherNumberKeepsEveryValue)
     EXPECT_TRUE(Registre.at(0).contains(QStringLiteral("Archivo Origen: ") + QFileInfo(arxiu).fileName()));
     // Nothing temporary is left.
     EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
-    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDANT"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
 }
 
 // Two archives of one password ask it once; each goes onto its own company; a renamed file
@@ -284,7 +284,7 @@ TEST_P(Recuperacio, FailureAtAnyStepLeavesTheDestinationAsBefore)
             EXPECT_TRUE(r.EmpresaDesti.isEmpty());
         }
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
-        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDANT"), QString()).isEmpty());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
     }
 }
 
