@@ -169,6 +169,9 @@ protected:
         return files;
     }
 
+    // The integer type a CAST names on this engine.
+    QString Enter() const { return EsMySQL() ? QStringLiteral("SIGNED") : QStringLiteral("BIGINT"); }
+
     QTemporaryDir carpeta;
     QString Carpeta;
     QStringList Missatges;
@@ -197,14 +200,14 @@ TEST_P(Recuperacio, CompanyOntoAnotherNumberKeepsEveryValue)
     EXPECT_EQ(r.ExerciciDesti, QStringLiteral("2026"));
 
     // The generated key numbers the rows again in the order they were written.
-    EXPECT_EQ(Files(QStringLiteral("0005"), QStringLiteral("SELECT R_ID, T_TEXT, N_BIG, CAST(N_DOS * 100 AS BIGINT), D_DATA "
-                                                           "FROM KDZPRV ORDER BY N_BIG")),
+    EXPECT_EQ(Files(QStringLiteral("0005"), (QStringLiteral("SELECT R_ID, T_TEXT, N_BIG, CAST(N_DOS * 100 AS ") + Enter() + QStringLiteral("), D_DATA "
+                                                           "FROM KDZPRV ORDER BY N_BIG"))),
               (QStringList{QStringLiteral("2||-3000000000|1235|2026-02-28"),
                            QStringLiteral("1|primera, \"cita\"|5000000000|1235|2026-02-28")}));
-    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS BIGINT) FROM KDZPRV WHERE R_ID = 1"))
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS ") + Enter() + QStringLiteral(") FROM KDZPRV WHERE R_ID = 1"))
                   .toLongLong(),
               1234567);
-    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS BIGINT) FROM KDZPRV WHERE R_ID = 2"))
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS ") + Enter() + QStringLiteral(") FROM KDZPRV WHERE R_ID = 2"))
                   .toLongLong(),
               -1);
     EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT M_MEMO FROM KDZPRV WHERE R_ID = 1")).toByteArray(),

@@ -190,7 +190,7 @@ void TZ72FinestraCopiaSeguretatRecuperacio2::FormCreate()
     for (int c = 0; c < 6; ++c)
         ReixaEmpreses->setHorizontalHeaderItem(c, new QTableWidgetItem(DonaTextIdioma(3353 + c)));
     const QFontMetrics fm(ReixaEmpreses->font());
-    for (const auto& [c, caracters] : {std::pair{0, 10}, {2, 6}, {3, 9}, {4, 8}, {5, 8}})
+    for (const auto& [c, caracters] : {std::pair{0, 10}, {2, 8}, {3, 9}, {4, 8}, {5, 8}})
         ReixaEmpreses->setColumnWidth(c, fm.horizontalAdvance(QString(caracters + 1, u'0')));
     ReixaEmpreses->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     QPalette p = ReixaEmpreses->palette();
