@@ -69,6 +69,7 @@
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
+#include "Z72.Operacions.Recuperacio.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Operacions.Duplicat.h"
 #include "Z72.Operacions.ActualitzacioModuls.h"
@@ -498,6 +499,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaCuaCorreu(finestra);
             // Accesorios > "Copia de Seguridad"; Utilidades > duplicates and the company rebuild.
             InstallaCopiaSeguretat();
+            InstallaRecuperacioCopiaSeguretat();
             InstallaDuplicats();
             // The site's newest program against this workstation's; the program update and its
             // periodic-check settings in the services window.

@@ -422,9 +422,18 @@ void tZ72ExportaDades::EscriuCamp(const QString& parTipus, const QVariant& parVa
             if (!m.isZero())
                 text = TextMoney(m);
         } else if (parValor.metaType() == QMetaType::fromType<double>()) {
+            // Decimals beyond four come as a double: written in plain decimal notation (the
+            // reader takes no exponent), rounded to twelve places and without trailing zeros.
             const double d = parValor.toDouble();
-            if (d != 0)
-                text = QByteArray::number(d, 'g', 17);
+            if (d != 0) {
+                text = QByteArray::number(d, 'f', 12);
+                while (text.endsWith('0'))
+                    text.chop(1);
+                if (text.endsWith('.'))
+                    text.chop(1);
+                if (text == "-0" || text.isEmpty())
+                    text.clear();
+            }
         } else {
             const qint64 n = parValor.toLongLong();
             if (n != 0)

@@ -1,5 +1,6 @@
 // Menus, operations and the function-key bar of the framework main window.
 #include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Main.Recuperacio.h"
 
 #include "Z72.Finestres.Main.Privat.h"
 
@@ -29,6 +30,8 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMenuBar>
+
+std::function<void()> OnMostraRecuperacioCopiaSeguretat;
 
 namespace {
 
@@ -286,7 +289,7 @@ void TZ72MainF::CreaMenus()
     QMenu* accessoris = AfegeixMenu(nullptr, 1007, QStringLiteral("Accesorios1"));
     ambHook(accessoris, 1040, &OnMostraMacrosFinestra, 85, QStringLiteral("Macrosdeventana1"));
     ambHook(accessoris, 1041, &OnMostraCopiaSeguretat, 16150, QStringLiteral("CopiadeSeguridad1"));
-    AfegeixOperacio(accessoris, 1042, nullptr, 16200, QStringLiteral("RecuperacinCopiadeSeguridad1"));
+    ambHook(accessoris, 1042, &::OnMostraRecuperacioCopiaSeguretat, 16200, QStringLiteral("RecuperacinCopiadeSeguridad1"));
     AfegeixOperacio(accessoris, 1043, [](QObject*) {
         // No field waits for the result: it stays on the display until the user leaves.
         TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money(), false);

@@ -1,0 +1,534 @@
+// Restoring backups on every engine: a company rebuilt onto another number with its values,
+// keys and SII children, one password for two archives, the fiscal year of the summary, failures
+// at the table load, the upgrade and the move leaving the destination as it was, a group in one
+// transaction, and the archive list of a folder.
+#include "EmpresaProva.h"
+#include "TestSupport.h"
+#include "Z72.CopiaSeguretat.Format.h"
+#include "Z72.CopiaSeguretat.Zip.h"
+#include "Z72.Operacions.CopiaSeguretat2_B.h"
+#include "Z72.Correu.Marques.h"
+#include "Z72.Operacions.RecuperacioCorreu_B.h"
+#include "Z72.Operacions.Recuperacio_B.h"
+#include "Z72.Util.Money.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+class Recuperacio : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(carpeta.isValid());
+        Carpeta = carpeta.path() + u'/';
+        CreaTaules();
+    }
+
+    void TearDown() override
+    {
+        context.TancaBDEmpresa();
+        for (const char* empresa : {"0002", "0005"})
+            for (const char* programa : {"KD", "KDTMP", "Q8"})
+                context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QString::fromLatin1(empresa));
+        for (const char* programa : {"KD", "KDTMP", "Q8"})
+            context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QStringLiteral("0001"));
+        EmpresaProva::TearDown();
+    }
+
+    // A table of every kind, a bigint beyond 32 bits and a numeric of six decimals, and the SII
+    // parent and child tables (parent identifiers 5 and 9; an orphan child, also as the last row).
+    void CreaTaules()
+    {
+        if (EsMySQL()) {
+            Executa(QStringLiteral("CREATE TABLE KDZPRV (R_ID INT NOT NULL AUTO_INCREMENT, T_TEXT VARCHAR(60), "
+                                   "N_BIG BIGINT, N_SIS DECIMAL(18,6), N_DOS DECIMAL(15,2), D_DATA DATE, D_TS DATETIME, "
+                                   "M_MEMO LONGBLOB, PRIMARY KEY (R_ID))"));
+            Executa(QStringLiteral("CREATE TABLE KDSIIA (R_ID INT NOT NULL AUTO_INCREMENT, A_NOM VARCHAR(20), PRIMARY KEY (R_ID))"));
+        } else {
+            Executa(QStringLiteral("CREATE TABLE KDZPRV (R_ID INTEGER NOT NULL, T_TEXT VARCHAR(60), N_BIG BIGINT, "
+                                   "N_SIS NUMERIC(18,6), N_DOS NUMERIC(15,2), D_DATA DATE, D_TS TIMESTAMP, "
+                                   "M_MEMO BLOB SUB_TYPE BINARY, PRIMARY KEY (R_ID))"));
+            Executa(QStringLiteral("CREATE TABLE KDSIIA (R_ID INTEGER NOT NULL, A_NOM VARCHAR(20), PRIMARY KEY (R_ID))"));
+        }
+        Executa(QStringLiteral("CREATE TABLE KDSIIAA (R_ID INTEGER NOT NULL, A_LIN INTEGER NOT NULL, A_TXT VARCHAR(20), "
+                               "PRIMARY KEY (R_ID, A_LIN))"));
+        const auto fila = [this](int id, const QString& text, qint64 gran, const QString& sis) {
+            Executa(QStringLiteral("INSERT INTO KDZPRV (R_ID, T_TEXT, N_BIG, N_SIS, N_DOS, D_DATA, D_TS, M_MEMO) "
+                                   "VALUES (:I, :T, :G, ") + sis + QStringLiteral(", :D2, :D, :S, :M)"),
+                    {{QStringLiteral("I"), id}, {QStringLiteral("T"), text}, {QStringLiteral("G"), gran},
+                     {QStringLiteral("D2"), QVariant::fromValue(Money::fromUnits(123450))},
+                     {QStringLiteral("D"), QDate(2026, 2, 28)},
+                     {QStringLiteral("S"), QDateTime(QDate(2026, 3, 1), QTime(13, 14, 15))},
+                     {QStringLiteral("M"), QByteArray("a\"b\r\nc")}});
+        };
+        fila(10, QStringLiteral("primera, \"cita\""), 5000000000LL, QStringLiteral("1.234567"));
+        fila(20, QString(), -3000000000LL, QStringLiteral("-0.000001"));
+        for (int id : {5, 9})
+            Executa(QStringLiteral("INSERT INTO KDSIIA (R_ID, A_NOM) VALUES (:I, :N)"),
+                    {{QStringLiteral("I"), id}, {QStringLiteral("N"), QStringLiteral("pare%1").arg(id)}});
+        for (const auto& [rid, lin] : {std::pair{5, 1}, {7, 1}, {9, 1}, {9, 2}, {8, 1}})
+            Executa(QStringLiteral("INSERT INTO KDSIIAA (R_ID, A_LIN, A_TXT) VALUES (:R, :L, :T)"),
+                    {{QStringLiteral("R"), rid}, {QStringLiteral("L"), lin},
+                     {QStringLiteral("T"), QStringLiteral("fill%1.%2").arg(rid).arg(lin)}});
+        Executa(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Origen SL'"));
+    }
+
+    // A backup of the open company; the archive's path.
+    QString Copia(const QString& clau = QString())
+    {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+        o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+        for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                                "correoelectronico"})
+            o.fPosaValorOpcio(QString::fromLatin1(nom), QStringLiteral("N"));
+        o.fPosaValorOpcio(QStringLiteral("contraseña"), clau);
+        o.fPosaValorOpcio(QStringLiteral("subdirdestino"), Carpeta);
+        return CopiaAmb(o);
+    }
+
+    QString CopiaAmb(const tZ72Opcions& o)
+    {
+        tZ72CopiaSeguretat_B copia(context, o, false);
+        tZ72CopiaSeguretatEntorn entorn;
+        entorn.Progres = [](qint64) { return false; };
+        entorn.MostraError = [](int, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+        EXPECT_EQ(copia.Executa(entorn), csCopiaFeta);
+        return copia.ArxiusCreats.value(0);
+    }
+
+    // The engine's environment: answers and what it said.
+    tZ72RecuperacioEntorn Entorn(const QString& clau = QString(), const QString& desti = QString())
+    {
+        tZ72RecuperacioEntorn e;
+        e.PreguntaClau = [this, clau](const tZ72Opcions&, int, QString& resposta) {
+            ++PreguntesClau;
+            resposta = clau;
+            return !clau.isNull();
+        };
+        e.PreguntaEmpresaDesti = [this, desti](QString& empresa) {
+            ++PreguntesDesti;
+            if (!desti.isEmpty())
+                empresa = desti;
+            return true;
+        };
+        e.MostraError = [this](int id, const QString& text) { Missatges << QString::number(id) + u':' + text; };
+        e.PreguntaReintentar = [](const QString&) { return false; };
+        e.Registra = [this](int tipus, const QStringList& linies, const QString&) {
+            Registre << QString::number(tipus) + u'|' + linies.join(u'|');
+        };
+        return e;
+    }
+
+    tZ72Opcions Opcions(const QStringList& arxius) const
+    {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("ruta"), Carpeta);
+        for (int i = 0; i < arxius.size(); ++i)
+            o.fPosaValorOpcio(QStringLiteral("OP") + QString::number(i), QFileInfo(arxius.at(i)).fileName());
+        return o;
+    }
+
+    // A value of the company parEmpresa of 2026 (its own connection).
+    QVariant ValorDe(const QString& empresa, const QString& sql)
+    {
+        dal::Connection c;
+        if (!context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), empresa, c) || !c.Connected())
+            return QStringLiteral("<no existe>");
+        dal::Query q(c, sql);
+        if (!q.Open())
+            return QStringLiteral("<error> ") + q.LastError().message;
+        return q.Eof() ? QVariant() : q.Value(0);
+    }
+
+    QStringList Files(const QString& empresa, const QString& sql)
+    {
+        dal::Connection c;
+        QStringList files;
+        if (!context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), empresa, c))
+            return {QStringLiteral("<no existe>")};
+        dal::Query q(c, sql);
+        if (!q.Open())
+            return {QStringLiteral("<error> ") + q.LastError().message};
+        for (; !q.Eof(); q.Next()) {
+            QStringList v;
+            for (const QVariant& x : q.Row())
+                v << x.toString().trimmed();
+            files << v.join(u'|');
+        }
+        return files;
+    }
+
+    // The integer type a CAST names on this engine.
+    QString Enter() const { return EsMySQL() ? QStringLiteral("SIGNED") : QStringLiteral("BIGINT"); }
+
+    QTemporaryDir carpeta;
+    QString Carpeta;
+    QStringList Missatges;
+    QStringList Registre;
+    int PreguntesClau = 0;
+    int PreguntesDesti = 0;
+};
+
+}  // namespace
+
+// 0001 backed up with a password and restored onto 0005: values, big integers, decimals of
+// their own scale, generated keys, the SII children renumbered to their parents' new
+// identifiers (orphans dropped), the settings row marked; 0001 untouched; the log names both.
+TEST_P(Recuperacio, CompanyOntoAnotherNumberKeepsEveryValue)
+{
+    const QString arxiu = Copia(QStringLiteral("secret"));
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QStringLiteral("secret"), QStringLiteral("5"));
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    EXPECT_EQ(PreguntesClau, 1);
+    EXPECT_EQ(PreguntesDesti, 1);
+    EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0005"));
+    EXPECT_EQ(r.ExerciciDesti, QStringLiteral("2026"));
+
+    // The generated key numbers the rows again in the order they were written.
+    EXPECT_EQ(Files(QStringLiteral("0005"), (QStringLiteral("SELECT R_ID, T_TEXT, N_BIG, CAST(N_DOS * 100 AS ") + Enter() + QStringLiteral("), D_DATA "
+                                                           "FROM KDZPRV ORDER BY N_BIG"))),
+              (QStringList{QStringLiteral("2||-3000000000|1235|2026-02-28"),
+                           QStringLiteral("1|primera, \"cita\"|5000000000|1235|2026-02-28")}));
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS ") + Enter() + QStringLiteral(") FROM KDZPRV WHERE R_ID = 1"))
+                  .toLongLong(),
+              1234567);
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT CAST(N_SIS * 1000000 AS ") + Enter() + QStringLiteral(") FROM KDZPRV WHERE R_ID = 2"))
+                  .toLongLong(),
+              -1);
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT M_MEMO FROM KDZPRV WHERE R_ID = 1")).toByteArray(),
+              QByteArray("a\"b\r\nc"));
+    EXPECT_EQ(Files(QStringLiteral("0005"), QStringLiteral("SELECT R_ID, A_NOM FROM KDSIIA ORDER BY R_ID")),
+              (QStringList{QStringLiteral("1|pare5"), QStringLiteral("2|pare9")}));
+    EXPECT_EQ(Files(QStringLiteral("0005"), QStringLiteral("SELECT R_ID, A_LIN, A_TXT FROM KDSIIAA ORDER BY R_ID, A_LIN")),
+              (QStringList{QStringLiteral("1|1|fill5.1"), QStringLiteral("2|1|fill9.1"), QStringLiteral("2|2|fill9.2")}));
+    if (!glob->OnTransformaDadesVersio) {
+        EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString(), QStringLiteral("*"));
+    }
+    {
+        // A big integer is created as one.
+        dal::Connection c;
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("5"), c));
+        dal::Query q(c, QStringLiteral("SELECT N_BIG, N_SIS FROM KDZPRV"));
+        ASSERT_TRUE(q.Prepare());
+        EXPECT_EQ(q.Field(0).type, dal::FieldType::BigInt);
+        EXPECT_EQ(q.Field(1).scale, 6);
+    }
+    // The source stays as it was.
+    EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT COUNT(*) FROM KDSIIAA")).toInt(), 5);
+    ASSERT_EQ(Registre.size(), 1);
+    EXPECT_TRUE(Registre.at(0).startsWith(QStringLiteral("11|"))) << Registre.at(0).toStdString();
+    EXPECT_TRUE(Registre.at(0).contains(QStringLiteral("Empresa Origen: 0001 Origen SL"))) << Registre.at(0).toStdString();
+    EXPECT_TRUE(Registre.at(0).contains(QStringLiteral("Empresa Destino: 0005 Origen SL")));
+    EXPECT_TRUE(Registre.at(0).contains(QStringLiteral("Archivo Origen: ") + QFileInfo(arxiu).fileName()));
+    // Nothing temporary is left.
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
+}
+
+// Two archives of one password ask it once; each goes onto its own company; a renamed file
+// restores the year of its summary, not of its name.
+TEST_P(Recuperacio, TwoArchivesOnePromptAndTheSummarysYear)
+{
+    const QString arxiu = Copia(QStringLiteral("una clau"));
+    ASSERT_FALSE(arxiu.isEmpty());
+    const QString segon = Carpeta + QStringLiteral("KD_2025_0002_20260101_101010.ZIP");
+    ASSERT_TRUE(QFile::copy(arxiu, segon));
+    context.TancaBDEmpresa();
+    tZ72Recuperacio_B r(context, Opcions({arxiu, segon}));
+    tZ72RecuperacioEntorn e = Entorn(QStringLiteral("una clau"));
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_EQ(PreguntesClau, 1);
+    EXPECT_EQ(PreguntesDesti, 0);
+    EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0002"));
+    EXPECT_EQ(r.ExerciciDesti, QStringLiteral("2026"));
+    EXPECT_EQ(ValorDe(QStringLiteral("0002"), QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
+    EXPECT_EQ(Registre.size(), 2);
+}
+
+// A failure at the table load, the upgrade or the move leaves the destination exactly as it
+// was and nothing temporary behind; without a failure the destination is replaced.
+TEST_P(Recuperacio, FailureAtAnyStepLeavesTheDestinationAsBefore)
+{
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    Executa(QStringLiteral("INSERT INTO KDSIIAA (R_ID, A_LIN, A_TXT) VALUES (99, 1, 'despres')"));
+    context.TancaBDEmpresa();
+    for (const char* pas : {"taula:KDZPRV", "transforma", "mou", ""}) {
+        SCOPED_TRACE(pas);
+        Missatges.clear();
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("1"));
+        const QString falla = QString::fromLatin1(pas);
+        e.Falla = [falla](const QString& p) { return !falla.isEmpty() && p == falla; };
+        r.Executa(e);
+        const int fills = ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT COUNT(*) FROM KDSIIAA")).toInt();
+        if (falla.isEmpty()) {
+            EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+            EXPECT_EQ(fills, 3);
+            EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0001"));
+        } else {
+            EXPECT_FALSE(Missatges.isEmpty());
+            EXPECT_EQ(fills, 6);
+            EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+        }
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
+    }
+}
+
+// Wrong passwords: the first two are told, the third cancels; a damaged archive is reported
+// and nothing is touched.
+TEST_P(Recuperacio, WrongPasswordsAndDamagedArchives)
+{
+    const QString arxiu = Copia(QStringLiteral("bona"));
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    {
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QStringLiteral("dolenta"), QStringLiteral("5"));
+        EXPECT_FALSE(r.Executa(e));
+        EXPECT_EQ(PreguntesClau, 3);
+        EXPECT_EQ(Missatges.size(), 2);
+        EXPECT_TRUE(Missatges.value(0).startsWith(QStringLiteral("3363:")));
+        EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT 1 FROM KDINI")).toString(), QStringLiteral("<no existe>"));
+    }
+    Missatges.clear();
+    const QString danyat = Carpeta + QStringLiteral("KD_2026_0005_20260101_101010.ZIP");
+    QFile f(danyat);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(200, 'x'));
+    f.close();
+    tZ72Recuperacio_B r(context, Opcions({danyat}));
+    tZ72RecuperacioEntorn e = Entorn();
+    EXPECT_TRUE(r.Executa(e));
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).startsWith(QStringLiteral("92000:"))) << Missatges.at(0).toStdString();
+    EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+}
+
+// The users group reloads its tables in one transaction: a failure rolls everything back.
+TEST_P(Recuperacio, GroupIsOneTransaction)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+    for (const char* nom : {"check_datos", "check_imagenes", "check_textoscorrespondencia", "check_documentos",
+                            "correoelectronico"})
+        o.fPosaValorOpcio(QString::fromLatin1(nom), QStringLiteral("N"));
+    o.fPosaValorOpcio(QStringLiteral("check_terminales"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("subdirdestino"), Carpeta);
+    const QString arxiu = CopiaAmb(o);
+    ASSERT_TRUE(QFileInfo(arxiu).fileName().startsWith(QStringLiteral("VQ_USU_ACCES_")));
+    dal::Connection& comu = context.ConnexioComu();
+    const auto nom = [&] {
+        dal::Query q(comu, QStringLiteral("SELECT U_NOMBRE FROM USUARIOS WHERE U_CODIGO = 'X'"));
+        const QString n = q.Open() && !q.Eof() ? q.Value(0).toString().trimmed() : QStringLiteral("<cap>");
+        q.Close();
+        comu.Commit();
+        return n;
+    };
+    const QString abans = nom();
+    ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_NOMBRE = 'Canviat' WHERE U_CODIGO = 'X'")));
+    comu.Commit();
+    for (const char* pas : {"grup:USUARIOS", ""}) {
+        SCOPED_TRACE(pas);
+        Missatges.clear();
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn();
+        const QString falla = QString::fromLatin1(pas);
+        e.Falla = [falla](const QString& p) { return !falla.isEmpty() && p == falla; };
+        r.Executa(e);
+        if (falla.isEmpty()) {
+            EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+            EXPECT_EQ(nom(), abans);
+        } else {
+            EXPECT_EQ(Missatges.size(), 1);
+            EXPECT_EQ(nom(), QStringLiteral("Canviat"));
+        }
+    }
+}
+
+EMPRESA_PROVA_MOTORS(Recuperacio);
+
+namespace {
+
+// An archive with only a summary, as the list reads it.
+void CreaArxiu(const QString& carpeta, const QString& nom, const QString& resum)
+{
+    tZ72ArxiuCopiaEscriptura a;
+    ASSERT_TRUE(a.Obre(carpeta + nom, QString()));
+    QByteArray bytes;
+    TextACodi1252(resum, bytes);
+    ASSERT_TRUE(a.AfegeixDades(QStringLiteral("Resumen.Txt"), bytes));
+    ASSERT_TRUE(a.Tanca()) << a.Error().toStdString();
+}
+
+QString Resum(const QString& empresa, const QString& nom, const QString& any)
+{
+    return QStringLiteral("VerCpy=1.0\r\nNumeroEmpresa=%1\r\nNombreEmpresa=%2\r\nEjercicio=%3\r\n").arg(empresa, nom, any);
+}
+
+}  // namespace
+
+// The list: malformed names dropped, other programs' archives shown but not ours, the texts
+// archive always ours, the newest of each company of the year chosen by "all companies", and a
+// deletion that fails keeps its row.
+TEST(LlistaArxiusCopia, RowsChecksAndAllCompanies)
+{
+    testsupport::TempInstallRoot root;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString c = dir.path() + u'/';
+    CreaArxiu(c, QStringLiteral("KD_2026_0001_20260301_101010.ZIP"), Resum("1", "Uno", "2026"));
+    CreaArxiu(c, QStringLiteral("KD_2026_0001_20260302_090000.ZIP"), Resum("1", "Uno", "2026"));
+    CreaArxiu(c, QStringLiteral("KD_2025_0001_20260303_090000.ZIP"), Resum("1", "Uno", "2025"));
+    CreaArxiu(c, QStringLiteral("KD_2026_0002_20260101_000000.ZIP"), Resum("2", "Dos", "2026"));
+    CreaArxiu(c, QStringLiteral("PW_2026_0003_20260101_000000.ZIP"), Resum("3", "Tres", "2026"));
+    CreaArxiu(c, QStringLiteral("KD_2026_0004_2026010_000000.ZIP"), Resum("4", "Corta", "2026"));
+    CreaArxiu(c, QStringLiteral("KD_2026_0004_2026AB01_000000.ZIP"), Resum("4", "Letras", "2026"));
+    CreaArxiu(c, QStringLiteral("KD_2026_0006_20260101_000000.ZIP"), QStringLiteral("VerCpy=1.0\r\n"));
+    CreaArxiu(c, QStringLiteral("Z72_TEXT_COR_20260101_000000.ZIP"), QStringLiteral("VerCpy=1.0\r\n"));
+
+    tZ72DadesDeThread ctx;
+    const QList<tZ72ArxiuLlistat> files = OmpleLlistaArxiusCopia(c, ctx, false, QStringLiteral("TEXTOS"));
+    QStringList vistes;
+    int textos = -1;
+    for (int i = 0; i < files.size(); ++i) {
+        const tZ72ArxiuLlistat& f = files.at(i);
+        if (f.Tipus == tcsCopiaSeguretat_Textos) {
+            textos = i;
+            continue;
+        }
+        vistes << f.Programa + u'|' + f.Contingut + u'|' + f.Exercici + u'|' + f.Data.toString(QStringLiteral("MMdd"))
+                      + (f.Propi ? QStringLiteral("|propi") : QString());
+    }
+    EXPECT_EQ(vistes, (QStringList{QStringLiteral("QUORVA|0001 Uno|2026|0302|propi"),
+                                   QStringLiteral("QUORVA|0001 Uno|2026|0301|propi"),
+                                   QStringLiteral("QUORVA|0001 Uno|2025|0303|propi"),
+                                   QStringLiteral("QUORVA|0002 Dos|2026|0101|propi"),
+                                   QStringLiteral("BLINTEX|0003 Tres|2026|0101")}));
+    ASSERT_GE(textos, 0);
+    EXPECT_EQ(files.at(textos).Programa, QStringLiteral("TEXTOS"));
+    EXPECT_TRUE(files.at(textos).Propi);
+    const auto fila = [&](const QString& nom) {
+        for (int i = 0; i < files.size(); ++i)
+            if (files.at(i).Fitxer == nom)
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(SeleccioTotesEmpreses(files, QStringLiteral("2026")),
+              (QList<int>{fila(QStringLiteral("KD_2026_0001_20260302_090000.ZIP")),
+                          fila(QStringLiteral("KD_2026_0002_20260101_000000.ZIP"))}));
+    EXPECT_EQ(FilaPreseleccionada(files, ctx, QStringLiteral("2"), QStringLiteral("2026")),
+              fila(QStringLiteral("KD_2026_0002_20260101_000000.ZIP")));
+    EXPECT_EQ(FormataMidaFitxer(500), QStringLiteral("1 500  B"));
+    EXPECT_EQ(FormataMidaFitxer(3 * 1024 * 1024 + 5), QStringLiteral("3   3 MB"));
+
+    QStringList registre;
+    const auto registra = [&](int tipus, const QStringList& linies, const QString&) {
+        registre << QString::number(tipus) + u'|' + linies.join(u'|');
+    };
+    const tZ72ArxiuLlistat& esborrada = files.at(fila(QStringLiteral("KD_2026_0001_20260301_101010.ZIP")));
+    EXPECT_TRUE(EsborraArxiuCopia(c, esborrada, false, registra));
+    EXPECT_FALSE(QFileInfo::exists(c + esborrada.Fitxer));
+    ASSERT_EQ(registre.size(), 1);
+    EXPECT_TRUE(registre.at(0).startsWith(QStringLiteral("12|Empresa: 0001 Uno|Ejercicio: 2026|Fecha/Hora Origen: 01/03/26 10:10:10")))
+        << registre.at(0).toStdString();
+    // What cannot be deleted stays, and nothing is logged (here a folder in the archive's place).
+    const QString bloquejat = c + files.at(0).Fitxer;
+    ASSERT_TRUE(QFile::remove(bloquejat));
+    ASSERT_TRUE(QDir().mkpath(bloquejat + QStringLiteral("/dins")));
+    EXPECT_FALSE(EsborraArxiuCopia(c, files.at(0), false, registra));
+    EXPECT_TRUE(QFileInfo::exists(bloquejat));
+    EXPECT_EQ(registre.size(), 1);
+}
+
+// The account's server text: protocol, port and how the link is protected.
+TEST(RecuperacioCorreu, ServerProtocolPortAndTls)
+{
+    struct Cas {
+        const char* servidor;
+        const char* url;
+        bool tls;
+    };
+    for (const Cas& c : {Cas{"mail.example.com:995", "pop3s://mail.example.com:995", true},
+                         Cas{"imap.example.com", "imap://imap.example.com:143/INBOX", false},
+                         Cas{"IMAP.example.com:993", "imaps://IMAP.example.com:993/INBOX", true},
+                         Cas{"pop.example.com:110", "pop3://pop.example.com:110", false},
+                         Cas{"pop.example.com:xx", "pop3://pop.example.com:110", false},
+                         Cas{"imap.example.com:zz", "imaps://imap.example.com:993/INBOX", true},
+                         Cas{"mail.example.com:993", "pop3://mail.example.com:993", false}}) {
+        SCOPED_TRACE(c.servidor);
+        const tZ72ServidorCorreu s = DonaServidorCorreu(QString::fromLatin1(c.servidor));
+        EXPECT_EQ(s.Url(), QString::fromLatin1(c.url));
+        EXPECT_EQ(s.TLSImplicit, c.tls);
+    }
+    testsupport::TempInstallRoot root;
+    EXPECT_FALSE(EsServidorRecuperacioDirecta(QStringLiteral("pop.example.com:995")));
+}
+
+// Subjects: encoded words decoded, backup rows by marker and window kind, programs mapped.
+TEST(RecuperacioCorreu, SubjectsBecomeRows)
+{
+    EXPECT_EQ(DecodificaCapcalera(QStringLiteral("=?UTF-8?B?QEBANzJAUVVPUlZBIDAwMDEgQcORTyAoMjAyNik=?=")),
+              QStringLiteral("@@@72@QUORVA 0001 AÑO (2026)"));
+    EXPECT_EQ(DecodificaCapcalera(QStringLiteral("=?ISO-8859-1?Q?Copia_de_Mar=EDa?= =?UTF-8?Q?_y_m=C3=A1s?= (2026)")),
+              QStringLiteral("Copia de María y más (2026)"));
+    tZ72MissatgeCorreu m;
+    ASSERT_TRUE(LlegeixAssumpteCorreu((DonaMarcaAssumpteCorreu(0) + QStringLiteral("PADURE 0001 BAR PEPE (2026)")), tcsCopiaSeguretat,
+                                      QStringLiteral("QUORVA"), QStringLiteral("KD"), QStringLiteral("TEXTOS"), m));
+    EXPECT_EQ(m.Programa, QStringLiteral("QUORVA"));
+    EXPECT_EQ(m.Contingut, QStringLiteral("0001 BAR PEPE"));
+    EXPECT_EQ(m.Exercici, QStringLiteral("2026"));
+    EXPECT_TRUE(m.Propi);
+    ASSERT_TRUE(LlegeixAssumpteCorreu((DonaMarcaAssumpteCorreu(0) + QStringLiteral("HOSKET 0002 HOTEL (2025)")), tcsCopiaSeguretat,
+                                      QStringLiteral("QUORVA"), QStringLiteral("KD"), QStringLiteral("TEXTOS"), m));
+    EXPECT_FALSE(m.Propi);
+    ASSERT_TRUE(LlegeixAssumpteCorreu((DonaMarcaAssumpteCorreu(2) + QStringLiteral("HOSKET Textos")), tcsCopiaSeguretat, QStringLiteral("QUORVA"),
+                                      QStringLiteral("KD"), QStringLiteral("TEXTOS"), m));
+    EXPECT_TRUE(m.Propi);
+    EXPECT_EQ(m.Programa, QStringLiteral("TEXTOS"));
+    // Communications are listed only by a communications window.
+    EXPECT_FALSE(LlegeixAssumpteCorreu((DonaMarcaAssumpteCorreu(5) + QStringLiteral("QUORVA 0001 X (2026)")), tcsCopiaSeguretat,
+                                       QStringLiteral("QUORVA"), QStringLiteral("KD"), QString(), m));
+    EXPECT_TRUE(LlegeixAssumpteCorreu((DonaMarcaAssumpteCorreu(5) + QStringLiteral("QUORVA 0001 X (2026)")), tcsComunicacions,
+                                      QStringLiteral("QUORVA"), QStringLiteral("KD"), QString(), m));
+    EXPECT_FALSE(LlegeixAssumpteCorreu(QStringLiteral("Hola"), tcsCopiaSeguretat, QStringLiteral("QUORVA"),
+                                       QStringLiteral("KD"), QString(), m));
+}
+
+// Attachments are saved under generated names in a folder of the user's own: the sender's
+// file name never becomes a path and no file there is replaced.
+TEST(RecuperacioCorreu, AttachmentsSavedUnderOurOwnNames)
+{
+    const QString carpeta = CreaCarpetaAnnexos();
+    ASSERT_FALSE(carpeta.isEmpty());
+    EXPECT_EQ(QFileInfo(carpeta).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+    QStringList camins;
+    for (const char* nom : {"../../x", "/etc/passwd", "copia.ZQ8", "a.b.exe.lnk2"})
+        camins << DesaAnnex(carpeta, QString::fromLatin1(nom), QByteArray("dades"));
+    for (const QString& c : camins) {
+        SCOPED_TRACE(c.toStdString());
+        EXPECT_EQ(QFileInfo(c).absolutePath() + u'/', carpeta);
+        EXPECT_TRUE(QFileInfo(c).fileName().startsWith(QStringLiteral("Q8_")));
+    }
+    EXPECT_TRUE(camins.at(2).endsWith(QStringLiteral(".ZQ8")));
+    EXPECT_TRUE(camins.at(0).endsWith(QStringLiteral(".DAT")));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files).size(), 4);
+    QDir(carpeta).removeRecursively();
+}
