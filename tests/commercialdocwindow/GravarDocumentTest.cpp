@@ -445,7 +445,9 @@ TEST_P(Gravar, ARowHeldByAnotherWorkstationPastTheBoundStopsTheSaveWithNothingSt
     Totals(doc, "10");
     const tKDResultatGravar r = g->Grava(doc, d, d, d);
     EXPECT_FALSE(r.Gravat);
-    EXPECT_EQ(r.Pas, tKDPasGravar::Estadistiques);
+    // Firebird meets the row at the risk; MariaDB already when a line checks its customer key.
+    EXPECT_TRUE(r.Pas == tKDPasGravar::Estadistiques || (EsMySQL() && r.Pas == tKDPasGravar::Linies))
+        << NomPasGravar(r.Pas).toStdString();
     t.Rollback();
     EXPECT_EQ(Estat(), abans);
 }

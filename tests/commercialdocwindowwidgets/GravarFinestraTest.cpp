@@ -63,8 +63,8 @@ protected:
         Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
                   "VALUES ('VINO','VINO TINTO','01A',1,5,40)"));
         Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
-        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON) "
-                  "VALUES (25,'BAR CENTRAL',0,'0100000',0,0,0)"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,C_TARIFA,C_CL_IVA) "
+                  "VALUES (25,'BAR CENTRAL',0,'0100000',0,0,0,'1','A')"));
         context.RefrescaValorsTaulaINI();
         if (!DretsAccesPrograma().EstaDeclarat(OperacioVendes))
             DefineixAccesKD(DretsAccesPrograma());

@@ -432,8 +432,8 @@ tKDPreusCompraEnviats ActualitzaPreusCompra(tZ72DadesDeThread& parContext, dal::
         for (int n = 0; n < lot.size(); ++n) {
             const QString k = QString::number(n);
             const int f = fila.value(lot.at(n));
-            preus += L(" WHEN :c") + k + L(" THEN CAST(:p") + k + L(" AS NUMERIC(18,4))");
-            dtes += L(" WHEN :d") + k + L(" THEN CAST(:t") + k + L(" AS NUMERIC(18,4))");
+            preus += L(" WHEN :c") + k + L(" THEN CAST(:p") + k + L(" AS DECIMAL(18,4))");
+            dtes += L(" WHEN :d") + k + L(" THEN CAST(:t") + k + L(" AS DECIMAL(18,4))");
             params.append(L(":e") + k);
             p.insert(L("c") + k, lot.at(n));
             p.insert(L("d") + k, lot.at(n));
@@ -455,13 +455,13 @@ tKDPreusCompraEnviats ActualitzaPreusCompra(tZ72DadesDeThread& parContext, dal::
         for (int n = 0; n < lot.size(); ++n) {
             const QString k = QString::number(n);
             const int f = fila.value(lot.at(n));
-            preus += L(" WHEN :c") + k + L(" THEN CAST(:p") + k + L(" AS NUMERIC(18,4))");
+            preus += L(" WHEN :c") + k + L(" THEN CAST(:p") + k + L(" AS DECIMAL(18,4))");
             params.append(L(":e") + k);
             p.insert(L("c") + k, lot.at(n));
             p.insert(L("e") + k, lot.at(n));
             p.insert(L("p") + k, M(PreuNetCompraFila(parLinies, f, parDtoCapcalera, decimals)));
             if (ambDivisa) {
-                divises += L(" WHEN :x") + k + L(" THEN CAST(:v") + k + L(" AS NUMERIC(18,4))");
+                divises += L(" WHEN :x") + k + L(" THEN CAST(:v") + k + L(" AS DECIMAL(18,4))");
                 p.insert(L("x") + k, lot.at(n));
                 p.insert(L("v") + k, M(TextAMoneda(parLinies.Cella(kdcImportVariable1, f))));
             }
