@@ -1,6 +1,7 @@
 #include "KD.Operacions.Vendes.Gravar.h"
 
 #include "KD.Calc.Schema.h"
+#include "KD.Defs.Articles.h"
 #include "KD.Defs.Caixa.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.Rebuts.h"
@@ -612,6 +613,10 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
             OnPas(p);
     };
 
+    // The levy articles the line save needs exist before the transaction starts (nothing else
+    // may run on the connection beside it).
+    if (venda && (SectorCarniActiu(&fContext) || ImpostSucreActiu(&fContext)))
+        CreaArticlesEspecials(&fContext);
     dal::TransactionOptions opcions;
     opcions.wait = true;
     opcions.lockTimeout = std::max(1, SegonsEsperaBloqueig);
