@@ -554,6 +554,98 @@ TEST_P(Gravar, PurchasePricesFollowTheLines)
     t2.Rollback();
 }
 
+TEST_P(Gravar, ALevyCustomersDocumentSavesWithItsLevyBlockInsideTheSave)
+{
+    Executa("UPDATE KDINI SET I_S_CARNIC='S'");
+    Executa("UPDATE KDCLI SET C_IMPU_ESP='S' WHERE C_NUMERO=1");
+    context.RefrescaValorsTaulaINI();
+    DocProva d;
+    d.Linia(U("A"), "2", "10");
+    d.TreuColumna(kdcNumAlbara);
+    tKDDocumentGravar doc = Nou(eVenda, eAlbara, 1, 12, d);
+    Totals(doc, "20");
+    const tKDResultatGravar r = g->Grava(doc, d, d, d);
+    ASSERT_TRUE(r.Gravat) << NomPasGravar(r.Pas).toStdString() << ": " << r.Error.toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=12 AND L_CODIGO='A'"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='CER'"), 1);
+}
+
+TEST(CapiPeuFactura, VatBandsInTheOrderOfTheTypes)
+{
+    struct Cas {
+        const char* nom;
+        std::array<const char*, 5> suma;  // gross of types 0..4
+        const char* clau;
+        int client;
+        std::array<const char*, 3> tipus;  // rate of each band ("" zero)
+        std::array<const char*, 3> recarrec;
+    } casos[] = {
+        {"types 1 and 0", {"50", "100", "", "", ""}, "", 1, {"21", "0", "0"}, {"0", "0", "0"}},
+        {"type 4 only", {"", "", "", "", "30"}, "", 1, {"0", "0", "0"}, {"0", "0", "0"}},
+        {"surcharge for class R", {"", "100", "", "", ""}, "R", 1, {"21", "0", "0"}, {"5.2", "0", "0"}},
+        {"no surcharge for a negative customer", {"", "100", "", "", ""}, "R", -1, {"21", "0", "0"}, {"0", "0", "0"}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tKDCapiPeuFactura d;
+        d.NIvas = {Mo("21"), Mo("10"), Mo("4"), Mo("5.2"), Mo("1.4"), Mo("0.5"), Money()};
+        d.ClauIvaActual = U(c.clau);
+        d.NCliPro = c.client;
+        for (int t = 0; t < 5; ++t) {
+            d.Acumulats.DesglosatIva[size_t(t)].Suma = Mo(c.suma[size_t(t)]);
+            d.Acumulats.DesglosatIva[size_t(t)].Base = Mo(c.suma[size_t(t)]);
+        }
+        d.Acumulats.DesglosatIva[4].ImpIva = Mo(c.suma[4]);
+        const auto b = DonaBandesIvaFactura(d);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(b[size_t(i)].TIva, Mo(c.tipus[size_t(i)])) << i;
+            EXPECT_EQ(b[size_t(i)].TRe, Mo(c.recarrec[size_t(i)])) << i;
+        }
+        if (U(c.nom) == U("type 4 only")) {
+            EXPECT_EQ(b[0].Base, Money());
+            EXPECT_EQ(b[0].ImpIva, Mo("30"));
+        }
+    }
+}
+
+TEST_P(Gravar, InvoiceRowPendingAmountDepartmentsAndLimits)
+{
+    Executa("UPDATE KDINI SET I_DEC_MON=2");
+    context.RefrescaValorsTaulaINI();
+    auto dades = [](int numero) {
+        tKDCapiPeuFactura c;
+        c.EstatCompraVenda = eVenda;
+        c.NumFAC = numero;
+        c.Serie = U("A");
+        c.DataFAC = QDate(2026, 3, 10);
+        c.NCliPro = 1;
+        c.Venedor = 0;
+        c.Acumulats.Total = Mo("100");
+        c.ImporteAnticiposUsado = Mo("30");
+        c.ImporteCobrado = Mo("20");
+        return c;
+    };
+    tKDCapiPeuFactura nova = dades(1);
+    nova.Banc = 7;
+    nova.DTO = Mo("10");
+    nova.Explotacio[1] = Mo("123.45");
+    nova.Comissio = Mo("123456789");
+    GravaCapiPeuFactura(nova, nullptr, false);
+    EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=1"), 50);
+    EXPECT_DOUBLE_EQ(D("SELECT F_IMP_DEP1 FROM KDFAC WHERE F_NUM_FAC=1"), 111.10);
+    EXPECT_EQ(N("SELECT F_REM_BCO FROM KDFAC WHERE F_NUM_FAC=1"), 700);
+    EXPECT_DOUBLE_EQ(D("SELECT F_IMP_COMI FROM KDFAC WHERE F_NUM_FAC=1"), 99999999.99);
+    tKDCapiPeuFactura diferida = dades(2);
+    diferida.EsDiferit = true;
+    GravaCapiPeuFactura(diferida, nullptr, false);
+    EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=2"), 100);
+    // Saved again with no receipts of its own: the pending amount is the total again.
+    tKDCapiPeuFactura canviada = dades(1);
+    canviada.Nou = false;
+    GravaCapiPeuFactura(canviada, nullptr, false);
+    EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=1"), 100);
+}
+
 TEST_P(Gravar, PurchaseInvoicePendingAmountComesFromItsOwnReceipts)
 {
     DocProva d;
