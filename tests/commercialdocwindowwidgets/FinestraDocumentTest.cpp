@@ -372,11 +372,13 @@ TEST_P(FinestraDocument, ClearingAndTheFooter)
     EXPECT_EQ(f->LPeuSumes->text(), U("SUMAS"));
     EXPECT_FALSE(f->HaDeGravar);
     EXPECT_FALSE(f->PanellStock->isVisible());
-    // Saving is not part of this window yet: it says so and keeps the document.
+    // End on a new order without lines stores nothing and leaves the window empty.
     Inicia(f, U("1"));
+    ASSERT_EQ(f->Estat(), etAlta);
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
-    EXPECT_EQ(f->Avisos.size(), 1);
-    EXPECT_EQ(f->Estat(), etAlta);
+    EXPECT_TRUE(f->Avisos.isEmpty());
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN")).toInt(), 0);
 }
 
 TEST_P(FinestraDocument, PartyDataAndItsCreditColourUntilCleared)

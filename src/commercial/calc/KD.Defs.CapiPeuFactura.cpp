@@ -109,9 +109,13 @@ void GravaCapiPeuFactura(const tKDCapiPeuFactura& d, dal::Transaction* parTransa
     } else if (d.Nou) {
         c.insert(L("F_PEN_COBR"), V(a.Total - d.ImporteAnticiposUsado - d.ImporteCobrado));
     } else {
+        // The invoice's own receipts: sales in KDREV, purchases in KDREC, of this party.
         const QVariantList r = op.PrimeraFila(
-            L("SELECT R_SERIE FROM KDREV WHERE (R_SERIE=:serie) AND (R_NUM_FAC=:numfac) AND (R_FECH_FAC=:fechfac)"),
-            {{L("serie"), d.Serie}, {L("numfac"), d.NumFAC}, {L("fechfac"), d.DataFAC}});
+            venda ? L("SELECT R_SERIE FROM KDREV WHERE (R_SERIE=:serie) AND (R_NUM_FAC=:numfac) AND (R_FECH_FAC=:fechfac) "
+                      "AND (R_NUM_CLI=:numclipro)")
+                  : L("SELECT R_SERIE FROM KDREC WHERE (R_SERIE=:serie) AND (R_NUM_FAC=:numfac) AND (R_FECH_FAC=:fechfac) "
+                      "AND (R_NUM_PRO=:numclipro)"),
+            {{L("serie"), d.Serie}, {L("numfac"), d.NumFAC}, {L("fechfac"), d.DataFAC}, {L("numclipro"), qAbs(d.NCliPro)}});
         if (r.isEmpty())
             c.insert(L("F_PEN_COBR"), V(a.Total));
     }

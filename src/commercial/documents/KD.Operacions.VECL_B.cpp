@@ -872,14 +872,25 @@ bool tKDVECL_B::GravaReixa(tKDCapcaleraDocument& parCapcalera, const tKDReixaDoc
 
     // The levy modes of this document.
     const bool ambImpostos = SectorCarniActiu(&fContext) || ImpostSucreActiu(&fContext);
+    // Inside a caller's transaction nothing may run beside it on the connection (one transaction
+    // per connection on MySQL): the party is read in it, and the levy articles are the caller's
+    // to have created before it began.
+    dal::Transaction* cridant = TransaccioCridant && TransaccioCridant->Active() ? TransaccioCridant : nullptr;
     bool pagaImpost = false;
     if (!EsCompra(canal) && ambImpostos && party != 0) {
-        tZ72Opcions reg;
-        if (SincronitzaCLI_PCL_VEN_PRO(int(party), eVenda, QString(), reg))
-            pagaImpost = TextValor(reg.fBuscaValorOpcio(L("C_IMPU_ESP"))).trimmed() == u"S";
+        if (cridant) {
+            dal::Query q(c, L("SELECT C_IMPU_ESP FROM KDCLI WHERE C_NUMERO=:n"), cridant);
+            q.SetParam(L("n"), party);
+            pagaImpost = q.Open() && !q.Eof() && q.Value(0).toString().trimmed() == u"S";
+            q.Close();
+        } else {
+            tZ72Opcions reg;
+            if (SincronitzaCLI_PCL_VEN_PRO(int(party), eVenda, QString(), reg))
+                pagaImpost = TextValor(reg.fBuscaValorOpcio(L("C_IMPU_ESP"))).trimmed() == u"S";
+        }
     }
     const bool ambLevy = (pagaImpost && ambImpostos) || PuntVerdActiu(&fContext);
-    if (pagaImpost && ambImpostos)
+    if (pagaImpost && ambImpostos && !cridant)
         CreaArticlesEspecials(&fContext);
 
     // One transaction for the whole save: the caller's when it has one open.

@@ -874,6 +874,14 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
         CalMostrarPeuPetit = false;
     }
     IniciaRiscDocument();
+    // What the invoice's receipts were made from, and its accounting mark, as stored.
+    PrenDadesRebutsAnteriors();
+    TotalAnterior = TotalCarregat;
+    FacturaComptabilitzada = TipusDocument == eFactura && !d.Factura.isEmpty() && d.Factura.value(S("F_STATUS")).toInt() == 0;
+    AlbaraFact2 = 0;
+    for (const QVariantMap& l : d.Linies)
+        if (AlbaraFact2 == 0)
+            AlbaraFact2 = l.value(S("L_NUM_ALB")).toInt();
     // The loaded quantities are the baseline of the document's stock.
     {
         const tKDReixaStockFinestra reixa(*this);

@@ -1627,6 +1627,13 @@ void TKDVECL::BotoFINClick()
         Avisa(39654);
         return;
     }
+    // End saves from the code column of the grid, the footer amounts or a selection of rows.
+    const bool codi = VECLPosicio == epGridCodi || (EsPosicioReixa() && SlotColumna(Reixa->Col()) == kdcCodi);
+    const bool peu = VECLPosicio >= epImprCobr && VECLPosicio <= epModifBaseImpo;
+    if ((fEstat == etAlta || fEstat == etModificant) && (codi || peu || Reixa->NumFilesSeleccionades() > 0)) {
+        GravaDocument();
+        return;
+    }
     AvisaNoDisponible(QStringLiteral("Guardar el documento"));
 }
 

@@ -336,6 +336,25 @@ public:
     // The pending stock rows of the document follow it from parNumeroAnterior to its number now.
     void MouStockPendent(int parNumeroAnterior);
 
+    // --- Saving -------------------------------------------------------------------------------
+    // The one save of the window: checks, then the back end stores everything in one transaction;
+    // refused or failed, the window keeps the document as it was.
+    void GravaDocument();
+    // What the receipts of an invoice were last made from (bank as F_REM_BCO: number x 100).
+    Money TotalAnterior;
+    QString CondicionsAnteriors;
+    int BancRemesaAnterior = 0;
+    QDate DataFraAnterior;
+    int ClientAnterior = 0;
+    // The delivery-note number of the lines of a stored invoicing-system-2 invoice.
+    int AlbaraFact2 = 0;
+    // The stored invoice has been passed to accounting (its F_STATUS 0).
+    bool FacturaComptabilitzada = false;
+    // Takes the receipt inputs of the document now shown as the ones its receipts come from.
+    void PrenDadesRebutsAnteriors();
+    // A purchase invoice whose lines are all concept lines (code "0"): it takes a counterpart account.
+    bool EsFacturaCompraNomesConceptes() const;
+
 protected:
     void FormCreate() override;
     void ColocaControls() override;
@@ -366,6 +385,10 @@ protected:
     virtual void AvisaError(const QString& parError);
     // The party information window (overridden by the tests).
     virtual void ObreFitxaParticipant(int parTipus, int parNumero);
+    // Asks whether the masters a save found missing may be created (overridden by the tests).
+    virtual bool ConfirmaMestres(const QStringList& parMestres);
+    // Seconds a save waits for a row another workstation holds (the tests shorten it).
+    virtual int SegonsEsperaGravar() const { return 10; }
 
 private:
     tZ72Edit* CreaEdit(const char* parNom, const QString& parCamp, int parMaxim, int x, int y, int amplada);

@@ -1,0 +1,183 @@
+// Saving documents as a user does after the first start: Procesos > Ventas, a quotation, an order,
+// a delivery note and an invoice for customer 7, each typed line by line and stored with End on
+// the code column; then the purchases window (opened through its entry point, as the supplier
+// file's F2 does: this product's menus have no purchases item), the same four kinds for supplier
+// 3, whose record asks for its purchase prices to follow. The invoice has its header row and
+// receipts, the customer's risk follows the order, the delivery note and the invoice, and the
+// article's purchase price follows the supplier's documents.
+#include "Recorregut.h"
+
+#include "AlbaraGuardat.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.Edicio.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+QVariant Llegeix(const QString& sql)
+{
+    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
+    dal::Query q(c, sql);
+    QVariant v;
+    if (q.Open() && !q.Eof())
+        v = q.Value(0);
+    q.Close();
+    c.Commit();
+    return v;
+}
+
+// One document of the current tab: the party, Enter on the number, a line typed, End on its code.
+// Answers the window state after End.
+int GravaDocumentNou(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, tTipusDocument tipus, const QString& part,
+                     const QString& codi, const QString& quantitat, const QString& preu)
+{
+    f.PageControl->setCurrentWidget(f.Pestanyes[tipus]);
+    QCoreApplication::processEvents();
+    f.Client->setFocus();
+    WaitFor([&f] { return f.Client->hasFocus(); }, 5000);
+    f.Client->selectAll();
+    QTest::keyClicks(f.Client, part);
+    QTest::keyClick(f.Client, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (f.EstatCompraVenda == eCompra && tipus == eFactura) {
+        f.NumeroFCO->setFocus();
+        QTest::keyClicks(f.NumeroFCO, QStringLiteral("FP-") + part);
+    }
+    f.Numero->setFocus();
+    // A supplier's delivery note is entered under the supplier's own number.
+    if (f.EstatCompraVenda == eCompra && tipus == eAlbara)
+        QTest::keyClicks(f.Numero, QStringLiteral("501"));
+    QTest::keyClick(f.Numero, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (f.Estat() != etAlta)
+        return int(f.Estat());
+    const int cCodi = f.ColumnaSlot(kdcCodi), cQuant = f.ColumnaSlot(kdcQuantitat), cPreu = f.ColumnaSlot(kdcPreu);
+    f.Reixa->SetFocus();
+    for (const auto& [col, text] : {std::pair{cCodi, codi}, std::pair{cQuant, quantitat}, std::pair{cPreu, preu}}) {
+        if (col < 0 || text.isEmpty())
+            continue;
+        f.Reixa->Posiciona(col, 0);
+        f.Reixa->EntraACellActual();
+        QCoreApplication::processEvents();
+        if (!f.Reixa->MostrantInplaceEdit())
+            continue;
+        f.Reixa->InplaceEdit()->setText(text);
+        QTest::keyClick(f.Reixa->InplaceEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    f.Reixa->AmagaEditor(true);
+    f.Reixa->SetFocus();
+    f.Reixa->Posiciona(cCodi, 0);
+    QCoreApplication::processEvents();
+    user.Picture(sub, QStringLiteral("%1_%2_typed").arg(f.CanalActual()).arg(int(tipus)));
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // A cash document stops at the amount paid: End again from there.
+    if (f.Estat() == etAlta && f.VECLPosicio == epImprCobr) {
+        user.Picture(sub, QStringLiteral("%1_%2_paid").arg(f.CanalActual()).arg(int(tipus)));
+        QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    if (f.Estat() == etAlta)
+        ADD_FAILURE() << f.CanalActual().toStdString() << " position " << int(f.VECLPosicio) << " col "
+                      << f.Reixa->Col() << " focus "
+                      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    user.Picture(sub, QStringLiteral("%1_%2_saved").arg(f.CanalActual()).arg(int(tipus)));
+    return int(f.Estat());
+}
+
+TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    QList<int> estatsVenda, estatsCompra, linies;
+    int factures = 0;
+    Money rebuts, risc, preuCompra;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        for (const char* sql :
+             {"UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N'",
+              "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_P_COMPRA,A_EXISTEN) "
+              "VALUES ('VINO','VINO TINTO','01A',1,5,1,100)",
+              "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO,C_FOR_PAGO,C_SIS_FACT) "
+              "VALUES (7,'BAR LA PLAZA','1','A',0,0,'0103001',0)",
+              "INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_ACT_PCOS,P_SALD_PEN,P_FOR_PAGO) "
+              "VALUES (3,'BODEGAS DEL SUR','S',0,'0103001')"})
+            ExecutaEmpresa(QString::fromLatin1(sql));
+        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+        for (const auto& [operacio, part, preu, estats] :
+             {std::tuple{OperacioVendes, QStringLiteral("7"), QString(), &estatsVenda},
+              std::tuple{OperacioCompres, QStringLiteral("3"), QStringLiteral("3,20"), &estatsCompra}}) {
+            QMdiSubWindow* sub = nullptr;
+            if (operacio == OperacioVendes) {
+                sub = OpenByOperation(main, operacio);
+            } else {
+                // This product's menus have no purchases item: the supplier file's F2 opens the
+                // purchases window through its entry point.
+                TKDVECL::KDMostraProcesCompres(QStringLiteral("P2"), QString(), QString(), QString());
+                QCoreApplication::processEvents();
+                if (TKDVECL* c = TKDVECL::FinestraCostat(eCompra))
+                    sub = qobject_cast<QMdiSubWindow*>(c->parentWidget());
+            }
+            auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
+            if (!f) {
+                ADD_FAILURE() << "the document window did not open: " << operacio;
+                continue;
+            }
+            main.activateWindow();
+            [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+            main.AreaMDI()->setActiveSubWindow(sub);
+            for (tTipusDocument tipus : {ePressupost, eComanda, eAlbara, eFactura}) {
+                estats->append(GravaDocumentNou(user, sub, *f, tipus, part, QStringLiteral("vino"), QStringLiteral("2"), preu));
+                // Home leaves the stored document for the next one.
+                QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+            sub->close();
+            QCoreApplication::processEvents();
+        }
+        for (const char* canal : {"C0", "C1", "C2", "C3", "P0", "P1", "P2", "P3"})
+            linies << Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='%1' AND L_CODIGO='VINO'")
+                                  .arg(QString::fromLatin1(canal)))
+                          .toInt();
+        factures = Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDFAC")).toInt();
+        rebuts = VariantAMoneda(Llegeix(QStringLiteral("SELECT SUM(R_IMP_REC) FROM KDREV")));
+        risc = VariantAMoneda(Llegeix(QStringLiteral("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=7")));
+        preuCompra = VariantAMoneda(Llegeix(QStringLiteral("SELECT A_P_COMPRA FROM KDART WHERE A_CODIGO='VINO'")));
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    const QList<int> mostrats{int(etMostra), int(etMostra), int(etMostra), int(etMostra)};
+    EXPECT_EQ(estatsVenda, mostrats);
+    EXPECT_EQ(estatsCompra, mostrats);
+    // Every kind stored its line.
+    EXPECT_EQ(linies, (QList<int>{1, 1, 1, 1, 1, 1, 1, 1}));
+    // The invoices have their header rows and receipts; 2 x 5 + 21 % = 12.10 for the customer.
+    EXPECT_EQ(factures, 2);
+    EXPECT_EQ(rebuts, Money::fromDouble(12.1));
+    // Risk: the order, the delivery note and the invoice.
+    EXPECT_EQ(risc, Money::fromDouble(36.3)) << MonedaATextAmbPunt(risc).toStdString();
+    // The supplier's documents brought the article's purchase price to 3.20.
+    EXPECT_EQ(preuCompra, Money::fromDouble(3.2)) << MonedaATextAmbPunt(preuCompra).toStdString();
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace

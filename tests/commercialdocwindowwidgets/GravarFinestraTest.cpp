@@ -1,0 +1,203 @@
+// End in the document window saves: a delivery note typed line by line is stored and shown, a
+// cash invoice stops at the amount collected and is stored on the second End with its KDFAC row
+// and receipts, and a failing step stores nothing and leaves the document on screen as typed.
+#include "EmpresaProva.h"
+#include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SGrid.Edicio.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FinestraGravar : public TKDVECL {
+public:
+    using TKDVECL::TKDVECL;
+    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
+    void Avisa(int id, const QStringList& args) override
+    {
+        Missatges << id;
+        Arguments << args;
+    }
+    bool Confirma(int id, const QStringList& args) override
+    {
+        Missatges << id;
+        Arguments << args;
+        return true;
+    }
+    void ObreCobramentsFactura(const QString& serie, int numero, const QDate&, int client) override
+    {
+        Cobraments << QStringLiteral("%1/%2 %3").arg(serie).arg(numero).arg(client);
+    }
+    void ObreFitxaParticipant(int, int) override {}
+    void ObreCercaArticle() override {}
+    void AvisaError(const QString& e) override { Errors << e; }
+    int SegonsEsperaGravar() const override { return 1; }
+    QList<int> Missatges;
+    QStringList Arguments, Avisos, Cobraments, Errors;
+};
+
+class GravarFinestra : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        SetLocalSeparators(u',', u'.');
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+        Executa(U("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2, I_IVA1=21, I_IVA2=10, I_DEC_MON=2"));
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+                  "VALUES ('VINO','VINO TINTO','01A',1,5,40)"));
+        Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,C_TARIFA,C_CL_IVA) "
+                  "VALUES (25,'BAR CENTRAL',0,'0100000',0,0,0,'1','A')"));
+        context.RefrescaValorsTaulaINI();
+        if (!DretsAccesPrograma().EstaDeclarat(OperacioVendes))
+            DefineixAccesKD(DretsAccesPrograma());
+    }
+    void TearDown() override
+    {
+        delete f;
+        delete KDVECLVendes;
+        EmpresaProva::TearDown();
+        ResetLocalSeparators();
+    }
+    void Obre(tTipusDocument tipus)
+    {
+        f = detall::ConstrueixFinestra<FinestraGravar>(nullptr, OperacioVendes, tZ72Opcions());
+        f->resize(1024, 768);
+        f->show();
+        QApplication::processEvents();
+        f->SeleccionaTipus(tipus);
+        f->Client->setText(U("25"));
+        f->Numero->setFocus();
+        f->Numero->setText(QString());
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Types a cell and leaves it with Enter.
+    void Escriu(int slot, int fila, const QString& text)
+    {
+        const int col = f->ColumnaSlot(slot);
+        if (fila >= f->Reixa->RowCount())
+            f->Reixa->SetRowCount(fila + 1);
+        f->Reixa->SetFocus();
+        ASSERT_TRUE(f->Reixa->Posiciona(col, fila));
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+        f->Reixa->InplaceEdit()->setText(text);
+        QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // End with the cursor on the code column of the first row.
+    void FinDesDelCodi()
+    {
+        f->Reixa->AmagaEditor(true);
+        f->Reixa->Posiciona(f->ColumnaSlot(kdcCodi), 0);
+        f->VECLPosicio = epGridCodi;
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void Foto(const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", root.path());
+        QApplication::processEvents();
+        f->grab().save(QDir(dir).filePath(QStringLiteral("KDVECL_gravar_%1.png").arg(nom)));
+    }
+    qint64 N(const char* sql) { return Valor(U(sql)).toLongLong(); }
+
+    FinestraGravar* f = nullptr;
+};
+
+}  // namespace
+
+TEST_P(GravarFinestra, EndOnTheCodeColumnStoresADeliveryNoteAndShowsIt)
+{
+    Obre(eAlbara);
+    ASSERT_EQ(f->Estat(), etAlta);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("4"));
+    ASSERT_TRUE(f->HaDeGravar);
+    FinDesDelCodi();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_CODIGO='VINO'"), 1);
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->HaDeGravar);
+    EXPECT_EQ(f->VECLPosicio, epPeu);
+    // The delivery note's risk is on the customer.
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25"))), Money::fromDouble(24.2));
+    Foto(U("albara"));
+}
+
+TEST_P(GravarFinestra, ACashInvoiceStopsAtTheAmountCollectedThenSavesWithItsHeaderRowAndReceipts)
+{
+    Obre(eFactura);
+    ASSERT_EQ(f->Estat(), etAlta);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("2"));
+    FinDesDelCodi();
+    EXPECT_EQ(f->VECLPosicio, epImprCobr);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN"), 0);
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->EditImprCobr->setText(U("12,10"));
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_TOTAL FROM KDFAC"))), Money::fromDouble(12.1));
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_PEN_COBR FROM KDFAC"))), Money());
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(R_IMP_COB) FROM KDREV"))), Money::fromDouble(12.1));
+    EXPECT_EQ(f->Estat(), etMostra);
+    Foto(U("factura"));
+}
+
+TEST_P(GravarFinestra, AFailingStepStoresNothingAndKeepsTheDocumentOnScreen)
+{
+    if (EsMySQL()) {
+        Executa(U("CREATE TRIGGER T_FALLA BEFORE INSERT ON KDFAC FOR EACH ROW SIGNAL SQLSTATE '45000' "
+                  "SET MESSAGE_TEXT='falla'"));
+    } else {
+        Executa(U("CREATE EXCEPTION E_FALLA 'falla'"));
+        Executa(U("CREATE TRIGGER T_FALLA FOR KDFAC BEFORE INSERT AS BEGIN EXCEPTION E_FALLA; END"));
+    }
+    Executa(U("UPDATE KDCLI SET C_FOR_PAGO='0103001' WHERE C_NUMERO=25"));
+    Obre(eFactura);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("3"));
+    const QString numero = f->Numero->text();
+    FinDesDelCodi();
+    ASSERT_EQ(f->Missatges.value(0), 91000);
+    EXPECT_EQ(f->Arguments.value(0), U("cabecera y pie de factura"));
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN"), 0);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 0);
+    EXPECT_EQ(f->Estat(), etAlta);
+    EXPECT_TRUE(f->HaDeGravar);
+    EXPECT_EQ(f->Numero->text(), numero);
+    EXPECT_EQ(f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 0), U("VINO"));
+    Foto(U("fallada"));
+    // Once the fault is gone the same document saves.
+    Executa(U("DROP TRIGGER T_FALLA"));
+    f->Missatges.clear();
+    FinDesDelCodi();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(f->Estat(), etMostra);
+}
+
+EMPRESA_PROVA_MOTORS(GravarFinestra);
