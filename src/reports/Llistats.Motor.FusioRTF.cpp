@@ -237,6 +237,8 @@ bool tLLFusionRTF::InicialitzaImprimirFusionRTF(dal::Connection* parConnexioSQL,
     ConnexioSQL = parConnexioSQL;
     Opcions = parOpcions;
     TipusDestiImpressio = parTipusDestiImpressio;
+    if (ThreadZ72Ptr == nullptr)
+        if (const auto* doc = dynamic_cast<const tLLDocument*>(Owner())) ThreadZ72Ptr = doc->ThreadZ72Ptr;
     fNumPlanaActual = OffsetNumPlanaDocument - 1;
     EstatProcesImpressio = tLLepi_Pendent;
     // The questions of every page, numbered in text order: globals ("??") and individuals ("?") apart.
@@ -405,10 +407,12 @@ QString tLLFusionRTF::RTFMailMergeGetText2(const QString& parNomCamp, const QStr
     try {
         const QString nom = parNomCamp.mid(4).trimmed().remove(u'?');
         if (nom == QLatin1String("FECHPROG")) {
+            // The working date of the document's database context (a queued job's carries the user's), else the
+            // program's, else the document's.
             QDateTime data;
-            if (tLLDocument* d = dynamic_cast<tLLDocument*>(Owner()); d != nullptr && d->DataUsuari.isValid()) data = d->DataUsuari;
-            else if (ThreadZ72Ptr != nullptr && ThreadZ72Ptr->DataUsuari().isValid()) data = ThreadZ72Ptr->DataUsuari();
-            else if (ExisteixGLOB()) data = GLOB().DataUsuari();
+            if (ThreadZ72Ptr != nullptr && ThreadZ72Ptr->DataUsuari().isValid()) data = ThreadZ72Ptr->DataUsuari();
+            else if (ExisteixGLOB() && GLOB().DataUsuari().isValid()) data = GLOB().DataUsuari();
+            else if (tLLDocument* d = dynamic_cast<tLLDocument*>(Owner()); d != nullptr) data = d->DataUsuari;
             text = data.isValid() ? FormataDataCurta(data.date()) : QString();
         } else {
             MemoryTable* pipe = OnCarregaRegistresaTaulaPIPE ? fTaulaPIPE : nullptr;

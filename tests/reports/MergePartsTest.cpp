@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
+#include <QTextItem>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -72,6 +74,42 @@ QStringList ExportaPDF(tLLDocument& doc, dal::Connection* parConnexio, const QSt
         .replace(QChar(0xFB01), QStringLiteral("fi"))
         .split(u'\f');
 }
+
+// A page that keeps the texts drawn on it, as the preview's recorder does.
+class TextsDibuixats : public QPaintDevice {
+    struct Motor : QPaintEngine {
+        QStringList* Textos;
+        explicit Motor(QStringList* t) : QPaintEngine(QPaintEngine::AllFeatures), Textos(t) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& ti) override { Textos->append(ti.text()); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    mutable Motor fMotor{&Textos};
+
+public:
+    QStringList Textos;
+    QPaintEngine* paintEngine() const override { return &fMotor; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth: return 794;
+        case PdmHeight: return 1123;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+};
 
 int Pagines(const QString& parInfo) {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(parInfo);
@@ -159,21 +197,21 @@ TEST_P(MergeParts, ThePreviewMarksTheQuestionsAndTheAnswersGoToThePrintedCopies)
     tLLFusionRTF* f = Carta(doc);
     tLLRTF* p = f->RTF(0);
     ASSERT_TRUE(doc.InicialitzaImprimir(&Empresa(), Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr)));
-    QImage img(794, 1123, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QStringList marques;
+    // Each page recorded as drawn: the marker of its question is among its texts.
+    QList<QStringList> planes;
     for (int n = 1; n <= 3; ++n) {
-        QPainter pintor(&img);
-        doc.ImprimirPlana(n, &pintor, nullptr);
-        ASSERT_TRUE(p->RTFAmbMergeFet);
-        for (const tZ72CampRTF& c : p->RTFAmbMergeFet->Camps())
-            if (c.Nom.endsWith(u'?')) marques << c.Text;
+        TextsDibuixats imatge;
+        {
+            QPainter pintor(&imatge);
+            doc.ImprimirPlana(n, &pintor, nullptr);
+        }
+        planes << imatge.Textos;
     }
     EXPECT_TRUE(doc.EstaTotImpres());
     doc.FinalitzaImprimir();
     // One individual question per row, each marked with its place in the list, the part and the page.
-    EXPECT_EQ(marques, QStringList({QStringLiteral("XIDENTIFXQUADMELOXPREGX0#0#0#I"), QStringLiteral("XIDENTIFXQUADMELOXPREGX1#0#0#I"),
-                                    QStringLiteral("XIDENTIFXQUADMELOXPREGX2#0#0#I")}));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(planes[n].join(u'|').contains(QStringLiteral("XIDENTIFXQUADMELOXPREGX%1#0#0#I").arg(n))) << n << planes[n].join(u'|').toStdString();
     ASSERT_EQ(p->LlistaEditPreguntesINDIVIDUALS.size(), 3);
     EXPECT_EQ(p->LlistaEditPreguntesINDIVIDUALS[1].PREGF_IdFormula, QStringLiteral("1"));
     EXPECT_EQ(p->LlistaEditPreguntesINDIVIDUALS[1].Valor, QStringLiteral("Bar Pepe"));
@@ -209,10 +247,10 @@ TEST_P(MergeParts, WithoutMergeTheFieldsKeepTheDesignAndTheWrittenRtfReadsBack) 
     // The merged copy written as RTF, read by another program.
     tLLDocument doc2;
     tLLFusionRTF* f = Carta(doc2);
-    ASSERT_TRUE(doc2.InicialitzaImprimir(&Empresa(), Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr)));
-    QImage img(100, 100, QImage::Format_RGB32);
-    QPainter pintor(&img);
-    doc2.ImprimirPlana(1, &pintor, nullptr);
+    f->SQL += QStringLiteral(" ");
+    f->SQL.replace(QStringLiteral("ORDER BY"), QStringLiteral("AND F_NUM_FAC = 1 ORDER BY"));
+    ASSERT_TRUE(f->InicialitzaImprimirFusionRTF(&Empresa(), Opcions(), nullptr, nullptr, nullptr, tLLTDIExportTXT));
+    EXPECT_FALSE(f->ImprimirPlanaFusionRTF(1, nullptr));  // one row, one page, nothing drawn on a text export
     const QString rtf = dir.filePath(QStringLiteral("carta.rtf"));
     QFile fr(rtf);
     ASSERT_TRUE(fr.open(QIODevice::WriteOnly));
@@ -221,7 +259,7 @@ TEST_P(MergeParts, WithoutMergeTheFieldsKeepTheDesignAndTheWrittenRtfReadsBack) 
     const QString text = Eina(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf}).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("Fecha 14/03/26 hoy 02/05/26"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Importe [100,25]"))) << text.toStdString();
-    doc2.FinalitzaImprimir();
+    f->FinalitzaImprimirFusionRTF();
 }
 
 TEST_P(MergeParts, ASqlThatIsNotASelectOrFailsGivesNoLetter) {
