@@ -24,6 +24,7 @@ class QObject;
 class QPainter;
 class QPagedPaintDevice;
 class QSize;
+class QSizeF;
 class QRect;
 class tLLAvaluador;
 class tLLComponent;
@@ -416,10 +417,16 @@ public:
     virtual bool CopiaPaginaACapcalera(const QByteArray& parTextRTF, tLLRTFRangoPaginasMembrete parRang) = 0;
 };
 
-// A rich-text page of a mail-merge part.
+class tZ72DocumentRTF;
+class tZ72PaginacioRTF;
+class tLLImpressora;
+class tLLExportPDF;
+
+// A rich-text page of a mail-merge part (run in Llistats.Motor.FusioRTF.cpp).
 class tLLRTF : public tLLComponent {
 public:
-    using tLLComponent::tLLComponent;
+    explicit tLLRTF(tLLComponent* AOwner = nullptr);
+    ~tLLRTF() override;
     QString NomClasse() const override { return QStringLiteral("tLLRTF"); }
     const tLLPropietats& Propietats() const override;
     QString Titulo;
@@ -427,28 +434,137 @@ public:
     tLLRTFRangoPaginasMembrete RangoPaginasMembrete = tLLRTFRPM_Todas;
     qint32 IdiomaMembrete = 0;
     QByteArray Texto;  // the page's rich text, kept as read
-    // The editor that holds the page while it prints or is designed; none until one is given.
+    // The editor that holds the page while it prints or is designed; none until one is given or
+    // EditorDisseny makes it.
     std::unique_ptr<tLLEditorRTF> RTF;
+    // The page as designed: RTF when it is the engine's own editor, else read from Texto (again when
+    // Texto changed); nullptr when Texto holds no readable rich text.
+    tZ72DocumentRTF* DocumentDisseny();
+    // The engine's own editor over the designed page, made when there is none; nullptr as above.
+    tLLEditorRTF* EditorDisseny();
+    // The merged copy for the current row (never shown).
+    std::unique_ptr<tZ72DocumentRTF> RTFAmbMergeFet;
+    std::unique_ptr<tZ72PaginacioRTF> PaginacioMerge;  // the merged copy laid out (repaginated with it)
+    qint32 NumeroPaginaImpresa = 0;
+    qint32 FormulaCondicionImpresion_NumExpressio = -1;
+    qint32 PREGI_NumFormulesPreg = 0, PREGG_NumFormulesPreg = 0;
+    qint32 IdxPREGUNTAINDIVIDUALaTractar = 0, IdxPREGUNTAGLOBALaTractar = 0;
+    QList<PreguntesList> LlistaEditPreguntesINDIVIDUALS, LlistaEditPreguntesGLOBALS;
+    // The question number attached to each merge field, by the field's place among the merge fields
+    // of the page (empty: not a question).
+    QStringList NumeroPreguntaCamps;
+    // Pages of the merged copy (0 when there is none).
+    int PaginesMerge() const;
+    // Whether the editor's first header, or first footer, block holds text; parIndexHeaderFooter the
+    // footer's place among the header and footer blocks (-1 when none).
+    static bool TeMembrete(const tZ72DocumentRTF& parEditorRTF);
+    static bool TePeu(const tZ72DocumentRTF& parEditorRTF, int& parIndexHeaderFooter);
+
+private:
+    std::unique_ptr<tZ72DocumentRTF> fDisseny;  // read from Texto when RTF is not the engine's
+    QByteArray fTextoLlegit;
 };
 
+// A mail-merge part: for every row of its query (or pipe table) a merged copy of its pages.
 class tLLFusionRTF : public tLLComponent {
 public:
-    using tLLComponent::tLLComponent;
+    explicit tLLFusionRTF(tLLComponent* AOwner = nullptr);
+    ~tLLFusionRTF() override;
     QString NomClasse() const override { return QStringLiteral("tLLFusionRTF"); }
     const tLLPropietats& Propietats() const override;
     bool AcceptaFill(const QString& parClasse) const override { return parClasse == QLatin1String("tLLRTF"); }
     QString SQL;
     QString FormulaCondicionImpresion;
+
+    std::unique_ptr<tLLAvaluador> Avaluador;
+    tLLEstatProcesImpressio EstatProcesImpressio = tLLepi_Pendent;
+    qint32 OffsetNumPlanaDocument = 1;
+    qint32 fNumPlanaActual = 0;
+    bool fCanviar_Zero_per_Blanc_a_Currency = false;
+    bool fNoFerMaiMerge = false;
+    QStringList fCampsNoCalFerMerge;
+    dal::Connection* ConnexioSQL = nullptr;
+    // The database context the settings and user variables and the engine macros come from.
+    tZ72DadesDeThread* ThreadZ72Ptr = nullptr;
+    std::function<void(tLLFusionRTF&, const tZ72Opcions&, tLLSalta)> FuncioFiltreNoSql;
+    std::function<bool(tLLComponent&)> Previ;
+    std::function<void(tZ72DocumentRTF&)> OnAdaptaRTFSegonsMerge;
+    std::function<void(tLLFusionRTF&, MemoryTable*&, tLLSalta)> OnCarregaRegistresaTaulaPIPE;
+    MemoryTable* fTaulaPIPE = nullptr;
+    tZ72Opcions Opcions;
+    tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
+    tLLImpressora* Impressora = nullptr;
+    tLLExportPDF* ExportPDF = nullptr;
+    QIODevice* ExportStream = nullptr;
+
+    bool InicialitzaImprimirFusionRTF(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, QIODevice* parStreamDesti,
+                                      tLLExportPDF* parExportPDF, tLLImpressora* parImpressora,
+                                      tLLTipusDestiImpressio parTipusDestiImpressio);
+    void IniciaExpressionsAvaluador();
+    bool fSalta(tLLSalta parMoviment);
+    bool ImprimirPlanaFusionRTF(int parNumPlana, QPainter* parCanvasPreview);
+    void FinalitzaImprimirFusionRTF();
+    bool Eof() const;
+    int QuantitatRTF() const;
+    tLLRTF* RTF(int parIndex) const;
+    // The text of one merge field of the merged copy (its full name, its text as it stands).
+    QString RTFMailMergeGetText2(const QString& parNomCamp, const QString& parTextActual);
+    // Asks the print-time questions of a merged page in the questions window (message 1906 to the main
+    // window, installed by the shell); empty: not asked.
+    static inline std::function<void(tLLRTF&)> OnMostraPreguntesRTF;
+
+private:
+    struct DadesExecucio;
+    std::unique_ptr<DadesExecucio> fDades;
+    bool fDarrerMes = true;  // the last page produced has another after it
+    void TancaDades();
+    void RefaPagina(tLLRTF& parPagina, tLLSalta parMoviment);
+    bool CondicioPagina(tLLRTF& parPagina);
+    bool PasPlana(QPainter* parCanvas);
+    bool VesAPlana(int parNumPlana);
+    void PintaPlana(tLLRTF& parPagina, int parPlana, QPainter* parCanvas);
 };
 
 class tLLPDF : public tLLComponent {
 public:
-    using tLLComponent::tLLComponent;
+    explicit tLLPDF(tLLComponent* AOwner = nullptr);
+    ~tLLPDF() override;
     QString NomClasse() const override { return QStringLiteral("tLLPDF"); }
     const tLLPropietats& Propietats() const override;
     QString Titulo;
     QString FormulaCondicionImpresion;
     QByteArray Contenido;  // the PDF file, kept as read
+
+    tZ72Opcions Opcions;
+    tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
+    tLLExportPDF* ExportPDF = nullptr;
+    tLLImpressora* Impressora = nullptr;
+    tLLEstatProcesImpressio EstatProcesImpressio = tLLepi_Pendent;
+    qint32 OffsetNumPlanaDocument = 1;
+    qint32 fNumPlanaActual = 0;
+    std::function<bool(tLLComponent&)> Previ;
+
+    // Puts a copy of that file's pages in the part; false, the part unchanged, when the file is no readable PDF.
+    bool ImportarPDF(const QString& parFn);
+    // Writes the held PDF to that file; false when it cannot.
+    bool ExportarPDF(const QString& parFn) const;
+    // Pages of the held PDF (0 when it holds none or it cannot be read).
+    int NumPagines() const;
+    // The size of a page (from 0) in centimetres as it lies; an empty size when there is no such page.
+    QSizeF MidaPaginaCm(int parPagina) const;
+    bool InicialitzaImprimirPDF(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, QIODevice* parStreamDesti,
+                                tLLExportPDF* parExportPDF, tLLImpressora* parImpressora, tLLTipusDestiImpressio parTipusDestiImpressio);
+    bool ImprimirPlanaPDF(int parNumPlana, QPainter* parCanvasPreview);
+    void FinalitzaImprimirPDF() { EstatProcesImpressio = tLLepi_Finalitzat; }
+    // Paints page parPagina (from 0) with the painter's origin at the sheet's corner, parPuntsPerPolzada
+    // device units per inch; false when there is no such page.
+    bool PintaPagina(QPainter& parPainter, int parPagina, double parPuntsPerPolzada) const;
+
+private:
+    struct Visor;
+    mutable std::unique_ptr<Visor> fVisor;  // the PDF as read, made on first use
+    mutable QByteArray fContingutLlegit;
+    Visor* DonaVisor() const;
 };
 
 // Destinations that later printing code provides; a run to one of them without the object says so.
@@ -715,6 +831,7 @@ private:
     QString fFitxerLlibreTemporal;
     bool InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti);
     bool IniciaPart(tLLInforme& parInforme);
+    bool IniciaPart(tLLComponent& parPart);
     void ReiniciaPart(int parPosicio);
     int DonaPrimeraPlanaSeguentPart(int parPosicio) const;
     void OblidaSortides();

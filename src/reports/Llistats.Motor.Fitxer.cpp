@@ -737,8 +737,8 @@ void AplicaMembretesDocument(tLLDocument& parDocument, const QByteArray* parMemb
     for (int p = 0; p < parDocument.ComponentCount(); ++p)
         if (auto* fusio = dynamic_cast<tLLFusionRTF*>(parDocument.Components(p)))
             for (int r = 0; r < fusio->ComponentCount(); ++r)
-                if (auto* pagina = dynamic_cast<tLLRTF*>(fusio->Components(r)); pagina != nullptr && pagina->RTF && pagina->RTF->TeMembrete())
-                    AplicaMembreteRTF(*pagina->RTF, *parMembreteRTF);
+                if (auto* pagina = dynamic_cast<tLLRTF*>(fusio->Components(r)))
+                    if (tLLEditorRTF* e = pagina->EditorDisseny(); e != nullptr && e->TeMembrete()) AplicaMembreteRTF(*e, *parMembreteRTF);
 }
 
 void AplicaMembreteRTF(tLLEditorRTF& parEditor, const QByteArray& parMembreteRTF) {

@@ -260,6 +260,31 @@ int DonaSeguentPlanaDinsRang(int parNumPlanes, const tZ72Opcions& parOpcions) {
     return seguent;
 }
 
+namespace {
+bool EsPart(const tLLComponent* c) {
+    return dynamic_cast<const tLLInforme*>(c) != nullptr || dynamic_cast<const tLLFusionRTF*>(c) != nullptr ||
+           dynamic_cast<const tLLPDF*>(c) != nullptr;
+}
+// The run state of a part of any kind: its state, its first page and the page it last produced.
+struct EstatPart {
+    tLLEstatProcesImpressio* Estat = nullptr;
+    qint32* Offset = nullptr;
+    qint32* PlanaActual = nullptr;
+};
+EstatPart Estat(tLLComponent* c) {
+    if (auto* i = dynamic_cast<tLLInforme*>(c)) return {&i->EstatProcesImpressio, &i->OffsetNumPlanaDocument, &i->fNumPlanaActual};
+    if (auto* f = dynamic_cast<tLLFusionRTF*>(c)) return {&f->EstatProcesImpressio, &f->OffsetNumPlanaDocument, &f->fNumPlanaActual};
+    if (auto* p = dynamic_cast<tLLPDF*>(c)) return {&p->EstatProcesImpressio, &p->OffsetNumPlanaDocument, &p->fNumPlanaActual};
+    return {};
+}
+const EstatPart Estat(const tLLComponent* c) { return Estat(const_cast<tLLComponent*>(c)); }
+void FinalitzaPart(tLLComponent* c) {
+    if (auto* i = dynamic_cast<tLLInforme*>(c)) i->FinalitzaImprimirInforme();
+    else if (auto* f = dynamic_cast<tLLFusionRTF*>(c)) f->FinalitzaImprimirFusionRTF();
+    else if (auto* p = dynamic_cast<tLLPDF*>(c)) p->FinalitzaImprimirPDF();
+}
+}  // namespace
+
 // ---- The document's run ----
 
 bool tLLDocument::InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions, tLLTipusDestiImpressio parDesti) {
@@ -273,7 +298,8 @@ bool tLLDocument::InicialitzaComu(dal::Connection* parConnexioSQL, const tZ72Opc
     Impressora = nullptr;
     ExportPDFDocument.reset();
     ExportXLSDocument.reset();
-    for (int i = 0; i < NumInformes(); ++i) Informe(i)->EstatProcesImpressio = tLLepi_Pendent;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (EsPart(Components(i))) *Estat(Components(i)).Estat = tLLepi_Pendent;
     if (ThreadZ72Ptr != nullptr) {
         DecimalsPreuUnitariPADURE = ThreadZ72Ptr->ValorINI(QStringLiteral("I_DEC_PREC"));
         DecimalsQuantitatPADURE = ThreadZ72Ptr->ValorINI(QStringLiteral("I_DEC_CANT"));
@@ -394,36 +420,42 @@ bool tLLDocument::IniciaPart(tLLInforme& inf) {
                                           ExportXLSDocument.get(), ExportStream);
 }
 
-namespace {
-[[noreturn]] void PartNoDisponible(const tLLComponent& c) {
-    throw Exception(dynamic_cast<const tLLFusionRTF*>(&c) != nullptr ? QStringLiteral("La impresión de cartas RTF no está disponible todavía")
-                                                                    : QStringLiteral("La impresión de páginas PDF no está disponible todavía"));
+
+bool tLLDocument::IniciaPart(tLLComponent& c) {
+    if (auto* inf = dynamic_cast<tLLInforme*>(&c)) return IniciaPart(*inf);
+    if (auto* f = dynamic_cast<tLLFusionRTF*>(&c)) {
+        if (f->ThreadZ72Ptr == nullptr) f->ThreadZ72Ptr = ThreadZ72Ptr;
+        f->Previ = Previ;
+        return f->InicialitzaImprimirFusionRTF(ConnexioSQL, Opcions, ExportStream, ExportPDFDocument.get(), Impressora, TipusDestiImpressio);
+    }
+    if (auto* p = dynamic_cast<tLLPDF*>(&c)) {
+        p->Previ = Previ;
+        return p->InicialitzaImprimirPDF(ConnexioSQL, Opcions, ExportStream, ExportPDFDocument.get(), Impressora, TipusDestiImpressio);
+    }
+    return false;
 }
-bool EsPart(const tLLComponent* c) {
-    return dynamic_cast<const tLLInforme*>(c) != nullptr || dynamic_cast<const tLLFusionRTF*>(c) != nullptr ||
-           dynamic_cast<const tLLPDF*>(c) != nullptr;
-}
-}  // namespace
 
 void tLLDocument::ReiniciaPart(int parPosicio) {
-    auto* inf = static_cast<tLLInforme*>(Components(parPosicio));
-    fNumPlanaDocument = inf->OffsetNumPlanaDocument - 1;
-    inf->FinalitzaImprimirInforme();
-    IniciaPart(*inf);
-    inf->OffsetNumPlanaDocument = fNumPlanaDocument + 1;
-    inf->fNumPlanaActual = fNumPlanaDocument;
+    tLLComponent* c = Components(parPosicio);
+    const EstatPart e = Estat(c);
+    fNumPlanaDocument = *e.Offset - 1;
+    FinalitzaPart(c);
+    IniciaPart(*c);
+    *e.Offset = fNumPlanaDocument + 1;
+    *e.PlanaActual = fNumPlanaDocument;
+    if (auto* f = dynamic_cast<tLLFusionRTF*>(c)) f->EstatProcesImpressio = tLLepi_Processant;
+    if (auto* p = dynamic_cast<tLLPDF*>(c)) p->EstatProcesImpressio = tLLepi_Processant;
 }
 
 int tLLDocument::DonaPrimeraPlanaSeguentPart(int parPosicio) const {
     const tLLComponent* c = Components(parPosicio);
     if (!EsPart(c)) throw Exception(QStringLiteral("tLLDocument.ImprimirPlana ERR1"));
-    if (const auto* inf = dynamic_cast<const tLLInforme*>(c); inf != nullptr && inf->EstatProcesImpressio != tLLepi_Finalitzat)
-        throw Exception(QStringLiteral("tLLDocument.ImprimirPlana ERR2I"));
+    if (*Estat(c).Estat != tLLepi_Finalitzat) throw Exception(QStringLiteral("tLLDocument.ImprimirPlana ERR2I"));
     for (int i = parPosicio + 1; i < ComponentCount(); ++i) {
         const tLLComponent* s = Components(i);
         if (!EsPart(s)) continue;
-        if (const auto* inf = dynamic_cast<const tLLInforme*>(s); inf != nullptr && inf->EstatProcesImpressio != tLLepi_Pendent)
-            return inf->OffsetNumPlanaDocument;
+        const EstatPart e = Estat(s);
+        if (*e.Estat != tLLepi_Pendent) return *e.Offset;
         return fNumPlanaDocument + 1;
     }
     return fNumPlanaDocument + 1;
@@ -431,45 +463,50 @@ int tLLDocument::DonaPrimeraPlanaSeguentPart(int parPosicio) const {
 
 bool tLLDocument::ImprimirPlana(int parNumPlana, QPainter* parCanvasPreview, QPainter* parCanvasPautatPreview) {
     if (cLlistaCamps) cLlistaCamps->Buida();
-    tLLInforme* part = nullptr;
+    tLLComponent* part = nullptr;
     for (int i = 0; i < ComponentCount() && part == nullptr; ++i) {
         tLLComponent* c = Components(i);
         if (!EsPart(c)) continue;
-        auto* inf = dynamic_cast<tLLInforme*>(c);
-        if (inf == nullptr) PartNoDisponible(*c);
-        switch (inf->EstatProcesImpressio) {
+        const EstatPart e = Estat(c);
+        switch (*e.Estat) {
         case tLLepi_Pendent:
-            inf->OffsetNumPlanaDocument = fNumPlanaDocument + 1;
-            inf->fNumPlanaActual = fNumPlanaDocument;
-            if (IniciaPart(*inf)) part = inf;
-            else inf->EstatProcesImpressio = tLLepi_Finalitzat;
+            *e.Offset = fNumPlanaDocument + 1;
+            *e.PlanaActual = fNumPlanaDocument;
+            if (IniciaPart(*c)) part = c;
+            else *e.Estat = tLLepi_Finalitzat;
             break;
         case tLLepi_Processant:
-            if (inf->fNumPlanaActual >= parNumPlana) ReiniciaPart(i);
-            part = inf;
+            if (*e.PlanaActual >= parNumPlana) ReiniciaPart(i);
+            part = c;
             break;
         case tLLepi_Finalitzat:
             if (parNumPlana < DonaPrimeraPlanaSeguentPart(i)) {
                 ReiniciaPart(i);
-                // Every later report starts over when its turn comes.
-                for (int j = i + 1; j < ComponentCount(); ++j)
-                    if (auto* seg = dynamic_cast<tLLInforme*>(Components(j))) {
-                        seg->FinalitzaImprimirInforme();
-                        seg->EstatProcesImpressio = tLLepi_Pendent;
-                        seg->OffsetNumPlanaDocument = 0;
-                    }
-                part = inf;
+                // Every later part starts over when its turn comes.
+                for (int j = i + 1; j < ComponentCount(); ++j) {
+                    tLLComponent* seg = Components(j);
+                    if (!EsPart(seg)) continue;
+                    FinalitzaPart(seg);
+                    const EstatPart es = Estat(seg);
+                    *es.Estat = tLLepi_Pendent;
+                    *es.Offset = dynamic_cast<tLLInforme*>(seg) != nullptr ? 0 : 1;
+                }
+                part = c;
             }
             break;
         }
     }
     if (part == nullptr) return false;
     ++fNumPlanaDocument;
-    const bool r = part->ImprimirPlanaInforme(fNumPlanaDocument, parCanvasPreview, parCanvasPautatPreview);
+    bool r = false;
+    if (auto* inf = dynamic_cast<tLLInforme*>(part)) r = inf->ImprimirPlanaInforme(fNumPlanaDocument, parCanvasPreview, parCanvasPautatPreview);
+    else if (auto* f = dynamic_cast<tLLFusionRTF*>(part)) r = f->ImprimirPlanaFusionRTF(fNumPlanaDocument, parCanvasPreview);
+    else if (auto* p = dynamic_cast<tLLPDF*>(part)) r = p->ImprimirPlanaPDF(fNumPlanaDocument, parCanvasPreview);
     if (!r) {
-        part->EstatProcesImpressio = tLLepi_Finalitzat;
-        // A report with no data gives back the pages it did not print.
-        fNumPlanaDocument = std::max(part->fNumPlanaActual, part->OffsetNumPlanaDocument - 1);
+        const EstatPart e = Estat(part);
+        *e.Estat = tLLepi_Finalitzat;
+        // A part that printed nothing gives back the pages it did not print.
+        fNumPlanaDocument = std::max(*e.PlanaActual, *e.Offset - 1);
     }
     return r;
 }
@@ -480,7 +517,7 @@ bool tLLDocument::EstaTotImpres() {
         if (const auto* inf = dynamic_cast<const tLLInforme*>(c)) {
             if (inf->EstatProcesImpressio != tLLepi_Finalitzat) return false;
         } else if (EsPart(c)) {
-            return false;  // merge and PDF parts print through their own code (ImprimirPlana says so)
+            if (*Estat(c).Estat != tLLepi_Finalitzat) return false;
         }
     }
     return true;
@@ -498,8 +535,8 @@ void tLLDocument::OblidaSortides() {
 
 void tLLDocument::FinalitzaImprimir() {
     const bool planes = fNumPlanaDocument > 0;
-    for (int i = 0; i < NumInformes(); ++i)
-        if (Informe(i)->EstatProcesImpressio != tLLepi_Finalitzat) Informe(i)->FinalitzaImprimirInforme();
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (EsPart(Components(i)) && *Estat(Components(i)).Estat != tLLepi_Finalitzat) FinalitzaPart(Components(i));
     if (Impressora != nullptr && Impressora->Printing()) {
         if (planes) Impressora->EndDoc();
         else Impressora->Abort();
@@ -612,6 +649,20 @@ void tLLDocument::AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<Preg
                 n.NumRTFDinsFusioRTF = 0;
                 parIndividuals.append(n);
             }
+        else if (const auto* fusio = dynamic_cast<const tLLFusionRTF*>(Components(i)))
+            for (int r = 0; r < fusio->ComponentCount(); ++r)
+                if (const auto* pag = dynamic_cast<const tLLRTF*>(fusio->Components(r))) {
+                    for (PreguntesList n : pag->LlistaEditPreguntesINDIVIDUALS) {
+                        n.NumInforme_o_FusioRTF = i;
+                        n.NumRTFDinsFusioRTF = r;
+                        parIndividuals.append(n);
+                    }
+                    for (PreguntesList n : pag->LlistaEditPreguntesGLOBALS) {
+                        n.NumInforme_o_FusioRTF = i;
+                        n.NumRTFDinsFusioRTF = r;
+                        parGlobals.append(n);
+                    }
+                }
     parOpcions.fPosaValorOpcio(kIndividuals, ValorLlista(parIndividuals));
     parOpcions.fPosaValorOpcio(kGlobals, ValorLlista(parGlobals));
 }
@@ -619,6 +670,18 @@ void tLLDocument::AfegeixPreguntes_a_Opcions(tZ72Opcions& parOpcions, QList<Preg
 void tLLDocument::ObtePreguntes_de_Opcions(const tZ72Opcions& parOpcions) {
     const std::optional<QList<PreguntesList>> individuals = Llista(parOpcions, kIndividuals);
     if (!individuals) return;
+    const QList<PreguntesList> globals = Llista(parOpcions, kGlobals).value_or(QList<PreguntesList>());
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* fusio = dynamic_cast<tLLFusionRTF*>(Components(i)))
+            for (int r = 0; r < fusio->ComponentCount(); ++r)
+                if (auto* pag = dynamic_cast<tLLRTF*>(fusio->Components(r))) {
+                    pag->LlistaEditPreguntesINDIVIDUALS.clear();
+                    pag->LlistaEditPreguntesGLOBALS.clear();
+                    for (const PreguntesList& e : *individuals)
+                        if (e.NumInforme_o_FusioRTF == i && e.NumRTFDinsFusioRTF == r) pag->LlistaEditPreguntesINDIVIDUALS.append({0, 0, e.PREGF_IdFormula, e.Valor});
+                    for (const PreguntesList& e : globals)
+                        if (e.NumInforme_o_FusioRTF == i && e.NumRTFDinsFusioRTF == r) pag->LlistaEditPreguntesGLOBALS.append({0, 0, e.PREGF_IdFormula, e.Valor});
+                }
     for (int i = 0; i < ComponentCount(); ++i)
         if (auto* inf = dynamic_cast<tLLInforme*>(Components(i))) {
             inf->LlistaEditPreguntesINDIVIDUALS.clear();

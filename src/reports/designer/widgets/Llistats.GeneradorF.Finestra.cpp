@@ -339,6 +339,7 @@ tLLSpriteZonaAmbSprites* tLLGeneradorF::ZonaDeBanda(const tLLComponent* b) const
 
 void tLLGeneradorF::CarregaInformeAPanelInforme(tLLInforme* inf) {
     PanellAltres->hide();
+    AmagaPanellsPagines();
     ScrollBoxInforme->show();
     PanelBotonsInforme->show();
     ZoomTrackBar->show();
@@ -437,31 +438,6 @@ void tLLGeneradorF::CarregaInformeAPanelInforme(tLLInforme* inf) {
     }
     VerificaExpressions(inf);
     RectangleMarcatge->raise();
-}
-
-void tLLGeneradorF::CarregaRTFAPanelRTF(tLLRTF* r) {
-    // Rich-text pages are designed in a later version.
-    InformeMostrat = nullptr;
-    PDFMostrat = nullptr;
-    RTFMostrat = r;
-    ScrollBoxInforme->hide();
-    PanelBotonsInforme->hide();
-    ZoomTrackBar->hide();
-    LZoom->hide();
-    PanellAltres->setText(QStringLiteral("Páginas de texto: ") + kNoDisponible);
-    PanellAltres->show();
-}
-
-void tLLGeneradorF::CarregaPDFAPanelPDF(tLLPDF* p) {
-    InformeMostrat = nullptr;
-    RTFMostrat = nullptr;
-    PDFMostrat = p;
-    ScrollBoxInforme->hide();
-    PanelBotonsInforme->hide();
-    ZoomTrackBar->hide();
-    LZoom->hide();
-    PanellAltres->setText(QStringLiteral("Partes PDF: ") + kNoDisponible);
-    PanellAltres->show();
 }
 
 void tLLGeneradorF::RecalculaMidaPaperiMarges(tLLInforme* inf) {
@@ -1084,7 +1060,7 @@ bool tLLGeneradorF::ExportaAFitxer(const QString& nom) {
 void tLLGeneradorF::Exportar() {
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     if (DialegEstructura && (DialegEstructura->NodeSeleccionatEsRTF() || DialegEstructura->NodeSeleccionatEsPDF())) {
-        QMessageBox::information(this, windowTitle(), kNoDisponible);
+        ExportaPaginaSeleccionada();
         return;
     }
     QString proposta = Document->Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString();
@@ -1128,7 +1104,7 @@ void tLLGeneradorF::Importar() {
     if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
     if (DialegEstructura == nullptr) return;
     if (DialegEstructura->NodeSeleccionatEsRTF() || DialegEstructura->NodeSeleccionatEsPDF()) {
-        QMessageBox::information(this, windowTitle(), kNoDisponible);
+        ImportaPaginaSeleccionada();
         return;
     }
     QString proposta = Document->Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString();

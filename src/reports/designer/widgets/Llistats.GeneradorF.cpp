@@ -469,6 +469,7 @@ void TLLDlgPropietatsF::CompilaDeNou(bool novaQuery, const QString& text) {
         if (Generador->DialegEstructura) Generador->DialegEstructura->PosaTitolaEstructura(nullptr);
     } else if (auto* fu = dynamic_cast<tLLFusionRTF*>(c); fu != nullptr && novaQuery) {
         fu->SQL = text;
+        fu->IniciaExpressionsAvaluador();
     }
     PosaVermellLabelsExpressionsIncorrectes();
 }
@@ -771,10 +772,18 @@ void TLLDlgEstructuraF::Afegeix(int e) {
     } else if (e == 10) {
         nou = AfegeixMembreteLlistes(*Generador->Document);
         Generador->CarregaInformeAPanelInforme(InformeDe(nou));
-    } else if (e == 11 || e == 12 || e == 13) {
-        // Mail-merge parts, rich-text pages and PDF parts are edited in a later version.
-        QMessageBox::information(this, Generador->windowTitle(), kNoDisponible);
-        return;
+    } else if (e == 11 || e == 12) {
+        // A new mail-merge part with its first page, or one more page for the part selected.
+        tLLFusionRTF* fu = e == 11 ? Generador->Document->Crea<tLLFusionRTF>() : dynamic_cast<tLLFusionRTF*>(o);
+        if (fu == nullptr && o != nullptr) fu = dynamic_cast<tLLFusionRTF*>(o->Owner());
+        if (fu == nullptr) return;
+        auto* pagina = fu->Crea<tLLRTF>();
+        nou = pagina;
+        Generador->CarregaRTFAPanelRTF(pagina);
+    } else if (e == 13) {
+        auto* pdf = Generador->Document->Crea<tLLPDF>();
+        nou = pdf;
+        Generador->CarregaPDFAPanelPDF(pdf);
     }
     (void)o;
     ConstrueixArbre();

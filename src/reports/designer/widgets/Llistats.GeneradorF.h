@@ -182,6 +182,21 @@ public:
     void CarregaInformeAPanelInforme(tLLInforme* parInforme);
     void CarregaRTFAPanelRTF(tLLRTF* parRTF);
     void CarregaPDFAPanelPDF(tLLPDF* parPDF);
+    // The rich-text page or PDF part of the selected node, from a file or to one; an unreadable file is
+    // refused with a message naming the part, which keeps what it held.
+    bool ImportaPaginaSeleccionada(const QString& parFitxer = QString());
+    bool ExportaPaginaSeleccionada(const QString& parFitxer = QString());
+    // Inserts a merge field at the page editor's caret: the width in four digits, then the name.
+    void InsereixCampFusio(const QString& parNom, int parAmplada);
+    // The page editor and the PDF part's panel (hidden unless such a part is shown).
+    class tZ72EditorRTF* EditorPaginaRTF = nullptr;
+    // Warnings with a text of their own (tests take them); empty: a message box.
+    std::function<void(const QString&)> OnAvis;
+    QWidget* PanellRTF = nullptr;
+    QWidget* PanellPDF = nullptr;
+    QLabel* LPaginaPDF = nullptr;
+    QLabel* LInfoPDF = nullptr;
+    QLabel* LAvisRTF = nullptr;
     void RecalculaMidaPaperiMarges(tLLInforme* parInforme);
     void VerificaExpressions(tLLInforme* parInforme);
     tLLSprite* CreaSpriteItem(tLLfItem* parItem, tLLSpriteZonaAmbSprites* parZona);
@@ -286,6 +301,10 @@ protected:
 
 private:
     int Missatge(int parText, int parBotons);
+    void CreaPanellsPagines();
+    void AmagaPanellsPagines();
+    void DesaPaginaRTF();
+    tLLComponent* PartSeleccionada() const;
     QString DemanaFitxer(bool parDesar, const QString& parFiltre, const QString& parProposta);
     void AplicaTexts();
     void TornaASeleccio();

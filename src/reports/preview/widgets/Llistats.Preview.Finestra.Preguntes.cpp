@@ -9,6 +9,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Impressores.h"
+#include "Z72.EditorRTF.Document.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Dates.h"
@@ -54,7 +55,9 @@ tPreguntaFormula::tPreguntaFormula(TLLPreviewF* parPreview, QWidget* parent) : t
 }
 
 void tPreguntaFormula::Change(const QString& parText) {
-    QList<PreguntesList>* l = Informe != nullptr ? &Informe->LlistaEditPreguntesINDIVIDUALS : nullptr;
+    QList<PreguntesList>* l = Informe != nullptr ? &Informe->LlistaEditPreguntesINDIVIDUALS
+                              : RTF != nullptr   ? (EsPreguntaGLOBAL ? &RTF->LlistaEditPreguntesGLOBALS : &RTF->LlistaEditPreguntesINDIVIDUALS)
+                                                 : nullptr;
     if (l != nullptr && IDPreg >= 0 && IDPreg < l->size()) (*l)[IDPreg].Valor = parText;
 }
 
@@ -229,6 +232,12 @@ void tPreguntaFormula::keyPressEvent(QKeyEvent* e) {
 bool TLLPreviewF::TePreguntes() const {
     for (int i = 0; fDocument && i < fDocument->NumInformes(); ++i)
         if (!fDocument->Informe(i)->LlistaEditPreguntesINDIVIDUALS.isEmpty()) return true;
+    for (int i = 0; fDocument && i < fDocument->ComponentCount(); ++i)
+        if (auto* fu = dynamic_cast<const tLLFusionRTF*>(fDocument->Components(i)))
+            for (int r = 0; r < fu->ComponentCount(); ++r)
+                if (auto* pag = dynamic_cast<const tLLRTF*>(fu->Components(r));
+                    pag != nullptr && (!pag->LlistaEditPreguntesINDIVIDUALS.isEmpty() || !pag->LlistaEditPreguntesGLOBALS.isEmpty()))
+                    return true;
     return false;
 }
 
@@ -236,8 +245,9 @@ bool TLLPreviewF::TractaMarcaPregunta(QPainter& p, const QString& parText, const
     if (fDocument == nullptr) return false;
     tZ72MarcaPregunta m;
     if (!LlegeixMarcaPregunta(parText, *fDocument, m)) return false;
+    if (m.PaginaRTF >= 0) return TractaMarcaPreguntaRTF(p, m, parRect, parThumbs);
     auto* inf = dynamic_cast<tLLInforme*>(fDocument->Components(m.Part));
-    if (inf == nullptr) return false;  // mail-merge questions come with the rich-text pages
+    if (inf == nullptr) return false;
     if (m.Pregunta >= inf->LlistaEditPreguntesINDIVIDUALS.size()) return false;
     const QString resposta = inf->LlistaEditPreguntesINDIVIDUALS.at(m.Pregunta).Valor;
     if (parThumbs || SemaforEstaDinsBuscant) {
@@ -290,6 +300,55 @@ bool TLLPreviewF::TractaMarcaPregunta(QPainter& p, const QString& parText, const
         e->FesMemo(resposta);
         e->Memo->installEventFilter(this);
     }
+    Preguntes.push_back(e);
+    return true;
+}
+
+bool TLLPreviewF::TractaMarcaPreguntaRTF(QPainter& p, const tZ72MarcaPregunta& m, const QRect& parRect, bool parThumbs) {
+    auto* pag = dynamic_cast<tLLRTF*>(fDocument->Components(m.Part)->Components(m.PaginaRTF));
+    if (pag == nullptr) return false;
+    QList<PreguntesList>& llista = m.Global ? pag->LlistaEditPreguntesGLOBALS : pag->LlistaEditPreguntesINDIVIDUALS;
+    if (m.Pregunta >= llista.size()) return false;
+    const QString resposta = llista.at(m.Pregunta).Valor;
+    if (parThumbs || SemaforEstaDinsBuscant) {
+        if (parThumbs && !resposta.isEmpty()) {
+            p.save();
+            p.setBackgroundMode(Qt::OpaqueMode);
+            p.setBackground(Qt::white);
+            p.drawText(QPointF(parRect.left(), parRect.top() + QFontMetricsF(p.font()).ascent()), resposta);
+            p.restore();
+        }
+        return true;
+    }
+    // A one-line text question in the page's font, as wide as the characters its field reserved.
+    auto* e = new tPreguntaFormula(this, ConteImatge);
+    e->Comptador = ++fComptadorPreguntes;
+    e->IDPreg = m.Pregunta;
+    e->EsPreguntaGLOBAL = m.Global;
+    e->RTF = pag;
+    const QFont font = p.font();
+    e->SetTipus(tCaracter);
+    // The question's field: the one of its kind whose count in the page is the question's number.
+    int amplada = 0;
+    const int id = llista.at(m.Pregunta).PREGF_IdFormula.toInt();
+    if (tZ72DocumentRTF* d = pag->DocumentDisseny()) {
+        int n = 0;
+        for (const tZ72CampRTF& c : d->Camps())
+            if (c.EsPregunta() && c.EsPreguntaGlobal() == m.Global && ++n == id) amplada = c.AmpladaCaracters();
+    }
+    if (amplada <= 0) amplada = 20;
+    e->SetMaxLength(amplada);
+    e->Longitud = amplada & 0xFF;
+    e->setFont(font);
+    e->blockSignals(true);
+    e->setText(resposta);
+    e->blockSignals(false);
+    e->RealLeft = parRect.left();
+    e->RealTop = parRect.top() - 1;
+    e->RealWidth = std::max(parRect.width(), QFontMetrics(font).horizontalAdvance(QLatin1Char('X')) * amplada) + 3;
+    e->RealHeight = QFontMetrics(font).height() + 4;
+    e->RealFontSize = std::max(1, int(std::lround(font.pointSizeF())));
+    e->installEventFilter(this);
     Preguntes.push_back(e);
     return true;
 }

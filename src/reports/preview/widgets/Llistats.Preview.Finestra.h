@@ -215,6 +215,8 @@ private:
     bool TractaTecla(QKeyEvent* e, QObject* parOrigen);
     // Whether some report of the document has print-time questions.
     bool TePreguntes() const;
+    // A question of a mail-merge page: an edit over its marker storing the answer in the page's list.
+    bool TractaMarcaPreguntaRTF(QPainter& p, const tZ72MarcaPregunta& m, const QRect& parRect, bool parThumbs);
     bool TractaMarcaPregunta(QPainter& p, const QString& parText, const QRect& parRect, bool parThumbs);
     void ColocaPreguntes();
     void AlliberaPreguntes();
