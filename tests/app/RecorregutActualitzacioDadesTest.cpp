@@ -35,8 +35,8 @@ TEST_F(Journey, AnOldCompanyOpensUpgradedAndASupervisorRebuildsItsBalances)
             dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
             bd = c.Param(QStringLiteral("Database"));
             c.ExecSQL(QStringLiteral("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA, C_RIESGO) VALUES (7, 'CASA PEPE', 999)"));
-            c.ExecSQL(QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_IMP_REC, R_IMP_COB) "
-                                     "VALUES (7, 'A', 1, 1, 120, 0)"));
+            c.ExecSQL(QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_FECH_FAC, R_IMP_REC, "
+                                     "R_IMP_COB) VALUES (7, 'A', 1, 1, '2026-01-02', 120, 0)"));
             c.Commit();
             main.TancarProgramaSenseCapPregunta = true;
             main.close();

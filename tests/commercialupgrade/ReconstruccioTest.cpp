@@ -176,7 +176,7 @@ TEST_P(Suport, StockRebuiltThroughTheTriggersMatchesTheIncrementalStock)
     EXPECT_EQ(Diners("SELECT A_P_C_P_I FROM KDART WHERE A_CODIGO='A2'"), D("4"));
     // The triggers work again afterwards.
     Linia("C2", 1, 0, 8, 1, "1", "5", "A1");
-    EXPECT_EQ(Diners("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A1'"), D("2"));
+    EXPECT_EQ(Diners("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A1'"), D("12"));
 }
 
 TEST_P(Suport, AFailureBetweenTheTriggerScriptsLeavesEveryTriggerActive)

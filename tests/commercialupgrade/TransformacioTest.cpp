@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QProcess>
+#include <QRegularExpression>
 
 using empresaprova::EmpresaProva;
 
@@ -184,6 +185,74 @@ TEST_P(Transformacio, AFailedVersionStampStopsTheChain)
     EXPECT_EQ(KDTransformaDadesVer18(Empresa(), false, &error), tZ72Transf_ErrorTransformacio);
     EXPECT_TRUE(error.contains("I_VERDAT")) << error.toStdString();
     EXPECT_EQ(Versio(), "16.A00F");
+}
+
+// The upgraded metadata as each engine's own tool shows it: isql-fb -x on the embedded file,
+// SHOW CREATE TABLE on MariaDB.
+TEST_P(Transformacio, MetadataAfterTheUpgradeAsTheEnginesShowIt)
+{
+    if (GetParam() == empresaprova::Motor::FirebirdServidor)
+        GTEST_SKIP() << "read with isql-fb on the embedded file";
+    FesAntiga("16.A007");
+    QString error;
+    ASSERT_EQ(KDTransformaDadesVer18(Empresa(), false, &error), tZ72Transf_OkTransformades) << error.toStdString();
+    if (EsMySQL()) {
+        dal::Query q(Empresa(), "SHOW CREATE TABLE KDCLI");
+        ASSERT_TRUE(q.Open());
+        const QString ddl = q.Value(1).toString();
+        EXPECT_TRUE(ddl.contains(QRegularExpression("`C_COMENTAR`[^\\n]*\\n\\s*`C_IMPU_ESP` varchar\\(1\\)[^\\n]*DEFAULT 'S'")))
+            << ddl.toStdString();
+        q.Close();
+        dal::Query v(Empresa(), "SHOW CREATE TABLE KDCVC");
+        ASSERT_TRUE(v.Open());
+        EXPECT_TRUE(v.Value(1).toString().contains(QRegularExpression("`V_REGISTRO` (var)?char\\(10\\)"))) << v.Value(1).toString().toStdString();
+        return;
+    }
+    const QString fitxer = Empresa().Param("Database");
+    context.TancaBDEmpresa();
+    QProcess isql;
+    isql.start("isql-fb", {"-x", "-user", "SYSDBA", fitxer});
+    ASSERT_TRUE(isql.waitForFinished(60000));
+    const QString ddl = QString::fromUtf8(isql.readAllStandardOutput());
+    const qsizetype kdcli = ddl.indexOf("CREATE TABLE KDCLI ");
+    ASSERT_GE(kdcli, 0) << isql.readAllStandardError().toStdString();
+    const QString taula = ddl.mid(kdcli, ddl.indexOf(");", kdcli) - kdcli);
+    EXPECT_TRUE(taula.contains(QRegularExpression("C_COMENTAR [^\\n]*\\n\\s*C_IMPU_ESP CHAR\\(1\\)[^\\n]*DEFAULT 'S'"))) << taula.toStdString();
+    const qsizetype kdcvc = ddl.indexOf("CREATE TABLE KDCVC ");
+    ASSERT_GE(kdcvc, 0);
+    EXPECT_TRUE(ddl.mid(kdcvc, 200).contains(QRegularExpression("V_REGISTRO (VAR)?CHAR\\(10\\)"))) << ddl.mid(kdcvc, 200).toStdString();
+    EXPECT_TRUE(ddl.contains("CREATE TABLE KDREG "));
+    EXPECT_TRUE(ddl.contains("KDLIN_DELETE_UPDATE"));
+    EXPECT_FALSE(ddl.contains("KDCVC_ANT"));
+}
+
+// A procedure the server refuses to replace stays as it was, and the step fails.
+TEST_P(Transformacio, AProcedureThatCannotBeReplacedKeepsThePreviousOne)
+{
+    if (!EsMySQL())
+        GTEST_SKIP() << "Firebird replaces them in place (CREATE OR ALTER)";
+    tKDTransforma::OnAbansSentencia = [](const QString&, const QString& sql) {
+        return !QRegularExpression("CREATE (OR REPLACE )?PROCEDURE MODIFKDLIN").match(sql).hasMatch();
+    };
+    tKDTransforma000A pas(Empresa());
+    EXPECT_FALSE(ExecutaPasTransformacio(pas, false));
+    EXPECT_TRUE(pas.Error.contains("00A")) << pas.Error.toStdString();
+    tKDTransforma::OnAbansSentencia = nullptr;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() AND "
+                    "ROUTINE_NAME IN ('MODIFKDLIN','MODIFPCP')").toInt(),
+              2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA=DATABASE() AND "
+                    "ROUTINE_NAME LIKE 'MODIF%' AND ROUTINE_NAME NOT IN ('MODIFKDLIN','MODIFPCP','MODIFKDFAC')").toInt(),
+              0);
+    // The triggers still find it.
+    Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (0)");
+    Executa("INSERT INTO KDART (A_CODIGO, A_EXISTEN, A_UBICACIO) VALUES ('A1', 5, '')");
+    Executa("UPDATE KDINI SET I_EJERCIC=2026");
+    Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_CANTIDAD, L_ST_STOCK) "
+            "VALUES ('C2', 'A', 1, 1, '2026-03-01', 'A1', 2, 1)");
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT A_EXISTEN FROM KDART")), TextAMonedaAmbPunt("3"));
+    // Let through, the step installs both.
+    EXPECT_TRUE(ExecutaPasTransformacio(pas, false)) << pas.Error.toStdString();
 }
 
 TEST_P(Transformacio, OtherEnginesAreRefused)

@@ -10,6 +10,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 #include "KD.Defs.Funcions.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Money.h"
 
 #include <QApplication>
@@ -29,6 +30,13 @@ void Processa()
 
 class ReconstruccioF : public EmpresaProva {
 protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+    }
     void TearDown() override
     {
         delete finestra.data();
@@ -39,7 +47,7 @@ protected:
     {
         const QString carpeta = QDir::currentPath() + QStringLiteral("/screens/upgrade");
         QDir().mkpath(carpeta);
-        w->grab().save(carpeta + u'/' + nom + u'_' + QString::fromStdString(NomMotor({GetParam(), 0})) + QStringLiteral(".png"));
+        w->grab().save(carpeta + u'/' + nom + u'_' + QString::fromStdString(empresaprova::NomMotor({GetParam(), 0})) + QStringLiteral(".png"));
     }
     QPointer<TKDFinestraReconstruccio> finestra;
 };
@@ -47,7 +55,7 @@ protected:
 TEST_P(ReconstruccioF, OptionsShowOnTheSecondButtonAndTheRunRebuildsTheRisk)
 {
     Executa("INSERT INTO KDCLI (C_NUMERO, C_RIESGO) VALUES (1, 500)");
-    Executa("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_IMP_REC, R_IMP_COB) VALUES (1, 'A', 1, 1, 75, 0)");
+    Executa("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_FECH_FAC, R_IMP_REC, R_IMP_COB) VALUES (1, 'A', 1, 1, '2026-01-02', 75, 0)");
     auto* f = CreaFinestra<TKDFinestraReconstruccio>(0, tZ72Opcions());
     finestra = f;
     f->show();

@@ -65,6 +65,7 @@ void TKDFinestraReconstruccio::PreparaModificacions(tModificacionsAFerAControls&
 {
     TZ72FinestraReconstruccio::PreparaModificacions(m);
     m[tBoto2LinA].pVisible = true;
+    m[tBoto2LinA].pTag = 91405;
     m[tBoto2LinA].pEnabled = !fProcessant;
     m[tBotoINT].pEnabled = !fProcessant;
 }
