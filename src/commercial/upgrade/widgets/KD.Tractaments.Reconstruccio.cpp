@@ -66,6 +66,8 @@ void TKDFinestraReconstruccio::PreparaModificacions(tModificacionsAFerAControls&
     TZ72FinestraReconstruccio::PreparaModificacions(m);
     m[tBoto2LinA].pVisible = true;
     m[tBoto2LinA].pTag = 91405;
+    // The options button takes the first places of the bar, where help would sit.
+    m[tBotoF1].pVisible = false;
     m[tBoto2LinA].pEnabled = !fProcessant;
     m[tBotoINT].pEnabled = !fProcessant;
 }
