@@ -71,10 +71,10 @@ void BM_Pas00EDescomptes(benchmark::State& state)
         error = e->OmpleFiles(n,
                               QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_CLI, L_FECH_DOC, "
                                              "L_CODIGO, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, L_TIPO_IVA) "
-                                             "SELECT 'C3', 'A', seq DIV 5 + 1, seq MOD 5, 1, '2026-02-01', '0', 2, 10, 10, 0, 1"),
+                                             "SELECT 'C3', 'A', seq DIV 5 + 1, seq MOD 5, 1, '2026-02-01', NULL, 2, 10, 10, 0, 1"),
                               QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_CLI, L_FECH_DOC, "
                                              "L_CODIGO, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, L_TIPO_IVA) "
-                                             "VALUES ('C3', 'A', :I / 5 + 1, MOD(:I, 5), 1, '2026-02-01', '0', 2, 10, 10, 0, 1)"));
+                                             "VALUES ('C3', 'A', :I / 5 + 1, MOD(:I, 5), 1, '2026-02-01', NULL, 2, 10, 10, 0, 1)"));
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -114,16 +114,16 @@ void BM_RiscClients(benchmark::State& state)
         error = e->OmpleFiles(lin,
                               QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_CLI, L_FECH_DOC, "
                                              "L_CODIGO, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, L_TIPO_IVA) "
-                                             "SELECT 'C2', 'A', seq DIV 10, seq MOD 10, seq MOD 1000 + 1, '2026-02-01', '0', 1, 3, 0, 0, 1"),
+                                             "SELECT 'C2', 'A', seq DIV 10, seq MOD 10, seq MOD 1000 + 1, '2026-02-01', NULL, 1, 3, 0, 0, 1"),
                               QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_CLI, L_FECH_DOC, "
                                              "L_CODIGO, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, L_TIPO_IVA) "
-                                             "VALUES ('C2', 'A', :I / 10, MOD(:I, 10), MOD(:I, 1000) + 1, '2026-02-01', '0', 1, 3, 0, 0, 1)"));
+                                             "VALUES ('C2', 'A', :I / 10, MOD(:I, 10), MOD(:I, 1000) + 1, '2026-02-01', NULL, 1, 3, 0, 0, 1)"));
     if (error.isEmpty())
         error = e->OmpleFiles(reb,
-                              QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_IMP_REC, R_IMP_COB) "
-                                             "SELECT seq MOD 1000 + 1, 'A', seq, 1, 10, 0"),
-                              QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_IMP_REC, R_IMP_COB) "
-                                             "VALUES (MOD(:I, 1000) + 1, 'A', :I, 1, 10, 0)"));
+                              QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_FECH_FAC, R_IMP_REC, "
+                                             "R_IMP_COB) SELECT seq MOD 1000 + 1, 'A', seq, 1, '2026-02-01', 10, 0"),
+                              QStringLiteral("INSERT INTO KDREV (R_NUM_CLI, R_SERIE, R_NUM_FAC, R_LINEA, R_FECH_FAC, R_IMP_REC, "
+                                             "R_IMP_COB) VALUES (MOD(:I, 1000) + 1, 'A', :I, 1, '2026-02-01', 10, 0)"));
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
