@@ -76,6 +76,9 @@
 #include "Z72.Operacions.ActualitzacioModuls.Funcions.h"
 #include "Z72.Operacions.ActualitzacioModuls_B.h"
 #include "Z72.Operacions.ServeisiEines.h"
+#include "KD.Tractaments.TransformacioVer18.h"
+#include "Z72.FinestresDef.Tractament.h"
+#include "KD.Tractaments.Reconstruccio.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
@@ -380,6 +383,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     glob.SetRevisioProgramaAny(QStringLiteral("20") + DataCompilacioPrograma().right(2));
     InstallaArxiuMasters();
     // Older company data is brought up to date as far as the upgrade steps go; a failure says why.
+    // Each upgrade step runs in the operation-in-progress window.
+    OnExecutaPas = [](const std::function<void()>& proces) {
+        ExecutaOperacioEnProces(GLOB().Programa(), 111, false, proces);
+    };
     glob.OnTransformaDadesVersio = [](dal::Connection& connexio, bool potMostrarMissatges) {
         const tZ72VerDades_ResultatTransformacio r = TransformaDadesPrograma(connexio, potMostrarMissatges);
         if (r >= tZ72Transf_NoTransformades && potMostrarMissatges && !DarrerErrorTransformacio().isEmpty())
@@ -519,6 +526,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                 c.Interval = LimitaDiesActualitzacio(dies);
                 return GravaConfiguracioActualitzacio(c);
             };
+            // The commercial rebuild window in its place, and the support operations of the logo.
+            InstallaReconstruccioISuport();
             // Error window, event log and crash handlers; then the keyboard macros.
             hooks.InstallaGestorErrors = [&app] { InstallaGestorErrors(app); };
             hooks.ActivaTecladoMacros = [] { InstallaMacros(); };

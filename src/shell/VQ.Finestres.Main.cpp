@@ -178,10 +178,12 @@ bool TVQMainF::FormCloseQuery()
 
 void TVQMainF::ImageLogoClick()
 {
-    const Qt::KeyboardModifiers tecles = QApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers tecles = DonaModificadors ? DonaModificadors() : QApplication::queryKeyboardModifiers();
     if (tecles.testFlag(Qt::ControlModifier) && tecles.testFlag(Qt::AltModifier) && !tecles.testFlag(Qt::ShiftModifier)) {
-        // The maker's support operations are not part of this build yet.
-        NoDisponible();
+        if (OnMostraOperacionsSuport)
+            OnMostraOperacionsSuport();
+        else
+            NoDisponible();
         return;
     }
     TZ72MainF::ImageLogoClick();

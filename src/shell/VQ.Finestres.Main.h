@@ -55,6 +55,8 @@ public:
     // The company's point-of-sale options, shown modally with the options of
     // ExecutaDialegConfiguracio.
     static inline std::function<void(tZ72Opcions&)> OnMostraOpcionsTPV;  // 50007
+    // The support operations: a click on the logo with Ctrl and Alt held, Shift not.
+    static inline std::function<void()> OnMostraOperacionsSuport;
 
     // The open full-screen touch sale window, null when none (set by that window).
     static inline QPointer<QWidget> FinestraTPT;

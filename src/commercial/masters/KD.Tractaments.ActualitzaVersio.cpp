@@ -12,7 +12,6 @@ namespace {
 // The width the waiter's code column needs for a salted hash.
 constexpr int kLongitudCodiCambrer = 120;
 
-QString gDarrerError;
 
 // Rows of a table (or an error).
 qint64 Compta(dal::Connection& c, const QString& taula, QString& error)
@@ -324,34 +323,29 @@ tZ72VerDades_ResultatTransformacio ActualitzaVersioDadesKD(dal::Connection& parC
     return tZ72Transf_OkTransformades;
 }
 
-tZ72VerDades_ResultatTransformacio TransformaDadesPrograma(dal::Connection& parConnexio, bool parPotMostrarMissatges)
+bool ColumnesTaula(dal::Connection& parConnexio, const QString& parTaula, QList<dal::FieldInfo>& parColumnes)
 {
-    gDarrerError.clear();
-    QString error;
-    tZ72VerDades_ResultatTransformacio r;
-    try {
-        r = ActualitzaVersioDadesKD(parConnexio, parPotMostrarMissatges, &error);
-    } catch (const Exception& e) {
-        gDarrerError = e.message();
-        return tZ72Transf_ErrorTransformacio;
-    }
-    if (r != tZ72Transf_OkTransformades) {
-        gDarrerError = error;
-        return r;
-    }
-    dal::Query q(parConnexio, QStringLiteral("SELECT I_VERDAT FROM KDINI {LIMIT(1)}"));
-    const QString versio = q.Open() && !q.Eof() ? q.Value(0).toString().trimmed() : QString();
-    q.Close();
-    if (ExisteixGLOB() && versio != GLOB().VerDat) {
-        gDarrerError = QStringLiteral("Los datos están en la versión %1: los pasos de actualización posteriores "
-                                      "a 16.A007 no están disponibles todavía.")
-                           .arg(versio);
-        return tZ72Transf_ErrorTransformacio;
-    }
-    return tZ72Transf_OkTransformades;
+    return Columnes(parConnexio, parTaula, parColumnes);
 }
 
-QString DarrerErrorTransformacio()
+qint64 ComptaFilesTaula(dal::Connection& parConnexio, const QString& parTaula, QString& parError)
 {
-    return gDarrerError;
+    return Compta(parConnexio, parTaula, parError);
+}
+
+bool CreaTaulaAmbColumnes(dal::Connection& parConnexio, const QString& parNom, const QList<dal::FieldInfo>& parColumnes,
+                          QString& parError)
+{
+    return CreaTaulaColumnes(parConnexio, parNom, parColumnes, parError);
+}
+
+bool CopiaFilesTaula(dal::Connection& parConnexio, const QString& parOrigen, const QString& parDesti,
+                     const QStringList& parCamps, qint64 parEsperades, QString& parError)
+{
+    return CopiaFiles(parConnexio, parOrigen, parDesti, parCamps, parEsperades, parError);
+}
+
+bool AjustaGeneradorsTaula(dal::Connection& parConnexio, const tZ72DefTaula& parDefTaula, QString& parError)
+{
+    return AjustaGeneradors(parConnexio, parDefTaula, parError);
 }

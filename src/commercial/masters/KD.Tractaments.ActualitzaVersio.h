@@ -1,5 +1,6 @@
 #pragma once
 #include "Z72.Core.Dictionary.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.Empreses.h"
 
 #include <QString>
@@ -46,8 +47,17 @@ tZ72VerDades_ResultatTransformacio ActualitzaVersioDadesKD(dal::Connection& parC
 bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parContext, const tZ72DefTaula& parDefTaula,
                        QString& parError);
 
-// The upgrade chain of the product as far as it is built: ActualitzaVersioDadesKD, then a
-// clear failure while the later steps (after "16.A007") are not part of this build.
-tZ72VerDades_ResultatTransformacio TransformaDadesPrograma(dal::Connection& parConnexio, bool parPotMostrarMissatges);
-// Why the last TransformaDadesPrograma failed (empty when it did not).
-QString DarrerErrorTransformacio();
+// Helpers the later upgrade steps share with step 007.
+// The columns of a table as the engine reports them; false when the table does not exist.
+bool ColumnesTaula(dal::Connection& parConnexio, const QString& parTaula, QList<dal::FieldInfo>& parColumnes);
+// Rows of a table, -1 with the reason on failure.
+qint64 ComptaFilesTaula(dal::Connection& parConnexio, const QString& parTaula, QString& parError);
+// A table with the given columns, every one nullable.
+bool CreaTaulaAmbColumnes(dal::Connection& parConnexio, const QString& parNom, const QList<dal::FieldInfo>& parColumnes,
+                          QString& parError);
+// Copies the named columns of one table into another in one transaction and checks that the
+// target then holds parEsperades rows.
+bool CopiaFilesTaula(dal::Connection& parConnexio, const QString& parOrigen, const QString& parDesti,
+                     const QStringList& parCamps, qint64 parEsperades, QString& parError);
+// Sets each key generator of a table past the highest key it holds.
+bool AjustaGeneradorsTaula(dal::Connection& parConnexio, const tZ72DefTaula& parDefTaula, QString& parError);
