@@ -4,6 +4,7 @@
 // lookup of one mouse move over a page of 50 hint areas.
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.HintAPreview.h"
+#include "KD.Defs.ImportsLinia.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Preview.Calculs.h"
 #include "Z72.Core.Data.h"

@@ -121,12 +121,14 @@ TEST_P(CartesHint, InvoicesReceiptsUsersAndShipments)
 TEST_P(CartesHint, RestaurantReservationsAndTickets)
 {
     const QDate dia(2026, 5, 1);
-    Executa("INSERT INTO KDRME (R_FECHA,R_SERVICIO,R_LINEA,R_NOM_CLI) VALUES (:f,'A',1,'Pepe')", {{"f", dia}});
+    Executa("INSERT INTO KDRME (R_FECHA,R_SERVICIO,R_LINEA,R_NUM_CLI,R_NOM_CLI) VALUES (:f,'A',1,12,'Pepe')", {{"f", dia}});
     ASSERT_TRUE(VQDadesHintAPreview(context, NumTaulaKDRME, QStringLiteral("20260501A"), d));
     EXPECT_EQ(d.Titols.size(), 2);
     EXPECT_EQ(d.Valors, (QStringList{"01/05/2026", "A"}));
     EXPECT_FALSE(VQDadesHintAPreview(context, NumTaulaKDRME, QStringLiteral("20260502A"), d));
 
+    // A ticket without a customer names customer 0, the counter customer.
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (0,'CONTADO')");
     Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_NUM_CLI,F_STATUS) VALUES ('C','A',123,0,2)");
     const QString tiquet = VQClauTiquet(QStringLiteral("A"), QStringLiteral("123"), 0);
     ASSERT_TRUE(VQDadesHintAPreview(context, HintTaulaTiquet, tiquet, d));

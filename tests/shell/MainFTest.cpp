@@ -487,6 +487,7 @@ TEST_F(MainF, MissatgesDeLaTaula)
         EXPECT_EQ(taulaHook, 8);
         EXPECT_EQ(clauHook, QStringLiteral("12"));
         glob->SetFinestraPreview(nullptr);
+        delete kept;
         HooksHintAPreview().OnHintAPreviewObreDocument = nullptr;
     }
     QString taulaVista;

@@ -251,7 +251,7 @@ bool KDDadesHintAPreview(tZ72DadesDeThread& ctx, int parTaula, const QString& pa
     tZ72ArrayOfVariant fila;
     DonaPrimeraFilaAmbParametres(sql, p, connexio, fila);
     for (const QVariant& v : fila)
-        d.Valors << (v.isNull() ? QString() : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString());
+        d.Valors << KDHintTextValor(v);
     return !d.Titols.isEmpty() && d.Valors.size() == d.Titols.size();
 }
 

@@ -38,14 +38,27 @@ bool KDHintEsNul(const tKDFila* parFila, const QString& parCamp)
     return !v.isValid() || v.isNull();
 }
 
+QString KDHintTextValor(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QString t = v.toString();
+    if (v.typeId() == QMetaType::QString) {
+        qsizetype n = t.size();
+        while (n > 0 && t.at(n - 1) == u' ')
+            --n;
+        t.truncate(n);
+    }
+    return t;
+}
+
 QString KDHintText(const tKDFila* parFila, const QString& parCamp)
 {
     if (KDHintEsNul(parFila, parCamp))
         return {};
-    const QVariant v = parFila->Valor(parCamp);
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return KDHintTextValor(parFila->Valor(parCamp));
 }
 
 QString KDHintDataText(const tKDFila* parFila, const QString& parCamp)

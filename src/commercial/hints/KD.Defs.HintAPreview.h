@@ -33,6 +33,9 @@ struct tKDHintAPreviewFonts {
 // Key text forms.
 QString KDHintEsquerra(const QString& parText, int parLongitud);  // trimmed, blank-padded on the left, cut to n
 QString KDHintDreta(const QString& parText, int parLongitud);     // trimmed, blank-padded on the right, cut to n
+// A value as a card or key shows it: empty for null, a date as "dd/MM/yyyy", a text without the
+// blanks a fixed-length column pads it with.
+QString KDHintTextValor(const QVariant& parValor);
 // A row's field as text: empty for null or absent; a date as its own text.
 QString KDHintText(const tKDFila* parFila, const QString& parCamp);
 // A row's date field as "yyyymmdd" (empty when it is not a date).

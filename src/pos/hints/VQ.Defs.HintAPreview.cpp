@@ -123,7 +123,7 @@ bool VQDadesHintAPreview(tZ72DadesDeThread& ctx, int parTaula, const QString& pa
     tZ72ArrayOfVariant fila;
     DonaPrimeraFilaAmbParametres(sql, p, &ctx.ConnexioEmpresa(), fila);
     for (const QVariant& v : fila)
-        d.Valors << (v.isNull() ? QString() : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toString());
+        d.Valors << KDHintTextValor(v);
     return !d.Titols.isEmpty() && d.Valors.size() == d.Titols.size();
 }
 

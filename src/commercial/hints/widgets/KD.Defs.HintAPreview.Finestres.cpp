@@ -1,5 +1,6 @@
 #include "KD.Defs.HintAPreview.Finestres.h"
 
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 
