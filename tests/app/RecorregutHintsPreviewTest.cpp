@@ -8,6 +8,7 @@
 #include "KD.Calc.Schema.h"
 #include "VQ.Informes.TPV.h"
 #include "VQ.Operacions.Mestres.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"

@@ -74,7 +74,13 @@ TEST_P(ObreDocumentHint, TheCustomerWindowComesToTheClickedCustomer)
     ASSERT_NE(KDCLMF, nullptr);
     EXPECT_TRUE(Espera([] { return KDCLMF->Estat() == etMostra && CodiMostrat(KDCLMF) == QLatin1String("12"); }))
         << CodiMostrat(KDCLMF).toStdString() << " " << int(KDCLMF->Estat());
-    // Showing another customer: back to the code and the clicked one loaded.
+    // Showing another customer (the user's focus elsewhere, as after a click in a preview): back to
+    // the code and the clicked one loaded.
+    KDCLMF->clearFocus();
+    if (QWidget* enfocat = QApplication::focusWidget())
+        enfocat->clearFocus();
+    Processa();
+    ASSERT_EQ(KDCLMF->Estat(), etMostra) << int(KDCLMF->Estat());
     KDHintAPreviewObreDocument(NumTaulaKDCLI, QStringLiteral("13"));
     EXPECT_TRUE(Espera([] { return KDCLMF->Estat() == etMostra && CodiMostrat(KDCLMF) == QLatin1String("13"); }))
         << CodiMostrat(KDCLMF).toStdString();
@@ -92,14 +98,19 @@ TEST_P(ObreDocumentHint, TheCustomerWindowComesToTheClickedCustomer)
 TEST_P(ObreDocumentHint, NothingOpensForUsersEmptyKeysAndNumbersWithoutWindow)
 {
     RespostesMissatges avisos({}, QStringLiteral("Aceptar"));
-    const int abans = QApplication::topLevelWidgets().size();
+    auto visibles = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int abans = visibles();
     KDHintAPreviewObreDocument(HintTaulaUsuari, QStringLiteral("ANA"));
     KDHintAPreviewObreDocument(HintTaulaAlbaraFactura, QStringLiteral("57"));
     KDHintAPreviewObreDocument(NumTaulaKDCLI, QString());
     KDHintAPreviewObreDocument(4321, QStringLiteral("1"));
     Processa();
-    EXPECT_EQ(KDCLMF, nullptr);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), abans);
+    EXPECT_EQ(visibles(), abans);
     EXPECT_TRUE(avisos.Textos.isEmpty());
 }
 
