@@ -21,6 +21,7 @@
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.ActualitzaVersio.h"
 #include "VQ.Defs.Restaurant.h"
+#include "VQ.Defs.HintAPreview.ObreDocument.h"
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Finestres.Main.h"
 #include "VQ.Operacions.Mestres.h"
@@ -422,6 +423,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // The reservation book and its reports.
     TVQMainF::OnMostraReserves = [] { TVQRMMF::MostraReserves(); };
     TVQMainF::OnMostraInformesReserves = [] { MostraInformesReserves(); };
+    // Record cards and go-to of report previews: the restaurant's functions, which hand everything
+    // they do not know to the commercial module's.
+    InstallaHintAPreviewVQ();
     // Informes > T.P.V. and F4 of the keyboard sale window: the point-of-sale reports.
     TVQMainF::OnMostraInformesTPV = [] { MostraInformesTPV(); };
     OnMostraInformesTPV = [] { MostraInformesTPV(); };

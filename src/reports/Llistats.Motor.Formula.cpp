@@ -15,6 +15,15 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include "Z72.Defs.HintAPreview.h"
+
+namespace {
+// The recognition the engine asks: FuncioHintAPreviewText when set, else the product's hook.
+const tLLFuncioHintAPreviewText& HookHintAPreviewText()
+{
+    return FuncioHintAPreviewText ? FuncioHintAPreviewText : HooksHintAPreview().OnHintAPreviewText;
+}
+}  // namespace
 
 QByteArray TextJson(const QString& parText) {
     QByteArray r = "\"";
@@ -486,7 +495,7 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
                QString::number(doc->IndexDe(&inf));
     const QRect marc = DibuixaText(parCanvas, *this, zona, parZoom, disseny, text, Alineacion, Fuente, FontEstilObligat,
                                    RecortarTexto, TipoCampo == tLLtcpMemorandum, color);
-    if (desti == tLLTDIPreview && !disseny && FuncioHintAPreviewText && !fHintAPreviewCacheException) {
+    if (desti == tLLTDIPreview && !disseny && HookHintAPreviewText() && !fHintAPreviewCacheException) {
         try {
             RegistraHintAPreview(inf, valor, marc);
         } catch (...) {
@@ -520,7 +529,7 @@ void tLLFormula::RegistraHintAPreview(tLLInforme& inf, const QVariant& parValor,
         return;
     QVariant clau;
     qint32 taula = fHintAPreviewCacheNumTaula;
-    if (!FuncioHintAPreviewText(text, valor, *inf.Avaluador, clau, taula)) return;
+    if (!HookHintAPreviewText()(text, valor, *inf.Avaluador, clau, taula)) return;
     fHintAPreviewCacheNumTaula = taula;
     tLLDocument::tLLLlistesCamps& l = doc->LlistesCampsPlana();
     l.ValorsLeft.append(parMarc.left());

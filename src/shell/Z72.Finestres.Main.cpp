@@ -1,4 +1,5 @@
 #include "Z72.Finestres.Main.h"
+#include "Z72.Defs.HintAPreview.h"
 
 #include "Z72.Finestres.Main.Privat.h"
 
@@ -591,9 +592,8 @@ bool TZ72MainF::event(QEvent* e)
     case 0x46B:  // go to the record of a kept preview's frozen link
         if (OnVesARegistrePreview)
             OnVesARegistrePreview(m->WParam.toString(), m->LParam);
-        else
-            MostraMissatge(QStringLiteral("Esta opción no está disponible todavía."), mtInformation, mbOK, 0,
-                           DonaNomPrograma(), bdAceptar);
+        else if (HooksHintAPreview().OnHintAPreviewObreDocument && ExisteixGLOB() && GLOB().FinestraPreview())
+            HooksHintAPreview().OnHintAPreviewObreDocument(m->WParam.toInt(), m->LParam.toString());
         return true;
     case WM_CanviFinestraPreview: {
         const bool hiHa = ExisteixGLOB() && GLOB().FinestraPreview();

@@ -92,7 +92,7 @@ public:
     static std::function<void()> OnMostraSuportSQL;           // logo, Shift+Alt+Ctrl click
     static std::function<void()> OnExecutaAssistenciaRemota;  // logo, right click
     // Goes to the record a kept preview's frozen link names (its table and key); while empty the
-    // user is told it is not available yet.
+    // product's go-to hook opens it, when a preview is kept.
     static inline std::function<void(const QString& parTaula, const QVariant& parClau)> OnVesARegistrePreview;
     // Shows again the report preview kept from an earlier run (1050, visible only while one is kept).
     static inline std::function<void()> OnTornaUltimaLlista;

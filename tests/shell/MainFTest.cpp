@@ -1,6 +1,7 @@
 // The framework main window: layout by screen size, operations and keys, the button text, the
 // close query and the message table.
 #include "MainFSuport.h"
+#include "Z72.Defs.HintAPreview.h"
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
@@ -463,12 +464,31 @@ TEST_F(MainF, MissatgesDeLaTaula)
     // Messages of parts not built yet are taken and answered.
     glob->EnviaMissatgePrincipal(0x47B);
     glob->EnviaMissatgePrincipal(0x42C);
-    // A kept preview's frozen link: said not to be available while no one goes to records, else
+    // A kept preview's frozen link: nothing happens while no one goes to records, else
     // handed over with its table and key.
     {
         RespostesMissatges avis;
         glob->EnviaMissatgePrincipal(0x46B, QStringLiteral("KDCLI"), 7);
-        EXPECT_EQ(avis.Textos, QStringList{QStringLiteral("Esta opción no está disponible todavía.")});
+        EXPECT_TRUE(avis.Textos.isEmpty());
+    }
+    // The product's go-to hook hears of it only while a preview is kept.
+    {
+        int taulaHook = -1;
+        QString clauHook;
+        HooksHintAPreview().OnHintAPreviewObreDocument = [&](int parTaula, const QString& parClau) {
+            taulaHook = parTaula;
+            clauHook = parClau;
+        };
+        glob->EnviaMissatgePrincipal(0x46B, 8, QStringLiteral("12"));
+        EXPECT_EQ(taulaHook, -1);
+        auto* kept = new QObject;
+        glob->SetFinestraPreview(kept);
+        glob->EnviaMissatgePrincipal(0x46B, 8, QStringLiteral("12"));
+        EXPECT_EQ(taulaHook, 8);
+        EXPECT_EQ(clauHook, QStringLiteral("12"));
+        glob->SetFinestraPreview(nullptr);
+        delete kept;
+        HooksHintAPreview().OnHintAPreviewObreDocument = nullptr;
     }
     QString taulaVista;
     QVariant clauVista;

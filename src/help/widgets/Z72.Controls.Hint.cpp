@@ -92,6 +92,10 @@ void TZ72Hint::ActivateHint(const QRect& parRect, const QString& parText)
 {
     FActivating = true;
     fText = parText;
+    // The ground follows the application's hint colour (a report preview's record card sets its own).
+    QPalette fons = palette();
+    fons.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+    setPalette(fons);
     QScreen* monitor = nullptr;
     if (QWidget* activa = QApplication::activeWindow())
         monitor = activa->screen();

@@ -1,4 +1,5 @@
 #include "Llistats.Preview.Calculs.h"
+#include "Z72.Defs.HintAPreview.h"
 
 #include "Llistats.Motor.Document.h"
 
@@ -109,8 +110,30 @@ tLLFormula* BuscaFormulaPregunta(const tLLInforme& parInforme, int parPregunta) 
 
 // ---- Hints ----
 
+bool HiHaProveidorHintPreview() { return ProveidorHintPreview || HooksHintAPreview().OnHintAPreviewDades; }
+
+bool DemanaDadesHintPreview(int parTaula, const QString& parClau, tZ72DadesHintPreview& parDades) {
+    if (ProveidorHintPreview) return ProveidorHintPreview(parTaula, parClau, parDades);
+    const tZ72OnHintAPreviewDades& hook = HooksHintAPreview().OnHintAPreviewDades;
+    if (!hook) return false;
+    tZ72HintAPreviewDades d;
+    if (!hook(parTaula, parClau, d)) return false;
+    parDades.TaulaSalt = d.TaulaSalt;
+    parDades.ClauSalt = d.ClauSalt;
+    parDades.LinksActivats = d.LinksActivats;
+    // A system colour (the standard button face) leaves the hint on its standard ground.
+    if ((d.Color & 0xFF000000u) == 0)
+        parDades.Color = QColor(int(d.Color & 0xFF), int((d.Color >> 8) & 0xFF), int((d.Color >> 16) & 0xFF));
+    parDades.Icona = d.Icona;
+    parDades.CampsPerDefecte = d.NomsCamps;
+    parDades.Titol = d.Capcalera;
+    parDades.Titols = d.Titols;
+    parDades.Valors = d.Valors;
+    return true;
+}
+
 int BuscaCampHint(const tLLDocument& parDocument, QPoint parPunt, tZ72DadesHintPreview& parDades) {
-    if (!ProveidorHintPreview || !parDocument.vLlistaCamps) return -1;
+    if (!HiHaProveidorHintPreview() || !parDocument.vLlistaCamps) return -1;
     const tLLDocument::tLLLlistesCamps& v = *parDocument.vLlistaCamps;
     for (int i = 0; i < v.Count() && i < v.ValorsLeft.size() && i < v.ValorsTop.size() && i < v.ValorsRight.size() &&
                     i < v.ValorsBottom.size() && i < v.Taula.size();
@@ -119,7 +142,7 @@ int BuscaCampHint(const tLLDocument& parDocument, QPoint parPunt, tZ72DadesHintP
             continue;
         parDades = {};
         try {
-            if (ProveidorHintPreview(v.Taula[i], v.Clau[i], parDades)) return i;
+            if (DemanaDadesHintPreview(v.Taula[i], v.Clau[i], parDades)) return i;
         } catch (...) {
         }
     }

@@ -70,6 +70,10 @@ struct tZ72DadesHintPreview {
 using tZ72ProveidorHintPreview = std::function<bool(int, const QString&, tZ72DadesHintPreview&)>;
 extern tZ72ProveidorHintPreview ProveidorHintPreview;
 
+// Whether the preview has a card provider: ProveidorHintPreview, else the product's card hook.
+bool HiHaProveidorHintPreview();
+// The card of a record from the provider that answers (ProveidorHintPreview, else the product's hook).
+bool DemanaDadesHintPreview(int parTaula, const QString& parClau, tZ72DadesHintPreview& parDades);
 // The field under a page point (100 % pixels, edges included) for which the provider answers; -1 none.
 int BuscaCampHint(const tLLDocument& parDocument, QPoint parPunt, tZ72DadesHintPreview& parDades);
 // A hint text made safe for HTML: &, <, > and " as entities.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -63,9 +64,9 @@ void TLLPreviewF::MouImatge(QMouseEvent* e) {
 }
 
 void TLLPreviewF::BuclePreviewBuscaDadesHintFormula(QPoint parPuntImatge) {
-    if (!ProveidorHintPreview || fDocument == nullptr || !fDocument->vLlistaCamps) return;
+    if (!HiHaProveidorHintPreview() || fDocument == nullptr || !fDocument->vLlistaCamps) return;
     try {
-        const QPoint p(int(std::trunc(parPuntImatge.x() * 100 / Zoom)), int(std::trunc(parPuntImatge.y() * 100 / Zoom)) + 4);
+        const QPoint p(int(std::lround(parPuntImatge.x() * 100 / Zoom)), int(std::lround(parPuntImatge.y() * 100 / Zoom)) + 4);
         tZ72DadesHintPreview dades;
         const int i = BuscaCampHint(*fDocument, p, dades);
         if (i < 0) {
@@ -73,7 +74,7 @@ void TLLPreviewF::BuclePreviewBuscaDadesHintFormula(QPoint parPuntImatge) {
             fLlistaCongeladaClau.clear();
             HintText.clear();
             HintUltimCampMostrat = -1;
-            QToolTip::hideText();
+            AmagaHintPreview();
             return;
         }
         TaulaiCampsPerDefecteHintAPreview = dades.CampsPerDefecte.join(u';');
@@ -91,9 +92,38 @@ void TLLPreviewF::BuclePreviewBuscaDadesHintFormula(QPoint parPuntImatge) {
             HintUltimCampMostrat = i;
             HintUltimCP = parPuntImatge;
             HintText = html;
-            QToolTip::showText(Imatge->mapToGlobal(parPuntImatge), html, Imatge);
+            // The card goes through the program's hint window as a rich hint ("+*"), shown when the
+            // mouse rests, on the card's own ground colour.
+            AmagaHintPreview();
+            if (dades.Color.isValid()) {
+                QPalette pal = QToolTip::palette();
+                if (!HintAPreviewColor.isValid()) HintAPreviewColor = pal.color(QPalette::ToolTipBase);
+                pal.setColor(QPalette::ToolTipBase, dades.Color);
+                QToolTip::setPalette(pal);
+                QPalette app = QApplication::palette();
+                app.setColor(QPalette::ToolTipBase, dades.Color);
+                QApplication::setPalette(app);
+            }
+            Imatge->setToolTip(QStringLiteral("+*") + html);
+            QCoreApplication::postEvent(Imatge, new QHelpEvent(QEvent::ToolTip, parPuntImatge, Imatge->mapToGlobal(parPuntImatge)));
         }
     } catch (...) {
+    }
+}
+
+void TLLPreviewF::AmagaHintPreview() {
+    if (Imatge) Imatge->setToolTip(QString());
+    QToolTip::hideText();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("TZ72Hint") && w->isVisible()) w->hide();
+    if (HintAPreviewColor.isValid()) {
+        QPalette pal = QToolTip::palette();
+        pal.setColor(QPalette::ToolTipBase, HintAPreviewColor);
+        QToolTip::setPalette(pal);
+        QPalette app = QApplication::palette();
+        app.setColor(QPalette::ToolTipBase, HintAPreviewColor);
+        QApplication::setPalette(app);
+        HintAPreviewColor = QColor();
     }
 }
 

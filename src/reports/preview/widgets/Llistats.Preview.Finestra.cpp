@@ -59,7 +59,7 @@ protected:
         fF->HintText.clear();
         fF->fLlistaCongeladaTaula = 0;
         fF->fLlistaCongeladaClau.clear();
-        QToolTip::hideText();
+        fF->AmagaHintPreview();
     }
 
 private:
@@ -342,7 +342,9 @@ void TLLPreviewF::CreaControls() {
         GLOB().HintAPreviewActiu = !GLOB().HintAPreviewActiu;
         if (!GLOB().HintAPreviewActiu) {
             HintText.clear();
-            QToolTip::hideText();
+            fLlistaCongeladaTaula = 0;
+            fLlistaCongeladaClau.clear();
+            AmagaHintPreview();
         }
         BotoHint->setChecked(GLOB().HintAPreviewActiu);
     });
@@ -468,7 +470,7 @@ void TLLPreviewF::Prepara() {
     if (Opcio(fDocument, "{HintAPreview}").toUpper() == QLatin1String("N"))
         BotoHint->setEnabled(false);
     else
-        BotoHint->setEnabled(ProveidorHintPreview && ProgramaComple().isEmpty() &&
+        BotoHint->setEnabled(HiHaProveidorHintPreview() && ProgramaComple().isEmpty() &&
                              (!ExisteixGLOB() || GLOB().Programa().toUpper() != QLatin1String("JOVRASTE")) && !correspondencia);
     BotoHint->setChecked(ExisteixGLOB() && GLOB().HintAPreviewActiu);
     const bool contracte = Opcio(fDocument, "NombreDocumento") == QLatin1String("Z72Contrato");
@@ -578,7 +580,7 @@ void TLLPreviewF::done(int r) {
     // Waiting for the rendering thread lets events through: a second close meanwhile is the same close.
     if (fTancant) return;
     fTancant = true;
-    QToolTip::hideText();
+    AmagaHintPreview();
     HintText.clear();
     if (B) {
         if (r == ResultatPreviewCongelada) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 // The report preview window: a document's pages at a chosen zoom, with thumbnails, ruled paper, a text search,
 // print-time questions typed on the page and hints about the record behind a printed field. It does not print
 // or export itself: it closes with a result for its caller, or runs the document again towards the printer,
@@ -160,6 +161,10 @@ public:
     bool HintApreviewLinksActivats = true;
     QString TaulaiCampsPerDefecteHintAPreview;
     int HintAPreviewIcona = 0;
+    // The card's ground colour while a card shows (invalid: the standard hint colour).
+    QColor HintAPreviewColor;
+    // Hides the card, forgets the page image's hint text and gives the hints their standard colour back.
+    void AmagaHintPreview();
     // Question edits: focus the first or last of the page; move to the next or previous page's.
     void EnfocaPrimeraPregunta();
     void EnfocaDarreraPregunta();

@@ -1,0 +1,24 @@
+#include "KD.Defs.HintAPreview.Finestres.h"
+
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
+
+namespace {
+void NoDisponible()
+{
+    MostraMissatge(TextFinestraNoDisponible(), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
+}
+}  // namespace
+
+QString TextFinestraNoDisponible() { return QStringLiteral("Esta opción no está disponible todavía."); }
+
+void TKDPRMF::KDMostraProveidor(const QString&) { NoDisponible(); }
+void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
+void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
+void TKDFAIC::KDMostraConsum(const QString&, const QString&) { NoDisponible(); }
+void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
+void TKDOTMF::KDMostraProcesOrdresTreball(const QString&) { NoDisponible(); }
+void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
+void TKDLNMF::KDMostraTramesa(const QDate&) { NoDisponible(); }
+void TKDCRMF::KDMostraContacteCRM(int, const QString&) { NoDisponible(); }

@@ -1,0 +1,46 @@
+#pragma once
+// Windows a go-to from a report preview hands its record to, while they are still to be built:
+// each class method tells the user that the window is not available yet.
+#include <QDate>
+#include <QString>
+
+class TKDPRMF {  // suppliers
+public:
+    static void KDMostraProveidor(const QString& parCodi);
+};
+class TKDPCMF {  // pre-customers
+public:
+    static void KDMostraPreclient(const QString& parCodi);
+};
+class TKDPAMP {  // supplier payments
+public:
+    static void KDPAMostraPagaments(const QString& parSerie, const QString& parNumero, bool parCalTornar, const QString& parProveidor,
+                                    const QDate& parData);
+};
+class TKDFAIC {  // consumptions
+public:
+    static void KDMostraConsum(const QString& parClient, const QString& parNumero);
+};
+class TKDFAGO {  // fabrication orders
+public:
+    static void KDMostraOrdreFabricacio(const QString& parNumero);
+};
+class TKDOTMF {  // work orders
+public:
+    static void KDMostraProcesOrdresTreball(const QString& parNumero);
+};
+class TKDALIR {  // warehouse movements
+public:
+    static void KDMostraMovimentMagatzem(const QString& parNumero);
+};
+class TKDLNMF {  // shipments
+public:
+    static void KDMostraTramesa(const QDate& parData);
+};
+class TKDCRMF {  // contact tasks
+public:
+    static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);
+};
+
+// What these windows say while they are not built (tests read it).
+QString TextFinestraNoDisponible();
