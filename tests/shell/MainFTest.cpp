@@ -207,10 +207,10 @@ TEST_F(MainF, ExecutaOperacioAmbShiftControlIItemsOcults)
     // An item whose window is still to come says so when a window's linked button asks for it.
     {
         RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
-        EXPECT_TRUE(f->ExecutaMenuPerTag(1042, nullptr));
+        EXPECT_TRUE(f->ExecutaMenuPerTag(1044, nullptr));
         ASSERT_EQ(respostes.Textos.size(), 1);
         EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("no está disponible todavía")));
-        EXPECT_EQ(respostes.Titols.first(), QStringLiteral("Recuperación Copia de Seguridad"));
+        EXPECT_EQ(respostes.Titols.first(), QStringLiteral("Correspondencia"));
     }
     EXPECT_FALSE(f->ExecutaMenuPerTag(424242, nullptr));
     EXPECT_EQ(executades, (QList<int>{7001, 7002}));
