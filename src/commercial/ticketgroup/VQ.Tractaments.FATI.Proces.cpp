@@ -1,0 +1,742 @@
+#include "VQ.Tractaments.FATI.Proces.h"
+
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.ImportsLinia.h"
+#include "KD.Defs.OperacioBD.h"
+#include "KD.Defs.Rebuts.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <algorithm>
+
+namespace {
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+QVariant V(Money m) { return QVariant::fromValue(m); }
+
+Money M(const QVariant& v) { return VariantAMoneda(v); }
+
+QString Texte(int parId, const char* parDefecte)
+{
+    const QString t = DonaTextIdioma(parId);
+    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
+}
+
+Money Abs(Money m) { return m < Money() ? -m : m; }
+
+const QString kInsertLinia = QStringLiteral(
+    "INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,"
+    "L_CODIGO,L_DESCRIP,L_TIPO_IVA,L_DTO,L_P_UNIT,L_SECCION,L_ALMACEN_S,L_NUM_VEN,L_ST_STOCK,L_USUARIO,L_CANTIDAD,"
+    "L_IMP_COM,L_IMP_BEN) VALUES (:pCANAL,:pSERIE,:pNUM_DOC,:pLINEA,:pNUM_CLI,:pDTO_GEN,:pDTO_PP,:pFOR_PAGO,:pREM_BCO,"
+    ":pFECH_DOC,:pCODIGO,:pDESCRIP,:pTIPO_IVA,:pDTO,:pP_UNIT,:pSECCION,:pALMACEN_S,:pNUM_VEN,:pST_STOCK,:pUSUARIO,"
+    ":pCANTIDAD,:pIMP_COM,:pIMP_BEN)");
+
+const QString kInsertCapcalera = QStringLiteral(
+    "INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_STATUS,F_FECH_FAC,F_NUM_CLI,F_NOM_CLPR,F_DOM_CLPR,F_LOC_CLPR,"
+    "F_NIF_CLPR,F_SBC_CLPR,F_DIAPAGOA,F_DIAPAGOB,F_SBC_CNTP,F_IMP_IVA,F_RET_IRPF,F_T_IRPF,F_T_IVA1,F_T_RE1,F_B_IMPO1,"
+    "F_IMP_IVA1,F_T_IVA2,F_T_RE2,F_B_IMPO2,F_IMP_IVA2,F_T_IVA3,F_T_RE3,F_B_IMPO3,F_IMP_IVA3,F_IMP_DTO,F_IMP_DPP,"
+    "F_TOTAL,F_PEN_COBR,F_FOR_PAGO,F_IMP_DEP0,F_IMP_DEP1,F_IMP_DEP2,F_IMP_DEP3,F_IMP_DEP4,F_IMP_DEP5,F_IMP_DEP6,"
+    "F_IMP_DEP7,F_IMP_DEP8,F_IMP_DEP9,F_REM_BCO,F_NUM_VEN,F_IMP_COMI,F_IMP_BEN) VALUES (:VCANAL,:VSERIE,:VNUMDOC,"
+    ":VSTATUS,:VFECHFAC,:VNUMCLI,:VEMPRESA,:VDOMICIL,:VLOCALID,:VNIF,:VSUBCTA,:VDIAPAGOA,:VDIAPAGOB,:VSBCCNTP,"
+    ":VIMPIVA,:VRETIRPF,:VTIRPF,:VTIVA1,:VTRE1,:VBIMPO1,:VIMPIVA1,:VTIVA2,:VTRE2,:VBIMPO2,:VIMPIVA2,:VTIVA3,:VTRE3,"
+    ":VBIMPO3,:VIMPIVA3,:VIMPDTO,:VIMPDPP,:VTOTAL,:VPENCOBR,:VFORPAGO,:VIMPDEP0,:VIMPDEP1,:VIMPDEP2,:VIMPDEP3,"
+    ":VIMPDEP4,:VIMPDEP5,:VIMPDEP6,:VIMPDEP7,:VIMPDEP8,:VIMPDEP9,:VREMBCO,:VNUMVEN,:VIMPCOMI,:VIMPBEN)");
+
+const QString kUpdateCapcalera = QStringLiteral(
+    "UPDATE KDFAC SET F_IMP_IVA=:VIMPIVA,F_RET_IRPF=:VRETIRPF,F_T_IRPF=:VTIRPF,F_T_IVA1=:VTIVA1,F_T_RE1=:VTRE1,"
+    "F_B_IMPO1=:VBIMPO1,F_IMP_IVA1=:VIMPIVA1,F_T_IVA2=:VTIVA2,F_T_RE2=:VTRE2,F_B_IMPO2=:VBIMPO2,F_IMP_IVA2=:VIMPIVA2,"
+    "F_T_IVA3=:VTIVA3,F_T_RE3=:VTRE3,F_B_IMPO3=:VBIMPO3,F_IMP_IVA3=:VIMPIVA3,F_IMP_DTO=:VIMPDTO,F_IMP_DPP=:VIMPDPP,"
+    "F_TOTAL=:VTOTAL,F_PEN_COBR=:VPENCOBR,F_IMP_DEP0=:VIMPDEP0,F_IMP_DEP1=:VIMPDEP1,F_IMP_DEP2=:VIMPDEP2,"
+    "F_IMP_DEP3=:VIMPDEP3,F_IMP_DEP4=:VIMPDEP4,F_IMP_DEP5=:VIMPDEP5,F_IMP_DEP6=:VIMPDEP6,F_IMP_DEP7=:VIMPDEP7,"
+    "F_IMP_DEP8=:VIMPDEP8,F_IMP_DEP9=:VIMPDEP9,F_IMP_COMI=:VIMPCOMI,F_IMP_BEN=:VIMPBEN WHERE (F_CANAL=:VCANAL) AND "
+    "(F_SERIE=:VSERIE) AND (F_NUM_FAC=:VNUMDOC)");
+
+// Runs a prepared statement with these values; throws on failure.
+void Executa(dal::Query& parQuery, const QVariantMap& parValors)
+{
+    for (auto it = parValors.cbegin(); it != parValors.cend(); ++it)
+        if (parQuery.ParamNames().contains(it.key().toUpper()))
+            parQuery.SetParam(it.key(), it.value());
+    if (!parQuery.Exec())
+        LlencaErrorBD(parQuery.SQL(), parQuery.LastError());
+}
+
+// An invoice of the cash customer with every amount 0.
+QVariantMap ImportsBuits()
+{
+    QVariantMap v;
+    for (const char* n : {"VIMPIVA", "VRETIRPF", "VTIRPF", "VTIVA1", "VTRE1", "VBIMPO1", "VIMPIVA1", "VTIVA2", "VTRE2",
+                          "VBIMPO2", "VIMPIVA2", "VTIVA3", "VTRE3", "VBIMPO3", "VIMPIVA3", "VIMPDTO", "VIMPDPP", "VTOTAL",
+                          "VPENCOBR", "VIMPCOMI", "VIMPBEN"})
+        v.insert(L(n), V(Money()));
+    for (int i = 0; i < 10; ++i)
+        v.insert(L("VIMPDEP") + QString::number(i), V(Money()));
+    return v;
+}
+
+constexpr int kNumeroMaxim = 1000000;
+
+}  // namespace
+
+// --- Merged lines --------------------------------------------------------------------------------
+
+void tVQFATILiniesAcumulables::AcumulaLinia(const QString& parCodi, int parTipusIva, int parSeccio,
+                                            const QString& parDescripcio, Money parComissio, Money parBenefici,
+                                            Money parPreuUnit, Money parQuantitat, int parDto)
+{
+    // QString's operator< compares UTF-16 code units: "0010" < "0100" < "10".
+    auto fi = std::upper_bound(Linies.begin(), Linies.end(), parCodi,
+                               [](const QString& c, const tVQFATILiniaAcumulable& l) { return c < l.Codi; });
+    auto trobada = Linies.end();
+    for (auto it = fi; it != Linies.begin();) {
+        --it;
+        if (it->Codi != parCodi)
+            break;
+        if (it->TipusIva == parTipusIva && it->Dto == parDto) {
+            trobada = it;
+            break;
+        }
+    }
+    if (trobada == Linies.end()) {
+        tVQFATILiniaAcumulable nova;
+        nova.Codi = parCodi;
+        nova.TipusIva = parTipusIva;
+        nova.Dto = parDto;
+        nova.Descripcio = parDescripcio;
+        nova.Seccio = parSeccio;
+        trobada = Linies.insert(fi, nova);
+    }
+    tVQFATILiniaAcumulable& l = *trobada;
+    const Money import = MultiplicaMoneda(parQuantitat, parPreuUnit);
+    if (parQuantitat < Money()) {
+        l.QuantitatDevolucions += parQuantitat;
+        l.ImportDevolucions += import;
+    } else {
+        l.QuantitatVendes += parQuantitat;
+        l.ImportVendes += import;
+    }
+    l.Quantitat += parQuantitat;
+    l.Import += import;
+    l.PreuUnit = l.Quantitat.isZero() ? Money() : DivideixMoneda(l.Import, l.Quantitat);
+    l.Benefici += parBenefici;
+    l.Comissio += parComissio;
+}
+
+QList<tVQFATILiniaEscrita> tVQFATILiniesAcumulables::LiniesAEscriure(const tVQFATILiniaAcumulable& l)
+{
+    if (!l.Quantitat.isZero() || l.Import.isZero())
+        return {{l.Quantitat, l.PreuUnit, l.Benefici, l.Comissio}};
+    // The quantities cancel out but the amounts do not: sales and returns apart.
+    return {{l.QuantitatVendes, DivideixMoneda(l.ImportVendes, l.QuantitatVendes), l.Benefici, l.Comissio},
+            {l.QuantitatDevolucions, DivideixMoneda(l.ImportDevolucions, l.QuantitatDevolucions), Money(), Money()}};
+}
+
+// --- Payments by remittance ---------------------------------------------------------------------
+
+int tVQFATICobrosBancRemeses::AfegeixCobrament(int parRemesa, Money parImport)
+{
+    for (int i = 0; i < Cobros.size(); ++i)
+        if (Cobros[i].BancRemesa == parRemesa) {
+            Cobros[i].Total += parImport;
+            return i;
+        }
+    tVQFATICobroBancRemesa c;
+    c.BancRemesa = parRemesa;
+    c.Total = parImport;
+    Cobros.append(c);
+    return int(Cobros.size()) - 1;
+}
+
+Money tVQFATICobrosBancRemeses::Pren(tVQFATICobroBancRemesa& e, int parTiquet, Money parDemanat)
+{
+    const Money disponible = e.Total - e.Usat;
+    const bool tot = (parDemanat >= Money() && parDemanat >= disponible) || (parDemanat < Money() && parDemanat <= disponible);
+    const Money pres = tot ? disponible : parDemanat;
+    e.Usat += pres;
+    e.DarrerTiquetAcumulat = parTiquet;
+    return pres;
+}
+
+Money tVQFATICobrosBancRemeses::UsaCobrament(int parRemesa, int parTiquet, Money parDemanat, Money parPagat)
+{
+    const int i = AfegeixCobrament(parRemesa, parPagat);
+    return parDemanat - Pren(Cobros[i], parTiquet, parDemanat);
+}
+
+void tVQFATICobrosBancRemeses::DistribueixCobrament(int parTiquet, Money parImport)
+{
+    for (tVQFATICobroBancRemesa& e : Cobros) {
+        if (parImport.isZero())
+            break;
+        if (e.DarrerTiquetAcumulat == parTiquet)
+            parImport -= Pren(e, parTiquet, parImport);
+    }
+}
+
+void tVQFATICobrosBancRemeses::ReparteixRebuts(Money parTotal, Money parSumaRR, Money parSumaPE,
+                                               QList<Money>& parImports, QStringList& parCodis)
+{
+    parImports.clear();
+    parCodis.clear();
+    const auto usada = [](const tVQFATICobroBancRemesa& e) { return !e.Total.isZero() && !e.Usat.isZero(); };
+    Money u;
+    for (const tVQFATICobroBancRemesa& e : std::as_const(Cobros))
+        if (usada(e))
+            u += e.Usat;
+    if (u != parTotal) {
+        parImports.append(parTotal - u);
+        parCodis.append(L("0000"));
+    }
+    int efectiu = -1;
+    for (int i = 0; i < Cobros.size(); ++i)
+        if (Cobros[i].BancRemesa == 0 && usada(Cobros[i])) {
+            efectiu = i;
+            break;
+        }
+    if (efectiu >= 0) {
+        tVQFATICobroBancRemesa& e = Cobros[efectiu];
+        if (parImports.isEmpty()) {
+            parImports.append(Money());
+            parCodis.append(QString());
+        }
+        parImports.last() += e.Usat - parSumaRR - parSumaPE;
+        parCodis.last() = L("0000");
+        e.Total -= e.Usat;
+        e.Usat = Money();
+    }
+    for (int i = 0; i < Cobros.size(); ++i) {
+        tVQFATICobroBancRemesa& e = Cobros[i];
+        if (i == efectiu || !usada(e))
+            continue;
+        // A remittance of three digits keeps its first two.
+        parImports.append(e.Usat);
+        parCodis.append(QString::number(e.BancRemesa).rightJustified(2, u'0').left(2) + L("00"));
+        e.Total -= e.Usat;
+        e.Usat = Money();
+    }
+    if (parImports.isEmpty()) {
+        parImports.append(Money());
+        parCodis.append(L("0000"));
+    }
+    // What this invoice did not take stays for the next one.
+    for (tVQFATICobroBancRemesa& e : Cobros)
+        e.Usat = Money();
+}
+
+// --- The run -------------------------------------------------------------------------------------
+
+tVQFATIProces::tVQFATIProces(tZ72DadesDeThread& parThread) : fThread(parThread) {}
+
+void tVQFATIProces::LlegeixDades()
+{
+    dal::Connection& con = fThread.ConnexioEmpresa();
+    dal::TransactionOptions opcions;
+    opcions.readOnly = true;
+    dal::Transaction lectura(con, opcions);
+    if (!lectura.Start())
+        LlencaErrorBD(QString(), lectura.LastError());
+    {
+        dal::Query q(con, L("SELECT T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,T_CANTIDAD,"
+                            "T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM FROM KDTIK WHERE T_ACUMULAD='N' AND "
+                            "T_FECHA<=:PFECHALIMITE ORDER BY T_VEN_CAM,T_ALMACEN,T_NUMERO,T_LINEA"),
+                     &lectura);
+        q.SetParam(L("PFECHALIMITE"), DataLimit);
+        if (!q.Open())
+            LlencaErrorBD(q.SQL(), q.LastError());
+        for (; !q.Eof(); q.Next()) {
+            tVQFATILiniaTiquet t;
+            t.Numero = q.Value(0).toInt();
+            t.Linia = q.Value(1).toInt();
+            t.Data = q.Value(2).toDate();
+            t.Cambrer = q.Value(3).toInt();
+            t.Codi = q.IsNull(4) ? QVariant() : QVariant(q.Value(4).toString().trimmed());
+            t.Descripcio = q.Value(5).toString().trimmed();
+            t.TipusIva = q.Value(6).toInt();
+            t.Dto = PartEnteraDescompte(M(q.Value(7)));
+            t.Quantitat = M(q.Value(8));
+            t.PreuUnit = M(q.Value(9));
+            t.Seccio = q.Value(10).toInt();
+            t.Magatzem = q.Value(11).toInt();
+            t.Benefici = M(q.Value(12));
+            t.Comissio = M(q.Value(13));
+            fTiquets.append(t);
+        }
+        if (q.LastError().isError())
+            LlencaErrorBD(q.SQL(), q.LastError());
+    }
+    // Each payment row once, whatever warehouses the ticket's lines use.
+    {
+        dal::Query q(con, L("SELECT J_NUMERO,J_NUM_DOC,J_IMPORTE,J_MONEDA,J_TOTAL,COALESCE(M_BAN_REM,0) AS M_BAN_REM,J_LINEA "
+                            "FROM KDCAJ LEFT JOIN KDMCB ON (M_CODIGO=KDCAJ.J_MONEDA) WHERE (KDCAJ.J_SERIE='') AND "
+                            "(KDCAJ.J_TIPO_REG='T') AND (COALESCE(KDCAJ.J_TRA_FAC,'')<>'S') AND KDCAJ.J_NUM_DOC IN "
+                            "(SELECT T_NUMERO FROM KDTIK WHERE T_ACUMULAD='N' AND T_FECHA<=:PFECHALIMITE) "
+                            "ORDER BY J_NUM_DOC,J_LINEA,J_NUMERO"),
+                     &lectura);
+        q.SetParam(L("PFECHALIMITE"), DataLimit);
+        if (!q.Open())
+            LlencaErrorBD(q.SQL(), q.LastError());
+        QSet<QPair<int, int>> vistes;
+        for (; !q.Eof(); q.Next()) {
+            tVQFATIFilaCaixa c;
+            c.Numero = q.Value(0).toInt();
+            c.Linia = q.Value(6).toInt();
+            if (vistes.contains({c.Numero, c.Linia}))
+                continue;
+            vistes.insert({c.Numero, c.Linia});
+            c.Tiquet = q.Value(1).toInt();
+            c.Import = M(q.Value(2));
+            c.Moneda = q.Value(3).toString().trimmed();
+            c.Total = M(q.Value(4));
+            c.BancRemesa = q.Value(5).toInt();
+            fCaixa[c.Tiquet].append(c);
+        }
+        if (q.LastError().isError())
+            LlencaErrorBD(q.SQL(), q.LastError());
+    }
+    {
+        dal::Query q(con, L("SELECT C_NUMERO,C_SER_FAC,C_TARIFA,C_CL_IVA,C_SUBCTA,C_DIAPAGOA,C_DIAPAGOB,C_FOR_PAGO "
+                            "FROM KDCLI WHERE C_NUMERO=0"),
+                     &lectura);
+        if (!q.Open())
+            LlencaErrorBD(q.SQL(), q.LastError());
+        if (q.Eof())
+            throw Exception(Texte(92600, "No existe el cliente de contado (cliente 0)."));
+        for (int i = 0; i < q.FieldCount(); ++i)
+            fCacheClient.fPosaValorOpcio(q.FieldName(i).toUpper(), q.Value(i));
+    }
+    lectura.Commit();
+}
+
+Money tVQFATIProces::ImportLiniaTiquet(const tVQFATILiniaTiquet& l) const
+{
+    const Money preu = AfegeixIva(NormalitzaTipusIva(l.TipusIva), fIvas, &fThread, l.PreuUnit);
+    return CalculaImportLinia(fTarifa, l.Quantitat, preu, Money::fromInteger(l.Dto), Money());
+}
+
+void tVQFATIProces::LlegeixCaixaTiquet(int parTiquet, Money parImport)
+{
+    fTiquetsAmbCaixaLlegida.insert(parTiquet);
+    const QList<tVQFATIFilaCaixa> files = fCaixa.value(parTiquet);
+    // The ticket's total is on its payment rows; a repeated one counts once.
+    Money totalTiquet, sumaImports;
+    for (const tVQFATIFilaCaixa& c : files) {
+        if (c.Moneda == u"RR")
+            fSumaRR += c.Import;
+        else if (c.Moneda == u"PE")
+            fSumaPE += c.Import;
+        if (totalTiquet.isZero())
+            totalTiquet = c.Total;
+        sumaImports += c.Import;
+        parImport = CobrosRemesa.UsaCobrament(c.BancRemesa, parTiquet, parImport, c.Import);
+        fFilesCaixaFactura.append({c.Numero, c.Linia});
+    }
+    TotalCaixa += totalTiquet.isZero() ? sumaImports : totalTiquet;
+}
+
+QList<tVQFATIProces::Factura> tVQFATIProces::ParteixEnFactures() const
+{
+    QList<Factura> factures;
+    QSet<int> tipus;
+    for (int i = 0; i < fTiquets.size(); ++i) {
+        const tVQFATILiniaTiquet& t = fTiquets.at(i);
+        const int ti = NormalitzaTipusIva(t.TipusIva);
+        bool nova = factures.isEmpty() || factures.last().Cambrer != t.Cambrer || factures.last().Magatzem != t.Magatzem;
+        // A fourth VAT type starts another invoice; lines without code never do.
+        if (!nova && !t.Codi.isNull() && tipus.size() == 3 && !tipus.contains(ti))
+            nova = true;
+        if (nova) {
+            factures.append({t.Cambrer, t.Magatzem, {}});
+            tipus.clear();
+        }
+        if (!t.Codi.isNull())
+            tipus.insert(ti);
+        factures.last().Files.append(i);
+    }
+    return factures;
+}
+
+void tVQFATIProces::AcumulaTiquetsEnFactura()
+{
+    Resultat = true;
+    dal::Connection& con = fThread.ConnexioEmpresa();
+    if (con.InTransaction()) {
+        MissatgeRebuig = Texte(56106, "Hay una transacción abierta; termínela antes de agrupar los tickets.");
+        return;
+    }
+    fCacheClient = tZ72Opcions();
+    LiniesAcumulables.BuidaLinies();
+    CobrosRemesa.Cobros.clear();
+    OmpleTaulaIvas(&fThread, fIvas);
+    fTiquets.clear();
+    fCaixa.clear();
+    fTiquetsAmbCaixaLlegida.clear();
+    FacturesCreades.clear();
+    TotalCaixa = Money();
+    fTotalsFinalitzats = Money();
+    PrimerTiquet = UltimTiquet = 0;
+
+    LlegeixDades();
+    Resultat = !fTiquets.isEmpty();
+    if (!Resultat)
+        return;
+    fTarifa = DonaTarifaClient(fCacheClient);
+    fPreusAmbIva = PreuAmbIvaSegonsNivell(fTarifa, &fThread);
+    for (const tVQFATILiniaTiquet& t : std::as_const(fTiquets)) {
+        if (PrimerTiquet == 0 || t.Numero < PrimerTiquet)
+            PrimerTiquet = t.Numero;
+        UltimTiquet = qMax(UltimTiquet, t.Numero);
+    }
+
+    const QList<Factura> factures = ParteixEnFactures();
+    for (int i = 0; i < factures.size(); ++i) {
+        if (OnProgres)
+            OnProgres(i, int(factures.size()));
+        EscriuFactura(factures.at(i), i == factures.size() - 1);
+    }
+    if (OnProgres)
+        OnProgres(int(factures.size()), int(factures.size()));
+
+    tKDOperacioBD op(&con);
+    op.Executa(L("UPDATE KDCLI SET C_ULT_VEN=:data WHERE C_NUMERO=:num"),
+               {{L("data"), DataFactura}, {L("num"), fCacheClient.fBuscaValorOpcio(L("C_NUMERO")).toInt()}});
+    op.Confirma();
+}
+
+void tVQFATIProces::EscriuFactura(const Factura& f, bool parDarrera)
+{
+    dal::Connection& con = fThread.ConnexioEmpresa();
+    dal::TransactionOptions opcions;
+    opcions.lockTimeout = 10;
+    dal::Transaction t(con, opcions);
+    if (!t.Start())
+        LlencaErrorBD(QString(), t.LastError());
+    const int index = int(FacturesCreades.size());
+    try {
+        fCambrer = f.Cambrer;
+        fMagatzem = f.Magatzem;
+        fNumeroFactura = 0;
+        fComptadorLinies = 0;
+        fPrimerTiquetFactura = fUltimTiquet = 0;
+        fPrimerTipusIva = -1;
+        fTipusUsats = {};
+        fLot.clear();
+        fSumaRR = fSumaPE = Money();
+        fFilesCaixaFactura.clear();
+        LiniesAcumulables.BuidaLinies();
+        fNumeroFactura = CreaCapcaleraFactura(t);
+
+        int anterior = 0;
+        for (int fila : f.Files) {
+            const tVQFATILiniaTiquet& r = fTiquets.at(fila);
+            const int tipus = NormalitzaTipusIva(r.TipusIva);
+            if (!r.Codi.isNull()) {
+                fTipusUsats[size_t(tipus)] = true;
+                if (fPrimerTipusIva < 0)
+                    fPrimerTipusIva = tipus;
+            }
+            const QString codi = r.Codi.toString();
+            if (!r.Codi.isNull() && !codi.isEmpty() && codi != u"0") {
+                LiniesAcumulables.AcumulaLinia(codi, r.TipusIva, r.Seccio, r.Descripcio, r.Comissio, r.Benefici,
+                                               r.PreuUnit, r.Quantitat, r.Dto);
+            } else {
+                // A generic or uncoded line is an invoice line of its own.
+                ++fComptadorLinies;
+                QVariantMap p = FilaLinia(fComptadorLinies + 1);
+                p.insert(L("pCODIGO"), r.Codi.isNull() ? QVariant() : QVariant(L("0")));
+                p.insert(L("pDESCRIP"), r.Descripcio);
+                p.insert(L("pTIPO_IVA"), r.TipusIva);
+                p.insert(L("pDTO"), r.Dto);
+                p.insert(L("pP_UNIT"), V(r.PreuUnit));
+                p.insert(L("pSECCION"), r.Seccio);
+                p.insert(L("pALMACEN_S"), r.Magatzem);
+                p.insert(L("pNUM_VEN"), r.Cambrer);
+                p.insert(L("pCANTIDAD"), V(r.Quantitat));
+                p.insert(L("pIMP_BEN"), V(r.Benefici));
+                p.insert(L("pIMP_COM"), V(r.Comissio));
+                p.insert(L("pFOR_PAGO"), fCacheClient.fBuscaValorOpcio(L("C_FOR_PAGO")).toString().trimmed());
+                fLot.append(p);
+            }
+            const Money import = ImportLiniaTiquet(r);
+            if (r.Numero != anterior && !fTiquetsAmbCaixaLlegida.contains(r.Numero))
+                LlegeixCaixaTiquet(r.Numero, import);
+            else
+                CobrosRemesa.DistribueixCobrament(r.Numero, import);
+            anterior = r.Numero;
+            if (fPrimerTiquetFactura == 0 || r.Numero < fPrimerTiquetFactura)
+                fPrimerTiquetFactura = r.Numero;
+            fUltimTiquet = qMax(fUltimTiquet, r.Numero);
+        }
+        TancaFactura(t, parDarrera, TotalCaixa);
+
+        // The marks of exactly this invoice's ticket lines and payment rows.
+        dal::Query marcaTiquet(con, L("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (T_NUMERO=:N) AND (T_LINEA=:L) AND "
+                                      "(T_ACUMULAD='N')"),
+                               &t);
+        for (int fila : f.Files) {
+            const tVQFATILiniaTiquet& r = fTiquets.at(fila);
+            Executa(marcaTiquet, {{L("N"), r.Numero}, {L("L"), r.Linia}});
+            if (marcaTiquet.RowsAffected() != 1)
+                throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(r.Numero));
+        }
+        dal::Query marcaCaixa(con, L("UPDATE KDCAJ SET J_TRA_FAC='S' WHERE (J_NUMERO=:N) AND (J_LINEA=:L)"), &t);
+        for (const auto& [n, l] : std::as_const(fFilesCaixaFactura))
+            Executa(marcaCaixa, {{L("N"), n}, {L("L"), l}});
+
+        if (AbansDeConfirmarFactura)
+            AbansDeConfirmarFactura(index);
+        if (!t.Commit())
+            LlencaErrorBD(QString(), t.LastError());
+    } catch (const Exception& e) {
+        t.Rollback();
+        throw Exception(Texte(92602, "La factura %1 del camarero %2 (tickets %3 a %4) no se ha grabado; sus tickets "
+                                     "quedan por agrupar.")
+                            .arg(index + 1)
+                            .arg(f.Cambrer)
+                            .arg(fTiquets.at(f.Files.first()).Numero)
+                            .arg(fTiquets.at(f.Files.last()).Numero)
+                        + u'\n' + e.message());
+    }
+    FacturesCreades.append(fNumeroFactura);
+}
+
+QVariantMap tVQFATIProces::FilaLinia(int parLinia) const
+{
+    return {{L("pCANAL"), L("C3")},
+            {L("pSERIE"), Serie},
+            {L("pNUM_DOC"), fNumeroFactura},
+            {L("pLINEA"), parLinia},
+            {L("pNUM_CLI"), 0},
+            {L("pDTO_GEN"), V(Money())},
+            {L("pDTO_PP"), V(Money())},
+            {L("pFOR_PAGO"), QString()},
+            {L("pREM_BCO"), 0},
+            {L("pFECH_DOC"), DataFactura},
+            {L("pALMACEN_S"), fMagatzem},
+            {L("pNUM_VEN"), fCambrer},
+            {L("pST_STOCK"), 1},
+            {L("pUSUARIO"), fThread.LUsuari().left(10)},
+            {L("pCODIGO"), QVariant()},
+            {L("pSECCION"), QVariant()},
+            {L("pTIPO_IVA"), 0},
+            {L("pDTO"), 0},
+            {L("pP_UNIT"), V(Money())},
+            {L("pCANTIDAD"), V(Money())},
+            {L("pIMP_COM"), V(Money())},
+            {L("pIMP_BEN"), V(Money())}};
+}
+
+int tVQFATIProces::CreaCapcaleraFactura(dal::Transaction& t)
+{
+    dal::Connection& con = *t.connection();
+    QVariantMap v = ImportsBuits();
+    v.insert(L("VCANAL"), L("C"));
+    v.insert(L("VSERIE"), Serie);
+    v.insert(L("VSTATUS"), 1);
+    v.insert(L("VFECHFAC"), DataFactura);
+    v.insert(L("VNUMCLI"), 0);
+    v.insert(L("VEMPRESA"), Texte(56114, "CLIENTES DE CONTADO").left(40));
+    v.insert(L("VDOMICIL"), QString());
+    v.insert(L("VLOCALID"), QString());
+    v.insert(L("VNIF"), QString());
+    v.insert(L("VSUBCTA"), fCacheClient.fBuscaValorOpcio(L("C_SUBCTA")).toInt());
+    v.insert(L("VDIAPAGOA"), fCacheClient.fBuscaValorOpcio(L("C_DIAPAGOA")).toInt());
+    v.insert(L("VDIAPAGOB"), fCacheClient.fBuscaValorOpcio(L("C_DIAPAGOB")).toInt());
+    v.insert(L("VFORPAGO"), fCacheClient.fBuscaValorOpcio(L("C_FOR_PAGO")).toString().trimmed());
+    v.insert(L("VREMBCO"), 0);
+    v.insert(L("VSBCCNTP"), 0);
+    v.insert(L("VNUMVEN"), fCambrer);
+
+    // The number is read in this read-committed transaction, so it sees what others committed; a
+    // taken number is read again a bounded number of times.
+    dal::Query maxim(con, L("SELECT COALESCE(MAX(F_NUM_FAC)+1,1) FROM KDFAC WHERE F_CANAL=:PCANAL AND F_SERIE=:PSERIE"), &t);
+    maxim.SetParam(L("PCANAL"), L("C"));
+    maxim.SetParam(L("PSERIE"), Serie);
+    dal::Query insert(con, kInsertCapcalera, &t);
+    for (int intent = 0; intent < qMax(1, MaxIntentsNumero); ++intent) {
+        if (!maxim.Open())
+            LlencaErrorBD(maxim.SQL(), maxim.LastError());
+        qint64 numero = maxim.Value(0).toLongLong();
+        maxim.Close();
+        const bool tornaA1 = numero >= kNumeroMaxim;
+        if (tornaA1)
+            numero = 1;
+        v.insert(L("VNUMDOC"), int(numero));
+        for (auto it = v.cbegin(); it != v.cend(); ++it)
+            insert.SetParam(it.key(), it.value());
+        if (insert.Exec())
+            return int(numero);
+        const dal::DbError e = insert.LastError();
+        if (!EsClauRepetidaBD(e, con.engine()))
+            LlencaErrorBD(insert.SQL(), e);
+        if (tornaA1)
+            throw Exception(Texte(92603, "La serie %1 ha llegado a la factura 999.999 y la número 1 ya existe: "
+                                         "elija otra serie.")
+                                .arg(Serie));
+    }
+    throw Exception(Texte(92604, "No se ha podido obtener un número de factura libre en la serie %1 tras %2 intentos.")
+                        .arg(Serie)
+                        .arg(MaxIntentsNumero));
+}
+
+void tVQFATIProces::SumaFilaATotals(const QVariantMap& r, tAcumulats& a, std::array<Money, 10>& deps, Money& ben,
+                                    Money& com) const
+{
+    const int tipus = NormalitzaTipusIva(r.value(L("pTIPO_IVA")).toInt());
+    Money preu = M(r.value(L("pP_UNIT")));
+    if (fPreusAmbIva)
+        preu = AfegeixIvaEmpresa(tipus, &fThread, preu);
+    const Money quantitat = M(r.value(L("pCANTIDAD")));
+    const Money dto = Money::fromInteger(r.value(L("pDTO")).toInt());
+    const Money dtoGen = M(r.value(L("pDTO_GEN")));
+    const Money import = CalculaImportLinia(fTarifa, quantitat, preu, dto, dtoGen);
+    const Money beneficiLinia = M(r.value(L("pIMP_BEN")));
+    const Money comissioLinia = M(r.value(L("pIMP_COM")));
+    a.SumaParcial(eVenda, true, false, tKDEnumKDLIN_IVA(tipus), dtoGen, Money(), preu, quantitat, import, beneficiLinia,
+                  comissioLinia, dto, fIvas, fCacheClient, tZ72Opcions(), false, Serie, fTarifa, &fThread, true);
+    const int dep = qBound(0, r.value(L("pSECCION")).toInt() / 100, 9);
+    const Money net = fPreusAmbIva ? TreuIva(tipus, ValorOpcioEnter(&fThread, L("I_DEC_MON")), fIvas, import) : import;
+    deps[size_t(dep)] = ArrodoneixA2Decimals(deps[size_t(dep)] + net);
+    ben = ArrodoneixA2Decimals(ben + beneficiLinia);
+    com = ArrodoneixA2Decimals(com + comissioLinia);
+}
+
+void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money parTotalCaixa)
+{
+    dal::Connection& con = *t.connection();
+    // 1. The description line.
+    const int ultim = fUltimTiquet > kNumeroMaxim ? fUltimTiquet - kNumeroMaxim : fUltimTiquet;
+    QVariantMap descripcio = FilaLinia(1);
+    descripcio.insert(L("pDESCRIP"), (Texte(56105, "Tickets") + u' ' + QString::number(fPrimerTiquetFactura) + L(" - ")
+                                      + QString::number(ultim))
+                                         .left(30));
+    fLot.prepend(descripcio);
+    // 2. The merged lines, numbered after the direct ones.
+    for (const tVQFATILiniaAcumulable& l : std::as_const(LiniesAcumulables.Linies))
+        for (const tVQFATILiniaEscrita& e : tVQFATILiniesAcumulables::LiniesAEscriure(l)) {
+            ++fComptadorLinies;
+            QVariantMap p = FilaLinia(fComptadorLinies + 1);
+            p.insert(L("pCODIGO"), l.Codi);
+            p.insert(L("pDESCRIP"), l.Descripcio);
+            p.insert(L("pTIPO_IVA"), l.TipusIva);
+            p.insert(L("pDTO"), l.Dto);
+            p.insert(L("pP_UNIT"), V(e.PreuUnit));
+            p.insert(L("pSECCION"), l.Seccio);
+            p.insert(L("pCANTIDAD"), V(e.Quantitat));
+            p.insert(L("pIMP_BEN"), V(e.Benefici));
+            p.insert(L("pIMP_COM"), V(e.Comissio));
+            fLot.append(p);
+        }
+    LiniesAcumulables.BuidaLinies();
+
+    // 3. Totals of every row.
+    const auto totalitza = [&](tAcumulats& a, std::array<Money, 10>& deps, Money& ben, Money& com) {
+        a = tAcumulats();
+        a.Inicialitza(true);
+        deps = {};
+        ben = com = Money();
+        for (const QVariantMap& r : std::as_const(fLot))
+            SumaFilaATotals(r, a, deps, ben, com);
+        a.SumaAcumulats(fIvas, eVenda, fCacheClient, tZ72Opcions(), false, Serie == u"_", &fThread);
+    };
+    tAcumulats a;
+    std::array<Money, 10> deps{};
+    Money ben, com;
+    totalitza(a, deps, ben, com);
+    const Money total = a.Total;
+
+    // 4. The run's last invoice takes the adjustment to what the tickets were paid, when it helps.
+    if (parDarrera) {
+        const Money s = fTotalsFinalitzats + total;
+        if (s != parTotalCaixa) {
+            int tipus = fPrimerTipusIva;
+            if (tipus < 0)
+                tipus = fLot.size() > 1 ? NormalitzaTipusIva(fLot.at(1).value(L("pTIPO_IVA")).toInt()) : 0;
+            ++fComptadorLinies;
+            QVariantMap p = FilaLinia(fComptadorLinies + 1);
+            p.insert(L("pCODIGO"), L("0"));
+            p.insert(L("pDESCRIP"), Texte(56115, "Ajuste por redondeo"));
+            p.insert(L("pTIPO_IVA"), tipus);
+            p.insert(L("pP_UNIT"), V(TreuIva(tipus, 4, fIvas, parTotalCaixa - s)));
+            p.insert(L("pSECCION"), 0);
+            p.insert(L("pCANTIDAD"), V(Money::fromInteger(1)));
+            fLot.append(p);
+            tAcumulats a2;
+            std::array<Money, 10> deps2{};
+            Money ben2, com2;
+            totalitza(a2, deps2, ben2, com2);
+            const Money s2 = fTotalsFinalitzats + a2.Total;
+            if (Abs(parTotalCaixa - s2) > Abs(parTotalCaixa - s)) {
+                fLot.removeLast();
+                --fComptadorLinies;
+            } else {
+                a = a2;
+                deps = deps2;
+                ben = ben2;
+                com = com2;
+            }
+        }
+    }
+    fTotalsFinalitzats += a.Total;
+
+    // 5. The lines.
+    dal::Query linia(con, kInsertLinia, &t);
+    for (const QVariantMap& r : std::as_const(fLot))
+        Executa(linia, r);
+
+    // 6. The header totals.
+    QVariantMap v;
+    v.insert(L("VCANAL"), L("C"));
+    v.insert(L("VSERIE"), Serie);
+    v.insert(L("VNUMDOC"), fNumeroFactura);
+    v.insert(L("VIMPIVA"), V(a.ImpIva + a.ImpRec));
+    v.insert(L("VRETIRPF"), V(a.ImpIRPF));
+    v.insert(L("VTIRPF"), V(fIvas[tpIRPF]));
+    int n = 0;
+    for (int tipus : {1, 2, 3, 4, 0}) {
+        const tAcumulatIva& s = a.DesglosatIva[size_t(tipus)];
+        if (!fTipusUsats[size_t(tipus)] || s.Suma.isZero() || n >= 3)
+            continue;
+        ++n;
+        const QString b = QString::number(n);
+        Money taxa, base, iva;
+        if (tipus == 4) {
+            iva = s.ImpIva;
+        } else {
+            taxa = tipus == 0 ? Money() : fIvas[size_t(tpIva1 + tipus - 1)];
+            base = s.Base;
+            iva = s.ImpIva + s.ImpRec;
+        }
+        v.insert(L("VTIVA") + b, V(taxa));
+        v.insert(L("VTRE") + b, V(Money()));
+        v.insert(L("VBIMPO") + b, V(base));
+        v.insert(L("VIMPIVA") + b, V(iva));
+    }
+    for (++n; n <= 3; ++n) {
+        const QString b = QString::number(n);
+        for (const char* c : {"VTIVA", "VTRE", "VBIMPO", "VIMPIVA"})
+            v.insert(L(c) + b, V(Money()));
+    }
+    v.insert(L("VIMPDTO"), V(a.TotDto + a.DtoLins));
+    v.insert(L("VIMPDPP"), V(a.TotPP));
+    v.insert(L("VTOTAL"), V(a.Total));
+    v.insert(L("VPENCOBR"), V(a.Total));
+    for (int i = 0; i < 10; ++i)
+        v.insert(L("VIMPDEP") + QString::number(i), V(deps[size_t(i)]));
+    v.insert(L("VIMPCOMI"), V(com));
+    v.insert(L("VIMPBEN"), V(ben));
+    dal::Query update(con, kUpdateCapcalera, &t);
+    Executa(update, v);
+    if (update.RowsAffected() != 1)
+        throw Exception(L("KDFAC: ") + Serie + u'-' + QString::number(fNumeroFactura));
+
+    // 7. The receipts, from what the tickets were paid with.
+    QList<Money> imports;
+    QStringList codis;
+    CobrosRemesa.ReparteixRebuts(a.Total, fSumaRR, fSumaPE, imports, codis);
+    GeneraRebutsFactura(eVenda, Serie, fNumeroFactura, a.Total - fSumaRR, imports, codis, &t);
+    fSumaRR = fSumaPE = Money();
+    fLot.clear();
+}

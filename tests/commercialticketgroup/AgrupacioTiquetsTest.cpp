@@ -1,0 +1,392 @@
+#include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.ImportsLinia.h"
+#include "VQ.Tractaments.FATI.Proces.h"
+
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+
+#include <QDate>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace empresaprova;
+
+namespace {
+
+Money D(double v) { return Money::fromDouble(v); }
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QDate kLimit(2026, 3, 31);
+
+struct Linia {
+    const char* Codi;  // nullptr: a line without code
+    int TipusIva;
+    double Quantitat;
+    double Preu;
+    int Magatzem = 1;
+    int Dto = 0;
+};
+struct Pagament {
+    const char* Moneda;
+    double Import;
+};
+
+// A company of 2026 with waiters, sections, articles of every VAT type, the cash customer and
+// payment methods of two bank remittances (one of three digits); tickets are written as the point
+// of sale posts them: lines to KDTIK unmarked, payments to KDCAJ with the ticket's total on the
+// first row.
+class AgrupacioTiquets : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        context.SetDataUsuari(QDateTime(QDate(2026, 3, 31), QTime(12, 0)));
+        Executa(S("UPDATE KDINI SET I_EJERCIC=2026, I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, "
+                  "I_IVA3=4, I_RE1=5.2, I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', "
+                  "I_SER_FACT='A', I_FACT_TIC='G'"));
+        context.RefrescaValorsTaulaINI();
+        CreaVenedorZero();
+        for (int v : {1, 2, 3})
+            Executa(S("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (%1,'CAMARERO %1')").arg(v));
+        for (int s : {0, 100, 200})
+            Executa(S("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (%1,'S%1')").arg(s));
+        for (const char* a : {"0", "A", "B", "C", "D", "E", "0010", "0100", "10"})
+            Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES (:C,:C,100)"), {{S("C"), S(a)}});
+        Executa(S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_TARIFA,C_CL_IVA,C_NUM_VEN,C_FOR_PAGO) "
+                  "VALUES (0,'CONTADO',1,'A',0,'0000000')"));
+        Executa(S("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_BAN_REM) VALUES ('TA','TARJETA',5)"));
+        Executa(S("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_BAN_REM) VALUES ('TB','BANCO',123)"));
+        Executa(S("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_BAN_REM) VALUES ('RR','REDONDEO',0)"));
+        OmpleTaulaIvas(&context, fIvas);
+    }
+
+    // Posts ticket parNumero; without payments it is paid in cash. Returns its total.
+    Money Tiquet(int parNumero, int parCambrer, const std::vector<Linia>& parLinies,
+                 std::vector<Pagament> parPagaments = {}, QDate parData = QDate(2026, 3, 10), bool parTotalRepetit = false)
+    {
+        Money total;
+        int n = 0;
+        for (const Linia& l : parLinies) {
+            const Money preu = AfegeixIva(NormalitzaTipusIva(l.TipusIva), fIvas, &context, D(l.Preu));
+            total += CalculaImportLinia(1, D(l.Quantitat), preu, Money::fromInteger(l.Dto), Money());
+            Executa(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,"
+                      "T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,T_ACUMULAD) VALUES (:N,:L,:F,:V,:C,"
+                      "'LINEA',:T,:DT,:Q,:P,100,:M,0.5,0.1,'N')"),
+                    {{S("N"), parNumero}, {S("L"), ++n}, {S("F"), parData}, {S("V"), parCambrer},
+                     {S("C"), l.Codi ? QVariant(S(l.Codi)) : QVariant()}, {S("T"), l.TipusIva}, {S("DT"), l.Dto},
+                     {S("Q"), QVariant::fromValue(D(l.Quantitat))}, {S("P"), QVariant::fromValue(D(l.Preu))},
+                     {S("M"), l.Magatzem}});
+        }
+        if (parPagaments.empty())
+            parPagaments.push_back({"", total.toDouble()});
+        int linia = 0;
+        for (const Pagament& p : parPagaments) {
+            ++linia;
+            Executa(S("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,"
+                      "J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES "
+                      "(:N,:L,'T','',:D,'X',:V,:F,'12:00',:M,:I,'FS',0,:T,0,'N','')"),
+                    {{S("N"), ++fNumeroCaixa}, {S("L"), linia}, {S("D"), parNumero}, {S("V"), parCambrer},
+                     {S("F"), parData}, {S("M"), *p.Moneda ? QVariant(S(p.Moneda)) : QVariant()}, {S("I"), QVariant::fromValue(D(p.Import))},
+                     {S("T"), QVariant::fromValue(linia == 1 || parTotalRepetit ? total : Money())}});
+        }
+        if (parData <= kLimit)
+            fPagat += total;
+        return total;
+    }
+
+    std::unique_ptr<tVQFATIProces> Proces()
+    {
+        auto p = std::make_unique<tVQFATIProces>(context);
+        p->DataLimit = kLimit;
+        p->DataFactura = kLimit;
+        p->Serie = S("A");
+        return p;
+    }
+
+    int Enter(const QString& sql) { return Valor(sql).toInt(); }
+    Money Import(const QString& sql) { return VariantAMoneda(Valor(sql)); }
+
+    // After a complete run: the invoices add up to what the tickets were paid, every ticket line
+    // and payment row is marked, and each article's quantity and amount are in the invoices once.
+    void ComprovaInvariant()
+    {
+        EXPECT_EQ(Import(S("SELECT SUM(F_TOTAL) FROM KDFAC WHERE F_CANAL='C'")), fPagat);
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD<>'S' AND T_FECHA<='2026-03-31'")), 0);
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC<>'S' AND J_FECHA<='2026-03-31'")), 0);
+        dal::Query q(Empresa(), S("SELECT T_CODIGO,SUM(T_CANTIDAD) FROM KDTIK WHERE T_CODIGO IS NOT NULL AND T_CODIGO<>'0' "
+                                  "AND T_ACUMULAD='S' GROUP BY T_CODIGO"));
+        ASSERT_TRUE(q.Open());
+        QList<QPair<QString, Money>> quantitats;
+        for (; !q.Eof(); q.Next())
+            quantitats.append({q.Value(0).toString().trimmed(), VariantAMoneda(q.Value(1))});
+        q.Close();
+        for (const auto& [codi, quantitat] : quantitats)
+            EXPECT_EQ(VariantAMoneda(Valor(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO=:C"),
+                                           {{S("C"), codi}})),
+                      quantitat)
+                << codi.toStdString();
+        // Generic and uncoded lines: one invoice line each.
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE (T_CODIGO IS NULL OR T_CODIGO='0') AND T_ACUMULAD='S'")),
+                  Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_LINEA>1 AND (L_CODIGO IS NULL OR "
+                          "(L_CODIGO='0' AND L_DESCRIP<>'AJUSTE'))")));
+        // Every invoice has its receipts.
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C' AND NOT EXISTS (SELECT 1 FROM KDREV WHERE "
+                          "R_SERIE=F_SERIE AND R_NUM_FAC=F_NUM_FAC)")),
+                  0);
+    }
+
+    tKDPercentatgesIVA fIvas{};
+    int fNumeroCaixa = 0;
+    Money fPagat;
+};
+
+struct Cas {
+    const char* Nom;
+    std::function<void(AgrupacioTiquets&)> Prepara;
+    int Factures;
+    std::function<void(AgrupacioTiquets&)> Comprova;
+};
+
+class AgrupacioTiquetsCasos : public AgrupacioTiquets {
+public:
+    using AgrupacioTiquets::Enter;
+    using AgrupacioTiquets::Executa;
+    using AgrupacioTiquets::Import;
+    using AgrupacioTiquets::Tiquet;
+    using AgrupacioTiquets::Valor;
+};
+
+TEST_P(AgrupacioTiquetsCasos, CasosDeLaTirada)
+{
+    using T = AgrupacioTiquetsCasos;
+    const std::vector<Cas> casos = {
+        {"dos camarers el mateix dia",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10}});
+             static_cast<T&>(t).Tiquet(2, 2, {{"A", 1, 1, 10}});
+         },
+         2, nullptr},
+        {"un tiquet en dos magatzems: el cobrament compta una vegada",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10, 1}, {"B", 2, 2, 5, 2}}, {{"", 10}, {"TA", 13.1}});
+         },
+         2,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='0' AND L_LINEA>1")), 0);
+         }},
+        {"el total repetit a cada fila de pagament compta una vegada",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10}}, {{"", 5}, {"TA", 7.1}}, QDate(2026, 3, 10), true);
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='0'")), 0);
+             EXPECT_EQ(c.Import(S("SELECT SUM(R_IMP_REC) FROM KDREV")), D(12.1));
+         }},
+        {"un quart tipus d'IVA comença una altra factura; les línies sense codi no",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10}, {"B", 2, 1, 10}, {"C", 3, 1, 10}, {nullptr, 0, 1, 1},
+                                              {"D", 0, 1, 10}, {"A", 1, 1, 10}});
+         },
+         2,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             // The second invoice starts at D and takes the A that follows.
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO IN ('D','A') AND "
+                                 "L_NUM_DOC=(SELECT MAX(F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C')")),
+                       2);
+         }},
+        {"deu tiquets del mateix article fan una línia",
+         [](AgrupacioTiquets& t) {
+             for (int i = 1; i <= 10; ++i)
+                 static_cast<T&>(t).Tiquet(i, 1, {{"B", 2, 1, 2.5}});
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='B'")), 1);
+             EXPECT_EQ(c.Valor(S("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='C3' AND L_LINEA=1")).toString().trimmed(),
+                       S("Tickets 1 - 10"));
+         }},
+        {"línies genèriques una per una des de la 2",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"0", 1, 1, 3}, {"A", 1, 1, 10}, {"0", 1, 2, 4}});
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='0' AND L_LINEA IN (2,3)")), 2);
+             EXPECT_EQ(c.Valor(S("SELECT L_CODIGO FROM KDLIN WHERE L_CANAL='C3' AND L_LINEA=4")).toString().trimmed(), S("A"));
+         }},
+        {"quantitats que sumen 0 facturen l'import",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"E", 0, 2, 1.5}});
+             static_cast<T&>(t).Tiquet(2, 1, {{"E", 0, -2, 1.0}});
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             EXPECT_EQ(static_cast<T&>(t).Import(S("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C'")), D(1.0));
+         }},
+        {"tiquets posteriors a la data límit no s'agrupen",
+         [](AgrupacioTiquets& t) {
+             static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10}});
+             static_cast<T&>(t).Tiquet(2, 1, {{"A", 1, 1, 10}}, {}, QDate(2026, 4, 1));
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             EXPECT_EQ(static_cast<T&>(t).Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO=2 AND T_ACUMULAD='N'")), 1);
+         }},
+        {"l'ajust d'arrodoniment a la darrera factura",
+         [](AgrupacioTiquets& t) {
+             for (int i = 1; i <= 3; ++i)
+                 static_cast<T&>(t).Tiquet(i, 1, {{"A", 1, 1, 0.3333}});
+         },
+         1,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='0'")), 1);
+         }},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        for (const char* taula : {"KDREV", "KDLIN", "KDFAC", "KDCAJ", "KDTIK"})
+            Executa(S("DELETE FROM ") + S(taula));
+        fPagat = Money();
+        c.Prepara(*this);
+        auto p = Proces();
+        p->AcumulaTiquetsEnFactura();
+        EXPECT_TRUE(p->Resultat);
+        EXPECT_EQ(p->FacturesCreades.size(), c.Factures);
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")), c.Factures);
+        if (c.Comprova)
+            c.Comprova(*this);
+        if (c.Factures > 0) {
+            // The adjustment line counts as a generic line for the invariant's line count.
+            Executa(S("UPDATE KDLIN SET L_DESCRIP='AJUSTE' WHERE L_CODIGO='0' AND L_DESCRIP=:D"),
+                    {{S("D"), DonaTextIdioma(56115).isEmpty() || DonaTextIdioma(56115) == S("56115")
+                                  ? S("Ajuste por redondeo")
+                                  : DonaTextIdioma(56115)}});
+            ComprovaInvariant();
+        }
+    }
+}
+
+TEST_P(AgrupacioTiquetsCasos, SenseTiquetsNoEscriuRes)
+{
+    Tiquet(1, 1, {{"A", 1, 1, 10}}, {}, QDate(2026, 4, 2));
+    auto p = Proces();
+    p->AcumulaTiquetsEnFactura();
+    EXPECT_FALSE(p->Resultat);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD='S'")), 0);
+}
+
+TEST_P(AgrupacioTiquetsCasos, AmbUnaTransaccioObertaNoFaRes)
+{
+    Tiquet(1, 1, {{"A", 1, 1, 10}});
+    ASSERT_TRUE(Empresa().StartTransaction());
+    auto p = Proces();
+    p->AcumulaTiquetsEnFactura();
+    Empresa().Rollback();
+    EXPECT_TRUE(p->Resultat);
+    EXPECT_FALSE(p->MissatgeRebuig.isEmpty());
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC")), 0);
+}
+
+// A failure in the third invoice: the first two stay complete, the third and its tickets are as
+// before, and a new run finishes the work. A ticket posted meanwhile by another workstation is
+// left for the next run.
+TEST_P(AgrupacioTiquetsCasos, UnaFallaDesfaNomesLaFacturaEnCurs)
+{
+    Tiquet(1, 1, {{"A", 1, 2, 10}, {"0", 1, 1, 3}}, {{"", 20}, {"TA", 7.83}});
+    Tiquet(2, 2, {{"B", 2, 1, 5}});
+    Tiquet(3, 3, {{"C", 3, 3, 2}, {"A", 1, 1, 10}}, {{"TB", 18.34}});
+    auto p = Proces();
+    // Another workstation posts ticket 4 while the run works: its own connection on its own
+    // thread, waiting as a real one would for the rows the invoice being written holds.
+    const QStringList parametres = Empresa().Params();
+    std::thread altra;
+    std::atomic<bool> posat{false};
+    p->AbansDeConfirmarFactura = [&](int parFactura) {
+        if (parFactura == 0)
+            altra = std::thread([&] {
+                dal::Connection c;
+                c.Params() = parametres;
+                if (c.Open()
+                    && c.ExecSQL(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,"
+                                   "T_DTO,T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,T_ACUMULAD) "
+                                   "VALUES (4,1,:F,1,'A','LINEA',1,0,1,10,100,1,0,0,'N')"),
+                                 {{S("F"), QDate(2026, 3, 20)}}))
+                    posat = c.Commit();
+            });
+        if (parFactura == 2)
+            throw Exception(S("fallada provocada"));
+    };
+    try {
+        p->AcumulaTiquetsEnFactura();
+        ADD_FAILURE() << "the run should have stopped";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(S("fallada provocada"))) << e.message().toStdString();
+    }
+    if (altra.joinable())
+        altra.join();
+    EXPECT_TRUE(posat);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")), 2);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_DOC=3")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD='S'")), 3);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO IN (3,4) AND T_ACUMULAD='N'")), 3);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUM_DOC=3 AND J_TRA_FAC='S'")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUM_DOC IN (1,2) AND J_TRA_FAC<>'S'")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDREV WHERE R_NUM_FAC=3")), 0);
+
+    // Ticket 4 has no payment rows: give it one, as its posting would.
+    Executa(S("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,J_HORA,"
+              "J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES "
+              "(900,1,'T','',4,'X',1,'2026-03-20','12:00',NULL,12.1,'FS',0,12.1,0,'N','')"));
+    fPagat += D(12.1);
+    auto segona = Proces();
+    segona->AcumulaTiquetsEnFactura();
+    EXPECT_TRUE(segona->Resultat);
+    EXPECT_EQ(segona->FacturesCreades, (QList<int>{3, 4}));
+    ComprovaInvariant();
+}
+
+// Numbers: the number after 999,999 is 1; when 1 is taken too the run stops with a message
+// instead of trying for ever, and what was written before stays.
+TEST_P(AgrupacioTiquetsCasos, NumeracioAl999999)
+{
+    Executa(S("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_STATUS,F_FECH_FAC,F_NUM_CLI,F_TOTAL) VALUES "
+              "('C','A',999999,1,'2026-01-02',0,0)"));
+    Tiquet(1, 1, {{"A", 1, 1, 10}});
+    Tiquet(2, 2, {{"A", 1, 1, 10}});
+    auto p = Proces();
+    EXPECT_THROW(p->AcumulaTiquetsEnFactura(), Exception);
+    EXPECT_EQ(p->FacturesCreades, QList<int>{1});
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD='S'")), 1);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")), 2);
+}
+
+// Each header reads the next number inside the invoice's transaction.
+TEST_P(AgrupacioTiquetsCasos, CadaCapcaleraLlegeixElNumeroSeguent)
+{
+    Tiquet(1, 1, {{"A", 1, 1, 10}});
+    auto p = Proces();
+    p->MaxIntentsNumero = 3;
+    dal::TransactionOptions o;
+    dal::Transaction t(Empresa(), o);
+    ASSERT_TRUE(t.Start());
+    EXPECT_EQ(p->CreaCapcaleraFactura(t), 1);
+    EXPECT_EQ(p->CreaCapcaleraFactura(t), 2);
+    t.Rollback();
+}
+
+EMPRESA_PROVA_MOTORS(AgrupacioTiquetsCasos);
+
+}  // namespace
