@@ -104,7 +104,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 50001, PerHook(OnMostraReserves), 7100, QStringLiteral("ProcessosReservas"));
         AfegeixOperacio(processos, 50002, PerHook(OnMostraTPV), 7200, QStringLiteral("ProcessosTPV"));
         AfegeixOperacio(processos, 50000, PerHook(OnMostraTancamentCaixa), 7500, QStringLiteral("ProcessosCierredecaja"));
-        AfegeixOperacio(processos, 50009, nullptr, 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
+        AfegeixOperacio(processos, 50009, PerHook(OnMostraAgrupacioFacturesSimplificades), 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
         AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
