@@ -659,23 +659,57 @@ void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money par
             p.insert(L("pCODIGO"), L("0"));
             p.insert(L("pDESCRIP"), Texte(56115, "Ajuste por redondeo"));
             p.insert(L("pTIPO_IVA"), tipus);
-            p.insert(L("pP_UNIT"), V(TreuIva(tipus, 4, fIvas, parTotalCaixa - s)));
             p.insert(L("pSECCION"), 0);
             p.insert(L("pCANTIDAD"), V(Money::fromInteger(1)));
             fLot.append(p);
-            tAcumulats a2;
-            std::array<Money, 10> deps2{};
-            Money ben2, com2;
-            totalitza(a2, deps2, ben2, com2);
-            const Money s2 = fTotalsFinalitzats + a2.Total;
-            if (Abs(parTotalCaixa - s2) > Abs(parTotalCaixa - s)) {
+            // The price is the difference without VAT. The band's VAT rounds again (and a customer
+            // class may hold VAT inside the amounts), so the price is corrected by the ratio of what
+            // it gave to what was wanted, and prices a little either side are tried; the nearest
+            // total is kept (the plain price on a tie). When a cent of the line moves the band's VAT
+            // by a cent too, the paid total may stay one cent away.
+            Money millor = Abs(parTotalCaixa - s);
+            bool amb = false;
+            tAcumulats aMillor;
+            std::array<Money, 10> depsMillor{};
+            Money benMillor, comMillor, preuMillor;
+            const auto prova = [&](Money preu, bool plana) {
+                fLot.last().insert(L("pP_UNIT"), V(preu));
+                tAcumulats a2;
+                std::array<Money, 10> deps2{};
+                Money ben2, com2;
+                totalitza(a2, deps2, ben2, com2);
+                const Money distancia = Abs(parTotalCaixa - (fTotalsFinalitzats + a2.Total));
+                if (distancia < millor || (plana && distancia == millor)) {
+                    millor = distancia;
+                    amb = true;
+                    aMillor = a2;
+                    depsMillor = deps2;
+                    benMillor = ben2;
+                    comMillor = com2;
+                    preuMillor = preu;
+                }
+                return fTotalsFinalitzats + a2.Total - s;
+            };
+            const Money desitjat = parTotalCaixa - s;
+            const Money preu0 = TreuIva(tipus, 4, fIvas, desitjat);
+            const Money donat = prova(preu0, true);
+            if (!donat.isZero() && donat != desitjat)
+                prova(DivideixMoneda(MultiplicaMoneda(preu0, desitjat), donat), false);
+            const Money base = amb ? preuMillor : preu0;
+            for (int k = 1; k <= 3 && !millor.isZero(); ++k)
+                for (int signe : {1, -1})
+                    if (!millor.isZero())
+                        prova(base + Money::fromUnits(41 * k * signe), false);
+            if (!amb) {
+                // It would not bring the run nearer to what the tickets were paid.
                 fLot.removeLast();
                 --fComptadorLinies;
             } else {
-                a = a2;
-                deps = deps2;
-                ben = ben2;
-                com = com2;
+                fLot.last().insert(L("pP_UNIT"), V(preuMillor));
+                a = aMillor;
+                deps = depsMillor;
+                ben = benMillor;
+                com = comMillor;
             }
         }
     }
