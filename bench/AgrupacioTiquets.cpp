@@ -1,0 +1,145 @@
+// The grouping of point-of-sale tickets into simplified invoices on a company of each engine
+// (engine 0 embedded Firebird, 2 the MariaDB test server, whose address comes from the file named
+// by QUORVA_TEST_ENV):
+// - a month of QUORVA_BENCH_TICKETS tickets (1,000 by default; 30,000 for the full size: 1,000 a
+//   day) of five lines each, of 20 waiters, grouped: seconds; its floor, one grouped SUM over the
+//   same rows in the same run, and the ratio of the two;
+// - AcumulaLinia merging QUORVA_BENCH_MERGED lines (150,000) over 3,000 distinct articles into
+//   one invoice: seconds.
+// It prints figures; it never fails.
+#include "support/EmpresaBench.h"
+
+#include "VQ.Tractaments.FATI.Proces.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using benchempresa::Entorn;
+using benchempresa::Rellotge;
+using benchempresa::Segons;
+using empresaprova::Motor;
+
+const char* NomMotor(benchmark::State& state) { return state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded"; }
+
+QString Omple(benchempresa::EmpresaBench& e, int tiquets)
+{
+    QStringList s = {QStringLiteral("UPDATE KDINI SET I_EJERCIC=2026, I_IVA1=21, I_DEC_MON=2, I_SER_FACT='A'"),
+                     QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')")};
+    for (int v = 0; v <= 20; ++v)
+        s << QStringLiteral("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (%1,'V')").arg(v);
+    s << QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_TARIFA,C_CL_IVA,C_NUM_VEN) VALUES (0,'CONTADO',1,'A',0)");
+    QString error = e.Executa(s);
+    if (!error.isEmpty())
+        return error;
+    e.Context().RefrescaValorsTaulaINI();
+    error = e.OmpleFiles(3000, QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) SELECT CONCAT('A',seq),'ART',0"),
+                         QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('A'||:I,'ART',0)"));
+    if (!error.isEmpty())
+        return error;
+    // Ticket t = (i-1)/5+1, line (i-1)%5+1, 1,000 tickets a day from 1 March, waiter t%20+1.
+    const int linies = tiquets * 5;
+    error = e.OmpleFiles(
+        linies,
+        QStringLiteral("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,T_CANTIDAD,"
+                       "T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,T_ACUMULAD) SELECT (seq-1) DIV 5+1,MOD(seq-1,5)+1,"
+                       "DATE_ADD('2026-03-01', INTERVAL ((seq-1) DIV 5000) DAY),MOD((seq-1) DIV 5+1,20)+1,"
+                       "CONCAT('A',MOD(seq,3000)+1),'ART',0,0,1,1,0,1,0,0,'N'"),
+        QStringLiteral("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,T_CANTIDAD,"
+                       "T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,T_ACUMULAD) VALUES ((:I-1)/5+1,MOD(:I-1,5)+1,"
+                       "DATE '2026-03-01' + ((:I-1)/5000),MOD((:I-1)/5+1,20)+1,'A'||(MOD(:I,3000)+1),'ART',0,0,1,1,0,1,0,0,'N')"));
+    if (!error.isEmpty())
+        return error;
+    return e.OmpleFiles(
+        tiquets,
+        QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,J_HORA,"
+                       "J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) SELECT seq,1,'T','',"
+                       "seq,'X',MOD(seq,20)+1,DATE_ADD('2026-03-01', INTERVAL ((seq-1) DIV 1000) DAY),'12:00',NULL,5,'FS',0,5,0,"
+                       "'N',''"),
+        QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,J_HORA,"
+                       "J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:I,1,'T','',"
+                       ":I,'X',MOD(:I,20)+1,DATE '2026-03-01' + ((:I-1)/1000),'12:00',NULL,5,'FS',0,5,0,'N','')"));
+}
+
+void BM_AgrupacioTiquets(benchmark::State& state)
+{
+    benchempresa::EmpresaBench e;
+    const QString error = e.Obre(Motor(state.range(0)), u'G', false);
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    e.Context().SetDataUsuari(QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+    const int tiquets = Entorn("QUORVA_BENCH_TICKETS", 1000);
+    const QString falla = Omple(e, tiquets);
+    if (!falla.isEmpty()) {
+        state.SkipWithError(falla.toStdString().c_str());
+        return;
+    }
+    double agrupar = 0, terra = 0;
+    int factures = 0;
+    for (auto _ : state) {
+        // The floor: one grouped SUM over the same rows.
+        const auto t0 = Rellotge::now();
+        dal::Query q(e.C(), QStringLiteral("SELECT T_VEN_CAM,T_ALMACEN,SUM(T_CANTIDAD*T_P_UNIT) FROM KDTIK WHERE "
+                                           "T_ACUMULAD='N' AND T_FECHA<=:F GROUP BY T_VEN_CAM,T_ALMACEN"));
+        q.SetParam(QStringLiteral("F"), QDate(2026, 3, 31));
+        for (q.Open(); !q.Eof(); q.Next()) {
+        }
+        q.Close();
+        terra = Segons(t0);
+        tVQFATIProces p(e.Context());
+        p.DataLimit = QDate(2026, 3, 31);
+        p.DataFactura = QDate(2026, 3, 31);
+        p.Serie = QStringLiteral("A");
+        const auto t1 = Rellotge::now();
+        try {
+            p.AcumulaTiquetsEnFactura();
+        } catch (const std::exception& ex) {
+            state.SkipWithError(ex.what());
+            return;
+        }
+        agrupar = Segons(t1);
+        factures = int(p.FacturesCreades.size());
+    }
+    state.counters["group_s"] = agrupar;
+    state.counters["floor_sum_s"] = terra;
+    state.counters["group_over_floor"] = terra > 0 ? agrupar / terra : 0;
+    state.counters["invoices"] = factures;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(tiquets * 5) + " ticket lines");
+}
+
+void BM_AcumulaLinia(benchmark::State& state)
+{
+    const int linies = Entorn("QUORVA_BENCH_MERGED", 150000);
+    for (auto _ : state) {
+        tVQFATILiniesAcumulables t;
+        for (int i = 0; i < linies; ++i)
+            t.AcumulaLinia(QStringLiteral("A%1").arg(i % 3000), 1, 0, QStringLiteral("ART"), Money(), Money(),
+                           Money::fromInteger(1), Money::fromInteger(1 + i % 2), 0);
+        benchmark::DoNotOptimize(t.Linies.size());
+    }
+    state.SetLabel(std::to_string(linies) + " lines over 3000 articles");
+}
+
+void Motors(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("engine");
+    b->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL));
+}
+
+BENCHMARK(BM_AgrupacioTiquets)->Apply(Motors)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AcumulaLinia)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
