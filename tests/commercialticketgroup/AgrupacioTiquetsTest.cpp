@@ -243,6 +243,16 @@ TEST_P(AgrupacioTiquetsCasos, CasosDeLaTirada)
          [](AgrupacioTiquets& t) {
              EXPECT_EQ(static_cast<T&>(t).Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO=2 AND T_ACUMULAD='N'")), 1);
          }},
+        {"una línia sense codi d'un tipus que no fa servir cap línia amb codi no omple cap banda",
+         [](AgrupacioTiquets& t) { static_cast<T&>(t).Tiquet(1, 1, {{"A", 1, 1, 10}, {nullptr, 2, 1, 5}}); },
+         1,
+         [](AgrupacioTiquets& t) {
+             auto& c = static_cast<T&>(t);
+             EXPECT_EQ(c.Import(S("SELECT F_T_IVA1 FROM KDFAC WHERE F_CANAL='C'")), D(21));
+             EXPECT_EQ(c.Import(S("SELECT F_B_IMPO1 FROM KDFAC WHERE F_CANAL='C'")), D(10));
+             EXPECT_EQ(c.Import(S("SELECT F_B_IMPO2 FROM KDFAC WHERE F_CANAL='C'")), Money());
+             EXPECT_EQ(c.Import(S("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C'")), D(17.6));
+         }},
         {"l'ajust d'arrodoniment a la darrera factura",
          [](AgrupacioTiquets& t) {
              for (int i = 1; i <= 3; ++i)

@@ -471,16 +471,30 @@ void tVQFATIProces::EscriuFactura(const Factura& f, bool parDarrera)
         }
         TancaFactura(t, parDarrera, TotalCaixa);
 
-        // The marks of exactly this invoice's ticket lines and payment rows.
-        dal::Query marcaTiquet(con, L("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (T_NUMERO=:N) AND (T_LINEA=:L) AND "
-                                      "(T_ACUMULAD='N')"),
+        // The marks of exactly this invoice's ticket lines and payment rows: each run of
+        // consecutive lines of a ticket at once, and every line still unmarked, or nothing stays.
+        dal::Query marcaTiquet(con, L("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (T_NUMERO=:N) AND (T_LINEA>=:A) AND "
+                                      "(T_LINEA<=:B) AND (T_ACUMULAD='N')"),
                                &t);
+        const auto marca = [&](int parTiquet, int parDe, int parFins) {
+            Executa(marcaTiquet, {{L("N"), parTiquet}, {L("A"), parDe}, {L("B"), parFins}});
+            if (marcaTiquet.RowsAffected() != parFins - parDe + 1)
+                throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(parTiquet));
+        };
+        int tiquet = 0, de = 0, fins = 0;
         for (int fila : f.Files) {
             const tVQFATILiniaTiquet& r = fTiquets.at(fila);
-            Executa(marcaTiquet, {{L("N"), r.Numero}, {L("L"), r.Linia}});
-            if (marcaTiquet.RowsAffected() != 1)
-                throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(r.Numero));
+            if (r.Numero == tiquet && r.Linia == fins + 1) {
+                fins = r.Linia;
+                continue;
+            }
+            if (tiquet != 0)
+                marca(tiquet, de, fins);
+            tiquet = r.Numero;
+            de = fins = r.Linia;
         }
+        if (tiquet != 0)
+            marca(tiquet, de, fins);
         dal::Query marcaCaixa(con, L("UPDATE KDCAJ SET J_TRA_FAC='S' WHERE (J_NUMERO=:N) AND (J_LINEA=:L)"), &t);
         for (const auto& [n, l] : std::as_const(fFilesCaixaFactura))
             Executa(marcaCaixa, {{L("N"), n}, {L("L"), l}});
