@@ -59,14 +59,18 @@ int GravaDocumentNou(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, tTipusD
     QTest::keyClick(f.Client, Qt::Key_Return);
     QCoreApplication::processEvents();
     if (f.EstatCompraVenda == eCompra && tipus == eFactura) {
+        // A purchase invoice is started from the supplier's own number (entering the internal
+        // number would empty it: the invoice is found by one or the other).
         f.NumeroFCO->setFocus();
         QTest::keyClicks(f.NumeroFCO, QStringLiteral("FP-") + part);
+        QTest::keyClick(f.NumeroFCO, Qt::Key_Return);
+    } else {
+        f.Numero->setFocus();
+        // A supplier's delivery note is entered under the supplier's own number.
+        if (f.EstatCompraVenda == eCompra && tipus == eAlbara)
+            QTest::keyClicks(f.Numero, QStringLiteral("501"));
+        QTest::keyClick(f.Numero, Qt::Key_Return);
     }
-    f.Numero->setFocus();
-    // A supplier's delivery note is entered under the supplier's own number.
-    if (f.EstatCompraVenda == eCompra && tipus == eAlbara)
-        QTest::keyClicks(f.Numero, QStringLiteral("501"));
-    QTest::keyClick(f.Numero, Qt::Key_Return);
     QCoreApplication::processEvents();
     if (f.Estat() != etAlta)
         return int(f.Estat());
@@ -105,14 +109,12 @@ int GravaDocumentNou(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, tTipusD
     return int(f.Estat());
 }
 
-// Kept off until it is mended: since a shown document is taken for change when a header field is
-// entered, one of the four documents of the walk stays new after End (the walk's own steps need to
-// follow that path).
-TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
+TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QList<int> estatsVenda, estatsCompra, linies;
+    QString numeroProveidor, numerosMostrats;
     int factures = 0;
     Money rebuts, risc, preuCompra;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -162,6 +164,13 @@ TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
                                   .arg(QString::fromLatin1(canal)))
                           .toInt();
         factures = Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDFAC")).toInt();
+        numeroProveidor = Llegeix(QStringLiteral("SELECT F_NUM_FCO FROM KDFAC WHERE F_CANAL='P'")).toString().trimmed();
+        // The shown numbers of the order and of the two delivery notes.
+        for (const char* canal : {"C1", "C2", "P2"})
+            numerosMostrats += Llegeix(QStringLiteral("SELECT MAX(L_NUM_ALB) FROM KDLIN WHERE L_CANAL='%1'")
+                                           .arg(QString::fromLatin1(canal)))
+                                   .toString() +
+                               QLatin1Char(' ');
         rebuts = VariantAMoneda(Llegeix(QStringLiteral("SELECT SUM(R_IMP_REC) FROM KDREV")));
         risc = VariantAMoneda(Llegeix(QStringLiteral("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=7")));
         preuCompra = VariantAMoneda(Llegeix(QStringLiteral("SELECT A_P_COMPRA FROM KDART WHERE A_CODIGO='VINO'")));
@@ -175,6 +184,9 @@ TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
     EXPECT_EQ(linies, (QList<int>{1, 1, 1, 1, 1, 1, 1, 1}));
     // The invoices have their header rows and receipts; 2 x 5 + 21 % = 12.10 for the customer.
     EXPECT_EQ(factures, 2);
+    // The supplier's invoice is kept under the number typed for it.
+    EXPECT_EQ(numeroProveidor, QStringLiteral("FP-3"));
+    EXPECT_EQ(numerosMostrats, QStringLiteral("1 1 501 "));
     EXPECT_EQ(rebuts, Money::fromDouble(12.1));
     // Risk: the order, the delivery note and the invoice.
     EXPECT_EQ(risc, Money::fromDouble(36.3)) << MonedaATextAmbPunt(risc).toStdString();
