@@ -200,4 +200,57 @@ TEST_P(GravarFinestra, AFailingStepStoresNothingAndKeepsTheDocumentOnScreen)
     EXPECT_EQ(f->Estat(), etMostra);
 }
 
+// A stored invoice taken for change from its footer and saved again with End: the lines, the
+// totals, the header row, the receipts and the risk follow the change, and nothing is doubled.
+TEST_P(GravarFinestra, AStoredInvoiceTakenForChangeIsSavedAgainWithEnd)
+{
+    Executa(U("UPDATE KDCLI SET C_FOR_PAGO='0103001' WHERE C_NUMERO=25"));
+    Obre(eFactura);
+    ASSERT_EQ(f->Estat(), etAlta);
+    // The window active, as under a user's hands: its fields get and lose the focus.
+    f->activateWindow();
+    QTest::qWaitForWindowActive(f, 2000);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("2"));
+    FinDesDelCodi();
+    ASSERT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    ASSERT_EQ(f->Estat(), etMostra);
+    const QString numero = f->Numero->text();
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(R_IMP_REC) FROM KDREV"))), Money::fromDouble(12.1));
+
+    // The grid entered from the footer takes the invoice for change.
+    ASSERT_EQ(f->VECLPosicio, epPeu);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_TRUE(f->BotoINT->hasFocus());
+    f->Reixa->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etModificant);
+    ASSERT_EQ(f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 0), U("VINO"));
+    Escriu(kdcQuantitat, 0, U("3"));
+    Escriu(kdcCodi, 1, U("VINO"));
+    Escriu(kdcQuantitat, 1, U("1"));
+    ASSERT_TRUE(f->HaDeGravar);
+    FinDesDelCodi();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    EXPECT_EQ(f->Numero->text(), numero);
+    // (3 + 1) x 5 + 21 % = 24.20, under the same number.
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='VINO'"), 2);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3'"))), Money::fromDouble(4));
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C3'"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_TOTAL FROM KDFAC"))), Money::fromDouble(24.2));
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_PEN_COBR FROM KDFAC"))), Money::fromDouble(24.2));
+    // The receipts made again from the new total, not added to the old ones.
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDREV"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(R_IMP_REC) FROM KDREV"))), Money::fromDouble(24.2));
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25"))), Money::fromDouble(24.2));
+    // The footer shows the stored document; the receipts window opened on the changed invoice.
+    EXPECT_EQ(f->PeuTotal, Money::fromDouble(24.2));
+    EXPECT_EQ(f->Cobraments, QStringList{U("A/") + numero + U(" 25")});
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->HaDeGravar);
+    Foto(U("factura_modificada"));
+}
+
 EMPRESA_PROVA_MOTORS(GravarFinestra);

@@ -264,7 +264,11 @@ void TKDVECL::GravaDocument()
         NumeroOriginal = Numero->text();
     PosaPosicio(epPeu);
     IniciaRiscDocument();
-    BotoINT->setFocus();
     SetEstat(etMostra);
     HaDeGravar = false;
+    // The shown document waits at the confirm button: the focus leaves the grid for it, so that
+    // entering the grid again takes the stored document for change.
+    BotoINT->setEnabled(true);
+    if (BotoINT->isVisible())
+        BotoINT->setFocus();
 }
