@@ -873,6 +873,86 @@ TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
     EXPECT_TRUE(f->DataExit());
 }
 
+// Home abandons the document: the field it leaves is not checked (a series refused, a date
+// outside the fiscal year, a delivery date before the document's); leaving the same field for
+// another one checks it. End leaves the number of a document being typed unchecked.
+TEST_P(DocumentsFinestra, HomeAndEndPassOverTheChecksOfTheFieldTheyLeave)
+{
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    struct Cas {
+        const char* nom;
+        tTipusDocument tipus;
+        bool alta;  // a document being typed (else an empty window)
+        tZ72Edit* TKDVECL::*camp;
+        const char* text;
+        int missatge;  // when left for another field
+    } casos[] = {
+        {"quotation series B", ePressupost, false, &TKDVECL::CSerie, "B", 39578},
+        {"delivery note dated outside the year", eAlbara, true, &TKDVECL::Data, "31/12/25", 39938},
+        {"delivery date before the date", ePressupost, true, &TKDVECL::DataEntrega, "01/01/26", 39631},
+    };
+    for (const Cas& c : casos) {
+        for (const bool inici : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (inici ? " (Home)" : " (another field)"));
+            f->PosaTotEnBlanc();
+            f->SeleccionaTipus(c.tipus);
+            f->Missatges.clear();
+            if (c.alta) {
+                Identifica(f, U("25"), QString());
+                ASSERT_EQ(f->Estat(), etAlta);
+                f->Data->setText(U("10/03/26"));
+            } else {
+                f->Client->setText(U("25"));
+            }
+            tZ72Edit* e = f->*c.camp;
+            e->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(e->hasFocus());
+            e->setText(U(c.text));
+            f->Missatges.clear();
+            if (inici) {
+                // The field is left while Home is held down (as when the press moves the focus),
+                // then the document is abandoned on letting it go.
+                QTest::mousePress(f->BotoINI, Qt::LeftButton);
+                f->Client->setFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>());
+                EXPECT_EQ(e->text(), U(c.text));
+                QTest::mouseRelease(f->BotoINI, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>());
+                EXPECT_EQ(f->Estat(), etBuit);
+                EXPECT_EQ(f->BotoPolsat, TKDVECL::bpCap);
+            } else {
+                f->Client->setFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>{c.missatge});
+            }
+        }
+    }
+    // A new order's number typed over with another order's of the customer: refused on leaving
+    // it (39226), passed over when End is being pressed.
+    Linia(U("C1"), U("A"), 40, 1, 25, U("VINO"), 1, 7);
+    for (const bool fi : {false, true}) {
+        SCOPED_TRACE(fi ? "End" : "another field");
+        f->PosaTotEnBlanc();
+        f->SeleccionaTipus(eComanda);
+        Identifica(f, U("25"), QString());
+        ASSERT_EQ(f->Estat(), etAlta);
+        f->Numero->setFocus();
+        QApplication::processEvents();
+        f->Numero->setText(U("7"));
+        f->Missatges.clear();
+        f->BotoPolsat = fi ? TKDVECL::bpFIN : TKDVECL::bpCap;
+        f->Client->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->Missatges, fi ? QList<int>() : QList<int>{39226});
+        f->BotoPolsat = TKDVECL::bpCap;
+    }
+    f->PosaTotEnBlanc();
+}
+
 TEST_P(DocumentsFinestra, DeliveryDateAndTemplatePaymentFormChecks)
 {
     FinestraProva* f = Obre(eVenda);

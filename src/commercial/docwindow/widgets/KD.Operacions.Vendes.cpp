@@ -478,6 +478,12 @@ void TKDVECL::FormCreate()
                                      {Boto2LinD, kdvecl::tKDBotoPolsat::Lin2D}})
         if (boto)
             connect(boto, &QAbstractButton::pressed, this, [this, q = quin] { MotorLinies().BotoPolsat = q; });
+    // Held down, the button is the one being pressed; let go, it stops being so once the events
+    // its click set off have run.
+    connect(BotoINI, &QAbstractButton::pressed, this, [this] { BotoPolsat = bpINI; });
+    connect(BotoFIN, &QAbstractButton::pressed, this, [this] { BotoPolsat = bpFIN; });
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(BotoINI), static_cast<QAbstractButton*>(BotoFIN)})
+        connect(b, &QAbstractButton::released, this, [this, b] { MarcaBotoPolsat(b == BotoINI ? bpINI : bpFIN); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Contrapartida->installEventFilter(this);
@@ -1425,7 +1431,7 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
             fSortintCapcalera = true;
             if (watched == Client && (Client->text() != ClientEnEntrar || fEstat == etModificant))
                 ClientExit();
-            else if (watched == CSerie && !CSerieExit())
+            else if (watched == CSerie && BotoPolsat != bpINI && !CSerieExit())
                 QMetaObject::invokeMethod(
                     this, [this] { if (CSerie->isEnabled() && CSerie->isVisible()) CSerie->setFocus(); },
                     Qt::QueuedConnection);
@@ -1433,7 +1439,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                 QMetaObject::invokeMethod(
                     this, [this] { if (Data->isEnabled() && Data->isVisible()) Data->setFocus(); },
                     Qt::QueuedConnection);
-            else if (watched == Numero && (fEstat == etAlta || fEstat == etModificant) && !ComprovaRenumeracio())
+            else if (watched == Numero && BotoPolsat != bpFIN && (fEstat == etAlta || fEstat == etModificant) &&
+                     !ComprovaRenumeracio())
                 QMetaObject::invokeMethod(
                     this, [this] { if (Numero->isEnabled() && Numero->isVisible()) Numero->setFocus(); },
                     Qt::QueuedConnection);
@@ -1621,8 +1628,15 @@ void TKDVECL::BotoINTClick()
     TornaAlCodi();
 }
 
+void TKDVECL::MarcaBotoPolsat(tBotoPolsat parBoto)
+{
+    BotoPolsat = parBoto;
+    QMetaObject::invokeMethod(this, [this] { BotoPolsat = bpCap; }, Qt::QueuedConnection);
+}
+
 void TKDVECL::BotoFINClick()
 {
+    MarcaBotoPolsat(bpFIN);
     if (DocumentParcial) {
         Avisa(39654);
         return;
@@ -1639,6 +1653,7 @@ void TKDVECL::BotoFINClick()
 
 void TKDVECL::BotoINIClick()
 {
+    MarcaBotoPolsat(bpINI);
     // Leaving a document being typed clears the window: nothing of it was stored.
     PosaTotEnBlanc();
     TornaAlCodi();

@@ -261,6 +261,12 @@ public:
     // The readable terms of the payment form beside it (blank for a template's unusable code).
     void CondicionsChange();
     bool HaPolsatRETRO = false;
+    // The bar button being pressed: leaving a header field for Home passes over the series, date
+    // and delivery-date checks (the document is being abandoned), for End the number's.
+    enum tBotoPolsat { bpCap, bpINI, bpFIN };
+    tBotoPolsat BotoPolsat = bpCap;
+    // Marks the button pressed until the events its click set off have run.
+    void MarcaBotoPolsat(tBotoPolsat parBoto);
     // Leaving a discount or the agent of an open document: blank is 0; the footer follows the
     // discounts.
     void SurtDescompteOVenedor(tZ72Edit* parEdit);
