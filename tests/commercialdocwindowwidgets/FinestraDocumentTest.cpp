@@ -876,6 +876,50 @@ TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
 // Home abandons the document: the field it leaves is not checked (a series refused, a date
 // outside the fiscal year, a delivery date before the document's); leaving the same field for
 // another one checks it. End leaves the number of a document being typed unchecked.
+// Line button D at the footer of a shown sales document cycles the amount column through
+// commissions, profit and amounts; taking the document for change shows the amounts again.
+TEST_P(DocumentsFinestra, TheAmountColumnCyclesAndShowsAmountsWhenTheDocumentIsChanged)
+{
+    Linia(U("C2"), U("A"), 30, 1, 25, U("VINO"), 1, 30);
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), U("30"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    ASSERT_EQ(f->VECLPosicio, epPeu);
+    const int col = f->ColumnaSlot(kdcImport);
+    ASSERT_GE(col, 0);
+    const QString import = f->Reixa->Cells(col, 0);
+    ASSERT_FALSE(import.trimmed().isEmpty());
+    const struct {
+        TKDVECL::tQuePinta que;
+        int slot;
+    } cicle[] = {{TKDVECL::pComisions, kdcComissio}, {TKDVECL::pBenefici, kdcBenefici}, {TKDVECL::pImport, kdcImport}};
+    // The footer's total is titled after what the column shows.
+    QStringList titols{f->LPeuTotal->text()};
+    for (const auto& c : cicle) {
+        f->Boto2LinDClick();
+        EXPECT_EQ(f->QuePinta, c.que);
+        // The same grid column now holds the chosen values, the amounts kept aside.
+        EXPECT_EQ(f->SlotColumna(col), c.slot);
+        EXPECT_EQ(f->Reixa->Cells(f->ColumnaSlot(kdcImport), 0), import);
+        titols << f->LPeuTotal->text();
+    }
+    EXPECT_EQ(titols.first(), titols.last());
+    EXPECT_EQ(QSet<QString>(titols.begin(), titols.end()).size(), 3) << titols.join(U("|")).toStdString();
+    EXPECT_EQ(f->Reixa->Cells(col, 0), import);
+    f->Boto2LinDClick();
+    ASSERT_EQ(f->QuePinta, TKDVECL::pComisions);
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->QuePinta, TKDVECL::pImport);
+    EXPECT_EQ(f->SlotColumna(col), kdcImport);
+    EXPECT_EQ(f->Reixa->Cells(col, 0), import);
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
 TEST_P(DocumentsFinestra, HomeAndEndPassOverTheChecksOfTheFieldTheyLeave)
 {
     FinestraProva* f = Obre(eVenda);

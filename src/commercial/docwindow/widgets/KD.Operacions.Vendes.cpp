@@ -90,6 +90,8 @@ QString TextDefecte(int id)
     case 39582: return QStringLiteral("Bases imponibles");
     case 39583: return QStringLiteral("IVA");
     case 39585: return QStringLiteral("TOTAL");
+    case 39589: return QStringLiteral("COMISIONES");
+    case 39590: return QStringLiteral("BENEFICIO");
     case 39858: return QStringLiteral("Real");
     case 39859: return QStringLiteral("Disponible");
     case 39860: return QStringLiteral("Pendiente");
@@ -1215,6 +1217,7 @@ void TKDVECL::PosaTotEnBlanc()
 {
     AlliberaStockPendent();
     TZ72MantGridF::PosaTotEnBlanc();
+    CanviaQuePinta(pImport);
     DesbloquejaClient();
     DesbloquejaProveidor();
     DocumentParcial = false;
@@ -1323,7 +1326,7 @@ void TKDVECL::PeuPosaTitols()
 {
     LPeuSumes->setText(TextId(39580));
     LPeuBImpo->setText(TextId(39582));
-    LPeuTotal->setText(TextId(39585));
+    LPeuTotal->setText(TextId(QuePinta == pComisions ? 39589 : (QuePinta == pBenefici ? 39590 : 39585)));
     // The discounts, and the VAT and surcharge legends of the party's VAT class.
     const kdvecl::tKDTitolsPeu t =
         kdvecl::TitolsPeu(EstatCompraVenda, fParticipant, kdvecl::LlegeixEnter(Client->text()),
@@ -1688,8 +1691,44 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
 }
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
 void TKDVECL::Boto2LinAClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::IntercanviaColumnes(int parSlotA, int parSlotB)
+{
+    const int a = ColumnaSlot(parSlotA), b = ColumnaSlot(parSlotB);
+    if (a < 0 || b < 0)
+        return;
+    Reixa->setUpdatesEnabled(false);
+    for (int fila = 0; fila < Reixa->RowCount(); ++fila) {
+        const QString t = Reixa->Cells(a, fila);
+        Reixa->SetCells(a, fila, Reixa->Cells(b, fila));
+        Reixa->SetCells(b, fila, t);
+    }
+    Reixa->setUpdatesEnabled(true);
+    std::swap(ConfCol.Posicio[size_t(parSlotA)], ConfCol.Posicio[size_t(parSlotB)]);
+}
+
+void TKDVECL::CanviaQuePinta(tQuePinta parQuePinta)
+{
+    if (parQuePinta == QuePinta)
+        return;
+    // The amount column shows, in its place, the commissions or the profit of the lines.
+    if (QuePinta != pImport)
+        IntercanviaColumnes(kdcImport, QuePinta == pComisions ? kdcComissio : kdcBenefici);
+    if (parQuePinta != pImport)
+        IntercanviaColumnes(kdcImport, parQuePinta == pComisions ? kdcComissio : kdcBenefici);
+    QuePinta = parQuePinta;
+    Reixa->AplicaColWidthsiTitols();
+    Reixa->update();
+    PeuPosaTitols();
+    PeuPosaTotals();
+}
+
 void TKDVECL::Boto2LinDClick()
 {
+    // Sales at the footer: the amount column cycles through amounts, commissions and profit.
+    if (EstatCompraVenda == eVenda && VECLPosicio == epPeu) {
+        CanviaQuePinta(QuePinta == pImport ? pComisions : (QuePinta == pComisions ? pBenefici : pImport));
+        return;
+    }
     // Purchases at the footer: the footer amounts may be nudged by a cent.
     if (EstatCompraVenda == eCompra && (VECLPosicio == epPeu || (VECLPosicio >= epImprCobr && VECLPosicio <= epContrapartida))) {
         VECLAntPos = VECLPosicio;

@@ -141,6 +141,13 @@ public:
     Money PeuTotal, PeuBase, PeuIva;
     // The VAT key a line of this code takes for the document's party.
     QString DonaIvaArticle(const QString& parCodi);
+    // What the amount column shows: the line amounts, or in their place the commissions or the
+    // profit (line button D at the footer of a sales document).
+    enum tQuePinta { pImport, pComisions, pBenefici };
+    tQuePinta QuePinta = pImport;
+    void CanviaQuePinta(tQuePinta parQuePinta);
+    // Swaps two logical columns: their cells in every row, then their places in the layout.
+    void IntercanviaColumnes(int parSlotA, int parSlotB);
     // Whether a grid row holds nothing but its number and date of origin.
     bool FilaBuida(int parRow) const;
     // The grid column of a logical slot (-1 none) and the slot of a grid column (-1 none).
