@@ -3,6 +3,7 @@
 // and receipts, and a failing step stores nothing and leaves the document on screen as typed.
 #include "EmpresaProva.h"
 #include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.Rebuts.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -251,6 +252,53 @@ TEST_P(GravarFinestra, AStoredInvoiceTakenForChangeIsSavedAgainWithEnd)
     EXPECT_EQ(f->Estat(), etMostra);
     EXPECT_FALSE(f->HaDeGravar);
     Foto(U("factura_modificada"));
+}
+
+// A cash invoice for a customer with 50.00 of advances: at the amount collected the balance
+// shows and line button A brings up the advances (at most the total); 10.00 of advances and
+// 2.10 collected are stored with the invoice and the advances left fall to 40.00.
+TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
+{
+    Executa(U("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_IMP_REC,R_IMP_COB) "
+              "VALUES ('*',0,'2026-03-01',1,25,50,50)"));
+    Obre(eFactura);
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->activateWindow();
+    QTest::qWaitForWindowActive(f, 2000);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("2"));
+    FinDesDelCodi();
+    ASSERT_EQ(f->VECLPosicio, epImprCobr);
+    ASSERT_TRUE(f->EditImprCobr->hasFocus());
+    EXPECT_EQ(f->ImportAnticipsMax, Money::fromDouble(12.1));
+    EXPECT_TRUE(f->SaldoAnticip->isVisible());
+    EXPECT_EQ(TextAMoneda(f->SaldoAnticip->text()), Money::fromDouble(50));
+    EXPECT_FALSE(f->AnticipsVisibles());
+    f->Boto2LinAClick();
+    ASSERT_TRUE(f->AnticipsVisibles());
+    EXPECT_FALSE(f->EditImprCobr->isVisible());
+    EXPECT_EQ(TextAMoneda(f->ImprAnticips->text()), Money::fromDouble(12.1));
+    EXPECT_EQ(f->VECLPosicio, epImprResteCobrAnticips);
+    // The advances used go from 0 to the limit.
+    for (const auto& [text, bo] : {std::pair{"0", true}, std::pair{"12,10", true}, std::pair{"12,11", false},
+                                   std::pair{"-1", false}}) {
+        QString v = U(text);
+        EXPECT_EQ(f->ImprAnticipsValida(v, false), bo) << text;
+    }
+    f->ImprAnticips->setText(U("10"));
+    f->ImprResteCobrAnticips->setText(U("2,10"));
+    Foto(U("anticips"));
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_PEN_COBR FROM KDFAC"))), Money());
+    EXPECT_EQ(DonaSaldoBestretes(eVenda, 25, Money()), Money::fromDouble(40));
+    // Cleared, the window has the amount collected back.
+    f->PosaTotEnBlanc();
+    EXPECT_FALSE(f->AnticipsVisibles());
+    EXPECT_FALSE(f->SaldoAnticip->isVisible());
 }
 
 EMPRESA_PROVA_MOTORS(GravarFinestra);

@@ -92,6 +92,20 @@ public:
     std::array<QLabel*, 3> Suma{}, DtoPeu{}, Base{}, Iva{}, TotIva{}, Re{}, TotRe{};
     QLabel *LImprCobr = nullptr, *LContrapartida = nullptr, *LObsArticulo = nullptr, *LObservacions = nullptr;
     tZ72Edit *EditImprCobr = nullptr, *Contrapartida = nullptr;
+    // Advances of an invoice: the party's balance of advances (read-only), the part of it this
+    // invoice uses and the rest collected; they stand in for the amount collected once line button
+    // A at the collection fields brings them up.
+    QLabel *LSaldoAnticip = nullptr, *LImprAnticips = nullptr, *LImprResteCobrAnticips = nullptr;
+    tZ72Edit *SaldoAnticip = nullptr, *ImprAnticips = nullptr, *ImprResteCobrAnticips = nullptr;
+    // The most of the advances the document may use: the party's balance, at most the total.
+    Money ImportAnticipsMax;
+    bool AnticipsVisibles() const;
+    // On entering the collection fields: the balance and the limit, the balance shown when above 0.
+    void CalculaImportAnticipsMax();
+    // Shows the advances fields in place of the amount collected, or the amount collected again.
+    void MostraAnticips(bool parMostra);
+    // 0 up to ImportAnticipsMax.
+    bool ImprAnticipsValida(QString& parValor, bool parMostrarMissatges);
 
     // Stock warning panel.
     QFrame* PanellStock = nullptr;
