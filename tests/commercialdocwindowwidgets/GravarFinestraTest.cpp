@@ -285,8 +285,11 @@ TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
         QString v = U(text);
         EXPECT_EQ(f->ImprAnticipsValida(v, false), bo) << text;
     }
+    // 10.00 of advances; line button B at the rest collected gives what the total leaves.
     f->ImprAnticips->setText(U("10"));
-    f->ImprResteCobrAnticips->setText(U("2,10"));
+    ASSERT_EQ(f->VECLPosicio, epImprResteCobrAnticips);
+    f->Boto2LinBClick();
+    EXPECT_EQ(TextAMoneda(f->ImprResteCobrAnticips->text()), Money::fromDouble(2.1));
     Foto(U("anticips"));
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
     QApplication::processEvents();

@@ -1772,6 +1772,34 @@ void TKDVECL::Boto2LinAClick()
     AvisaNoDisponible(QStringLiteral("Esta opción"));
 }
 
+bool TKDVECL::OmpleCampCobrament()
+{
+    // At the collection fields B fills the one the cursor is on: the whole total collected, the
+    // most of the advances, or the rest of the total after the advances.
+    const Money total = ArrodoneixA2Decimals(PeuTotal);
+    if (VECLPosicio == epImprCobr) {
+        EditImprCobr->setText(MonedaAText(total));
+        EditImprCobr->setFocus();
+        return true;
+    }
+    if (VECLPosicio == epImprAnticips) {
+        if (!total.isZero()) {
+            ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
+            PosaPosicio(epImprResteCobrAnticips);
+            ImprResteCobrAnticips->setFocus();
+        }
+        return true;
+    }
+    if (VECLPosicio == epImprResteCobrAnticips) {
+        if (!total.isZero()) {
+            ImprResteCobrAnticips->setText(MonedaAText(ArrodoneixA2Decimals(total - TextAMoneda(ImprAnticips->text()))));
+            ImprResteCobrAnticips->setFocus();
+        }
+        return true;
+    }
+    return false;
+}
+
 bool TKDVECL::AnticipsVisibles() const { return ImprAnticips->isVisibleTo(Panell); }
 
 void TKDVECL::CalculaImportAnticipsMax()

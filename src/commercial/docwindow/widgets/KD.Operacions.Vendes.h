@@ -104,6 +104,9 @@ public:
     void CalculaImportAnticipsMax();
     // Shows the advances fields in place of the amount collected, or the amount collected again.
     void MostraAnticips(bool parMostra);
+    // Line button B at the collection fields: the total collected, the most of the advances or
+    // the rest after them into the field the cursor is on. False elsewhere.
+    bool OmpleCampCobrament();
     // 0 up to ImportAnticipsMax.
     bool ImprAnticipsValida(QString& parValor, bool parMostrarMissatges);
 
