@@ -291,6 +291,8 @@ TEST_P(Gravar, NewSalesInvoiceStoresLinesHeaderRowReceiptsAndRisk)
     EXPECT_DOUBLE_EQ(D("SELECT SUM(R_IMP_REC) FROM KDREV WHERE R_NUM_FAC=15"), 200);
     EXPECT_DOUBLE_EQ(D("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=1"), 200);
     EXPECT_DOUBLE_EQ(D("SELECT F_TOTAL FROM KDFAC WHERE F_NUM_FAC=15"), 200);
+    // What is owed follows the receipts made again.
+    EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=15"), 200);
 }
 
 TEST_P(Gravar, NumbersOfNewDocumentsAndTheKeyClash)
