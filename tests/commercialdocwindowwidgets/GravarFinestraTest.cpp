@@ -290,6 +290,15 @@ TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
     ASSERT_EQ(f->VECLPosicio, epImprResteCobrAnticips);
     f->Boto2LinBClick();
     EXPECT_EQ(TextAMoneda(f->ImprResteCobrAnticips->text()), Money::fromDouble(2.1));
+    // Enter and Backspace at the start move between the two.
+    ASSERT_TRUE(f->ImprResteCobrAnticips->hasFocus());
+    f->ImprResteCobrAnticips->setCursorPosition(0);
+    QTest::keyClick(f->ImprResteCobrAnticips, Qt::Key_Backspace);
+    EXPECT_TRUE(f->ImprAnticips->hasFocus());
+    EXPECT_EQ(f->VECLPosicio, epImprAnticips);
+    QTest::keyClick(f->ImprAnticips, Qt::Key_Return);
+    EXPECT_TRUE(f->ImprResteCobrAnticips->hasFocus());
+    EXPECT_EQ(TextAMoneda(f->ImprAnticips->text()), Money::fromDouble(10));
     Foto(U("anticips"));
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
     QApplication::processEvents();

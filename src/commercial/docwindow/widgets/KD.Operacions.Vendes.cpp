@@ -1516,6 +1516,22 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                 BotoFINClick();
             return true;
         }
+        // Backspace at the start goes back: from the rest collected to the advances used, from
+        // there into the grid.
+        auto* edit = static_cast<tZ72Edit*>(watched);
+        const bool tot = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        if (tecla == Qt::Key_Backspace && kdvecl::RetrocesSurtDelCamp(edit->cursorPosition(), tot)) {
+            edit->deselect();
+            if (watched == ImprResteCobrAnticips) {
+                ImprAnticips->setFocus();
+                return true;
+            }
+            if (Reixa->isVisible() && Reixa->isEnabled()) {
+                Reixa->SetFocus();
+                Reixa->EntraACellActual();
+                return true;
+            }
+        }
     }
     if (e->type() == QEvent::KeyPress && watched == Contrapartida &&
         ContrapartidaKeyDown(static_cast<QKeyEvent*>(e)->key()))
@@ -1562,6 +1578,10 @@ bool TKDVECL::ContrapartidaKeyDown(int parTecla)
     if (!kdvecl::RetrocesSurtDelCamp(Contrapartida->cursorPosition(), tot))
         return false;
     Contrapartida->deselect();
+    if (ImprResteCobrAnticips->isVisible() && ImprResteCobrAnticips->isEnabled()) {
+        ImprResteCobrAnticips->setFocus();
+        return true;
+    }
     if (EditImprCobr->isVisible() && EditImprCobr->isEnabled()) {
         EditImprCobr->setFocus();
         return true;
