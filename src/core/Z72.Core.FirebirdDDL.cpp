@@ -176,6 +176,17 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     if (empresa && nom == QLatin1String("KDLIN") && TeCamps(taula, {QStringLiteral("L_NUM_CLI"), QStringLiteral("L_FECH_DOC")}))
         text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CLI_FECH"),
                           QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI, L_FECH_DOC);"));
+    // The last document of a channel (the document window's End on an empty header, and the
+    // number proposed after the highest of a channel) and the last invoice of a series: Firebird
+    // reads a maximum, and walks an order backwards, through a descending index only.
+    if (empresa && nom == QLatin1String("KDLIN")
+        && TeCamps(taula, {QStringLiteral("L_CANAL"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_SERIE")}))
+        text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CANAL_DOC"),
+                          QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL, L_NUM_DOC, L_SERIE);"));
+    if (empresa && nom == QLatin1String("KDFAC")
+        && TeCamps(taula, {QStringLiteral("F_CANAL"), QStringLiteral("F_SERIE"), QStringLiteral("F_NUM_FAC")}))
+        text += CreaIndex(taula, QStringLiteral("IDX_KDFAC_SERIE_DESC"),
+                          QStringLiteral("CREATE DESC INDEX IDX_KDFAC_SERIE_DESC ON KDFAC (F_CANAL, F_SERIE, F_NUM_FAC);"));
     // The next cash movement number is MAX(J_NUMERO)+1: Firebird reads a maximum through a
     // descending index only, and without one it reads the whole journal for every movement.
     if (nom == QLatin1String("KDCAJ"))

@@ -123,6 +123,13 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI,L_FECH_DOC);") + CRLF;
+    // The last document of a channel and the number proposed after it (the key leads with the
+    // series, so it does not serve an order by number across series).
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_CANAL")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_DOC")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_SERIE")) >= 0)
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL,L_NUM_DOC,L_SERIE);") + CRLF;
     if (stock)
         text += DonaDDLTriggersEmpresaMySQL(parDefTaula.Nom);
     return text;

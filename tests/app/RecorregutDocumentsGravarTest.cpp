@@ -2,9 +2,11 @@
 // a delivery note and an invoice for customer 7, each typed line by line and stored with End on
 // the code column; then the purchases window (opened through its entry point, as the supplier
 // file's F2 does: this product's menus have no purchases item), the same four kinds for supplier
-// 3, whose record asks for its purchase prices to follow. The invoice has its header row and
-// receipts, the customer's risk follows the order, the delivery note and the invoice, and the
-// article's purchase price follows the supplier's documents.
+// 3, whose record asks for its purchase prices to follow. The sales invoice is then taken for
+// change from its grid, given another quantity and saved again with End (its receipts window
+// opens for review). The invoice has its header row and receipts, the customer's risk follows the
+// order, the delivery note and the changed invoice, and the article's purchase price follows the
+// supplier's documents.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
@@ -59,14 +61,18 @@ int GravaDocumentNou(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, tTipusD
     QTest::keyClick(f.Client, Qt::Key_Return);
     QCoreApplication::processEvents();
     if (f.EstatCompraVenda == eCompra && tipus == eFactura) {
+        // A purchase invoice is started from the supplier's own number (entering the internal
+        // number would empty it: the invoice is found by one or the other).
         f.NumeroFCO->setFocus();
         QTest::keyClicks(f.NumeroFCO, QStringLiteral("FP-") + part);
+        QTest::keyClick(f.NumeroFCO, Qt::Key_Return);
+    } else {
+        f.Numero->setFocus();
+        // A supplier's delivery note is entered under the supplier's own number.
+        if (f.EstatCompraVenda == eCompra && tipus == eAlbara)
+            QTest::keyClicks(f.Numero, QStringLiteral("501"));
+        QTest::keyClick(f.Numero, Qt::Key_Return);
     }
-    f.Numero->setFocus();
-    // A supplier's delivery note is entered under the supplier's own number.
-    if (f.EstatCompraVenda == eCompra && tipus == eAlbara)
-        QTest::keyClicks(f.Numero, QStringLiteral("501"));
-    QTest::keyClick(f.Numero, Qt::Key_Return);
     QCoreApplication::processEvents();
     if (f.Estat() != etAlta)
         return int(f.Estat());
@@ -105,14 +111,53 @@ int GravaDocumentNou(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, tTipusD
     return int(f.Estat());
 }
 
-// Kept off until it is mended: since a shown document is taken for change when a header field is
-// entered, one of the four documents of the walk stays new after End (the walk's own steps need to
-// follow that path).
-TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
+// The shown document taken for change by entering its grid: the quantity of its first line
+// typed again and End. Answers the window state after End and the receipts windows it opened.
+int CanviaQuantitat(ScriptedUser& user, QMdiSubWindow* sub, TKDVECL& f, TZ72MainF& main, const QString& quantitat,
+                    int& finestresCobrament)
+{
+    const QList<QMdiSubWindow*> abans = main.AreaMDI()->subWindowList();
+    const int cCodi = f.ColumnaSlot(kdcCodi), cQuant = f.ColumnaSlot(kdcQuantitat);
+    f.Reixa->SetFocus();
+    QCoreApplication::processEvents();
+    if (f.Estat() != etModificant)
+        ADD_FAILURE() << f.CanalActual().toStdString() << " not taken for change: " << int(f.Estat());
+    f.Reixa->Posiciona(cQuant, 0);
+    f.Reixa->EntraACellActual();
+    QCoreApplication::processEvents();
+    if (f.Reixa->MostrantInplaceEdit()) {
+        f.Reixa->InplaceEdit()->setText(quantitat);
+        QTest::keyClick(f.Reixa->InplaceEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    f.Reixa->AmagaEditor(true);
+    f.Reixa->Posiciona(cCodi, 0);
+    QCoreApplication::processEvents();
+    user.Picture(sub, QStringLiteral("%1_changed").arg(f.CanalActual()));
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    // A changed sales invoice opens its receipts for review: looked at and closed.
+    for (QMdiSubWindow* w : main.AreaMDI()->subWindowList())
+        if (!abans.contains(w)) {
+            ++finestresCobrament;
+            user.Picture(w, QStringLiteral("%1_receipts").arg(f.CanalActual()));
+            w->close();
+            QCoreApplication::processEvents();
+        }
+    main.AreaMDI()->setActiveSubWindow(sub);
+    QCoreApplication::processEvents();
+    user.Picture(sub, QStringLiteral("%1_saved_again").arg(f.CanalActual()));
+    return int(f.Estat());
+}
+
+TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QList<int> estatsVenda, estatsCompra, linies;
+    QString numeroProveidor, numerosMostrats;
+    int estatCanvi = -1, finestresCobrament = 0;
+    Money liniesFactura;
     int factures = 0;
     Money rebuts, risc, preuCompra;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -150,6 +195,9 @@ TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
             main.AreaMDI()->setActiveSubWindow(sub);
             for (tTipusDocument tipus : {ePressupost, eComanda, eAlbara, eFactura}) {
                 estats->append(GravaDocumentNou(user, sub, *f, tipus, part, QStringLiteral("vino"), QStringLiteral("2"), preu));
+                // The sales invoice is changed once stored: three bottles instead of two.
+                if (operacio == OperacioVendes && tipus == eFactura)
+                    estatCanvi = CanviaQuantitat(user, sub, *f, main, QStringLiteral("3"), finestresCobrament);
                 // Home leaves the stored document for the next one.
                 QTest::mouseClick(f->BotoINI, Qt::LeftButton);
                 QCoreApplication::processEvents();
@@ -162,6 +210,14 @@ TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
                                   .arg(QString::fromLatin1(canal)))
                           .toInt();
         factures = Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDFAC")).toInt();
+        liniesFactura = VariantAMoneda(Llegeix(QStringLiteral("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3'")));
+        numeroProveidor = Llegeix(QStringLiteral("SELECT F_NUM_FCO FROM KDFAC WHERE F_CANAL='P'")).toString().trimmed();
+        // The shown numbers of the order and of the two delivery notes.
+        for (const char* canal : {"C1", "C2", "P2"})
+            numerosMostrats += Llegeix(QStringLiteral("SELECT MAX(L_NUM_ALB) FROM KDLIN WHERE L_CANAL='%1'")
+                                           .arg(QString::fromLatin1(canal)))
+                                   .toString() +
+                               QLatin1Char(' ');
         rebuts = VariantAMoneda(Llegeix(QStringLiteral("SELECT SUM(R_IMP_REC) FROM KDREV")));
         risc = VariantAMoneda(Llegeix(QStringLiteral("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=7")));
         preuCompra = VariantAMoneda(Llegeix(QStringLiteral("SELECT A_P_COMPRA FROM KDART WHERE A_CODIGO='VINO'")));
@@ -173,11 +229,18 @@ TEST_F(Journey, DISABLED_DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
     EXPECT_EQ(estatsCompra, mostrats);
     // Every kind stored its line.
     EXPECT_EQ(linies, (QList<int>{1, 1, 1, 1, 1, 1, 1, 1}));
-    // The invoices have their header rows and receipts; 2 x 5 + 21 % = 12.10 for the customer.
+    // The sales invoice, changed to 3 x 5 + 21 % = 18.15, was saved again under its number: its
+    // header row and receipts follow, and its receipts were shown for review.
+    EXPECT_EQ(estatCanvi, int(etMostra));
+    EXPECT_EQ(liniesFactura, Money::fromDouble(3));
+    EXPECT_EQ(finestresCobrament, 1);
     EXPECT_EQ(factures, 2);
-    EXPECT_EQ(rebuts, Money::fromDouble(12.1));
-    // Risk: the order, the delivery note and the invoice.
-    EXPECT_EQ(risc, Money::fromDouble(36.3)) << MonedaATextAmbPunt(risc).toStdString();
+    // The supplier's invoice is kept under the number typed for it.
+    EXPECT_EQ(numeroProveidor, QStringLiteral("FP-3"));
+    EXPECT_EQ(numerosMostrats, QStringLiteral("1 1 501 "));
+    EXPECT_EQ(rebuts, Money::fromDouble(18.15)) << MonedaATextAmbPunt(rebuts).toStdString();
+    // Risk: the order, the delivery note and the changed invoice.
+    EXPECT_EQ(risc, Money::fromDouble(42.35)) << MonedaATextAmbPunt(risc).toStdString();
     // The supplier's documents brought the article's purchase price to 3.20.
     EXPECT_EQ(preuCompra, Money::fromDouble(3.2)) << MonedaATextAmbPunt(preuCompra).toStdString();
     ExpectClean(user, user.Messages);

@@ -291,6 +291,8 @@ TEST_P(Gravar, NewSalesInvoiceStoresLinesHeaderRowReceiptsAndRisk)
     EXPECT_DOUBLE_EQ(D("SELECT SUM(R_IMP_REC) FROM KDREV WHERE R_NUM_FAC=15"), 200);
     EXPECT_DOUBLE_EQ(D("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=1"), 200);
     EXPECT_DOUBLE_EQ(D("SELECT F_TOTAL FROM KDFAC WHERE F_NUM_FAC=15"), 200);
+    // What is owed follows the receipts made again.
+    EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=15"), 200);
 }
 
 TEST_P(Gravar, NumbersOfNewDocumentsAndTheKeyClash)
@@ -344,6 +346,34 @@ TEST_P(Gravar, NumbersOfNewDocumentsAndTheKeyClash)
         } else {
             EXPECT_EQ(r.Numero, c.numeroEsperat);
         }
+    }
+}
+
+// The window's grid has the number and date of origin columns on every kind: left empty on an
+// order or a delivery note they must not blank the header's shown number and date.
+TEST_P(Gravar, EmptyOriginColumnsKeepTheHeadersNumberAndDate)
+{
+    struct Cas {
+        tEstatCompraVenda costat;
+        tTipusDocument tipus;
+        int part;
+        qint64 numero;
+        qint64 intern;  // L_NUM_DOC
+    } casos[] = {{eVenda, eComanda, 1, 1, 1}, {eVenda, eAlbara, 1, 4, 4}, {eCompra, eAlbara, 7, 501, 1}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(kdvecl::Canal(c.costat, c.tipus).toStdString());
+        Executa("DELETE FROM KDLIN");
+        DocProva d;
+        d.fCols.append({kdcDataLinia, U("L_FECH_DOC")});
+        d.Linia(U("A"), "1", "10");
+        tKDDocumentGravar doc = Nou(c.costat, c.tipus, c.part, c.numero, d);
+        Totals(doc, "10");
+        const tKDResultatGravar r = g->Grava(doc, d, d, d);
+        ASSERT_TRUE(r.Gravat) << r.Error.toStdString();
+        const QVariantMap p{{"c", doc.Canal}, {"n", c.intern}};
+        EXPECT_EQ(N("SELECT L_NUM_ALB FROM KDLIN WHERE L_CANAL=:c AND L_NUM_DOC=:n AND L_CODIGO='A'", p), c.numero);
+        EXPECT_EQ(Valor(U("SELECT L_FECH_DOC FROM KDLIN WHERE L_CANAL=:c AND L_NUM_DOC=:n AND L_CODIGO='A'"), p).toDate(),
+                  QDate(2026, 3, 10));
     }
 }
 

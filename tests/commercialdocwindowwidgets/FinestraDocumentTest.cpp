@@ -873,6 +873,130 @@ TEST_P(DocumentsFinestra, CreditLimitAndFiscalYearStopANewDocument)
     EXPECT_TRUE(f->DataExit());
 }
 
+// Home abandons the document: the field it leaves is not checked (a series refused, a date
+// outside the fiscal year, a delivery date before the document's); leaving the same field for
+// another one checks it. End leaves the number of a document being typed unchecked.
+// Line button D at the footer of a shown sales document cycles the amount column through
+// commissions, profit and amounts; taking the document for change shows the amounts again.
+TEST_P(DocumentsFinestra, TheAmountColumnCyclesAndShowsAmountsWhenTheDocumentIsChanged)
+{
+    Linia(U("C2"), U("A"), 30, 1, 25, U("VINO"), 1, 30);
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), U("30"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    ASSERT_EQ(f->VECLPosicio, epPeu);
+    const int col = f->ColumnaSlot(kdcImport);
+    ASSERT_GE(col, 0);
+    const QString import = f->Reixa->Cells(col, 0);
+    ASSERT_FALSE(import.trimmed().isEmpty());
+    const struct {
+        TKDVECL::tQuePinta que;
+        int slot;
+    } cicle[] = {{TKDVECL::pComisions, kdcComissio}, {TKDVECL::pBenefici, kdcBenefici}, {TKDVECL::pImport, kdcImport}};
+    // The footer's total is titled after what the column shows.
+    QStringList titols{f->LPeuTotal->text()};
+    for (const auto& c : cicle) {
+        f->Boto2LinDClick();
+        EXPECT_EQ(f->QuePinta, c.que);
+        // The same grid column now holds the chosen values, the amounts kept aside.
+        EXPECT_EQ(f->SlotColumna(col), c.slot);
+        EXPECT_EQ(f->Reixa->Cells(f->ColumnaSlot(kdcImport), 0), import);
+        titols << f->LPeuTotal->text();
+    }
+    EXPECT_EQ(titols.first(), titols.last());
+    EXPECT_EQ(QSet<QString>(titols.begin(), titols.end()).size(), 3) << titols.join(U("|")).toStdString();
+    EXPECT_EQ(f->Reixa->Cells(col, 0), import);
+    f->Boto2LinDClick();
+    ASSERT_EQ(f->QuePinta, TKDVECL::pComisions);
+    f->Dto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->QuePinta, TKDVECL::pImport);
+    EXPECT_EQ(f->SlotColumna(col), kdcImport);
+    EXPECT_EQ(f->Reixa->Cells(col, 0), import);
+    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+TEST_P(DocumentsFinestra, HomeAndEndPassOverTheChecksOfTheFieldTheyLeave)
+{
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    struct Cas {
+        const char* nom;
+        tTipusDocument tipus;
+        bool alta;  // a document being typed (else an empty window)
+        tZ72Edit* TKDVECL::*camp;
+        const char* text;
+        int missatge;  // when left for another field
+    } casos[] = {
+        {"quotation series B", ePressupost, false, &TKDVECL::CSerie, "B", 39578},
+        {"delivery note dated outside the year", eAlbara, true, &TKDVECL::Data, "31/12/25", 39938},
+        {"delivery date before the date", ePressupost, true, &TKDVECL::DataEntrega, "01/01/26", 39631},
+    };
+    for (const Cas& c : casos) {
+        for (const bool inici : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (inici ? " (Home)" : " (another field)"));
+            f->PosaTotEnBlanc();
+            f->SeleccionaTipus(c.tipus);
+            f->Missatges.clear();
+            if (c.alta) {
+                Identifica(f, U("25"), QString());
+                ASSERT_EQ(f->Estat(), etAlta);
+                f->Data->setText(U("10/03/26"));
+            } else {
+                f->Client->setText(U("25"));
+            }
+            tZ72Edit* e = f->*c.camp;
+            e->setFocus();
+            QApplication::processEvents();
+            ASSERT_TRUE(e->hasFocus());
+            e->setText(U(c.text));
+            f->Missatges.clear();
+            if (inici) {
+                // The field is left while Home is held down (as when the press moves the focus),
+                // then the document is abandoned on letting it go.
+                QTest::mousePress(f->BotoINI, Qt::LeftButton);
+                f->Client->setFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>());
+                EXPECT_EQ(e->text(), U(c.text));
+                QTest::mouseRelease(f->BotoINI, Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>());
+                EXPECT_EQ(f->Estat(), etBuit);
+                EXPECT_EQ(f->BotoPolsat, TKDVECL::bpCap);
+            } else {
+                f->Client->setFocus();
+                QApplication::processEvents();
+                EXPECT_EQ(f->Missatges, QList<int>{c.missatge});
+            }
+        }
+    }
+    // A new order's number typed over with another order's of the customer: refused on leaving
+    // it (39226), passed over when End is being pressed.
+    Linia(U("C1"), U("A"), 40, 1, 25, U("VINO"), 1, 7);
+    for (const bool fi : {false, true}) {
+        SCOPED_TRACE(fi ? "End" : "another field");
+        f->PosaTotEnBlanc();
+        f->SeleccionaTipus(eComanda);
+        Identifica(f, U("25"), QString());
+        ASSERT_EQ(f->Estat(), etAlta);
+        f->Numero->setFocus();
+        QApplication::processEvents();
+        f->Numero->setText(U("7"));
+        f->Missatges.clear();
+        f->BotoPolsat = fi ? TKDVECL::bpFIN : TKDVECL::bpCap;
+        f->Client->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->Missatges, fi ? QList<int>() : QList<int>{39226});
+        f->BotoPolsat = TKDVECL::bpCap;
+    }
+    f->PosaTotEnBlanc();
+}
+
 TEST_P(DocumentsFinestra, DeliveryDateAndTemplatePaymentFormChecks)
 {
     FinestraProva* f = Obre(eVenda);

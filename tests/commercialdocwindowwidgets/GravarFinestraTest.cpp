@@ -3,6 +3,7 @@
 // and receipts, and a failing step stores nothing and leaves the document on screen as typed.
 #include "EmpresaProva.h"
 #include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.Rebuts.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -198,6 +199,118 @@ TEST_P(GravarFinestra, AFailingStepStoresNothingAndKeepsTheDocumentOnScreen)
     EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
     EXPECT_EQ(f->Estat(), etMostra);
+}
+
+// A stored invoice taken for change from its footer and saved again with End: the lines, the
+// totals, the header row, the receipts and the risk follow the change, and nothing is doubled.
+TEST_P(GravarFinestra, AStoredInvoiceTakenForChangeIsSavedAgainWithEnd)
+{
+    Executa(U("UPDATE KDCLI SET C_FOR_PAGO='0103001' WHERE C_NUMERO=25"));
+    Obre(eFactura);
+    ASSERT_EQ(f->Estat(), etAlta);
+    // The window active, as under a user's hands: its fields get and lose the focus.
+    f->activateWindow();
+    QTest::qWaitForWindowActive(f, 2000);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("2"));
+    FinDesDelCodi();
+    ASSERT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    ASSERT_EQ(f->Estat(), etMostra);
+    const QString numero = f->Numero->text();
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(R_IMP_REC) FROM KDREV"))), Money::fromDouble(12.1));
+
+    // The grid entered from the footer takes the invoice for change.
+    ASSERT_EQ(f->VECLPosicio, epPeu);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+    EXPECT_TRUE(f->BotoINT->hasFocus());
+    f->Reixa->SetFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Estat(), etModificant);
+    ASSERT_EQ(f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 0), U("VINO"));
+    Escriu(kdcQuantitat, 0, U("3"));
+    Escriu(kdcCodi, 1, U("VINO"));
+    Escriu(kdcQuantitat, 1, U("1"));
+    ASSERT_TRUE(f->HaDeGravar);
+    FinDesDelCodi();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    EXPECT_EQ(f->Numero->text(), numero);
+    // (3 + 1) x 5 + 21 % = 24.20, under the same number.
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='VINO'"), 2);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3'"))), Money::fromDouble(4));
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C3'"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_TOTAL FROM KDFAC"))), Money::fromDouble(24.2));
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_PEN_COBR FROM KDFAC"))), Money::fromDouble(24.2));
+    // The receipts made again from the new total, not added to the old ones.
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDREV"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT SUM(R_IMP_REC) FROM KDREV"))), Money::fromDouble(24.2));
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25"))), Money::fromDouble(24.2));
+    // The footer shows the stored document; the receipts window opened on the changed invoice.
+    EXPECT_EQ(f->PeuTotal, Money::fromDouble(24.2));
+    EXPECT_EQ(f->Cobraments, QStringList{U("A/") + numero + U(" 25")});
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_FALSE(f->HaDeGravar);
+    Foto(U("factura_modificada"));
+}
+
+// A cash invoice for a customer with 50.00 of advances: at the amount collected the balance
+// shows and line button A brings up the advances (at most the total); 10.00 of advances and
+// 2.10 collected are stored with the invoice and the advances left fall to 40.00.
+TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
+{
+    Executa(U("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_IMP_REC,R_IMP_COB) "
+              "VALUES ('*',0,'2026-03-01',1,25,50,50)"));
+    Obre(eFactura);
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->activateWindow();
+    QTest::qWaitForWindowActive(f, 2000);
+    Escriu(kdcCodi, 0, U("VINO"));
+    Escriu(kdcQuantitat, 0, U("2"));
+    FinDesDelCodi();
+    ASSERT_EQ(f->VECLPosicio, epImprCobr);
+    ASSERT_TRUE(f->EditImprCobr->hasFocus());
+    EXPECT_EQ(f->ImportAnticipsMax, Money::fromDouble(12.1));
+    EXPECT_TRUE(f->SaldoAnticip->isVisible());
+    EXPECT_EQ(TextAMoneda(f->SaldoAnticip->text()), Money::fromDouble(50));
+    EXPECT_FALSE(f->AnticipsVisibles());
+    f->Boto2LinAClick();
+    ASSERT_TRUE(f->AnticipsVisibles());
+    EXPECT_FALSE(f->EditImprCobr->isVisible());
+    EXPECT_EQ(TextAMoneda(f->ImprAnticips->text()), Money::fromDouble(12.1));
+    EXPECT_EQ(f->VECLPosicio, epImprResteCobrAnticips);
+    // The advances used go from 0 to the limit.
+    for (const auto& [text, bo] : {std::pair{"0", true}, std::pair{"12,10", true}, std::pair{"12,11", false},
+                                   std::pair{"-1", false}}) {
+        QString v = U(text);
+        EXPECT_EQ(f->ImprAnticipsValida(v, false), bo) << text;
+    }
+    // 10.00 of advances; line button B at the rest collected gives what the total leaves.
+    f->ImprAnticips->setText(U("10"));
+    ASSERT_EQ(f->VECLPosicio, epImprResteCobrAnticips);
+    f->Boto2LinBClick();
+    EXPECT_EQ(TextAMoneda(f->ImprResteCobrAnticips->text()), Money::fromDouble(2.1));
+    // Enter and Backspace at the start move between the two.
+    ASSERT_TRUE(f->ImprResteCobrAnticips->hasFocus());
+    f->ImprResteCobrAnticips->setCursorPosition(0);
+    QTest::keyClick(f->ImprResteCobrAnticips, Qt::Key_Backspace);
+    EXPECT_TRUE(f->ImprAnticips->hasFocus());
+    EXPECT_EQ(f->VECLPosicio, epImprAnticips);
+    QTest::keyClick(f->ImprAnticips, Qt::Key_Return);
+    EXPECT_TRUE(f->ImprResteCobrAnticips->hasFocus());
+    EXPECT_EQ(TextAMoneda(f->ImprAnticips->text()), Money::fromDouble(10));
+    Foto(U("anticips"));
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Missatges, QList<int>()) << f->Arguments.join(U(" | ")).toStdString();
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT F_PEN_COBR FROM KDFAC"))), Money());
+    EXPECT_EQ(DonaSaldoBestretes(eVenda, 25, Money()), Money::fromDouble(40));
+    // Cleared, the window has the amount collected back.
+    f->PosaTotEnBlanc();
+    EXPECT_FALSE(f->AnticipsVisibles());
+    EXPECT_FALSE(f->SaldoAnticip->isVisible());
 }
 
 EMPRESA_PROVA_MOTORS(GravarFinestra);

@@ -187,12 +187,21 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
                                    QStringLiteral("KDLIN"));
     };
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+    // The last document of a channel (and, on Firebird, the last invoice of a series) through an
+    // index of its own, made again on a company that lacks it.
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    if (EsFirebird())
+        EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_SERIE_DESC")));
     if (EsFirebird()) {
         Executa(QStringLiteral("DROP INDEX IDX_KDLIN_CLI_FECH"));
         EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
     }
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC")
+                         : QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC ON KDLIN"));
+    EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
     SegonaPassada();
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
 
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).

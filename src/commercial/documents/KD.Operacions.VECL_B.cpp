@@ -510,7 +510,10 @@ bool tKDVECL_B::EscriuCelda3(const tKDReixaDocument& parReixa, int parCol, int p
     if (p.OrdConfColPosicio < 0 || p.OrdConfColPosicio > 31)
         return true;
     const QString camp = p.CampTaula.trimmed().toUpper();
-    if (!camp.isEmpty()) {
+    // The number and date of origin are a line's own only on invoices (below): on the other kinds
+    // the header's number and date fill them, and an empty cell must not blank them.
+    const bool origen = p.OrdConfColPosicio == 15 || p.OrdConfColPosicio == 16;
+    if (!camp.isEmpty() && !origen) {
         if (camp == u"L_DESCRIP") {
             if (cella.size() > 60)
                 ErrorCella(parRow, parCol, camp,

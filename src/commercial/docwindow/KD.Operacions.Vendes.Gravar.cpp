@@ -851,6 +851,19 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
                     GeneraRebutsFactura(parDoc.Costat, parDoc.Serie, int(r.Numero), parDoc.Acumulats.Total,
                                         {parDoc.ImprCobr}, {banc}, &t);
                 }
+                // A stored invoice whose receipts were made again owes what they now leave to
+                // collect (its header row was written while the old ones were still there).
+                if (!nou) {
+                    const QString taula = venda ? DonaTaulaRebutsVenda() : L("KDREC");
+                    const QString cobratRebut = venda ? L("R_IMP_COB") : L("R_IMP_PAG");
+                    Executa(op,
+                            L("UPDATE KDFAC SET F_PEN_COBR=(SELECT COALESCE(SUM(R_IMP_REC-COALESCE(") + cobratRebut +
+                                L(",0)),0) FROM ") + taula +
+                                L(" WHERE (R_SERIE=:serie) AND (R_NUM_FAC=:numfac)) WHERE (F_CANAL=:canal) AND "
+                                  "(F_SERIE=:serie2) AND (F_NUM_FAC=:numfac2)"),
+                            {{L("serie"), parDoc.Serie}, {L("numfac"), r.Numero}, {L("canal"), venda ? L("C") : L("P")},
+                             {L("serie2"), parDoc.Serie}, {L("numfac2"), r.Numero}});
+                }
             }
             // The cash entry of what was collected.
             inicia(tKDPasGravar::Caixa);

@@ -248,11 +248,16 @@ bool TKDVECL::DataExit()
     // Only a document being typed, and only delivery notes and invoices.
     if (!Connectada() || fEstat != etAlta || (TipusDocument != eAlbara && TipusDocument != eFactura))
         return true;
+    // A purchase document left for Home is abandoned as it is.
+    if (EstatCompraVenda == eCompra && BotoPolsat == bpINI)
+        return true;
     if (Data->text().trimmed().isEmpty())
         Data->SetDate(QDateTime(DataTreball(), QTime()));
     const QDate data = Data->Date().date();
+    // Home passes over the fiscal year; a locked month is still refused.
     const int m = kdvecl::DataDinsExercici(data.isValid() ? data : DataTreball(),
-                                           Context()->Exercici(), TipusDocument == eFactura,
+                                           BotoPolsat == bpINI ? QString() : Context()->Exercici(),
+                                           TipusDocument == eFactura,
                                            [](const QDate& d) { return MesBloquejat(d, Context()); });
     if (!m)
         return true;
@@ -264,7 +269,7 @@ bool TKDVECL::DataExit()
 
 bool TKDVECL::DataEntregaExit()
 {
-    if (HaPolsatRETRO || DataEntrega->text().trimmed().isEmpty() || VECLPosicio == epData)
+    if (HaPolsatRETRO || BotoPolsat == bpINI || DataEntrega->text().trimmed().isEmpty() || VECLPosicio == epData)
         return true;
     const QDate data = Data->Date().date();
     const QDate entrega = DataEntrega->Date().date();

@@ -101,7 +101,9 @@ void TKDVECL::GravaDocument()
             return;
         }
         PeuCalculaTotalsDeReixa();
-        const Money cobrat = TextAMoneda(EditImprCobr->text());
+        // With the advances up, what is collected is the rest after them.
+        const bool anticips = AnticipsVisibles();
+        const Money cobrat = TextAMoneda((anticips ? ImprResteCobrAnticips : EditImprCobr)->text());
         if (venda) {
             const int client = std::abs(kdvecl::LlegeixEnter(Client->text()));
             if (kdvecl::SuperaLimitCredit(fParticipant, PeuTotal - cobrat)) {
@@ -182,7 +184,10 @@ void TKDVECL::GravaDocument()
                           LLocalidadCte->text().trimmed(), LNIFCte->text().trimmed()};
         d.Contrapartida = Contrapartida->isVisible() ? kdvecl::LlegeixEnter(Contrapartida->text()) : 0;
         d.Comptabilitzada = FacturaComptabilitzada;
-        d.ImprCobr = cobrat;
+        d.ImprCobr = anticips ? Money() : cobrat;
+        d.AnticipsVisibles = anticips;
+        d.ImprAnticips = anticips ? TextAMoneda(ImprAnticips->text()) : Money();
+        d.ImprResteCobrAnticips = anticips ? cobrat : Money();
         d.Acumulats = MotorLinies().Acumulats;
         d.Acumulats.Total = PeuTotal;
         d.NIvas = IvasDocument;
@@ -264,7 +269,11 @@ void TKDVECL::GravaDocument()
         NumeroOriginal = Numero->text();
     PosaPosicio(epPeu);
     IniciaRiscDocument();
-    BotoINT->setFocus();
     SetEstat(etMostra);
     HaDeGravar = false;
+    // The shown document waits at the confirm button: the focus leaves the grid for it, so that
+    // entering the grid again takes the stored document for change.
+    BotoINT->setEnabled(true);
+    if (BotoINT->isVisible())
+        BotoINT->setFocus();
 }

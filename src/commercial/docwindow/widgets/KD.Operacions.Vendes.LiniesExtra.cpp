@@ -11,6 +11,8 @@
 
 void TKDVECL::Boto2LinBClick()
 {
+    if (OmpleCampCobrament())
+        return;
     tZ72DadesDeThread* context = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
     if (!context || fEstat != etMostra || VECLPosicio != epPeu || !PotModificarDocument() || !PosicioModificable(epPeu)
         || !HiHaCampsExtraLinies(*context))

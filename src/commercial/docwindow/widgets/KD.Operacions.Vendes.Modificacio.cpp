@@ -92,6 +92,8 @@ bool TKDVECL::IniciaModificacioDocument()
         return false;
     }
     MostrarDocumentsDunSolCLIPCLPRO = r.ClientDonat;
+    // The document is changed with the amounts in the amount column.
+    CanviaQuePinta(pImport);
     const bool unPart = r.Canal == u"P3" ? false : MostrarDocumentsDunSolCLIPCLPRO;
     const int fila = Reixa->Row();
     if (!CarregaDocument(r.Canal, r.Numero, 4, true, unPart, r.Client, r.Serie)) {

@@ -4,6 +4,7 @@
 #include "KD.Operacions.Vendes.Linies.h"
 
 #include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.Rebuts.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
 #include "KD.Operacions.VECL_B.h"
 #include "Z72.Controls.Base.h"
@@ -25,6 +26,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -90,6 +92,8 @@ QString TextDefecte(int id)
     case 39582: return QStringLiteral("Bases imponibles");
     case 39583: return QStringLiteral("IVA");
     case 39585: return QStringLiteral("TOTAL");
+    case 39589: return QStringLiteral("COMISIONES");
+    case 39590: return QStringLiteral("BENEFICIO");
     case 39858: return QStringLiteral("Real");
     case 39859: return QStringLiteral("Disponible");
     case 39860: return QStringLiteral("Pendiente");
@@ -357,6 +361,23 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Contrapartida = CreaEdit("Contrapartida", QString(), 8, 300, 0, 80);
     Contrapartida->CaractersValids = QStringLiteral("0123456789");
     Contrapartida->OnValida = [this](tZ72Edit*, QString& text, bool missatges) { return ContrapartidaValida(text, missatges); };
+    LSaldoAnticip = CreaLabel("LSaldoAnticip", 91200, QStringLiteral("Saldo anticipos"), 8, 0);
+    SaldoAnticip = CreaEdit("SaldoAnticip", QString(), 12, 100, 0, 90);
+    SaldoAnticip->SetTipus(tMoneda);
+    SaldoAnticip->setReadOnly(true);
+    SaldoAnticip->setFocusPolicy(Qt::NoFocus);
+    LImprAnticips = CreaLabel("LImprAnticips", 91201, QStringLiteral("Anticipos usados"), 8, 0);
+    ImprAnticips = CreaEdit("ImprAnticips", QString(), 12, 100, 0, 90);
+    ImprAnticips->SetTipus(tMoneda);
+    ImprAnticips->OnValida = [this](tZ72Edit*, QString& text, bool missatges) { return ImprAnticipsValida(text, missatges); };
+    LImprResteCobrAnticips = CreaLabel("LImprResteCobrAnticips", 39603, QStringLiteral("Resto cobrado"), 8, 0);
+    ImprResteCobrAnticips = CreaEdit("ImprResteCobrAnticips", QString(), 12, 100, 0, 90);
+    ImprResteCobrAnticips->SetTipus(tMoneda);
+    for (QWidget* w : std::initializer_list<QWidget*>{LSaldoAnticip, SaldoAnticip, LImprAnticips, ImprAnticips,
+                                                      LImprResteCobrAnticips, ImprResteCobrAnticips})
+        w->hide();
+    ImprAnticips->installEventFilter(this);
+    ImprResteCobrAnticips->installEventFilter(this);
     LObsArticulo = new QLabel(Panell);
     LObsArticulo->setObjectName(QStringLiteral("LObsArticulo"));
     LObsArticulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -478,6 +499,12 @@ void TKDVECL::FormCreate()
                                      {Boto2LinD, kdvecl::tKDBotoPolsat::Lin2D}})
         if (boto)
             connect(boto, &QAbstractButton::pressed, this, [this, q = quin] { MotorLinies().BotoPolsat = q; });
+    // Held down, the button is the one being pressed; let go, it stops being so once the events
+    // its click set off have run.
+    connect(BotoINI, &QAbstractButton::pressed, this, [this] { BotoPolsat = bpINI; });
+    connect(BotoFIN, &QAbstractButton::pressed, this, [this] { BotoPolsat = bpFIN; });
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(BotoINI), static_cast<QAbstractButton*>(BotoFIN)})
+        connect(b, &QAbstractButton::released, this, [this, b] { MarcaBotoPolsat(b == BotoINI ? bpINI : bpFIN); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     Contrapartida->installEventFilter(this);
@@ -979,9 +1006,26 @@ void TKDVECL::ColocaPeu()
     ImportTotal->setGeometry(xTotal, MostraPeuGran ? files[2] : files[0], 140, 18);
     // Under the footer.
     const int yb = topPeu + alcadaPeu + 5;
-    EditImprCobr->move(8 + LImprCobr->width() + 8, yb);
-    LImprCobr->move(8, yb + 2);
-    LContrapartida->move(EditImprCobr->geometry().right() + 16, yb + 2);
+    // Left to right: the balance of advances (when there is one), then the amount collected or the
+    // advances used and the rest collected, then the charge sub-account.
+    int x = 8;
+    auto posa = [&](QLabel* l, tZ72Edit* e) {
+        if (!e->isVisibleTo(Panell))
+            return;
+        l->move(x, yb + 2);
+        e->move(x + l->width() + 8, yb);
+        x = e->geometry().right() + 16;
+    };
+    posa(LSaldoAnticip, SaldoAnticip);
+    posa(LImprCobr, EditImprCobr);
+    posa(LImprAnticips, ImprAnticips);
+    posa(LImprResteCobrAnticips, ImprResteCobrAnticips);
+    if (!EditImprCobr->isVisibleTo(Panell) && !ImprAnticips->isVisibleTo(Panell)) {
+        EditImprCobr->move(8 + LImprCobr->width() + 8, yb);
+        LImprCobr->move(8, yb + 2);
+        x = EditImprCobr->geometry().right() + 16;
+    }
+    LContrapartida->move(x, yb + 2);
     Contrapartida->move(LContrapartida->geometry().right() + 6, yb);
     // The stock warning covers the amount row while it shows, from the amount's caption on.
     PanellStock->move(LImprCobr->x(), yb);
@@ -1209,6 +1253,7 @@ void TKDVECL::PosaTotEnBlanc()
 {
     AlliberaStockPendent();
     TZ72MantGridF::PosaTotEnBlanc();
+    CanviaQuePinta(pImport);
     DesbloquejaClient();
     DesbloquejaProveidor();
     DocumentParcial = false;
@@ -1227,8 +1272,12 @@ void TKDVECL::PosaTotEnBlanc()
     FilaAnterior = -1;
     for (tZ72Edit* e : {Client, CSerie, Numero, NumeroFCO, Data, DataFacturaFCO, DataEntrega, ClavePlantilla, Venedor,
                         Almacen, Dto, PPago, Banc, FCobra, Empresa, Domicilio, Localidad, NIF, Divisa, Contrapartida,
-                        EditImprCobr})
+                        EditImprCobr, SaldoAnticip, ImprAnticips, ImprResteCobrAnticips})
         e->clear();
+    ImportAnticipsMax = Money();
+    LSaldoAnticip->hide();
+    SaldoAnticip->hide();
+    MostraAnticips(false);
     PreparaCapcaleraClientProveidor();
     for (QLabel* l : {LEmpresaCte, LDomicilioCte, LLocalidadCte, LNIFCte, DescDivisa, Condicions, LObservacions, LObsArticulo})
         l->clear();
@@ -1317,7 +1366,7 @@ void TKDVECL::PeuPosaTitols()
 {
     LPeuSumes->setText(TextId(39580));
     LPeuBImpo->setText(TextId(39582));
-    LPeuTotal->setText(TextId(39585));
+    LPeuTotal->setText(TextId(QuePinta == pComisions ? 39589 : (QuePinta == pBenefici ? 39590 : 39585)));
     // The discounts, and the VAT and surcharge legends of the party's VAT class.
     const kdvecl::tKDTitolsPeu t =
         kdvecl::TitolsPeu(EstatCompraVenda, fParticipant, kdvecl::LlegeixEnter(Client->text()),
@@ -1385,7 +1434,8 @@ void TKDVECL::PosicioPerControl(QObject* c)
         {"ClavePlantilla", epClavePlantilla}, {"Dto", epDto}, {"PPago", epPP}, {"FCobra", epFormaCob},
         {"Banc", epBanc}, {"Almacen", epMagatzem}, {"Venedor", epVenedor}, {"Divisa", epDivisa},
         {"Empresa", epEmpresa}, {"Domicilio", epDomicilio}, {"Localidad", epLocalidad}, {"NIF", epNIF},
-        {"EditImprCobr", epImprCobr}, {"Contrapartida", epContrapartida},
+        {"EditImprCobr", epImprCobr}, {"Contrapartida", epContrapartida}, {"ImprAnticips", epImprAnticips},
+        {"ImprResteCobrAnticips", epImprResteCobrAnticips},
     };
     for (const auto& [nom, posicio] : posicions)
         if (c->objectName() == QLatin1String(nom)) {
@@ -1404,9 +1454,15 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::FocusIn && qobject_cast<tZ72Edit*>(watched) && Panell->isAncestorOf(static_cast<QWidget*>(watched))) {
         // A header field entered from the footer of a shown document takes it for change first.
-        if (watched != EditImprCobr && watched != Contrapartida && !IniciaModificacioDocument())
+        if (watched != EditImprCobr && watched != Contrapartida && watched != ImprAnticips &&
+            watched != ImprResteCobrAnticips && !IniciaModificacioDocument())
             return TZ72MantGridF::eventFilter(watched, e);
         PosicioPerControl(watched);
+        if (watched == EditImprCobr)
+            CalculaImportAnticipsMax();
+        // The advances used start at the most the document may take.
+        if (watched == ImprAnticips && ImprAnticips->text().trimmed().isEmpty() && ImportAnticipsMax > Money())
+            ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
     }
     if (e->type() == QEvent::FocusIn && watched == Client)
         ClientEnEntrar = Client->text();
@@ -1425,7 +1481,7 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
             fSortintCapcalera = true;
             if (watched == Client && (Client->text() != ClientEnEntrar || fEstat == etModificant))
                 ClientExit();
-            else if (watched == CSerie && !CSerieExit())
+            else if (watched == CSerie && BotoPolsat != bpINI && !CSerieExit())
                 QMetaObject::invokeMethod(
                     this, [this] { if (CSerie->isEnabled() && CSerie->isVisible()) CSerie->setFocus(); },
                     Qt::QueuedConnection);
@@ -1433,7 +1489,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                 QMetaObject::invokeMethod(
                     this, [this] { if (Data->isEnabled() && Data->isVisible()) Data->setFocus(); },
                     Qt::QueuedConnection);
-            else if (watched == Numero && (fEstat == etAlta || fEstat == etModificant) && !ComprovaRenumeracio())
+            else if (watched == Numero && BotoPolsat != bpFIN && (fEstat == etAlta || fEstat == etModificant) &&
+                     !ComprovaRenumeracio())
                 QMetaObject::invokeMethod(
                     this, [this] { if (Numero->isEnabled() && Numero->isVisible()) Numero->setFocus(); },
                     Qt::QueuedConnection);
@@ -1444,6 +1501,36 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
                     this, [this] { if (DataEntrega->isEnabled() && DataEntrega->isVisible()) DataEntrega->setFocus(); },
                     Qt::QueuedConnection);
             fSortintCapcalera = false;
+        }
+    }
+    if (e->type() == QEvent::KeyPress && (watched == ImprAnticips || watched == ImprResteCobrAnticips)) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // From the advances used to the rest collected, and from there to the sub-account or
+            // to End.
+            if (watched == ImprAnticips && ImprResteCobrAnticips->isVisible())
+                ImprResteCobrAnticips->setFocus();
+            else if (watched == ImprResteCobrAnticips && Contrapartida->isVisible() && Contrapartida->isEnabled())
+                Contrapartida->setFocus();
+            else if (watched == ImprResteCobrAnticips)
+                BotoFINClick();
+            return true;
+        }
+        // Backspace at the start goes back: from the rest collected to the advances used, from
+        // there into the grid.
+        auto* edit = static_cast<tZ72Edit*>(watched);
+        const bool tot = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        if (tecla == Qt::Key_Backspace && kdvecl::RetrocesSurtDelCamp(edit->cursorPosition(), tot)) {
+            edit->deselect();
+            if (watched == ImprResteCobrAnticips) {
+                ImprAnticips->setFocus();
+                return true;
+            }
+            if (Reixa->isVisible() && Reixa->isEnabled()) {
+                Reixa->SetFocus();
+                Reixa->EntraACellActual();
+                return true;
+            }
         }
     }
     if (e->type() == QEvent::KeyPress && watched == Contrapartida &&
@@ -1491,6 +1578,10 @@ bool TKDVECL::ContrapartidaKeyDown(int parTecla)
     if (!kdvecl::RetrocesSurtDelCamp(Contrapartida->cursorPosition(), tot))
         return false;
     Contrapartida->deselect();
+    if (ImprResteCobrAnticips->isVisible() && ImprResteCobrAnticips->isEnabled()) {
+        ImprResteCobrAnticips->setFocus();
+        return true;
+    }
     if (EditImprCobr->isVisible() && EditImprCobr->isEnabled()) {
         EditImprCobr->setFocus();
         return true;
@@ -1621,8 +1712,15 @@ void TKDVECL::BotoINTClick()
     TornaAlCodi();
 }
 
+void TKDVECL::MarcaBotoPolsat(tBotoPolsat parBoto)
+{
+    BotoPolsat = parBoto;
+    QMetaObject::invokeMethod(this, [this] { BotoPolsat = bpCap; }, Qt::QueuedConnection);
+}
+
 void TKDVECL::BotoFINClick()
 {
+    MarcaBotoPolsat(bpFIN);
     if (DocumentParcial) {
         Avisa(39654);
         return;
@@ -1639,6 +1737,7 @@ void TKDVECL::BotoFINClick()
 
 void TKDVECL::BotoINIClick()
 {
+    MarcaBotoPolsat(bpINI);
     // Leaving a document being typed clears the window: nothing of it was stored.
     PosaTotEnBlanc();
     TornaAlCodi();
@@ -1672,9 +1771,145 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
     TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
 }
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
-void TKDVECL::Boto2LinAClick() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::Boto2LinAClick()
+{
+    // At the collection fields: the advances used and the rest collected come up in place of the
+    // amount collected (the advances at their most), or go again.
+    if (VECLPosicio >= epImprCobr && VECLPosicio <= epImprResteCobrAnticips) {
+        if (AnticipsVisibles()) {
+            MostraAnticips(false);
+            PosaPosicio(epImprCobr);
+            EditImprCobr->setFocus();
+        } else if (!PeuTotal.isZero() && ImportAnticipsMax > Money()) {
+            MostraAnticips(true);
+            ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
+            ImprResteCobrAnticips->clear();
+            PosaPosicio(epImprResteCobrAnticips);
+            ImprResteCobrAnticips->setFocus();
+        }
+        return;
+    }
+    AvisaNoDisponible(QStringLiteral("Esta opción"));
+}
+
+bool TKDVECL::OmpleCampCobrament()
+{
+    // At the collection fields B fills the one the cursor is on: the whole total collected, the
+    // most of the advances, or the rest of the total after the advances.
+    const Money total = ArrodoneixA2Decimals(PeuTotal);
+    if (VECLPosicio == epImprCobr) {
+        EditImprCobr->setText(MonedaAText(total));
+        EditImprCobr->setFocus();
+        return true;
+    }
+    if (VECLPosicio == epImprAnticips) {
+        if (!total.isZero()) {
+            ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
+            PosaPosicio(epImprResteCobrAnticips);
+            ImprResteCobrAnticips->setFocus();
+        }
+        return true;
+    }
+    if (VECLPosicio == epImprResteCobrAnticips) {
+        if (!total.isZero()) {
+            ImprResteCobrAnticips->setText(MonedaAText(ArrodoneixA2Decimals(total - TextAMoneda(ImprAnticips->text()))));
+            ImprResteCobrAnticips->setFocus();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TKDVECL::AnticipsVisibles() const { return ImprAnticips->isVisibleTo(Panell); }
+
+void TKDVECL::CalculaImportAnticipsMax()
+{
+    ImportAnticipsMax = Money();
+    const int part = std::abs(kdvecl::LlegeixEnter(Client->text()));
+    Money saldo;
+    if (TipusDocument == eFactura && part != 0 && EmpresaConnectada()) {
+        try {
+            saldo = DonaSaldoBestretes(EstatCompraVenda, part, Money());
+        } catch (const Exception& e) {
+            AvisaError(e.message());
+        }
+    }
+    ImportAnticipsMax = saldo;
+    if (PeuTotal > Money() && PeuTotal < ImportAnticipsMax)
+        ImportAnticipsMax = PeuTotal;
+    if (ImportAnticipsMax < Money())
+        ImportAnticipsMax = Money();
+    SaldoAnticip->setText(MonedaAText(saldo));
+    const bool mostra = ImportAnticipsMax > Money();
+    LSaldoAnticip->setVisible(mostra);
+    SaldoAnticip->setVisible(mostra);
+    if (!mostra && AnticipsVisibles())
+        MostraAnticips(false);
+    if (fCreat)
+        ColocaPeu();
+}
+
+void TKDVECL::MostraAnticips(bool parMostra)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{LImprAnticips, ImprAnticips, LImprResteCobrAnticips, ImprResteCobrAnticips})
+        w->setVisible(parMostra);
+    LImprCobr->setVisible(!parMostra);
+    EditImprCobr->setVisible(!parMostra);
+    // What is collected is typed in one place only.
+    if (parMostra)
+        EditImprCobr->clear();
+    else {
+        ImprAnticips->clear();
+        ImprResteCobrAnticips->clear();
+    }
+    if (fCreat)
+        ColocaPeu();
+}
+
+bool TKDVECL::ImprAnticipsValida(QString& parValor, bool parMostrarMissatges)
+{
+    Q_UNUSED(parMostrarMissatges);
+    const Money v = TextAMoneda(parValor.trimmed());
+    return v >= Money() && v <= ImportAnticipsMax;
+}
+void TKDVECL::IntercanviaColumnes(int parSlotA, int parSlotB)
+{
+    const int a = ColumnaSlot(parSlotA), b = ColumnaSlot(parSlotB);
+    if (a < 0 || b < 0)
+        return;
+    Reixa->setUpdatesEnabled(false);
+    for (int fila = 0; fila < Reixa->RowCount(); ++fila) {
+        const QString t = Reixa->Cells(a, fila);
+        Reixa->SetCells(a, fila, Reixa->Cells(b, fila));
+        Reixa->SetCells(b, fila, t);
+    }
+    Reixa->setUpdatesEnabled(true);
+    std::swap(ConfCol.Posicio[size_t(parSlotA)], ConfCol.Posicio[size_t(parSlotB)]);
+}
+
+void TKDVECL::CanviaQuePinta(tQuePinta parQuePinta)
+{
+    if (parQuePinta == QuePinta)
+        return;
+    // The amount column shows, in its place, the commissions or the profit of the lines.
+    if (QuePinta != pImport)
+        IntercanviaColumnes(kdcImport, QuePinta == pComisions ? kdcComissio : kdcBenefici);
+    if (parQuePinta != pImport)
+        IntercanviaColumnes(kdcImport, parQuePinta == pComisions ? kdcComissio : kdcBenefici);
+    QuePinta = parQuePinta;
+    Reixa->AplicaColWidthsiTitols();
+    Reixa->update();
+    PeuPosaTitols();
+    PeuPosaTotals();
+}
+
 void TKDVECL::Boto2LinDClick()
 {
+    // Sales at the footer: the amount column cycles through amounts, commissions and profit.
+    if (EstatCompraVenda == eVenda && VECLPosicio == epPeu) {
+        CanviaQuePinta(QuePinta == pImport ? pComisions : (QuePinta == pComisions ? pBenefici : pImport));
+        return;
+    }
     // Purchases at the footer: the footer amounts may be nudged by a cent.
     if (EstatCompraVenda == eCompra && (VECLPosicio == epPeu || (VECLPosicio >= epImprCobr && VECLPosicio <= epContrapartida))) {
         VECLAntPos = VECLPosicio;

@@ -92,6 +92,23 @@ public:
     std::array<QLabel*, 3> Suma{}, DtoPeu{}, Base{}, Iva{}, TotIva{}, Re{}, TotRe{};
     QLabel *LImprCobr = nullptr, *LContrapartida = nullptr, *LObsArticulo = nullptr, *LObservacions = nullptr;
     tZ72Edit *EditImprCobr = nullptr, *Contrapartida = nullptr;
+    // Advances of an invoice: the party's balance of advances (read-only), the part of it this
+    // invoice uses and the rest collected; they stand in for the amount collected once line button
+    // A at the collection fields brings them up.
+    QLabel *LSaldoAnticip = nullptr, *LImprAnticips = nullptr, *LImprResteCobrAnticips = nullptr;
+    tZ72Edit *SaldoAnticip = nullptr, *ImprAnticips = nullptr, *ImprResteCobrAnticips = nullptr;
+    // The most of the advances the document may use: the party's balance, at most the total.
+    Money ImportAnticipsMax;
+    bool AnticipsVisibles() const;
+    // On entering the collection fields: the balance and the limit, the balance shown when above 0.
+    void CalculaImportAnticipsMax();
+    // Shows the advances fields in place of the amount collected, or the amount collected again.
+    void MostraAnticips(bool parMostra);
+    // Line button B at the collection fields: the total collected, the most of the advances or
+    // the rest after them into the field the cursor is on. False elsewhere.
+    bool OmpleCampCobrament();
+    // 0 up to ImportAnticipsMax.
+    bool ImprAnticipsValida(QString& parValor, bool parMostrarMissatges);
 
     // Stock warning panel.
     QFrame* PanellStock = nullptr;
@@ -141,6 +158,13 @@ public:
     Money PeuTotal, PeuBase, PeuIva;
     // The VAT key a line of this code takes for the document's party.
     QString DonaIvaArticle(const QString& parCodi);
+    // What the amount column shows: the line amounts, or in their place the commissions or the
+    // profit (line button D at the footer of a sales document).
+    enum tQuePinta { pImport, pComisions, pBenefici };
+    tQuePinta QuePinta = pImport;
+    void CanviaQuePinta(tQuePinta parQuePinta);
+    // Swaps two logical columns: their cells in every row, then their places in the layout.
+    void IntercanviaColumnes(int parSlotA, int parSlotB);
     // Whether a grid row holds nothing but its number and date of origin.
     bool FilaBuida(int parRow) const;
     // The grid column of a logical slot (-1 none) and the slot of a grid column (-1 none).
@@ -261,6 +285,12 @@ public:
     // The readable terms of the payment form beside it (blank for a template's unusable code).
     void CondicionsChange();
     bool HaPolsatRETRO = false;
+    // The bar button being pressed: leaving a header field for Home passes over the series, date
+    // and delivery-date checks (the document is being abandoned), for End the number's.
+    enum tBotoPolsat { bpCap, bpINI, bpFIN };
+    tBotoPolsat BotoPolsat = bpCap;
+    // Marks the button pressed until the events its click set off have run.
+    void MarcaBotoPolsat(tBotoPolsat parBoto);
     // Leaving a discount or the agent of an open document: blank is 0; the footer follows the
     // discounts.
     void SurtDescompteOVenedor(tZ72Edit* parEdit);
