@@ -133,7 +133,9 @@ TEST_F(Journey, AWaitersCardFromTheTicketListOpensTheWaiter)
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         // The click opened the waiters window on that waiter.
-        const bool obert = WaitFor([] { return VQVNMF != nullptr && VQVNMF->Codi->text().trimmed() == QLatin1String("7"); }, 8000);
+        // The window shows the waiter's record, not only the number typed.
+        const bool obert = WaitFor(
+            [] { return VQVNMF != nullptr && VQVNMF->Codi->text().trimmed() == QLatin1String("7") && VQVNMF->Estat() == etMostra; }, 8000);
         vist << (obert ? QStringLiteral("waiter-7") : QStringLiteral("no-waiter"));
         if (VQVNMF)
             if (auto* s = qobject_cast<QMdiSubWindow*>(VQVNMF->parentWidget()))
