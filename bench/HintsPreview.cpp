@@ -74,20 +74,22 @@ std::unique_ptr<tLLDocument> Document()
     return doc;
 }
 
-// Runs the report to its last page on one page image; the seconds and the hint areas of a page.
+// Runs the report to its last page on one page image; the seconds and the hint areas a page holds on average.
 double Executa(int& parAreesPlana)
 {
     auto doc = Document();
     QImage imatge(800, 1130, QImage::Format_RGB32);
     const auto t0 = std::chrono::steady_clock::now();
     int planes = 0;
+    qint64 arees = 0;
     for (int n = 1; !doc->EstaTotImpres(); ++n) {
         QPainter p(&imatge);
         doc->ImprimirPlana(n, &p, nullptr);
         ++planes;
-        if (n == 1)
-            parAreesPlana = doc->cLlistaCamps ? doc->cLlistaCamps->Count() : 0;
+        // The page's hint areas, as the preview keeps them for the mouse.
+        arees += doc->cLlistaCamps ? doc->cLlistaCamps->Count() : 0;
     }
+    parAreesPlana = planes > 0 ? int(arees / planes) : 0;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     doc->FinalitzaImprimir();
     return s;

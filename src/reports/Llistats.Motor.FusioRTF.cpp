@@ -15,6 +15,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.EditorRTF.Document.h"
+#include "Z72.EditorRTF.Camps.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Money.h"
@@ -452,6 +453,15 @@ void tLLFusionRTF::RefaPagina(tLLRTF& p, tLLSalta parMoviment) {
     if (opcio("NombreDocumento") == QLatin1String("Z72CorrespondenciaPreview")) merge = opcio("{RTF_SoloMergeCabecera}") == QLatin1String("S");
     if (opcio("{RTF_NoCalMerge}") == QLatin1String("S")) merge = false;
     const bool soloCabecera = Opcions.ExisteixOpcio(QStringLiteral("{RTF_SoloMergeCabecera}"));
+    if (merge) {
+        // The headers take their row's values; the footers too, unless only the header is merged (the
+        // body and footers then stay as designed).
+        for (const tZ72RangPagines rang : {trpTotes, trpPrimera, trpSeguents}) {
+            for (QTextDocument* text : {m.Capcalera(rang), soloCabecera ? nullptr : m.Peu(rang)})
+                for (const tZ72CampRTF& c : CampsTextRTF(text))
+                    if (c.Tipus == tcCampFusio) PosaTextCampTextRTF(text, c.Id, RTFMailMergeGetText2(c.Nom, c.Text));
+        }
+    }
     if (merge && !soloCabecera) {
         QList<tZ72CampRTF> camps;
         for (const tZ72CampRTF& c : m.Camps())

@@ -5,6 +5,7 @@
 #include "Llistats.Motor.Document.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QSaveFile>
@@ -145,7 +146,16 @@ bool tLLPDF::ImprimirPlanaPDF(int parNumPlana, QPainter* parCanvasPreview) {
     }
     case tLLTDIPreview:
     case tLLTDIPreview1SolaFulla:
-        if (parCanvasPreview != nullptr) PintaPagina(*parCanvasPreview, p, parCanvasPreview->device()->logicalDpiX());
+        // The preview keeps its pages in a metafile of its own, which does not take what the library
+        // draws on a painter: the page goes in as a picture at one and a half times the screen's detail.
+        if (parCanvasPreview != nullptr) {
+            const Visor* v = DonaVisor();
+            const std::unique_ptr<Poppler::Page> pagina = v != nullptr ? v->Document->page(p) : nullptr;
+            const double ppp = parCanvasPreview->device()->logicalDpiX();
+            const QImage imatge = pagina ? pagina->renderToImage(ppp * 1.5, ppp * 1.5) : QImage();
+            if (!imatge.isNull())
+                parCanvasPreview->drawImage(QRectF(0, 0, imatge.width() / 1.5, imatge.height() / 1.5), imatge);
+        }
         break;
     case tLLTDIExportPDF: {
         if (ExportPDF == nullptr) return false;

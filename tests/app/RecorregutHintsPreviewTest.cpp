@@ -64,8 +64,7 @@ QWidget* FinestraHint()
 
 }  // namespace
 
-// Off for now: under the real start-up the mouse move finds no card for the waiter value yet.
-TEST_F(Journey, DISABLED_AWaitersCardFromTheTicketListOpensTheWaiter)
+TEST_F(Journey, AWaitersCardFromTheTicketListOpensTheWaiter)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
@@ -106,7 +105,8 @@ TEST_F(Journey, DISABLED_AWaitersCardFromTheTicketListOpensTheWaiter)
             const QPoint pagina((v->ValorsLeft[area] + v->ValorsRight[area]) / 2, (v->ValorsTop[area] + v->ValorsBottom[area]) / 2 - 4);
             const QPoint punt(int(pagina.x() * p->Zoom / 100), int(pagina.y() * p->Zoom / 100));
             QTest::mouseMove(p->Imatge, punt);
-            QTest::mouseMove(p->Imatge, punt + QPoint(1, 0));
+            // The cursor goes over the value, and the window gets the move as the system gives it.
+            QTest::mouseMove(p->window()->windowHandle(), p->Imatge->mapTo(p->window(), punt + QPoint(1, 0)));
             WaitFor([] { return FinestraHint() != nullptr; }, 4000);
             vist << p->LlistaCongeladaClau();
             if (QWidget* carta = FinestraHint()) {
@@ -114,6 +114,11 @@ TEST_F(Journey, DISABLED_AWaitersCardFromTheTicketListOpensTheWaiter)
                 user.Picture(carta, QStringLiteral("waiter-card"));
             }
             user.Picture(p, QStringLiteral("ticket-list-with-card"));
+            if (p->LlistaCongeladaClau().isEmpty()) {
+                // Nothing to go to: the user closes the preview.
+                p->Cancelar->click();
+                return;
+            }
             QTest::mouseClick(p->Imatge, Qt::LeftButton, {}, punt);
         });
         main.AreaMDI()->setActiveSubWindow(sub);
@@ -128,7 +133,9 @@ TEST_F(Journey, DISABLED_AWaitersCardFromTheTicketListOpensTheWaiter)
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         // The click opened the waiters window on that waiter.
-        const bool obert = WaitFor([] { return VQVNMF != nullptr && VQVNMF->Codi->text().trimmed() == QLatin1String("7"); }, 8000);
+        // The window shows the waiter's record, not only the number typed.
+        const bool obert = WaitFor(
+            [] { return VQVNMF != nullptr && VQVNMF->Codi->text().trimmed() == QLatin1String("7") && VQVNMF->Estat() == etMostra; }, 8000);
         vist << (obert ? QStringLiteral("waiter-7") : QStringLiteral("no-waiter"));
         if (VQVNMF)
             if (auto* s = qobject_cast<QMdiSubWindow*>(VQVNMF->parentWidget()))

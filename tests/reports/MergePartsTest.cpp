@@ -403,3 +403,48 @@ TEST(MergePages, MergeFieldsLeaveOtherCompiledFormulasWhereTheyWere) {
 }
 
 }  // namespace
+
+// Fields of the header and footer merge like the body's; with "{RTF_SoloMergeCabecera}" only the header
+// takes the row's values, the body and the footer stay as designed.
+TEST(MergePages, HeadersAndFootersMergeAndOnlyTheHeaderWhenAsked) {
+    struct Cas {
+        const char* opcio;  // "" none
+        const char *capcalera, *cos, *peu;
+    };
+    const Cas casos[] = {
+        {"", "Cabecera uno", "Cuerpo uno", "Pie uno"},
+        {"{RTF_SoloMergeCabecera}", "Cabecera uno", "Cuerpo x", "Pie x"},
+        {"{RTF_NoCalMerge}", "Cabecera x", "Cuerpo x", "Pie x"},
+    };
+    const QByteArray pagina =
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Tahoma;}}"
+        "{\\header \\pard Cabecera {\\field{\\*\\fldinst MERGEFIELD \"0010NOM\"}{\\fldrslt x}}\\par}"
+        "{\\footer \\pard Pie {\\field{\\*\\fldinst MERGEFIELD \"0010NOM\"}{\\fldrslt x}}\\par}"
+        "\\pard Cuerpo {\\field{\\*\\fldinst MERGEFIELD \"0010NOM\"}{\\fldrslt x}}\\par}";
+    for (const Cas& c : casos) {
+        struct {
+            LocalConnection lc;
+            tLLDocument doc;
+        } d;
+        dal::Query(d.lc.Connection(), QStringLiteral("CREATE TABLE T (N INTEGER, NOM VARCHAR(20))")).Exec();
+        dal::Query(d.lc.Connection(), QStringLiteral("INSERT INTO T VALUES (1, 'uno')")).Exec();
+        tLLFusionRTF* f = d.doc.Crea<tLLFusionRTF>();
+        f->SQL = QStringLiteral("SELECT N, NOM FROM T ORDER BY N");
+        f->Crea<tLLRTF>()->Texto = pagina;
+        tZ72Opcions o;
+        if (*c.opcio) o.fPosaValorOpcio(QString::fromLatin1(c.opcio), QStringLiteral("S"));
+        ASSERT_TRUE(d.doc.InicialitzaImprimir(&d.lc.Connection(), o, tLLTDIPreview, static_cast<tLLImpressora*>(nullptr))) << c.opcio;
+        QImage img(794, 1123, QImage::Format_RGB32);
+        {
+            QPainter p(&img);
+            d.doc.ImprimirPlana(1, &p, nullptr);
+        }
+        tLLRTF* r = f->RTF(0);
+        ASSERT_TRUE(r->RTFAmbMergeFet) << c.opcio;
+        const tZ72DocumentRTF& m = *r->RTFAmbMergeFet;
+        EXPECT_EQ(m.Capcalera(trpTotes)->toPlainText().simplified(), QString::fromLatin1(c.capcalera)) << c.opcio;
+        EXPECT_EQ(m.Cos()->toPlainText().simplified(), QString::fromLatin1(c.cos)) << c.opcio;
+        EXPECT_EQ(m.Peu(trpTotes)->toPlainText().simplified(), QString::fromLatin1(c.peu)) << c.opcio;
+        d.doc.FinalitzaImprimir();
+    }
+}

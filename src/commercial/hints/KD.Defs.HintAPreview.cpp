@@ -671,6 +671,13 @@ tKDHintAPreviewFonts KDFontsHintAPreview(tLLAvaluador& parAvaluador, std::unique
     }
     tLLInforme* informe = InformeDeLAvaluador(parAvaluador);
     MemoryTable* taula = informe != nullptr ? informe->fTaulaPIPE : parAvaluador.TaulaPIPE();
+    // A report reads its query's rows into a table of the engine's own, which the evaluator reads: that
+    // table is the report's query (its memory table, when it has one, is the other data set).
+    if (MemoryTable* files = parAvaluador.TaulaPIPE(); fo.Query == nullptr && informe != nullptr && files != nullptr && files != taula) {
+        parQuery = std::make_unique<tKDFilaTaula>(files);
+        fo.Query = parQuery.get();
+        fo.SQL = informe->SQL;
+    }
     if (taula != nullptr) {
         parTaula = std::make_unique<tKDFilaTaula>(taula);
         fo.Taula = parTaula.get();

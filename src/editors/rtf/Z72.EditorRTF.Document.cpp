@@ -1,4 +1,5 @@
 #include "Z72.EditorRTF.Document.h"
+#include "Z72.EditorRTF.Camps.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -166,12 +167,24 @@ QList<tZ72CampRTF> tZ72DocumentRTF::Camps() const
     return LlistaCamps(fCos.get());
 }
 
+QList<tZ72CampRTF> CampsTextRTF(const QTextDocument* parText)
+{
+    return parText != nullptr ? LlistaCamps(parText) : QList<tZ72CampRTF>();
+}
+
 bool tZ72DocumentRTF::PosaTextCamp(int parId, const QString& parText)
 {
-    for (const tZ72CampRTF& c : Camps()) {
+    return PosaTextCampTextRTF(fCos.get(), parId, parText);
+}
+
+bool PosaTextCampTextRTF(QTextDocument* parDoc, int parId, const QString& parText)
+{
+    if (parDoc == nullptr)
+        return false;
+    for (const tZ72CampRTF& c : LlistaCamps(parDoc)) {
         if (c.Id != parId)
             continue;
-        QTextCursor cur(fCos.get());
+        QTextCursor cur(parDoc);
         cur.setPosition(c.Posicio);
         cur.setPosition(c.Posicio + 1, QTextCursor::KeepAnchor);
         const QTextCharFormat fmt = cur.charFormat();

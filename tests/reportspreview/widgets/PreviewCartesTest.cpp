@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -149,4 +150,48 @@ TEST(PreviewCartes, OverlappingAreasAnswerInRecordingOrder)
     EXPECT_EQ(BuscaCampHint(doc, QPoint(50, 20), d), 1);
     HooksHintAPreview() = {};
     EXPECT_EQ(BuscaCampHint(doc, QPoint(50, 20), d), -1);
+}
+
+// "&" and "<" in a card's texts show as typed, whether the card has rows or only its header line.
+TEST(PreviewCartes, AmpersandsShowAsTypedInTheCard)
+{
+    struct Cas {
+        QString capcalera;
+        QStringList titols, valors;
+        QStringList vistos;
+    };
+    const QList<Cas> casos = {
+        {QStringLiteral("Bar & Grill <1>"), {}, {}, {QStringLiteral("Bar & Grill <1>")}},
+        {QStringLiteral("Cliente A&B"), {QStringLiteral("Nombre & apellidos")}, {QStringLiteral("Pérez & Hijos")},
+         {QStringLiteral("Cliente A&B"), QStringLiteral("Nombre & apellidos"), QStringLiteral("Pérez & Hijos")}},
+        {QString(), {QStringLiteral("Notas")}, {QStringLiteral("&amp; ya escrito")}, {QStringLiteral("&amp; ya escrito")}},
+    };
+    tZ72GLOBInstancia glob;
+    HooksProva hooks;
+    GLOB().HintAPreviewActiu = true;
+    for (const Cas& c : casos) {
+        PreviewCartes p;
+        HooksHintAPreview().OnHintAPreviewDades = [&c](int, const QString& clau, tZ72HintAPreviewDades& d) {
+            d.TaulaSalt = 7;
+            d.ClauSalt = clau;
+            d.Capcalera = c.capcalera;
+            d.Titols = c.titols;
+            d.Valors = c.valors;
+            return true;
+        };
+        p.Executa([&] {
+            TLLPreviewF& w = p.w;
+            const auto& v = *p.d.doc.vLlistaCamps;
+            ASSERT_GT(v.Count(), 0);
+            w.BuclePreviewBuscaDadesHintFormula(QPoint((v.ValorsLeft[0] + v.ValorsRight[0]) / 2, (v.ValorsTop[0] + v.ValorsBottom[0]) / 2 - 4));
+            const QString hint = w.Imatge->toolTip();
+            ASSERT_TRUE(hint.startsWith(QLatin1String("+*"))) << hint.toStdString();
+            // The hint window shows the card as HTML.
+            QTextDocument mostrat;
+            mostrat.setHtml(hint.mid(2));
+            const QString text = mostrat.toPlainText();
+            for (const QString& s : c.vistos) EXPECT_TRUE(text.contains(s)) << s.toStdString() << " in " << text.toStdString();
+        });
+    }
+    GLOB().HintAPreviewActiu = false;
 }

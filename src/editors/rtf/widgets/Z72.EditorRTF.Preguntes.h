@@ -89,3 +89,7 @@ private:
 // parOffset + parIndexLocal records). False when the user left without accepting.
 bool DemanaPreguntesRTF(tZ72EditorRTF* parEditor, QList<PreguntesList>* parLocals, int& parIndexLocal, int parOffset,
                         QList<PreguntesList>& parGlobals);
+
+// Program start: a merged report page whose questions must be shown in the window (option
+// "{ForzarMostrarVentanaPreguntasRTF}") asks them through the main window's message 1906.
+void InstallaPreguntesFusioRTF();

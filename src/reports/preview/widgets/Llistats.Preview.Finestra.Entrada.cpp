@@ -83,7 +83,8 @@ void TLLPreviewF::BuclePreviewBuscaDadesHintFormula(QPoint parPuntImatge) {
         SeparaIconaTitol(titol, HintAPreviewIcona);
         HintApreviewLinksActivats = dades.LinksActivats;
         const QFont negreta(QStringLiteral("Tahoma"), 8, QFont::Bold), normal(QStringLiteral("Tahoma"), 8);
-        const QString html = dades.Titols.isEmpty() ? dades.Titol : ConstrueixHintHTML(dades, [&](const QString& t, bool b) {
+        // A card of a header alone is still HTML: its "&" and "<" are escaped like the rows'.
+        const QString html = dades.Titols.isEmpty() ? EscapaTextHint(titol) : ConstrueixHintHTML(dades, [&](const QString& t, bool b) {
             return QFontMetrics(b ? negreta : normal).horizontalAdvance(t);
         });
         fLlistaCongeladaTaula = dades.TaulaSalt;
