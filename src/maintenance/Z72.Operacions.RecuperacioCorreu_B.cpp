@@ -41,10 +41,25 @@ tZ72ServidorCorreu DonaServidorCorreu(const QString& parServidor)
 
 bool EsServidorRecuperacioDirecta(const QString& parServidor)
 {
-    QSettings ini(InstallRoot() + QStringLiteral("/COPIAS.INI"), QSettings::IniFormat);
-    const QString llista = ini.value(QStringLiteral("Copias/ServidoresRecuperacionDirecta")).toString();
+    // Read as written: the INI reader of Qt would take the ";" between hosts for a comment.
+    QFile ini(InstallRoot() + QStringLiteral("/COPIAS.INI"));
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString llista;
+    bool seccio = false;
+    while (!ini.atEnd()) {
+        const QString linia = QString::fromUtf8(ini.readLine()).trimmed();
+        if (linia.startsWith(u'[')) {
+            seccio = linia.compare(QStringLiteral("[Copias]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype igual = linia.indexOf(u'=');
+        if (seccio && igual > 0
+            && linia.left(igual).trimmed().compare(QStringLiteral("ServidoresRecuperacionDirecta"), Qt::CaseInsensitive) == 0)
+            llista = linia.mid(igual + 1).trimmed().remove(u'"');
+    }
     const QString host = DonaServidorCorreu(parServidor).Host.toLower();
-    for (const QString& h : llista.split(u';', Qt::SkipEmptyParts))
+    for (const QString& h : llista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
         if (!h.trimmed().isEmpty() && host == h.trimmed().toLower())
             return true;
     return false;

@@ -28,7 +28,7 @@ tZ72ServidorCorreu DonaServidorCorreu(const QString& parServidor);
 
 // Whether the restore starts right after the download: the server names one of the hosts of
 // the setting "ServidoresRecuperacionDirecta" (section "Copias" of "COPIAS.INI", separated by
-// ";"; empty by default).
+// ";" or ","; empty by default).
 bool EsServidorRecuperacioDirecta(const QString& parServidor);
 
 // A header value decoded (RFC 2047 encoded words, "B" and "Q", in any character set Qt knows).

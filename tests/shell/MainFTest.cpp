@@ -9,6 +9,7 @@
 #include "Z72.Core.SQL.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Operacions.MantenimentTerminals.h"
+#include "Z72.Operacions.ServeisiEines.h"
 #include "Z72.Util.Geometry.h"
 
 #include <QAction>
@@ -536,6 +537,31 @@ TEST_F(MainF, MissatgesDeLaTaula)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(p1.isNull());
     EXPECT_TRUE(p2.isNull());
+}
+
+// A fiscal year of another edition is named to the user: a company being created, a backup
+// chosen for restore (LParam -2); the update request opens the update through its hook.
+TEST_F(MainF, AnotherEditionsYearAndTheUpdateRequest)
+{
+    auto* f = CreaFinestra();
+    Mostra(f);
+    glob->SetRevisioProgramaAny(QStringLiteral("2026"));
+    for (const auto& [lparam, text] : {std::pair{7, 92007}, {-2, 92008}}) {
+        RespostesMissatges respostes({"Aceptar"});
+        glob->EnviaMissatgePrincipal(0x5F8, 2019, lparam);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(respostes.Textos.first(), DonaTextIdioma(text).arg(2019).arg(QStringLiteral("2026")));
+        EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("2019")));
+    }
+    int actualitzacions = 0;
+    TZ72ServeisiEinesF::OnActualitzaPrograma = [&] { ++actualitzacions; };
+    {
+        RespostesMissatges cap;
+        glob->EnviaMissatgePrincipal(WM_ActualitzaPrograma);
+        EXPECT_TRUE(cap.Textos.isEmpty());
+    }
+    TZ72ServeisiEinesF::OnActualitzaPrograma = nullptr;
+    EXPECT_EQ(actualitzacions, 1);
 }
 
 namespace {
