@@ -17,6 +17,7 @@
 #include "Z72.Operacions.CopiaSeguretat2_B.h"
 #include "Z72.Operacions.Recuperacio.h"
 #include "VQ.Shell.Programa.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Secrets.h"
 
@@ -34,6 +35,14 @@ using empresaprova::EmpresaProva;
 using namespace dovecotprova;
 
 namespace {
+
+// Back to texts by number for the tests that follow in this program.
+void TancaCatalegs()
+{
+    Idioma().TancaLlibreria();
+    for (int n = 1; n <= 3; ++n)
+        IdiomaLlistats(n).TancaLlibreria();
+}
 
 void Foto(QWidget* w, const QString& nom)
 {
@@ -68,6 +77,7 @@ protected:
         for (const char* programa : {"KD", "KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QStringLiteral("0005"));
         TZ72FinestraCopiaSeguretatRecuperacio4::FitxerCA.clear();
+        TancaCatalegs();
         EmpresaProva::TearDown();
     }
 
@@ -359,6 +369,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
+        ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         Executa(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Origen SL'"));
         tZ72Opcions o;
         o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
@@ -378,6 +389,7 @@ protected:
     {
         delete f;
         glob->SetFinestraPrincipal(nullptr);
+        TancaCatalegs();
         EmpresaProva::TearDown();
     }
     void Obre()

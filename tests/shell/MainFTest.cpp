@@ -10,12 +10,15 @@
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Operacions.MantenimentTerminals.h"
 #include "Z72.Operacions.ServeisiEines.h"
+#include "VQ.Shell.Programa.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Geometry.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QWheelEvent>
 #include <QDir>
 #include <QFile>
@@ -545,6 +548,13 @@ TEST_F(MainF, AnotherEditionsYearAndTheUpdateRequest)
 {
     auto* f = CreaFinestra();
     Mostra(f);
+    // The program's texts for this test only.
+    ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const auto tanca = qScopeGuard([] {
+        Idioma().TancaLlibreria();
+        for (int n = 1; n <= 3; ++n)
+            IdiomaLlistats(n).TancaLlibreria();
+    });
     glob->SetRevisioProgramaAny(QStringLiteral("2026"));
     for (const auto& [lparam, text] : {std::pair{7, 92007}, {-2, 92008}}) {
         RespostesMissatges respostes({"Aceptar"});
