@@ -5,12 +5,13 @@
 // package and stored with doveadm.
 #include "Z72.Operacions.RecuperacioCorreu_B.h"
 
+#include <QDebug>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -191,7 +192,8 @@ public:
         return int(p.readAllStandardOutput().count('\n'));
     }
 
-    static void Desa(const QByteArray& missatge)
+    // Stores one message in the mailbox; false (and why, on the error output) when it failed.
+    static bool Desa(const QByteArray& missatge)
     {
         QProcess p;
         p.start(QStringLiteral("doveadm"), {QStringLiteral("-c"), fConf, QStringLiteral("save"), QStringLiteral("-u"),
@@ -200,7 +202,28 @@ public:
         p.write(missatge);
         p.closeWriteChannel();
         p.waitForFinished(20000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        if (p.exitCode() != 0)
+            qWarning("doveadm save: %s", p.readAllStandardError().constData());
+        return p.exitCode() == 0;
+    }
+
+    // Puts many messages straight into the mailbox's folder (a message a file, as the server
+    // keeps them), far quicker than storing them one by one; the mailbox is emptied first.
+    static bool DesaMolts(const QList<QByteArray>& missatges)
+    {
+        Buida();
+        const QString maildir = fDir->path() + QStringLiteral("/home/") + kUsuari + QStringLiteral("/Maildir");
+        for (const char* d : {"cur", "new", "tmp"})
+            QDir().mkpath(maildir + u'/' + QString::fromLatin1(d));
+        for (int i = 0; i < missatges.size(); ++i) {
+            QFile f(maildir + QStringLiteral("/new/%1.M%2P1.prova").arg(1800000000 + i).arg(i));
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            f.write(missatges.at(i));
+        }
+        return QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"),
+                                                          fDir->path() + QStringLiteral("/home")})
+               == 0;
     }
 
     static tZ72BustiaCorreu Bustia(const QString& servidor)
