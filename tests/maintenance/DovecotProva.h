@@ -122,33 +122,39 @@ public:
         fIMAP = PortLliure();
         fPOP3S = PortDisponible(995) ? 995 : 0;
         fIMAPS = PortDisponible(993) ? 993 : 0;
+        // A listener of port 0 is off (left out, the server's own default port would be taken).
         const auto escolta = [](const char*, const char* nom, int port, bool ssl) {
-            if (port == 0)
-                return QString();
             return QStringLiteral("  inet_listener %1 {\n    port = %2\n%3  }\n")
                 .arg(QString::fromLatin1(nom))
                 .arg(port)
                 .arg(ssl ? QStringLiteral("    ssl = yes\n") : QString());
         };
-        const QString conf =
-            QStringLiteral("base_dir = %1/run\nstate_dir = %1/state\nlog_path = %1/dovecot.log\n"
-                           "protocols = imap pop3\nlisten = 127.0.0.1\nssl = yes\n"
-                           "ssl_cert = <%1/cert.pem\nssl_key = <%1/key.pem\ndisable_plaintext_auth = yes\n"
-                           "auth_mechanisms = plain login\nfirst_valid_uid = 1\n"
-                           "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u %1/users\n}\n"
-                           "userdb {\n  driver = static\n  args = uid=65534 gid=65534 home=%1/home/%u\n}\n"
-                           "mail_location = maildir:~/Maildir\npop3_uidl_format = %08Xu%08Xv\n")
-                .arg(t)
-            + QStringLiteral("service imap-login {\n") + escolta("imap", "imap", fIMAP, false)
-            + escolta("imap", "imaps", fIMAPS, true) + QStringLiteral("}\nservice pop3-login {\n")
-            + escolta("pop3", "pop3", fPOP3, false) + escolta("pop3", "pop3s", fPOP3S, true)
-            + QStringLiteral("}\nservice anvil {\n  chroot =\n}\n");
-        QFile c(t + QStringLiteral("/dovecot.conf"));
-        c.open(QIODevice::WriteOnly);
-        c.write(conf.toUtf8());
-        c.close();
-        fConf = c.fileName();
-        fEnMarxa = QProcess::execute(QStringLiteral("dovecot"), {QStringLiteral("-c"), fConf}) == 0;
+        // 995 and 993 may be taken meanwhile (another test's server): then without them.
+        fEnMarxa = false;
+        for (int intent = 0; intent < 2 && !fEnMarxa; ++intent) {
+            if (intent == 1)
+                fPOP3S = fIMAPS = 0;
+            const QString conf =
+                QStringLiteral("base_dir = %1/run\nstate_dir = %1/state\nlog_path = %1/dovecot.log\n"
+                               "protocols = imap pop3\nlisten = 127.0.0.1\nssl = yes\n"
+                               "ssl_cert = <%1/cert.pem\nssl_key = <%1/key.pem\ndisable_plaintext_auth = yes\n"
+                               "auth_mechanisms = plain login\nfirst_valid_uid = 1\n"
+                               "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN username_format=%u %1/users\n}\n"
+                               "userdb {\n  driver = static\n  args = uid=65534 gid=65534 home=%1/home/%u\n}\n"
+                               "mail_location = maildir:~/Maildir\npop3_uidl_format = %08Xu%08Xv\n")
+                    .arg(t)
+                + QStringLiteral("service imap-login {\n") + escolta("imap", "imap", fIMAP, false)
+                + escolta("imap", "imaps", fIMAPS, true) + QStringLiteral("}\nservice pop3-login {\n")
+                + escolta("pop3", "pop3", fPOP3, false) + escolta("pop3", "pop3s", fPOP3S, true)
+                + QStringLiteral("}\nservice anvil {\n  chroot =\n}\n");
+            QFile c(t + QStringLiteral("/dovecot.conf"));
+            c.open(QIODevice::WriteOnly);
+            c.write(conf.toUtf8());
+            c.close();
+            fConf = c.fileName();
+            fEnMarxa = QProcess::execute(QStringLiteral("dovecot"), {QStringLiteral("-c"), fConf}) == 0;
+        }
+
         for (int i = 0; i < 50 && fEnMarxa && !Escolta(fPOP3); ++i)
             QThread::msleep(100);
     }
