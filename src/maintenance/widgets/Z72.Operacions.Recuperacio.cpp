@@ -610,6 +610,10 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::FormCreate()
     static const int titols[] = {3353, 3354, 3355, 3382, 3356, 3357};
     for (int c = 0; c < 6; ++c)
         Missatges->setHorizontalHeaderItem(c, new QTableWidgetItem(DonaTextIdioma(titols[c])));
+    // Widths in characters (the year as wide as its title); the content takes the rest.
+    const QFontMetrics fm(Missatges->font());
+    for (const auto& [c, caracters] : {std::pair{0, 10}, {2, 8}, {3, 30}, {4, 9}, {5, 8}})
+        Missatges->setColumnWidth(c, fm.horizontalAdvance(QString(caracters + 1, u'0')) * (c == 3 ? 3 : 4) / 4);
     Missatges->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     QPalette p = Missatges->palette();
     p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
