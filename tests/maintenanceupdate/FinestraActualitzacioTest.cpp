@@ -10,6 +10,7 @@
 #include "Z72.Operacions.ActualitzacioModuls.h"
 #include "Z72.Operacions.ActualitzacioModuls_B.h"
 
+#include <QSystemTrayIcon>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -311,3 +312,20 @@ TEST_F(FinestraActualitzacio, MarkupOfTheText)
 }
 
 }  // namespace
+
+// A quiet run works hidden; a click on its notification-area icon (message 1068) shows the
+// window in front. Where the desktop has no notification area there is no icon, and nothing
+// else changes.
+TEST_F(FinestraActualitzacio, NotificationIconMessageShowsTheQuietWindow)
+{
+    auto f = Finestra(Programa(""));
+    ASSERT_FALSE(f->Parametres.GShow);
+    ASSERT_FALSE(f->Parametres.GSilencios);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->findChild<QSystemTrayIcon*>() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
+    QCoreApplication::postEvent(f.get(), new QEvent(QEvent::Type(QEvent::User + TAPFMain::kMissatgeSafata)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    Grava(f.get(), QStringLiteral("actualitzacio_safata"));
+    f->hide();
+}

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QSystemTrayIcon>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -148,6 +149,18 @@ bool TAPFMain::ObteParametres(const QString& parCodificats)
     setWindowTitle(Parametres.GOperacio == topDownloadModul ? Tx("Actualización Módulos", "Actualització Mòduls")
                                                             : Tx("Servicio de Actualizaciones", "Servei d'Actualitzacions"));
     MostraPanell(Parametres.GOperacio == topDownloadModul ? tPanelConecta : tPanelBuscaAct);
+    // A quiet run works hidden: its icon in the notification area brings the window up.
+    delete fSafata;
+    fSafata = nullptr;
+    if (valids && !Parametres.GShow && !Parametres.GSilencios && QSystemTrayIcon::isSystemTrayAvailable()) {
+        fSafata = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        fSafata->setToolTip(windowTitle() + QStringLiteral(" - ") + DonaNomPrograma(false));
+        connect(fSafata, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::Context)
+                Posta(kMissatgeSafata);
+        });
+        fSafata->show();
+    }
     return valids;
 }
 
@@ -181,6 +194,8 @@ void TAPFMain::customEvent(QEvent* e)
         ComprovaModul();
     else if (e->type() == TipusMissatge(kMissatgeDescarrega))
         DescarregaIInstala();
+    else if (e->type() == TipusMissatge(kMissatgeSafata))
+        MostraIPortaAlDavant();
     else
         QDialog::customEvent(e);
 }
@@ -602,6 +617,8 @@ void TAPFMain::DescarregaIInstala()
 void TAPFMain::FinalitzaActualitzacio()
 {
     FiAplicacio = true;
+    if (fSafata)
+        fSafata->hide();
     if (!Parametres.GSilencios && isVisible())
         done(QDialog::Accepted);
 }

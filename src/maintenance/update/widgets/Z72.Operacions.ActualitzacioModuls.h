@@ -36,6 +36,8 @@ public:
     static constexpr int kMissatgeComprovaRevisio = 2172;
     static constexpr int kMissatgeComprovaModul = 2176;
     static constexpr int kMissatgeDescarrega = 2184;
+    // From the notification-area icon of a quiet run (a left or right click): the window shows.
+    static constexpr int kMissatgeSafata = 1068;
 
     explicit TAPFMain(QWidget* parent = nullptr);
     ~TAPFMain() override;
@@ -106,6 +108,8 @@ private:
     void BotoLlegirClick();
     tZ72ServeiActualitzacio fServei;
     tZ72ClientActualitzacio* fClient = nullptr;
+    // The notification-area icon of a quiet run, where the desktop has one.
+    class QSystemTrayIcon* fSafata = nullptr;
 };
 
 // Runs the update window for the encoded switches: shown modally, or hidden until there is
