@@ -10,6 +10,8 @@
 #include "Z72.Operacions.ActualitzacioModuls.h"
 #include "Z72.Operacions.ActualitzacioModuls_B.h"
 
+#include "EsperaEvents.h"
+
 #include <QSystemTrayIcon>
 #include <QApplication>
 #include <QDir>
@@ -327,5 +329,26 @@ TEST_F(FinestraActualitzacio, NotificationIconMessageShowsTheQuietWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->isVisible());
     Grava(f.get(), QStringLiteral("actualitzacio_safata"));
+    f->hide();
+}
+
+// The intro animation on the first show: the title and description start off their places and
+// move into them; a later show does not run it again.
+TEST_F(FinestraActualitzacio, IntroAnimationBringsTheHeadingIntoPlace)
+{
+    auto f = Finestra(Programa(""));
+    f->show();
+    EXPECT_EQ(f->TitolProgramaTop, TAPFMain::kTitolProgramaTop - 35);
+    EXPECT_EQ(f->DescripcioProgramaTop, TAPFMain::kDescripcioProgramaTop + 35);
+    EXPECT_FALSE(f->AnimacioAcabada());
+    Grava(f.get(), QStringLiteral("actualitzacio_animacio_inici"));
+    ASSERT_TRUE(testsupport::Espera([&] { return f->AnimacioAcabada(); }, 10000));
+    auto* titol = f->findChild<QLabel*>(QStringLiteral("LTitolPrograma"));
+    EXPECT_EQ(titol->y(), TAPFMain::kTitolProgramaTop);
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("LDescripcioPrograma"))->y(), TAPFMain::kDescripcioProgramaTop);
+    f->hide();
+    f->show();
+    EXPECT_TRUE(f->AnimacioAcabada());
+    Grava(f.get(), QStringLiteral("actualitzacio_animacio_final"));
     f->hide();
 }
