@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,6 +17,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dovecotprova {
@@ -95,9 +97,18 @@ public:
     // Starts the server once for a suite (fEnMarxa tells whether it runs).
     static void Arrenca()
     {
+        // The server's own users read its files whatever mask the program set meanwhile.
+        const mode_t mascara = ::umask(022);
+        struct Restaura {
+            mode_t m;
+            ~Restaura() { ::umask(m); }
+        } restaura{mascara};
         if (QStandardPaths_dovecot().isEmpty())
             return;
-        fDir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/quorva-dovecot-XXXXXX"));
+        // The server's own users must reach its files: a folder under the system's /tmp, not
+        // under a private temporary folder a test may have set.
+        const QString base = QFileInfo(QStringLiteral("/tmp")).isDir() ? QStringLiteral("/tmp") : QDir::tempPath();
+        fDir = new QTemporaryDir(base + QStringLiteral("/quorva-dovecot-XXXXXX"));
         const QString t = fDir->path();
         QFile::setPermissions(t, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                      | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup
