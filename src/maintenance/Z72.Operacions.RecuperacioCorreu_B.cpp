@@ -41,10 +41,25 @@ tZ72ServidorCorreu DonaServidorCorreu(const QString& parServidor)
 
 bool EsServidorRecuperacioDirecta(const QString& parServidor)
 {
-    QSettings ini(InstallRoot() + QStringLiteral("/COPIAS.INI"), QSettings::IniFormat);
-    const QString llista = ini.value(QStringLiteral("Copias/ServidoresRecuperacionDirecta")).toString();
+    // Read as written: the INI reader of Qt would take the ";" between hosts for a comment.
+    QFile ini(InstallRoot() + QStringLiteral("/COPIAS.INI"));
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString llista;
+    bool seccio = false;
+    while (!ini.atEnd()) {
+        const QString linia = QString::fromUtf8(ini.readLine()).trimmed();
+        if (linia.startsWith(u'[')) {
+            seccio = linia.compare(QStringLiteral("[Copias]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype igual = linia.indexOf(u'=');
+        if (seccio && igual > 0
+            && linia.left(igual).trimmed().compare(QStringLiteral("ServidoresRecuperacionDirecta"), Qt::CaseInsensitive) == 0)
+            llista = linia.mid(igual + 1).trimmed().remove(u'"');
+    }
     const QString host = DonaServidorCorreu(parServidor).Host.toLower();
-    for (const QString& h : llista.split(u';', Qt::SkipEmptyParts))
+    for (const QString& h : llista.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
         if (!h.trimmed().isEmpty() && host == h.trimmed().toLower())
             return true;
     return false;
@@ -366,16 +381,31 @@ size_t EscriuSortida(char* parDades, size_t parMida, size_t parN, void* parDesti
 
 }  // namespace
 
-bool tZ72BustiaCorreu::Executa(const QString& parUrl, const QString& parOrdre, bool parSenseCos, QByteArray& parSortida)
+bool tZ72BustiaCorreu::Executa(const QString& parUrl, const QString& parOrdre, bool parSenseCos, QByteArray& parSortida,
+                               bool parReutilitza)
 {
     parSortida.clear();
     Error.clear();
     LoginRefusat = false;
-    CURL* c = curl_easy_init();
+    // A kept handle keeps its connection (and its login) across calls; its options are set anew.
+    std::shared_ptr<void> propia;
+    if (parReutilitza && !fConnexio)
+        fConnexio = std::shared_ptr<void>(curl_easy_init(), [](void* h) {
+            if (h)
+                curl_easy_cleanup(static_cast<CURL*>(h));
+        });
+    if (!parReutilitza)
+        propia = std::shared_ptr<void>(curl_easy_init(), [](void* h) {
+            if (h)
+                curl_easy_cleanup(static_cast<CURL*>(h));
+        });
+    CURL* c = static_cast<CURL*>(parReutilitza ? fConnexio.get() : propia.get());
     if (!c) {
+        fConnexio.reset();
         Error = QStringLiteral("libcurl");
         return false;
     }
+    curl_easy_reset(c);
     QByteArray capcaleres;
     const QByteArray url = parUrl.toUtf8();
     const QByteArray usuari = Compte.toUtf8();
@@ -404,7 +434,9 @@ bool tZ72BustiaCorreu::Executa(const QString& parUrl, const QString& parOrdre, b
     if (parSenseCos)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const CURLcode r = curl_easy_perform(c);
-    curl_easy_cleanup(c);
+    // A failed call leaves no connection behind for the next one.
+    if (r != CURLE_OK && parReutilitza)
+        fConnexio.reset();
     if (r == CURLE_LOGIN_DENIED) {
         LoginRefusat = true;
         Error = QString::fromUtf8(curl_easy_strerror(r));
@@ -460,17 +492,20 @@ bool tZ72BustiaCorreu::Missatge(int parNumero, QByteArray& parText)
 bool tZ72BustiaCorreu::Esborra(const QList<int>& parNumeros, QList<int>& parFallats)
 {
     parFallats.clear();
+    // A POP3 server may hold the mailbox for the session that reads it.
+    Tanca();
     QList<int> numeros = parNumeros;
     std::sort(numeros.begin(), numeros.end(), std::greater<int>());
     for (int n : numeros) {
         QByteArray sortida;
         bool ok = false;
         if (Servidor.IMAP)
-            ok = Executa(Servidor.Url(), QStringLiteral("STORE %1 +FLAGS.SILENT (\\Deleted)").arg(n), false, sortida)
-                 && Executa(Servidor.Url(), QStringLiteral("EXPUNGE"), false, sortida);
+            ok = Executa(Servidor.Url(), QStringLiteral("STORE %1 +FLAGS.SILENT (\\Deleted)").arg(n), false, sortida,
+                         false)
+                 && Executa(Servidor.Url(), QStringLiteral("EXPUNGE"), false, sortida, false);
         else
             // The connection ends with this call: the server deletes at its QUIT.
-            ok = Executa(Servidor.Url() + u'/' + QString::number(n), QStringLiteral("DELE"), true, sortida);
+            ok = Executa(Servidor.Url() + u'/' + QString::number(n), QStringLiteral("DELE"), true, sortida, false);
         if (!ok)
             parFallats << n;
     }

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <memory>
+
 // Where the account's mail is read. Ports 995 (POP3) and 993 (IMAP4) speak TLS from the start;
 // every other port must switch to TLS (STARTTLS) before the password is sent, and a server that
 // does not offer it is refused.
@@ -28,7 +30,7 @@ tZ72ServidorCorreu DonaServidorCorreu(const QString& parServidor);
 
 // Whether the restore starts right after the download: the server names one of the hosts of
 // the setting "ServidoresRecuperacionDirecta" (section "Copias" of "COPIAS.INI", separated by
-// ";"; empty by default).
+// ";" or ","; empty by default).
 bool EsServidorRecuperacioDirecta(const QString& parServidor);
 
 // A header value decoded (RFC 2047 encoded words, "B" and "Q", in any character set Qt knows).
@@ -83,7 +85,9 @@ tZ72MissatgeLlegit LlegeixMissatgeCorreu(const QByteArray& parText);
 QString AdrecaRemitent(const QString& parFrom);
 
 // The user's mailbox over POP3 or IMAP4 (libcurl). The certificate and the host name are always
-// checked; the password is sent only over TLS. Every call makes its own connection.
+// checked; the password is sent only over TLS. Reading keeps one connection for the calls that
+// follow (a list of thousands of headers logs in once); deleting closes it and works on a
+// connection of its own, which ends at once so that a POP3 server deletes at its QUIT.
 class tZ72BustiaCorreu {
 public:
     tZ72ServidorCorreu Servidor;
@@ -103,7 +107,12 @@ public:
     // Deletes messages on the server (their numbers, deleted from the last to the first); false
     // when any failed, and parFallats names them.
     bool Esborra(const QList<int>& parNumeros, QList<int>& parFallats);
+    // Ends the kept connection (the next call makes a new one).
+    void Tanca() { fConnexio.reset(); }
 
 private:
-    bool Executa(const QString& parUrl, const QString& parOrdre, bool parSenseCos, QByteArray& parSortida);
+    bool Executa(const QString& parUrl, const QString& parOrdre, bool parSenseCos, QByteArray& parSortida,
+                 bool parReutilitza = true);
+    // The kept connection's handle (shared by copies of this object).
+    std::shared_ptr<void> fConnexio;
 };

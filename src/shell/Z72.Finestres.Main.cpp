@@ -23,6 +23,8 @@
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Operacions.MantenimentDretsAcces.h"
 #include "Z72.Operacions.MantenimentTerminals_EscollirIcons.h"
+#include "Z72.Operacions.SeleccioEmpresa_B.h"
+#include "Z72.Operacions.ServeisiEines.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Geometry.h"
 #include "Z72.Util.Hooks.h"
@@ -64,6 +66,9 @@ namespace {
 constexpr int MissatgeRecolocaBarres = 0x771;
 constexpr int MissatgeTreuControlCorrector = 0x767;
 constexpr int MissatgeAfegeixControlCorrector = 0x768;
+// A fiscal year of another edition: at the creation of a company, in a backup to restore.
+constexpr int kTextExerciciAltraRevisio = 92007;
+constexpr int kTextCopiaAltraRevisio = 92008;
 
 // A message parameter: a text as it stands, or a language text id.
 QString TextDeParametre(const QVariant& v)
@@ -633,8 +638,19 @@ bool TZ72MainF::event(QEvent* e)
         informacio(d->Principal->Engine == te_MySql ? 5116 : 5115, 100);
         return true;
     case WM_ActualitzaPrograma:
-        MostraMissatge(QStringLiteral("No disponible todavía"), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
+        // The update window, shown, as from the services window.
+        if (TZ72ServeisiEinesF::OnActualitzaPrograma)
+            TZ72ServeisiEinesF::OnActualitzaPrograma();
         return true;
+    case WM_ExerciciAltraRevisio: {
+        // A fiscal year this edition does not keep: a company being created (LParam its number)
+        // or a backup chosen for restore (LParam -2) is for the edition of that year.
+        const int any = m->WParam.toInt();
+        const int text = m->LParam.toInt() == -2 ? kTextCopiaAltraRevisio : kTextExerciciAltraRevisio;
+        m->Resultat = MostraMissatge(DonaTextIdioma(text).arg(any).arg(GLOB().RevisioProgramaAny()), mtInformation,
+                                     mbOK, 0, DonaNomPrograma(), bdAceptar);
+        return true;
+    }
     case WM_BuscaCorreuPendent:  // no correspondence yet
         return true;
     case WM_DemanaPreguntesRTF:

@@ -481,6 +481,34 @@ TEST(RecuperacioCorreu, ServerProtocolPortAndTls)
     EXPECT_FALSE(EsServidorRecuperacioDirecta(QStringLiteral("pop.example.com:995")));
 }
 
+// The direct-restore servers come from the setting only: none by default, then the hosts
+// listed, in any case, with or without a port, separated by ";" or ",".
+TEST(RecuperacioCorreu, DirectRestoreServersComeFromTheSetting)
+{
+    testsupport::TempInstallRoot root;
+    EXPECT_FALSE(EsServidorRecuperacioDirecta(QStringLiteral("pop.example.com:995")));
+    struct Cas {
+        const char* valor;
+        const char* servidor;
+        bool directa;
+    };
+    for (const Cas& c : {Cas{"pop.example.com", "pop.example.com:995", true},
+                         Cas{"pop.example.com", "POP.Example.COM", true},
+                         Cas{"pop.example.com", "pop.example.com.evil.net:995", false},
+                         Cas{"pop.example.com", "imap.example.com:993", false},
+                         Cas{"\"pop.example.com;imap.example.com\"", "imap.example.com:993", true},
+                         Cas{"pop.example.com;imap.example.com", "imap.example.com:993", true},
+                         Cas{"pop.example.com, imap.example.com", "imap.example.com:993", true},
+                         Cas{"", "pop.example.com", false}}) {
+        SCOPED_TRACE(std::string(c.valor) + " / " + c.servidor);
+        QFile ini(root.file(QStringLiteral("COPIAS.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[Copias]\nServidoresRecuperacionDirecta=") + c.valor + "\n");
+        ini.close();
+        EXPECT_EQ(EsServidorRecuperacioDirecta(QString::fromLatin1(c.servidor)), c.directa);
+    }
+}
+
 // Subjects: encoded words decoded, backup rows by marker and window kind, programs mapped.
 TEST(RecuperacioCorreu, SubjectsBecomeRows)
 {

@@ -62,6 +62,10 @@ protected:
         e.ActualitzaDesDeInternet = [this] { executats << QStringLiteral("internet"); };
         e.ComprovacioPeriodica = [this] { ++periodiques; };
         e.Avisa = [this](const QString& t) { avisos << t; };
+        e.ExecutaCopia = [this](int text, const std::function<bool()>& copia) {
+            copies << text;
+            return copia();
+        };
         return e;
     }
     void Instalador(const QDate& parData, bool parSignat)
@@ -104,6 +108,7 @@ protected:
     QByteArray privada;
     QStringList preguntes, executats, avisos;
     int periodiques = 0;
+    QList<int> copies;
 };
 
 TEST_P(ComprovacioVersio, NewSiteTakesTheDateOfASignedInstallerOnly)
@@ -151,6 +156,7 @@ TEST_P(ComprovacioVersio, TwoWorkstationsTheOlderOneUpdatesFromTheDatabase)
     tZ72ResultatVersio a = ComprovaVersioInstaladaBD(*instal, Estacio(kD, host));
     EXPECT_TRUE(a.Continua);
     EXPECT_EQ(a.Accio, avPujaInstalador);
+    EXPECT_EQ(copies, QList<int>{kTextCopiaInstaladorAServidor}) << "the copy runs under its progress window";
     EXPECT_EQ(Data("I_F_PROG"), kD);
     EXPECT_EQ(Data("I_F_INSEXE"), kD);
     // Workstation B, a day older, without an installer of its own: it must update, and takes
@@ -161,6 +167,7 @@ TEST_P(ComprovacioVersio, TwoWorkstationsTheOlderOneUpdatesFromTheDatabase)
     EXPECT_FALSE(b.Continua);
     EXPECT_TRUE(b.InstalacioIniciada);
     EXPECT_EQ(b.Accio, avInstaladorServidor);
+    EXPECT_EQ(copies, (QList<int>{kTextCopiaInstaladorAServidor, kTextCopiaInstaladorDeServidor}));
     EXPECT_EQ(preguntes, QStringList{"instala"});
     EXPECT_EQ(executats, QStringList{root.file("INSTAL/quorva-instalador")});
     EXPECT_TRUE(avisos.isEmpty()) << avisos.join(' ').toStdString();

@@ -10,6 +10,9 @@
 #include "Z72.Operacions.ActualitzacioModuls.h"
 #include "Z72.Operacions.ActualitzacioModuls_B.h"
 
+#include "EsperaEvents.h"
+
+#include <QSystemTrayIcon>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -311,3 +314,41 @@ TEST_F(FinestraActualitzacio, MarkupOfTheText)
 }
 
 }  // namespace
+
+// A quiet run works hidden; a click on its notification-area icon (message 1068) shows the
+// window in front. Where the desktop has no notification area there is no icon, and nothing
+// else changes.
+TEST_F(FinestraActualitzacio, NotificationIconMessageShowsTheQuietWindow)
+{
+    auto f = Finestra(Programa(""));
+    ASSERT_FALSE(f->Parametres.GShow);
+    ASSERT_FALSE(f->Parametres.GSilencios);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->findChild<QSystemTrayIcon*>() != nullptr, QSystemTrayIcon::isSystemTrayAvailable());
+    QCoreApplication::postEvent(f.get(), new QEvent(QEvent::Type(QEvent::User + TAPFMain::kMissatgeSafata)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->isVisible());
+    Grava(f.get(), QStringLiteral("actualitzacio_safata"));
+    f->hide();
+}
+
+// The intro animation on the first show: the title and description start off their places and
+// move into them; a later show does not run it again.
+TEST_F(FinestraActualitzacio, IntroAnimationBringsTheHeadingIntoPlace)
+{
+    auto f = Finestra(Programa(""));
+    f->show();
+    EXPECT_EQ(f->TitolProgramaTop, TAPFMain::kTitolProgramaTop - 35);
+    EXPECT_EQ(f->DescripcioProgramaTop, TAPFMain::kDescripcioProgramaTop + 35);
+    EXPECT_FALSE(f->AnimacioAcabada());
+    Grava(f.get(), QStringLiteral("actualitzacio_animacio_inici"));
+    ASSERT_TRUE(testsupport::Espera([&] { return f->AnimacioAcabada(); }, 10000));
+    auto* titol = f->findChild<QLabel*>(QStringLiteral("LTitolPrograma"));
+    EXPECT_EQ(titol->y(), TAPFMain::kTitolProgramaTop);
+    EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("LDescripcioPrograma"))->y(), TAPFMain::kDescripcioProgramaTop);
+    f->hide();
+    f->show();
+    EXPECT_TRUE(f->AnimacioAcabada());
+    Grava(f.get(), QStringLiteral("actualitzacio_animacio_final"));
+    f->hide();
+}

@@ -9,12 +9,16 @@
 #include "Z72.Core.SQL.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Operacions.MantenimentTerminals.h"
+#include "Z72.Operacions.ServeisiEines.h"
+#include "VQ.Shell.Programa.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Geometry.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QWheelEvent>
 #include <QDir>
 #include <QFile>
@@ -536,6 +540,38 @@ TEST_F(MainF, MissatgesDeLaTaula)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(p1.isNull());
     EXPECT_TRUE(p2.isNull());
+}
+
+// A fiscal year of another edition is named to the user: a company being created, a backup
+// chosen for restore (LParam -2); the update request opens the update through its hook.
+TEST_F(MainF, AnotherEditionsYearAndTheUpdateRequest)
+{
+    auto* f = CreaFinestra();
+    Mostra(f);
+    // The program's texts for this test only.
+    ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const auto tanca = qScopeGuard([] {
+        Idioma().TancaLlibreria();
+        for (int n = 1; n <= 3; ++n)
+            IdiomaLlistats(n).TancaLlibreria();
+    });
+    glob->SetRevisioProgramaAny(QStringLiteral("2026"));
+    for (const auto& [lparam, text] : {std::pair{7, 92007}, {-2, 92008}}) {
+        RespostesMissatges respostes({"Aceptar"});
+        glob->EnviaMissatgePrincipal(0x5F8, 2019, lparam);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(respostes.Textos.first(), DonaTextIdioma(text).arg(2019).arg(QStringLiteral("2026")));
+        EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("2019")));
+    }
+    int actualitzacions = 0;
+    TZ72ServeisiEinesF::OnActualitzaPrograma = [&] { ++actualitzacions; };
+    {
+        RespostesMissatges cap;
+        glob->EnviaMissatgePrincipal(WM_ActualitzaPrograma);
+        EXPECT_TRUE(cap.Textos.isEmpty());
+    }
+    TZ72ServeisiEinesF::OnActualitzaPrograma = nullptr;
+    EXPECT_EQ(actualitzacions, 1);
 }
 
 namespace {

@@ -394,6 +394,9 @@ tZ72ResultatVersio ComprovaVersioInstaladaBD(dal::Connection& parInstal, const t
                                    : ExecutaInstaladorVerificat(path, {QStringLiteral("/RUN")}, e.ClauPublica);
     };
 
+    const auto copia = [&e](int parText, const std::function<bool()>& parCopia) {
+        return e.ExecutaCopia ? e.ExecutaCopia(parText, parCopia) : parCopia();
+    };
     if (!prog.isValid() || d >= prog) {
         // Only a workstation whose own signed installer carries its compile date raises the
         // site's date: a wrong clock or an unsigned build cannot send the others to update.
@@ -406,7 +409,8 @@ tZ72ResultatVersio ComprovaVersioInstaladaBD(dal::Connection& parInstal, const t
                 if (local && !fbLoopback && (!t.isValid() || d > t)) {
                     if (e.AmagaSplash)
                         e.AmagaSplash();
-                    if (CopiaInstaladorAServidor(parInstal, e.Instalador))
+                    if (copia(kTextCopiaInstaladorAServidor,
+                              [&] { return CopiaInstaladorAServidor(parInstal, e.Instalador); }))
                         r.Accio = avPujaInstalador;
                 }
             } else {
@@ -436,7 +440,8 @@ tZ72ResultatVersio ComprovaVersioInstaladaBD(dal::Connection& parInstal, const t
                 r.Accio = avInstaladorServidor;
                 if (e.PreguntaActualitzar && e.PreguntaActualitzar(false)) {
                     r.InstalacioIniciada = true;
-                    CopiaInstaladorDeServidor(parInstal, e.Instalador);
+                    copia(kTextCopiaInstaladorDeServidor,
+                          [&] { return CopiaInstaladorDeServidor(parInstal, e.Instalador); });
                     const tZ72ResultatSignatura s = VerificaSignaturaInstalador(e.Instalador, e.ClauPublica);
                     if (s != rsCorrecta) {
                         r.Motiu = TextResultatSignatura(s, 0);

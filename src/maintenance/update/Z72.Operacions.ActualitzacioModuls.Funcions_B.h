@@ -112,7 +112,13 @@ struct tZ72EntornVersio {
     std::function<void()> ComprovacioPeriodica;
     // Starts a checked installer with "/RUN"; the default starts it with ExecutaInstaladorVerificat.
     std::function<bool(const QString&)> ExecutaInstalador;
+    // Runs a copy of the installer to (text 5110) or from (text 5111) the data server, under a
+    // progress window; its result. Without it the copy runs as it is.
+    std::function<bool(int parText, const std::function<bool()>& parCopia)> ExecutaCopia;
 };
+// The texts of the installer copies' progress windows.
+inline constexpr int kTextCopiaInstaladorAServidor = 5110;
+inline constexpr int kTextCopiaInstaladorDeServidor = 5111;
 struct tZ72ResultatVersio {
     bool Continua = true;            // false: the program must not start
     bool InstalacioIniciada = false;

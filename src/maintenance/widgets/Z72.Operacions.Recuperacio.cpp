@@ -258,6 +258,7 @@ void TZ72FinestraCopiaSeguretatRecuperacio2::PreparaModificacions(tModificacions
     m[tBotoF3].pEnabled = false;
     if (!ReixaEmpreses)
         return;
+    m[tBoto2LinA].pVisible = true;
     m[tBoto2LinA].pTag = fTodasLasEmpresas ? 3360 : 3359;
     m[tBoto2LinA].pEnabled = ReixaEmpreses->isEnabled();
     bool algunaSeleccionada = false;
@@ -609,12 +610,17 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::FormCreate()
     static const int titols[] = {3353, 3354, 3355, 3382, 3356, 3357};
     for (int c = 0; c < 6; ++c)
         Missatges->setHorizontalHeaderItem(c, new QTableWidgetItem(DonaTextIdioma(titols[c])));
+    // Widths in characters (the year as wide as its title); the content takes the rest.
+    const QFontMetrics fm(Missatges->font());
+    for (const auto& [c, caracters] : {std::pair{0, 10}, {2, 8}, {3, 30}, {4, 9}, {5, 8}})
+        Missatges->setColumnWidth(c, fm.horizontalAdvance(QString(caracters + 1, u'0')) * (c == 3 ? 3 : 4) / 4);
     Missatges->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     QPalette p = Missatges->palette();
     p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
     Missatges->setPalette(p);
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
-    Bustia.Servidor = DonaServidorCorreu(ctx.ValorUSU(QStringLiteral("U_POP3_S")).toString());
+    Servidor = ctx.ValorUSU(QStringLiteral("U_POP3_S")).toString().trimmed();
+    Bustia.Servidor = DonaServidorCorreu(Servidor);
     Bustia.Compte = ctx.ValorUSU(QStringLiteral("U_POP3_U")).toString().trimmed();
     Bustia.Clau = DesxifraSecret(ctx.ValorUSU(QStringLiteral("U_POP3_C")).toString().trimmed(),
                                  DadesAssociadesSecretUsuari(ctx.LUsuari().trimmed(), QStringLiteral("U_POP3_C")));
@@ -625,7 +631,7 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::FormCreate()
     QTimer::singleShot(0, this, [this] { CarregaMissatges(); });
 }
 
-void TZ72FinestraCopiaSeguretatRecuperacio4::Estat(const QString& parText)
+void TZ72FinestraCopiaSeguretatRecuperacio4::PosaEstat(const QString& parText)
 {
     LEstat->setText(parText);
     QCoreApplication::processEvents();
@@ -633,27 +639,32 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::Estat(const QString& parText)
 
 void TZ72FinestraCopiaSeguretatRecuperacio4::CarregaMissatges()
 {
+    Estat = etBaixantHeaders;
     Files.clear();
     Missatges->setRowCount(0);
-    Estat(DonaTextIdioma(3390));
+    Missatges->setEnabled(false);
+    RefrescaBotonsSegonsPosicio();
+    PosaEstat(DonaTextIdioma(3390));
     const int n = Bustia.Compta();
     const QString titol = windowTitle();
     if (n < 0) {
-        Estat(QString());
+        PosaEstat(QString());
         MostraMissatge(DonaTextIdioma(Bustia.LoginRefusat ? 3391 : 3393) + u'\n' + Bustia.Error, mtError, mbOK, 0,
                        titol, bdAceptar);
+        Estat = etVisualitzantHeaders;
         RefrescaBotonsSegonsPosicio();
         return;
     }
     if (n == 0) {
-        Estat(QString());
+        PosaEstat(QString());
         ProgressBar->setRange(0, 1);
         ProgressBar->setValue(1);
         MostraMissatge(DonaTextIdioma(3392), mtInformation, mbOK, 0, titol, bdAceptar);
+        Estat = etVisualitzantHeaders;
         RefrescaBotonsSegonsPosicio();
         return;
     }
-    Estat(DonaTextIdioma(3389));
+    PosaEstat(DonaTextIdioma(3389));
     ProgressBar->setRange(0, n);
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
     bool avisat = false;
@@ -703,7 +714,9 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::CarregaMissatges()
     }
     if (actual >= 0)
         Missatges->selectRow(actual);
-    Estat(DonaTextIdioma(3385));
+    Missatges->setEnabled(!Files.isEmpty());
+    PosaEstat(DonaTextIdioma(3385));
+    Estat = etVisualitzantHeaders;
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -717,9 +730,17 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::PreparaModificacions(tModificacions
     }
     m[tBotoF3].pEnabled = false;
     const int f = Missatges ? Missatges->currentRow() : -1;
-    const bool pot = f >= 0 && f < Files.size() && Files.at(f).Propi;
-    m[tBotoINT].pEnabled = pot;
+    const bool pot = Estat == etVisualitzantHeaders && f >= 0 && f < Files.size()
+                     && !Files.at(f).NumMissatge.isEmpty() && Files.at(f).Propi;
+    m[tBotoINT].pEnabled = pot || Estat == etMissatgeBaixat;
     m[tBotoSUP].pEnabled = pot;
+    m[tBotoESC].pEnabled = Estat == etVisualitzantHeaders || Estat == etMissatgeBaixat;
+}
+
+void TZ72FinestraCopiaSeguretatRecuperacio4::reject()
+{
+    if (Estat == etVisualitzantHeaders || Estat == etMissatgeBaixat || Estat == etAnarARecuperar)
+        TZ72TRAREspecialF::reject();
 }
 
 void TZ72FinestraCopiaSeguretatRecuperacio4::EsborraAnnexos()
@@ -730,63 +751,109 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::EsborraAnnexos()
     MatriuFitxers.clear();
 }
 
-void TZ72FinestraCopiaSeguretatRecuperacio4::BotoINTClick()
+bool TZ72FinestraCopiaSeguretatRecuperacio4::BaixaMissatge(const tZ72MissatgeCorreu& parFila)
 {
-    const int f = Missatges->currentRow();
-    if (f < 0 || f >= Files.size() || !Files.at(f).Propi)
-        return;
-    const tZ72MissatgeCorreu fila = Files.at(f);
     const QString titol = windowTitle();
-    Estat(DonaTextIdioma(3389));
+    PosaEstat(DonaTextIdioma(3389));
+    ProgressBar->setRange(0, 0);
     QByteArray text;
-    if (!Bustia.Missatge(fila.NumMissatge.toInt(), text)) {
+    const bool baixat = Bustia.Missatge(parFila.NumMissatge.toInt(), text);
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(1);
+    if (!baixat) {
         MostraMissatge(DonaTextIdioma(3395) + u'\n' + Bustia.Error, mtError, mbOK, 0, titol, bdAceptar);
-        Estat(DonaTextIdioma(3385));
-        return;
+        PosaEstat(DonaTextIdioma(3385));
+        return false;
     }
     const tZ72MissatgeLlegit missatge = LlegeixMissatgeCorreu(text);
+    // The body as plain text only: nothing of the sender's runs or loads here.
     Previsualitzacio->setPlainText(missatge.TextPla());
     EsborraAnnexos();
     fCarpetaAnnexos = CreaCarpetaAnnexos();
-    QStringList noms;
+    fNomAnnex.clear();
     for (const tZ72PartCorreu& p : missatge.Parts) {
         if (!p.Annex)
             continue;
         const QString cami = DesaAnnex(fCarpetaAnnexos, p.NomFitxer, p.Dades);
         if (cami.isEmpty())
             continue;
-        if (MatriuFitxers.size() < 10) {
+        if (MatriuFitxers.isEmpty())
+            fNomAnnex = QFileInfo(p.NomFitxer).fileName();
+        if (MatriuFitxers.size() < 10)
             MatriuFitxers << cami;
-            noms << QFileInfo(p.NomFitxer).fileName();
-        }
     }
     if (MatriuFitxers.isEmpty()) {
         MostraMissatge(DonaTextIdioma(3395), mtError, mbOK, 0, titol, bdAceptar);
-        Estat(DonaTextIdioma(3385));
+        PosaEstat(DonaTextIdioma(3385));
+        EsborraAnnexos();
+        return false;
+    }
+    fBaixat = parFila;
+    fRemitent = missatge.Remitent;
+    return true;
+}
+
+void TZ72FinestraCopiaSeguretatRecuperacio4::BotoINTClick()
+{
+    if (Estat == etVisualitzantHeaders) {
+        const int f = Missatges->currentRow();
+        if (f < 0 || f >= Files.size() || !Files.at(f).Propi)
+            return;
+        Estat = etBaixantMissatge;
+        Missatges->setEnabled(false);
+        RefrescaBotonsSegonsPosicio();
+        if (!BaixaMissatge(Files.at(f))) {
+            Estat = etVisualitzantHeaders;
+            Missatges->setEnabled(true);
+            RefrescaBotonsSegonsPosicio();
+            return;
+        }
+        // The servers of the direct-restore setting go on at once; any other waits for run again.
+        if (!EsServidorRecuperacioDirecta(Servidor)) {
+            Estat = etMissatgeBaixat;
+            PosaEstat(DonaTextIdioma(TipusCopiaSeguretat == tcsCopiaSeguretat ? 3387 : 3388));
+            RefrescaBotonsSegonsPosicio();
+            BotoINT->setFocus();
+            return;
+        }
+    } else if (Estat != etMissatgeBaixat) {
         return;
     }
-    Estat(DonaTextIdioma(TipusCopiaSeguretat == tcsCopiaSeguretat ? 3387 : 3388));
+    ObreRecuperacio();
+}
+
+void TZ72FinestraCopiaSeguretatRecuperacio4::ObreRecuperacio()
+{
+    const QString titol = windowTitle();
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("OP0"), MatriuFitxers.first());
-    opcions.fPosaValorOpcio(QStringLiteral("NOMOP0"), noms.first());
-    opcions.fPosaValorOpcio(QStringLiteral("remitente"), missatge.Remitent);
+    opcions.fPosaValorOpcio(QStringLiteral("NOMOP0"), fNomAnnex);
+    opcions.fPosaValorOpcio(QStringLiteral("remitente"), fRemitent);
+    const auto esborraDelServidor = [this, titol] {
+        Estat = etBorrantMissatges;
+        QList<int> fallats;
+        if (!Bustia.Esborra({fBaixat.NumMissatge.toInt()}, fallats))
+            MostraMissatge(DonaTextIdioma(3396) + u'\n' + Bustia.Error, mtError, mbOK, 0, titol, bdAceptar);
+    };
     if (TipusCopiaSeguretat == tcsComptabilitzacio) {
+        // The caller takes the file; the message has served its purpose.
         Opcions.fPosaValorOpcio(QStringLiteral("OP0"), MatriuFitxers.first());
-        fCarpetaAnnexos.clear();  // the caller takes the file
+        fCarpetaAnnexos.clear();
+        esborraDelServidor();
+        Estat = etAnarARecuperar;
         done(1);
         return;
     }
     hide();
+    Estat = etAnarARecuperar;
     auto* r = CreaFinestra<TZ72FinestraCopiaSeguretatRecuperacio3>(kOperacioRecuperacio, opcions);
     const int resultat = r->exec();
     const int recuperats = r->Recuperats;
     r->deleteLater();
     // The message leaves the mailbox only once its archive was restored.
-    if (resultat == mrOk && recuperats > 0) {
-        QList<int> fallats;
-        if (!Bustia.Esborra({fila.NumMissatge.toInt()}, fallats))
-            MostraMissatge(DonaTextIdioma(3396) + u'\n' + Bustia.Error, mtError, mbOK, 0, titol, bdAceptar);
-    }
+    if (resultat == mrOk && recuperats > 0)
+        esborraDelServidor();
+    Estat = etAnarARecuperar;
     EsborraAnnexos();
     done(resultat);
 }
@@ -794,15 +861,19 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::BotoINTClick()
 void TZ72FinestraCopiaSeguretatRecuperacio4::BotoSUPClick()
 {
     const int f = Missatges->currentRow();
-    if (f < 0 || f >= Files.size() || !Files.at(f).Propi)
+    if (Estat != etVisualitzantHeaders || f < 0 || f >= Files.size() || !Files.at(f).Propi)
         return;
     const tZ72MissatgeCorreu fila = Files.at(f);
     const int text = TipusCopiaSeguretat == tcsComptabilitzacio ? 3383 : TipusCopiaSeguretat == tcsComunicacions ? 3381 : 3361;
     if (MostraMissatge(DonaTextIdioma(text), mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo) != mrYes)
         return;
+    Estat = etBorrantMissatges;
+    RefrescaBotonsSegonsPosicio();
     QList<int> fallats;
     if (!Bustia.Esborra({fila.NumMissatge.toInt()}, fallats)) {
         MostraMissatge(DonaTextIdioma(3396) + u'\n' + Bustia.Error, mtError, mbOK, 0, windowTitle(), bdAceptar);
+        Estat = etVisualitzantHeaders;
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     static const int tipus[] = {12, 15, 18, 21, 24, 27, 30};

@@ -100,8 +100,21 @@ private:
     qint64 fMsPausa = 0;
 };
 
-// The mailbox: the backup mails of the user's account, downloaded, restored and then deleted
-// on the server; also deleted on their own.
+// What the mailbox window is doing; it may close only while the list is shown, a message waits
+// for its restore, or the restore has started.
+enum tEstatPOP3_o_IMAP {
+    etBaixantHeaders,
+    etVisualitzantHeaders,
+    etBaixantMissatge,
+    etMissatgeBaixat,
+    etBorrantMissatges,
+    etAnarARecuperar
+};
+
+// The mailbox: the backup mails of the user's account. Run downloads the chosen one (its body
+// shown, its attachments saved) and, pressed again, restores it (at once for the servers of the
+// direct-restore setting); the message is deleted on the server once its archive was restored.
+// Delete removes a message on its own.
 class TZ72FinestraCopiaSeguretatRecuperacio4 : public TZ72TRAREspecialF {
     Q_OBJECT
 public:
@@ -113,6 +126,9 @@ public:
     QProgressBar* ProgressBar = nullptr;
     class QPlainTextEdit* Previsualitzacio = nullptr;
     tZ72TipusCopiaSeguretat TipusCopiaSeguretat = tcsCopiaSeguretat;
+    tEstatPOP3_o_IMAP Estat = etBaixantHeaders;
+    // The account's server text as stored ("host" or "host:port").
+    QString Servidor;
     tZ72BustiaCorreu Bustia;
     QList<tZ72MissatgeCorreu> Files;
     // Paths of the attachments saved (the first ten).
@@ -127,11 +143,18 @@ public:
 
 protected:
     void FormCreate() override;
+    void reject() override;
 
 private:
-    void Estat(const QString& parText);
+    void PosaEstat(const QString& parText);
+    bool BaixaMissatge(const tZ72MissatgeCorreu& parFila);
+    void ObreRecuperacio();
     void EsborraAnnexos();
     QString fCarpetaAnnexos;
+    // The message downloaded and waiting for its restore.
+    tZ72MissatgeCorreu fBaixat;
+    QString fNomAnnex;
+    QString fRemitent;
 };
 
 // One question of the restore: a caption, lines of text and one answer.

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -48,10 +50,12 @@ TAPFMain::TAPFMain(QWidget* parent) : QDialog(parent)
     LTitolPrograma->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
     LDescripcioPrograma = new QLabel(capcalera);
     LDescripcioPrograma->setObjectName(QStringLiteral("LDescripcioPrograma"));
-    auto* lc = new QVBoxLayout(capcalera);
-    lc->setContentsMargins(25, 8, 8, 8);
-    lc->addWidget(LTitolPrograma);
-    lc->addWidget(LDescripcioPrograma);
+    // Placed by hand: the intro animation moves them into their places.
+    LTitolPrograma->setGeometry(kEsquerraCapcalera, kTitolProgramaTop, 520, 30);
+    LDescripcioPrograma->setGeometry(kEsquerraCapcalera, kDescripcioProgramaTop, 520, 20);
+    fAnimacio = new QTimer(this);
+    fAnimacio->setInterval(15);
+    connect(fAnimacio, &QTimer::timeout, this, [this] { PasAnimacio(); });
 
     LTitol = new QLabel(this);
     LTitol->setObjectName(QStringLiteral("LTitol"));
@@ -148,6 +152,18 @@ bool TAPFMain::ObteParametres(const QString& parCodificats)
     setWindowTitle(Parametres.GOperacio == topDownloadModul ? Tx("Actualización Módulos", "Actualització Mòduls")
                                                             : Tx("Servicio de Actualizaciones", "Servei d'Actualitzacions"));
     MostraPanell(Parametres.GOperacio == topDownloadModul ? tPanelConecta : tPanelBuscaAct);
+    // A quiet run works hidden: its icon in the notification area brings the window up.
+    delete fSafata;
+    fSafata = nullptr;
+    if (valids && !Parametres.GShow && !Parametres.GSilencios && QSystemTrayIcon::isSystemTrayAvailable()) {
+        fSafata = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        fSafata->setToolTip(windowTitle() + QStringLiteral(" - ") + DonaNomPrograma(false));
+        connect(fSafata, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::Context)
+                Posta(kMissatgeSafata);
+        });
+        fSafata->show();
+    }
     return valids;
 }
 
@@ -161,6 +177,37 @@ QString TAPFMain::DonaNomPrograma(bool parAmbAny) const
             nom += u' ' + Tx("Declaraciones ", "Declaracions ") + any;
     }
     return nom;
+}
+
+void TAPFMain::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!PrimeraVegada)
+        return;
+    // Intro animation, on the first show only: the title comes down from 36 pixels above its
+    // place, the description up from 36 pixels below.
+    PrimeraVegada = false;
+    TitolProgramaTop = kTitolProgramaTop - 36;
+    DescripcioProgramaTop = kDescripcioProgramaTop + 36;
+    PasAnimacio();
+    fAnimacio->start();
+}
+
+void TAPFMain::PasAnimacio()
+{
+    if (TitolProgramaTop < kTitolProgramaTop)
+        ++TitolProgramaTop;
+    if (DescripcioProgramaTop > kDescripcioProgramaTop)
+        --DescripcioProgramaTop;
+    LTitolPrograma->move(kEsquerraCapcalera, TitolProgramaTop);
+    LDescripcioPrograma->move(kEsquerraCapcalera, DescripcioProgramaTop);
+    if (AnimacioAcabada())
+        fAnimacio->stop();
+}
+
+bool TAPFMain::AnimacioAcabada() const
+{
+    return TitolProgramaTop == kTitolProgramaTop && DescripcioProgramaTop == kDescripcioProgramaTop;
 }
 
 void TAPFMain::Posta(int parMissatge)
@@ -181,6 +228,8 @@ void TAPFMain::customEvent(QEvent* e)
         ComprovaModul();
     else if (e->type() == TipusMissatge(kMissatgeDescarrega))
         DescarregaIInstala();
+    else if (e->type() == TipusMissatge(kMissatgeSafata))
+        MostraIPortaAlDavant();
     else
         QDialog::customEvent(e);
 }
@@ -602,6 +651,8 @@ void TAPFMain::DescarregaIInstala()
 void TAPFMain::FinalitzaActualitzacio()
 {
     FiAplicacio = true;
+    if (fSafata)
+        fSafata->hide();
     if (!Parametres.GSilencios && isVisible())
         done(QDialog::Accepted);
 }

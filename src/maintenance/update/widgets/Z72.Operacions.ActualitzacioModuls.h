@@ -36,6 +36,12 @@ public:
     static constexpr int kMissatgeComprovaRevisio = 2172;
     static constexpr int kMissatgeComprovaModul = 2176;
     static constexpr int kMissatgeDescarrega = 2184;
+    // From the notification-area icon of a quiet run (a left or right click): the window shows.
+    static constexpr int kMissatgeSafata = 1068;
+    // The heading's places: the program title and description, from the heading's left edge.
+    static constexpr int kEsquerraCapcalera = 25;
+    static constexpr int kTitolProgramaTop = 8;
+    static constexpr int kDescripcioProgramaTop = 40;
 
     explicit TAPFMain(QWidget* parent = nullptr);
     ~TAPFMain() override;
@@ -91,7 +97,14 @@ public:
     QPushButton* BMillores = nullptr;
     QPushButton* BCorreccions = nullptr;
 
+    // The intro animation's positions; it has finished when both are in place.
+    int TitolProgramaTop = kTitolProgramaTop;
+    int DescripcioProgramaTop = kDescripcioProgramaTop;
+    bool PrimeraVegada = true;
+    bool AnimacioAcabada() const;
+
 protected:
+    void showEvent(QShowEvent* e) override;
     void customEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -106,6 +119,10 @@ private:
     void BotoLlegirClick();
     tZ72ServeiActualitzacio fServei;
     tZ72ClientActualitzacio* fClient = nullptr;
+    // The notification-area icon of a quiet run, where the desktop has one.
+    class QSystemTrayIcon* fSafata = nullptr;
+    class QTimer* fAnimacio = nullptr;
+    void PasAnimacio();
 };
 
 // Runs the update window for the encoded switches: shown modally, or hidden until there is
