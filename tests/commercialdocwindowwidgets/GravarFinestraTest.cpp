@@ -299,6 +299,10 @@ TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
     QTest::keyClick(f->ImprAnticips, Qt::Key_Return);
     EXPECT_TRUE(f->ImprResteCobrAnticips->hasFocus());
     EXPECT_EQ(TextAMoneda(f->ImprAnticips->text()), Money::fromDouble(10));
+    // F3 (the fields' search button) moves on as Enter does.
+    f->ImprAnticips->setFocus();
+    QTest::keyClick(f->ImprAnticips, Qt::Key_F3);
+    EXPECT_TRUE(f->ImprResteCobrAnticips->hasFocus());
     Foto(U("anticips"));
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
     QApplication::processEvents();

@@ -378,6 +378,18 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         w->hide();
     ImprAnticips->installEventFilter(this);
     ImprResteCobrAnticips->installEventFilter(this);
+    // The search button (and F3) of the advances fields moves on as Enter does: from the advances
+    // used to the rest collected, and from there to the sub-account or to End.
+    ImprAnticips->OnPulsaBusca = [this](tZ72Edit*) {
+        if (ImprResteCobrAnticips->isVisible())
+            ImprResteCobrAnticips->setFocus();
+    };
+    ImprResteCobrAnticips->OnPulsaBusca = [this](tZ72Edit*) {
+        if (Contrapartida->isVisible() && Contrapartida->isEnabled())
+            Contrapartida->setFocus();
+        else
+            BotoFINClick();
+    };
     LObsArticulo = new QLabel(Panell);
     LObsArticulo->setObjectName(QStringLiteral("LObsArticulo"));
     LObsArticulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1506,14 +1518,8 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress && (watched == ImprAnticips || watched == ImprResteCobrAnticips)) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            // From the advances used to the rest collected, and from there to the sub-account or
-            // to End.
-            if (watched == ImprAnticips && ImprResteCobrAnticips->isVisible())
-                ImprResteCobrAnticips->setFocus();
-            else if (watched == ImprResteCobrAnticips && Contrapartida->isVisible() && Contrapartida->isEnabled())
-                Contrapartida->setFocus();
-            else if (watched == ImprResteCobrAnticips)
-                BotoFINClick();
+            auto* edit = static_cast<tZ72Edit*>(watched);
+            edit->OnPulsaBusca(edit);
             return true;
         }
         // Backspace at the start goes back: from the rest collected to the advances used, from
