@@ -267,15 +267,26 @@ void tVQFATIProces::LlegeixDades()
         if (q.LastError().isError())
             LlencaErrorBD(q.SQL(), q.LastError());
     }
-    // Each payment row once, whatever warehouses the ticket's lines use.
-    {
+    // Each payment row once, whatever warehouses the ticket's lines use. The rows are read by the
+    // range of the tickets just read (same snapshot) and kept only for those tickets: a subquery
+    // over the tickets would be evaluated once per payment row, and on Firebird each evaluation
+    // walks the date index over every ticket up to the limit.
+    QSet<int> tiquets;
+    int primer = 0, darrer = 0;
+    for (const tVQFATILiniaTiquet& t : std::as_const(fTiquets)) {
+        tiquets.insert(t.Numero);
+        primer = primer == 0 ? t.Numero : qMin(primer, t.Numero);
+        darrer = qMax(darrer, t.Numero);
+    }
+    if (!tiquets.isEmpty()) {
         dal::Query q(con, L("SELECT J_NUMERO,J_NUM_DOC,J_IMPORTE,J_MONEDA,J_TOTAL,COALESCE(M_BAN_REM,0) AS M_BAN_REM,J_LINEA "
                             "FROM KDCAJ LEFT JOIN KDMCB ON (M_CODIGO=KDCAJ.J_MONEDA) WHERE (KDCAJ.J_SERIE='') AND "
-                            "(KDCAJ.J_TIPO_REG='T') AND (COALESCE(KDCAJ.J_TRA_FAC,'')<>'S') AND KDCAJ.J_NUM_DOC IN "
-                            "(SELECT T_NUMERO FROM KDTIK WHERE T_ACUMULAD='N' AND T_FECHA<=:PFECHALIMITE) "
+                            "(KDCAJ.J_TIPO_REG='T') AND (COALESCE(KDCAJ.J_TRA_FAC,'')<>'S') AND "
+                            "(KDCAJ.J_NUM_DOC>=:PPRIMER) AND (KDCAJ.J_NUM_DOC<=:PDARRER) "
                             "ORDER BY J_NUM_DOC,J_LINEA,J_NUMERO"),
                      &lectura);
-        q.SetParam(L("PFECHALIMITE"), DataLimit);
+        q.SetParam(L("PPRIMER"), primer);
+        q.SetParam(L("PDARRER"), darrer);
         if (!q.Open())
             LlencaErrorBD(q.SQL(), q.LastError());
         QSet<QPair<int, int>> vistes;
@@ -283,7 +294,7 @@ void tVQFATIProces::LlegeixDades()
             tVQFATIFilaCaixa c;
             c.Numero = q.Value(0).toInt();
             c.Linia = q.Value(6).toInt();
-            if (vistes.contains({c.Numero, c.Linia}))
+            if (vistes.contains({c.Numero, c.Linia}) || !tiquets.contains(q.Value(1).toInt()))
                 continue;
             vistes.insert({c.Numero, c.Linia});
             c.Tiquet = q.Value(1).toInt();
