@@ -2,7 +2,8 @@
 
 set(QUORVA_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# Qt headers precompiled once per target; the set stays small on purpose.
+# Qt headers precompiled once, by quorva_util, and reused by every other library (the headers and
+# the flags that matter to them are the same everywhere); the set stays small on purpose.
 set(QUORVA_PCH_CORE <QString> <QStringList> <QList> <QVariant> <QDate> <QDateTime> <QTime> <QHash> <QMap> <memory> <vector> <functional>)
 
 # quorva_library(<name> [WIDGETS] LIBS <targets...>)
@@ -19,7 +20,11 @@ function(quorva_library name)
   if(QL_WIDGETS)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
   endif()
-  target_precompile_headers(${name} PRIVATE ${QUORVA_PCH_CORE})
+  if(name STREQUAL "quorva_util")
+    target_precompile_headers(${name} PRIVATE ${QUORVA_PCH_CORE})
+  else()
+    target_precompile_headers(${name} REUSE_FROM quorva_util)
+  endif()
 endfunction()
 
 # Tests of one suite share a process; a suite larger than this is split into several entries.
