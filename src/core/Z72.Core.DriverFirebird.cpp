@@ -273,7 +273,8 @@ tZ72BD_DriverFireBird::tZ72BD_DriverFireBird()
 
 tZ72BD_DriverFireBird::Obertura tZ72BD_DriverFireBird::ProvaObertura(const QString& parIPServidor,
                                                                      const QString& parFitxer,
-                                                                     bool* parUsuariiPswOk, bool* parNomesFaltaBD)
+                                                                     bool* parUsuariiPswOk, bool* parNomesFaltaBD,
+                                                                     dal::Connection* parConnexio)
 {
     if (FaltaUsuariServidor(parIPServidor)) {
         fDarrerError = TextFaltaUsuariServidor(DonaServidorIP(parIPServidor));
@@ -281,13 +282,21 @@ tZ72BD_DriverFireBird::Obertura tZ72BD_DriverFireBird::ProvaObertura(const QStri
             *parUsuariiPswOk = false;
         return Obertura::NoExisteix;
     }
-    dal::Connection prova;
+    // The caller's connection tries the file only when it is closed; when the file does not open, it
+    // gets its own parameters back.
+    dal::Connection propia;
+    const bool delCrida = parConnexio && !parConnexio->Connected();
+    const QStringList parametres = delCrida ? parConnexio->Params() : QStringList();
+    dal::Connection& prova = delCrida ? *parConnexio : propia;
     PosaParametresConnexioFireBird(prova, parIPServidor, parFitxer);
     if (prova.Open()) {
-        prova.Close();
+        if (!delCrida)
+            prova.Close();
         return Obertura::Existeix;
     }
     const dal::DbError error = prova.LastError();
+    if (delCrida)
+        prova.Params() = parametres;
     fDarrerError = error.message;
     if (error.isLoginRefused()) {
         if (parUsuariiPswOk)
@@ -476,7 +485,8 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
         EsborraEmpresesEnCreacio(DonaRutaBDFireBird(DonaCarpetaDadesFireBird(QString())));
     }
     bool nomesFaltaBD = false;
-    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, &nomesFaltaBD);
+    // The connection itself tries the file: a database that opens is not attached twice.
+    const Obertura obertura = ProvaObertura(parIPServidor, fitxer, &parUsuariiPswOk, &nomesFaltaBD, &parConnection);
     if (obertura == Obertura::Inaccessible)
         return;
     // A file that is there but does not open is reported, never taken for a missing database (creating
@@ -487,7 +497,8 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
                            QStringLiteral("no se abre como base de datos (%1)").arg(fDarrerError.trimmed()));
         return;
     }
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
+    if (!parConnection.Connected())
+        PosaParametresConnexioFireBird(parConnection, parIPServidor, fitxer);
     if (obertura == Obertura::NoExisteix) {
         if (parCalCrearSiNoExisteix && parUsuariiPswOk)
             CreaBDComu(parConnection, parIPServidor, fitxer, codi);
@@ -543,10 +554,11 @@ bool tZ72BD_DriverFireBird::Driver_ApartaBDComuDanyada(const QString& parIPServi
 bool tZ72BD_DriverFireBird::ObreOCrea(const QString& parIPServidor, const QString& parFitxer,
                                       dal::Connection& parConnection)
 {
-    const Obertura obertura = ProvaObertura(parIPServidor, parFitxer, nullptr, nullptr);
+    const Obertura obertura = ProvaObertura(parIPServidor, parFitxer, nullptr, nullptr, &parConnection);
     if (obertura == Obertura::Inaccessible)
         return false;
-    PosaParametresConnexioFireBird(parConnection, parIPServidor, parFitxer);
+    if (!parConnection.Connected())
+        PosaParametresConnexioFireBird(parConnection, parIPServidor, parFitxer);
     if (obertura == Obertura::Existeix) {
         ObreOFalla(parConnection);
         return false;

@@ -137,8 +137,10 @@ private:
     // Whether the common database that exists (at parLloc) opens and has the tables the dictionary
     // expects; false, with the database marked unusable, otherwise.
     bool ComprovaBDComu(dal::Connection& parConnexio, const QString& parCodi, const QString& parLloc);
+    // Whether the file opens. parConnexio, when given, is the connection that tries it (with the file's
+    // parameters) and stays open when it opens, so that its caller does not attach a second time.
     Obertura ProvaObertura(const QString& parIPServidor, const QString& parFitxer, bool* parUsuariiPswOk,
-                           bool* parNomesFaltaBD);
+                           bool* parNomesFaltaBD, dal::Connection* parConnexio = nullptr);
     bool CreaBaseDades(dal::Connection& parConnexio);
     bool CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
                        const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,

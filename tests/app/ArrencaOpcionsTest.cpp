@@ -1,10 +1,13 @@
 // The command line answered before any window or file: --version, --help, and an unknown long option,
 // which gets the usage and an error code instead of a started program and a new install root.
 #include "Quorva.Arrenca.h"
+#include "Quorva.MotorIcu.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -33,6 +36,53 @@ TEST(ArrencaOpcions, UnknownLongOptionsGetTheUsageInsteadOfAStart)
         if (c.resposta) {
             EXPECT_EQ(codi, c.codi);
         }
+    }
+}
+
+// The embedded engine's tries at ICU libraries: only bare ICU names of another version than the
+// process's are refused; the process's own, other libraries, paths and an unknown ICU pass.
+TEST(ArrencaOpcions, TheEngineIsRefusedOnlyIcuNamesOfAnotherVersion)
+{
+    const struct {
+        const char* nom;
+        const char* versio;
+        bool rebutjat;
+    } casos[] = {
+        {"libicuuc.so.5", "72", true},
+        {"libicuuc.so.5_2", "72", true},
+        {"libicuuc.so.419", "72", true},
+        {"libicui18n.so.7_2", "72", true},
+        {"libicudata.so.63", "72", true},
+        {"libicuuc.so.72", "72", false},
+        {"libicui18n.so.72", "72", false},
+        {"libicuuc.so.72", "72.1", true},
+        {"libicuuc.so.72.1", "72.1", false},
+        // Unversioned names, other libraries and names with a folder go to the loader as they are.
+        {"libicuuc.so", "72", false},
+        {"libicuuc.so.", "72", false},
+        {"/usr/lib/x86_64-linux-gnu/libicuuc.so.5", "72", false},
+        {"libfbintl.so", "72", false},
+        {"libicutu.so.5", "72", false},
+        // No ICU in the process: nothing is refused.
+        {"libicuuc.so.5", "", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.nom) + " / " + c.versio);
+        EXPECT_EQ(EsAltraVersioIcu(c.nom, c.versio), c.rebutjat);
+    }
+}
+
+// The program runs on Qt's ICU: its version is found among the loaded libraries, and the name it
+// gives is one the loader opens.
+TEST(ArrencaOpcions, TheProcesssIcuVersionNamesALibraryTheLoaderOpens)
+{
+    const std::string versio = VersioIcuDelProces();
+    ASSERT_FALSE(versio.empty());
+    for (const char* prefix : {"libicuuc.so.", "libicui18n.so."}) {
+        void* h = dlopen((prefix + versio).c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        EXPECT_NE(h, nullptr) << prefix << versio;
+        if (h)
+            dlclose(h);
     }
 }
 
