@@ -455,6 +455,18 @@ public:
         return true;
     }
 
+    // Sets the session's isolation level for the transaction about to start. The session keeps the
+    // level of its last transaction, so that a run of transactions of one level sets it once.
+    bool setIsolation(const char* level, DbError& error)
+    {
+        if (fIsolation && std::strcmp(fIsolation, level) == 0)
+            return true;
+        if (!run(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + QLatin1String(level), error))
+            return false;
+        fIsolation = level;
+        return true;
+    }
+
     MyTransaction* fCurrent = nullptr;  // the transaction active on the session
     // The statement whose rows are still coming from the server (fetched as needed), if any:
     // nothing else can be sent on the session until they are read.
@@ -545,6 +557,7 @@ private:
         MantenViu(mysql_get_socket(fDb));
         fDatabase = database;
         fLockWait = -1;
+        fIsolation = nullptr;
         if (!run(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_spanish_ci"), error)
             || !run(QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
                                    "'NO_BACKSLASH_ESCAPES')"),
@@ -563,6 +576,7 @@ private:
     QString fDatabase;
     bool fLost = false;
     long long fLockWait = -1;
+    const char* fIsolation = nullptr;  // the session's level (one of the texts of MyTransaction::start)
 };
 
 // The layer drops the transactions of a connection before the connection itself.
@@ -592,8 +606,7 @@ bool MyTransaction::start(const TransactionOptions& options, DbError& error)
         level = "SERIALIZABLE";
         break;
     }
-    if (!fConn->setLockWait(options, error)
-        || !fConn->run(QStringLiteral("SET TRANSACTION ISOLATION LEVEL ") + QLatin1String(level), error))
+    if (!fConn->setLockWait(options, error) || !fConn->setIsolation(level, error))
         return false;
     QString begin = QStringLiteral("START TRANSACTION");
     if (options.isolation == Isolation::Snapshot)
