@@ -1334,6 +1334,44 @@ TEST_P(DataMySQL, KeepsTheSnapshotOfASnapshotTransaction)
     EXPECT_EQ(b.LastError().kind, ErrorKind::Usage);
 }
 
+// The session keeps the level of its last transaction and sets it again only when the next one
+// asks for another: every transaction runs at its own level, also the first one after a reopen.
+TEST_P(DataMySQL, EachTransactionRunsAtItsOwnIsolationLevel)
+{
+    const auto nivell = [&](Isolation i) {
+        TransactionOptions o;
+        o.isolation = i;
+        Transaction t(db, o);
+        EXPECT_TRUE(t.Start()) << Err(t.LastError());
+        Query q(db, QStringLiteral("SELECT @@SESSION.tx_isolation"), &t);
+        EXPECT_TRUE(q.Open()) << Err(q.LastError());
+        const QString n = q.Eof() ? QString() : q.Value(0).toString();
+        q.Close();
+        EXPECT_TRUE(t.Commit());
+        return n;
+    };
+    const struct {
+        Isolation isolation;
+        const char* nivell;
+    } casos[] = {
+        {Isolation::ReadCommitted, "READ-COMMITTED"},
+        {Isolation::ReadCommittedRecordVersion, "READ-COMMITTED"},
+        {Isolation::Snapshot, "REPEATABLE-READ"},
+        {Isolation::Snapshot, "REPEATABLE-READ"},
+        {Isolation::SnapshotTableStability, "SERIALIZABLE"},
+        {Isolation::ReadCommitted, "READ-COMMITTED"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(nivell(c.isolation), QLatin1String(c.nivell));
+    // A new session starts at the server's level (read committed is not the server's): its first
+    // transaction sets its own again, even the level the old session had last.
+    EXPECT_EQ(nivell(Isolation::ReadCommitted), QStringLiteral("READ-COMMITTED"));
+    db.Close();
+    ASSERT_TRUE(db.Open()) << Err(db.LastError());
+    EXPECT_EQ(nivell(Isolation::ReadCommitted), QStringLiteral("READ-COMMITTED"));
+    EXPECT_EQ(nivell(Isolation::Snapshot), QStringLiteral("REPEATABLE-READ"));
+}
+
 // A lost link is reported and never re-established behind the caller's back: a new session
 // would have dropped the named locks the old one held.
 TEST_P(DataMySQL, ReportsALostConnectionWithoutReconnecting)
