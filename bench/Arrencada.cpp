@@ -1,20 +1,17 @@
 // The program's start: the executable started on an install root that has its databases, until its
-// login window shows (offscreen), beside a bare Qt program that shows one dialog; each figure is the
-// median of its runs, printed with its ratio, the resident memory of each process at that moment and
-// the size of the executable. The window is seen by a small library preloaded into the process
+// login window shows (offscreen), beside a bare Qt program that shows one dialog (support/DialegNu.cpp);
+// each figure is the median of its runs, printed with its ratio, the resident memory of each process at
+// that moment and the size of the executable. The window is seen by a small library preloaded into the process
 // (support/MarcaFinestra.cpp), which then asks the program to close. It prints figures; it never fails.
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Secrets.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +25,7 @@ namespace {
 
 const QString kPrograma = QStringLiteral(QUORVA_EXECUTABLE);
 const QString kMarca = QStringLiteral(QUORVA_BENCH_MARCA);
-QString gAquest;  // this benchmark's own executable, which also is the bare dialog program
+const QString kDialegNu = QStringLiteral(QUORVA_BENCH_DIALEG);
 
 struct tMostra {
     std::vector<double> ms;
@@ -131,7 +128,7 @@ void BM_ProgramaFinsLogin(benchmark::State& state)
 
 void BM_DialegQtNu(benchmark::State& state)
 {
-    Mesura(state, "dialeg", gAquest, {QStringLiteral("--dialeg-nu")}, QStringLiteral("DialegNu"));
+    Mesura(state, "dialeg", kDialegNu, {}, QStringLiteral("DialegNu"));
 }
 
 BENCHMARK(BM_ProgramaFinsLogin)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -145,27 +142,11 @@ double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The floor: a Qt program that shows one dialog with a label and waits.
-int DialegNu(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QDialog d;
-    d.setObjectName(QStringLiteral("DialegNu"));
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(new QLabel(QStringLiteral("Diálogo")));
-    d.show();
-    return app.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--dialeg-nu")
-            return DialegNu(argc, argv);
     QCoreApplication app(argc, argv);
-    gAquest = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
