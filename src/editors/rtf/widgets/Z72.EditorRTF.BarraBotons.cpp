@@ -600,8 +600,9 @@ void TLLRTFGeneradorBarraBotons::CarregaImatges()
     posa(BotoTABLA, "RTF_TAULA");
     posa(BotoUNIR, "RTF_UNIRCELDA");
     posa(BotoPARTIR, "RTF_DIV_CELDAS");
-    posa(BotoZOOMIN, "BOTO_PREVIEW_FPETIT");
-    posa(BotoZOOMOUT, "BOTO_PREVIEW_FGRAN");
+    // The pictures show what the buttons do: a plus to zoom in, a minus to zoom out.
+    posa(BotoZOOMIN, "BOTO_PREVIEW_FGRAN");
+    posa(BotoZOOMOUT, "BOTO_PREVIEW_FPETIT");
     posa(BotoSENCER, "BOTO_PREVIEW_PLANA");
     posa(BotoLINIA, "BOTO_PREVIEW_AMPLADA");
     posa(BotoREAL, "BOTO_PREVIEW_REAL");

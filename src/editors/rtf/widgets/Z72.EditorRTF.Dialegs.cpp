@@ -226,7 +226,7 @@ TZ72EditorRTFDefinirPagina::TZ72EditorRTFDefinirPagina(QWidget* aOwner, int parN
     LPapel->setGeometry(24, 52, 90, 22);
     ComboPapel = new QComboBox(this);
     ComboPapel->setObjectName(QStringLiteral("ComboPapel"));
-    ComboPapel->setGeometry(120, 52, 340, 24);
+    ComboPapel->setGeometry(120, 52, 400, 24);
     LPapel->setBuddy(ComboPapel);
 
     const auto mida = [this](QLabel*& parEtiqueta, QLineEdit*& parEdit, QLabel*& parUnitat, const char* parNom, int parY) {
@@ -249,11 +249,11 @@ TZ72EditorRTFDefinirPagina::TZ72EditorRTFDefinirPagina(QWidget* aOwner, int parN
 
     MostrarNumPag = new QCheckBox(this);
     MostrarNumPag->setObjectName(QStringLiteral("MostrarNumPag"));
-    MostrarNumPag->setGeometry(24, 142, 440, 22);
+    MostrarNumPag->setGeometry(24, 142, 500, 22);
 
     RadioOrientacion = new QGroupBox(this);
     RadioOrientacion->setObjectName(QStringLiteral("RadioOrientacion"));
-    RadioOrientacion->setGeometry(24, 172, 440, 50);
+    RadioOrientacion->setGeometry(24, 172, 500, 50);
     auto* ro = new QHBoxLayout(RadioOrientacion);
     Vertical = new QRadioButton(RadioOrientacion);
     Vertical->setObjectName(QStringLiteral("Vertical"));
@@ -264,7 +264,7 @@ TZ72EditorRTFDefinirPagina::TZ72EditorRTFDefinirPagina(QWidget* aOwner, int parN
 
     MarcMarges = new QGroupBox(this);
     MarcMarges->setObjectName(QStringLiteral("MarcMarges"));
-    MarcMarges->setGeometry(24, 230, 440, 84);
+    MarcMarges->setGeometry(24, 230, 500, 84);
     auto* gm = new QGridLayout(MarcMarges);
     const auto marge = [this, gm](QLineEdit*& parEdit, const char* parNom, int parFila, int parCol) {
         parEdit = new QLineEdit(MarcMarges);
@@ -322,7 +322,8 @@ void TZ72EditorRTFDefinirPagina::FormCreate()
             l->setText(T(etiquetes[i], reserves[i]));
         ++i;
     }
-    resize(490, 380);
+    // Wide enough for the initial-values button to stand clear of help and F3.
+    resize(560, 380);
 
     const int papel = qBound(0, OpcioInt(Opcions, "Papel", 1), 2);
     ComboPapel->blockSignals(true);
