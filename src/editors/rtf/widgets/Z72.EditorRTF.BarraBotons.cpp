@@ -77,6 +77,14 @@ QString T(int parId, const char* parReserva)
     return t.contains(u'|') ? t.section(u'|', 0, 0) : t;
 }
 
+// Empties a header or footer block; its root frame is made again at once, in this thread (a page is
+// printed by the preview's own thread, which must not make it).
+void Buida(QTextDocument* d)
+{
+    d->clear();
+    d->rootFrame();
+}
+
 bool BlocAmbText(const QTextDocument* d)
 {
     return d != nullptr && !d->toPlainText().trimmed().isEmpty();
@@ -1198,7 +1206,7 @@ void TLLRTFGeneradorBarraBotons::AplicaOpcionsPagina(const tZ72Opcions& o)
     const bool numeros = o.fBuscaValorOpcio(QStringLiteral("Mostrar_Numero_Pagina")).toBool();
     if (numeros != TePeu(d)) {
         for (tZ72RangPagines r : {trpTotes, trpPrimera, trpSeguents})
-            d.Peu(r)->clear();
+            Buida(d.Peu(r));
         if (numeros)
             CreaPeuNumeroPagina();
     }
@@ -1219,7 +1227,7 @@ void TLLRTFGeneradorBarraBotons::CreaPeuNumeroPagina()
 {
     tZ72DocumentRTF& d = fEditorRTF->Document();
     QTextDocument* peu = d.Peu(trpTotes);
-    peu->clear();
+    Buida(peu);
     QTextCursor c(peu);
     // Four lines of one blank each; the number goes on the first, centred.
     c.insertText(QStringLiteral(" "));
@@ -1566,7 +1574,7 @@ void TLLRTFGeneradorBarraBotons::TreuMembrete()
 {
     tZ72DocumentRTF& d = fEditorRTF->Document();
     for (tZ72RangPagines r : {trpTotes, trpPrimera, trpSeguents})
-        d.Capcalera(r)->clear();
+        Buida(d.Capcalera(r));
     fEditorRTF->Reformata();
     BotoMEMBRETE->setIcon(QIcon(CarregaBitmapRecurs(QStringLiteral("BOTOMEMBRETE"))));
 }
