@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
