@@ -49,6 +49,9 @@ void CopiaPaginaACapcaleraRTF(tZ72DocumentRTF& parEditor, tZ72DocumentRTF& parOr
     const tZ72RangPagines rang = parRang == tLLRTFRPM_1 ? trpPrimera : parRang == tLLRTFRPM_2_N ? trpSeguents : trpTotes;
     QTextDocument* desti = parEditor.Capcalera(rang);
     desti->clear();
+    // Emptying drops the root frame, which is made again on first use: made here, in the thread that
+    // owns the document, and not later by the preview thread that prints it.
+    desti->rootFrame();
     QTextCursor c(desti);
     c.insertFragment(QTextDocumentFragment(parOrigen.Cos()));
     if (rang == trpPrimera) parEditor.PrimeraPropia = true;

@@ -56,6 +56,13 @@ void tZ72DocumentRTF::Neteja()
         fCapcaleres[i]->clear();
         fPeus[i]->clear();
     }
+    // Emptying drops the root frames, made again on first use: made now, in the document's own thread,
+    // never by a thread that only reads the document (the preview prints pages in its own).
+    fCos->rootFrame();
+    for (int i = 0; i < 3; ++i) {
+        fCapcaleres[i]->rootFrame();
+        fPeus[i]->rootFrame();
+    }
     Pagina = tZ72PaginaRTF();
     PrimeraPropia = false;
     Imatges.clear();

@@ -3,6 +3,7 @@
 #include "Llistats.GeneradorF.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Defs.Impressores.h"
+#include "Z72.EditorRTF.BarraBotons.h"
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.LlistesDef.Destins.h"
 #include "Z72.LlistesDef.Mestres.h"
@@ -74,4 +75,10 @@ void InstallaGeneradorLlistats() {
     DestinsLlista().CreaGenerador = []() -> tZ72GeneradorLlista* { return new tLLGeneradorLlista; };
     OnConstructorExpressionsPrograma = [](tZ72Opcions& o) { return MostraConstructorExpressions(0, o); };
     OnPreviewDocumentGenerador = &PreviewDocument;
+    // The rich-text bar's letterhead falls back on the built-in master.
+    TLLRTFGeneradorBarraBotons::OnDonaStreamLlistatMaster = [](const QString& nom) {
+        QByteArray b;
+        ::DonaStreamLlistatMaster(nom, b);
+        return b;
+    };
 }

@@ -8,6 +8,8 @@
 
 #include "Llistats.Motor.FusioRTF.h"
 #include "Z72.Controls.EditorRTF.h"
+#include "Z72.EditorRTF.BarraBotons.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 
 #include <QFile>
 #include <QHash>
@@ -61,27 +63,6 @@ void tLLGeneradorF::CreaPanellsPagines() {
     PanellRTF->setObjectName(QStringLiteral("PanellRTF"));
     auto* v = new QVBoxLayout(PanellRTF);
     v->setContentsMargins(4, 4, 4, 4);
-    auto* barra = new QHBoxLayout;
-    auto* lCamp = new QLabel(Text(*this, 91805), PanellRTF);
-    auto* camp = new QLineEdit(PanellRTF);
-    camp->setObjectName(QStringLiteral("NomCampFusio"));
-    auto* lAmple = new QLabel(Text(*this, 91806), PanellRTF);
-    auto* ample = new QSpinBox(PanellRTF);
-    ample->setObjectName(QStringLiteral("AmpladaCampFusio"));
-    ample->setRange(1, 9999);
-    ample->setValue(20);
-    auto* insereix = new QPushButton(Text(*this, 91804), PanellRTF);
-    insereix->setObjectName(QStringLiteral("BotoInsereixCamp"));
-    connect(insereix, &QPushButton::clicked, this, [this, camp, ample] {
-        InsereixCampFusio(camp->text(), ample->value());
-        camp->clear();
-    });
-    barra->addWidget(lCamp);
-    barra->addWidget(camp, 1);
-    barra->addWidget(lAmple);
-    barra->addWidget(ample);
-    barra->addWidget(insereix);
-    v->addLayout(barra);
     LAvisRTF = new QLabel(PanellRTF);
     LAvisRTF->setObjectName(QStringLiteral("AvisRTF"));
     LAvisRTF->setWordWrap(true);
@@ -91,9 +72,24 @@ void tLLGeneradorF::CreaPanellsPagines() {
     EditorPaginaRTF = new tZ72EditorRTF(PanellRTF);
     EditorPaginaRTF->setObjectName(QStringLiteral("EditorPaginaRTF"));
     EditorPaginaRTF->SetZoom(100);
+    // The rich-text bar above the page: fonts, tables, pictures, merge and question fields, page setup,
+    // the company letterhead.
+    BarraBotonsRTF = new TLLRTFGeneradorBarraBotons(PanellRTF);
+    BarraBotonsRTF->PropietariDissenyador = true;
+    BarraBotonsRTF->OnMembreteDissenyador = [this](QByteArray& parMembrete) {
+        if (!TeMembretesTextes || StreamMembretesTextes.trimmed().isEmpty()) return false;
+        parMembrete = StreamMembretesTextes;
+        return true;
+    };
+    BarraBotonsRTF->OnConstructorExpressions = [this](tZ72Opcions& parOpcions) {
+        return OnMostraConstructorExpressions ? OnMostraConstructorExpressions(parOpcions) : MostraConstructorExpressions(0, parOpcions);
+    };
+    v->insertWidget(0, BarraBotonsRTF);
     v->addWidget(EditorPaginaRTF, 1);
+    BarraBotonsRTF->SetEditorRTF(EditorPaginaRTF);
     // Every change goes to the page at once: what the designer saves is always what is shown.
     connect(EditorPaginaRTF, &QTextEdit::textChanged, this, [this] { DesaPaginaRTF(); });
+    connect(BarraBotonsRTF, &TLLRTFGeneradorBarraBotons::DocumentModificat, this, [this] { DesaPaginaRTF(); });
     grid->addWidget(PanellRTF, 1, 0, 1, 2);
     PanellRTF->hide();
 
@@ -143,6 +139,9 @@ void tLLGeneradorF::CarregaRTFAPanelRTF(tLLRTF* r) {
         fu->Opcions = Document->Opcions;
         fu->IniciaExpressionsAvaluador();
     }
+    BarraBotonsRTF->FusioRTF = r != nullptr ? dynamic_cast<tLLFusionRTF*>(r->Owner()) : nullptr;
+    BarraBotonsRTF->DissenyadorEditantMembrete = fEditantMembrete != tLLem_No;
+    BarraBotonsRTF->DissenyadorEditantMembreteCartes = fEditantMembrete == tLLem_MembreteCartes;
     tZ72ErrorLecturaRTF error;
     bool llegit = true;
     if (r == nullptr || r->Texto.isEmpty()) EditorPaginaRTF->Neteja();

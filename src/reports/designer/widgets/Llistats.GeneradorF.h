@@ -190,6 +190,8 @@ public:
     void InsereixCampFusio(const QString& parNom, int parAmplada);
     // The page editor and the PDF part's panel (hidden unless such a part is shown).
     class tZ72EditorRTF* EditorPaginaRTF = nullptr;
+    // The rich-text bar of the page editor.
+    class TLLRTFGeneradorBarraBotons* BarraBotonsRTF = nullptr;
     // Warnings with a text of their own (tests take them); empty: a message box.
     std::function<void(const QString&)> OnAvis;
     QWidget* PanellRTF = nullptr;

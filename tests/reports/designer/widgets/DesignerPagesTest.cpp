@@ -5,6 +5,9 @@
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.FusioRTF.h"
 #include "Z72.Controls.EditorRTF.h"
+#include "Z72.EditorRTF.BarraBotons.h"
+#include "Z72.EditorRTF.Dialegs.h"
+#include "Llistats.Motor.Fitxer.h"
 #include "Z72.EditorRTF.Document.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -100,6 +104,54 @@ TEST(DesignerPages, AMergePageIsEditedWithItsFieldsAndBothPartsArePrepared) {
     // Back to the first: what was typed is there.
     Selecciona(f, p1);
     EXPECT_TRUE(f.EditorPaginaRTF->DonaText().contains(QStringLiteral("FECHPROG")));
+}
+
+TEST(DesignerPages, TheRichTextBarEditsThePageAndItsStoredText) {
+    tLLGeneradorF f;
+    auto* fu = f.Document->Crea<tLLFusionRTF>();
+    fu->SQL = QStringLiteral("SELECT * FROM KDCLI");
+    auto* p = fu->Crea<tLLRTF>();
+    p->Texto = Pagina(QStringLiteral("Carta "), QString());
+    // The designer's letterhead for texts comes first.
+    tLLDocument membret;
+    membret.Crea<tLLFusionRTF>()->Crea<tLLRTF>()->Texto = "{\\rtf1\\ansi MEMBRETE DISENADOR\\par}";
+    f.StreamMembretesTextes = GravaDocumentLlistat(membret);
+    f.TeMembretesTextes = true;
+    QList<tZ72Opcions> rebudes;
+    f.OnMostraConstructorExpressions = [&](tZ72Opcions& o) {
+        rebudes << o;
+        o.fPosaValorOpcio(QStringLiteral("#expresion#"), QStringLiteral("0015?C_NOMBRE"));
+        return 1;
+    };
+    f.resize(1204, 682);
+    f.Prepara();
+    f.show();
+    QApplication::processEvents();
+    ASSERT_NE(f.BarraBotonsRTF, nullptr);
+    EXPECT_TRUE(f.BarraBotonsRTF->isVisible());
+    EXPECT_EQ(f.BarraBotonsRTF->EditorRTF(), f.EditorPaginaRTF);
+    EXPECT_EQ(f.BarraBotonsRTF->FusioRTF, fu);
+    QTextCursor c = f.EditorPaginaRTF->textCursor();
+    c.movePosition(QTextCursor::End);
+    f.EditorPaginaRTF->setTextCursor(c);
+    f.BarraBotonsRTF->BotoCAMPOS->click();
+    ASSERT_EQ(rebudes.size(), 1);
+    EXPECT_TRUE(rebudes[0].fBuscaValorOpcio(QStringLiteral("#estextoRTF#")).toBool());
+    tZ72Opcions pagina = f.BarraBotonsRTF->OpcionsPagina();
+    pagina.fPosaValorOpcio(QStringLiteral("Mostrar_Numero_Pagina"), true);
+    pagina.fPosaValorOpcio(QStringLiteral("Orientacion"), 1);
+    f.BarraBotonsRTF->AplicaOpcionsPagina(pagina);
+    f.BarraBotonsRTF->BotoMEMBRETE->click();
+    Captura(f, QStringLiteral("designer-carta-barra.png"));
+    // Everything is in the page's stored text at once.
+    tZ72DocumentRTF llegit;
+    ASSERT_TRUE(llegit.LlegeixRTF(p->Texto));
+    QStringList noms;
+    for (const tZ72CampRTF& camp : llegit.Camps()) noms << camp.Nom;
+    EXPECT_TRUE(noms.contains(QStringLiteral("0015C_NOMBRE?"))) << noms.join(u',').toStdString();
+    EXPECT_TRUE(llegit.Pagina.Apaisada);
+    EXPECT_TRUE(llegit.Capcalera(trpTotes)->toPlainText().contains(QStringLiteral("MEMBRETE DISENADOR")));
+    EXPECT_FALSE(llegit.Peu(trpTotes)->toPlainText().trimmed().isEmpty());
 }
 
 TEST(DesignerPages, APageWhoseTextIsNotRtfIsShownRefusedAndKept) {
