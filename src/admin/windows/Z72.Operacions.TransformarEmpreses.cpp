@@ -1,5 +1,6 @@
 #include "Z72.Operacions.TransformarEmpreses.h"
 
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
@@ -56,6 +57,7 @@ void tZ72TransformarEmpreses::ExecutaProces(tZ72ParemetresProces& p)
     QProgressDialog progres(QApplication::activeWindow());
     progres.setWindowTitle(DonaTextIdioma(1280));
     progres.setCancelButton(nullptr);
+    progres.setProperty("FinestraProgres", true);
     progres.setMinimumDuration(0);
     progres.setWindowModality(Qt::ApplicationModal);
     b.OnProgres = [&progres](int parPosicio, int parMaxim, const QString& parExercici, const QString& parNumero) {
@@ -95,6 +97,6 @@ void tZ72TransformarEmpreses::ExecutaProces(tZ72ParemetresProces& p)
 int MostraTransformarEmpreses()
 {
     tZ72Opcions o;
-    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), DonaTextIdioma(1282));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(1282, QStringLiteral("Transformar Empresas")));
     return MostraTractamentAmbOpcions(ClasseTractament<tZ72TransformarEmpreses>(), 0, 0, o);
 }

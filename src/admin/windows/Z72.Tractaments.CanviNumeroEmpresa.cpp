@@ -1,5 +1,6 @@
 #include "Z72.Tractaments.CanviNumeroEmpresa.h"
 
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Tractaments.CanviNumeroEmpresa_B.h"
@@ -63,5 +64,7 @@ void tZ72TractamentCanviNumeroEmpresa::ExecutaProces(tZ72ParemetresProces& p)
 
 int MostraCanviNumeroEmpresa()
 {
-    return MostraTractamentAmbAjuda(ClasseTractament<tZ72TractamentCanviNumeroEmpresa>(), 1034, 16250);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(1034, QStringLiteral("Cambiar Número de Empresa")));
+    return MostraTractamentAmbOpcions(ClasseTractament<tZ72TractamentCanviNumeroEmpresa>(), 1034, 16250, o);
 }

@@ -1,5 +1,6 @@
 #include "Z72.Tractaments.ImportacioDades.h"
 
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Tractament.h"
@@ -175,6 +176,8 @@ void TZ72IMDAF::ExecutaProces(tZ72ParemetresProces& parParametres)
     progres.setWindowModality(Qt::ApplicationModal);
     progres.setAutoClose(false);
     progres.setAutoReset(false);
+    // It runs the work by itself: nothing to answer in it.
+    progres.setProperty("FinestraProgres", true);
     b.OnProgres = [&progres](int parPercentatge) {
         progres.setValue(parPercentatge);
         QCoreApplication::processEvents();
@@ -233,5 +236,7 @@ tZ72Opcions OpcionsImportacioClients()
 
 int MostraImportacioClients()
 {
-    return MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), 21014, 1365, OpcionsImportacioClients());
+    tZ72Opcions o = OpcionsImportacioClients();
+    o.fPosaValorOpcio(U("CaptionVentana"), TextIdiomaOReserva(93403, QStringLiteral("Importar de otra empresa")));
+    return MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), 21014, 1365, o);
 }
