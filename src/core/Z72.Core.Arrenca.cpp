@@ -204,6 +204,7 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1032, AcNingun | AcTotal, aoOberta, AcNingun},
         {1033, AcNingun | AcLectura | AcTotal, aoAmbdues, AcLectura},
         {1034, AcNingun | AcTotal, aoAmbdues, AcNingun},
+        {1035, AcNingun | AcTotal, aoAmbdues, AcNingun},
         {1040, AcNingun | AcLectura | AcTotal, aoAmbdues, AcTotal},
         {1041, AcNingun | AcTotal, aoOberta, AcTotal},
         {1042, AcNingun | AcTotal, aoAmbdues, AcNingun},

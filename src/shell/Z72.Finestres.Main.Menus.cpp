@@ -23,6 +23,8 @@
 #include "Z72.Operacions.MantenimentTerminals_EscollirIcons.h"
 #include "Z72.Operacions.MantenimentUsuaris.h"
 #include "Z72.Operacions.SeleccioEmpresa.h"
+#include "Z72.Operacions.TransformarEmpreses.h"
+#include "Z72.Tractaments.CanviNumeroEmpresa.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QAction>
@@ -282,8 +284,16 @@ void TZ72MainF::CreaMenus()
     nomesFirebird(utilitats, 1031, &OnMostraRecuperaDuplicat, 16100, QStringLiteral("RecuperacindelDuplicado1"));
     ambHook(utilitats, 1032, &OnMostraReconstruccio, 16350, QStringLiteral("ReconstruccionEmpresa"));
     ambHook(utilitats, 1033, &OnMostraLlistaEmpreses, 385, QStringLiteral("Listadeempresas1"));
-    AfegeixOperacio(utilitats, 1034, nullptr, 16250, QStringLiteral("CambiarNmerodeEmpresa1"));
-    AfegeixOperacio(utilitats, 1035, nullptr, 350, QStringLiteral("TransformarEmpresas"));
+    AfegeixOperacio(utilitats, 1034, [this](QObject*) {
+        // Renaming company files is a Firebird server operation.
+        if (d->Principal->Engine == te_FireBird)
+            MostraCanviNumeroEmpresa();
+        RefrescaBarraEstat();
+    }, 16250, QStringLiteral("CambiarNmerodeEmpresa1"));
+    AfegeixOperacio(utilitats, 1035, [this](QObject*) {
+        MostraTransformarEmpreses();
+        RefrescaBarraEstat();
+    }, 350, QStringLiteral("TransformarEmpresas"));
     connect(utilitats, &QMenu::aboutToShow, this, &TZ72MainF::Utilidades1Click);
 
     QMenu* accessoris = AfegeixMenu(nullptr, 1007, QStringLiteral("Accesorios1"));

@@ -158,7 +158,9 @@ QWidget* EtiquetaDe(QWidget* parPanell, QWidget* parControl)
 {
     const auto fills = parPanell->findChildren<QWidget*>();
     for (QWidget* w : fills) {
-        if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy() == parControl)
+        // A composite question (a prompt) gives its label its inner edit as buddy.
+        if (auto* l = qobject_cast<QLabel*>(w);
+            l && l->buddy() && (l->buddy() == parControl || parControl->isAncestorOf(l->buddy())))
             return l;
         if (auto* m = qobject_cast<tZ72Marc*>(w); m && m->FocusControl() == parControl)
             return m;

@@ -1,4 +1,6 @@
 #include "Z72.Operacions.SeleccioEmpresa.h"
+#include "Z72.TransZ61Z72.h"
+#include "Z72.TransZ61Z72_B.h"
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
@@ -597,9 +599,13 @@ void TZ72EMPLF::Boto2LinAClick()
 {
     if (!fBoto2LinVisible)
         return;
-    // The converter of the previous generation is not part of this version.
-    Missatge(kMissatgeNoDisponible, QStringLiteral("Esta opción todavía no está disponible."), mtInformation, mbOK,
-             bdAceptar);
+    // The converter of the previous generation: the company it wrote is opened, which ends the choice.
+    QString carpeta = GLOB().Programa2B();
+    if (GLOB().Programa() == QLatin1String("FYRMOLA"))
+        carpeta = QStringLiteral("LQ");
+    ConverteixEmpresaZ61(carpeta, -1, -1, -1, -1);
+    if (GLOB().ThreadPrincipal->ConnexioEmpresa().Connected())
+        done(mrOk);
 }
 
 // --- Focus, keys and the year combo ---
@@ -777,11 +783,11 @@ bool HiHaConvertidorEmpreses(const QString& parCodiCarpeta)
     if (!ExisteixGLOB() || parCodiCarpeta.trimmed().isEmpty())
         return false;
     tZ72GLOB& glob = GLOB();
-    const QFileInfo programa(LocalPath(QStringLiteral("C:\\ZELVO\\") + glob.Programa() + QStringLiteral(".EXE")));
-    const QFileInfo convertidor(
-        LocalPath(QStringLiteral("C:\\ZELVO\\TRANS") + parCodiCarpeta + QStringLiteral("Z61Z72.EXE")));
-    if (!programa.exists() || !convertidor.exists())
+    // Offered wherever the installation names a converter; one missing at that path is said on use.
+    const QString configurat = ProgramaConversorZ61();
+    if (configurat.isEmpty())
         return false;
+    const QFileInfo convertidor(configurat);
     if (glob.Programa2() == QLatin1String("DQ")) {
         const QFileInfo wimblux(LocalPath(QStringLiteral("C:\\TOVRANE\\WIMBLUX.EXE")));
         if (wimblux.exists() && convertidor.lastModified().date() < wimblux.lastModified().date())

@@ -1,5 +1,6 @@
 // The customer window: special prices, the two-line buttons and the button bar.
 #include "KD.Operacions.MantenimentCLI.h"
+#include "Z72.Tractaments.ImportacioDades.h"
 #include "KD.Defs.ObreDocument.h"
 
 #include "KD.Clients.Historic.h"
@@ -116,9 +117,9 @@ void TKDCLMF::Boto2LinDClick()
     if (!Boto2LinD->isEnabled())
         return;
     if (fEstat == etBuit) {
-        // The import of customers from the accounting program (the framework's data import) is
-        // not part of this build yet.
-        AvisaNoDisponible(QStringLiteral("importación de clientes desde la contabilidad"));
+        // Customers of another company of the module, or the accounting program's 430 sub-accounts.
+        if (MostraImportacioClients() == mrOk)
+            RefrescaBotonsSegonsPosicio();
         return;
     }
     MostraAnnexesRegistre(this, OperacioAnnexosClient);

@@ -1,4 +1,5 @@
 #include "Llistats.Generador.Estructura.h"
+#include "Z72.TransZ61Z72.h"
 #include "Llistats.Generador.Intercanvi.h"
 #include "Llistats.Generador.Regla.h"
 #include "Llistats.GeneradorF.h"
@@ -1072,11 +1073,12 @@ bool tLLGeneradorF::ImportaFitxer(const QString& nom) {
     QString fitxer = nom;
     const QString ext = QFileInfo(fitxer).suffix().toLower();
     if (ext == QLatin1String("ifr")) {
-        QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("Los ficheros .ifr necesitan el conversor externo, que no forma parte del programa."));
-        return false;
-    }
-    if (ext != QLatin1String("docifr")) fitxer = QFileInfo(fitxer).path() + u'/' + QFileInfo(fitxer).completeBaseName() + QStringLiteral(".docifr");
+        // A report of the previous generation goes through the maker's converter first.
+        const QString docifr = QFileInfo(fitxer).path() + u'/' + QFileInfo(fitxer).completeBaseName() + QStringLiteral(".docifr");
+        if (!ConverteixFormatZ61(ExisteixGLOB() ? GLOB().Programa2B() : QString(), fitxer, docifr))
+            return false;
+        fitxer = docifr;
+    } else if (ext != QLatin1String("docifr")) fitxer = QFileInfo(fitxer).path() + u'/' + QFileInfo(fitxer).completeBaseName() + QStringLiteral(".docifr");
     QFile f(fitxer);
     if (!f.open(QIODevice::ReadOnly)) {
         Missatge(4217, 4);
