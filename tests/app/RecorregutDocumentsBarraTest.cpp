@@ -134,6 +134,7 @@ TEST_F(Journey, DocumentsStoredSteppedThroughAndChangesDroppedFromTheBar)
         fets << (Prem(f->BotoANTERIOR) ? QStringLiteral("previous ") + f->Numero->text() : QStringLiteral("no previous"));
         user.Picture(sub, QStringLiteral("previous"));
         fets << (Prem(f->BotoSEGUENT) ? QStringLiteral("next ") + f->Numero->text() : QStringLiteral("no next"));
+        // Past the last one the quotation stays and the button goes off.
         fets << (Prem(f->BotoSEGUENT) ? QStringLiteral("next ") + f->Numero->text() : QStringLiteral("no next"));
         fets << (f->BotoSEGUENT->isEnabled() ? QStringLiteral("next enabled") : QStringLiteral("next disabled"));
         user.Picture(sub, QStringLiteral("no_next"));
@@ -155,10 +156,11 @@ TEST_F(Journey, DocumentsStoredSteppedThroughAndChangesDroppedFromTheBar)
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(fets, (QStringList{QStringLiteral("saved"), QStringLiteral("cleared"), QStringLiteral("saved"),
                                  QStringLiteral("cleared"), QStringLiteral("last 2"), QStringLiteral("previous 1"),
-                                 QStringLiteral("next 2"), QStringLiteral("no next"), QStringLiteral("next disabled"),
+                                 QStringLiteral("next 2"), QStringLiteral("next 2"), QStringLiteral("next disabled"),
                                  QStringLiteral("into the lines"), QStringLiteral("dropped")}));
-    // At the number of an empty quotation window only Home and End are offered.
-    EXPECT_EQ(cadenaNumero, QStringLiteral("vibcg_wdxzy_pVBac"));
+    // At the number of an empty quotation window only Home and End are offered (the company's
+    // price 3 is a discount: line button B says so).
+    EXPECT_EQ(cadenaNumero, QStringLiteral("vsbcg_wdxzy_pVBac"));
     EXPECT_EQ(estatFinal, int(etMostra));
     EXPECT_EQ(quantitatFinal.left(1), QStringLiteral("5"));
     EXPECT_TRUE(user.ScriptDone());
