@@ -69,8 +69,27 @@ bool TKDVECL::PotModificarCapcalera() const
 void TKDVECL::resizeEvent(QResizeEvent* e)
 {
     TZ72MantGridF::resizeEvent(e);
-    if (Boto2LinE && Boto2LinD)
-        Boto2LinE->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width(), 0));
+    ColocaBotons2Lin();
+}
+
+void TKDVECL::ColocaBotons2Lin()
+{
+    if (!Boto2LinE || !Boto2LinA || !BotoF1)
+        return;
+    // The five line buttons share the room left of the function keys, each as wide as the
+    // framework's own when it fits.
+    QWidget* primer = BotoF1->isHidden() ? static_cast<QWidget*>(BotoF2) : static_cast<QWidget*>(BotoF1);
+    const int x0 = Boto2LinA->x();
+    const int limit = primer->x() - 4;
+    int amplada = Boto2LinA->width();
+    if (fAmpladaBoto2Lin == 0)
+        fAmpladaBoto2Lin = amplada;
+    amplada = fAmpladaBoto2Lin;
+    if (limit > x0 && x0 + 5 * amplada > limit)
+        amplada = (limit - x0) / 5;
+    tZ72Boto2Lin* const botons[] = {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD, Boto2LinE};
+    for (int i = 0; i < 5; ++i)
+        botons[i]->setGeometry(x0 + i * amplada, Boto2LinA->y(), amplada, Boto2LinA->height());
 }
 
 // --- What the refresh reads -------------------------------------------------------------------------

@@ -505,6 +505,7 @@ void TKDVECL::FormCreate()
     Boto2LinE->setObjectName(QStringLiteral("Boto2LinE"));
     Boto2LinE->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width(), 0));
     Boto2LinE->show();
+    ColocaBotons2Lin();
     connect(Boto2LinE, &QAbstractButton::clicked, this, [this] { Boto2LinEClick(); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
     // The bar button being pressed, read by the line rules while the cell it leaves is validated

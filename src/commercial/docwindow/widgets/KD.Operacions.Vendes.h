@@ -436,6 +436,9 @@ protected:
     void FormCreate() override;
     void ColocaControls() override;
     void resizeEvent(QResizeEvent* e) override;
+    // Lays the five line buttons out in the room left of the function keys.
+    void ColocaBotons2Lin();
+    int fAmpladaBoto2Lin = 0;
     // Whether the user is a supervisor (overridden by the tests).
     virtual bool EsSupervisor() const;
     // The user's level on a right (overridden by the tests).
