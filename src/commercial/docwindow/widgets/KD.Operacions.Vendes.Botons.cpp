@@ -15,6 +15,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
@@ -51,7 +52,13 @@ tZ72TipusImatge TipusDeNom(const QString& parNom)
 
 }  // namespace
 
-int TKDVECL::NivellDretUsuari(int parDret) const { return parDret > 0 ? int(NivellAccesOperacio(parDret)) : 0; }
+int TKDVECL::NivellDretUsuari(int parDret) const
+{
+    // A right the product does not declare (45100 where labels are not sold) is simply not held.
+    if (parDret <= 0 || !DretsAccesPrograma().EstaDeclarat(parDret))
+        return 0;
+    return int(NivellAccesOperacio(parDret));
+}
 
 bool TKDVECL::EsSupervisor() const { return ExisteixGLOB() && GLOB().EsSupervisor(); }
 
