@@ -158,7 +158,7 @@ TEST_F(Journey, LineFieldDesignedInTheOptionsAndFilledFromADeliveryNote)
         QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
         Processa();
         lots = Lots();
-        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QTest::mouseClick(f->BotoINT, Qt::LeftButton);
         Processa();
         sub->close();
         main.close();

@@ -102,7 +102,7 @@ TEST_F(Journey, SalesInvoicePartyFromTheSearchAndTheFooterFromTheLines)
         base = f->Base[0]->text().trimmed();
         user.Picture(sub, QStringLiteral("footer"));
         f->Reixa->AmagaEditor(false);
-        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QTest::mouseClick(f->BotoINT, Qt::LeftButton);
         QCoreApplication::processEvents();
         sub->close();
         main.close();

@@ -198,8 +198,8 @@ TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
                 // The sales invoice is changed once stored: three bottles instead of two.
                 if (operacio == OperacioVendes && tipus == eFactura)
                     estatCanvi = CanviaQuantitat(user, sub, *f, main, QStringLiteral("3"), finestresCobrament);
-                // Home leaves the stored document for the next one.
-                QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+                // The confirm button leaves the stored document for the next one.
+                QTest::mouseClick(f->BotoINT, Qt::LeftButton);
                 QCoreApplication::processEvents();
             }
             sub->close();

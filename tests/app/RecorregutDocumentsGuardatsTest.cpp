@@ -50,8 +50,8 @@ TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
         linia = f->Reixa->Cells(f->ColumnaSlot(kdcCodi), 1).trimmed() + QLatin1Char('/') +
                 f->Reixa->Cells(f->ColumnaSlot(kdcQuantitat), 1).trimmed();
         user.Picture(sub, QStringLiteral("stored"));
-        // Home leaves it; the customer alone starts a new delivery note with the next number.
-        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        // The confirm button leaves it; the customer alone starts a new delivery note with the next number.
+        QTest::mouseClick(f->BotoINT, Qt::LeftButton);
         QCoreApplication::processEvents();
         f->Client->setFocus();
         QTest::keyClicks(f->Client, QStringLiteral("25"));

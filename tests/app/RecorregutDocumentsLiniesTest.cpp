@@ -126,7 +126,7 @@ TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
         }
         total = f->ImportTotal->text().trimmed();
         base = MonedaATextAmbPunt(f->PeuBase);
-        QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+        QTest::mouseClick(f->BotoINT, Qt::LeftButton);
         QCoreApplication::processEvents();
         sub->close();
         main.close();

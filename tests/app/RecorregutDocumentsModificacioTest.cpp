@@ -65,6 +65,8 @@ TEST_F(Journey, AStoredDeliveryNoteTakenForChangeHoldsItsCustomer)
             bloquejat = !altre.Get_Lock(QStringLiteral("CLI=25"), tZ72BD_Empresa, QStringLiteral("OTRO"));
         }
         user.Picture(sub, QStringLiteral("changing"));
+        // Home drops the change after asking: the delivery note is shown as stored.
+        user.ExpectMessage(QStringLiteral("Si"));
         QTest::mouseClick(f->BotoINI, Qt::LeftButton);
         QCoreApplication::processEvents();
         deixat = QString::number(int(f->Estat()));
@@ -80,10 +82,10 @@ TEST_F(Journey, AStoredDeliveryNoteTakenForChangeHoldsItsCustomer)
     EXPECT_TRUE(focusINT);
     EXPECT_EQ(canviant, QString::number(int(etModificant)) + QStringLiteral("/2"));
     EXPECT_TRUE(bloquejat);
-    EXPECT_EQ(deixat, QString::number(int(etBuit)));
+    EXPECT_EQ(deixat, QString::number(int(etMostra)));
     EXPECT_TRUE(alliberat);
-    // The message named the user holding the customer.
-    ASSERT_EQ(user.Messages.size(), 1);
+    // The message named the user holding the customer; then the question of Home.
+    ASSERT_EQ(user.Messages.size(), 2);
     EXPECT_TRUE(user.Messages.value(0).contains(QStringLiteral("MARTA"))) << user.Messages.value(0).toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -86,7 +86,8 @@ TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
         real = f->findChild<QLabel*>(QStringLiteral("EReal"))->text().trimmed();
         user.Picture(sub, QStringLiteral("stock"));
         f->Reixa->AmagaEditor(false);
-        // Leaving the document clears the window.
+        // Leaving the document, after its question, clears the window.
+        user.ExpectMessage(QStringLiteral("Si"));
         QTest::mouseClick(f->BotoINI, Qt::LeftButton);
         QCoreApplication::processEvents();
         estatNet = QString::number(int(f->Estat())) + QLatin1Char('/') + QString::number(f->Reixa->RowCount()) +

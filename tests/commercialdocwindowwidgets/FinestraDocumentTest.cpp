@@ -224,9 +224,10 @@ TEST_P(FinestraDocument, OccasionalPartyTypesItsDataOnlyWhereItMay)
         EXPECT_EQ(f->NIF->isVisible(), c.editable);
         EXPECT_EQ(f->DadesCteCliPro->isVisible(), !c.editable);
     }
-    // The occasional party's fields never take more than their stored columns keep.
+    // The occasional party's fields of a new invoice never take more than their stored columns keep.
     f->SeleccionaTipus(eFactura);
-    f->Client->setText(U("0"));
+    Inicia(f, U("0"));
+    ASSERT_EQ(f->Estat(), etAlta);
     f->PreparaCapcaleraClientProveidor();
     f->Domicilio->setFocus();
     QTest::keyClicks(f->Domicilio, QString(50, u'D'));
@@ -568,13 +569,23 @@ TEST_P(FinestraDocument, ChargeSubAccountEnterAndBackspace)
     FinestraProva* f = Obre(eCompra);
     f->SeleccionaTipus(eFactura);
     f->activateWindow();
+    // The field as the footer of a purchase invoice of concept lines offers it; the keys are the
+    // field's own, so the bar is held still meanwhile.
+    f->PosaPosicio(epContrapartida);
+    f->ParatRefresc = true;
+    f->LImprCobr->show();
+    f->EditImprCobr->show();
+    f->EditImprCobr->setEnabled(true);
+    f->LContrapartida->show();
+    f->Contrapartida->show();
+    f->Contrapartida->setEnabled(true);
     f->Contrapartida->setFocus();
     f->Contrapartida->setText(U("62900000"));
     QApplication::processEvents();
-    // Enter confirms as the End button does (saving is not there yet).
+    // Enter confirms as the End button does: an empty window has nothing to save.
     QTest::keyClick(f->Contrapartida, Qt::Key_Return);
-    ASSERT_EQ(f->Avisos.size(), 1);
-    EXPECT_TRUE(f->Avisos.last().contains(U("Guardar")));
+    EXPECT_TRUE(f->Avisos.isEmpty());
+    EXPECT_EQ(f->Estat(), etBuit);
     // Backspace inside the text edits it and stays.
     f->Contrapartida->setCursorPosition(8);
     QTest::keyClick(f->Contrapartida, Qt::Key_Backspace);
@@ -746,7 +757,7 @@ TEST_P(DocumentsFinestra, PartyAndNumberLoadAStoredDocumentOrStartANewOne)
     EXPECT_TRUE(f->Missatges.isEmpty());
     Foto(f, QStringLiteral("carregat"));
     // Another customer's number is refused and nothing is loaded.
-    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
     Identifica(f, U("1"), U("30"));
     EXPECT_EQ(f->Missatges, QList<int>{39621});
     EXPECT_EQ(f->Estat(), etBuit);
@@ -1138,7 +1149,7 @@ TEST_P(DocumentsFinestra, PricesWithVatAndTheFooterFromTheLines)
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcImport), 0)), Money::fromDouble(12.12));
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), Money::fromDouble(12.12));
     // Net prices: two VAT bands, each in its own footer row.
-    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
     Identifica(f, U("25"), U("13"));
     ASSERT_EQ(f->Estat(), etMostra);
     EXPECT_EQ(TextAMoneda(f->Reixa->Cells(Col(f, kdcPreu), 0)), Money::fromDouble(2.5));
@@ -1148,7 +1159,7 @@ TEST_P(DocumentsFinestra, PricesWithVatAndTheFooterFromTheLines)
     EXPECT_EQ(f->PeuTotal, Money::fromInteger(20) + f->PeuIva);
     EXPECT_EQ(TextAMoneda(f->ImportTotal->text()), f->PeuTotal);
     // A document being typed: the footer follows the grid.
-    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
     Identifica(f, U("25"), QString());
     ASSERT_EQ(f->Estat(), etAlta);
     f->Reixa->SetCells(Col(f, kdcCodi), 0, U("VINO"));
@@ -1229,7 +1240,7 @@ TEST_P(DocumentsFinestra, AnInvoiceOfJuly2010AtSixteenPerCentShowsTheTallFooter)
     EXPECT_EQ(f->Cobraments, QStringList{U("A/4 2010-07-15 25")});
     EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
     // An invoice of March: the footer goes back to short.
-    QTest::mouseClick(f->BotoINI, Qt::LeftButton);
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
     Identifica(f, U("25"), U("5"));
     ASSERT_EQ(f->Estat(), etMostra);
     EXPECT_FALSE(f->MostraPeuGran);
@@ -1515,7 +1526,7 @@ TEST_P(DocumentsFinestra, ThePartyOfADocumentBeingChangedIsReadAgainAndRepricesT
     Executa(U("UPDATE KDCLI SET C_EMPRESA='BAR CENTRAL NUEVO', C_REM_BCO=9 WHERE C_NUMERO=25"));
     f->Dto->setText(U("3"));
     f->HaDeGravar = false;
-    f->CSerie->setFocus();
+    f->Data->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f->LEmpresaCte->text(), U("BAR CENTRAL NUEVO"));
     EXPECT_EQ(f->Banc->text(), U("9"));
@@ -1525,8 +1536,9 @@ TEST_P(DocumentsFinestra, ThePartyOfADocumentBeingChangedIsReadAgainAndRepricesT
     f->Missatges.clear();
     f->Client->setFocus();
     QApplication::processEvents();
+    ASSERT_TRUE(f->Client->hasFocus());
     f->Client->setText(U("26"));
-    f->CSerie->setFocus();
+    f->Venedor->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(f->Estat(), etModificant);
     EXPECT_EQ(f->Missatges, QList<int>{39663});
@@ -1565,6 +1577,9 @@ TEST_P(DocumentsFinestra, PendingStockFollowsANewNumber)
     f->Reixa->AmagaEditor(false);
     const QString pendent = U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='VINO' AND O_NUM_DOC=:n");
     ASSERT_EQ(VariantAMoneda(Valor(pendent, {{U("n"), propi}})), Money::fromInteger(3));
+    // The bar offers no new number for a new sales delivery note; the routine that carries the
+    // stock is the one every renumbering runs through.
+    f->Numero->setEnabled(true);
     f->Numero->setFocus();
     QApplication::processEvents();
     f->Numero->setText(U("777"));

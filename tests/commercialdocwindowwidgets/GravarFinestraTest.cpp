@@ -110,7 +110,7 @@ protected:
     {
         f->Reixa->AmagaEditor(true);
         f->Reixa->Posiciona(f->ColumnaSlot(kdcCodi), 0);
-        f->VECLPosicio = epGridCodi;
+        f->PosaPosicio(epGridCodi);
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QApplication::processEvents();
     }

@@ -2,6 +2,7 @@
 #include "KD.Operacions.Vendes.Entrades.h"
 #include "KD.Operacions.Vendes.Documents.h"
 #include "KD.Operacions.Vendes.Linies.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.Rebuts.h"
@@ -499,8 +500,13 @@ void TKDVECL::FormCreate()
     PosaColor(LOperacio, color);
     Reixa->SetColor(ColorMarcs);
     PeuReixa->SetColor(ColorMarcs);
-    // The line buttons and Insert of the provisional bar: their work comes with the document's
-    // line tools.
+    // The fifth line button, beside the framework's four.
+    Boto2LinE = new tZ72Boto2Lin(this);
+    Boto2LinE->setObjectName(QStringLiteral("Boto2LinE"));
+    Boto2LinE->setGeometry(Boto2LinD->geometry().translated(Boto2LinD->width(), 0));
+    Boto2LinE->show();
+    ColocaBotons2Lin();
+    connect(Boto2LinE, &QAbstractButton::clicked, this, [this] { Boto2LinEClick(); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
     // The bar button being pressed, read by the line rules while the cell it leaves is validated
     // (an unknown code is emptied under F3 or line button D, taken as blank under End).
@@ -535,6 +541,11 @@ void TKDVECL::FormCreate()
     // F3 on the party: the customer or supplier search of the side and kind.
     Client->OnPulsaBusca = [this](tZ72Edit*) { CercaParticipant(); };
     connect(FCobra, &QLineEdit::textChanged, this, [this] { CondicionsChange(); });
+    // In an empty window the party typed decides which header fields may be entered next.
+    connect(Client, &QLineEdit::textChanged, this, [this] {
+        if (fEstat == etBuit && !ParatRefresc)
+            RefrescaBotonsSegonsPosicio();
+    });
     fCreat = true;
     ObraTaules();
     ColocaControls();
@@ -657,6 +668,14 @@ void TKDVECL::ObraTaules()
     ActivadaOpcioAlbaraStock = false;
     CalMostrarPeuPetit = false;
     fPendentCrearArticleCANON_DIG = false;
+    fTeCampsExtraLinies = false;
+    if (tZ72DadesDeThread* th = Context(); th && EmpresaConnectada()) {
+        try {
+            fTeCampsExtraLinies = HiHaCampsExtraLinies(*th);
+        } catch (const Exception&) {
+            fTeCampsExtraLinies = false;
+        }
+    }
     if (tZ72DadesDeThread* th = Context(); th && EmpresaConnectada())
         fPendentCrearArticleCANON_DIG = kdvecl::PendentCrearArticleCanonDigital(*th, EstatCompraVenda, NomPrograma());
     SeleccionaTipus(t);
@@ -1469,9 +1488,10 @@ bool TKDVECL::eventFilter(QObject* watched, QEvent* e)
         if (watched != EditImprCobr && watched != Contrapartida && watched != ImprAnticips &&
             watched != ImprResteCobrAnticips && !IniciaModificacioDocument())
             return TZ72MantGridF::eventFilter(watched, e);
-        PosicioPerControl(watched);
+        // The advance limit is known before the position's bar is chosen.
         if (watched == EditImprCobr)
             CalculaImportAnticipsMax();
+        PosicioPerControl(watched);
         // The advances used start at the most the document may take.
         if (watched == ImprAnticips && ImprAnticips->text().trimmed().isEmpty() && ImportAnticipsMax > Money())
             ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
@@ -1686,8 +1706,9 @@ void TKDVECL::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     c.EditorVisible = Reixa->MostrantInplaceEdit();
     switch (kdvecl::AccioTecla(Key, Shift, c)) {
     case kdvecl::tKDAccioTecla::Boto2LinE:
-        // Swallowed always; the provisional bar has no line button E to click yet.
         Key = 0;
+        if (Boto2LinE && Boto2LinE->isEnabled())
+            Boto2LinE->click();
         return;
     case kdvecl::tKDAccioTecla::Boto2LinD:
         Key = 0;
@@ -1708,49 +1729,12 @@ void TKDVECL::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     TZ72MantGridF::FormKeyDown(Key, Shift);
 }
 
-void TKDVECL::BotoINTClick()
-{
-    if (fEstat == etAlta || fEstat == etModificant) {
-        AvisaNoDisponible(QStringLiteral("Guardar el documento"));
-        return;
-    }
-    PosaTotEnBlanc();
-    TornaAlCodi();
-}
-
 void TKDVECL::MarcaBotoPolsat(tBotoPolsat parBoto)
 {
     BotoPolsat = parBoto;
     QMetaObject::invokeMethod(this, [this] { BotoPolsat = bpCap; }, Qt::QueuedConnection);
 }
 
-void TKDVECL::BotoFINClick()
-{
-    MarcaBotoPolsat(bpFIN);
-    if (DocumentParcial) {
-        Avisa(39654);
-        return;
-    }
-    // End saves from the code column of the grid, the footer amounts or a selection of rows.
-    const bool codi = VECLPosicio == epGridCodi || (EsPosicioReixa() && SlotColumna(Reixa->Col()) == kdcCodi);
-    const bool peu = VECLPosicio >= epImprCobr && VECLPosicio <= epModifBaseImpo;
-    if ((fEstat == etAlta || fEstat == etModificant) && (codi || peu || Reixa->NumFilesSeleccionades() > 0)) {
-        GravaDocument();
-        return;
-    }
-    AvisaNoDisponible(QStringLiteral("Guardar el documento"));
-}
-
-void TKDVECL::BotoINIClick()
-{
-    MarcaBotoPolsat(bpINI);
-    // Leaving a document being typed clears the window: nothing of it was stored.
-    PosaTotEnBlanc();
-    TornaAlCodi();
-}
-
-void TKDVECL::BotoANTERIORClick() { AvisaNoDisponible(QStringLiteral("El documento anterior")); }
-void TKDVECL::BotoSEGUENTClick() { AvisaNoDisponible(QStringLiteral("El documento siguiente")); }
 void TKDVECL::BotoSUPClick()
 {
     if (EsPosicioReixa()) {
@@ -1857,6 +1841,7 @@ void TKDVECL::CalculaImportAnticipsMax()
 
 void TKDVECL::MostraAnticips(bool parMostra)
 {
+    fAnticipsEnUs = parMostra;
     for (QWidget* w : std::initializer_list<QWidget*>{LImprAnticips, ImprAnticips, LImprResteCobrAnticips, ImprResteCobrAnticips})
         w->setVisible(parMostra);
     LImprCobr->setVisible(!parMostra);

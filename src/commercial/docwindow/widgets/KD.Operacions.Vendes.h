@@ -3,11 +3,14 @@
 #include "KD.Defs.Funcions.Stock.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL.Formulari.h"
+#include "KD.Operacions.Vendes.Botons.h"
+#include "KD.Operacions.Vendes.Navegacio.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Finestres.MantenimentG.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Util.Opcions.h"
 
+#include <QPixmap>
 #include <QString>
 #include <array>
 #include <functional>
@@ -23,6 +26,7 @@ struct tKDIdentificacio;
 class tKDMotorLinies;
 class tKDLinies;
 }
+class tZ72Boto2Lin;
 class tZ72Edit;
 class tZ72InplaceEdit;
 
@@ -219,6 +223,49 @@ public:
 
     tKDVECL_B* BackEndDocument() const { return fBackEndDocument.get(); }
 
+    // --- Control states and the button bar ------------------------------------------------------
+    // The fifth line button, right of the framework's four.
+    tZ72Boto2Lin* Boto2LinE = nullptr;
+    // The button-state string last applied, upper-cased (captions and images change only when
+    // their letter does).
+    QString UltimsGlyph;
+    // The string applied at the last refresh, as adjusted.
+    QString CadenaBotonsActual;
+    // The user's level on the channel of the side and kind (full for a supervisor).
+    int NivellAccesCanal() const;
+    bool PotModificarCapcalera() const;
+    // The edits, footer fields, searches and the bar after a change of position or state.
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    // Locks the kind tabs while a document is open.
+    void SetEstat(tEstat Value) override;
+    // What the refresh reads of the window.
+    kdvecl::tKDContextControls ContextControls() const;
+    kdvecl::tKDContextBotons ContextBotons() const;
+    // A failed step back or forward disables its button until a document is loaded again.
+    bool fAnteriorEsgotat = false, fSeguentEsgotat = false;
+    // Line button A brought the advances fields up in place of the amount collected.
+    bool fAnticipsEnUs = false;
+    // The company has user-defined fields for document lines (read when the tables open).
+    bool fTeCampsExtraLinies = false;
+    // Pictures of the bar that are not among the framework's kinds, kept while shown.
+    std::array<QPixmap, 18> fImatgesBarra{};
+    void Boto2LinEClick();
+
+    // --- Leaving and moving between documents -----------------------------------------------
+    // Lines taken from other documents while this one was edited, given back when it is dropped.
+    kdvecl::tKDLiniesImportades LiniesImportades;
+    // Drops the changes of the shown document (asking first unless told not to), gives imported
+    // lines back and shows the document as stored, or clears the window. False when the user
+    // refused or the lines could not be given back.
+    bool AbandonaDocument(bool parSenseDemanar);
+    // The previous (2) or next (3) document of the channel, the shown one saved first.
+    void NavegaDocument(int parDireccio);
+    // The print run of the shown document with its options (Ctrl: the print dialog; End at the
+    // footer: printed straight away).
+    void ImprimeixDocumentActual(const tZ72Opcions& parOpcions);
+    // End at a header position: the last document of the party or of the series.
+    void BuscaUltimDocument();
+
     // --- Lines: pricing, validation, expansion and the footer (the rules live in the engine) ---
     // The engine of the lines over this window's grid, with the header as it is now.
     kdvecl::tKDMotorLinies& MotorLinies();
@@ -388,6 +435,14 @@ public:
 protected:
     void FormCreate() override;
     void ColocaControls() override;
+    void resizeEvent(QResizeEvent* e) override;
+    // Lays the five line buttons out in the room left of the function keys.
+    void ColocaBotons2Lin();
+    int fAmpladaBoto2Lin = 0;
+    // Whether the user is a supervisor (overridden by the tests).
+    virtual bool EsSupervisor() const;
+    // The user's level on a right (overridden by the tests).
+    virtual int NivellDretUsuari(int parDret) const;
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Tells the user that a part of the window is not there yet (overridden by the tests).
     virtual void AvisaNoDisponible(const QString& parQue);
