@@ -62,7 +62,8 @@ struct Transaction::Impl {
             return fail(e);
         return true;
     }
-    bool start();
+    // oneStatement: the default transaction started in automatic mode for one statement.
+    bool start(bool oneStatement = false);
     bool end(bool commit, bool retaining);
 };
 
@@ -512,7 +513,7 @@ QString Connection::ServerVersion()
 
 // ---------------------------------------------------------------- Transaction
 
-bool Transaction::Impl::start()
+bool Transaction::Impl::start(bool oneStatement)
 {
     if (active())
         return true;
@@ -526,6 +527,7 @@ bool Transaction::Impl::start()
     }
     if (!backend)
         backend = conn->backend->newTransaction();
+    backend->setOneStatement(oneStatement);
     DbError err;
     if (!backend->start(options, err))
         return fail(err);
@@ -876,7 +878,7 @@ bool Query::Exec()
             self.conn->explicitDefault = true;
         return true;
     }
-    if (!t->start())
+    if (!t->start(t->isDefault && self.conn->autoMode()))
         return self.fail(t->lastError);
     self.stmt->setFetchAsNeeded(self.fetchAsNeeded);
     BoundParams p{&self.translated.names, &self.values, &self.translated.occurrences};
