@@ -62,8 +62,7 @@ struct Transaction::Impl {
             return fail(e);
         return true;
     }
-    // oneStatement: the default transaction started in automatic mode for one statement.
-    bool start(bool oneStatement = false);
+    bool start();
     bool end(bool commit, bool retaining);
 };
 
@@ -513,7 +512,7 @@ QString Connection::ServerVersion()
 
 // ---------------------------------------------------------------- Transaction
 
-bool Transaction::Impl::start(bool oneStatement)
+bool Transaction::Impl::start()
 {
     if (active())
         return true;
@@ -527,7 +526,6 @@ bool Transaction::Impl::start(bool oneStatement)
     }
     if (!backend)
         backend = conn->backend->newTransaction();
-    backend->setOneStatement(oneStatement);
     DbError err;
     if (!backend->start(options, err))
         return fail(err);
@@ -878,7 +876,7 @@ bool Query::Exec()
             self.conn->explicitDefault = true;
         return true;
     }
-    if (!t->start(t->isDefault && self.conn->autoMode()))
+    if (!t->start())
         return self.fail(t->lastError);
     self.stmt->setFetchAsNeeded(self.fetchAsNeeded);
     BoundParams p{&self.translated.names, &self.values, &self.translated.occurrences};

@@ -76,10 +76,6 @@ public:
     virtual bool commit(bool retaining, DbError& error) = 0;
     virtual bool rollback(bool retaining, DbError& error) = 0;
     virtual bool active() const = 0;
-    // The connection's default transaction in automatic mode: it holds one statement at a time and
-    // is committed after each. An engine whose session commits each statement by itself may skip
-    // its own begin and commit for it.
-    virtual void setOneStatement(bool) {}
 };
 
 class BackendStatement {

@@ -335,7 +335,6 @@ public:
     bool commit(bool retaining, DbError& error) override;
     bool rollback(bool retaining, DbError& error) override;
     bool active() const override { return fActive; }
-    void setOneStatement(bool value) override { fOneStatement = value; }
     bool noWait() const { return !fOptions.wait; }
     // The server ended the transaction itself (deadlock, lost link).
     void ended() { fActive = false; }
@@ -345,10 +344,6 @@ private:
     MyConnection* fConn;
     TransactionOptions fOptions;
     bool fActive = false;
-    // One statement at a time: the session (autocommit on) commits each statement itself, so
-    // neither START TRANSACTION nor COMMIT is sent; the level and lock wait are set as for any other.
-    bool fOneStatement = false;
-    bool fServerCommits = false;  // this run of the transaction was not begun on the server
 };
 
 class MyConnection : public BackendConnection {
@@ -613,13 +608,6 @@ bool MyTransaction::start(const TransactionOptions& options, DbError& error)
     }
     if (!fConn->setLockWait(options, error) || !fConn->setIsolation(level, error))
         return false;
-    fServerCommits = fOneStatement && options.isolation != Isolation::Snapshot && !options.readOnly;
-    if (fServerCommits) {
-        fOptions = options;
-        fActive = true;
-        fConn->fCurrent = this;
-        return true;
-    }
     QString begin = QStringLiteral("START TRANSACTION");
     if (options.isolation == Isolation::Snapshot)
         begin += QStringLiteral(" WITH CONSISTENT SNAPSHOT,");
@@ -637,13 +625,6 @@ bool MyTransaction::end(const char* sql, bool retaining, DbError& error)
     if (!fConn->db()) {
         fActive = false;
         return true;
-    }
-    if (fServerCommits) {
-        // The session committed (or, on an error, undid) the statement itself.
-        fActive = false;
-        if (fConn->fCurrent == this)
-            fConn->fCurrent = nullptr;
-        return !retaining || start(fOptions, error);
     }
     if (!fConn->run(QLatin1String(sql), error)) {
         if (!fConn->connected()) {

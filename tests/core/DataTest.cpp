@@ -1334,39 +1334,6 @@ TEST_P(DataMySQL, KeepsTheSnapshotOfASnapshotTransaction)
     EXPECT_EQ(b.LastError().kind, ErrorKind::Usage);
 }
 
-// Statements of the default transaction in automatic mode are committed by the session itself:
-// no START TRANSACTION or COMMIT goes to the server for them; an explicit transaction still has both,
-// and what an automatic write did is seen at once from another session.
-TEST_P(DataMySQL, AutomaticStatementsSendNoBeginOrCommit)
-{
-    Exec(QStringLiteral("CREATE TABLE AS1 (A INTEGER) ENGINE=InnoDB"));
-    const auto comptador = [&](const char* nom) {
-        return Scalar(db, QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS "
-                                         "WHERE VARIABLE_NAME = '%1'").arg(QLatin1String(nom)))
-            .toLongLong();
-    };
-    const qint64 begin0 = comptador("COM_BEGIN");
-    const qint64 commit0 = comptador("COM_COMMIT");
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO AS1 VALUES (:I)"), {{QStringLiteral("I"), i}}))
-            << Err(db.LastError());
-        EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM AS1")).toInt(), i + 1);
-    }
-    EXPECT_EQ(comptador("COM_BEGIN"), begin0);
-    EXPECT_EQ(comptador("COM_COMMIT"), commit0);
-    Connection other;
-    Second(other);
-    ASSERT_TRUE(other.Open()) << Err(other.LastError());
-    EXPECT_EQ(Scalar(other, QStringLiteral("SELECT COUNT(*) FROM AS1")).toInt(), 5);
-
-    ASSERT_TRUE(db.StartTransaction()) << Err(db.LastError());
-    Exec(QStringLiteral("INSERT INTO AS1 VALUES (9)"));
-    EXPECT_EQ(Scalar(other, QStringLiteral("SELECT COUNT(*) FROM AS1")).toInt(), 5) << "not yet committed";
-    ASSERT_TRUE(db.Rollback());
-    EXPECT_EQ(comptador("COM_BEGIN"), begin0 + 1);
-    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM AS1")).toInt(), 5);
-}
-
 // The session keeps the level of its last transaction and sets it again only when the next one
 // asks for another: every transaction runs at its own level, also the first one after a reopen.
 TEST_P(DataMySQL, EachTransactionRunsAtItsOwnIsolationLevel)

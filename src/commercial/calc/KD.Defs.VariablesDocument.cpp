@@ -309,11 +309,11 @@ dal::Query& tKDVECLVariables::Consulta(std::unique_ptr<dal::Query>& parConsulta,
         fLectura.reset();
         fConnexioConsultes = &parConnexio;
     }
-    // Without a transaction of the caller's, each read would start and commit one of its own: on
-    // Firebird one read-only read-committed transaction for the invoice's reads sees the same
-    // committed rows for less (it ends with them). A MariaDB session commits each read by itself.
+    // Without a transaction of the caller's, each read would start and commit one of its own (on
+    // MariaDB three more statements for each): one read-only read-committed transaction for the
+    // invoice's reads sees the same committed rows for less. It ends with the invoice's reads.
     dal::Transaction* transaccio = nullptr;
-    if (parConnexio.engine() == dal::Engine::Firebird && !parConnexio.InTransaction()) {
+    if (!parConnexio.InTransaction()) {
         if (!fLectura) {
             dal::TransactionOptions o;
             o.isolation = dal::Isolation::ReadCommittedRecordVersion;
