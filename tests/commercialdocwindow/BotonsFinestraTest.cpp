@@ -417,8 +417,9 @@ TEST(CadenesBotonsDocument, NumberOfAnEmptySalesInvoiceEnablesOnlyHomeAndEnd)
     const tKDBarra b = Barra(Context(epNumero, eVenda, eFactura, evBuit));
     EXPECT_EQ(b.Cadena, U("vjbcg_wdxzy_pVBac"));
     for (int n = cb2LinA; n <= cbESC; ++n) {
-        if (n != cbBuit6)
+        if (n != cbBuit6) {
             EXPECT_EQ(b[n].Actiu, n == cbINI || n == cbFIN) << n;
+        }
     }
     EXPECT_EQ(b[cbINI].Lletra, u'V');
     EXPECT_EQ(b[cbFIN].Lletra, u'B');

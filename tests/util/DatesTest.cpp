@@ -1,4 +1,5 @@
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.DataResposta.h"
 
 #include "Z72.Util.Exception.h"
 
@@ -211,4 +212,29 @@ TEST(Dates, RewritesShortDateLiteralsOfSqlWithThePivot)
     EXPECT_EQ(ConverteixDatesSQL("'01/02/03''x' OR F='01/02/03'"), "'01/02/03''x' OR F='2003-02-01'");
     EXPECT_EQ(ConverteixDatesSQL("'a' || '01/02/03'"), "'a' || '2003-02-01'");
     EXPECT_EQ(ConverteixDatesSQL(""), "");
+}
+
+TEST(Dates, AnswerOfADateQuestionInEveryFormItArrives)
+{
+    PivotScope pivot(80);
+    const QDate d(2026, 3, 5);
+    const struct {
+        QVariant answer;
+        QDate expected;
+    } cases[] = {
+        {QVariant(), QDate()},
+        {QVariant(d), d},
+        {QVariant(QDateTime(d, QTime(13, 45))), d},
+        {QVariant(QStringLiteral("05/03/26")), d},
+        {QVariant(QStringLiteral(" 05/03/2026 ")), d},
+        {QVariant(QStringLiteral("2026-03-05")), d},
+        {QVariant(QStringLiteral("")), QDate()},
+        {QVariant(QStringLiteral("00/00/00")), QDate()},
+        {QVariant(QStringLiteral("00/00/0000")), QDate()},
+        {QVariant(QStringLiteral("/  /")), QDate()},
+        {QVariant(QStringLiteral("31/02/26")), QDate()},
+        {QVariant(QStringLiteral("no date")), QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DataDeResposta(c.answer), c.expected) << c.answer.toString().toStdString();
 }

@@ -2,24 +2,8 @@
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
-
-QDate DataResposta(const QVariant& parValor)
-{
-    if (parValor.typeId() == QMetaType::QDate)
-        return parValor.toDate();
-    if (parValor.typeId() == QMetaType::QDateTime)
-        return parValor.toDateTime().date();
-    const QString text = parValor.toString().trimmed();
-    const QDate iso = QDate::fromString(text, Qt::ISODate);
-    if (iso.isValid() || text.isEmpty())
-        return iso;
-    try {
-        return DataDeText(text);
-    } catch (...) {
-        return QDate();
-    }
-}
 
 tKDProcesDescomptabilitacio::tKDProcesDescomptabilitacio(tZ72DadesDeThread& parThread, const tZ72Opcions& parOpcions)
     : Thread(parThread), Opcions(parOpcions)
@@ -36,8 +20,8 @@ bool tKDProcesDescomptabilitacio::fRutinaCallBack(QObject*)
     const bool factures = si("Facturas");
     const bool rebuts = si("Recibos");
     const QString serie = Opcions.fBuscaValorOpcio(QStringLiteral("Serie")).toString().trimmed();
-    const QDate inici = DataResposta(Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Inicial")));
-    const QDate fi = DataResposta(Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Final")));
+    const QDate inici = DataDeResposta(Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Inicial")));
+    const QDate fi = DataDeResposta(Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Final")));
 
     dal::Connection& c = Thread.ConnexioEmpresa();
     dal::Transaction t(c);

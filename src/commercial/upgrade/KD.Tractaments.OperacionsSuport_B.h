@@ -41,5 +41,3 @@ public:
     std::function<void(int parText)> OnTexte;
 };
 
-// A date answer: a date, or a text "dd/MM/yy" (two-digit years pivot at 80) or ISO.
-QDate DataResposta(const QVariant& parValor);

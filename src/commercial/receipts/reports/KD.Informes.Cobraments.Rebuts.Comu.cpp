@@ -12,6 +12,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Money.h"
@@ -114,19 +115,7 @@ bool EnterResposta(const tZ72Opcions& parOpcions, const char* parNom, qint64& pa
 
 QDate DataRespostaRebuts(const tZ72Opcions& parOpcions, const char* parNom)
 {
-    const QVariant v = parOpcions.fBuscaValorOpcio(L(parNom));
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1String("00/00")) || t == QLatin1String("/  /"))
-        return {};
-    try {
-        return DataDeText(t);
-    } catch (const Exception&) {
-        return {};
-    }
+    return DataDeResposta(parOpcions.fBuscaValorOpcio(L(parNom)));
 }
 
 QString ConstantSQL(const QString& parText) { return dal::QuoteString(parText); }

@@ -11,6 +11,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Util.Bank.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -47,20 +48,6 @@ QDate DataTreball()
 {
     const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
     return d.isValid() ? d.date() : QDate::currentDate();
-}
-
-QDate DataResposta(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1String("00/00")))
-        return {};
-    try {
-        return DataDeText(t);
-    } catch (const Exception&) {
-        return {};
-    }
 }
 
 // A radio group's answer as its item index (-1 none).
@@ -325,7 +312,7 @@ void TKDCBGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcion
     p.Agrupar = Opcio(parOpcions, "Agrupar_Recibos") == QLatin1String("S");
     p.NormaCarrecs = Index(parOpcions, "Norma_Cargos");
     p.NormaAbonaments = Index(parOpcions, "Norma_Abonos");
-    p.DataAbonament = DataResposta(parOpcions.fBuscaValorOpcio(L("Fecha_Abono")));
+    p.DataAbonament = DataDeResposta(parOpcions.fBuscaValorOpcio(L("Fecha_Abono")));
     const bool carrecs = p.NormaCarrecs >= 0 && p.NormaCarrecs <= 3;
     if (!carrecs && p.NormaAbonaments != 0) {
         Missatge(Tx(48756, "Elija una norma de cargos o de abonos."), mtInformation, kOperacio);

@@ -4,6 +4,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -51,22 +52,6 @@ bool Pagaments(const tZ72Opcions& parOpcions, bool parPerDefecte)
 {
     const QVariant t = parOpcions.fBuscaValorOpcio(QStringLiteral("Tipus"));
     return t.isValid() && !t.toString().isEmpty() ? CostatDeTipus(t) == tKDCostatRebuts::Pagaments : parPerDefecte;
-}
-
-QDate DataResposta(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty() || t == QLatin1String("00/00/00") || t == QLatin1String("00/00/0000"))
-        return QDate();
-    try {
-        return DataDeText(t);
-    } catch (const Exception&) {
-        return QDate();
-    }
 }
 
 QDate DataTreball()
@@ -237,7 +222,7 @@ void TKDCPMCF::ExecutaProces(tZ72ParemetresProces& parParametres)
                    .fBuscaValorOpcio(pagaments ? QStringLiteral("Numero_Remesa_Pago") : QStringLiteral("Numero_Remesa_Cobro"))
                    .toString();
     if (!pagaments) {
-        r.DataAbonament = DataResposta(parParametres.Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Abono")));
+        r.DataAbonament = DataDeResposta(parParametres.Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Abono")));
         r.DiesRisc = TextAEnter(parParametres.Opcions.fBuscaValorOpcio(QStringLiteral("Dias_Riesgo")).toString());
     }
     // The framework's question check may not have run (a remittance emptied meanwhile).

@@ -10,6 +10,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 
 #include <QDateTime>
@@ -99,25 +100,6 @@ void Registra(tLLAvaluador& parAvaluador, tLLInforme* parInforme, const char* pa
     if (parAvaluador.Functions().IndexOf(r.Name) >= 0)
         return;
     parAvaluador.AfegeixFuncio(r, static_cast<tLLComponent*>(parInforme));
-}
-
-// A date answer (a date, a date-time or a typed text); invalid when empty.
-QDate DataResposta(const QVariant& parValor)
-{
-    if (!parValor.isValid() || parValor.isNull())
-        return {};
-    if (parValor.metaType().id() == QMetaType::QDateTime)
-        return parValor.toDateTime().date();
-    if (parValor.metaType().id() == QMetaType::QDate)
-        return parValor.toDate();
-    const QString text = parValor.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    try {
-        return DataDeText(text);
-    } catch (...) {
-        return {};
-    }
 }
 
 tZ72DialegDefObjecteFormulari Constant(const QString& parNom, const QVariant& parValor)
@@ -247,8 +229,8 @@ bool TKDPOFXF::Previ(tLLComponent& parComponent)
                                 : doc != nullptr && doc->ThreadZ72Ptr != nullptr ? doc->ThreadZ72Ptr
                                 : (ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr);
     const tKDSeleccioLlistaPromocions s = PreparaSeleccioLlistaPromocions(
-        thread, nom, DataResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Inicial"))),
-        DataResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Final"))), condicio.isNull() ? QString() : condicio.toString());
+        thread, nom, DataDeResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Inicial"))),
+        DataDeResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Final"))), condicio.isNull() ? QString() : condicio.toString());
     if (!s.Ok)
         return false;  // a condition the grammar refuses never reaches the engine
     for (auto it = s.Valors.constBegin(); it != s.Valors.constEnd(); ++it)

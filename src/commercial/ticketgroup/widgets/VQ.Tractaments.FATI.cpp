@@ -11,6 +11,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -37,24 +38,6 @@ tZ72DadesDeThread* Context(tZ72DadesDeThread* parThread)
     if (parThread)
         return parThread;
     return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
-}
-
-QDate DataResposta(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    const QString text = v.toString().trimmed();
-    if (text.isEmpty())
-        return {};
-    try {
-        return DataDeText(text);
-    } catch (...) {
-        return {};
-    }
 }
 
 // A refusal: the message under the process title, back to the question.
@@ -184,7 +167,7 @@ void TVQFATIF::ExecutaProces(tZ72ParemetresProces& parParametres)
         Refusa(p, 56111, "Indique la serie de las facturas.", "Serie");
         return;
     }
-    QDate dataFactura = DataResposta(p.Opcions.fBuscaValorOpcio(L("Fecha_Factura")));
+    QDate dataFactura = DataDeResposta(p.Opcions.fBuscaValorOpcio(L("Fecha_Factura")));
     if (!dataFactura.isValid())
         dataFactura = QDate::currentDate();
     if (dataFactura.year() != ctx->ValorINI(L("I_EJERCIC")).toInt()) {
@@ -217,7 +200,7 @@ void TVQFATIF::ExecutaProces(tZ72ParemetresProces& parParametres)
         return;
 
     tVQFATIProces proces(*ctx);
-    proces.DataLimit = DataResposta(p.Opcions.fBuscaValorOpcio(L("Fecha_Limite")));
+    proces.DataLimit = DataDeResposta(p.Opcions.fBuscaValorOpcio(L("Fecha_Limite")));
     if (!proces.DataLimit.isValid())
         proces.DataLimit = QDate::currentDate();
     proces.DataFactura = dataFactura;
