@@ -204,7 +204,6 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1032, AcNingun | AcTotal, aoOberta, AcNingun},
         {1033, AcNingun | AcLectura | AcTotal, aoAmbdues, AcLectura},
         {1034, AcNingun | AcTotal, aoAmbdues, AcNingun},
-        {1035, AcNingun | AcTotal, aoAmbdues, AcNingun},
         {1040, AcNingun | AcLectura | AcTotal, aoAmbdues, AcTotal},
         {1041, AcNingun | AcTotal, aoOberta, AcTotal},
         {1042, AcNingun | AcTotal, aoAmbdues, AcNingun},
@@ -215,6 +214,9 @@ const QList<tZ72AccesMarc>& AccessosMarc()
         {1266, AcNingun | AcTotal, aoAmbdues, AcNingun},
         // The mail-queue window (the user's own queued mails): undeclared, its item stayed disabled.
         {1046, AcNingun | AcTotal, aoAmbdues, AcTotal},
+        // The upgrade of every company, beside the renumbering and granted as it is: undeclared, its
+        // item stayed disabled.
+        {1035, AcNingun | AcTotal, aoAmbdues, AcNingun},
         // Items every user may always use (calculator, back to the last list, the help menu):
         // declared so that an operation the tree does not know is never taken as open.
         {1043, AcTotal, aoAmbdues, AcTotal},

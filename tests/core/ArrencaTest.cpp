@@ -129,12 +129,16 @@ TEST(Arrenca, InstallRootIsCreatedWithAnEmbeddedServerAndTheInstallFiles)
 TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
 {
     const QList<tZ72AccesMarc>& t = AccessosMarc();
-    ASSERT_EQ(t.size(), 33);
+    ASSERT_EQ(t.size(), 34);
     EXPECT_EQ(t.front().Operacio, 1010);
     EXPECT_EQ(t.at(25).Operacio, 1266);
     // The mail-queue window, open to every user unless the rights say otherwise.
     EXPECT_EQ(t.at(26).Operacio, 1046);
     EXPECT_EQ(t.at(26).Defecte, 8);
+    // The upgrade of every company, granted like the renumbering: no access unless given.
+    EXPECT_EQ(t.at(27).Operacio, 1035);
+    EXPECT_EQ(t.at(27).Permesos, 1 | 8);
+    EXPECT_EQ(t.at(27).Defecte, 1);
     // Then the items every user may always use, so that no menu item is left undeclared.
     EXPECT_EQ(t.back().Operacio, 1063);
     EXPECT_EQ(t.back().Permesos, 8);
@@ -156,9 +160,9 @@ TEST(Arrenca, FrameworkRightsAreDeclaredInOrderThenTheParentThenTheProduct)
     };
     h.DeclaraAccessosProducte = [&] { fet << "producte"; };
     DefineixAccessosMarc(h);
-    ASSERT_EQ(fet.size(), 35);
-    EXPECT_EQ(fet.at(33), "1062>1232,1250,1266");
-    EXPECT_EQ(fet.at(34), "producte");
+    ASSERT_EQ(fet.size(), 36);
+    EXPECT_EQ(fet.at(34), "1062>1232,1250,1266");
+    EXPECT_EQ(fet.at(35), "producte");
 }
 
 // ---- The start-up against a database ------------------------------------------------------
@@ -265,7 +269,7 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     EXPECT_EQ(principal.LUsuari(), "X");
     EXPECT_EQ(principal.NomUsuari(), "Supervisor");
     EXPECT_TRUE(principal.EsSupervisorReal());
-    EXPECT_EQ(reg.declarats, 33);
+    EXPECT_EQ(reg.declarats, 34);
     EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
     EXPECT_EQ(reg.dialegs, 0);
 }
