@@ -79,7 +79,7 @@ TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
     });
     EXPECT_EQ(Start(user), 0);
     // The footer adds the lines up with their VAT: 30 at the company's 21 %.
-    EXPECT_EQ(carregat, QString::number(int(etMostra)) + QStringLiteral("/2/36,3"));
+    EXPECT_EQ(carregat, QString::number(int(etMostra)) + QStringLiteral("/2/36,30"));
     EXPECT_EQ(linia, QStringLiteral("VINO/4"));
     EXPECT_EQ(nou, QString::number(int(etAlta)) + QStringLiteral("/31"));
     EXPECT_EQ(notes, QStringLiteral("COBRAR ANTES DE SERVIR"));

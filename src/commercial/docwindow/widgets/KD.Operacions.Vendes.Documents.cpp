@@ -25,6 +25,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -857,7 +858,7 @@ void TKDVECL::MostraDocumentCarregat(const kdvecl::tKDDocumentCarregat& d)
     }
     // An invoice keeps the total it was stored with.
     TotalCarregat = TipusDocument == eFactura ? d.Total : PeuTotal;
-    ImportTotal->setText(MonedaAText(TotalCarregat));
+    ImportTotal->setText(FormataImport(false, TotalCarregat));
     DocumentParcial = d.Parcial;
     MostraUsuariDocument(d.Usuari);
     if (DocumentParcial) {

@@ -15,6 +15,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -216,20 +217,21 @@ void TKDVECL::PeuPosaTotals()
             continue;
         const int tipus = int(a.IVAaLineaPeuTipus[fila]);
         const tAcumulatIva& b = a.DesglosatIva[size_t(tipus)];
-        Suma[fila]->setText(MonedaAText(b.Suma));
-        DtoPeu[fila]->setText(MonedaAText(b.TotDto + b.TotPP));
-        Base[fila]->setText(MonedaAText(b.Base));
+        // Amounts as the commercial footer writes them ("1.234,50", empty for zero); rates as they are.
+        Suma[fila]->setText(FormataImport(false, b.Suma));
+        DtoPeu[fila]->setText(FormataImport(false, b.TotDto + b.TotPP));
+        Base[fila]->setText(FormataImport(false, b.Base));
         Iva[fila]->setText(MonedaAText(serieZero ? Money() : DonaIvaDeTaula(tipus, nivas)));
-        TotIva[fila]->setText(MonedaAText(b.ImpIva));
+        TotIva[fila]->setText(FormataImport(false, b.ImpIva));
         if (!b.ImpRec.isZero()) {
             Re[fila]->setText(MonedaAText(DonaRecarrecDeTaula(tipus, nivas)));
-            TotRe[fila]->setText(MonedaAText(b.ImpRec));
+            TotRe[fila]->setText(FormataImport(false, b.ImpRec));
         }
     }
     PeuTotal = a.Total;
     PeuBase = a.Base;
     PeuIva = a.ImpIva;
-    ImportTotal->setText(MonedaAText(PeuTotal));
+    ImportTotal->setText(FormataImport(false, PeuTotal));
     if (fCreat)
         ColocaPeu();
 }
