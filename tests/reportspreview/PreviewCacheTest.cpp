@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QThread>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,85 @@ TEST(PreviewMetafile, RecordsTextWithRectangleFontAndAdvancesAndPlaysBack) {
     QByteArray mal = m.Bytes();
     mal[0] = 'X';
     EXPECT_FALSE(b.LlegeixBytes(mal));
+}
+
+// Records that repeat the state or the font before them are kept short in the byte form, and every record
+// still comes back whole: states that change one part only, a font changed and changed back, a clip set and
+// taken away, an empty text.
+TEST(PreviewMetafile, ByteFormGivesBackEveryRecordOfStatesAndFontsThatRepeat) {
+    tZ72Metafile m;
+    m.Mida = QSize(400, 300);
+    const QFont a(QStringLiteral("DejaVu Sans"), 10), b(QStringLiteral("DejaVu Serif"), 12, QFont::Bold);
+    {
+        tZ72CanvasMetafile d(m);
+        QPainter p(&d);
+        p.setFont(a);
+        p.drawText(QPointF(10, 20), QStringLiteral("Uno"));
+        p.drawText(QPointF(10, 40), QStringLiteral("Dos"));
+        p.setPen(Qt::blue);
+        p.drawText(QPointF(10, 60), QStringLiteral("Tres"));
+        p.setFont(b);
+        p.setClipRect(QRect(5, 5, 100, 100));
+        p.drawText(QPointF(10, 80), QStringLiteral("Cuatro"));
+        p.setClipping(false);
+        p.setFont(a);
+        p.translate(50, 0);
+        p.setOpacity(0.5);
+        p.drawText(QPointF(10, 100), QStringLiteral("Cinco"));
+        p.setBrush(Qt::green);
+        p.setBackgroundMode(Qt::OpaqueMode);
+        p.drawRect(QRect(200, 200, 30, 30));
+        p.drawText(QPointF(10, 120), QString());
+        p.drawText(QPointF(10, 140), QStringLiteral("Ñandú"));
+    }
+    const QByteArray bytes = m.Bytes();
+    tZ72Metafile c;
+    ASSERT_TRUE(c.LlegeixBytes(bytes));
+    EXPECT_EQ(c.Mida, m.Mida);
+    ASSERT_EQ(c.Registres.size(), m.Registres.size());
+    int estats = 0;
+    for (size_t i = 0; i < m.Registres.size(); ++i) {
+        const tZ72RegistreMeta &x = m.Registres[i], &y = c.Registres[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(x.Tipus, y.Tipus);
+        if (x.Tipus == tZ72RegistreMeta::rEstat) {
+            ++estats;
+            EXPECT_EQ(x.Pen, y.Pen);
+            EXPECT_EQ(x.Brush, y.Brush);
+            EXPECT_EQ(x.OrigenBrush, y.OrigenBrush);
+            EXPECT_EQ(x.Fons, y.Fons);
+            EXPECT_EQ(x.FonsOpac, y.FonsOpac);
+            EXPECT_EQ(x.Opacitat, y.Opacitat);
+            EXPECT_EQ(x.Transformacio, y.Transformacio);
+            EXPECT_EQ(x.AmbRetall, y.AmbRetall);
+            EXPECT_EQ(x.Retall, y.Retall);
+        } else if (x.Tipus == tZ72RegistreMeta::rText) {
+            EXPECT_EQ(x.Cadena, y.Cadena);
+            EXPECT_EQ(x.Font, y.Font);
+            EXPECT_EQ(x.Posicio, y.Posicio);
+            EXPECT_EQ(x.Rectangle, y.Rectangle);
+            EXPECT_EQ(x.Avancos, y.Avancos);
+        } else if (x.Tipus == tZ72RegistreMeta::rCami) {
+            EXPECT_EQ(x.Path, y.Path);
+        } else if (x.Tipus == tZ72RegistreMeta::rPoligon) {
+            EXPECT_EQ(x.Poligon, y.Poligon);
+        }
+    }
+    EXPECT_GE(estats, 5);
+    // A state repeating everything before it takes a few bytes only.
+    tZ72Metafile r = m;
+    tZ72RegistreMeta copia;
+    for (const auto& x : m.Registres)
+        if (x.Tipus == tZ72RegistreMeta::rEstat) copia = x;
+    for (int i = 0; i < 100; ++i) r.Registres.push_back(copia);
+    EXPECT_LE(r.Bytes().size() - bytes.size(), 100 * 2);
+    // Cut short anywhere, the bytes are refused.
+    for (qsizetype n : {qsizetype(tZ72Metafile::MidaCapcalera + 3), bytes.size() / 2, bytes.size() - 1}) {
+        QByteArray tallat = bytes.left(n);
+        qToLittleEndian<qint64>(qint64(tallat.size()), tallat.data() + 4);
+        EXPECT_FALSE(c.LlegeixBytes(tallat)) << n;
+        EXPECT_TRUE(c.Registres.empty());
+    }
 }
 
 TEST(PreviewMetafile, SearchFindsNumbersWithDotsAndWordsWithoutAccents) {
@@ -404,6 +484,47 @@ TEST(PreviewCache, ReadsWhileAnotherThreadAppends) {
     escriptor->wait();
     EXPECT_EQ(c.UltimaPagina(), kPlanes);
     EXPECT_GT(lectures, 0);
+}
+
+// Entries gather in memory before they go to the file: pages read back whole before, across and after the
+// writes, and emptying the cache forgets both.
+TEST(PreviewCache, EntriesInMemoryAndInTheFileReadBackAlike) {
+    TCacheStream c;
+    const int planes = 3 * int(TCacheStream::MidaCua / 20000) + 7;
+    qint64 total = 0;
+    for (int k = 1; k <= planes; ++k) {
+        tZ72Metafile m;
+        m.Mida = QSize(100, 100);
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Cadena = QStringLiteral("Línea %1 ").arg(k) + QString(10000, QChar(u'a' + k % 26));
+        m.Registres.push_back(r);
+        total += m.Bytes().size();
+        ASSERT_TRUE(c.EscriuNovaPagina(m));
+    }
+    EXPECT_EQ(c.MidaFitxer(), total);
+    EXPECT_GT(QFileInfo(c.Fn).size(), 0);
+    EXPECT_LT(QFileInfo(c.Fn).size(), total);
+    for (int k : {1, planes / 3, planes / 2, planes - 1, planes}) {
+        tZ72Metafile m;
+        ASSERT_TRUE(c.LlegeixPagina(k, m)) << k;
+        ASSERT_EQ(Textos(m).size(), 1);
+        EXPECT_TRUE(Textos(m).at(0).startsWith(QStringLiteral("Línea %1 ").arg(k))) << k;
+        EXPECT_EQ(Textos(m).at(0).size(), QStringLiteral("Línea %1 ").arg(k).size() + 10000);
+    }
+    c.EsborraTot();
+    EXPECT_EQ(c.MidaFitxer(), 0);
+    tZ72Metafile m;
+    EXPECT_FALSE(c.LlegeixPagina(1, m));
+    m.Mida = QSize(10, 10);
+    tZ72RegistreMeta r;
+    r.Tipus = tZ72RegistreMeta::rText;
+    r.Cadena = QStringLiteral("Otra");
+    m.Registres.push_back(r);
+    ASSERT_TRUE(c.EscriuNovaPagina(m));
+    tZ72Metafile l;
+    ASSERT_TRUE(c.LlegeixPagina(1, l));
+    EXPECT_EQ(Textos(l), QStringList{QStringLiteral("Otra")});
 }
 
 // The disk is asked for its free space when a cache starts and again only once what was appended

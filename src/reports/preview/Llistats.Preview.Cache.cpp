@@ -37,19 +37,33 @@ TCacheStream::~TCacheStream() {
     if (fEscriptura) fEscriptura->remove();
 }
 
-bool TCacheStream::Afegeix(const QByteArray& parBytes, bool parBona) {
-    QMutexLocker l(&fMutex);
-    if (!fActivada || !fEscriptura) return false;
-    const qint64 pos = fEscriptura->size();
-    if (!fEscriptura->seek(pos) || fEscriptura->write(parBytes) != parBytes.size() || !fEscriptura->flush()) {
+bool TCacheStream::EscriuCua() {
+    // Under the lock. A failed write turns the cache off and empties it.
+    if (fCua.isEmpty()) return true;
+    if (!fEscriptura->seek(fEnFitxer) || fEscriptura->write(fCua) != fCua.size() || !fEscriptura->flush()) {
         fActivada = false;
         fUltimaPagina = 0;
         fIndex.clear();
         fBones.clear();
+        fCua.clear();
+        fMida = fEnFitxer = 0;
         fEscriptura->resize(0);
         return false;
     }
-    // The entry is complete on disk before the count shows it.
+    fEnFitxer += fCua.size();
+    fCua.resize(0);  // its memory stays for the next entries
+    return true;
+}
+
+bool TCacheStream::Afegeix(const QByteArray& parBytes, bool parBona) {
+    QMutexLocker l(&fMutex);
+    if (!fActivada || !fEscriptura) return false;
+    // Entries gather in memory and go to the file together: one write for many pages.
+    const qint64 pos = fMida;
+    fCua.append(parBytes);
+    fMida += parBytes.size();
+    if (fCua.size() >= MidaCua && !EscriuCua()) return false;
+    // The entry is whole in the cache before the count shows it.
     fIndex.push_back(pos);
     fBones.push_back(parBona);
     fUltimaPagina = int(fIndex.size());
@@ -109,15 +123,7 @@ void TCacheStream::EscriuDadesHintInfoPagina(tLLDocument& parDocument) {
             b.append(clau);
         }
     }
-    QMutexLocker l(&fMutex);
-    if (!fEscriptura) return;
-    const qint64 pos = fEscriptura->size();
-    fEscriptura->seek(pos);
-    fEscriptura->write(b);
-    fEscriptura->flush();
-    fIndex.push_back(pos);
-    fBones.push_back(true);
-    fUltimaPagina = int(fIndex.size());
+    Afegeix(b, true);
 }
 
 bool TCacheStream::PosicionaLecturaEnPagina(int parNumPag) const {
@@ -129,9 +135,12 @@ QByteArray TCacheStream::LlegeixEntrada(int parNumPag, qint64 parMidaMaxima) {
     QMutexLocker l(&fMutex);
     if (!fActivada || parNumPag < 1 || parNumPag > fUltimaPagina || !fBones[size_t(parNumPag - 1)]) return {};
     const qint64 inici = fIndex[size_t(parNumPag - 1)];
-    const qint64 fi = parNumPag < fUltimaPagina ? fIndex[size_t(parNumPag)] : fEscriptura->size();
+    const qint64 fi = parNumPag < fUltimaPagina ? fIndex[size_t(parNumPag)] : fMida;
+    const qint64 mida = std::min(fi - inici, parMidaMaxima);
+    // The entries not yet written lie in memory.
+    if (inici >= fEnFitxer) return fCua.mid(qsizetype(inici - fEnFitxer), qsizetype(mida));
     if (!fLectura.seek(inici)) return {};
-    QByteArray b = fLectura.read(std::min(fi - inici, parMidaMaxima));
+    QByteArray b = fLectura.read(mida);
     if (b.isNull()) b = QByteArray("");  // an empty entry is still an entry
     return b;
 }
@@ -179,6 +188,8 @@ void TCacheStream::EsborraTot() {
     fIndex.clear();
     fBones.clear();
     fUltimaPagina = 0;
+    fCua.clear();
+    fMida = fEnFitxer = 0;
     if (fEscriptura) fEscriptura->resize(0);
     fActivada = fEscriptura != nullptr;
 }
@@ -189,12 +200,14 @@ void TCacheStream::Desactiva() {
     fIndex.clear();
     fBones.clear();
     fUltimaPagina = 0;
+    fCua.clear();
+    fMida = fEnFitxer = 0;
     if (fEscriptura) fEscriptura->resize(0);
 }
 
 qint64 TCacheStream::MidaFitxer() const {
     QMutexLocker l(&fMutex);
-    return fEscriptura ? fEscriptura->size() : 0;
+    return fEscriptura ? fMida : 0;
 }
 
 tZ72CachesPreview::tZ72CachesPreview()

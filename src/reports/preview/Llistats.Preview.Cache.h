@@ -49,7 +49,10 @@ public:
     void EsborraTot();
     // Turns the cache off and empties it.
     void Desactiva();
+    // Bytes the cache holds (in its file and in memory).
     qint64 MidaFitxer() const;
+    // Entries are kept in memory until this many bytes gather, then written to the file at once.
+    static constexpr qsizetype MidaCua = 1024 * 1024;
 
     // Bytes of free space the temporary folder's disk must have for an append.
     static constexpr qint64 EspaiMinim = 100000000;
@@ -70,6 +73,10 @@ private:
     std::atomic<bool> fActivada{false};
     std::atomic<int> fUltimaPagina{0};
     QString fCarpeta;
+    // The entries not yet in the file, the bytes the cache holds and those written to the file.
+    QByteArray fCua;
+    qint64 fMida = 0, fEnFitxer = 0;
+    bool EscriuCua();
     // The last free-space reading, the bytes appended since, and when it was taken.
     qint64 fEspaiLlegit = -1;
     qint64 fEscritDesDeLectura = 0;

@@ -2,12 +2,15 @@
 
 #include "Z72.Util.Text.h"
 
-#include <QBuffer>
 #include <QDataStream>
+#include <QIODevice>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QtEndian>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -81,10 +84,21 @@ public:
         r.Font = ti.font();
         r.Rectangle = QRectF(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent());
         // Per-character advances, scaled so that they add up to the width the text really took.
-        const QFontMetricsF fm(r.Font, paintDevice());
+        const QFontMetricsF& fm = Mesures(r.Font);
         r.Avancos.resize(size_t(r.Cadena.size()));
         double suma = 0;
-        for (qsizetype i = 0; i < r.Cadena.size(); ++i) suma += r.Avancos[size_t(i)] = float(fm.horizontalAdvance(r.Cadena.at(i)));
+        for (qsizetype i = 0; i < r.Cadena.size(); ++i) {
+            const QChar c = r.Cadena.at(i);
+            float a;
+            if (c.unicode() < fAvancos.size()) {
+                float& guardat = fAvancos[c.unicode()];
+                if (guardat < 0) guardat = float(fm.horizontalAdvance(c));
+                a = guardat;
+            } else {
+                a = float(fm.horizontalAdvance(c));
+            }
+            suma += r.Avancos[size_t(i)] = a;
+        }
         if (suma > 0 && ti.width() > 0)
             for (float& a : r.Avancos) a = float(a * ti.width() / suma);
         fMeta.Registres.push_back(std::move(r));
@@ -94,6 +108,20 @@ private:
     tZ72Metafile& fMeta;
     QPainterPath fRetall;
     bool fAmbRetall = false;
+    // The metrics of the last font measured and the advances of the Latin-1 characters measured in it
+    // (negative: not measured yet): a page draws many texts in few fonts.
+    std::optional<QFont> fFontMesurada;
+    std::optional<QFontMetricsF> fMesures;
+    std::array<float, 256> fAvancos{};
+
+    const QFontMetricsF& Mesures(const QFont& parFont) {
+        if (!fFontMesurada || !(*fFontMesurada == parFont)) {
+            fFontMesurada = parFont;
+            fMesures.emplace(parFont, paintDevice());
+            fAvancos.fill(-1.0f);
+        }
+        return *fMesures;
+    }
 };
 
 // The state a record sets, applied to a painter whose page-to-target transform is parBase.
@@ -329,29 +357,77 @@ void tZ72Metafile::Draw(QPainter& p, const QRectF& parRect) {
 
 // ---- Byte form ----
 
+namespace {
+
+// A state record writes only what changed since the state before it, a text record its font only when it
+// differs from the text before it: a page repeats the same pen, brush and font from item to item.
+enum : quint8 {
+    kCanviPen = 1,
+    kCanviBrush = 2,
+    kCanviOrigenBrush = 4,
+    kCanviFons = 8,
+    kCanviOpacitat = 16,
+    kCanviTransformacio = 32,
+    kCanviRetall = 64,
+};
+
+quint8 CanvisEstat(const tZ72RegistreMeta& a, const tZ72RegistreMeta& r) {
+    quint8 m = 0;
+    if (!(r.Pen == a.Pen)) m |= kCanviPen;
+    if (!(r.Brush == a.Brush)) m |= kCanviBrush;
+    if (r.OrigenBrush != a.OrigenBrush) m |= kCanviOrigenBrush;
+    if (!(r.Fons == a.Fons)) m |= kCanviFons;
+    if (r.FonsOpac != a.FonsOpac || r.Opacitat != a.Opacitat) m |= kCanviOpacitat;
+    if (r.Transformacio != a.Transformacio) m |= kCanviTransformacio;
+    if (r.AmbRetall != a.AmbRetall || (r.AmbRetall && !(r.Retall == a.Retall))) m |= kCanviRetall;
+    return m;
+}
+
+}  // namespace
+
 QByteArray tZ72Metafile::Bytes() const {
     QByteArray b;
+    b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
     {
-        QBuffer buf(&b);
-        buf.open(QIODevice::WriteOnly);
-        buf.write(QByteArray(MidaCapcalera, '\0'));
-        QDataStream s(&buf);
+        QDataStream s(&b, QIODevice::WriteOnly);
         s.setVersion(kVersioStream);
+        s.writeRawData(QByteArray(MidaCapcalera, '\0').constData(), MidaCapcalera);
         s << Mida << quint32(Registres.size());
+        const tZ72RegistreMeta inicial;
+        const tZ72RegistreMeta* estat = &inicial;
+        const QFont* font = nullptr;
         for (const tZ72RegistreMeta& r : Registres) {
             s << quint8(r.Tipus);
             switch (r.Tipus) {
-            case tZ72RegistreMeta::rEstat:
-                s << r.Pen << r.Brush << r.OrigenBrush << r.Fons << r.FonsOpac << r.Opacitat << r.Transformacio << r.AmbRetall;
-                if (r.AmbRetall) s << r.Retall;
+            case tZ72RegistreMeta::rEstat: {
+                const quint8 m = CanvisEstat(*estat, r);
+                s << m;
+                if (m & kCanviPen) s << r.Pen;
+                if (m & kCanviBrush) s << r.Brush;
+                if (m & kCanviOrigenBrush) s << r.OrigenBrush;
+                if (m & kCanviFons) s << r.Fons;
+                if (m & kCanviOpacitat) s << r.FonsOpac << r.Opacitat;
+                if (m & kCanviTransformacio) s << r.Transformacio;
+                if (m & kCanviRetall) {
+                    s << r.AmbRetall;
+                    if (r.AmbRetall) s << r.Retall;
+                }
+                estat = &r;
                 break;
+            }
             case tZ72RegistreMeta::rCami: s << r.Path; break;
             case tZ72RegistreMeta::rPoligon: s << r.Poligon << r.ModePoligon; break;
             case tZ72RegistreMeta::rImatge: s << r.Desti << r.Origen << r.Imatge; break;
-            case tZ72RegistreMeta::rText:
-                s << r.Posicio << r.Rectangle << r.Cadena << r.Font << quint32(r.Avancos.size());
-                for (float a : r.Avancos) s << a;
+            case tZ72RegistreMeta::rText: {
+                const bool novaFont = font == nullptr || !(*font == r.Font);
+                s << r.Posicio << r.Rectangle << r.Cadena << novaFont;
+                if (novaFont) s << r.Font;
+                font = &r.Font;
+                // The advances as the machine holds them: the cache never leaves this process.
+                s << quint32(r.Avancos.size());
+                s.writeRawData(reinterpret_cast<const char*>(r.Avancos.data()), int(r.Avancos.size() * sizeof(float)));
                 break;
+            }
             }
         }
     }
@@ -369,30 +445,79 @@ qint64 tZ72Metafile::MidaDeCapcalera(const QByteArray& parCapcalera) {
 bool tZ72Metafile::LlegeixBytes(const QByteArray& parBytes) {
     Registres.clear();
     if (MidaDeCapcalera(parBytes) != parBytes.size()) return false;
-    QDataStream s(parBytes.mid(MidaCapcalera));
+    QDataStream s(parBytes);
     s.setVersion(kVersioStream);
+    s.skipRawData(MidaCapcalera);
     quint32 n = 0;
     s >> Mida >> n;
+    if (n > quint32(parBytes.size())) {
+        Mida = QSize();
+        return false;
+    }
     Registres.reserve(n);
+    // Indexes of the state and the text each record's omitted parts come from.
+    qsizetype estat = -1, text = -1;
+    const tZ72RegistreMeta inicial;
     for (quint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
         tZ72RegistreMeta r;
         quint8 t = 0;
         s >> t;
         r.Tipus = tZ72RegistreMeta::tTipus(t);
         switch (r.Tipus) {
-        case tZ72RegistreMeta::rEstat:
-            s >> r.Pen >> r.Brush >> r.OrigenBrush >> r.Fons >> r.FonsOpac >> r.Opacitat >> r.Transformacio >> r.AmbRetall;
-            if (r.AmbRetall) s >> r.Retall;
+        case tZ72RegistreMeta::rEstat: {
+            const tZ72RegistreMeta& a = estat < 0 ? inicial : Registres[size_t(estat)];
+            quint8 m = 0;
+            s >> m;
+            if (m & kCanviPen) s >> r.Pen;
+            else r.Pen = a.Pen;
+            if (m & kCanviBrush) s >> r.Brush;
+            else r.Brush = a.Brush;
+            if (m & kCanviOrigenBrush) s >> r.OrigenBrush;
+            else r.OrigenBrush = a.OrigenBrush;
+            if (m & kCanviFons) s >> r.Fons;
+            else r.Fons = a.Fons;
+            if (m & kCanviOpacitat) s >> r.FonsOpac >> r.Opacitat;
+            else {
+                r.FonsOpac = a.FonsOpac;
+                r.Opacitat = a.Opacitat;
+            }
+            if (m & kCanviTransformacio) s >> r.Transformacio;
+            else r.Transformacio = a.Transformacio;
+            if (m & kCanviRetall) {
+                s >> r.AmbRetall;
+                if (r.AmbRetall) s >> r.Retall;
+            } else {
+                r.AmbRetall = a.AmbRetall;
+                r.Retall = a.Retall;
+            }
+            estat = qsizetype(Registres.size());
             break;
+        }
         case tZ72RegistreMeta::rCami: s >> r.Path; break;
         case tZ72RegistreMeta::rPoligon: s >> r.Poligon >> r.ModePoligon; break;
         case tZ72RegistreMeta::rImatge: s >> r.Desti >> r.Origen >> r.Imatge; break;
         case tZ72RegistreMeta::rText: {
+            bool novaFont = false;
             quint32 m = 0;
-            s >> r.Posicio >> r.Rectangle >> r.Cadena >> r.Font >> m;
-            if (m > 1u << 20) return false;
+            s >> r.Posicio >> r.Rectangle >> r.Cadena >> novaFont;
+            if (novaFont) s >> r.Font;
+            else if (text >= 0) r.Font = Registres[size_t(text)].Font;
+            else {
+                Registres.clear();
+                return false;
+            }
+            text = qsizetype(Registres.size());
+            s >> m;
+            if (m > 1u << 20) {
+                Registres.clear();
+                return false;
+            }
             r.Avancos.resize(m);
-            for (float& a : r.Avancos) s >> a;
+            const int mida = int(m * sizeof(float));
+            if (m > 0 && s.readRawData(reinterpret_cast<char*>(r.Avancos.data()), mida) != mida) {
+                Registres.clear();
+                return false;
+            }
             break;
         }
         default: Registres.clear(); return false;
