@@ -187,6 +187,11 @@ QString DDLProcessos(const tZ72DefTaula& taula)
         && TeCamps(taula, {QStringLiteral("F_CANAL"), QStringLiteral("F_SERIE"), QStringLiteral("F_NUM_FAC")}))
         text += CreaIndex(taula, QStringLiteral("IDX_KDFAC_SERIE_DESC"),
                           QStringLiteral("CREATE DESC INDEX IDX_KDFAC_SERIE_DESC ON KDFAC (F_CANAL, F_SERIE, F_NUM_FAC);"));
+    // A new customer's number is MAX(C_NUMERO)+1 while it is within the limit: read through a
+    // descending index, not along the whole key.
+    if (empresa && nom == QLatin1String("KDCLI") && TeCamps(taula, {QStringLiteral("C_NUMERO")}))
+        text += CreaIndex(taula, QStringLiteral("IDX_KDCLI_NUMERO_DESC"),
+                          QStringLiteral("CREATE DESC INDEX IDX_KDCLI_NUMERO_DESC ON KDCLI (C_NUMERO);"));
     // The next cash movement number is MAX(J_NUMERO)+1: Firebird reads a maximum through a
     // descending index only, and without one it reads the whole journal for every movement.
     if (nom == QLatin1String("KDCAJ"))

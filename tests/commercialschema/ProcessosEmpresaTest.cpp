@@ -192,9 +192,13 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
     if (EsFirebird())
         EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_SERIE_DESC")));
+    // On Firebird a new customer's number (the highest plus one) through a descending index.
+    if (EsFirebird())
+        EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
     if (EsFirebird()) {
         Executa(QStringLiteral("DROP INDEX IDX_KDLIN_CLI_FECH"));
         EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
+        Executa(QStringLiteral("DROP INDEX IDX_KDCLI_NUMERO_DESC"));
     }
     Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC")
                          : QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC ON KDLIN"));
@@ -202,6 +206,8 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     SegonaPassada();
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    if (EsFirebird())
+        EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
 
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).
