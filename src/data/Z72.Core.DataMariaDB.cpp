@@ -15,6 +15,8 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <malloc.h>
+
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -29,6 +31,17 @@
 namespace dal::detail {
 
 namespace {
+
+// A compressed session makes and frees the compressor's buffers (some 300 KB) for every packet. The
+// C library gives the top of its heap back to the system as soon as 128 KB lie free there, so each
+// statement paid for shrinking the heap and for faulting the same pages in again (most of a short
+// statement's time). The heap keeps up to this much free memory at its top instead; set once, for
+// the whole process, when the first compressed session opens.
+void MantenMemoriaCompressio()
+{
+    static std::once_flag fet;
+    std::call_once(fet, [] { mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024); });
+}
 
 constexpr unsigned kBinaryCharset = 63;
 constexpr unsigned long kFirstBuffer = 256;  // bytes fetched in place; longer values are fetched apart
@@ -512,8 +525,10 @@ private:
             const unsigned timeout = unsigned(s.loginTimeout);
             mysql_optionsv(fDb, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
         }
-        if (s.compress)
+        if (s.compress) {
             mysql_optionsv(fDb, MYSQL_OPT_COMPRESS, nullptr);
+            MantenMemoriaCompressio();
+        }
         QByteArray key, cert, ca;
         // The system's certificate store, for a server verified without a CA file of its own.
         const QByteArray sistemaCA = QFileInfo(QStringLiteral("/etc/ssl/certs")).isDir() ? QByteArray("/etc/ssl/certs") : QByteArray();
