@@ -642,8 +642,8 @@ tZ72ImportacioDadesResultat tZ72ImportacioDades_B::Executa(const tZ72ImportacioD
     for (int mode = parPeticio.Operacio == 1 ? 0 : 1; mode <= 1; ++mode) {
         const bool insercio = mode == 1;
         QString sql;
+        QStringList columnes;
         if (insercio) {
-            QStringList columnes;
             QStringList valors;
             if (ambClauGenerada) {
                 columnes << clauPrimaria;
@@ -683,11 +683,89 @@ tZ72ImportacioDadesResultat tZ72ImportacioDades_B::Executa(const tZ72ImportacioD
         font.SetFetchAsNeeded(true);
         if (!font.Open())
             return falla(font.LastError().message);
+        // On MariaDB the new rows of a batch go in one statement (one trip to the server for the
+        // batch); a statement that fails fails the import, as a row that failed did.
+        const int valorsFila = (ambClauGenerada ? 1 : 0) + int(camps.size());
+        // (The server takes up to 65,535 values a statement.)
+        const bool variesFiles = insercio && desti.engine() == dal::Engine::MySQL && valorsFila > 0
+                                 && qint64(valorsFila + predefinits.size()) * FilesPerLot <= 60000;
+        std::vector<QVariant> pendents;  // the values of the rows waiting, row after row
+        std::unique_ptr<dal::Query> lotSencer;
+        std::vector<qsizetype> llocsLotSencer;
+        const auto escriuPendents = [&](QString* parError) -> bool {
+            const int files = valorsFila > 0 ? int(pendents.size()) / valorsFila : 0;
+            if (files == 0)
+                return true;
+            std::unique_ptr<dal::Query> propia;
+            std::vector<qsizetype> llocsPropis;
+            const bool sencer = files == FilesPerLot;
+            std::unique_ptr<dal::Query>& q = sencer ? lotSencer : propia;
+            std::vector<qsizetype>& llocs = sencer ? llocsLotSencer : llocsPropis;
+            if (!q) {
+                QStringList tuples;
+                for (int f = 0; f < files; ++f) {
+                    QStringList valors;
+                    for (int i = 0; i < valorsFila; ++i)
+                        valors << QStringLiteral(":r%1_%2").arg(f).arg(i);
+                    for (int i = 0; i < predefinits.size(); ++i)
+                        valors << QStringLiteral(":v%1").arg(i);
+                    tuples << u'(' + valors.join(u',') + u')';
+                }
+                q = std::make_unique<dal::Query>(desti,
+                                                 QStringLiteral("INSERT INTO ") + taulaDesti + QStringLiteral(" (")
+                                                     + columnes.join(u',') + QStringLiteral(") VALUES ")
+                                                     + tuples.join(u','),
+                                                 &tDesti);
+                if (!q->Prepare()) {
+                    *parError = q->LastError().message;
+                    q.reset();
+                    return false;
+                }
+                QHash<QString, qsizetype> perNom;
+                const QStringList noms = q->ParamNames();
+                for (qsizetype k = 0; k < noms.size(); ++k)
+                    perNom.insert(noms.at(k), k);
+                llocs.clear();
+                for (int f = 0; f < files; ++f)
+                    for (int i = 0; i < valorsFila; ++i)
+                        llocs.push_back(perNom.value(QStringLiteral("R%1_%2").arg(f).arg(i), -1));
+                for (int i = 0; i < predefinits.size(); ++i)
+                    q->SetParam(QStringLiteral("v%1").arg(i), predefinits.at(i).second);
+            }
+            for (size_t k = 0; k < pendents.size(); ++k)
+                if (!q->SetParamAt(llocs[k], pendents[k])) {
+                    *parError = q->LastError().message;
+                    return false;
+                }
+            pendents.clear();
+            if (!q->Exec()) {
+                *parError = q->LastError().message;
+                return false;
+            }
+            return true;
+        };
         int enLot = 0;
         for (; !font.Eof(); font.Next()) {
             const QVariant clau = font.Value(indexClauOrigen);
             if (clausDesti.contains(TextClau(clau)) == insercio)
                 continue;
+            if (variesFiles) {
+                if (ambClauGenerada)
+                    pendents.push_back(clauDesDeSubcompte ? QVariant(PosaClauDesDeSubcompte(TextClau(clau)))
+                                                          : QVariant(seguentClau++));
+                for (int i = 0; i < camps.size(); ++i)
+                    pendents.push_back(PerColumna(font.Value(i), colsDesti.at(camps.at(i).Desti)));
+                if (++enLot == FilesPerLot) {
+                    enLot = 0;
+                    QString error;
+                    if (!escriuPendents(&error))
+                        return falla(error);
+                    r.Escrites += FilesPerLot;
+                    if (!lotAcabat())
+                        return falla(QString());
+                }
+                continue;
+            }
             for (int i = 0; i < camps.size(); ++i) {
                 const QString nom = QStringLiteral("P%1").arg(i + 1);
                 if (params.contains(nom))
@@ -709,6 +787,12 @@ tZ72ImportacioDadesResultat tZ72ImportacioDades_B::Executa(const tZ72ImportacioD
         }
         if (font.LastError().isError())
             return falla(font.LastError().message);
+        if (variesFiles && enLot > 0) {
+            QString error;
+            if (!escriuPendents(&error))
+                return falla(error);
+            r.Escrites += enLot;
+        }
         if (enLot > 0 && !lotAcabat())
             return falla(QString());
     }

@@ -821,6 +821,16 @@ bool Query::SetParam(const QString& name, const QVariant& value)
     return true;
 }
 
+bool Query::SetParamAt(qsizetype index, const QVariant& value)
+{
+    Impl& self = *d;
+    self.translate();
+    if (index < 0 || index >= self.values.size())
+        return self.fail(UsageError(QStringLiteral("La sentencia no tiene el parámetro %1").arg(index + 1)));
+    self.values[index] = value;
+    return true;
+}
+
 QVariant Query::Param(const QString& name) const
 {
     d->translate();

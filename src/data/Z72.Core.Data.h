@@ -309,6 +309,9 @@ public:
     // Sets a parameter's value (kept across executions); false, with an error, for a name the
     // statement does not have.
     bool SetParam(const QString& name, const QVariant& value);
+    // Sets the value of the parameter at that place of ParamNames, without looking its name up (a
+    // statement of thousands of parameters); false, with an error, out of range.
+    bool SetParamAt(qsizetype index, const QVariant& value);
     QVariant Param(const QString& name) const;
     // All parameters back to null.
     void ClearParams();

@@ -36,11 +36,17 @@ namespace {
 // C library gives the top of its heap back to the system as soon as 128 KB lie free there, so each
 // statement paid for shrinking the heap and for faulting the same pages in again (most of a short
 // statement's time). The heap keeps up to this much free memory at its top instead; set once, for
-// the whole process, when the first compressed session opens.
+// the whole process, when the first compressed session opens. Fixing it stops the library from
+// raising its mapping threshold by itself, so that threshold is set where it would have risen to:
+// large blocks (the bound values of a long statement) still come from the heap, not from a
+// mapping of their own made and unmade at each statement.
 void MantenMemoriaCompressio()
 {
     static std::once_flag fet;
-    std::call_once(fet, [] { mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024); });
+    std::call_once(fet, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
 }
 
 constexpr unsigned kBinaryCharset = 63;

@@ -394,4 +394,54 @@ TEST_P(ImportacioDades, NumberedRowsStartAtZeroAndTwoWorkstationsNeverCollide)
     EXPECT_EQ(Compta("SELECT MAX(C_NUMERO) FROM KDCLI"), 239);
 }
 
+// Rows go to the destination in batches (on MariaDB a batch is one statement): more rows than two
+// batches, some already present, arrive whole with their texts, memos and empty columns, and a
+// failure after the first batch leaves nothing behind.
+TEST_P(ImportacioDades, ManyRowsArriveWholeAcrossBatches)
+{
+    constexpr int kFiles = 2 * tZ72ImportacioDades_B::FilesPerLot + 37;
+    CreaOrigenKD([](dal::Connection& c) {
+        ASSERT_TRUE(c.ExecSQL(U("INSERT INTO KDVEN (V_NUMERO) VALUES (0)")));
+        for (int n = 1; n <= kFiles; ++n)
+            ASSERT_TRUE(c.ExecSQL(U("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA, C_NIF, C_NUM_VEN, OBSERVACIO) "
+                                    "VALUES (:n, :e, :f, 0, :o)"),
+                                  {{"n", n},
+                                   {"e", QStringLiteral("Cliente ñ %1").arg(n)},
+                                   {"f", n % 3 == 0 ? QVariant() : QVariant(QStringLiteral("%1H").arg(n))},
+                                   {"o", n % 5 == 0 ? QVariant() : QVariant(U("Nota\r\n") + QString(n, u'x'))}}))
+                << c.LastError().message.toStdString();
+    });
+    if (HasFatalFailure())
+        return;
+    for (int n : {7, 150})
+        Client(n, "Ya estaba", 0);
+    {
+        int lots = 0;
+        tZ72ImportacioDades_B b(context);
+        b.OnPas = [&lots](const QString& p) { return p != U("lot") || ++lots < 2; };
+        EXPECT_EQ(b.Executa(PeticioKD(0)).Resultat, 1);
+        EXPECT_EQ(Compta("SELECT COUNT(*) FROM KDCLI"), 2);
+    }
+    const tZ72ImportacioDadesResultat r = tZ72ImportacioDades_B(context).Executa(PeticioKD(0));
+    ASSERT_EQ(r.Resultat, 0) << r.Detall.toStdString();
+    EXPECT_EQ(r.Escrites, kFiles - 2);
+    EXPECT_EQ(Compta("SELECT COUNT(*) FROM KDCLI"), kFiles);
+    EXPECT_EQ(NomClient(7), U("Ya estaba"));
+    EXPECT_EQ(NomClient(150), U("Ya estaba"));
+    for (int n : {1, 3, 5, 100, 101, 200, 201, kFiles}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(NomClient(n), QStringLiteral("Cliente ñ %1").arg(n));
+        const QVariant nif = Valor(U("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=:n"), {{"n", n}});
+        if (n % 3 == 0)
+            EXPECT_TRUE(nif.isNull() || nif.toString().trimmed().isEmpty());
+        else
+            EXPECT_EQ(nif.toString().trimmed(), QStringLiteral("%1H").arg(n));
+        const QVariant nota = Valor(U("SELECT OBSERVACIO FROM KDCLI WHERE C_NUMERO=:n"), {{"n", n}});
+        if (n % 5 == 0)
+            EXPECT_TRUE(nota.isNull() || nota.toString().isEmpty());
+        else
+            EXPECT_EQ(nota.toString(), U("Nota\r\n") + QString(n, u'x'));
+    }
+}
+
 EMPRESA_PROVA_MOTORS(ImportacioDades);

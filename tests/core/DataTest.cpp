@@ -884,6 +884,35 @@ TEST(DataSQLite, AllowsOneActiveTransactionPerConnection)
     EXPECT_TRUE(b.Start());
 }
 
+// A parameter set by its place in ParamNames is the one of that name; a place out of range is refused.
+TEST(DataSQLite, SetsAParameterByItsPlace)
+{
+    Connection c;
+    c.Params() << QStringLiteral("DriverID=SQLite");
+    ASSERT_TRUE(c.Open());
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE LLOCS (A INTEGER, B VARCHAR(10), C INTEGER)")));
+    Query ins(c, QStringLiteral("INSERT INTO LLOCS VALUES (:A, :B, :A), (:C, :B, :C)"));
+    ASSERT_TRUE(ins.Prepare());
+    ASSERT_EQ(ins.ParamNames(), (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(ins.SetParamAt(0, 7));
+    EXPECT_TRUE(ins.SetParamAt(1, QStringLiteral("x")));
+    EXPECT_TRUE(ins.SetParamAt(2, QVariant()));
+    for (qsizetype fora : {qsizetype(-1), qsizetype(3)}) {
+        EXPECT_FALSE(ins.SetParamAt(fora, 1)) << fora;
+        EXPECT_EQ(ins.LastError().kind, ErrorKind::Usage);
+    }
+    EXPECT_EQ(ins.Param(QStringLiteral("B")), QVariant(QStringLiteral("x")));
+    ASSERT_TRUE(ins.Exec()) << ins.LastError().message.toStdString();
+    Query q(c, QStringLiteral("SELECT A, B, C FROM LLOCS ORDER BY A"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_TRUE(q.Value(0).isNull());
+    EXPECT_TRUE(q.Value(2).isNull());
+    ASSERT_TRUE(q.Next());
+    EXPECT_EQ(q.Value(0).toInt(), 7);
+    EXPECT_EQ(q.Value(1).toString(), QStringLiteral("x"));
+    EXPECT_EQ(q.Value(2).toInt(), 7);
+}
+
 // The row id of an insert comes from the engine's own call; the data version moves with writes
 // and rollbacks only. Both belong to SQLite: the server engines answer -1.
 TEST_P(DataDb, GivesSqliteRowIdsAndDataVersionsAndMinusOneElsewhere)
