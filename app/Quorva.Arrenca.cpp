@@ -44,6 +44,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
 #include "Llistats.Generador.Instal.h"
+#include "Llistats.GeneradorF.Membretes.h"
 #include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Correu.FinestraAnnexes.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
@@ -345,6 +346,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
+    // Configuración > "Membretes y Piés": the company's letterheads in the designer.
+    TVQMainF::OnEditaMembrete = [](int parTag) { EditaMembreteEmpresa(parTag); };
     // A merged page that must ask its questions in the window asks them through the main window.
     InstallaPreguntesFusioRTF();
     // Access rights: the framework's and the product's operations, asked by every window.
