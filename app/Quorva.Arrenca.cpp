@@ -375,6 +375,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             drets.DefineixAcces(1190, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, oberta);
             if (drets.EstaDeclarat(1033))
                 drets.DefineixAcces(1150, drets.BuscaAccessosPossibles(1033), drets.QuinAccesHiHa(1033, false), ambdues);
+            // The letterhead items take the levels of their submenu; each is the open company's.
+            if (drets.EstaDeclarat(1026))
+                for (const int item : {1027, 1029, 1036, 1037, 1038})
+                    if (!drets.EstaDeclarat(item))
+                        drets.DefineixAcces(item, drets.BuscaAccessosPossibles(1026), drets.QuinAccesHiHa(1026, false),
+                                            oberta);
             // The attachments buttons of the payment means (30016), agents (31000) and sections
             // (32522) take the levels of their windows.
             for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}, {21010, 30016},

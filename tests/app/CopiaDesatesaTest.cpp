@@ -167,14 +167,20 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
         }
     }
 
-    // The archive opens with the password typed on the command line.
+    // The archive opens with the password typed on the command line (AES: 7-Zip reads it).
     const QStringList arxius = Arxius(carpeta);
     ASSERT_EQ(arxius.size(), 1);
     int codi = -1;
-    const QString test = testsupport::RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kClauCopia,
-                                                                           QDir(carpeta).filePath(arxius.first())}, &codi);
+    const QString test = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kClauCopia,
+                                                                        QDir(carpeta).filePath(arxius.first())}, &codi);
     EXPECT_EQ(codi, 0) << test.toStdString();
-    EXPECT_TRUE(test.contains(QStringLiteral("KDINI.DAT"))) << test.toStdString();
+    EXPECT_TRUE(test.contains(QStringLiteral("Everything is Ok"))) << test.toStdString();
+    const QString llista = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-p") + kClauCopia,
+                                                                          QDir(carpeta).filePath(arxius.first())}, &codi);
+    EXPECT_TRUE(llista.contains(QStringLiteral("KDINI.DAT"))) << llista.toStdString();
+    const QString sense = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pmala"),
+                                                                         QDir(carpeta).filePath(arxius.first())}, &codi);
+    EXPECT_NE(codi, 0) << "another password does not open it";
 
     // A user at work in that company and year: code 6 and no archive.
     MarcaTreballant(true);
@@ -223,7 +229,8 @@ TEST_F(CopiaDesatesa, ServerSettingsEndBeforeTheLogin)
         {"MariaDB without its user", {QStringLiteral("-s") + mysql, QStringLiteral("-emysql")}, 2},
         {"MariaDB that does not answer", {QStringLiteral("-s127.0.0.1:1"), QStringLiteral("-uquorva"), QStringLiteral("-pnada"),
                                           QStringLiteral("-emysql")}, 3},
-        {"Firebird server that does not answer", {QStringLiteral("/SERVIDOR=127.0.0.1/1")}, 3},
+        {"Firebird server without its user", {QStringLiteral("/SERVIDOR=127.0.0.1/1")}, 2},
+        {"Firebird server that does not answer", {QStringLiteral("-s127.0.0.1/1"), QStringLiteral("-uSYSDBA"), QStringLiteral("-pnada")}, 3},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);

@@ -88,7 +88,9 @@ void Modifica(tLLGeneradorF* f, const QString& marca)
 }
 bool Conte(const QString& desat, const QString& marca)
 {
-    return desat.contains(L("HeightCm = ") + marca) || desat.contains(L("Membrete ") + marca);
+    // A page's rich text is stored as hexadecimal bytes.
+    return desat.contains(L("HeightCm = ") + marca)
+           || desat.contains(QString::fromLatin1((L("Membrete ") + marca).toLatin1().toHex().toUpper()));
 }
 
 TEST_P(Membretes, TheMasterUntilTheCompanySavesItsOwn)
