@@ -167,19 +167,22 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
         }
     }
 
-    // The archive opens with the password typed on the command line (AES: 7-Zip reads it).
+    // The data opens with the password typed on the command line (AES: 7-Zip reads it); the
+    // summary keeps the program's own protection, so that the restore can list copies.
     const QStringList arxius = Arxius(carpeta);
     ASSERT_EQ(arxius.size(), 1);
     int codi = -1;
     const QString test = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kClauCopia,
-                                                                        QDir(carpeta).filePath(arxius.first())}, &codi);
+                                                                        QDir(carpeta).filePath(arxius.first()),
+                                                                        QStringLiteral("-x!Resumen.Txt")}, &codi);
     EXPECT_EQ(codi, 0) << test.toStdString();
     EXPECT_TRUE(test.contains(QStringLiteral("Everything is Ok"))) << test.toStdString();
     const QString llista = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-p") + kClauCopia,
                                                                           QDir(carpeta).filePath(arxius.first())}, &codi);
     EXPECT_TRUE(llista.contains(QStringLiteral("KDINI.DAT"))) << llista.toStdString();
     const QString sense = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pmala"),
-                                                                         QDir(carpeta).filePath(arxius.first())}, &codi);
+                                                                         QDir(carpeta).filePath(arxius.first()),
+                                                                         QStringLiteral("-x!Resumen.Txt")}, &codi);
     EXPECT_NE(codi, 0) << "another password does not open it";
 
     // A user at work in that company and year: code 6 and no archive.
