@@ -13,6 +13,7 @@
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <memory>
 #include <optional>
 
@@ -108,7 +109,18 @@ int EditaMembreteEmpresa(int parTag, QWidget* parPare)
                        DonaTextIdioma(m.Tag), bdAceptar);
         return false;
     };
-    const int r = f.ShowModal();
+    f.Prepara();
+    // Leaving a letterhead that was not changed asks nothing: there is nothing to lose.
+    const QByteArray comObert = GravaDocumentLlistat(*f.Document);
+    f.OnMissatge = [&f, comObert](int parText, int parBotons) {
+        if (parText == 4003 && GravaDocumentLlistat(*f.Document) == comObert)
+            return 6;
+        if (parBotons == 3)
+            return QMessageBox::question(&f, f.windowTitle(), f.LlegeixText(parText)) == QMessageBox::Yes ? 6 : 7;
+        QMessageBox::information(&f, f.windowTitle(), f.LlegeixText(parText));
+        return 1;
+    };
+    const int r = f.exec();
     f.BuidaSuperficie();
     return r;
 }
