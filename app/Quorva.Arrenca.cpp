@@ -44,6 +44,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari.h"
 #include "Llistats.Generador.Instal.h"
+#include "Llistats.GeneradorF.Membretes.h"
 #include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Correu.FinestraAnnexes.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
@@ -345,6 +346,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
+    // Configuración > "Membretes y Piés": the company's letterheads in the designer.
+    TVQMainF::OnEditaMembrete = [](int parTag) { EditaMembreteEmpresa(parTag); };
     // A merged page that must ask its questions in the window asks them through the main window.
     InstallaPreguntesFusioRTF();
     // Access rights: the framework's and the product's operations, asked by every window.
@@ -372,6 +375,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             drets.DefineixAcces(1190, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, oberta);
             if (drets.EstaDeclarat(1033))
                 drets.DefineixAcces(1150, drets.BuscaAccessosPossibles(1033), drets.QuinAccesHiHa(1033, false), ambdues);
+            // The letterhead items take the levels of their submenu; each is the open company's.
+            if (drets.EstaDeclarat(1026))
+                for (const int item : {1027, 1029, 1036, 1037, 1038})
+                    if (!drets.EstaDeclarat(item))
+                        drets.DefineixAcces(item, drets.BuscaAccessosPossibles(1026), drets.QuinAccesHiHa(1026, false),
+                                            oberta);
             // The attachments buttons of the payment means (30016), agents (31000) and sections
             // (32522) take the levels of their windows.
             for (const auto& [item, finestra] : {std::pair{1011, 1503}, {1061, 1370}, {1062, 1230}, {21010, 30016},

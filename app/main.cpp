@@ -44,6 +44,16 @@ int MostraDemoControls(int argc, char** argv)
     return codi;
 }
 
+// "/COPIA:" (any letter case): the unattended backup, which a scheduler starts on a machine that
+// may have no display at all.
+bool DemanaCopiaDesatesa(const QStringList& parametres)
+{
+    for (const QString& p : parametres)
+        if (p.startsWith(QLatin1String("/COPIA:"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,6 +66,11 @@ int main(int argc, char** argv)
         return codi;
     if (DemanaDemoControls(argc, argv))
         return MostraDemoControls(argc, argv);
+
+    // Nothing is ever shown in the unattended backup: the platform that needs no display is
+    // chosen before the application object exists.
+    if (DemanaCopiaDesatesa(parametres))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Unit start-up actions: the global state first; the others have nothing to set up yet.
     tZ72GLOBInstancia glob;

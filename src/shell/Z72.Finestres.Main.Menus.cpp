@@ -251,11 +251,7 @@ void TZ72MainF::CreaMenus()
             MostraDadesInicials();
     }, 120, QStringLiteral("DatosIniciales1"));
     QMenu* membrets = AfegeixMenu(configuracio, 1026, QStringLiteral("MenuMembretesyPies"));
-    AfegeixOperacio(membrets, 1027, nullptr, 150, QStringLiteral("MenuMembreteListados"));
-    AfegeixOperacio(membrets, 1029, nullptr, 0, QStringLiteral("MenuMembreteTextos"));
-    AfegeixOperacio(membrets, 1036, nullptr, 0, QStringLiteral("MenuMembreteFax"))->setVisible(false);
-    AfegeixOperacio(membrets, 1037, nullptr, 0, QStringLiteral("MenuMembreteCarta"));
-    AfegeixOperacio(membrets, 1038, nullptr, 0, QStringLiteral("MenuPieeMail"));
+    CreaMenuMembretes(membrets);
     ambHook(configuracio, 1014, &OnMostraDretsAccesUsuari, 290, QStringLiteral("AccesodelosUsuarios1"));
     configuracio->addSeparator();
     AfegeixOperacio(configuracio, 1019, [this](QObject*) { CanviaData(); }, 215, QStringLiteral("MenuCambiodeFecha"));

@@ -651,7 +651,8 @@ bool TZ72MainF::event(QEvent* e)
                                      mbOK, 0, DonaNomPrograma(), bdAceptar);
         return true;
     }
-    case WM_BuscaCorreuPendent:  // no correspondence yet
+    case WM_BuscaCorreuPendent:
+        TestCorrespondenciaPendent();
         return true;
     case WM_DemanaPreguntesRTF:
         // The questions of a rich text: the answers go to the record's lists; the result is not kept.

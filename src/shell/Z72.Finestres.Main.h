@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -9,6 +10,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QTimer;
 class QWidget;
 class tZ72DadesDeThread;
 class tZ72SpeedButton;
@@ -128,6 +130,34 @@ public:
     // The keyboard modifiers held now (the application's, unless replaced).
     std::function<Qt::KeyboardModifiers()> DonaModificadors;
 
+    // ---- Pending mail ----
+    // Hands the logged-in user's waiting mails that are due at that moment to the mail queue, and
+    // gives the send times of those left for later in the queue's order; filled by the mail subsystem.
+    std::function<QStringList(const QDateTime&)> LliuraCorreuPendent;
+    // The clock of the pending-mail timer; empty: the system's.
+    std::function<QDateTime()> RellotgeCorreu;
+    // Hands over what is due and arms the timer for what comes later (message 0x47B, the timer).
+    void TestCorrespondenciaPendent();
+    // Arms the timer for a send time (yyyymmddhhnnss; empty: now), unless it already waits for
+    // an earlier one; a time that is not a valid date arms nothing.
+    void AvisCorrepondenciaPendent(const QString& parDiaHora);
+    void TimerCorrespondenciaTimer();
+    // The timer's wait for a send time from a moment in milliseconds: 100 when due, at most
+    // 23:59:59; -1 when the text is not a valid date and time.
+    static qint64 IntervalTimerCorrespondencia(const QString& parDiaHora, const QDateTime& parAra);
+    QTimer* TimerCorrespondencia() const { return fTimerCorrespondencia; }
+    // The send time the timer waits for; "9999" while it waits for none.
+    QString UltimaPeticioTimerCorrespondencia() const { return fUltimaPeticioTimerCorrespondencia; }
+
+    // ---- Letterheads ----
+    // Configuración > "Membretes y Piés": the letterhead or footer of an item (1027 lists, 1029 texts,
+    // 1036 fax, 1037 letters, 1038 e-mail footer) edited in the report designer; set by the designer.
+    static inline std::function<void(int)> OnEditaMembrete;
+    // The handler of the five items: any other code does nothing.
+    void MenuCabecerasClick(int parTag);
+    // When the submenu opens: the fax letterhead only with the outside fax module (never here).
+    void MenuMembretesyPiesClick();
+
     // Caption-pattern text id of a window opened by an operation code.
     static int DonaFormatTitolFinestra(int parCodi);
     // Gives a window the menu picture of its operation.
@@ -183,4 +213,7 @@ private:
     void RefrescaData();
     void RefrescaExercici();
     void PintaBarra(QWidget* parBarra);
+    void CreaMenuMembretes(QMenu* parMenu);
+    QTimer* fTimerCorrespondencia = nullptr;
+    QString fUltimaPeticioTimerCorrespondencia = QStringLiteral("9999");
 };

@@ -274,6 +274,53 @@ TEST_P(Cua, StopWhileATransferHangsEndsWithinTheBound)
     EXPECT_FALSE(fProcessador->Enviant());
 }
 
+TEST_P(Cua, PendingMailDueGoesOutAndLaterTimesComeBackInQueueOrder)
+{
+    // The user's waiting rows read at a fixed moment: those without a time or due by then are
+    // handed to the thread and sent; the others come back for the main window's timer, in the
+    // queue's order, also a time that is no date (the timer arms nothing for it).
+    const QDateTime ara(QDate(2026, 12, 16), QTime(8, 0, 0));
+    struct Cas {
+        int id;
+        const char* usuari;
+        const char* diaHora;
+        const char* diaHoraO;
+        const char* estat;
+        const char* assumpte;
+    };
+    const Cas casos[] = {
+        {1, "X", "", "1", "A", "sin hora"},
+        {2, "X", "20261215230000", "2", "A", "vencido con el programa cerrado"},
+        {3, "X", "20261216080000", "3", "A", "justo ahora"},
+        {4, "X", "20261216100000", "4", "A", "a las diez"},
+        {5, "X", "20261216090000", "5", "A", "a las nueve"},
+        {6, "X", "20261316090000", "6", "A", "mes trece"},
+        {7, "Y", "", "7", "A", "de otro usuario"},
+        {8, "X", "", "8", "S", "ya enviado"},
+    };
+    for (const Cas& c : casos) {
+        Afegeix(c.id, fServidor.StartTLS, L(c.usuari), L("d@x.test"), L(c.assumpte), {}, L(c.estat));
+        dal::Query u(Corresp(), L("UPDATE SPOOLER SET S_DIAHORA=:H, S_DIAHORAO=:O WHERE S_ID=:ID"));
+        u.SetParam(L("H"), L(c.diaHora));
+        u.SetParam(L("O"), L(c.diaHoraO));
+        u.SetParam(L("ID"), c.id);
+        ASSERT_TRUE(u.Exec()) << u.LastError().message.toStdString();
+        Corresp().Commit();
+    }
+    const QStringList mesTard = fProcessador->LliuraCorreuPendent(ara);
+    EXPECT_EQ(mesTard, (QStringList{L("20261216100000"), L("20261216090000"), L("20261316090000")}));
+    ASSERT_TRUE(EsperaFi());
+    for (const int id : {1, 2, 3})
+        EXPECT_EQ(Estat(id), L("S")) << id;
+    for (const int id : {4, 5, 6, 7})
+        EXPECT_EQ(Estat(id), L("A")) << id;
+    EXPECT_EQ(Assumptes(L("starttls")).size(), 3);
+    // Read again, nothing is handed twice: the rows sent are no longer waiting.
+    EXPECT_EQ(fProcessador->LliuraCorreuPendent(ara).size(), 3);
+    ASSERT_TRUE(EsperaFi());
+    EXPECT_EQ(Assumptes(L("starttls")).size(), 3);
+}
+
 EMPRESA_PROVA_MOTORS(Cua);
 
 }  // namespace

@@ -228,8 +228,6 @@ void tThreadEnvio::EnviaFila(int parID, std::unique_ptr<tZ72ProcessadorEnvio>& p
 tZ72CorrespondenciaProcessadorSpooler::tZ72CorrespondenciaProcessadorSpooler(QObject* parOwner)
     : QObject(parOwner)
 {
-    fTemporitzadorPendents.setSingleShot(true);
-    connect(&fTemporitzadorPendents, &QTimer::timeout, this, [this] { TestCorrespondenciaPendent(); });
     if (!ProcessadorGlobal())
         ProcessadorGlobal() = this;
 }
@@ -334,15 +332,15 @@ void tZ72CorrespondenciaProcessadorSpooler::MostraIconoEnviant(bool parMostra)
     emit IconaEnviantCanviada(parMostra);
 }
 
-void tZ72CorrespondenciaProcessadorSpooler::TestCorrespondenciaPendent()
+QStringList tZ72CorrespondenciaProcessadorSpooler::LliuraCorreuPendent(const QDateTime& parAra)
 {
+    QStringList perMesTard;
     tZ72DadesDeThread* ctx = Origen();
     if (!ctx || ctx->LUsuari().trimmed().isEmpty())
-        return;
+        return perMesTard;
     if (!ctx->ConnexioCorrespondencia().Connected() && !ctx->ObraBDCorrespondencia())
-        return;
-    const QString ara = DonaDiaHoraEnvio(QDateTime::currentDateTime());
-    QString proper;
+        return perMesTard;
+    const QString ara = DonaDiaHoraEnvio(parAra);
     QList<std::pair<int, bool>> deguts;
     {
         dal::Query q(ctx->ConnexioCorrespondencia(),
@@ -352,27 +350,15 @@ void tZ72CorrespondenciaProcessadorSpooler::TestCorrespondenciaPendent()
         if (q.Open()) {
             for (; !q.Eof(); q.Next()) {
                 const QString diaHora = q.Value(2).toString().trimmed();
-                if (!diaHora.isEmpty() && diaHora > ara) {
-                    if (proper.isEmpty() || diaHora < proper)
-                        proper = diaHora;
-                } else {
+                if (!diaHora.isEmpty() && diaHora > ara)
+                    perMesTard << diaHora;
+                else
                     deguts.append({q.Value(0).toInt(), q.Value(1).toString().trimmed() == QLatin1String("S")});
-                }
             }
         }
     }
     ctx->ConnexioCorrespondencia().Commit();
     for (const auto& [id, serie] : std::as_const(deguts))
         Encua(id, serie);
-    if (!proper.isEmpty())
-        AvisCorrepondenciaPendent(proper);
-}
-
-void tZ72CorrespondenciaProcessadorSpooler::AvisCorrepondenciaPendent(const QString& parDiaHora)
-{
-    qint64 ms = 100;
-    const QDateTime quan = QDateTime::fromString(parDiaHora, QStringLiteral("yyyyMMddHHmmss"));
-    if (quan.isValid())
-        ms = qBound<qint64>(100, QDateTime::currentDateTime().msecsTo(quan), 24LL * 3600 * 1000);
-    fTemporitzadorPendents.start(int(ms));
+    return perMesTard;
 }

@@ -86,10 +86,10 @@ public:
     // the thread is awaited at most parMsMaxim, processing events meanwhile.
     bool AbandonaEnviament(int parMsMaxim);
 
-    // Reads the waiting rows of the logged-in user: those due go to the thread, the next due
-    // time is scheduled.
-    void TestCorrespondenciaPendent();
-    void AvisCorrepondenciaPendent(const QString& parDiaHora);
+    // Reads the waiting rows of the logged-in user: those due at parAra go to the thread (the
+    // correspondence database is opened when it is closed); the send times of the others are
+    // returned in the queue's order.
+    QStringList LliuraCorreuPendent(const QDateTime& parAra);
 
     // The pick-up, on the main thread: the next number, or -1.
     int SyncAgafaValorLlistaThreadPrincipal(tThreadEnvio* parThread);
@@ -118,5 +118,4 @@ signals:
 private:
     tZ72DadesDeThread* Origen() const;
     bool fIconaVisible = false;
-    QTimer fTemporitzadorPendents;
 };

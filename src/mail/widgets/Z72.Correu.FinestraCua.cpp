@@ -177,8 +177,7 @@ bool tZ72FinestraCuaCorreu::event(QEvent* e)
 
 void tZ72FinestraCuaCorreu::BotoINTClick()
 {
-    if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador())
-        p->TestCorrespondenciaPendent();
+    ComprovaCorreuPendent();
     OmpleReixa();
 }
 
@@ -190,6 +189,11 @@ void InstallaCuaCorreu(TZ72MainF& parPrincipal)
     if (!p)
         p = new tZ72CorrespondenciaProcessadorSpooler(&parPrincipal);
     TZ72MainF::OnMostraCuaCorreu = [] { MostraCuaCorreu(); };
+    // The main window hands the user's due mails to the queue and waits for those for later.
+    parPrincipal.LliuraCorreuPendent = [](const QDateTime& ara) {
+        auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador();
+        return p ? p->LliuraCorreuPendent(ara) : QStringList();
+    };
     parPrincipal.EnviantCorreu = [] {
         auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
         return p && p->Enviant();
@@ -226,6 +230,11 @@ void InstallaCuaCorreu(TZ72MainF& parPrincipal)
 
 void ComprovaCorreuPendent()
 {
+    if (auto* principal = ExisteixGLOB() ? qobject_cast<TZ72MainF*>(GLOB().FinestraPrincipal()) : nullptr;
+        principal && principal->LliuraCorreuPendent) {
+        principal->TestCorrespondenciaPendent();
+        return;
+    }
     if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
-        p->TestCorrespondenciaPendent();
+        p->LliuraCorreuPendent(QDateTime::currentDateTime());
 }

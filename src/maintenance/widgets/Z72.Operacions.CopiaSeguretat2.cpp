@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTextStream>
@@ -281,32 +282,70 @@ int TZ72FinestraCopiaSeguretat2::ExecutaCopiaSeguretatDirecta(const QString& par
     return codi;
 }
 
+tZ72SwitchesCopiaDirecta TZ72FinestraCopiaSeguretat2::LlegeixSwitchesCopiaDirecta(const QStringList& parArguments)
+{
+    tZ72SwitchesCopiaDirecta r;
+    bool borrar = false;
+    QString* destins[] = {&r.Carpeta, &r.Exercici, &r.Empresa, nullptr, &r.Clau};
+    static const QLatin1String switches[] = {QLatin1String("/COPIA:"), QLatin1String("/EJERCICIO_COPIA:"),
+                                             QLatin1String("/EMPRESA_COPIA:"), QLatin1String("/BORRAR_COPIA:"),
+                                             QLatin1String("/PASSWORD_COPIA:")};
+    // Every argument is compared with every switch; a later one overrides an earlier one. The
+    // value keeps its case as typed.
+    for (const QString& a : parArguments)
+        for (int i = 0; i < 5; ++i) {
+            const QLatin1String& nom = switches[i];
+            if (a.left(nom.size()).toUpper() != nom)
+                continue;
+            const QString valor = a.mid(nom.size(), 200).trimmed();
+            if (destins[i])
+                *destins[i] = valor;
+            else
+                borrar = valor == QLatin1String("S");
+        }
+    r.Borrar = borrar;
+    return r;
+}
+
+QString TZ72FinestraCopiaSeguretat2::CarpetaCopiaDirecta(const QString& parCarpeta)
+{
+    QString carpeta = parCarpeta.trimmed();
+    if (carpeta.isEmpty())
+        return QString();
+    // A folder written as the other system writes them ("C:\...") lands under the install root.
+    if (carpeta.contains(u'\\') || (carpeta.size() >= 2 && carpeta.at(1) == u':'))
+        carpeta = LocalPath(carpeta);
+    const QFileInfo info(carpeta);
+    if (!info.isDir() || !info.isWritable())
+        return QString();
+    carpeta = info.absoluteFilePath();
+    if (!carpeta.endsWith(u'/'))
+        carpeta += u'/';
+    return carpeta;
+}
+
 int TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments,
                                                                   const QString& parPrograma2)
 {
-    const auto valor = [&parArguments](const QString& nom, bool& trobat) {
-        trobat = false;
-        for (const QString& a : parArguments)
-            if (a.startsWith(nom, Qt::CaseInsensitive)) {
-                trobat = true;
-                return a.mid(nom.size()).trimmed();
-            }
-        return QString();
-    };
-    bool hiEs = false;
-    QString carpeta = valor(QStringLiteral("/COPIA:"), hiEs);
-    if (carpeta.isEmpty())
-        carpeta = LocalPath(QStringLiteral("C:\\TOVRANE\\"));
-    if (!carpeta.endsWith(u'/'))
-        carpeta += u'/';
+    if (!ExisteixGLOB() || !GLOB().Opcions.testFlag(OpcioCopia))
+        return csCopiaFeta;
+    const tZ72SwitchesCopiaDirecta s = LlegeixSwitchesCopiaDirecta(parArguments);
+    // No folder, or one that is not there or cannot be written: nothing is written anywhere
+    // else in its place (never the root folder).
+    const QString carpeta = CarpetaCopiaDirecta(s.Carpeta);
+    if (carpeta.isEmpty()) {
+        QTextStream(stderr) << (s.Carpeta.isEmpty()
+                                    ? QStringLiteral("/COPIA: falta la carpeta de destino")
+                                    : QStringLiteral("/COPIA: la carpeta de destino no existe o no admite escritura: ")
+                                          + s.Carpeta)
+                            << '\n';
+        return csFaltaOpcio;
+    }
     tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
-    QString exercici = valor(QStringLiteral("/EJERCICIO_COPIA:"), hiEs);
-    if (!hiEs || exercici.isEmpty())
-        exercici = principal.Exercici();
-    QString empresa = valor(QStringLiteral("/EMPRESA_COPIA:"), hiEs);
-    if (!hiEs || empresa.isEmpty())
-        empresa = principal.NumEmpresa();
-    const bool borrar = valor(QStringLiteral("/BORRAR_COPIA:"), hiEs).toUpper() == QLatin1String("S");
-    const QString clau = valor(QStringLiteral("/PASSWORD_COPIA:"), hiEs);
-    return ExecutaCopiaSeguretatDirecta(parPrograma2, exercici, borrar, carpeta, clau, empresa);
+    const QString exercici = s.Exercici.isEmpty() ? principal.Exercici() : s.Exercici;
+    const QString empresa = s.Empresa.isEmpty() ? principal.NumEmpresa() : s.Empresa;
+    // The main window is never shown in this mode; the run window stays off any screen.
+    if (QWidget* w = qobject_cast<QWidget*>(GLOB().FinestraPrincipal()))
+        w->hide();
+    return ExecutaCopiaSeguretatDirecta(parPrograma2, exercici, s.Borrar, carpeta, s.Clau, empresa);
 }

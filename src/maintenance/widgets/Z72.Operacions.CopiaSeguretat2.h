@@ -12,6 +12,15 @@ class TCDBurner;
 // The backup run: a progress window that writes every archive its options ask for (see
 // tZ72CopiaSeguretat_B), shows the archive, table and elapsed time, and asks before
 // cancelling. Its modal result is mrOk, mrCancel or mrRetry; CodiSortida is the exit code.
+// The switches of an unattended backup as the command line gives them, trimmed.
+struct tZ72SwitchesCopiaDirecta {
+    QString Carpeta;
+    QString Exercici;
+    QString Empresa;
+    QString Clau;
+    bool Borrar = false;
+};
+
 class TZ72FinestraCopiaSeguretat2 : public TZ72TRAREspecialF {
     Q_OBJECT
 public:
@@ -51,7 +60,13 @@ public:
     // The "/COPIA:" start: reads its switches from the program's arguments ("/COPIA:" folder,
     // "/EJERCICIO_COPIA:", "/EMPRESA_COPIA:", "/BORRAR_COPIA:", "/PASSWORD_COPIA:", names in any
     // case) and runs the unattended backup of the module; the exit code.
+    // Only in unattended-backup mode; an empty, missing or read-only folder ends with 4 at once.
     static int Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments, const QString& parPrograma2);
+    // The switches in any letter case, each value up to 200 characters; a later one wins.
+    // "/BORRAR_COPIA:" deletes only with "S" exactly.
+    static tZ72SwitchesCopiaDirecta LlegeixSwitchesCopiaDirecta(const QStringList& parArguments);
+    // The destination folder ending in "/", or empty when none was given or it cannot take files.
+    static QString CarpetaCopiaDirecta(const QString& parCarpeta);
 
 protected:
     void FormCreate() override;

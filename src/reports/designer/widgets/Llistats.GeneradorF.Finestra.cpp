@@ -185,6 +185,7 @@ tLLGeneradorF::tLLGeneradorF(QWidget* parent) : QDialog(parent) {
     BotoPreview = boto(QStringLiteral("Vista previa"), [this] { Preview(); });
     BotoINT = boto(QStringLiteral("Aceptar"), [this] {
         if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        if (OnAccepta && !OnAccepta()) return;
         fAcceptat = true;
         done(QDialog::Accepted);
     });

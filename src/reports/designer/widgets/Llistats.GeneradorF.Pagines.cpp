@@ -142,6 +142,8 @@ void tLLGeneradorF::CarregaRTFAPanelRTF(tLLRTF* r) {
     BarraBotonsRTF->FusioRTF = r != nullptr ? dynamic_cast<tLLFusionRTF*>(r->Owner()) : nullptr;
     BarraBotonsRTF->DissenyadorEditantMembrete = fEditantMembrete != tLLem_No;
     BarraBotonsRTF->DissenyadorEditantMembreteCartes = fEditantMembrete == tLLem_MembreteCartes;
+    // A letter's letterhead also offers the fields of the mail queue's message.
+    BarraBotonsRTF->MostrarTaula = fEditantMembrete == tLLem_MembreteCartes ? QStringLiteral("SPOOLER") : QString();
     tZ72ErrorLecturaRTF error;
     bool llegit = true;
     if (r == nullptr || r->Texto.isEmpty()) EditorPaginaRTF->Neteja();

@@ -255,6 +255,8 @@ public:
     int IdiomaMostraIDEnllocLang = 0;
     // The master report of a name (the program's report archive); empty when there is none.
     std::function<QByteArray(const QString&)> DonaStreamLlistatMaster;
+    // Asked when OK is pressed: false keeps the window open with its changes (the caller has said why).
+    std::function<bool()> OnAccepta;
     tLLSprite* SpritePopUp = nullptr;
     bool fSemafor = false;
     bool fSemaforAdaptantMarquesSeleccio = false;

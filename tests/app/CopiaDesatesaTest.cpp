@@ -1,0 +1,251 @@
+// "quorva /COPIA:" as a scheduler starts it: a process of its own without any display, backing up
+// one company and year and telling how it went by its exit code alone. One first start makes the
+// install root (user X, company 1); every case then runs the program with its switches.
+#include "Recorregut.h"
+
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+const QString kClauCopia = QStringLiteral("Copia-Nocturna 7");
+
+QStringList Arxius(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The files anywhere under a folder, as relative paths.
+QStringList Arbre(const QString& carpeta)
+{
+    QStringList r;
+    QDir d(carpeta);
+    for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (f.isDir())
+            for (const QString& fill : Arbre(f.filePath()))
+                r << f.fileName() + u'/' + fill;
+        else
+            r << f.fileName();
+    }
+    return r;
+}
+
+class CopiaDesatesa : public Journey {
+protected:
+    // The program with its command line and no display at all; its exit code, and what it wrote
+    // on its error output.
+    int Executa(const QStringList& switches, QString* sortidaError = nullptr)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORVA_EXECUTABLE), QStringList{QStringLiteral("--home"), root.path()} + switches);
+        EXPECT_TRUE(p.waitForStarted());
+        EXPECT_TRUE(p.waitForFinished(180000));
+        if (sortidaError)
+            *sortidaError = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    // The first start: user X with its password, company 1 of this year; the common database's
+    // file is noted for the cases that mark a user at work.
+    void PrimeraArrencada()
+    {
+        ScriptedUser user(Pictures());
+        AnswerFirstStart(user, kClau);
+        user.AtMainWindow([this](TZ72MainF& main) {
+            tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+            empresa = ctx.NumEmpresa();
+            exercici = ctx.Exercici();
+            bdComu = ctx.ConnexioComu().Param(QStringLiteral("Database"));
+            main.close();
+        });
+        ASSERT_EQ(Start(user), 0);
+        ASSERT_FALSE(bdComu.isEmpty());
+    }
+    // Marks user X as working in the company (as a program open in it does), or clears the mark.
+    void MarcaTreballant(bool parTreballant)
+    {
+        dal::Connection c;
+        c.Params() = {QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + bdComu,
+                      QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=masterkey")};
+        ASSERT_TRUE(c.Open()) << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_A_ACTIVO=:A, U_U_EJERCICIO=:E, U_U_EMPRESA=:N "
+                                             "WHERE U_CODIGO='X'"),
+                              {{QStringLiteral("A"), parTreballant ? QStringLiteral("S") : QString()},
+                               {QStringLiteral("E"), exercici},
+                               {QStringLiteral("N"), empresa}}))
+            << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Commit());
+        c.Close();
+    }
+    QString Base() const
+    {
+        return QStringLiteral("KD_") + exercici.rightJustified(4, u'0') + u'_' + empresa.rightJustified(4, u'0');
+    }
+
+    QString empresa, exercici, bdComu;
+};
+
+TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
+{
+    PrimeraArrencada();
+    if (HasFatalFailure())
+        return;
+    const QString carpeta = root.file(QStringLiteral("copias"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString fitxerNoCarpeta = root.file(QStringLiteral("no_es_carpeta.txt"));
+    {
+        QFile f(fitxerNoCarpeta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList arbreInicial = Arbre(root.path());
+    const QString psw = QStringLiteral("/PSW=") + kClau;
+
+    struct Cas {
+        const char* nom;
+        QStringList switches;
+        int codi;
+        int arxius;  // archives in the folder afterwards
+    };
+    const Cas casos[] = {
+        // Nothing written for these: the switches or the login are refused first.
+        {"wrong password", {QStringLiteral("X"), QStringLiteral("/PSW=malo"), QStringLiteral("/COPIA:") + carpeta}, 1, 0},
+        {"nothing after /COPIA:", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:")}, 4, 0},
+        {"blanks after /COPIA:", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:   ")}, 4, 0},
+        {"folder that does not exist", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + root.file(QStringLiteral("no/hay"))}, 4, 0},
+        {"a file for a folder", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + fitxerNoCarpeta}, 4, 0},
+        {"company not on the server", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/EMPRESA_COPIA:77")}, 5, 0},
+        // The switches in any letter case, the folder without a trailing slash, the password of
+        // the archive as typed.
+        {"lower-case switches", {QStringLiteral("X"), psw, QStringLiteral("/copia:") + carpeta,
+                                 QStringLiteral("/Password_Copia:") + kClauCopia}, 0, 1},
+        // "s" deletes nothing: two copies; "S" leaves only the new one.
+        {"/BORRAR_COPIA:s keeps", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta,
+                                   QStringLiteral("/BORRAR_COPIA:s"), QStringLiteral("/PASSWORD_COPIA:") + kClauCopia}, 0, 2},
+        {"/BORRAR_COPIA:S deletes", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta + u'/',
+                                     QStringLiteral("/BORRAR_COPIA:S"), QStringLiteral("/PASSWORD_COPIA:") + kClauCopia}, 0, 1},
+        // The year of today, which is the year the first start created.
+        {"/EJERCICIO_COPIA:*", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/EJERCICIO_COPIA:*"),
+                                QStringLiteral("/EMPRESA_COPIA:1"), QStringLiteral("/BORRAR_COPIA:S"),
+                                QStringLiteral("/PASSWORD_COPIA:") + kClauCopia}, 0, 1},
+        // A later switch overrides an earlier one.
+        {"later switch wins", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + fitxerNoCarpeta, QStringLiteral("/COPIA:") + carpeta,
+                               QStringLiteral("/EMPRESA_COPIA:77"), QStringLiteral("/EMPRESA_COPIA:") + QStringLiteral("1"),
+                               QStringLiteral("/BORRAR_COPIA:S"), QStringLiteral("/PASSWORD_COPIA:") + kClauCopia}, 0, 1},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        // Archive names carry the second.
+        QThread::msleep(1100);
+        QString errors;
+        EXPECT_EQ(Executa(c.switches, &errors), c.codi) << errors.toStdString();
+        const QStringList ara = Arxius(carpeta);
+        EXPECT_EQ(ara.size(), c.arxius) << ara.join(u' ').toStdString();
+        for (const QString& a : ara)
+            EXPECT_TRUE(a.startsWith(Base()) && a.endsWith(QStringLiteral(".ZIP"))) << a.toStdString();
+        if (c.codi != 0) {
+            // Nothing at all was written anywhere under the install root, other than its logs.
+            QStringList nous;
+            for (const QString& f : Arbre(root.path()))
+                if (!arbreInicial.contains(f) && !f.endsWith(QStringLiteral(".TXT"), Qt::CaseInsensitive)
+                    && !f.startsWith(QStringLiteral("copias/")))
+                    nous << f;
+            EXPECT_TRUE(nous.isEmpty()) << nous.join(u' ').toStdString();
+        }
+    }
+
+    // The data opens with the password typed on the command line (AES: 7-Zip reads it); the
+    // summary keeps the program's own protection, so that the restore can list copies.
+    const QStringList arxius = Arxius(carpeta);
+    ASSERT_EQ(arxius.size(), 1);
+    int codi = -1;
+    const QString test = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kClauCopia,
+                                                                        QDir(carpeta).filePath(arxius.first()),
+                                                                        QStringLiteral("-x!Resumen.Txt")}, &codi);
+    EXPECT_EQ(codi, 0) << test.toStdString();
+    EXPECT_TRUE(test.contains(QStringLiteral("Everything is Ok"))) << test.toStdString();
+    const QString llista = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-p") + kClauCopia,
+                                                                          QDir(carpeta).filePath(arxius.first())}, &codi);
+    EXPECT_TRUE(llista.contains(QStringLiteral("KDINI.DAT"))) << llista.toStdString();
+    const QString sense = testsupport::RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pmala"),
+                                                                         QDir(carpeta).filePath(arxius.first()),
+                                                                         QStringLiteral("-x!Resumen.Txt")}, &codi);
+    EXPECT_NE(codi, 0) << "another password does not open it";
+
+    // A user at work in that company and year: code 6 and no archive.
+    MarcaTreballant(true);
+    QThread::msleep(1100);
+    EXPECT_EQ(Executa({QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/BORRAR_COPIA:S")}), 6);
+    EXPECT_EQ(Arxius(carpeta), arxius);
+    MarcaTreballant(false);
+
+    // The event log notes the copies and never a password.
+    QStringList registres;
+    for (const QString& f : Arbre(root.path()))
+        if (f.endsWith(QStringLiteral("TEAN.TXT"), Qt::CaseInsensitive))
+            registres << root.file(f);
+    ASSERT_FALSE(registres.isEmpty());
+    QByteArray log;
+    for (const QString& f : registres) {
+        QFile r(f);
+        ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+        log += r.readAll();
+    }
+    EXPECT_TRUE(log.contains("Archivo Destino")) << log.right(2000).toStdString();
+    EXPECT_FALSE(log.contains(kClauCopia.toUtf8()));
+    EXPECT_FALSE(log.contains(kClau.toUtf8()));
+    EXPECT_FALSE(log.contains("malo"));
+}
+
+// The data server settings of the command line: no user and password for it ends with 2, a
+// server that does not answer with 3, both before any login and with nothing written.
+TEST_F(CopiaDesatesa, ServerSettingsEndBeforeTheLogin)
+{
+    const QString carpeta = root.file(QStringLiteral("copias"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString mysql = testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL"));
+    const QString fb = testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
+    if (mysql.isEmpty() || fb.isEmpty()) {
+        if (testsupport::UnderCI())
+            FAIL() << "start scripts/test-servers";
+        GTEST_SKIP() << "no test servers";
+    }
+    struct Cas {
+        const char* nom;
+        QStringList switches;
+        int codi;
+    };
+    const Cas casos[] = {
+        {"MariaDB without its user", {QStringLiteral("-s") + mysql, QStringLiteral("-emysql")}, 2},
+        {"MariaDB that does not answer", {QStringLiteral("-s127.0.0.1:1"), QStringLiteral("-uquorva"), QStringLiteral("-pnada"),
+                                          QStringLiteral("-emysql")}, 3},
+        {"Firebird server without its user", {QStringLiteral("/SERVIDOR=127.0.0.1/1")}, 2},
+        {"Firebird server that does not answer", {QStringLiteral("-s127.0.0.1/1"), QStringLiteral("-uSYSDBA"), QStringLiteral("-pnada")}, 3},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        QString errors;
+        EXPECT_EQ(Executa(c.switches + QStringList{QStringLiteral("X"), QStringLiteral("/PSW=") + kClau,
+                                                   QStringLiteral("/COPIA:") + carpeta},
+                          &errors),
+                  c.codi)
+            << errors.toStdString();
+        EXPECT_TRUE(Arxius(carpeta).isEmpty());
+        EXPECT_FALSE(errors.contains(kClau)) << errors.toStdString();
+    }
+}
+
+}  // namespace
