@@ -115,7 +115,6 @@ public:
     std::function<void()> AbandonaCorreu;
     // The mail-queue window (1046), filled by the mail subsystem.
     static inline std::function<void()> OnMostraCuaCorreu;
-    static inline std::function<void()> OnMostraCorrespondencia;
     // Accesorios > "Copia de Seguridad" (1041): set by the backup windows.
     static inline std::function<void()> OnMostraCopiaSeguretat;
     // Utilidades > "Duplicación de Datos" (1030), "Recuperación del Duplicado" (1031) and

@@ -270,6 +270,34 @@ TEST_P(Enviament, ThreeCustomersThreeRowsEachMerged)
     EXPECT_NEAR(QDateTime::currentDateTime().secsTo(quan), 90 * 60, 120);
 }
 
+TEST_P(Enviament, MergeAndFooterNeverShowSecrets)
+{
+    // The user's password and a sales agent's point-of-sale code hash never reach a message.
+    const QString u = context.LUsuari();
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(L("UPDATE USUARIOS SET U_E_MAIL='yo@casa.test', U_SMTP_C=:K WHERE U_CODIGO=:U"),
+                                               {{L("K"), XifraSecret(L("s3cret"), DadesAssociadesSecretUsuari(u, L("U_SMTP_C")))},
+                                                {L("U"), u}}));
+    context.ConnexioComu().Commit();
+    ASSERT_TRUE(context.fOmpleValorsTaulaUSU(u));
+    Executa(L("UPDATE KDVEN SET V_NOMBRE='Agente', V_E_MAIL='ag@x.test', V_PSW_TPV=:H"), {{L("H"), HashClauUsuari(L("12345678"), 1000)}});
+    Executa(L("UPDATE KDINI SET I_PIEEMAIL=:P"), {{L("P"), Missatge(L("Firma {U_E_MAIL} [{U_SMTP_C}] [{I_SMTP_C}]"))}});
+    context.RefrescaValorsTaulaINI();
+    tZ72ParametresEnviament p;
+    p.AmbConsulta = true;
+    p.Consulta = {&Empresa(), L("SELECT * FROM KDVEN WHERE V_NUMERO=0"), {}};
+    p.Camps = DonaCampsDestinatari(L("KDVEN"));
+    p.TipusDestinatari = 1;
+    p.Assumpte = L("Aviso");
+    p.Missatge = Missatge(L("{V_NOMBRE} [{V_PSW_TPV}] [{U_SMTP_C}]"));
+    const tZ72ResultatEnviament r = CreaEnviamentSpooler(context, p);
+    ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+    const QString text = TextMissatge(r.Files.value(0).S_MENSAJE);
+    EXPECT_TRUE(text.startsWith(L("Agente [ ] [ ]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(L("Firma yo@casa.test [ ] [ ]"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(L("s3cret")));
+    EXPECT_FALSE(text.contains(L("$")));
+}
+
 TEST_P(Enviament, QuestionsAskedOnceAndCancelQueuesNothing)
 {
     int preguntes = 0;

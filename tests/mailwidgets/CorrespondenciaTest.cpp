@@ -227,6 +227,35 @@ TEST_P(Correspondencia, LettersArePrintedOnePagePerRecipient)
     EXPECT_EQ(Files(), 0);
 }
 
+TEST_P(Correspondencia, BackupArchiveHandedToTheWindow)
+{
+    QTemporaryDir dir;
+    const QString arxiu = dir.filePath(L("KD0001.ZIP"));
+    {
+        QFile f(arxiu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\0K\3\4copia", 10));
+    }
+    EXPECT_FALSE(EnviaCopiaSeguretatPerCorreu(L("x"), dir.filePath(L("no.zip")), 2));
+    ASSERT_TRUE(EnviaCopiaSeguretatPerCorreu(L("@T@40@ Imágenes"), arxiu, 2));
+    TZ72Correspondencia* f = TZ72Correspondencia::Finestra();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TipusEnviamentAdjunts, teaCopiaSeguretat_Imatges);
+    EXPECT_FALSE(f->EAsunto->isEnabled());
+    ASSERT_EQ(f->EAdjuntar->Count(), 1);
+    EXPECT_FALSE(f->EAdjuntar->Llista().GetAdjunt(0).UsuariPotEsborrar);
+    // The user gives the address and sends: the subject carries the marker of images.
+    f->EEmail->setText(L("copias@x.test"));
+    fMissatges.clear();
+    f->BotoFINClick();
+    f->BotoFINClick();
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.value(0);
+    ASSERT_EQ(f->DarrerResultat.Files.size(), 1);
+    EXPECT_TRUE(f->DarrerResultat.Files[0].S_ASUNTO.startsWith(L("@T@40@"))) << f->DarrerResultat.Files[0].S_ASUNTO.toStdString();
+    EXPECT_EQ(Files(), 1);
+    EXPECT_TRUE(QFile::exists(arxiu));
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Motors, Correspondencia,

@@ -16,6 +16,7 @@
 #include "Z72.EditorRTF.Impressio.h"
 #include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Util.Text.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -879,10 +881,21 @@ void TZ72Correspondencia::Colloca()
     }
 }
 
+bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& parFitxer, int parTipus)
+{
+    if (parTipus < teaCopiaSeguretat || parTipus > teaCopiaSeguretat_Terminals || !QFileInfo::exists(parFitxer))
+        return false;
+    const QString nom = QFileInfo(parFitxer).fileName();
+    const tZ72ArrayOfAdjunts adjunts{{nom, false, {{parFitxer, false, nom}}, false}};
+    TZ72Correspondencia::Envia(QString(), -1, QString(), parAssumpte, {}, adjunts,
+                               static_cast<tZ72TipusEnviamentAdjunts>(parTipus));
+    return TZ72Correspondencia::Finestra() != nullptr;
+}
+
 void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, OperacioCorrespondencia); }
 
 void InstallaCorrespondencia(TZ72MainF& parPrincipal)
 {
     Q_UNUSED(parPrincipal);
-    TZ72MainF::OnMostraCorrespondencia = [] { MostraCorrespondencia(); };
+    OnMostraCorrespondencia() = [] { MostraCorrespondencia(); };
 }

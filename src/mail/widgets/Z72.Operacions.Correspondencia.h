@@ -109,6 +109,10 @@ private:
 
 inline constexpr int OperacioCorrespondencia = 1044;
 
+// A backup's mailed archive handed to the window (subject with its marker, the archive, the kind
+// 1 to 5 of what it carries): the window opens filled in, the user sends. True when handed over.
+bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& parFitxer, int parTipus);
+
 // Opens the window from the menu.
 void MostraCorrespondencia();
 // Gives the main window its "Correspondencia" entry.
