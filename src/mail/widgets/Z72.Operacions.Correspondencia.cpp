@@ -892,10 +892,42 @@ bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& par
     return TZ72Correspondencia::Finestra() != nullptr;
 }
 
+// A report list's mail: the recipient's table by dictionary number, the attachments as given.
+void EnviaCorrespondenciaLlista(int parNumTaula, int parNumDestinatari, const QString& parAssumpte,
+                                const tZ72ArrayOfAdjunts& parAdjunts)
+{
+    QString taula;
+    tZ72DadesDeThread* ctx = Context();
+    if (ctx && parNumTaula >= 0 && size_t(parNumTaula) < ctx->Taules.size())
+        taula = ctx->Taules.at(size_t(parNumTaula)).Nom;
+    TZ72Correspondencia::Envia(DonaCampsDestinatari(taula).Valid() ? taula : QString(), parNumDestinatari, QString(),
+                               parAssumpte, {}, parAdjunts, teaNormal);
+}
+
+void EnviaCorrespondenciaLlistaValors(int parNumTaula, int parNumDestinatari, const QString& parAssumpte,
+                                      const QList<QPair<QString, bool>>& parAdjunts,
+                                      const QList<QList<std::tuple<QString, bool, QString>>>& parFitxers)
+{
+    tZ72ArrayOfAdjunts adjunts;
+    for (int i = 0; i < parAdjunts.size(); ++i) {
+        tZ72Adjunt a;
+        a.Nom = parAdjunts.at(i).first;
+        a.UsuariPotEsborrar = parAdjunts.at(i).second;
+        for (const auto& [disc, temporal, nom] : parFitxers.value(i))
+            a.FitxersAdjunts.append({disc, temporal, nom});
+        adjunts << a;
+    }
+    EnviaCorrespondenciaLlista(parNumTaula, parNumDestinatari, parAssumpte, adjunts);
+}
+
+void InstallaCorrespondenciaLlistes();
+
 void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, OperacioCorrespondencia); }
 
 void InstallaCorrespondencia(TZ72MainF& parPrincipal)
 {
     Q_UNUSED(parPrincipal);
     OnMostraCorrespondencia() = [] { MostraCorrespondencia(); };
+    // Report lists sent by mail open the window with their PDF.
+    InstallaCorrespondenciaLlistes();
 }
