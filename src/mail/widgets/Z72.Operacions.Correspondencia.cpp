@@ -286,6 +286,8 @@ void TZ72Correspondencia::PageControlChange()
         EMissatgeBarraBotons->Regles = TLLRTFGeneradorBarraBotons::ssNone;
         EMissatgeBarraBotons->SetEditorRTF(EMissatge);
         EMissatgeBarraBotons->SetNomesUnaLinea(true);
+        // No automatic zoom: the message shows at its size.
+        EMissatge->SetZoom(100);
         if (EMissatgeBarraBotons->ComboFontName)
             EMissatgeBarraBotons->ComboFontName->setFixedWidth(240);
         for (QWidget* w : {static_cast<QWidget*>(EMissatgeBarraBotons->ComboParFonsColor),
