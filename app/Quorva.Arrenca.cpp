@@ -72,6 +72,7 @@
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
+#include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.Recuperacio.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
@@ -523,6 +524,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
+            // Accesorios > "Correspondencia": composing letters and e-mails.
+            InstallaCorrespondencia(finestra);
             // Accesorios > "Copia de Seguridad"; Utilidades > duplicates and the company rebuild.
             InstallaCopiaSeguretat();
             InstallaRecuperacioCopiaSeguretat();

@@ -1,5 +1,6 @@
 // Menus, operations and the function-key bar of the framework main window.
 #include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Finestres.Main.Recuperacio.h"
 
 #include "Z72.Finestres.Main.Privat.h"
@@ -300,7 +301,7 @@ void TZ72MainF::CreaMenus()
         // No field waits for the result: it stays on the display until the user leaves.
         TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money(), false);
     }, 390, QStringLiteral("Calculadora1"));
-    AfegeixOperacio(accessoris, 1044, nullptr, 16400, QStringLiteral("Correspondencia1"));
+    ambHook(accessoris, 1044, &OnMostraCorrespondencia(), 16400, QStringLiteral("Correspondencia1"));
     ambHook(accessoris, 1046, &OnMostraCuaCorreu, 16400, QStringLiteral("ColadeCorreo1"));
 
     d->MenuFinestres = AfegeixMenu(nullptr, 1008, QStringLiteral("Ventanas1"));

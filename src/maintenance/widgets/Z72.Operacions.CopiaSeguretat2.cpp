@@ -1,5 +1,7 @@
 #include "Z72.Operacions.CopiaSeguretat2.h"
 
+#include "Z72.Operacions.Correspondencia.h"
+
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.Label.h"
@@ -201,6 +203,8 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
     entorn.Registra = [](int tipus, const QStringList& linies, const QString& programa) {
         GravaRegistreEsdeveniments(tipus, linies, programa);
     };
+    // The e-mail destination: the archive goes to the correspondence window, filled in.
+    entorn.EnviaCorreu = EnviaCopiaSeguretatPerCorreu;
     GravantCD = false;
     entorn.CarpetaGravacio = [this](const QString& carpeta) {
         const QString staging = CarpetaGravacioDe(carpeta);

@@ -1,0 +1,935 @@
+#include "Z72.Operacions.Correspondencia.h"
+
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.EditorRTF.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.InfoImpre.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Correu.EditAdjunts.h"
+#include "Z72.Correu.Marques.h"
+#include "Z72.Correu.ProcessadorSpooler.h"
+#include "Z72.Correu.Spooler.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.EditorRTF.BarraBotons.h"
+#include "Z72.EditorRTF.Impressio.h"
+#include "Z72.EditorRTF.Preguntes.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Main.Correspondencia.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QPushButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+TZ72Correspondencia* FinestraCorrespondencia = nullptr;
+
+QString T(int parId, const char* parReserva) { return TextIdiomaOReserva(parId, QString::fromUtf8(parReserva)); }
+
+tZ72DadesDeThread* Context() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+// The items of a "|"-separated language text.
+QStringList Items(int parId, const char* parReserva) { return T(parId, parReserva).split(u'|'); }
+
+}  // namespace
+
+TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("Z72Correspondencia"));
+    setMinimumSize(640, 480);
+    resize(900, 640);
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    const auto pendent = [](QWidget* parPagina) {
+        auto* l = new QLabel(T(94000, "Todavía no disponible."), parPagina);
+        l->setObjectName(QStringLiteral("NoDisponible"));
+        l->setAlignment(Qt::AlignCenter);
+        auto* v = new QVBoxLayout(parPagina);
+        v->addWidget(l);
+    };
+    TabTextos = new QWidget;
+    TabTextos->setObjectName(QStringLiteral("TabTextos"));
+    pendent(TabTextos);
+    TabEnvios = new QWidget;
+    TabEnvios->setObjectName(QStringLiteral("TabEnvios"));
+    TabEstat = new QWidget;
+    TabEstat->setObjectName(QStringLiteral("TabEstat"));
+    pendent(TabEstat);
+    PageControl->addTab(TabTextos, QString());
+    PageControl->addTab(TabEnvios, QString());
+    PageControl->addTab(TabEstat, QString());
+    PageControl->setCurrentWidget(TabEnvios);
+
+    PanelEnvios = new QWidget(TabEnvios);
+    PanelEnvios->setObjectName(QStringLiteral("PanelEnvios"));
+    const auto etiqueta = [this](const char* parNom) {
+        auto* l = new QLabel(PanelEnvios);
+        l->setObjectName(QString::fromLatin1(parNom));
+        return l;
+    };
+    const auto camp = [this](const char* parNom, int parAmple) {
+        auto* e = new QLineEdit(PanelEnvios);
+        e->setObjectName(QString::fromLatin1(parNom));
+        e->resize(parAmple, 21);
+        e->installEventFilter(this);
+        return e;
+    };
+    LEmpresa = etiqueta("LEmpresa");
+    ENumero = camp("ENumero", 70);
+    EEmpresa = camp("EEmpresa", 330);
+    DescripIdioma = etiqueta("DescripIdioma");
+    LPersona = etiqueta("LPersona");
+    EPersona = camp("EPersona", 330);
+    LEmail = etiqueta("LEmail");
+    EEmail = camp("EEmail", 420);
+    LDomicili = etiqueta("LDomicili");
+    EDomicili = camp("EDomicili", 330);
+    LLocalitat = etiqueta("LLocalitat");
+    ELocalitat = camp("ELocalitat", 330);
+    LPais = etiqueta("LPais");
+    EPais = camp("EPais", 200);
+    LNumGrup = etiqueta("LNumGrup");
+    ENumGrup = camp("ENumGrup", 50);
+    LNomGrup = etiqueta("LNomGrup");
+    ENomGrup = camp("ENomGrup", 330);
+    LDestinataris = etiqueta("LDestinataris");
+    EDestinataris = new QComboBox(PanelEnvios);
+    EDestinataris->setObjectName(QStringLiteral("EDestinataris"));
+    EDestinataris->resize(200, 22);
+    LCampoEMail = etiqueta("LCampoEMail");
+    ECampoEMail = new QComboBox(PanelEnvios);
+    ECampoEMail->setObjectName(QStringLiteral("ECampoEMail"));
+    ECampoEMail->resize(160, 22);
+    LCondicions = etiqueta("LCondicions");
+    ECondicions = camp("ECondicions", 420);
+    LMintusTramesaSerie = etiqueta("LMintusTramesaSerie");
+    EMintusTramesaSerie = camp("EMintusTramesaSerie", 50);
+    EMintusTramesaSerie->setText(QStringLiteral("2"));
+    LMintusTramesaSerie2 = etiqueta("LMintusTramesaSerie2");
+    LAsunto = etiqueta("LAsunto");
+    EAsunto = camp("EAsunto", 420);
+    EAsunto->setMaxLength(60);
+    LAdjuntar = etiqueta("LAdjuntar");
+    EAdjuntar = new tZ72EditAdjunts(PanelEnvios);
+    EAdjuntar->setObjectName(QStringLiteral("EAdjuntar"));
+    EAdjuntar->resize(420, 21);
+    EAdjuntar->OnResize = [this] { Colloca(); };
+    BotoAdjunt = new tZ72SpeedButton(PanelEnvios);
+    BotoAdjunt->setObjectName(QStringLiteral("BotoAdjunt"));
+    BotoAdjunt->SetTipusBoto(tZ72TSB_F3);
+    LMissatge = etiqueta("LMissatge");
+    LTitolEnviament = etiqueta("LTitolEnviament");
+    LTitolEnviament->setStyleSheet(QStringLiteral("color: rgb(0,117,234); font-weight: bold;"));
+    SeleccionDestinatarios = new QWidget(PanelEnvios);
+    SeleccionDestinatarios->setObjectName(QStringLiteral("SeleccionDestinatarios"));
+    auto* hs = new QHBoxLayout(SeleccionDestinatarios);
+    hs->setContentsMargins(0, 0, 0, 0);
+    SeleccioTots = new QRadioButton(SeleccionDestinatarios);
+    SeleccioSenseEMail = new QRadioButton(SeleccionDestinatarios);
+    SeleccioTots->setChecked(true);
+    hs->addWidget(SeleccioTots);
+    hs->addWidget(SeleccioSenseEMail);
+
+    EMissatgePanelContenidor = new QWidget(PanelEnvios);
+    EMissatgePanelContenidor->setObjectName(QStringLiteral("EMissatgePanelContenidor"));
+    EMissatgePanelContenidor->setStyleSheet(QStringLiteral("#EMissatgePanelContenidor { background: red; }"));
+    auto* vm = new QVBoxLayout(EMissatgePanelContenidor);
+    vm->setContentsMargins(1, 1, 1, 1);
+    vm->setSpacing(0);
+    EMissatge = new tZ72EditorRTF(EMissatgePanelContenidor);
+    EMissatge->setObjectName(QStringLiteral("EMissatge"));
+    EMissatge->installEventFilter(this);
+    EMissatge->SetZoom(100);
+    vm->addWidget(EMissatge, 1);
+
+    // The bar.
+    const auto boto = [this](const char* parNom, tZ72SpeedButtonTipusBoto parTipus, tZ72TipusImatge parImatge) {
+        auto* b = new tZ72SpeedButton(this);
+        b->setObjectName(QString::fromLatin1(parNom));
+        b->SetTipusBoto(parTipus);
+        b->SetTipusImatge(parImatge);
+        return b;
+    };
+    InfoImpre = new tZ72InfoImpre(this);
+    InfoImpre->setObjectName(QStringLiteral("InfoImpre"));
+    const auto boto2 = [this](const char* parNom) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(parNom));
+        b->setFocusPolicy(Qt::TabFocus);
+        return b;
+    };
+    Boto2LinA = boto2("Boto2LinA");
+    Boto2LinD = boto2("Boto2LinD");
+    BotoMembret = boto("BotoMembret", tZ72Config, tBoto_Membret);
+    BotoINI = boto("BotoINI", tZ72TSB_INI, tBoto_INI_Cancelar);
+    BotoINT = boto("BotoINT", tZ72TSB_INT, tBoto_INT_Pantalla);
+    BotoFIN = boto("BotoFIN", tZ72TSB_FIN, tBoto_FIN_Final);
+    BotoESC = boto("BotoESC", tZ72TSB_ESC, tBoto_ESC_Salir);
+    Boto2LinA->setMinimumWidth(130);
+    Boto2LinD->setMinimumWidth(130);
+    BotoMembret->setMinimumWidth(44);
+    connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
+    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(BotoMembret, &QAbstractButton::clicked, this, [this] {
+        MembreteActivat = !MembreteActivat;
+        BotoMembret->SetTipusImatge(MembreteActivat ? tBoto_Membret : tBoto_MembretBlanc);
+    });
+    connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
+    connect(BotoESC, &QAbstractButton::clicked, this, [this] { close(); });
+    connect(EDestinataris, &QComboBox::currentIndexChanged, this, [this] { PreparaDestinatarisSerie(); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+    connect(ENumero, &QLineEdit::editingFinished, this, [this] {
+        if (ENumero->isModified()) {
+            ENumero->setModified(false);
+            CarregaDestinatari(ENumero->text());
+        }
+    });
+}
+
+TZ72Correspondencia::~TZ72Correspondencia()
+{
+    if (FinestraCorrespondencia == this)
+        FinestraCorrespondencia = nullptr;
+}
+
+TZ72Correspondencia* TZ72Correspondencia::Finestra() { return FinestraCorrespondencia; }
+
+void TZ72Correspondencia::FormCreate()
+{
+    TZ72FinestraF::FormCreate();
+    if (tZ72DadesDeThread* ctx = Context())
+        MembreteActivat = EsSi(ctx->ValorUSU(QStringLiteral("U_I_MEMBR")).toString()) ||
+                          ctx->ValorUSU(QStringLiteral("U_I_MEMBR")).isNull();
+    BotoMembret->SetTipusImatge(MembreteActivat ? tBoto_Membret : tBoto_MembretBlanc);
+    ConfiguraNumeroDestinatari(QStringLiteral("KDCLI"));
+    CarregaIdioma();
+    PageControlChange();
+    Colloca();
+}
+
+int TZ72Correspondencia::Missatge(int parId, const QString& parText, int parBotons)
+{
+    if (OnMissatge)
+        return OnMissatge(parId, parText);
+    return MostraMissatge(parText, parBotons == 0 ? mtWarning : mtConfirmation, parBotons == 0 ? mbOK : (mbYes | mbNo), 0,
+                          windowTitle(), parBotons == 0 ? mrOk : mrNo);
+}
+
+void TZ72Correspondencia::CarregaIdioma()
+{
+    TZ72FinestraF::CarregaIdioma();
+    setWindowTitle(T(1044, "Correspondencia"));
+    PageControl->setTabText(0, T(94021, "Textos"));
+    PageControl->setTabText(1, T(94022, "Envíos"));
+    PageControl->setTabText(2, T(94023, "Estado"));
+    LPersona->setText(T(94014, "Persona"));
+    LEmail->setText(T(94015, "Dirección Electrónica"));
+    LDomicili->setText(T(94016, "Domicilio"));
+    LLocalitat->setText(T(94017, "C.P./Localidad"));
+    LPais->setText(T(94018, "País"));
+    LNumGrup->setText(T(94012, "Número del grupo"));
+    LNomGrup->setText(T(94013, "Nombre del grupo"));
+    LDestinataris->setText(T(94004, "Destinatarios"));
+    LCampoEMail->setText(T(94005, "Campo e-mail"));
+    LCondicions->setText(T(94006, "Condiciones de Envío"));
+    LMintusTramesaSerie->setText(T(94007, "Envío dentro de "));
+    LMintusTramesaSerie2->setText(T(94008, "minutos"));
+    LAsunto->setText(T(94009, "Asunto"));
+    LAdjuntar->setText(T(94010, "Documentos Adjuntos"));
+    LMissatge->setText(T(94011, "Mensaje"));
+    SeleccioTots->setText(T(94019, "Todos"));
+    SeleccioSenseEMail->setText(T(94020, "Sin E-mail"));
+    Boto2LinA->setText(T(948, "E-mail / Carta"));
+    BotoMembret->setToolTip(T(5060, "Membrete"));
+    // Recipient kinds of a mailing: captions, and the source of each as stored value.
+    const int actual = qMax(0, EDestinataris->currentIndex());
+    {
+        const QSignalBlocker bloqueig(EDestinataris);
+        EDestinataris->clear();
+        const QStringList captions = Items(57000, "Clientes|Vendedores");
+        const QStringList fonts = Items(57001, "KDCLI|KDVEN");
+        for (int i = 0; i < captions.size(); ++i)
+            EDestinataris->addItem(captions.at(i), fonts.value(i));
+        EDestinataris->setCurrentIndex(qMin(actual, EDestinataris->count() - 1));
+    }
+    PreparaDestinatarisSerie();
+    LEmpresa->setText(T(938, "Número"));
+    Colloca();
+}
+
+void TZ72Correspondencia::PageControlChange()
+{
+    if (fEnvioEnSerie && PageControl->currentWidget() != TabEnvios)
+        CanviaEnvioEnSerie(false);
+    if (PageControl->currentWidget() == TabEnvios && !EMissatgeBarraBotons) {
+        // The formatting bar in one-line mode, under the message.
+        EMissatgeBarraBotons = new TLLRTFGeneradorBarraBotons(EMissatgePanelContenidor);
+        EMissatgeBarraBotons->setObjectName(QStringLiteral("EMissatgeBarraBotons"));
+        EMissatgeBarraBotons->Regles = TLLRTFGeneradorBarraBotons::ssNone;
+        EMissatgeBarraBotons->SetEditorRTF(EMissatge);
+        EMissatgeBarraBotons->SetNomesUnaLinea(true);
+        // No automatic zoom: the message shows at its size.
+        EMissatge->SetZoom(100);
+        if (EMissatgeBarraBotons->ComboFontName)
+            EMissatgeBarraBotons->ComboFontName->setFixedWidth(240);
+        for (QWidget* w : {static_cast<QWidget*>(EMissatgeBarraBotons->ComboParFonsColor),
+                           static_cast<QWidget*>(EMissatgeBarraBotons->ComboInterlineat),
+                           static_cast<QWidget*>(EMissatgeBarraBotons->BotoSUBINDEX),
+                           static_cast<QWidget*>(EMissatgeBarraBotons->BotoTATXAT),
+                           static_cast<QWidget*>(EMissatgeBarraBotons->BotoNUMEROS)})
+            if (w)
+                w->hide();
+        static_cast<QVBoxLayout*>(EMissatgePanelContenidor->layout())->addWidget(EMissatgeBarraBotons);
+    }
+    if (PageControl->currentWidget() == TabEnvios && isVisible())
+        (fEnvioEnSerie ? ENumGrup : ENumero)->setFocus();
+    Colloca();
+}
+
+void TZ72Correspondencia::SetCorrespondenciaTipusEnviament(tZ72CorrespondenciaTipusEnviament parTipus)
+{
+    fTipus = (parTipus == teFax && !HiHaEnviamentExternActivat()) ? teCarta : parTipus;
+    // The message page: a letter sheet, or the width of a mail body.
+    tZ72PaginaRTF pagina;
+    pagina.Amplada = fTipus == teEMail ? CmATwipsRTF(17.0) : CmATwipsRTF(21.0);
+    pagina.Alcada = CmATwipsRTF(29.7);
+    pagina.MargeEsquerre = pagina.MargeDret = pagina.MargeSuperior = pagina.MargeInferior = 0;
+    EMissatge->Document().Pagina = pagina;
+    EMissatge->Reformata();
+    fFinArmat = false;
+    Colloca();
+}
+
+void TZ72Correspondencia::CanviaEnvioEnSerie(bool parEnSerie)
+{
+    fEnvioEnSerie = parEnSerie;
+    fFinArmat = false;
+    if (!parEnSerie) {
+        // The attachments the user may not remove belong to a mailing kind.
+        for (int i = EAdjuntar->Count() - 1; i >= 0; --i)
+            if (!EAdjuntar->Llista().GetAdjunt(i).UsuariPotEsborrar)
+                EAdjuntar->Llista().Delete(i);
+    } else {
+        PreparaDestinatarisSerie();
+    }
+    Colloca();
+    if (PageControl->currentWidget() == TabEnvios && isVisible())
+        (parEnSerie ? ENumGrup : ENumero)->setFocus();
+}
+
+void TZ72Correspondencia::ConfiguraNumeroDestinatari(const QString& parTaula)
+{
+    if (parTaula.trimmed().isEmpty())
+        return;
+    fTaules = parTaula.trimmed().toUpper();
+    ENumero->setMaxLength(10);
+    LEmpresa->setText(T(938, "Número"));
+}
+
+bool TZ72Correspondencia::CarregaDestinatari(const QString& parCodi)
+{
+    DescripIdioma->clear();
+    if (parCodi.trimmed().isEmpty())
+        return true;
+    tZ72DadesDeThread* ctx = Context();
+    const tZ72CampsDestinatari c = DonaCampsDestinatari(TaulaDestinatari());
+    if (!ctx || !c.Valid() || !ctx->ConnexioEmpresa().Connected())
+        return false;
+    const auto col = [](const QString& n) { return n.isEmpty() ? QStringLiteral("' '") : n; };
+    const QString sql = QStringLiteral("SELECT ") +
+                        QStringList{c.Clau, col(c.Nom), col(c.Persona), col(c.EMail), col(c.Fax), col(c.Domicili),
+                                    col(c.Localitat), col(c.Pais),
+                                    c.Idioma.isEmpty() ? QStringLiteral("1") : c.Idioma}
+                            .join(u',') +
+                        QStringLiteral(" FROM ") + TaulaDestinatari() + QStringLiteral(" WHERE ") + c.Clau +
+                        QStringLiteral("=:par1");
+    dal::Query q(ctx->ConnexioEmpresa(), sql);
+    bool ok = false;
+    const qlonglong numero = parCodi.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    q.SetParam(QStringLiteral("par1"), numero);
+    if (!q.Open() || q.Eof())
+        return false;
+    ENumero->setText(q.Value(0).toString().trimmed());
+    EEmpresa->setText(q.Value(1).toString().trimmed());
+    EPersona->setText(q.Value(2).toString().trimmed());
+    EEmail->setText(q.Value(3).toString().trimmed());
+    EDomicili->setText(q.Value(5).toString().trimmed());
+    ELocalitat->setText(q.Value(6).toString().trimmed());
+    EPais->setText(q.Value(7).toString().trimmed());
+    const int idioma = q.Value(8).toInt();
+    q.Close();
+    DescripIdioma->setText(idioma == 1   ? T(976, "Castellano")
+                           : idioma == 2 ? T(977, "Catalán")
+                           : idioma > 2  ? T(975, "Idioma ") + QString::number(idioma)
+                                         : QString());
+    SetCorrespondenciaTipusEnviament(EEmail->text().trimmed().isEmpty() ? teCarta : teEMail);
+    return true;
+}
+
+void TZ72Correspondencia::PreparaDestinatarisSerie()
+{
+    if (!EDestinataris || EDestinataris->count() == 0)
+        return;
+    const int k = qMax(0, EDestinataris->currentIndex());
+    const QString font = EDestinataris->itemData(k).toString();
+    if (fEnvioEnSerie)
+        fTaules = font;
+    const tZ72CampsDestinatari c = DonaCampsDestinatari(font.section(u',', 0, 0));
+    ECampoEMail->clear();
+    if (!c.EMail.isEmpty())
+        ECampoEMail->addItem(T(971, "E-mail"), c.EMail);
+    ECampoEMail->setCurrentIndex(0);
+    // A fixed subject of the kind.
+    const QString fix = Items(57002, "|").value(k).trimmed();
+    if (fEnvioEnSerie && !fix.isEmpty()) {
+        EAsunto->setText(fix);
+        EAsunto->setEnabled(false);
+    } else {
+        EAsunto->setEnabled(TipusEnviamentAdjunts == teaNormal);
+    }
+    EAdjuntar->setEnabled(TipusEnviamentAdjunts == teaNormal);
+}
+
+void TZ72Correspondencia::CarregaGrup()
+{
+    tZ72DadesDeThread* ctx = Context();
+    bool ok = false;
+    const int grup = ENumGrup->text().trimmed().toInt(&ok);
+    if (!ctx || !ok || !fEnvioEnSerie)
+        return;
+    tZ72GrupCorrespondencia g;
+    QString error;
+    if (!LlegeixGrupCorrespondencia(ctx->ConnexioComu(), ctx->LUsuari(), grup, g, &error)) {
+        if (!error.isEmpty())
+            Missatge(94002, T(94002, "Condición no válida: %s").replace(QLatin1String("%s"), error));
+        if (g.Nom.isEmpty()) {
+            ENomGrup->setFocus();
+            return;
+        }
+    }
+    ENomGrup->setText(g.Nom);
+    for (int i = 0; i < EDestinataris->count(); ++i)
+        if (EDestinataris->itemData(i).toString() == g.Desti)
+            EDestinataris->setCurrentIndex(i);
+    PreparaDestinatarisSerie();
+    ECondicions->setText(g.Condicio);
+    if (EAsunto->isEnabled())
+        EAsunto->setText(g.Assumpte);
+    for (int i = 0; i < ECampoEMail->count(); ++i)
+        if (ECampoEMail->itemData(i).toString() == g.Camp)
+            ECampoEMail->setCurrentIndex(i);
+    if (ENomGrup->text().isEmpty())
+        ENomGrup->setFocus();
+    else if (ECondicions->text().isEmpty())
+        ECondicions->setFocus();
+    else if (EAsunto->text().isEmpty() && EAsunto->isEnabled())
+        EAsunto->setFocus();
+    else
+        EMissatge->setFocus();
+}
+
+bool TZ72Correspondencia::ValidaEnviament()
+{
+    if (EAdjuntar->Count() == 0 && EMissatge->DonaText().trimmed().isEmpty() && EMissatge->Document().Imatges.isEmpty()) {
+        Missatge(963, T(963, "No hay nada que enviar."));
+        EMissatge->setFocus();
+        return false;
+    }
+    if (fTipus == teEMail && EAsunto->text().trimmed().isEmpty() && TipusEnviamentAdjunts == teaNormal) {
+        Missatge(964, T(964, "Falta el asunto del mensaje."));
+        EAsunto->setFocus();
+        return false;
+    }
+    if (!fEnvioEnSerie && fTipus == teEMail && !EEmail->text().contains(u'@')) {
+        Missatge(966, T(966, "La dirección electrónica no es válida."));
+        EEmail->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TZ72Correspondencia::ComprovaCompteSMTP()
+{
+    tZ72DadesDeThread* ctx = Context();
+    const auto u = [ctx](const char* n) { return ctx ? ctx->ValorUSU(QString::fromLatin1(n)).toString().trimmed() : QString(); };
+    if (u("U_SMTP_S").isEmpty() || u("U_SMTP_U").isEmpty() || u("U_SMTP_C").isEmpty()) {
+        Missatge(895, T(895, "No hay una cuenta de correo configurada (servidor, usuario y contraseña)."));
+        return false;
+    }
+    const QString port = u("U_SMTP_S").section(u':', 1).trimmed();
+    if ((port == QLatin1String("465") || port == QLatin1String("587")) && !ComprovaModulSSL())
+        return false;
+    return true;
+}
+
+void TZ72Correspondencia::BotoFINClick()
+{
+    tZ72DadesDeThread* ctx = Context();
+    if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
+        return;
+    if (fTipus == teEMail && !ComprovaCompteSMTP())
+        return;
+    if (!fFinArmat) {
+        // The first press arms the sending; the second sends.
+        fFinArmat = true;
+        BotoINT->setEnabled(true);
+        BotoFIN->SetTipusImatge(fEnvioEnSerie ? (fTipus == teEMail ? tBoto_FIN_SerieEMail : tBoto_FIN_Carta)
+                                              : (fTipus == teEMail ? tBoto_FIN_eMail : tBoto_FIN_Impres));
+        BotoFIN->setFocus();
+        return;
+    }
+    fFinArmat = false;
+    BotoFIN->SetTipusImatge(tBoto_FIN_Final);
+    bool ok = false;
+    const int grup = ENumGrup->text().trimmed().toInt(&ok);
+    if (fEnvioEnSerie && ok) {
+        tZ72GrupCorrespondencia g{grup, ENomGrup->text().trimmed(), EDestinataris->currentData().toString(),
+                                  ECondicions->text().trimmed(), EAsunto->text().trimmed(),
+                                  ECampoEMail->currentData().toString()};
+        QString error;
+        if (!GravaGrupCorrespondencia(ctx->ConnexioComu(), ctx->LUsuari(), g, &error))
+            Missatge(94003, T(94003, "No se ha podido guardar el grupo: %s").replace(QLatin1String("%s"), error));
+    }
+    EnviaCorrespondencia(false);
+}
+
+void TZ72Correspondencia::BotoINTClick()
+{
+    tZ72DadesDeThread* ctx = Context();
+    if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
+        return;
+    EnviaCorrespondencia(true);
+}
+
+void TZ72Correspondencia::BuidaEnviament()
+{
+    TipusEnviamentAdjunts = teaNormal;
+    SeleccioTots->setChecked(true);
+    for (QLineEdit* e : {ENumero, EEmpresa, EPersona, EEmail, EDomicili, ELocalitat, EPais, ENumGrup, ENomGrup, ECondicions, EAsunto})
+        e->clear();
+    DescripIdioma->clear();
+    EMintusTramesaSerie->setText(QStringLiteral("2"));
+    EDestinataris->setCurrentIndex(0);
+    ECampoEMail->setCurrentIndex(0);
+    EAdjuntar->Clear();
+    EMissatge->Neteja();
+    EAsunto->setEnabled(true);
+    EAdjuntar->setEnabled(true);
+    fFinArmat = false;
+    Colloca();
+}
+
+void TZ72Correspondencia::BotoINIClick()
+{
+    bool alguna = EAdjuntar->Count() > 0 || !EMissatge->DonaText().trimmed().isEmpty();
+    for (QLineEdit* e : {ENumero, EEmpresa, EPersona, EEmail, EDomicili, ELocalitat, EPais, ENumGrup, ENomGrup, ECondicions, EAsunto})
+        alguna = alguna || !e->text().isEmpty();
+    if (alguna && Missatge(959, T(959, "¿Desea borrar el envío actual?"), 1) != mrYes)
+        return;
+    BuidaEnviament();
+    (ENumero->isVisible() ? ENumero : ENumGrup)->setFocus();
+}
+
+void TZ72Correspondencia::Boto2LinAClick() { SetCorrespondenciaTipusEnviament(fTipus == teEMail ? teCarta : teEMail); }
+
+void TZ72Correspondencia::Boto2LinDClick() { CanviaEnvioEnSerie(!fEnvioEnSerie); }
+
+void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
+{
+    tZ72DadesDeThread* ctx = Context();
+    if (!ctx)
+        return;
+    tZ72ParametresEnviament p;
+    p.Previsualitzar = parPreview;
+    p.MembreteActivat = MembreteActivat;
+    p.Tipus = fTipus;
+    p.Missatge = EMissatge->DonaRTF();
+    for (const tZ72Adjunt& a : EAdjuntar->Llista().Adjunts())
+        p.Adjunts << a;
+    if (!fEnvioEnSerie) {
+        p.Camps = DonaCampsDestinatari(TaulaDestinatari());
+        bool ok = false;
+        const qlonglong numero = ENumero->text().trimmed().toLongLong(&ok);
+        if (ok && p.Camps.Valid()) {
+            p.AmbConsulta = true;
+            p.Consulta = {&ctx->ConnexioEmpresa(),
+                          QStringLiteral("SELECT * FROM ") + TaulaDestinatari() + QStringLiteral(" WHERE ") + p.Camps.Clau +
+                              QStringLiteral("=:P1"),
+                          {{QStringLiteral("P1"), numero}}};
+        }
+        p.TipusDestinatari = -1;
+    } else {
+        const QString font = EDestinataris->currentData().toString();
+        const QString taula = font.section(u',', 0, 0).trimmed();
+        p.Camps = DonaCampsDestinatari(taula);
+        const QString campEMail = ECampoEMail->isVisible() || ECampoEMail->count() > 0 ? ECampoEMail->currentData().toString()
+                                                                                       : p.Camps.EMail;
+        QString error;
+        const QString seleccio =
+            DonaSeleccioSerie(ctx->ConnexioEmpresa().engine() == dal::Engine::SQLite, fTipus,
+                              SeleccioSenseEMail->isChecked() ? sdSenseEMail : sdTots, campEMail, p.Camps.Domicili, &error);
+        const QString sql = seleccio.isEmpty() ? QString() : DonaSQLSerie(taula, seleccio, ECondicions->text(), &error);
+        if (sql.isEmpty()) {
+            Missatge(94002, T(94002, "Condición no válida: %s").replace(QLatin1String("%s"), error));
+            ECondicions->setFocus();
+            return;
+        }
+        p.Camps.EMail = campEMail;
+        p.AmbConsulta = true;
+        p.Consulta = {&ctx->ConnexioEmpresa(), sql, {}};
+        p.TipusDestinatari = qMax(0, EDestinataris->currentIndex());
+        p.DiaHora = DonaDiaHoraSerie(QDateTime::currentDateTime(), EMintusTramesaSerie->text().trimmed().toInt());
+    }
+    // The subject, with the marker of program-generated mail.
+    const QString programa = ExisteixGLOB() ? GLOB().Programa() : QString();
+    const QString empresa = (ctx->NumEmpresa() + u' ' + ctx->NomEmpresa()).trimmed();
+    const QString exercici = QStringLiteral(" (") + ctx->Exercici() + u')';
+    switch (TipusEnviamentAdjunts) {
+    case teaNormal: p.Assumpte = EAsunto->text().trimmed(); break;
+    case teaCopiaSeguretat: p.Assumpte = DonaMarcaAssumpteCorreu(1) + programa + u' ' + empresa + exercici; break;
+    case teaCopiaSeguretat_Imatges: p.Assumpte = DonaMarcaAssumpteCorreu(2) + programa; break;
+    case teaCopiaSeguretat_Textos: p.Assumpte = DonaMarcaAssumpteCorreu(3); break;
+    case teaCopiaSeguretat_Informes: p.Assumpte = DonaMarcaAssumpteCorreu(4) + programa; break;
+    case teaCopiaSeguretat_Terminals: p.Assumpte = DonaMarcaAssumpteCorreu(5) + programa; break;
+    case teaComunicacions: p.Assumpte = DonaMarcaAssumpteCorreu(6) + programa + u' ' + empresa + exercici; break;
+    case teaComptabilitzacio: p.Assumpte = DonaMarcaAssumpteCorreu(7) + programa + u' ' + empresa + exercici; break;
+    }
+    p.Nom = EEmpresa->text();
+    p.Persona = EPersona->text();
+    p.EMail = EEmail->text();
+    p.Domicili = EDomicili->text();
+    p.Localitat = ELocalitat->text();
+    p.Pais = EPais->text();
+
+    tZ72CallbacksEnviament cb;
+    cb.Preguntes = [this](QByteArray& rtf, QList<PreguntesList>& globals) {
+        tZ72EditorRTF editor;
+        editor.CarregaRTF(rtf);
+        int index = 0;
+        if (!DemanaPreguntesRTF(&editor, nullptr, index, 0, globals))
+            return false;
+        rtf = editor.DonaRTF();
+        return true;
+    };
+    cb.Progres = [](int, qint64) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    cb.ImprimeixCarta = [this](const tZ72FilaSpooler& f, int) {
+        QByteArray rtf;
+        DecodificaZIPEnvio(f.S_MENSAJE, nullptr, rtf);
+        if (OnImprimeixCarta) {
+            OnImprimeixCarta(rtf, f.S_ASUNTO);
+            return;
+        }
+        tZ72DocumentRTF doc;
+        if (doc.LlegeixRTF(rtf))
+            ImprimeixRTF(doc, InfoImpre->Impressora(), f.S_ASUNTO);
+    };
+    cb.Previsualitza = [this](const tZ72FilaSpooler& f, int, qint64 total) {
+        if (OnPrevisualitza)
+            return OnPrevisualitza(f, total);
+        QByteArray rtf;
+        DecodificaZIPEnvio(f.S_MENSAJE, nullptr, rtf);
+        tZ72DocumentRTF doc;
+        doc.LlegeixRTF(rtf);
+        QDialog d(this);
+        d.setWindowTitle(T(988, "Correspondencia a") + u' ' + QString::number(total));
+        auto* v = new QVBoxLayout(&d);
+        auto* cap = new QLabel(f.S_DEMPRESA + QStringLiteral("  <") + f.S_DADDR + QStringLiteral(">  ") + f.S_ASUNTO, &d);
+        auto* text = new QTextBrowser(&d);
+        text->setHtml(doc.EscriuHTML());
+        auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Close, &d);
+        botons->button(QDialogButtonBox::Ok)->setText(T(94025, "Enviar"));
+        connect(botons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(botons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        v->addWidget(cap);
+        v->addWidget(text, 1);
+        v->addWidget(botons);
+        d.resize(640, 520);
+        return d.exec() == QDialog::Accepted;
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DarrerResultat = CreaEnviamentSpooler(*ctx, p, cb);
+    QApplication::restoreOverrideCursor();
+    const tZ72ResultatEnviament& r = DarrerResultat;
+    switch (r.Codi) {
+    case kEnviamentSenseCompte:
+        Missatge(974, T(974, "No hay destinatarios que cumplan las condiciones."));
+        ECondicions->setFocus();
+        return;
+    case kEnviamentRes: Missatge(979, T(979, "No se ha enviado nada.")); return;
+    case kEnviamentError: Missatge(0, r.Error); return;
+    case kEnviamentCancelat: return;
+    case kEnviamentEnviaDesDePreview:
+        if (fTipus == teEMail) {
+            fFinArmat = true;
+            BotoFINClick();
+        }
+        return;
+    default: break;
+    }
+    if (r.CancelatPerUsuari)
+        Missatge(94001, T(94001, "Se han puesto en cola %d envíos antes de cancelar.")
+                            .replace(QLatin1String("%d"), QString::number(r.IDs.size())));
+    if (!parPreview && fTipus == teEMail) {
+        BuidaEnviament();
+        PageControl->setCurrentWidget(TabEstat);
+    }
+}
+
+void TZ72Correspondencia::Envia(const QString& parTaulaDestinatari, int parNumCodiDestinatari, const QString& parEMailDestinatari,
+                               const QString& parAsunto, const QByteArray& parMissatge, const tZ72ArrayOfAdjunts& parAdjunts,
+                               tZ72TipusEnviamentAdjunts parTipusEnviamentAdjunts)
+{
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("pestaña"), QStringLiteral("envios"));
+    ObreFinestraMDIAmbOpcions(FinestraCorrespondencia, OperacioCorrespondencia, opcions);
+    TZ72Correspondencia* f = FinestraCorrespondencia;
+    if (!f)
+        return;
+    f->PageControl->setCurrentWidget(f->TabEnvios);
+    f->CanviaEnvioEnSerie(false);
+    f->BuidaEnviament();
+    f->TipusEnviamentAdjunts = parTipusEnviamentAdjunts;
+    f->EAsunto->setEnabled(parTipusEnviamentAdjunts == teaNormal);
+    f->EAdjuntar->setEnabled(parTipusEnviamentAdjunts == teaNormal);
+    if (!parTaulaDestinatari.isEmpty()) {
+        f->ConfiguraNumeroDestinatari(parTaulaDestinatari);
+        if (parNumCodiDestinatari >= 0)
+            f->CarregaDestinatari(QString::number(parNumCodiDestinatari));
+    } else if (!parEMailDestinatari.isEmpty()) {
+        f->SetCorrespondenciaTipusEnviament(teEMail);
+        f->EEmail->setText(parEMailDestinatari);
+    }
+    if (!parAsunto.isEmpty())
+        f->EAsunto->setText(parAsunto);
+    for (const tZ72Adjunt& a : parAdjunts) {
+        f->EAdjuntar->Add(a.Nom, a.FitxersAdjunts);
+        const int i = f->EAdjuntar->Count() - 1;
+        tZ72Adjunt copia = f->EAdjuntar->Llista().GetAdjunt(i);
+        copia.UsuariPotEsborrar = a.UsuariPotEsborrar;
+        f->EAdjuntar->Llista().SetAdjunt(i, copia);
+    }
+    if (!parMissatge.trimmed().isEmpty())
+        f->EMissatge->CarregaRTF(parMissatge);
+    if (parNumCodiDestinatari == -1 && f->EEmail->isEnabled() && f->EEmail->text().isEmpty())
+        f->EEmail->setFocus();
+    else if (f->EAsunto->text().isEmpty() && f->EAsunto->isEnabled())
+        f->EAsunto->setFocus();
+    else if (parMissatge.trimmed().isEmpty())
+        f->EMissatge->setFocus();
+    else
+        f->BotoINT->setFocus();
+    f->Colloca();
+}
+
+bool TZ72Correspondencia::event(QEvent* e)
+{
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_PotTancarTaules)) {
+        static_cast<tZ72MissatgeEvent*>(e)->Resultat = -1;
+        return true;
+    }
+    return TZ72FinestraF::event(e);
+}
+
+bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (o == ENumGrup && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            if (fEnvioEnSerie)
+                CarregaGrup();
+            else
+                ENomGrup->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_PageDown && o != EMissatge) {
+            PageControl->setCurrentIndex((PageControl->currentIndex() + 1) % PageControl->count());
+            return true;
+        }
+    }
+    return TZ72FinestraF::eventFilter(o, e);
+}
+
+void TZ72Correspondencia::resizeEvent(QResizeEvent* e)
+{
+    TZ72FinestraF::resizeEvent(e);
+    Colloca();
+}
+
+void TZ72Correspondencia::Colloca()
+{
+    if (!PageControl || !LTitolEnviament)
+        return;
+    const bool serie = fEnvioEnSerie;
+    const bool email = fTipus == teEMail;
+    const int barra = 44;
+    PageControl->setGeometry(4, 4, width() - 8, height() - barra - 8);
+    PanelEnvios->setGeometry(0, 0, TabEnvios->width(), TabEnvios->height());
+    // The bar.
+    int x = 8;
+    const int y = height() - barra + 4;
+    const int alt = 34;
+    InfoImpre->setVisible(PageControl->currentWidget() != TabEstat);
+    if (InfoImpre->isVisible()) {
+        InfoImpre->setGeometry(x, y, 170, alt);
+        x += 174;
+    }
+    const bool envios = PageControl->currentWidget() == TabEnvios;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{Boto2LinA, Boto2LinD, BotoMembret}) {
+        b->setVisible(envios);
+        if (envios) {
+            b->setGeometry(x, y, b->minimumWidth(), alt);
+            x += b->width() + 4;
+        }
+    }
+    Boto2LinD->setText(serie ? T(930, "Envío individual") : T(931, "Envío en serie"));
+    int xr = width() - 8;
+    for (tZ72SpeedButton* b : {BotoESC, BotoFIN, BotoINT, BotoINI}) {
+        const int w = qMax(44, b->sizeHint().width());
+        xr -= w;
+        b->setGeometry(xr, y, w, alt);
+        b->setVisible(b == BotoESC || envios);
+        xr -= 4;
+    }
+    LTitolEnviament->setText(serie ? (email ? T(970, "Envío de E-mails en serie") : T(968, "Envío de Cartas en serie"))
+                                   : (email ? T(949, "Envío de E-mail") : T(951, "Envío de Carta")));
+    LTitolEnviament->adjustSize();
+    LTitolEnviament->move(PanelEnvios->width() - LTitolEnviament->width() - 13, 4);
+
+    // The rows of the sending page: labels at 13, fields at 143, 25 pixels apart; hidden rows take no room.
+    int fila = 22;
+    const auto posa = [&](QLabel* l, QWidget* e, bool parVisible, int parAlcada = 25) {
+        l->setVisible(parVisible);
+        e->setVisible(parVisible);
+        if (!parVisible)
+            return;
+        l->adjustSize();
+        l->move(13, fila);
+        e->move(143, fila - 2);
+        fila += parAlcada;
+    };
+    const bool idiomes = Context() && Context()->ValorINI(QStringLiteral("I_IDIOMAS")).toString().trimmed() == QLatin1String("S");
+    posa(LEmpresa, ENumero, !serie);
+    EEmpresa->setVisible(!serie);
+    EEmpresa->move(ENumero->x() + ENumero->width() + 4, ENumero->y());
+    DescripIdioma->setVisible(!serie && idiomes && !DescripIdioma->text().isEmpty());
+    DescripIdioma->move(EEmpresa->x() + EEmpresa->width() + 4, ENumero->y() + 2);
+    posa(LPersona, EPersona, !serie);
+    posa(LEmail, EEmail, !serie && email);
+    posa(LDomicili, EDomicili, !serie && !email);
+    posa(LLocalitat, ELocalitat, !serie && !email);
+    posa(LPais, EPais, !serie && !email);
+    posa(LNumGrup, ENumGrup, serie);
+    posa(LNomGrup, ENomGrup, serie);
+    const int filaDestinataris = fila;
+    posa(LDestinataris, EDestinataris, serie);
+    LCampoEMail->setVisible(serie && email);
+    ECampoEMail->setVisible(serie && email);
+    if (serie && email) {
+        LCampoEMail->adjustSize();
+        LCampoEMail->move(EDestinataris->x() + EDestinataris->width() + 16, filaDestinataris);
+        ECampoEMail->move(LCampoEMail->x() + LCampoEMail->width() + 8, filaDestinataris - 2);
+    }
+    const int filaCondicions = fila;
+    posa(LCondicions, ECondicions, serie);
+    for (QWidget* w : {static_cast<QWidget*>(LMintusTramesaSerie), static_cast<QWidget*>(EMintusTramesaSerie),
+                       static_cast<QWidget*>(LMintusTramesaSerie2)})
+        w->setVisible(serie && email);
+    if (serie && email) {
+        LMintusTramesaSerie->adjustSize();
+        LMintusTramesaSerie2->adjustSize();
+        LMintusTramesaSerie->move(ECondicions->x() + ECondicions->width() + 16, filaCondicions);
+        EMintusTramesaSerie->move(LMintusTramesaSerie->x() + LMintusTramesaSerie->width() + 4, filaCondicions - 2);
+        LMintusTramesaSerie2->move(EMintusTramesaSerie->x() + EMintusTramesaSerie->width() + 4, filaCondicions);
+    }
+    posa(LAsunto, EAsunto, true);
+    LAdjuntar->adjustSize();
+    LAdjuntar->move(13, fila);
+    EAdjuntar->move(143, fila - 2);
+    EAdjuntar->resize(qMax(200, PanelEnvios->width() - 143 - 50), EAdjuntar->height());
+    BotoAdjunt->setGeometry(EAdjuntar->x() + EAdjuntar->width() + 4, fila - 3, 24, 24);
+    fila += 25 + qMax(0, EAdjuntar->height() - 21);
+    LMissatge->adjustSize();
+    LMissatge->move(13, fila);
+    const bool seleccio = serie && !email;
+    SeleccionDestinatarios->setVisible(seleccio);
+    const int altMissatge = PanelEnvios->height() - fila - (seleccio ? 39 : 14);
+    EMissatgePanelContenidor->setGeometry(143, fila - 2, qMax(200, PanelEnvios->width() - 143 - 13), qMax(80, altMissatge));
+    if (seleccio) {
+        SeleccionDestinatarios->adjustSize();
+        SeleccionDestinatarios->move(143, EMissatgePanelContenidor->y() + EMissatgePanelContenidor->height() + 5);
+    }
+}
+
+bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& parFitxer, int parTipus)
+{
+    if (parTipus < teaCopiaSeguretat || parTipus > teaCopiaSeguretat_Terminals || !QFileInfo::exists(parFitxer))
+        return false;
+    const QString nom = QFileInfo(parFitxer).fileName();
+    const tZ72ArrayOfAdjunts adjunts{{nom, false, {{parFitxer, false, nom}}, false}};
+    TZ72Correspondencia::Envia(QString(), -1, QString(), parAssumpte, {}, adjunts,
+                               static_cast<tZ72TipusEnviamentAdjunts>(parTipus));
+    return TZ72Correspondencia::Finestra() != nullptr;
+}
+
+// A report list's mail: the recipient's table by dictionary number, the attachments as given.
+void EnviaCorrespondenciaLlista(int parNumTaula, int parNumDestinatari, const QString& parAssumpte,
+                                const tZ72ArrayOfAdjunts& parAdjunts)
+{
+    QString taula;
+    tZ72DadesDeThread* ctx = Context();
+    if (ctx && parNumTaula >= 0 && size_t(parNumTaula) < ctx->Taules.size())
+        taula = ctx->Taules.at(size_t(parNumTaula)).Nom;
+    TZ72Correspondencia::Envia(DonaCampsDestinatari(taula).Valid() ? taula : QString(), parNumDestinatari, QString(),
+                               parAssumpte, {}, parAdjunts, teaNormal);
+}
+
+void EnviaCorrespondenciaLlistaValors(int parNumTaula, int parNumDestinatari, const QString& parAssumpte,
+                                      const QList<QPair<QString, bool>>& parAdjunts,
+                                      const QList<QList<std::tuple<QString, bool, QString>>>& parFitxers)
+{
+    tZ72ArrayOfAdjunts adjunts;
+    for (int i = 0; i < parAdjunts.size(); ++i) {
+        tZ72Adjunt a;
+        a.Nom = parAdjunts.at(i).first;
+        a.UsuariPotEsborrar = parAdjunts.at(i).second;
+        for (const auto& [disc, temporal, nom] : parFitxers.value(i))
+            a.FitxersAdjunts.append({disc, temporal, nom});
+        adjunts << a;
+    }
+    EnviaCorrespondenciaLlista(parNumTaula, parNumDestinatari, parAssumpte, adjunts);
+}
+
+void InstallaCorrespondenciaLlistes();
+
+void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, OperacioCorrespondencia); }
+
+void InstallaCorrespondencia(TZ72MainF& parPrincipal)
+{
+    Q_UNUSED(parPrincipal);
+    OnMostraCorrespondencia() = [] { MostraCorrespondencia(); };
+    // Report lists sent by mail open the window with their PDF.
+    InstallaCorrespondenciaLlistes();
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The correspondence window: its sending page composes a letter or an e-mail to one recipient, or
+// a mailing to the recipients a condition selects, and queues it through CreaEnviamentSpooler;
+// letters print at once. Envia opens it filled in from anywhere in the program.
+#include "Z72.Correu.Enviament.h"
+#include "Z72.Finestres.h"
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TLLRTFGeneradorBarraBotons;
+class TZ72MainF;
+class tZ72EditAdjunts;
+class tZ72EditorRTF;
+class tZ72InfoImpre;
+class tZ72SpeedButton;
+
+class TZ72Correspondencia : public TZ72FinestraF {
+    Q_OBJECT
+public:
+    TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TZ72Correspondencia() override;
+
+    // Opens or brings up the window on its sending page, filled in: the recipient of a table
+    // (empty: none) and number (-1: none), or an address; subject, rich-text message, attachments
+    // (those already in the window are discarded) and what the sending carries.
+    static void Envia(const QString& parTaulaDestinatari, int parNumCodiDestinatari, const QString& parEMailDestinatari,
+                      const QString& parAsunto, const QByteArray& parMissatge, const tZ72ArrayOfAdjunts& parAdjunts,
+                      tZ72TipusEnviamentAdjunts parTipusEnviamentAdjunts = teaNormal);
+    // The open window, or none.
+    static TZ72Correspondencia* Finestra();
+
+    QTabWidget* PageControl = nullptr;
+    QWidget *TabTextos = nullptr, *TabEnvios = nullptr, *TabEstat = nullptr;
+    QWidget* PanelEnvios = nullptr;
+    QLabel *LEmpresa, *LPersona, *LEmail, *LDomicili, *LLocalitat, *LPais, *LNumGrup, *LNomGrup, *LDestinataris,
+        *LCampoEMail, *LCondicions, *LMintusTramesaSerie, *LMintusTramesaSerie2, *LAsunto, *LAdjuntar, *LMissatge,
+        *LTitolEnviament, *DescripIdioma;
+    QLineEdit *ENumero, *EEmpresa, *EPersona, *EEmail, *EDomicili, *ELocalitat, *EPais, *ENumGrup, *ENomGrup,
+        *ECondicions, *EMintusTramesaSerie, *EAsunto;
+    QComboBox *EDestinataris, *ECampoEMail;
+    QWidget* SeleccionDestinatarios = nullptr;
+    QRadioButton *SeleccioTots, *SeleccioSenseEMail;
+    tZ72EditAdjunts* EAdjuntar = nullptr;
+    tZ72SpeedButton* BotoAdjunt = nullptr;
+    QWidget* EMissatgePanelContenidor = nullptr;
+    tZ72EditorRTF* EMissatge = nullptr;
+    TLLRTFGeneradorBarraBotons* EMissatgeBarraBotons = nullptr;
+    tZ72InfoImpre* InfoImpre = nullptr;
+    QPushButton *Boto2LinA, *Boto2LinD;
+    tZ72SpeedButton *BotoMembret, *BotoINI, *BotoINT, *BotoFIN, *BotoESC;
+
+    bool fEnvioEnSerie = false;
+    bool MembreteActivat = true;
+    tZ72TipusEnviamentAdjunts TipusEnviamentAdjunts = teaNormal;
+
+    tZ72CorrespondenciaTipusEnviament CorrespondenciaTipusEnviament() const { return fTipus; }
+    // Fax becomes letter: the outside fax module is never active here.
+    void SetCorrespondenciaTipusEnviament(tZ72CorrespondenciaTipusEnviament parTipus);
+    void CanviaEnvioEnSerie(bool parEnSerie);
+    // The recipient table (the first of the condition's table list).
+    QString TaulaDestinatari() const { return fTaules.section(u',', 0, 0).section(u'|', 0, 0).trimmed(); }
+    void ConfiguraNumeroDestinatari(const QString& parTaula);
+    bool CarregaDestinatari(const QString& parCodi);
+    void PreparaDestinatarisSerie();
+    // Enter in the group number: reads the saved group.
+    void CarregaGrup();
+    bool ValidaEnviament();
+    bool ComprovaCompteSMTP();
+    void EnviaCorrespondencia(bool parPreview);
+    void BuidaEnviament();
+    void BotoFINClick();
+    void BotoINTClick();
+    void BotoINIClick();
+    void Boto2LinAClick();
+    void Boto2LinDClick();
+    void CarregaIdioma() override;
+
+    // Shown messages go here when set (tests answer them): text id, text; the answer.
+    static inline std::function<int(int parId, const QString& parText)> OnMissatge;
+    // A letter row: printed on the window's printer by default.
+    static inline std::function<void(const QByteArray& parRTF, const QString& parTitol)> OnImprimeixCarta;
+    // The preview of the first message; true: the user asked to send. By default a window with the message.
+    static inline std::function<bool(const tZ72FilaSpooler& parFila, qint64 parTotal)> OnPrevisualitza;
+    // Whether the SSL module is there for ports 465 and 587: TLS is built in.
+    static bool ComprovaModulSSL() { return true; }
+    // The result of the last EnviaCorrespondencia.
+    tZ72ResultatEnviament DarrerResultat;
+
+protected:
+    void FormCreate() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    int Missatge(int parId, const QString& parText, int parBotons = 0);
+    void Colloca();
+    void PageControlChange();
+    QString fTaules = QStringLiteral("KDCLI");
+    tZ72CorrespondenciaTipusEnviament fTipus = teEMail;
+    bool fFinArmat = false;
+};
+
+inline constexpr int OperacioCorrespondencia = 1044;
+
+// A backup's mailed archive handed to the window (subject with its marker, the archive, the kind
+// 1 to 5 of what it carries): the window opens filled in, the user sends. True when handed over.
+bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& parFitxer, int parTipus);
+
+// Opens the window from the menu.
+void MostraCorrespondencia();
+// Gives the main window its "Correspondencia" entry.
+void InstallaCorrespondencia(TZ72MainF& parPrincipal);
