@@ -1,5 +1,6 @@
 #include "KD.Operacions.VECL9.h"
 
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -9,6 +10,7 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 
@@ -63,7 +65,7 @@ TKDVECL9::TKDVECL9(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     LSerie->setBuddy(SerieFac);
     LNum->setBuddy(Numero);
     LNumAlbF->setBuddy(NumAlbF);
-    resize(340, 230);
+    resize(520, 300);
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
 }
 
@@ -130,6 +132,8 @@ void TKDVECL9::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoF3].pVisible = true;
     m[tBotoINT].pVisible = true;
     m[tBotoINT].pEnabled = true;
+    m[tBotoINT].pTag = 5024;  // "Aceptar"
+    m[tBotoINT].pTipusImatge = 41;
     m[tBotoESC].pEnabled = true;
 }
 
