@@ -511,6 +511,8 @@ private:
     void ObreEditorComentari(int parFila);
     // Line button D: the treatment of delivery notes.
     void ObreTractamentAlbarans();
+    // The tests of the three editors call them directly.
+    friend class TKDVECLEinesProva;
 };
 
 // The window variables of the two sides.
