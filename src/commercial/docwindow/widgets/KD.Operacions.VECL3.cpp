@@ -92,7 +92,7 @@ TKDVECL3::TKDVECL3(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     REQ3 = edit(MarcGeneral, "REQ3", 220, 92);
     LIRPF = label(MarcIRPF, "LIRPF", L("% I.R.P.F."), 12, 16, 80);
     IRPF = edit(MarcIRPF, "IRPF", 100, 14);
-    resize(520, 342);
+    resize(660, 342);
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     if (Boto2LinA)
         connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
@@ -130,8 +130,10 @@ void TKDVECL3::FormCreate()
         QFont font = Titol->font();
         font.setPixelSize(16);
         Titol->setFont(font);
+        // Right-aligned across the whole width, so the frame's later moves never clip it.
         Titol->adjustSize();
-        Titol->move(qMax(8, width() - Titol->width() - 12), Titol->y());
+        Titol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Titol->setGeometry(8, Titol->y(), width() - 20, Titol->height());
     }
     const std::pair<tZ72Edit*, const char*> camps[] = {{IVA1, "tpIva1"}, {IVA2, "tpIva2"}, {IVA3, "tpIva3"},
                                                        {REQ1, "tpRE1"},  {REQ2, "tpRE2"},  {REQ3, "tpRE3"},
@@ -159,9 +161,11 @@ void TKDVECL3::PreparaModificacions(tModificacionsAFerAControls& m)
     TZ72TRAREspecialF::PreparaModificacions(m);
     for (const auto c : {tBotoF2, tBotoF4, tBotoINS, tBotoSUP, tBotoINI, tBotoFIN, tBoto2LinC, tBoto2LinD})
         m[c].pVisible = false;
-    m[tBotoF3].pVisible = true;
-    m[tBotoF3].pEnabled = false;
     const bool canvis = kdvecl::BotonsCanviTipusVisibles(fExercici);
+    // The two switches take the bar's left end, where F1 and F3 would lie under them.
+    m[tBotoF1].pVisible = !canvis;
+    m[tBotoF3].pVisible = !canvis;
+    m[tBotoF3].pEnabled = false;
     for (const auto c : {tBoto2LinA, tBoto2LinB}) {
         m[c].pVisible = canvis;
         m[c].pEnabled = canvis;
@@ -246,8 +250,10 @@ void tKDVECLEdicioComentaris::FormCreate()
     TZ72TRAREspecialF::FormCreate();
     if (Titol) {
         Titol->setText(T(94403, "Comentarios"));
+        // Right-aligned across the whole width, so the frame's later moves never clip it.
         Titol->adjustSize();
-        Titol->move(qMax(8, width() - Titol->width() - 12), Titol->y());
+        Titol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Titol->setGeometry(8, Titol->y(), width() - 20, Titol->height());
     }
     RefrescaBotonsSegonsPosicio();
 }

@@ -111,8 +111,10 @@ void TKDVECL9::FormCreate()
         QPalette p = Titol->palette();
         p.setColor(QPalette::WindowText, QColorDeTColor(fEstatCompraVenda == eVenda ? kVerd : kVermell));
         Titol->setPalette(p);
+        // Right-aligned across the whole width, so the frame's later moves never clip it.
         Titol->adjustSize();
-        Titol->move(qMax(8, width() - Titol->width() - 12), Titol->y());
+        Titol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Titol->setGeometry(8, Titol->y(), width() - 20, Titol->height());
     }
     if (factura) {
         SerieFac->setText(QStringLiteral("A"));
