@@ -93,7 +93,7 @@ bool AfegeixLogEsborrats(const QDateTime& parMoment, const QString& parUsuari, c
                                  .toUtf8();
     const QByteArray nom = QFile::encodeName(fitxer);
     // One write on a file opened for appending: entries of other workstations never interleave.
-    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     qsizetype escrit = 0;
