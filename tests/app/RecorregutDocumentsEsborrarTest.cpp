@@ -7,6 +7,7 @@
 
 #include "AlbaraGuardat.h"
 #include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.OperacioBD.h"
 #include "KD.Operacions.VECL9.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -51,8 +52,8 @@ void InsereixDocuments()
 
 QVariant ValorEmpresa(const QString& sql)
 {
-    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
-    return q.Open() && q.Next() ? q.Value(0) : QVariant();
+    tKDOperacioBD op(&GLOB().ThreadPrincipal->ConnexioEmpresa());
+    return op.PrimeraFila(sql).value(0);
 }
 
 TEST_F(Journey, DeletingTheLastInvoiceAndARangeOfDeliveryNotes)
