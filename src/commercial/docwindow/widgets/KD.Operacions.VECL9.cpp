@@ -111,6 +111,9 @@ void TKDVECL9::FormCreate()
         QPalette p = Titol->palette();
         p.setColor(QPalette::WindowText, QColorDeTColor(fEstatCompraVenda == eVenda ? kVerd : kVermell));
         Titol->setPalette(p);
+        QFont font = Titol->font();
+        font.setPixelSize(16);
+        Titol->setFont(font);
         // Right-aligned across the whole width, so the frame's later moves never clip it.
         Titol->adjustSize();
         Titol->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
