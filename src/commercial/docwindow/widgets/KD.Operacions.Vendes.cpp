@@ -1735,14 +1735,7 @@ void TKDVECL::MarcaBotoPolsat(tBotoPolsat parBoto)
     QMetaObject::invokeMethod(this, [this] { BotoPolsat = bpCap; }, Qt::QueuedConnection);
 }
 
-void TKDVECL::BotoSUPClick()
-{
-    if (EsPosicioReixa()) {
-        TZ72MantGridF::BotoSUPClick();
-        return;
-    }
-    AvisaNoDisponible(QStringLiteral("Borrar documentos"));
-}
+// BotoSUPClick: KD.Operacions.Vendes.Esborrar.cpp.
 void TKDVECL::BotoF2Click()
 {
     // At the footer F2 is the invoice's receipts on sales; its link to a master file is dropped.

@@ -502,6 +502,17 @@ private:
     bool fCreat = false;
     bool fSortintCapcalera = false;
     bool fIniciantModificacio = false;
+    // Delete at a header field or the footer: the shown document goes (an invoice only as the
+    // last of its series, its delivery-note lines given back first when the user says so).
+    void EsborraDocumentMostrat();
+    // Line button C: the document's VAT, surcharge and withholding rates.
+    void ObreCanviTipus();
+    // Line button E on a description: the comment block around the row as one text.
+    void ObreEditorComentari(int parFila);
+    // Line button D: the treatment of delivery notes.
+    void ObreTractamentAlbarans();
+    // The tests of the three editors call them directly.
+    friend class TKDVECLEinesProva;
 };
 
 // The window variables of the two sides.
