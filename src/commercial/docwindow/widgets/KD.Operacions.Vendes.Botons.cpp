@@ -150,6 +150,7 @@ kdvecl::tKDContextBotons TKDVECL::ContextBotons() const
     c.EmpresaActiva = Empresa->isVisibleTo(Panell) && Empresa->isEnabled();
     c.MostraPeuGran = MostraPeuGran;
     c.TeTaulaCampsExtra = fTeCampsExtraLinies;
+    c.CampsAfegitsAmbValors = HiHaContingutACampsAfegits;
     c.Comptabilitzada0 = FacturaComptabilitzada;
     if (t && VECLPosicio == epPeu && fEstat != etBuit) {
         if (!venda && TipusDocument == eFactura)
@@ -345,9 +346,6 @@ void TKDVECL::SetEstat(tEstat Value)
     PageControl->update();
     RefrescaBotonsSegonsPosicio();
 }
-
-// What line button E does at each position comes with the line tools; its state is the bar's.
-void TKDVECL::Boto2LinEClick() {}
 
 // --- End, Home, confirm and the arrows ------------------------------------------------------------------
 
