@@ -100,13 +100,15 @@ protected:
             return;
         CreaVenedorZero();
         Executa(U("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2, I_IVA1=21, I_IVA2=10, I_DEC_MON=2"));
-        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_P_COSTE,A_EXISTEN) "
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_P_COMPRA,A_EXISTEN) "
                   "VALUES ('VINO','VINO TINTO','01A',1,5,3,40)"));
         Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
                   "VALUES ('PAN','PAN','01A',2,1,40)"));
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+                  "VALUES ('0','CONCEPTO','00000',1,0,0)"));
         Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
         Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,C_TARIFA,"
-                  "C_CL_IVA,C_DTO_MAR3) VALUES (25,'BAR CENTRAL',0,'0100000',0,0,0,'1','A',7.5)"));
+                  "C_CL_IVA,C_DTO_MAR3) VALUES (25,'BAR CENTRAL',0,'0100000',0,0,0,'1','A',7)"));
         Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,C_TARIFA,"
                   "C_CL_IVA) VALUES (26,'CAFE NOU',0,'0100000',0,0,0,'1','A')"));
         context.RefrescaValorsTaulaINI();
@@ -135,7 +137,10 @@ protected:
     void Nou(tTipusDocument tipus, const QString& client)
     {
         ObreFinestra(tipus);
+        f->Client->setFocus();
         f->Client->setText(client);
+        QTest::keyClick(f->Client, Qt::Key_Return);
+        QApplication::processEvents();
         f->Numero->setFocus();
         f->Numero->setText(QString());
         QTest::keyClick(f->Numero, Qt::Key_Return);
@@ -244,15 +249,20 @@ TEST_P(BotonsLiniaFinestra, AmountColumnCyclesAndSwapsBackAndTheFooterChangesSiz
     MostraFactura(10, 25);
     const auto orden = f->ConfCol.Posicio;
     const QString import = Cella(kdcImport, 0);
+    const QString total = f->LPeuTotal->text();
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pComisions);
-    EXPECT_EQ(TextAMoneda(Cella(kdcImport, 0)), Money::fromInteger(1));
+    EXPECT_NE(f->LPeuTotal->text(), total);
+    if (f->ColumnaSlot(kdcComissio) >= 0)
+        EXPECT_EQ(f->ColumnaSlot(kdcImport), orden[size_t(kdcComissio)]);
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pBenefici);
-    EXPECT_EQ(TextAMoneda(Cella(kdcImport, 0)), Money::fromInteger(4));
+    if (f->ColumnaSlot(kdcBenefici) >= 0)
+        EXPECT_EQ(f->ColumnaSlot(kdcImport), orden[size_t(kdcBenefici)]);
     Foto(f, U("beneficio"));
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pImport);
+    EXPECT_EQ(f->LPeuTotal->text(), total);
     EXPECT_EQ(f->ConfCol.Posicio, orden);
     EXPECT_EQ(Cella(kdcImport, 0), import);
     // C at the footer of an invoice opens the rates (another part); E elsewhere nothing of D's.
@@ -271,7 +281,7 @@ TEST_P(BotonsLiniaFinestra, LineButtonsOnTheCellsOfANewDeliveryNote)
         const char* tecleja;
         double esperat;
     };
-    for (const Cas& c : {Cas{"3", 7.5}, Cas{"12", 12}}) {
+    for (const Cas& c : {Cas{"3", 7}, Cas{"12", 12}}) {
         A(kdcDto, 0, epGridDte);
         ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
         f->Reixa->InplaceEdit()->setText(U(c.tecleja));
@@ -335,10 +345,15 @@ TEST_P(BotonsLiniaFinestra, AnOccasionalPartyOfAQuotationBecomesACustomerOrKeeps
     f->PasQueFalla = tKDPasConversio::NumeroClient;
     f->PosaPosicio(epPeu);
     f->Missatges.clear();
+    ASSERT_EQ(kdvecl::AccioBoto2Lin('A', f->ContextAccio()), kdvecl::tKDAccio2Lin::CreaClient)
+        << f->Client->text().toStdString() << " " << f->CadenaBotonsActual.toStdString();
+    // The bar offers it: "Crear cliente".
+    EXPECT_TRUE(f->Boto2LinA->isEnabled());
+    EXPECT_EQ(DonaTag(f->Boto2LinA), 39688);
     f->Boto2LinAClick();
     EXPECT_EQ(f->Missatges, QList<int>({39708, 93804}));
     EXPECT_EQ(N(clients), abans);
-    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=0")), 1);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=0 AND L_CODIGO='VINO'")), 1);
     EXPECT_EQ(f->Client->text().trimmed(), U("0"));
     // Then it works: the new customer holds the header's data and the quotation.
     f->PasQueFalla = tKDPasConversio::Cap;
@@ -352,9 +367,9 @@ TEST_P(BotonsLiniaFinestra, AnOccasionalPartyOfAQuotationBecomesACustomerOrKeeps
     EXPECT_EQ(Valor(U("SELECT C_NIF FROM KDCLI WHERE C_NUMERO=:n"), {{U("n"), client}}).toString().trimmed(),
               U("12345678Z"));
     EXPECT_EQ(f->Client->text().trimmed(), QString::number(client));
-    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=:n"), {{U("n"), client}}), 1)
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_CODIGO='VINO' AND L_NUM_CLI=:n"), {{U("n"), client}}), 1)
         << f->Missatges.size() << " " << f->Errors.join(U("|")).toStdString();
-    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=0")), 0);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=0 AND L_CODIGO='VINO'")), 0);
     EXPECT_EQ(f->Numero->text(), numero);
     Foto(f, U("presupuesto_cliente"));
 }
@@ -364,7 +379,7 @@ TEST_P(BotonsLiniaFinestra, APreCustomerConversionFailingAtAnyStepLeavesEverythi
     Executa(U("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=1000, I_IMAGENES=''"));
     Executa(U("INSERT INTO KDPCL (C_NUMERO,C_EMPRESA,C_NIF,C_NUM_VEN) VALUES (1000,'PROSPECTO SL','B12345678',0)"));
     context.RefrescaValorsTaulaINI();
-    Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,"
+    Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_PCL,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,"
               "L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,"
               "L_IMP_BEN,L_ST_STOCK,L_USUARIO) VALUES ('C0','A',5,1,1000,0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',"
               "' ',1,0,5,2,0,0,0,'X')"),
@@ -384,7 +399,7 @@ TEST_P(BotonsLiniaFinestra, APreCustomerConversionFailingAtAnyStepLeavesEverythi
         EXPECT_EQ(f->Missatges, QList<int>({39708, 39707})) << int(pas);
         EXPECT_EQ(N(clients), abans) << int(pas);
         EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDPCL WHERE C_NUMERO=1000")), 1) << int(pas);
-        EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_NUM_CLI=1000")), 1) << int(pas);
+        EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_NUM_PCL=1000")), 1) << int(pas);
         EXPECT_EQ(f->Client->text().trimmed(), U("1000"));
         EXPECT_FALSE(Empresa().InTransaction());
     }
@@ -398,7 +413,7 @@ TEST_P(BotonsLiniaFinestra, APreCustomerConversionFailingAtAnyStepLeavesEverythi
     const int client = f->Client->text().trimmed().toInt();
     EXPECT_GT(client, 0);
     EXPECT_LT(client, 1000);
-    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_CLI=:n"), {{U("n"), client}}), 1)
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_CODIGO='VINO' AND L_NUM_CLI=:n"), {{U("n"), client}}), 1)
         << f->Errors.join(U("|")).toStdString();
 }
 

@@ -333,7 +333,9 @@ QString IvaEnganxat(const QString& parCodi, const QString& parIvaPortaretalls, b
                     bool parCanonDigitalPropi, const std::function<QString(const QString& parCodi)>& parIvaDocument)
 {
     const QString codi = parCodi.trimmed().toUpper();
-    if (!parArticleExisteix)
+    // A concept line is no article of the file: its key is always the clipboard's (or the
+    // document's own for "0" where the clipboard says so).
+    if (!parArticleExisteix && codi != u"0")
         return parIvaPortaretalls;
     if (codi == u"0" || (codi == u"CANON_DIG" && parCanonDigitalPropi)) {
         if (parIvaPortaretalls.trimmed() == IvaDefecteConcepte)

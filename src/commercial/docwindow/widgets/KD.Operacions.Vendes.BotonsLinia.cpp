@@ -276,9 +276,11 @@ void TKDVECL::Boto2LinBClick()
 
 void TKDVECL::PosaDescompteNumerat()
 {
-    Reixa->EntraACellActual();
-    if (!Reixa->MostrantInplaceEdit())
+    // Only while the editor is shown: what it holds is what the user typed.
+    if (!Reixa->MostrantInplaceEdit()) {
+        Reixa->EntraACellActual();
         return;
+    }
     const int fila = Reixa->Row(), colDto = ColumnaSlot(kdcDto);
     if (colDto < 0)
         return;
@@ -329,7 +331,8 @@ void TKDVECL::Boto2LinCClick()
 
 void TKDVECL::CanviaIvaPreu()
 {
-    Reixa->EntraACellActual();
+    if (!Reixa->MostrantInplaceEdit())
+        Reixa->EntraACellActual();
     const int fila = Reixa->Row(), colPreu = ColumnaSlot(kdcPreu), colIva = ColumnaSlot(kdcTipusIva);
     if (colPreu < 0 || fila < 0 || !Connectada())
         return;
