@@ -308,6 +308,11 @@ void TKDVECL::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         m[tBotoSIG].pEnabled = false;
     m[tBotoINS].pEnabled = b[kdvecl::cbINS].Actiu;
     m[tBotoINS].pTag = b[kdvecl::cbINS].Hint;
+    // On an empty row of the code column Insert pastes lines the clipboard holds.
+    if (!m[tBotoINS].pEnabled && PotEnganxar()) {
+        m[tBotoINS].pEnabled = true;
+        m[tBotoINS].pTag = 19303;
+    }
     m[tBotoINT].pEnabled = b[kdvecl::cbINT].Actiu;
     m[tBotoESC].pEnabled = b[kdvecl::cbESC].Actiu;
     // The confirm button keeps the focus it holds.

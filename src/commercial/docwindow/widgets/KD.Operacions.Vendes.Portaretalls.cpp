@@ -6,6 +6,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
 #include "Z72.Controls.SGrid.h"
@@ -45,6 +46,28 @@ int TipusDeClau(const QString& parClau)
 }  // namespace
 
 bool TKDVECL::FilaActualBuida() const { return FilaBuida(Reixa->Row()); }
+
+bool TKDVECL::PotEnganxar() const
+{
+    if (VECLPosicio != epGridCodi || !FilaActualBuida() || !(fEstat == etAlta || fEstat == etModificant) ||
+        !PotModificarCapcalera())
+        return false;
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return false;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxar())
+        if (dades->hasFormat(Mime(f)))
+            return true;
+    return false;
+}
+
+void TKDVECL::EstatBotoEnganxar()
+{
+    if (!PotEnganxar())
+        return;
+    BotoINS->setEnabled(true);
+    PosaTag(BotoINS, 19303);
+}
 
 void TKDVECL::BotoINSClick()
 {
@@ -206,7 +229,10 @@ void TKDVECL::EnganxaLinies()
     }
     g->AplicaColWidthsiTitols();
     g->SetColTitles(columnes, QStringLiteral("OK"));
+    // As wide as the window, so that the mark column shows beside the lines.
     d->setMinimumWidth(minimumWidth());
+    d->resize(std::max(d->width(), width()), d->height());
+    g->SetColTitles(columnes, QStringLiteral("OK"));
     const bool totes = !acceptades.contains(false);
     if (!totes && !MostraDialegEnganxar(d))
         return;

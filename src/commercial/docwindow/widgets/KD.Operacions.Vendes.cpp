@@ -1184,6 +1184,9 @@ void TKDVECL::ReixaShowEditor(tZ72InplaceEdit* parEditor)
     if (!parEditor)
         return;
     const int slot = SlotColumna(Reixa->Col());
+    // The editor opening on an empty row: Insert may paste lines from the clipboard.
+    if (parEditor->text().trimmed().isEmpty() && FilaBuida(Reixa->Row()))
+        QMetaObject::invokeMethod(this, [this] { EstatBotoEnganxar(); }, Qt::QueuedConnection);
     const kdvecl::tKDTextEditor e = kdvecl::TextEditorCella(slot, parEditor->text());
     if (slot == kdcDescripcio)
         parEditor->SetMaxLength(LongitudDescripcio);

@@ -480,6 +480,11 @@ public:
     void EnganxaLinies();
     // Whether the grid's current row is empty (the number and date of origin aside).
     bool FilaActualBuida() const;
+    // Insert would paste: the code column of an empty row, a document the user may change and
+    // lines of a known format on the clipboard.
+    bool PotEnganxar() const;
+    // Enables Insert with its paste hint when it would paste.
+    void EstatBotoEnganxar();
     // The paste preview of the last paste (kept for the tests until the next one).
     QPointer<TZ72SgridPegarF> DialegEnganxar;
 
