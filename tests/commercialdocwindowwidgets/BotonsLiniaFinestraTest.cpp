@@ -519,6 +519,7 @@ TEST_P(BotonsLiniaFinestra, LinesTravelBetweenProcessesThroughTheSystemClipboard
     kdvecl::tKDLiniaPortaretalls pa = llegides->at(0);
     pa.PosaValor(U("ColCodi"), U("PAN"));
     pa.PosaValor(U("ColDescripcio"), U("PAN"));
+    pa.PosaValor(U("ColImport"), U("999,00"));
     QTemporaryFile fitxer;
     ASSERT_TRUE(fitxer.open());
     fitxer.write(kdvecl::EscriuLiniesKDVECL({pa}));
@@ -535,7 +536,8 @@ TEST_P(BotonsLiniaFinestra, LinesTravelBetweenProcessesThroughTheSystemClipboard
     A(kdcCodi, 0, epGridCodi);
     f->BotoINSClick();
     EXPECT_EQ(Cella(kdcCodi, 0), U("PAN"));
-    EXPECT_EQ(TextAMoneda(Cella(kdcImport, 0)), Money::fromInteger(2));
+    // 2 x 5,00 as this document computes it, not the amount the other process wrote.
+    EXPECT_EQ(TextAMoneda(Cella(kdcImport, 0)), Money::fromInteger(10));
     servidor.kill();
     servidor.waitForFinished(5000);
 }
