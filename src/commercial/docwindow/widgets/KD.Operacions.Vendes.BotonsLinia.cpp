@@ -213,6 +213,10 @@ void TKDVECL::CreaClientDesDePressupost()
     fDadesParticipantAplicades.clear();
     CarregaDadesClientProveidor(false);
     BotoFINClick();
+    // The header shows the customer's block in place of the occasional party's edits.
+    PreparaCapcaleraClientProveidor();
+    CarregaNDadesEmpAmbDadesKDCLIKDPRO();
+    PosaPosicio(VECLPosicio);
 }
 
 void TKDVECL::RepartLiniesEnPartides()
