@@ -24,6 +24,9 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +37,8 @@
 #include <string>
 
 #include "Z72.Core.BDLock.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
 
 using empresaprova::EmpresaProva;
 
@@ -537,26 +542,36 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
         f->FormKeyDown(k, mods);
         return k;
     };
-    // The empty last row of a sales order: Page Down is swallowed (no line button E yet), Page Up
-    // clicks line button D only while it is enabled.
+    // The empty last row of a sales order: Page Down clicks line button E (its line import is
+    // not there yet), Page Up clicks line button D only while it is enabled.
     EXPECT_EQ(prem(Qt::Key_PageDown), 0);
+    EXPECT_EQ(f->Avisos.size(), 1);
     f->Boto2LinD->setEnabled(false);
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
-    EXPECT_TRUE(f->Avisos.isEmpty());
+    EXPECT_EQ(f->Avisos.size(), 1);
     f->Boto2LinD->setEnabled(true);
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
-    EXPECT_EQ(f->Avisos.size(), 1);
-    // Insert on the empty row with its editor open goes to the Insert button, through the real key.
+    EXPECT_EQ(f->Avisos.size(), 2);
+    // Insert on the empty row with its editor open goes to the Insert button, through the real
+    // key: it pastes the lines on the clipboard.
+    kdvecl::tKDLiniaPortaretalls linia;
+    linia.PosaValor(U("ColCodi"), U("SERVEI"));
+    linia.PosaValor(U("ColDescripcio"), U("SERVICIO"));
+    linia.PosaValor(U("ColCantidad"), U("1"));
+    auto* dades = new QMimeData;
+    dades->setData(tZ72Clipboard::TipusMime(U("KDVECL Ver004")), kdvecl::EscriuLiniesKDVECL({linia}));
+    QGuiApplication::clipboard()->setMimeData(dades);
     const int codi = Col(f, kdcCodi);
     ASSERT_TRUE(f->Reixa->Posiciona(codi, 0));
     f->Reixa->EntraACellActual();
     QApplication::processEvents();
     ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
     QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Insert);
+    EXPECT_EQ(f->Reixa->Cells(codi, 0), U("SERVEI"));
     ASSERT_EQ(f->Avisos.size(), 2);
-    EXPECT_TRUE(f->Avisos.last().contains(U("líneas")));
-    // A row with an article: Page Up and Insert click nothing.
+    // A row with an article: Page Up clicks nothing and Insert copies.
     f->Reixa->AmagaEditor(false);
+    ASSERT_TRUE(f->Reixa->Posiciona(codi, 0));
     f->Reixa->SetCells(codi, 0, U("VINO"));
     f->Reixa->SetCells(Col(f, kdcPreu), 0, U("5,00"));
     prem(Qt::Key_Insert);

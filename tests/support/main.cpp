@@ -13,7 +13,10 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv)
 {
 #ifdef QUORVA_TEST_WIDGETS
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // QUORVA_TEST_QPA names another platform for the few tests that need a real display (the
+    // system clipboard between processes under Xvfb).
+    const QByteArray plataforma = qgetenv("QUORVA_TEST_QPA");
+    qputenv("QT_QPA_PLATFORM", plataforma.isEmpty() ? QByteArray("offscreen") : plataforma);
 #endif
     TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));

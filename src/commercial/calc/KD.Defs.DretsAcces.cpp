@@ -56,6 +56,8 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {39501, N | T, AcTotal},
         {39510, N | T, AcTotal},
         {39503, N | T, AcTotal},
+        // The posted mark of a purchase invoice: held only where granted.
+        {93801, N | T, AcNingun},
         {39502, N | T, AcTotal},
         {21052, N | L | T, AcTotal},  // manufacturing orders
         {21053, N | L | T, AcTotal},  // warehouse movements
@@ -74,6 +76,8 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {39515, N | L, AcLectura},
         {39508, N | T, AcTotal},
         {39513, N | T, AcTotal},
+        // The posted mark of a sales invoice: held only where granted.
+        {93800, N | T, AcNingun},
         {39518, N | L, AcLectura},
         {39506, N | T, AcTotal},
         {39516, N | L, AcLectura},
@@ -112,12 +116,12 @@ const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
         {21051, {39520, 39521, 39522, 39523}, 39522},
         {39520, {39500}, 0},
         {39521, {39501, 39510}, 0},
-        {39523, {39503}, 0},
+        {39523, {39503, 93801}, 0},
         {39522, {39502}, 0},
         {21056, {39524, 39525, 39526, 39527, 39528}, 39527},
         {39524, {39504, 39514, 21058}, 0},
         {39525, {39505, 39515}, 0},
-        {39528, {39508, 39513, 39518}, 0},
+        {39528, {39508, 39513, 39518, 93800}, 0},
         {39526, {39506, 39516}, 0},
         {39527, {39507, 39511, 39512, 39517}, 0},
         {21059, {41014, 41013, 41011}, 0},

@@ -150,6 +150,7 @@ kdvecl::tKDContextBotons TKDVECL::ContextBotons() const
     c.EmpresaActiva = Empresa->isVisibleTo(Panell) && Empresa->isEnabled();
     c.MostraPeuGran = MostraPeuGran;
     c.TeTaulaCampsExtra = fTeCampsExtraLinies;
+    c.CampsAfegitsAmbValors = HiHaContingutACampsAfegits;
     c.Comptabilitzada0 = FacturaComptabilitzada;
     if (t && VECLPosicio == epPeu && fEstat != etBuit) {
         if (!venda && TipusDocument == eFactura)
@@ -307,6 +308,11 @@ void TKDVECL::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         m[tBotoSIG].pEnabled = false;
     m[tBotoINS].pEnabled = b[kdvecl::cbINS].Actiu;
     m[tBotoINS].pTag = b[kdvecl::cbINS].Hint;
+    // On an empty row of the code column Insert pastes lines the clipboard holds.
+    if (!m[tBotoINS].pEnabled && PotEnganxar()) {
+        m[tBotoINS].pEnabled = true;
+        m[tBotoINS].pTag = 19303;
+    }
     m[tBotoINT].pEnabled = b[kdvecl::cbINT].Actiu;
     m[tBotoESC].pEnabled = b[kdvecl::cbESC].Actiu;
     // The confirm button keeps the focus it holds.
@@ -345,9 +351,6 @@ void TKDVECL::SetEstat(tEstat Value)
     PageControl->update();
     RefrescaBotonsSegonsPosicio();
 }
-
-// What line button E does at each position comes with the line tools; its state is the bar's.
-void TKDVECL::Boto2LinEClick() {}
 
 // --- End, Home, confirm and the arrows ------------------------------------------------------------------
 

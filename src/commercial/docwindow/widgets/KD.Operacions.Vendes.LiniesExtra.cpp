@@ -9,10 +9,8 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 
-void TKDVECL::Boto2LinBClick()
+void TKDVECL::EditaCampsExtraLinies()
 {
-    if (OmpleCampCobrament())
-        return;
     tZ72DadesDeThread* context = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
     if (!context || fEstat != etMostra || VECLPosicio != epPeu || !PotModificarDocument() || !PosicioModificable(epPeu)
         || !HiHaCampsExtraLinies(*context))
@@ -39,4 +37,6 @@ void TKDVECL::Boto2LinBClick()
         return;
     if (!GravaCampsExtraLinies(*context, document, valors, &error))
         MostraMissatge(error, mtWarning, mbOK, 0, windowTitle(), bdAceptar);
+    else
+        HiHaContingutACampsAfegits = true;
 }

@@ -508,6 +508,7 @@ void TKDVECL::FormCreate()
     ColocaBotons2Lin();
     connect(Boto2LinE, &QAbstractButton::clicked, this, [this] { Boto2LinEClick(); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
     // The bar button being pressed, read by the line rules while the cell it leaves is validated
     // (an unknown code is emptied under F3 or line button D, taken as blank under End).
     for (const auto& [boto, quin] : {std::pair<QAbstractButton*, kdvecl::tKDBotoPolsat>{BotoF2, kdvecl::tKDBotoPolsat::F2},
@@ -1183,6 +1184,9 @@ void TKDVECL::ReixaShowEditor(tZ72InplaceEdit* parEditor)
     if (!parEditor)
         return;
     const int slot = SlotColumna(Reixa->Col());
+    // The editor opening on an empty row: Insert may paste lines from the clipboard.
+    if (parEditor->text().trimmed().isEmpty() && FilaBuida(Reixa->Row()))
+        QMetaObject::invokeMethod(this, [this] { EstatBotoEnganxar(); }, Qt::QueuedConnection);
     const kdvecl::tKDTextEditor e = kdvecl::TextEditorCella(slot, parEditor->text());
     if (slot == kdcDescripcio)
         parEditor->SetMaxLength(LongitudDescripcio);
@@ -1754,27 +1758,6 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
     TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
 }
 void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
-void TKDVECL::Boto2LinAClick()
-{
-    // At the collection fields: the advances used and the rest collected come up in place of the
-    // amount collected (the advances at their most), or go again.
-    if (VECLPosicio >= epImprCobr && VECLPosicio <= epImprResteCobrAnticips) {
-        if (AnticipsVisibles()) {
-            MostraAnticips(false);
-            PosaPosicio(epImprCobr);
-            EditImprCobr->setFocus();
-        } else if (!PeuTotal.isZero() && ImportAnticipsMax > Money()) {
-            MostraAnticips(true);
-            ImprAnticips->setText(MonedaAText(ImportAnticipsMax));
-            ImprResteCobrAnticips->clear();
-            PosaPosicio(epImprResteCobrAnticips);
-            ImprResteCobrAnticips->setFocus();
-        }
-        return;
-    }
-    AvisaNoDisponible(QStringLiteral("Esta opción"));
-}
-
 bool TKDVECL::OmpleCampCobrament()
 {
     // At the collection fields B fills the one the cursor is on: the whole total collected, the
@@ -1886,25 +1869,6 @@ void TKDVECL::CanviaQuePinta(tQuePinta parQuePinta)
     PeuPosaTitols();
     PeuPosaTotals();
 }
-
-void TKDVECL::Boto2LinDClick()
-{
-    // Sales at the footer: the amount column cycles through amounts, commissions and profit.
-    if (EstatCompraVenda == eVenda && VECLPosicio == epPeu) {
-        CanviaQuePinta(QuePinta == pImport ? pComisions : (QuePinta == pComisions ? pBenefici : pImport));
-        return;
-    }
-    // Purchases at the footer: the footer amounts may be nudged by a cent.
-    if (EstatCompraVenda == eCompra && (VECLPosicio == epPeu || (VECLPosicio >= epImprCobr && VECLPosicio <= epContrapartida))) {
-        VECLAntPos = VECLPosicio;
-        if (!MostraPeuGran)
-            PeuReixaClick();
-        MostraPanellAjustPeu();
-        return;
-    }
-    AvisaNoDisponible(QStringLiteral("Esta opción"));
-}
-void TKDVECL::BotoINSClick() { AvisaNoDisponible(QStringLiteral("Copiar y pegar líneas")); }
 
 QString TKDVECL::DonaIvaArticle(const QString& parCodi)
 {

@@ -3,6 +3,7 @@
 #include "KD.Defs.Funcions.Stock.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL.Formulari.h"
+#include "KD.Operacions.Vendes.Accions.h"
 #include "KD.Operacions.Vendes.Botons.h"
 #include "KD.Operacions.Vendes.Navegacio.h"
 #include "KD.Operacions.Vendes.Regles.h"
@@ -11,6 +12,7 @@
 #include "Z72.Util.Opcions.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -28,6 +30,7 @@ class tKDLinies;
 }
 class tZ72Boto2Lin;
 class tZ72Edit;
+class TZ72SgridPegarF;
 class tZ72InplaceEdit;
 
 // The sales or purchase document window: the kinds of its side as tabs, a header whose fields
@@ -432,6 +435,59 @@ public:
     // A purchase invoice whose lines are all concept lines (code "0"): it takes a counterpart account.
     bool EsFacturaCompraNomesConceptes() const;
 
+    // --- The two-line buttons: what a click does where ---------------------------------------
+    // What the action rules read of the window.
+    kdvecl::tKDContextAccio ContextAccio() const;
+    void Boto2LinCClick();
+    // A sales quotation shown and printed as a pro-forma invoice.
+    bool PassatAProforma = false;
+    // The user-defined line fields of the document hold values.
+    bool HiHaContingutACampsAfegits = false;
+    // The footer's user-defined fields of the lines (button B at the footer).
+    void EditaCampsExtraLinies();
+    // Button A at the party of an open document: the party read again and every line validated,
+    // priced and costed again for it.
+    void RecalculaDocument();
+    // Button A at the footer of a quotation of an occasional party or a pre-customer.
+    void CreaClientDesDePressupost();
+    // Button A at the footer of a delivery note with batches: quantities spread over the batches
+    // with stock, then saved.
+    void RepartLiniesEnPartides();
+    // Button A elsewhere: the delivery-note stock layout on or off.
+    void CanviaVistaStock();
+    // Button B at a discount: the party's discount of the number typed.
+    void PosaDescompteNumerat();
+    // Button C at a price: VAT added or taken off.
+    void CanviaIvaPreu();
+    // Button D at a description: the line's underline / bold cycle.
+    void CanviaAtributLinia();
+    // Button D at a quantity: the size-and-colour grid of the row's article.
+    void ObreTallesColors();
+    // Button E at the footer of an invoice: the posted mark, with its own right.
+    void CanviaComptabilitzada();
+    // Button E at a quotation's party or footer: the pro-forma view.
+    void CanviaProforma();
+    // Parts that come with other work (each tells the user so until then).
+    void ObreCanviTipus();
+    void ObreEditorComentari(int parFila);
+    void ObreTractamentAlbarans();
+    void ObreReimpressioRang();
+    // The row's warehouse: its own cell, else the header's.
+    int DonaMagatzemFila(int parFila) const;
+
+    // --- Copying and pasting lines --------------------------------------------------------------
+    void CopiaLiniesAlPortaretalls();
+    void EnganxaLinies();
+    // Whether the grid's current row is empty (the number and date of origin aside).
+    bool FilaActualBuida() const;
+    // Insert would paste: the code column of an empty row, a document the user may change and
+    // lines of a known format on the clipboard.
+    bool PotEnganxar() const;
+    // Enables Insert with its paste hint when it would paste.
+    void EstatBotoEnganxar();
+    // The paste preview of the last paste (kept for the tests until the next one).
+    QPointer<TZ72SgridPegarF> DialegEnganxar;
+
 protected:
     void FormCreate() override;
     void ColocaControls() override;
@@ -472,6 +528,12 @@ protected:
     virtual void ObreFitxaParticipant(int parTipus, int parNumero);
     // Asks whether the masters a save found missing may be created (overridden by the tests).
     virtual bool ConfirmaMestres(const QStringList& parMestres);
+    // The size-and-colour grid, modal; its answers replace parOpcions on OK (overridden by the tests).
+    virtual int MostraTallesColors(tZ72Opcions& parOpcions);
+    // Asked before each step of making a customer of a quotation's party (the tests stop one).
+    virtual bool PotFerPasConversio(tKDPasConversio parPas);
+    // Shows the paste preview modally; true on OK (overridden by the tests).
+    virtual bool MostraDialegEnganxar(TZ72SgridPegarF* parDialeg);
     // Seconds a save waits for a row another workstation holds (the tests shorten it).
     virtual int SegonsEsperaGravar() const { return 10; }
 

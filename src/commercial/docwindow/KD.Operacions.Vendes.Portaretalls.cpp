@@ -1,0 +1,376 @@
+#include "KD.Operacions.Vendes.Portaretalls.h"
+
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+
+namespace kdvecl {
+
+namespace {
+
+QStringList Llista(std::initializer_list<const char*> noms)
+{
+    QStringList r;
+    for (const char* n : noms)
+        r << QString::fromLatin1(n);
+    return r;
+}
+
+const char MagicFlux[4] = {'Z', '7', '2', 'C'};
+constexpr quint16 VersioFlux = 1;
+constexpr quint8 TagText = 1, TagBool = 2;
+constexpr int MaxNom = 255;
+
+// The properties the target computes itself.
+const QStringList& PropietatsCalculades()
+{
+    static const QStringList p = Llista({"ColImport", "ColImpCom", "ColImpBen", "ColPreuNet"});
+    return p;
+}
+
+// Writes the stream's primitives, big-endian.
+class Escriptor {
+public:
+    explicit Escriptor(QByteArray* dades) : s(dades, QIODevice::WriteOnly)
+    {
+        s.setByteOrder(QDataStream::BigEndian);
+    }
+    void U8(quint8 v) { s << v; }
+    void U16(quint16 v) { s << v; }
+    void U32(quint32 v) { s << v; }
+    void Text(const QString& t)
+    {
+        const QByteArray u = t.toUtf8();
+        U32(quint32(u.size()));
+        s.writeRawData(u.constData(), int(u.size()));
+    }
+    void Bytes(const char* b, int n) { s.writeRawData(b, n); }
+
+private:
+    QDataStream s;
+};
+
+struct Refusat {
+    QString Motiu;
+};
+
+// Reads an untrusted block: every read checks what is left first.
+class Lector {
+public:
+    explicit Lector(const QByteArray& d) : fDades(d) {}
+    qsizetype Resta() const { return fDades.size() - fPos; }
+    quint64 Enter(int n)
+    {
+        if (n > Resta())
+            throw Refusat{QStringLiteral("los datos están cortados")};
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | quint8(fDades.at(fPos + i));
+        fPos += n;
+        return v;
+    }
+    quint8 U8() { return quint8(Enter(1)); }
+    quint16 U16() { return quint16(Enter(2)); }
+    quint32 U32() { return quint32(Enter(4)); }
+    QString Text(qsizetype parMaximCaracters)
+    {
+        const quint32 n = U32();
+        // UTF-8 takes at most four bytes a character.
+        if (qsizetype(n) > parMaximCaracters * 4 || qsizetype(n) > Resta())
+            throw Refusat{qsizetype(n) > Resta() ? QStringLiteral("los datos están cortados")
+                                                 : QStringLiteral("un texto es demasiado largo")};
+        const QByteArray b = fDades.mid(fPos, n);
+        fPos += n;
+        const QString t = QString::fromUtf8(b);
+        if (t.size() > parMaximCaracters || t.toUtf8() != b)
+            throw Refusat{QStringLiteral("un texto no es válido")};
+        return t;
+    }
+    void Magic()
+    {
+        for (char c : MagicFlux)
+            if (char(U8()) != c)
+                throw Refusat{QStringLiteral("no son líneas de documento")};
+    }
+
+private:
+    const QByteArray& fDades;
+    qsizetype fPos = 0;
+};
+
+}  // namespace
+
+QString NomFormat(tKDFormatLinies f)
+{
+    switch (f) {
+    case tKDFormatLinies::KDVECL: return QStringLiteral("KDVECL Ver004");
+    case tKDFormatLinies::KDOTMF: return QStringLiteral("KDOTMF Ver001");
+    case tKDFormatLinies::KDFAIC: return QStringLiteral("KDFAIC Ver003");
+    }
+    return {};
+}
+
+QString ClasseArrel(tKDFormatLinies f)
+{
+    switch (f) {
+    case tKDFormatLinies::KDVECL: return QStringLiteral("tDadesClipBoardKDVECL");
+    case tKDFormatLinies::KDOTMF: return QStringLiteral("tDadesClipBoardKDOTMF");
+    case tKDFormatLinies::KDFAIC: return QStringLiteral("tDadesClipBoardKDFAIC");
+    }
+    return {};
+}
+
+QString ClasseLinia(tKDFormatLinies f)
+{
+    switch (f) {
+    case tKDFormatLinies::KDVECL: return QStringLiteral("TDadesClipBoardKDVECLLin");
+    case tKDFormatLinies::KDOTMF: return QStringLiteral("TDadesClipBoardKDOTMFLin");
+    case tKDFormatLinies::KDFAIC: return QStringLiteral("TDadesClipBoardKDFAICLin");
+    }
+    return {};
+}
+
+QList<tKDFormatLinies> FormatsEnganxar()
+{
+    return {tKDFormatLinies::KDVECL, tKDFormatLinies::KDOTMF, tKDFormatLinies::KDFAIC};
+}
+
+const QStringList& PropietatsLinia(tKDFormatLinies f)
+{
+    static const QStringList vecl = Llista(
+        {"ColCodi", "ColDescripcio", "ColRefProveidor", "ColIVA", "ColDTO", "ColCantidad", "ColPreu", "ColImport",
+         "ColNumDoc", "ColSeccio", "ColFechDoc", "ColImpCom", "ColImpBen", "ColValor", "ColUnitats", "ColNumFab",
+         "ColNumMagatzem", "ColCaixes", "ColSubCarnicsoBegudesEnsucrades", "ColMultiDPreu", "ColMultiDValor",
+         "ColPuntVerd", "ColPartida", "ColConfig1", "ColConfig2", "ColConfig12", "AtributFontDescripcio",
+         "ColDataPartida", "ColPreuNet", "ColDescripcioAmb_"});
+    static const QStringList faic = Llista(
+        {"ColData", "ColCodi", "ColDescripcio", "ColRefProv", "ColNumFab", "ColValor", "ColUnitats", "ColConfig12",
+         "ColNumMagatzem", "ColCaixes", "ColPartida", "ColDataPartida", "ColConfig1", "ColConfig2", "ColFase",
+         "ColQuantitat", "ColPreuUnitari", "ColImport", "ColSeccio", "ColVenedor", "ColConsumObertoTancat",
+         "ColExerAnt", "ColDescripcioAmb_"});
+    static const QStringList otmf = Llista(
+        {"ColCcodi", "ColDescripcio", "ColNumDoc", "ColFechDoc", "ColRefProveidor", "ColNumFab", "ColValor",
+         "ColUnitats", "ColConfig12", "ColNumMagatzem", "ColCaixes", "ColPartida", "ColDataPartida", "ColConfig1",
+         "ColConfig2", "ColSubCarnicsoBegudesEnsucrades", "ColMultiDPreu", "ColMultiDValor", "ColPuntVerd",
+         "ColPUEspecial", "ColIVA", "ColDTO", "ColQuantitat", "ColPreu", "ColImport", "ColSeccio", "ColVenedor",
+         "ColExerAnt", "ColDescripcioAmb_"});
+    switch (f) {
+    case tKDFormatLinies::KDVECL: return vecl;
+    case tKDFormatLinies::KDOTMF: return otmf;
+    case tKDFormatLinies::KDFAIC: return faic;
+    }
+    return vecl;
+}
+
+bool PropietatBooleana(tKDFormatLinies f, const QString& p)
+{
+    return f != tKDFormatLinies::KDVECL && p == u"ColExerAnt";
+}
+
+int SlotPropietatKDVECL(const QString& p)
+{
+    static const QHash<QString, int> ranures{
+        {QStringLiteral("ColCodi"), 0},          {QStringLiteral("ColDescripcio"), 1},
+        {QStringLiteral("ColRefProveidor"), 10}, {QStringLiteral("ColIVA"), 2},
+        {QStringLiteral("ColDTO"), 3},           {QStringLiteral("ColCantidad"), 4},
+        {QStringLiteral("ColPreu"), 5},          {QStringLiteral("ColImport"), 6},
+        {QStringLiteral("ColNumDoc"), 15},       {QStringLiteral("ColSeccio"), 7},
+        {QStringLiteral("ColFechDoc"), 16},      {QStringLiteral("ColImpCom"), 8},
+        {QStringLiteral("ColImpBen"), 9},        {QStringLiteral("ColValor"), 12},
+        {QStringLiteral("ColUnitats"), 13},      {QStringLiteral("ColNumFab"), 11},
+        {QStringLiteral("ColNumMagatzem"), -1},  {QStringLiteral("ColCaixes"), 18},
+        {QStringLiteral("ColSubCarnicsoBegudesEnsucrades"), 21},
+        {QStringLiteral("ColMultiDPreu"), 22},   {QStringLiteral("ColMultiDValor"), 23},
+        {QStringLiteral("ColPuntVerd"), 24},     {QStringLiteral("ColPartida"), 25},
+        {QStringLiteral("ColConfig1"), 19},      {QStringLiteral("ColConfig2"), 20},
+        {QStringLiteral("ColConfig12"), 14},     {QStringLiteral("AtributFontDescripcio"), 30},
+        {QStringLiteral("ColDataPartida"), 27},  {QStringLiteral("ColPreuNet"), 28},
+        {QStringLiteral("ColDescripcioAmb_"), 29},
+    };
+    return ranures.value(p, -2);
+}
+
+QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies)
+{
+    const tKDFormatLinies f = tKDFormatLinies::KDVECL;
+    QByteArray dades;
+    Escriptor e(&dades);
+    e.Bytes(MagicFlux, 4);
+    e.U16(VersioFlux);
+    e.Text(NomFormat(f));
+    e.Text(ClasseArrel(f));
+    e.Text(QString());
+    e.U32(0);
+    e.U32(quint32(parLinies.size()));
+    const QStringList& props = PropietatsLinia(f);
+    for (const tKDLiniaPortaretalls& l : parLinies) {
+        e.Text(ClasseLinia(f));
+        e.Text(QString());
+        e.U32(quint32(props.size()));
+        for (const QString& p : props) {
+            e.Text(p);
+            e.U8(TagText);
+            e.Text(l.Valor(p));
+        }
+    }
+    return dades;
+}
+
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                         QString* parError)
+{
+    auto refusa = [&](const QString& motiu) -> std::optional<QList<tKDLiniaPortaretalls>> {
+        if (parError)
+            *parError = motiu;
+        return std::nullopt;
+    };
+    if (parDades.size() > MaxBytesPortaretalls)
+        return refusa(QStringLiteral("los datos del portapapeles son demasiado grandes"));
+    const QStringList& props = PropietatsLinia(parFormat);
+    QList<tKDLiniaPortaretalls> linies;
+    try {
+        Lector l(parDades);
+        l.Magic();
+        if (l.U16() != VersioFlux)
+            throw Refusat{QStringLiteral("versión de datos desconocida")};
+        if (l.Text(MaxNom) != NomFormat(parFormat))
+            throw Refusat{QStringLiteral("el formato no es %1").arg(NomFormat(parFormat))};
+        if (l.Text(MaxNom) != ClasseArrel(parFormat))
+            throw Refusat{QStringLiteral("clase de datos desconocida")};
+        l.Text(MaxNom);
+        if (l.U32() != 0)
+            throw Refusat{QStringLiteral("propiedad desconocida en los datos")};
+        const quint32 n = l.U32();
+        if (n > quint32(MaxLiniesPortaretalls))
+            throw Refusat{QStringLiteral("demasiadas líneas")};
+        for (quint32 i = 0; i < n; ++i) {
+            if (l.Text(MaxNom) != ClasseLinia(parFormat))
+                throw Refusat{QStringLiteral("clase de línea desconocida")};
+            l.Text(MaxNom);
+            const quint32 np = l.U32();
+            if (np > quint32(props.size()))
+                throw Refusat{QStringLiteral("demasiadas propiedades en una línea")};
+            tKDLiniaPortaretalls linia;
+            int ultim = -1;
+            for (quint32 k = 0; k < np; ++k) {
+                const QString nom = l.Text(MaxNom);
+                const int index = int(props.indexOf(nom));
+                if (index < 0)
+                    throw Refusat{QStringLiteral("propiedad desconocida: %1").arg(nom.left(40))};
+                if (index <= ultim)
+                    throw Refusat{QStringLiteral("propiedad fuera de orden: %1").arg(nom)};
+                ultim = index;
+                const quint8 tag = l.U8();
+                if (PropietatBooleana(parFormat, nom)) {
+                    if (tag != TagBool)
+                        throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
+                    const quint8 b = l.U8();
+                    if (b > 1)
+                        throw Refusat{QStringLiteral("valor incorrecto en %1").arg(nom)};
+                    linia.PosaValor(nom, b ? QStringLiteral("S") : QStringLiteral("N"));
+                } else {
+                    if (tag != TagText)
+                        throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
+                    linia.PosaValor(nom, l.Text(MaxTextPropietat));
+                }
+            }
+            linies.append(linia);
+        }
+        if (l.Resta() != 0)
+            throw Refusat{QStringLiteral("datos de más al final")};
+    } catch (const Refusat& r) {
+        return refusa(r.Motiu);
+    }
+    for (tKDLiniaPortaretalls& linia : linies) {
+        if (parFormat == tKDFormatLinies::KDFAIC)
+            linia = ConverteixLiniaKDFAIC(linia);
+        else if (parFormat == tKDFormatLinies::KDOTMF)
+            linia = ConverteixLiniaKDOTMF(linia);
+        for (const QString& p : PropietatsCalculades())
+            linia.Valors.remove(p);
+    }
+    return linies;
+}
+
+namespace {
+
+tKDLiniaPortaretalls Converteix(const tKDLiniaPortaretalls& l, const QString& codi, const QString& preu)
+{
+    tKDLiniaPortaretalls r;
+    r.PosaValor(QStringLiteral("ColCodi"), l.Valor(codi));
+    r.PosaValor(QStringLiteral("ColDescripcio"), l.Valor(QStringLiteral("ColDescripcio")));
+    r.PosaValor(QStringLiteral("ColCantidad"), l.Valor(QStringLiteral("ColQuantitat")));
+    r.PosaValor(QStringLiteral("ColPreu"), l.Valor(preu));
+    r.PosaValor(QStringLiteral("ColImport"), l.Valor(QStringLiteral("ColImport")));
+    r.PosaValor(QStringLiteral("ColSeccio"), l.Valor(QStringLiteral("ColSeccio")));
+    for (const char* p : {"ColUnitats", "ColValor", "ColNumFab", "ColNumMagatzem", "ColCaixes", "ColPartida",
+                          "ColDataPartida", "ColConfig1", "ColConfig2", "ColConfig12"})
+        r.PosaValor(QString::fromLatin1(p), l.Valor(QString::fromLatin1(p)));
+    r.PosaValor(QStringLiteral("AtributFontDescripcio"), QString());
+    return r;
+}
+
+}  // namespace
+
+tKDLiniaPortaretalls ConverteixLiniaKDFAIC(const tKDLiniaPortaretalls& l)
+{
+    return Converteix(l, QStringLiteral("ColCodi"), QStringLiteral("ColPreuUnitari"));
+}
+
+tKDLiniaPortaretalls ConverteixLiniaKDOTMF(const tKDLiniaPortaretalls& l)
+{
+    return Converteix(l, QStringLiteral("ColCcodi"), QStringLiteral("ColPreu"));
+}
+
+QString IvaACopiar(const QString& parCodi, const QString& parIva, const QString& parIvaDefecteConcepte)
+{
+    if (parCodi.trimmed() == u"0" && parIva.trimmed() == parIvaDefecteConcepte.trimmed())
+        return IvaDefecteConcepte;
+    return parIva;
+}
+
+QString IvaEnganxat(const QString& parCodi, const QString& parIvaPortaretalls, bool parArticleExisteix,
+                    bool parCanonDigitalPropi, const std::function<QString(const QString& parCodi)>& parIvaDocument)
+{
+    const QString codi = parCodi.trimmed().toUpper();
+    // A concept line is no article of the file: its key is always the clipboard's (or the
+    // document's own for "0" where the clipboard says so).
+    if (!parArticleExisteix && codi != u"0")
+        return parIvaPortaretalls;
+    if (codi == u"0" || (codi == u"CANON_DIG" && parCanonDigitalPropi)) {
+        if (parIvaPortaretalls.trimmed() == IvaDefecteConcepte)
+            return parIvaDocument ? parIvaDocument(parCodi) : QString();
+        return parIvaPortaretalls;
+    }
+    return parIvaDocument ? parIvaDocument(parCodi) : parIvaPortaretalls;
+}
+
+QList<bool> AcceptaFilesEnganxades(const QList<tKDFilaEnganxada>& parFiles, QList<int> parTipusDocument)
+{
+    QList<bool> r;
+    for (const tKDFilaEnganxada& f : parFiles) {
+        if (!f.TeCodi) {
+            r.append(f.Valida);
+            continue;
+        }
+        bool tipusAdmes = parTipusDocument.contains(f.TipusIva);
+        if (!tipusAdmes && parTipusDocument.size() < 3) {
+            parTipusDocument.append(f.TipusIva);
+            tipusAdmes = true;
+        }
+        r.append(f.Valida && tipusAdmes);
+    }
+    return r;
+}
+
+tKDAccioInsert AccioInsert(bool parPeu, bool parSeleccionant, bool parColumnaCodi, bool parFilaBuida,
+                           bool parEditorVisible)
+{
+    if (parPeu || parSeleccionant || (parColumnaCodi && !parFilaBuida))
+        return tKDAccioInsert::Copia;
+    if (parColumnaCodi && parFilaBuida && parEditorVisible)
+        return tKDAccioInsert::Enganxa;
+    return tKDAccioInsert::Cap;
+}
+
+}  // namespace kdvecl

@@ -1,0 +1,95 @@
+#pragma once
+// Document lines on the clipboard, without widgets: the three line formats the document window
+// reads ("KDVECL Ver004" its own, "KDOTMF Ver001" work-order lines, "KDFAIC Ver003" consumption
+// lines), the writer of its own, and the strict readers of all three. The data travels in the
+// framework's clipboard stream ("Z72C", big-endian, see tZ72Clipboard): a root object and one
+// object per line whose properties are texts (and one boolean in the foreign formats).
+//
+// The clipboard may hold anything another program put there, so a reader accepts only the
+// format's own classes, only known properties in their order (each at most once; a missing one
+// reads as empty), only the expected value types, a bounded number of lines and bytes, and no
+// bytes after the last line. Any fault refuses the whole payload: a paste inserts all it read or
+// nothing. Line amounts, net prices, commissions and profit never come from the clipboard: the
+// readers leave them empty and the target document computes them by its own rules.
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace kdvecl {
+
+enum class tKDFormatLinies { KDVECL, KDOTMF, KDFAIC };
+
+// The registered name of a format ("KDVECL Ver004" ...), the classes of its root and its lines.
+QString NomFormat(tKDFormatLinies parFormat);
+QString ClasseArrel(tKDFormatLinies parFormat);
+QString ClasseLinia(tKDFormatLinies parFormat);
+// The order in which the window looks for a format on the clipboard.
+QList<tKDFormatLinies> FormatsEnganxar();
+// The line properties of a format, in stream order.
+const QStringList& PropietatsLinia(tKDFormatLinies parFormat);
+// The boolean properties of a format (the rest are texts).
+bool PropietatBooleana(tKDFormatLinies parFormat, const QString& parPropietat);
+
+inline constexpr int MaxLiniesPortaretalls = 5000;
+inline constexpr int MaxTextPropietat = 4096;            // characters of one value
+inline constexpr qsizetype MaxBytesPortaretalls = 8 << 20;
+
+// One line: property name to text (booleans as "S" / "N"); absent properties read as empty.
+struct tKDLiniaPortaretalls {
+    QMap<QString, QString> Valors;
+    QString Valor(const QString& parPropietat) const { return Valors.value(parPropietat); }
+    void PosaValor(const QString& parPropietat, const QString& parValor) { Valors.insert(parPropietat, parValor); }
+    bool operator==(const tKDLiniaPortaretalls&) const = default;
+};
+
+// The slot of the window's grid each property of its own format is filled from and goes back to
+// (-1: ColNumMagatzem, which is the row's warehouse, not a cell).
+int SlotPropietatKDVECL(const QString& parPropietat);
+
+// The stream of lines in the window's own format, every property written in order.
+QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies);
+// Reads a payload of that format strictly; the lines come back converted to the window's own
+// format with their amounts, net prices, commissions and profit emptied. Nothing (with the
+// reason) when any part of the payload is refused.
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                         QString* parError = nullptr);
+// The conversions of a consumption line and a work-order line into a line of the window.
+tKDLiniaPortaretalls ConverteixLiniaKDFAIC(const tKDLiniaPortaretalls& parLinia);
+tKDLiniaPortaretalls ConverteixLiniaKDOTMF(const tKDLiniaPortaretalls& parLinia);
+
+// --- Copy ---------------------------------------------------------------------------------------
+// The marker a concept line ("0") carries as its VAT key when the key is the document's own for
+// "0": the target puts its own.
+inline const QString IvaDefecteConcepte = QStringLiteral("IVA_DIC");
+QString IvaACopiar(const QString& parCodi, const QString& parIva, const QString& parIvaDefecteConcepte);
+
+// --- Paste --------------------------------------------------------------------------------------
+// The VAT key of a pasted line: the clipboard's when the article does not exist, for "0", and for
+// "CANON_DIG" while the digital levy is on outside the program named "QUORVA" ("IVA_DIC" there
+// replaced by the document's key for the code); the document's key for any other code.
+QString IvaEnganxat(const QString& parCodi, const QString& parIvaPortaretalls, bool parArticleExisteix,
+                    bool parCanonDigitalPropi, const std::function<QString(const QString& parCodi)>& parIvaDocument);
+
+// One row of the paste preview as validated as a line of the target.
+struct tKDFilaEnganxada {
+    bool TeCodi = false;
+    bool Valida = false;
+    int TipusIva = 0;  // 0 to 4
+};
+// Which rows go in ("S") and which are refused ("N"): a row with a code when valid and its VAT
+// type is among the document's, a new type admitted (and counted, even for a refused row) while
+// the document has fewer than three; a row without code when valid. parTipusDocument: the VAT
+// types the document's lines with a code use.
+QList<bool> AcceptaFilesEnganxades(const QList<tKDFilaEnganxada>& parFiles, QList<int> parTipusDocument);
+
+// Whether Insert copies (the footer, a selection, or a non-empty row at the code column) or pastes
+// (an empty row at the code column with the editor shown); neither: nothing.
+enum class tKDAccioInsert { Cap, Copia, Enganxa };
+tKDAccioInsert AccioInsert(bool parPeu, bool parSeleccionant, bool parColumnaCodi, bool parFilaBuida,
+                           bool parEditorVisible);
+
+}  // namespace kdvecl
