@@ -2,14 +2,4 @@
 // there yet.
 #include "KD.Operacions.Vendes.h"
 
-void TKDVECL::ObreCanviTipus() { AvisaNoDisponible(QStringLiteral("Los tipos de IVA del documento")); }
-
-void TKDVECL::ObreEditorComentari(int parFila)
-{
-    Q_UNUSED(parFila);
-    AvisaNoDisponible(QStringLiteral("El editor de comentarios"));
-}
-
-void TKDVECL::ObreTractamentAlbarans() { AvisaNoDisponible(QStringLiteral("El tratamiento de albaranes")); }
-
 void TKDVECL::ObreReimpressioRang() { AvisaNoDisponible(QStringLiteral("Reimprimir documentos")); }

@@ -467,10 +467,7 @@ public:
     void CanviaComptabilitzada();
     // Button E at a quotation's party or footer: the pro-forma view.
     void CanviaProforma();
-    // Parts that come with other work (each tells the user so until then).
-    void ObreCanviTipus();
-    void ObreEditorComentari(int parFila);
-    void ObreTractamentAlbarans();
+    // Line button B at the footer: reprinting documents by range.
     void ObreReimpressioRang();
     // The row's warehouse: its own cell, else the header's.
     int DonaMagatzemFila(int parFila) const;
