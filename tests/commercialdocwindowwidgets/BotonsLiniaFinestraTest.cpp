@@ -6,6 +6,8 @@
 // step leaving the databases as they were), and lines copied and pasted through the clipboard
 // with the preview marking refused lines.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
+#include "KD.Operacions.VECL3.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
@@ -265,9 +267,16 @@ TEST_P(BotonsLiniaFinestra, AmountColumnCyclesAndSwapsBackAndTheFooterChangesSiz
     EXPECT_EQ(f->LPeuTotal->text(), total);
     EXPECT_EQ(f->ConfCol.Posicio, orden);
     EXPECT_EQ(Cella(kdcImport, 0), import);
-    // C at the footer of an invoice opens the rates (another part); E elsewhere nothing of D's.
+    // C at the footer of an invoice opens the document's rates.
+    bool tipus = false;
+    EnObrir<TKDVECL3> pas([&](TKDVECL3* d) {
+        tipus = true;
+        d->reject();
+    });
+    const auto avisos = f->Avisos.size();
     f->Boto2LinCClick();
-    EXPECT_EQ(f->Avisos.value(0), U("Los tipos de IVA del documento"));
+    EXPECT_TRUE(tipus);
+    EXPECT_EQ(f->Avisos.size(), avisos);
 }
 
 TEST_P(BotonsLiniaFinestra, LineButtonsOnTheCellsOfANewDeliveryNote)
