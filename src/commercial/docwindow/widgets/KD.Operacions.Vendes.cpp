@@ -1760,7 +1760,16 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
 {
     TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
 }
-void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::BotoF4Click()
+{
+    // At the footer the document prints with the print dialog's choices; the sales report group
+    // comes with the sales reports.
+    if (VECLPosicio == epPeu && fEstat != etBuit) {
+        ImprimeixDocumentActual(tZ72Opcions());
+        return;
+    }
+    AvisaNoDisponible(QStringLiteral("Esta opción"));
+}
 void TKDVECL::Boto2LinAClick()
 {
     // At the collection fields: the advances used and the rest collected come up in place of the
