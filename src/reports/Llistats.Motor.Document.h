@@ -671,9 +671,6 @@ public:
     // When set, the report reads a memory table that this fills instead of its query.
     std::function<void(tLLInforme&, MemoryTable*&, tLLSalta)> OnCarregaRegistresaTaulaPIPE;
     MemoryTable* fTaulaPIPE = nullptr;
-    // The report's own query while a loader fills the memory table from it (nullptr otherwise):
-    // opened read-only on the first record, the loader reads it forward.
-    dal::Query* QueryDades() const;
     tLLTipusDestiImpressio TipusDestiImpressio = tLLTDIPreview;
     quint32 ExportXLSFilaActual = 0, ExportXLSColumnaActual = 0;
     qint32 ExportXLSColumnesCount = 0;

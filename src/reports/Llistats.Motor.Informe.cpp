@@ -425,10 +425,6 @@ bool tLLInforme::ValorCampRegistreActual(const QString& parCamp, QVariant& parVa
     return false;
 }
 
-dal::Query* tLLInforme::QueryDades() const {
-    return OnCarregaRegistresaTaulaPIPE && fDades ? fDades->query.get() : nullptr;
-}
-
 bool tLLInforme::TeDades() {
     if (SQL.trimmed().isEmpty() || !ObreDades()) return false;
     return OnCarregaRegistresaTaulaPIPE || (fDades->taula != nullptr && fDades->taula->RecordCount() > 0);

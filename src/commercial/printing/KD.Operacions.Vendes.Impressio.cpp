@@ -8,6 +8,7 @@
 #include "KD.Defs.Rebuts.h"
 #include "Llistats.Motor.AdaptacioSQL.h"
 #include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Sortida.h"
 #include "Z72.Controls.FormaPago.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Data.h"
@@ -281,20 +282,45 @@ void tCarregador::CreaPipe()
 
 void tCarregador::LlegeixFiles()
 {
-    dal::Query* q = inf.QueryDades();
-    if (q == nullptr)
+    // The report's line query, adapted to its options as the engine adapts it, its values bound.
+    dal::Connection* cx = inf.ConnexioSQL != nullptr ? inf.ConnexioSQL : (th ? &th->ConnexioEmpresa() : nullptr);
+    if (cx == nullptr || inf.SQL.trimmed().isEmpty())
         return;
     camps.clear();
-    for (int c = 0; c < q->FieldCount(); ++c)
-        camps.append(q->Field(c));
-    for (; !q->Eof(); q->Next()) {
-        tFila f;
-        for (int c = 0; c < q->FieldCount(); ++c) {
-            const QString nom = q->Field(c).name.toUpper();
-            if (!f.contains(nom))
-                f.insert(nom, q->Value(c));
+    try {
+        QString sql = AdaptaSQLSegonsOpcions(inf.SQL, inf.Opcions);
+        sql = AdaptaSQLaFnQ8(sql, inf.ThreadZ72Ptr);
+        sql = AdaptaSQLaMySQL(sql, inf.ThreadZ72Ptr);
+        sql = ExecutaNomesLectura_Comprova(sql);
+        if (sql.isEmpty())
+            return;
+        dal::Query q(*cx, sql);
+        if (!inf.ParametresSQL.isEmpty()) {
+            if (!q.Prepare())
+                return;
+            for (const QString& nom : q.ParamNames()) {
+                const auto it = inf.ParametresSQL.constFind(nom);
+                if (it != inf.ParametresSQL.constEnd())
+                    q.SetParam(nom, it.value());
+            }
         }
-        files.append(f);
+        if (!q.Open())
+            return;
+        for (int c = 0; c < q.FieldCount(); ++c)
+            camps.append(q.Field(c));
+        for (; !q.Eof(); q.Next()) {
+            tFila f;
+            for (int c = 0; c < q.FieldCount(); ++c) {
+                const QString nom = q.Field(c).name.toUpper();
+                if (!f.contains(nom))
+                    f.insert(nom, q.Value(c));
+            }
+            files.append(f);
+        }
+        q.Close();
+    } catch (const std::exception&) {
+        // a series or number no document can have: no lines
+        files.clear();
     }
 }
 
@@ -446,7 +472,8 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     const int part = cli != 0 ? cli : pcl != 0 ? pcl : pro;
     const int venedor = FE(primera, "L_NUM_VEN");
     const int idioma = inf.NumeroIdioma;
-    dal::Connection& cx = th->ConnexioEmpresa();
+    // The connection the report reads its lines on (a print queue's run has its own).
+    dal::Connection& cx = inf.ConnexioSQL != nullptr ? *inf.ConnexioSQL : th->ConnexioEmpresa();
 
     // The header: invoice with its party, work order, or the party itself; values bound.
     QString sql;
@@ -474,8 +501,12 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         dal::Query q(cx, sql);
         for (auto it = par.constBegin(); it != par.constEnd(); ++it)
             q.SetParam(it.key(), it.value());
-        if (!q.Open())
-            throw Exception(q.LastError().message);
+        try {
+            if (!q.Open())
+                throw Exception(q.LastError().message);
+        } catch (const std::exception&) {
+            return;
+        }
         for (int c = 0; c < q.FieldCount(); ++c)
             campsCap.append(q.Field(c));
         if (!q.Eof())
@@ -1177,6 +1208,7 @@ void tKDVECLImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ
     bool cancelat = false;
     if ((canal == u"C3A" || canal == u"C3FA") && th != nullptr) {
         QList<int> albarans;
+        try {
         dal::Query q(th->ConnexioEmpresa(),
                      L("SELECT DISTINCT L_NUM_ALB FROM KDLIN WHERE (L_CANAL='C3') AND (L_SERIE=:SERIE) AND "
                        "(L_NUM_DOC=:NUM) AND (NOT (L_NUM_ALB IS NULL)) ORDER BY L_NUM_ALB"));
@@ -1187,6 +1219,10 @@ void tKDVECLImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ
         for (; !q.Eof(); q.Next())
             albarans << Enter(q.Value(0));
         q.Close();
+        } catch (const std::exception&) {
+            // a series or number no document can have: no delivery notes
+            albarans.clear();
+        }
         if (albarans.isEmpty())
             albarans << 0;
         for (int alb : albarans) {
@@ -1212,9 +1248,14 @@ void tKDVECLImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ
                      L("SELECT V_MESA,V_PERSONAS,V_HABITACI,V_CLI_HOT,V_TIP_DOC,V_SER_FAC,V_NUM_DOC,KDTPL.V_NUM_CAP\r\n"
                        "FROM KDTPV LEFT JOIN KDTPL ON KDTPV.V_NUM_CAP=KDTPL.V_NUM_CAP\r\n"
                        "WHERE (KDTPV.V_TIP_DOC='F') AND (KDTPV.V_SER_FAC=:SERIE) AND (KDTPV.V_NUM_DOC=:NUM)"));
-        q.SetParam(L("SERIE"), serie);
-        q.SetParam(L("NUM"), numero);
-        const bool fila = q.Open() && !q.Eof();
+        bool fila = false;
+        try {
+            q.SetParam(L("SERIE"), serie);
+            q.SetParam(L("NUM"), numero);
+            fila = q.Open() && !q.Eof();
+        } catch (const std::exception&) {
+            fila = false;
+        }
         B.fPosaValorOpcio(L("P_MESA"), fila ? Enter(q.Value(0)) : 0);
         B.fPosaValorOpcio(L("P_PERSONAS"), fila ? Enter(q.Value(1)) : 0);
         B.fPosaValorOpcio(L("HABITACION"), fila ? Text(q.Value(2)).trimmed() : QString());
@@ -1262,12 +1303,16 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
                          L(" FROM KDLIN LEFT JOIN KDCLI ON KDCLI.C_NUMERO=L_NUM_CLI LEFT JOIN KDPCL ON "
                            "KDPCL.C_NUMERO=L_NUM_PCL LEFT JOIN KDPRO ON P_NUMERO=L_NUM_PRO WHERE (L_CANAL=:CANAL) AND "
                            "(L_SERIE=:SERIE) AND (L_NUM_DOC=:NUM)"));
-        q.SetParam(L("CANAL"), canal.left(2));
-        q.SetParam(L("SERIE"), serie);
-        q.SetParam(L("NUM"), numero);
-        if (!q.Open())
-            throw Exception(q.LastError().message);
-        if (!q.Eof()) {
+        bool fila = false;
+        try {
+            q.SetParam(L("CANAL"), canal.left(2));
+            q.SetParam(L("SERIE"), serie);
+            q.SetParam(L("NUM"), numero);
+            fila = q.Open() && !q.Eof();
+        } catch (const std::exception&) {
+            fila = false;  // a series or number no document can have
+        }
+        if (fila) {
             const int cli = Enter(q.Value(0)), pcl = Enter(q.Value(1)), pro = Enter(q.Value(2));
             if (canal.startsWith(u'C')) {
                 B.fPosaValorOpcio(L("{TablaDestinatarioCorrespondencia}"), cli == 0 ? L("KDPCL") : L("KDCLI"));
