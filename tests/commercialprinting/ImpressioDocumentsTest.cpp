@@ -205,6 +205,10 @@ protected:
         o.fPosaValorOpcio(U("{TipoExportacion}"), int(tLLTDIExportPDF));
         o.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
         ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
+        // To look at the pages: a folder where each file is kept.
+        const QString guarda = qEnvironmentVariable("QUORVA_TEST_PDF_DIR");
+        if (!guarda.isEmpty())
+            QFile::copy(fitxer, guarda + QStringLiteral("/%1-%2.pdf").arg(Op(o, "canal")).arg(pdfs));
         return PlanificadorCups::Eina(U("pdftotext"), {U("-layout"), fitxer, U("-")});
     }
     static tZ72Opcions Document(const char* canal, const char* serie, int numero)

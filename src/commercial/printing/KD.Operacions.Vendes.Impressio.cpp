@@ -247,6 +247,16 @@ private:
     void VarM(const char* nom, Money m) { inf.Avaluador->AfegeixVariable(L(nom), m.toDouble()); }
 };
 
+// The connection the loader reads on: the context's company connection, which the report's own
+// query does not hold (a server engine runs one statement at a time on a connection), else the
+// report's (a print queue's run whose context has no company connection open).
+dal::Connection* ConnexioLectura(tLLInforme& inf, tZ72DadesDeThread* th)
+{
+    if (th != nullptr && th->ConnexioEmpresa().Connected())
+        return &th->ConnexioEmpresa();
+    return inf.ConnexioSQL;
+}
+
 void tCarregador::CreaPipe()
 {
     tZ72DefTaula def;
@@ -283,7 +293,7 @@ void tCarregador::CreaPipe()
 void tCarregador::LlegeixFiles()
 {
     // The report's line query, adapted to its options as the engine adapts it, its values bound.
-    dal::Connection* cx = inf.ConnexioSQL != nullptr ? inf.ConnexioSQL : (th ? &th->ConnexioEmpresa() : nullptr);
+    dal::Connection* cx = ConnexioLectura(inf, th);
     if (cx == nullptr || inf.SQL.trimmed().isEmpty())
         return;
     camps.clear();
@@ -473,7 +483,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     const int venedor = FE(primera, "L_NUM_VEN");
     const int idioma = inf.NumeroIdioma;
     // The connection the report reads its lines on (a print queue's run has its own).
-    dal::Connection& cx = inf.ConnexioSQL != nullptr ? *inf.ConnexioSQL : th->ConnexioEmpresa();
+    dal::Connection& cx = *ConnexioLectura(inf, th);
 
     // The header: invoice with its party, work order, or the party itself; values bound.
     QString sql;
