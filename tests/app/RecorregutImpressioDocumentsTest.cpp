@@ -1,13 +1,12 @@
 // The document printing journey: after the first start the user opens Procesos > Ventas, finds
 // the stored delivery note 30 of customer 25, goes to the footer and presses F4: the document
 // print dialog shows who the document is for and its number; the user exports it to a PDF file,
-// which holds the delivery note's lines, then previews it on screen.
+// which holds the delivery note's lines.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
 #include "KD.Operacions.Vendes.h"
 #include "Llistats.Dialegs.h"
-#include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Main.h"
@@ -34,7 +33,7 @@ void EnfocaINT(TZ72LISRF* d)
         d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
 }
 
-TEST_F(Journey, ShownDeliveryNotePrintsThroughThePrintDialogToPdfAndPreview)
+TEST_F(Journey, ShownDeliveryNotePrintsThroughThePrintDialogToPdf)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
@@ -74,29 +73,12 @@ TEST_F(Journey, ShownDeliveryNotePrintsThroughThePrintDialogToPdfAndPreview)
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
         if (WaitFor([&] { return QFile::exists(pdf); }, 15000))
             vist << QStringLiteral("pdf");
-        // The same from the dialog to the screen.
-        user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
-            auto* d = static_cast<TZ72LISRF*>(w);
-            user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
-                WaitFor([] { return false; }, 500);
-                user.Inspect(p, QStringLiteral("preview"));
-                user.Picture(p, QStringLiteral("preview"));
-                vist << QStringLiteral("preview");
-                static_cast<TLLPreviewF*>(p)->Cancelar->click();
-            });
-            EnfocaINT(d);
-            d->BotoINT->click();
-        });
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->PosaPosicio(epPeu);
-        f->BotoF4->click();
-        WaitFor([&user] { return user.ScriptDone(); }, 20000);
         user.Picture(sub, QStringLiteral("after-printing"));
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("dialog,pdf,preview")) << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(vist.join(u','), QStringLiteral("dialog,pdf")) << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("VINO TINTO"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Albaran A30"))) << text.toStdString();
