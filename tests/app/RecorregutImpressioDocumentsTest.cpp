@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 
 using namespace journey;
 
@@ -68,6 +69,9 @@ TEST_F(Journey, ShownDeliveryNotePrintsThroughThePrintDialogToPdf)
             });
             EnfocaINT(d);
             d->BotoF4->click();
+            // The dialog stays for another print until the user leaves it.
+            WaitFor([&] { return QFile::exists(pdf); }, 15000);
+            QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
         });
         f->BotoF4->click();
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
