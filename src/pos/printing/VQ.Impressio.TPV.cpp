@@ -339,7 +339,7 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
         a.AfegeixVariable(L("DIVISA"), Opcio(o, "DIVISA"));
         a.AfegeixVariable(L("NOMBRE_DIVISA"), Opcio(o, "NOMBRE_DIVISA"));
         a.AfegeixVariable(L("CANAL"), canal);
-        a.AfegeixVariable(L("VALORADO"), Opcio(o, "{ticketSenseValorar}") == u"S" ? L("N") : L("S"));
+        a.AfegeixVariable(L("VALORADO"), Opcio(o, "{ticketSenseValorar}") != u"S");
         a.AfegeixVariable(L("ES_TICKET"), Opcio(o, "{EsTicket}") == u"S" ? L("S") : L("N"));
         a.AfegeixVariable(L("P_MESA"), qint32(Enter(o.fBuscaValorOpcio(L("P_MESA")))));
         a.AfegeixVariable(L("P_PERSONAS"), qint32(Enter(o.fBuscaValorOpcio(L("P_PERSONAS")))));

@@ -8,6 +8,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Documents.h"
+#include "KD.Operacions.Vendes.ImpressioFinestra.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -356,8 +357,24 @@ void TKDVECL::SetEstat(tEstat Value)
 
 void TKDVECL::ImprimeixDocumentActual(const tZ72Opcions& parOpcions)
 {
-    Q_UNUSED(parOpcions);
-    AvisaNoDisponible(QStringLiteral("Imprimir el documento"));
+    // The shown document through the document print dialog, with the print channel of the
+    // customer's invoicing system.
+    kdimpressiofinestra::tDocumentFinestra d;
+    d.Venda = EstatCompraVenda == eVenda;
+    d.Canal = CanalActual();
+    d.Serie = SerieActual().trimmed();
+    d.Numero = Numero->text().trimmed();
+    d.NumeroInternComanda = NumeroInternComandaVenda.trimmed();
+    d.NumeroInternAlbaraCompra = NumeroInternAlbaraCompra.trimmed();
+    d.NumeroFCO = NumeroFCO->text().trimmed();
+    d.Client = Client->text().trimmed();
+    d.NomClient = Empresa->text().trimmed();
+    d.TitolTipus = LOperacio->text().trimmed();
+    d.TitolCompraVenda = TitolCompraVenda->text().trimmed();
+    d.Caption = windowTitle();
+    d.AlbaraStock = ActivadaOpcioAlbaraStock;
+    d.AmbDialegImpressio = QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    kdimpressiofinestra::ImprimeixDocumentFinestra(d, parOpcions);
 }
 
 void TKDVECL::BotoFINClick()

@@ -1757,7 +1757,17 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
 {
     TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
 }
-void TKDVECL::BotoF4Click() { AvisaNoDisponible(QStringLiteral("Esta opción")); }
+void TKDVECL::BotoF4Click()
+{
+    // At the footer the document prints with the print dialog's choices; the sales report group
+    // comes with the sales reports.
+    if (VECLPosicio == epPeu && fEstat != etBuit) {
+        ImprimeixDocumentActual(tZ72Opcions());
+        return;
+    }
+    AvisaNoDisponible(QStringLiteral("Esta opción"));
+}
+
 bool TKDVECL::OmpleCampCobrament()
 {
     // At the collection fields B fills the one the cursor is on: the whole total collected, the

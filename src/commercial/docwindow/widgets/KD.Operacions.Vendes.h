@@ -467,7 +467,7 @@ public:
     void CanviaComptabilitzada();
     // Button E at a quotation's party or footer: the pro-forma view.
     void CanviaProforma();
-    // Line button B at the footer: reprinting documents by range.
+    // Line button B at the party of a sales delivery note or invoice: reprinting by range.
     void ObreReimpressioRang();
     // The row's warehouse: its own cell, else the header's.
     int DonaMagatzemFila(int parFila) const;

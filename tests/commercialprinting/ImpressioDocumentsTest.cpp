@@ -1,0 +1,675 @@
+// Printing of commercial documents through the report engine, on every engine: the format,
+// printer, tray and language a user gets; the copies of an invoice; the delivery notes of an
+// invoice; the files of a reprint; the print data (addressee lines, internal lines, "-" lines,
+// global invoices) and the document variables and report functions, read back from PDF files;
+// a document on the test print scheduler; series and numbers that reach the statements bound.
+#include "EmpresaProva.h"
+#include "EsperaEvents.h"
+#include "KD.Operacions.Vendes.Impressio.h"
+#include "KD.Operacions.Vendes.ReimpressioDocuments.Dialeg.h"
+#include "KD.Informes.CompresVendes.KDVEFX.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "PlanificadorCups.h"
+#include "VQ.Defs.Restaurant.h"
+#include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+TEST(ReglesImpressioDocuments, FormatGroupsTitlesAndTexts)
+{
+    using namespace kdimpressio;
+    const struct {
+        const char* Canal;
+        const char* Grup;
+    } grups[] = {{"C@", "VECP"}, {"C0", "VECP"}, {"C0P", "VECP"}, {"C1", "VECC"}, {"C2", "VECA"}, {"C2PS12", "VECA"},
+                 {"C3", "VECF"}, {"C3_PARK", "VECF"}, {"C5", "OTFX"}, {"P0", "COCP"},
+                 {"P1", "COCP"}, {"P2", "CORP"}, {"P3", "COEF"}, {"TK", ""}, {"C4", ""}};
+    for (const auto& g : grups)
+        EXPECT_EQ(GrupFormats(U(g.Canal)), U(g.Grup)) << g.Canal;
+    EXPECT_EQ(FormatDefecte(U("COEF")), U("KDCOEF01"));
+    EXPECT_EQ(CanalFormat(U("C3A"), false), U("C2"));
+    EXPECT_EQ(CanalFormat(U("C3"), true), U("TK"));
+    EXPECT_EQ(CanalFormat(U("TK_MEMBRETE"), false), U("TK"));
+    EXPECT_EQ(CanalFormat(U("C3"), false), U("C3"));
+    EXPECT_EQ(TaulesConstructor(U("C3")), U("KDINI,KDLIN,KDFAC,KDCLI,KDVEN,KDART,KDSEC"));
+    EXPECT_EQ(TaulesConstructor(U("P2")), U("KDINI,KDLIN,KDPRO,KDART,KDSEC"));
+    EXPECT_EQ(TaulesConstructor(U("TK_PARK")), U("KDINI,KDTPV,KDTPL,KDTIK,KDART,KDSEC"));
+    EXPECT_TRUE(TaulesConstructor(U("C@")).isEmpty());
+    // Language: 0 takes the printer's user language (printer 3 the first one's), outside 1..9 is 1.
+    EXPECT_EQ(DonaIdiomaImpressio(0, 3, 4, 7), 4);
+    EXPECT_EQ(DonaIdiomaImpressio(0, 2, 4, 7), 7);
+    EXPECT_EQ(DonaIdiomaImpressio(12, 1, 4, 7), 1);
+    EXPECT_EQ(DonaIdiomaImpressio(0, 1, 0, 7), 1);
+    EXPECT_EQ(DonaIdiomaImpressio(3, 1, 4, 7), 3);
+    EXPECT_EQ(NomFitxerReimpressio(U("/tmp/fact.pdf"), U("A"), U("5")), U("/tmp/factA5.pdf"));
+    EXPECT_EQ(NomFitxerReimpressio(U("/tmp/fact"), U("B"), U("12")), U("/tmp/factB12"));
+    EXPECT_EQ(TextDescripcio(U("C0"), true), 39755);
+    EXPECT_EQ(TextDescripcio(U("C3A"), false), 39752);
+    EXPECT_EQ(TextDescripcio(U("P3"), false), 39753);
+    EXPECT_EQ(TextDescripcio(U("XX"), false), 0);
+    EXPECT_EQ(DtoLin(99.0), 100);
+    EXPECT_EQ(DtoLin(50.7), 50);
+    // Invoice titles by total and copy; the other kinds by channel.
+    EXPECT_EQ(TextTitol(U("C3"), false, 10, 1), 32100);
+    EXPECT_EQ(TextTitol(U("C3"), false, -10, 1), 32102);
+    EXPECT_EQ(TextTitol(U("C3"), false, -10, 2), 32103);
+    EXPECT_EQ(TextTitol(U("P3"), false, 0, 2), 32101);
+    EXPECT_EQ(TextTitol(U("C0"), true, 0, 1), 32106);
+    EXPECT_EQ(TextTitol(U("C2PS4"), false, 0, 1), 32121);
+    // Observation lines of at most 60 characters.
+    const QString llarg = QString(130, u'x');
+    EXPECT_EQ(LiniaObservacio(llarg, 2), QString(60, u'x'));
+    EXPECT_EQ(LiniaObservacio(llarg, 3), QString(10, u'x'));
+    EXPECT_EQ(LiniaObservacio(U("una\r\ndos"), 2), U("dos"));
+    EXPECT_EQ(LiniaObservacio(U("una"), 0), QString());
+    EXPECT_EQ(LiniaObservacio(U("una"), 2), QString());
+    // VAT column: tariff 5 shows the discount, series "_" and exempt classes none.
+    EXPECT_EQ(TitolColumnaIva(false, false, 5, U("A"), U("")), 32111);
+    EXPECT_EQ(TitolColumnaIva(false, false, 1, U("_"), U("")), 0);
+    EXPECT_EQ(TitolColumnaIva(false, false, 1, U("A"), U("E")), 0);
+    EXPECT_EQ(TitolColumnaIva(true, false, 1, U("A"), U("D")), 32110);
+    EXPECT_EQ(TitolColumnaIva(false, true, 5, U("A"), U("")), 32110);
+}
+
+// A format of our own that prints the variables and functions under test, one per line: texts
+// as "NAME=value", amounts as "NAME=" with the amount beside it.
+QString Item(const QString& formula, double left, double top, double width, bool numeric, int decimals = 2)
+{
+    return QStringLiteral("        object tLLFormula\n          Formula = '%1'\n%2          Longitud = 80\n"
+                          "          LeftCm = %3\n          TopCm = %4\n          HeightCm = 0.5\n          WidthCm = %5\n"
+                          "        end\n")
+        .arg(QString(formula).replace(u'\'', U("''")))
+        .arg(numeric ? QStringLiteral("          TipoCampo = tLLtcpNumerico\n          Decimales = %1\n"
+                                      "          Alineacion = tLLaDerecha\n").arg(decimals)
+                     : QString())
+        .arg(left, 0, 'f', 1)
+        .arg(top, 0, 'f', 1)
+        .arg(width, 0, 'f', 1);
+}
+
+QString FormatVariables()
+{
+    const char* textos[] = {"EMP=' + P_EMPRESA", "DOM=' + P_DOMICIL", "NIF=' + P_NIF",  "TIT=' + P_TITULO",
+                            "IVAA=' + P_IVAA",   "OBS=' + P_OBSERVAC", "RECA=' + P_RECA", "ALB=' + ALBARAN",
+                            "NIFEMP=' + P_NIFEMP"};
+    const char* imports[] = {"P_SUMAA", "P_SUMAB", "P_BASEA", "P_IMPIVAA", "P_TOTAL"};
+    QString t = U("object tLLDocument\n  object tLLInforme\n    Papel.Tipo = tLLTP_DINA4\n"
+                  "    SQL = 'SELECT * FROM KDLIN'\n    object tLLFondo\n    end\n    object tLLBandas\n"
+                  "      object tLLBanda\n        HeightCm = 8\n        WidthCm = 19\n        TipoBanda = tLLTB_CabeceraPagina\n");
+    double top = 0;
+    for (const char* i : textos) {
+        t += Item(U("'") + U(i), 0, top, 18, false);
+        top += 0.5;
+    }
+    for (const char* i : imports) {
+        t += Item(U("'") + U(i) + U("='"), 0, top, 3, false);
+        t += Item(U(i), 3, top, 3, true);
+        top += 0.5;
+    }
+    t += U("      end\n      object tLLBanda\n        HeightCm = 0.5\n        WidthCm = 19\n");
+    t += Item(U("'L=' + L_DESCRIP"), 0, 0, 6, false);
+    t += Item(U("L_CANTIDAD"), 6, 0, 2.5, true);
+    t += Item(U("L_P_UNIT"), 8.5, 0, 2.5, true);
+    t += Item(U("L_IMPORTE"), 11, 0, 2.5, true);
+    t += Item(U("L_IVA"), 13.5, 0, 1.5, true, 0);
+    t += Item(U("DtoLin(L_DTO)"), 15, 0, 1.5, true, 0);
+    t += U("      end\n    end\n  end\nend\n");
+    return t;
+}
+
+// The line of a text that begins with parInici, its blanks reduced to one.
+QString LiniaDe(const QString& t, const QString& parInici)
+{
+    for (const QString& l : t.split(u'\n'))
+        if (l.trimmed().startsWith(parInici))
+            return l.simplified();
+    return {};
+}
+
+class ImpressioDocuments : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_TRUE(InstallaArxiuMasters());
+        OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
+        CreaCuaImpressio(QCoreApplication::instance());
+        InstallaImpressioDocuments();
+        Executa("UPDATE KDINI SET I_EMPRESA='QUORVA PRUEBAS SL', I_NIF='B12345678', I_DEC_MON=2, I_DEC_PREC=2, "
+                "I_IVA1=21, I_IVA2=10, I_IVA3=4, I_RE1=5.2, I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', "
+                "I_IVA_INC3='N', I_FACT_TIC='', I_DEP_EMB='', I_DEP_TRA='', I_DEP_SUP='', I_COM_FAC='Gracias'");
+        context.RefrescaValorsTaulaINI();
+        CreaVenedorZero();
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_DOMICIL,C_LOCALID,C_NIF,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO,"
+                "C_COPIAS,C_SIS_FACT,C_COMENTAR,C_ALB_VAL,C_NOM_ENV,C_DOM_ENV,C_LOC_ENV,C_RET_IRPF) VALUES "
+                "(7,'CLIENTE SIETE','CALLE MAYOR 1','MADRID','11111111H',1,'',0,0,0,0,'!NO IMPRIMIR','S',"
+                "'ENVIO SIETE','PUERTO 3','',0)");
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO,C_COPIAS,C_SIS_FACT,"
+                "C_RET_IRPF,C_COMENTAR) VALUES (8,'CLIENTE RECARGO',1,'R',0,0,2,0,15,'PAGA SIEMPRE')");
+        Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_CL_IVA,P_RET_IRPF) VALUES (4,'PROVEEDOR CUATRO','',0)");
+        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('ART','Articulo')");
+    }
+    void TearDown() override
+    {
+        tKDVECLImpressio::OnExecucioCopia = nullptr;
+        OnRegistraFuncionsAvaluador = nullptr;
+        EmpresaProva::TearDown();
+    }
+    void Linia(const char* canal, const char* serie, int numero, int linia, int client, const char* codi,
+               const char* descripcio, const char* quantitat, const char* preu, int tipusIva, int dto = 0,
+               int albara = 0, int proveidor = 0)
+    {
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_DESCRIP,"
+                "L_NUM_CLI,L_NUM_PRO,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM,L_FOR_PAGO) "
+                "VALUES (:c,:s,:n,:a,:l,:f,0,:cod,:d,:cli,:pro,:q,:p,:dto,0,0,:t,0,0,'00000')",
+                {{"c", canal}, {"s", serie}, {"n", numero}, {"a", albara != 0 ? albara : numero}, {"l", linia},
+                 {"f", QDate(2026, 3, 2)}, {"cod", *codi ? QVariant(U(codi)) : QVariant()}, {"d", U(descripcio)}, {"cli", client ? QVariant(client) : QVariant()}, {"pro", proveidor ? QVariant(proveidor) : QVariant()},
+                 {"q", U(quantitat).toDouble()}, {"p", U(preu).toDouble()}, {"dto", dto}, {"t", tipusIva}});
+    }
+    void Factura(const char* canal, const char* serie, int numero, int client, const char* total, int proveidor = 0)
+    {
+        Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_CLI,F_NUM_PRO,F_NOM_CLPR,F_TOTAL) VALUES "
+                "(:c,:s,:n,:f,:cli,:pro,:nom,:t)",
+                {{"c", canal}, {"s", serie}, {"n", numero}, {"f", QDate(2026, 3, 2)}, {"cli", client ? QVariant(client) : QVariant()},
+                 {"pro", proveidor ? QVariant(proveidor) : QVariant()}, {"nom", client == 8 ? U("CLIENTE RECARGO") : client ? U("CLIENTE SIETE") : U("PROVEEDOR CUATRO")},
+                 {"t", U(total).toDouble()}});
+    }
+    void Usuari(const char* camp, const QVariant& valor)
+    {
+        ASSERT_TRUE(context.ConnexioComu().ExecSQL(QStringLiteral("UPDATE USUARIOS SET %1=:v WHERE U_CODIGO='X'").arg(U(camp)),
+                                                   {{U("v"), valor}}));
+        ASSERT_TRUE(context.fOmpleValorsTaulaUSU(U("X")));
+    }
+    void FormatUsuari(const QString& grup, const QString& nom, const QString& text)
+    {
+        ASSERT_NE(context.ConnexioComuLlistats(), nullptr);
+        ASSERT_TRUE(context.ConnexioComuLlistats()->ExecSQL(
+            U("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE, D_USUARIO, D_DOCUMENTO) VALUES (:g, :n, 'X', :d)"),
+            {{U("g"), grup}, {U("n"), nom}, {U("d"), text}}));
+    }
+    // Prints a document to a PDF file and answers its text.
+    QString APdf(tZ72Opcions o)
+    {
+        const QString fitxer = dir.filePath(QStringLiteral("doc%1.pdf").arg(++pdfs));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), fitxer);
+        o.fPosaValorOpcio(U("{TipoExportacion}"), int(tLLTDIExportPDF));
+        o.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
+        ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
+        // To look at the pages: a folder where each file is kept.
+        const QString guarda = qEnvironmentVariable("QUORVA_TEST_PDF_DIR");
+        if (!guarda.isEmpty())
+            QFile::copy(fitxer, guarda + QStringLiteral("/%1-%2.pdf").arg(Op(o, "canal")).arg(pdfs));
+        return PlanificadorCups::Eina(U("pdftotext"), {U("-layout"), fitxer, U("-")});
+    }
+    static tZ72Opcions Document(const char* canal, const char* serie, int numero)
+    {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(U("canal"), U(canal));
+        o.fPosaValorOpcio(U("serie"), U(serie));
+        o.fPosaValorOpcio(U("numerodocumento"), numero);
+        return o;
+    }
+    // The options each copy's run received, instead of printing.
+    QList<tZ72Opcions> Execucions(tZ72Opcions o, tZ72DestiLlista desti = tZ72DestiLlistaImpressora,
+                                  std::function<void(tZ72Opcions&)> despres = {})
+    {
+        QList<tZ72Opcions> r;
+        tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) {
+            r << op;
+            if (despres)
+                despres(op);
+        };
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<tKDVECLImpressio>(), desti, o);
+        tKDVECLImpressio::OnExecucioCopia = nullptr;
+        ultimes = o;
+        return r;
+    }
+    static QString Op(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(U(nom)).toString(); }
+
+    QTemporaryDir dir;
+    int pdfs = 0;
+    tZ72Opcions ultimes;
+};
+
+TEST_P(ImpressioDocuments, FormatPrinterTrayAndLanguageOfTheUser)
+{
+    Linia("C3", "A", 5, 1, 7, "ART", "LINEA", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatVariables());
+    const struct {
+        const char* Nom;
+        const char* Format;
+        int Impressora;
+        int Safata;
+        QVariant Forcada;  // "BandejaForzado"; invalid: absent
+        const char* FormatEsperat;
+        int ImpressoraEsperada;
+        int SafataEsperada;
+    } casos[] = {
+        {"empty setting: the default", "", 0, 0, {}, "KDVECF01", 1, 0},
+        {"a master", "MVECF02", 2, 3, -1, "KDVECF02", 2, 3},
+        {"a user format that exists", "FVECFMIA", 3, 3, 2, "KD_FMT_VECFMIA", 3, 2},
+        {"a user format that does not", "FVECFOTRA", 5, 1, {}, "KDVECF01", 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        Usuari("U_FMTVECF", U(c.Format));
+        Usuari("U_FVECF_I", c.Impressora);
+        Usuari("U_FVECF_B", c.Safata);
+        tZ72Opcions o = Document("C3", "A", 5);
+        if (c.Forcada.isValid())
+            o.fPosaValorOpcio(U("BandejaForzado"), c.Forcada);
+        const QList<tZ72Opcions> r = Execucions(o);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(Op(r[0], "NombreDocumento"), U(c.FormatEsperat));
+        EXPECT_EQ(r[0].fBuscaValorOpcio(U("{NumeroImpresoraDefUsu}")).toInt(), c.ImpressoraEsperada);
+        EXPECT_EQ(r[0].fBuscaValorOpcio(U("{NumeroBandeja}")).toInt(), c.SafataEsperada);
+        EXPECT_EQ(Op(r[0], "DescripcionDocumento"), U("Factura A/5"));
+        EXPECT_EQ(Op(r[0], "{TablaDestinatarioCorrespondencia}"), U("KDCLI"));
+    }
+    // Language: 0 with printer 3 takes the first printer's language; 12 becomes 1.
+    Usuari("U_FVECF_I", 3);
+    Usuari("U_I_IDIOMA", 2);
+    Usuari("U_I_IDIOMA_3", 3);
+    EXPECT_EQ(Execucions(Document("C3", "A", 5))[0].fBuscaValorOpcio(U("{NumeroIdioma}")).toInt(), 2);
+    Usuari("U_I_IDIOMA", 12);
+    EXPECT_EQ(Execucions(Document("C3", "A", 5))[0].fBuscaValorOpcio(U("{NumeroIdioma}")).toInt(), 1);
+    // A forced master format; the letterhead takes the ticket channel's (none here) with series A, 0.
+    tZ72Opcions o = Document("C3", "A", 5);
+    o.fPosaValorOpcio(U("FormatoForzado"), U("MVECF09"));
+    EXPECT_EQ(Op(Execucions(o)[0], "NombreDocumento"), U("KDVECF09"));
+    const QList<tZ72Opcions> membrete = Execucions(Document("TK_MEMBRETE", "Z", 9));
+    ASSERT_EQ(membrete.size(), 1);
+    EXPECT_EQ(Op(membrete[0], "serie"), U("A"));
+    EXPECT_EQ(membrete[0].fBuscaValorOpcio(U("numerodocumento")).toInt(), 0);
+    EXPECT_TRUE(Op(membrete[0], "NombreDocumento").isEmpty());
+}
+
+TEST_P(ImpressioDocuments, CopiesOfInvoicesAndDeliveryNotes)
+{
+    Linia("C3", "A", 5, 1, 8, "ART", "LINEA", "1", "10", 1);
+    Factura("C", "A", 5, 8, "12.1");
+    Linia("C2", "A", 9, 1, 8, "ART", "ALBARAN", "1", "10", 1);
+    auto copies = [](const QList<tZ72Opcions>& r) {
+        QStringList c;
+        for (const tZ72Opcions& o : r)
+            c << o.fBuscaValorOpcio(U("num_copia_factura")).toString();
+        return c.join(u',');
+    };
+    // C_COPIAS 2: three runs to the printer, one to a file.
+    EXPECT_EQ(copies(Execucions(Document("C3", "A", 5))), U("1,2,3"));
+    tZ72Opcions f = Document("C3", "A", 5);
+    f.fPosaValorOpcio(U("{NombreFicheroExportacion}"), dir.filePath(U("x.pdf")));
+    EXPECT_EQ(copies(Execucions(f, tZ72DestiLlistaExporta)), U("1"));
+    // Two copies asked by hand on the first run of an invoice without extra copies: the dialog once.
+    Executa("UPDATE KDCLI SET C_COPIAS=0 WHERE C_NUMERO=8");
+    tZ72Opcions d = Document("C3", "A", 5);
+    d.fPosaValorOpcio(U("{ImprimirConPrintDialog}"), U("S"));
+    int run = 0;
+    const QList<tZ72Opcions> r = Execucions(d, tZ72DestiLlistaImpressora, [&](tZ72Opcions& op) {
+        if (++run == 1)
+            op.fPosaValorOpcio(U("{copiasmanual}"), 2);
+    });
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(Op(r[0], "{ImprimirConPrintDialog}"), U("S"));
+    EXPECT_TRUE(Op(r[1], "{ImprimirConPrintDialog}").isEmpty());
+    EXPECT_TRUE(Op(r[2], "{ImprimirConPrintDialog}").isEmpty());
+    // A delivery note outside the point of sale runs once whatever is asked by hand.
+    tZ72Opcions a = Document("C2", "A", 9);
+    a.fPosaValorOpcio(U("{copiasmanual}"), 3);
+    run = 0;
+    const QList<tZ72Opcions> ra = Execucions(a, tZ72DestiLlistaImpressora, [&](tZ72Opcions& op) {
+        op.fPosaValorOpcio(U("{copiasmanual}"), 3);
+    });
+    ASSERT_EQ(ra.size(), 1);
+    EXPECT_EQ(ra[0].fBuscaValorOpcio(U("{copiasmanual}")).toInt(), 3);
+    EXPECT_EQ(Op(ra[0], "NombreDocumento"), U("KDVECA01"));
+}
+
+TEST_P(ImpressioDocuments, DeliveryNotesOfAnInvoiceAndReprintFiles)
+{
+    Linia("C3", "A", 5, 1, 7, "ART", "LINEA", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    Linia("C3", "A", 6, 1, 7, "ART", "UNO", "1", "10", 1, 0, 21);
+    Linia("C3", "A", 6, 2, 7, "ART", "DOS", "1", "10", 1, 0, 22);
+    Factura("C", "A", 6, 7, "24.2");
+    // "C3FA" of an invoice whose lines carry no delivery note: one delivery-note run with 0, then the invoice.
+    Executa("UPDATE KDLIN SET L_NUM_ALB=NULL WHERE L_NUM_DOC=5");
+    QList<tZ72Opcions> r = Execucions(Document("C3FA", "A", 5));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(Op(r[0], "canal"), U("C3A"));
+    EXPECT_EQ(r[0].fBuscaValorOpcio(U("{num_alb_dinsfac}")).toInt(), 0);
+    EXPECT_EQ(Op(r[0], "NombreDocumento"), U("KDVECA01"));
+    EXPECT_EQ(Op(r[1], "canal"), U("C3"));
+    EXPECT_EQ(Op(r[1], "NombreDocumento"), U("KDVECF01"));
+    r = Execucions(Document("C3A", "A", 6));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(Op(r[0], "DescripcionDocumento"), U("Albarán 21"));
+    EXPECT_EQ(Op(r[1], "DescripcionDocumento"), U("Albarán 22"));
+    // A reprint to a file: each document's file carries its series and number; the caller's name stays.
+    const QString fitxer = dir.filePath(U("fact.pdf"));
+    for (int n : {5, 6}) {
+        tZ72Opcions o = Document("C3", "A", n);
+        o.fPosaValorOpcio(U("{EsReimpressioDocument}"), U("S"));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), fitxer);
+        r = Execucions(o, tZ72DestiLlistaExporta);
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(Op(r[0], "{NombreFicheroExportacion}"), dir.filePath(QStringLiteral("factA%1.pdf").arg(n)));
+        EXPECT_EQ(Op(ultimes, "{NombreFicheroExportacion}"), fitxer);
+    }
+}
+
+TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
+{
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatVariables());
+    FormatUsuari(U("KD_FMT_VECA"), U("MIA"), FormatVariables());
+    FormatUsuari(U("KD_FMT_VECP"), U("MIA"), FormatVariables());
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Usuari("U_FMTVECA", U("FVECAMIA"));
+    Usuari("U_FMTVECP", U("FVECPMIA"));
+    // An invoice at 21 % with an internal line and a "-" line; a free line.
+    Linia("C3", "A", 5, 1, 8, "ART", "TORNILLO", "2", "10", 1);
+    Linia("C3", "A", 5, 2, 8, "", "-NOTA INTERNA", "0", "0", 0);
+    Linia("C3", "A", 5, 3, 8, "ART", "REGALO", "1", "5", 1, 99);
+    Linia("C3", "A", 5, 4, 8, "ART", "MUESTRA-", "3", "7", 1);
+    Factura("C", "A", 5, 8, "-30");
+    QString t = APdf(Document("C3", "A", 5));
+    EXPECT_EQ(LiniaDe(t, U("EMP=")), U("EMP=CLIENTE RECARGO")) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("TIT=")), U("TIT=FACTURA RECTIFICATIVA"));
+    // The totals read every line (2 x 10, a free line, 3 x 7); class "R" with a withholding joins VAT and surcharge.
+    EXPECT_EQ(LiniaDe(t, U("P_SUMAA=")), U("P_SUMAA= 41,00"));
+    EXPECT_EQ(LiniaDe(t, U("IVAA=")), U("IVAA=21+5,2%"));
+    EXPECT_EQ(LiniaDe(t, U("RECA=")), U("RECA=15%"));
+    EXPECT_EQ(LiniaDe(t, U("OBS=")), U("OBS=PAGA SIEMPRE"));
+    EXPECT_EQ(LiniaDe(t, U("NIFEMP=")), U("NIFEMP=B12345678"));
+    EXPECT_EQ(LiniaDe(t, U("P_TOTAL=")), U("P_TOTAL= -30,00"));
+    EXPECT_FALSE(t.contains(U("NOTA INTERNA"))) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("L=TORNILLO")), U("L=TORNILLO 2,00 10,00 20,00 21 0"));
+    EXPECT_EQ(LiniaDe(t, U("L=REGALO")), U("L=REGALO 1,00 5,00 0,00 21 100"));
+    EXPECT_EQ(LiniaDe(t, U("L=MUESTRA")), U("L=MUESTRA 0,00 0,00 21,00 21 0"));
+    // A delivery note with the customer's shipping name; an internal line prints there.
+    Linia("C2", "A", 9, 1, 7, "ART", "TUERCA", "1", "3", 3);
+    Linia("C2", "A", 9, 2, 7, "", "-NOTA VISIBLE", "0", "0", 0);
+    t = APdf(Document("C2", "A", 9));
+    EXPECT_EQ(LiniaDe(t, U("EMP=")), U("EMP=ENVIO SIETE")) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("DOM=")), U("DOM=PUERTO 3"));
+    EXPECT_EQ(LiniaDe(t, U("OBS=")), U("OBS="));
+    EXPECT_TRUE(t.contains(U("NOTA VISIBLE"))) << t.toStdString();
+    // Only VAT type 3: band A from it, B empty.
+    EXPECT_EQ(LiniaDe(t, U("IVAA=")), U("IVAA=4%"));
+    EXPECT_EQ(LiniaDe(t, U("P_SUMAA=")), U("P_SUMAA= 3,00"));
+    EXPECT_EQ(LiniaDe(t, U("P_SUMAB=")), U("P_SUMAB= 0,00"));
+    // A quotation without customer: the "#" lines are the addressee.
+    Linia("C0", "A", 3, 1, 0, "", "#SR. LIBRE", "0", "0", 0);
+    Linia("C0", "A", 3, 2, 0, "", "#CALLE SIN NOMBRE", "0", "0", 0);
+    Linia("C0", "A", 3, 3, 0, "", "#VALENCIA", "0", "0", 0);
+    Linia("C0", "A", 3, 4, 0, "", "#22222222J", "0", "0", 0);
+    Linia("C0", "A", 3, 5, 0, "ART", "PRESUPUESTADO", "1", "100", 1);
+    t = APdf(Document("C0", "A", 3));
+    EXPECT_EQ(LiniaDe(t, U("EMP=")), U("EMP=SR. LIBRE")) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("DOM=")), U("DOM=CALLE SIN NOMBRE"));
+    EXPECT_EQ(LiniaDe(t, U("NIF=")), U("NIF=22222222J"));
+    EXPECT_EQ(LiniaDe(t, U("TIT=")), U("TIT=PRESUPUESTO"));
+    EXPECT_FALSE(t.contains(U("VALENCIA 0"))) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("L=PRESUPUESTADO")), U("L=PRESUPUESTADO 1,00 100,00 100,00 21 0"));
+}
+
+TEST_P(ImpressioDocuments, GlobalInvoiceFoldsEachDeliveryNotePerRate)
+{
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatVariables());
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Linia("C3", "A", 8, 1, 7, "ART", "A21", "1", "100", 1, 0, 7);
+    Linia("C3", "A", 8, 2, 7, "ART", "A10", "1", "50", 2, 0, 7);
+    Linia("C3", "A", 8, 3, 7, "ART", "B21", "2", "10", 1, 0, 9);
+    Factura("C", "A", 8, 7, "161.5");
+    const QString t = APdf(Document("C3FG", "A", 8));
+    EXPECT_EQ(LiniaDe(t, U("L=Albarán 7")), U("L=Albarán 7 02/03/26 0,00 0,00 100,00 21 0")) << t.toStdString();
+    const QString s = t.simplified();
+    const qsizetype a7 = s.indexOf(U("Albarán 7")), b10 = s.indexOf(U("50,00 10")), a9 = s.indexOf(U("Albarán 9"));
+    EXPECT_TRUE(a7 >= 0 && b10 > a7 && a9 > b10) << t.toStdString();
+    EXPECT_EQ(LiniaDe(t, U("L=Albarán 9")), U("L=Albarán 9 02/03/26 0,00 0,00 20,00 21 0"));
+    EXPECT_FALSE(t.contains(U("A21"))) << t.toStdString();
+}
+
+TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
+{
+    Linia("C0", "A", 3, 1, 7, "ART", "PRESUPUESTADO", "1", "100", 1);
+    Linia("C1", "A", 4, 1, 7, "ART", "PEDIDO", "2", "10", 1);
+    Linia("P1", "A", 4, 1, 0, "ART", "COMPRADO", "2", "10", 1, 0, 0, 4);
+    Linia("P2", "A", 6, 1, 0, "ART", "RECIBIDO", "2", "10", 1, 0, 0, 4);
+    Linia("P3", "A", 7, 1, 0, "ART", "FACTURADO", "2", "10", 1, 0, 0, 4);
+    Factura("P", "A", 7, 0, "24.2", 4);
+    const struct {
+        const char* Canal;
+        int Numero;
+        const char* Linia;
+        const char* Part;
+        const char* Titol;
+    } casos[] = {
+        {"C0", 3, "PRESUPUESTADO", "CLIENTE SIETE", "PRESUPUESTO"},
+        {"C1", 4, "PEDIDO", "CLIENTE SIETE", "PEDIDO"},
+        {"P1", 4, "COMPRADO", "PROVEEDOR CUATRO", "PEDIDO A PROVEEDOR"},
+        {"P2", 6, "RECIBIDO", "PROVEEDOR CUATRO", "ALBARAN DE PROVEEDOR"},
+        {"P3", 7, "FACTURADO", "PROVEEDOR CUATRO", "FACTURA DE PROVEEDOR"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Canal);
+        const QString t = APdf(Document(c.Canal, "A", c.Numero));
+        EXPECT_TRUE(t.contains(U(c.Linia))) << t.toStdString();
+        EXPECT_TRUE(t.contains(U(c.Part))) << t.toStdString();
+        EXPECT_TRUE(t.contains(U(c.Titol))) << t.toStdString();
+        EXPECT_TRUE(t.contains(U("QUORVA PRUEBAS SL"))) << t.toStdString();
+    }
+}
+
+TEST_P(ImpressioDocuments, SeriesAndNumbersReachTheStatementsBound)
+{
+    Linia("C3", "A", 5, 1, 7, "ART", "LINEA", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    // A series that would end the statement's quotes is only a value: nothing matches, nothing fails.
+    for (const char* serie : {"A' OR '1'='1", "A')) --"}) {
+        SCOPED_TRACE(serie);
+        QList<tZ72Opcions> r;
+        EXPECT_NO_THROW(r = Execucions(Document("C3FA", serie, 5)));
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r[1].fBuscaValorOpcio(U("num_copia_factura")).toInt(), 1);
+        EXPECT_FALSE(r[1].ExisteixOpcio(U("{TablaDestinatarioCorrespondencia}")));
+        const QString t = APdf(Document("C3", serie, 5));
+        EXPECT_FALSE(t.contains(U("LINEA"))) << t.toStdString();
+    }
+    const tKDConsultaLinies c = ConsultaLiniesDocument(Document("C3", "A'", 5), U("SELECT * FROM KDTPVIMP"), &context);
+    EXPECT_FALSE(c.SQL.contains(U("A'")));
+    EXPECT_EQ(c.Parametres.value(U("KDSERIE")).toString(), U("A'"));
+    EXPECT_TRUE(c.SQL.contains(U("(L_CANAL=:KDCANAL) AND (L_SERIE=:KDSERIE) AND (L_NUM_DOC=:KDNUMDOC)")))
+        << c.SQL.toStdString();
+    // A stored query with the three placeholders is kept.
+    const tKDConsultaLinies p = ConsultaLiniesDocument(
+        Document("C3A", "A", 5), U("SELECT [expresion_select] * FROM KDLIN WHERE L_CANAL=[expresion_canal] AND [expresion_where]"),
+        &context);
+    EXPECT_TRUE(p.SQL.startsWith(U("SELECT L_NUM_ALB AS L_NUM_DOC, * FROM KDLIN WHERE L_CANAL=:KDCANAL"))) << p.SQL.toStdString();
+}
+
+TEST_P(ImpressioDocuments, AnInvoiceReachesThePrintSchedulerAndAMissingPrinterPrintsNothing)
+{
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    const QString cua = U("QuorvaMono");
+    Usuari("U_I_NOMBRE", cua);
+    Usuari("U_FVECP_I", 1);
+    Linia("C0", "A", 3, 1, 7, "ART", "IMPRESO EN CUPS", "1", "100", 1);
+    const QStringList abans = cups.Treballs(cua);
+    tZ72Opcions o = Document("C0", "A", 3);
+    ImprimeixDocumentComercial(tZ72DestiLlistaImpressora, o);
+    EXPECT_TRUE(testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000));
+    const QString text = cups.TextNou(cua, abans, U("IMPRESO EN CUPS"));
+    EXPECT_TRUE(text.contains(U("IMPRESO EN CUPS"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("CLIENTE SIETE"))) << text.toStdString();
+}
+
+TEST_P(ImpressioDocuments, ReprintRangeChecksAndDocuments)
+{
+    for (int n : {1, 2, 3}) {
+        Linia("C3", "A", n, 1, n == 3 ? 8 : 7, "ART", "LINEA", "1", QByteArray::number(n * 10).constData(), 1);
+        Factura("C", "A", n, n == 3 ? 8 : 7, QByteArray::number(n * 10).constData());
+    }
+    Linia("C2", "A", 12, 1, 7, "ART", "ALBARAN A", "1", "3", 1);
+    auto numeros = [&](const tKDProcessaImprimir& p, QString* error = nullptr) {
+        QList<tKDDocumentReimpressio> d;
+        QString e;
+        const bool ok = kdreimpressio::Documents(&context, p, d, e);
+        if (error)
+            *error = e;
+        QStringList r;
+        for (const auto& x : d)
+            r << x.Serie + QString::number(x.Numero);
+        return ok ? r.join(u',') : U("refused");
+    };
+    tKDProcessaImprimir f;
+    f.Canal = U("C3");
+    f.Serie = U("A");
+    f.DocumentoInicial = 1;
+    f.DocumentoFinal = 3;
+    EXPECT_EQ(numeros(f), U("A1,A2,A3"));  // a blank condition is 1=1
+    const struct {
+        const char* Condicio;
+        const char* Esperat;
+    } condicions[] = {
+        {"F_TOTAL > 15", "A2,A3"},
+        {"C_EMPRESA = 'CLIENTE RECARGO'", "A3"},
+        {"F_TOTAL > 0; DELETE FROM KDFAC", "refused"},
+        {"F_TOTAL > 0 -- x", "refused"},
+        {"F_TOTAL > 0 /* x */", "refused"},
+        {"A_CODIGO = 'ART'", "refused"},
+        {"F_TOTAL IN (SELECT F_TOTAL FROM KDFAC)", "refused"},
+        {"F_TOTAL > 0) OR (1=1", "refused"},
+    };
+    for (const auto& c : condicions) {
+        f.Expresion_Condiciones = U(c.Condicio);
+        EXPECT_EQ(numeros(f), U(c.Esperat)) << c.Condicio;
+    }
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDFAC")).toInt(), 3);
+    // Delivery notes: a typed -12 is number 12 of series "_", which prints nothing here.
+    tKDProcessaImprimir a;
+    a.Canal = U("C2");
+    a.DocumentoInicial = -12;
+    a.DocumentoFinal = -12;
+    EXPECT_EQ(numeros(a), QString());
+    a.DocumentoInicial = a.DocumentoFinal = 12;
+    EXPECT_EQ(numeros(a), U("A12"));
+    Linia("C2", "_", 12, 1, 8, "ART", "ALBARAN SIN IVA", "1", "3", 1);
+    a.DocumentoInicial = a.DocumentoFinal = -12;
+    EXPECT_EQ(numeros(a), U("_12"));
+    // The checks while answering.
+    tZ72Opcions r, canvis;
+    r.fPosaValorOpcio(U("Canal"), U("C2"));
+    r.fPosaValorOpcio(U("DocumentoInicial"), U("-12"));
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoInicial"), r, canvis), 0);
+    EXPECT_EQ(canvis.fBuscaValorOpcio(U("ClienteInicial")).toString(), U("CLIENTE RECARGO"));
+    r.fPosaValorOpcio(U("DocumentoInicial"), U("13"));
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoInicial"), r, canvis), 40129);
+    EXPECT_TRUE(canvis.fBuscaValorOpcio(U("ClienteInicial")).toString().isEmpty());
+    r = tZ72Opcions();
+    r.fPosaValorOpcio(U("Canal"), U("C3"));
+    r.fPosaValorOpcio(U("Serie"), U("A"));
+    r.fPosaValorOpcio(U("DocumentoInicial"), U("3"));
+    r.fPosaValorOpcio(U("DocumentoFinal"), U("2"));
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoFinal"), r, canvis), 40130);
+    r.fPosaValorOpcio(U("DocumentoFinal"), U("3"));
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoFinal"), r, canvis), 0);
+    EXPECT_EQ(canvis.fBuscaValorOpcio(U("ClienteFinal")).toString(), U("CLIENTE RECARGO"));
+    r.fPosaValorOpcio(U("DocumentoFinal"), QString());
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoFinal"), r, canvis), 0);
+    EXPECT_TRUE(canvis.fBuscaValorOpcio(U("ClienteFinal")).toString().isEmpty());
+    r.fPosaValorOpcio(U("Serie"), QString());
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("Serie"), r, canvis), 40131);
+}
+
+TEST_P(ImpressioDocuments, ReprintRangeToOneFilePerDocument)
+{
+    for (int n : {10, 11, 12}) {
+        Linia("C3", "A", n, 1, 7, "ART", QStringLiteral("LINEA %1").arg(n).toUtf8().constData(), "1", "10", 1);
+        Factura("C", "A", n, 7, "12.1");
+    }
+    tKDProcessaImprimir p;
+    p.Canal = U("C3");
+    p.Serie = U("A");
+    p.DocumentoInicial = 10;
+    p.DocumentoFinal = 12;
+    p.Destino = tZ72DestiLlistaExporta;
+    QList<tKDDocumentReimpressio> docs;
+    QString error;
+    ASSERT_TRUE(kdreimpressio::Documents(&context, p, docs, error)) << error.toStdString();
+    ASSERT_EQ(docs.size(), 3);
+    // The export file is asked once (here given), each document gets its own.
+    tZ72Opcions o;
+    const QString fitxer = dir.filePath(U("facturas.pdf"));
+    o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), fitxer);
+    o.fPosaValorOpcio(U("{TipoExportacion}"), int(tLLTDIExportPDF));
+    QStringList textos;
+    EXPECT_EQ(ReimprimeixDocuments(p, docs, o, [&](int, const QString& t) {
+                  textos << t;
+                  return true;
+              }),
+              3);
+    EXPECT_EQ(textos.size(), 3);
+    for (int n : {10, 11, 12}) {
+        const QString f = dir.filePath(QStringLiteral("facturasA%1.pdf").arg(n));
+        ASSERT_TRUE(QFile::exists(f)) << f.toStdString();
+        const QString t = PlanificadorCups::Eina(U("pdftotext"), {U("-layout"), f, U("-")});
+        EXPECT_TRUE(t.contains(QStringLiteral("LINEA %1").arg(n))) << t.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(fitxer));
+    // A customer invoiced globally prints as a global invoice; stopping the progress stops the range.
+    Executa("UPDATE KDCLI SET C_SIS_FACT=3 WHERE C_NUMERO=7");
+    ASSERT_TRUE(kdreimpressio::Documents(&context, p, docs, error));
+    QList<tZ72Opcions> runs;
+    tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) { runs << op; };
+    tZ72Opcions o2;
+    o2.fPosaValorOpcio(U("{NombreFicheroExportacion}"), fitxer);
+    EXPECT_EQ(ReimprimeixDocuments(p, docs, o2, [](int i, const QString&) { return i < 2; }), 2);
+    tKDVECLImpressio::OnExecucioCopia = nullptr;
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(Op(runs[0], "canal"), U("C3"));
+    EXPECT_EQ(Op(runs[0], "{factura_global}"), U("S"));
+    EXPECT_EQ(Op(runs[1], "numerodocumento"), U("11"));
+}
+
+TEST_P(ImpressioDocuments, PrintDialogTitleAndFormatAnswer)
+{
+    EXPECT_EQ(kdvefx::TextNumeroDocument(U("C2"), U("A"), QString(), U("125")), U("125"));
+    EXPECT_EQ(kdvefx::TextNumeroDocument(U("C3FA"), U("A"), QString(), U("125")), U("A/125"));
+    EXPECT_EQ(kdvefx::TextNumeroDocument(U("C1"), U("A"), U("7"), U("1000007")), U("7"));
+    EXPECT_EQ(kdvefx::FormatForcat(U("FVECFMIA"), U("KD")), U("FVECFMIA"));
+    EXPECT_EQ(kdvefx::FormatForcat(U("MVECF02"), U("KD")), U("KD_FMT_VECF02"));
+    // The dialog's run prints the shown document with the chosen format; no printer: tray -1.
+    Linia("C0", "A", 3, 1, 7, "ART", "DEL DIALOGO", "1", "100", 1);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(U("Canal"), U("C0"));
+    o.fPosaValorOpcio(U("Serie"), U("A"));
+    o.fPosaValorOpcio(U("NumeroDocumento"), U("3"));
+    o.fPosaValorOpcio(U("Formato"), U("MVECP01"));
+    QList<tZ72Opcions> runs;
+    tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) { runs << op; };
+    TKDVEFXF def;
+    tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+    def.ExecutaDocumentSenseOpEnPro(d, o, nullptr, nullptr, nullptr, nullptr);
+    tKDVECLImpressio::OnExecucioCopia = nullptr;
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(Op(runs[0], "NombreDocumento"), U("KDVECP01"));  // no modified copy: the master
+    EXPECT_EQ(runs[0].fBuscaValorOpcio(U("BandejaForzado")).toInt(), -1);
+    EXPECT_EQ(Op(runs[0], "DescripcionDocumento"), U("Presupuesto 3"));
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(ImpressioDocuments);
