@@ -3,6 +3,7 @@
 // party or of a series, the arrows stepping between documents, Home dropping a new document or
 // giving back imported lines (a failure keeping them), and the limits of the advances used.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
@@ -16,6 +17,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QTest>
 
@@ -232,8 +234,19 @@ TEST_P(BarraFinestra, EndFindsTheLastInvoiceOfTheSeriesOrOfTheCustomer)
     EXPECT_EQ(f->CadenaBotonsActual.mid(13, 2), U("JH"));
     EXPECT_TRUE(f->BotoSUP->isEnabled());
     Foto(U("factura_pie"));
-    f->BotoFINClick();
-    EXPECT_EQ(f->Avisos.value(f->Avisos.size() - 1), U("Imprimir el documento"));
+    {
+        // End at the footer opens the document print dialog; leaving it prints nothing.
+        QString dialeg;
+        EnObrir<QWidget> pas([&](QWidget* w) {
+            dialeg = QString::fromLatin1(w->metaObject()->className());
+            QTimer::singleShot(0, w, [w] { w->close(); });
+        });
+        const auto avisos = f->Avisos.size();
+        f->BotoFINClick();
+        // The print questions' dialog (the framework's dialog form without the report catalogue).
+        EXPECT_TRUE(dialeg == U("TZ72LISRF") || dialeg == U("TZ72DLGF")) << dialeg.toStdString();
+        EXPECT_EQ(f->Avisos.size(), avisos);
+    }
     // Customer 7 typed, no number: its last invoice.
     f->BotoINTClick();
     f->Client->setText(U("7"));

@@ -210,8 +210,10 @@ TEST_F(MainF, ExecutaOperacioAmbShiftControlIItemsOcults)
     EXPECT_TRUE(f->ExecutaMenuPerTag(7003, nullptr));
     // An item whose window is still to come says so when a window's linked button asks for it.
     {
+        QAction* pendent = f->AfegeixOperacio(menu, 7005, nullptr);
+        pendent->setText(QStringLiteral("Correspondencia..."));
         RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
-        EXPECT_TRUE(f->ExecutaMenuPerTag(1044, nullptr));
+        EXPECT_TRUE(f->ExecutaMenuPerTag(7005, nullptr));
         ASSERT_EQ(respostes.Textos.size(), 1);
         EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("no está disponible todavía")));
         EXPECT_EQ(respostes.Titols.first(), QStringLiteral("Correspondencia"));

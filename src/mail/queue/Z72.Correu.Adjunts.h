@@ -1,15 +1,10 @@
 #pragma once
+#include "Z72.Util.FitxerAdjunt.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
 
-// One file of an attachment: where it is on disk, whether the list owns it (a temporary file,
-// deleted with the attachment) and the name it carries in a sent message.
-struct tZ72FitxerAdjunt {
-    QString NomDisc;
-    bool NomDiscEsTemporal = false;
-    QString NomOutlook;
-};
 using tZ72FitxersAdjunts = QList<tZ72FitxerAdjunt>;
 
 // One attachment of a message: its caption, whether the user may remove it, its files.

@@ -822,10 +822,9 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
         return desfa(escriptura->LastError().message);
 
     if (!darrerSaltat && r.Processats > 0) {
-        // The processor schedules the hand-over of the due rows of the user.
-        if (!parP.Previsualitzar && !r.IDs.isEmpty())
-            if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
-                p->AvisCorrepondenciaPendent(parP.DiaHora);
+        // The main window's timer hands the user's rows to the queue when they are due.
+        if (!parP.Previsualitzar && !r.IDs.isEmpty() && tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent)
+            tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent(parP.DiaHora);
         if (parP.Previsualitzar && total >= 1 && parC.Previsualitza && !r.Files.isEmpty())
             if (parC.Previsualitza(r.Files.first(), parP.Idioma, total))
                 r.Codi = kEnviamentEnviaDesDePreview;

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class tZ72DadesDeThread;
@@ -90,6 +91,9 @@ public:
     // correspondence database is opened when it is closed); the send times of the others are
     // returned in the queue's order.
     QStringList LliuraCorreuPendent(const QDateTime& parAra);
+    // Told the send time (yyyymmddhhnnss) of a mailing just queued; the main window sets it to arm
+    // its pending-mail timer.
+    static inline std::function<void(const QString& parDiaHora)> OnCorreuPendent;
 
     // The pick-up, on the main thread: the next number, or -1.
     int SyncAgafaValorLlistaThreadPrincipal(tThreadEnvio* parThread);

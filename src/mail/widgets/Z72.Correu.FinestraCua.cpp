@@ -194,6 +194,11 @@ void InstallaCuaCorreu(TZ72MainF& parPrincipal)
         auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador();
         return p ? p->LliuraCorreuPendent(ara) : QStringList();
     };
+    tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent = [principal = QPointer<TZ72MainF>(&parPrincipal)](
+                                                                 const QString& diaHora) {
+        if (principal)
+            principal->AvisCorrepondenciaPendent(diaHora);
+    };
     parPrincipal.EnviantCorreu = [] {
         auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
         return p && p->Enviant();

@@ -1,4 +1,5 @@
 #pragma once
+#include "Z72.Util.FitxerAdjunt.h"
 // The destinations of a report run that live in other parts of the program: the preview window, the
 // report designer, the mail (correspondence) window and the print-info control. Each is a hook that
 // its owner fills at start; an empty hook makes the run say that the destination is not available yet.
@@ -84,12 +85,6 @@ public:
     virtual void DialegConfigImpressora() = 0;
 };
 
-// One file attached to a mail.
-struct tZ72FitxerAdjunt {
-    QString NomDisc;              // the file on disk
-    bool NomDiscEsTemporal = false;  // deleted once the mail no longer needs it
-    QString NomOutlook;           // the name the recipient sees
-};
 struct tZ72AdjuntCorrespondencia {
     QString Nom;
     bool UsuariPotEsborrar = false;
