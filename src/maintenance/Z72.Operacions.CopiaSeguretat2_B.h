@@ -16,6 +16,7 @@ class tZ72DadesDeThread;
 // Exit codes of the run (those of an unattended backup).
 enum tZ72CodiSortidaCopia {
     csCopiaFeta = 0,
+    csSenseDret = 1,        // the user does not hold the backup right (as a refused login)
     csFaltaOpcio = 4,       // an unattended option is missing
     csEmpresaNoExisteix = 5,
     csEmpresaEnUs = 6,      // a user works in that company and year: nothing copied

@@ -6,7 +6,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Util.Secrets.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +22,7 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("Copia-Nocturna 7");
+const QString kClauPepe = QStringLiteral("pepe-1234");
 
 QStringList Arxius(const QString& carpeta)
 {
@@ -70,10 +73,30 @@ protected:
             empresa = ctx.NumEmpresa();
             exercici = ctx.Exercici();
             bdComu = ctx.ConnexioComu().Param(QStringLiteral("Database"));
+            // PEPE, a user of the company whose group takes the backup away.
+            WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 10000);
+            dal::Connection& comu = ctx.ConnexioComu();
+            pepeFet = comu.ExecSQL(QStringLiteral("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_CLAVE, U_U_EMPRESA, U_U_EJERCICIO) "
+                                                  "VALUES ('PEPE', 'PEPE LOPEZ', :C, :N, :E)"),
+                                   {{QStringLiteral("C"), HashClauUsuari(kClauPepe)},
+                                    {QStringLiteral("N"), empresa},
+                                    {QStringLiteral("E"), exercici}})
+                      && comu.Commit();
+            try {
+                GravaGrupAcces(QStringLiteral("SINCOPIA"), QStringLiteral("1041=N"));
+            } catch (const std::exception&) {
+                pepeFet = false;
+            }
+            dal::Connection& bd = ctx.ConnexioEmpresa();
+            pepeFet = pepeFet
+                      && bd.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris()
+                                    + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('PEPE', 'SINCOPIA')"))
+                      && bd.Commit();
             main.close();
         });
         ASSERT_EQ(Start(user), 0);
         ASSERT_FALSE(bdComu.isEmpty());
+        ASSERT_TRUE(pepeFet);
     }
     // Marks user X as working in the company (as a program open in it does), or clears the mark.
     void MarcaTreballant(bool parTreballant)
@@ -97,6 +120,7 @@ protected:
     }
 
     QString empresa, exercici, bdComu;
+    bool pepeFet = false;
 };
 
 TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
@@ -127,6 +151,7 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
         {"blanks after /COPIA:", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:   ")}, 4, 0},
         {"folder that does not exist", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + root.file(QStringLiteral("no/hay"))}, 4, 0},
         {"a file for a folder", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + fitxerNoCarpeta}, 4, 0},
+        {"a user without the backup right", {QStringLiteral("PEPE"), QStringLiteral("/PSW=") + kClauPepe, QStringLiteral("/COPIA:") + carpeta}, 1, 0},
         {"company not on the server", {QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/EMPRESA_COPIA:77")}, 5, 0},
         // The switches in any letter case, the folder without a trailing slash, the password of
         // the archive as typed.
@@ -165,6 +190,13 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
                     nous << f;
             EXPECT_TRUE(nous.isEmpty()) << nous.join(u' ').toStdString();
         }
+    }
+
+    // PEPE's login is good: what refuses him is the right, said on the error output.
+    {
+        QString errors;
+        EXPECT_EQ(Executa({QStringLiteral("PEPE"), QStringLiteral("/PSW=") + kClauPepe, QStringLiteral("/COPIA:") + carpeta}, &errors), 1);
+        EXPECT_TRUE(errors.contains(QStringLiteral("no tiene acceso a la copia de seguridad"))) << errors.toStdString();
     }
 
     // The data opens with the password typed on the command line (AES: 7-Zip reads it); the

@@ -333,6 +333,12 @@ int TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(const QStringL
 {
     if (!ExisteixGLOB() || !GLOB().Opcions.testFlag(OpcioCopia))
         return csCopiaFeta;
+    // Backing up is the user's right as in the menu: one who does not hold it gets the code of a
+    // refused login and nothing is written.
+    if (NivellAccesOperacio(kOperacioCopia) == AcNingun) {
+        QTextStream(stderr) << "/COPIA: el usuario no tiene acceso a la copia de seguridad\n";
+        return csSenseDret;
+    }
     const tZ72SwitchesCopiaDirecta s = LlegeixSwitchesCopiaDirecta(parArguments);
     // No folder, or one that is not there or cannot be written: nothing is written anywhere
     // else in its place (never the root folder).
