@@ -201,9 +201,6 @@ tKDPasConversio CreaClientOcasional(const tKDDadesPreclient& d, int& parClient,
         return tKDPasConversio::Transaccio;
     dal::Connection& c = thread->ConnexioEmpresa();
     thread->RefrescaValorsTaulaINI();
-    // A transaction left open by an earlier step of the window is not this one's to keep.
-    if (c.InTransaction())
-        c.Rollback();
     dal::TransactionOptions opcions;
     opcions.wait = false;
     if (!c.StartTransaction(opcions))

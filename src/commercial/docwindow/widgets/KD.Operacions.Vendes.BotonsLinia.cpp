@@ -177,10 +177,6 @@ void TKDVECL::CreaClientDesDePressupost()
         d.formaPagament = FCobra->TextSenseFormat().trimmed();
         d.divisa = Divisa->text().trimmed();
     }
-    // A transaction left open on the company connection is not this conversion's.
-    dal::Connection& c = Ctx()->ConnexioEmpresa();
-    if (c.InTransaction())
-        c.Rollback();
     int client = -1;
     const auto pas = [this](tKDPasConversio p) { return PotFerPasConversio(p); };
     const tKDPasConversio r =
