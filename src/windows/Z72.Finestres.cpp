@@ -20,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -616,6 +617,15 @@ bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
 void TZ72FinestraF::keyPressEvent(QKeyEvent* e)
 {
     QWidget::keyPressEvent(e);
+}
+
+void TZ72FinestraF::closeEvent(QCloseEvent* e)
+{
+    QDialog::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->deleteLater();
 }
 
 // --- Openers ---

@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Enter and Esc have no dialog default here: the bar's buttons decide.
     void keyPressEvent(QKeyEvent* e) override;
+    // A window placed in an MDI frame takes the frame with it when it closes.
+    void closeEvent(QCloseEvent* e) override;
     // The window that handles the keys of a widget: the nearest base window holding it.
     static TZ72FinestraF* FinestraDe(QObject* parObjecte);
     // Whether one of this window's speed buttons takes that key as its accelerator.

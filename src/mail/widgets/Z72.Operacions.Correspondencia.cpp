@@ -21,8 +21,6 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QPushButton>
@@ -925,16 +923,6 @@ void EnviaCorrespondenciaLlistaValors(int parNumTaula, int parNumDestinatari, co
 }
 
 void InstallaCorrespondenciaLlistes();
-
-void TZ72Correspondencia::closeEvent(QCloseEvent* e)
-{
-    TZ72FinestraF::closeEvent(e);
-    if (!e->isAccepted())
-        return;
-    // Opened in the MDI area: the frame that holds the window goes with it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->deleteLater();
-}
 
 void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, OperacioCorrespondencia); }
 

@@ -97,7 +97,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool event(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);
