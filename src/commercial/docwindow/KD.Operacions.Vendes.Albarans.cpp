@@ -2,14 +2,18 @@
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariantMap>
 #include <algorithm>
+#include <memory>
 
 namespace kdvecl {
 
@@ -45,7 +49,75 @@ bool EsArticle(const QVariantMap& f)
 
 tKDTractamentAlbarans::tKDTractamentAlbarans(tZ72DadesDeThread& parContext) : fContext(parContext) {}
 
-tKDResultatTractament tKDTractamentAlbarans::Agrupa()
+namespace {
+
+QVariantMap FilaActual(const dal::Query& q)
+{
+    QVariantMap f;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        f.insert(q.FieldName(i).toUpper(), q.Value(i));
+    return f;
+}
+
+// The delivery-note lines of the run, in the order of the merge, those that meet the condition
+// when one is given. False with 40165 when the condition gives anything but true or false.
+bool LlegeixLiniesAgrupar(dal::Connection& parConnexio, dal::Transaction& parTransaccio, const QString& parCondicio,
+                          QList<QVariantMap>& parFiles, tKDResultatTractament& parResultat)
+{
+    dal::Query q(parConnexio, L("SELECT * FROM KDLIN WHERE (L_CANAL=:pCanal) ORDER BY L_NUM_CLI, L_SERIE, L_NUM_DOC, L_LINEA"),
+                 &parTransaccio);
+    q.SetParam(L("pCanal"), L("C2"));
+    if (!q.Open())
+        throw Exception(q.LastError().message);
+    const QString condicio = parCondicio.trimmed();
+    std::unique_ptr<tLLAvaluador> av;
+    int n = 0;
+    const auto refusa = [&] {
+        parResultat.IdError = 40165;
+        parResultat.Pregunta = L("Expresion_Condiciones");
+        parResultat.Error = DonaTextIdioma(40165);
+        if (av)
+            av->SetQuerySQL(nullptr);
+        return false;
+    };
+    if (!condicio.isEmpty()) {
+        av = std::make_unique<tLLAvaluador>();
+        av->SetQuerySQL(&q);
+        try {
+            n = av->Compila(condicio);
+        } catch (const std::exception&) {
+            return refusa();
+        }
+    }
+    while (!q.Eof()) {
+        bool val = true;
+        if (av) {
+            try {
+                av->Avalua(n);
+            } catch (const std::exception&) {
+                return refusa();
+            }
+            const QVariant v = av->Resultat(n);
+            if (v.typeId() != QMetaType::Bool)
+                return refusa();
+            val = v.toBool();
+        }
+        if (val)
+            parFiles << FilaActual(q);
+        if (!q.Next() && q.LastError().isError())
+            throw Exception(q.LastError().message);
+    }
+    if (av)
+        av->SetQuerySQL(nullptr);
+    q.Close();
+    return true;
+}
+
+}  // namespace
+
+tKDResultatTractament tKDTractamentAlbarans::Agrupa() { return Agrupa(QString()); }
+
+tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
 {
     tKDResultatTractament r;
     const bool traca = OpcioActiva(&fContext, L("I_TRAZABI"));
@@ -56,9 +128,11 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa()
     dal::Transaction t(fContext.ConnexioEmpresa(), opcions);
     try {
         tKDOperacioBD op(nullptr, &t);
-        const QList<QVariantMap> files =
-            op.Files(L("SELECT * FROM KDLIN WHERE (L_CANAL=:pCanal) ORDER BY L_NUM_CLI, L_SERIE, L_NUM_DOC, L_LINEA"),
-                     {{L("pCanal"), L("C2")}});
+        QList<QVariantMap> files;
+        if (!LlegeixLiniesAgrupar(op.Connexio(), t, parCondicio, files, r)) {
+            t.Rollback();
+            return r;
+        }
         r.LiniesLlegides = int(files.size());
         const QString insert = SqlInsert();
         int i = 0;
@@ -177,10 +251,43 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa()
 
 tKDResultatTractament tKDTractamentAlbarans::PassaAConsum(int parClient)
 {
+    tKDCanviAlbarans c;
+    c.ClienteInicial = parClient;
+    c.ClienteFinal = 0;
+    return Canvia(c);
+}
+
+namespace {
+
+QString SerieDe(int parNumero) { return parNumero < 0 ? L("_") : L("A"); }
+
+bool Buit(const QVariant& v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The values a line is written with by a change by ranges.
+struct tKDValorsLinia {
+    QString Canal;
+    QVariant Client, Data, Doc, Alb, Linia, DtoGen, DtoPp, Magatzem, FormaPagament, Remesa, TipusIva, Dto, Comissio,
+        Benefici;
+};
+
+const char* const kUpdate =
+    "UPDATE KDLIN SET L_CANAL=:puL_CANAL, L_NUM_CLI=:puL_NUM_CLI, L_FECH_DOC=:puL_FECH_DOC, L_NUM_DOC=:puL_NUM_DOC, "
+    "L_NUM_ALB=:puL_NUM_ALB, L_LINEA=:puL_LINEA, L_DTO_GEN=:puL_DTO_GEN, L_DTO_PP=:puL_DTO_PP, "
+    "L_ALMACEN_S=:puL_ALMACEN_S, L_FOR_PAGO=:puL_FOR_PAGO, L_REM_BCO=:puL_REM_BCO, L_TIPO_IVA=:puL_TIPO_IVA, "
+    "L_DTO=:puL_DTO, L_IMP_COM=:puL_IMP_COM, L_IMP_BEN=:puL_IMP_BEN WHERE (L_CANAL=:puL_CANAL_I) AND "
+    "(L_SERIE=:puL_SERIE_I) AND (L_NUM_DOC=:puL_NUM_DOC_I) AND (L_LINEA=:puL_LINEA_I)";
+
+}  // namespace
+
+tKDResultatTractament tKDTractamentAlbarans::Canvia(const tKDCanviAlbarans& parCanvi)
+{
+    const tKDCanviAlbarans& c = parCanvi;
     tKDResultatTractament r;
-    const QString serie = parClient < 0 ? L("_") : L("A");
-    const int client = std::abs(parClient);
     for (int intent = 0; intent < std::max(1, MaxIntentsNumeroConsum); ++intent) {
+        r = tKDResultatTractament();
         dal::TransactionOptions opcions;
         opcions.wait = true;
         opcions.lockTimeout = 10;
@@ -188,42 +295,182 @@ tKDResultatTractament tKDTractamentAlbarans::PassaAConsum(int parClient)
         bool repetit = false;
         try {
             tKDOperacioBD op(nullptr, &t);
-            const QList<QVariantMap> files = op.Files(
-                L("SELECT * FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_CLI=:pCliente) "
-                  "ORDER BY L_NUM_CLI, L_SERIE, L_NUM_DOC, L_LINEA"),
-                {{L("pCanal"), L("C2")}, {L("pSerie"), serie}, {L("pCliente"), client}});
-            r.LiniesLlegides = int(files.size());
-            if (files.isEmpty()) {
-                t.Rollback();
-                r.Fet = true;
-                return r;
+            const bool consum = c.ClienteFinal && *c.ClienteFinal == 0;
+            // The date of the target note, when lines join it without a date of their own.
+            QDate dataFinal = c.FechaFinal;
+            if (c.DocumentoFinal && c.ClienteFinal && !consum && !c.DocumentoInicial && !dataFinal.isValid()) {
+                const QVariantList f = op.PrimeraFila(
+                    L("SELECT L_FECH_DOC FROM KDLIN WHERE (L_CANAL=:p1) AND (L_SERIE=:p2) AND (L_NUM_ALB=:p3) "
+                      "ORDER BY L_LINEA"),
+                    {{L("p1"), L("C2")}, {L("p2"), SerieDe(*c.DocumentoFinal)}, {L("p3"), std::abs(*c.DocumentoFinal)}});
+                if (f.isEmpty()) {
+                    t.Rollback();
+                    r.IdError = 40164;
+                    r.Pregunta = L("FechaFinal");
+                    r.Error = DonaTextIdioma(40164);
+                    return r;
+                }
+                dataFinal = f.first().toDate();
             }
-            const QVariantList n = op.PrimeraFila(
-                L("SELECT COALESCE(MAX(L_NUM_ALB), 0), (SELECT COALESCE(MAX(L_NUM_DOC), 0) FROM KDLIN WHERE "
-                  "(L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE)) FROM KDLIN WHERE (L_NUM_CLI=:pL_NUM_CLI) AND "
-                  "(L_CANAL=:pL_CANAL2) AND (L_SERIE=:pL_SERIE2)"),
-                {{L("pL_CANAL"), L("C4")}, {L("pL_SERIE"), serie}, {L("pL_NUM_CLI"), client},
-                 {L("pL_CANAL2"), L("C4")}, {L("pL_SERIE2"), serie}});
-            const int alb = n.value(0).toInt() + 1;
-            const int doc = n.value(1).toInt() + 1;
-            int linia = 0;
+            // The lines picked.
+            QString sql = L("SELECT * FROM KDLIN WHERE (L_CANAL=:pCanal)");
+            QVariantMap p{{L("pCanal"), L("C2")}};
+            if (c.ClienteInicial) {
+                sql += L(" AND (L_SERIE=:pSerie) AND (L_NUM_CLI=:pCliente)");
+                p.insert(L("pSerie"), SerieDe(*c.ClienteInicial));
+                p.insert(L("pCliente"), std::abs(*c.ClienteInicial));
+            }
+            if (c.DocumentoInicial) {
+                sql += L(" AND (L_SERIE=:pSerieAlb) AND (L_NUM_ALB=:pAlb)");
+                p.insert(L("pSerieAlb"), SerieDe(*c.DocumentoInicial));
+                p.insert(L("pAlb"), std::abs(*c.DocumentoInicial));
+            }
+            if (c.FechaInicial.isValid()) {
+                sql += L(" AND (L_FECH_DOC=:pData)");
+                p.insert(L("pData"), c.FechaInicial);
+            }
+            sql += L(" ORDER BY L_NUM_CLI, L_SERIE, L_NUM_DOC, L_LINEA");
+            const QList<QVariantMap> files = op.Files(sql, p);
+            r.LiniesLlegides = int(files.size());
+            // The document values of the note the lines go to.
+            QVariantList defectes;
+            if (!c.DocumentoInicial && c.DocumentoFinal && !consum) {
+                QString d = L("SELECT L_DTO_GEN, L_DTO_PP, L_ALMACEN_S, L_FOR_PAGO, L_REM_BCO FROM KDLIN WHERE "
+                              "(L_CANAL=:p1)");
+                QVariantMap pd{{L("p1"), L("C2")}};
+                if (c.ClienteInicial) {
+                    d += L(" AND (L_SERIE=:p2) AND (L_NUM_CLI=:p3) ORDER BY L_CANAL, L_SERIE, L_NUM_CLI DESC, L_LINEA");
+                    pd.insert(L("p2"), SerieDe(*c.ClienteInicial));
+                    pd.insert(L("p3"), std::abs(*c.ClienteInicial));
+                } else {
+                    d += L(" ORDER BY L_CANAL, L_NUM_CLI DESC, L_LINEA");
+                }
+                defectes = op.PrimeraFila(d, pd);
+            }
+            // Next line numbers of the notes lines move into, and of the consumption documents.
+            QHash<QString, int> seguentLinia;
+            QVariant clientConsum;
+            QString serieConsum;
+            int albConsum = 0, docConsum = 0, liniaConsum = 0;
             for (const QVariantMap& f : files) {
+                const QString serie = f.value(L("L_SERIE")).toString();
+                tKDValorsLinia v{L("C2"),
+                                 f.value(L("L_NUM_CLI")),
+                                 f.value(L("L_FECH_DOC")),
+                                 f.value(L("L_NUM_DOC")),
+                                 f.value(L("L_NUM_ALB")),
+                                 f.value(L("L_LINEA")),
+                                 f.value(L("L_DTO_GEN")),
+                                 f.value(L("L_DTO_PP")),
+                                 f.value(L("L_ALMACEN_S")),
+                                 f.value(L("L_FOR_PAGO")),
+                                 f.value(L("L_REM_BCO")),
+                                 f.value(L("L_TIPO_IVA")),
+                                 f.value(L("L_DTO")),
+                                 f.value(L("L_IMP_COM")),
+                                 f.value(L("L_IMP_BEN"))};
+                if (c.ClienteFinal && !consum)
+                    v.Client = std::abs(*c.ClienteFinal);
+                if (dataFinal.isValid())
+                    v.Data = dataFinal;
+                if (!defectes.isEmpty()) {
+                    if (!Buit(defectes.value(0)))
+                        v.DtoGen = defectes.value(0);
+                    if (!Buit(defectes.value(1)))
+                        v.DtoPp = defectes.value(1);
+                    if (!Buit(defectes.value(2)))
+                        v.Magatzem = defectes.value(2);
+                    if (!Buit(defectes.value(3)))
+                        v.FormaPagament = defectes.value(3);
+                    if (!Buit(defectes.value(4)))
+                        v.Remesa = defectes.value(4);
+                }
+                if (consum) {
+                    const int client = std::abs(f.value(L("L_NUM_CLI")).toInt());
+                    if (f.value(L("L_NUM_CLI")) != clientConsum || serie != serieConsum) {
+                        // The customer's first line: its consumption document.
+                        clientConsum = f.value(L("L_NUM_CLI"));
+                        serieConsum = serie;
+                        const QVariantList n = op.PrimeraFila(
+                            L("SELECT COALESCE(MAX(L_NUM_ALB), 0), (SELECT COALESCE(MAX(L_NUM_DOC), 0) FROM KDLIN "
+                              "WHERE (L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE)) FROM KDLIN WHERE "
+                              "(L_NUM_CLI=:pL_NUM_CLI) AND (L_CANAL=:pL_CANAL2) AND (L_SERIE=:pL_SERIE2)"),
+                            {{L("pL_CANAL"), L("C4")}, {L("pL_SERIE"), serie}, {L("pL_NUM_CLI"), client},
+                             {L("pL_CANAL2"), L("C4")}, {L("pL_SERIE2"), serie}});
+                        albConsum = n.value(0).toInt() + 1;
+                        docConsum = n.value(1).toInt() + 1;
+                        liniaConsum = 0;
+                        if (c.DocumentoFinal) {
+                            albConsum = std::abs(*c.DocumentoFinal);
+                            const QVariantList e = op.PrimeraFila(
+                                L("SELECT COALESCE(MAX(L_NUM_DOC),-1), COALESCE(MAX(L_LINEA),0)\n"
+                                  "FROM KDLIN WHERE (L_NUM_CLI=:pL_NUM_CLI) AND (L_CANAL=:pL_CANAL) AND "
+                                  "(L_SERIE=:pL_SERIE) AND (L_NUM_ALB=:pL_NUM_ALB)"),
+                                {{L("pL_NUM_CLI"), client}, {L("pL_CANAL"), L("C4")}, {L("pL_SERIE"), serie},
+                                 {L("pL_NUM_ALB"), albConsum}});
+                            if (e.value(0).toInt() != -1) {
+                                docConsum = e.value(0).toInt();
+                                liniaConsum = e.value(1).toInt();
+                            }
+                        }
+                    }
+                    v.Canal = L("C4");
+                    v.Client = client;
+                    v.Doc = docConsum;
+                    v.Alb = albConsum;
+                    v.Linia = ++liniaConsum;
+                    v.DtoGen = v.DtoPp = v.Comissio = v.Benefici = M(Money());
+                    v.FormaPagament = QString();
+                    v.Remesa = v.TipusIva = 0;
+                    v.Dto = M(Money());
+                } else if (c.DocumentoFinal && std::abs(*c.DocumentoFinal) != f.value(L("L_NUM_DOC")).toInt()) {
+                    // Another note: L_NUM_DOC moves with L_NUM_ALB, after the last line of the note.
+                    const int nou = std::abs(*c.DocumentoFinal);
+                    const QString clau = serie + u'|' + QString::number(nou);
+                    if (!seguentLinia.contains(clau))
+                        seguentLinia.insert(
+                            clau, op.PrimeraFila(L("SELECT COALESCE(MAX(L_LINEA),0) FROM KDLIN WHERE (L_CANAL=:p1) AND "
+                                                   "(L_SERIE=:p2) AND (L_NUM_DOC=:p3)"),
+                                                 {{L("p1"), L("C2")}, {L("p2"), serie}, {L("p3"), nou}})
+                                      .value(0)
+                                      .toInt());
+                    v.Doc = v.Alb = nou;
+                    v.Linia = ++seguentLinia[clau];
+                } else if (c.DocumentoFinal) {
+                    v.Alb = v.Doc;
+                }
+                const auto igual = [&](const QVariant& a, const char* camp) {
+                    const QVariant b = f.value(L(camp));
+                    if (a.isNull() || b.isNull())
+                        return a.isNull() == b.isNull();
+                    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+                        return a.toString().trimmed() == b.toString().trimmed();
+                    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+                        return a.toDate() == b.toDate();
+                    return VariantAMoneda(a) == VariantAMoneda(b);
+                };
+                if (v.Canal == f.value(L("L_CANAL")).toString() && igual(v.Client, "L_NUM_CLI") &&
+                    igual(v.Data, "L_FECH_DOC") && igual(v.Doc, "L_NUM_DOC") && igual(v.Alb, "L_NUM_ALB") &&
+                    igual(v.Linia, "L_LINEA") && igual(v.DtoGen, "L_DTO_GEN") && igual(v.DtoPp, "L_DTO_PP") &&
+                    igual(v.Magatzem, "L_ALMACEN_S") && igual(v.FormaPagament, "L_FOR_PAGO") &&
+                    igual(v.Remesa, "L_REM_BCO"))
+                    continue;
                 if (OnPas)
                     OnPas(L("MOU"));
+                const QVariantMap pu{{L("puL_CANAL"), v.Canal},          {L("puL_NUM_CLI"), v.Client},
+                                     {L("puL_FECH_DOC"), v.Data},        {L("puL_NUM_DOC"), v.Doc},
+                                     {L("puL_NUM_ALB"), v.Alb},          {L("puL_LINEA"), v.Linia},
+                                     {L("puL_DTO_GEN"), v.DtoGen},       {L("puL_DTO_PP"), v.DtoPp},
+                                     {L("puL_ALMACEN_S"), v.Magatzem},   {L("puL_FOR_PAGO"), v.FormaPagament},
+                                     {L("puL_REM_BCO"), v.Remesa},       {L("puL_TIPO_IVA"), v.TipusIva},
+                                     {L("puL_DTO"), v.Dto},              {L("puL_IMP_COM"), v.Comissio},
+                                     {L("puL_IMP_BEN"), v.Benefici},     {L("puL_CANAL_I"), L("C2")},
+                                     {L("puL_SERIE_I"), serie},          {L("puL_NUM_DOC_I"), f.value(L("L_NUM_DOC"))},
+                                     {L("puL_LINEA_I"), f.value(L("L_LINEA"))}};
                 dal::DbError e;
-                const QVariantMap p{{L("puL_CANAL"), L("C4")},          {L("puL_NUM_CLI"), client},
-                                    {L("puL_NUM_DOC"), doc},            {L("puL_NUM_ALB"), alb},
-                                    {L("puL_LINEA"), ++linia},          {L("puL_CANAL_I"), L("C2")},
-                                    {L("puL_SERIE_I"), serie},          {L("puL_NUM_DOC_I"), f.value(L("L_NUM_DOC"))},
-                                    {L("puL_LINEA_I"), f.value(L("L_LINEA"))}};
-                if (!op.Intenta(L("UPDATE KDLIN SET L_CANAL=:puL_CANAL, L_NUM_CLI=:puL_NUM_CLI, L_NUM_DOC=:puL_NUM_DOC, "
-                                  "L_NUM_ALB=:puL_NUM_ALB, L_LINEA=:puL_LINEA, L_DTO_GEN=0, L_DTO_PP=0, L_FOR_PAGO='', "
-                                  "L_REM_BCO=0, L_TIPO_IVA=0, L_DTO=0, L_IMP_COM=0, L_IMP_BEN=0 WHERE "
-                                  "(L_CANAL=:puL_CANAL_I) AND (L_SERIE=:puL_SERIE_I) AND (L_NUM_DOC=:puL_NUM_DOC_I) "
-                                  "AND (L_LINEA=:puL_LINEA_I)"),
-                                p, e)) {
-                    // Another workstation took the number: start again with the next one.
-                    if (EsClauRepetidaBD(e, op.Motor())) {
+                if (!op.Intenta(L(kUpdate), pu, e)) {
+                    // Another workstation took the consumption number: the run starts again.
+                    if (consum && EsClauRepetidaBD(e, op.Motor())) {
                         repetit = true;
                         break;
                     }
@@ -233,7 +480,6 @@ tKDResultatTractament tKDTractamentAlbarans::PassaAConsum(int parClient)
             }
             if (repetit) {
                 t.Rollback();
-                r.LiniesEscrites = 0;
                 continue;
             }
             if (!t.Commit())
@@ -244,11 +490,43 @@ tKDResultatTractament tKDTractamentAlbarans::PassaAConsum(int parClient)
             if (t.Active())
                 t.Rollback();
             r.Error = e.message();
+            r.LiniesEscrites = 0;
             return r;
         }
     }
+    r.Fet = false;
+    r.LiniesEscrites = 0;
     r.Error = L("No se ha podido numerar el documento de consumo.");
     return r;
+}
+
+int ComprovaNumeroDocument(tZ72DadesDeThread& parContext, const QString& parCanal, const QString& parSerie,
+                           const QString& parValor, const QString& parAltre, bool parEsFinal)
+{
+    const QString valor = parValor.trimmed(), altre = parAltre.trimmed();
+    bool ok = false;
+    const int n = valor.toInt(&ok);
+    if (valor.isEmpty())
+        return altre.isEmpty() ? 0 : 39970;
+    if (!ok)
+        return 39970;
+    tKDOperacioBD op(&parContext.ConnexioEmpresa());
+    const QVariantList f =
+        parCanal.trimmed() == u"C2"
+            ? op.PrimeraFila(L("SELECT L_NUM_ALB FROM KDLIN WHERE (L_CANAL='C2') AND (L_SERIE=:p1) AND (L_NUM_ALB=:p2) "
+                               "ORDER BY L_LINEA"),
+                             {{L("p1"), SerieDe(n)}, {L("p2"), std::abs(n)}})
+            : op.PrimeraFila(L("SELECT F_CANAL, F_SERIE, F_NUM_FAC FROM KDFAC WHERE (F_CANAL='C') AND (F_SERIE=:p1) AND "
+                               "(F_NUM_FAC=:p2)"),
+                             {{L("p1"), parSerie}, {L("p2"), n}});
+    op.Confirma();
+    if (f.isEmpty())
+        return 39970;
+    bool okAltre = false;
+    const int m = altre.toInt(&okAltre);
+    if (okAltre && (parEsFinal ? n < m : m < n))
+        return 39971;
+    return 0;
 }
 
 }  // namespace kdvecl
