@@ -1,7 +1,7 @@
-// Line buttons C and E of the document window: the rates dialog (title, withholding hidden with no
-// document, 2012 switches, a rate over 100 refused, the accepted rates in the window) and the
-// comment editor (lines typed on an article row become comment rows after it; its own
-// description stays).
+// Line buttons C, D and E of the document window: the rates dialog (title, withholding hidden with
+// no document, 2012 switches, a rate over 100 refused, the accepted rates in the window), the
+// treatment of delivery notes (its questions, a merge confirmed through it) and the comment
+// editor (lines typed on an article row become comment rows after it; its own description stays).
 #include "EmpresaProva.h"
 #include "EnObrirModal.h"
 #include "KD.Defs.DretsAcces.h"
@@ -13,9 +13,12 @@
 #include "Z72.Controls.Memo.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Defs.DretsAcces.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Money.h"
+#include "KD.Defs.Funcions.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -29,6 +32,7 @@ class TKDVECLEinesProva {
 public:
     static void Tipus(TKDVECL* f) { f->ObreCanviTipus(); }
     static void Comentari(TKDVECL* f, int fila) { f->ObreEditorComentari(fila); }
+    static void Albarans(TKDVECL* f) { f->ObreTractamentAlbarans(); }
 };
 
 namespace {
@@ -126,6 +130,51 @@ TEST_P(EinesFinestra, CommentLinesAfterAnArticleRow)
     EXPECT_EQ(f->Reixa->Cells(desc, 2), U("sin hielo"));
     EXPECT_TRUE(f->Reixa->Cells(codi, 1).trimmed().isEmpty());
     EXPECT_EQ(f->Reixa->Cells(codi, 3), U("PAN"));
+}
+
+// Button D opens the treatment of delivery notes; choosing the merge and confirming leaves one note.
+TEST_P(EinesFinestra, DeliveryNotesMergedFromButtonD)
+{
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (7,'BAR CENTRAL')"));
+    Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA) VALUES ('X','X',1)"));
+    for (int doc : {12, 15})
+        Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,"
+                  "L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_CODIGO,L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,"
+                  "L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) VALUES ('C2','A',:d,1,:d,7,0,0,'',0,'2026-03-10',"
+                  "'X','X',' ',1,0,5,2,0,0,1,'X')"),
+                {{U("d"), doc}});
+    bool vist = false;
+    EnObrir<TZ72TRARF> obre([&](TZ72TRARF* w) {
+        vist = true;
+        for (const char* nom : {"Operacion", "ClienteInicial", "ClienteFinal", "FechaInicial", "FechaFinal",
+                                "DocumentoInicial", "DocumentoFinal", "Expresion_Condiciones",
+                                "AgruparDiferentesPrecios", "OrdenarPorSecciones"})
+            EXPECT_NE(w->findChild<QWidget*>(U(nom)), nullptr) << nom;
+        auto* op = w->findChild<tZ72RadioGroup*>(U("Operacion"));
+        auto* doc = w->findChild<QWidget*>(U("DocumentoFinal"));
+        auto* cond = w->findChild<QWidget*>(U("Expresion_Condiciones"));
+        if (!op || !doc || !cond) {
+            ADD_FAILURE() << "questions missing";
+            w->BotoESCClick();
+            return;
+        }
+        EXPECT_EQ(op->ItemIndex(), 0);
+        // The ranges are open and the condition closed in operation 0, the other way round in 1.
+        EXPECT_TRUE(doc->isEnabled());
+        EXPECT_FALSE(cond->isEnabled());
+        Foto(w, U("albarans"));
+        // As a user chooses it: the click runs the question formulas.
+        if (auto* b = op->Buttons(1))
+            b->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(doc->isEnabled());
+        EXPECT_TRUE(cond->isEnabled());
+        w->BotoINTClick();
+    });
+    TKDVECLEinesProva::Albarans(f);
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2'")).toInt(), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT L_CANTIDAD FROM KDLIN WHERE L_NUM_DOC=12"))), Money::fromInteger(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, EinesFinestra, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),

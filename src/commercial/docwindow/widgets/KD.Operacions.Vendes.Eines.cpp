@@ -1,6 +1,7 @@
 // Line buttons C, D and E of the document window: the rates of the document, the treatment of
 // delivery notes and the comment editor.
 #include "KD.Operacions.VECL3.h"
+#include "KD.Operacions.VEGAF.h"
 #include "KD.Operacions.Vendes.Eines.h"
 #include "KD.Operacions.Vendes.h"
 
@@ -102,4 +103,8 @@ void TKDVECL::ObreEditorComentari(int parFila)
     QApplication::processEvents();
 }
 
-void TKDVECL::ObreTractamentAlbarans() { AvisaNoDisponible(QStringLiteral("El tratamiento de albaranes")); }
+void TKDVECL::ObreTractamentAlbarans()
+{
+    // Reached from the party of the header, before a document is shown: nothing on screen to read again.
+    MostraTractamentAlbarans(windowTitle());
+}
