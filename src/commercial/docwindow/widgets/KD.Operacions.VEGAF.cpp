@@ -9,6 +9,7 @@
 #include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -64,8 +65,12 @@ tZ72LisrDefArrayObjecteFormulari TKDVEGAF::DefineixPreguntes(tZ72DadesDeThread*)
     tZ72DialegDefObjecteFormulari operacio;
     operacio.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
     operacio.Name = L("Operacion");
-    operacio.TexteLabelSenseTag =
-        Texte(40152, "Operación|Por rangos (cliente, fecha, número)|Agrupar albaranes por cliente").replace(u'|', u'$');
+    // The caption and its two choices; a catalogue text that does not hold all three gives way to ours.
+    const char* kTextOperacio = "Operación|Por rangos (cliente, fecha, número)|Agrupar albaranes por cliente";
+    QStringList parts = Texte(40152, kTextOperacio).split(QRegularExpression(L("[|$\\n]")));
+    if (parts.size() < 3)
+        parts = QString::fromUtf8(kTextOperacio).split(u'|');
+    operacio.TexteLabelSenseTag = parts.join(u'$');
     operacio.ValorsResultatRadiooCombo = L("0$1");
     operacio.ItemIndexPredefinitRadiooCombo = 0;
     operacio.NumeroColumnes = 1;
