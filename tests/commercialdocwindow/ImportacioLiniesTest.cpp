@@ -553,8 +553,10 @@ TEST_P(Importacio, LinesOfAKilledProcessGoBackAtTheNextStart)
     // A process that ended without saving or abandoning: its window identifier names its pid.
     QProcess fill;
     fill.start(U("true"), {});
+    ASSERT_TRUE(fill.waitForStarted());
+    const qint64 pid = fill.processId();
     ASSERT_TRUE(fill.waitForFinished());
-    const QString morta = QSysInfo::machineHostName().left(30) + u':' + QString::number(fill.processId()) + U(":1");
+    const QString morta = QSysInfo::machineHostName().left(30) + u':' + QString::number(pid) + U(":1");
     tKDTaulaImportades orfe(context, U("X"), morta);
     tKDParametresImport p = Factura();
     QList<tKDFilaImport> f = Llista(p);

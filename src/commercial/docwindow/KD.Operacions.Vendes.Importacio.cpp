@@ -429,6 +429,9 @@ void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImpor
     const tKDConsultaImport c = ConsultaImport(parP);
     if (c.SQL.isEmpty())
         return;
+    // A series is one character: a longer text matches no document.
+    if (parP.TipusFinestra == tfi_InsertaDocuments && SerieDocumentsAImportar(parP.Serie).size() > 1)
+        return;
     const QString sql = AdaptaSQLaMySQL(AdaptaSQLaFnQ8(c.SQL, &parContext), &parContext);
     tKDOperacioBD op(&parContext.ConnexioEmpresa());
     const QList<QVariantMap> files = op.Files(sql, c.Parametres);
