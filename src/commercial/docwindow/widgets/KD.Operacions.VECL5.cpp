@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 using namespace kdvecl;
 
@@ -87,9 +89,14 @@ TKDVECL5F::TKDVECL5F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
         p.Enabled = true;
         p.Editable = false;
         auto vis = [&](int titol, tZ72TipusDada tipus, int llarg, int dec = 0) {
+            static const QMap<int, const char*> defectes{
+                {40255, "T"},          {40256, "Número"},        {40257, "Fecha"},       {40268, "F.Entrega"},
+                {40259, "Ven."},       {40260, "Dto."},          {40261, "D.PP"},        {40262, "Forma cobro"},
+                {40263, "Forma pago"}, {40264, "Código"},        {40265, "Descripción"}, {39934, "Últ. venta"},
+                {39936, "Cant. vendida"}, {40270, "Ref. proveedor"}, {40266, "Cantidad"}, {40267, "*"}};
             p.Visible = true;
-            p.TitolNumIdioma = titol;
-            p.TitolText = T(titol, "");
+            p.TitolNumIdioma = 0;
+            p.TitolText = T(titol, defectes.value(titol, ""));
             p.Tipus = tipus;
             p.Longitud = llarg;
             p.Decimals = dec;
@@ -157,12 +164,16 @@ void TKDVECL5F::FormCreate()
         const int titol = TipusFinestraInsert == tfi_GenAutoComandesVenda ? 39923
                           : TipusFinestraInsert == tfi_StockMinim       ? 40269
                                                                          : 40250;
-        Titol->setText(T(titol, "Importar Documento"));
+        Titol->setText(T(titol, titol == 39923 ? "Pedido desde histórico de ventas"
+                                : titol == 40269 ? "Propuesta de compra por stock mínimo"
+                                                 : "Importar Documento"));
         QPalette p = Titol->palette();
         p.setColor(QPalette::WindowText, QColorDeTColor(venda ? kVerd : kVermell));
         Titol->setPalette(p);
         Titol->adjustSize();
+        Titol->setGeometry(16, Titol->y(), width() - 32, Titol->height());
     }
+    ReixaDoc->setGeometry(16, 56, width() - 32, height() - 140);
     ReixaDoc->setFocus();
 }
 
@@ -357,7 +368,10 @@ bool TKDVECL5F::InsertaDocument(TKDVECL* parFinestraPrincipal, tVECLTipusFinestr
             resultat = f->Importa();
         } else {
             if (OnAbansDeMostrar)
-                OnAbansDeMostrar(f);
+                QTimer::singleShot(0, f, [f] {
+                    if (OnAbansDeMostrar)
+                        OnAbansDeMostrar(f);
+                });
             resultat = guard && f->exec() == mrOk;
         }
     } catch (const Exception& e) {
