@@ -111,7 +111,7 @@ TKDVECL5F::TKDVECL5F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
         case iiDtoPP: if (documents) vis(40261, tNumeric, 4, 1); break;
         case iiForPago: if (documents) { vis(venda ? 40262 : 40263, tCaracter, 7); p.AmpladaPixelsForcada = 73; } break;
         case iiCodi: vis(40264, tCaracter, 13); break;
-        case iiDescripcio: vis(40265, tCaracter, 30); p.AmpladaAutomatica = true; break;
+        case iiDescripcio: vis(40265, tCaracter, 30); p.AmpladaPixelsForcada = 200; break;
         case iiUltimaVenda: if (historic) vis(39934, tData, 8); break;
         case iiQuantVenuda: if (historic) vis(39936, tNumeric, 9, 2); break;
         case iiRefProveidor: if (!venda) vis(40270, tCaracter, 16); break;
@@ -150,6 +150,7 @@ int TKDVECL5F::CarregaLinies()
 void TKDVECL5F::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
+    resize(std::max(width(), 912), std::max(height(), 560));
     const bool venda = EstatCompraVenda == eVenda;
     ConfCol5 = ConstrueixConfCol5(TipusFinestraInsert, EstatCompraVenda, OpcioINI("I_CAN_CAJ"), OpcioINI("I_MULTIALM"));
     ReixaDoc->SetColCount(ConfCol5.Columnes);
@@ -171,6 +172,7 @@ void TKDVECL5F::FormCreate()
         p.setColor(QPalette::WindowText, QColorDeTColor(venda ? kVerd : kVermell));
         Titol->setPalette(p);
         Titol->adjustSize();
+        Titol->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         Titol->setGeometry(16, Titol->y(), width() - 32, Titol->height());
     }
     ReixaDoc->setGeometry(16, 56, width() - 32, height() - 140);
