@@ -7,6 +7,7 @@
 #include "KD.Operacions.VECL_B.h"
 #include "KD.Operacions.Vendes.CanviIva.h"
 #include "KD.Operacions.Vendes.Gravar.h"
+#include "KD.Operacions.Vendes.Importacio.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
@@ -700,6 +701,36 @@ TEST_P(Gravar, PurchaseInvoicePendingAmountComesFromItsOwnReceipts)
     c.Acumulats = doc.Acumulats;
     GravaCapiPeuFactura(c, nullptr, false);
     EXPECT_DOUBLE_EQ(D("SELECT F_PEN_COBR FROM KDFAC WHERE F_CANAL='P' AND F_NUM_FAC=90"), 100);
+}
+
+TEST_P(Gravar, TheRecordOfImportedLinesGoesWithTheSavesCommitOnly)
+{
+    // An origin delivery note's line recorded as taken by this window.
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,"
+            "L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) VALUES "
+            "('C2','A',77,1,1,0,0,'0103001',0,'LINEA',' ',1,0,1,5,0,0,0,'X')");
+    tKDTaulaImportades::AsseguraTaula(context);
+    tKDTaulaImportades taula(context, U("X"), tKDTaulaImportades::NouIdFinestra());
+    {
+        dal::Transaction t(Empresa());
+        ASSERT_TRUE(t.Start());
+        taula.Registra(t, U("C2"), U("A"), 77, 1);
+        ASSERT_TRUE(t.Commit());
+    }
+    ASSERT_EQ(taula.Nombre(), 1);
+    // A save that fails keeps the record (the lines can still be given back).
+    Trigger("KDFAC", "BEFORE INSERT");
+    DocProva d;
+    d.Linia(U("A"), "1", "10");
+    tKDDocumentGravar doc = Nou(eVenda, eFactura, 1, 60, d);
+    doc.Importades = &taula;
+    Totals(doc, "10");
+    EXPECT_FALSE(g->Grava(doc, d, d, d).Gravat);
+    EXPECT_EQ(taula.Nombre(), 1);
+    Executa("DROP TRIGGER T_FALLA_KDFAC");
+    const tKDResultatGravar r = g->Grava(doc, d, d, d);
+    ASSERT_TRUE(r.Gravat) << r.Error.toStdString();
+    EXPECT_EQ(taula.Nombre(), 0);
 }
 
 EMPRESA_PROVA_MOTORS(Gravar);

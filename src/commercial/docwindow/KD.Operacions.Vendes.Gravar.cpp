@@ -1,4 +1,5 @@
 #include "KD.Operacions.Vendes.Gravar.h"
+#include "KD.Operacions.Vendes.Importacio.h"
 
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.Articles.h"
@@ -883,6 +884,10 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
         }
 
         inicia(tKDPasGravar::Confirmacio);
+        // The lines taken from other documents now belong to this one: their record goes with
+        // the same commit.
+        if (parDoc.Importades)
+            parDoc.Importades->Buida(t);
         if (!t.Commit())
             throw Exception(t.LastError().message);
     } catch (const std::exception& e) {

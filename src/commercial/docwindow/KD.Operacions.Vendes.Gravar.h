@@ -27,6 +27,7 @@ class Transaction;
 namespace kdvecl {
 
 class tKDLinies;
+class tKDTaulaImportades;
 
 // --- Checks and grid preparation (before anything is written) ----------------------------------
 
@@ -83,6 +84,9 @@ struct tKDDocumentGravar {
     int AlbaraFact2 = 0;        // delivery-note number of a stored invoicing-system-2 invoice
     QString Programa = QStringLiteral("QUORVA");
     QString Usuari;
+    // The window's record of lines taken from other documents, cleared inside the save's
+    // transaction (nullptr: none).
+    tKDTaulaImportades* Importades = nullptr;
 };
 
 // The steps a save can fail at, as the user reads them.

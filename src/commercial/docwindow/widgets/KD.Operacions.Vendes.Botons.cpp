@@ -541,6 +541,16 @@ bool TKDVECL::AbandonaDocument(bool parSenseDemanar)
             return false;
         }
     }
+    if (fTaulaImportades && Connectada()) {
+        tZ72DadesDeThread* t = Ctx();
+        const bool pagaImpost = fParticipant.fBuscaValorOpcio(S("C_IMPU_ESP")).toString().trimmed().toUpper() == u"S";
+        const bool taxes = PuntVerdActiu(t) || ((SectorCarniActiu(t) || ImpostSucreActiu(t)) && pagaImpost);
+        QString error;
+        if (!fTaulaImportades->Retorna(taxes, pagaImpost, error)) {
+            AvisaError(error);
+            return false;
+        }
+    }
     if (EstatCompraVenda == eVenda)
         DesbloquejaClient();
     else
@@ -611,7 +621,8 @@ void TKDVECL::BotoSEGUENTClick() { NavegaDocument(3); }
 void TKDVECL::BotoINTClick()
 {
     // Lines imported into the document never stay away from their own documents.
-    if (!LiniesImportades.Buida() && !AbandonaDocument(true))
+    if ((!LiniesImportades.Buida() || (fTaulaImportades && Connectada() && !fTaulaImportades->Buida())) &&
+        !AbandonaDocument(true))
         return;
     PosaTotEnBlanc();
     TornaAlCodi();

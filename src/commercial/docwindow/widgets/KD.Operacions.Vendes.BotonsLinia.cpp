@@ -1,3 +1,4 @@
+#include "KD.Operacions.VECL5.h"
 // The document window's five two-line buttons: the action rules say what a click does at the
 // input position, side, kind and state; this file runs each action on the window.
 #include "KD.Operacions.Vendes.h"
@@ -385,8 +386,8 @@ void TKDVECL::Boto2LinDClick()
     case A::QuePinta:
         CanviaQuePinta(QuePinta == pImport ? pComisions : (QuePinta == pComisions ? pBenefici : pImport));
         return;
-    case A::ImportaComandes:
-    case A::ImportaStockMinim: AvisaNoDisponible(QStringLiteral("Importar líneas")); return;
+    case A::ImportaComandes: ObreImportacio(kdvecl::tfi_GenAutoComandesVenda, false); return;
+    case A::ImportaStockMinim: ObreImportacio(kdvecl::tfi_StockMinim, true); return;
     default: return;
     }
 }
@@ -484,7 +485,11 @@ void TKDVECL::Boto2LinEClick()
     const kdvecl::tKDContextAccio c = ContextAccio();
     switch (kdvecl::AccioBoto2Lin('E', c)) {
     case A::MarcaComptabilitzada: CanviaComptabilitzada(); break;
-    case A::ImportaDocuments: AvisaNoDisponible(QStringLiteral("Importar líneas de otros documentos")); break;
+    case A::ImportaDocuments:
+        ObreImportacio(EstatCompraVenda == eCompra && TipusDocument == ePressupost ? kdvecl::tfi_StockMinim
+                                                                                  : kdvecl::tfi_InsertaDocuments,
+                       true);
+        break;
     case A::EditorComentari: ObreEditorComentari(Reixa->Row()); break;
     default: break;
     }
@@ -527,4 +532,27 @@ void TKDVECL::CanviaProforma()
                                                                  : QStringLiteral("Presupuesto")));
     LFecha->setText(TextIdiomaOReserva(data, PassatAProforma ? QStringLiteral("Fecha proforma")
                                                              : QStringLiteral("Fecha presupuesto")));
+}
+
+// --- Lines from elsewhere -----------------------------------------------------------------------------
+
+void TKDVECL::ObreImportacio(kdvecl::tVECLTipusFinestraInsert parTipus, bool parAmbNumero)
+{
+    if (!EsPosicioReixa())
+        return;
+    QString numero;
+    const int fila = Reixa->Row(), col = ColumnaSlot(kdcCodi);
+    if (parAmbNumero && fila >= 0 && col >= 0) {
+        // The number typed in the code cell chooses the document; the cell is cleared.
+        numero = Reixa->Cells(col, fila).trimmed();
+        if (!numero.isEmpty() && numero.at(0).isDigit()) {
+            Reixa->SetCells(col, fila, QString());
+        } else {
+            numero.clear();
+        }
+    }
+    const bool ctrl = parAmbNumero && QApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    TKDVECL5F::InsertaDocument(this, parTipus, EstatCompraVenda, int(kdvecl::LlegeixEnter(Client->text())), TipusDocument,
+                               SerieActual(), numero, ctrl);
+    Reixa->EntraACellActual();
 }

@@ -156,6 +156,7 @@ void TKDVECL::GravaDocument()
 
         // The save proper.
         kdvecl::tKDDocumentGravar d;
+        d.Importades = fTaulaImportades.get();
         d.Costat = EstatCompraVenda;
         d.Tipus = TipusDocument;
         d.Nou = fEstat == etAlta;

@@ -464,3 +464,59 @@ bool TKDVECL::TeclaPanellAjust(int parTecla, Qt::KeyboardModifiers parModificado
         return false;
     }
 }
+
+kdvecl::tKDLinies& TKDVECL::LiniesReixa()
+{
+    MotorLinies();
+    return *fLiniesReixa;
+}
+
+kdvecl::tKDTaulaImportades* TKDVECL::TaulaImportades(bool parCrea)
+{
+    if (!fTaulaImportades && parCrea && Context() && Context()->ConnexioEmpresa().Connected()) {
+        try {
+            kdvecl::tKDTaulaImportades::AsseguraTaula(*Context());
+            fTaulaImportades = std::make_unique<kdvecl::tKDTaulaImportades>(
+                *Context(), Context()->LUsuari(), kdvecl::tKDTaulaImportades::NouIdFinestra());
+        } catch (const Exception& e) {
+            AvisaError(e.message());
+        }
+    }
+    return fTaulaImportades.get();
+}
+
+void TKDVECL::LiniesImportadesAfegides()
+{
+    HaDeGravar = true;
+    PeuCalculaTotalsDeReixa();
+    PeuPosaTotals();
+    try {
+        ActualitzaStock();
+    } catch (const Exception& e) {
+        AvisaError(e.message());
+    }
+    if (Reixa->RowCount() > 0)
+        Reixa->SetRow(Reixa->RowCount() - 1);
+}
+
+void TKDVECL::RetornaLiniesOrfes()
+{
+    tZ72DadesDeThread* t = Context();
+    if (!t || !t->ConnexioEmpresa().Connected())
+        return;
+    try {
+        kdvecl::tKDTaulaImportades::AsseguraTaula(*t);
+        QString error;
+        const auto docs = kdvecl::tKDTaulaImportades::RetornaOrfes(*t, t->LUsuari(), error);
+        if (!docs.isEmpty()) {
+            QStringList llista;
+            for (const auto& d : docs)
+                llista << d.Canal + u'/' + d.Serie + u'/' + QString::number(d.Numero);
+            Avisa(95000, {llista.join(QStringLiteral(", "))});
+        }
+        if (!error.isEmpty())
+            AvisaError(error);
+    } catch (const Exception& e) {
+        AvisaError(e.message());
+    }
+}

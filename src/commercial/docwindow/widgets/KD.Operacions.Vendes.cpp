@@ -550,6 +550,9 @@ void TKDVECL::FormCreate()
     fCreat = true;
     ObraTaules();
     ColocaControls();
+    // Lines a window of this user took and never saved nor gave back (the program was killed)
+    // go back to their documents now.
+    RetornaLiniesOrfes();
 }
 
 // --- Identity ------------------------------------------------------------------------------------

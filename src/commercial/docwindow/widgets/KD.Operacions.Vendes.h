@@ -1,4 +1,5 @@
 #pragma once
+#include "KD.Operacions.Vendes.Importacio.h"
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.Funcions.Stock.h"
 #include "KD.Defs.ReixaLinies.h"
@@ -257,6 +258,19 @@ public:
     // --- Leaving and moving between documents -----------------------------------------------
     // Lines taken from other documents while this one was edited, given back when it is dropped.
     kdvecl::tKDLiniesImportades LiniesImportades;
+    // The lines this window took from other documents, kept in the company database until the
+    // document is saved or abandoned (created on first use).
+    kdvecl::tKDTaulaImportades* TaulaImportades(bool parCrea);
+    // The document's lines by slot (the import window writes its lines here).
+    kdvecl::tKDLinies& LiniesReixa();
+    // After lines came in from elsewhere: totals, stock and the cursor on the last row.
+    void LiniesImportadesAfegides();
+    // Lines left by a window of this user that never saved or abandoned (a crash) go back to
+    // their documents; the user is told which.
+    void RetornaLiniesOrfes();
+    // Buttons D and E on the code column: the import window of the kind, with the number typed in
+    // the code cell when parAmbNumero; Ctrl held imports without showing it.
+    void ObreImportacio(kdvecl::tVECLTipusFinestraInsert parTipus, bool parAmbNumero);
     // Drops the changes of the shown document (asking first unless told not to), gives imported
     // lines back and shows the document as stored, or clears the window. False when the user
     // refused or the lines could not be given back.
@@ -555,6 +569,7 @@ private:
 
     std::unique_ptr<tKDVECL_B> fBackEndDocument;
     std::unique_ptr<kdvecl::tKDLinies> fLiniesReixa;
+    std::unique_ptr<kdvecl::tKDTaulaImportades> fTaulaImportades;
     std::unique_ptr<kdvecl::tKDMotorLinies> fMotorLinies;
     bool fStockPendent = false;
     bool fCanviantTipus = false;
@@ -572,6 +587,7 @@ private:
     void ObreTractamentAlbarans();
     // The tests of the three editors call them directly.
     friend class TKDVECLEinesProva;
+    friend class TKDVECL5F;
 };
 
 // The window variables of the two sides.

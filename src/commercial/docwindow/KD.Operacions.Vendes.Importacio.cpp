@@ -1,0 +1,1075 @@
+#include "KD.Operacions.Vendes.Importacio.h"
+
+#include "KD.Calc.Schema.h"
+#include "KD.Defs.Articles.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.ImportsLinia.h"
+#include "KD.Defs.OperacioBD.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.VECL_B.h"
+#include "KD.Operacions.Vendes.Linies.h"
+#include "Llistats.Motor.AdaptacioSQL.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Dictionary.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Opcions.h"
+#include "Z72.Util.Text.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDate>
+#include <QSysInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+#include <map>
+#include <signal.h>
+#include <tuple>
+
+namespace kdvecl {
+
+namespace {
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+const QString kNomTaula = QStringLiteral("KDLIM");
+
+Money Mon(const QString& t) { return TextAMoneda(t.trimmed()); }
+QString Txt(Money m) { return MonedaAText(m); }
+qint64 Enter64(const QString& t) { return t.trimmed().toLongLong(); }
+bool TeCodi(const tKDFilaImport& f) { return !f[iiCodi].trimmed().isEmpty(); }
+
+QString TextValor(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(L("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(L("dd/MM/yyyy"));
+    if (v.canConvert<Money>() && v.typeId() != QMetaType::QString && v.typeId() != QMetaType::Int &&
+        v.typeId() != QMetaType::LongLong)
+        return Txt(VariantAMoneda(v));
+    return v.toString().trimmed();
+}
+QString Import(const QVariant& v) { return v.isNull() ? Txt(Money()) : Txt(VariantAMoneda(v)); }
+
+bool CanalDeDocumentAmbAlbara(const QString& c) { return c == u"C1" || c == u"C2" || c == u"P2"; }
+
+// The standard KDLIN fields, as the dictionary defines them.
+QList<const tZ72DefinicioCamp*> CampsKDLIN(tZ72DadesDeThread& ctx)
+{
+    QList<const tZ72DefinicioCamp*> r;
+    if (ctx.Taules.size() <= size_t(NumTaulaKDLIN))
+        return r;
+    const tZ72DefinicioCamps& d = ctx.Taules.at(NumTaulaKDLIN).DefCamps;
+    const int n = d.NumCampsNoExtra > 0 ? std::min(d.NumCampsNoExtra, d.Count()) : d.Count();
+    for (int i = 0; i < n; ++i)
+        if (d.Items(i))
+            r.append(d.Items(i));
+    return r;
+}
+QStringList NomsCampsKDLIN(tZ72DadesDeThread& ctx)
+{
+    QStringList r;
+    for (const tZ72DefinicioCamp* c : CampsKDLIN(ctx))
+        r << c->NomCamp.toUpper();
+    return r;
+}
+
+void Executa(tKDOperacioBD& op, const QString& sql, const QVariantMap& p) { op.Executa(sql, p); }
+
+}  // namespace
+
+// --- Layout and small rules ----------------------------------------------------------------------
+
+tVECL5ConfColumnesaReixa ConstrueixConfCol5(tVECLTipusFinestraInsert parTipus, tEstatCompraVenda parCostat,
+                                            bool parCaixes, bool parMultiMagatzem)
+{
+    tVECL5ConfColumnesaReixa c;
+    c.Posicio.fill(-1);
+    QList<int> ordre;
+    const bool venda = parCostat == eVenda;
+    switch (parTipus) {
+    case tfi_GenAutoComandesVenda:
+        ordre << 9 << 10 << 11;
+        if (parCaixes)
+            ordre << 12;
+        ordre << 13;
+        if (parCaixes)
+            ordre << 14;
+        ordre << 16 << 19 << 24 << 15 << 36 << 17 << 56;
+        break;
+    case tfi_StockMinim: ordre << 9 << 10 << 15 << 16 << 17 << 19 << 24 << 56; break;
+    case tfi_InsertaDocuments:
+        ordre << 0 << 1 << 2;
+        if (venda)
+            ordre << 3;
+        if (parMultiMagatzem)
+            ordre << 4;
+        if (venda)
+            ordre << 5;
+        ordre << 6 << 7 << 8 << 9 << 10;
+        if (!venda)
+            ordre << 15;
+        ordre << 16 << 17;
+        for (int i = 0; i < kdNumIdsImport; ++i)
+            if (i != 56 && !ordre.contains(i))
+                ordre << i;
+        ordre << 56;
+        break;
+    }
+    for (int i = 0; i < ordre.size(); ++i)
+        c.Posicio[size_t(ordre.at(i))] = i;
+    c.Columnes = int(ordre.size());
+    return c;
+}
+
+QString NormalitzaNumDocImport(const QString& parNumDoc)
+{
+    if (parNumDoc.trimmed().isEmpty())
+        return {};
+    int i = 0;
+    while (i < parNumDoc.size() && parNumDoc.at(i).isSpace())
+        ++i;
+    bool negatiu = false;
+    if (i < parNumDoc.size() && (parNumDoc.at(i) == u'-' || parNumDoc.at(i) == u'+'))
+        negatiu = parNumDoc.at(i++) == u'-';
+    qint64 n = 0;
+    while (i < parNumDoc.size() && parNumDoc.at(i).isDigit() && n < 100000000000LL)
+        n = n * 10 + parNumDoc.at(i++).digitValue();
+    return QString::number(negatiu ? -n : n);
+}
+
+QString SerieDocumentsAImportar(const QString& parSerie)
+{
+    const QString s = parSerie.trimmed();
+    return s.isEmpty() || s == u"_" ? L("A") : s;
+}
+
+bool CoincideixPatroCerca(const QString& parPatro, const QString& parValor)
+{
+    const QString p = parPatro.toUpper();
+    const QString v = parValor.toUpper();
+    if (p.isEmpty())
+        return false;
+    if (!p.contains(u'*'))
+        return v.startsWith(p);
+    if (p == u"*")
+        return false;
+    if (p.endsWith(u'*') && !p.left(p.size() - 1).contains(u'*'))
+        return v.startsWith(p.left(p.size() - 1));
+    if (p.startsWith(u'*') && !p.mid(1).contains(u'*'))
+        return v.contains(p.mid(1));
+    return false;
+}
+
+QString ClauDocumentImport(const tKDFilaImport& parFila)
+{
+    const QString canal = parFila[iiCanal];
+    const QString num = CanalDeDocumentAmbAlbara(canal) ? parFila[iiNumAlb] : parFila[iiNumDoc];
+    return canal + QString::number(Enter64(num)).rightJustified(6, u'0');
+}
+
+// --- Listing ------------------------------------------------------------------------------------
+
+tKDConsultaImport ConsultaImport(const tKDParametresImport& parP)
+{
+    tKDConsultaImport r;
+    const bool venda = parP.Costat == eVenda;
+    const bool ambNum = !parP.NumDoc.isEmpty();
+    const QString crlf = L("\r\n");
+    auto& p = r.Parametres;
+    if (parP.TipusFinestra == tfi_InsertaDocuments) {
+        QString canals;
+        if (venda) {
+            switch (parP.Tipus) {
+            case ePressupost: canals = ambNum ? L("(L_CANAL='C0')") : L("(L_CANAL='C@')"); break;
+            case eComanda: canals = L("(L_CANAL='C0')"); break;
+            case eAlbara: canals = L("(L_CANAL='C1') OR (L_CANAL='C0')"); break;
+            case eFactura: canals = L("(L_CANAL='C2') OR (L_CANAL='C1') OR (L_CANAL='C0')"); break;
+            default: break;
+            }
+        } else {
+            switch (parP.Tipus) {
+            case ePressupost:
+            case eComanda: canals = L("(L_CANAL='P0')"); break;
+            case eAlbara: canals = L("(L_CANAL='P1') OR (L_CANAL='P0')"); break;
+            case eFactura: canals = L("(L_CANAL='P2') OR (L_CANAL='P1') OR (L_CANAL='P0')"); break;
+            default: break;
+            }
+        }
+        // A template target has nothing to take lines from.
+        if (canals.isEmpty())
+            return r;
+        QString sql = L("SELECT KDLIN.*, ");
+        if (parP.PreusEspecials)
+            sql += L("COALESCE(KDAPE.Q_REF_PROV,KDART.A_REF_PROV) AS REF_PROV_ESP, ") + crlf;
+        sql += L("KDART.A_DESCRIP, KDART.A_REF_PROV FROM KDLIN ") + crlf + L("LEFT JOIN KDART ON (L_CODIGO=A_CODIGO) ") + crlf;
+        if (parP.PreusEspecials)
+            sql += L("LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED) ") + crlf;
+        sql += L("WHERE ((") + canals + L(") AND (L_SERIE=:pSerie) ");
+        p.insert(L("pSerie"), SerieDocumentsAImportar(parP.Serie));
+        if (ambNum) {
+            const qint64 n = parP.NumDoc.toLongLong();
+            if (venda)
+                sql += L("AND ((((L_CANAL='C1') OR (L_CANAL='P2')) AND (L_NUM_ALB=:pNum1)) "
+                         "OR ((L_CANAL<>'C1') AND (L_CANAL<>'P2') AND (L_NUM_DOC=:pNum2))) ");
+            else
+                sql += L("AND (((L_CANAL='P2') AND (L_NUM_ALB=:pNum1)) OR ((L_CANAL<>'P2') AND (L_NUM_DOC=:pNum2))) ");
+            p.insert(L("pNum1"), n);
+            p.insert(L("pNum2"), n);
+        }
+        if (venda) {
+            sql += L("AND ((L_NUM_CLI=:pPart1) OR (L_NUM_PCL=:pPart2)) ");
+            p.insert(L("pPart1"), parP.Part);
+            p.insert(L("pPart2"), parP.Part);
+        } else {
+            sql += L("AND (L_NUM_PRO=:pPart1) ");
+            p.insert(L("pPart1"), parP.Part);
+        }
+        sql += crlf + L(")");
+        if (venda && ambNum && (parP.Tipus == eComanda || parP.Tipus == eAlbara || parP.Tipus == eFactura)) {
+            sql += L(" OR ((L_CANAL='C0') AND (L_NUM_DOC=:pNum3) AND (L_NUM_CLI=0) AND (L_LINEA>0)) ");
+            p.insert(L("pNum3"), parP.NumDoc.toLongLong());
+        }
+        sql += L(" ORDER BY L_CANAL DESC, L_SERIE, L_NUM_ALB,L_NUM_DOC, L_LINEA");
+        r.SQL = sql;
+        return r;
+    }
+    if (parP.TipusFinestra == tfi_StockMinim) {
+        QString sql = L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_TIPO_IVA, ");
+        sql += parP.PreusEspecials ? L("COALESCE(KDAPE.Q_REF_PROV,A_REF_PROV) AS A_REF_PROV, ") : L("A_REF_PROV, ");
+        sql += L("A_P_COMPRA, A_UBICACIO, ");
+        if (parP.Caixes)
+            sql += L("A_CAMPVAR2, ");
+        sql += L("A_EXISTEN, A_ENT_PEND, A_SAL_PEND, A_STK_MAX, A_STK_MIN, A_STK_REP FROM KDART ") + crlf;
+        if (parP.PreusEspecials)
+            sql += L("LEFT JOIN KDAPE ON ((A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED)) ") + crlf;
+        sql += L("WHERE (A_UBICACIO<>'00000') AND (A_UBICACIO<>'00 00') AND (A_PROVEED=:pPart) AND "
+                 "(COALESCE(A_STK_MIN,0)>COALESCE(A_EXISTEN,0)+COALESCE(A_ENT_PEND,0)-COALESCE(A_SAL_PEND,0))") +
+               crlf + L("ORDER BY A_CODIGO");
+        p.insert(L("pPart"), parP.Part);
+        r.SQL = sql;
+        return r;
+    }
+    // The customer's sales history: delivery notes and invoices, one row per article and date.
+    const QString filtre = L("WHERE (L_CODIGO<>'0') AND (L_CODIGO<>'') AND (L_CODIGO<>'CER') AND (L_CODIGO<>'IBEE') AND "
+                             "(L_NUM_CLI=:pPart) AND ((L_CANAL='C2') OR (L_CANAL='C3')) ");
+    p.insert(L("pPart"), parP.Part);
+    QString sql;
+    if (parP.Caixes) {
+        sql = L("SELECT L_CODIGO,ULTIMAVENTA,A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_SECCION, A_REF_PROV,A_CAMPVAR2,"
+                "SUM(CANTIDAD) AS CANTIDAD, SUM(CAJAS) AS CAJAS") + crlf + L("FROM") + crlf + L("(") + crlf +
+              L("SELECT L_CODIGO,L_CANTIDAD AS CANTIDAD,{STRING_TO_REAL(L_ADIC1)} AS CAJAS,L_FECH_DOC AS ULTIMAVENTA") + crlf +
+              L("FROM KDLIN") + crlf + filtre + crlf + L(") PART1") + crlf + L("LEFT JOIN KDART ON (A_CODIGO=L_CODIGO)") + crlf +
+              L("GROUP BY L_CODIGO,ULTIMAVENTA,A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_SECCION, A_REF_PROV,A_CAMPVAR2") + crlf;
+    } else {
+        sql = L("SELECT L_CODIGO,ULTIMAVENTA, A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_SECCION, A_REF_PROV, SUM(CANTIDAD) AS CANTIDAD ") +
+              crlf + L("FROM") + crlf + L("(") + crlf +
+              L("SELECT L_CODIGO,SUM(L_CANTIDAD) AS CANTIDAD,L_FECH_DOC AS ULTIMAVENTA") + crlf + L("FROM KDLIN") + crlf +
+              filtre + crlf + L("GROUP BY L_CANAL,L_SERIE,L_NUM_DOC,L_CODIGO,L_FECH_DOC") + crlf + L(") PART1") + crlf +
+              L("LEFT JOIN KDART ON (A_CODIGO=L_CODIGO)") + crlf +
+              L("GROUP BY L_CODIGO,ULTIMAVENTA, A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_SECCION, A_REF_PROV ") + crlf;
+    }
+    sql += L("ORDER BY ULTIMAVENTA DESC,L_CODIGO DESC");
+    r.SQL = sql;
+    return r;
+}
+
+namespace {
+
+QString Cad(const QVariantMap& f, const char* c) { return f.value(L(c)).toString().trimmed(); }
+QString Num(const QVariantMap& f, const char* c)
+{
+    const QVariant v = f.value(L(c));
+    return v.isNull() ? QString() : QString::number(v.toLongLong());
+}
+
+void OmpleDocuments(tZ72DadesDeThread& ctx, const tKDParametresImport& parP, const QList<QVariantMap>& files,
+                    QList<tKDFilaImport>& out)
+{
+    if (files.isEmpty())
+        return;
+    const QString primerCanal = Cad(files.first(), "L_CANAL");
+    for (const QVariantMap& f : files) {
+        const QString canal = Cad(f, "L_CANAL");
+        // Only the most advanced kind of document that matched.
+        if (canal != primerCanal)
+            break;
+        const QString codi = Cad(f, "L_CODIGO");
+        const QString desc = f.value(L("L_DESCRIP")).toString();
+        // Levy lines are rebuilt by the target; a blank row just before one goes with it.
+        const bool taxa = parP.ImpostEspecial && codi == u"CER";
+        bool puntVerd = false;
+        if (parP.PuntVerd && codi.isEmpty())
+            for (const QString& t : parP.TextosPuntVerd)
+                puntVerd = puntVerd || (!t.isEmpty() && desc.trimmed().startsWith(t));
+        if (taxa || puntVerd) {
+            if (!out.isEmpty() && out.last()[iiCodi].trimmed().isEmpty() && out.last()[iiDescripcio].trimmed().isEmpty() &&
+                out.last()[iiCanal] == canal)
+                out.removeLast();
+            continue;
+        }
+        tKDFilaImport r;
+        r[iiTipus] = canal == u"C2" || canal == u"P2" ? L("A") : (canal == u"C0" ? L("S") : L("P"));
+        r[iiCodi] = codi;
+        r[iiDescripcio] = desc.trimmed();
+        r[iiNumMostrat] = canal == u"C1" || canal == u"P2" ? Num(f, "L_NUM_ALB") : Num(f, "L_NUM_DOC");
+        r[iiData] = TextValor(f.value(L("L_FECH_DOC")));
+        r[iiTipusIva] = Num(f, "L_TIPO_IVA");
+        r[iiDto] = Import(f.value(L("L_DTO")));
+        QString ref = f.contains(L("REF_PROV_ESP")) ? Cad(f, "REF_PROV_ESP") : Cad(f, "A_REF_PROV");
+        r[iiRefProveidor] = !codi.isEmpty() && codi != u"0" ? ref : QString();
+        if (canal != u"C@")
+            r[iiDataEntrega] = TextValor(f.value(L("L_FECH_ENT")));
+        const QString quant = codi.isEmpty() ? Txt(Money()) : Import(f.value(L("L_CANTIDAD")));
+        r[iiQuantitat] = quant;
+        r[iiQuantOrigen] = quant;
+        r[iiPendent] = quant;
+        Money preu = VariantAMoneda(f.value(L("L_P_UNIT")));
+        r[iiPreuGuardat] = Txt(preu);
+        if (parP.Costat == eVenda && parP.PreuAmbIva)
+            preu = AfegeixIva(NormalitzaTipusIva(f.value(L("L_TIPO_IVA")).toInt()), parP.Ivas, &ctx, preu);
+        r[iiPreu] = Txt(preu);
+        r[iiSerie] = Cad(f, "L_SERIE");
+        r[iiCanal] = canal;
+        r[iiSeccio] = Num(f, "L_SECCION");
+        r[iiComissio] = Import(f.value(L("L_IMP_COM")));
+        r[iiBenefici] = Import(f.value(L("L_IMP_BEN")));
+        r[iiDtoGen] = Import(f.value(L("L_DTO_GEN")));
+        r[iiDtoPP] = Import(f.value(L("L_DTO_PP")));
+        if (!f.value(L("L_ALMACEN_E")).isNull()) {
+            r[iiMagatzem] = Num(f, "L_ALMACEN_E");
+            r[iiMagatzemE] = r[iiMagatzem];
+        } else {
+            r[iiMagatzem] = Num(f, "L_ALMACEN_S");
+            r[iiMagatzemS] = r[iiMagatzem];
+        }
+        r[iiVenedor] = Num(f, "L_NUM_VEN");
+        r[iiForPago] = Cad(f, "L_FOR_PAGO");
+        r[iiBanc] = Num(f, "L_REM_BCO");
+        r[iiLinia] = Num(f, "L_LINEA");
+        r[iiNumDoc] = Num(f, "L_NUM_DOC");
+        r[iiNumAlb] = Num(f, "L_NUM_ALB");
+        r[iiNumDoc2] = r[iiNumDoc];
+        r[iiNumCli] = Num(f, "L_NUM_CLI");
+        r[iiNumPcl] = Num(f, "L_NUM_PCL");
+        r[iiNumPro] = Num(f, "L_NUM_PRO");
+        for (const char* c : {"L_NUM_CLI", "L_NUM_PCL", "L_NUM_PRO"})
+            if (!f.value(L(c)).isNull()) {
+                r[iiPart] = Num(f, c);
+                break;
+            }
+        r[iiAtributs] = f.value(L("L_ATTR")).toString();
+        r[iiUsuari] = Cad(f, "L_USUARIO");
+        r[iiStStock] = Num(f, "L_ST_STOCK");
+        r[iiAdic1] = f.value(L("L_ADIC1")).toString();
+        r[iiAdic2] = f.value(L("L_ADIC2")).toString();
+        // A line written by "~" continues the description of the line above.
+        r[iiContinuacio] = r[iiUsuari] == u"~" ? L("S") : QString();
+        r[iiSubratllat] = Cad(f, "A_DESCRIP").contains(u'_') ? L("S") : QString();
+        out.append(r);
+    }
+}
+
+void OmpleStockMinim(const QList<QVariantMap>& files, QList<tKDFilaImport>& out)
+{
+    for (const QVariantMap& f : files) {
+        tKDFilaImport r;
+        r[iiCodi] = Cad(f, "A_CODIGO");
+        r[iiDescripcio] = Cad(f, "A_DESCRIP");
+        r[iiRefProveidor] = Cad(f, "A_REF_PROV");
+        r[iiQuantitat] = Txt(CalculaQuantitatAComprar(
+            VariantAMoneda(f.value(L("A_STK_MAX"))), VariantAMoneda(f.value(L("A_STK_MIN"))),
+            VariantAMoneda(f.value(L("A_STK_REP"))), VariantAMoneda(f.value(L("A_EXISTEN"))),
+            VariantAMoneda(f.value(L("A_ENT_PEND"))), VariantAMoneda(f.value(L("A_SAL_PEND"))), Cad(f, "A_UBICACIO")));
+        r[iiTipusIva] = Num(f, "A_TIPO_IVA");
+        r[iiSeccio] = Num(f, "A_SECCION");
+        if (f.contains(L("A_CAMPVAR2")))
+            r[iiUnitatsCaixa] = Cad(f, "A_CAMPVAR2");
+        out.append(r);
+    }
+}
+
+void OmpleHistoric(const tKDParametresImport& parP, const QList<QVariantMap>& files, QList<tKDFilaImport>& out)
+{
+    QSet<QString> vistos;
+    for (const tKDFilaImport& r : out)
+        vistos.insert(r[iiCodi]);
+    for (const QVariantMap& f : files) {
+        const QString codi = Cad(f, "L_CODIGO");
+        // The first, most recent, sale of an article wins (also across fiscal years).
+        if (vistos.contains(codi))
+            continue;
+        vistos.insert(codi);
+        tKDFilaImport r;
+        r[iiCodi] = Cad(f, "A_CODIGO").isEmpty() ? codi : Cad(f, "A_CODIGO");
+        r[iiDescripcio] = Cad(f, "A_DESCRIP");
+        const QVariant d = f.value(L("ULTIMAVENTA"));
+        r[iiUltimaVenda] = d.isNull() ? QString() : d.toDate().toString(L("dd/MM/yy"));
+        if (parP.Caixes) {
+            r[iiCaixesVenudes] = QString::number(VariantAMoneda(f.value(L("CAJAS"))).toDouble(), 'f', 0);
+            r[iiUnitatsCaixa] = Cad(f, "A_CAMPVAR2");
+        }
+        r[iiQuantVenuda] = Import(f.value(L("CANTIDAD")));
+        r[iiTipusIva] = Num(f, "A_TIPO_IVA");
+        r[iiSeccio] = Num(f, "A_SECCION");
+        r[iiRefProveidor] = Cad(f, "A_REF_PROV");
+        out.append(r);
+    }
+}
+
+}  // namespace
+
+void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles)
+{
+    const tKDConsultaImport c = ConsultaImport(parP);
+    if (c.SQL.isEmpty())
+        return;
+    // A series is one character: a longer text matches no document.
+    if (parP.TipusFinestra == tfi_InsertaDocuments && SerieDocumentsAImportar(parP.Serie).size() > 1)
+        return;
+    const QString sql = AdaptaSQLaMySQL(AdaptaSQLaFnQ8(c.SQL, &parContext), &parContext);
+    tKDOperacioBD op(&parContext.ConnexioEmpresa());
+    const QList<QVariantMap> files = op.Files(sql, c.Parametres);
+    switch (parP.TipusFinestra) {
+    case tfi_InsertaDocuments: OmpleDocuments(parContext, parP, files, parFiles); break;
+    case tfi_StockMinim: OmpleStockMinim(files, parFiles); break;
+    case tfi_GenAutoComandesVenda: OmpleHistoric(parP, files, parFiles); break;
+    }
+}
+
+// --- Selection ----------------------------------------------------------------------------------
+
+bool tKDSeleccioImport::Seleccionada(int parFila) const { return fFiles.at(parFila)[iiMarca] == u"*"; }
+
+std::pair<int, int> tKDSeleccioImport::Grup(int parFila, bool parDocumentSencer) const
+{
+    auto mateixDoc = [&](int a, int b) {
+        return fFiles.at(a)[iiTipus] == fFiles.at(b)[iiTipus] && fFiles.at(a)[iiNumDoc] == fFiles.at(b)[iiNumDoc];
+    };
+    int ini = parFila;
+    while (ini > 0) {
+        if (!parDocumentSencer && fFiles.at(ini)[iiContinuacio].isEmpty())
+            break;
+        if (!mateixDoc(ini - 1, ini))
+            break;
+        --ini;
+    }
+    int fi = ini + 1;
+    while (fi < fFiles.size() && mateixDoc(fi, ini) && (parDocumentSencer || fFiles.at(fi)[iiContinuacio] == u"S"))
+        ++fi;
+    return {ini, fi};
+}
+
+bool tKDSeleccioImport::ComprovaCapcalera(int parFila)
+{
+    const tKDFilaImport& f = fFiles.at(parFila);
+    if (Seleccionada(parFila) || fP.TipusFinestra != tfi_InsertaDocuments)
+        return true;
+    const QString canal = f[iiCanal];
+    auto pregunta = [&] { return !OnPregunta || OnPregunta(fCap.Buit ? 40283 : 40282); };
+    const bool pressupostSensePart = canal == u"C0" && fCap.Part == 0;
+    if ((Mon(f[iiDtoGen]) != fCap.DtoGen || Mon(f[iiDtoPP]) != fCap.DtoPP) && !pressupostSensePart && !pregunta())
+        return false;
+    if (f[iiForPago] != fCap.ForPago && canal != u"C@" && !pressupostSensePart && !pregunta())
+        return false;
+    const bool ambBanc = canal == u"C1" || canal == u"C2" || canal == u"P0" || canal == u"P1" || canal == u"P2";
+    if (ambBanc && fCap.MultiMagatzemSenseColumna && Enter64(f[iiMagatzem]) != fCap.Magatzem && !pregunta())
+        return false;
+    if (ambBanc && Enter64(f[iiBanc]) != fCap.Banc && !pregunta())
+        return false;
+    if ((canal == u"C1" || canal == u"C2") && Enter64(f[iiVenedor]) != fCap.Venedor && !pregunta())
+        return false;
+    return true;
+}
+
+bool tKDSeleccioImport::ComprovaBandesIva(int parFila)
+{
+    tKDFilaImport& f = fFiles[parFila];
+    if (!TeCodi(f) && Mon(f[iiQuantitat]) == Money())
+        return true;
+    const QString marca = f[iiMarca];
+    f[iiMarca] = L("*");
+    std::array<bool, 5> us = fCap.IvasEnUs;
+    for (const tKDFilaImport& r : fFiles)
+        if (r[iiMarca] == u"*" && TeCodi(r))
+            us[size_t(NormalitzaTipusIva(int(Enter64(r[iiTipusIva]))))] = true;
+    f[iiMarca] = marca;
+    if (std::count(us.begin(), us.end(), true) > 3) {
+        DarrerMissatge = 40280;
+        return false;
+    }
+    return true;
+}
+
+bool tKDSeleccioImport::CanviaSeleccio(int parFila, bool parDocumentSencer)
+{
+    DarrerMissatge = 0;
+    if (parFila < 0 || parFila >= fFiles.size())
+        return false;
+    const auto [ini, fi] = Grup(parFila, parDocumentSencer);
+    if (!Seleccionada(ini) && (!ComprovaCapcalera(ini) || !ComprovaBandesIva(ini)))
+        return false;
+    for (int i = ini; i < fi; ++i) {
+        tKDFilaImport& f = fFiles[i];
+        const bool ara = f[iiMarca] != u"*";
+        f[iiMarca] = ara ? L("*") : QString();
+        // Goods received above the order go back to the pending quantity when unselected.
+        if (!ara && fP.Tipus == eAlbara && f[iiCanal] == u"P1" && Mon(f[iiQuantitat]) > Mon(f[iiPendent]))
+            f[iiQuantitat] = f[iiPendent];
+    }
+    return true;
+}
+
+bool tKDSeleccioImport::ValidaQuantitat(int parFila, const QString& parText)
+{
+    DarrerMissatge = 0;
+    tKDFilaImport& f = fFiles[parFila];
+    const Money t = Mon(parText);
+    const Money q = Mon(f[iiQuantitat]);
+    if (t == Money())
+        return false;
+    if (t > q) {
+        if (fP.Tipus == eAlbara && f[iiCanal] == u"P1") {
+            f[iiQuantitat] = Txt(t);
+            if (!Seleccionada(parFila))
+                CanviaSeleccio(parFila, false);
+            return true;
+        }
+        DarrerMissatge = 40276;
+        return false;
+    }
+    if (t == q)
+        return true;
+    // Lowered: the group splits into an imported part (selected) and a remaining part.
+    const int fi = Grup(parFila, false).second;
+    const int dec = fP.DecimalsQuantitat;
+    int on = fi;
+    for (int i = parFila; i < fi; ++i) {
+        tKDFilaImport copia = fFiles.at(i);
+        tKDFilaImport& src = fFiles[i];
+        src[iiMarca] = L("*");
+        copia[iiMarca].clear();
+        if (TeCodi(src)) {
+            const Money qi = Mon(src[iiQuantitat]);
+            const Money nova = i == parFila ? t : ArrodoneixMoneda(dec, DivideixMoneda(MultiplicaMoneda(t, qi), q));
+            src[iiQuantitat] = Txt(nova);
+            copia[iiQuantitat] = Txt(qi - nova);
+            if (fP.Caixes && i == parFila) {
+                const Money c = TextAMonedaAmbPunt(src[iiAdic1].trimmed());
+                const Money ci = ArrodoneixMoneda(dec, DivideixMoneda(MultiplicaMoneda(t, c), q));
+                src[iiAdic1] = MonedaATextAmbPunt(ci);
+                copia[iiAdic1] = MonedaATextAmbPunt(c - ci);
+            }
+        }
+        if (q != Money())
+            for (int id : {int(iiComissio), int(iiBenefici)}) {
+                const Money v = Mon(src[size_t(id)]);
+                const Money part = ArrodoneixMoneda(2, DivideixMoneda(MultiplicaMoneda(t, v), q));
+                src[size_t(id)] = Txt(part);
+                copia[size_t(id)] = Txt(v - part);
+            }
+        src[iiPendent] = src[iiQuantitat];
+        copia[iiPendent] = copia[iiQuantitat];
+        fFiles.insert(on++, copia);
+    }
+    return true;
+}
+
+// --- The company table of imported lines --------------------------------------------------------
+
+tKDTaulaImportades::tKDTaulaImportades(tZ72DadesDeThread& parContext, QString parUsuari, QString parFinestra)
+    : fContext(parContext), fUsuari(std::move(parUsuari)), fFinestra(std::move(parFinestra))
+{
+}
+
+QString tKDTaulaImportades::NouIdFinestra()
+{
+    static QAtomicInt comptador;
+    return QSysInfo::machineHostName().left(30) + u':' + QString::number(QCoreApplication::applicationPid()) + u':' +
+           QString::number(comptador.fetchAndAddRelaxed(1) + 1);
+}
+
+void tKDTaulaImportades::AsseguraTaula(tZ72DadesDeThread& parContext)
+{
+    dal::Connection& c = parContext.ConnexioEmpresa();
+    {
+        tKDOperacioBD op(&c);
+        const QString sql = op.Motor() == dal::Engine::MySQL
+                                ? L("SELECT COUNT(*) FROM information_schema.TABLES WHERE (TABLE_SCHEMA=DATABASE()) AND "
+                                    "(TABLE_NAME=:t)")
+                                : L("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t");
+        if (op.PrimeraFila(sql, {{L("t"), kNomTaula}}).value(0).toInt() > 0)
+            return;
+    }
+    tZ72DefTaula d;
+    d.Nom = kNomTaula;
+    d.TipusBaseDades = tZ72BD_Empresa;
+    d.DefCamps.Add(L("IM_USUARIO"), tCaracter, tcNormal, 40, 0, d_No);
+    d.DefCamps.Add(L("IM_FINESTRA"), tCaracter, tcNormal, 60, 0, d_No);
+    d.DefCamps.Add(L("IM_BORRADO"), tCaracter, tcNormal, 1, 0, d_No);
+    for (const tZ72DefinicioCamp* camp : CampsKDLIN(parContext)) {
+        tZ72DefinicioCamp* n = d.DefCamps.Add(camp->NomCamp, camp->Tipus, tcAdmetNull, camp->Longitud, camp->Decimals, d_No,
+                                              VariantNull());
+        Q_UNUSED(n);
+    }
+    if (!parContext.CreaTaula(c, d, te_edEstructura))
+        throw Exception(L("No se ha podido crear la tabla de líneas importadas"));
+    if (c.InTransaction())
+        c.Commit();
+}
+
+namespace {
+QString CondicioLinia()
+{
+    return L("(IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) AND (L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE) AND "
+             "(L_NUM_DOC=:pL_NUM_DOC) AND (L_LINEA=:pL_LINEA)");
+}
+}  // namespace
+
+void tKDTaulaImportades::Registra(dal::Transaction& parT, const QString& parCanal, const QString& parSerie,
+                                  qint64 parNumDoc, qint64 parLinia)
+{
+    const QStringList camps = NomsCampsKDLIN(fContext);
+    tKDOperacioBD op(nullptr, &parT);
+    QStringList origen;
+    for (const QString& c : camps)
+        origen << L("KDLIN.") + c;
+    const QVariantMap p{{L("pUsu"), fUsuari},     {L("pFin"), fFinestra},       {L("pUsu2"), fUsuari},
+                        {L("pFin2"), fFinestra},  {L("pL_CANAL"), parCanal},    {L("pL_SERIE"), parSerie},
+                        {L("pL_NUM_DOC"), parNumDoc}, {L("pL_LINEA"), parLinia}};
+    op.Executa(L("INSERT INTO KDLIM (IM_USUARIO,IM_FINESTRA,IM_BORRADO,") + camps.join(u',') +
+                   L(") SELECT CAST(:pUsu AS VARCHAR(40)),CAST(:pFin AS VARCHAR(60)),'N',") + origen.join(u',') +
+                   L(" FROM KDLIN WHERE (KDLIN.L_CANAL=:pL_CANAL) AND (KDLIN.L_SERIE=:pL_SERIE) AND "
+                     "(KDLIN.L_NUM_DOC=:pL_NUM_DOC) AND (KDLIN.L_LINEA=:pL_LINEA) AND NOT EXISTS (SELECT M.IM_USUARIO "
+                     "FROM KDLIM M WHERE (M.IM_USUARIO=:pUsu2) AND (M.IM_FINESTRA=:pFin2) AND "
+                     "(M.L_CANAL=KDLIN.L_CANAL) AND (M.L_SERIE=KDLIN.L_SERIE) AND (M.L_NUM_DOC=KDLIN.L_NUM_DOC) AND "
+                     "(M.L_LINEA=KDLIN.L_LINEA))"),
+               p);
+}
+
+void tKDTaulaImportades::MarcaEsborrada(dal::Transaction& parT, const QString& parCanal, const QString& parSerie,
+                                        qint64 parNumDoc, qint64 parLinia)
+{
+    tKDOperacioBD op(nullptr, &parT);
+    op.Executa(L("UPDATE KDLIM SET IM_BORRADO='S' WHERE ") + CondicioLinia(),
+               {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}, {L("pL_CANAL"), parCanal}, {L("pL_SERIE"), parSerie},
+                {L("pL_NUM_DOC"), parNumDoc}, {L("pL_LINEA"), parLinia}});
+}
+
+void tKDTaulaImportades::Buida(dal::Transaction& parT)
+{
+    tKDOperacioBD op(nullptr, &parT);
+    op.Executa(L("DELETE FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin)"),
+               {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}});
+}
+
+int tKDTaulaImportades::Nombre()
+{
+    tKDOperacioBD op(&fContext.ConnexioEmpresa());
+    return op.PrimeraFila(L("SELECT COUNT(*) FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin)"),
+                          {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}})
+        .value(0)
+        .toInt();
+}
+
+QList<tKDTaulaImportades::Document> tKDTaulaImportades::Documents()
+{
+    tKDOperacioBD op(&fContext.ConnexioEmpresa());
+    QList<Document> r;
+    for (const QVariantMap& f :
+         op.Files(L("SELECT DISTINCT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) "
+                    "ORDER BY L_CANAL, L_SERIE, L_NUM_DOC"),
+                  {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}}))
+        r.append({f.value(L("L_CANAL")).toString().trimmed(), f.value(L("L_SERIE")).toString().trimmed(),
+                  f.value(L("L_NUM_DOC")).toLongLong()});
+    return r;
+}
+
+bool tKDTaulaImportades::Retorna(bool parRegeneraTaxes, bool parPagaImpost, QString& parError)
+{
+    parError.clear();
+    const QStringList camps = NomsCampsKDLIN(fContext);
+    QList<Document> docs;
+    try {
+        docs = Documents();
+    } catch (const Exception& e) {
+        parError = e.message();
+        return false;
+    }
+    if (docs.isEmpty())
+        return true;
+    dal::TransactionOptions opcions;
+    opcions.wait = true;
+    opcions.lockTimeout = 10;
+    dal::Transaction t(fContext.ConnexioEmpresa(), opcions);
+    const QVariantMap p{{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}};
+    try {
+        if (!t.Start())
+            throw Exception(t.LastError().message);
+        tKDOperacioBD op(nullptr, &t);
+        if (OnPas)
+            OnPas(L("INSERT"));
+        op.Executa(L("INSERT INTO KDLIN (") + camps.join(u',') + L(") SELECT ") + camps.join(u',') +
+                       L(" FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) AND (IM_BORRADO='S')"),
+                   p);
+        if (OnPas)
+            OnPas(L("UPDATE"));
+        // The lowered lines get back what they had before the import.
+        const QString m = L("FROM KDLIM M WHERE (M.IM_USUARIO=:%1) AND (M.IM_FINESTRA=:%2) AND (M.IM_BORRADO='N') AND "
+                            "(M.L_CANAL=KDLIN.L_CANAL) AND (M.L_SERIE=KDLIN.L_SERIE) AND (M.L_NUM_DOC=KDLIN.L_NUM_DOC) AND "
+                            "(M.L_LINEA=KDLIN.L_LINEA)");
+        QVariantMap pu;
+        QStringList sets;
+        int k = 0;
+        for (const char* c : {"L_CANTIDAD", "L_IMP_COM", "L_IMP_BEN", "L_ADIC1"}) {
+            const QString a = L("u") + QString::number(k), b = L("f") + QString::number(k);
+            ++k;
+            sets << L(c) + L("=(SELECT M.") + L(c) + u' ' + m.arg(a, b) + u')';
+            pu.insert(a, fUsuari);
+            pu.insert(b, fFinestra);
+        }
+        pu.insert(L("uw"), fUsuari);
+        pu.insert(L("fw"), fFinestra);
+        op.Executa(L("UPDATE KDLIN SET ") + sets.join(u',') + L(" WHERE EXISTS (SELECT M.IM_USUARIO ") + m.arg(L("uw"), L("fw")) +
+                       u')',
+                   pu);
+        if (parRegeneraTaxes)
+            for (const Document& d : docs) {
+                if (OnPas)
+                    OnPas(L("TAXES"));
+                tKDVECL_B::GeneraLiniesCERoIBEEoPuntVerdaFitxerSiCal(fContext, d.Canal, d.Serie, int(d.Numero),
+                                                                    parPagaImpost, &t);
+            }
+        op.Executa(L("DELETE FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin)"), p);
+        if (!t.Commit())
+            throw Exception(t.LastError().message);
+    } catch (const std::exception& e) {
+        if (t.Active())
+            t.Rollback();
+        const auto* ex = dynamic_cast<const Exception*>(&e);
+        parError = ex ? ex->message() : QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+QList<tKDTaulaImportades::Document> tKDTaulaImportades::RetornaOrfes(tZ72DadesDeThread& parContext,
+                                                                     const QString& parUsuari, QString& parError)
+{
+    parError.clear();
+    QList<Document> r;
+    const QString host = QSysInfo::machineHostName().left(30) + u':';
+    QStringList finestres;
+    {
+        tKDOperacioBD op(&parContext.ConnexioEmpresa());
+        for (const QVariantMap& f : op.Files(L("SELECT DISTINCT IM_FINESTRA FROM KDLIM WHERE (IM_USUARIO=:pUsu)"),
+                                             {{L("pUsu"), parUsuari}}))
+            finestres << f.value(L("IM_FINESTRA")).toString().trimmed();
+    }
+    for (const QString& fin : finestres) {
+        if (!fin.startsWith(host))
+            continue;
+        const qint64 pid = fin.mid(host.size()).section(u':', 0, 0).toLongLong();
+        // A window of a process still running on this workstation keeps its lines.
+        if (pid <= 0 || pid == QCoreApplication::applicationPid() || ::kill(pid_t(pid), 0) == 0)
+            continue;
+        tKDTaulaImportades t(parContext, parUsuari, fin);
+        const QList<Document> docs = t.Documents();
+        QString error;
+        if (!t.Retorna(true, false, error)) {
+            parError = error;
+            continue;
+        }
+        for (const Document& d : docs)
+            if (!r.contains(d))
+                r.append(d);
+    }
+    return r;
+}
+
+// --- Import of document lines -------------------------------------------------------------------
+
+bool tKDImportaLinies::ConservaLiniaOrigen(const QList<tKDFilaImport>& parFiles, int parFila) const
+{
+    const tKDFilaImport& f = parFiles.at(parFila);
+    const QString canal = f[iiCanal];
+    if (canal == u"C@" || (canal == u"C0" && Enter64(f[iiPart]) == 0))
+        return true;
+    if ((fP.Costat == eCompra && fP.Tipus == ePressupost) || fP.Part == 0)
+        return true;
+    if (canal == u"C0" && fP.Tipus == ePressupost)
+        return true;
+    if (fP.Tipus == eAlbara && !TeCodi(f)) {
+        // The heading comments of a partly imported delivery note stay in it.
+        bool capcalera = true, algunaNoSeleccionada = false;
+        for (int i = 0; i < parFiles.size(); ++i) {
+            const tKDFilaImport& g = parFiles.at(i);
+            if (g[iiCanal] != canal || g[iiSerie] != f[iiSerie] || g[iiNumDoc] != f[iiNumDoc])
+                continue;
+            if (i < parFila && TeCodi(g))
+                capcalera = false;
+            if (g[iiMarca] != u"*")
+                algunaNoSeleccionada = true;
+        }
+        if (capcalera && algunaNoSeleccionada)
+            return true;
+    }
+    return false;
+}
+
+void tKDImportaLinies::FusionaPartsNoSeleccionades(QList<tKDFilaImport>& parFiles)
+{
+    for (int i = 0; i < parFiles.size(); ++i) {
+        tKDFilaImport& f = parFiles[i];
+        if (f[iiMarca] == u"*")
+            continue;
+        for (int j = i + 1; j < parFiles.size();) {
+            const tKDFilaImport& g = parFiles.at(j);
+            if (g[iiCanal] == f[iiCanal] && g[iiSerie] == f[iiSerie] && g[iiNumDoc] == f[iiNumDoc] &&
+                g[iiLinia] == f[iiLinia] && g[iiMarca] != u"*") {
+                if (TeCodi(f))
+                    for (int id : {int(iiQuantitat), int(iiComissio), int(iiBenefici)})
+                        f[size_t(id)] = Txt(Mon(f[size_t(id)]) + Mon(g[size_t(id)]));
+                parFiles.removeAt(j);
+                continue;
+            }
+            ++j;
+        }
+    }
+}
+
+void tKDImportaLinies::CopiaFila(const tKDFilaImport& r, tKDLinies& d, int f) const
+{
+    d.PosaCella(kdcCodi, f, r[iiCodi]);
+    d.PosaCella(kdcDescripcio, f, r[iiDescripcio]);
+    d.PosaCella(kdcAtributs, f, r[iiAtributs]);
+    d.PosaCella(kdcRefProveidor, f, TeCodi(r) && r[iiCodi].trimmed() != u"0" ? r[iiRefProveidor] : QString());
+    d.PosaCella(kdcTipusIva, f, r[iiTipusIva]);
+    d.PosaCella(kdcCaixes, f, r[iiAdic1].trimmed());
+    d.PosaCella(kdcQuantitat, f, r[iiQuantitat]);
+    d.PosaCella(kdcDto, f, r[iiDto]);
+    d.PosaCella(kdcPreu, f, r[iiPreu]);
+    d.PosaCella(kdcSeccio, f, r[iiSeccio]);
+    d.PosaCella(kdcDataLinia, f, r[iiData]);
+    d.PosaCella(kdcComissio, f, r[iiComissio]);
+    d.PosaCella(kdcBenefici, f, r[iiBenefici]);
+    d.PosaCella(kdcMagatzem, f, r[iiMagatzem]);
+    d.PosaCella(kdcNumFabricacio, f, r[iiNumFabricacio]);
+    d.PosaCella(kdcImpostEspecial, f, r[iiImpostEspecial]);
+    d.PosaCella(kdcLot, f, r[iiPartida]);
+    d.PosaCella(kdcImportVariable1, f, r[iiImportDivisa]);
+    d.PosaCella(kdcValorVariable2, f, r[iiCanviDivisa]);
+    d.PosaCella(kdcImportVariable2, f, r[iiPuntVerd]);
+    QString num;
+    switch (fP.Tipus) {
+    case ePressupost:
+    case eAlbara: num = fP.NumeroDesti; break;
+    case eComanda: num = L("0"); break;
+    case eFactura:
+        // An invoice made of delivery notes keeps each line's delivery-note number (the
+        // supplier's own number on purchases).
+        if (r[iiCanal] == u"C2" || r[iiCanal] == u"P2")
+            num = r[iiCanal] == u"P2" ? r[iiNumAlb] : r[iiNumDoc];
+        break;
+    default: break;
+    }
+    d.PosaCella(kdcNumAlbara, f, num);
+    if (TeCodi(r)) {
+        const Money imp = CalculaImportLinia(fP.Tarifa, Mon(r[iiQuantitat]), Mon(r[iiPreu]), Mon(r[iiDto]), fP.DtoGenDesti);
+        d.PosaCella(kdcImport, f, Txt(imp));
+    }
+    d.PosaCella(kdcPreuGuardat, f, r[iiPreu]);
+}
+
+tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDLinies& parDesti)
+{
+    tKDResultatImport res;
+    FusionaPartsNoSeleccionades(parFiles);
+
+    // What each origin line gives and keeps, in grid order.
+    struct Origen {
+        QString Canal, Serie;
+        qint64 Num = 0, Linia = 0;
+        Money Importat, Resta, RestaCom, RestaBen, RestaCaixes;
+        bool AlgunSeleccionat = false;
+        bool TeCodi = false;
+        Money Original;
+    };
+    std::vector<Origen> origens;
+    std::map<std::tuple<QString, QString, qint64, qint64>, size_t> index;
+    for (int i = 0; i < parFiles.size(); ++i) {
+        const tKDFilaImport& f = parFiles.at(i);
+        if (ConservaLiniaOrigen(parFiles, i) || f[iiLinia].isEmpty())
+            continue;
+        const auto clau = std::make_tuple(f[iiCanal], f[iiSerie], Enter64(f[iiNumDoc]), Enter64(f[iiLinia]));
+        auto it = index.find(clau);
+        if (it == index.end()) {
+            Origen o;
+            o.Canal = f[iiCanal];
+            o.Serie = f[iiSerie];
+            o.Num = Enter64(f[iiNumDoc]);
+            o.Linia = Enter64(f[iiLinia]);
+            o.TeCodi = TeCodi(f);
+            o.Original = Mon(f[iiQuantOrigen]);
+            it = index.emplace(clau, origens.size()).first;
+            origens.push_back(o);
+        }
+        Origen& o = origens[it->second];
+        if (f[iiMarca] == u"*") {
+            o.Importat += Mon(f[iiQuantitat]);
+            o.AlgunSeleccionat = true;
+        } else {
+            o.Resta += Mon(f[iiQuantitat]);
+            o.RestaCom += Mon(f[iiComissio]);
+            o.RestaBen += Mon(f[iiBenefici]);
+            o.RestaCaixes += TextAMonedaAmbPunt(f[iiAdic1].trimmed());
+        }
+    }
+    // A document that keeps nothing loses its heading comment too; one that keeps lines keeps it.
+    std::map<std::tuple<QString, QString, qint64>, bool> quedaAlgo;
+    for (const Origen& o : origens)
+        if (!o.AlgunSeleccionat || o.Resta != Money())
+            quedaAlgo[{o.Canal, o.Serie, o.Num}] = true;
+    for (int i = 0; i < parFiles.size(); ++i) {
+        const tKDFilaImport& f = parFiles.at(i);
+        if (f[iiMarca] != u"*")
+            quedaAlgo[{f[iiCanal], f[iiSerie], Enter64(f[iiNumDoc])}] = true;
+    }
+    std::vector<const Origen*> esborra, redueix;
+    for (const Origen& o : origens) {
+        if (!o.AlgunSeleccionat)
+            continue;
+        if (o.Resta == Money() && (o.TeCodi || !quedaAlgo[{o.Canal, o.Serie, o.Num}]))
+            esborra.push_back(&o);
+        else if (o.Resta == Money() && !o.TeCodi)
+            continue;  // a comment of a document that keeps lines stays
+        else if (o.Importat != Money() || o.TeCodi)
+            redueix.push_back(&o);
+    }
+
+    const bool caixes = fP.Caixes;
+    for (int intent = 0;; ++intent) {
+        dal::TransactionOptions opcions;
+        opcions.wait = true;
+        opcions.lockTimeout = std::max(1, SegonsEsperaBloqueig);
+        dal::Transaction t(fContext.ConnexioEmpresa(), opcions);
+        res.Lots = 0;
+        try {
+            if (!t.Start())
+                throw dal::DbError(t.LastError());
+            tKDOperacioBD op(nullptr, &t);
+            for (const Origen* o : esborra)
+                fTaula.Registra(t, o->Canal, o->Serie, o->Num, o->Linia);
+            for (const Origen* o : redueix)
+                fTaula.Registra(t, o->Canal, o->Serie, o->Num, o->Linia);
+            auto comprova = [&](qint64 esperades, qint64 fetes) {
+                if (fetes != esperades)
+                    throw Exception(L("Otro puesto ha cambiado o borrado una línea de origen; vuelva a listar los documentos."));
+            };
+            // Deleted lines, up to 100 per statement; each still as it was listed.
+            for (size_t i = 0, lot = 1; i < esborra.size(); i += MidaLot, ++lot) {
+                if (OnLot)
+                    OnLot(L("DELETE"), int(lot));
+                QStringList cond;
+                QVariantMap p;
+                const size_t fi = std::min(esborra.size(), i + MidaLot);
+                for (size_t k = i; k < fi; ++k) {
+                    const QString n = QString::number(k - i);
+                    cond << L("((L_CANAL=:c%1) AND (L_SERIE=:s%1) AND (L_NUM_DOC=:n%1) AND (L_LINEA=:l%1) AND (L_CANTIDAD=:q%1))").arg(n);
+                    p.insert(L("c") + n, esborra[k]->Canal);
+                    p.insert(L("s") + n, esborra[k]->Serie);
+                    p.insert(L("n") + n, esborra[k]->Num);
+                    p.insert(L("l") + n, esborra[k]->Linia);
+                    p.insert(L("q") + n, QVariant::fromValue(esborra[k]->Original));
+                }
+                dal::DbError e;
+                if (!op.Intenta(L("DELETE FROM KDLIN WHERE ") + cond.join(L(" OR ")), p, e))
+                    throw e;
+                comprova(qint64(fi - i), op.FilesAfectades());
+                ++res.Lots;
+                for (size_t k = i; k < fi; ++k)
+                    fTaula.MarcaEsborrada(t, esborra[k]->Canal, esborra[k]->Serie, esborra[k]->Num, esborra[k]->Linia);
+            }
+            // Lowered lines, up to 100 per batch, on one prepared statement.
+            const QString sqlUpdate = L("UPDATE KDLIN SET ") + (caixes ? L("L_ADIC1=:pL_ADIC1, ") : QString()) +
+                                      L("L_CANTIDAD=:pL_CANTIDAD, L_IMP_COM=:pL_IMP_COM, L_IMP_BEN=:pL_IMP_BEN WHERE "
+                                        "(L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE) AND (L_NUM_DOC=:pL_NUM_DOC) AND "
+                                        "(L_LINEA=:pL_LINEA) AND (L_CANTIDAD=:pOriginal)");
+            dal::Query upd(fContext.ConnexioEmpresa(), sqlUpdate, &t);
+            for (size_t i = 0, lot = 1; i < redueix.size(); i += MidaLot, ++lot) {
+                if (OnLot)
+                    OnLot(L("UPDATE"), int(lot));
+                const size_t fi = std::min(redueix.size(), i + MidaLot);
+                for (size_t k = i; k < fi; ++k) {
+                    const Origen& o = *redueix[k];
+                    if (caixes)
+                        upd.SetParam(L("pL_ADIC1"), MonedaATextAmbPunt(o.RestaCaixes));
+                    upd.SetParam(L("pL_CANTIDAD"), QVariant::fromValue(o.Resta));
+                    upd.SetParam(L("pL_IMP_COM"), QVariant::fromValue(o.RestaCom));
+                    upd.SetParam(L("pL_IMP_BEN"), QVariant::fromValue(o.RestaBen));
+                    upd.SetParam(L("pL_CANAL"), o.Canal);
+                    upd.SetParam(L("pL_SERIE"), o.Serie);
+                    upd.SetParam(L("pL_NUM_DOC"), o.Num);
+                    upd.SetParam(L("pL_LINEA"), o.Linia);
+                    upd.SetParam(L("pOriginal"), QVariant::fromValue(o.Original));
+                    if (!upd.Exec())
+                        throw dal::DbError(upd.LastError());
+                    comprova(1, upd.RowsAffected());
+                }
+                ++res.Lots;
+            }
+            // The origin documents that lost lines get their levy lines again.
+            if (RegeneraTaxes) {
+                QList<std::tuple<QString, QString, qint64>> docs;
+                for (const Origen& o : origens)
+                    if (o.AlgunSeleccionat && !docs.contains(std::make_tuple(o.Canal, o.Serie, o.Num)))
+                        docs.append(std::make_tuple(o.Canal, o.Serie, o.Num));
+                for (const auto& [c, s, n] : docs)
+                    tKDVECL_B::GeneraLiniesCERoIBEEoPuntVerdaFitxerSiCal(fContext, c, s, int(n), *RegeneraTaxes, &t);
+            }
+            if (!t.Commit())
+                throw dal::DbError(t.LastError());
+        } catch (const dal::DbError& e) {
+            if (t.Active())
+                t.Rollback();
+            if (e.isLockConflict() && intent < Reintents) {
+                QThread::msleep(150 + 10 * QRandomGenerator::global()->bounded(10));
+                continue;
+            }
+            res.Error = e.isLockConflict()
+                            ? L("Otro puesto tiene bloqueada una línea de origen; no se ha importado nada. Inténtelo más tarde.")
+                            : e.message;
+            return res;
+        } catch (const std::exception& e) {
+            if (t.Active())
+                t.Rollback();
+            const auto* ex = dynamic_cast<const Exception*>(&e);
+            res.Error = ex ? ex->message() : QString::fromUtf8(e.what());
+            return res;
+        }
+        break;
+    }
+    res.Esborrades = int(esborra.size());
+    res.Reduides = int(redueix.size());
+
+    // Committed: the selected rows become lines of the target.
+    if (parDesti.Files() == 0)
+        parDesti.InsereixFila(0);
+    int desti = parDesti.Files() - 1;
+    for (const tKDFilaImport& f : parFiles) {
+        if (f[iiMarca] != u"*")
+            continue;
+        CopiaFila(f, parDesti, desti);
+        ++res.Copiades;
+        parDesti.InsereixFila(++desti);
+    }
+    res.Fet = true;
+    return res;
+}
+
+}  // namespace kdvecl

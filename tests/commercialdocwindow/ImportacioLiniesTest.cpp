@@ -1,0 +1,590 @@
+// Bringing lines of other documents into the open one: the small rules (typed numbers, series,
+// the history search, the grid layouts), the selection and the split of a lowered quantity, and on
+// each engine the listing (bound values, which documents are listed), the import that consumes
+// the origin lines in one transaction with the company table of imported lines, a failure in the
+// second batch, a row held by another workstation, and the lines of a killed process given back.
+#include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.Importacio.h"
+#include "KD.Operacions.Vendes.Linies.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QProcess>
+#include <QSysInfo>
+
+using empresaprova::EmpresaProva;
+using namespace kdvecl;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+Money Mo(const char* s) { return TextAMonedaAmbPunt(U(s)); }
+QString T(const char* s) { return MonedaAText(Mo(s)); }
+
+// An origin row as the listing makes it.
+tKDFilaImport Fila(const char* canal, int doc, int linia, const char* codi, const char* quant, const char* com = "0")
+{
+    tKDFilaImport f;
+    f[iiCanal] = U(canal);
+    f[iiTipus] = U("A");
+    f[iiSerie] = U("A");
+    f[iiNumDoc] = QString::number(doc);
+    f[iiNumDoc2] = f[iiNumDoc];
+    f[iiNumAlb] = f[iiNumDoc];
+    f[iiLinia] = QString::number(linia);
+    f[iiCodi] = U(codi);
+    f[iiDescripcio] = U("LINEA ") + U(codi);
+    f[iiQuantitat] = T(quant);
+    f[iiQuantOrigen] = T(quant);
+    f[iiPendent] = T(quant);
+    f[iiComissio] = T(com);
+    f[iiBenefici] = T("0");
+    f[iiTipusIva] = U("1");
+    f[iiDtoGen] = T("0");
+    f[iiDtoPP] = T("0");
+    f[iiForPago] = U("0100000");
+    f[iiBanc] = U("0");
+    f[iiVenedor] = U("0");
+    f[iiMagatzem] = U("0");
+    f[iiPart] = U("7");
+    return f;
+}
+
+}  // namespace
+
+// --- Rules without a database -----------------------------------------------------------------
+
+TEST(ImportacioRegles, TypedNumbersSeriesAndSearchPatterns)
+{
+    const std::pair<const char*, const char*> numeros[] = {
+        {"", ""}, {"   ", ""}, {"  0042", "42"}, {"007x9", "7"}, {"abc", "0"}, {"-12", "-12"}, {"+5", "5"}};
+    for (const auto& [entrada, esperat] : numeros)
+        EXPECT_EQ(NormalitzaNumDocImport(U(entrada)), U(esperat)) << entrada;
+    EXPECT_EQ(SerieDocumentsAImportar(U("")), U("A"));
+    EXPECT_EQ(SerieDocumentsAImportar(U("_")), U("A"));
+    EXPECT_EQ(SerieDocumentsAImportar(U("B")), U("B"));
+
+    struct Cas {
+        const char* patro;
+        const char* valor;
+        bool coincideix;
+    } casos[] = {{"*", "ABC", false},    {"AB*", "ABCD", true},   {"AB*", "XABC", false}, {"*AB", "XXABY", true},
+                 {"*AB", "XXA", false},  {"A*B", "AXB", false},   {"ab", "ABC", true},    {"ab", "CAB", false},
+                 {"**", "ABC", false},   {"", "ABC", false}};
+    for (const Cas& c : casos)
+        EXPECT_EQ(CoincideixPatroCerca(U(c.patro), U(c.valor)), c.coincideix) << c.patro << " " << c.valor;
+}
+
+TEST(ImportacioRegles, GridLayoutsPerKind)
+{
+    EXPECT_EQ(ConstrueixConfCol5(tfi_GenAutoComandesVenda, eVenda, false, false).Columnes, 11);
+    const tVECL5ConfColumnesaReixa ambCaixes = ConstrueixConfCol5(tfi_GenAutoComandesVenda, eVenda, true, false);
+    EXPECT_EQ(ambCaixes.Columnes, 13);
+    EXPECT_EQ(ambCaixes.Posicio[iiCaixesVenudes], 3);
+    EXPECT_EQ(ambCaixes.Posicio[iiCaixesDemanar], 5);
+    EXPECT_EQ(ambCaixes.Posicio[iiMarca], 11);
+    const tVECL5ConfColumnesaReixa stock = ConstrueixConfCol5(tfi_StockMinim, eCompra, false, false);
+    EXPECT_EQ(stock.Columnes, 8);
+    EXPECT_EQ(stock.Posicio[iiTipus], -1);
+    // Documents: every identifier has a column, the continuation mark last; purchases show the
+    // supplier reference before the quantity, sales the delivery date and salesman.
+    const tVECL5ConfColumnesaReixa venda = ConstrueixConfCol5(tfi_InsertaDocuments, eVenda, false, false);
+    const tVECL5ConfColumnesaReixa compra = ConstrueixConfCol5(tfi_InsertaDocuments, eCompra, false, true);
+    EXPECT_EQ(venda.Columnes, kdNumIdsImport);
+    EXPECT_EQ(venda.Posicio[iiContinuacio], kdNumIdsImport - 1);
+    EXPECT_EQ(venda.Posicio[iiDataEntrega], 3);
+    EXPECT_EQ(venda.Posicio[iiVenedor], 4);
+    EXPECT_EQ(venda.Posicio[iiQuantitat], 10);
+    EXPECT_EQ(compra.Posicio[iiMagatzem], 3);
+    EXPECT_EQ(compra.Posicio[iiRefProveidor], 9);
+    EXPECT_EQ(compra.Posicio[iiQuantitat], 10);
+}
+
+TEST(ImportacioRegles, LoweringAQuantitySplitsTheRowAndItsCommission)
+{
+    QList<tKDFilaImport> files{Fila("C2", 5, 1, "A", "10", "5"), Fila("C2", 5, 2, "B", "3")};
+    tKDParametresImport p;
+    p.Tipus = eFactura;
+    tKDSeleccioImport s(files, p, {});
+    ASSERT_TRUE(s.ValidaQuantitat(0, T("4")));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(files[0][iiMarca], U("*"));
+    EXPECT_EQ(files[0][iiQuantitat], T("4"));
+    EXPECT_EQ(files[0][iiComissio], T("2"));
+    EXPECT_EQ(files[0][iiPendent], T("4"));
+    EXPECT_EQ(files[1][iiMarca], QString());
+    EXPECT_EQ(files[1][iiQuantitat], T("6"));
+    EXPECT_EQ(files[1][iiComissio], T("3"));
+    EXPECT_EQ(files[2][iiCodi], U("B"));
+
+    // Refused: zero, and more than the line holds (message 40276); equal is accepted as it is.
+    EXPECT_FALSE(s.ValidaQuantitat(2, T("0")));
+    EXPECT_EQ(s.DarrerMissatge, 0);
+    EXPECT_FALSE(s.ValidaQuantitat(2, T("3.5")));
+    EXPECT_EQ(s.DarrerMissatge, 40276);
+    EXPECT_TRUE(s.ValidaQuantitat(2, T("3")));
+    EXPECT_EQ(files.size(), 3);
+
+    // Goods received above a purchase order: accepted and selected; unselecting gives back the pending.
+    QList<tKDFilaImport> compra{Fila("P1", 8, 1, "A", "10")};
+    tKDParametresImport pc;
+    pc.Costat = eCompra;
+    pc.Tipus = eAlbara;
+    tKDSeleccioImport sc(compra, pc, {});
+    EXPECT_TRUE(sc.ValidaQuantitat(0, T("12")));
+    EXPECT_TRUE(sc.Seleccionada(0));
+    EXPECT_EQ(compra[0][iiQuantitat], T("12"));
+    EXPECT_TRUE(sc.CanviaSeleccio(0, false));
+    EXPECT_EQ(compra[0][iiQuantitat], T("10"));
+
+    // The split parts merge back when the imported part is unselected again.
+    EXPECT_TRUE(s.CanviaSeleccio(0, false));
+    tKDImportaLinies::FusionaPartsNoSeleccionades(files);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0][iiQuantitat], T("10"));
+    EXPECT_EQ(files[0][iiComissio], T("5"));
+}
+
+TEST(ImportacioRegles, GroupsHeaderQuestionAndVatBands)
+{
+    QList<tKDFilaImport> files{Fila("C2", 5, 1, "A", "1"), Fila("C2", 5, 2, "", "0"), Fila("C2", 5, 3, "B", "1"),
+                               Fila("C2", 6, 1, "C", "1")};
+    files[1][iiContinuacio] = U("S");
+    files[2][iiTipusIva] = U("2");
+    files[3][iiTipusIva] = U("3");
+    tKDParametresImport p;
+    p.Tipus = eFactura;
+    tKDCapcaleraImport cap;
+    cap.ForPago = U("0100000");
+    cap.Part = 7;
+    cap.IvasEnUs[0] = true;  // the target already holds a line of VAT type 0
+    cap.Buit = false;
+    tKDSeleccioImport s(files, p, cap);
+    // A click on a continuation row toggles its whole row group; Ctrl the document.
+    EXPECT_EQ(s.Grup(1, false), std::make_pair(0, 2));
+    EXPECT_EQ(s.Grup(1, true), std::make_pair(0, 3));
+    ASSERT_TRUE(s.CanviaSeleccio(1, false));
+    EXPECT_TRUE(s.Seleccionada(0) && s.Seleccionada(1) && !s.Seleccionada(2));
+    ASSERT_TRUE(s.CanviaSeleccio(2, false));
+    // Bands 0, 1 and 2 are in use: a fourth (3) is refused with 40280 and nothing changes.
+    EXPECT_FALSE(s.CanviaSeleccio(3, false));
+    EXPECT_EQ(s.DarrerMissatge, 40280);
+    EXPECT_FALSE(s.Seleccionada(3));
+    // Unselecting is never refused; a different payment method asks, and No refuses.
+    EXPECT_TRUE(s.CanviaSeleccio(2, false));
+    files[3][iiForPago] = U("0103001");
+    int preguntat = 0;
+    s.OnPregunta = [&](int text) {
+        preguntat = text;
+        return false;
+    };
+    EXPECT_FALSE(s.CanviaSeleccio(3, false));
+    EXPECT_EQ(preguntat, 40282);
+    s.OnPregunta = [](int) { return true; };
+    EXPECT_TRUE(s.CanviaSeleccio(3, false));
+}
+
+TEST(ImportacioRegles, EveryValueIsBoundAndATemplateTargetListsNothing)
+{
+    tKDParametresImport p;
+    p.Tipus = eFactura;
+    p.Serie = U("X' OR '1'='1");
+    p.NumDoc = U("12");
+    p.Part = 7;
+    const tKDConsultaImport c = ConsultaImport(p);
+    EXPECT_FALSE(c.SQL.contains(U("OR '1'")));
+    EXPECT_FALSE(c.SQL.contains(U("=12")));
+    EXPECT_FALSE(c.SQL.contains(U("=7")));
+    EXPECT_EQ(c.Parametres.value(U("pSerie")).toString(), p.Serie);
+    EXPECT_EQ(c.Parametres.value(U("pNum3")).toLongLong(), 12);
+    p.Tipus = ePlantilla;
+    EXPECT_TRUE(ConsultaImport(p).SQL.isEmpty());
+    for (tVECLTipusFinestraInsert k : {tfi_StockMinim, tfi_GenAutoComandesVenda}) {
+        p.TipusFinestra = k;
+        const tKDConsultaImport h = ConsultaImport(p);
+        EXPECT_EQ(h.Parametres.value(U("pPart")).toInt(), 7);
+        EXPECT_FALSE(h.SQL.contains(U("=7")));
+    }
+}
+
+// --- On each engine -----------------------------------------------------------------------------
+
+namespace {
+
+class Importacio : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetLocalSeparators(u',', u'.');
+        CreaVenedorZero();
+        Executa(U("UPDATE KDINI SET I_PRECLI='N', I_MULTIALM='N', I_S_CARNIC='N', I_AZUCAR='N', I_P_VERDE='N', "
+                  "I_PREC_ESP='N'"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (0,'CONTADO',0)"));
+        Executa(U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (0, '')"));
+        Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (7,'BAR SIETE',0)"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (8,'BAR OCHO',0)"));
+        for (const char* a : {"A", "B", "C", "0", "CER"})
+            Executa(U("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_P_COMPRA, A_UBICACIO, A_PROVEED) "
+                      "VALUES (:c, :d, 1, 1, '', 0)"),
+                    {{U("c"), U(a)}, {U("d"), U("ARTICULO ") + U(a)}});
+        tKDTaulaImportades::AsseguraTaula(context);
+        taula = std::make_unique<tKDTaulaImportades>(context, U("X"), tKDTaulaImportades::NouIdFinestra());
+    }
+    void TearDown() override
+    {
+        taula.reset();
+        ResetLocalSeparators();
+        EmpresaProva::TearDown();
+    }
+    // A line of a sales document (number and shown number alike).
+    void Linia(const char* canal, int doc, int linia, const char* codi, double q, int part = 7, double com = 0,
+               const char* serie = "A")
+    {
+        Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,"
+                  "L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,"
+                  "L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO,L_NUM_VEN) VALUES (:canal,:serie,:doc,:linia,"
+                  ":doc2,:part,0,0,'0100000',0,:data,:data,:codi,:desc,' ',1,0,2.5,:q,:com,0,0,'X',0)"),
+                {{U("canal"), U(canal)}, {U("serie"), U(serie)}, {U("doc"), doc}, {U("doc2"), doc}, {U("linia"), linia},
+                 {U("part"), part}, {U("data"), QDate(2026, 3, 10)}, {U("codi"), *codi ? QVariant(U(codi)) : QVariant()},
+                 {U("desc"), U("LINEA ") + U(codi)}, {U("q"), q}, {U("com"), com}});
+    }
+    tKDParametresImport Factura(const char* num = "")
+    {
+        tKDParametresImport p;
+        p.Tipus = eFactura;
+        p.Part = 7;
+        p.NumDoc = NormalitzaNumDocImport(U(num));
+        return p;
+    }
+    QList<tKDFilaImport> Llista(const tKDParametresImport& p)
+    {
+        QList<tKDFilaImport> f;
+        CarregaLiniesImport(context, p, f);
+        return f;
+    }
+    qint64 N(const char* sql) { return Valor(U(sql)).toLongLong(); }
+    double Q(const char* canal, int doc, int linia)
+    {
+        const QVariant v = Valor(U("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL=:c AND L_NUM_DOC=:d AND L_LINEA=:l"),
+                                 {{U("c"), U(canal)}, {U("d"), doc}, {U("l"), linia}});
+        return v.isNull() ? -1 : VariantAMoneda(v).toDouble();
+    }
+    // Every origin line as a text, for before/after comparisons.
+    QString Origens()
+    {
+        QStringList r;
+        dal::Query q(Empresa(), U("SELECT L_CANAL,L_NUM_DOC,L_LINEA,L_CANTIDAD,L_IMP_COM FROM KDLIN ORDER BY 1,2,3"));
+        if (q.Open())
+            while (!q.Eof()) {
+                r << q.Value(0).toString() + u'/' + q.Value(1).toString() + u'/' + q.Value(2).toString() + u'/' +
+                         MonedaAText(VariantAMoneda(q.Value(3))) + u'/' + MonedaAText(VariantAMoneda(q.Value(4)));
+                q.Next();
+            }
+        return r.join(u'|');
+    }
+    std::unique_ptr<tKDTaulaImportades> taula;
+};
+
+tKDLiniesMemoria Desti()
+{
+    return tKDLiniesMemoria({kdcCodi, kdcDescripcio, kdcTipusIva, kdcDto, kdcQuantitat, kdcPreu, kdcImport, kdcComissio,
+                             kdcNumAlbara, kdcDataLinia});
+}
+
+}  // namespace
+
+TEST_P(Importacio, ListingTakesTheMostAdvancedKindAndQuotationsWithoutCustomer)
+{
+    Linia("C2", 12, 1, "A", 3);  // delivery note 12
+    Linia("C0", 12, 1, "B", 2);  // quotation 12 of the same customer
+    Linia("C0", 30, 1, "C", 1, 0);  // quotation 30 without customer
+    Linia("C2", 12, 2, "CER", 1);   // a levy line
+    Linia("C2", 14, 1, "A", 5, 8);  // another customer's
+    Linia("C2", 15, 1, "A", 5, 7, 0, "B");  // another series
+
+    tKDParametresImport p = Factura("  012");
+    p.ImpostEspecial = true;
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0][iiCanal], U("C2"));
+    EXPECT_EQ(f[0][iiCodi], U("A"));
+    EXPECT_EQ(f[0][iiTipus], U("A"));
+    EXPECT_EQ(f[0][iiQuantitat], T("3"));
+    EXPECT_EQ(f[0][iiData], U("10/03/2026"));
+
+    // An order target with number 30 lists the quotation of customer 0.
+    p.Tipus = eComanda;
+    p.NumDoc = U("30");
+    f = Llista(p);
+    ASSERT_EQ(f.size(), 1);
+    EXPECT_EQ(f[0][iiCodi], U("C"));
+    EXPECT_EQ(f[0][iiTipus], U("S"));
+
+    // A series that tries to close the quote is only a value; a template target lists nothing.
+    p = Factura();
+    p.Serie = U("A' OR '1'='1");
+    EXPECT_TRUE(Llista(p).isEmpty());
+    p.Serie = U("_");  // the ticket series lists series A
+    EXPECT_EQ(Llista(p).size(), 2);
+    p.Tipus = ePlantilla;
+    EXPECT_TRUE(Llista(p).isEmpty());
+}
+
+TEST_P(Importacio, HistoryListsEachArticleOnceWithItsLatestSale)
+{
+    Linia("C2", 1, 1, "A", 3);
+    Linia("C2", 2, 1, "A", 4);
+    Executa(U("UPDATE KDLIN SET L_FECH_DOC=:d WHERE L_NUM_DOC=2"), {{U("d"), QDate(2026, 5, 1)}});
+    Linia("C3", 3, 1, "B", 1);
+    Linia("C2", 4, 1, "0", 1);
+    Linia("C2", 5, 1, "CER", 1);
+    Linia("C2", 6, 1, "C", 9, 8);
+    tKDParametresImport p;
+    p.TipusFinestra = tfi_GenAutoComandesVenda;
+    p.Costat = eVenda;
+    p.Tipus = eComanda;
+    p.Part = 7;
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f[0][iiCodi], U("A"));
+    EXPECT_EQ(f[0][iiUltimaVenda], U("01/05/26"));
+    EXPECT_EQ(f[0][iiQuantVenuda], T("4"));
+    EXPECT_EQ(f[1][iiCodi], U("B"));
+    // Listed again (the other fiscal year): nothing doubles.
+    CarregaLiniesImport(context, p, f);
+    EXPECT_EQ(f.size(), 2);
+}
+
+TEST_P(Importacio, SplitLineIsLoweredWholeLineDeletedAndBothGoBack)
+{
+    Linia("C2", 20, 1, "A", 10, 7, 5);
+    Linia("C2", 20, 2, "B", 2);
+    Linia("C2", 21, 1, "C", 1);
+    const QString abans = Origens();
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 3);
+    tKDCapcaleraImport cap;
+    cap.ForPago = U("0100000");
+    cap.Part = 7;
+    tKDSeleccioImport s(f, p, cap);
+    ASSERT_TRUE(s.ValidaQuantitat(0, T("4")));  // 4 of 10 selected, 6 stay
+    ASSERT_TRUE(s.CanviaSeleccio(2, false));    // line 2 whole
+    tKDLiniesMemoria d = Desti();
+    tKDImportaLinies imp(context, *taula, p);
+    const tKDResultatImport r = imp.Importa(f, d);
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    EXPECT_EQ(r.Copiades, 2);
+    EXPECT_EQ(Q("C2", 20, 1), 6.0);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT L_IMP_COM FROM KDLIN WHERE L_NUM_DOC=20 AND L_LINEA=1"))), Mo("3"));
+    EXPECT_EQ(Q("C2", 20, 2), -1.0);
+    EXPECT_EQ(Q("C2", 21, 1), 1.0);
+    EXPECT_EQ(taula->Nombre(), 2);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIM WHERE IM_BORRADO='S'"), 1);
+    // The target got the lines with their delivery-note number, then a blank last row.
+    ASSERT_EQ(d.Files(), 3);
+    EXPECT_EQ(d.Cella(kdcCodi, 0), U("A"));
+    EXPECT_EQ(d.Cella(kdcQuantitat, 0), T("4"));
+    EXPECT_EQ(d.Cella(kdcComissio, 0), T("2"));
+    EXPECT_EQ(d.Cella(kdcNumAlbara, 0), U("20"));
+    EXPECT_EQ(d.Cella(kdcCodi, 2), QString());
+
+    // Abandoned: every origin line is as it was and the table is empty.
+    QString error;
+    ASSERT_TRUE(taula->Retorna(false, false, error)) << error.toStdString();
+    EXPECT_EQ(Origens(), abans);
+    EXPECT_EQ(taula->Nombre(), 0);
+}
+
+TEST_P(Importacio, HeadingCommentStaysUnlessTheWholeNoteGoesAndUntouchedOrigins)
+{
+    // Order target from delivery notes is not listed; a delivery-note target takes order lines.
+    for (int doc : {40, 41}) {
+        Linia("C1", doc, 1, "", 0);
+        Linia("C1", doc, 2, "A", 2);
+        Linia("C1", doc, 3, "B", 2);
+    }
+    tKDParametresImport p;
+    p.Tipus = eAlbara;
+    p.Part = 7;
+    p.NumeroDesti = U("900");
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 6);
+    tKDCapcaleraImport cap;
+    cap.ForPago = U("0100000");
+    cap.Part = 7;
+    tKDSeleccioImport s(f, p, cap);
+    ASSERT_TRUE(s.CanviaSeleccio(0, true));  // all of order 40
+    ASSERT_TRUE(s.CanviaSeleccio(3, false)); // the comment of order 41
+    ASSERT_TRUE(s.CanviaSeleccio(4, false)); // and its first article
+    tKDLiniesMemoria d = Desti();
+    tKDImportaLinies imp(context, *taula, p);
+    const tKDResultatImport r = imp.Importa(f, d);
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C1' AND L_NUM_DOC=40"), 0);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C1' AND L_NUM_DOC=41"), 2);
+    EXPECT_EQ(Q("C1", 41, 1), 0.0);  // the heading of the partly taken order stays
+    EXPECT_EQ(d.Cella(kdcNumAlbara, 0), U("900"));
+
+    // A target with party 0 copies without touching any origin.
+    Linia("C1", 42, 1, "A", 2);
+    p.Part = 0;
+    QList<tKDFilaImport> g = Llista(p);
+    g.erase(std::remove_if(g.begin(), g.end(), [](const tKDFilaImport& x) { return x[iiNumDoc] != u"42"; }), g.end());
+    ASSERT_EQ(g.size(), 0);  // customer 7's lines are not listed for party 0
+    p.Part = 7;
+    g = Llista(p);
+    for (tKDFilaImport& x : g)
+        x[iiMarca] = U("*");
+    tKDParametresImport cero = p;
+    cero.Part = 0;
+    tKDLiniesMemoria d2 = Desti();
+    tKDImportaLinies imp2(context, *taula, cero);
+    ASSERT_TRUE(imp2.Importa(g, d2).Fet);
+    EXPECT_EQ(Q("C1", 42, 1), 2.0);
+    EXPECT_EQ(d2.Files(), int(g.size()) + 1);
+}
+
+TEST_P(Importacio, AFailureInTheSecondBatchLeavesEverythingAndABatchRunCommitsAll)
+{
+    for (int l = 1; l <= 150; ++l)
+        Linia("C2", 50, l, "A", 1);
+    Linia("C2", 51, 1, "B", 4);
+    const QString abans = Origens();
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 151);
+    for (tKDFilaImport& x : f)
+        x[iiMarca] = U("*");
+    f[150][iiQuantitat] = T("1");  // line 51/1 lowered to 1 of 4
+    QList<tKDFilaImport> copia = f;
+    copia.append(Fila("C2", 51, 1, "B", "3"));
+    copia.last()[iiQuantOrigen] = T("4");
+    tKDLiniesMemoria d = Desti();
+    tKDImportaLinies imp(context, *taula, p);
+    imp.OnLot = [](const QString& pas, int lot) {
+        if (pas == u"DELETE" && lot == 2)
+            throw Exception(U("servidor caído"));
+    };
+    tKDResultatImport r = imp.Importa(copia, d);
+    EXPECT_FALSE(r.Fet);
+    EXPECT_TRUE(r.Error.contains(U("servidor caído")));
+    EXPECT_EQ(Origens(), abans);
+    EXPECT_EQ(taula->Nombre(), 0);
+    EXPECT_EQ(d.Files(), 0);
+
+    imp.OnLot = nullptr;
+    r = imp.Importa(copia, d);
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    EXPECT_EQ(r.Esborrades, 150);
+    EXPECT_EQ(r.Reduides, 1);
+    EXPECT_EQ(r.Lots, 3);  // 100 + 50 deletes, 1 update batch
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_NUM_DOC=50"), 0);
+    EXPECT_EQ(Q("C2", 51, 1), 3.0);
+    EXPECT_EQ(taula->Nombre(), 151);
+    EXPECT_EQ(d.Files(), 152);
+}
+
+TEST_P(Importacio, AnOriginChangedSinceTheListingImportsNothing)
+{
+    Linia("C2", 60, 1, "A", 5);
+    Linia("C2", 60, 2, "B", 5);
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    for (tKDFilaImport& x : f)
+        x[iiMarca] = U("*");
+    Executa(U("UPDATE KDLIN SET L_CANTIDAD=4 WHERE L_NUM_DOC=60 AND L_LINEA=2"));
+    const QString abans = Origens();
+    tKDLiniesMemoria d = Desti();
+    tKDImportaLinies imp(context, *taula, p);
+    const tKDResultatImport r = imp.Importa(f, d);
+    EXPECT_FALSE(r.Fet);
+    EXPECT_FALSE(r.Error.isEmpty());
+    EXPECT_EQ(Origens(), abans);
+    EXPECT_EQ(taula->Nombre(), 0);
+    EXPECT_EQ(d.Files(), 0);
+}
+
+TEST_P(Importacio, ARowHeldByAnotherWorkstationEndsInAClearErrorAfterBoundedRetries)
+{
+    Linia("C2", 70, 1, "A", 5);
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 1);
+    f[0][iiMarca] = U("*");
+    // The second workstation: its own connection to the same company holds the line.
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    altre->CopiaIdentitat(context);
+    ASSERT_TRUE(altre->ObraBDComu() && altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()));
+    dal::Transaction to(altre->ConnexioEmpresa());
+    ASSERT_TRUE(to.Start());
+    dal::Query q(altre->ConnexioEmpresa(), U("UPDATE KDLIN SET L_IMP_BEN=1 WHERE L_NUM_DOC=70"), &to);
+    ASSERT_TRUE(q.Exec()) << q.LastError().message.toStdString();
+    tKDLiniesMemoria d = Desti();
+    tKDImportaLinies imp(context, *taula, p);
+    imp.Reintents = 2;
+    imp.SegonsEsperaBloqueig = 1;
+    const tKDResultatImport r = imp.Importa(f, d);
+    EXPECT_FALSE(r.Fet);
+    EXPECT_TRUE(r.Error.contains(U("bloqueada"))) << r.Error.toStdString();
+    to.Rollback();
+    altre->TancaBDEmpresa();
+    EXPECT_EQ(Q("C2", 70, 1), 5.0);
+    EXPECT_EQ(taula->Nombre(), 0);
+    EXPECT_EQ(d.Files(), 0);
+}
+
+TEST_P(Importacio, LinesOfAKilledProcessGoBackAtTheNextStart)
+{
+    Linia("C2", 80, 1, "A", 5);
+    Linia("C2", 80, 2, "B", 5);
+    const QString abans = Origens();
+    // A process that ended without saving or abandoning: its window identifier names its pid.
+    QProcess fill;
+    fill.start(U("true"), {});
+    ASSERT_TRUE(fill.waitForStarted());
+    const qint64 pid = fill.processId();
+    ASSERT_TRUE(fill.waitForFinished());
+    const QString morta = QSysInfo::machineHostName().left(30) + u':' + QString::number(pid) + U(":1");
+    tKDTaulaImportades orfe(context, U("X"), morta);
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 2);
+    tKDSeleccioImport s(f, p, tKDCapcaleraImport{.ForPago = U("0100000"), .Part = 7});
+    ASSERT_TRUE(s.ValidaQuantitat(0, T("2")));
+    ASSERT_TRUE(s.CanviaSeleccio(2, false));
+    tKDLiniesMemoria d = Desti();
+    ASSERT_TRUE(tKDImportaLinies(context, orfe, p).Importa(f, d).Fet);
+    EXPECT_NE(Origens(), abans);
+    // A window of this running process keeps its lines; another user's are not touched either.
+    Linia("C2", 81, 1, "C", 5);
+    QList<tKDFilaImport> g = Llista(p);
+    g.erase(std::remove_if(g.begin(), g.end(), [](const tKDFilaImport& x) { return x[iiNumDoc] != u"81"; }), g.end());
+    g[0][iiMarca] = U("*");
+    tKDLiniesMemoria d2 = Desti();
+    ASSERT_TRUE(tKDImportaLinies(context, *taula, p).Importa(g, d2).Fet);
+
+    QString error;
+    const QList<tKDTaulaImportades::Document> docs = tKDTaulaImportades::RetornaOrfes(context, U("X"), error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].Numero, 80);
+    EXPECT_EQ(Q("C2", 80, 1), 5.0);
+    EXPECT_EQ(Q("C2", 80, 2), 5.0);
+    EXPECT_EQ(orfe.Nombre(), 0);
+    EXPECT_EQ(taula->Nombre(), 1);
+    EXPECT_EQ(Q("C2", 81, 1), -1.0);
+}
+
+EMPRESA_PROVA_MOTORS(Importacio);

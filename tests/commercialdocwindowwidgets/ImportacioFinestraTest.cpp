@@ -1,0 +1,194 @@
+// The import window on the document window, on every engine: Ctrl with a delivery-note number
+// imports it at once into an invoice and the origin gives its lines; the window shown lists a
+// customer's delivery notes, the user selects one and confirms; dropping the document gives the
+// lines back; and lines a killed process left are given back when the document window opens.
+#include "EmpresaProva.h"
+#include "KD.Defs.DretsAcces.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.VECL5.h"
+#include "KD.Operacions.Vendes.Linies.h"
+#include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSysInfo>
+
+using empresaprova::EmpresaProva;
+using namespace kdvecl;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class FinestraImport : public TKDVECL {
+public:
+    using TKDVECL::TKDVECL;
+    void AvisaNoDisponible(const QString&) override {}
+    void Avisa(int id, const QStringList& args) override
+    {
+        Missatges << id;
+        Arguments << args;
+    }
+    bool Confirma(int id, const QStringList&) override
+    {
+        Missatges << id;
+        return true;
+    }
+    void ObreCobramentsFactura(const QString&, int, const QDate&, int) override {}
+    void ObreFitxaParticipant(int, int) override {}
+    void ObreCercaArticle() override {}
+    qint64 ObreCercaParticipant(int) override { return 0; }
+    void AvisaError(const QString& e) override { Errors << e; }
+    QList<int> Missatges;
+    QStringList Arguments, Errors;
+};
+
+class ImportacioFinestra : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        SetLocalSeparators(u',', u'.');
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+        Executa(U("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2, I_IVA1=21, I_IVA2=10, I_DEC_MON=2, I_CAN_CAJ='N', "
+                  "I_MULTIALM='N', I_S_CARNIC='N', I_AZUCAR='N', I_P_VERDE='N', I_PREC_ESP='N'"));
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+                  "VALUES ('VINO','VINO TINTO','01A',1,5,40)"));
+        Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+        Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,"
+                  "C_TARIFA,C_CL_IVA) VALUES (7,'BAR SIETE',0,'0103001',0,0,0,'1','A')"));
+        context.RefrescaValorsTaulaINI();
+        if (!DretsAccesPrograma().EstaDeclarat(OperacioVendes))
+            DefineixAccesKD(DretsAccesPrograma());
+    }
+    void TearDown() override
+    {
+        TKDVECL5F::OnAbansDeMostrar = nullptr;
+        delete f;
+        delete KDVECLVendes;
+        EmpresaProva::TearDown();
+        ResetLocalSeparators();
+    }
+    void Obre(tTipusDocument tipus)
+    {
+        f = detall::ConstrueixFinestra<FinestraImport>(nullptr, OperacioVendes, tZ72Opcions());
+        f->resize(1024, 768);
+        f->show();
+        QApplication::processEvents();
+        f->SeleccionaTipus(tipus);
+        QApplication::processEvents();
+    }
+    void Linia(int doc, int linia, double q)
+    {
+        Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,"
+                  "L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,"
+                  "L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO,L_NUM_VEN) VALUES ('C2','A',:doc,:linia,:doc2,7,0,0,"
+                  "'0103001',0,:data,:data,'VINO','VINO TINTO',' ',1,0,5,:q,0,0,0,'X',0)"),
+                {{U("doc"), doc}, {U("doc2"), doc}, {U("linia"), linia}, {U("data"), QDate::currentDate()}, {U("q"), q}});
+    }
+    int Linies(int doc) { return Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=:d"), {{U("d"), doc}}).toInt(); }
+    // Lines with a code in the document window.
+    QStringList Codis()
+    {
+        QStringList r;
+        tKDLinies& l = f->LiniesReixa();
+        for (int i = 0; i < l.Files(); ++i)
+            if (!l.Cella(kdcCodi, i).trimmed().isEmpty())
+                r << l.Cella(kdcCodi, i).trimmed() + u':' + l.Cella(kdcQuantitat, i).trimmed() + u':' +
+                         l.Cella(kdcNumAlbara, i).trimmed();
+        return r;
+    }
+    FinestraImport* f = nullptr;
+};
+
+}  // namespace
+
+TEST_P(ImportacioFinestra, CtrlWithANumberImportsTheNoteAtOnceAndDroppingGivesItBack)
+{
+    Linia(30, 1, 2);
+    Linia(30, 2, 3);
+    Linia(31, 1, 9);
+    Obre(eFactura);
+    bool mostrada = false;
+    TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+        mostrada = true;
+        w->reject();
+    };
+    // Leading blanks and zeros are the same number.
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, -7, eFactura, U(""), U("  030"), true));
+    EXPECT_FALSE(mostrada);
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Codis(), (QStringList{U("VINO:2:30"), U("VINO:3:30")}));
+    EXPECT_EQ(Linies(30), 0);
+    EXPECT_EQ(Linies(31), 1);
+    ASSERT_NE(f->TaulaImportades(false), nullptr);
+    EXPECT_EQ(f->TaulaImportades(false)->Nombre(), 2);
+    // Dropped: the delivery note has its lines again.
+    EXPECT_TRUE(f->AbandonaDocument(true));
+    EXPECT_EQ(Linies(30), 2);
+    EXPECT_EQ(f->TaulaImportades(false)->Nombre(), 0);
+
+    // A number that matches nothing says so and imports nothing.
+    f->Missatges.clear();
+    EXPECT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, 7, eFactura, U("A"), U("99"), true));
+    EXPECT_EQ(f->Missatges, QList<int>{40275});
+}
+
+TEST_P(ImportacioFinestra, TheWindowListsTheNotesAndImportsTheOneSelected)
+{
+    Linia(40, 1, 2);
+    Linia(41, 1, 5);
+    Obre(eFactura);
+    int files = -1, columnes = -1;
+    TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+        files = w->ReixaDoc->RowCount();
+        columnes = w->ReixaDoc->ColCount();
+        w->ReixaDoc->SetRow(1);
+        w->Boto2LinAClick(false);
+        QApplication::processEvents();
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", root.path());
+        w->grab().save(QDir(dir).filePath(QStringLiteral("KDVECL5F_%1.png").arg(int(GetParam()))));
+        w->BotoINTClick();
+    };
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, 7, eFactura, U("A"), QString(), false));
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(columnes, kdNumIdsImport);
+    EXPECT_EQ(Codis(), QStringList{U("VINO:5:41")});
+    EXPECT_EQ(Linies(40), 1);
+    EXPECT_EQ(Linies(41), 0);
+}
+
+TEST_P(ImportacioFinestra, LinesLeftByAKilledProcessGoBackWhenTheWindowOpens)
+{
+    Linia(50, 1, 4);
+    QProcess fill;
+    fill.start(U("true"), {});
+    ASSERT_TRUE(fill.waitForStarted());
+    const qint64 pid = fill.processId();
+    ASSERT_TRUE(fill.waitForFinished());
+    tKDTaulaImportades::AsseguraTaula(context);
+    tKDTaulaImportades orfe(context, context.LUsuari(),
+                            QSysInfo::machineHostName().left(30) + u':' + QString::number(pid) + U(":1"));
+    tKDParametresImport p;
+    p.Part = 7;
+    QList<tKDFilaImport> llista;
+    CarregaLiniesImport(context, p, llista);
+    ASSERT_EQ(llista.size(), 1);
+    llista[0][iiMarca] = U("*");
+    tKDLiniesMemoria d({kdcCodi, kdcQuantitat});
+    ASSERT_TRUE(tKDImportaLinies(context, orfe, p).Importa(llista, d).Fet);
+    ASSERT_EQ(Linies(50), 0);
+    Obre(eFactura);
+    EXPECT_EQ(Linies(50), 1);
+    ASSERT_TRUE(f->Missatges.contains(95000));
+    EXPECT_TRUE(f->Arguments.join(u' ').contains(U("C2/A/50")));
+}
+
+EMPRESA_PROVA_MOTORS(ImportacioFinestra);
