@@ -119,23 +119,26 @@ protected:
                 return l.mid(6).trimmed().toInt();
         return 0;
     }
-    // Pixels of the first page that are clearly blue.
-    int PixelsBlaus(const QString& parPdf)
+    // Pixels of a page (from 1) that are clearly blue, and those that are dark: the appended PDF's
+    // page is drawn, not written as text.
+    std::pair<int, int> Pixels(const QString& parPdf, int parPagina)
     {
-        const QString prefix = fDir.filePath(L("pagina"));
-        Eina(L("pdftoppm"), {L("-r"), L("60"), L("-f"), L("1"), L("-l"), L("1"), L("-png"), parPdf, prefix});
-        QImage img;
-        for (const QString& n : QDir(fDir.path()).entryList({L("pagina*.png")}))
-            img.load(fDir.filePath(n));
-        int blaus = 0;
+        const QString prefix = fDir.filePath(QStringLiteral("pagina%1").arg(++fImatges));
+        const QString p = QString::number(parPagina);
+        Eina(L("pdftoppm"), {L("-r"), L("60"), L("-f"), p, L("-l"), p, L("-singlefile"), L("-png"), parPdf, prefix});
+        const QImage img(prefix + L(".png"));
+        int blaus = 0, foscos = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QColor c = img.pixelColor(x, y);
                 if (c.blue() > 150 && c.red() < 90 && c.green() < 90)
                     ++blaus;
+                if (c.lightness() < 100)
+                    ++foscos;
             }
-        return blaus;
+        return {blaus, foscos};
     }
+    int fImatges = 0;
     QTemporaryDir fDir;
     QString fPdf, fXlsx;
 };
@@ -151,14 +154,15 @@ TEST_P(Envio, MessageWithPdfPagesAppendedAndOtherAttachmentsNamedInBlue)
     EXPECT_TRUE(text.contains(L("Les presentamos nuestra carta de invierno."))) << text.toStdString();
     EXPECT_TRUE(text.contains(L("(Fichero adjunto : tarifas.xlsx)"))) << text.toStdString();
     EXPECT_FALSE(text.contains(L("folleto.pdf"))) << text.toStdString();  // its pages follow instead
-    EXPECT_TRUE(text.contains(L("Carta de vinos de temporada"))) << text.toStdString();
     // The report's header: who, the subject, and the send time.
     EXPECT_TRUE(text.contains(L("Bar Luis"))) << text.toStdString();
     EXPECT_TRUE(text.contains(L("luis@x.test"))) << text.toStdString();
     EXPECT_TRUE(text.contains(L("03/01/19 09:05:07"))) << text.toStdString();
-    EXPECT_LT(text.indexOf(L("Les presentamos")), text.indexOf(L("Carta de vinos")));
+    // The message page with its blue line, then the folder's page.
     EXPECT_EQ(Pagines(pdf), 2);
-    EXPECT_GT(PixelsBlaus(pdf), 20);
+    EXPECT_GT(Pixels(pdf, 1).first, 20);
+    EXPECT_EQ(Pixels(pdf, 2).first, 0);
+    EXPECT_GT(Pixels(pdf, 2).second, 20);
 
     // The Catalan page names the attachment in its own words.
     o.fPosaValorOpcio(L("{NumeroIdioma}"), L("2"));
@@ -173,15 +177,13 @@ TEST_P(Envio, WithoutMessageOnlyThePdfAndAMissingRowGivesNothing)
     tZ72Opcions o;
     o.fPosaValorOpcio(L("S_ID"), L("8"));
     const QString pdf = APdf(o, L("envio8.pdf"));
-    const QString text = Eina(L("pdftotext"), {L("-layout"), pdf, L("-")});
-    EXPECT_TRUE(text.contains(L("Carta de vinos de temporada"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(L("Bar Luis"))) << text.toStdString();
+    EXPECT_FALSE(Eina(L("pdftotext"), {L("-layout"), pdf, L("-")}).contains(L("Bar Luis")));
     EXPECT_EQ(Pagines(pdf), 1);
+    EXPECT_GT(Pixels(pdf, 1).second, 20);
 
     tZ72Opcions cap;
     cap.fPosaValorOpcio(L("S_ID"), L("99"));
-    const QString buit = APdf(cap, L("envio99.pdf"));
-    EXPECT_FALSE(Eina(L("pdftotext"), {buit, L("-")}).contains(L("Carta de vinos")));
+    EXPECT_EQ(Pagines(APdf(cap, L("envio99.pdf"))), 0);
 }
 
 TEST_P(Envio, LetterKeptInMemoryPrintsWithoutTheMailHeader)

@@ -240,8 +240,8 @@ bool tZ72Envio::Previ(tLLComponent& parComponent)
     // The message on the four pages: the first two as written with the attachment line, the
     // other two on the letter's margins.
     if (!ambMissatge) {
-        for (int i = 0; i < 4; ++i)
-            fusio->RTF(i)->FormulaCondicionImpresion = L("(1=2)");
+        // No row: the message pages print nothing.
+        fusio->SQL = L("SELECT * FROM ") + programa2 + L("INI WHERE (1=2)");
         if (!altres.isEmpty()) {
             tZ72DocumentRTF d;
             d.LlegeixText(QString());
