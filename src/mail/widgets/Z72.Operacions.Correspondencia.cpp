@@ -276,8 +276,8 @@ void TZ72Correspondencia::CarregaIdioma()
     {
         const QSignalBlocker bloqueig(EDestinataris);
         EDestinataris->clear();
-        const QStringList captions = Items(57000, "Clientes|Vendedores");
-        const QStringList fonts = Items(57001, "KDCLI|KDVEN");
+        const QStringList captions = Items(57000, "Clientes|Vendedores|Facturas");
+        const QStringList fonts = Items(57001, "KDCLI|KDVEN|KDFAC,KDCLI,KDVEN");
         for (int i = 0; i < captions.size(); ++i)
             EDestinataris->addItem(captions.at(i), fonts.value(i));
         EDestinataris->setCurrentIndex(qMin(actual, EDestinataris->count() - 1));
@@ -406,13 +406,13 @@ void TZ72Correspondencia::PreparaDestinatarisSerie()
     const QString font = EDestinataris->itemData(k).toString();
     if (fEnvioEnSerie)
         fTaules = font;
-    const tZ72CampsDestinatari c = DonaCampsDestinatari(font.section(u',', 0, 0));
+    const tZ72CampsDestinatari c = DonaCampsDestinatari(DonaOrigenSerie(k).TaulaCamps);
     ECampoEMail->clear();
     if (!c.EMail.isEmpty())
         ECampoEMail->addItem(T(971, "E-mail"), c.EMail);
     ECampoEMail->setCurrentIndex(0);
     // A fixed subject of the kind.
-    const QString fix = Items(57002, "|").value(k).trimmed();
+    const QString fix = Items(57002, "||").value(k).trimmed();
     if (fEnvioEnSerie && !fix.isEmpty()) {
         EAsunto->setText(fix);
         EAsunto->setEnabled(false);
@@ -591,16 +591,15 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         }
         p.TipusDestinatari = -1;
     } else {
-        const QString font = EDestinataris->currentData().toString();
-        const QString taula = font.section(u',', 0, 0).trimmed();
-        p.Camps = DonaCampsDestinatari(taula);
+        const tZ72OrigenSerie origen = DonaOrigenSerie(qMax(0, EDestinataris->currentIndex()));
+        p.Camps = DonaCampsDestinatari(origen.TaulaCamps);
         const QString campEMail = ECampoEMail->isVisible() || ECampoEMail->count() > 0 ? ECampoEMail->currentData().toString()
                                                                                        : p.Camps.EMail;
         QString error;
         const QString seleccio =
             DonaSeleccioSerie(ctx->ConnexioEmpresa().engine() == dal::Engine::SQLite, fTipus,
                               SeleccioSenseEMail->isChecked() ? sdSenseEMail : sdTots, campEMail, p.Camps.Domicili, &error);
-        const QString sql = seleccio.isEmpty() ? QString() : DonaSQLSerie(taula, seleccio, ECondicions->text(), &error);
+        const QString sql = seleccio.isEmpty() ? QString() : DonaSQLSerie(origen.Origen, seleccio, ECondicions->text(), &error);
         if (sql.isEmpty()) {
             Missatge(94002, T(94002, "Condición no válida: %s").replace(QLatin1String("%s"), error));
             ECondicions->setFocus();
