@@ -55,13 +55,14 @@ QByteArray RTF(const QString& parText)
 bool Omple(tZ72DadesDeThread& c, bool mysql)
 {
     dal::Connection& e = c.ConnexioEmpresa();
-    bool ok = e.ExecSQL(QStringLiteral("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (0,'GENERAL')"));
+    // A new company has its agent 0 already.
+    bool ok = true;
     if (mysql)
-        ok = ok && e.ExecSQL(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_E_MAIL,C_DOMICIL,C_LOCALID,C_IDIOMA,C_NUM_VEN) "
+        ok = e.ExecSQL(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_E_MAIL,C_DOMICIL,C_LOCALID,C_IDIOMA,C_NUM_VEN) "
                                             "SELECT seq, CONCAT('CLIENTE ', seq), CONCAT('c', seq, '@quorva.test'), 'MAYOR 1', "
                                             "'BURGOS', 1, 0 FROM seq_1_to_%1").arg(kClients));
     else
-        ok = ok && e.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+        ok = e.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                                             "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_E_MAIL,C_DOMICIL,C_LOCALID,C_IDIOMA,C_NUM_VEN) "
                                             "VALUES (:I, 'CLIENTE ' || :I, 'c' || :I || '@quorva.test', 'MAYOR 1', 'BURGOS', 1, 0); "
                                             "I = I + 1; END END").arg(kClients));
