@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 std::function<void()> OnMostraRecuperacioCopiaSeguretat;
@@ -301,7 +302,15 @@ void TZ72MainF::CreaMenus()
         // No field waits for the result: it stays on the display until the user leaves.
         TZ72Calculadora::MostraCalculadora(ExisteixGLOB() ? GLOB().DecimalsMoneda : 2, QString(), Money(), false);
     }, 390, QStringLiteral("Calculadora1"));
-    ambHook(accessoris, 1044, &OnMostraCorrespondencia(), 16400, QStringLiteral("Correspondencia1"));
+    {
+        // Addressed to the record of the active window, or the window brought forward.
+        QAction* a = AfegeixOperacio(accessoris, 1044, [this](QObject* s) {
+            QMdiArea* area = AreaMDI();
+            QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+            Correspondencia1Click(s, sub ? sub->widget() : nullptr);
+        }, 16400, QStringLiteral("Correspondencia1"));
+        d->Disponible.insert(a, [] { return bool(OnMostraCorrespondencia()); });
+    }
     ambHook(accessoris, 1046, &OnMostraCuaCorreu, 16400, QStringLiteral("ColadeCorreo1"));
 
     d->MenuFinestres = AfegeixMenu(nullptr, 1008, QStringLiteral("Ventanas1"));

@@ -220,6 +220,22 @@ QString DonaSQLSerie(const QString& parOrigen, const QString& parSeleccio, const
     return sql;
 }
 
+tZ72OrigenSerie DonaOrigenSerie(int parTipusDestinatari)
+{
+    switch (parTipusDestinatari) {
+    case 1: return {QStringLiteral("KDVEN"), QStringLiteral("KDVEN")};
+    case 2:
+        // Only the invoice's own key columns beside the customer's: no column name is repeated, so the
+        // query also counts as a derived table.
+        return {QStringLiteral("SELECT KDFAC.F_CANAL,KDFAC.F_SERIE,KDFAC.F_NUM_FAC,KDFAC.F_NUM_VEN,KDCLI.*,KDVEN.V_NOMBRE "
+                               "FROM KDFAC INNER JOIN KDCLI ON (KDCLI.C_NUMERO=KDFAC.F_NUM_CLI) "
+                               "LEFT JOIN KDVEN ON (KDVEN.V_NUMERO=KDFAC.F_NUM_VEN) "
+                               "WHERE (KDFAC.F_CANAL='C') AND [condicionswhere]"),
+                QStringLiteral("KDCLI")};
+    default: return {QStringLiteral("KDCLI"), QStringLiteral("KDCLI")};
+    }
+}
+
 QString DonaDiaHoraSerie(const QDateTime& parAra, int parMinuts)
 {
     if (parMinuts <= 0)

@@ -66,6 +66,15 @@ QString DonaSeleccioSerie(bool parSQLiteLocal, tZ72CorrespondenciaTipusEnviament
 // condition is refused.
 QString DonaSQLSerie(const QString& parOrigen, const QString& parSeleccio, const QString& parCondicio,
                      QString* parError = nullptr);
+// The recipients of a serial mailing's kind (the items of the recipient list): 1 the sales agents,
+// 2 the sales invoices with their customer (and agent's name), each invoice one recipient at its
+// customer's address; any other the customers. Origen is a table or a query with
+// "[condicionswhere]"; TaulaCamps the table whose columns give the recipient's values.
+struct tZ72OrigenSerie {
+    QString Origen;
+    QString TaulaCamps;
+};
+tZ72OrigenSerie DonaOrigenSerie(int parTipusDestinatari);
 // The send time of a serial mailing: empty for 0 minutes, else the time key of now plus the delay
 // (added to date and time, so a day or more moves the date).
 QString DonaDiaHoraSerie(const QDateTime& parAra, int parMinuts);

@@ -8,6 +8,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.EditAdjunts.h"
+#include "Z72.Correu.Envio.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Correu.ProcessadorSpooler.h"
 #include "Z72.Correu.Spooler.h"
@@ -25,14 +26,12 @@
 #include <QFontComboBox>
 #include <QPushButton>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -190,6 +189,8 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
         MembreteActivat = !MembreteActivat;
         BotoMembret->SetTipusImatge(MembreteActivat ? tBoto_Membret : tBoto_MembretBlanc);
     });
+    connect(BotoAdjunt, &QAbstractButton::clicked, this, [this] { BotoAdjuntClick(); });
+    EAdjuntar->installEventFilter(this);
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
@@ -211,6 +212,17 @@ TZ72Correspondencia::~TZ72Correspondencia()
 }
 
 TZ72Correspondencia* TZ72Correspondencia::Finestra() { return FinestraCorrespondencia; }
+
+bool TZ72Correspondencia::AmbDades()
+{
+    TZ72Correspondencia* f = FinestraCorrespondencia;
+    if (!f)
+        return false;
+    for (QLineEdit* e : {f->ENumero, f->EEmpresa, f->EPersona, f->EEmail, f->EDomicili, f->ELocalitat, f->EPais, f->EAsunto})
+        if (!e->text().trimmed().isEmpty())
+            return true;
+    return f->EAdjuntar->Count() > 0;
+}
 
 void TZ72Correspondencia::FormCreate()
 {
@@ -264,8 +276,8 @@ void TZ72Correspondencia::CarregaIdioma()
     {
         const QSignalBlocker bloqueig(EDestinataris);
         EDestinataris->clear();
-        const QStringList captions = Items(57000, "Clientes|Vendedores");
-        const QStringList fonts = Items(57001, "KDCLI|KDVEN");
+        const QStringList captions = Items(57000, "Clientes|Vendedores|Facturas");
+        const QStringList fonts = Items(57001, "KDCLI|KDVEN|KDFAC,KDCLI,KDVEN");
         for (int i = 0; i < captions.size(); ++i)
             EDestinataris->addItem(captions.at(i), fonts.value(i));
         EDestinataris->setCurrentIndex(qMin(actual, EDestinataris->count() - 1));
@@ -394,13 +406,13 @@ void TZ72Correspondencia::PreparaDestinatarisSerie()
     const QString font = EDestinataris->itemData(k).toString();
     if (fEnvioEnSerie)
         fTaules = font;
-    const tZ72CampsDestinatari c = DonaCampsDestinatari(font.section(u',', 0, 0));
+    const tZ72CampsDestinatari c = DonaCampsDestinatari(DonaOrigenSerie(k).TaulaCamps);
     ECampoEMail->clear();
     if (!c.EMail.isEmpty())
         ECampoEMail->addItem(T(971, "E-mail"), c.EMail);
     ECampoEMail->setCurrentIndex(0);
     // A fixed subject of the kind.
-    const QString fix = Items(57002, "|").value(k).trimmed();
+    const QString fix = Items(57002, "||").value(k).trimmed();
     if (fEnvioEnSerie && !fix.isEmpty()) {
         EAsunto->setText(fix);
         EAsunto->setEnabled(false);
@@ -579,16 +591,15 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         }
         p.TipusDestinatari = -1;
     } else {
-        const QString font = EDestinataris->currentData().toString();
-        const QString taula = font.section(u',', 0, 0).trimmed();
-        p.Camps = DonaCampsDestinatari(taula);
+        const tZ72OrigenSerie origen = DonaOrigenSerie(qMax(0, EDestinataris->currentIndex()));
+        p.Camps = DonaCampsDestinatari(origen.TaulaCamps);
         const QString campEMail = ECampoEMail->isVisible() || ECampoEMail->count() > 0 ? ECampoEMail->currentData().toString()
                                                                                        : p.Camps.EMail;
         QString error;
         const QString seleccio =
             DonaSeleccioSerie(ctx->ConnexioEmpresa().engine() == dal::Engine::SQLite, fTipus,
                               SeleccioSenseEMail->isChecked() ? sdSenseEMail : sdTots, campEMail, p.Camps.Domicili, &error);
-        const QString sql = seleccio.isEmpty() ? QString() : DonaSQLSerie(taula, seleccio, ECondicions->text(), &error);
+        const QString sql = seleccio.isEmpty() ? QString() : DonaSQLSerie(origen.Origen, seleccio, ECondicions->text(), &error);
         if (sql.isEmpty()) {
             Missatge(94002, T(94002, "Condición no válida: %s").replace(QLatin1String("%s"), error));
             ECondicions->setFocus();
@@ -635,39 +646,30 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
     };
-    cb.ImprimeixCarta = [this](const tZ72FilaSpooler& f, int) {
-        QByteArray rtf;
-        DecodificaZIPEnvio(f.S_MENSAJE, nullptr, rtf);
+    cb.ImprimeixCarta = [this](const tZ72FilaSpooler& f, int parIdioma) {
         if (OnImprimeixCarta) {
+            QByteArray rtf;
+            DecodificaZIPEnvio(f.S_MENSAJE, nullptr, rtf);
             OnImprimeixCarta(rtf, f.S_ASUNTO);
             return;
         }
-        tZ72DocumentRTF doc;
-        if (doc.LlegeixRTF(rtf))
-            ImprimeixRTF(doc, InfoImpre->Impressora(), f.S_ASUNTO);
+        // Printed at once on the window's printer, through the sending's report.
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("{NumeroIdioma}"), QString::number(qMax(1, parIdioma)));
+        o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), f.S_ASUNTO);
+        MostraEnviamentFila(f, o, tZ72DestiLlistaImpressora, &InfoImpre->Impressora());
     };
-    cb.Previsualitza = [this](const tZ72FilaSpooler& f, int, qint64 total) {
+    cb.Previsualitza = [this](const tZ72FilaSpooler& f, int parIdioma, qint64 total) {
         if (OnPrevisualitza)
             return OnPrevisualitza(f, total);
-        QByteArray rtf;
-        DecodificaZIPEnvio(f.S_MENSAJE, nullptr, rtf);
-        tZ72DocumentRTF doc;
-        doc.LlegeixRTF(rtf);
-        QDialog d(this);
-        d.setWindowTitle(T(988, "Correspondencia a") + u' ' + QString::number(total));
-        auto* v = new QVBoxLayout(&d);
-        auto* cap = new QLabel(f.S_DEMPRESA + QStringLiteral("  <") + f.S_DADDR + QStringLiteral(">  ") + f.S_ASUNTO, &d);
-        auto* text = new QTextBrowser(&d);
-        text->setHtml(doc.EscriuHTML());
-        auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Close, &d);
-        botons->button(QDialogButtonBox::Ok)->setText(T(94025, "Enviar"));
-        connect(botons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        connect(botons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        v->addWidget(cap);
-        v->addWidget(text, 1);
-        v->addWidget(botons);
-        d.resize(640, 520);
-        return d.exec() == QDialog::Accepted;
+        // The first message on the screen, as the sending's report shows it; its print button sends.
+        tZ72Opcions o;
+        o.fPosaValorOpcio(QStringLiteral("{NumeroIdioma}"), QString::number(qMax(1, parIdioma)));
+        o.fPosaValorOpcio(QStringLiteral("{PreviewTipoDocumento}"),
+                          QString::number(fTipus == teEMail ? 0 : fTipus == teFax ? 1 : 2));
+        o.fPosaValorOpcio(QStringLiteral("DescripcionDocumento"), T(988, "Correspondencia a") + u' ' + QString::number(total));
+        MostraEnviamentFila(f, o, tZ72DestiLlistaPantalla, &InfoImpre->Impressora());
+        return o.fBuscaValorOpcio(QStringLiteral("{PreviewEnviarCorrespondencia}")).toString() == QLatin1String("S");
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DarrerResultat = CreaEnviamentSpooler(*ctx, p, cb);
@@ -689,6 +691,8 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         return;
     default: break;
     }
+    if (r.Codi == kEnviamentFet && !parPreview)
+        RegistraEnviamentPrograma();
     if (r.CancelatPerUsuari)
         Missatge(94001, T(94001, "Se han puesto en cola %d envíos antes de cancelar.")
                             .replace(QLatin1String("%d"), QString::number(r.IDs.size())));
@@ -762,6 +766,10 @@ bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
                 CarregaGrup();
             else
                 ENomGrup->setFocus();
+            return true;
+        }
+        if (k->key() == Qt::Key_F3 && o != EMissatge) {
+            BotoF3Click();
             return true;
         }
         if (k->key() == Qt::Key_PageDown && o != EMissatge) {
@@ -929,7 +937,16 @@ void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, Operacio
 void InstallaCorrespondencia(TZ72MainF& parPrincipal)
 {
     Q_UNUSED(parPrincipal);
-    OnMostraCorrespondencia() = [] { MostraCorrespondencia(); };
+    InstallaOrdreCorrespondencia();
     // Report lists sent by mail open the window with their PDF.
     InstallaCorrespondenciaLlistes();
+}
+
+void InstallaOrdreCorrespondencia()
+{
+    OnMostraCorrespondencia() = [] { MostraCorrespondencia(); };
+    OnEnviaCorrespondencia() = [](const QString& parTaula, int parCodi) {
+        TZ72Correspondencia::Envia(parTaula, parCodi, QString(), QString(), {}, {}, teaNormal);
+    };
+    OnCorrespondenciaAmbDades() = [] { return TZ72Correspondencia::AmbDades(); };
 }

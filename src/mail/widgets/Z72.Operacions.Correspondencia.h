@@ -5,6 +5,8 @@
 #include "Z72.Correu.Enviament.h"
 #include "Z72.Finestres.h"
 
+#include <QList>
+#include <QPair>
 #include <functional>
 
 class QComboBox;
@@ -15,6 +17,7 @@ class QRadioButton;
 class QTabWidget;
 class TLLRTFGeneradorBarraBotons;
 class TZ72MainF;
+class tZ72DadesDeThread;
 class tZ72EditAdjunts;
 class tZ72EditorRTF;
 class tZ72InfoImpre;
@@ -34,6 +37,9 @@ public:
                       tZ72TipusEnviamentAdjunts parTipusEnviamentAdjunts = teaNormal);
     // The open window, or none.
     static TZ72Correspondencia* Finestra();
+    // Whether the open window holds a half-written message: a recipient, an address, a subject or
+    // an attachment.
+    static bool AmbDades();
 
     QTabWidget* PageControl = nullptr;
     QWidget *TabTextos = nullptr, *TabEnvios = nullptr, *TabEstat = nullptr;
@@ -80,6 +86,27 @@ public:
     void Boto2LinAClick();
     void Boto2LinDClick();
     void CarregaIdioma() override;
+    // F3 on the sending page, by the focused field: the recipient or group search, the attachment
+    // files, the address chooser.
+    void BotoF3Click();
+    void BuscaDestinatari();
+    void BuscaGrup();
+    void BotoAdjuntClick();
+    // Each file copied to a temporary file of its own and attached under its name; the last one
+    // selected. A file that cannot be copied is said and skipped.
+    void AfegeixFitxersAdjunts(const QStringList& parFitxers);
+    // The addresses of the recipient in view: its e-mail column, then its long text fields and
+    // memo lines that hold addresses; the chosen list is added to EEmail.
+    void TriaEMailDestinatari();
+    static QList<QPair<QString, QString>> AdrecesDestinatari(tZ72DadesDeThread& parContext, const QString& parTaula,
+                                                            const QString& parNumero);
+    // The event-log entry of program mail (backups, communications, accounting) once queued.
+    void RegistraEnviamentPrograma();
+    // Tests answer the dialogs: the files to attach, the address list chosen (-1: none), and a
+    // search over tables (false: cancelled; the table and value chosen).
+    static inline std::function<QStringList()> OnTriaFitxers;
+    static inline std::function<int(const QList<QPair<QString, QString>>& parAdreces)> OnTriaAdreca;
+    static inline std::function<bool(const QStringList& parTaules, QString& parTaula, QString& parValor)> OnBusca;
 
     // Shown messages go here when set (tests answer them): text id, text; the answer.
     static inline std::function<int(int parId, const QString& parText)> OnMissatge;
@@ -117,3 +144,5 @@ bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& par
 void MostraCorrespondencia();
 // Gives the main window its "Correspondencia" entry.
 void InstallaCorrespondencia(TZ72MainF& parPrincipal);
+// The shell's correspondence command and menu item reach the window.
+void InstallaOrdreCorrespondencia();
