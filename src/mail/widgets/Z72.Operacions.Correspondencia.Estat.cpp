@@ -148,10 +148,11 @@ tZ72PaginaEstatCorrespondencia::tZ72PaginaEstatCorrespondencia(TZ72Correspondenc
     v->addWidget(SplitterDetallEstat, 1);
 
     auto* barra = new QHBoxLayout;
-    const auto boto = [this, barra](const char* parNom, int parId, const char* parText) {
-        auto* b = new QPushButton(T(parId, parText), this);
+    const auto boto = [this, &barra](const char* parNom, int parId, const char* parText) {
+        auto* b = new QPushButton(parId ? T(parId, parText) : QString::fromUtf8(parText), this);
         b->setObjectName(QString::fromLatin1(parNom));
         b->setFocusPolicy(Qt::TabFocus);
+        b->setMinimumWidth(b->sizeHint().width());
         barra->addWidget(b);
         return b;
     };
@@ -163,6 +164,9 @@ tZ72PaginaEstatCorrespondencia::tZ72PaginaEstatCorrespondencia(TZ72Correspondenc
     BotoF3 = boto("BotoF3", 95415, "Buscar");
     BotoF4 = boto("BotoF4", 95436, "Listado");
     BotoSUP = boto("BotoSUP", 95437, "Borrar antiguos");
+    barra->addStretch(1);
+    v->addLayout(barra);
+    barra = new QHBoxLayout;
     barra->addStretch(1);
     Boto2LinDetall = boto("Boto2LinDetall", 962, "Detalle");
     FerPetit = boto("FerPetit", 0, "-");
@@ -192,11 +196,11 @@ tZ72PaginaEstatCorrespondencia::tZ72PaginaEstatCorrespondencia(TZ72Correspondenc
         p.Visible = c == 1 || c == 4 || c == 5 || c == 7 || c == 8;
         p.Ordenable = tZ72Co_Si;
         switch (c) {
-        case 1: p.TitolText = T(922, "Estado"); break;
-        case 4: p.TitolText = T(923, "Fecha y hora"); p.Longitud = 17; break;
-        case 5: p.TitolText = T(924, "Remitente"); break;
-        case 7: p.TitolText = T(925, "Destinatario"); p.Longitud = 40; break;
-        case 8: p.TitolText = T(926, "Asunto"); p.AmpladaAutomatica = true; break;
+        case 1: p.TitolNumIdioma = 922; p.TitolText = T(922, "Estado"); break;
+        case 4: p.TitolNumIdioma = 923; p.TitolText = T(923, "Fecha y hora"); p.Longitud = 17; break;
+        case 5: p.TitolNumIdioma = 924; p.TitolText = T(924, "Remitente"); break;
+        case 7: p.TitolNumIdioma = 925; p.TitolText = T(925, "Destinatario"); p.Longitud = 40; break;
+        case 8: p.TitolNumIdioma = 926; p.TitolText = T(926, "Asunto"); p.AmpladaAutomatica = true; break;
         default: break;
         }
         if (valors.size() > 0 && !valors.at(0).isNull()) {
