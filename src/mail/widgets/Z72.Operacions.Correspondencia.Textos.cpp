@@ -368,6 +368,8 @@ tZ72PaginaTextosCorrespondencia::tZ72PaginaTextosCorrespondencia(TZ72Corresponde
     connect(BotoINT, &QPushButton::clicked, this, [this] { ImprimeixTexte(true); });
     connect(Boto2LinDetall, &QPushButton::clicked, this, [this] {
         PanelDetallText->setVisible(!PanelDetallText->isVisible());
+        if (auto* s = qobject_cast<QSplitter*>(PanelDetallText->parentWidget()); s && PanelDetallText->isVisible())
+            s->setSizes({s->height() * 3 / 5, s->height() * 2 / 5});
         MostraDetallTexte();
     });
     RefrescaBotons();
