@@ -109,8 +109,10 @@ TEST_P(Correspondencia, EnviaFillsTheSendingPage)
     f->SetCorrespondenciaTipusEnviament(teFax);
     EXPECT_EQ(f->CorrespondenciaTipusEnviament(), teCarta);
     EXPECT_FALSE(f->CarregaDestinatari(L("99")));
-    // The "Textos" and "Estado" pages are not there yet.
-    EXPECT_NE(f->TabTextos->findChild<QWidget*>(L("NoDisponible")), nullptr);
+    // The "Textos" and "Estado" pages hold their own pages now.
+    EXPECT_EQ(f->TabTextos->findChild<QWidget*>(L("NoDisponible")), nullptr);
+    EXPECT_NE(f->TabTextos->findChild<QWidget*>(L("PanelTextos")), nullptr);
+    EXPECT_NE(f->TabEstat->findChild<QWidget*>(L("PanelEstat")), nullptr);
     Captura(f, L("correspondencia-carta"));
 }
 

@@ -1,4 +1,6 @@
 #include "Z72.Operacions.Correspondencia.h"
+#include "Z72.Operacions.Correspondencia.Estat.h"
+#include "Z72.Operacions.Correspondencia.Textos.h"
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.EditorRTF.h"
@@ -64,12 +66,12 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
     };
     TabTextos = new QWidget;
     TabTextos->setObjectName(QStringLiteral("TabTextos"));
-    pendent(TabTextos);
+    (new QVBoxLayout(TabTextos))->addWidget(new tZ72PaginaTextosCorrespondencia(this, TabTextos));
     TabEnvios = new QWidget;
     TabEnvios->setObjectName(QStringLiteral("TabEnvios"));
     TabEstat = new QWidget;
     TabEstat->setObjectName(QStringLiteral("TabEstat"));
-    pendent(TabEstat);
+    (new QVBoxLayout(TabEstat))->addWidget(new tZ72PaginaEstatCorrespondencia(this, TabEstat));
     PageControl->addTab(TabTextos, QString());
     PageControl->addTab(TabEnvios, QString());
     PageControl->addTab(TabEstat, QString());
@@ -291,6 +293,10 @@ void TZ72Correspondencia::PageControlChange()
 {
     if (fEnvioEnSerie && PageControl->currentWidget() != TabEnvios)
         CanviaEnvioEnSerie(false);
+    if (auto* textos = TabTextos->findChild<tZ72PaginaTextosCorrespondencia*>())
+        PageControl->currentWidget() == TabTextos ? textos->Entra() : textos->Surt();
+    if (auto* estat = TabEstat->findChild<tZ72PaginaEstatCorrespondencia*>(); estat && PageControl->currentWidget() == TabEstat)
+        estat->AplicaFiltreReixaEstat();
     if (PageControl->currentWidget() == TabEnvios && !EMissatgeBarraBotons) {
         // The formatting bar in one-line mode, under the message.
         EMissatgeBarraBotons = new TLLRTFGeneradorBarraBotons(EMissatgePanelContenidor);

@@ -1,0 +1,532 @@
+#include "Z72.Operacions.Correspondencia_B.h"
+
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.EditorRTF.Document.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QChar kSep(0x0001);
+
+QString Col(int parNivell) { return QStringLiteral("X_CARPETA") + QString::number(parNivell); }
+QString Par(int parNivell) { return QStringLiteral("C") + QString::number(parNivell); }
+
+// All five levels equal to the path's (missing levels empty).
+QString CondicioExacta(const tZ72CamiCarpeta& parCami, QVariantMap& parParams)
+{
+    QStringList c;
+    for (int n = 1; n <= NivellsCarpetaTextos; ++n) {
+        c << QStringLiteral("(%1=:%2)").arg(Col(n), Par(n));
+        parParams.insert(Par(n), NivellCami(parCami, n));
+    }
+    return c.join(QStringLiteral(" AND "));
+}
+
+// The folder's own row and everything below it: only its non-empty levels compared.
+QString CondicioSubarbre(const tZ72CamiCarpeta& parCami, QVariantMap& parParams)
+{
+    const tZ72CamiCarpeta cami = NormalitzaCami(parCami);
+    QStringList c;
+    for (int n = 1; n <= cami.size(); ++n) {
+        c << QStringLiteral("(%1=:%2)").arg(Col(n), Par(n));
+        parParams.insert(Par(n), cami.at(n - 1));
+    }
+    return c.isEmpty() ? QStringLiteral("(1=1)") : c.join(QStringLiteral(" AND "));
+}
+
+QString Text(const QVariant& parValor) { return parValor.toString().trimmed(); }
+
+QByteArray Bytes(const QVariant& parValor)
+{
+    if (parValor.isNull())
+        return {};
+    if (parValor.typeId() == QMetaType::QByteArray)
+        return parValor.toByteArray();
+    return parValor.toString().toUtf8();
+}
+
+QString NormalitzaAcces(const QString& parAcces)
+{
+    const QString a = parAcces.trimmed().toUpper();
+    return (a == QLatin1String("R") || a == QLatin1String("V")) ? a : QStringLiteral("U");
+}
+
+}  // namespace
+
+tZ72CamiCarpeta NormalitzaCami(const tZ72CamiCarpeta& parCami)
+{
+    tZ72CamiCarpeta c;
+    for (int i = 0; i < qMin<qsizetype>(parCami.size(), NivellsCarpetaTextos); ++i)
+        c << parCami.at(i).trimmed();
+    while (!c.isEmpty() && c.last().isEmpty())
+        c.removeLast();
+    return c;
+}
+
+QString NivellCami(const tZ72CamiCarpeta& parCami, int parNivell)
+{
+    return parNivell >= 1 && parNivell <= parCami.size() ? parCami.at(parNivell - 1).trimmed() : QString();
+}
+
+tZ72CamiCarpeta tZ72Correspondencia_InfoTexte::Cami() const
+{
+    return NormalitzaCami({X_CARPETA1, X_CARPETA2, X_CARPETA3, X_CARPETA4, X_CARPETA5});
+}
+
+void tZ72Correspondencia_InfoTexte::PosaCami(const tZ72CamiCarpeta& parCami)
+{
+    X_CARPETA1 = NivellCami(parCami, 1);
+    X_CARPETA2 = NivellCami(parCami, 2);
+    X_CARPETA3 = NivellCami(parCami, 3);
+    X_CARPETA4 = NivellCami(parCami, 4);
+    X_CARPETA5 = NivellCami(parCami, 5);
+}
+
+tZ72Correspondencia_B::tZ72Correspondencia_B(tZ72DadesDeThread* parContext) : fContext(parContext)
+{
+    if (fContext)
+        fUsuari = fContext->LUsuari();
+    if (ExisteixGLOB()) {
+        fSupervisor = GLOB().EsSupervisor();
+        fSupervisorReal = GLOB().EsSupervisorReal();
+    } else if (fContext) {
+        fSupervisorReal = fSupervisor = fContext->EsSupervisorReal();
+    }
+}
+
+void tZ72Correspondencia_B::PosaUsuari(const QString& parUsuari, bool parSupervisor, bool parSupervisorReal)
+{
+    fUsuari = parUsuari;
+    fSupervisor = parSupervisor || parSupervisorReal;
+    fSupervisorReal = parSupervisorReal;
+}
+
+bool tZ72Correspondencia_B::ObraTaules()
+{
+    return fContext && fContext->ObraBDTextesiAnnexes() && fContext->ObraBDCorrespondencia();
+}
+
+dal::Connection& tZ72Correspondencia_B::Connexio() const { return fContext->ConnexioTextesiAnnexes(); }
+
+QString tZ72Correspondencia_B::UsuariLectura() const { return fSupervisorReal ? QString() : fUsuari; }
+
+bool tZ72Correspondencia_B::Propietari(const QString& parPropietari) const
+{
+    return parPropietari.trimmed().compare(fUsuari.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool tZ72Correspondencia_B::PotEditar(const QString& parAcces, const QString& parPropietari) const
+{
+    return fSupervisor || NormalitzaAcces(parAcces) == QLatin1String("U") || Propietari(parPropietari);
+}
+
+bool tZ72Correspondencia_B::PotEsborrar(const QString& parAcces, const QString& parPropietari) const
+{
+    const QString a = NormalitzaAcces(parAcces);
+    return fSupervisor || a == QLatin1String("U") || (a == QLatin1String("R") && Propietari(parPropietari));
+}
+
+tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetes(const QString& parUsuari) const
+{
+    return DonaCarpetesDeCarpeta(parUsuari, {QStringLiteral("*")});
+}
+
+tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(const QString& parUsuari,
+                                                                              const tZ72CamiCarpeta& parCami) const
+{
+    tZ72Correspondencia_RelacioTextes r;
+    if (!fContext)
+        return r;
+    QString sql = QStringLiteral(
+        "SELECT X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_ACCESO,X_USUARIO FROM TEXTOS WHERE (X_NOMBRE='')");
+    QVariantMap params;
+    // "*" alone asks for every folder; otherwise the children of the given folder.
+    if (!(parCami.size() == 1 && parCami.first() == QLatin1String("*"))) {
+        const tZ72CamiCarpeta cami = NormalitzaCami(parCami);
+        for (int n = 1; n <= cami.size(); ++n) {
+            sql += QStringLiteral(" AND (%1=:%2)").arg(Col(n), Par(n));
+            params.insert(Par(n), cami.at(n - 1));
+        }
+        const int k = int(cami.size()) + 1;
+        if (k > NivellsCarpetaTextos)
+            return r;
+        sql += QStringLiteral(" AND (%1<>'')").arg(Col(k));
+        for (int n = k + 1; n <= NivellsCarpetaTextos; ++n)
+            sql += QStringLiteral(" AND (%1='')").arg(Col(n));
+    }
+    sql += QStringLiteral(" ORDER BY X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5");
+    dal::Query q(Connexio(), sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Open()) {
+        fDarrerError = q.LastError().message;
+        return r;
+    }
+    for (; !q.Eof(); q.Next()) {
+        tZ72Correspondencia_InfoTexte i;
+        i.X_CARPETA1 = Text(q.Value(0));
+        i.X_CARPETA2 = Text(q.Value(1));
+        i.X_CARPETA3 = Text(q.Value(2));
+        i.X_CARPETA4 = Text(q.Value(3));
+        i.X_CARPETA5 = Text(q.Value(4));
+        i.X_ACCESO = NormalitzaAcces(Text(q.Value(5)));
+        i.X_USUARIO = Text(q.Value(6));
+        // Another user's private folder is never shown, to supervisors neither.
+        if (i.X_ACCESO == QLatin1String("V") &&
+            (!Propietari(i.X_USUARIO) ||
+             (!parUsuari.isEmpty() && i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)))
+            continue;
+        if (i.Cami().isEmpty())
+            continue;  // a stray row standing for the root
+        r.push_back(i);
+    }
+    return r;
+}
+
+tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(const QString& parUsuari,
+                                                                            const tZ72CamiCarpeta& parCami) const
+{
+    tZ72Correspondencia_RelacioTextes r;
+    if (!fContext)
+        return r;
+    QVariantMap params;
+    const QString sql = QStringLiteral("SELECT X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA FROM TEXTOS WHERE (X_NOMBRE<>'') AND ") +
+                        CondicioExacta(parCami, params) + QStringLiteral(" ORDER BY X_NOMBRE");
+    dal::Query q(Connexio(), sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Open()) {
+        fDarrerError = q.LastError().message;
+        return r;
+    }
+    for (; !q.Eof(); q.Next()) {
+        tZ72Correspondencia_InfoTexte i;
+        i.PosaCami(parCami);
+        i.X_NOMBRE = Text(q.Value(0));
+        i.X_ACCESO = NormalitzaAcces(Text(q.Value(1)));
+        i.X_USUARIO = Text(q.Value(2));
+        const QVariant f = q.Value(3);
+        i.X_FECHA = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+        if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
+            i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        r.push_back(i);
+    }
+    return r;
+}
+
+QByteArray tZ72Correspondencia_B::DonaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami) const
+{
+    if (!fContext)
+        return {};
+    QVariantMap params;
+    const QString sql =
+        QStringLiteral("SELECT X_TEXTO FROM TEXTOS WHERE (X_NOMBRE=:NOM) AND ") + CondicioExacta(parCami, params);
+    params.insert(QStringLiteral("NOM"), parNomTexte.trimmed());
+    dal::Query q(Connexio(), sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Open() || q.Eof())
+        return {};
+    return Bytes(q.Value(0));
+}
+
+bool tZ72Correspondencia_B::GravaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami,
+                                               const QByteArray& parContingut)
+{
+    if (!fContext || parNomTexte.trimmed().isEmpty())
+        return false;
+    QVariantMap params;
+    const QString cond = QStringLiteral("(X_NOMBRE=:NOM) AND ") + CondicioExacta(parCami, params);
+    params.insert(QStringLiteral("NOM"), parNomTexte.trimmed());
+    dal::Transaction tr(Connexio());
+    dal::Query q(Connexio(), QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE ") + cond, &tr);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.SetParam(it.key(), it.value());
+    if (!q.Open() || q.Eof() || q.Value(0).toLongLong() == 0) {
+        fDarrerError = q.LastError().message;
+        return false;  // the text is gone: the caller says so
+    }
+    q.Close();
+    params.insert(QStringLiteral("TEXTO"), parContingut);
+    if (!Connexio().ExecSQL(QStringLiteral("UPDATE TEXTOS SET X_TEXTO=:TEXTO WHERE ") + cond, params, &tr)) {
+        fDarrerError = Connexio().LastError().message;
+        return false;
+    }
+    return tr.Commit();
+}
+
+tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& parOp)
+{
+    if (!fContext)
+        return rtt_Error;
+    const QString op = parOp.Operacio.trimmed().toLower();
+    const bool alta = op == QLatin1String("alta"), edicio = op == QLatin1String("edicion"),
+               baixa = op == QLatin1String("baja");
+    if (!alta && !edicio && !baixa)
+        return rtt_Error;
+    const QString nom = parOp.Nom.trimmed();
+    const QString acces = NormalitzaAcces(parOp.Acces);
+    const tZ72CamiCarpeta cami = NormalitzaCami(parOp.Cami);
+    if (!baixa) {
+        if (nom.isEmpty())
+            return rtt_NomBuit;
+        if (nom.size() > (parOp.Carpeta ? LlargadaNomCarpetaTextos : LlargadaNomTexte))
+            return rtt_NomMassaLlarg;
+    }
+    dal::Connection& c = Connexio();
+    dal::Transaction tr(c);
+    // The row the operation works on (texts and folders being changed or deleted).
+    QString accesActual, propietari;
+    if (!alta) {
+        if (parOp.Carpeta && cami.isEmpty())
+            return rtt_Ok;  // the root is no row: nothing to change or delete
+        QVariantMap p;
+        const QString cond = CondicioExacta(cami, p) + QStringLiteral(" AND (X_NOMBRE=:NOM)");
+        p.insert(QStringLiteral("NOM"), parOp.Carpeta ? QString() : parOp.NomAnterior.trimmed());
+        dal::Query q(c, QStringLiteral("SELECT X_ACCESO,X_USUARIO FROM TEXTOS WHERE ") + cond, &tr);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.SetParam(it.key(), it.value());
+        if (!q.Open()) {
+            fDarrerError = q.LastError().message;
+            return rtt_Error;
+        }
+        if (q.Eof())
+            return rtt_NoExisteix;
+        accesActual = NormalitzaAcces(Text(q.Value(0)));
+        propietari = Text(q.Value(1));
+        const bool pot = parOp.Carpeta || baixa ? PotEsborrar(accesActual, propietari) : PotEditar(accesActual, propietari);
+        if (!pot)
+            return rtt_SenseDrets;
+    }
+    if (alta || acces != NormalitzaAcces(parOp.AccesAnterior))
+        parOp.Usuari = fUsuari;
+    else if (!propietari.isEmpty())
+        parOp.Usuari = propietari;
+
+    QStringList sentencies;
+    QList<QVariantMap> parametres;
+    if (!parOp.Carpeta) {
+        QVariantMap p;
+        if (alta) {
+            CondicioExacta(cami, p);
+            p.insert(QStringLiteral("NOM"), nom);
+            p.insert(QStringLiteral("ACC"), acces);
+            p.insert(QStringLiteral("USU"), parOp.Usuari.trimmed());
+            p.insert(QStringLiteral("FEC"), parOp.Data.isValid() ? QVariant(parOp.Data) : QVariant());
+            sentencies << QStringLiteral("INSERT INTO TEXTOS (X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,"
+                                         "X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA) VALUES (:C1,:C2,:C3,:C4,:C5,:NOM,:ACC,"
+                                         ":USU,:FEC)");
+        } else if (edicio) {
+            const QString cond = CondicioExacta(cami, p);
+            p.insert(QStringLiteral("NOM"), nom);
+            p.insert(QStringLiteral("ANT"), parOp.NomAnterior.trimmed());
+            p.insert(QStringLiteral("ACC"), acces);
+            p.insert(QStringLiteral("USU"), parOp.Usuari.trimmed());
+            p.insert(QStringLiteral("FEC"), parOp.Data.isValid() ? QVariant(parOp.Data) : QVariant());
+            sentencies << QStringLiteral("UPDATE TEXTOS SET X_NOMBRE=:NOM,X_ACCESO=:ACC,X_USUARIO=:USU,X_FECHA=:FEC "
+                                         "WHERE ") +
+                              cond + QStringLiteral(" AND (X_NOMBRE=:ANT)");
+        } else {
+            const QString cond = CondicioExacta(cami, p);
+            p.insert(QStringLiteral("ANT"), parOp.NomAnterior.trimmed());
+            sentencies << QStringLiteral("DELETE FROM TEXTOS WHERE ") + cond + QStringLiteral(" AND (X_NOMBRE=:ANT)");
+        }
+        parametres << p;
+    } else if (alta) {
+        if (cami.size() >= NivellsCarpetaTextos)
+            return rtt_MassaNivells;
+        QVariantMap p;
+        CondicioExacta(tZ72CamiCarpeta(cami) << nom, p);
+        p.insert(QStringLiteral("ACC"), acces);
+        p.insert(QStringLiteral("USU"), parOp.Usuari.trimmed());
+        sentencies << QStringLiteral("INSERT INTO TEXTOS (X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,"
+                                     "X_NOMBRE,X_ACCESO,X_USUARIO) VALUES (:C1,:C2,:C3,:C4,:C5,'',:ACC,:USU)");
+        parametres << p;
+    } else if (edicio) {
+        // The folder's level takes the new name on every row below it; each row keeps its own
+        // access code and owner. Only the folder's own row takes the answered code and owner.
+        const int k = int(cami.size());
+        tZ72CamiCarpeta nou = cami;
+        nou[k - 1] = nom;
+        if (nom != cami.last()) {
+            QVariantMap p;
+            const QString cond = CondicioSubarbre(cami, p);
+            p.insert(QStringLiteral("NOU"), nom);
+            sentencies << QStringLiteral("UPDATE TEXTOS SET %1=:NOU WHERE ").arg(Col(k)) + cond;
+            parametres << p;
+        }
+        QVariantMap p;
+        const QString cond = CondicioExacta(nou, p);
+        p.insert(QStringLiteral("ACC"), acces);
+        p.insert(QStringLiteral("USU"), parOp.Usuari.trimmed());
+        sentencies << QStringLiteral("UPDATE TEXTOS SET X_ACCESO=:ACC,X_USUARIO=:USU WHERE ") + cond +
+                          QStringLiteral(" AND (X_NOMBRE='')");
+        parametres << p;
+    } else {
+        // Rows the user does not see are never deleted unseen: the deletion is refused.
+        QVariantMap p;
+        const QString cond = CondicioSubarbre(cami, p);
+        p.insert(QStringLiteral("USU"), fUsuari.trimmed().toUpper());
+        QString sql = QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE ") + cond +
+                      QStringLiteral(" AND (X_ACCESO='V') AND (UPPER(X_USUARIO)<>:USU)");
+        if (fSupervisorReal)
+            sql += QStringLiteral(" AND (X_NOMBRE='')");
+        dal::Query q(c, sql, &tr);
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q.SetParam(it.key(), it.value());
+        if (!q.Open() || q.Eof()) {
+            fDarrerError = q.LastError().message;
+            return rtt_Error;
+        }
+        if (q.Value(0).toLongLong() > 0)
+            return rtt_ContingutOcult;
+        q.Close();
+        p.remove(QStringLiteral("USU"));
+        sentencies << QStringLiteral("DELETE FROM TEXTOS WHERE ") + cond;
+        parametres << p;
+    }
+    for (int i = 0; i < sentencies.size(); ++i) {
+        if (!c.ExecSQL(sentencies.at(i), parametres.at(i), &tr)) {
+            fDarrerError = c.LastError().message;
+            tr.Rollback();
+            return baixa ? rtt_Error : rtt_Duplicat;
+        }
+        if (edicio && !parOp.Carpeta && c.RowsAffected() == 0) {
+            tr.Rollback();
+            return rtt_NoExisteix;
+        }
+    }
+    if (!tr.Commit()) {
+        fDarrerError = tr.LastError().message;
+        return baixa ? rtt_Error : rtt_Duplicat;
+    }
+    return rtt_Ok;
+}
+
+QString CamiCercaTextos(const tZ72CamiCarpeta& parCami)
+{
+    return QString(kSep) + NormalitzaCami(parCami).join(kSep);
+}
+
+tZ72CamiCarpeta CamiDeCercaTextos(const QString& parCamiCerca)
+{
+    QString s = parCamiCerca;
+    if (s.startsWith(kSep))
+        s.remove(0, 1);
+    return NormalitzaCami(s.split(kSep));
+}
+
+void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QString& parValor,
+                             bool parIncloureSubdirs, bool parBuscaDinsRTF)
+{
+    Acaba();
+    fValor = parValor.trimmed();
+    fSubdirs = parIncloureSubdirs;
+    fDinsRTF = parBuscaDinsRTF;
+    fCancelada = false;
+    fPendents = {CamiCercaTextos(parCarpetaInicial)};
+    Explora();
+}
+
+void tZ72CercaTextos::Acaba()
+{
+    fActiva = false;
+    fPendents.clear();
+    fArxius.clear();
+    fCoincidents.clear();
+    fPosArxiu = 0;
+    fIdx = -1;
+}
+
+void tZ72CercaTextos::Explora()
+{
+    fArxius.clear();
+    fPosArxiu = 0;
+    if (fPendents.isEmpty())
+        return;
+    const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
+    if (fSubdirs) {
+        // Children in name order, right after the current folder: depth first.
+        QStringList fills;
+        for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), cami))
+            fills << CamiCercaTextos(f.Cami());
+        fills.sort();
+        for (int i = 0; i < fills.size(); ++i)
+            fPendents.insert(1 + i, fills.at(i));
+    }
+    for (const tZ72Correspondencia_InfoTexte& t : fB.DonaTextosDeCarpeta(fB.UsuariLectura(), cami))
+        fArxius << t.X_NOMBRE.trimmed();
+    fArxius.sort();
+}
+
+bool tZ72CercaTextos::ContéValor(const QString& parText, const QString& parValor)
+{
+    if (parValor.isEmpty())
+        return true;
+    QStringList trossos = parValor.split(u'*');
+    for (QString& t : trossos)
+        t = QRegularExpression::escape(t);
+    const QRegularExpression re(trossos.join(QStringLiteral(".*")),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(parText).hasMatch();
+}
+
+bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& parNom) const
+{
+    const int punt = parNom.lastIndexOf(u'.');
+    const QString base = punt > 0 ? parNom.left(punt) : parNom;
+    if (base.contains(fValor, Qt::CaseInsensitive))
+        return true;
+    if (!fDinsRTF)
+        return false;
+    const QByteArray rtf = fB.DonaContingutTexte(parNom, parCami);
+    if (rtf.isEmpty())
+        return false;
+    tZ72DocumentRTF doc;
+    if (!doc.LlegeixRTF(rtf))
+        return false;  // any failure counts as no match
+    return ContéValor(doc.EscriuText(), fValor);
+}
+
+QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parProgres)
+{
+    if (fIdx + 1 < fCoincidents.size())
+        return fCoincidents.at(++fIdx);
+    fActiva = true;
+    while (!fPendents.isEmpty()) {
+        const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
+        while (fPosArxiu < fArxius.size()) {
+            const QString nom = fArxius.at(fPosArxiu++);
+            if (Coincideix(cami, nom)) {
+                QString m = fPendents.first();
+                if (!m.endsWith(kSep))
+                    m += kSep;
+                fCoincidents << m + nom;
+                fIdx = int(fCoincidents.size()) - 1;
+                return fCoincidents.last();
+            }
+        }
+        fPendents.removeFirst();
+        if (fPendents.isEmpty())
+            break;
+        if (parProgres && !parProgres(CamiDeCercaTextos(fPendents.first()).join(u'/'))) {
+            Acaba();
+            fCancelada = true;
+            return {};
+        }
+        Explora();
+    }
+    return {};
+}
+
+QString tZ72CercaTextos::Anterior()
+{
+    if (fIdx <= 0)
+        return {};
+    return fCoincidents.at(--fIdx);
+}

@@ -1,0 +1,309 @@
+// The correspondence text library on every engine: what each user sees, the name dialog's
+// operations with their refusals, renaming and deleting folders among other users' private rows,
+// stored contents and the search by name and content.
+#include "EmpresaProva.h"
+#include "Z72.Operacions.Correspondencia_B.h"
+
+#include <gtest/gtest.h>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+QStringList C(const char* s) { return s[0] ? L(s).split(u'/') : QStringList(); }
+
+class TextosCorrespondencia : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+        ASSERT_TRUE(Comu().ExecSQL(L("DELETE FROM TEXTOS")));
+        b = std::make_unique<tZ72Correspondencia_B>(&context);
+        Com(L("X"));
+    }
+    dal::Connection& Comu() { return context.ConnexioTextesiAnnexes(); }
+    void Com(const QString& usuari, bool supervisorReal = false) { b->PosaUsuari(usuari, supervisorReal, supervisorReal); }
+    // A row written directly, as another program would have left it.
+    void Fila(const char* cami, const char* nom, const char* acces, const char* usuari, const QByteArray& text = {})
+    {
+        QVariantMap p;
+        const QStringList c = C(cami);
+        for (int n = 1; n <= 5; ++n)
+            p.insert(L("C") + QString::number(n), NivellCami(c, n));
+        p.insert(L("N"), L(nom));
+        p.insert(L("A"), L(acces));
+        p.insert(L("U"), L(usuari));
+        p.insert(L("T"), text.isEmpty() ? QVariant() : QVariant(text));
+        ASSERT_TRUE(Comu().ExecSQL(L("INSERT INTO TEXTOS (X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_NOMBRE,"
+                                     "X_ACCESO,X_USUARIO,X_TEXTO) VALUES (:C1,:C2,:C3,:C4,:C5,:N,:A,:U,:T)"),
+                                   p))
+            << Comu().LastError().message.toStdString();
+    }
+    QStringList Carpetes()
+    {
+        QStringList r;
+        for (const auto& f : b->DonaCarpetes(QString()))
+            r << f.Cami().join(u'/');
+        return r;
+    }
+    QStringList Textos(const char* cami)
+    {
+        QStringList r;
+        for (const auto& t : b->DonaTextosDeCarpeta(b->UsuariLectura(), C(cami)))
+            r << t.X_NOMBRE;
+        return r;
+    }
+    // Every row as "path|name|access|owner", in key order.
+    QStringList Files()
+    {
+        QStringList r;
+        dal::Query q(Comu(), L("SELECT X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_NOMBRE,X_ACCESO,"
+                               "X_USUARIO FROM TEXTOS ORDER BY X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,"
+                               "X_NOMBRE"));
+        EXPECT_TRUE(q.Open());
+        for (; !q.Eof(); q.Next()) {
+            QStringList cami;
+            for (int i = 0; i < 5; ++i)
+                cami << q.Value(i).toString().trimmed();
+            r << NormalitzaCami(cami).join(u'/') + u'|' + q.Value(5).toString().trimmed() + u'|' +
+                     q.Value(6).toString().trimmed() + u'|' + q.Value(7).toString().trimmed();
+        }
+        return r;
+    }
+    tZ72ResultatTextos Op(bool carpeta, const char* operacio, const char* cami, const char* anterior, const char* nom,
+                          const char* acces = "U", const char* accesAnterior = "U")
+    {
+        tZ72OperacioTextos o;
+        o.Carpeta = carpeta;
+        o.Operacio = L(operacio);
+        o.Cami = C(cami);
+        o.NomAnterior = L(anterior);
+        o.Nom = L(nom);
+        o.Acces = L(acces);
+        o.AccesAnterior = L(accesAnterior);
+        o.Usuari = b->UsuariConnectat();
+        o.Data = QDate(2026, 12, 16);
+        return b->ExecutaOperacio(o);
+    }
+    std::unique_ptr<tZ72Correspondencia_B> b;
+};
+
+TEST_P(TextosCorrespondencia, WhatEachUserSees)
+{
+    Fila("A", "", "U", "X");
+    Fila("A/B", "", "R", "Y");
+    Fila("P", "", "V", "Y");  // Y's private folder
+    Fila("Q", "", "V", "x");  // X's, owner written in another case
+    Fila("A", "Carta d'O'Neil", "U", "X");
+    Fila("A", "Privada Y", "V", "Y");
+    Fila("A", "Reservada", "R", "Y");
+    Fila("A", "Rara", "?", "Y");  // an unknown code reads as "U"
+    Fila("", "En la raiz", "U", "X");
+    struct Cas {
+        const char* usuari;
+        bool supervisorReal;
+        const char* carpetes;
+        const char* textosA;
+    } casos[] = {
+        {"X", false, "A,A/B,Q", "Carta d'O'Neil,Rara,Reservada"},
+        {"Y", false, "A,A/B,P", "Carta d'O'Neil,Privada Y,Rara,Reservada"},
+        // A real supervisor sees every text but never another user's private folder.
+        {"S", true, "A,A/B", "Carta d'O'Neil,Privada Y,Rara,Reservada"},
+    };
+    for (const Cas& c : casos) {
+        Com(L(c.usuari), c.supervisorReal);
+        EXPECT_EQ(Carpetes().join(u','), L(c.carpetes)) << c.usuari;
+        EXPECT_EQ(Textos("A").join(u','), L(c.textosA)) << c.usuari;
+        EXPECT_EQ(Textos("").join(u','), L("En la raiz")) << c.usuari;
+    }
+    Com(L("X"));
+    const auto textos = b->DonaTextosDeCarpeta(L("X"), C("A"));
+    ASSERT_EQ(textos.size(), 3u);
+    EXPECT_EQ(textos[1].X_ACCESO, L("U"));
+    EXPECT_EQ(textos[2].X_ACCESO, L("R"));
+    EXPECT_EQ(textos[2].X_USUARIO, L("Y"));
+    EXPECT_EQ(b->DonaCarpetesDeCarpeta(QString(), C("A")).size(), 1u);
+    EXPECT_EQ(b->DonaCarpetesDeCarpeta(QString(), C("")).size(), 2u);  // A and Q
+}
+
+TEST_P(TextosCorrespondencia, NameDialogOperations)
+{
+    Fila("A", "", "U", "X");
+    Fila("A/B", "", "U", "X");
+    Fila("A/B/C", "", "U", "X");
+    const QString n80(80, u'n'), n81(81, u'n');
+    struct Cas {
+        bool carpeta;
+        const char* operacio;
+        const char* cami;
+        const char* anterior;
+        const char* nom;
+        tZ72ResultatTextos esperat;
+        const char* fila;  // a row that must exist afterwards ("" none)
+    } casos[] = {
+        {true, "alta", "A/B/C", "", "D", rtt_Ok, "A/B/C/D||U|X"},
+        {true, "alta", "A/B/C/D", "", "E", rtt_Ok, "A/B/C/D/E||U|X"},
+        {true, "alta", "A/B/C/D/E", "", "F", rtt_MassaNivells, ""},
+        {true, "alta", "A", "", "0123456789abcdef", rtt_NomMassaLlarg, ""},
+        {true, "alta", "A", "", "   ", rtt_NomBuit, ""},
+        {true, "alta", "A", "", "B", rtt_Duplicat, ""},
+        {true, "alta", "", "", "L'Hospitalet", rtt_Ok, "L'Hospitalet||U|X"},
+        {false, "alta", "A/B", "", "Carta d'O'Neil", rtt_Ok, "A/B|Carta d'O'Neil|U|X"},
+        {false, "alta", "A/B", "", "Carta d'O'Neil", rtt_Duplicat, ""},
+        {false, "alta", "A", "", "", rtt_NomBuit, ""},
+        {false, "edicion", "A/B", "Carta d'O'Neil", "Carta ' 2", rtt_Ok, "A/B|Carta ' 2|U|X"},
+        {false, "edicion", "A/B", "No hi es", "Nova", rtt_NoExisteix, ""},
+        {false, "baja", "A/B", "Carta ' 2", "", rtt_Ok, ""},
+        {false, "baja", "A/B", "Carta ' 2", "", rtt_NoExisteix, ""},
+    };
+    for (const Cas& c : casos) {
+        const auto abans = Files();
+        const tZ72ResultatTextos r = Op(c.carpeta, c.operacio, c.cami, c.anterior, c.nom);
+        EXPECT_EQ(r, c.esperat) << c.operacio << " " << c.cami << " " << c.nom;
+        if (r != rtt_Ok)
+            EXPECT_EQ(Files(), abans) << "nothing half-stored: " << c.nom;
+        if (c.fila[0])
+            EXPECT_TRUE(Files().contains(L(c.fila))) << c.fila << "\n" << Files().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(Op(false, "alta", "A", "", n80.toUtf8().constData()), rtt_Ok);
+    EXPECT_EQ(Op(false, "alta", "A", "", n81.toUtf8().constData()), rtt_NomMassaLlarg);
+    // The fourth level went into X_CARPETA4.
+    {
+        dal::Query q(Comu(), L("SELECT COUNT(*) FROM TEXTOS WHERE X_CARPETA4=:D AND X_CARPETA5='' AND X_NOMBRE=''"));
+        q.SetParam(L("D"), L("D"));
+        ASSERT_TRUE(q.Open());
+        EXPECT_EQ(q.Value(0).toInt(), 1);
+    }
+    // Rights: another user may not change an "R" text, nor delete one of "V" he owns unless supervisor.
+    Fila("A", "Reservada", "R", "Y");
+    Fila("A", "Meva", "V", "X");
+    EXPECT_EQ(Op(false, "edicion", "A", "Reservada", "Altra", "R", "R"), rtt_SenseDrets);
+    EXPECT_EQ(Op(false, "baja", "A", "Reservada", ""), rtt_SenseDrets);
+    EXPECT_EQ(Op(false, "edicion", "A", "Meva", "Meva 2", "V", "V"), rtt_Ok);
+    EXPECT_EQ(Op(false, "baja", "A", "Meva 2", ""), rtt_SenseDrets);
+    // A changed access code makes the user the owner.
+    Com(L("Y"));
+    EXPECT_EQ(Op(false, "edicion", "A", "Reservada", "Reservada", "U", "R"), rtt_Ok);
+    EXPECT_TRUE(Files().contains(L("A|Reservada|U|Y")));
+    Com(L("Z"));
+    EXPECT_EQ(Op(false, "edicion", "A", "Reservada", "Reservada", "R", "U"), rtt_Ok);
+    EXPECT_TRUE(Files().contains(L("A|Reservada|R|Z")));
+}
+
+TEST_P(TextosCorrespondencia, RenamingAndDeletingFoldersAmongPrivateRows)
+{
+    Fila("A", "", "U", "X");
+    Fila("A/B", "", "U", "X");
+    Fila("A/B/C", "", "R", "W");
+    Fila("A/B", "Comun", "U", "X");
+    Fila("A/B/C", "De Y", "V", "Y");
+    Fila("A/BB", "", "U", "X");  // a sibling whose name starts the same: untouched
+    // Level 2 renamed with a new access code: the folder's own row takes code and owner; the
+    // rows below take the new name and keep theirs.
+    EXPECT_EQ(Op(true, "edicion", "A/B", "", "B2", "R", "U"), rtt_Ok);
+    EXPECT_EQ(Files(), QStringList({L("A||U|X"), L("A/B2||R|X"), L("A/B2|Comun|U|X"), L("A/B2/C||R|W"),
+                                    L("A/B2/C|De Y|V|Y"), L("A/BB||U|X")}));
+    // Renaming onto a sibling breaks the key: refused, nothing changed.
+    const auto abans = Files();
+    EXPECT_EQ(Op(true, "edicion", "A/B2", "", "BB", "R", "R"), rtt_Duplicat);
+    EXPECT_EQ(Files(), abans);
+    // Deleting a folder that holds a private text of Y is refused for X and a real supervisor
+    // alike: a supervisor sees the text, X does not; the private folder of Y hides it from both.
+    EXPECT_EQ(Op(true, "baja", "A", "", ""), rtt_ContingutOcult);
+    EXPECT_EQ(Files(), abans);
+    Com(L("S"), true);
+    EXPECT_EQ(Op(true, "baja", "A/B2", "", ""), rtt_Ok);  // the supervisor sees Y's text
+    EXPECT_EQ(Files(), QStringList({L("A||U|X"), L("A/BB||U|X")}));
+    Fila("A/BB/P", "", "V", "Y");
+    EXPECT_EQ(Op(true, "baja", "A/BB", "", ""), rtt_ContingutOcult);
+    Com(L("Y"));
+    EXPECT_EQ(Op(true, "baja", "A", "", ""), rtt_Ok);
+    EXPECT_TRUE(Files().isEmpty());
+    // The root is no row: nothing to rename.
+    EXPECT_EQ(Op(true, "edicion", "", "", "R"), rtt_Ok);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_P(TextosCorrespondencia, ContentsAreStoredOnlyForTextsThatExist)
+{
+    Fila("A", "", "U", "X");
+    ASSERT_EQ(Op(false, "alta", "A", "", "D'Artagnan"), rtt_Ok);
+    const QByteArray rtf = "{\\rtf1\\ansi Se\\'f1or m\\'edo \\u8364? ' \\par}";
+    EXPECT_TRUE(b->GravaContingutTexte(L("D'Artagnan"), C("A"), rtf));
+    EXPECT_EQ(b->DonaContingutTexte(L("D'Artagnan"), C("A")), rtf);
+    // The same content again still counts as stored.
+    EXPECT_TRUE(b->GravaContingutTexte(L("D'Artagnan"), C("A"), rtf));
+    // A text deleted meanwhile: reported, nothing stored anywhere.
+    EXPECT_FALSE(b->GravaContingutTexte(L("Borrado"), C("A"), rtf));
+    EXPECT_FALSE(b->GravaContingutTexte(L("D'Artagnan"), C(""), rtf));
+    EXPECT_TRUE(b->DonaContingutTexte(L("Borrado"), C("A")).isEmpty());
+    EXPECT_EQ(Files().size(), 2);
+}
+
+QByteArray Rtf(const char* text) { return QByteArray("{\\rtf1\\ansi ") + text + "\\par}"; }
+
+TEST_P(TextosCorrespondencia, SearchByNameAndContent)
+{
+    Fila("A", "", "U", "X");
+    Fila("A/A1", "", "U", "X");
+    Fila("B", "", "U", "X");
+    Fila("P", "", "V", "Y");
+    Fila("", "Informe raiz", "U", "X", Rtf("nada"));
+    Fila("A", "Nota.informe", "U", "X", Rtf("Pedido de hola grande mundo"));
+    Fila("A/A1", "Informe.rtf", "U", "X", Rtf("x"));
+    Fila("B", "Informe B", "U", "X", Rtf("x"));
+    Fila("B", "Privado", "V", "Y", Rtf("hola mundo"));
+    Fila("P", "Informe oculto", "U", "Y", Rtf("hola mundo"));
+    struct Cas {
+        const char* usuari;
+        bool supervisorReal;
+        const char* inici;
+        const char* valor;
+        bool subdirs, contingut;
+        const char* trobats;
+    } casos[] = {
+        // A subfolder of the start folder before its later sibling; the extension is left out.
+        {"X", false, "", "informe", true, false, "/Informe raiz,A/A1/Informe.rtf,B/Informe B"},
+        {"X", false, "", "INFORME", false, false, "/Informe raiz"},
+        {"X", false, "A", "informe", true, true, "A/A1/Informe.rtf"},
+        {"X", false, "", "hola*mundo", true, true, "A/Nota.informe"},
+        // Y's private text only for a real supervisor; Y's private folder for nobody but Y.
+        {"S", true, "", "hola*mundo", true, true, "A/Nota.informe,B/Privado"},
+        {"Y", false, "", "hola*mundo", true, true, "A/Nota.informe,B/Privado,P/Informe oculto"},
+        {"X", false, "", "no existe", true, true, ""},
+    };
+    for (const Cas& c : casos) {
+        Com(L(c.usuari), c.supervisorReal);
+        tZ72CercaTextos cerca(*b);
+        cerca.Inicia(C(c.inici), L(c.valor), c.subdirs, c.contingut);
+        QStringList trobats;
+        for (QString m = cerca.Seguent(); !m.isEmpty(); m = cerca.Seguent()) {
+            const int sep = int(m.lastIndexOf(QChar(1)));
+            const QString cami = CamiDeCercaTextos(m.left(sep)).join(u'/');
+            trobats << (cami.isEmpty() ? L("/") : cami + u'/') + m.mid(sep + 1);
+        }
+        EXPECT_EQ(trobats.join(u','), L(c.trobats)) << c.usuari << " " << c.valor;
+        EXPECT_EQ(cerca.Index(), int(trobats.size()) - 1);
+    }
+    // Back and forth over the known matches; cancelling the progress ends the search.
+    Com(L("X"));
+    tZ72CercaTextos cerca(*b);
+    cerca.Inicia({}, L("informe"), true, false);
+    const QString m1 = cerca.Seguent(), m2 = cerca.Seguent();
+    EXPECT_EQ(cerca.Anterior(), m1);
+    EXPECT_TRUE(cerca.Anterior().isEmpty());
+    EXPECT_EQ(cerca.Seguent(), m2);
+    EXPECT_TRUE(cerca.Seguent([](const QString&) { return false; }).isEmpty());
+    EXPECT_TRUE(cerca.Cancelada());
+    EXPECT_FALSE(cerca.Activa());
+    EXPECT_EQ(CamiCercaTextos({}), QString(QChar(1)));
+    EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("Hola, MUNDO"), L("hola*mundo")));
+    EXPECT_FALSE(tZ72CercaTextos::ContéValor(L("mundo hola"), L("hola*mundo")));
+    EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("a.b(c"), L("b(")));
+}
+
+EMPRESA_PROVA_MOTORS(TextosCorrespondencia);
+
+}  // namespace

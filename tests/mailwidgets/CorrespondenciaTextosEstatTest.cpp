@@ -1,0 +1,389 @@
+// The correspondence window's "Textos" and "Estado" pages offscreen: folders and texts through
+// the name dialog's process, the remembered folder, a new text copying the current one, a text
+// used as the message, a search, a text deleted while being edited; the state grid of the user's
+// own sendings, send again, the list of sendings as PDF and the sending thumbnail.
+#include "EmpresaProva.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.EditorRTF.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Correu.DetallCorrespondencia.h"
+#include "Z72.Correu.Spooler.h"
+#include "Z72.Finestres.h"
+#include "Z72.Operacions.Correspondencia.Estat.h"
+#include "Z72.Operacions.Correspondencia.Estat_B.h"
+#include "Z72.Operacions.Correspondencia.Textos.h"
+#include "Z72.Operacions.Correspondencia.h"
+#include "Z72.Correu.Marques.h"
+#include "Z72.Correu.EditAdjunts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+QByteArray Rtf(const char* text) { return QByteArray("{\\rtf1\\ansi ") + text + "\\par}"; }
+
+void Espera()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+class PaginesCorrespondencia : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+        ASSERT_TRUE(context.ObraBDCorrespondencia());
+        context.ConnexioTextesiAnnexes().ExecSQL(L("DELETE FROM TEXTOS"));
+        context.ConnexioCorrespondencia().ExecSQL(L("DELETE FROM SPOOLER"));
+        context.ConnexioCorrespondencia().Commit();
+        ASSERT_TRUE(context.ConnexioComu().ExecSQL(
+            L("UPDATE USUARIOS SET U_E_MAIL='yo@quorva.test', U_SMTP_S='smtp.yo:587', U_SMTP_U='yo' WHERE U_CODIGO=:U"),
+            {{L("U"), context.LUsuari()}}));
+        context.ConnexioComu().Commit();
+        context.fOmpleValorsTaulaUSU(context.LUsuari());
+        GLOB().SetFinestraPrincipal(&fPrincipal);
+        TZ72Correspondencia::OnMissatge = [this](int id, const QString&) { fMissatges << id; return 6; };
+        tZ72PaginaTextosCorrespondencia::OnMissatge = [this](int id, const QString&) {
+            fMissatges << id;
+            return fResposta;
+        };
+        tZ72PaginaEstatCorrespondencia::OnMissatge = [this](int id, const QString&) { fMissatges << id; return 1; };
+        // The name dialog answers through its own process, as its confirm button runs it.
+        tZ72PaginaTextosCorrespondencia::OnPreguntaNom = [this](const tZ72Opcions& o, tZ72Opcions& r) {
+            tZ72CorrespondenciaPreguntesNomDocument d;
+            fDefinicio = d.DefineixPreguntes(&context, o);
+            tZ72ParemetresProces p;
+            p.Thread = &context;
+            p.Opcions = o;
+            p.Opcions.fPosaValorOpcio(L("nombre"), fNom);
+            p.Opcions.fPosaValorOpcio(L("Acceso"), fAcces);
+            d.ExecutaProces(p);
+            fDialeg = p;
+            r = p.Opcions;
+            return p.Resultat == rp_Ok;
+        };
+        tZ72PaginaTextosCorrespondencia::OnEditaTexte = [this](QByteArray& rtf, const QString&) {
+            if (fEnEditar)
+                fEnEditar();
+            if (fEditat.isEmpty())
+                return false;
+            rtf = fEditat;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        Tanca();
+        tZ72PaginaTextosCorrespondencia::OnMissatge = nullptr;
+        tZ72PaginaTextosCorrespondencia::OnPreguntaNom = nullptr;
+        tZ72PaginaTextosCorrespondencia::OnEditaTexte = nullptr;
+        tZ72PaginaTextosCorrespondencia::OnPreguntesCerca = nullptr;
+        tZ72PaginaEstatCorrespondencia::OnMissatge = nullptr;
+        tZ72PaginaEstatCorrespondencia::OnLlista = nullptr;
+        TZ72DetallCorrespondencia::OnPreview = nullptr;
+        TZ72Correspondencia::OnMissatge = nullptr;
+        GLOB().SetFinestraPrincipal(nullptr);
+        EmpresaProva::TearDown();
+    }
+    TZ72Correspondencia* Obre(QWidget* pagina)
+    {
+        TZ72Correspondencia::Envia(QString(), -1, QString(), QString(), {}, {});
+        auto* f = TZ72Correspondencia::Finestra();
+        f->resize(1000, 640);
+        f->show();
+        f->PageControl->setCurrentWidget(pagina ? pagina : f->TabTextos);
+        Espera();
+        return f;
+    }
+    TZ72Correspondencia* ObreTextos()
+    {
+        TZ72Correspondencia::Envia(QString(), -1, QString(), QString(), {}, {});
+        auto* f = TZ72Correspondencia::Finestra();
+        f->resize(1000, 640);
+        f->show();
+        f->PageControl->setCurrentWidget(f->TabTextos);
+        Espera();
+        return f;
+    }
+    void Tanca()
+    {
+        if (auto* f = TZ72Correspondencia::Finestra())
+            delete f;
+    }
+    tZ72PaginaTextosCorrespondencia* Textos() { return TZ72Correspondencia::Finestra()->TabTextos->findChild<tZ72PaginaTextosCorrespondencia*>(); }
+    tZ72PaginaEstatCorrespondencia* Estat() { return TZ72Correspondencia::Finestra()->TabEstat->findChild<tZ72PaginaEstatCorrespondencia*>(); }
+    QString Cami()
+    {
+        auto* p = Textos();
+        return p->DonaCamiCarpeta(p->DonaNodeSeleccionat()).join(u'/');
+    }
+    void Selecciona(const char* cami) { Textos()->TreeCarpetes->setCurrentItem(Textos()->NodeDeCami(L(cami).split(u'/'), true)); }
+    void Captura(QWidget* w, const QString& nom)
+    {
+        const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(L("screens"));
+        QDir().mkpath(dir);
+        w->grab().save(QDir(dir).filePath(nom + L(".png")));
+    }
+    void Spooler(int id, const char* estat, const char* usuari, const QString& assumpte, const QByteArray& rtf)
+    {
+        QByteArray arxiu;
+        ASSERT_TRUE(CodificaZIPEnvio(rtf, true, {}, arxiu));
+        ASSERT_TRUE(context.ConnexioCorrespondencia().ExecSQL(
+            L("INSERT INTO SPOOLER (S_ID,S_ESTADO,S_DIAHORA,S_DIAHORAO,S_SERIE,S_REINT,S_CODUSU,S_RPERSONA,S_E_MAIL,"
+              "S_SMTP_S,S_SMTP_U,S_SMTP_C,S_DTIPO,S_DADDR,S_DEMPRESA,S_ASUNTO,S_MENSAJE) VALUES (:ID,:E,'20240315093005',"
+              "'20240315093005','N',1,:U,:U,'otro@quorva.test','smtp.otro:25','otro','','E','d@quorva.test','Bar Luis',:A,:M)"),
+            {{L("ID"), id}, {L("E"), L(estat)}, {L("U"), L(usuari)}, {L("A"), assumpte}, {L("M"), arxiu}}));
+        context.ConnexioCorrespondencia().Commit();
+    }
+    QWidget fPrincipal;
+    QList<int> fMissatges;
+    int fResposta = 6;
+    QString fNom, fAcces = L("U");
+    QByteArray fEditat;
+    std::function<void()> fEnEditar;
+    tZ72ParemetresProces fDialeg;
+    tZ72LisrDefArrayObjecteFormulari fDefinicio;
+};
+
+TEST_P(PaginesCorrespondencia, FoldersTextsAndTheRememberedFolder)
+{
+    ObreTextos();
+    auto* p = Textos();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->TreeCarpetes->topLevelItemCount(), 1);
+    // Five levels, each made under the one before; a sixth is not offered.
+    for (const char* n : {"Clientes", "D'Arc", "Nivel3", "Nivel4", "Nivel5"}) {
+        fNom = L(n);
+        p->NovaCarpeta();
+        EXPECT_EQ(fDialeg.Resultat, rp_Ok) << n;
+    }
+    EXPECT_EQ(Cami(), L("Clientes/D'Arc/Nivel3/Nivel4/Nivel5"));
+    EXPECT_FALSE(p->PotCrearSubcarpeta(p->DonaNodeSeleccionat()));
+    // The dialog: a folder name of 15 characters, a text name of 80; a duplicate keeps it open on 916.
+    EXPECT_EQ(fDefinicio.at(1).LongitudMaxima, 15);
+    Selecciona("Clientes");
+    fNom = L("D'Arc");
+    p->NovaCarpeta();
+    EXPECT_EQ(fDialeg.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(fDialeg.DialegDescripcio.toInt(), 916);
+    EXPECT_EQ(Cami(), L("Clientes"));
+    // Texts: the second starts with the content of the first.
+    fNom = L("Carta de bienvenida");
+    fEditat = Rtf("Estimado cliente: bienvenido.");
+    p->NouTexte();
+    EXPECT_EQ(fDefinicio.at(1).LongitudMaxima, 80);
+    fEditat.clear();
+    fNom = L("Copia");
+    p->NouTexte();
+    EXPECT_EQ(p->BackEnd().DonaContingutTexte(L("Copia"), {L("Clientes")}), Rtf("Estimado cliente: bienvenido."));
+    EXPECT_EQ(p->ReixaTextos->rowCount(), 2);
+    fNom = QString(81, u'x');
+    p->NouTexte();
+    EXPECT_EQ(fDialeg.DialegDescripcio.toInt(), 95400);
+    // Saving a text deleted meanwhile is reported.
+    p->ReixaTextos->setCurrentCell(1, 0);
+    fEditat = Rtf("cambio");
+    fEnEditar = [&] { context.ConnexioTextesiAnnexes().ExecSQL(L("DELETE FROM TEXTOS WHERE X_NOMBRE='Copia'")); };
+    fMissatges.clear();
+    p->EditaTexte();
+    EXPECT_EQ(fMissatges, QList<int>{95403});
+    fEnEditar = nullptr;
+    Captura(TZ72Correspondencia::Finestra(), L("textos"));
+
+    // The deepest folder is remembered from one opening to the next.
+    Selecciona("Clientes/D'Arc/Nivel3/Nivel4/Nivel5");
+    Tanca();
+    ObreTextos();
+    EXPECT_EQ(Cami(), L("Clientes/D'Arc/Nivel3/Nivel4/Nivel5"));
+    // Renamed since: the root.
+    Selecciona("Clientes/D'Arc");
+    fNom = L("Renombrada");
+    Textos()->PropietatsCarpeta();
+    EXPECT_EQ(fDialeg.Resultat, rp_Ok);
+    Selecciona("Clientes/Renombrada/Nivel3/Nivel4/Nivel5");
+    ASSERT_EQ(Cami(), L("Clientes/Renombrada/Nivel3/Nivel4/Nivel5"));
+    // Stored under the new name; a stale document names the old one.
+    Tanca();
+    context.ConnexioTextesiAnnexes().ExecSQL(L("UPDATE TEXTOS SET X_CARPETA2='Otra' WHERE X_CARPETA2='Renombrada'"));
+    ObreTextos();
+    EXPECT_EQ(Cami(), L(""));
+}
+
+TEST_P(PaginesCorrespondencia, ATextAsTheMessageAndTheSearch)
+{
+    tZ72Correspondencia_B b(&context);
+    tZ72OperacioTextos o;
+    const auto alta = [&](bool carpeta, const QStringList& cami, const char* nom, const QByteArray& rtf = {}) {
+        o = {};
+        o.Carpeta = carpeta;
+        o.Operacio = L("alta");
+        o.Cami = cami;
+        o.Nom = L(nom);
+        ASSERT_EQ(b.ExecutaOperacio(o), rtt_Ok) << nom;
+        if (!carpeta)
+            ASSERT_TRUE(b.GravaContingutTexte(L(nom), cami, rtf));
+    };
+    alta(true, {}, "A");
+    alta(true, {L("A")}, "A1");
+    alta(true, {}, "B");
+    alta(false, {L("A")}, "Nota", Rtf("Pedido de hola grande mundo"));
+    alta(false, {L("A"), L("A1")}, "Oferta", Rtf("hola mundo"));
+    alta(false, {L("B")}, "Hola", Rtf("x"));
+    auto* f = ObreTextos();
+    auto* p = Textos();
+    tZ72PaginaTextosCorrespondencia::OnPreguntesCerca = [](QString& v, bool& sub, bool& cont) {
+        v = L("hola*mundo");
+        sub = true;
+        cont = true;
+        return true;
+    };
+    p->TreeCarpetes->setCurrentItem(p->TreeCarpetes->topLevelItem(0));
+    p->BotoF3Click();
+    EXPECT_EQ(Cami(), L("A"));
+    EXPECT_EQ(p->NomTexte(), L("Nota"));
+    EXPECT_TRUE(p->CercaTXT_Seguent());
+    EXPECT_EQ(Cami(), L("A/A1"));
+    EXPECT_EQ(p->NomTexte(), L("Oferta"));
+    fMissatges.clear();
+    EXPECT_FALSE(p->CercaTXT_Seguent());  // "Hola" holds no "mundo"
+    EXPECT_EQ(fMissatges, QList<int>{120});
+    EXPECT_TRUE(p->CercaTXT_Anterior());
+    EXPECT_EQ(p->NomTexte(), L("Nota"));
+    p->BotoF3Click();
+    EXPECT_FALSE(p->Cerca().Activa());
+    // Used in a sending: the empty message takes it, the subject the name, and the page changes.
+    fResposta = 6;
+    p->UsaTexte();
+    EXPECT_TRUE(f->EMissatge->DonaText().contains(L("hola grande mundo")));
+    EXPECT_EQ(f->EAsunto->text(), L("Nota"));
+    EXPECT_EQ(f->PageControl->currentWidget(), f->TabEnvios);
+    // With a message written, the text goes as an attachment.
+    f->PageControl->setCurrentWidget(f->TabTextos);
+    Espera();
+    Selecciona("A/A1");
+    p->UsaTexte();
+    ASSERT_EQ(f->EAdjuntar->Count(), 1);
+    EXPECT_EQ(f->EAdjuntar->Llista().GetAdjunt(0).FitxersAdjunts.value(0).NomOutlook, L("Oferta.RTF"));
+}
+
+TEST_P(PaginesCorrespondencia, TheStatePage)
+{
+    const QString u = context.LUsuari();
+    Spooler(1, "O", u.toUtf8().constData(), L("Pedido 7"), Rtf("Su pedido 7 ha salido."));
+    Spooler(2, "S", u.toUtf8().constData(), DonaMarcaAssumpteCorreu(2) + L("x"), Rtf("copia"));
+    Spooler(3, "A", "OTRO", L("Ajeno"), Rtf("ajeno"));
+    auto* f = ObreTextos();
+    f->PageControl->setCurrentWidget(f->TabEstat);
+    Espera();
+    auto* p = Estat();
+    ASSERT_TRUE(p);
+    const bool supervisor = GLOB().EsSupervisor();
+    EXPECT_EQ(p->ReixaEstado->Model()->rowCount(), supervisor ? 3 : 2);
+    // The row in error, sent again: "A", the current user's account and address.
+    for (int fila = 0; fila < p->ReixaEstado->Model()->rowCount(); ++fila) {
+        p->ReixaEstado->SetFilaActiva(fila);
+        if (p->IDActual() == 1)
+            break;
+    }
+    ASSERT_EQ(p->IDActual(), 1);
+    EXPECT_TRUE(p->Boto2LinA->isEnabled());
+    EXPECT_TRUE(p->Boto2LinC->isEnabled());
+    p->Boto2LinDetall->click();
+    Espera();
+    EXPECT_EQ(p->Detall->Renderitzacions, 1);
+    Captura(f, L("estado"));
+    p->Boto2LinAClick();
+    dal::Query q(context.ConnexioCorrespondencia(),
+                 L("SELECT S_ESTADO,S_DIAHORA,S_SMTP_S,S_E_MAIL FROM SPOOLER WHERE S_ID=1"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toString().trimmed(), L("A"));
+    EXPECT_TRUE(q.Value(1).toString().trimmed().isEmpty());
+    EXPECT_EQ(q.Value(2).toString().trimmed(), L("smtp.yo:587"));
+    EXPECT_EQ(q.Value(3).toString().trimmed(), L("yo@quorva.test"));
+    q.Close();
+    context.ConnexioCorrespondencia().Commit();
+    // The list of sendings as PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(L("llista.pdf"));
+    ASSERT_TRUE(EscriuLlistaEnviaments(context.ConnexioCorrespondencia(), L("(1=1)"), pdf));
+    QProcess t;
+    t.start(L("pdftotext"), {pdf, L("-")});
+    ASSERT_TRUE(t.waitForFinished(10000));
+    const QString text = QString::fromUtf8(t.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(L("Pedido 7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(L("15/03 09:30"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(AssumpteMostrat(DonaMarcaAssumpteCorreu(2))));
+    EXPECT_FALSE(text.contains(DonaMarcaAssumpteCorreu(2)));
+    ASSERT_TRUE(EscriuLlistaEnviaments(context.ConnexioCorrespondencia(), L("(1=2)"), pdf));
+}
+
+TEST(DetallCorrespondencia, RendersOncePerNumberAndZooms)
+{
+    TZ72DetallCorrespondencia d;
+    d.resize(500, 600);
+    int previews = 0;
+    TZ72DetallCorrespondencia::OnPreview = [&](int) { ++previews; };
+    d.PreviewEnvioImatgeClick();  // before any sending
+    EXPECT_EQ(previews, 0);
+    d.Mostra(-1, nullptr);
+    Espera();
+    EXPECT_EQ(d.Renderitzacions, 0);
+    EXPECT_EQ(d.ID, 0);
+    // Two quick calls render the number current when the first message arrives, once.
+    d.Mostra(5, nullptr);
+    d.Mostra(6, nullptr);
+    Espera();
+    EXPECT_EQ(d.Renderitzacions, 1);
+    EXPECT_EQ(d.fUltimIDCarregataDetallEnvio, 6);
+    d.Mostra(6, nullptr);
+    Espera();
+    EXPECT_EQ(d.Renderitzacions, 1);
+    d.PreviewEnvioImatgeClick();
+    EXPECT_EQ(previews, 1);
+    TZ72DetallCorrespondencia::OnPreview = nullptr;
+    // Zoom steps and their bounds.
+    d.fZoomDetallEnvio = 195;
+    d.FerGran();
+    EXPECT_EQ(d.fZoomDetallEnvio, 200);
+    d.FerGran();
+    EXPECT_EQ(d.fZoomDetallEnvio, 200);
+    d.fZoomDetallEnvio = 15;
+    d.FerPetit();
+    EXPECT_EQ(d.fZoomDetallEnvio, 10);
+    d.fZoomDetallEnvio = 110;
+    d.Colloca(true);
+    EXPECT_EQ(d.PreviewEnvioConteImatge->size(), QSize(873, 1235));
+    // Offsets: centred when there is room, none under 18 pixels.
+    struct Cas {
+        int amplada, esquerra;
+    } casos[] = {{500, 51}, {420, 0}};
+    for (const Cas& c : casos) {
+        d.fZoomDetallEnvio = 50;
+        d.resize(c.amplada, 600);
+        d.Colloca(false);
+        EXPECT_EQ(d.PreviewEnvioConteImatge->width(), 397);
+        EXPECT_EQ(d.PreviewEnvioConteImatge->x(), c.esquerra) << c.amplada;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motors, PaginesCorrespondencia,
+                         ::testing::Values(empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::MySQL),
+                         empresaprova::NomMotor);
+
+}  // namespace
