@@ -22,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <optional>
 
 namespace kdvere {
 
@@ -211,7 +212,11 @@ struct tKDGeneracioDocuments_B::Impl {
     qint64 numDoc = 0;         // number of the document being built
     QStringList extres;        // extra fields of KDLIN, upper-cased
     QStringList extresCitats;  // the same, quoted for the engine
-    std::unique_ptr<dal::Transaction> t;
+    // The run's transaction: one of its own on Firebird; on MySQL, where a connection has one
+    // transaction, the connection's default one, so that the price look-ups share it.
+    dal::Transaction* t = nullptr;
+    std::unique_ptr<dal::Transaction> tPropia;
+    std::optional<dal::TransactionOptions> opcionsAnteriors;
     std::unique_ptr<dal::Query> qLin, qFacIns, qFacNum, qFacTot, qUltVen, qComptador, qEscand, qBarem;
     std::unique_ptr<dal::Query> qLocal;
     dal::Query* sel = nullptr;
@@ -300,23 +305,23 @@ struct tKDGeneracioDocuments_B::Impl {
                     extresCitats << cit;
                 }
         qEscand = std::make_unique<dal::Query>(
-            C(), L("SELECT E_LINEA, E_COD_COM, E_COD_SIM FROM KDESC WHERE (E_COD_COM=:pCODIGO) ORDER BY E_LINEA"), t.get());
+            C(), L("SELECT E_LINEA, E_COD_COM, E_COD_SIM FROM KDESC WHERE (E_COD_COM=:pCODIGO) ORDER BY E_LINEA"), t);
         qBarem = std::make_unique<dal::Query>(
             C(), L("SELECT B_CODIGO, B_PV, B_CANTIDAD, B_PRECIO, B_DTO FROM KDBAR WHERE (B_CODIGO=:pCODIGO) ORDER BY B_CANTIDAD"),
-            t.get());
+            t);
         if (Informe()) {
             CreaTaulaLocal();
             qLocal = std::make_unique<dal::Query>(local->Connection(), InsercioLinia(true));
             return;
         }
-        qLin = std::make_unique<dal::Query>(C(), InsercioLinia(false), t.get());
+        qLin = std::make_unique<dal::Query>(C(), InsercioLinia(false), t);
         if (tipus == tdAlbara)
-            qComptador = std::make_unique<dal::Query>(C(), L("UPDATE KDINI SET I_N_ALBAR = :pNUMERO"), t.get());
+            qComptador = std::make_unique<dal::Query>(C(), L("UPDATE KDINI SET I_N_ALBAR = :pNUMERO"), t);
         else if (tipus == tdPressupost)
-            qComptador = std::make_unique<dal::Query>(C(), L("UPDATE KDINI SET I_N_PRESUP = :pNUMERO"), t.get());
+            qComptador = std::make_unique<dal::Query>(C(), L("UPDATE KDINI SET I_N_PRESUP = :pNUMERO"), t);
         if (tipus == tdFactura) {
             qFacNum = std::make_unique<dal::Query>(
-                C(), L("SELECT COALESCE(MAX(F_NUM_FAC)+1,1) FROM KDFAC WHERE F_CANAL=:pCANAL AND F_SERIE=:pSERIE"), t.get());
+                C(), L("SELECT COALESCE(MAX(F_NUM_FAC)+1,1) FROM KDFAC WHERE F_CANAL=:pCANAL AND F_SERIE=:pSERIE"), t);
             qFacIns = std::make_unique<dal::Query>(
                 C(),
                 L("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_CLI, F_NOM_CLPR, F_DOM_CLPR, "
@@ -328,7 +333,7 @@ struct tKDGeneracioDocuments_B::Impl {
                   ":pFECH_FAC, :pNUM_CLPR, :pNOM_CLPR, :pDOM_CLPR, :pLOC_CLPR, :pNIF_CLPR, :pSBC_CLPR, 0, NULL, 0, "
                   ":pT_IRPF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, :pFOR_PAGO, :pDIAPAGOA, :pDIAPAGOB, 0, "
                   "0, 0, 0, 0, 0, 0, 0, 0, 0, :pREM_BCO, :pNUM_VEN, 0, 0, 1)"),
-                t.get());
+                t);
             qFacTot = std::make_unique<dal::Query>(
                 C(),
                 L("UPDATE KDFAC SET F_IMP_IVA=:pIMP_IVA, F_RET_IRPF=:pRET_IRPF, F_B_IMPO1=:pB_IMPO1, F_T_IVA1=:pT_IVA1, "
@@ -339,9 +344,9 @@ struct tKDGeneracioDocuments_B::Impl {
                   "F_IMP_DEP4=:pIMP_DEP4, F_IMP_DEP5=:pIMP_DEP5, F_IMP_DEP6=:pIMP_DEP6, F_IMP_DEP7=:pIMP_DEP7, "
                   "F_IMP_DEP8=:pIMP_DEP8, F_IMP_DEP9=:pIMP_DEP9, F_IMP_COMI=:pIMP_COMI, F_IMP_BEN=:pIMP_BEN "
                   "WHERE (F_CANAL='C') AND (F_SERIE=:pSERIE) AND (F_NUM_FAC=:pNUMFAC)"),
-                t.get());
+                t);
             qUltVen = std::make_unique<dal::Query>(
-                C(), L("UPDATE KDCLI SET C_ULT_VEN = :pULT_VEN WHERE (C_NUMERO = :pNUM_CLI)"), t.get());
+                C(), L("UPDATE KDCLI SET C_ULT_VEN = :pULT_VEN WHERE (C_NUMERO = :pNUM_CLI)"), t);
         }
     }
 
@@ -536,7 +541,7 @@ struct tKDGeneracioDocuments_B::Impl {
         for (const QVariantMap& f : std::as_const(pendTot)) {
             try {
                 GeneraRebutsFactura(eVenda, serie, int(Enter(f.value(L("pNUMFAC")))), M(f.value(L("pTOTAL"))), {}, {},
-                                    t.get());
+                                    t);
             } catch (const Exception& e) {
                 throw ErrorGeneracio(e.message());
             }
@@ -1109,9 +1114,18 @@ struct tKDGeneracioDocuments_B::Impl {
         o.wait = true;
         o.lockTimeout = qMax(1, owner.Limits.SegonsEsperaBloqueig);
         o.readOnly = Informe();
-        t = std::make_unique<dal::Transaction>(C(), o);
-        if (!t->Start())
-            throw ErrorGeneracio(t->LastError().message);
+        if (C().engine() == dal::Engine::MySQL) {
+            // Started this way auto-commit waits for the run's own commit or rollback.
+            opcionsAnteriors = C().DefaultTransaction().Options();
+            if (!C().StartTransaction(o))
+                throw ErrorGeneracio(C().LastError().message);
+            t = &C().DefaultTransaction();
+        } else {
+            tPropia = std::make_unique<dal::Transaction>(C(), o);
+            t = tPropia.get();
+            if (!t->Start())
+                throw ErrorGeneracio(t->LastError().message);
+        }
         Prepara();
         auto posa = [&](dal::Query& q) {
             for (auto it = params.constBegin(); it != params.constEnd(); ++it)
@@ -1120,7 +1134,7 @@ struct tKDGeneracioDocuments_B::Impl {
                 q.SetParam(it.key(), it.value());
         };
         {
-            dal::Query qc(C(), Seleccio(true, condicio, params), t.get());
+            dal::Query qc(C(), Seleccio(true, condicio, params), t);
             posa(qc);
             if (!qc.Open())
                 throw ErrorGeneracio(qc.LastError().message);
@@ -1133,14 +1147,14 @@ struct tKDGeneracioDocuments_B::Impl {
                 sql = L("SELECT COALESCE(MAX(F_NUM_FAC),0) FROM KDFAC WHERE F_CANAL='C' AND F_SERIE=:pSERIE");
             else
                 sql = tipus == tdAlbara ? L("SELECT I_N_ALBAR FROM KDINI") : L("SELECT I_N_PRESUP FROM KDINI");
-            dal::Query qn(C(), sql, t.get());
+            dal::Query qn(C(), sql, t);
             if (tipus == tdFactura)
                 qn.SetParam(L("pSERIE"), serie);
             if (!qn.Open())
                 throw ErrorGeneracio(qn.LastError().message);
             fNumoDoc = Enter(qn.Value(0)) + 1;
         }
-        dal::Query q(C(), Seleccio(false, condicio, params), t.get());
+        dal::Query q(C(), Seleccio(false, condicio, params), t);
         posa(q);
         if (!q.Open())
             throw ErrorGeneracio(q.LastError().message);
@@ -1218,7 +1232,11 @@ struct tKDGeneracioDocuments_B::Impl {
         components.clear();
         if (t && t->Active())
             t->Rollback();
-        t.reset();
+        if (t && opcionsAnteriors)
+            t->SetOptions(*opcionsAnteriors);
+        opcionsAnteriors.reset();
+        t = nullptr;
+        tPropia.reset();
     }
 };
 
