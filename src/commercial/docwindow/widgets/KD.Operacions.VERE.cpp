@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -292,9 +293,12 @@ void TKDVEREF::PreparaModificacions(tModificacionsAFerAControls& m)
 
 bool TKDVEREF::eventFilter(QObject* watched, QEvent* e)
 {
+    // The user entering a question (by key or mouse) goes back to the answers.
     if (e->type() == QEvent::FocusIn && watched != BotoINT && fPosicio != poEditors) {
-        fPosicio = poEditors;
-        RefrescaBotonsSegonsPosicio();
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+        if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+            r == Qt::ShortcutFocusReason)
+            CanviaPosicio(poEditors);
     }
     return TZ72TRAREspecialF::eventFilter(watched, e);
 }
