@@ -2,7 +2,9 @@
 // checks with their messages and focus, a recording run that closes the window, F4's dry run that
 // leaves it open, and a picture of the window.
 #include "EmpresaProva.h"
+#include "KD.Llistes.VERE.h"
 #include "KD.Operacions.VERE.h"
+#include "Z72.LlistesDef.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.TaulesTemporals.h"
@@ -13,6 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
 
@@ -158,6 +163,42 @@ TEST_P(GeneracioFinestra, DryRunLeavesTheWindowOpenAndConfirmRecords)
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), 2);
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'"), 4);
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDREV"), 2);
+}
+
+// The dry-run report printed to PDF through both layouts: the generation runs first each time
+// (the same rows twice), the detail layout's functions answer, nothing reaches the company.
+TEST_P(GeneracioFinestra, DryRunReportPrintsThroughBothLayouts)
+{
+    Executa(U("UPDATE KDLIN SET L_DTO=99 WHERE L_CANAL='C@'"));
+    f->Plantilla->setCurrentIndex(1);
+    QTemporaryDir dir;
+    auto imprimeix = [&](const char* nom, const char* detall, int n) {
+        tZ72Opcions o;
+        o.fPosaValorOpcio(U("NombreDocumento"), U(nom));
+        o.fPosaValorOpcio(U("Detalle"), U(detall));
+        o.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
+        const QString pdf = dir.filePath(U("vere%1.pdf").arg(n));
+        QFile fitxer(pdf);
+        EXPECT_TRUE(fitxer.open(QIODevice::WriteOnly));
+        tZ72DestiLlista desti = tZ72DestiLlistaExporta;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<TKDVEREIF>(), desti, o, nullptr, &fitxer);
+        fitxer.close();
+        QProcess pr;
+        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+        pr.waitForFinished(30000);
+        return QString::fromUtf8(pr.readAllStandardOutput());
+    };
+    const QString primer = imprimeix("KDVERE01", "0", 1);
+    // One invoice per customer numbered from the series' next number; a stored discount of 99
+    // reads 100 (and leaves the invoice at 0).
+    for (const char* fila : {"F\\s+1\\s+1 SOCIO 1\\s+CUOTA\\s+CUOTA MENSUAL\\s+1\\s+30\\s+100\\s+0",
+                             "F\\s+2\\s+2 SOCIO 2\\s+CUOTA"})
+        EXPECT_TRUE(primer.contains(QRegularExpression(U(fila)))) << fila << "\n" << primer.toStdString();
+    EXPECT_EQ(imprimeix("KDVERE01", "0", 2), primer);
+    const QString resum = imprimeix("KDVERE02", "1", 3);
+    EXPECT_TRUE(resum.contains(QRegularExpression(U("C3\\s+2\\s+2 SOCIO 2\\s+CUOTA MENSUAL")))) << resum.toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 0);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL<>'C@'"), 0);
 }
 
 EMPRESA_PROVA_MOTORS(GeneracioFinestra);

@@ -1,4 +1,5 @@
 #include "KD.Operacions.VERE.h"
+#include "KD.Llistes.VERE.h"
 #include "KD.Operacions.Vendes.h"
 
 #include "Z72.Controls.Boto.h"
@@ -311,7 +312,7 @@ void TKDVEREF::BotoF4Click()
     if (OnObreInforme)
         OnObreInforme(this);
     else
-        fRutinaCallBack();
+        MostraInformeGeneracio();
 }
 
 void TKDVEREF::BotoINIClick()
