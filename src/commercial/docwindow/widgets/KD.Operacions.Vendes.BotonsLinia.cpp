@@ -91,7 +91,7 @@ void TKDVECL::Boto2LinAClick()
     case A::CreaClient: CreaClientDesDePressupost(); return;
     case A::RepartPartides: RepartLiniesEnPartides(); return;
     case A::Recalcula: RecalculaDocument(); return;
-    case A::GeneraPlantilles: AvisaNoDisponible(QStringLiteral("Generar documentos desde plantillas")); return;
+    case A::GeneraPlantilles: ObreGeneracioDocuments(); return;
     case A::VistaStock: CanviaVistaStock(); return;
     default: return;
     }

@@ -585,6 +585,8 @@ private:
     void ObreEditorComentari(int parFila);
     // Line button D: the treatment of delivery notes.
     void ObreTractamentAlbarans();
+    // The generation of documents from templates (button A on the templates tab of an empty window).
+    void ObreGeneracioDocuments();
     // The tests of the three editors call them directly.
     friend class TKDVECLEinesProva;
     friend class TKDVECL5F;
