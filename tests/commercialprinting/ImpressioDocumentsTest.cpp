@@ -395,7 +395,8 @@ TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
     EXPECT_EQ(LiniaDe(t, U("P_TOTAL=")), U("P_TOTAL= -30,00"));
     EXPECT_FALSE(t.contains(U("NOTA INTERNA"))) << t.toStdString();
     EXPECT_EQ(LiniaDe(t, U("L=TORNILLO")), U("L=TORNILLO 2,00 10,00 20,00 21 0"));
-    EXPECT_EQ(LiniaDe(t, U("L=REGALO")), U("L=REGALO 1,00 5,00 0,00 21 100"));
+    // A line given away (discount 99): the invitation instead of price and amount, no discount.
+    EXPECT_EQ(LiniaDe(t, U("L=REGALO")), U("L=REGALO 1,00 Invitación Invitación 21"));
     EXPECT_EQ(LiniaDe(t, U("L=MUESTRA")), U("L=MUESTRA 0,00 0,00 21,00 21 0"));
     // A delivery note with the customer's shipping name; an internal line prints there.
     Linia("C2", "A", 9, 1, 7, "ART", "TUERCA", "1", "3", 3);
@@ -501,10 +502,6 @@ TEST_P(ImpressioDocuments, SeriesAndNumbersReachTheStatementsBound)
 
 TEST_P(ImpressioDocuments, AnInvoiceReachesThePrintSchedulerAndAMissingPrinterPrintsNothing)
 {
-    // Known fault, listed in the README: on MariaDB the print queue's job of a window document
-    // reaches the scheduler empty.
-    if (GetParam() == empresaprova::Motor::MySQL)
-        GTEST_SKIP() << "a window document sent to the printer queue prints nothing on MariaDB yet";
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     const QString cua = U("QuorvaMono");
