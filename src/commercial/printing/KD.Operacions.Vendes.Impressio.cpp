@@ -1218,9 +1218,49 @@ int TitolColumnaIva(bool parCompra, bool parEsTicket, int parTarifa, const QStri
 
 // ---- The line query ----
 
+namespace {
+// The joins the company's options add to a line query: a column right after the first "SELECT",
+// a join right before the first "LEFT JOIN" (the supplier references' before the first "WHERE").
+// The print language is bound.
+void AfegeixUnionsOpcions(tKDConsultaLinies& r, const QString& canal, const tZ72Opcions& o, tZ72DadesDeThread* th)
+{
+    const QString codi = canal.endsWith(L("_PARK")) ? L("V_CODIGO") : canal.startsWith(L("TK")) ? L("T_CODIGO") : L("L_CODIGO");
+    const bool compra = canal.startsWith(u'P');
+    auto columna = [&](const QString& c) {
+        const qsizetype p = r.SQL.indexOf(L("SELECT"), 0, Qt::CaseInsensitive);
+        if (p >= 0)
+            r.SQL.insert(p + 6, c);
+    };
+    auto unio = [&](const QString& j, const char* abans) {
+        const qsizetype p = r.SQL.indexOf(L(abans), 0, Qt::CaseInsensitive);
+        if (p >= 0)
+            r.SQL.insert(p, j + u' ');
+    };
+    if (MultiliniaActiu(th) && DonaTipusVariables12(compra ? 1 : 0, th) == topc12_DescripcioLlarga) {
+        columna(L("  NUMLINEASMULTI,"));
+        unio(L(" LEFT JOIN (SELECT COUNT(*) AS NUMLINEASMULTI,K_CODIGO FROM KDDMM GROUP BY K_CODIGO ORDER BY K_CODIGO) AS "
+               "KDDMM ON K_CODIGO=") + codi,
+             "LEFT JOIN");
+    } else if (IdiomesActius(th)) {
+        columna(L("  K_DESCRIP,"));
+        unio(L(" LEFT JOIN KDDMM ON ") + codi + L("=K_CODIGO AND K_LINEA=:KDIDIOMA"), "LEFT JOIN");
+        r.Parametres.insert(L("KDIDIOMA"), Enter(o.fBuscaValorOpcio(L("{NumeroIdioma}"))));
+    }
+    if (TracabilitatActiva(th) && codi == u"L_CODIGO") {
+        columna(L(" Z_FECHA AS L_FECH_PAR,"));
+        unio(L(" LEFT JOIN KDPAR ON L_CODIGO=Z_CODIGO AND Z_PARTIDA=L_ADIC2"), "LEFT JOIN");
+    }
+    if (PreusEspecialsActius(th)) {
+        columna(L(" DISTINCT  Q_REF_PROV,"));
+        unio(compra ? L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=L_NUM_PRO) ")
+                    : L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED) "),
+             "WHERE");
+    }
+}
+}  // namespace
+
 tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& parSQLInforme, tZ72DadesDeThread* th)
 {
-    Q_UNUSED(th);
     tKDConsultaLinies r;
     QString canal = Opcio(o, "canal").trimmed();
     const QString serie = Opcio(o, "serie").trimmed();
@@ -1232,6 +1272,7 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
         r.SQL = L("SELECT KDLIN.*,KDART.*,KDSEC.* FROM KDLIN LEFT JOIN KDART ON L_CODIGO=A_CODIGO LEFT JOIN KDSEC ON "
                   "A_SECCION=S_NUMERO WHERE (L_SERIE=:KDSERIE) AND (((L_CANAL='C2') AND (L_NUM_DOC=:KDNUMDOC)) OR "
                   "((L_CANAL='C1') AND (L_NUM_DOC=:KDNUMPED))) ORDER BY L_CANAL DESC,L_LINEA");
+        AfegeixUnionsOpcions(r, canal, o, th);
         return r;
     }
     const QString albDinsFac = Opcio(o, "{num_alb_dinsfac}").trimmed();
@@ -1285,6 +1326,8 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
         else
             res += u'[' + clau + u']';
     });
+    if (!OpcioEs(o, "{solodefinirformato}", "S"))
+        AfegeixUnionsOpcions(r, canal, o, th);
     return r;
 }
 
