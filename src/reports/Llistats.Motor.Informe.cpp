@@ -378,7 +378,13 @@ bool tLLInforme::ObreDades() {
             }
         }
         if (!fDades->query->Open()) throw Exception(fDades->query->LastError().message);
-        if (!OnCarregaRegistresaTaulaPIPE) {
+        if (OnCarregaRegistresaTaulaPIPE) {
+            // The loader reads the rows with statements of its own, maybe on this very connection
+            // (a print queue's run has only one): the query has shown that the data opens, and its
+            // read-only transaction ends, since a MySQL connection holds one transaction at a time.
+            fDades->query->Close();
+            fDades->transaccio->Rollback();
+        } else {
             // The rows go to a memory table, so that the run can step back to the last record read.
             tZ72DefTaula def;
             def.Nom = QStringLiteral("LLISTAT");
@@ -477,6 +483,13 @@ bool tLLInforme::fSalta(tLLSalta parMoviment) {
         ds->Next();
         if (OnCarregaRegistresaTaulaPIPE && ds->Eof()) {
             OnCarregaRegistresaTaulaPIPE(*this, fTaulaPIPE, tLLS_Seguent);
+            // A loader that keeps only the last rows says how many it took off the front of its
+            // table: the way back to the last row read follows them.
+            static const QString kTretes = QStringLiteral("{FilasPIPEQuitadas}");
+            if (Opcions.ExisteixOpcio(kTretes)) {
+                fDades->posGuardada = std::max(0, fDades->posGuardada - Opcions.fBuscaValorOpcio(kTretes).toInt());
+                Opcions.fPosaValorOpcio(kTretes, 0);
+            }
             ds = fTaulaPIPE;
             if (ds == nullptr) return false;
         }

@@ -395,7 +395,8 @@ TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
     EXPECT_EQ(LiniaDe(t, U("P_TOTAL=")), U("P_TOTAL= -30,00"));
     EXPECT_FALSE(t.contains(U("NOTA INTERNA"))) << t.toStdString();
     EXPECT_EQ(LiniaDe(t, U("L=TORNILLO")), U("L=TORNILLO 2,00 10,00 20,00 21 0"));
-    EXPECT_EQ(LiniaDe(t, U("L=REGALO")), U("L=REGALO 1,00 5,00 0,00 21 100"));
+    // A line given away (discount 99): the invitation instead of price and amount, no discount.
+    EXPECT_EQ(LiniaDe(t, U("L=REGALO")), U("L=REGALO 1,00 Invitación Invitación 21"));
     EXPECT_EQ(LiniaDe(t, U("L=MUESTRA")), U("L=MUESTRA 0,00 0,00 21,00 21 0"));
     // A delivery note with the customer's shipping name; an internal line prints there.
     Linia("C2", "A", 9, 1, 7, "ART", "TUERCA", "1", "3", 3);
@@ -439,6 +440,94 @@ TEST_P(ImpressioDocuments, GlobalInvoiceFoldsEachDeliveryNotePerRate)
     EXPECT_TRUE(a7 >= 0 && b10 > a7 && a9 > b10) << t.toStdString();
     EXPECT_EQ(LiniaDe(t, U("L=Albarán 9")), U("L=Albarán 9 02/03/26 0,00 0,00 20,00 21 0"));
     EXPECT_FALSE(t.contains(U("A21"))) << t.toStdString();
+}
+
+// A format whose detail prints what the company's options join to a line: its description, the
+// supplier's reference, the batch date and the special tax.
+QString FormatUnions()
+{
+    QString t = U("object tLLDocument\n  object tLLInforme\n    Papel.Tipo = tLLTP_DINA4\n"
+                  "    SQL = 'SELECT * FROM KDLIN'\n    object tLLFondo\n    end\n    object tLLBandas\n"
+                  "      object tLLBanda\n        HeightCm = 0.5\n        WidthCm = 19\n");
+    t += Item(U("'L=' + L_DESCRIP"), 0, 0, 7, false);
+    t += Item(U("'R=' + L_REF_PROV"), 7, 0, 4, false);
+    t += Item(U("'F='"), 11, 0, 0.6, false);
+    t += QStringLiteral("        object tLLFormula\n          Formula = 'L_FECH_PAR'\n          TipoCampo = tLLtcpFecha\n"
+                        "          Longitud = 10\n          LeftCm = 11.6\n          TopCm = 0\n          HeightCm = 0.5\n"
+                        "          WidthCm = 2.4\n        end\n");
+    t += Item(U("L_IMPU_ESP"), 14, 0, 3, true);
+    t += U("      end\n    end\n  end\nend\n");
+    return t;
+}
+
+TEST_P(ImpressioDocuments, CompanyOptionsJoinDescriptionsReferencesBatchesAndTaxesToTheLines)
+{
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatUnions());
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Executa("UPDATE KDART SET A_PROVEED=4, A_REF_PROV='REF-ART' WHERE A_CODIGO='ART'");
+    Executa("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('ART',1,'PRIMERA')");
+    Executa("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('ART',2,'SEGUNDA')");
+    Executa("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN,Z_EX_INICI) VALUES ('ART','LOTE7',:f,0,0)",
+            {{U("f"), QDate(2026, 1, 15)}});
+    Executa("INSERT INTO KDAPE (Q_CODIGO,Q_NUM_PRO,Q_REF_PROV) VALUES ('ART',4,'REF-PROV-4')");
+    Executa("UPDATE KDCLI SET C_IMPU_ESP='S' WHERE C_NUMERO=7");
+    Linia("C3", "A", 5, 1, 7, "ART", "CORTA", "1", "10", 1);
+    Linia("C3", "A", 5, 2, 7, "", "DESCRIPCION LARGA DEL ARTICULO", "0", "0", 0);
+    Linia("C3", "A", 5, 3, 7, "ART", "CON LOTE", "1", "10", 1);
+    Factura("C", "A", 5, 7, "24.2");
+    Executa("UPDATE KDLIN SET L_ADIC1='0.25', L_ADIC2='LOTE7' WHERE L_LINEA=3");
+    const struct {
+        const char* Nom;
+        const char* Opcions;  // the company's settings
+        const char* Linia1;   // the article line that opens the document
+        const char* Linia3;   // the line with a batch and a tax in its variables
+    } casos[] = {
+        {"no option", "I_MULTILIN='N', I_VEN_CV12='', I_TRAZABI='N', I_PREC_ESP='N', I_S_CARNIC='N', I_VEN_CV1=''",
+         "L=CORTA R=REF-ART F=", "L=CON LOTE R=REF-ART F="},
+        {"multi-line descriptions", "I_MULTILIN='S', I_VEN_CV12='L'",
+         "L=DESCRIPCION LARGA DEL ARTICULO R=REF-ART F=", "L=CON LOTE R=REF-ART F="},
+        {"batches", "I_MULTILIN='N', I_VEN_CV12='', I_TRAZABI='S'", "L=CORTA R=REF-ART F=",
+         "L=CON LOTE R=REF-ART F= 15/01/26"},
+        {"supplier prices", "I_TRAZABI='N', I_PREC_ESP='S'", "L=CORTA R=REF-PROV-4 F=",
+         "L=CON LOTE R=REF-PROV-4 F="},
+        {"meat-sector tax", "I_PREC_ESP='N', I_S_CARNIC='S', I_VEN_CV1='R'", "L=CORTA R=REF-ART F=",
+         "L=CON LOTE R=REF-ART F= 0,25"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        Executa(U("UPDATE KDINI SET ") + U(c.Opcions));
+        context.RefrescaValorsTaulaINI();
+        const QString t = APdf(Document("C3", "A", 5));
+        EXPECT_EQ(LiniaDe(t, U("L=")).toStdString(), c.Linia1) << t.toStdString();
+        EXPECT_EQ(LiniaDe(t, U("L=CON LOTE")).toStdString(), c.Linia3) << t.toStdString();
+    }
+}
+
+TEST_P(ImpressioDocuments, ALongDocumentPrintsEveryLineInOrderThroughATwoRowPipe)
+{
+    // The description item is the bare column, as the line style asks.
+    FormatUsuari(U("KD_FMT_VECA"), U("MIA"), FormatVariables().replace(U("'''L='' + L_DESCRIP'"), U("'L_DESCRIP'")));
+    Usuari("U_FMTVECA", U("FVECAMIA"));
+    const int n = 70;  // more than one page
+    for (int l = 1; l <= n; ++l)
+        Linia("C2", "A", 9, l, 7, "ART", QStringLiteral("L=LINEA%1").arg(l, 3, 10, QChar(u'0')).toUtf8().constData(), "1",
+              "2", 1);
+    // A line in bold and one underlined: their descriptions print with the forced style.
+    Executa("UPDATE KDLIN SET L_ATTR='N' WHERE L_LINEA=2");
+    const QString t = APdf(Document("C2", "A", 9));
+    qsizetype anterior = -1;
+    for (int l = 1; l <= n; ++l) {
+        const qsizetype p = t.indexOf(QStringLiteral("L=LINEA%1").arg(l, 3, 10, QChar(u'0')));
+        ASSERT_GT(p, anterior) << l << t.toStdString();
+        anterior = p;
+    }
+    EXPECT_EQ(LiniaDe(t, U("P_SUMAA=")), U("P_SUMAA= 140,00"));
+    const QString fonts = PlanificadorCups::Eina(U("pdffonts"), {dir.filePath(QStringLiteral("doc%1.pdf").arg(pdfs))});
+    EXPECT_TRUE(fonts.contains(U("Bold"))) << fonts.toStdString();
+    Executa("UPDATE KDLIN SET L_ATTR='' WHERE L_LINEA=2");
+    APdf(Document("C2", "A", 9));
+    const QString normal = PlanificadorCups::Eina(U("pdffonts"), {dir.filePath(QStringLiteral("doc%1.pdf").arg(pdfs))});
+    EXPECT_FALSE(normal.contains(U("Bold"))) << normal.toStdString();
 }
 
 TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
@@ -501,10 +590,6 @@ TEST_P(ImpressioDocuments, SeriesAndNumbersReachTheStatementsBound)
 
 TEST_P(ImpressioDocuments, AnInvoiceReachesThePrintSchedulerAndAMissingPrinterPrintsNothing)
 {
-    // Known fault, listed in the README: on MariaDB the print queue's job of a window document
-    // reaches the scheduler empty.
-    if (GetParam() == empresaprova::Motor::MySQL)
-        GTEST_SKIP() << "a window document sent to the printer queue prints nothing on MariaDB yet";
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     const QString cua = U("QuorvaMono");

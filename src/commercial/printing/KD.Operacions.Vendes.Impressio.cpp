@@ -127,7 +127,7 @@ bool FnFIN(void* const* v, int h)
     MemoryTable* pipe = vars ? vars->Pipe : nullptr;
     if (pipe == nullptr || pipe->Eof() || informe->fArribatFiBD || informe->fArribatEOF)
         return true;
-    return pipe->RecNo() >= int(pipe->RecordCount()) - 1;
+    return pipe->RecNo() >= int(pipe->RecordCount()) - 1 && !vars->QuedenLinies;
 }
 
 qint32 FnDtoLin(void* const* v, int h)
@@ -172,6 +172,80 @@ void FnP_NIFEMP(void* const* v, int h, QString& r)
     if (nif.startsWith(u'-') || serie == u"_")
         return;
     r = informe && informe->Opcions.ExisteixOpcio(L("{EsTicket}")) ? nif : QString(nif).replace(u'*', u' ');
+}
+
+// --- Line hooks ---
+
+// The forced font style of a line's description from its L_ATTR: "S" underline, "N" bold, "X"
+// bold and underline, anything else none.
+int EstilDescripcio(const QString& parAtribut)
+{
+    const QString a = parAtribut.trimmed();
+    return a == u"S" ? 4 : a == u"N" ? 1 : a == u"X" ? 5 : 0;
+}
+
+QVariant ValorPipe(const tKDVECLVariablesDocument& v, const char* camp)
+{
+    if (v.Pipe == nullptr || v.Pipe->Eof() || v.Pipe->FieldIndex(L(camp)) < 0)
+        return {};
+    return v.Pipe->Value(L(camp));
+}
+
+// The record hook (each description in header, detail and footer bands of a group takes the
+// style of the current row's L_ATTR) and, in the restaurant program outside the designer, the
+// text hook of invitations: a line whose discount is 99 prints the invitation's text as its price
+// and amount and no discount.
+void InstallaGanxosLinia(tLLInforme& inf, tKDVECLVariablesDocument& v)
+{
+    QList<tLLFormula*> descripcions, imports, descomptes;
+    for (int b = 0; b < inf.Bandas->Count(); ++b) {
+        tLLBanda* banda = inf.Bandas->fGetBanda(b);
+        const tLLTipoBanda t = banda->TipoBanda;
+        const bool detall = t == tLLTB_Detalle;
+        if (!detall && t != tLLTB_CabeceraGrupo && t != tLLTB_PieGrupo)
+            continue;
+        for (int i = 0; i < banda->ItemCount(); ++i) {
+            auto* f = dynamic_cast<tLLFormula*>(banda->Item(i));
+            if (f == nullptr)
+                continue;
+            const QString e = f->Formula.trimmed();
+            if (e == u"L_DESCRIP")
+                descripcions << f;
+            if (!detall)
+                continue;
+            if (e == u"L_IMPORTE" || e == u"L_P_UNIT")
+                imports << f;
+            else if (e == u"L_DTO" || e.toUpper() == u"DTOLIN(L_DTO)")
+                descomptes << f;
+        }
+    }
+    if (!descripcions.isEmpty()) {
+        tKDVECLVariablesDocument* pv = &v;
+        inf.FuncioFiltreNoSql = [pv, descripcions](tLLInforme&, const tZ72Opcions&, tLLSalta) {
+            const int estil = EstilDescripcio(Text(ValorPipe(*pv, "L_ATTR")));
+            for (tLLFormula* f : descripcions)
+                f->FontEstilObligat = estil;
+        };
+    }
+    const tLLDocument* doc = inf.Document();
+    const bool generador = doc != nullptr && OpcioEs(doc->Opcions, "{MostrarGenerador}", "S");
+    if (generador || !ExisteixGLOB() || GLOB().Programa2B() != u"VQ")
+        return;
+    tKDVECLVariablesDocument* pv = &v;
+    auto invitacio = [pv](bool parImport) {
+        return [pv, parImport](const QString&, tLLInforme& parInforme, QString& parText) {
+            if (Enter(ValorPipe(*pv, "L_DTO")) != 99)
+                return false;
+            parText = parImport ? TextInforme(parInforme.NumeroIdioma, 63225) : QString();
+            return true;
+        };
+    };
+    for (tLLFormula* f : imports) {
+        f->MostrarValorNumerico0 = true;
+        f->OnAdaptaTexteFormula = invitacio(true);
+    }
+    for (tLLFormula* f : descomptes)
+        f->OnAdaptaTexteFormula = invitacio(false);
 }
 
 void RegistraFuncio(tLLAvaluador& a, tLLInforme* informe, const char* nom, std::vector<TQexDataType> args,
@@ -219,7 +293,11 @@ public:
         : inf(parInforme), v(parVars), th(parThread), o(parInforme.Opcions)
     {
     }
-    void Carrega();
+    // Record movement 0: the line query read, the pipe emptied, its first row (the header read
+    // with it); a global invoice is loaded and folded whole.
+    void Primer();
+    // Record movement 1: the next line appended and the rows before the one before it taken off.
+    void Seguent();
 
 private:
     tLLInforme& inf;
@@ -229,6 +307,11 @@ private:
     QList<tFila> files;
     QList<dal::FieldInfo> camps;
     bool compra = false;
+    int seguent = 0;        // the next row of the line query the pipe has not seen
+    bool interns = false;   // internal lines ("-" without article) are left out
+    bool global = false;    // a global invoice keeps and folds every row
+    bool senseLinies = false;  // one row for the header only
+    bool capcaleraPendent = true;
     // The header query's row and the party's fields.
     tFila capcalera;
     tZ72Opcions matCLI, matPRO;
@@ -239,6 +322,9 @@ private:
     void LlegeixFiles();
     void LlegeixClientSenseFitxa(int& i);
     void AfegeixFila(const tFila& f, int& i);
+    void SaltaComentarisInterns();
+    bool AfegeixSeguent();
+    void Retalla();
     int DonaIvaLinia(const tFila& f) const;
     void CarregaCapcaleraDocument(const tFila& primera);
     void FoldFacturaGlobal();
@@ -428,6 +514,24 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
                                         descripcio, FT(f, "L_ADIC2"), FT(f, "L_ADIC1"), quantitat, quantitat, formula,
                                         false, th ? &th->ConnexioEmpresa() : nullptr)));
     }
+    // Special taxes of the line (meat sector, sugared drinks), held in the line variable that
+    // carries them, for customers who pay them.
+    if (!compra && v.ClientTeImpostosEspecials && (SectorCarniActiu(th) || ImpostSucreActiu(th))) {
+        QString impost;
+        if (v.OpcionsEspecials1 == topc1_SubCarnics || v.OpcionsEspecials1 == topc1_BegudesEnsucrades)
+            impost = FT(f, "L_ADIC1");
+        else if (v.OpcionsEspecials2 == topc2_SubCarnics || v.OpcionsEspecials2 == topc2_BegudesEnsucrades)
+            impost = FT(f, "L_ADIC2");
+        if (!impost.isEmpty())
+            p.SetValue(L("L_IMPU_ESP"), QVariant::fromValue(TextAMonedaAmbPunt(impost)));
+    }
+    // An article with a multi-line description: the following line without article gives the
+    // description printed.
+    if (FE(f, "NUMLINEASMULTI") > 0 && !codi.isEmpty() && codi != u"0" && i + 1 < files.size() &&
+        FT(files[i + 1], "L_CODIGO").isEmpty()) {
+        descripcio = Text(files[i + 1].value(L("L_DESCRIP")));
+        ++i;
+    }
     // A continuation line ("~") is joined to its line.
     if (i + 1 < files.size() && FT(files[i + 1], "L_USUARIO") == u"~") {
         descripcio = descripcio.leftJustified(30, u' ', true) + Text(files[i + 1].value(L("L_DESCRIP"))).trimmed();
@@ -442,6 +546,8 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
         p.SetValue(L("L_VAL_CALC"), QVariant::fromValue(Money()));
     }
     p.SetValue(L("L_DESCRIP"), descripcio);
+    // The total of the document on every row, for the layouts that print it from the rows.
+    p.SetValue(L("D_TOTAL"), QVariant::fromValue(Money::fromDouble(v.P_TOTAL)));
     if (!p.Post())
         throw Exception(p.LastError().message);
 }
@@ -861,7 +967,50 @@ void tCarregador::FoldFacturaGlobal()
     }
 }
 
-void tCarregador::Carrega()
+void tCarregador::SaltaComentarisInterns()
+{
+    while (interns && seguent < files.size() && FT(files[seguent], "L_CODIGO").isEmpty() &&
+           Text(files[seguent].value(L("L_DESCRIP"))).startsWith(u'-')) {
+        if (seguent + 1 < files.size() && FT(files[seguent + 1], "L_USUARIO") == u"~")
+            ++seguent;
+        ++seguent;
+    }
+}
+
+bool tCarregador::AfegeixSeguent()
+{
+    SaltaComentarisInterns();
+    if (seguent >= files.size())
+        return false;
+    const tFila f = files[seguent];
+    if (capcaleraPendent) {
+        // The header first: the lines' VAT column follows the party's class and rates.
+        CarregaCapcaleraDocument(f);
+        capcaleraPendent = false;
+    }
+    AfegeixFila(f, seguent);
+    ++seguent;
+    return true;
+}
+
+void tCarregador::Retalla()
+{
+    // Only the row just appended and the one before stay; the engine is told how many rows went
+    // from the front, so that its way back to the last row read still finds that row.
+    MemoryTable& p = *v.Pipe;
+    const int actual = v.ID - 1;
+    int tretes = 0;
+    while (p.GotoRecNo(0) && Enter(p.Value(L("ID"))) < actual - 1) {
+        if (!p.Delete())
+            break;
+        ++tretes;
+    }
+    if (tretes > 0)
+        o.fPosaValorOpcio(L("{FilasPIPEQuitadas}"), Enter(o.fBuscaValorOpcio(L("{FilasPIPEQuitadas}"))) + tretes);
+    p.GotoRecNo(int(p.RecordCount()) - 1);
+}
+
+void tCarregador::Primer()
 {
     compra = v.Canal.startsWith(u'P');
     LlegeixFiles();
@@ -874,50 +1023,52 @@ void tCarregador::Carrega()
                 break;
     }
     v.ID = 1;
+    seguent = 0;
+    capcaleraPendent = true;
     const QString canal = v.Canal;
-    int i = 0;
     // The party of quotations and templates without one: the free-text customer.
     if ((canal == u"C@" || canal == u"C0") && !files.isEmpty()) {
         const int pcl = FE(files[0], "L_NUM_PCL");
         const int part = pcl != 0 ? pcl : FE(files[0], "L_NUM_CLI");
         if (part == 0)
-            LlegeixClientSenseFitxa(i);
+            LlegeixClientSenseFitxa(seguent);
     }
-    const bool interns = canal.startsWith(L("C3")) || canal.startsWith(L("P3")) || canal.startsWith(L("TK"));
-    bool primera = true;
-    const bool nomesFormat = Opcio(o, "{solodefinirformato}") == u"S";
-    if (nomesFormat || (canal == u"C5" && files.isEmpty())) {
+    interns = canal.startsWith(L("C3")) || canal.startsWith(L("P3")) || canal.startsWith(L("TK"));
+    global = o.fBuscaValorOpcio(L("{factura_global}")).toString() == u"S";
+    senseLinies = Opcio(o, "{solodefinirformato}") == u"S" || (canal == u"C5" && files.isEmpty());
+    if (senseLinies) {
         v.Pipe->Append();
         v.Pipe->SetValue(L("ID"), v.ID++);
         v.Pipe->Post();
         CarregaCapcaleraDocument(files.isEmpty() ? tFila() : files[0]);
-        primera = false;
-    } else {
-        for (; i < files.size(); ++i) {
-            if (interns && FT(files[i], "L_CODIGO").isEmpty() && Text(files[i].value(L("L_DESCRIP"))).startsWith(u'-')) {
-                if (i + 1 < files.size() && FT(files[i + 1], "L_USUARIO") == u"~")
-                    ++i;
-                continue;
-            }
-            const tFila f = files[i];
-            if (primera) {
-                // The header first: the lines' VAT column follows the party's class and rates.
-                CarregaCapcaleraDocument(f);
-                primera = false;
-            }
-            AfegeixFila(f, i);
+        capcaleraPendent = false;
+    } else if (global) {
+        while (AfegeixSeguent()) {
         }
-    }
-    if (o.fBuscaValorOpcio(L("{factura_global}")).toString() == u"S")
         FoldFacturaGlobal();
-    // The total of the document on every row, for the layouts that print it from the rows.
-    MemoryTable& p = *v.Pipe;
-    for (p.First(); !p.Eof(); p.Next()) {
-        p.Edit();
-        p.SetValue(L("D_TOTAL"), QVariant::fromValue(Money::fromDouble(v.P_TOTAL)));
-        p.Post();
+        MemoryTable& p = *v.Pipe;
+        for (p.First(); !p.Eof(); p.Next()) {
+            p.Edit();
+            p.SetValue(L("D_TOTAL"), QVariant::fromValue(Money::fromDouble(v.P_TOTAL)));
+            p.Post();
+        }
+    } else {
+        AfegeixSeguent();
     }
-    p.First();
+    SaltaComentarisInterns();
+    v.QuedenLinies = !senseLinies && !global && seguent < files.size();
+    v.Pipe->First();
+}
+
+void tCarregador::Seguent()
+{
+    if (senseLinies || global || !AfegeixSeguent()) {
+        v.QuedenLinies = false;
+        return;
+    }
+    Retalla();
+    SaltaComentarisInterns();
+    v.QuedenLinies = seguent < files.size();
 }
 
 }  // namespace
@@ -1067,9 +1218,49 @@ int TitolColumnaIva(bool parCompra, bool parEsTicket, int parTarifa, const QStri
 
 // ---- The line query ----
 
+namespace {
+// The joins the company's options add to a line query: a column right after the first "SELECT",
+// a join right before the first "LEFT JOIN" (the supplier references' before the first "WHERE").
+// The print language is bound.
+void AfegeixUnionsOpcions(tKDConsultaLinies& r, const QString& canal, const tZ72Opcions& o, tZ72DadesDeThread* th)
+{
+    const QString codi = canal.endsWith(L("_PARK")) ? L("V_CODIGO") : canal.startsWith(L("TK")) ? L("T_CODIGO") : L("L_CODIGO");
+    const bool compra = canal.startsWith(u'P');
+    auto columna = [&](const QString& c) {
+        const qsizetype p = r.SQL.indexOf(L("SELECT"), 0, Qt::CaseInsensitive);
+        if (p >= 0)
+            r.SQL.insert(p + 6, c);
+    };
+    auto unio = [&](const QString& j, const char* abans) {
+        const qsizetype p = r.SQL.indexOf(L(abans), 0, Qt::CaseInsensitive);
+        if (p >= 0)
+            r.SQL.insert(p, j + u' ');
+    };
+    if (MultiliniaActiu(th) && DonaTipusVariables12(compra ? 1 : 0, th) == topc12_DescripcioLlarga) {
+        columna(L("  NUMLINEASMULTI,"));
+        unio(L(" LEFT JOIN (SELECT COUNT(*) AS NUMLINEASMULTI,K_CODIGO FROM KDDMM GROUP BY K_CODIGO ORDER BY K_CODIGO) AS "
+               "KDDMM ON K_CODIGO=") + codi,
+             "LEFT JOIN");
+    } else if (IdiomesActius(th)) {
+        columna(L("  K_DESCRIP,"));
+        unio(L(" LEFT JOIN KDDMM ON ") + codi + L("=K_CODIGO AND K_LINEA=:KDIDIOMA"), "LEFT JOIN");
+        r.Parametres.insert(L("KDIDIOMA"), Enter(o.fBuscaValorOpcio(L("{NumeroIdioma}"))));
+    }
+    if (TracabilitatActiva(th) && codi == u"L_CODIGO") {
+        columna(L(" Z_FECHA AS L_FECH_PAR,"));
+        unio(L(" LEFT JOIN KDPAR ON L_CODIGO=Z_CODIGO AND Z_PARTIDA=L_ADIC2"), "LEFT JOIN");
+    }
+    if (PreusEspecialsActius(th)) {
+        columna(L(" DISTINCT  Q_REF_PROV,"));
+        unio(compra ? L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=L_NUM_PRO) ")
+                    : L(" LEFT JOIN KDAPE ON (A_CODIGO=Q_CODIGO) AND (Q_NUM_PRO=A_PROVEED) "),
+             "WHERE");
+    }
+}
+}  // namespace
+
 tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& parSQLInforme, tZ72DadesDeThread* th)
 {
-    Q_UNUSED(th);
     tKDConsultaLinies r;
     QString canal = Opcio(o, "canal").trimmed();
     const QString serie = Opcio(o, "serie").trimmed();
@@ -1081,6 +1272,7 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
         r.SQL = L("SELECT KDLIN.*,KDART.*,KDSEC.* FROM KDLIN LEFT JOIN KDART ON L_CODIGO=A_CODIGO LEFT JOIN KDSEC ON "
                   "A_SECCION=S_NUMERO WHERE (L_SERIE=:KDSERIE) AND (((L_CANAL='C2') AND (L_NUM_DOC=:KDNUMDOC)) OR "
                   "((L_CANAL='C1') AND (L_NUM_DOC=:KDNUMPED))) ORDER BY L_CANAL DESC,L_LINEA");
+        AfegeixUnionsOpcions(r, canal, o, th);
         return r;
     }
     const QString albDinsFac = Opcio(o, "{num_alb_dinsfac}").trimmed();
@@ -1134,6 +1326,8 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
         else
             res += u'[' + clau + u']';
     });
+    if (!OpcioEs(o, "{solodefinirformato}", "S"))
+        AfegeixUnionsOpcions(r, canal, o, th);
     return r;
 }
 
@@ -1515,11 +1709,15 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
     }
     informe->OnCarregaRegistresaTaulaPIPE = [v, th](tLLInforme& inf, MemoryTable*& taula, tLLSalta moviment) {
         if (moviment == tLLS_Primer) {
-            tCarregador c(inf, *v, th);
-            c.Carrega();
+            auto c = std::make_shared<tCarregador>(inf, *v, th);
+            v->Carregador = c;
+            c->Primer();
+        } else if (moviment == tLLS_Seguent && v->Carregador) {
+            static_cast<tCarregador*>(v->Carregador.get())->Seguent();
         }
         taula = v->Pipe;
     };
+    InstallaGanxosLinia(*informe, *v);
     if (!informe->Avaluador)
         return true;
     tLLAvaluador& a = *informe->Avaluador;

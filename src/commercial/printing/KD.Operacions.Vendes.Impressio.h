@@ -45,6 +45,10 @@ public:
     // The pipe and the local database it lives in.
     std::unique_ptr<LocalConnection> Local;
     MemoryTable* Pipe = nullptr;
+    // The loader of the pipe, kept from one record movement to the next, and whether the line
+    // query still has lines the pipe has not received.
+    std::shared_ptr<void> Carregador;
+    bool QuedenLinies = false;
     ~tKDVECLVariablesDocument() override;
 };
 
