@@ -1,7 +1,8 @@
 // The customer file on a company of each engine (engine 0 embedded Firebird, 2 the MariaDB test
 // server, whose address comes from the file named by QUORVA_TEST_ENV):
 // - a new customer's number among QUORVA_BENCH_CLIENTS customers (99,000 by default) whose free
-//   numbers are near the end, so the free-number search runs; its floor, the MAX + 1 read;
+//   numbers are near the end, so the free-number search runs (timed apart, the first search after
+//   the rows were loaded, which walks them once); its floor, the MAX + 1 read;
 // - the first page of the movements page of a customer with QUORVA_BENCH_LINES document lines
 //   (500,000 by default), as the grid reads it (its statement, key and order); its floor, one page
 //   of the same rows read by the customer's key in key order;
@@ -66,8 +67,16 @@ void BM_NumeroClientNou(benchmark::State& state)
         }
         floor = Segons(t0) / 20;
     }
-    long veces = 0;
+    // The first search after the rows were loaded walks the used numbers once and leaves its
+    // note; the ones after it start from that note.
     int numero = 0;
+    double primer = 0;
+    {
+        const auto t1 = Rellotge::now();
+        numero = ProximNumeroClient(e->C(), 99999);
+        primer = Segons(t1);
+    }
+    long veces = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
         numero = ProximNumeroClient(e->C(), 99999);
@@ -78,6 +87,7 @@ void BM_NumeroClientNou(benchmark::State& state)
     state.counters["ms"] = 1e3 * cadaU;
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    state.counters["first_ms"] = 1e3 * primer;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n) + " customers, number " + std::to_string(numero));
 }
 

@@ -4,7 +4,8 @@
 // report has about 1,720 pages), beside the fetch of the rows those pages hold (its floor: the
 // whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
-// canvas-less run of the same rows.
+// canvas-less run of the same rows; the PDF also beside a plain painter writing the same rows' texts to a PDF
+// writer in as many pages (pages per second and bytes per page).
 // Then the large destinations, sized by environment variables: xls of QUORVA_BENCH_XLS_BANDS detail bands
 // (default 200,000: four sheets), xlsx of QUORVA_BENCH_XLSX_BANDS (default 1,200,000: past a sheet's last
 // row) with the run's peak memory, and JSON pages of QUORVA_BENCH_JSON_PAGES pages (default 10,000) of 60
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -199,6 +201,77 @@ void Run(benchmark::State& state, bool ambImatge) {
     if (!ambImatge) NoCanvasSeconds() = millor;
 }
 
+// The floor of the PDF output: the same rows written by a plain painter on a PDF writer, 12 texts a
+// row in the report's columns and font, as many pages as the report has, no state changed per text.
+double& PdfPlaSegons() {
+    static double s = 0;
+    return s;
+}
+double& PdfPlaBytesPerPagina() {
+    static double b = 0;
+    return b;
+}
+void BM_PlainPdfWriter(benchmark::State& state) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    QTemporaryDir dir;
+    const int pagines = PaginesInforme() > 0 ? PaginesInforme() : 1720;
+    const int filesPerPagina = (kRows + pagines - 1) / pagines;
+    double millor = 0;
+    qint64 bytes = 0;
+    int fetes = 0;
+    for (auto _ : state) {
+        const QString fitxer = dir.filePath(QStringLiteral("pla.pdf"));
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            QPdfWriter w(fitxer);
+            w.setResolution(96);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&w);
+            QFont f(QStringLiteral("Tahoma"));
+            f.setStyleStrategy(QFont::PreferNoShaping);
+            f.setPointSizeF(8.25);
+            p.setFont(f);
+            const double cm = 96 / 2.54;
+            dal::Query q(b.c, QString::fromLatin1(kSelect));
+            q.Open();
+            int fila = 0;
+            fetes = 1;
+            for (; !q.Eof(); q.Next(), ++fila) {
+                if (fila == filesPerPagina) {
+                    w.newPage();
+                    ++fetes;
+                    fila = 0;
+                }
+                const double y = (1 + fila * 0.5) * cm;
+                const QString textos[12] = {q.Value(0).toString(), q.Value(4).toString(), q.Value(5).toString(),
+                                            q.Value(6).toString(), q.Value(6).toString(), q.Value(8).toString(),
+                                            q.Value(7).toDate().toString(QStringLiteral("yyyyMMdd")),
+                                            q.Value(7).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                            q.Value(5).toString().toUpper(), q.Value(6).toString(),
+                                            q.Value(8).toInt() > 5 ? QStringLiteral("MUCHO") : QStringLiteral("POCO"),
+                                            QString::number(q.Value(0).toInt() % 7)};
+                for (int i = 0; i < 12; ++i)
+                    p.drawText(QRectF(i * 1.6 * cm, y, 1.6 * cm, 0.5 * cm), Qt::AlignLeft | Qt::AlignTop, textos[i]);
+            }
+            q.Close();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (millor == 0 || s < millor) millor = s;
+        bytes = QFileInfo(fitxer).size();
+    }
+    b.c.Commit();
+    PdfPlaSegons() = millor / fetes;
+    PdfPlaBytesPerPagina() = double(bytes) / fetes;
+    state.counters["pages"] = fetes;
+    state.counters["pages_per_s"] = fetes / millor;
+    state.counters["KB_per_page"] = double(bytes) / fetes / 1e3;
+}
+
 // The same report as a document's run into a file of that destination; beside the canvas-less run.
 void Exporta(benchmark::State& state, tLLTipusDestiImpressio desti, const char* extensio) {
     Base& b = TheBase();
@@ -241,6 +314,11 @@ void Exporta(benchmark::State& state, tLLTipusDestiImpressio desti, const char* 
     state.counters["pages_per_s"] = pagines / millor;
     state.counters["file_MB"] = double(bytes) / 1e6;
     if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
+    if (desti == tLLTDIExportPDF && PdfPlaSegons() > 0 && pagines > 0) {
+        state.counters["KB_per_page"] = double(bytes) / pagines / 1e3;
+        state.counters["ratio_to_plain_pdf"] = millor / pagines / PdfPlaSegons();
+        state.counters["bytes_ratio_to_plain_pdf"] = double(bytes) / pagines / PdfPlaBytesPerPagina();
+    }
 }
 void BM_DocumentToPdf(benchmark::State& state) { Exporta(state, tLLTDIExportPDF, "pdf"); }
 void BM_DocumentToXlsx(benchmark::State& state) { Exporta(state, tLLTDIExportXLS, "xlsx"); }
@@ -433,6 +511,7 @@ void BM_BigJsonPages(benchmark::State& state) { ExportaGran(state, tLLTDIExporSe
 
 BENCHMARK(BM_FetchOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReportNoCanvas)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -29,6 +29,34 @@ QString DefinicioColumna(const QString& nomCamp, tZ72TipusDada tipus, tZ72Constr
     return text;
 }
 
+// The customer numbers freed since the free-number search last ran: every number a customer
+// leaves (deleted, or renumbered) is noted by a trigger in KDCLI_LLIURES, so that every free
+// number is at or above the lowest note, and the search starts there instead of at 1. Whenever
+// this pass runs (a rebuilt table carries its rows without notes) the notes start again from a
+// single note of 1.
+QString NumerosClientsAlliberats()
+{
+    QString text = QStringLiteral("CREATE TABLE IF NOT EXISTS KDCLI_LLIURES (H_ID INT NOT NULL AUTO_INCREMENT, "
+                                  "H_NUMERO INT NOT NULL, PRIMARY KEY (H_ID), KEY IDX_KDCLI_LLIURES (H_NUMERO)) "
+                                  "ENGINE = INNODB;")
+                   + CRLF + QStringLiteral("DELETE FROM KDCLI_LLIURES;") + CRLF
+                   + QStringLiteral("INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (1);") + CRLF;
+    const char* const triggers[][3] = {
+        {"KDCLI_ALLIBERA_DELETE", "DELETE", "INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO);"},
+        {"KDCLI_ALLIBERA_UPDATE", "UPDATE",
+         "IF (NOT (OLD.C_NUMERO <=> NEW.C_NUMERO)) THEN INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO); END IF;"},
+    };
+    for (const auto& t : triggers) {
+        text += QStringLiteral("DELIMITER |") + CRLF;
+        text += QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t[0]) + u'|' + CRLF;
+        text += QStringLiteral("CREATE TRIGGER ") + QLatin1String(t[0]) + QStringLiteral(" AFTER ") + QLatin1String(t[1])
+                + QStringLiteral(" ON KDCLI FOR EACH ROW") + CRLF;
+        text += QStringLiteral("BEGIN") + CRLF + QLatin1String(t[2]) + CRLF + QStringLiteral("END|") + CRLF;
+        text += QStringLiteral("DELIMITER ;") + CRLF;
+    }
+    return text;
+}
+
 QString DDLEstructura(const tZ72DefTaula& taula)
 {
     const tZ72DefinicioCamps& camps = taula.DefCamps;
@@ -130,6 +158,9 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_DOC")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_SERIE")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL,L_NUM_DOC,L_SERIE);") + CRLF;
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
+        text += NumerosClientsAlliberats();
     if (stock)
         text += DonaDDLTriggersEmpresaMySQL(parDefTaula.Nom);
     return text;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPaintEngine>
 
 #include <QRegularExpression>
 
@@ -126,6 +127,25 @@ QByteArray ColorHex(qint32 c) {
 // Half of a signed number, truncated toward zero.
 int Meitat(int x) { return x / 2; }
 
+// A text in its frame on a PDF page, where every state saved and restored and every clip is written into
+// the page: the pen and font are set only when they change (and stay for the next text), and the frame
+// clips only a text whose laid-out lines leave it.
+static QRect DibuixaTextPdf(QPainter* p, const QRectF& r, int flags, const QString& text, const QFont& f, bool retalla,
+                            const QColor& color) {
+    if (p->pen() != QPen(color)) p->setPen(color);
+    if (p->font() != f) p->setFont(f);
+    const bool surt = retalla && !r.contains(p->boundingRect(r, flags, text));
+    if (surt) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+        p->drawText(r, flags, text);
+        p->restore();
+    } else {
+        p->drawText(r, flags | Qt::TextDontClip, text);
+    }
+    return r.toAlignedRect();
+}
+
 // Draws a text in an item's frame the way formulas and labels draw; answers the frame in device pixels.
 QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
                   tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
@@ -152,6 +172,11 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     if (salts) flags |= Qt::TextWordWrap;
     const bool retalla = retall == tLLRtSi && item.Rotacion == tLLr0;
     if (a == tLLaDerecha && (estil & 2) && !text.isEmpty()) text += u' ';
+    if (item.Rotacion == tLLr0 && retall != tLLRtAjustarFuente && p->paintEngine() != nullptr &&
+        p->paintEngine()->type() == QPaintEngine::Pdf) {
+        f.setPointSizeF(punts);
+        return DibuixaTextPdf(p, r, flags, text, f, retalla, color);
+    }
     p->save();
     p->setPen(color);
     if (item.Rotacion != tLLr0) {
@@ -203,6 +228,8 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     p->restore();
     return r.toAlignedRect();
 }
+
+
 
 namespace {
 bool EsNumero(const QVariant& v) {

@@ -10,6 +10,10 @@
 #include "Z72.Core.Driver.h"
 #include "Z72.Util.Text.h"
 
+#include <QSet>
+
+#include <stdexcept>
+
 
 using empresaprova::EmpresaProva;
 
@@ -47,6 +51,41 @@ protected:
             ASSERT_TRUE(q.Exec()) << q.LastError().message.toStdString();
         }
         ASSERT_TRUE(t.Commit());
+    }
+    // The number the rule gives, worked out from every number in use: MAX + 1 within the limit
+    // (1 for none) when parDesDe is 0, else the lowest free number from parDesDe on (from 1 when
+    // parDesDe is past the limit); 0 when that is past the limit.
+    int NumeroEsperat(int parLimit, int parDesDe)
+    {
+        QSet<int> usats;
+        int maxim = 0;
+        dal::Query q(Empresa(), U("SELECT C_NUMERO FROM KDCLI"));
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next()) {
+            usats.insert(q.Value(0).toInt());
+            maxim = qMax(maxim, q.Value(0).toInt());
+        }
+        q.Close();
+        Empresa().Commit();
+        if (parDesDe <= 0) {
+            if (maxim + 1 <= parLimit)
+                return maxim + 1;
+            parDesDe = 1;
+        }
+        if (parDesDe > parLimit)
+            parDesDe = 1;
+        int n = parDesDe;
+        while (usats.contains(n))
+            ++n;
+        return n <= parLimit ? n : 0;
+    }
+    int Notes() { return Valor("SELECT COUNT(*) FROM KDCLI_LLIURES").toInt(); }
+    const tZ72DefTaula& TaulaClients()
+    {
+        for (const tZ72DefTaula& t : context.Taules)
+            if (t.Nom == QLatin1String("KDCLI") && t.TipusBaseDades == tZ72BD_Empresa)
+                return t;
+        throw std::runtime_error("KDCLI");
     }
 };
 
@@ -87,6 +126,98 @@ TEST_P(Clients, ANewCustomersNumberUsesTheLimitAndEveryGap)
     DiversosClients(11, 119);
     Client(121);
     EXPECT_EQ(ProximNumeroClient(Empresa(), limit), 120);
+}
+
+// The search for a free number starts at the lowest number freed since the last search: after
+// deletions, renumbering and refills, from every starting point and limit, it gives what the rule
+// gives over all the numbers, and the notes it keeps stay few.
+TEST_P(Clients, AFreedNumberIsFoundAfterDeletionsRenumberingAndRefills)
+{
+    DiversosClients(1, 60);
+    Client(99999);
+    struct Pas {
+        const char* sql;
+        int esperat;  // from the start, limit 99999
+    };
+    const Pas passos[] = {
+        {"", 61},
+        {"DELETE FROM KDCLI WHERE C_NUMERO=40", 40},
+        {"DELETE FROM KDCLI WHERE C_NUMERO BETWEEN 5 AND 7", 5},
+        {"INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (5, 'X')", 6},
+        {"UPDATE KDCLI SET C_NUMERO=6 WHERE C_NUMERO=60", 7},
+        {"UPDATE KDCLI SET C_NUMERO=7 WHERE C_NUMERO=6", 6},
+        {"INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (6, 'X')", 40},
+        {"UPDATE KDCLI SET C_NUMERO=40 WHERE C_NUMERO=59", 59},
+        {"UPDATE KDCLI SET C_EMPRESA='Y' WHERE C_NUMERO=58", 59},
+        {"INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (59, 'X')", 60},
+        {"DELETE FROM KDCLI WHERE C_NUMERO<99999", 1},
+    };
+    for (const Pas& pas : passos) {
+        SCOPED_TRACE(pas.sql);
+        if (*pas.sql)
+            Executa(U(pas.sql));
+        EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), pas.esperat);
+        for (const auto& [limit, desDe] : {std::pair{99999, 0}, {99999, 1}, {99999, 30}, {99999, 61}, {50, 0}, {50, 45}, {6, 3}})
+            EXPECT_EQ(ProximNumeroClient(Empresa(), limit, desDe), NumeroEsperat(limit, desDe)) << limit << " from " << desDe;
+        EXPECT_LE(Notes(), 2);
+    }
+}
+
+// Another workstation frees a number while this one searches: a number freed in a transaction
+// still open is neither offered nor forgotten, and is offered once that transaction commits; a
+// deletion rolled back frees nothing.
+TEST_P(Clients, ANumberFreedByAnotherWorkstationIsOfferedOnceCommitted)
+{
+    DiversosClients(1, 50);
+    Client(99999);
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), 51);
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "committed" : "rolled back");
+        dal::Transaction t(altra);
+        ASSERT_TRUE(t.Start());
+        ASSERT_TRUE(altra.ExecSQL(U("DELETE FROM KDCLI WHERE C_NUMERO=10"), {}, &t)) << altra.LastError().message.toStdString();
+        // Meanwhile this workstation takes 51 and searches again past it.
+        const int seguent = NumeroEsperat(99999, 1);
+        Client(seguent);
+        EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), seguent + 1);
+        ASSERT_TRUE(confirma ? t.Commit() : t.Rollback());
+        EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), confirma ? 10 : seguent + 1);
+        EXPECT_EQ(ProximNumeroClient(altra, 99999), confirma ? 10 : seguent + 1);
+    }
+}
+
+// The processes pass (a data upgrade) starts the notes again from one note of 1 and keeps one
+// trigger; a company whose pass has not run yet has no notes table and is searched from 1.
+TEST_P(Clients, TheFreeNumberSearchSurvivesTheProcessesPassAndItsAbsence)
+{
+    DiversosClients(1, 30);
+    Client(99999);
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO=20");
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), 20);
+    ASSERT_TRUE(context.CreaTaula(Empresa(), TaulaClients(), te_edProcessos)) << Empresa().LastError().message.toStdString();
+    ASSERT_TRUE(context.CreaTaula(Empresa(), TaulaClients(), te_edProcessos)) << Empresa().LastError().message.toStdString();
+    EXPECT_EQ(Valor("SELECT MIN(H_NUMERO) FROM KDCLI_LLIURES").toInt(), 1);
+    EXPECT_EQ(Notes(), 1);
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO=3");
+    EXPECT_EQ(Notes(), 2);  // one note for one deletion: the trigger is there once
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), 3);
+
+    if (EsFirebird()) {
+        Executa("DROP TRIGGER KDCLI_ALLIBERA");
+    } else {
+        Executa("DROP TRIGGER KDCLI_ALLIBERA_DELETE");
+        Executa("DROP TRIGGER KDCLI_ALLIBERA_UPDATE");
+    }
+    Executa("DROP TABLE KDCLI_LLIURES");
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO=2");
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), 2);
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999, 4), 20);
+    ASSERT_TRUE(context.CreaTaula(Empresa(), TaulaClients(), te_edProcessos)) << Empresa().LastError().message.toStdString();
+    EXPECT_EQ(ProximNumeroClient(Empresa(), 99999), 2);
+    EXPECT_EQ(Notes(), 1);
 }
 
 TEST_P(Clients, ADuplicateTaxIdIsAnotherCustomersLowestNumber)

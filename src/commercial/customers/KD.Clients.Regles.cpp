@@ -28,6 +28,83 @@ void Exigeix(bool ok, const dal::DbError& error)
         throw Exception(error.message);
 }
 
+// The lowest free customer number from parDesDe on: parDesDe itself, else the first used number
+// at or above it whose follower is free. 0 when there is none (no used number above).
+int PrimerNumeroLliure(dal::Connection& parConnexio, int parDesDe)
+{
+    if (!HiHaFila(parConnexio, QStringLiteral("SELECT C_NUMERO FROM KDCLI WHERE C_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))
+        return parDesDe;
+    const QVariant forat = PrimerValor(
+        parConnexio,
+        QStringLiteral("SELECT C_NUMERO+1 FROM KDCLI WHERE C_NUMERO>=:n AND NOT EXISTS "
+                       "(SELECT 1 FROM KDCLI SEGUENT WHERE SEGUENT.C_NUMERO=KDCLI.C_NUMERO+1) ORDER BY C_NUMERO"),
+        {{QStringLiteral("n"), parDesDe}});
+    return forat.isNull() ? 0 : Enter(forat);
+}
+
+// The lowest notes of KDCLI_LLIURES (a note of 1 made with the table, the numbers freed since,
+// and the number the last search found): no free number lies below the lowest. Read with the
+// highest customer number and the number of notes, so that the usual case takes one statement.
+// Unread when the company has no such table yet (its processes have not run again since) or
+// when it is empty.
+struct NotesLliures {
+    bool Llegides = false;
+    QVariant Maxim;         // MAX(C_NUMERO)
+    int Minim = 1;          // the lowest note
+    bool MinimUsat = true;  // whether a customer has the lowest note's number
+    int Total = 0;          // notes in the table
+    QVariantList Ids;       // those read, lowest first
+};
+
+constexpr int kNotesLlegides = 5000;
+constexpr int kNotesPerSentencia = 200;
+
+NotesLliures LlegeixNotesLliures(dal::Connection& parConnexio, int parFiles)
+{
+    NotesLliures notes;
+    dal::Query q(parConnexio, QStringLiteral("SELECT H_ID, H_NUMERO, (SELECT COUNT(*) FROM KDCLI WHERE C_NUMERO=H_NUMERO), "
+                                             "(SELECT MAX(C_NUMERO) FROM KDCLI), (SELECT COUNT(*) FROM KDCLI_LLIURES) "
+                                             "FROM KDCLI_LLIURES ORDER BY H_NUMERO {LIMIT(%1)}")
+                                  .arg(parFiles));
+    if (!q.Open())
+        return notes;
+    if (q.Eof())
+        return notes;
+    notes.Llegides = true;
+    notes.Maxim = q.Value(3);
+    notes.Minim = qMax(1, Enter(q.Value(1)));
+    notes.MinimUsat = Enter(q.Value(1)) < 1 || Enter(q.Value(2)) > 0;
+    notes.Total = Enter(q.Value(4));
+    for (; !q.Eof(); q.Next())
+        notes.Ids << q.Value(0);
+    q.Close();
+    return notes;
+}
+
+// After a search from the lowest note found parNumero: the notes read give way to one note of
+// parNumero. A note written meanwhile by another workstation was not read and stays, so a number
+// freed while the search ran is still found. Only on a connection that commits each statement
+// on its own, so that a note locked by another workstation's same step costs nothing but the
+// step; a failed step leaves more notes, never fewer.
+void RecullNotesLliures(dal::Connection& parConnexio, const NotesLliures& parNotes, int parNumero)
+{
+    if (!parConnexio.AutoCommit() || parConnexio.InTransaction())
+        return;
+    if (!parConnexio.ExecSQL(QStringLiteral("INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (:n)"), {{QStringLiteral("n"), parNumero}}))
+        return;
+    for (qsizetype i = 0; i < parNotes.Ids.size(); i += kNotesPerSentencia) {
+        const QVariantList tros = parNotes.Ids.mid(i, kNotesPerSentencia);
+        QStringList marques;
+        QVariantMap parametres;
+        for (qsizetype k = 0; k < tros.size(); ++k) {
+            marques << QStringLiteral(":i%1").arg(k);
+            parametres.insert(QStringLiteral("i%1").arg(k), tros.at(k));
+        }
+        if (!parConnexio.ExecSQL(QStringLiteral("DELETE FROM KDCLI_LLIURES WHERE H_ID IN (") + marques.join(u',') + u')', parametres))
+            return;
+    }
+}
+
 }  // namespace
 
 int LimitNumeroClient(tZ72DadesDeThread& parThread)
@@ -43,8 +120,10 @@ int LimitNumeroClient(tZ72DadesDeThread& parThread)
 
 int ProximNumeroClient(dal::Connection& parConnexio, int parLimit, int parDesDe)
 {
+    NotesLliures notes = LlegeixNotesLliures(parConnexio, 1);
     if (parDesDe <= 0) {
-        const QVariant maxim = PrimerValor(parConnexio, QStringLiteral("SELECT MAX(C_NUMERO) FROM KDCLI"));
+        const QVariant maxim =
+            notes.Llegides ? notes.Maxim : PrimerValor(parConnexio, QStringLiteral("SELECT MAX(C_NUMERO) FROM KDCLI"));
         const int candidat = maxim.isNull() ? 1 : Enter(maxim) + 1;
         if (candidat <= parLimit)
             return candidat;
@@ -54,17 +133,21 @@ int ProximNumeroClient(dal::Connection& parConnexio, int parLimit, int parDesDe)
     // never used.
     if (parDesDe > parLimit)
         parDesDe = 1;
-    // The lowest free number from parDesDe on: parDesDe itself, else the first used number at
-    // or above it whose follower is free.
-    if (!HiHaFila(parConnexio, QStringLiteral("SELECT C_NUMERO FROM KDCLI WHERE C_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))
-        return parDesDe <= parLimit ? parDesDe : 0;
-    const QVariant forat = PrimerValor(
-        parConnexio,
-        QStringLiteral("SELECT C_NUMERO+1 FROM KDCLI WHERE C_NUMERO>=:n AND NOT EXISTS "
-                       "(SELECT 1 FROM KDCLI SEGUENT WHERE SEGUENT.C_NUMERO=KDCLI.C_NUMERO+1) ORDER BY C_NUMERO"),
-        {{QStringLiteral("n"), parDesDe}});
-    const int numero = Enter(forat);
-    return forat.isNull() || numero > parLimit ? 0 : numero;
+    const auto dins = [parLimit](int numero) { return numero > 0 && numero <= parLimit ? numero : 0; };
+    // Every free number is at or above the lowest note: from below it, the search starts there,
+    // and ends there when that number is free and the only note.
+    if (!notes.Llegides || parDesDe > notes.Minim)
+        return dins(PrimerNumeroLliure(parConnexio, parDesDe));
+    if (!notes.MinimUsat && notes.Total <= 1)
+        return dins(notes.Minim);
+    // The notes that give way to the search's result are those read before it.
+    notes = LlegeixNotesLliures(parConnexio, kNotesLlegides);
+    if (!notes.Llegides || parDesDe > notes.Minim)
+        return dins(PrimerNumeroLliure(parConnexio, parDesDe));
+    const int numero = notes.MinimUsat ? PrimerNumeroLliure(parConnexio, notes.Minim) : notes.Minim;
+    if (numero > 0 && (numero != notes.Minim || notes.Ids.size() > 1))
+        RecullNotesLliures(parConnexio, notes, numero);
+    return dins(numero);
 }
 
 QVariant RevisarNifRepetit(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif)
