@@ -15,6 +15,7 @@
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.Correspondencia.h"
 #include "Z72.Core.CfgServidor.h"
 #include "Z72.Operacions.Agenda.h"
 #include "Z72.Operacions.CanviData.h"
@@ -310,6 +311,10 @@ void TZ72MainF::CreaMenus()
             Correspondencia1Click(s, sub ? sub->widget() : nullptr);
         }, 16400, QStringLiteral("Correspondencia1"));
         d->Disponible.insert(a, [] { return bool(OnMostraCorrespondencia()); });
+        // The other windows' correspondence buttons take the same way.
+        OnOrdreCorrespondencia() = [](QObject* parSender, QWidget* parFinestra) {
+            Correspondencia1Click(parSender, parFinestra);
+        };
     }
     ambHook(accessoris, 1046, &OnMostraCuaCorreu, 16400, QStringLiteral("ColadeCorreo1"));
 

@@ -212,4 +212,48 @@ TEST_F(Journey, AnEMailAndAMailingWrittenFromACustomerRecordReachTheCustomer)
     ExpectClean(user);
 }
 
+// The customer window's correspondence button (F2 on the bar) opens the window addressed to the
+// customer in view, as the menu item does.
+TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, QStringLiteral("secreto1"));
+    QString numero, codiClient, adreca;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        CierraDadesInicials(main);
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
+        auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+        ASSERT_NE(f, nullptr) << "the customers window did not open";
+        f->Codi->setFocus();
+        f->Codi->clear();
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        f->Descrip->setFocus();
+        QTest::keyClicks(f->Descrip, QStringLiteral("CASA PACO"));
+        if (auto* ven = f->findChild<tZ72Edit*>(QStringLiteral("NUM_VEN")))
+            ven->setText(QStringLiteral("0"));
+        if (auto* mail = f->findChild<tZ72Edit*>(QStringLiteral("EMAIL")))
+            mail->setText(QStringLiteral("paco@quorva.test"));
+        EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+        QCoreApplication::processEvents();
+        codiClient = f->Codi->TextSenseFormat().trimmed();
+        // The record shown, the bar in hand: its correspondence button.
+        f->SetPosicio(poMRBotons);
+        QTest::mouseClick(f->BotoF2, Qt::LeftButton);
+        WaitFor([] { return TZ72Correspondencia::Finestra() != nullptr; }, 5000);
+        if (TZ72Correspondencia* c = TZ72Correspondencia::Finestra()) {
+            numero = c->ENumero->text();
+            adreca = c->EEmail->text();
+            user.Picture(&main, QStringLiteral("addressed-from-the-customer-window"));
+        }
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_FALSE(codiClient.isEmpty());
+    EXPECT_EQ(numero, codiClient);
+    EXPECT_EQ(adreca, QStringLiteral("paco@quorva.test"));
+    ExpectClean(user);
+}
+
 }  // namespace

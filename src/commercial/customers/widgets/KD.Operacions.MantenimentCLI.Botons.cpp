@@ -25,6 +25,7 @@
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Finestres.Correspondencia.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -155,6 +156,10 @@ int TKDCLMF::CodiRecercaF3() const
     return 0;
 }
 
+namespace {
+constexpr int kOperacioCorrespondencia = 1044;
+}  // namespace
+
 void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::PreparaModificacions(m);
@@ -215,6 +220,13 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
             m[tBotoF2].pVisible = true;
             m[tBotoF2].pEnabled = true;
             m[tBotoF2].pEnllac = enllac;
+            m[tBotoF2].pTag = 5004;
+        } else if (registre && fPosicio == poMRBotons && OnOrdreCorrespondencia() &&
+                   NivellAccesOperacio(kOperacioCorrespondencia) != AcNingun) {
+            // On the button row of a shown customer: the correspondence window, addressed to it.
+            m[tBotoF2].pVisible = true;
+            m[tBotoF2].pEnabled = true;
+            m[tBotoF2].pEnllac = 0;
             m[tBotoF2].pTag = 5004;
         } else {
             m[tBotoF2].pEnllac = 0;
@@ -367,7 +379,11 @@ void TKDCLMF::BotoF2Click()
         if (BotoF2->TagNumEnllac() == OperacioMitjansCobrament || BotoF2->TagNumEnllac() == OperacioVenedors)
             return;
         if (fEstat != etBuit && fPosicio == poMRBotons) {
-            AvisaNoDisponible(QStringLiteral("correspondencia"));
+            // The correspondence window, addressed to the customer in view.
+            if (OnOrdreCorrespondencia())
+                OnOrdreCorrespondencia()(BotoF2, this);
+            else
+                AvisaNoDisponible(QStringLiteral("correspondencia"));
             return;
         }
     }
