@@ -379,11 +379,14 @@ bool tLLInforme::ObreDades() {
         }
         if (!fDades->query->Open()) throw Exception(fDades->query->LastError().message);
         if (OnCarregaRegistresaTaulaPIPE) {
-            // The loader reads the rows with statements of its own, maybe on this very connection
-            // (a print queue's run has only one): the query has shown that the data opens, and its
-            // read-only transaction ends, since a MySQL connection holds one transaction at a time.
-            fDades->query->Close();
-            fDades->transaccio->Rollback();
+            // A loader that reads every row with statements of its own, maybe on this very
+            // connection (a print queue's run has only one), says so: the query has shown that the
+            // data opens, and its read-only transaction ends, since a MySQL connection holds one
+            // transaction at a time.
+            if (Opcions.ExisteixOpcio(QStringLiteral("{ConsultaPIPESoloApertura}"))) {
+                fDades->query->Close();
+                fDades->transaccio->Rollback();
+            }
         } else {
             // The rows go to a memory table, so that the run can step back to the last record read.
             tZ72DefTaula def;

@@ -1491,6 +1491,8 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
     const QString canalFormat = kdimpressio::CanalFormat(canal, A.ExisteixOpcio(L("{EsTicket}")));
     // 3.
     B.fPosaValorOpcio(L("{MostrarOperacionEnProceso}"), L("N"));
+    // The lines come from the loader's own statements: the report's query only opens the data.
+    B.fPosaValorOpcio(L("{ConsultaPIPESoloApertura}"), L("S"));
     B.fPosaValorOpcio(L("canal"), canal);
     B.fPosaValorOpcio(L("serie"), serie);
     B.fPosaValorOpcio(L("numerodocumento"), numero);
