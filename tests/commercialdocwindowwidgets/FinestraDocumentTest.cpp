@@ -542,16 +542,15 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
         f->FormKeyDown(k, mods);
         return k;
     };
-    // The empty last row of a sales order: Page Down clicks line button E (its line import is
-    // not there yet), Page Up clicks line button D only while it is enabled.
+    // The empty last row of a sales order: Page Down clicks line button E and Page Up line button
+    // D only while it is enabled; both take the key and run the line import (no "not available"
+    // notice any more).
     EXPECT_EQ(prem(Qt::Key_PageDown), 0);
-    EXPECT_EQ(f->Avisos.size(), 1);
     f->Boto2LinD->setEnabled(false);
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
-    EXPECT_EQ(f->Avisos.size(), 1);
     f->Boto2LinD->setEnabled(true);
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
-    EXPECT_EQ(f->Avisos.size(), 2);
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
     // Insert on the empty row with its editor open goes to the Insert button, through the real
     // key: it pastes the lines on the clipboard.
     kdvecl::tKDLiniaPortaretalls linia;
