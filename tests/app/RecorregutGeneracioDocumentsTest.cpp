@@ -37,8 +37,7 @@ QVariant Llegeix(const QString& sql)
     return v;
 }
 
-// Not yet walked to its end: kept disabled until it is.
-TEST_F(Journey, DISABLED_DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
+TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
@@ -83,6 +82,8 @@ TEST_F(Journey, DISABLED_DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
         user.Expect(QStringLiteral("KDVEREF"), [&](QWidget* w) {
             auto* g = static_cast<TKDVEREF*>(w);
             user.Inspect(g, QStringLiteral("generation"));
+            // Invoices (the window starts on quotations).
+            g->TipusDocument->setCurrentIndex(2);
             g->NumeroMes->setFocus();
             QTest::keyClicks(g->NumeroMes, QStringLiteral("3"));
             user.Picture(g, QStringLiteral("generation-invoices"));
@@ -129,7 +130,7 @@ TEST_F(Journey, DISABLED_DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("Factura,report,invoices:1,quotations:4/2/2/receipts:1")) << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(vist.join(u',').toStdString(), "Factura,report,invoices:1,quotations:4/2/2/receipts:1") << user.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(user.ScriptDone());
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);

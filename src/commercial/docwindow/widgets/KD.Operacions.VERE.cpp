@@ -37,6 +37,15 @@ QString Text(int id, const char* defecte)
     return t.isEmpty() || t == QString::number(id) ? L(defecte) : t;
 }
 
+// The items of a "|"-separated language text (the catalogue's whole line, not only its caption).
+QStringList Items(int id, const char* defecte)
+{
+    const QString text = DonaTextIdioma(id), resta = DonaHintIdioma(id);
+    if (text.trimmed().isEmpty() || text == QString::number(id))
+        return L(defecte).split(u'|');
+    return resta.isEmpty() ? QStringList{text} : (text + u'|' + resta).split(u'|');
+}
+
 // A date typed "dd/mm/yy" or "dd/mm/yyyy".
 QDate LlegeixData(const QString& text)
 {
@@ -169,9 +178,9 @@ void TKDVEREF::CarregaIdioma()
     TipusDocument->blockSignals(true);
     Plantilla->blockSignals(true);
     TipusDocument->clear();
-    TipusDocument->addItems(Text(28504, "Presupuesto|Albarán|Factura").split(u'|'));
+    TipusDocument->addItems(Items(28504, "Presupuesto|Albarán|Factura"));
     Plantilla->clear();
-    Plantilla->addItems(Text(28513, "Plantillas de Clientes|Plantillas Genéricas").split(u'|'));
+    Plantilla->addItems(Items(28513, "Plantillas de Clientes|Plantillas Genéricas"));
     TipusDocument->setCurrentIndex(qMax(0, tipus));
     Plantilla->setCurrentIndex(qMax(0, plantilla));
     TipusDocument->blockSignals(false);

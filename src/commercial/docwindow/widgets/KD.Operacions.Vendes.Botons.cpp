@@ -30,6 +30,9 @@
 
 namespace {
 
+// Caption and hint of button A when it runs the generation from templates.
+constexpr int kTextGeneracioDocuments = 95102;
+
 QString S(const char* s) { return QString::fromLatin1(s); }
 
 tZ72DadesDeThread* Ctx() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
@@ -270,10 +273,17 @@ void TKDVECL::AplicaModificacions(const tModificacionsAFerAControls& parModifica
     auto canvia = [&](int n) { return anteriors.size() < n || anteriors.at(n - 1) != b[n].Lletra; };
     const std::pair<int, tControlsAModificar> linies[] = {{kdvecl::cb2LinA, tBoto2LinA}, {kdvecl::cb2LinB, tBoto2LinB},
                                                           {kdvecl::cb2LinC, tBoto2LinC}, {kdvecl::cb2LinD, tBoto2LinD}};
+    // Button A on the party of an empty sales templates tab runs the generation from templates:
+    // the bar's string leaves it disabled with the stock view's caption, so it is offered here
+    // with the generation's own caption.
+    const bool generacio = VECLPosicio == epIdentificaCliPro && fEstat == etBuit && TipusDocument == ePlantilla &&
+                           EstatCompraVenda == eVenda;
     for (const auto& [n, control] : linies) {
         m[control].pVisible = true;
-        m[control].pEnabled = b[n].Actiu;
+        m[control].pEnabled = b[n].Actiu || (n == kdvecl::cb2LinA && generacio);
         int text = b[n].Text;
+        if (n == kdvecl::cb2LinA && generacio)
+            text = kTextGeneracioDocuments;
         // Line button A at the collection fields says whether the advances are in use.
         if (n == kdvecl::cb2LinA && text == 39689 && fAnticipsEnUs)
             text = 39690;
