@@ -567,7 +567,7 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
     ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
     QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Insert);
     EXPECT_EQ(f->Reixa->Cells(codi, 0), U("SERVEI"));
-    ASSERT_EQ(f->Avisos.size(), 2);
+    ASSERT_TRUE(f->Avisos.isEmpty());
     // A row with an article: Page Up clicks nothing and Insert copies.
     f->Reixa->AmagaEditor(false);
     ASSERT_TRUE(f->Reixa->Posiciona(codi, 0));
@@ -575,7 +575,7 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
     f->Reixa->SetCells(Col(f, kdcPreu), 0, U("5,00"));
     prem(Qt::Key_Insert);
     prem(Qt::Key_PageUp);
-    EXPECT_EQ(f->Avisos.size(), 2);
+    EXPECT_TRUE(f->Avisos.isEmpty());
 }
 
 TEST_P(FinestraDocument, ChargeSubAccountEnterAndBackspace)
