@@ -19,6 +19,7 @@
 #include "Z72.Util.Secrets.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,11 +42,15 @@ TEST_F(Journey, TheCorrespondenceWindowOpensFromTheMenuAndEscapeClosesItWithItsF
         return n;
     };
     int obert = -1, tancat = -1;
+    QStringList tipus;
     user.AtMainWindow([&](TZ72MainF& main) {
         EXPECT_TRUE(main.ExecutaMenuPerTag(1044, nullptr));
         WaitFor([] { return TZ72Correspondencia::Finestra() != nullptr; }, 5000);
         if (auto* f = TZ72Correspondencia::Finestra()) {
             obert = marcs(main);
+            // A mailing goes to customers, waiters or invoices: every kind of the catalogue's line.
+            for (int i = 0; i < f->EDestinataris->count(); ++i)
+                tipus << f->EDestinataris->itemText(i) + u'=' + f->EDestinataris->itemData(i).toString();
             user.Picture(&main, QStringLiteral("correspondence"));
             QTest::keyClick(f, Qt::Key_Escape);
             WaitFor([&] { return TZ72Correspondencia::Finestra() == nullptr && main.findChildren<QMdiSubWindow*>().size() <= 1; },
@@ -63,6 +68,7 @@ TEST_F(Journey, TheCorrespondenceWindowOpensFromTheMenuAndEscapeClosesItWithItsF
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(obert, 1);
     EXPECT_EQ(tancat, 0);
+    EXPECT_EQ(tipus.join(u';').toStdString(), "Clientes=KDCLI;Vendedores=KDVEN;Facturas=KDFAC,KDCLI,KDVEN");
     EXPECT_EQ(TZ72Correspondencia::Finestra(), nullptr);
     ExpectClean(user);
 }

@@ -21,6 +21,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -44,8 +45,15 @@ QString T(int parId, const char* parReserva) { return TextIdiomaOReserva(parId, 
 
 tZ72DadesDeThread* Context() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
 
-// The items of a "|"-separated language text.
-QStringList Items(int parId, const char* parReserva) { return T(parId, parReserva).split(u'|'); }
+// The items of a "|"-separated language text: the catalogue's whole line (a text alone is only
+// the part before its first "|").
+QStringList Items(int parId, const char* parReserva)
+{
+    const QString text = DonaTextIdioma(parId), resta = DonaHintIdioma(parId);
+    if (text.trimmed().isEmpty() || text == QString::number(parId))
+        return QString::fromUtf8(parReserva).split(u'|');
+    return (resta.isEmpty() ? text : text + u'|' + resta).split(u'|');
+}
 
 }  // namespace
 
