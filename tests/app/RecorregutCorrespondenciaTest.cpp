@@ -88,6 +88,24 @@ void CierraDadesInicials(TZ72MainF& main)
     QCoreApplication::processEvents();
 }
 
+// A new customer with a name and an address, typed in the customers window and saved: its number.
+QString NouClient(TKDCLMF* f, const QString& parNom, const QString& parEMail)
+{
+    f->Codi->setFocus();
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f->Descrip->setFocus();
+    QTest::keyClicks(f->Descrip, parNom);
+    if (auto* ven = f->findChild<tZ72Edit*>(QStringLiteral("NUM_VEN")))
+        ven->setText(QStringLiteral("0"));
+    if (auto* mail = f->findChild<tZ72Edit*>(QStringLiteral("EMAIL")))
+        mail->setText(parEMail);
+    EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+    QCoreApplication::processEvents();
+    return f->Codi->TextSenseFormat().trimmed();
+}
+
 QString EstatFila(const QString& parAssumpte)
 {
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
@@ -134,19 +152,7 @@ TEST_F(Journey, AnEMailAndAMailingWrittenFromACustomerRecordReachTheCustomer)
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";
-        f->Codi->setFocus();
-        f->Codi->clear();
-        QTest::keyClick(f->Codi, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Descrip->setFocus();
-        QTest::keyClicks(f->Descrip, QStringLiteral("BAR EL CORREO"));
-        if (auto* ven = f->findChild<tZ72Edit*>(QStringLiteral("NUM_VEN")))
-            ven->setText(QStringLiteral("0"));
-        if (auto* mail = f->findChild<tZ72Edit*>(QStringLiteral("EMAIL")))
-            mail->setText(QStringLiteral("bar@quorva.test"));
-        EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
-        QCoreApplication::processEvents();
-        codiClient = f->Codi->TextSenseFormat().trimmed();
+        codiClient = NouClient(f, QStringLiteral("BAR EL CORREO"), QStringLiteral("bar@quorva.test"));
 
         // Accesorios > Correspondencia with the customer in view: the window addressed to it.
         main.AreaMDI()->setActiveSubWindow(sub);
@@ -230,19 +236,7 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";
-        f->Codi->setFocus();
-        f->Codi->clear();
-        QTest::keyClick(f->Codi, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Descrip->setFocus();
-        QTest::keyClicks(f->Descrip, QStringLiteral("CASA PACO"));
-        if (auto* ven = f->findChild<tZ72Edit*>(QStringLiteral("NUM_VEN")))
-            ven->setText(QStringLiteral("0"));
-        if (auto* mail = f->findChild<tZ72Edit*>(QStringLiteral("EMAIL")))
-            mail->setText(QStringLiteral("paco@quorva.test"));
-        EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
-        QCoreApplication::processEvents();
-        codiClient = f->Codi->TextSenseFormat().trimmed();
+        codiClient = NouClient(f, QStringLiteral("CASA PACO"), QStringLiteral("paco@quorva.test"));
         // The record shown, the bar in hand: its correspondence button.
         f->SetPosicio(poMRBotons);
         QTest::mouseClick(f->BotoF2, Qt::LeftButton);
