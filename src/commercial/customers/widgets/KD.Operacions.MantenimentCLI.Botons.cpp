@@ -379,7 +379,10 @@ void TKDCLMF::BotoF2Click()
         if (BotoF2->TagNumEnllac() == OperacioMitjansCobrament || BotoF2->TagNumEnllac() == OperacioVenedors)
             return;
         if (fEstat != etBuit && fPosicio == poMRBotons) {
-            // The correspondence window, addressed to the customer in view.
+            // The correspondence window, addressed to the customer in view, for a user who holds
+            // its right (the key reaches here whatever the button shows).
+            if (NivellAccesOperacio(kOperacioCorrespondencia) == AcNingun)
+                return;
             if (OnOrdreCorrespondencia())
                 OnOrdreCorrespondencia()(BotoF2, this);
             else
