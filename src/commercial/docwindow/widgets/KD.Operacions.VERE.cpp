@@ -89,16 +89,16 @@ TKDVEREF::TKDVEREF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     MarcDocument = new QGroupBox(L("Documento"), this);
     MarcDocument->setObjectName(QStringLiteral("MarcDocument"));
     MarcDocument->setGeometry(12, 46, 498, 168);
-    etiqueta(MarcDocument, "TipusDocument", "Tipus de Document", 12, 24);
+    etiqueta(MarcDocument, "TipusDocument", "Tipo de Documento", 12, 24);
     TipusDocument = new QComboBox(MarcDocument);
     TipusDocument->setObjectName(QStringLiteral("TipusDocument"));
     TipusDocument->setGeometry(168, 22, 160, 24);
     TipusDocument->installEventFilter(this);
-    Texte1Linea = edit(MarcDocument, "Texte1Linea", "Texte 1º Linia", 54, 300, 30);
-    SerieFactura = edit(MarcDocument, "SerieFactura", "Sèrie Facturación", 82, 30, 1);
+    Texte1Linea = edit(MarcDocument, "Texte1Linea", "Texto 1ª Línea", 54, 300, 30);
+    SerieFactura = edit(MarcDocument, "SerieFactura", "Serie Facturación", 82, 30, 1);
     SerieFactura->Majuscules = true;
     DataFactures = edit(MarcDocument, "DataFactures", "Fecha", 110, 90, 10);
-    Remesa = edit(MarcDocument, "Remesa", "Banc Remesa Cobram.", 138, 60, 4);
+    Remesa = edit(MarcDocument, "Remesa", "Banco Remesa Cobros", 138, 60, 4);
 
     MarcSeleccio = new QGroupBox(L("Selección"), this);
     MarcSeleccio->setObjectName(QStringLiteral("MarcSeleccio"));
@@ -110,8 +110,8 @@ TKDVEREF::TKDVEREF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     Plantilla->installEventFilter(this);
     Clau = edit(MarcSeleccio, "Clau", "Clave Plantilla", 54, 40, 2);
     NumeroMes = edit(MarcSeleccio, "NumeroMes", "Mes", 82, 40, 2);
-    GrupCli = edit(MarcSeleccio, "GrupCli", "Grup de Clients", 110, 40, 2);
-    Condicions = edit(MarcSeleccio, "Condicions", "Condicions", 138, 318, 250);
+    GrupCli = edit(MarcSeleccio, "GrupCli", "Grupo de Clientes", 110, 40, 2);
+    Condicions = edit(MarcSeleccio, "Condicions", "Condiciones", 138, 318, 250);
     // The condition is one expression over the customers, checked as it is typed.
     Condicions->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) {
         QString sql, error;
@@ -153,7 +153,7 @@ void TKDVEREF::FormCreate()
     resize(530, 450);
     const QString titol = Text(95100, "Generación de Documentos");
     setWindowTitle(titol);
-    Titol->setText(Text(95101, "Generacio de Documentos"));
+    Titol->setText(Text(95101, "Generación de Documentos"));
     QPalette p = Titol->palette();
     p.setColor(QPalette::WindowText, QColorDeTColor(kColorMarcs));
     Titol->setPalette(p);
