@@ -36,6 +36,8 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.CuaImpressio.h"
+#include "KD.Operacions.Vendes.Impressio.h"
+#include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
 #include "KD.Llistes.Clients.h"
@@ -47,6 +49,7 @@
 #include "Llistats.GeneradorF.Membretes.h"
 #include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Correu.FinestraAnnexes.h"
+#include "Z72.Correu.Signatura.h"
 #include "Llistats.Motor.Avaluador.Arbre.h"
 #include "Z72.Shell.Arrenca.h"
 #include "Z72.Shell.Eines.h"
@@ -73,6 +76,8 @@
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
 #include "Z72.Operacions.Correspondencia.h"
+#include "Z72.Correu.Enviament.h"
+#include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.Recuperacio.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
@@ -115,6 +120,14 @@ QString DirDadesPrograma()
     if (QFileInfo(alCostat + QStringLiteral("/lang")).isDir())
         return alCostat;
     return QStringLiteral(QUORVA_DATA_DIR);
+}
+
+QString EinaSignaturaPrograma()
+{
+    const QString alCostat = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quorva-sign"));
+    if (QFileInfo(alCostat).isExecutable())
+        return alCostat;
+    return QStringLiteral(QUORVA_EINA_SIGNATURA);
 }
 
 QString DataCompilacioPrograma()
@@ -314,6 +327,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // The install root, made usable on a fresh workstation.
     const QString root = DeterminaInstallRoot(TreuOpcioHome(arguments));
     SetInstallRoot(root);
+    // The signing tool that ships beside the program, used when the install root has none.
+    tZ72Autofirma::EstableixEinaIncorporada(EinaSignaturaPrograma());
     const QString dades = DirDadesPrograma();
     QString error;
     if (!PreparaInstallRoot(root, dades + QStringLiteral("/install"), &error)) {
@@ -332,6 +347,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // User fields: each table's model at company opening, the extra pages of the windows.
     InstallaCampsExtra();
     InstallaAnnexos();
+    // Printed documents leave room below an article's card picture.
+    tKDVECLImpressio::OnArticleAmbImatgeFitxa = [](tZ72DadesDeThread& parContext, const QString& parCodi) {
+        bool annexes = false;
+        return ObteImatgeFitxaAnnex(parContext, QStringLiteral("KDART"), parCodi, nullptr, annexes);
+    };
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
     // The print-queue window and its icon follow the queue.
@@ -526,6 +546,14 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaCuaCorreu(finestra);
             // Accesorios > "Correspondencia": composing letters and e-mails.
             InstallaCorrespondencia(finestra);
+            // A serial mailing to sales invoices sends each invoice as its own PDF.
+            OnCorrespondencia_DonaDocumentMerge() = [](int parTipus) -> tZ72DocumentDestinatari {
+                if (parTipus != 2)
+                    return {};
+                return [](int, const QVariantMap& parFila, QString& parSufix) {
+                    return ImprimeixFacturaCorrespondencia(parFila, parSufix);
+                };
+            };
             // Accesorios > "Copia de Seguridad"; Utilidades > duplicates and the company rebuild.
             InstallaCopiaSeguretat();
             InstallaRecuperacioCopiaSeguretat();

@@ -10,6 +10,9 @@ class tZ72GLOB;
 // The data folder (language catalogues, install files): next to the executable when it was
 // installed with them, else the source tree it was built from.
 QString DirDadesPrograma();
+// The signing tool that ships with the program: "quorva-sign" beside the executable, else the
+// one the build made (tests and journeys run from other folders).
+QString EinaSignaturaPrograma();
 
 // The day the program was built ("dd/MM/yy"), and the version made of it ("yy.M.d"), the one
 // --version, the windows and the error reports show.

@@ -4,18 +4,31 @@
 //    for the full figure) of QUORVA_BENCH_REPRINT_LINES lines (10) reprinted to one file each; the
 //    time per invoice as a ratio to printing the first invoice alone, same run;
 //  - BM_FacturaGlobal: a global invoice folding QUORVA_BENCH_GLOBAL_NOTES delivery notes (100 by
-//    default; 500 for the full figure) as a ratio to an ordinary invoice of as many lines.
+//    default; 500 for the full figure) as a ratio to an ordinary invoice of as many lines;
+//  - BM_FacturaeFacturaLlarga: one invoice of QUORVA_BENCH_FACTURAE_LINES lines (500 by default;
+//    5,000 for the full figure) printed to a Facturae 3.2 file as a ratio to its PDF export, both
+//    through the same print run;
+//  - BM_FacturaeReimpressio: a range of QUORVA_BENCH_FACTURAE_INVOICES invoices (50 by default;
+//    1,000 for the full figure) of QUORVA_BENCH_REPRINT_LINES lines reprinted to one Facturae file
+//    each; the time per file beside the first invoice printed to Facturae alone.
 // It prints figures and ratios; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "KD.Operacions.Vendes.ReimpressioDocuments.h"
+#include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -77,19 +90,42 @@ QString Factures(benchempresa::EmpresaBench& e, int desde, int n)
             .arg(desde - 1));
 }
 
-// One document to a PDF file; the seconds it took.
-double AlFitxer(const QString& canal, int numero, const QString& fitxer)
+// One document to a file (PDF unless told); the seconds it took.
+double AlFitxer(const QString& canal, int numero, const QString& fitxer, tLLTipusDestiImpressio tipus = tLLTDIExportPDF)
 {
     tZ72Opcions o;
     o.fPosaValorOpcio(QStringLiteral("canal"), canal);
     o.fPosaValorOpcio(QStringLiteral("serie"), QStringLiteral("A"));
     o.fPosaValorOpcio(QStringLiteral("numerodocumento"), numero);
     o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), fitxer);
-    o.fPosaValorOpcio(QStringLiteral("{TipoExportacion}"), int(tLLTDIExportPDF));
+    o.fPosaValorOpcio(QStringLiteral("{TipoExportacion}"), int(tipus));
     o.fPosaValorOpcio(QStringLiteral("{NoMostrarMensajeNoHayDatos}"), QStringLiteral("S"));
     const auto t0 = Rellotge::now();
     ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
     return Segons(t0);
+}
+
+// Invoices 1..n of channel C3 reprinted by range to files named after fitxer; the invoices done,
+// the seconds taken into segons; motiu says why the range could not be read.
+int Reimprimeix(benchempresa::EmpresaBench& e, int n, const QString& fitxer, tLLTipusDestiImpressio tipus, double& segons,
+                QString& motiu)
+{
+    tKDProcessaImprimir p;
+    p.Canal = QStringLiteral("C3");
+    p.Serie = QStringLiteral("A");
+    p.DocumentoInicial = 1;
+    p.DocumentoFinal = n;
+    p.Destino = tZ72DestiLlistaExporta;
+    QList<tKDDocumentReimpressio> docs;
+    const auto t0 = Rellotge::now();
+    if (!kdreimpressio::Documents(&e.Context(), p, docs, motiu))
+        return 0;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), fitxer);
+    o.fPosaValorOpcio(QStringLiteral("{TipoExportacion}"), int(tipus));
+    const int fets = ReimprimeixDocuments(p, docs, o);
+    segons = Segons(t0);
+    return fets;
 }
 
 void BM_ReimpressioFactures(benchmark::State& state)
@@ -115,24 +151,12 @@ void BM_ReimpressioFactures(benchmark::State& state)
     double rang = 0;
     int fets = 0;
     for (auto _ : state) {
-        tKDProcessaImprimir p;
-        p.Canal = QStringLiteral("C3");
-        p.Serie = QStringLiteral("A");
-        p.DocumentoInicial = 1;
-        p.DocumentoFinal = n;
-        p.Destino = tZ72DestiLlistaExporta;
-        QList<tKDDocumentReimpressio> docs;
         QString motiu;
-        const auto t0 = Rellotge::now();
-        if (!kdreimpressio::Documents(&e.Context(), p, docs, motiu)) {
+        fets = Reimprimeix(e, n, dir.filePath(QStringLiteral("factura.pdf")), tLLTDIExportPDF, rang, motiu);
+        if (!motiu.isEmpty()) {
             state.SkipWithError(motiu.toStdString().c_str());
             return;
         }
-        tZ72Opcions o;
-        o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), dir.filePath(QStringLiteral("factura.pdf")));
-        o.fPosaValorOpcio(QStringLiteral("{TipoExportacion}"), int(tLLTDIExportPDF));
-        fets = ReimprimeixDocuments(p, docs, o);
-        rang = Segons(t0);
         state.SetIterationTime(rang);
     }
     const int fitxers = int(QDir(dir.path()).entryList({QStringLiteral("facturaA*.pdf")}, QDir::Files).size());
@@ -175,6 +199,153 @@ void BM_FacturaGlobal(benchmark::State& state)
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n) + " delivery notes");
 }
 
+// The seller and buyer data a Facturae file needs, and the invoices' bases and taxes: every line
+// is 3 x 2.50 at the first VAT rate (21 %), so an invoice of l lines has a base of 7.50 x l.
+QString PreparaFacturae(benchempresa::EmpresaBench& e, int desde, int fins, int linies)
+{
+    const double base = 7.5 * linies;
+    const double iva = base * 0.21;
+    const QString error = e.Executa(
+        {QStringLiteral("UPDATE KDINI SET I_EMPRESA='QUORVA PRUEBAS SL', I_NIF='B12345678', I_NIF_IMP='B12345678', "
+                        "I_DOM_IMP='CALLE MAYOR 1', I_LOCALID='46001 VALENCIA', I_DEC_MON=2, I_DEC_PREC=2, I_IVA1=21, "
+                        "I_IVA2=10, I_IVA3=4, I_RE1=5.2, I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', "
+                        "I_IVA_INC3='N'"),
+         QStringLiteral("UPDATE KDCLI SET C_EMPRESA='RESTAURANTE SOL SL', C_DOMICIL='PASEO DEL PRADO 3', "
+                        "C_LOCALID='28014 MADRID', C_NIF='B87654321', C_TARIFA=1, C_CL_IVA='G', C_CODPAIS='E', "
+                        "C_RET_IRPF=0 WHERE C_NUMERO=1"),
+         QStringLiteral("UPDATE KDFAC SET F_NIF_CLPR='B87654321', F_B_IMPO1=%1, F_IMP_IVA1=%2, F_T_IVA1=21, F_T_IRPF=0, "
+                        "F_RET_IRPF=0, F_TOTAL=%3 WHERE F_CANAL='C' AND F_SERIE='A' AND F_NUM_FAC BETWEEN %4 AND %5")
+             .arg(QString::number(base, 'f', 2), QString::number(iva, 'f', 2), QString::number(base + iva, 'f', 2))
+             .arg(desde)
+             .arg(fins)});
+    if (error.isEmpty())
+        e.Context().RefrescaValorsTaulaINI();
+    return error;
+}
+
+// Closes the print run's messages as they open, and counts them: a benchmark has nobody to answer.
+struct TancaMissatges {
+    QTimer timer;
+    int missatges = 0;
+    TancaMissatges()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            // The run's own progress window is left alone: closing it would cancel the run.
+            if (w != nullptr && w->isVisible() && qobject_cast<TZ72OENPRF*>(w) == nullptr) {
+                ++missatges;
+                QStringList t;
+                for (const QLabel* l : w->findChildren<QLabel*>())
+                    t << l->text();
+                qWarning("message closed: %s", qPrintable(t.join(u' ')));
+                w->reject();
+            }
+        });
+        timer.start();
+    }
+};
+
+// 1 when xmllint finds the file valid against the Facturae schema of QUORVA_FACTURAE_SCHEMAS
+// (/work/shared/schemas unless set), 0 when not, -1 when it could not be checked.
+double ValidaFacturae(const QString& fitxer)
+{
+    const QString esquemes = qEnvironmentVariableIsSet("QUORVA_FACTURAE_SCHEMAS") ? qEnvironmentVariable("QUORVA_FACTURAE_SCHEMAS")
+                                                                                  : QStringLiteral("/work/shared/schemas");
+    const QString xsd = esquemes + QStringLiteral("/Facturaev3_2.xsd");
+    if (!QFile::exists(xsd) || !QFile::exists(fitxer))
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), xsd, fitxer});
+    if (!p.waitForFinished(300000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? 1 : 0;
+}
+
+void BM_FacturaeFacturaLlarga(benchmark::State& state)
+{
+    const int linies = Entorn("QUORVA_BENCH_FACTURAE_LINES", 500);
+    benchempresa::EmpresaBench e;
+    QString error = Prepara(e, state, u'F');
+    if (error.isEmpty())
+        error = OmpleLinies(e, linies, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("N"));
+    if (error.isEmpty())
+        error = Factures(e, 1, 1);
+    if (error.isEmpty())
+        error = PreparaFacturae(e, 1, 1, linies);
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    TancaMissatges tanca;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("llarga.pdf"));
+    const QString xml = dir.filePath(QStringLiteral("llarga.xml"));
+    double senseFacturae = 1e9;
+    double facturae = 1e9;
+    for (auto _ : state) {
+        // Each export twice, alternated; the best of each.
+        for (int i = 0; i < 2; ++i) {
+            senseFacturae = std::min(senseFacturae, AlFitxer(QStringLiteral("C3"), 1, pdf));
+            facturae = std::min(facturae, AlFitxer(QStringLiteral("C3"), 1, xml, tLLTDIExportFacturae32));
+        }
+        state.SetIterationTime(facturae);
+    }
+    state.counters["facturae_s"] = facturae;
+    state.counters["pdf_s"] = senseFacturae;
+    state.counters["ratio"] = senseFacturae > 0 ? facturae / senseFacturae : 0;
+    state.counters["xml_bytes"] = double(QFileInfo(xml).size());
+    state.counters["pdf_bytes"] = double(QFileInfo(pdf).size());
+    state.counters["valid"] = ValidaFacturae(xml);
+    state.counters["messages"] = tanca.missatges;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(linies) + " lines");
+}
+
+void BM_FacturaeReimpressio(benchmark::State& state)
+{
+    const int n = Entorn("QUORVA_BENCH_FACTURAE_INVOICES", 50);
+    const int linies = Entorn("QUORVA_BENCH_REPRINT_LINES", 10);
+    benchempresa::EmpresaBench e;
+    QString error = Prepara(e, state, u'E');
+    const QString l = QString::number(linies);
+    if (error.isEmpty())
+        error = OmpleLinies(e, n * linies, QStringLiteral("(N-1)/") + l + QStringLiteral("+1"), QStringLiteral("(N-1)/") + l + QStringLiteral("+1"),
+                            QStringLiteral("N-((N-1)/") + l + QStringLiteral(")*") + l);
+    if (error.isEmpty())
+        error = Factures(e, 1, n);
+    if (error.isEmpty())
+        error = PreparaFacturae(e, 1, n, linies);
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    TancaMissatges tanca;
+    QTemporaryDir dir;
+    double sola = 1e9;
+    for (int i = 0; i < 3; ++i)
+        sola = std::min(sola, AlFitxer(QStringLiteral("C3"), 1, dir.filePath(QStringLiteral("sola.xml")), tLLTDIExportFacturae32));
+    double rang = 0;
+    int fets = 0;
+    for (auto _ : state) {
+        QString motiu;
+        fets = Reimprimeix(e, n, dir.filePath(QStringLiteral("factura.xml")), tLLTDIExportFacturae32, rang, motiu);
+        if (!motiu.isEmpty()) {
+            state.SkipWithError(motiu.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(rang);
+    }
+    const int fitxers = int(QDir(dir.path()).entryList({QStringLiteral("facturaA*.xml")}, QDir::Files).size());
+    const double perFitxer = fets > 0 ? rang / fets : 0;
+    state.counters["per_file_s"] = perFitxer;
+    state.counters["alone_s"] = sola;
+    state.counters["ratio"] = sola > 0 ? perFitxer / sola : 0;
+    state.counters["valid_last"] = ValidaFacturae(dir.filePath(QStringLiteral("facturaA%1.xml").arg(n)));
+    state.counters["messages"] = tanca.missatges;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(fitxers) + " files of " + std::to_string(linies) +
+                   " lines");
+}
+
 void Motors(benchmark::internal::Benchmark* b)
 {
     b->ArgName("engine");
@@ -183,6 +354,8 @@ void Motors(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ReimpressioFactures)->Apply(Motors)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_FacturaGlobal)->Apply(Motors)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FacturaeFacturaLlarga)->Apply(Motors)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FacturaeReimpressio)->Apply(Motors)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

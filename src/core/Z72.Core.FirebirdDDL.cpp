@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -175,6 +177,27 @@ QString NumerosClientsAlliberats(const tZ72DefTaula& taula)
     return text;
 }
 
+// The lines a document window took from other documents, as they were before (every standard
+// field of KDLIN, nullable), per user and window, kept from the import until the document is saved
+// or abandoned; made with the lines table when a company lacks it.
+QString TaulaLiniesImportades(const tZ72DefTaula& taula)
+{
+    QStringList columnes{QStringLiteral("IM_USUARIO CHAR(40) NOT NULL") + kCollate.trimmed().prepend(u' '),
+                         QStringLiteral("IM_FINESTRA CHAR(60) NOT NULL") + kCollate.trimmed().prepend(u' '),
+                         QStringLiteral("IM_BORRADO CHAR(1)") + kCollate.trimmed().prepend(u' ')};
+    const tZ72DefinicioCamps& camps = taula.DefCamps;
+    const int n = camps.NumCampsNoExtra > 0 ? std::min(camps.NumCampsNoExtra, camps.Count()) : camps.Count();
+    for (int i = 0; i < n; ++i)
+        if (const tZ72DefinicioCamp* camp = camps.Items(i); camp && camp->Tipus != tMemorandum)
+            columnes << camp->NomCamp + u' ' + TipusColumna(camp->Tipus, camp->Longitud, camp->Decimals)
+                            + (camp->Tipus == tCaracter ? kCollate.trimmed().prepend(u' ') : QString());
+    QString text = SiNoExisteix(QStringLiteral("RDB$RELATIONS"), QStringLiteral("RDB$RELATION_NAME"), QStringLiteral("KDLIM"),
+                                QStringLiteral("CREATE TABLE KDLIM (") + columnes.join(QStringLiteral(", ")) + u')');
+    text += CreaIndex(taula, QStringLiteral("IDX_KDLIM_FINESTRA"),
+                      QStringLiteral("CREATE INDEX IDX_KDLIM_FINESTRA ON KDLIM (IM_USUARIO, IM_FINESTRA);"));
+    return text;
+}
+
 QString DDLProcessos(const tZ72DefTaula& taula)
 {
     const QString& nom = taula.Nom;
@@ -220,6 +243,9 @@ QString DDLProcessos(const tZ72DefTaula& taula)
                           QStringLiteral("CREATE DESC INDEX IDX_KDCLI_NUMERO_DESC ON KDCLI (C_NUMERO);"));
     if (empresa && nom == QLatin1String("KDCLI") && TeCamps(taula, {QStringLiteral("C_NUMERO")}))
         text += NumerosClientsAlliberats(taula);
+    if (empresa && nom == QLatin1String("KDLIN")
+        && TeCamps(taula, {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")}))
+        text += TaulaLiniesImportades(taula);
     // The next cash movement number is MAX(J_NUMERO)+1: Firebird reads a maximum through a
     // descending index only, and without one it reads the whole journal for every movement.
     if (nom == QLatin1String("KDCAJ"))

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -55,6 +57,26 @@ QString NumerosClientsAlliberats()
         text += QStringLiteral("DELIMITER ;") + CRLF;
     }
     return text;
+}
+
+// The lines a document window took from other documents, as they were before (every standard
+// field of KDLIN, nullable), per user and window, kept from the import until the document is saved
+// or abandoned; made with the lines table when a company lacks it.
+QString TaulaLiniesImportades(const tZ72DefTaula& taula)
+{
+    QStringList columnes{QStringLiteral("`IM_USUARIO` VARCHAR(40) NOT NULL"), QStringLiteral("`IM_FINESTRA` VARCHAR(60) NOT NULL"),
+                         QStringLiteral("`IM_BORRADO` VARCHAR(1)")};
+    const tZ72DefinicioCamps& camps = taula.DefCamps;
+    const int n = camps.NumCampsNoExtra > 0 ? std::min(camps.NumCampsNoExtra, camps.Count()) : camps.Count();
+    for (int i = 0; i < n; ++i)
+        if (const tZ72DefinicioCamp* camp = camps.Items(i); camp && camp->Tipus != tMemorandum)
+            columnes << u'`' + camp->NomCamp + QStringLiteral("` ")
+                            + DefinicioColumna(camp->NomCamp, camp->Tipus, tcAdmetNull, camp->Longitud, camp->Decimals,
+                                               QVariant(), false);
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS KDLIM (") + columnes.join(u',')
+           + QStringLiteral(", KEY IDX_KDLIM_FINESTRA (IM_USUARIO,IM_FINESTRA)) "
+                            "ENGINE = INNODB CHARACTER SET utf8mb4 COLLATE utf8mb4_spanish_ci;")
+           + CRLF;
 }
 
 QString DDLEstructura(const tZ72DefTaula& taula)
@@ -161,6 +183,9 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
         text += NumerosClientsAlliberats();
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_LINEA")) >= 0)
+        text += TaulaLiniesImportades(parDefTaula);
     if (stock)
         text += DonaDDLTriggersEmpresaMySQL(parDefTaula.Nom);
     return text;

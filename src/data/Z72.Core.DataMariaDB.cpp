@@ -978,6 +978,7 @@ private:
     {
         fFields.clear();
         fColumns.clear();
+        fOut.clear();  // the buffers follow the new columns
         const unsigned n = mysql_num_fields(meta);
         const MYSQL_FIELD* m = mysql_fetch_fields(meta);
         for (unsigned k = 0; k < n; ++k) {
@@ -1136,6 +1137,9 @@ private:
     void bindResult()
     {
         const size_t n = size_t(fColumns.size());
+        // A statement run again keeps the buffers of its columns: a fetch writes every one of them.
+        if (n > 0 && fOut.size() == n)
+            return;
         fOut.assign(n, MYSQL_BIND());
         fBuf.assign(n, QByteArray());
         fLength.assign(n, 0);

@@ -2,12 +2,18 @@
 
 #include "Z72.Util.Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QThread>
 #include <QXmlStreamReader>
 
 std::function<int(const QString&, const QStringList&)> tZ72Autofirma::OnTriaCertificat;
@@ -90,9 +96,42 @@ QStringList tZ72Certificats::EnumeraCertificats(const QDateTime& parAra)
     return r;
 }
 
+namespace {
+QMutex gEinaMutex;
+QString gEinaIncorporada;
+
+// The tool runs in the install root and is told which one it is, so that a stand-in finds the
+// same certificate folder as the program.
+void PreparaProcesEina(QProcess& parP, const QStringList& parArgs)
+{
+    parP.setProgram(tZ72Autofirma::RutaEina());
+    parP.setArguments(parArgs);
+    parP.setWorkingDirectory(InstallRoot());
+    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("TOVRANE_HOME"), InstallRoot());
+    parP.setProcessEnvironment(entorn);
+}
+}  // namespace
+
+void tZ72Autofirma::EstableixEinaIncorporada(const QString& parRuta)
+{
+    QMutexLocker bloqueig(&gEinaMutex);
+    gEinaIncorporada = parRuta;
+}
+
+QString tZ72Autofirma::EinaIncorporada()
+{
+    QMutexLocker bloqueig(&gEinaMutex);
+    return gEinaIncorporada;
+}
+
 QString tZ72Autofirma::RutaEina()
 {
-    return LocalPath(QStringLiteral("C:\\TOVRANE\\AutoFirmaCommandLine.exe"));
+    const QString instal = LocalPath(QStringLiteral("C:\\TOVRANE\\AutoFirmaCommandLine.exe"));
+    if (QFileInfo::exists(instal))
+        return instal;
+    const QString incorporada = EinaIncorporada();
+    return incorporada.isEmpty() ? instal : incorporada;
 }
 
 bool tZ72Autofirma::EinaDisponible()
@@ -106,9 +145,7 @@ QStringList tZ72Autofirma::EnumeraLlistaAliases_AutoFirma()
     if (!EinaDisponible())
         return {};
     QProcess p;
-    p.setProgram(RutaEina());
-    p.setArguments({QStringLiteral("listaliases"), QStringLiteral("-store"), QStringLiteral("windows"), QStringLiteral("-xml")});
-    p.setWorkingDirectory(InstallRoot());
+    PreparaProcesEina(p, {QStringLiteral("listaliases"), QStringLiteral("-store"), QStringLiteral("windows"), QStringLiteral("-xml")});
     p.start();
     if (!p.waitForFinished(60'000) || p.exitStatus() != QProcess::NormalExit) {
         p.kill();
@@ -185,6 +222,31 @@ void tZ72Autofirma::ObteNomCertificat_i_AliasAutoFirma(tZ72Opcions& parOpcions)
     parOpcions.fPosaValorOpcio(QStringLiteral("alias_autofirma"), alias);
 }
 
+namespace {
+// Waits for the tool. On the application's thread a local event loop turns meanwhile (windows
+// repaint, timers run) and ends with the tool or with the application's closing; elsewhere the
+// wait simply blocks. No application-wide state is swapped for the wait, so none is left behind.
+void EsperaEina(QProcess& parP)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        parP.waitForFinished(-1);
+        return;
+    }
+    if (parP.state() == QProcess::NotRunning)
+        return;
+    QEventLoop bucle;
+    QObject::connect(&parP, &QProcess::finished, &bucle, &QEventLoop::quit);
+    QObject::connect(&parP, &QProcess::errorOccurred, &bucle, [&bucle, &parP] {
+        if (parP.state() == QProcess::NotRunning)
+            bucle.quit();
+    });
+    QObject::connect(app, &QCoreApplication::aboutToQuit, &bucle, &QEventLoop::quit);
+    if (parP.state() != QProcess::NotRunning)
+        bucle.exec();
+}
+}  // namespace
+
 bool tZ72Autofirma::Executa_AutoFirma(const QString& parOrigen, const QString& parDesti, const QString& parAlias,
                                      QString* parError)
 {
@@ -206,17 +268,30 @@ bool tZ72Autofirma::Executa_AutoFirma(const QString& parOrigen, const QString& p
     if (ambAlias)
         QFile::remove(parDesti);  // a signed file left from before never passes for this one
     QProcess p;
-    p.setProgram(RutaEina());
-    p.setArguments(args);
-    p.setWorkingDirectory(InstallRoot());
+    PreparaProcesEina(p, args);
     p.start();
     if (!p.waitForStarted(30'000))
         return falla(QStringLiteral("No se ha podido ejecutar el programa de firma: %1").arg(p.errorString()));
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return falla(QStringLiteral("El programa de firma ha terminado con error (%1).")
-                         .arg(p.exitStatus() == QProcess::NormalExit ? QString::number(p.exitCode()) : p.errorString()));
-    if (ambAlias && (!QFileInfo(parDesti).isFile() || QFileInfo(parDesti).size() == 0))
-        return falla(QStringLiteral("El programa de firma no ha escrito el fichero firmado %1.").arg(parDesti));
+    EsperaEina(p);
+    // The tool's own words, its first lines, end the reason of a failure.
+    const QString motiu = QString::fromLocal8Bit(p.readAllStandardError().left(2000)).trimmed();
+    const auto ambMotiu = [&motiu](const QString& m) { return motiu.isEmpty() ? m : m + u' ' + motiu; };
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(5000);
+        if (ambAlias)
+            QFile::remove(parDesti);
+        return falla(QStringLiteral("El programa de firma no ha terminado: la aplicación se está cerrando."));
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (ambAlias)
+            QFile::remove(parDesti);  // whatever a failed run left is no signed copy
+        return falla(ambMotiu(QStringLiteral("El programa de firma ha terminado con error (%1).")
+                                  .arg(p.exitStatus() == QProcess::NormalExit ? QString::number(p.exitCode()) : p.errorString())));
+    }
+    if (ambAlias && (!QFileInfo(parDesti).isFile() || QFileInfo(parDesti).size() == 0)) {
+        QFile::remove(parDesti);  // an empty file is no signed copy either
+        return falla(ambMotiu(QStringLiteral("El programa de firma no ha escrito el fichero firmado %1.").arg(parDesti)));
+    }
     return true;
 }

@@ -22,8 +22,13 @@ public:
 
 class tZ72Autofirma {
 public:
-    // The signing tool's place: "AutoFirmaCommandLine.exe" in the install root.
+    // The signing tool's place: "AutoFirmaCommandLine.exe" in the install root when a tool is
+    // installed there; otherwise the tool that ships with the program (EstableixEinaIncorporada),
+    // when start-up named one; otherwise that install-root place, where nothing runs.
     static QString RutaEina();
+    // The shipped signing tool ("quorva-sign" beside the program), set by start-up; empty clears it.
+    static void EstableixEinaIncorporada(const QString& parRuta);
+    static QString EinaIncorporada();
     // Whether the tool is there and can be run.
     static bool EinaDisponible();
     // The aliases the tool lists, in its order; empty when it cannot be run or does not answer "ok".
@@ -33,7 +38,9 @@ public:
     // both empty when nothing is chosen.
     static void ObteNomCertificat_i_AliasAutoFirma(tZ72Opcions& parOpcions);
     // Signs parOrigen into parDesti with the alias (without one, the tool's own window asks).
-    // False with the reason when the tool is missing, fails or writes no signed file.
+    // False with the reason when the tool is missing, fails or writes no signed file. On the
+    // application's thread the wait keeps the event loop turning, as the tool may take its time;
+    // the tool's standard error, when it wrote one, ends the reason.
     static bool Executa_AutoFirma(const QString& parOrigen, const QString& parDesti, const QString& parAlias,
                                   QString* parError = nullptr);
     // The choice among several certificates (the windows set it): the caption, the question and

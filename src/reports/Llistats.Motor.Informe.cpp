@@ -647,10 +647,13 @@ bool tLLInforme::ImprimirPlanaInforme(int parNumPlana, QPainter* parCanvasPrevie
     if (!AvancaFinsPlana(parNumPlana - 1)) return false;
     if (tLLDocument* d = Document()) d->IniciaPlanaLlistesCamps();
     switch (TipusDestiImpressio) {
-    case tLLTDIImpressora:
-    case tLLTDIExportPDF:
     case tLLTDIExportFacturae32:
     case tLLTDIExportFacturae32sig:
+        // An e-invoice draws nothing: the pages run so that the print data are read; the
+        // document's class writes the file from them.
+        return ImprimeixPlana(nullptr);
+    case tLLTDIImpressora:
+    case tLLTDIExportPDF:
         if (TipusDestiImpressio == tLLTDIImpressora ? Impressora == nullptr : ExportPDF == nullptr)
             throw Exception(TipusDestiImpressio == tLLTDIImpressora
                                 ? QStringLiteral("La impresión en impresora no está disponible todavía")

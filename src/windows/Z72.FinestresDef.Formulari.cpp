@@ -13,6 +13,7 @@
 #include "Z72.FinestresDef.Formules.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTextEdit>
 #include <vector>
@@ -195,7 +196,9 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 Y -= AltFila;
             C = q.CoordenadaX;
             const QString textEtiqueta = q.Tipus == tZ72DialegDefTipusObjecteCombo ? PrimerCamp(caption) : caption;
-            L = C - 6 * int(textEtiqueta.size());
+            // The label ends before its question: six points a letter, or the text's own width
+            // when the panel's font is wider.
+            L = C - qMax(6 * int(textEtiqueta.size()), QFontMetrics(panel->font()).horizontalAdvance(textEtiqueta) + 6);
             if (parCrear && ultimPreg && ultimPreg->y() == Y) {
                 const int espai = L - ultimPreg->x() - 4;
                 if (espai < ultimPreg->width())
@@ -390,7 +393,8 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 if (e->Tipus() == tData && q.AdmetBuit)
                     e->Opcions |= toe_AcceptaDataEnBlanc;
                 e->SetTipusBoto(q.TipusBoto);
-                e->move(C, Y);
+                // One standard line high, as the prompts and combos beside it (a row is AltFila).
+                e->setGeometry(C, Y, e->width(), 21);
                 if (q.Longitud > 0) {
                     e->SetMaxLength(q.Longitud);
                     e->RecalculaWidthSegonsMaxLen();
@@ -427,8 +431,11 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 CreaEtiqueta(panel, i, (C > 390 && duesColumnes) ? 310 : L, Y, caption, p->Editor());
                 p->SetTipus(RefinaTipusPreg(q.TipusPreg, q.PregDeclaracioWIMBLUX));
                 p->move(C, Y);
+                // A prompt at a column of its own takes the room up to the panel's edge (its width
+                // less twice the shift left nothing of a prompt far to the right); one shifted
+                // inside a frame keeps its width less the shift.
                 if (C > 126)
-                    p->RecolocaComponents(qMax(0, p->width() - 2 * (C - 126)));
+                    p->RecolocaComponents(qMax(0, q.CoordenadaX != 0 ? restaAmple : p->width() - 2 * (C - 126)));
                 p->SetText(QString());
                 p->SetTipusInicialitzacio(q.TipusInicialitzacioPreg);
                 if (q.TipusInicialitzacioPreg == tZ72iValorActual || q.TipusInicialitzacioPreg == tZ72iValorActualNoEnabled) {

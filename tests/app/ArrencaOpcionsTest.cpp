@@ -3,13 +3,32 @@
 #include "Quorva.Arrenca.h"
 #include "Quorva.MotorIcu.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 namespace {
+
+// The signing tool the program ships is found from wherever the program runs, and answers.
+TEST(ArrencaOpcions, TheShippedSigningToolIsFoundAndAnswers)
+{
+    const QString eina = EinaSignaturaPrograma();
+    ASSERT_TRUE(QFileInfo(eina).isExecutable()) << eina.toStdString();
+    QTemporaryDir arrel;
+    QProcess p;
+    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("TOVRANE_HOME"), arrel.path());
+    p.setProcessEnvironment(entorn);
+    p.start(eina, {QStringLiteral("listaliases"), QStringLiteral("-store"), QStringLiteral("windows"), QStringLiteral("-xml")});
+    ASSERT_TRUE(p.waitForFinished(30'000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("<afirma><result>ok</result><response/></afirma>"));
+}
 
 TEST(ArrencaOpcions, UnknownLongOptionsGetTheUsageInsteadOfAStart)
 {

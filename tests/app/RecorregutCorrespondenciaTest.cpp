@@ -1,6 +1,8 @@
 // The correspondence window as a first user meets it: from Accesorios, and gone with Escape; from
 // a customer record, addressed to that customer, an e-mail written and sent that reaches the
-// loopback SMTP listener.
+// loopback SMTP listener; a letter with the customer's name merged in, printed on the test printer;
+// a mailing to the customer's invoices, each message with its own invoice.
+#include "../reports/printing/PlanificadorCups.h"
 #include "KD.Clients.Regles.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Recorregut.h"
@@ -8,11 +10,18 @@
 #include "UsuariProva.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.InfoImpre.h"
+#include "Z72.Controls.SGrid.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.ConstructorExpressionsF.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Correu.SMTP.h"
+#include "Z72.Correu.Spooler.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Hooks.h"
@@ -20,6 +29,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -225,12 +237,13 @@ TEST_F(Journey, AnEMailAndAMailingWrittenFromACustomerRecordReachTheCustomer)
 }
 
 // The customer window's correspondence button (F2 on the bar) opens the window addressed to the
-// customer in view, as the menu item does.
+// customer in view, as the menu item does; F3 on the address offers the customer's address lists.
 TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
-    QString numero, codiClient, adreca;
+    QString numero, codiClient, adreca, triada;
+    int llistes = -1;
     user.AtMainWindow([&](TZ72MainF& main) {
         CierraDadesInicials(main);
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
@@ -245,6 +258,17 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
             numero = c->ENumero->text();
             adreca = c->EEmail->text();
             user.Picture(&main, QStringLiteral("addressed-from-the-customer-window"));
+            // F3 on the address: the customer's address lists in the search window, one taken.
+            user.Expect(QStringLiteral("TZ72FinestraBuscar"), [&](QWidget* w) {
+                auto* b = static_cast<TZ72FinestraBuscar*>(w);
+                WaitFor([b] { return b->DBGrid->Model()->Active(); }, 3000);
+                llistes = b->DBGrid->Model()->ComptaExacte();
+                user.Picture(b, QStringLiteral("address-chooser"));
+                b->BotoSpeedINTClick();
+            });
+            c->EEmail->setFocus();
+            QTest::keyClick(c->EEmail, Qt::Key_F3);
+            triada = c->EEmail->text();
         }
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
@@ -253,6 +277,177 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
     EXPECT_FALSE(codiClient.isEmpty());
     EXPECT_EQ(numero, codiClient);
     EXPECT_EQ(adreca, QStringLiteral("paco@quorva.test"));
+    EXPECT_EQ(llistes, 1);
+    EXPECT_EQ(triada, QStringLiteral("paco@quorva.test;paco@quorva.test"));
+    ExpectClean(user);
+}
+
+// The builder's row of a field, chosen and accepted.
+void TriaCampConstructor(TZ72ConstructorExpressionsF* b, const QString& parCamp)
+{
+    tZ72StringGrid* g = b->ReixaTaulesiCamps;
+    for (int r = 0; r < g->RowCount(); ++r)
+        if (g->Cells(0, r).trimmed() == parCamp || g->Cells(1, r).trimmed() == parCamp) {
+            g->SetRow(r);
+            break;
+        }
+    b->BotoINT->click();
+}
+
+// A customer without e-mail gets a letter: F3 in the message puts the customer's name in as a
+// merge field, End twice prints it at once on the window's printer, the name merged in.
+TEST_F(Journey, ALetterToACustomerIsPrintedWithTheCustomersNameMergedIn)
+{
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, QStringLiteral("secreto1"));
+    const QString nom = QStringLiteral("MESON LA CARTA");
+    QString codiClient, numero, text, pdf;
+    int tipus = -1;
+    bool camp = false;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        CierraDadesInicials(main);
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
+        auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+        ASSERT_NE(f, nullptr) << "the customers window did not open";
+        codiClient = NouClient(f, nom, QString());
+
+        main.AreaMDI()->setActiveSubWindow(sub);
+        EXPECT_TRUE(main.ExecutaMenuPerTag(1044, nullptr));
+        WaitFor([] { return TZ72Correspondencia::Finestra() != nullptr; }, 5000);
+        TZ72Correspondencia* c = TZ72Correspondencia::Finestra();
+        ASSERT_NE(c, nullptr) << "the correspondence window did not open";
+        numero = c->ENumero->text();
+        tipus = c->CorrespondenciaTipusEnviament();
+
+        // The greeting, the customer's name from the builder, the rest typed.
+        c->EMissatge->setFocus();
+        QTest::keyClicks(c->EMissatge, QStringLiteral("Estimado "));
+        user.Expect(QStringLiteral("TZ72ConstructorExpressionsF"), [&](QWidget* b) {
+            camp = true;
+            user.Picture(b, QStringLiteral("letter-merge-field"));
+            TriaCampConstructor(static_cast<TZ72ConstructorExpressionsF*>(b), QStringLiteral("C_EMPRESA"));
+        });
+        QTest::keyClick(c->EMissatge, Qt::Key_F3);
+        QTest::keyClicks(c->EMissatge, QStringLiteral(", le esperamos en Navidad."));
+        user.Picture(&main, QStringLiteral("letter-written"));
+
+        // End twice: printed at once on the window's printer.
+        QString cola = c->InfoImpre->Impressora().NomImpressora();
+        if (cola.isEmpty())
+            cola = QStringLiteral("QuorvaColor");
+        const QStringList abans = cups.Treballs(cola);
+        QTest::mouseClick(c->BotoFIN, Qt::LeftButton);
+        QTest::mouseClick(c->BotoFIN, Qt::LeftButton);
+        text = cups.TextNou(cola, abans, nom);
+        // The printed job kept beside the pictures.
+        for (const QString& t : cups.Treballs(cola))
+            if (!abans.contains(t)) {
+                QDir().mkpath(Pictures());
+                pdf = QDir(Pictures()).filePath(QStringLiteral("letter.pdf"));
+                QFile::remove(pdf);
+                QFile::copy(cups.FitxerTreball(cola, t), pdf);
+            }
+        user.Picture(&main, QStringLiteral("letter-printed"));
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_FALSE(codiClient.isEmpty());
+    EXPECT_EQ(numero, codiClient);
+    EXPECT_EQ(tipus, int(teCarta));
+    EXPECT_TRUE(camp) << "F3 in the message did not open the builder";
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("Estimado ") + nom + QStringLiteral(", le esperamos")))
+        << text.toStdString();
+    ExpectClean(user);
+}
+
+// Two sales invoices of a customer mailed in series from the window: each message carries its own
+// invoice as a PDF, printed by the program's invoice format, named after its series and number.
+TEST_F(Journey, AnInvoiceMailingCarriesEachInvoiceAsItsOwnPDF)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, QStringLiteral("secreto1"));
+    QStringList assumptes, adjunts, textos;
+    int codi = -1;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        CierraDadesInicials(main);
+        tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+        const QString u = ctx.LUsuari();
+        // A mail account (the rows wait an hour: nothing is sent during the walk).
+        EXPECT_TRUE(ctx.ConnexioComu().ExecSQL(
+            QStringLiteral("UPDATE USUARIOS SET U_E_MAIL='yo@quorva.test', U_SMTP_S='127.0.0.1:25', U_SMTP_U='usuari', "
+                           "U_SMTP_C=:K WHERE U_CODIGO=:U"),
+            {{QStringLiteral("K"), XifraSecret(QStringLiteral("s3cret"), DadesAssociadesSecretUsuari(u, QStringLiteral("U_SMTP_C")))},
+             {QStringLiteral("U"), u}}));
+        ctx.ConnexioComu().Commit();
+        ctx.fOmpleValorsTaulaUSU(u);
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
+        auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+        ASSERT_NE(f, nullptr) << "the customers window did not open";
+        const QString client = NouClient(f, QStringLiteral("HOSTAL FACTURAS"), QStringLiteral("hostal@quorva.test"));
+        // Two invoices of the customer, as the sales documents leave them.
+        for (const auto& [numero, article] : {std::pair{7, "CENA DE EMPRESA"}, std::pair{8, "COMIDA DE NAVIDAD"}}) {
+            EXPECT_TRUE(ctx.ConnexioEmpresa().ExecSQL(
+                QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_CLI,F_NOM_CLPR,F_TOTAL) "
+                               "VALUES ('C','A',:N,:F,:C,'HOSTAL FACTURAS',121)"),
+                {{QStringLiteral("N"), numero}, {QStringLiteral("F"), QDate::currentDate()}, {QStringLiteral("C"), client.toInt()}}));
+            EXPECT_TRUE(ctx.ConnexioEmpresa().ExecSQL(
+                QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_DESCRIP,"
+                               "L_NUM_CLI,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM,L_FOR_PAGO) "
+                               "VALUES ('C3','A',:N,:N,1,:F,0,:D,:C,1,100,0,0,0,1,0,0,'00000')"),
+                {{QStringLiteral("N"), numero}, {QStringLiteral("F"), QDate::currentDate()}, {QStringLiteral("D"), QString::fromUtf8(article)},
+                 {QStringLiteral("C"), client.toInt()}}));
+        }
+        ctx.ConnexioEmpresa().Commit();
+
+        EXPECT_TRUE(main.ExecutaMenuPerTag(1044, nullptr));
+        WaitFor([] { return TZ72Correspondencia::Finestra() != nullptr; }, 5000);
+        TZ72Correspondencia* c = TZ72Correspondencia::Finestra();
+        ASSERT_NE(c, nullptr) << "the correspondence window did not open";
+        c->PageControl->setCurrentWidget(c->TabEnvios);
+        QTest::mouseClick(c->Boto2LinD, Qt::LeftButton);
+        if (c->CorrespondenciaTipusEnviament() != teEMail)
+            QTest::mouseClick(c->Boto2LinA, Qt::LeftButton);
+        c->EDestinataris->setCurrentIndex(c->EDestinataris->findText(QStringLiteral("Facturas")));
+        c->ECondicions->setFocus();
+        QTest::keyClicks(c->ECondicions, QStringLiteral("F_NUM_CLI=") + client);
+        c->EMintusTramesaSerie->setText(QStringLiteral("60"));
+        c->EAsunto->setFocus();
+        QTest::keyClicks(c->EAsunto, QStringLiteral("Su factura"));
+        c->EMissatge->setFocus();
+        QTest::keyClicks(c->EMissatge, QStringLiteral("Adjuntamos su factura."));
+        user.Picture(&main, QStringLiteral("invoice-mailing"));
+        QTest::mouseClick(c->BotoFIN, Qt::LeftButton);
+        QTest::mouseClick(c->BotoFIN, Qt::LeftButton);
+        codi = c->DarrerResultat.Codi;
+        for (const tZ72FilaSpooler& r : c->DarrerResultat.Files) {
+            assumptes << r.S_ASUNTO;
+            tZ72LlistaAdjunts llista;
+            QByteArray rtf;
+            if (!DecodificaZIPEnvio(r.S_MENSAJE, &llista, rtf))
+                continue;
+            for (const tZ72Adjunt& a : llista.Adjunts())
+                for (const tZ72FitxerAdjunt& fitxer : a.FitxersAdjunts) {
+                    adjunts << fitxer.NomOutlook;
+                    textos << testsupport::RunProgram(QStringLiteral("pdftotext"), {fitxer.NomDisc, QStringLiteral("-")});
+                }
+        }
+        user.Picture(&main, QStringLiteral("invoice-mailing-queued"));
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(codi, 1);
+    EXPECT_EQ(assumptes, (QStringList{QStringLiteral("Su factura A-7"), QStringLiteral("Su factura A-8")}));
+    EXPECT_EQ(adjunts, (QStringList{QStringLiteral("Factura A-7.PDF"), QStringLiteral("Factura A-8.PDF")}));
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("CENA DE EMPRESA")) && !textos[0].contains(QStringLiteral("COMIDA")))
+        << textos[0].toStdString();
+    EXPECT_TRUE(textos[1].contains(QStringLiteral("COMIDA DE NAVIDAD")) && !textos[1].contains(QStringLiteral("CENA")))
+        << textos[1].toStdString();
     ExpectClean(user);
 }
 

@@ -13,10 +13,16 @@
 #include "Z72.EditorRTF.Document.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Operacions.Correspondencia.Estat.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Z72.Operacions.Correspondencia.Textos.h"
 #include "Z72.Operacions.Correspondencia.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -143,12 +149,30 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
         estat->ReixaEstado->SetFilaActiva(0);
         estatDespres = estat->EstatActual();
         user.Picture(f, L("state-sent"));
-        // The list, printed to a PDF file.
+        // The list, from the page's list button: its window, every sending, exported to a PDF file.
         QDir().mkpath(Pictures());
         const QString pdf = QDir(Pictures()).filePath(L("sendings.pdf"));
-        EscriuLlistaEnviaments(ctx.ConnexioCorrespondencia(), L("(1=1)"), pdf);
+        QFile::remove(pdf);
+        user.Expect(L("TZ72LISRF"), [&](QWidget* w) {
+            auto* d = static_cast<TZ72LISRF*>(w);
+            user.Picture(d, L("sendings-list"));
+            user.Expect(L("tLLExportDialog"), [&](QWidget* e) {
+                if (auto* nom = e->findChild<QLineEdit*>(L("fileNameEdit")))
+                    nom->setText(pdf);
+                static_cast<QDialog*>(e)->accept();
+            });
+            QApplication::setActiveWindow(d);
+            d->BotoINT->setFocus(Qt::TabFocusReason);
+            WaitFor([d] { return d->BotoINT->hasFocus(); }, 1000);
+            if (d->DefinicioFinestraActual)
+                d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
+            d->BotoF4->click();
+            d->BotoESC->click();
+        });
+        QTest::mouseClick(estat->BotoF4, Qt::LeftButton);
+        WaitFor([&user] { return user.ScriptDone(); }, 10000);
         QProcess t;
-        t.start(L("pdftotext"), {pdf, L("-")});
+        t.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
         t.waitForFinished(10000);
         llista = QString::fromUtf8(t.readAllStandardOutput());
         // Old sendings go.

@@ -212,6 +212,64 @@ TEST(ImportacioRegles, EveryValueIsBoundAndATemplateTargetListsNothing)
     }
 }
 
+TEST(ImportacioRegles, HeaderPassesBetweenTheTargetAndTheRows)
+{
+    tKDParametresImport p;
+    p.Tipus = eFactura;
+    const tKDCapcaleraImport cap{.DtoGen = Mo("5"), .DtoPP = Mo("0"), .ForPago = U("0100000"), .Magatzem = 2, .Banc = 1,
+                                 .Venedor = 4, .Buit = false, .Part = 7, .MultiMagatzemSenseColumna = true};
+    // Each row differs from the header in everything; what it takes depends on its channel.
+    struct Cas {
+        const char* canal;
+        int part;
+        int nivell;
+        bool dto, forPago, venedor, magatzem, banc, data;
+    } casos[] = {
+        {"C2", 7, 3, true, true, true, true, true, false},      // delivery note: all but its date
+        {"C1", 7, 3, true, true, true, true, true, true},       // order
+        {"C0", 7, 2, true, true, false, false, false, true},    // quotation of the customer
+        {"P1", 7, 2, true, true, false, false, true, true},     // purchase order: bank, no salesman
+    };
+    for (const Cas& c : casos) {
+        tKDFilaImport f = Fila(c.canal, 1, 1, "A", "1");
+        f[iiDtoGen] = T("10");
+        f[iiForPago] = U("0200000");
+        f[iiVenedor] = U("9");
+        f[iiMagatzem] = U("8");
+        f[iiBanc] = U("3");
+        f[iiData] = U("01/01/2026");
+        tKDCapcaleraImport k = cap;
+        k.Part = c.part;
+        EXPECT_EQ(AplicaCapcaleraALinia(f, k, p, U("16/12/2026")), c.nivell) << c.canal;
+        EXPECT_EQ(f[iiDtoGen] == T("5"), c.dto) << c.canal;
+        EXPECT_EQ(f[iiForPago] == u"0100000", c.forPago) << c.canal;
+        EXPECT_EQ(f[iiVenedor] == u"4", c.venedor) << c.canal;
+        EXPECT_EQ(f[iiMagatzem] == u"2", c.magatzem) << c.canal;
+        EXPECT_EQ(f[iiBanc] == u"1", c.banc) << c.canal;
+        EXPECT_EQ(f[iiData] == u"16/12/2026", c.data) << c.canal;
+    }
+    // An empty target takes a delivery note's conditions; a quotation of a target without party
+    // gives neither its discounts nor its payment method.
+    tKDFilaImport albara = Fila("C2", 1, 1, "A", "1");
+    albara[iiDtoGen] = T("10");
+    albara[iiForPago] = U("0200000");
+    albara[iiVenedor] = U("9");
+    albara[iiBanc] = U("3");
+    tKDCapcaleraImport buit{.ForPago = U("0100000"), .Part = 0};
+    EXPECT_TRUE(AdoptaCapcaleraDeLinia(albara, buit, p));
+    EXPECT_EQ(buit.DtoGen, Mo("10"));
+    EXPECT_EQ(buit.ForPago, U("0200000"));
+    EXPECT_EQ(buit.Venedor, 9);
+    EXPECT_EQ(buit.Banc, 3);
+    EXPECT_FALSE(AdoptaCapcaleraDeLinia(albara, buit, p));
+    tKDFilaImport pressupost = albara;
+    pressupost[iiCanal] = U("C0");
+    pressupost[iiDtoGen] = T("20");
+    pressupost[iiForPago] = U("0300000");
+    EXPECT_FALSE(AdoptaCapcaleraDeLinia(pressupost, buit, p));
+    EXPECT_EQ(buit.DtoGen, Mo("10"));
+}
+
 // --- On each engine -----------------------------------------------------------------------------
 
 namespace {
@@ -236,7 +294,6 @@ protected:
             Executa(U("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_TIPO_IVA, A_P_COMPRA, A_UBICACIO, A_PROVEED) "
                       "VALUES (:c, :d, 1, 1, '', 0)"),
                     {{U("c"), U(a)}, {U("d"), U("ARTICULO ") + U(a)}});
-        tKDTaulaImportades::AsseguraTaula(context);
         taula = std::make_unique<tKDTaulaImportades>(context, U("X"), tKDTaulaImportades::NouIdFinestra());
     }
     void TearDown() override
@@ -585,6 +642,122 @@ TEST_P(Importacio, LinesOfAKilledProcessGoBackAtTheNextStart)
     EXPECT_EQ(orfe.Nombre(), 0);
     EXPECT_EQ(taula->Nombre(), 1);
     EXPECT_EQ(Q("C2", 81, 1), -1.0);
+}
+
+TEST_P(Importacio, TheTableOfImportedLinesComesWithTheCompanyAndItsUpgrades)
+{
+    // Every standard field of the lines table is there, with the user and the window.
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIM"), 0);
+    EXPECT_NO_THROW(Valor(U("SELECT IM_USUARIO, IM_FINESTRA, IM_BORRADO, L_CANAL, L_NUM_DOC, L_LINEA, L_CANTIDAD, L_ADIC1, "
+                            "L_IMP_COM, L_IMP_BEN, L_USUARIO FROM KDLIM")));
+    // A company without it (made before it existed) gets it from the processes pass, once.
+    Executa(U("DROP TABLE KDLIM"));
+    const tZ72DefTaula* linies = nullptr;
+    for (const tZ72DefTaula& t : context.Taules)
+        if (t.Nom == u"KDLIN" && t.TipusBaseDades == tZ72BD_Empresa)
+            linies = &t;
+    ASSERT_TRUE(linies);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(context.CreaTaula(Empresa(), *linies, te_edProcessos)) << Empresa().LastError().message.toStdString();
+    Linia("C2", 90, 1, "A", 3);
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 1);
+    f[0][iiMarca] = U("*");
+    tKDLiniesMemoria d = Desti();
+    ASSERT_TRUE(tKDImportaLinies(context, *taula, p).Importa(f, d).Fet);
+    EXPECT_EQ(taula->Nombre(), 1);
+}
+
+TEST_P(Importacio, ListingFillsTheOptionCellsAndGroupsTheDescriptionLinesOfAnArticle)
+{
+    Executa(U("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('A',1,'PRIMERA')"));
+    Executa(U("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('A',2,'SEGUNDA')"));
+    Linia("C2", 40, 1, "A", 3);
+    Executa(U("UPDATE KDLIN SET L_ADIC1='CFG', L_ADIC2='LOT7' WHERE L_NUM_DOC=40"));
+    const char* descripcions[] = {"PRIMERA", "SEGUNDA", "OTRA COSA"};
+    for (int i = 0; i < 3; ++i) {
+        Linia("C2", 40, i + 2, "", 0);
+        Executa(U("UPDATE KDLIN SET L_DESCRIP=:d WHERE L_NUM_DOC=40 AND L_LINEA=:l"),
+                {{U("d"), U(descripcions[i])}, {U("l"), i + 2}});
+    }
+    tKDParametresImport p = Factura();
+    p.Opcions1 = topc1_Configurable;
+    p.Opcions2 = topc2_Trazabilitat;
+    p.Multilinia = true;
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 4);
+    EXPECT_EQ(f[0][iiConfig1], U("CFG"));
+    EXPECT_EQ(f[0][iiPartida], U("LOT7"));
+    QStringList marques;
+    for (const tKDFilaImport& r : f)
+        marques << r[iiContinuacio];
+    EXPECT_EQ(marques, (QStringList{U(""), U("S"), U("S"), U("")}));
+    // Selecting the article takes its description lines with it.
+    tKDSeleccioImport s(f, p, tKDCapcaleraImport{.ForPago = U("0100000"), .Part = 7});
+    ASSERT_TRUE(s.CanviaSeleccio(0, false));
+    EXPECT_TRUE(s.Seleccionada(2) && !s.Seleccionada(3));
+
+    // The minimum-stock list gives the article's description lines as rows of its group.
+    Executa(U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (3, 'PROVEEDOR')"));
+    Executa(U("UPDATE KDART SET A_STK_MIN=5, A_EXISTEN=1, A_UBICACIO='01A', A_PROVEED=3 WHERE A_CODIGO='A'"));
+    tKDParametresImport st;
+    st.TipusFinestra = tfi_StockMinim;
+    st.Costat = eCompra;
+    st.Tipus = eComanda;
+    st.Part = 3;
+    st.Multilinia = true;
+    QList<tKDFilaImport> g = Llista(st);
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_EQ(g[0][iiCodi], U("A"));
+    EXPECT_EQ(g[0][iiQuantitat], T("4"));
+    EXPECT_EQ(g[2][iiDescripcio], U("SEGUNDA"));
+    EXPECT_EQ(g[2][iiContinuacio], U("S"));
+}
+
+TEST_P(Importacio, AnEmptyTargetTakesTheFirstOriginsHeaderAndTheRiskFollowsWhatLeaves)
+{
+    Linia("C2", 50, 1, "A", 4);
+    Linia("C2", 50, 2, "", 0);
+    Executa(U("UPDATE KDLIN SET L_DESCRIP='CONTINUA', L_USUARIO='~' WHERE L_NUM_DOC=50 AND L_LINEA=2"));
+    Executa(U("UPDATE KDLIN SET L_DTO_GEN=10, L_FOR_PAGO='0200000' WHERE L_NUM_DOC=50"));
+    Linia("C2", 51, 1, "B", 2);
+    Linia("C0", 52, 1, "C", 9);
+    tKDParametresImport p = Factura();
+    p.Opcions12 = topc12_DescripcioLlarga;
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 3);  // the delivery notes only
+    const QMap<QString, Money> totals = TotalsDocumentsImport(context, p, f, false);
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_GT(totals.value(U("C2000050")), Money());
+    tKDSeleccioImport s(f, p, tKDCapcaleraImport{.ForPago = U("0100000"), .Part = 7});
+    ASSERT_TRUE(s.CanviaSeleccio(0, true));  // the whole of note 50
+
+    tKDCapcaleraImport cap{.ForPago = U("0100000"), .Buit = true, .Part = 7};
+    tKDLiniesMemoria d = Desti();
+    const tKDResultatImport r = tKDImportaLinies(context, *taula, p).Importa(f, d, &cap);
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    EXPECT_TRUE(r.CapcaleraCanviada);
+    EXPECT_EQ(cap.DtoGen, Mo("10"));
+    EXPECT_EQ(cap.ForPago, U("0200000"));
+    // The continuation lengthens the line above instead of making its own.
+    EXPECT_EQ(r.Copiades, 1);
+    EXPECT_EQ(d.Cella(kdcDescripcio, 0), U("LINEA A").leftJustified(30) + U("CONTINUA"));
+    // What left note 50 is what the customer owes less on it; note 51 is untouched.
+    EXPECT_EQ(r.CanviRisc, Money() - totals.value(U("C2000050")));
+    EXPECT_EQ(Q("C2", 50, 1), -1.0);
+    EXPECT_EQ(Q("C2", 51, 1), 2.0);
+
+    // A quotation carries no risk: importing it changes nothing there.
+    tKDParametresImport c = Factura();
+    c.Tipus = eComanda;
+    QList<tKDFilaImport> g = Llista(c);
+    ASSERT_EQ(g.size(), 1);
+    g[0][iiMarca] = U("*");
+    tKDLiniesMemoria d2 = Desti();
+    const tKDResultatImport r2 = tKDImportaLinies(context, *taula, c).Importa(g, d2);
+    ASSERT_TRUE(r2.Fet);
+    EXPECT_EQ(r2.CanviRisc, Money());
 }
 
 EMPRESA_PROVA_MOTORS(Importacio);

@@ -4,6 +4,7 @@
 #include "EmpresaProva.h"
 #include "KD.Llistes.VERE.h"
 #include "KD.Operacions.VERE.h"
+#include "Llistats.Dialegs.h"
 #include "Z72.LlistesDef.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Edit.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -199,6 +202,74 @@ TEST_P(GeneracioFinestra, DryRunReportPrintsThroughBothLayouts)
     EXPECT_TRUE(resum.contains(QRegularExpression(U("C3\\s+2\\s+2 SOCIO 2\\s+CUOTA MENSUAL")))) << resum.toStdString();
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 0);
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL<>'C@'"), 0);
+}
+
+// A run shows the operation-in-progress window with its bar over the selection's rows and no
+// cancel: its own window for a recording run, the report's window when the dry run is printed
+// (that window keeps its text and goes back to no bar afterwards).
+TEST_P(GeneracioFinestra, RunShowsItsProgressWindow)
+{
+    f->Plantilla->setCurrentIndex(1);
+    struct Vista {
+        bool hiHa = false, barra = false, cancel = true;
+        int finestres = 0, maxim = -1, valor = -1;
+        QString titol, texte, format;
+    };
+    const QString dir = QDir::temp().filePath(U("quorva-vere"));
+    QDir().mkpath(dir);
+    for (const bool dinsInforme : {true, false}) {
+        SCOPED_TRACE(dinsInforme ? "under the report's window" : "its own window");
+        Vista v;
+        f->BackEnd().OnDocumentGenerat = [&](int parDocuments) {
+            if (parDocuments != 2)
+                return;
+            QApplication::processEvents();
+            TZ72OENPRF* w = FinestraOperacioEnProcesActual();
+            v.hiHa = w && w->isVisible();
+            if (!w)
+                return;
+            v.finestres = w->parentWidget() && qobject_cast<TZ72OENPRF*>(w->parentWidget()) ? 2 : 1;
+            v.barra = w->ProgressBar->isVisible();
+            v.cancel = w->Cancelar->isVisible();
+            v.maxim = w->ProgressBar->maximum();
+            v.valor = w->ProgressBar->value();
+            v.titol = w->windowTitle();
+            v.texte = w->Texto->text();
+            v.format = w->ProgressBar->text();
+            w->grab().save(dir + (dinsInforme ? U("/generacio-progres-informe.png") : U("/generacio-progres.png")));
+        };
+        QString texteDespres;
+        bool barraDespres = true;
+        if (dinsInforme) {
+            f->ProcesVERE = kdvere::prInforme;
+            ExecutaOperacioEnProcesAmbOpcions(U("Listado"), U("Preparando listado"), 0, tZ72Opcions(), [&](TZ72OENPRF& w) {
+                f->fRutinaCallBack();
+                texteDespres = w.Texto->text();
+                barraDespres = w.ProgressBar->isVisible();
+            });
+        } else {
+            f->BotoINTClick();
+        }
+        ASSERT_TRUE(f->DarrerResultat.Ok) << f->DarrerResultat.Error.toStdString();
+        EXPECT_TRUE(v.hiHa);
+        EXPECT_EQ(v.finestres, 1);
+        EXPECT_TRUE(v.barra);
+        EXPECT_FALSE(v.cancel);
+        // One template line for two customers: two rows, the first done when the second document starts.
+        EXPECT_EQ(v.maxim, 2);
+        EXPECT_GE(v.valor, 0);
+        EXPECT_LE(v.valor, 2);
+        EXPECT_EQ(v.format, U("Generando documentos... %1 / 2").arg(v.valor));
+        EXPECT_EQ(v.titol, dinsInforme ? U("Listado") : U("Generación de Documentos"));
+        EXPECT_EQ(v.texte, U("Procesando, espere por favor..."));
+        if (dinsInforme) {
+            EXPECT_EQ(texteDespres, U("Preparando listado"));
+            EXPECT_FALSE(barraDespres);
+        }
+        EXPECT_EQ(FinestraOperacioEnProcesActual(), nullptr);
+    }
+    f->BackEnd().OnDocumentGenerat = nullptr;
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), 2);
 }
 
 EMPRESA_PROVA_MOTORS(GeneracioFinestra);

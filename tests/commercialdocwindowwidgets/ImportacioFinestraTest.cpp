@@ -8,6 +8,9 @@
 #include "KD.Operacions.VECL5.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "KD.Operacions.Vendes.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
@@ -17,6 +20,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTest>
+#include <QTimer>
 
 using empresaprova::EmpresaProva;
 using namespace kdvecl;
@@ -39,6 +44,13 @@ public:
         Missatges << id;
         return true;
     }
+    // The OK/Cancel question shows the real message box when a test answers it by its buttons.
+    bool ConfirmaAcceptar(int id, int titol) override
+    {
+        Missatges << id;
+        return PreguntaReal ? TKDVECL::ConfirmaAcceptar(id, titol) : true;
+    }
+    bool PreguntaReal = false;
     void ObreCobramentsFactura(const QString&, int, const QDate&, int) override {}
     void ObreFitxaParticipant(int, int) override {}
     void ObreCercaArticle() override {}
@@ -189,6 +201,161 @@ TEST_P(ImportacioFinestra, LinesLeftByAKilledProcessGoBackWhenTheWindowOpens)
     EXPECT_EQ(Linies(50), 1);
     ASSERT_TRUE(f->Missatges.contains(95000));
     EXPECT_TRUE(f->Arguments.join(u' ').contains(U("C2/A/50")));
+}
+
+TEST_P(ImportacioFinestra, InsertLowersAQuantityAndAnEmptyInvoiceTakesTheNotesConditions)
+{
+    Linia(60, 1, 10);
+    Executa(U("UPDATE KDLIN SET L_DTO_GEN=5 WHERE L_NUM_DOC=60"));
+    Obre(eFactura);
+    QString abans, despres;
+    TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+        w->ReixaDoc->SetRow(0);
+        w->RefrescaBotonsSegonsPosicio();
+        EXPECT_TRUE(w->BotoINS->isVisible() && w->BotoINS->isEnabled());
+        w->BotoINSClick();
+        QApplication::processEvents();
+        if (!w->ReixaDoc->MostrantInplaceEdit()) {
+            ADD_FAILURE() << "no editor on the quantity";
+            w->reject();
+            return;
+        }
+        w->ReixaDoc->InplaceEdit()->setText(U("4"));
+        QTest::keyClick(w->ReixaDoc->InplaceEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        // The lowered part is selected; what stays shows below it.
+        if (w->Files.size() != 2) {
+            ADD_FAILURE() << "not split: " << w->Files.size() << " rows, messages " << f->Missatges.size() << " "
+                          << (f->Missatges.isEmpty() ? 0 : f->Missatges.last()) << " editor " << w->ReixaDoc->MostrantInplaceEdit();
+            w->reject();
+            return;
+        }
+        abans = w->Files[0][iiMarca] + w->Files[0][iiQuantitat];
+        despres = w->Files[1][iiMarca] + w->Files[1][iiQuantitat];
+        w->BotoINTClick();
+    };
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, 7, eFactura, U("A"), QString(), false));
+    EXPECT_EQ(abans, U("*") + MonedaAText(TextAMoneda(U("4"))));
+    EXPECT_EQ(despres, MonedaAText(TextAMoneda(U("6"))));
+    EXPECT_EQ(Codis(), QStringList{U("VINO:4:60")});
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=60"))), TextAMoneda(U("6")));
+    // The empty invoice took the note's general discount.
+    EXPECT_EQ(TextAMoneda(f->Dto->TextSenseFormat()), TextAMoneda(U("5")));
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+}
+
+TEST_P(ImportacioFinestra, AnOrderFromTheHistoryFindsTheArticleWithTheSearchPatterns)
+{
+    Linia(70, 1, 2);
+    Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+              "VALUES ('AGUA','AGUA MINERAL','01A',1,1.5,40)"));
+    Linia(71, 1, 1);
+    Executa(U("UPDATE KDLIN SET L_CODIGO='AGUA', L_DESCRIP='AGUA MINERAL' WHERE L_NUM_DOC=71"));
+    Obre(eComanda);
+    struct Cas {
+        const char* patro;
+        bool troba;
+    } casos[] = {{"*", false}, {"AG*", true}, {"*MINERAL", true}, {"A*A", false}};
+    QList<bool> trobades;
+    TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+        EXPECT_EQ(w->ReixaDoc->RowCount(), 2);
+        for (const Cas& c : casos) {
+            TKDVECL5F::OnDemanaPatro = [&] { return std::optional<QString>(U(c.patro)); };
+            w->BotoF3Click();
+            trobades << (w->fEstaCercantArticlePreComanda &&
+                         w->Files[w->ReixaDoc->Row()][iiCodi] == u"AGUA");
+            if (w->fEstaCercantArticlePreComanda)
+                w->BotoF3Click();  // ends the search
+        }
+        TKDVECL5F::OnDemanaPatro = [] { return std::optional<QString>(U("AG*")); };
+        w->BotoF3Click();
+        if (!w->ReixaDoc->MostrantInplaceEdit()) {
+            ADD_FAILURE() << "no editor on the found row";
+            w->reject();
+            return;
+        }
+        w->ReixaDoc->InplaceEdit()->setText(U("3"));
+        QTest::keyClick(w->ReixaDoc->InplaceEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        w->BotoINTClick();
+    };
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_GenAutoComandesVenda, eVenda, 7, eComanda, U("A"), QString(), false));
+    TKDVECL5F::OnDemanaPatro = nullptr;
+    EXPECT_EQ(trobades, (QList<bool>{false, true, true, false}));
+    EXPECT_TRUE(f->Missatges.contains(39223));  // the patterns that found nothing said so
+    EXPECT_TRUE(f->Missatges.contains(40288));  // the order is asked before it is made
+    // The line's price comes from the document window's pricing (the journey checks it with a
+    // customer on the window), not from the history.
+    EXPECT_EQ(Codis(), QStringList{U("AGUA:3:")});
+}
+
+// The question before the order is built is answered on its own message box, as a user does:
+// its buttons are OK and Cancel with the focus on Cancel; OK gives the order its line with the
+// typed quantity, Cancel gives none and the import window still closes as confirmed.
+TEST_P(ImportacioFinestra, AnOrderFromTheHistoryIsBuiltOnlyWhenTheQuestionIsAnsweredOk)
+{
+    Linia(70, 1, 2);
+    struct Cas {
+        const char* boto;
+        QStringList linies;
+    } casos[] = {{"Aceptar", {U("VINO:6:")}}, {"Cancelar", {}}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.boto);
+        Obre(eComanda);
+        f->PreguntaReal = true;
+        QStringList botons;
+        QString enfocat;
+        QTimer respon;
+        respon.setInterval(20);
+        QObject::connect(&respon, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || qobject_cast<TKDVECL5F*>(m))
+                return;
+            respon.stop();
+            QAbstractButton* tria = nullptr;
+            for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
+                if (b->isVisible()) {
+                    botons << b->objectName();
+                    if (b->hasFocus())
+                        enfocat = b->objectName();
+                    if (b->objectName() == QLatin1String(c.boto))
+                        tria = b;
+                }
+            if (tria)
+                tria->click();
+            else
+                qobject_cast<QDialog*>(m)->reject();
+        });
+        TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+            w->ReixaDoc->setFocus();
+            w->ReixaDoc->SetRow(0);
+            w->ReixaDoc->SetCol(w->ConfCol5.Posicio[iiQuantitat]);
+            w->ReixaDoc->EntraACellActual();
+            if (!w->ReixaDoc->MostrantInplaceEdit()) {
+                ADD_FAILURE() << "no editor on the quantity";
+                w->reject();
+                return;
+            }
+            w->ReixaDoc->InplaceEdit()->setText(U("6"));
+            QTest::keyClick(w->ReixaDoc->InplaceEdit(), Qt::Key_Return);
+            QApplication::processEvents();
+            respon.start();
+            w->BotoINTClick();
+        };
+        EXPECT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_GenAutoComandesVenda, eVenda, 7, eComanda, U("A"), QString(), false));
+        botons.sort();
+        EXPECT_EQ(botons, (QStringList{U("Aceptar"), U("Cancelar")}));
+        EXPECT_EQ(enfocat, U("Cancelar"));
+        EXPECT_EQ(Codis(), c.linies);
+        EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+        // The history is only read: the delivery note keeps its line.
+        EXPECT_EQ(Linies(70), 1);
+        TKDVECL5F::OnAbansDeMostrar = nullptr;
+        f->AbandonaDocument(true);
+        delete f;
+        f = nullptr;
+    }
 }
 
 EMPRESA_PROVA_MOTORS(ImportacioFinestra);

@@ -2,10 +2,17 @@
 // exist, the last below the first, a consumption number of the customer's own) and the runs
 // refused with their message and question, writing nothing.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "KD.Operacions.VEGAF.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 
 using empresaprova::EmpresaProva;
@@ -106,5 +113,62 @@ TEST_P(TractamentAlbaransFinestra, RunsRefusedWithTheirQuestion)
 }
 
 }  // namespace
+
+// Every question of the window shows with its label beside it, none over another: the prompts of
+// the second column (the new customer) included, and each check box after its own caption.
+TEST_P(TractamentAlbaransFinestra, EveryQuestionShowsBesideItsLabel)
+{
+    bool vist = false;
+    EnObrir<TZ72TRARF> obre([&](TZ72TRARF* w) {
+        vist = true;
+        QApplication::processEvents();
+        QHash<QWidget*, QLabel*> etiquetes;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->buddy())
+                etiquetes.insert(l->buddy(), l);
+        // The rectangle of a label is its text's, not its widget's.
+        const auto lloc = [w](QWidget* c, int ample = -1) {
+            return QRect(c->mapTo(w, QPoint(0, 0)), QSize(ample < 0 ? c->width() : ample, c->height()));
+        };
+        QList<std::pair<QString, QRect>> rectangles;
+        for (const char* nom : {"ClienteInicial", "ClienteFinal", "FechaInicial", "FechaFinal", "DocumentoInicial",
+                                "DocumentoFinal", "Expresion_Condiciones", "AgruparDiferentesPrecios",
+                                "OrdenarPorSecciones"}) {
+            SCOPED_TRACE(nom);
+            QWidget* c = w->findChild<QWidget*>(U(nom));
+            if (!c) {
+                ADD_FAILURE() << "missing";
+                continue;
+            }
+            auto* preg = qobject_cast<tZ72Preg*>(c);
+            QWidget* editor = preg ? static_cast<QWidget*>(preg->Editor()) : c;
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_GE(editor->width(), 16);
+            EXPECT_LE(c->mapTo(w, QPoint(c->width(), 0)).x(), w->width());
+            QLabel* l = etiquetes.value(editor);
+            if (!l) {
+                ADD_FAILURE() << "no label";
+                continue;
+            }
+            EXPECT_TRUE(l->isVisible());
+            const QRect rl = lloc(l, l->fontMetrics().horizontalAdvance(l->text()));
+            const QRect rc = lloc(c);
+            EXPECT_LE(rl.right(), rc.left()) << "label over its question";
+            EXPECT_LT(qAbs(rl.center().y() - rc.center().y()), rc.height()) << "label off its row";
+            rectangles.append({U(nom), rc});
+            rectangles.append({U(nom) + U(" label"), rl});
+        }
+        for (int i = 0; i < rectangles.size(); ++i)
+            for (int j = i + 1; j < rectangles.size(); ++j)
+                EXPECT_FALSE(rectangles.at(i).second.intersects(rectangles.at(j).second))
+                    << rectangles.at(i).first.toStdString() << " / " << rectangles.at(j).first.toStdString();
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", root.path());
+        w->grab().save(QDir(dir).filePath(U("KDVEGAF.png")));
+        w->BotoESCClick();
+    });
+    MostraTractamentAlbarans(U("Tratamiento de albaranes"));
+    EXPECT_TRUE(vist);
+    EXPECT_EQ(Linies(), 2);
+}
 
 EMPRESA_PROVA_MOTORS(TractamentAlbaransFinestra);

@@ -2,7 +2,8 @@
 // printer, tray and language a user gets; the copies of an invoice; the delivery notes of an
 // invoice; the files of a reprint; the print data (addressee lines, internal lines, "-" lines,
 // global invoices) and the document variables and report functions, read back from PDF files;
-// a document on the test print scheduler; series and numbers that reach the statements bound.
+// a document on the test print scheduler; series and numbers that reach the statements bound;
+// the room left below article pictures, the special-tax legends and the translated descriptions.
 #include "EmpresaProva.h"
 #include "EsperaEvents.h"
 #include "KD.Operacions.Vendes.Impressio.h"
@@ -12,9 +13,18 @@
 #include "PlanificadorCups.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Correu.Annexos.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.LlistesDef.Mestres.h"
+#include "Z72.Correu.Enviament.h"
+#include "Z72.Correu.Spooler.h"
+#include "Z72.EditorRTF.Document.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QDir>
+#include <QTextCursor>
+#include <QImage>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -681,6 +691,12 @@ TEST_P(ImpressioDocuments, ReprintRangeChecksAndDocuments)
     EXPECT_TRUE(canvis.fBuscaValorOpcio(U("ClienteFinal")).toString().isEmpty());
     r.fPosaValorOpcio(U("Serie"), QString());
     EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("Serie"), r, canvis), 40131);
+    // The dialog hands typed numbers over as amounts: they are read as the same numbers.
+    r = tZ72Opcions();
+    r.fPosaValorOpcio(U("Canal"), U("C2"));
+    r.fPosaValorOpcio(U("DocumentoInicial"), QVariant::fromValue(Money::fromInteger(-12)));
+    EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoInicial"), r, canvis), 0);
+    EXPECT_EQ(canvis.fBuscaValorOpcio(U("ClienteInicial")).toString(), U("CLIENTE RECARGO"));
 }
 
 TEST_P(ImpressioDocuments, ReprintRangeToOneFilePerDocument)
@@ -757,6 +773,223 @@ TEST_P(ImpressioDocuments, PrintDialogTitleAndFormatAnswer)
     EXPECT_EQ(Op(runs[0], "NombreDocumento"), U("KDVECP01"));  // no modified copy: the master
     EXPECT_EQ(runs[0].fBuscaValorOpcio(U("BandejaForzado")).toInt(), -1);
     EXPECT_EQ(Op(runs[0], "DescripcionDocumento"), U("Presupuesto 3"));
+}
+
+// A serial mailing to sales invoices: each message carries its own invoice as a PDF, named and
+// subjected with the invoice's series and number; an invoice that prints nothing is skipped.
+TEST_P(ImpressioDocuments, InvoiceMailingAttachesEachInvoice)
+{
+    ASSERT_TRUE(context.ObraBDCorrespondencia());
+    context.ConnexioCorrespondencia().ExecSQL(U("DELETE FROM SPOOLER"));
+    context.ConnexioCorrespondencia().Commit();
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatVariables());
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Executa("UPDATE KDCLI SET C_E_MAIL='siete@x.test' WHERE C_NUMERO=7");
+    Linia("C3", "A", 5, 1, 7, "ART", "FACTURA CINCO", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    Linia("C3", "A", 6, 1, 7, "ART", "FACTURA SEIS", "2", "10", 1);
+    Factura("C", "A", 6, 7, "24.2");
+
+    const tZ72OrigenSerie origen = DonaOrigenSerie(2);
+    tZ72ParametresEnviament p;
+    p.AmbConsulta = true;
+    p.Consulta.Connexio = &Empresa();
+    p.Consulta.SQL = DonaSQLSerie(origen.Origen, DonaSeleccioSerie(false, teEMail, sdTots, U("C_E_MAIL"), U("C_DOMICIL")),
+                                  QString()) + U(" ORDER BY KDFAC.F_NUM_FAC");
+    p.Camps = DonaCampsDestinatari(origen.TaulaCamps);
+    p.TipusDestinatari = 2;
+    p.Assumpte = U("Su factura");
+    tZ72DocumentRTF doc;
+    QTextCursor(doc.Cos()).insertText(U("Adjuntamos la factura."));
+    p.Missatge = doc.EscriuRTF();
+    // The invoice's place as the window puts it: the first attachment, its file still to come.
+    p.Adjunts << tZ72Adjunt{U("Factura"), false, {tZ72FitxerAdjunt{QString(), true, U("Factura.PDF")}}};
+    tZ72CallbacksEnviament cb;
+    cb.DocumentDestinatari = [](int, const QVariantMap& fila, QString& sufix) {
+        return ImprimeixFacturaCorrespondencia(fila, sufix);
+    };
+    const tZ72ResultatEnviament r = CreaEnviamentSpooler(context, p, cb);
+    ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+    ASSERT_EQ(r.Files.size(), 2);
+    const struct {
+        const char* Assumpte;
+        const char* Fitxer;
+        const char* Linia;
+        const char* Altra;
+    } esperats[] = {{"Su factura A-5", "Factura A-5.PDF", "L=FACTURA CINCO", "FACTURA SEIS"},
+                    {"Su factura A-6", "Factura A-6.PDF", "L=FACTURA SEIS", "FACTURA CINCO"}};
+    for (int i = 0; i < 2; ++i) {
+        const tZ72FilaSpooler& f = r.Files[i];
+        EXPECT_EQ(f.S_ASUNTO, U(esperats[i].Assumpte));
+        EXPECT_EQ(f.S_DADDR, U("siete@x.test"));
+        tZ72LlistaAdjunts adjunts;
+        QByteArray rtf;
+        ASSERT_TRUE(DecodificaZIPEnvio(f.S_MENSAJE, &adjunts, rtf));
+        ASSERT_EQ(adjunts.Count(), 1);
+        const tZ72Adjunt a = adjunts.GetAdjunt(0);
+        ASSERT_EQ(a.FitxersAdjunts.size(), 1);
+        EXPECT_EQ(a.FitxersAdjunts[0].NomOutlook, U(esperats[i].Fitxer));
+        const QString t = PlanificadorCups::Eina(U("pdftotext"), {U("-layout"), a.FitxersAdjunts[0].NomDisc, U("-")});
+        EXPECT_TRUE(LiniaDe(t, U(esperats[i].Linia)).startsWith(U(esperats[i].Linia))) << t.toStdString();
+        EXPECT_FALSE(t.contains(U(esperats[i].Altra))) << t.toStdString();
+    }
+    // The temporary PDFs went with the rows.
+    EXPECT_EQ(QDir(CarpetaTemporalPrivada()).entryList({U("*.tmp")}, QDir::Files).size(), 0);
+
+    // An invoice without lines prints nothing: that recipient gets no row, the others do.
+    Factura("C", "A", 4, 7, "0");
+    const tZ72ResultatEnviament r2 = CreaEnviamentSpooler(context, p, cb);
+    ASSERT_EQ(r2.Codi, kEnviamentFet) << r2.Error.toStdString();
+    ASSERT_EQ(r2.Files.size(), 2);
+    EXPECT_EQ(r2.Files[0].S_ASUNTO, U("Su factura A-5"));
+}
+
+// A format whose page header prints the expressions given, one a line, and whose detail band
+// (0.5 cm) prints each line's description; parImatge adds the article's card picture, 2 cm high.
+QString FormatCapcalera(const QStringList& expressions, bool parImatge = false)
+{
+    QString t = U("object tLLDocument\n  object tLLInforme\n    Papel.Tipo = tLLTP_DINA4\n"
+                  "    SQL = 'SELECT * FROM KDLIN'\n    object tLLFondo\n    end\n    object tLLBandas\n"
+                  "      object tLLBanda\n        HeightCm = 3\n        WidthCm = 19\n        TipoBanda = tLLTB_CabeceraPagina\n");
+    double top = 0;
+    for (const QString& e : expressions) {
+        t += Item(e, 0, top, 18, false);
+        top += 0.5;
+    }
+    t += U("      end\n      object tLLBanda\n        HeightCm = 0.5\n        WidthCm = 19\n");
+    t += Item(U("'L=' + L_DESCRIP"), 0, 0, 8, false);
+    if (parImatge)
+        t += U("        object tLLImagen\n          TablaFichero = 'KDART'\n          LeftCm = 10\n          TopCm = 0\n"
+               "          HeightCm = 2\n          WidthCm = 2\n        end\n");
+    t += U("      end\n    end\n  end\nend\n");
+    return t;
+}
+
+TEST_P(ImpressioDocuments, SpecialTaxLegendsFollowTheTaxesTheCustomerAndTheSide)
+{
+    const QString f = FormatCapcalera({U("'LEY=' + IIF(EsCER, 'CER', '-') + '/' + IIF(EsIBEE, 'IBEE', '-')")});
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), f);
+    FormatUsuari(U("KD_FMT_COEF"), U("MIA"), f);
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Usuari("U_FMTCOEF", U("FCOEFMIA"));
+    Linia("C3", "A", 5, 1, 7, "ART", "VENDIDO", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    Linia("P3", "A", 7, 1, 0, "ART", "COMPRADO", "2", "10", 1, 0, 0, 4);
+    Factura("P", "A", 7, 0, "24.2", 4);
+    const struct {
+        const char* Nom;
+        const char* Carnic;   // I_S_CARNIC
+        const char* Sucre;    // I_AZUCAR
+        const char* Client;   // C_IMPU_ESP of customer 7
+        const char* Canal;
+        int Numero;
+        const char* Llegenda;
+    } casos[] = {
+        {"both taxes, customer pays", "S", "S", "S", "C3", 5, "LEY=CER/IBEE"},
+        {"meat-sector tax only", "S", "N", "S", "C3", 5, "LEY=CER/-"},
+        {"sugared-drinks tax only", "N", "S", "S", "C3", 5, "LEY=-/IBEE"},
+        {"customer without special taxes", "S", "S", "N", "C3", 5, "LEY=-/-"},
+        {"neither tax", "N", "N", "S", "C3", 5, "LEY=-/-"},
+        {"purchases never", "S", "S", "S", "P3", 7, "LEY=-/-"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        Executa(U("UPDATE KDINI SET I_S_CARNIC=:c, I_AZUCAR=:s"), {{U("c"), U(c.Carnic)}, {U("s"), U(c.Sucre)}});
+        Executa(U("UPDATE KDCLI SET C_IMPU_ESP=:e WHERE C_NUMERO=7"), {{U("e"), U(c.Client)}});
+        context.RefrescaValorsTaulaINI();
+        const QString t = APdf(Document(c.Canal, "A", c.Numero));
+        EXPECT_EQ(LiniaDe(t, U("LEY=")).toStdString(), c.Llegenda) << t.toStdString();
+    }
+}
+
+TEST_P(ImpressioDocuments, AnArticlePictureGetsRoomBeforeTheNextLineWithAPicture)
+{
+    // The article's card picture from the attachments, as the program installs it.
+    tKDVECLImpressio::OnArticleAmbImatgeFitxa = [](tZ72DadesDeThread& ctx, const QString& codi) {
+        bool annexes = false;
+        return ObteImatgeFitxaAnnex(ctx, U("KDART"), codi, nullptr, annexes);
+    };
+    OnImatgeVariable = [](tZ72DadesDeThread* ctx, const QString& taula, tLLImagen& item, tLLInforme& informe) {
+        return ImatgeFitxaPerInforme(ctx, taula, item, informe);
+    };
+    QImage imatge(20, 20, QImage::Format_RGB32);
+    imatge.fill(Qt::red);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    imatge.save(&b, "PNG");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('FOTO','Con foto')");
+    QString error;
+    ASSERT_TRUE(InsereixAnnex(Empresa(), U("KDANX"), U("KDART"), U("FOTO"), png, QDateTime::currentDateTime(), U("S"),
+                              U("png"), U("foto"), &error))
+        << error.toStdString();
+    FormatUsuari(U("KD_FMT_VECA"), U("MIA"), FormatCapcalera({U("'DOC'")}, true));
+    Usuari("U_FMTVECA", U("FVECAMIA"));
+    // Two lines with a picture, one without; a 2 cm picture over 0.5 cm lines.
+    Linia("C2", "A", 9, 1, 7, "FOTO", "PRIMERA FOTO", "1", "3", 1);
+    Linia("C2", "A", 9, 2, 7, "FOTO", "SEGUNDA FOTO", "1", "3", 1);
+    Linia("C2", "A", 9, 3, 7, "ART", "SIN FOTO", "1", "3", 1);
+    Linia("C2", "A", 9, 4, 7, "FOTO", "TERCERA FOTO", "1", "3", 1);
+    auto buides = [](const QString& t) {
+        QStringList ordre;
+        for (const QString& l : t.split(u'\n')) {
+            const QString s = l.simplified();
+            if (s == u"L=")
+                ordre << U("_");
+            else if (s.startsWith(U("L=")))
+                ordre << s.mid(2);
+        }
+        return ordre.join(u'|');
+    };
+    // The picture of a line covers the bands after it: the next line with a picture of its own
+    // comes after room enough (2 cm in bands of 0.5); a line without a picture does not wait,
+    // and the line with a picture after it waits only for the height still covered.
+    const QString t = APdf(Document("C2", "A", 9));
+    EXPECT_EQ(buides(t).toStdString(), "PRIMERA FOTO|_|_|_|_|SEGUNDA FOTO|SIN FOTO|_|_|_|TERCERA FOTO") << t.toStdString();
+    // Without a card picture no room is left.
+    Executa("DELETE FROM KDANX");
+    const QString sense = APdf(Document("C2", "A", 9));
+    EXPECT_EQ(buides(sense).toStdString(), "PRIMERA FOTO|SEGUNDA FOTO|SIN FOTO|TERCERA FOTO") << sense.toStdString();
+    tKDVECLImpressio::OnArticleAmbImatgeFitxa = nullptr;
+    OnImatgeVariable = nullptr;
+}
+
+TEST_P(ImpressioDocuments, TranslatedDescriptionsJoinInTheRestaurantAndCommercialPrograms)
+{
+    FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatCapcalera({U("'DOC'")}));
+    Usuari("U_FMTVECF", U("FVECFMIA"));
+    Executa("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('ART',1,'TORNILLO')");
+    Executa("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('ART',2,'SCREW')");
+    Linia("C3", "A", 5, 1, 7, "ART", "PROPIA", "1", "10", 1);
+    Linia("C3", "A", 5, 2, 7, "", "SIN ARTICULO", "0", "0", 0);
+    Factura("C", "A", 5, 7, "12.1");
+    const struct {
+        const char* Nom;
+        const char* Programa;  // product code: "VQ" the restaurant program, "KD" the commercial one
+        const char* Idiomes;   // I_IDIOMAS
+        int Idioma;            // the customer's language
+        const char* Linia;
+    } casos[] = {
+        {"restaurant, English", "VQ", "S", 2, "L=SCREW"},
+        {"restaurant, first language", "VQ", "S", 1, "L=TORNILLO"},
+        {"commercial, English", "KD", "S", 2, "L=SCREW"},
+        {"languages off", "VQ", "N", 2, "L=PROPIA"},
+        {"language without a text", "VQ", "S", 3, "L=PROPIA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        glob->SetPrograma2B(U(c.Programa));
+        Executa(U("UPDATE KDINI SET I_IDIOMAS=:i"), {{U("i"), U(c.Idiomes)}});
+        Executa(U("UPDATE KDCLI SET C_IDIOMA=:i WHERE C_NUMERO=7"), {{U("i"), c.Idioma}});
+        context.RefrescaValorsTaulaINI();
+        tZ72Opcions o = Document("C3", "A", 5);
+        o.fPosaValorOpcio(U("{NumeroIdioma}"), -1);  // the customer's language
+        const QString t = APdf(o);
+        EXPECT_EQ(LiniaDe(t, U("L=")).toStdString(), c.Linia) << t.toStdString();
+        // A line without article keeps its own text.
+        EXPECT_EQ(LiniaDe(t, U("L=SIN")), U("L=SIN ARTICULO")) << t.toStdString();
+    }
+    glob->SetPrograma2B(U("VQ"));
 }
 
 }  // namespace

@@ -83,6 +83,26 @@ TEST_P(EstatCorrespondencia, FilterBindsTheUserCode)
     }
 }
 
+// The opening's attention check: only rows without answer, busy or not sent count, single mode
+// first, and a user who is not a supervisor looks at his own (the code bound).
+TEST_P(EstatCorrespondencia, AttentionOnOpening)
+{
+    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), L("X"), true));
+    Afegeix(1, "S", "X");
+    Afegeix(2, "Z", "X", "", "S");
+    Afegeix(3, "O", "O'Brien", "", "S");
+    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), L("X"), false));
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), L("O'Brien"), false).value_or(L("-")), L("S"));
+    Afegeix(4, "M", "X");
+    struct Cas {
+        const char* usuari;
+        bool supervisor;
+        const char* serie;
+    } casos[] = {{"X", false, "N"}, {"O'Brien", false, "S"}, {"O'Brien", true, "N"}, {"a' OR '1'='1", false, "-"}};
+    for (const Cas& c : casos)
+        EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), L(c.usuari), c.supervisor).value_or(L("-")), L(c.serie)) << c.usuari;
+}
+
 TEST_P(EstatCorrespondencia, SendAgainAndCancel)
 {
     const char* estats[] = {"@", "A", "S", "O", "N", "M", "Z"};

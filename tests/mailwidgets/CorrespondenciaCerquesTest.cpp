@@ -7,11 +7,18 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.EditAdjunts.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.EditorRTF.BarraBotons.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Secrets.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -82,6 +89,96 @@ TEST_P(CorrespondenciaCerques, AddressChooserOffersEachListOnceAndAppendsTheChos
     TZ72Correspondencia::OnTriaAdreca = [](const Adreces&) { return -1; };
     f->TriaEMailDestinatari();
     EXPECT_EQ(f->EEmail->text(), L("ana@x.test;pedidos@x.test"));
+}
+
+// The chooser itself: the program's search window over the temporary list EMAILS, listed on its
+// column CAMPO; the row chosen gives its whole list; the list leaves the dictionary after.
+TEST_P(CorrespondenciaCerques, AddressChooserIsTheSearchWindowOverATemporaryList)
+{
+    // A list longer than the column shows: the field still gets it whole.
+    const QString llarga = L("comercial.departamento.ventas.norte@empresa-de-ejemplo.test");
+    Executa(L("UPDATE KDCLI SET OBSERVACIO=:O WHERE C_NUMERO=1"), {{L("O"), llarga}});
+    TZ72Correspondencia::Envia(L("KDCLI"), 1, QString(), QString(), {}, {});
+    TZ72Correspondencia* f = TZ72Correspondencia::Finestra();
+    ASSERT_NE(f, nullptr);
+    const size_t longitud = context.Taules.size();
+    const struct {
+        int Fila;  // -1: cancelled
+        QString Esperat;
+    } casos[] = {{1, llarga}, {0, llarga + L(";ana@x.test")}, {-1, llarga + L(";ana@x.test")}};
+    f->EEmail->clear();
+    bool primer = true;
+    for (const auto& c : casos) {
+        QString taula, campCerca, caption;
+        int files = -1;
+        QTimer::singleShot(0, [&] {
+            TZ72FinestraBuscar* w = nullptr;
+            for (int i = 0; i < 40 && !w; ++i) {
+                QApplication::processEvents();
+                w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            }
+            ASSERT_NE(w, nullptr);
+            for (int i = 0; i < 40 && !w->DBGrid->Model()->Active(); ++i)
+                QApplication::processEvents();
+            taula = w->TaulaActual;
+            campCerca = w->CampActiuCerca;
+            files = w->DBGrid->Model()->ComptaExacte();
+            caption = w->windowTitle();
+            EXPECT_EQ(context.Taules.size(), longitud + 1);
+            if (primer) {
+                const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(L("screens"));
+                QDir().mkpath(dir);
+                w->grab().save(QDir(dir).filePath(L("correspondencia-adreces.png")));
+                primer = false;
+            }
+            if (c.Fila < 0) {
+                w->BotoSpeedESCClick();
+            } else {
+                w->DBGrid->SetFilaActiva(c.Fila);
+                w->BotoSpeedINTClick();
+            }
+        });
+        f->TriaEMailDestinatari();
+        EXPECT_EQ(taula, L("EMAILS"));
+        EXPECT_EQ(campCerca, L("CAMPO"));
+        EXPECT_EQ(files, 2);
+        EXPECT_EQ(f->EEmail->text(), c.Esperat) << c.Fila;
+        EXPECT_EQ(context.Taules.size(), longitud);
+    }
+}
+
+// F3 in the message: the builder offers the recipients' table (in series, the kind's tables) and
+// the column chosen goes in as a merge field; a cancelled builder leaves the message.
+TEST_P(CorrespondenciaCerques, F3InTheMessageInsertsARecipientColumn)
+{
+    TZ72Correspondencia::Envia(L("KDCLI"), 1, QString(), QString(), {}, {});
+    TZ72Correspondencia* f = TZ72Correspondencia::Finestra();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->EMissatgeBarraBotons, nullptr);
+    QStringList taules;
+    int resposta = mrOk;
+    f->EMissatgeBarraBotons->OnConstructorExpressions = [&](tZ72Opcions& o) {
+        taules << o.fBuscaValorOpcio(L("#tablas#")).toString();
+        o.fPosaValorOpcio(L("#expresion#"), L("0030C_EMPRESA"));
+        return resposta;
+    };
+    const auto camps = [f] {
+        QStringList r;
+        for (const tZ72CampRTF& c : f->EMissatge->Document().Camps())
+            r << c.Nom.mid(4);
+        return r;
+    };
+    f->InsereixCampMissatge();
+    EXPECT_EQ(camps(), QStringList{L("C_EMPRESA")});
+    resposta = mrCancel;
+    f->InsereixCampMissatge();
+    EXPECT_EQ(camps(), QStringList{L("C_EMPRESA")});
+    resposta = mrOk;
+    f->Boto2LinDClick();
+    f->EDestinataris->setCurrentIndex(2);
+    f->InsereixCampMissatge();
+    EXPECT_EQ(camps().size(), 2);
+    EXPECT_EQ(taules, (QStringList{L("KDCLI"), L("KDCLI"), L("KDFAC,KDCLI,KDVEN")}));
 }
 
 TEST_P(CorrespondenciaCerques, AttachedFilesAreCopiesAndAMissingOneIsSaid)

@@ -189,6 +189,48 @@ TEST_P(Correspondencia, SerialEMailToAConditionSavesItsGroup)
     EXPECT_EQ(f->ECondicions->text(), L("C_NUMERO<>2"));
 }
 
+// A mailing to invoices carries the invoice first, an attachment the user cannot remove whose
+// file each recipient's invoice fills; other kinds and single mode drop it, the user's stay.
+TEST_P(Correspondencia, InvoiceKindCarriesItsInvoiceAttachment)
+{
+    TZ72Correspondencia::Envia(QString(), -1, QString(), QString(), {}, {});
+    TZ72Correspondencia* f = TZ72Correspondencia::Finestra();
+    ASSERT_NE(f, nullptr);
+    f->resize(1000, 700);
+    f->Boto2LinDClick();
+    ASSERT_TRUE(f->fEnvioEnSerie);
+    f->EAdjuntar->Add(L("nota.txt"), {{L("/dev/null"), false, L("nota.txt")}});
+    const auto noms = [f] {
+        QStringList r;
+        for (const tZ72Adjunt& a : f->EAdjuntar->Llista().Adjunts())
+            r << a.Nom + (a.UsuariPotEsborrar ? QString() : L("*"));
+        return r;
+    };
+    const struct {
+        int Tipus;  // -1: back to single mode
+        QStringList Esperat;
+    } passos[] = {{2, {L("Factura*"), L("nota.txt")}}, {0, {L("nota.txt")}}, {2, {L("Factura*"), L("nota.txt")}},
+                  {2, {L("Factura*"), L("nota.txt")}}, {-1, {L("nota.txt")}}};
+    for (const auto& p : passos) {
+        if (p.Tipus < 0)
+            f->CanviaEnvioEnSerie(false);
+        else if (f->EDestinataris->currentIndex() != p.Tipus)
+            f->EDestinataris->setCurrentIndex(p.Tipus);
+        else
+            f->PreparaDestinatarisSerie();
+        EXPECT_EQ(noms(), p.Esperat) << p.Tipus;
+        if (p.Tipus == 2 && f->EAdjuntar->Count() == 2) {
+            const tZ72Adjunt a = f->EAdjuntar->Llista().GetAdjunt(0);
+            ASSERT_EQ(a.FitxersAdjunts.size(), 1);
+            EXPECT_TRUE(a.FitxersAdjunts[0].NomDisc.isEmpty());
+            EXPECT_EQ(a.FitxersAdjunts[0].NomOutlook, L("Factura.PDF"));
+        }
+    }
+    f->Boto2LinDClick();
+    f->EDestinataris->setCurrentIndex(2);
+    Captura(f, L("correspondencia-facturas"));
+}
+
 TEST_P(Correspondencia, LettersArePrintedOnePagePerRecipient)
 {
     QStringList pdfs;

@@ -1,7 +1,8 @@
 // The correspondence window's "Textos" and "Estado" pages offscreen: folders and texts through
 // the name dialog's process, the remembered folder, a new text copying the current one, a text
 // used as the message, a search, a text deleted while being edited; the state grid of the user's
-// own sendings, send again, the list of sendings as PDF and the sending thumbnail.
+// own sendings, send again, the list of sendings through its report to PDF and the sending
+// thumbnail.
 #include "EmpresaProva.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.EditorRTF.h"
@@ -11,13 +12,18 @@
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.Correspondencia.Estat.h"
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
+#include "Z72.Operacions.Correspondencia.LlistaEnviaments.h"
 #include "Z72.Operacions.Correspondencia.Textos.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Correu.EditAdjunts.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -318,19 +324,139 @@ TEST_P(PaginesCorrespondencia, TheStatePage)
     EXPECT_EQ(q.Value(3).toString().trimmed(), L("yo@quorva.test"));
     q.Close();
     context.ConnexioCorrespondencia().Commit();
-    // The list of sendings as PDF.
+    // The list button opens the list window with its questions: the boxes wait for the choice.
+    int caixes = -1, activades = -1;
+    QTimer::singleShot(300, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        w->resize(720, 480);
+        Captura(w, L("llista-envios"));
+        caixes = activades = 0;
+        for (const char* nom : {"Enviando", "NoContesta", "Enviado", "Pendiente", "Error", "Comunica", "Cancelado"})
+            if (auto* c = w->findChild<QWidget*>(L(nom))) {
+                ++caixes;
+                activades += c->isEnabled() ? 1 : 0;
+            }
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->reject();
+        else
+            w->close();
+    });
+    p->BotoF4->click();
+    EXPECT_EQ(caixes, 7);
+    EXPECT_EQ(activades, 0);
+    // The list button hands the list of sendings to the list window under its operation code.
+    QString classe;
+    int codi = 0;
+    tZ72PaginaEstatCorrespondencia::OnLlista = [&](const tZ72ClasseLlista& c, int n) {
+        classe = c.Nom;
+        codi = n;
+    };
+    p->BotoF4->click();
+    EXPECT_EQ(classe, L("tZ72CorrespondenciaLlista"));
+    EXPECT_EQ(codi, 1044);
+    // The list of sendings through its stored report, read back from the PDF. Row 2 was sent on
+    // 15/03; row 3, another user's, is made cancelled without a time (row 1 is with the sender).
+    ASSERT_TRUE(context.ConnexioCorrespondencia().ExecSQL(L("UPDATE SPOOLER SET S_ESTADO='Z',S_DIAHORA='' WHERE S_ID=3")));
+    context.ConnexioCorrespondencia().Commit();
+    const QString marcat = AssumpteMostrat(DonaMarcaAssumpteCorreu(2) + L("x"));
+    struct Cas {
+        const char* Respostes;  // "Seleccion" and the boxes ticked
+        QStringList Hi, NoHi;
+    };
+    const Cas casos[] = {
+        {"0", {L("Pedido 7"), L("Ajeno"), marcat, L("15/03 09:30"), L("Sin fecha"), L("Anulado"), L("Enviado")},
+         {DonaMarcaAssumpteCorreu(2)}},
+        {"1 Enviado", {marcat, L("Enviado")}, {L("Ajeno"), L("Anulado")}},
+        {"1 Cancelado Pendiente", {L("Ajeno"), L("Anulado"), L("Sin fecha")}, {marcat}},
+        {"1", {}, {L("Pedido 7"), L("Ajeno"), marcat}},
+    };
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(L("llista.pdf"));
-    ASSERT_TRUE(EscriuLlistaEnviaments(context.ConnexioCorrespondencia(), L("(1=1)"), pdf));
-    QProcess t;
-    t.start(L("pdftotext"), {pdf, L("-")});
-    ASSERT_TRUE(t.waitForFinished(10000));
-    const QString text = QString::fromUtf8(t.readAllStandardOutput());
-    EXPECT_TRUE(text.contains(L("Pedido 7"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(L("15/03 09:30"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(AssumpteMostrat(DonaMarcaAssumpteCorreu(2))));
-    EXPECT_FALSE(text.contains(DonaMarcaAssumpteCorreu(2)));
-    ASSERT_TRUE(EscriuLlistaEnviaments(context.ConnexioCorrespondencia(), L("(1=2)"), pdf));
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.Respostes);
+        const QStringList r = L(c.Respostes).split(u' ');
+        tZ72Opcions o;
+        o.fPosaValorOpcio(L("Seleccion"), r.at(0));
+        for (const QString& caixa : r.mid(1))
+            o.fPosaValorOpcio(caixa, L("S"));
+        const QString pdf = dir.filePath(L("llista.pdf"));
+        QFile fitxer(pdf);
+        ASSERT_TRUE(fitxer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const bool escrit = EscriuLlistaEnviaments(o, fitxer);
+        fitxer.close();
+        EXPECT_EQ(escrit, !c.Hi.isEmpty());
+        if (!escrit)
+            continue;
+        QProcess t;
+        t.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
+        ASSERT_TRUE(t.waitForFinished(10000));
+        const QString text = QString::fromUtf8(t.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(L("Listado de envíos"))) << text.toStdString();
+        for (const QString& h : c.Hi)
+            EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+        for (const QString& h : c.NoHi)
+            EXPECT_FALSE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// The list's questions: the title, the frame, the choice, seven state boxes enabled by the
+// choice in three rows, and the report it computes.
+TEST(LlistaEnviaments, Questions)
+{
+    tZ72CorrespondenciaLlista l;
+    const auto q = l.DefineixPreguntes(nullptr);
+    ASSERT_EQ(q.size(), 13);
+    QStringList noms, tags;
+    for (const auto& o : q) {
+        noms << o.Name;
+        tags << QString::number(o.Tag);
+        if (o.Tipus == tZ72DialegDefTipusObjecteCheckBox) {
+            EXPECT_FALSE(o.CheckBoxValorPredefinitNoChecked) << "unticked at first";
+            EXPECT_EQ(o.FormulaEnabled, L("Seleccion.itemindex=1"));
+        }
+    }
+    EXPECT_EQ(noms.join(u','), L(",,Seleccion,Enviando,NoContesta,Enviado,,Pendiente,Error,,Comunica,Cancelado,"));
+    EXPECT_EQ(tags.join(u','), L("3900,3910,3901,3902,3903,3904,0,3905,3906,0,3907,3908,0"));
+    EXPECT_EQ(q.at(6).Tipus, tZ72DialegDefTipusObjecteLabel);
+    EXPECT_TRUE(q.at(9).JuntAmbObjecteAnterior);
+    EXPECT_EQ(q.at(10).CoordenadaX, 160);
+    EXPECT_EQ(q.at(1).LiniesDinsMarc, 10);
+    EXPECT_EQ(q.at(12).Tipus, tZ72DialegDefTipusObjecteCalculNomLlistat);
+    EXPECT_EQ(q.at(12).CalculNomInforme, L("Z72CorrLlist"));
+}
+
+// The text search questions and how their answers reach the search.
+TEST(CercaTextos, QuestionsAndAnswers)
+{
+    TZ72CorrespondenciaCercaTextos d;
+    const auto q = d.DefineixPreguntes(nullptr);
+    ASSERT_EQ(q.size(), 4);
+    EXPECT_EQ(q.at(1).Name, L("BuscarEn"));
+    EXPECT_EQ(q.at(1).Tipus, tZ72DialegDefTipusObjecteRadioGroup);
+    EXPECT_EQ(q.at(2).Name, L("Subcarpetas"));
+    EXPECT_TRUE(q.at(2).CheckBoxValorPredefinitNoChecked) << "ticked at first";
+    EXPECT_EQ(q.at(3).Name, L("Valor"));
+    struct Cas {
+        const char *on, *sub, *valor;
+        bool ok, subdirs, contingut;
+    } casos[] = {
+        {"0", "true", " hola ", true, true, false},
+        {"1", "false", "hola*mundo", true, false, true},
+        {"1", "true", "   ", false, true, true},
+    };
+    for (const Cas& c : casos) {
+        tZ72Opcions r;
+        r.fPosaValorOpcio(L("BuscarEn"), L(c.on));
+        r.fPosaValorOpcio(L("Subcarpetas"), L(c.sub));
+        r.fPosaValorOpcio(L("Valor"), L(c.valor));
+        QString valor;
+        bool subdirs = false, contingut = false;
+        EXPECT_EQ(TZ72CorrespondenciaCercaTextos::LlegeixRespostes(r, valor, subdirs, contingut), c.ok) << c.valor;
+        EXPECT_EQ(valor, L(c.valor).trimmed());
+        EXPECT_EQ(subdirs, c.subdirs) << c.sub;
+        EXPECT_EQ(contingut, c.contingut) << c.on;
+    }
 }
 
 TEST(DetallCorrespondencia, RendersOncePerNumberAndZooms)

@@ -8,6 +8,7 @@
 #include "Z72.FinestresDef.h"
 #include "Z72.Util.Exception.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -195,7 +196,11 @@ TEST(FinestresDefFormulari, SideQuestionNarrowsThePromptOnItsRow)
     QWidget* p = f.C("P");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(f.Y("S"), 10);
-    EXPECT_EQ(f.C("_1")->x(), 240);
+    // Six points a letter, or the text's own width when the font is wider: the label ends before
+    // its question.
+    const int ampleText = f.panell->fontMetrics().horizontalAdvance(QStringLiteral("0123456789"));
+    EXPECT_EQ(f.C("_1")->x(), 300 - std::max(60, ampleText + 6));
+    EXPECT_LE(f.C("_1")->x() + ampleText, 300 - 4);
     EXPECT_EQ(f.C("S")->x(), 300);
     EXPECT_LE(p->width(), 110);
     EXPECT_EQ(f.panell->height(), 38);

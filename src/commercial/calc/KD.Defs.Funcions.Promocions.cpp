@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace {
 
 // Null, or a blank text (what a name/value list gives for a name it does not hold).
@@ -139,10 +141,24 @@ Resultat SeleccionaAmbit(const QList<Promocio>& files, const Linia& l, bool dema
 
 }  // namespace
 
+QString SQLPromocions()
+{
+    // One statement per scope joined by UNION ALL: each branch reads through the index of its
+    // own column (article, section, department), where one WHERE joining the scopes with OR had
+    // the engines read the whole table.
+    const QString vigent =
+        QStringLiteral(" AND ((O_FECH_INI IS NULL) OR (O_FECH_INI<=:data)) AND ((O_FECH_FIN IS NULL) OR (O_FECH_FIN>=:data))");
+    return QStringLiteral("SELECT * FROM KDPRM WHERE (O_AMBITO='A') AND (O_COD_ART=:codi)") + vigent
+           + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='S') AND (O_COD_SEC IN "
+                            "(:sec0,:sec1,:sec2,:sec3,:sec4,:sec5))")
+           + vigent + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='D') AND (O_COD_DEP=:dep)")
+           + vigent;
+}
+
 bool BuscaPromocions(const tZ72Opcions& valorsArticle, const tZ72Opcions& valorsClient, const QVariant& venedor,
                      const QDate& data, Money preuLinia, int descompteLinia, const QString& quantitat, bool demanaConfirmacio,
                      Money& preu, Money& descompte, bool& foraLimits, Money& quantitatSenseCarrec, QVariant& quantitatMinima,
-                     tZ72DadesDeThread* thread)
+                     tZ72DadesDeThread* thread, dal::Query* consulta)
 {
     quantitatMinima = VariantNull();
     if (valorsArticle.Count() == 0)
@@ -153,18 +169,12 @@ bool BuscaPromocions(const tZ72Opcions& valorsArticle, const tZ72Opcions& valors
         return false;
     const QVariant seccio = valorsArticle.fBuscaValorOpcio(QStringLiteral("A_SECCION"));
     const bool addicionals = SeccionsAddicionalsActives(thread);
-    // One statement per scope joined by UNION ALL: each branch reads through the index of its
-    // own column (article, section, department), where one WHERE joining the scopes with OR had
-    // the engines read the whole table.
-    const QString vigent =
-        QStringLiteral(" AND ((O_FECH_INI IS NULL) OR (O_FECH_INI<=:data)) AND ((O_FECH_FIN IS NULL) OR (O_FECH_FIN>=:data))");
-    dal::Query q(thread->GetConnexioEmpresa(),
-                 QStringLiteral("SELECT * FROM KDPRM WHERE (O_AMBITO='A') AND (O_COD_ART=:codi)") + vigent
-                     + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='S') AND (O_COD_SEC IN "
-                                      "(:sec0,:sec1,:sec2,:sec3,:sec4,:sec5))")
-                     + vigent
-                     + QStringLiteral("\r\nUNION ALL\r\nSELECT * FROM KDPRM WHERE (O_AMBITO='D') AND (O_COD_DEP=:dep)")
-                     + vigent);
+    std::optional<dal::Query> propia;
+    if (!consulta) {
+        propia.emplace(thread->GetConnexioEmpresa(), SQLPromocions());
+        consulta = &*propia;
+    }
+    dal::Query& q = *consulta;
     auto nulOValor = [](const QVariant& v) { return EsNul(v) ? VariantNull() : v; };
     q.SetParam(QStringLiteral("codi"), nulOValor(valorsArticle.fBuscaValorOpcio(QStringLiteral("A_CODIGO"))));
     q.SetParam(QStringLiteral("sec0"), nulOValor(seccio));
@@ -200,6 +210,7 @@ bool BuscaPromocions(const tZ72Opcions& valorsArticle, const tZ72Opcions& valors
     }
     if (q.LastError().isError())
         throw Exception(q.LastError().message);
+    q.Close();
 
     const Linia linia{preuLinia,
                       descompteLinia,

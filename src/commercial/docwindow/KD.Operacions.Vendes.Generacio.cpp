@@ -217,7 +217,7 @@ struct tKDGeneracioDocuments_B::Impl {
     dal::Transaction* t = nullptr;
     std::unique_ptr<dal::Transaction> tPropia;
     std::optional<dal::TransactionOptions> opcionsAnteriors;
-    std::unique_ptr<dal::Query> qLin, qFacIns, qFacNum, qFacTot, qUltVen, qComptador, qEscand, qBarem;
+    std::unique_ptr<dal::Query> qLin, qFacIns, qFacNum, qFacTot, qUltVen, qComptador, qEscand, qBarem, qPromo;
     std::unique_ptr<dal::Query> qLocal;
     dal::Query* sel = nullptr;
     QHash<QString, int> indexSel;
@@ -309,6 +309,7 @@ struct tKDGeneracioDocuments_B::Impl {
         qBarem = std::make_unique<dal::Query>(
             C(), L("SELECT B_CODIGO, B_PV, B_CANTIDAD, B_PRECIO, B_DTO FROM KDBAR WHERE (B_CODIGO=:pCODIGO) ORDER BY B_CANTIDAD"),
             t);
+        qPromo = std::make_unique<dal::Query>(C(), SQLPromocions(), t);
         if (Informe()) {
             CreaTaulaLocal();
             qLocal = std::make_unique<dal::Query>(local->Connection(), InsercioLinia(true));
@@ -725,7 +726,8 @@ struct tKDGeneracioDocuments_B::Impl {
         QVariant minima;
         fDesplPromoExp.clear();
         if (BuscaPromocions(article, client, venedor.fBuscaValorOpcio(L("L_NUM_VEN")), dataTreball, preu,
-                            int(dto.units() / Money::Scale), QString(), false, pPromo, dPromo, fora, gratis, minima, &th)) {
+                            int(dto.units() / Money::Scale), QString(), false, pPromo, dPromo, fora, gratis, minima, &th,
+                            qPromo.get())) {
             if (!gratis.isZero())
                 fDesplPromoExp = MonedaATextAmbPunt(gratis);
             if (!pPromo.isZero())
@@ -763,7 +765,7 @@ struct tKDGeneracioDocuments_B::Impl {
         QVariant minima;
         if (BuscaPromocions(article, client, venedor.fBuscaValorOpcio(L("L_NUM_VEN")), dataTreball, preu,
                             int(dto.units() / Money::Scale), MonedaATextAmbPunt(quantitat), false, pPromo, dPromo, fora,
-                            gratis, minima, &th) &&
+                            gratis, minima, &th, qPromo.get()) &&
             !fora) {
             if (!tarifaNul && !pPromo.isZero())
                 preu = pPromo;
@@ -1225,6 +1227,7 @@ struct tKDGeneracioDocuments_B::Impl {
         qComptador.reset();
         qEscand.reset();
         qBarem.reset();
+        qPromo.reset();
         qLocal.reset();
         pendLin.clear();
         pendTot.clear();

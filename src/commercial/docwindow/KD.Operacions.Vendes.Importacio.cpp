@@ -3,10 +3,12 @@
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.Funcions.Vecl0.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL_B.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "Llistats.Motor.AdaptacioSQL.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -21,6 +23,7 @@
 #include <QDate>
 #include <QSysInfo>
 #include <QRandomGenerator>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 
@@ -288,12 +291,103 @@ QString Num(const QVariantMap& f, const char* c)
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
-void OmpleDocuments(tZ72DadesDeThread& ctx, const tKDParametresImport& parP, const QList<QVariantMap>& files,
-                    QList<tKDFilaImport>& out)
+// The description lines of an article (KDDMM), without trailing blanks, read once per code.
+class tDescripcionsArticle {
+public:
+    explicit tDescripcionsArticle(tKDOperacioBD& parOp) : fOp(parOp) {}
+    const QStringList& Linies(const QString& parCodi)
+    {
+        auto it = fCache.find(parCodi);
+        if (it != fCache.end())
+            return it.value();
+        QStringList r;
+        for (const QVariantMap& f :
+             fOp.Files(L("SELECT K_DESCRIP FROM KDDMM WHERE K_CODIGO=:pCodi ORDER BY K_LINEA"), {{L("pCodi"), parCodi}})) {
+            QString t = f.value(L("K_DESCRIP")).toString();
+            while (t.endsWith(u' '))
+                t.chop(1);
+            r << t;
+        }
+        return fCache.insert(parCodi, r).value();
+    }
+    // The texts as the document window writes them under an article: one per line, or two per
+    // line under long descriptions (the first filled with blanks to 30 characters).
+    QStringList Textos(const QString& parCodi, bool parLlarga)
+    {
+        const QStringList& l = Linies(parCodi);
+        QStringList r;
+        for (int i = 0; i < l.size(); i += parLlarga ? 2 : 1)
+            r << (parLlarga && i + 1 < l.size() ? l.at(i).leftJustified(30, u' ', true) + l.at(i + 1) : l.at(i));
+        return r;
+    }
+
+private:
+    tKDOperacioBD& fOp;
+    QHash<QString, QStringList> fCache;
+};
+
+QString ImportPunt(const QString& t) { return Txt(TextAMonedaAmbPunt(t.trimmed())); }
+
+// The cells that the line's two free values fill under the side's options.
+void OmpleCellesOpcions(const tKDParametresImport& p, tKDFilaImport& r)
+{
+    auto senseBlancs = [](QString t) {
+        while (t.endsWith(u' '))
+            t.chop(1);
+        return t;
+    };
+    const QString a1 = senseBlancs(r[iiAdic1]), a2 = senseBlancs(r[iiAdic2]);
+    if (p.Opcions12 == topc12_NumFabricacio)
+        r[iiNumFabricacio] = a1.leftJustified(8, u' ') + a2;
+    else if (p.Opcions12 == topc12_Configurable)
+        r[iiConfig12] = a1.leftJustified(8, u' ') + a2;
+    switch (p.Opcions1) {
+    case topc1_Configurable: r[iiConfig1] = a1; break;
+    case topc1_Caixes: r[iiCaixesDemanar] = ImportPunt(a1); break;
+    case topc1_SubCarnics:
+    case topc1_BegudesEnsucrades: r[iiImpostEspecial] = ImportPunt(a1); break;
+    case topc1_Multidivisa: r[iiImportDivisa] = ImportPunt(a1); break;
+    default: break;
+    }
+    switch (p.Opcions2) {
+    case topc2_Configurable: r[iiConfig2] = a2; break;
+    case topc2_SubCarnics:
+    case topc2_BegudesEnsucrades: r[iiImpostEspecial] = ImportPunt(a2); break;
+    case topc2_Trazabilitat: r[iiPartida] = a2.trimmed(); break;
+    case topc2_Multidivisa: r[iiCanviDivisa] = MonedaATextAmbPunt(TextAMonedaAmbPunt(a2.trimmed())); break;
+    case topc2_PuntVerd: r[iiPuntVerd] = ImportPunt(a2); break;
+    default: break;
+    }
+}
+
+// The user fields of KDLIN (after its own ones), as the dictionary defines them.
+QStringList CampsExtraKDLIN(tZ72DadesDeThread& ctx)
+{
+    QStringList r;
+    if (ctx.Taules.size() <= size_t(NumTaulaKDLIN))
+        return r;
+    const tZ72DefinicioCamps& d = ctx.Taules.at(NumTaulaKDLIN).DefCamps;
+    if (d.NumCampsNoExtra <= 0)
+        return r;
+    for (int i = d.NumCampsNoExtra; i < d.Count(); ++i)
+        if (d.Items(i))
+            r << d.Items(i)->NomCamp.toUpper();
+    return r;
+}
+
+void OmpleDocuments(tZ72DadesDeThread& ctx, tKDOperacioBD& op, const tKDParametresImport& parP,
+                    const QList<QVariantMap>& files, QList<tKDFilaImport>& out, QList<tKDExtrasImport>* extras)
 {
     if (files.isEmpty())
         return;
     const QString primerCanal = Cad(files.first(), "L_CANAL");
+    tDescripcionsArticle descripcions(op);
+    const bool llarga = parP.Opcions12 == topc12_DescripcioLlarga;
+    const QStringList campsExtra = extras ? CampsExtraKDLIN(ctx) : QStringList();
+    QSet<QString> docsExtra;
+    QStringList textosArticle;  // description lines of the last article row
+    int senseCodi = 0;          // code-less rows since it
+    const int primeraFila = int(out.size());
     for (const QVariantMap& f : files) {
         const QString canal = Cad(f, "L_CANAL");
         // Only the most advanced kind of document that matched.
@@ -371,12 +465,59 @@ void OmpleDocuments(tZ72DadesDeThread& ctx, const tKDParametresImport& parP, con
         // A line written by "~" continues the description of the line above.
         r[iiContinuacio] = r[iiUsuari] == u"~" ? L("S") : QString();
         r[iiSubratllat] = Cad(f, "A_DESCRIP").contains(u'_') ? L("S") : QString();
+        OmpleCellesOpcions(parP, r);
+        // Description lines of an article, written under it by the document window, go with it.
+        if (parP.Multilinia) {
+            const bool primera = int(out.size()) == primeraFila;
+            const bool altreDoc = !primera && (out.last()[iiCanal] != r[iiCanal] || out.last()[iiSerie] != r[iiSerie] ||
+                                               out.last()[iiNumDoc] != r[iiNumDoc]);
+            if (!codi.isEmpty()) {
+                textosArticle = codi != u"0" ? descripcions.Textos(codi, llarga) : QStringList();
+                senseCodi = 0;
+            } else if (primera || altreDoc) {
+                textosArticle.clear();
+                senseCodi = 0;
+            } else {
+                ++senseCodi;
+            }
+        }
         out.append(r);
+        if (parP.Multilinia && codi.isEmpty() && !textosArticle.isEmpty() && senseCodi == textosArticle.size()) {
+            const int k = int(textosArticle.size());
+            bool iguals = int(out.size()) - primeraFila > k;
+            for (int i = 0; iguals && i < k; ++i) {
+                QString d = out.at(out.size() - k + i)[iiDescripcio];
+                while (d.endsWith(u' '))
+                    d.chop(1);
+                iguals = d.trimmed() == textosArticle.at(i).trimmed();
+            }
+            if (iguals)
+                for (int i = 0; i < k; ++i)
+                    out[out.size() - k + i][iiContinuacio] = L("S");
+        }
+        // The user-field values of each origin document, once.
+        if (extras && !campsExtra.isEmpty()) {
+            const QString clau = canal + u'/' + r[iiNumDoc];
+            if (!docsExtra.contains(clau)) {
+                docsExtra.insert(clau);
+                tKDExtrasImport e;
+                e.Canal = canal;
+                e.NumDoc = Enter64(r[iiNumDoc]);
+                e.NumAlb = Enter64(r[iiNumAlb]);
+                for (const QString& c : campsExtra)
+                    for (auto it = f.constBegin(); it != f.constEnd(); ++it)
+                        if (it.key().toUpper() == c)
+                            e.Valors.insert(c, it.value());
+                extras->append(e);
+            }
+        }
     }
 }
 
-void OmpleStockMinim(const QList<QVariantMap>& files, QList<tKDFilaImport>& out)
+void OmpleStockMinim(tKDOperacioBD& op, const tKDParametresImport& parP, const QList<QVariantMap>& files,
+                     QList<tKDFilaImport>& out)
 {
+    tDescripcionsArticle descripcions(op);
     for (const QVariantMap& f : files) {
         tKDFilaImport r;
         r[iiCodi] = Cad(f, "A_CODIGO");
@@ -391,11 +532,21 @@ void OmpleStockMinim(const QList<QVariantMap>& files, QList<tKDFilaImport>& out)
         if (f.contains(L("A_CAMPVAR2")))
             r[iiUnitatsCaixa] = Cad(f, "A_CAMPVAR2");
         out.append(r);
+        // A multi-line article: its description lines follow as rows of its group.
+        if (parP.Multilinia)
+            for (const QString& t : descripcions.Linies(r[iiCodi])) {
+                tKDFilaImport d;
+                d[iiDescripcio] = t;
+                d[iiContinuacio] = L("S");
+                out.append(d);
+            }
     }
 }
 
-void OmpleHistoric(const tKDParametresImport& parP, const QList<QVariantMap>& files, QList<tKDFilaImport>& out)
+void OmpleHistoric(tKDOperacioBD& op, const tKDParametresImport& parP, const QList<QVariantMap>& files,
+                   QList<tKDFilaImport>& out)
 {
+    tDescripcionsArticle descripcions(op);
     QSet<QString> vistos;
     for (const tKDFilaImport& r : out)
         vistos.insert(r[iiCodi]);
@@ -419,12 +570,25 @@ void OmpleHistoric(const tKDParametresImport& parP, const QList<QVariantMap>& fi
         r[iiSeccio] = Num(f, "A_SECCION");
         r[iiRefProveidor] = Cad(f, "A_REF_PROV");
         out.append(r);
+        if (parP.Multilinia)
+            for (const QString& t : descripcions.Textos(r[iiCodi], parP.Opcions12 == topc12_DescripcioLlarga)) {
+                tKDFilaImport d;
+                d[iiDescripcio] = t;
+                d[iiContinuacio] = L("S");
+                out.append(d);
+            }
     }
 }
 
 }  // namespace
 
 void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles)
+{
+    CarregaLiniesImport(parContext, parP, parFiles, nullptr);
+}
+
+void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles,
+                         QList<tKDExtrasImport>* parExtras)
 {
     const tKDConsultaImport c = ConsultaImport(parP);
     if (c.SQL.isEmpty())
@@ -436,10 +600,43 @@ void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImpor
     tKDOperacioBD op(&parContext.ConnexioEmpresa());
     const QList<QVariantMap> files = op.Files(sql, c.Parametres);
     switch (parP.TipusFinestra) {
-    case tfi_InsertaDocuments: OmpleDocuments(parContext, parP, files, parFiles); break;
-    case tfi_StockMinim: OmpleStockMinim(files, parFiles); break;
-    case tfi_GenAutoComandesVenda: OmpleHistoric(parP, files, parFiles); break;
+    case tfi_InsertaDocuments: OmpleDocuments(parContext, op, parP, files, parFiles, parExtras); break;
+    case tfi_StockMinim: OmpleStockMinim(op, parP, files, parFiles); break;
+    case tfi_GenAutoComandesVenda: OmpleHistoric(op, parP, files, parFiles); break;
     }
+}
+
+QMap<QString, Money> TotalsDocumentsImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP,
+                                           const QList<tKDFilaImport>& parFiles, bool parNomesQueden)
+{
+    QMap<QString, Money> r;
+    std::map<QString, tAcumulats> acumulats;
+    const tZ72Opcions cap;
+    for (const tKDFilaImport& f : parFiles) {
+        const QString clau = ClauDocumentImport(f);
+        const QString canal = f[iiCanal];
+        r.insert(clau, Money());
+        if (canal == u"C@" || canal == u"C0" || canal == u"P0")
+            continue;
+        auto it = acumulats.find(clau);
+        if (it == acumulats.end()) {
+            it = acumulats.emplace(clau, tAcumulats()).first;
+            it->second.Inicialitza(true);
+        }
+        if ((parNomesQueden && f[iiMarca] == u"*") || !TeCodi(f))
+            continue;
+        const Money preu = Mon(f[iiPreu]), q = Mon(f[iiQuantitat]), dto = Mon(f[iiDto]), dtoGen = Mon(f[iiDtoGen]);
+        const Money imp = CalculaImportLinia(parP.Tarifa, q, preu, dto, dtoGen);
+        it->second.SumaParcial(parP.Costat, canal == u"C3" || canal == u"P3", parP.DesTiquet,
+                               tKDEnumKDLIN_IVA(NormalitzaTipusIva(int(Enter64(f[iiTipusIva])))), dtoGen, Mon(f[iiDtoPP]),
+                               preu, q, imp, Mon(f[iiBenefici]), Mon(f[iiComissio]), dto, parP.Ivas, cap, cap, false,
+                               parP.Serie, parP.Tarifa, &parContext, true);
+    }
+    for (auto& [clau, a] : acumulats) {
+        a.SumaAcumulats(parP.Ivas, parP.Costat, cap, cap, false, false, &parContext);
+        r[clau] = a.Total;
+    }
+    return r;
 }
 
 // --- Selection ----------------------------------------------------------------------------------
@@ -504,6 +701,12 @@ bool tKDSeleccioImport::ComprovaBandesIva(int parFila)
         return false;
     }
     return true;
+}
+
+bool tKDSeleccioImport::PotSeleccionar(int parFila)
+{
+    DarrerMissatge = 0;
+    return parFila >= 0 && parFila < fFiles.size() && ComprovaCapcalera(parFila) && ComprovaBandesIva(parFila);
 }
 
 bool tKDSeleccioImport::CanviaSeleccio(int parFila, bool parDocumentSencer)
@@ -578,6 +781,67 @@ bool tKDSeleccioImport::ValidaQuantitat(int parFila, const QString& parText)
         fFiles.insert(on++, copia);
     }
     return true;
+}
+
+namespace {
+bool DeQualsevolPart(const tKDFilaImport& f, const tKDCapcaleraImport& c) { return f[iiCanal] != u"C0" || c.Part != 0; }
+bool AmbBanc(const QString& c) { return c == u"C1" || c == u"C2" || c == u"P0" || c == u"P1" || c == u"P2"; }
+bool AmbVenedor(const QString& c) { return c == u"C1" || c == u"C2"; }
+}  // namespace
+
+bool AdoptaCapcaleraDeLinia(const tKDFilaImport& parFila, tKDCapcaleraImport& parCap, const tKDParametresImport& parP)
+{
+    if (parP.TipusFinestra != tfi_InsertaDocuments)
+        return false;
+    const QString canal = parFila[iiCanal];
+    const tKDCapcaleraImport abans = parCap;
+    if (DeQualsevolPart(parFila, parCap) && (Mon(parFila[iiDtoGen]) != parCap.DtoGen || Mon(parFila[iiDtoPP]) != parCap.DtoPP)) {
+        parCap.DtoGen = Mon(parFila[iiDtoGen]);
+        parCap.DtoPP = Mon(parFila[iiDtoPP]);
+    }
+    if (DeQualsevolPart(parFila, parCap) && canal != u"C@" && parFila[iiForPago] != parCap.ForPago)
+        parCap.ForPago = parFila[iiForPago];
+    if (AmbVenedor(canal))
+        parCap.Venedor = int(Enter64(parFila[iiVenedor]));
+    if (parCap.MultiMagatzemSenseColumna && AmbBanc(canal))
+        parCap.Magatzem = int(Enter64(parFila[iiMagatzem]));
+    if (AmbBanc(canal))
+        parCap.Banc = int(Enter64(parFila[iiBanc]));
+    return parCap.DtoGen != abans.DtoGen || parCap.DtoPP != abans.DtoPP || parCap.ForPago != abans.ForPago ||
+           parCap.Venedor != abans.Venedor || parCap.Magatzem != abans.Magatzem || parCap.Banc != abans.Banc;
+}
+
+int AplicaCapcaleraALinia(tKDFilaImport& parFila, const tKDCapcaleraImport& parCap, const tKDParametresImport& parP,
+                          const QString& parData)
+{
+    const QString canal = parFila[iiCanal];
+    int nivell = 0;
+    if (DeQualsevolPart(parFila, parCap) && (Mon(parFila[iiDtoGen]) != parCap.DtoGen || Mon(parFila[iiDtoPP]) != parCap.DtoPP)) {
+        parFila[iiDtoGen] = Txt(parCap.DtoGen);
+        parFila[iiDtoPP] = Txt(parCap.DtoPP);
+        nivell = 2;
+    }
+    if (parP.TipusFinestra == tfi_InsertaDocuments && DeQualsevolPart(parFila, parCap) && parFila[iiForPago] != parCap.ForPago) {
+        parFila[iiForPago] = parCap.ForPago;
+        nivell = std::max(nivell, 1);
+    }
+    if (AmbVenedor(canal) && Enter64(parFila[iiVenedor]) != parCap.Venedor) {
+        parFila[iiVenedor] = QString::number(parCap.Venedor);
+        nivell = 2;
+    }
+    if (parCap.MultiMagatzemSenseColumna && (canal == u"C1" || canal == u"C2" || canal == u"P2") &&
+        Enter64(parFila[iiMagatzem]) != parCap.Magatzem) {
+        parFila[iiMagatzem] = QString::number(parCap.Magatzem);
+        if (nivell == 2)
+            nivell = 3;
+    }
+    if (AmbBanc(canal) && Enter64(parFila[iiBanc]) != parCap.Banc) {
+        parFila[iiBanc] = QString::number(parCap.Banc);
+        nivell = std::max(nivell, 1);
+    }
+    if (!parData.isEmpty() && canal != u"C2" && canal != u"P2")
+        parFila[iiData] = parData;
+    return nivell;
 }
 
 // --- The company table of imported lines --------------------------------------------------------
@@ -862,6 +1126,19 @@ void tKDImportaLinies::CopiaFila(const tKDFilaImport& r, tKDLinies& d, int f) co
     d.PosaCella(kdcNumFabricacio, f, r[iiNumFabricacio]);
     d.PosaCella(kdcImpostEspecial, f, r[iiImpostEspecial]);
     d.PosaCella(kdcLot, f, r[iiPartida]);
+    // The batch's date, as the batch file keeps it.
+    QString dataLot;
+    if (!r[iiPartida].trimmed().isEmpty() && TeCodi(r)) {
+        tKDOperacioBD op(&fContext.ConnexioEmpresa());
+        dataLot = TextValor(op.PrimeraFila(L("SELECT Z_FECHA FROM KDPAR WHERE (Z_CODIGO=:codigo) AND (Z_PARTIDA=:partida)"),
+                                           {{L("codigo"), r[iiCodi].trimmed()}, {L("partida"), r[iiPartida].trimmed()}})
+                                .value(0));
+    }
+    d.PosaCella(kdcDataLot, f, dataLot);
+    if (fP.Opcions1 == topc1_Configurable)
+        d.PosaCella(kdcVariable1, f, r[iiConfig1]);
+    if (fP.Opcions2 == topc2_Configurable)
+        d.PosaCella(kdcVariable2, f, r[iiConfig2]);
     d.PosaCella(kdcImportVariable1, f, r[iiImportDivisa]);
     d.PosaCella(kdcValorVariable2, f, r[iiCanviDivisa]);
     d.PosaCella(kdcImportVariable2, f, r[iiPuntVerd]);
@@ -888,8 +1165,19 @@ void tKDImportaLinies::CopiaFila(const tKDFilaImport& r, tKDLinies& d, int f) co
 
 tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDLinies& parDesti)
 {
+    return Importa(parFiles, parDesti, nullptr);
+}
+
+tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDLinies& parDesti, tKDCapcaleraImport* parCap)
+{
     tKDResultatImport res;
     FusionaPartsNoSeleccionades(parFiles);
+    // The outstanding amount of the origin documents before and after (what stays in them).
+    Money riscInicial, riscFinal;
+    for (const Money& m : TotalsDocumentsImport(fContext, fP, parFiles, false))
+        riscInicial += m;
+    for (const Money& m : TotalsDocumentsImport(fContext, fP, parFiles, true))
+        riscFinal += m;
 
     // What each origin line gives and keeps, in grid order.
     struct Origen {
@@ -1061,13 +1349,33 @@ tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDL
     if (parDesti.Files() == 0)
         parDesti.InsereixFila(0);
     int desti = parDesti.Files() - 1;
-    for (const tKDFilaImport& f : parFiles) {
+    const bool llarga = fP.Opcions12 == topc12_DescripcioLlarga;
+    tKDParametresImport p = fP;
+    for (tKDFilaImport& f : parFiles) {
         if (f[iiMarca] != u"*")
             continue;
-        CopiaFila(f, parDesti, desti);
+        if (parCap) {
+            // An empty target takes the first origin's conditions; every row takes the target's.
+            if (parCap->Buit) {
+                res.CapcaleraCanviada = AdoptaCapcaleraDeLinia(f, *parCap, fP) || res.CapcaleraCanviada;
+                parCap->Buit = false;
+            }
+            AplicaCapcaleraALinia(f, *parCap, fP);
+            p.DtoGenDesti = parCap->DtoGen;
+        }
+        // A continuation under long descriptions lengthens the line above.
+        if (llarga && f[iiUsuari] == u"~" && !res.LiniesDesti.isEmpty()) {
+            const int anterior = res.LiniesDesti.last();
+            parDesti.PosaCella(kdcDescripcio, anterior,
+                               parDesti.Cella(kdcDescripcio, anterior).leftJustified(30, u' ', true) + f[iiDescripcio]);
+            continue;
+        }
+        tKDImportaLinies(fContext, fTaula, p).CopiaFila(f, parDesti, desti);
+        res.LiniesDesti << desti;
         ++res.Copiades;
         parDesti.InsereixFila(++desti);
     }
+    res.CanviRisc = riscFinal - riscInicial;
     res.Fet = true;
     return res;
 }

@@ -10,6 +10,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -92,6 +93,12 @@ struct tKDParametresImport {
     QString NumeroDesti;                  // its own number (quotations and delivery notes)
     int Tarifa = 0;                       // party's tariff level (-1 on purchases)
     Money DtoGenDesti;                    // its general discount
+    // What the line's two free values carry (TKDOpcionsEspecials1, 2 and 12 of the side).
+    int Opcions1 = 0, Opcions2 = 0, Opcions12 = 0;
+    bool Multilinia = false;              // I_MULTILIN: articles with description lines in KDDMM
+    bool MultiMagatzem = false;           // I_MULTIALM
+    bool ColumnaMagatzem = false;         // the target grid shows a warehouse column
+    bool DesTiquet = false;               // the target's series is other than the ticket series "_"
 };
 
 // The statement of a kind with its bound values; an empty text when the kind has nothing to list
@@ -105,6 +112,23 @@ tKDConsultaImport ConsultaImport(const tKDParametresImport& parP);
 // Lists the rows of the kind on the company connection (history: also the previous fiscal year's
 // when given) and appends them to parFiles. Throws on a database error.
 void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles);
+
+// The user-field values of the listed origin documents, one entry per document (channel and
+// L_NUM_DOC), by field name; empty when the lines table has no user fields.
+struct tKDExtrasImport {
+    QString Canal;
+    qint64 NumDoc = 0, NumAlb = 0;
+    QVariantMap Valors;
+};
+// The same listing, also collecting those values (once per origin document).
+void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles,
+                         QList<tKDExtrasImport>* parExtras);
+
+// Total (with VAT) of the rows of each origin document, by document key, with only the
+// unselected rows when parNomesQueden (what stays in the origin after the import). Templates,
+// quotations and purchase orders count 0: they carry no risk.
+QMap<QString, Money> TotalsDocumentsImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP,
+                                           const QList<tKDFilaImport>& parFiles, bool parNomesQueden);
 
 // --- Selection ---------------------------------------------------------------------------------------
 
@@ -121,6 +145,15 @@ struct tKDCapcaleraImport {
 
 enum class tKDRefusImport { Cap, Pregunta, BandesIva };
 
+// The target's header takes the row's conditions (the target has no line yet); true when a value
+// changed.
+bool AdoptaCapcaleraDeLinia(const tKDFilaImport& parFila, tKDCapcaleraImport& parCap, const tKDParametresImport& parP);
+// The row takes the target's conditions; the change level (0 none, 1 payment or bank, 2 discounts
+// or salesman, 3 with the warehouse as well). Rows of any channel but delivery notes ("C2", "P2")
+// take the header's date (parData, "dd/MM/yyyy") when given.
+int AplicaCapcaleraALinia(tKDFilaImport& parFila, const tKDCapcaleraImport& parCap, const tKDParametresImport& parP,
+                          const QString& parData = {});
+
 class tKDSeleccioImport {
 public:
     tKDSeleccioImport(QList<tKDFilaImport>& parFiles, tKDParametresImport parP, tKDCapcaleraImport parCap)
@@ -135,6 +168,8 @@ public:
     // Toggles the group; false when a check refused (nothing changed).
     bool CanviaSeleccio(int parFila, bool parDocumentSencer);
     bool ComprovaBandesIva(int parFila);
+    // The header checks and the VAT bands, as selecting the row would run them.
+    bool PotSeleccionar(int parFila);
     // Accepts or refuses a typed quantity for the row (lowering splits it); 0 or the refusal's
     // message text id (40276) in DarrerMissatge.
     bool ValidaQuantitat(int parFila, const QString& parText);
@@ -158,7 +193,9 @@ public:
     tKDTaulaImportades(tZ72DadesDeThread& parContext, QString parUsuari, QString parFinestra);
     // A window identifier of this workstation and process, different for every call.
     static QString NouIdFinestra();
-    // Creates the table when the company lacks it (outside any transaction).
+    // Creates the table when the company lacks it (outside any transaction). The processes pass
+    // of the lines table makes it with every company and on every upgrade; this serves a bare
+    // connection.
     static void AsseguraTaula(tZ72DadesDeThread& parContext);
 
     const QString& Usuari() const { return fUsuari; }
@@ -206,6 +243,9 @@ struct tKDResultatImport {
     int Copiades = 0;               // target lines written
     int Esborrades = 0, Reduides = 0;  // origin lines consumed
     int Lots = 0;                   // statements of up to 100 rows sent
+    Money CanviRisc;                // what the party's outstanding amount changes by
+    bool CapcaleraCanviada = false; // the target's header took the first origin's conditions
+    QList<int> LiniesDesti;         // the target rows written, in order
 };
 
 class tKDImportaLinies {
@@ -230,6 +270,9 @@ public:
     // the selected rows to parDesti (its last blank row is filled and a new one appended per
     // line). Failure: nothing changed anywhere, Error says why.
     tKDResultatImport Importa(QList<tKDFilaImport>& parFiles, tKDLinies& parDesti);
+    // The same with the target's header: when the target has no line the header takes the
+    // first selected row's conditions (parCap changes), and every copied row takes the header's.
+    tKDResultatImport Importa(QList<tKDFilaImport>& parFiles, tKDLinies& parDesti, tKDCapcaleraImport* parCap);
 
 private:
     void CopiaFila(const tKDFilaImport& parFila, tKDLinies& parDesti, int parFilaDesti) const;

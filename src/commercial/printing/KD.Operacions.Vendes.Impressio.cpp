@@ -1,5 +1,7 @@
 #include "KD.Operacions.Vendes.Impressio.h"
 
+#include "KD.Operacions.Vendes.FacturaE.Impressio.h"
+
 #include "KD.Defs.FilaInforme.h"
 #include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.Funcions.Vecl0.h"
@@ -16,7 +18,9 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Defs.Impressores.h"
+#include "Z72.LlistesDef.Mestres.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QFile>
@@ -323,8 +327,9 @@ private:
     void LlegeixClientSenseFitxa(int& i);
     void AfegeixFila(const tFila& f, int& i);
     void SaltaComentarisInterns();
-    bool AfegeixSeguent();
-    void Retalla();
+    int AfegeixEspaiImatge(const tFila& f);
+    bool AfegeixSeguent(int* parBuides = nullptr);
+    void Retalla(int parBuides);
     int DonaIvaLinia(const tFila& f) const;
     void CarregaCapcaleraDocument(const tFila& primera);
     void FoldFacturaGlobal();
@@ -775,8 +780,9 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         Var("P_TITREQ", titReq);
         Var("P_TITIVA", titIva);
     }
-    inf.Avaluador->AfegeixVariable(L("EsCER"), false);
-    inf.Avaluador->AfegeixVariable(L("EsIBEE"), false);
+    // The legends of the special taxes: sales to a customer who pays them, with the tax on.
+    inf.Avaluador->AfegeixVariable(L("EsCER"), !compra && v.ClientTeImpostosEspecials && SectorCarniActiu(th));
+    inf.Avaluador->AfegeixVariable(L("EsIBEE"), !compra && v.ClientTeImpostosEspecials && ImpostSucreActiu(th));
 
     // VAT bands: the first three types, in the order 1, 2, 3, 0, 4, whose sum is not 0.
     if (!c4) {
@@ -977,7 +983,41 @@ void tCarregador::SaltaComentarisInterns()
     }
 }
 
-bool tCarregador::AfegeixSeguent()
+// Room for a picture: the picture of an article printed on a line may reach below its band.
+// Before a line whose article has a card picture of its own, empty rows (one detail band each)
+// are appended while the height the previous picture still covers is above 0, so that the two
+// pictures do not overlap. Answers how many were appended.
+int tCarregador::AfegeixEspaiImatge(const tFila& f)
+{
+    if (!inf.CalFerTestSaltPlanaSiImatgeMassaGran || th == nullptr || !tKDVECLImpressio::OnArticleAmbImatgeFitxa)
+        return 0;
+    double resta = inf.HeightCmOcupatPerImatgeAnterior;
+    double banda = 0;
+    for (int b = 0; b < inf.Bandas->Count() && banda <= 0; ++b)
+        if (inf.Bandas->fGetBanda(b)->TipoBanda == tLLTB_Detalle)
+            banda = inf.Bandas->fGetBanda(b)->HeightCm;
+    const QString codi = FT(f, "L_CODIGO");
+    if (resta <= 0 || banda <= 0 || codi.isEmpty() || codi == u"0" || !tKDVECLImpressio::OnArticleAmbImatgeFitxa(*th, codi))
+        return 0;
+    MemoryTable& p = *v.Pipe;
+    int n = 0;
+    for (; resta > 0; resta -= banda, ++n) {
+        int ultimaLinia = 0;
+        if (!p.IsEmpty()) {
+            p.GotoRecNo(int(p.RecordCount()) - 1);
+            ultimaLinia = Enter(p.Value(L("L_LINEA")));
+        }
+        p.Append();
+        p.SetValue(L("ID"), v.ID++);
+        p.SetValue(L("L_LINEA"), ultimaLinia + 1);
+        p.SetValue(L("L_NUM_ALB"), FE(f, "L_NUM_ALB"));
+        if (!p.Post())
+            throw Exception(p.LastError().message);
+    }
+    return n;
+}
+
+bool tCarregador::AfegeixSeguent(int* parBuides)
 {
     SaltaComentarisInterns();
     if (seguent >= files.size())
@@ -988,17 +1028,21 @@ bool tCarregador::AfegeixSeguent()
         CarregaCapcaleraDocument(f);
         capcaleraPendent = false;
     }
+    const int buides = AfegeixEspaiImatge(f);
+    if (parBuides != nullptr)
+        *parBuides = buides;
     AfegeixFila(f, seguent);
     ++seguent;
     return true;
 }
 
-void tCarregador::Retalla()
+void tCarregador::Retalla(int parBuides)
 {
-    // Only the row just appended and the one before stay; the engine is told how many rows went
-    // from the front, so that its way back to the last row read still finds that row.
+    // Only the rows just appended (the empty rows before a picture and the line) and the one
+    // before them stay; the engine is told how many rows went from the front, so that its way
+    // back to the last row read still finds that row. The first row appended is the current one.
     MemoryTable& p = *v.Pipe;
-    const int actual = v.ID - 1;
+    const int actual = v.ID - 1 - parBuides;
     int tretes = 0;
     while (p.GotoRecNo(0) && Enter(p.Value(L("ID"))) < actual - 1) {
         if (!p.Delete())
@@ -1007,7 +1051,7 @@ void tCarregador::Retalla()
     }
     if (tretes > 0)
         o.fPosaValorOpcio(L("{FilasPIPEQuitadas}"), Enter(o.fBuscaValorOpcio(L("{FilasPIPEQuitadas}"))) + tretes);
-    p.GotoRecNo(int(p.RecordCount()) - 1);
+    p.GotoRecNo(int(p.RecordCount()) - 1 - parBuides);
 }
 
 void tCarregador::Primer()
@@ -1062,11 +1106,12 @@ void tCarregador::Primer()
 
 void tCarregador::Seguent()
 {
-    if (senseLinies || global || !AfegeixSeguent()) {
+    int buides = 0;
+    if (senseLinies || global || !AfegeixSeguent(&buides)) {
         v.QuedenLinies = false;
         return;
     }
-    Retalla();
+    Retalla(buides);
     SaltaComentarisInterns();
     v.QuedenLinies = seguent < files.size();
 }
@@ -1635,6 +1680,20 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
         else
             tZ72LISRDef::ExecutaDocumentSenseOpEnPro(desti, parOpcions, parImpressora, parStreamDesti, parConnection,
                                                      parCanvas);
+        // The signed e-invoice: the file the run wrote, signed beside it.
+        if (i == 1 && parDesti == tZ72DestiLlistaExporta && Enter(B.fBuscaValorOpcio(L("{TipoExportacion}"))) ==
+                                                               int(tLLTDIExportFacturae32sig)) {
+            const QString fitxer = Opcio(B, "{NombreFicheroExportacion}");
+            QString error;
+            if (Opcio(parOpcions, "{Listado_No_Ha_Impreso}") != u"S" && QFile::exists(fitxer)) {
+                const bool signat = SignaFitxerFacturaEAmbCertificat(fitxer, B, &error);
+                // The certificate chosen now goes on to the next invoice of a range.
+                for (const char* c : {"certificado_digital", "alias_autofirma"})
+                    parOpcions.fPosaValorOpcio(L(c), B.fBuscaValorOpcio(L(c)));
+                if (!signat)
+                    MostraAvis(DonaTextIdioma(95906).replace(L("%1"), error), QString());
+            }
+        }
         if (i == 1) {
             const int cm = Enter(parOpcions.fBuscaValorOpcio(L("{copiasmanual}")));
             if (canal.startsWith(L("C3")) && parOpcions.ExisteixOpcio(L("{ImprimirConPrintDialog}")) &&
@@ -1675,6 +1734,38 @@ void tKDVECLImpressio::ImprimeixDocument(tLLDocument* parDocument, tZ72Opcions& 
     tZ72LISRDef::ImprimeixDocument(parDocument, parOpcions, parImpressora);
 }
 
+namespace {
+
+// The rows the pipe received since the last call, kept for the e-invoice; once the line query has
+// no more rows, the file is written (once per run).
+void RecullFacturaE(tLLInforme& inf, tKDVECLVariablesDocument& v, tZ72DadesDeThread* th)
+{
+    MemoryTable* p = v.Pipe;
+    if (p == nullptr || v.FacturaEEscrita)
+        return;
+    const int pos = p->RecNo();
+    for (bool hi = p->First(); hi && !p->Eof(); hi = p->Next()) {
+        const int id = Enter(p->Value(L("ID")));
+        if (id <= v.DarrerIDFacturaE)
+            continue;
+        QVariantMap fila;
+        for (int c = 0; c < p->FieldCount(); ++c)
+            fila.insert(p->Field(c).name.toUpper(), p->Value(c));
+        v.FilesFacturaE << fila;
+        v.DarrerIDFacturaE = id;
+    }
+    if (pos >= 0)
+        p->GotoRecNo(pos);
+    if (v.QuedenLinies)
+        return;
+    v.FacturaEEscrita = true;
+    GeneraFitxerFacturaE(inf, Opcio(inf.Opcions, "{NombreFicheroExportacion}"),
+                         inf.TipusDestiImpressio == tLLTDIExportFacturae32sig, AliasSignaturaFacturaE(inf.Opcions),
+                         v.FilesFacturaE, th);
+}
+
+}  // namespace
+
 bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
 {
     tZ72LISRDef::Previ(parComponent);
@@ -1711,6 +1802,8 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
     }
     informe->OnCarregaRegistresaTaulaPIPE = [v, th](tLLInforme& inf, MemoryTable*& taula, tLLSalta moviment) {
         if (moviment == tLLS_Primer) {
+            v->FilesFacturaE.clear();
+            v->DarrerIDFacturaE = 0;
             auto c = std::make_shared<tCarregador>(inf, *v, th);
             v->Carregador = c;
             c->Primer();
@@ -1718,8 +1811,12 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
             static_cast<tCarregador*>(v->Carregador.get())->Seguent();
         }
         taula = v->Pipe;
+        if (inf.TipusDestiImpressio == tLLTDIExportFacturae32 || inf.TipusDestiImpressio == tLLTDIExportFacturae32sig)
+            RecullFacturaE(inf, *v, th);
     };
     InstallaGanxosLinia(*informe, *v);
+    // Article pictures that do not fit on the page move their line to the next one.
+    informe->CalFerTestSaltPlanaSiImatgeMassaGran = true;
     if (!informe->Avaluador)
         return true;
     tLLAvaluador& a = *informe->Avaluador;
@@ -1766,16 +1863,61 @@ int tKDVECLImpressio::ObreConstructorExpressions(tZ72Opcions& parOpcions)
     return tZ72LISRDef::ObreConstructorExpressions(parOpcions);
 }
 
+namespace {
+
+// The invoice of one row of a serial mailing: its channel by the customer's invoicing system
+// (2 grouped by delivery note, 3 global), its series and number.
+void OpcionsFacturaEnvioSerie(const std::function<QVariant(const char*)>& parValor, tZ72Opcions& parOpcions)
+{
+    const int sistema = Enter(parValor("C_SIS_FACT"));
+    parOpcions.fPosaValorOpcio(L("canal"), sistema == 2 ? L("C3FA") : sistema == 3 ? L("C3FG") : L("C3"));
+    parOpcions.fPosaValorOpcio(L("serie"), Text(parValor("F_SERIE")).trimmed());
+    parOpcions.fPosaValorOpcio(L("numerodocumento"), Enter(parValor("F_NUM_FAC")));
+}
+
+}  // namespace
+
 void tKDVECLImpressio::PreparaOpcionsPerEnvioSerie(int parNumEnviamentSerie, tZ72Opcions& parOpcions,
                                                    dal::Query* parQueryMerge)
 {
     Q_UNUSED(parNumEnviamentSerie);
     if (parQueryMerge == nullptr || parQueryMerge->Eof())
         return;
-    const int sistema = Enter(parQueryMerge->Value(L("C_SIS_FACT")));
-    parOpcions.fPosaValorOpcio(L("canal"), sistema == 2 ? L("C3FA") : sistema == 3 ? L("C3FG") : L("C3"));
-    parOpcions.fPosaValorOpcio(L("serie"), Text(parQueryMerge->Value(L("F_SERIE"))).trimmed());
-    parOpcions.fPosaValorOpcio(L("numerodocumento"), Enter(parQueryMerge->Value(L("F_NUM_FAC"))));
+    OpcionsFacturaEnvioSerie([&](const char* c) { return parQueryMerge->Value(L(c)); }, parOpcions);
+}
+
+QString ImprimeixFacturaCorrespondencia(const QVariantMap& parFila, QString& parSufix)
+{
+    parSufix.clear();
+    const auto valor = [&](const char* c) { return parFila.value(L(c)); };
+    if (!parFila.contains(L("F_NUM_FAC")) || Enter(valor("F_NUM_FAC")) <= 0)
+        return {};
+    tZ72Opcions o;
+    OpcionsFacturaEnvioSerie(valor, o);
+    const QString fitxer = CreaFitxerTemporalPrivat();
+    if (fitxer.isEmpty())
+        return {};
+    o.fPosaValorOpcio(L("{EnvioEnSerieIDValor}"), Text(valor("F_NUM_FAC")).trimmed());
+    o.fPosaValorOpcio(L("{NoBorrarTablaTemporal}"), L("S"));
+    o.fPosaValorOpcio(L("{MostrarOperacionEnProceso}"), L("N"));
+    o.fPosaValorOpcio(L("{NoMostrarMensajeNoHayDatos}"), L("S"));
+    if (const int idioma = Enter(valor("C_IDIOMA")); idioma > 0)
+        o.fPosaValorOpcio(L("{NumeroIdioma}"), idioma);
+    o.fPosaValorOpcio(L("{NombreFicheroExportacion}"), fitxer);
+    o.fPosaValorOpcio(L("{TipoExportacion}"), int(tLLTDIExportPDF));
+    bool impres = false;
+    try {
+        impres = ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
+    } catch (const std::exception&) {
+        impres = false;
+    }
+    if (!impres || QFileInfo(fitxer).size() == 0) {
+        QFile::remove(fitxer);
+        return {};
+    }
+    if (Opcio(o, "canal") == L("C3"))
+        parSufix = Opcio(o, "serie") + u'-' + Opcio(o, "numerodocumento");
+    return fitxer;
 }
 
 bool ImprimeixDocumentComercial(tZ72DestiLlista parDesti, tZ72Opcions& parOpcions)

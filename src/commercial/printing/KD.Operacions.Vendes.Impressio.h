@@ -11,6 +11,7 @@
 #include "Z72.LlistesDef.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,11 @@ public:
     // query still has lines the pipe has not received.
     std::shared_ptr<void> Carregador;
     bool QuedenLinies = false;
+    // An e-invoice run keeps every row the pipe receives (the pipe keeps two), up to the row of
+    // that ID, and writes its file once the last one is in.
+    QList<QVariantMap> FilesFacturaE;
+    int DarrerIDFacturaE = 0;
+    bool FacturaEEscrita = false;
     ~tKDVECLVariablesDocument() override;
 };
 
@@ -109,6 +115,9 @@ public:
     // The print dialog of invoices, installed by the windows: copies asked (1 or more) and the
     // page range ("from-to" or empty) for the printer; false when the user cancels.
     static inline std::function<bool(tZ72Printer& parImpressora, int& parCopies, QString& parRang)> OnDialegImpressio;
+    // Whether an article (by code) has a card picture; installed with the attachments, without
+    // it no article has one and lines get no room for pictures.
+    static inline std::function<bool(tZ72DadesDeThread& parContext, const QString& parCodi)> OnArticleAmbImatgeFitxa;
     // Test seam: when set, each copy's run goes here instead of the report engine.
     static inline std::function<void(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions)> OnExecucioCopia;
 
@@ -132,6 +141,12 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& parOpcions, const QS
 // Prints one document through the class (sales or purchase side), as the document window does:
 // the run's destination and options are those the caller gives; answers false when nothing printed.
 bool ImprimeixDocumentComercial(tZ72DestiLlista parDesti, tZ72Opcions& parOpcions);
+
+// The invoice of one row of a serial mailing to sales invoices (the row holds the invoice's series
+// and number and its customer's columns), printed with the user's format into a new private
+// temporary PDF: its path, or empty when nothing printed. parSufix takes "series-number" for
+// plain sales invoices.
+QString ImprimeixFacturaCorrespondencia(const QVariantMap& parFila, QString& parSufix);
 
 // Registers the class by name (the report catalogue and the print dialog find it).
 void InstallaImpressioDocuments();

@@ -625,6 +625,29 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
         return r;
     };
 
+    // The product's document of each recipient, when the kind has one.
+    tZ72DocumentDestinatari document = parC.DocumentDestinatari;
+    if (!document && consulta && OnCorrespondencia_DonaDocumentMerge())
+        document = OnCorrespondencia_DonaDocumentMerge()(parP.TipusDestinatari);
+    // The document is printed from the same connection the recipients come from, which on some
+    // engines holds one transaction at a time: the recipients are read whole first.
+    const auto filaActual = [&] {
+        QVariantMap f;
+        for (int i = 0; i < consulta->FieldCount(); ++i)
+            f.insert(consulta->FieldName(i).trimmed().toUpper(), consulta->Value(i));
+        return f;
+    };
+    QList<QVariantMap> llegides;
+    qsizetype posicio = 0;
+    const bool precarregat = consulta && document;
+    if (precarregat) {
+        for (; !consulta->Eof(); consulta->Next())
+            llegides << filaActual();
+        consulta.reset();
+        lectura->t.Rollback();
+        lectura.reset();
+    }
+
     QList<PreguntesList> globals;
     bool preguntesActives = true;
     bool darrerSaltat = false;
@@ -635,9 +658,10 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
             break;
         }
         QVariantMap fila;
-        if (consulta)
-            for (int i = 0; i < consulta->FieldCount(); ++i)
-                fila.insert(consulta->FieldName(i).trimmed().toUpper(), consulta->Value(i));
+        if (precarregat)
+            fila = llegides.value(posicio);
+        else if (consulta)
+            fila = filaActual();
         const auto valor = [&](const QString& parDonat, const QString& parCamp) {
             if (!parP.AmbConsulta || parP.TipusDestinatari < 0)
                 if (!parDonat.trimmed().isEmpty())
@@ -672,9 +696,9 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
             }
         } esborra{temporals};
         bool saltat = false;
-        if (consulta && parC.DocumentDestinatari) {
+        if (precarregat) {
             QString sufix;
-            const QString pdf = parC.DocumentDestinatari(parP.TipusDestinatari, fila, sufix);
+            const QString pdf = document(parP.TipusDestinatari, fila, sufix);
             if (pdf.trimmed().isEmpty()) {
                 saltat = true;
                 if (parP.TipusDestinatari < 0 || parP.Previsualitzar) {
@@ -772,6 +796,11 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
                     }
                 }
             }
+            // The place of a document that was never made (a kind without the product's document)
+            // holds no file: it is left out.
+            for (tZ72Adjunt& a : adjunts)
+                a.FitxersAdjunts.removeIf([](const tZ72FitxerAdjunt& f) { return f.NomDiscEsTemporal && f.NomDisc.isEmpty(); });
+            adjunts.removeIf([](const tZ72Adjunt& a) { return a.FitxersAdjunts.isEmpty(); });
             for (tZ72Adjunt& a : adjunts) {
                 a.Nom = NetejaNomAdjunt(a.Nom);
                 for (tZ72FitxerAdjunt& f : a.FitxersAdjunts)
@@ -828,7 +857,7 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
                 ++r.CartesImpreses;
             }
         }
-        if (!consulta || !consulta->Next() || consulta->Eof())
+        if (precarregat ? ++posicio >= llegides.size() : (!consulta || !consulta->Next() || consulta->Eof()))
             break;
     }
     consulta.reset();

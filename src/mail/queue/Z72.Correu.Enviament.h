@@ -130,6 +130,10 @@ struct tZ72ParametresEnviament {
     int TipusDestinatari = -1;   // -1 single, else the serial kind
 };
 
+// The document of one recipient of a serial mailing: the path of a temporary PDF (empty: the
+// recipient is skipped) and the suffix of its subject and attachment name (empty: none).
+using tZ72DocumentDestinatari = std::function<QString(int parTipusDestinatari, const QVariantMap& parFila, QString& parSufix)>;
+
 // The windows' part of a queuing: progress (false: the user cancelled), the questions of a
 // merged text (false: cancelled), printing a letter row and previewing the first row (true: the
 // user asked to send from the preview).
@@ -140,10 +144,19 @@ struct tZ72CallbacksEnviament {
     std::function<bool(const tZ72FilaSpooler& parFila, int parIdioma, qint64 parTotal)> Previsualitza;
     // The product's document for one recipient (a PDF path; empty: the recipient is skipped), and
     // the suffix of its subject and attachment name (empty: none).
-    std::function<QString(int parTipusDestinatari, const QVariantMap& parFila, QString& parSufix)> DocumentDestinatari;
+    tZ72DocumentDestinatari DocumentDestinatari;
     // Fails the writing of the row of that recipient (tests).
     std::function<bool(int parComptador)> FallaEscriptura;
 };
+
+// The product's documents of serial mailings: for a recipient kind, the function that makes one
+// recipient's document (for invoices, the invoice itself as a PDF), or none for kinds without one.
+// The program sets it at start-up; a queuing whose callbacks bring their own document function does not ask it.
+inline std::function<tZ72DocumentDestinatari(int parTipusDestinatari)>& OnCorrespondencia_DonaDocumentMerge()
+{
+    static std::function<tZ72DocumentDestinatari(int)> hook;
+    return hook;
+}
 
 // Result codes.
 inline constexpr int kEnviamentFet = 1;

@@ -45,6 +45,26 @@ tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, bool parSupervisor, const QStr
     return f;
 }
 
+std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const QString& parUsuari,
+                                              bool parSupervisor)
+{
+    QString sql = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE ((S_ESTADO='M') OR (S_ESTADO='N') OR (S_ESTADO='O'))");
+    if (!parSupervisor)
+        sql += QStringLiteral(" AND (S_CODUSU=:LUSU)");
+    sql += QStringLiteral("\nGROUP BY S_SERIE\nORDER BY S_SERIE");
+    std::optional<QString> r;
+    {
+        dal::Query q(parConnexio, sql);
+        if (!parSupervisor)
+            q.SetParam(QStringLiteral("LUSU"), parUsuari.trimmed());
+        if (q.Open() && !q.Eof())
+            r = q.Value(0).toString().trimmed();
+    }
+    if (!parConnexio.AutoCommit())
+        parConnexio.Commit();
+    return r;
+}
+
 TColor DonaColorSegonsEstat(const QString& parEstat, TColor parInactiuFons)
 {
     const QString e = parEstat.trimmed();

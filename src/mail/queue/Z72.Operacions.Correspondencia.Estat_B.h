@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The rules of the correspondence window's state page over the mail queue (SPOOLER): the row
 // filter, the shown texts and colours of a row, send again, cancel, the sending list's selection
 // and report functions, and the deletion of old sendings. Every value is bound.
@@ -44,6 +45,12 @@ struct tZ72MarcaReutilitzada {
     bool Marca = false;
 };
 tZ72MarcaReutilitzada ReconeixMarcaAssumpte(const QString& parAssumpte);
+
+// The sendings that need attention when the window opens (no answer, busy or not sent): the
+// series flag of the first one, single mode first ("S" series, anything else single); nothing
+// when there are none or the statement fails. Users who are not supervisors look at their own.
+std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const QString& parUsuari,
+                                              bool parSupervisor);
 
 // Which rows the commands take.
 bool PotReenviarEstat(const QString& parEstat);

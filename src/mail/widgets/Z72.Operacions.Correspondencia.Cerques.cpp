@@ -1,5 +1,6 @@
 // The sending page's look-ups: F3 on the recipient, the group, the attachments and the address;
 // the address chooser over the recipient's row; and the event-log entries of program mail.
+#include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -7,14 +8,16 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.EditAdjunts.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.EditorRTF.BarraBotons.h"
+#include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.TaulesMemoria.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.System.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 
 namespace {
@@ -77,24 +80,73 @@ void TZ72Correspondencia::TriaEMailDestinatari()
     const QList<QPair<QString, QString>> adreces = AdrecesDestinatari(*ctx, TaulaDestinatari(), ENumero->text());
     if (adreces.isEmpty())
         return;
-    int triada = -1;
-    if (OnTriaAdreca) {
-        triada = OnTriaAdreca(adreces);
-    } else {
-        QStringList items;
-        for (const auto& [caption, valor] : adreces)
-            items << caption + L(": ") + valor;
-        bool ok = false;
-        const QString t = QInputDialog::getItem(this, windowTitle(), T(95300, "Direcciones del destinatario"), items, 0,
-                                                false, &ok);
-        triada = ok ? int(items.indexOf(t)) : -1;
-    }
+    const int triada = OnTriaAdreca ? OnTriaAdreca(adreces) : TriaAdrecaCerca(*ctx, adreces);
     if (triada < 0 || triada >= adreces.size())
         return;
     const QString actual = EEmail->text().trimmed();
     EEmail->setText(actual.isEmpty() ? adreces.at(triada).second : actual + u';' + adreces.at(triada).second);
     EEmail->setFocus();
     EEmail->end(false);
+}
+
+int TZ72Correspondencia::TriaAdrecaCerca(tZ72DadesDeThread& parContext, const QList<QPair<QString, QString>>& parAdreces)
+{
+    // The address lists as a table of their own, appended to the dictionary while the search
+    // window shows it and cut off after.
+    tZ72DefTaula entrada;
+    entrada.Nom = L("EMAILS");
+    entrada.TipusBaseDades = tZ72BD_Temporal;
+    entrada.TitolFitxeriCamps = 9165;
+    entrada.Color = ColorLlistaBlau;
+    entrada.BusquedaNumColumnesFixes = 3;
+    entrada.BusquedaNoConfigurable = true;
+    entrada.DefCamps.PotTenirCampsExtra = false;
+    entrada.DefCamps.Add(L("ID"), tNumericPositiu, tcPrimarykey, 2, 0, d_Lectura);
+    entrada.DefCamps.Add(L("CAMPO"), tCaracter, tcNormal, 12, 0, d_Lectura);
+    entrada.DefCamps.Add(L("VALOR"), tCaracter, tcNormal, 50, 0, d_Lectura);
+    entrada.DefCamps.NumCampsNoExtra = entrada.DefCamps.Count();
+    struct Diccionari {
+        tZ72DadesDeThread& c;
+        const size_t longitud;
+        ~Diccionari()
+        {
+            if (c.Taules.size() > longitud)
+                c.Taules.resize(longitud);
+        }
+    } diccionari{parContext, parContext.Taules.size()};
+    parContext.Taules.push_back(entrada);
+
+    std::unique_ptr<LocalConnection> connexio;
+    MemoryTable* taula = CreaTaulaTemporal(connexio, entrada, false);
+    if (!taula)
+        return -1;
+    // At most 99 lists (the key's two digits); the full list is taken from here, not from the
+    // row's shortened column.
+    for (int i = 0; i < parAdreces.size() && i < 99; ++i) {
+        if (!taula->Append())
+            return -1;
+        taula->SetValue(0, i + 1);
+        taula->SetValue(1, parAdreces.at(i).first.left(12));
+        taula->SetValue(2, parAdreces.at(i).second.left(50));
+        if (!taula->Post()) {
+            taula->Cancel();
+            return -1;
+        }
+    }
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {entrada.Nom};
+    busca->ConnexioEspecial = &connexio->Connection();
+    busca->SetMostrarF2(false);
+    busca->SetMostrarEsborrarRegistre(false);
+    int triada = -1;
+    if (busca->MostraFinestra(L("CAMPO"), QString(), entrada.Nom) == BuscarResultatOK) {
+        bool ok = false;
+        const int id = busca->ValorResultat().trimmed().toInt(&ok);
+        if (ok && id >= 1 && id <= parAdreces.size())
+            triada = id - 1;
+    }
+    busca->Allibera();
+    return triada;
 }
 
 void TZ72Correspondencia::AfegeixFitxersAdjunts(const QStringList& parFitxers)
@@ -200,6 +252,18 @@ void TZ72Correspondencia::BotoF3Click()
         BotoAdjuntClick();
     else if (w == EEmail)
         TriaEMailDestinatari();
+    else if (w == EMissatge || EMissatge->isAncestorOf(w))
+        InsereixCampMissatge();
+}
+
+void TZ72Correspondencia::InsereixCampMissatge()
+{
+    if (!EMissatgeBarraBotons)
+        return;
+    // The builder offers the recipients' columns: the merge fills them for each recipient.
+    EMissatgeBarraBotons->MostrarTaula = fEnvioEnSerie ? fTaules : TaulaDestinatari();
+    EMissatgeBarraBotons->BotoCAMPOSClick();
+    EMissatge->setFocus();
 }
 
 void TZ72Correspondencia::RegistraEnviamentPrograma()

@@ -18,22 +18,17 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
+#include "Z72.Operacions.Correspondencia.LlistaEnviaments.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Z72.Operacions.Correspondencia.Textos.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Dates.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPdfWriter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -420,47 +415,14 @@ void tZ72PaginaEstatCorrespondencia::BotoF3Click()
 
 void tZ72PaginaEstatCorrespondencia::BotoF4Click()
 {
-    // The questions: everything, or the states ticked.
-    tZ72Opcions r;
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("Z72CorrespondenciaLlista"));
-    d.setWindowTitle(T(3900, "Listado de envíos"));
-    auto* form = new QFormLayout(&d);
-    auto* tots = new QRadioButton(T(3901, "Todos"), &d);
-    auto* alguns = new QRadioButton(T(95440, "Seleccionados"), &d);
-    tots->setChecked(true);
-    form->addRow(tots);
-    form->addRow(alguns);
-    static const std::pair<const char*, int> caixes[] = {{"Enviando", 3902}, {"NoContesta", 3903}, {"Enviado", 3904},
-                                                         {"Pendiente", 3905}, {"Error", 3906},      {"Comunica", 3907},
-                                                         {"Cancelado", 3908}};
-    QList<QCheckBox*> checks;
-    for (const auto& [nom, id] : caixes) {
-        auto* c = new QCheckBox(TextIdiomaOReserva(id, QString::fromLatin1(nom)), &d);
-        c->setObjectName(QString::fromLatin1(nom));
-        c->setEnabled(false);
-        connect(alguns, &QRadioButton::toggled, c, &QWidget::setEnabled);
-        checks << c;
-        form->addRow(c);
-    }
-    auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    connect(botons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(botons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(botons);
-    if (!OnLlista && d.exec() != QDialog::Accepted)
-        return;
-    r.fPosaValorOpcio(QStringLiteral("Seleccion"), alguns->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    for (QCheckBox* c : checks)
-        r.fPosaValorOpcio(c->objectName(), c->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
-    const QString seleccio = SeleccioLlistaEnviaments(r);
+    const tZ72ClasseLlista classe = ClasseLlista<tZ72CorrespondenciaLlista>();
     if (OnLlista) {
-        OnLlista(seleccio);
+        OnLlista(classe, OperacioLlistaEnviaments);
         return;
     }
-    const QString fitxer = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("Z72CorrLlist.pdf"),
-                                                        QStringLiteral("PDF (*.pdf)"));
-    if (!fitxer.isEmpty() && Connexio())
-        EscriuLlistaEnviaments(*Connexio(), seleccio, fitxer);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), T(3900, "Listado de envíos"));
+    MostraLlistat(classe, OperacioLlistaEnviaments, 0, o);
 }
 
 void tZ72PaginaEstatCorrespondencia::BotoSUPClick()
@@ -513,37 +475,4 @@ void tZ72PaginaEstatCorrespondencia::Imprimeix(bool parPantalla)
     doc.LlegeixRTF(TZ72DetallCorrespondencia::MissatgeEnviament(*Connexio(), id));
     if (fFinestra && fFinestra->InfoImpre)
         ImprimeixRTF(doc, fFinestra->InfoImpre->Impressora(), QString::number(id));
-}
-
-bool EscriuLlistaEnviaments(dal::Connection& parConnexio, const QString& parSeleccio, const QString& parFitxer)
-{
-    // The selection is program text made of fixed pieces (see SeleccioLlistaEnviaments).
-    QString html = QStringLiteral("<h3 style='color:#0075EA'>%1</h3><table border='1' cellspacing='0' cellpadding='3'>"
-                                  "<tr><th>%2</th><th>%3</th><th>%4</th><th>%5</th><th>%6</th></tr>")
-                       .arg(T(3900, "Listado de envíos").toHtmlEscaped(), T(922, "Estado"), T(923, "Fecha y hora"),
-                            T(924, "Remitente"), T(925, "Destinatario"), T(926, "Asunto"));
-    {
-        dal::Query q(parConnexio, QStringLiteral("SELECT S_ESTADO,S_DIAHORA,S_RPERSONA,S_DEMPRESA,S_DADDR,S_ASUNTO FROM "
-                                                 "SPOOLER WHERE ") +
-                                      parSeleccio + QStringLiteral(" ORDER BY S_DIAHORAO,S_ID"));
-        if (!q.Open())
-            return false;
-        for (; !q.Eof(); q.Next()) {
-            const auto t = [&](int i) { return q.Value(i).toString().trimmed().toHtmlEscaped(); };
-            html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4 &lt;%5&gt;</td><td>%6</td></tr>")
-                        .arg(FuncioEstadoLlista(q.Value(0).toString()).toHtmlEscaped(),
-                             FuncioDiaHoraLlista(q.Value(1).toString()).toHtmlEscaped(), t(2), t(3), t(4),
-                             AssumpteMostrat(q.Value(5).toString().trimmed()).toHtmlEscaped());
-        }
-    }
-    if (!parConnexio.AutoCommit())
-        parConnexio.Commit();
-    html += QStringLiteral("</table>");
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPdfWriter pdf(parFitxer);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setTitle(QStringLiteral("Z72CorrLlist"));
-    doc.print(&pdf);
-    return QFile::exists(parFitxer);
 }

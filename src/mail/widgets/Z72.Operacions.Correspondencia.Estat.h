@@ -29,8 +29,10 @@ public:
     static inline dal::Connection* Connexio = nullptr;
 };
 
-// Writes the list of sendings of a selection (SeleccioLlistaEnviaments) to a PDF file.
-bool EscriuLlistaEnviaments(dal::Connection& parConnexio, const QString& parSeleccio, const QString& parFitxer);
+struct tZ72ClasseLlista;
+
+// The operation code the list of sendings runs under.
+inline constexpr int OperacioLlistaEnviaments = 1044;
 
 class tZ72PaginaEstatCorrespondencia : public QWidget {
     Q_OBJECT
@@ -65,7 +67,8 @@ public:
     // Tests: the deletion questions (true: run with this limit, empty for none) and messages.
     static inline std::function<bool(QString& parLimit)> OnPreguntaEsborrar;
     static inline std::function<int(int parId, const QString& parText)> OnMissatge;
-    static inline std::function<void(const QString& parSeleccio)> OnLlista;
+    // Tests: the list of sendings about to be shown, with its operation code.
+    static inline std::function<void(const tZ72ClasseLlista& parClasse, int parCodi)> OnLlista;
 
 private:
     int Missatge(int parId, const QString& parText);

@@ -81,6 +81,56 @@ QDate DataOpcio(const QVariant& v)
 
 // ---- The name dialog ------------------------------------------------------------------------
 
+// ---- Search questions ----
+
+TZ72CorrespondenciaCercaTextos::TZ72CorrespondenciaCercaTextos(QObject* aOwner) : tZ72TrarDef(aOwner) {}
+
+tZ72LisrDefArrayObjecteFormulari TZ72CorrespondenciaCercaTextos::DefineixPreguntes(tZ72DadesDeThread*)
+{
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.Tag = 5430;
+    titol.Color = 0x00EA7500;
+    tZ72DialegDefObjecteFormulari on;
+    on.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
+    on.Name = QStringLiteral("BuscarEn");
+    on.Tag = 5431;
+    on.NumeroColumnes = 2;
+    on.ItemIndexPredefinitRadiooCombo = 0;
+    tZ72DialegDefObjecteFormulari subcarpetes;
+    subcarpetes.Tipus = tZ72DialegDefTipusObjecteCheckBox;
+    subcarpetes.Name = QStringLiteral("Subcarpetas");
+    subcarpetes.Tag = 5432;
+    subcarpetes.CheckBoxValorPredefinitNoChecked = true;  // ticked at first
+    tZ72DialegDefObjecteFormulari valor;
+    valor.Tipus = tZ72DialegDefTipusObjecteEdit;
+    valor.Name = QStringLiteral("Valor");
+    valor.Tag = 5433;
+    valor.TipusEdit = tCaracter;
+    valor.Longitud = 40;
+    valor.LongitudMaxima = 80;
+    return {titol, on, subcarpetes, valor};
+}
+
+bool TZ72CorrespondenciaCercaTextos::LlegeixRespostes(const tZ72Opcions& parRespostes, QString& parValor,
+                                                      bool& parSubdirs, bool& parContingut)
+{
+    const auto marcat = [&parRespostes](const char* parNom, bool parDefecte) {
+        const QString nom = QString::fromLatin1(parNom);
+        if (!parRespostes.ExisteixOpcio(nom))
+            return parDefecte;
+        const QVariant v = parRespostes.fBuscaValorOpcio(nom);
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool();
+        const QString t = v.toString().trimmed().toUpper();
+        return t == QLatin1String("S") || t == QLatin1String("1") || t == QLatin1String("TRUE");
+    };
+    parValor = parRespostes.fBuscaValorOpcio(QStringLiteral("Valor")).toString().trimmed();
+    parSubdirs = marcat("Subcarpetas", true);
+    parContingut = marcat("BuscarEn", false);
+    return !parValor.isEmpty();
+}
+
 tZ72CorrespondenciaPreguntesNomDocument::tZ72CorrespondenciaPreguntesNomDocument(QObject* aOwner) : tZ72TrarDef(aOwner) {}
 
 tZ72LisrDefArrayObjecteFormulari tZ72CorrespondenciaPreguntesNomDocument::DefineixPreguntes(tZ72DadesDeThread* parThread)
@@ -865,31 +915,11 @@ void tZ72PaginaTextosCorrespondencia::BotoF3Click()
         if (!OnPreguntesCerca(valor, subdirs, contingut))
             return;
     } else {
-        QDialog d(this);
-        d.setObjectName(QStringLiteral("Z72CorrespondenciaCercaTextos"));
-        d.setWindowTitle(T(5430, "Buscar textos"));
-        auto* form = new QFormLayout(&d);
-        auto* noms = new QRadioButton(T(95424, "Nombre"), &d);
-        auto* tot = new QRadioButton(T(95425, "Nombre y contenido"), &d);
-        noms->setChecked(true);
-        auto* sub = new QCheckBox(T(5432, "Incluir subcarpetas"), &d);
-        sub->setChecked(true);
-        auto* edit = new QLineEdit(&d);
-        edit->setObjectName(QStringLiteral("Valor"));
-        form->addRow(T(5431, "Buscar en"), noms);
-        form->addRow(QString(), tot);
-        form->addRow(QString(), sub);
-        form->addRow(T(5433, "Texto a buscar"), edit);
-        auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-        connect(botons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        connect(botons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        form->addRow(botons);
-        edit->setFocus();
-        if (d.exec() != QDialog::Accepted)
+        tZ72Opcions respostes;
+        if (MostraTractamentAmbResposta(ClasseTractament<TZ72CorrespondenciaCercaTextos>(), OperacioCorrespondencia, 0,
+                                        respostes, tZ72Opcions()) != mrOk ||
+            !TZ72CorrespondenciaCercaTextos::LlegeixRespostes(respostes, valor, subdirs, contingut))
             return;
-        valor = edit->text();
-        subdirs = sub->isChecked();
-        contingut = tot->isChecked();
     }
     fCerca->Inicia(DonaCamiCarpeta(DonaNodeSeleccionat()), valor.trimmed(), subdirs, contingut);
     ReixaTextos->setFocus();

@@ -23,6 +23,19 @@ class tZ72DocumentRTF;
 // The dialog that creates, changes and deletes folders and texts. Options: "tipo" ("carpetas" or
 // "textos"), "operacion" ("alta", "edicion", "baja"), X_CARPETA1..X_CARPETA5, X_NOMBRE, X_ACCESO,
 // X_USUARIO, X_FECHA. Answers "nombre", "Acceso", "fecha" and X_USUARIO (the owner afterwards).
+// The text search questions: where to look ("BuscarEn": 0 names, 1 names and contents), whether
+// subfolders too ("Subcarpetas") and what ("Valor").
+class TZ72CorrespondenciaCercaTextos : public tZ72TrarDef {
+    Q_OBJECT
+public:
+    explicit TZ72CorrespondenciaCercaTextos(QObject* aOwner = nullptr);
+    QString NomClasse() const override { return QStringLiteral("TZ72CorrespondenciaCercaTextos"); }
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
+    // The answers as the search takes them; false without a value to look for.
+    static bool LlegeixRespostes(const tZ72Opcions& parRespostes, QString& parValor, bool& parSubdirs,
+                                 bool& parContingut);
+};
+
 class tZ72CorrespondenciaPreguntesNomDocument : public tZ72TrarDef {
     Q_OBJECT
 public:

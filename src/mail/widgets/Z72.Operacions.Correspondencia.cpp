@@ -434,6 +434,20 @@ void TZ72Correspondencia::PreparaDestinatarisSerie()
         EAsunto->setEnabled(TipusEnviamentAdjunts == teaNormal);
     }
     EAdjuntar->setEnabled(TipusEnviamentAdjunts == teaNormal);
+    if (!fEnvioEnSerie)
+        return;
+    // A kind with its own document (the invoice of each row) carries it first; the queuing puts
+    // each recipient's file in place.
+    for (int i = EAdjuntar->Count() - 1; i >= 0; --i)
+        if (!EAdjuntar->Llista().GetAdjunt(i).UsuariPotEsborrar)
+            EAdjuntar->Llista().Delete(i);
+    const QString document = Items(57003, "||Factura").value(k).trimmed();
+    if (!document.isEmpty()) {
+        EAdjuntar->Llista().Insert(0, document, {tZ72FitxerAdjunt{QString(), true, document + QStringLiteral(".PDF")}});
+        tZ72Adjunt a = EAdjuntar->Llista().GetAdjunt(0);
+        a.UsuariPotEsborrar = false;
+        EAdjuntar->Llista().SetAdjunt(0, a);
+    }
 }
 
 void TZ72Correspondencia::CarregaGrup()
@@ -782,7 +796,7 @@ bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
                 ENomGrup->setFocus();
             return true;
         }
-        if (k->key() == Qt::Key_F3 && o != EMissatge) {
+        if (k->key() == Qt::Key_F3) {
             BotoF3Click();
             return true;
         }

@@ -98,8 +98,14 @@ public:
     // The addresses of the recipient in view: its e-mail column, then its long text fields and
     // memo lines that hold addresses; the chosen list is added to EEmail.
     void TriaEMailDestinatari();
+    // F3 in the message: a merge field chosen in the expression builder over the recipient
+    // table (series: the tables of the recipient kind).
+    void InsereixCampMissatge();
     static QList<QPair<QString, QString>> AdrecesDestinatari(tZ72DadesDeThread& parContext, const QString& parTaula,
                                                             const QString& parNumero);
+    // The search window over the address lists (the temporary table EMAILS): the index chosen,
+    // or -1 when cancelled.
+    int TriaAdrecaCerca(tZ72DadesDeThread& parContext, const QList<QPair<QString, QString>>& parAdreces);
     // The event-log entry of program mail (backups, communications, accounting) once queued.
     void RegistraEnviamentPrograma();
     // Tests answer the dialogs: the files to attach, the address list chosen (-1: none), and a

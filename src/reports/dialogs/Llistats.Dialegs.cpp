@@ -216,10 +216,15 @@ bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString
         else if (parFacturae && tipus == QLatin1String(".xml")) desti = tLLTDIExportFacturae32;
         if (parFacturae && (tipus == QLatin1String(".xsig") || entrades.at(idx).desti == tLLTDIExportFacturae32sig)) {
             desti = tLLTDIExportFacturae32sig;
+            // The run writes the invoice itself and signs it into its name + "_signed.xsig": a typed
+            // signed copy's name names its invoice, dots in the rest of the name kept.
+            QString base = QFileInfo(nom).fileName();
             if (tipus == QLatin1String(".xsig")) {
-                const QFileInfo fi(nom);
-                nom = fi.dir().filePath(fi.fileName().section(u'.', 0, 0));
+                base.chop(5);
+                if (base.endsWith(QLatin1String("_signed"), Qt::CaseInsensitive)) base.chop(7);
             }
+            if (!base.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) base += QLatin1String(".xml");
+            nom = QFileInfo(nom).dir().filePath(base);
             extensio = QStringLiteral(".xml");
         }
         if (QFileInfo(nom).suffix().isEmpty()) nom += extensio;

@@ -617,11 +617,9 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
         int tipus = tLLTDIExportPDF;
         if (parOpcions.ExisteixOpcio(L("{TipoExportacion}")))
             tipus = parOpcions.fBuscaValorOpcio(L("{TipoExportacion}")).toInt();
-        if (tipus == tLLTDIExportFacturae32sig) {
-            // The signing module is not part of this program: a signed e-invoice never runs.
-            parOpcions.fPosaValorOpcio(L("continuar_impresion"), L("N"));
-            MissatgeText(L("La firma de facturas electrónicas no está disponible todavía."));
-        } else if (docPtr->InicialitzaImprimir(connexio, parOpcions, tLLTipusDestiImpressio(tipus), parStreamDesti)) {
+        // A signed e-invoice is written as the unsigned one; the class that offers it signs the
+        // file once it is whole.
+        if (docPtr->InicialitzaImprimir(connexio, parOpcions, tLLTipusDestiImpressio(tipus), parStreamDesti)) {
             imprimintIniciat = true;
             docPtr->ObtePreguntes_de_Opcions(parOpcions);
             // A cancelled export leaves no file behind (nor touches an earlier one of that name).

@@ -228,6 +228,45 @@ TEST(DialegsLlistats, TheTypedExtensionDecidesAndAnExistingFileIsAskedAbout) {
     OnExecutaExportDialog = nullptr;
 }
 
+// The e-invoice types: the file written is always the invoice's ".xml" (the signed copy is made
+// beside it); a typed signed copy's name gives back its invoice's, dots in the name kept.
+TEST(DialegsLlistats, FacturaeFileNamesKeepTheirDotsAndEndInXml) {
+    QTemporaryDir dir;
+    QString respondre;
+    int filtre = 0;
+    OnExecutaExportDialog = [&](tLLExportDialog& d) {
+        d.SetFilterIndex(filtre);
+        d.SetFileName(dir.filePath(respondre));
+        return true;
+    };
+    // Entries: 1 PDF, 2 Facturae, 3 signed Facturae.
+    const struct {
+        int filtre;
+        const char* typed;
+        const char* fitxer;
+        tLLTipusDestiImpressio desti;
+    } casos[] = {
+        {2, "factura", "factura.xml", tLLTDIExportFacturae32},
+        {2, "otra.xml", "otra.xml", tLLTDIExportFacturae32},
+        {3, "factura A5 & 50%", "factura A5 & 50%.xml", tLLTDIExportFacturae32sig},
+        {3, "fra.2026.xsig", "fra.2026.xml", tLLTDIExportFacturae32sig},
+        {1, "fra.2027.xml_signed.xsig", "fra.2027.xml", tLLTDIExportFacturae32sig},
+        {3, "fra.2026.XML", "fra.2026.XML", tLLTDIExportFacturae32sig},
+    };
+    for (const auto& c : casos) {
+        filtre = c.filtre;
+        respondre = QString::fromUtf8(c.typed);
+        std::unique_ptr<QIODevice> s;
+        QString nom, rang;
+        tLLTipusDestiImpressio desti = tLLTDIExportPDF;
+        ASSERT_TRUE(DemanaFitxerExportacioDialeg(s, nom, desti, rang, {tLLTDIExportPDF}, true)) << c.typed;
+        EXPECT_EQ(nom, dir.filePath(QString::fromUtf8(c.fitxer))) << c.typed;
+        EXPECT_EQ(desti, c.desti) << c.typed;
+        s.reset();
+    }
+    OnExecutaExportDialog = nullptr;
+}
+
 TEST(DialegsLlistats, ThePrintDialogsSettingsGoToThePrinterObject) {
     ServeiImpressoresProva servei;
     ImpressoraProva i;

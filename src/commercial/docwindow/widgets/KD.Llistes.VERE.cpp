@@ -107,12 +107,19 @@ tZ72LisrDefArrayObjecteFormulari TKDVEREIF::DefineixPreguntes(tZ72DadesDeThread*
     r << titol;
     tZ72DialegDefObjecteFormulari marc;
     marc.Tipus = tZ72DialegDefTipusObjecteMarc;
+    marc.LiniesDinsMarc = 1;
     r << marc;
     tZ72DialegDefObjecteFormulari detall;
     detall.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
     detall.Name = L("Detalle");
-    detall.Tag = 28535;
-    detall.TexteLabelSenseTag = L("Detalle$") + Text(28535, "Detalle|Resumido").replace(u'|', u'$');
+    // The two choices are the catalogue's whole line (its caption and the rest after "|"); a tag
+    // would give the caption alone and leave the group without choices.
+    QString opcions = DonaTextIdioma(28535);
+    if (opcions.trimmed().isEmpty() || opcions == u"28535")
+        opcions = L("Detalle|Resumido");
+    else if (const QString resta = DonaHintIdioma(28535); !resta.isEmpty())
+        opcions += u'|' + resta;
+    detall.TexteLabelSenseTag = L("Detalle$") + opcions.replace(u'|', u'$');
     detall.ValorsResultatRadiooCombo = L("0$1");
     detall.NumeroColumnes = 2;
     r << detall;

@@ -3,10 +3,24 @@
 #include "Z72.Finestres.TractamentEspecial.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
+class QLineEdit;
 class TKDVECL;
 class tZ72StringGrid;
+
+// "Buscar Código o Descripción": the pattern the history search looks for.
+class TKDVECL5FinestraBuscar : public TZ72TRAREspecialF {
+    Q_OBJECT
+public:
+    TKDVECL5FinestraBuscar(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    QLineEdit* Evalor = nullptr;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+
+protected:
+    void FormCreate() override;
+};
 
 // "Importar Documento": lines for the open document window taken from the party's earlier
 // documents, from the supplier's articles under minimum stock or from the customer's sales
@@ -50,12 +64,33 @@ public:
     bool Importa();
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void OmpleReixa();
+    // Insert: the quantity of the current row opens for editing (lowering it splits the row).
+    void BotoINSClick();
+    // Validates a cell the user typed (the quantity; boxes to order in the history kind).
+    bool ReixaDocValidaCell(int parCol, int parRow, QString& parText, bool parMostrarMissatges);
+    // F3 in the history kind: ends an active search, or asks for a pattern and searches forward.
+    void BotoF3Click();
+    // Moves to the next (or previous) row whose code or description matches the pattern; false
+    // (and message 39223 when parAvisa) when none does.
+    bool Cerca(bool parEndavant, bool parAvisa = true);
+    bool fEstaCercantArticlePreComanda = false;
+    QString fPatroCercaArticlePreComanda;
+    // Tests answer the search dialog (nullopt: cancelled) instead of showing it.
+    static inline std::function<std::optional<QString>()> OnDemanaPatro;
+    // The user-field values of the listed origin documents.
+    QList<kdvecl::tKDExtrasImport> ValorsCampsAfegits;
 
 protected:
     void FormCreate() override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
 
 private:
+    int IdColumna(int parCol) const;
+    void ModeFiles();
+    void PreuLiniaNova(int parFila, bool parVenda);
+    bool fEditantQuantitat = false;
+    bool fPartidesAplica = false;
     kdvecl::tKDParametresImport Parametres() const;
     kdvecl::tKDCapcaleraImport Capcalera() const;
     std::unique_ptr<kdvecl::tKDSeleccioImport> fSeleccio;

@@ -1,6 +1,7 @@
 #include "KD.Operacions.VERE.h"
 #include "KD.Llistes.VERE.h"
 #include "KD.Operacions.Vendes.h"
+#include "Llistats.Dialegs.h"
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -14,10 +15,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -259,8 +265,48 @@ bool TKDVEREF::ValidaPreguntes()
 
 void TKDVEREF::fRutinaCallBack()
 {
+    // The run moves the progress bar of the operation-in-progress window by the rows of its
+    // selection and lets the window paint now and then; it offers no cancel (a recording run is
+    // one transaction that ends committed or rolled back by itself).
+    const auto genera = [this](TZ72OENPRF& finestra) {
+        QElapsedTimer rellotge;
+        rellotge.start();
+        bool iniciada = false;
+        fBackEnd->OnProgres = [&](qint64 parFet, qint64 parTotal) {
+            if (!iniciada) {
+                iniciada = true;
+                finestra.MostraProgressBar();
+                finestra.ProgressBar->setTextVisible(true);
+                finestra.ProgressBar->setFormat(Text(28540, "Generando documentos...") + L(" %v / %m"));
+                finestra.ProgressBar->setRange(0, int(std::clamp<qint64>(parTotal, 0, std::numeric_limits<int>::max())));
+            }
+            if (parFet < parTotal && rellotge.elapsed() < 100)
+                return;
+            finestra.ProgressBar->setValue(int(std::clamp<qint64>(parFet, 0, finestra.ProgressBar->maximum())));
+            QCoreApplication::processEvents();
+            rellotge.restart();
+        };
+        DarrerResultat = fBackEnd->Genera(Preguntes(), ProcesVERE);
+        fBackEnd->OnProgres = nullptr;
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DarrerResultat = fBackEnd->Genera(Preguntes(), ProcesVERE);
+    if (TZ72OENPRF* oberta = FinestraOperacioEnProcesActual()) {
+        // Already under the report's window: its bar shows the run, then goes back as it was.
+        const QString texte = oberta->Texto->text();
+        const QPoint posicio = oberta->Texto->pos();
+        const QRect barra = oberta->ProgressBar->geometry();
+        const bool visible = oberta->ProgressBar->isVisible();
+        oberta->Texto->setText(Text(111, "Procesando, espere por favor..."));
+        genera(*oberta);
+        oberta->Texto->setText(texte);
+        oberta->Texto->move(posicio);
+        oberta->ProgressBar->setGeometry(barra);
+        oberta->ProgressBar->setVisible(visible);
+        oberta->ProgressBar->reset();
+    } else {
+        ExecutaOperacioEnProcesAmbOpcions(Text(28500, "Generación de Documentos"), Text(111, "Procesando, espere por favor..."), 0,
+                                          tZ72Opcions(), genera);
+    }
     QApplication::restoreOverrideCursor();
     if (!DarrerResultat.Ok) {
         MostraMissatge(DarrerResultat.Error, mtError, mbOK, 0, windowTitle(), bdAceptar);

@@ -49,7 +49,8 @@ public:
 
     // The checks before a run: the message and the focus of the first that fails.
     bool ValidaPreguntes();
-    // The generation of the current run kind, under the hourglass; messages afterwards.
+    // The generation of the current run kind under the operation-in-progress window, its bar moved
+    // by the selection's rows (the report's own window when one is open); messages afterwards.
     void fRutinaCallBack();
     void CanviaPosicio(tERCPosicio parPosicio);
     void CarregaIdioma();

@@ -164,6 +164,12 @@ bool TKDVECL::Confirma(int parText, const QStringList& parArguments)
                           TextIdiomaOReserva(39529, S("Ventas")), bdNo) == mrYes;
 }
 
+bool TKDVECL::ConfirmaAcceptar(int parText, int parTitol)
+{
+    return MostraMissatge(TextMissatge(parText, {}), mtWarning, mbOK | mbCancel, 0,
+                          TextIdiomaOReserva(parTitol, windowTitle()), bdCancelar) == mrOk;
+}
+
 // --- Notes, user, locks and credit ------------------------------------------------------------------
 
 void TKDVECL::PosaTextObservacionsCliPro(const QString& parText)

@@ -474,13 +474,9 @@ kdvecl::tKDLinies& TKDVECL::LiniesReixa()
 kdvecl::tKDTaulaImportades* TKDVECL::TaulaImportades(bool parCrea)
 {
     if (!fTaulaImportades && parCrea && Context() && Context()->ConnexioEmpresa().Connected()) {
-        try {
-            kdvecl::tKDTaulaImportades::AsseguraTaula(*Context());
-            fTaulaImportades = std::make_unique<kdvecl::tKDTaulaImportades>(
-                *Context(), Context()->LUsuari(), kdvecl::tKDTaulaImportades::NouIdFinestra());
-        } catch (const Exception& e) {
-            AvisaError(e.message());
-        }
+        // The company table comes with the company (made with the lines table).
+        fTaulaImportades = std::make_unique<kdvecl::tKDTaulaImportades>(*Context(), Context()->LUsuari(),
+                                                                        kdvecl::tKDTaulaImportades::NouIdFinestra());
     }
     return fTaulaImportades.get();
 }
@@ -505,7 +501,6 @@ void TKDVECL::RetornaLiniesOrfes()
     if (!t || !t->ConnexioEmpresa().Connected())
         return;
     try {
-        kdvecl::tKDTaulaImportades::AsseguraTaula(*t);
         QString error;
         const auto docs = kdvecl::tKDTaulaImportades::RetornaOrfes(*t, t->LUsuari(), error);
         if (!docs.isEmpty()) {

@@ -526,6 +526,8 @@ protected:
     virtual void Avisa(int parText, const QStringList& parArguments = {});
     // Asks Yes or No (overridden by the tests).
     virtual bool Confirma(int parText, const QStringList& parArguments = {});
+    // Asks OK or Cancel, Cancel by default, under the caption text given; true on OK.
+    virtual bool ConfirmaAcceptar(int parText, int parTitol);
     // Runs the search of a lookup code over the focused party edit; the search's reply
     // (BuscaF3Triat when a party was chosen and written back). Overridden by the tests.
     virtual qint64 ObreCercaParticipant(int parCodi);

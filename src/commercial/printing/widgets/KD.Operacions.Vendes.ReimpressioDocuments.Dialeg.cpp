@@ -15,10 +15,15 @@ namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 QString Tx(int id, const char* reserva) { return TextIdiomaOReserva(id, QString::fromUtf8(reserva)); }
+// An answer as text; the dialog hands number answers over as amounts, read as whole numbers.
 QString Opcio(const tZ72Opcions& o, const char* nom)
 {
     const QVariant v = o.fBuscaValorOpcio(L(nom));
-    return v.isNull() || EsVariantNull(v) ? QString() : v.toString().trimmed();
+    if (v.isNull() || EsVariantNull(v))
+        return {};
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return QString::number(v.value<Money>().units() / Money::Scale);
+    return v.toString().trimmed();
 }
 using Pregunta = tZ72DialegDefObjecteFormulari;
 constexpr TColor ColorVendes = 358917;
