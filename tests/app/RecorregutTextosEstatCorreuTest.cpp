@@ -54,7 +54,7 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
     ASSERT_TRUE(servidor.Preparat()) << "the SMTP listeners did not start";
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, L("secreto1"));
-    QString trobat, estatAbans, estatDespres, llista;
+    QString trobat, estatAbans, estatDespres, llista, obertura, barraTextos, barraEstat;
     int filesDespresEsborrar = -1;
     // The name dialog and the editor answer as the user would type.
     QString nom;
@@ -113,7 +113,10 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
         WaitFor([] { return TZ72Correspondencia::Finestra() != nullptr; }, 5000);
         auto* f = TZ72Correspondencia::Finestra();
         ASSERT_NE(f, nullptr);
-        // The failed sending brings the window up on "Estado" or the user goes there; first the texts.
+        // The failed sending brings the window up on "Estado", in single mode; first the texts.
+        QCoreApplication::processEvents();
+        obertura = f->PageControl->tabText(f->PageControl->currentIndex()) + (f->fEnvioEnSerie ? L(" serie") : QString());
+        user.Picture(f, L("opened-on-state"));
         f->PageControl->setCurrentWidget(f->TabTextos);
         QCoreApplication::processEvents();
         auto* textos = f->TabTextos->findChild<tZ72PaginaTextosCorrespondencia*>();
@@ -124,11 +127,14 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
         nom = L("Gracias");
         textos->ReixaTextos->setFocus();
         QTest::keyClick(textos->ReixaTextos, Qt::Key_Insert);
-        QTest::mouseClick(textos->Boto2LinDetall, Qt::LeftButton);
+        QTest::mouseClick(f->Boto2LinDetall, Qt::LeftButton);
         user.Picture(f, L("texts"));
+        // The bar speaks for the texts page: no sending buttons, the text's own commands.
+        barraTextos = QString::number(!f->Boto2LinA->isVisible()) + QString::number(f->BotoF2->isEnabled()) +
+                      QString::number(f->BotoINT->isEnabled());
         // Found again from the root by what it says.
         textos->TreeCarpetes->setCurrentItem(textos->TreeCarpetes->topLevelItem(0));
-        QTest::mouseClick(textos->BotoF3, Qt::LeftButton);
+        QTest::mouseClick(f->BotoF3, Qt::LeftButton);
         trobat = textos->DonaCamiCarpeta(textos->DonaNodeSeleccionat()).join(u'/') + u'|' + textos->NomTexte();
         user.Picture(f, L("text-found"));
 
@@ -138,10 +144,12 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
         ASSERT_NE(estat, nullptr);
         estat->ReixaEstado->SetFilaActiva(0);
         estatAbans = estat->EstatActual();
-        QTest::mouseClick(estat->Boto2LinDetall, Qt::LeftButton);
+        barraEstat = f->Boto2LinA->text() + u'|' + QString::number(f->Boto2LinA->isEnabled()) +
+                     QString::number(f->Boto2LinC->isEnabled());
+        QTest::mouseClick(f->Boto2LinDetall, Qt::LeftButton);
         QCoreApplication::processEvents();
         user.Picture(f, L("state-failed"));
-        QTest::mouseClick(estat->Boto2LinA, Qt::LeftButton);
+        QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);
         WaitFor([] { return Estat(1) == L("S") || Estat(1) == L("O"); }, 60000);
         estatAbans += u'>' + Estat(1);
         estat->RefrescaReixaEstatSiPestanyaEstat();
@@ -169,14 +177,14 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
             d->BotoF4->click();
             d->BotoESC->click();
         });
-        QTest::mouseClick(estat->BotoF4, Qt::LeftButton);
+        QTest::mouseClick(f->BotoF4, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 10000);
         QProcess t;
         t.start(L("pdftotext"), {L("-layout"), pdf, L("-")});
         t.waitForFinished(10000);
         llista = QString::fromUtf8(t.readAllStandardOutput());
         // Old sendings go.
-        QTest::mouseClick(estat->BotoSUP, Qt::LeftButton);
+        QTest::mouseClick(f->BotoSUP, Qt::LeftButton);
         QCoreApplication::processEvents();
         filesDespresEsborrar = estat->ReixaEstado->Model()->rowCount();
         user.Picture(f, L("state-deleted"));
@@ -192,6 +200,9 @@ TEST_F(Journey, TextsAreKeptFoundAndAFailedSendingGoesAgain)
     tZ72PaginaTextosCorrespondencia::OnMissatge = nullptr;
     tZ72PaginaEstatCorrespondencia::OnMissatge = nullptr;
     tZ72PaginaEstatCorrespondencia::OnPreguntaEsborrar = nullptr;
+    EXPECT_EQ(obertura, L("Estado"));
+    EXPECT_EQ(barraTextos, L("111"));
+    EXPECT_EQ(barraEstat, L("Enviar de nuevo|11"));
     EXPECT_EQ(trobat, L("Reservas|Gracias"));
     EXPECT_EQ(estatAbans, L("O>S"));
     EXPECT_EQ(estatDespres, L("S"));

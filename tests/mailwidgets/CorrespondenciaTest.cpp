@@ -173,7 +173,9 @@ TEST_P(Correspondencia, SerialEMailToAConditionSavesItsGroup)
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.value(0);
     EXPECT_EQ(f->DarrerResultat.Codi, kEnviamentFet);
     EXPECT_EQ(Files(), 2);  // 1 and 3: 4 has no address
+    // Queued e-mail shows "Estado", and entering that page leaves series mode.
     EXPECT_EQ(f->PageControl->currentWidget(), f->TabEstat);
+    EXPECT_FALSE(f->fEnvioEnSerie);
     tZ72GrupCorrespondencia g;
     ASSERT_TRUE(LlegeixGrupCorrespondencia(context.ConnexioComu(), context.LUsuari(), 3, g));
     EXPECT_EQ(g.Nom, L("Burgaleses"));

@@ -17,6 +17,8 @@
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Correu.EditAdjunts.h"
+#include "Z72.Controls.InfoImpre.h"
+#include "Z72.Controls.Boto.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -146,15 +149,16 @@ protected:
         QDir().mkpath(dir);
         w->grab().save(QDir(dir).filePath(nom + L(".png")));
     }
-    void Spooler(int id, const char* estat, const char* usuari, const QString& assumpte, const QByteArray& rtf)
+    void Spooler(int id, const char* estat, const char* usuari, const QString& assumpte, const QByteArray& rtf,
+                 const char* serie = "N")
     {
         QByteArray arxiu;
         ASSERT_TRUE(CodificaZIPEnvio(rtf, true, {}, arxiu));
         ASSERT_TRUE(context.ConnexioCorrespondencia().ExecSQL(
             L("INSERT INTO SPOOLER (S_ID,S_ESTADO,S_DIAHORA,S_DIAHORAO,S_SERIE,S_REINT,S_CODUSU,S_RPERSONA,S_E_MAIL,"
               "S_SMTP_S,S_SMTP_U,S_SMTP_C,S_DTIPO,S_DADDR,S_DEMPRESA,S_ASUNTO,S_MENSAJE) VALUES (:ID,:E,'20240315093005',"
-              "'20240315093005','N',1,:U,:U,'otro@quorva.test','smtp.otro:25','otro','','E','d@quorva.test','Bar Luis',:A,:M)"),
-            {{L("ID"), id}, {L("E"), L(estat)}, {L("U"), L(usuari)}, {L("A"), assumpte}, {L("M"), arxiu}}));
+              "'20240315093005',:S,1,:U,:U,'otro@quorva.test','smtp.otro:25','otro','','E','d@quorva.test','Bar Luis',:A,:M)"),
+            {{L("ID"), id}, {L("E"), L(estat)}, {L("S"), L(serie)}, {L("U"), L(usuari)}, {L("A"), assumpte}, {L("M"), arxiu}}));
         context.ConnexioCorrespondencia().Commit();
     }
     QWidget fPrincipal;
@@ -308,9 +312,9 @@ TEST_P(PaginesCorrespondencia, TheStatePage)
             break;
     }
     ASSERT_EQ(p->IDActual(), 1);
-    EXPECT_TRUE(p->Boto2LinA->isEnabled());
-    EXPECT_TRUE(p->Boto2LinC->isEnabled());
-    p->Boto2LinDetall->click();
+    EXPECT_TRUE(f->Boto2LinA->isEnabled());
+    EXPECT_TRUE(f->Boto2LinC->isEnabled());
+    f->Boto2LinDetall->click();
     Espera();
     EXPECT_EQ(p->Detall->Renderitzacions, 1);
     Captura(f, L("estado"));
@@ -343,7 +347,7 @@ TEST_P(PaginesCorrespondencia, TheStatePage)
         else
             w->close();
     });
-    p->BotoF4->click();
+    f->BotoF4->click();
     EXPECT_EQ(caixes, 7);
     EXPECT_EQ(activades, 0);
     // The list button hands the list of sendings to the list window under its operation code.
@@ -353,7 +357,7 @@ TEST_P(PaginesCorrespondencia, TheStatePage)
         classe = c.Nom;
         codi = n;
     };
-    p->BotoF4->click();
+    f->BotoF4->click();
     EXPECT_EQ(classe, L("tZ72CorrespondenciaLlista"));
     EXPECT_EQ(codi, 1044);
     // The list of sendings through its stored report, read back from the PDF. Row 2 was sent on
@@ -397,6 +401,164 @@ TEST_P(PaginesCorrespondencia, TheStatePage)
             EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
         for (const QString& h : c.NoHi)
             EXPECT_FALSE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+    }
+}
+
+// The bar as the user sees it, button by button: "-" hidden, "d" disabled, "e" enabled, in the
+// order Config, A, B, C, D, detail, F2, F3, F4, INS, SUP, INI, FIN, INT.
+QString Barra(TZ72Correspondencia* f)
+{
+    QString r;
+    for (QWidget* b : std::initializer_list<QWidget*>{f->BotoConfig, f->Boto2LinA, f->Boto2LinB, f->Boto2LinC, f->Boto2LinD,
+                                                      f->Boto2LinDetall, f->BotoF2, f->BotoF3, f->BotoF4, f->BotoINS,
+                                                      f->BotoSUP, f->BotoINI, f->BotoFIN, f->BotoINT})
+        r += b->isHidden() ? u'-' : b->isEnabled() ? u'e' : u'd';
+    return r;
+}
+
+// Every page drives the one bar of the window: what shows, what may be pressed, the captions, and
+// the keys and clicks reach the page showing.
+TEST_P(PaginesCorrespondencia, OneBarForEveryPage)
+{
+    const QString u = context.LUsuari();
+    const bool supervisor = GLOB().EsSupervisor();
+    tZ72Correspondencia_B b(&context);
+    for (const QStringList& cami : {QStringList{}, QStringList{L("A")}, QStringList{L("A"), L("B")},
+                                    QStringList{L("A"), L("B"), L("C")}, QStringList{L("A"), L("B"), L("C"), L("D")}}) {
+        tZ72OperacioTextos o;
+        o.Carpeta = true;
+        o.Operacio = L("alta");
+        o.Cami = cami;
+        o.Nom = QString(QChar(char16_t(u'A' + cami.size())));
+        ASSERT_EQ(b.ExecutaOperacio(o), rtt_Ok);
+    }
+    // A private text of the user's own: editable, deletable only by a supervisor.
+    tZ72OperacioTextos t;
+    t.Operacio = L("alta");
+    t.Cami = {L("A")};
+    t.Nom = L("Carta");
+    t.Acces = L("V");
+    ASSERT_EQ(b.ExecutaOperacio(t), rtt_Ok);
+    ASSERT_TRUE(b.GravaContingutTexte(L("Carta"), {L("A")}, Rtf("Hola")));
+    Spooler(1, "A", u.toUtf8().constData(), L("Pendiente"), Rtf("uno"));
+    Spooler(2, "S", u.toUtf8().constData(), L("Enviado"), Rtf("dos"));
+    Spooler(3, "O", u.toUtf8().constData(), L("Error"), Rtf("tres"));
+
+    auto* f = ObreTextos();
+    QApplication::setActiveWindow(f);
+    auto* p = Textos();
+    const QString sup = supervisor ? L("e") : L("d");
+    // Texts: the root in the tree holds no text; a text row enables its commands; a folder five
+    // levels deep takes no subfolder.
+    p->TreeCarpetes->setFocus();
+    Selecciona("A/B/C/D");
+    Espera();
+    ASSERT_TRUE(p->TreeCarpetes->hasFocus());
+    EXPECT_EQ(Barra(f), L("d----ddedeeddd"));
+    Selecciona("A/B/C/D/E");
+    Espera();
+    EXPECT_EQ(Barra(f), L("d----ddeddeddd"));
+    Selecciona("A");
+    p->ReixaTextos->setFocus();
+    p->ReixaTextos->setCurrentCell(0, 0);
+    Espera();
+    EXPECT_EQ(Barra(f), L("e----eeeee") + sup + L("dee"));
+    EXPECT_TRUE(f->InfoImpre->isVisible());
+    EXPECT_EQ(f->Boto2LinDetall->text(), L("Ver texto"));
+    // The bar's F2 uses the text in a sending (the empty message takes it).
+    fResposta = 6;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(f->PageControl->currentWidget(), f->TabEnvios);
+    EXPECT_TRUE(f->EMissatge->DonaText().contains(L("Hola")));
+    // The sending page: kind and mode, no row commands; F2 and the state buttons are not its own.
+    EXPECT_EQ(Barra(f).mid(0, 7), L("de--e--"));
+    EXPECT_EQ(f->Boto2LinA->text(), L("E-mail / Carta"));
+
+    // The state page: what each row may do.
+    f->PageControl->setCurrentWidget(f->TabEstat);
+    Espera();
+    auto* e = Estat();
+    ASSERT_EQ(e->ReixaEstado->Model()->rowCount(), 3);
+    EXPECT_FALSE(f->InfoImpre->isVisible());
+    EXPECT_EQ(f->Boto2LinA->text(), L("Enviar de nuevo"));
+    EXPECT_EQ(f->Boto2LinD->text(), L("Ver en serie"));
+    const struct {
+        int ID;
+        const char* Barra;
+    } files[] = {{1, "dddeee"}, {2, "deedee"}, {3, "deeeee"}};
+    for (const auto& c : files) {
+        for (int fila = 0; fila < e->ReixaEstado->Model()->rowCount(); ++fila) {
+            e->ReixaEstado->SetFilaActiva(fila);
+            if (e->IDActual() == c.ID)
+                break;
+        }
+        Espera();
+        EXPECT_EQ(Barra(f), L(c.Barra) + L("eeed") + sup + L("dee")) << c.ID;
+    }
+    // The detail and its zoom keys, the mode switch, the sort.
+    EXPECT_TRUE(f->FerGran->isHidden());
+    f->Boto2LinDetall->click();
+    Espera();
+    EXPECT_FALSE(f->FerGran->isHidden());
+    e->ReixaEstado->setFocus();
+    const double zoom = e->Detall->fZoomDetallEnvio;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    EXPECT_EQ(e->Detall->fZoomDetallEnvio, zoom + 10);
+    f->BotoF2->click();
+    EXPECT_TRUE(e->ReixaEstado->ColumnesOrdenades().startsWith(u'-'));
+    f->Boto2LinD->click();
+    Espera();
+    EXPECT_TRUE(f->fEnvioEnSerie);
+    EXPECT_EQ(e->ReixaEstado->Model()->rowCount(), 0);
+    EXPECT_EQ(f->Boto2LinD->text(), L("Ver individuales"));
+    Captura(f, L("estado-barra"));
+}
+
+// Opened from the menu, the window looks for the user's sendings that need attention and shows
+// them on "Estado", single-mode ones first; opened to write it stays on the sending page.
+TEST_P(PaginesCorrespondencia, OpeningShowsTheSendingsThatNeedAttention)
+{
+    const bool supervisor = GLOB().EsSupervisor();
+    const QByteArray u = context.LUsuari().toUtf8();
+    struct Cas {
+        const char* Files;  // state, series flag and owner ("*": the user) of each row
+        bool Envia;         // opened to write
+        bool Estat, Serie;
+    } casos[] = {
+        {"", false, false, false},
+        {"S N *,A N *,Z S *,@ S *", false, false, false},
+        {"O N *,M S *", false, true, false},
+        {"N S *,S N *", false, true, true},
+        {"O N *", true, false, false},
+        {"M N OTRO", false, supervisor, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.Files);
+        Tanca();
+        context.ConnexioCorrespondencia().ExecSQL(L("DELETE FROM SPOOLER"));
+        context.ConnexioCorrespondencia().Commit();
+        int id = 0;
+        for (const QString& fila : L(c.Files).split(u',', Qt::SkipEmptyParts)) {
+            const QStringList v = fila.split(u' ');
+            const QByteArray usuari = v.at(2) == L("*") ? u : v.at(2).toUtf8();
+            Spooler(++id, v.at(0).toUtf8().constData(), usuari.constData(), L("Asunto"), Rtf("x"),
+                    v.at(1).toUtf8().constData());
+        }
+        if (c.Envia)
+            TZ72Correspondencia::Envia(QString(), -1, QString(), QString(), {}, {});
+        else
+            MostraCorrespondencia();
+        auto* f = TZ72Correspondencia::Finestra();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->PageControl->currentWidget(), c.Estat ? f->TabEstat : f->TabEnvios);
+        EXPECT_EQ(f->fEnvioEnSerie, c.Serie);
+        if (c.Estat) {
+            f->resize(1000, 640);
+            f->show();
+            Espera();
+            EXPECT_GT(Estat()->ReixaEstado->Model()->rowCount(), 0);
+            EXPECT_TRUE(f->Boto2LinA->isVisible());
+        }
     }
 }
 

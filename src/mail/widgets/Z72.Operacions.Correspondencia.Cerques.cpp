@@ -241,7 +241,7 @@ void TZ72Correspondencia::BuscaGrup()
     CarregaGrup();
 }
 
-void TZ72Correspondencia::BotoF3Click()
+void TZ72Correspondencia::BotoF3ClickEnvios()
 {
     QWidget* w = focusWidget();
     if (w == ENumero || w == EEmpresa)

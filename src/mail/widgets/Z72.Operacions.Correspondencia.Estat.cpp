@@ -142,36 +142,6 @@ tZ72PaginaEstatCorrespondencia::tZ72PaginaEstatCorrespondencia(TZ72Correspondenc
     SplitterDetallEstat->setStretchFactor(0, 1);
     v->addWidget(SplitterDetallEstat, 1);
 
-    auto* barra = new QHBoxLayout;
-    const auto boto = [this, &barra](const char* parNom, int parId, const char* parText) {
-        auto* b = new QPushButton(parId ? T(parId, parText) : QString::fromUtf8(parText), this);
-        b->setObjectName(QString::fromLatin1(parNom));
-        b->setFocusPolicy(Qt::TabFocus);
-        b->setMinimumWidth(b->sizeHint().width());
-        barra->addWidget(b);
-        return b;
-    };
-    Boto2LinA = boto("Boto2LinA", 95432, "Enviar de nuevo");
-    Boto2LinB = boto("Boto2LinB", 95433, "Reutilizar");
-    Boto2LinC = boto("Boto2LinC", 95434, "Cancelar envío");
-    Boto2LinD = boto("Boto2LinD", 95435, "Individual / Serie");
-    BotoF2 = boto("BotoF2", 5035, "Ordenar");
-    BotoF3 = boto("BotoF3", 95415, "Buscar");
-    BotoF4 = boto("BotoF4", 95436, "Listado");
-    BotoSUP = boto("BotoSUP", 95437, "Borrar antiguos");
-    barra->addStretch(1);
-    v->addLayout(barra);
-    barra = new QHBoxLayout;
-    barra->addStretch(1);
-    Boto2LinDetall = boto("Boto2LinDetall", 962, "Detalle");
-    FerPetit = boto("FerPetit", 0, "-");
-    FerGran = boto("FerGran", 0, "+");
-    FerPetit->setMaximumWidth(28);
-    FerGran->setMaximumWidth(28);
-    BotoFIN = boto("BotoFIN", 95417, "Imprimir");
-    BotoINT = boto("BotoINT", 95418, "Vista previa");
-    v->addLayout(barra);
-
     tZ72DadesDeThread* ctx = Context();
     if (ctx && ctx->ObraBDCorrespondencia())
         ReixaEstado->SetConnection(&ctx->ConnexioCorrespondencia());
@@ -219,30 +189,6 @@ tZ72PaginaEstatCorrespondencia::tZ72PaginaEstatCorrespondencia(TZ72Correspondenc
     ReixaEstado->SetColumnesOrdenades(QStringLiteral("1,4"));
     TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(ReixaEstado);
 
-    connect(Boto2LinA, &QPushButton::clicked, this, [this] { Boto2LinAClick(); });
-    connect(Boto2LinB, &QPushButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QPushButton::clicked, this, [this] { Boto2LinCClick(); });
-    connect(Boto2LinD, &QPushButton::clicked, this, [this] {
-        if (fFinestra)
-            fFinestra->CanviaEnvioEnSerie(!fFinestra->fEnvioEnSerie);
-        AplicaFiltreReixaEstat();
-    });
-    connect(BotoF2, &QPushButton::clicked, this, [this] { BotoF2Click(); });
-    connect(BotoF3, &QPushButton::clicked, this, [this] { BotoF3Click(); });
-    connect(BotoF4, &QPushButton::clicked, this, [this] { BotoF4Click(); });
-    connect(BotoSUP, &QPushButton::clicked, this, [this] { BotoSUPClick(); });
-    connect(BotoFIN, &QPushButton::clicked, this, [this] { Imprimeix(false); });
-    connect(BotoINT, &QPushButton::clicked, this, [this] { Imprimeix(true); });
-    connect(Boto2LinDetall, &QPushButton::clicked, this, [this] {
-        PanelDetallEstat->setVisible(!PanelDetallEstat->isVisible());
-        if (PanelDetallEstat->isVisible()) {
-            SplitterDetallEstat->setSizes({qMax(200, width() - 420), 400});
-            MostraDetallEnviament();
-        }
-        RefrescaBotons();
-    });
-    connect(FerGran, &QPushButton::clicked, this, [this] { Detall->FerGran(); });
-    connect(FerPetit, &QPushButton::clicked, this, [this] { Detall->FerPetit(); });
     // The sending thread tells of every change of the queue.
     if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador())
         connect(p, &tZ72CorrespondenciaProcessadorSpooler::CuaCanviada, this,
@@ -305,16 +251,18 @@ void tZ72PaginaEstatCorrespondencia::MostraDetallEnviament()
 
 void tZ72PaginaEstatCorrespondencia::RefrescaBotons()
 {
-    const QString e = EstatActual();
-    const bool fila = IDActual() > 0;
-    Boto2LinA->setEnabled(fila && PotReenviarEstat(e));
-    Boto2LinB->setEnabled(fila);
-    Boto2LinC->setEnabled(fila && PotCancellarEstat(e));
-    BotoFIN->setEnabled(fila);
-    BotoINT->setEnabled(fila);
-    BotoSUP->setEnabled(EsSupervisor());
-    FerGran->setVisible(PanelDetallEstat->isVisible());
-    FerPetit->setVisible(PanelDetallEstat->isVisible());
+    if (fFinestra)
+        fFinestra->RefrescaBotons();
+}
+
+void tZ72PaginaEstatCorrespondencia::CommutaDetall()
+{
+    PanelDetallEstat->setVisible(!PanelDetallEstat->isVisible());
+    if (PanelDetallEstat->isVisible()) {
+        SplitterDetallEstat->setSizes({qMax(200, width() - 420), 400});
+        MostraDetallEnviament();
+    }
+    RefrescaBotons();
 }
 
 void tZ72PaginaEstatCorrespondencia::Boto2LinAClick()
@@ -405,6 +353,7 @@ void tZ72PaginaEstatCorrespondencia::BotoF3Click()
 {
     if (TZ72BuscaDinsDBGrid::EstaBuscantEdGlo(ReixaEstado)) {
         TZ72BuscaDinsDBGrid::CancelaBusquedaEdGlo(ReixaEstado);
+        RefrescaBotons();
         return;
     }
     tZ72Opcions o;

@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <functional>
 
-class QPushButton;
 class QSplitter;
 class TZ72Correspondencia;
 class TZ72DetallCorrespondencia;
@@ -43,8 +42,6 @@ public:
     QWidget* PanelDetallEstat = nullptr;
     TZ72DetallCorrespondencia* Detall = nullptr;
     QSplitter* SplitterDetallEstat = nullptr;
-    QPushButton *Boto2LinA, *Boto2LinB, *Boto2LinC, *Boto2LinD, *BotoF2, *BotoF3, *BotoF4, *BotoFIN, *BotoINT,
-        *BotoSUP, *Boto2LinDetall, *FerGran, *FerPetit;
 
     dal::Connection* Connexio() const;
     // Filter of the mode and user, and the grid opened again while the page shows.
@@ -62,6 +59,9 @@ public:
     void BotoF4Click();
     void BotoSUPClick();
     void Imprimeix(bool parPantalla);
+    // Shows or hides the thumbnail of the current sending beside the grid.
+    void CommutaDetall();
+    // The window's bar follows the current row.
     void RefrescaBotons();
 
     // Tests: the deletion questions (true: run with this limit, empty for none) and messages.

@@ -329,27 +329,6 @@ tZ72PaginaTextosCorrespondencia::tZ72PaginaTextosCorrespondencia(TZ72Corresponde
     PanelDetallText->hide();
     v->addWidget(vertical, 1);
 
-    // The page's commands.
-    auto* barra = new QHBoxLayout;
-    const auto boto = [this, barra](const char* parNom, int parId, const char* parText) {
-        auto* b = new QPushButton(T(parId, parText), this);
-        b->setObjectName(QString::fromLatin1(parNom));
-        b->setFocusPolicy(Qt::TabFocus);
-        barra->addWidget(b);
-        return b;
-    };
-    BotoINS = boto("BotoINS", 95411, "Nuevo");
-    BotoSUP = boto("BotoSUP", 95412, "Borrar");
-    BotoConfig = boto("BotoConfig", 95413, "Editar Texto");
-    BotoF2 = boto("BotoF2", 95414, "Usar en envío");
-    BotoF3 = boto("BotoF3", 95415, "Buscar");
-    BotoF4 = boto("BotoF4", 95416, "Exportar");
-    barra->addStretch(1);
-    Boto2LinDetall = boto("Boto2LinDetall", 908, "Detalle");
-    BotoFIN = boto("BotoFIN", 95417, "Imprimir");
-    BotoINT = boto("BotoINT", 95418, "Vista previa");
-    v->addLayout(barra);
-
     PopupMenuCarpeta = new QMenu(this);
     PopupMenuCarpeta->setObjectName(QStringLiteral("PopupMenuCarpeta"));
     QAction* mNova = PopupMenuCarpeta->addAction(T(95419, "Nueva Carpeta"));
@@ -378,10 +357,8 @@ tZ72PaginaTextosCorrespondencia::tZ72PaginaTextosCorrespondencia(TZ72Corresponde
     connect(TreeCarpetes, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& p) {
         if (QTreeWidgetItem* n = TreeCarpetes->itemAt(p))
             TreeCarpetes->setCurrentItem(n);
-        QTreeWidgetItem* n = DonaNodeSeleccionat();
-        mNova->setEnabled(PotCrearSubcarpeta(n));
-        const bool pot = n && n->parent() &&
-                         fB->PotEsborrar(n->data(0, kRolAcces).toString(), n->data(0, kRolUsuari).toString());
+        mNova->setEnabled(PotCrearSubcarpeta(DonaNodeSeleccionat()));
+        const bool pot = CarpetaEsborrable();
         mProp->setEnabled(pot);
         mBorra->setEnabled(pot);
         PopupMenuCarpeta->popup(TreeCarpetes->viewport()->mapToGlobal(p));
@@ -404,25 +381,11 @@ tZ72PaginaTextosCorrespondencia::tZ72PaginaTextosCorrespondencia(TZ72Corresponde
         MostraDetallTexte();
         RefrescaBotons();
     });
+    // A double click uses the text in a sending, as F2 does.
     connect(ReixaTextos, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (BotoF2->isEnabled())
+        if (FilaTexte() >= 0)
             UsaTexte();
     });
-    connect(BotoINS, &QPushButton::clicked, this, [this] { TreeCarpetes->hasFocus() ? NovaCarpeta() : NouTexte(); });
-    connect(BotoSUP, &QPushButton::clicked, this, [this] { TreeCarpetes->hasFocus() ? BorraCarpeta() : BorraTexte(); });
-    connect(BotoConfig, &QPushButton::clicked, this, [this] { EditaTexte(); });
-    connect(BotoF2, &QPushButton::clicked, this, [this] { UsaTexte(); });
-    connect(BotoF3, &QPushButton::clicked, this, [this] { BotoF3Click(); });
-    connect(BotoF4, &QPushButton::clicked, this, [this] { ExportaTexte(); });
-    connect(BotoFIN, &QPushButton::clicked, this, [this] { ImprimeixTexte(false); });
-    connect(BotoINT, &QPushButton::clicked, this, [this] { ImprimeixTexte(true); });
-    connect(Boto2LinDetall, &QPushButton::clicked, this, [this] {
-        PanelDetallText->setVisible(!PanelDetallText->isVisible());
-        if (auto* s = qobject_cast<QSplitter*>(PanelDetallText->parentWidget()); s && PanelDetallText->isVisible())
-            s->setSizes({s->height() * 3 / 5, s->height() * 2 / 5});
-        MostraDetallTexte();
-    });
-    RefrescaBotons();
 }
 
 tZ72PaginaTextosCorrespondencia::~tZ72PaginaTextosCorrespondencia()
@@ -565,19 +528,24 @@ bool tZ72PaginaTextosCorrespondencia::TextEsborrable() const
     return f >= 0 && fB->PotEsborrar(ReixaTextos->item(f, 1)->text(), ReixaTextos->item(f, 3)->text());
 }
 
+bool tZ72PaginaTextosCorrespondencia::CarpetaEsborrable() const
+{
+    QTreeWidgetItem* n = DonaNodeSeleccionat();
+    return n && n->parent() && fB->PotEsborrar(n->data(0, kRolAcces).toString(), n->data(0, kRolUsuari).toString());
+}
+
 void tZ72PaginaTextosCorrespondencia::RefrescaBotons()
 {
-    const bool text = FilaTexte() >= 0;
-    const bool arbre = TreeCarpetes->hasFocus();
-    QTreeWidgetItem* n = DonaNodeSeleccionat();
-    BotoINS->setEnabled(arbre ? PotCrearSubcarpeta(n) : n != nullptr);
-    BotoSUP->setEnabled(arbre ? (n && n->parent() &&
-                                 fB->PotEsborrar(n->data(0, kRolAcces).toString(), n->data(0, kRolUsuari).toString()))
-                              : TextEsborrable());
-    BotoConfig->setEnabled(TextEditable());
-    for (QPushButton* b : {BotoF2, BotoF4, BotoINT, BotoFIN, Boto2LinDetall})
-        b->setEnabled(text);
-    BotoF3->setEnabled(true);
+    if (fFinestra)
+        fFinestra->RefrescaBotons();
+}
+
+void tZ72PaginaTextosCorrespondencia::CommutaDetall()
+{
+    PanelDetallText->setVisible(!PanelDetallText->isVisible());
+    if (auto* s = qobject_cast<QSplitter*>(PanelDetallText->parentWidget()); s && PanelDetallText->isVisible())
+        s->setSizes({s->height() * 3 / 5, s->height() * 2 / 5});
+    MostraDetallTexte();
 }
 
 void tZ72PaginaTextosCorrespondencia::MostraDetallTexte()
@@ -991,20 +959,14 @@ bool tZ72PaginaTextosCorrespondencia::eventFilter(QObject* o, QEvent* e)
             k->key() == Qt::Key_Down ? CercaTXT_Seguent() : CercaTXT_Anterior();
             return true;
         }
+        // The bar takes its keys while the window has the focus; a key handed straight to the
+        // tree or the grid does the same.
         if (k->key() == Qt::Key_Insert) {
             o == TreeCarpetes ? NovaCarpeta() : NouTexte();
             return true;
         }
         if (k->key() == Qt::Key_Delete) {
             o == TreeCarpetes ? BorraCarpeta() : BorraTexte();
-            return true;
-        }
-        if (k->key() == Qt::Key_F3) {
-            BotoF3Click();
-            return true;
-        }
-        if (o == ReixaTextos && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && BotoINT->isEnabled()) {
-            ImprimeixTexte(true);
             return true;
         }
     }

@@ -11,7 +11,6 @@
 #include <memory>
 
 class QMenu;
-class QPushButton;
 class QSplitter;
 class QTableWidget;
 class QTreeWidget;
@@ -68,7 +67,6 @@ public:
     QWidget* PanelDetallText = nullptr;
     tZ72EditorRTF* TextosDetallText = nullptr;
     QSplitter* SplitterTextos = nullptr;
-    QPushButton *BotoINS, *BotoSUP, *BotoConfig, *BotoF2, *BotoF3, *BotoF4, *BotoINT, *BotoFIN, *Boto2LinDetall;
     QMenu *PopupMenuCarpeta, *PopupMenuTextos;
 
     tZ72Correspondencia_B& BackEnd() { return *fB; }
@@ -91,6 +89,10 @@ public:
     QString NomTexte() const;
     bool TextEditable() const;
     bool TextEsborrable() const;
+    // Whether the selected folder may be renamed or deleted (never the root).
+    bool CarpetaEsborrable() const;
+    // Shows or hides the selected text below the grid.
+    void CommutaDetall();
 
     void NovaCarpeta();
     void PropietatsCarpeta();
@@ -108,6 +110,7 @@ public:
     void CercaTXT_MostraResultat(const QString& parCoincidencia);
     void CercaTXT_Acaba();
     tZ72CercaTextos& Cerca() { return *fCerca; }
+    // The window's bar follows the page's state.
     void RefrescaBotons();
 
     // Answers in tests: the name dialog (true: accepted, with its answers), messages (text id,

@@ -3,12 +3,14 @@
 #include "Z72.Operacions.Correspondencia.Textos.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.InfoImpre.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Correu.DetallCorrespondencia.h"
 #include "Z72.Correu.EditAdjunts.h"
 #include "Z72.Correu.Envio.h"
 #include "Z72.Correu.Marques.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,21 +68,16 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
     resize(900, 640);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    const auto pendent = [](QWidget* parPagina) {
-        auto* l = new QLabel(T(94000, "Todavía no disponible."), parPagina);
-        l->setObjectName(QStringLiteral("NoDisponible"));
-        l->setAlignment(Qt::AlignCenter);
-        auto* v = new QVBoxLayout(parPagina);
-        v->addWidget(l);
-    };
     TabTextos = new QWidget;
     TabTextos->setObjectName(QStringLiteral("TabTextos"));
-    (new QVBoxLayout(TabTextos))->addWidget(new tZ72PaginaTextosCorrespondencia(this, TabTextos));
+    fTextos = new tZ72PaginaTextosCorrespondencia(this, TabTextos);
+    (new QVBoxLayout(TabTextos))->addWidget(fTextos);
     TabEnvios = new QWidget;
     TabEnvios->setObjectName(QStringLiteral("TabEnvios"));
     TabEstat = new QWidget;
     TabEstat->setObjectName(QStringLiteral("TabEstat"));
-    (new QVBoxLayout(TabEstat))->addWidget(new tZ72PaginaEstatCorrespondencia(this, TabEstat));
+    fEstat = new tZ72PaginaEstatCorrespondencia(this, TabEstat);
+    (new QVBoxLayout(TabEstat))->addWidget(fEstat);
     PageControl->addTab(TabTextos, QString());
     PageControl->addTab(TabEnvios, QString());
     PageControl->addTab(TabEstat, QString());
@@ -178,33 +176,76 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
     InfoImpre = new tZ72InfoImpre(this);
     InfoImpre->setObjectName(QStringLiteral("InfoImpre"));
     const auto boto2 = [this](const char* parNom) {
-        auto* b = new QPushButton(this);
+        auto* b = new tZ72Boto2Lin(this);
         b->setObjectName(QString::fromLatin1(parNom));
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
+    const auto zoom = [this](const char* parNom, int parId, const char* parHint, const char* parText, const char* parImatge) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(parNom));
+        b->setToolTip(T(parId, parHint));
+        b->setFocusPolicy(Qt::NoFocus);
+        const QPixmap px = CarregaBitmapRecurs(QString::fromLatin1(parImatge));
+        if (px.isNull())
+            b->setText(QString::fromUtf8(parText));
+        else
+            b->setIcon(px);
+        return b;
+    };
+    BotoConfig = boto("BotoConfig", tZ72Config, tBoto_Redef_Txt);
     Boto2LinA = boto2("Boto2LinA");
+    Boto2LinB = boto2("Boto2LinB");
+    Boto2LinC = boto2("Boto2LinC");
     Boto2LinD = boto2("Boto2LinD");
+    Boto2LinDetall = boto2("Boto2LinDetall");
+    FerPetit = zoom("FerPetit", 19402, "Reducir", "−", "BOTO_PREVIEW_FPETIT");
+    FerGran = zoom("FerGran", 19403, "Ampliar", "+", "BOTO_PREVIEW_FGRAN");
     BotoMembret = boto("BotoMembret", tZ72Config, tBoto_Membret);
+    BotoF2 = boto("BotoF2", tZ72TSB_F2, tBoto_F2_EMailFax);
+    BotoF3 = boto("BotoF3", tZ72TSB_F3, tBoto_F3);
+    BotoF4 = boto("BotoF4", tZ72TSB_F4, tBoto_F4_Fitxa);
+    BotoINS = boto("BotoINS", tZ72TSB_INS, tBoto_INS_Referencia);
+    BotoSUP = boto("BotoSUP", tZ72TSB_SUP, tBoto_DEL);
     BotoINI = boto("BotoINI", tZ72TSB_INI, tBoto_INI_Cancelar);
     BotoINT = boto("BotoINT", tZ72TSB_INT, tBoto_INT_Pantalla);
     BotoFIN = boto("BotoFIN", tZ72TSB_FIN, tBoto_FIN_Final);
     BotoESC = boto("BotoESC", tZ72TSB_ESC, tBoto_ESC_Salir);
-    Boto2LinA->setMinimumWidth(130);
-    Boto2LinD->setMinimumWidth(130);
     BotoMembret->setMinimumWidth(44);
+    connect(BotoConfig, &QAbstractButton::clicked, this, [this] { BotoConfigClick(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(Boto2LinDetall, &QAbstractButton::clicked, this, [this] { Boto2LinDetallClick(); });
+    connect(FerGran, &QAbstractButton::clicked, this, [this] {
+        if (PaginaEstat())
+            PaginaEstat()->Detall->FerGran();
+    });
+    connect(FerPetit, &QAbstractButton::clicked, this, [this] {
+        if (PaginaEstat())
+            PaginaEstat()->Detall->FerPetit();
+    });
     connect(BotoMembret, &QAbstractButton::clicked, this, [this] {
         MembreteActivat = !MembreteActivat;
         BotoMembret->SetTipusImatge(MembreteActivat ? tBoto_Membret : tBoto_MembretBlanc);
     });
     connect(BotoAdjunt, &QAbstractButton::clicked, this, [this] { BotoAdjuntClick(); });
     EAdjuntar->installEventFilter(this);
+    connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3Click(); });
+    connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
+    connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { close(); });
+    // The sending page's bar follows the field that has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ara) {
+        if (ara && isAncestorOf(ara))
+            RefrescaBotons();
+    });
     connect(EDestinataris, &QComboBox::currentIndexChanged, this, [this] { PreparaDestinatarisSerie(); });
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
     connect(ENumero, &QLineEdit::editingFinished, this, [this] {
@@ -244,6 +285,7 @@ void TZ72Correspondencia::FormCreate()
     ConfiguraNumeroDestinatari(QStringLiteral("KDCLI"));
     CarregaIdioma();
     PageControlChange();
+    ObraTaules();
     Colloca();
 }
 
@@ -279,7 +321,6 @@ void TZ72Correspondencia::CarregaIdioma()
     LMissatge->setText(T(94011, "Mensaje"));
     SeleccioTots->setText(T(94019, "Todos"));
     SeleccioSenseEMail->setText(T(94020, "Sin E-mail"));
-    Boto2LinA->setText(T(948, "E-mail / Carta"));
     BotoMembret->setToolTip(T(5060, "Membrete"));
     // Recipient kinds of a mailing: captions, and the source of each as stored value.
     const int actual = qMax(0, EDestinataris->currentIndex());
@@ -299,12 +340,12 @@ void TZ72Correspondencia::CarregaIdioma()
 
 void TZ72Correspondencia::PageControlChange()
 {
+    PageControl->currentWidget() == TabTextos ? fTextos->Entra() : fTextos->Surt();
+    // Leaving series mode applies the state filter again; entering "Estado" in single mode too.
     if (fEnvioEnSerie && PageControl->currentWidget() != TabEnvios)
         CanviaEnvioEnSerie(false);
-    if (auto* textos = TabTextos->findChild<tZ72PaginaTextosCorrespondencia*>())
-        PageControl->currentWidget() == TabTextos ? textos->Entra() : textos->Surt();
-    if (auto* estat = TabEstat->findChild<tZ72PaginaEstatCorrespondencia*>(); estat && PageControl->currentWidget() == TabEstat)
-        estat->AplicaFiltreReixaEstat();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->AplicaFiltreReixaEstat();
     if (PageControl->currentWidget() == TabEnvios && !EMissatgeBarraBotons) {
         // The formatting bar in one-line mode, under the message.
         EMissatgeBarraBotons = new TLLRTFGeneradorBarraBotons(EMissatgePanelContenidor);
@@ -356,6 +397,7 @@ void TZ72Correspondencia::CanviaEnvioEnSerie(bool parEnSerie)
     } else {
         PreparaDestinatarisSerie();
     }
+    fEstat->AplicaFiltreReixaEstat();
     Colloca();
     if (PageControl->currentWidget() == TabEnvios && isVisible())
         (parEnSerie ? ENumGrup : ENumero)->setFocus();
@@ -524,6 +566,14 @@ bool TZ72Correspondencia::ComprovaCompteSMTP()
 
 void TZ72Correspondencia::BotoFINClick()
 {
+    if (PageControl->currentWidget() == TabTextos) {
+        fTextos->ImprimeixTexte(false);
+        return;
+    }
+    if (PageControl->currentWidget() == TabEstat) {
+        fEstat->Imprimeix(false);
+        return;
+    }
     tZ72DadesDeThread* ctx = Context();
     if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
         return;
@@ -532,14 +582,12 @@ void TZ72Correspondencia::BotoFINClick()
     if (!fFinArmat) {
         // The first press arms the sending; the second sends.
         fFinArmat = true;
-        BotoINT->setEnabled(true);
-        BotoFIN->SetTipusImatge(fEnvioEnSerie ? (fTipus == teEMail ? tBoto_FIN_SerieEMail : tBoto_FIN_Carta)
-                                              : (fTipus == teEMail ? tBoto_FIN_eMail : tBoto_FIN_Impres));
+        RefrescaBotons();
         BotoFIN->setFocus();
         return;
     }
     fFinArmat = false;
-    BotoFIN->SetTipusImatge(tBoto_FIN_Final);
+    RefrescaBotons();
     bool ok = false;
     const int grup = ENumGrup->text().trimmed().toInt(&ok);
     if (fEnvioEnSerie && ok) {
@@ -555,6 +603,14 @@ void TZ72Correspondencia::BotoFINClick()
 
 void TZ72Correspondencia::BotoINTClick()
 {
+    if (PageControl->currentWidget() == TabTextos) {
+        fTextos->ImprimeixTexte(true);
+        return;
+    }
+    if (PageControl->currentWidget() == TabEstat) {
+        fEstat->Imprimeix(true);
+        return;
+    }
     tZ72DadesDeThread* ctx = Context();
     if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
         return;
@@ -581,6 +637,8 @@ void TZ72Correspondencia::BuidaEnviament()
 
 void TZ72Correspondencia::BotoINIClick()
 {
+    if (PageControl->currentWidget() != TabEnvios)
+        return;
     bool alguna = EAdjuntar->Count() > 0 || !EMissatge->DonaText().trimmed().isEmpty();
     for (QLineEdit* e : {ENumero, EEmpresa, EPersona, EEmail, EDomicili, ELocalitat, EPais, ENumGrup, ENomGrup, ECondicions, EAsunto})
         alguna = alguna || !e->text().isEmpty();
@@ -590,7 +648,13 @@ void TZ72Correspondencia::BotoINIClick()
     (ENumero->isVisible() ? ENumero : ENumGrup)->setFocus();
 }
 
-void TZ72Correspondencia::Boto2LinAClick() { SetCorrespondenciaTipusEnviament(fTipus == teEMail ? teCarta : teEMail); }
+void TZ72Correspondencia::Boto2LinAClick()
+{
+    if (PageControl->currentWidget() == TabEstat)
+        fEstat->Boto2LinAClick();
+    else if (PageControl->currentWidget() == TabEnvios)
+        SetCorrespondenciaTipusEnviament(fTipus == teEMail ? teCarta : teEMail);
+}
 
 void TZ72Correspondencia::Boto2LinDClick() { CanviaEnvioEnSerie(!fEnvioEnSerie); }
 
@@ -787,17 +851,14 @@ bool TZ72Correspondencia::event(QEvent* e)
 
 bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress) {
+    // Keys reach this filter from the whole program: only this window's focused control counts.
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget() && FinestraDe(o) == this) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (o == ENumGrup && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             if (fEnvioEnSerie)
                 CarregaGrup();
             else
                 ENomGrup->setFocus();
-            return true;
-        }
-        if (k->key() == Qt::Key_F3) {
-            BotoF3Click();
             return true;
         }
         if (k->key() == Qt::Key_PageDown && o != EMissatge) {
@@ -823,32 +884,7 @@ void TZ72Correspondencia::Colloca()
     const int barra = 44;
     PageControl->setGeometry(4, 4, width() - 8, height() - barra - 8);
     PanelEnvios->setGeometry(0, 0, TabEnvios->width(), TabEnvios->height());
-    // The bar.
-    int x = 8;
-    const int y = height() - barra + 4;
-    const int alt = 34;
-    InfoImpre->setVisible(PageControl->currentWidget() != TabEstat);
-    if (InfoImpre->isVisible()) {
-        InfoImpre->setGeometry(x, y, 170, alt);
-        x += 174;
-    }
-    const bool envios = PageControl->currentWidget() == TabEnvios;
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{Boto2LinA, Boto2LinD, BotoMembret}) {
-        b->setVisible(envios);
-        if (envios) {
-            b->setGeometry(x, y, b->minimumWidth(), alt);
-            x += b->width() + 4;
-        }
-    }
-    Boto2LinD->setText(serie ? T(930, "Envío individual") : T(931, "Envío en serie"));
-    int xr = width() - 8;
-    for (tZ72SpeedButton* b : {BotoESC, BotoFIN, BotoINT, BotoINI}) {
-        const int w = qMax(44, b->sizeHint().width());
-        xr -= w;
-        b->setGeometry(xr, y, w, alt);
-        b->setVisible(b == BotoESC || envios);
-        xr -= 4;
-    }
+    RefrescaBotons();
     LTitolEnviament->setText(serie ? (email ? T(970, "Envío de E-mails en serie") : T(968, "Envío de Cartas en serie"))
                                    : (email ? T(949, "Envío de E-mail") : T(951, "Envío de Carta")));
     LTitolEnviament->adjustSize();

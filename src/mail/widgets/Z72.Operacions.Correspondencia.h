@@ -15,13 +15,18 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolButton;
 class TLLRTFGeneradorBarraBotons;
 class TZ72MainF;
 class tZ72DadesDeThread;
 class tZ72EditAdjunts;
 class tZ72EditorRTF;
+class tZ72Boto2Lin;
 class tZ72InfoImpre;
+class tZ72PaginaEstatCorrespondencia;
+class tZ72PaginaTextosCorrespondencia;
 class tZ72SpeedButton;
+struct tModificacionsAFerAControls;
 
 class TZ72Correspondencia : public TZ72FinestraF {
     Q_OBJECT
@@ -57,9 +62,15 @@ public:
     QWidget* EMissatgePanelContenidor = nullptr;
     tZ72EditorRTF* EMissatge = nullptr;
     TLLRTFGeneradorBarraBotons* EMissatgeBarraBotons = nullptr;
+    // The window's bar, one for the three pages: each page sets what its buttons say and whether
+    // they may be pressed (RefrescaBotons), and a press goes to the page showing.
     tZ72InfoImpre* InfoImpre = nullptr;
-    QPushButton *Boto2LinA, *Boto2LinD;
-    tZ72SpeedButton *BotoMembret, *BotoINI, *BotoINT, *BotoFIN, *BotoESC;
+    tZ72Boto2Lin *Boto2LinA = nullptr, *Boto2LinB = nullptr, *Boto2LinC = nullptr, *Boto2LinD = nullptr,
+                 *Boto2LinDetall = nullptr;
+    tZ72SpeedButton *BotoConfig = nullptr, *BotoF2 = nullptr, *BotoF3 = nullptr, *BotoF4 = nullptr, *BotoINS = nullptr,
+                    *BotoSUP = nullptr, *BotoMembret = nullptr, *BotoINI = nullptr, *BotoINT = nullptr,
+                    *BotoFIN = nullptr, *BotoESC = nullptr;
+    QToolButton *FerPetit = nullptr, *FerGran = nullptr;
 
     bool fEnvioEnSerie = false;
     bool MembreteActivat = true;
@@ -80,15 +91,34 @@ public:
     bool ComprovaCompteSMTP();
     void EnviaCorrespondencia(bool parPreview);
     void BuidaEnviament();
+    tZ72PaginaTextosCorrespondencia* PaginaTextos() const;
+    tZ72PaginaEstatCorrespondencia* PaginaEstat() const;
+    // The bar's settings for the page showing, in the framework's table of bar entries, and
+    // applied: captions, pictures, visible and enabled. Every page calls it when its state changes.
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions);
+    void RefrescaBotons();
+    // The bar's commands, each for the page showing.
+    void BotoConfigClick();
+    void BotoF2Click();
+    void BotoF4Click();
+    void BotoINSClick();
+    void BotoSUPClick();
     void BotoFINClick();
     void BotoINTClick();
     void BotoINIClick();
     void Boto2LinAClick();
+    void Boto2LinBClick();
+    void Boto2LinCClick();
     void Boto2LinDClick();
+    void Boto2LinDetallClick();
     void CarregaIdioma() override;
-    // F3 on the sending page, by the focused field: the recipient or group search, the attachment
-    // files, the address chooser.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // F3: on the sending page by the focused field (the recipient or group search, the attachment
+    // files, the address chooser, a merge field); on the other pages their search.
     void BotoF3Click();
+    // Whether the window opened without the sending page asked for: it then looks for sendings
+    // that need attention (no answer, busy, not sent) and shows them on "Estado" in their mode.
+    void ObraTaules();
     void BuscaDestinatari();
     void BuscaGrup();
     void BotoAdjuntClick();
@@ -133,11 +163,16 @@ protected:
 
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);
+    void BotoF3ClickEnvios();
     void Colloca();
+    void CollocaBarra();
     void PageControlChange();
     QString fTaules = QStringLiteral("KDCLI");
     tZ72CorrespondenciaTipusEnviament fTipus = teEMail;
     bool fFinArmat = false;
+    bool fRefrescantBotons = false;
+    tZ72PaginaTextosCorrespondencia* fTextos = nullptr;
+    tZ72PaginaEstatCorrespondencia* fEstat = nullptr;
 };
 
 inline constexpr int OperacioCorrespondencia = 1044;

@@ -1,0 +1,337 @@
+// The correspondence window's bar: one row of buttons for its three pages. Each page says what
+// the buttons show and whether they may be pressed, in the framework's table of bar entries, and
+// a press goes to the page that is showing.
+#include "Z72.Operacions.Correspondencia.h"
+#include "Z72.Operacions.Correspondencia.Estat.h"
+#include "Z72.Operacions.Correspondencia.Textos.h"
+
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.EditorRTF.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.InfoImpre.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Correu.EditAdjunts.h"
+#include "Z72.Correu.FinestraCua.h"
+#include "Z72.Finestres.AmbBotons.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Operacions.Correspondencia.Estat_B.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString T(int parId, const char* parReserva) { return TextIdiomaOReserva(parId, QString::fromUtf8(parReserva)); }
+
+tZ72DadesDeThread* Context() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+bool EsSupervisor() { return ExisteixGLOB() && GLOB().EsSupervisor(); }
+
+// A two-line button's caption from a language text: "X$caption" gives it the big letter X.
+void PosaCaption(tZ72Boto2Lin* parBoto, const QString& parText)
+{
+    QString text = parText;
+    parBoto->AdaptaCaptioniGlyphSegonsLang(text);
+    parBoto->setText(text);
+}
+
+// One bar entry: shown or not, enabled or not, its picture (tCap: as it is) and text id (0: as it is).
+void Posa(tModificacions& m, bool parVisible, bool parEnabled, tZ72TipusImatge parImatge = tCap, int parTag = 0)
+{
+    m.pVisible = parVisible;
+    m.pEnabled = parEnabled;
+    m.pTipusImatge = parImatge;
+    m.pTag = parTag;
+}
+
+}  // namespace
+
+tZ72PaginaTextosCorrespondencia* TZ72Correspondencia::PaginaTextos() const { return fTextos; }
+
+tZ72PaginaEstatCorrespondencia* TZ72Correspondencia::PaginaEstat() const { return fEstat; }
+
+void TZ72Correspondencia::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    for (tModificacions& e : m.Items)
+        e = tModificacions();
+    m[tBotoANT].pVisible = m[tBotoSIG].pVisible = false;
+    m[tBotoF1].pVisible = false;
+    QWidget* pagina = PageControl->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const auto dins = [focus](QWidget* w) { return focus && w && (focus == w || w->isAncestorOf(focus)); };
+    const bool serie = fEnvioEnSerie;
+    if (pagina == TabTextos) {
+        tZ72PaginaTextosCorrespondencia& p = *fTextos;
+        const bool text = p.FilaTexte() >= 0;
+        const bool arbre = p.TreeCarpetes->hasFocus();
+        const bool cerca = p.Cerca().Activa();
+        Posa(m[tBotoConfig], true, p.TextEditable(), tBoto_Redef_Txt, 5039);
+        for (tControlsAModificar b : {tBoto2LinA, tBoto2LinB, tBoto2LinC, tBoto2LinD})
+            Posa(m[b], false, false);
+        Posa(m[tBotoF2], true, text, tBoto_F2_EMailFax, 5004);
+        Posa(m[tBotoF3], true, true, cerca ? tBoto_F3_Desactivat : tBoto_F3, cerca ? 5006 : 5050);
+        Posa(m[tBotoF4], true, text, tBoto_F4_Exportar);
+        Posa(m[tBotoINS], true, arbre ? p.PotCrearSubcarpeta(p.DonaNodeSeleccionat()) : true, tBoto_INS_Referencia, 5011);
+        Posa(m[tBotoSUP], true, arbre ? p.CarpetaEsborrable() : p.TextEsborrable(), tBoto_DEL, 5013);
+        Posa(m[tBotoINI], true, false, tBoto_INI_Primer, 5014);
+        Posa(m[tBotoFIN], true, text, tBoto_FIN_Impres, 5020);
+        Posa(m[tBotoINT], true, text, tBoto_INT_Pantalla, 19231);
+    } else if (pagina == TabEstat) {
+        tZ72PaginaEstatCorrespondencia& p = *fEstat;
+        const QString estat = p.EstatActual();
+        const bool fila = p.IDActual() > 0 && !estat.isEmpty();
+        const bool cerca = TZ72BuscaDinsDBGrid::EstaBuscantEdGlo(p.ReixaEstado);
+        Posa(m[tBotoConfig], true, false, tBoto_Redef_Txt, 5039);
+        Posa(m[tBoto2LinA], true, fila && PotReenviarEstat(estat));
+        Posa(m[tBoto2LinB], true, fila && PotReenviarEstat(estat));
+        Posa(m[tBoto2LinC], true, fila && PotCancellarEstat(estat));
+        Posa(m[tBoto2LinD], true, true);
+        Posa(m[tBotoF2], true, true, tboto_F2_Ordre, 5035);
+        Posa(m[tBotoF3], true, true, cerca ? tBoto_F3_Desactivat : tBoto_F3, cerca ? 5006 : 5036);
+        Posa(m[tBotoF4], true, true, tBoto_F4_Fitxa);
+        Posa(m[tBotoINS], true, false, tBoto_INS_Referencia, 5011);
+        Posa(m[tBotoSUP], true, EsSupervisor(), tBoto_DEL, 5013);
+        Posa(m[tBotoINI], true, false, tBoto_INI_Primer, 5014);
+        Posa(m[tBotoFIN], true, true, tBoto_FIN_Impres, 5020);
+        Posa(m[tBotoINT], true, true, tBoto_INT_Pantalla, 19231);
+    } else {
+        tZ72DadesDeThread* ctx = Context();
+        const bool empresa = ctx && ctx->ConnexioEmpresa().Connected();
+        const bool f3 = ((dins(ENumero) || dins(EEmpresa)) && empresa) || dins(EMissatge) || dins(EAdjuntar) ||
+                        dins(ENumGrup) || dins(ECondicions) || (dins(EEmail) && !ENumero->text().trimmed().isEmpty());
+        Posa(m[tBotoConfig], true, false, tBoto_Redef_Txt, 5039);
+        Posa(m[tBoto2LinA], true, true);
+        Posa(m[tBoto2LinB], false, false);
+        Posa(m[tBoto2LinC], false, false);
+        Posa(m[tBoto2LinD], true, true);
+        // The recipient's record and the spelling check are not reached from this bar here.
+        Posa(m[tBotoF2], false, false);
+        Posa(m[tBotoF3], true, f3, tBoto_F3, 5050);
+        Posa(m[tBotoF4], true, false, tBoto_F4_Fitxa);
+        Posa(m[tBotoINS], true, dins(EAdjuntar) && EAdjuntar->isEnabled(), tBoto_INS_Referencia, 5011);
+        Posa(m[tBotoSUP], true, dins(BotoINT), tBoto_DEL, 5013);
+        Posa(m[tBotoINI], true, true, tBoto_INI_Cancelar);
+        Posa(m[tBotoFIN], true, true,
+             !fFinArmat ? tBoto_FIN_Final
+                        : serie ? (fTipus == teEMail ? tBoto_FIN_SerieEMail : tBoto_FIN_Carta)
+                                : (fTipus == teEMail ? tBoto_FIN_eMail : tBoto_FIN_Impres),
+             5018);
+        Posa(m[tBotoINT], true, true, tBoto_INT_Pantalla, 19231);
+        // Typing in the message or a text field must not press a two-line button by its letter.
+        const bool text = dins(EMissatge) || qobject_cast<QLineEdit*>(focus);
+        m[tBoto2LinA].pMostrarLletraGranABoto2Lin = m[tBoto2LinD].pMostrarLletraGranABoto2Lin = !text;
+    }
+}
+
+void TZ72Correspondencia::RefrescaBotons()
+{
+    // A button disabled under the focus moves it, and the move asks for the bar again.
+    if (!BotoESC || !PageControl || fRefrescantBotons)
+        return;
+    const QScopedValueRollback<bool> refrescant(fRefrescantBotons, true);
+    tModificacionsAFerAControls m;
+    PreparaModificacions(m);
+    const std::pair<QWidget*, tControlsAModificar> botons[] = {
+        {BotoConfig, tBotoConfig}, {Boto2LinA, tBoto2LinA}, {Boto2LinB, tBoto2LinB}, {Boto2LinC, tBoto2LinC},
+        {Boto2LinD, tBoto2LinD},   {BotoF2, tBotoF2},       {BotoF3, tBotoF3},       {BotoF4, tBotoF4},
+        {BotoINS, tBotoINS},       {BotoSUP, tBotoSUP},     {BotoINI, tBotoINI},     {BotoFIN, tBotoFIN},
+        {BotoINT, tBotoINT},       {BotoESC, tBotoESC}};
+    for (const auto& [boto, entrada] : botons)
+        TZ72FinestraAmbBotonsF::fExecuta1PropietatSetPosicio(boto, m[entrada]);
+
+    // The two-line captions and the page's own additions to the bar.
+    QWidget* pagina = PageControl->currentWidget();
+    const bool textos = pagina == TabTextos, estat = pagina == TabEstat, envios = pagina == TabEnvios;
+    if (estat) {
+        PosaCaption(Boto2LinA, T(927, "Enviar de nuevo"));
+        PosaCaption(Boto2LinB, T(928, "Reutilizar"));
+        PosaCaption(Boto2LinC, T(929, "Cancelar envío"));
+        PosaCaption(Boto2LinD, fEnvioEnSerie ? T(961, "Ver individuales") : T(960, "Ver en serie"));
+    } else {
+        PosaCaption(Boto2LinA, T(948, "E-mail / Carta"));
+        PosaCaption(Boto2LinD, fEnvioEnSerie ? T(930, "Envío individual") : T(931, "Envío en serie"));
+    }
+    InfoImpre->setVisible(!estat);
+    Boto2LinDetall->setVisible(!envios);
+    PosaCaption(Boto2LinDetall, textos ? T(908, "Ver texto") : T(962, "Ver envío"));
+    Boto2LinDetall->setEnabled(estat || m[tBotoF4].pEnabled);
+    const bool zoom = estat && fEstat->PanelDetallEstat->isVisibleTo(fEstat);
+    FerPetit->setVisible(zoom);
+    FerGran->setVisible(zoom);
+    BotoMembret->setVisible(!estat);
+    BotoMembret->setEnabled(envios || (textos && fTextos->FilaTexte() >= 0));
+    BotoMembret->setToolTip(envios && fTipus == teEMail ? T(5060, "Membrete del e-mail") : T(5059, "Membrete"));
+    CollocaBarra();
+}
+
+// The bar along the bottom edge: the page's group from the left, the keys' group from the right;
+// a hidden button takes no room.
+void TZ72Correspondencia::CollocaBarra()
+{
+    const int alt = 34;
+    const int y = height() - alt - 6;
+    int x = 8;
+    const auto posa = [&](QWidget* w, int parAmple, int parEspai = 2) {
+        if (w->isHidden())
+            return;
+        w->setGeometry(x, y, parAmple, alt);
+        x += parAmple + parEspai;
+    };
+    const bool estat = PageControl->currentWidget() == TabEstat;
+    posa(BotoConfig, alt, 6);
+    posa(InfoImpre, 170, 4);
+    if (!estat)
+        posa(Boto2LinDetall, 96, 4);
+    for (QWidget* b : {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD})
+        posa(b, 96);
+    if (estat)
+        posa(Boto2LinDetall, 96);
+    posa(FerPetit, 28);
+    posa(FerGran, 28);
+    posa(BotoMembret, 44, 4);
+    int xr = width() - 8;
+    for (QWidget* b : std::initializer_list<QWidget*>{BotoESC, BotoINT, BotoFIN, BotoINI, BotoSUP, BotoINS, BotoF4,
+                                                      BotoF3, BotoF2}) {
+        if (b->isHidden())
+            continue;
+        xr -= alt;
+        b->setGeometry(xr, y, alt, alt);
+        xr -= b == BotoINT || b == BotoINS ? 10 : 2;
+    }
+}
+
+void TZ72Correspondencia::BotoConfigClick()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->EditaTexte();
+}
+
+void TZ72Correspondencia::BotoF2Click()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->UsaTexte();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->BotoF2Click();
+}
+
+void TZ72Correspondencia::BotoF3Click()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->BotoF3Click();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->BotoF3Click();
+    else
+        BotoF3ClickEnvios();
+    RefrescaBotons();
+}
+
+void TZ72Correspondencia::BotoF4Click()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->ExportaTexte();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->BotoF4Click();
+}
+
+void TZ72Correspondencia::BotoINSClick()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->TreeCarpetes->hasFocus() ? fTextos->NovaCarpeta() : fTextos->NouTexte();
+    else if (PageControl->currentWidget() == TabEnvios && EAdjuntar->isEnabled())
+        BotoAdjuntClick();
+}
+
+void TZ72Correspondencia::BotoSUPClick()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->TreeCarpetes->hasFocus() ? fTextos->BorraCarpeta() : fTextos->BorraTexte();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->BotoSUPClick();
+    else
+        BotoINIClick();
+}
+
+void TZ72Correspondencia::Boto2LinBClick()
+{
+    if (PageControl->currentWidget() == TabEstat)
+        fEstat->Boto2LinBClick();
+}
+
+void TZ72Correspondencia::Boto2LinCClick()
+{
+    if (PageControl->currentWidget() == TabEstat)
+        fEstat->Boto2LinCClick();
+}
+
+void TZ72Correspondencia::Boto2LinDetallClick()
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->CommutaDetall();
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->CommutaDetall();
+    RefrescaBotons();
+}
+
+void TZ72Correspondencia::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* pagina = PageControl->currentWidget();
+    const Qt::KeyboardModifiers mods = Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (pagina == TabTextos && mods == Qt::NoModifier) {
+        QTreeWidget* arbre = fTextos->TreeCarpetes;
+        QTreeWidgetItem* node = fTextos->DonaNodeSeleccionat();
+        // Enter in the tree goes to the preview button; elsewhere it presses it.
+        if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && arbre->hasFocus() && BotoINT->isEnabled()) {
+            BotoINT->setFocus();
+            Key = 0;
+            return;
+        }
+        if (Key == Qt::Key_Left && !arbre->hasFocus()) {
+            arbre->setFocus();
+            Key = 0;
+            return;
+        }
+        if (Key == Qt::Key_Right && arbre->hasFocus() && node && node->childCount() == 0 && BotoINT->isEnabled()) {
+            BotoINT->setFocus();
+            Key = 0;
+            return;
+        }
+    }
+    if (pagina == TabEstat && (Key == Qt::Key_Plus || (Key == Qt::Key_Minus && !(mods & Qt::ShiftModifier)))) {
+        QToolButton* b = Key == Qt::Key_Plus ? FerGran : FerPetit;
+        if (!b->isHidden()) {
+            b->click();
+            Key = 0;
+            return;
+        }
+    }
+    TZ72FinestraF::FormKeyDown(Key, Shift);
+}
+
+void TZ72Correspondencia::ObraTaules()
+{
+    // Opened to write (from a record, a list, a backup): the sending page stays.
+    if (Opcions.fBuscaValorOpcio(QStringLiteral("pestaña")).toString().trimmed().toLower() == QLatin1String("envios"))
+        return;
+    tZ72DadesDeThread* ctx = Context();
+    if (!ctx || !ctx->ObraBDCorrespondencia())
+        return;
+    const std::optional<QString> serie =
+        SerieEnviamentsAtencio(ctx->ConnexioCorrespondencia(), ctx->LUsuari(), EsSupervisor());
+    if (!serie)
+        return;
+    // Sendings the user has to look at: "Estado" in the mode of the first (single ones first).
+    PageControl->setCurrentWidget(TabEstat);
+    if (*serie == QLatin1String("S"))
+        CanviaEnvioEnSerie(true);
+    if (fEstat->PanelDetallEstat->isVisibleTo(fEstat))
+        fEstat->MostraDetallEnviament();
+    ComprovaCorreuPendent();
+}
