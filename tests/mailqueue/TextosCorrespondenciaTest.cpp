@@ -124,6 +124,17 @@ TEST_P(TextosCorrespondencia, WhatEachUserSees)
     EXPECT_EQ(textos[1].X_ACCESO, L("U"));
     EXPECT_EQ(textos[2].X_ACCESO, L("R"));
     EXPECT_EQ(textos[2].X_USUARIO, L("Y"));
+    EXPECT_TRUE(textos[0].X_TEXTO.isEmpty());
+    // Read with their contents (the content search's one statement a folder): the same rows,
+    // each with its own rich text.
+    ASSERT_TRUE(b->GravaContingutTexte(L("Reservada"), C("A"), QByteArray("{\\rtf1 reservada}")));
+    const auto amb = b->DonaTextosDeCarpeta(L("X"), C("A"), true);
+    ASSERT_EQ(amb.size(), 3u);
+    for (size_t i = 0; i < amb.size(); ++i) {
+        EXPECT_EQ(amb[i].X_NOMBRE, textos[i].X_NOMBRE);
+        EXPECT_EQ(amb[i].X_TEXTO, b->DonaContingutTexte(amb[i].X_NOMBRE, C("A"))) << amb[i].X_NOMBRE.toStdString();
+    }
+    EXPECT_EQ(amb[2].X_TEXTO, QByteArray("{\\rtf1 reservada}"));
     EXPECT_EQ(b->DonaCarpetesDeCarpeta(QString(), C("A")).size(), 1u);
     EXPECT_EQ(b->DonaCarpetesDeCarpeta(QString(), C("")).size(), 2u);  // A and Q
 }

@@ -188,14 +188,17 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(c
 }
 
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(const QString& parUsuari,
-                                                                            const tZ72CamiCarpeta& parCami) const
+                                                                            const tZ72CamiCarpeta& parCami,
+                                                                            bool parAmbContingut) const
 {
     tZ72Correspondencia_RelacioTextes r;
     if (!fContext)
         return r;
     QVariantMap params;
-    const QString sql = QStringLiteral("SELECT X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA FROM TEXTOS WHERE (X_NOMBRE<>'') AND ") +
-                        CondicioExacta(parCami, params) + QStringLiteral(" ORDER BY X_NOMBRE");
+    const QString sql = QStringLiteral("SELECT X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA") +
+                        (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
+                        QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND ") + CondicioExacta(parCami, params) +
+                        QStringLiteral(" ORDER BY X_NOMBRE");
     dal::Query q(Connexio(), sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.SetParam(it.key(), it.value());
@@ -214,6 +217,8 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(con
         if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
             i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
+        if (parAmbContingut)
+            i.X_TEXTO = Bytes(q.Value(4));
         r.push_back(i);
     }
     return r;
@@ -426,6 +431,7 @@ void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QSt
 {
     Acaba();
     fValor = parValor.trimmed();
+    fPatro = PatroValor(fValor);
     fSubdirs = parIncloureSubdirs;
     fDinsRTF = parBuscaDinsRTF;
     fCancelada = false;
@@ -438,6 +444,7 @@ void tZ72CercaTextos::Acaba()
     fActiva = false;
     fPendents.clear();
     fArxius.clear();
+    fContinguts.clear();
     fCoincidents.clear();
     fPosArxiu = 0;
     fIdx = -1;
@@ -446,6 +453,7 @@ void tZ72CercaTextos::Acaba()
 void tZ72CercaTextos::Explora()
 {
     fArxius.clear();
+    fContinguts.clear();
     fPosArxiu = 0;
     if (fPendents.isEmpty())
         return;
@@ -459,21 +467,27 @@ void tZ72CercaTextos::Explora()
         for (int i = 0; i < fills.size(); ++i)
             fPendents.insert(1 + i, fills.at(i));
     }
-    for (const tZ72Correspondencia_InfoTexte& t : fB.DonaTextosDeCarpeta(fB.UsuariLectura(), cami))
+    // A content search reads the folder's texts with their contents in one statement.
+    for (const tZ72Correspondencia_InfoTexte& t : fB.DonaTextosDeCarpeta(fB.UsuariLectura(), cami, fDinsRTF)) {
         fArxius << t.X_NOMBRE.trimmed();
+        if (fDinsRTF)
+            fContinguts.insert(t.X_NOMBRE.trimmed(), t.X_TEXTO);
+    }
     fArxius.sort();
+}
+
+QRegularExpression tZ72CercaTextos::PatroValor(const QString& parValor)
+{
+    QStringList trossos = parValor.split(u'*');
+    for (QString& t : trossos)
+        t = QRegularExpression::escape(t);
+    return QRegularExpression(trossos.join(QStringLiteral(".*")),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool tZ72CercaTextos::ContéValor(const QString& parText, const QString& parValor)
 {
-    if (parValor.isEmpty())
-        return true;
-    QStringList trossos = parValor.split(u'*');
-    for (QString& t : trossos)
-        t = QRegularExpression::escape(t);
-    const QRegularExpression re(trossos.join(QStringLiteral(".*")),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return re.match(parText).hasMatch();
+    return parValor.isEmpty() || PatroValor(parValor).match(parText).hasMatch();
 }
 
 bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& parNom) const
@@ -484,13 +498,14 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
         return true;
     if (!fDinsRTF)
         return false;
-    const QByteArray rtf = fB.DonaContingutTexte(parNom, parCami);
+    const auto llegit = fContinguts.constFind(parNom);
+    const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
     tZ72DocumentRTF doc;
     if (!doc.LlegeixRTF(rtf))
         return false;  // any failure counts as no match
-    return ContéValor(doc.EscriuText(), fValor);
+    return fValor.isEmpty() || fPatro.match(doc.EscriuText()).hasMatch();
 }
 
 QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parProgres)

@@ -5,6 +5,8 @@
 // reaches the engine as a bound parameter.
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +35,7 @@ struct tZ72Correspondencia_InfoTexte {
     QString X_ACCESO;
     QString X_USUARIO;
     QDate X_FECHA;
+    QByteArray X_TEXTO;  // the rich text, when the read asked for it
     tZ72CamiCarpeta Cami() const;
     void PosaCami(const tZ72CamiCarpeta& parCami);
 };
@@ -103,8 +106,10 @@ public:
     // The folder rows one level below the given folder.
     tZ72Correspondencia_RelacioTextes DonaCarpetesDeCarpeta(const QString& parUsuari,
                                                             const tZ72CamiCarpeta& parCami) const;
-    // The texts of exactly that folder by name; an empty user sees private texts of everybody.
-    tZ72Correspondencia_RelacioTextes DonaTextosDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami) const;
+    // The texts of exactly that folder by name, with their rich text when asked; an empty user
+    // sees private texts of everybody.
+    tZ72Correspondencia_RelacioTextes DonaTextosDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami,
+                                                         bool parAmbContingut = false) const;
     // The rich text of a text (empty when none).
     QByteArray DonaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami) const;
     // Stores the rich text of an existing text; false when the text no longer exists or the
@@ -155,11 +160,15 @@ public:
     bool Coincideix(const tZ72CamiCarpeta& parCami, const QString& parNom) const;
     // Whether a plain text contains the value, "*" standing for any run of characters, any case.
     static bool ContéValor(const QString& parText, const QString& parValor);
+    // The value as that pattern.
+    static QRegularExpression PatroValor(const QString& parValor);
 
 private:
     void Explora();
     const tZ72Correspondencia_B& fB;
     QString fValor;
+    QRegularExpression fPatro;           // the value as a pattern, built once per search
+    QHash<QString, QByteArray> fContinguts;  // rich texts of the current folder's texts (content searches)
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
     QStringList fPendents;           // folders still to explore; the first is the current one
     QStringList fArxius;             // names of the current folder

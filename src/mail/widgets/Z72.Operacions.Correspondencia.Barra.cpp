@@ -20,12 +20,15 @@
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
 
 #include <QApplication>
+#include <QList>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -172,31 +175,13 @@ void TZ72Correspondencia::RefrescaBotons()
     CollocaBarra();
 }
 
-// The bar along the bottom edge: the page's group from the left, the keys' group from the right;
-// a hidden button takes no room.
+// The bar along the bottom edge: the keys' group from the right, the page's group from the left;
+// a hidden button takes no room, and the two-line buttons narrow (their captions wrap) to leave
+// the keys' group clear on a small screen.
 void TZ72Correspondencia::CollocaBarra()
 {
     const int alt = 34;
     const int y = height() - alt - 6;
-    int x = 8;
-    const auto posa = [&](QWidget* w, int parAmple, int parEspai = 2) {
-        if (w->isHidden())
-            return;
-        w->setGeometry(x, y, parAmple, alt);
-        x += parAmple + parEspai;
-    };
-    const bool estat = PageControl->currentWidget() == TabEstat;
-    posa(BotoConfig, alt, 6);
-    posa(InfoImpre, 170, 4);
-    if (!estat)
-        posa(Boto2LinDetall, 96, 4);
-    for (QWidget* b : {Boto2LinA, Boto2LinB, Boto2LinC, Boto2LinD})
-        posa(b, 96);
-    if (estat)
-        posa(Boto2LinDetall, 96);
-    posa(FerPetit, 28);
-    posa(FerGran, 28);
-    posa(BotoMembret, 44, 4);
     int xr = width() - 8;
     for (QWidget* b : std::initializer_list<QWidget*>{BotoESC, BotoINT, BotoFIN, BotoINI, BotoSUP, BotoINS, BotoF4,
                                                       BotoF3, BotoF2}) {
@@ -205,6 +190,33 @@ void TZ72Correspondencia::CollocaBarra()
         xr -= alt;
         b->setGeometry(xr, y, alt, alt);
         xr -= b == BotoINT || b == BotoINS ? 10 : 2;
+    }
+    const bool estat = PageControl->currentWidget() == TabEstat;
+    QList<QWidget*> esquerra{BotoConfig, InfoImpre};
+    if (!estat)
+        esquerra << Boto2LinDetall;
+    esquerra << Boto2LinA << Boto2LinB << Boto2LinC << Boto2LinD;
+    if (estat)
+        esquerra << Boto2LinDetall;
+    esquerra << FerPetit << FerGran << BotoMembret;
+    const auto ample = [&](QWidget* w) {
+        return w == BotoConfig ? alt : w == InfoImpre ? 170 : w == BotoMembret ? 44 : w == FerPetit || w == FerGran ? 28 : 0;
+    };
+    int fixe = 8, dobles = 0;
+    for (QWidget* w : std::as_const(esquerra))
+        if (!w->isHidden()) {
+            fixe += ample(w) + 4;
+            dobles += qobject_cast<tZ72Boto2Lin*>(w) ? 1 : 0;
+        }
+    const int doble = dobles ? std::clamp((xr - 8 - fixe) / dobles - 2, 64, 96) : 96;
+    int x = 8;
+    for (QWidget* w : std::as_const(esquerra)) {
+        if (w->isHidden())
+            continue;
+        const bool dosLinies = qobject_cast<tZ72Boto2Lin*>(w) != nullptr;
+        const int a = dosLinies ? doble : ample(w);
+        w->setGeometry(x, y, a, alt);
+        x += a + (dosLinies ? 2 : 4);
     }
 }
 

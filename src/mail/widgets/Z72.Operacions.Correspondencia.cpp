@@ -564,16 +564,21 @@ bool TZ72Correspondencia::ComprovaCompteSMTP()
     return true;
 }
 
+bool TZ72Correspondencia::ImprimeixPagina(bool parPantalla)
+{
+    if (PageControl->currentWidget() == TabTextos)
+        fTextos->ImprimeixTexte(parPantalla);
+    else if (PageControl->currentWidget() == TabEstat)
+        fEstat->Imprimeix(parPantalla);
+    else
+        return false;
+    return true;
+}
+
 void TZ72Correspondencia::BotoFINClick()
 {
-    if (PageControl->currentWidget() == TabTextos) {
-        fTextos->ImprimeixTexte(false);
+    if (ImprimeixPagina(false))
         return;
-    }
-    if (PageControl->currentWidget() == TabEstat) {
-        fEstat->Imprimeix(false);
-        return;
-    }
     tZ72DadesDeThread* ctx = Context();
     if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
         return;
@@ -603,14 +608,8 @@ void TZ72Correspondencia::BotoFINClick()
 
 void TZ72Correspondencia::BotoINTClick()
 {
-    if (PageControl->currentWidget() == TabTextos) {
-        fTextos->ImprimeixTexte(true);
+    if (ImprimeixPagina(true))
         return;
-    }
-    if (PageControl->currentWidget() == TabEstat) {
-        fEstat->Imprimeix(true);
-        return;
-    }
     tZ72DadesDeThread* ctx = Context();
     if (!ctx || !ctx->ConnexioEmpresa().Connected() || !ValidaEnviament())
         return;
@@ -851,9 +850,15 @@ bool TZ72Correspondencia::event(QEvent* e)
 
 bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
 {
-    // Keys reach this filter from the whole program: only this window's focused control counts.
-    if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget() && FinestraDe(o) == this) {
+    // Keys reach this filter from the whole program: only those sent to this window's controls count.
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && FinestraDe(o) == this) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // F3 searches by the page and the control that last had the focus, even when the bar's
+        // button is not offered there.
+        if (k->key() == Qt::Key_F3) {
+            BotoF3Click();
+            return true;
+        }
         if (o == ENumGrup && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             if (fEnvioEnSerie)
                 CarregaGrup();

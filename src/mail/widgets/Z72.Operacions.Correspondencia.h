@@ -164,6 +164,9 @@ protected:
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);
     void BotoF3ClickEnvios();
+    // FIN and INT on "Textos" and "Estado": the text or the sending printed or shown; false on
+    // the sending page, whose FIN and INT send.
+    bool ImprimeixPagina(bool parPantalla);
     void Colloca();
     void CollocaBarra();
     void PageControlChange();
