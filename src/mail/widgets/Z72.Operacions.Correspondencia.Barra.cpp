@@ -220,75 +220,55 @@ void TZ72Correspondencia::CollocaBarra()
     }
 }
 
-void TZ72Correspondencia::BotoConfigClick()
+void TZ72Correspondencia::PerPagina(const std::function<void()>& parTextos, const std::function<void()>& parEstat,
+                                    const std::function<void()>& parEnvios)
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->EditaTexte();
+    QWidget* pagina = PageControl->currentWidget();
+    const std::function<void()>& accio = pagina == TabTextos ? parTextos : pagina == TabEstat ? parEstat : parEnvios;
+    if (accio)
+        accio();
 }
+
+void TZ72Correspondencia::BotoConfigClick() { PerPagina([this] { fTextos->EditaTexte(); }, {}, {}); }
 
 void TZ72Correspondencia::BotoF2Click()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->UsaTexte();
-    else if (PageControl->currentWidget() == TabEstat)
-        fEstat->BotoF2Click();
+    PerPagina([this] { fTextos->UsaTexte(); }, [this] { fEstat->BotoF2Click(); }, {});
 }
 
 void TZ72Correspondencia::BotoF3Click()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->BotoF3Click();
-    else if (PageControl->currentWidget() == TabEstat)
-        fEstat->BotoF3Click();
-    else
-        BotoF3ClickEnvios();
+    PerPagina([this] { fTextos->BotoF3Click(); }, [this] { fEstat->BotoF3Click(); }, [this] { BotoF3ClickEnvios(); });
     RefrescaBotons();
 }
 
 void TZ72Correspondencia::BotoF4Click()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->ExportaTexte();
-    else if (PageControl->currentWidget() == TabEstat)
-        fEstat->BotoF4Click();
+    PerPagina([this] { fTextos->ExportaTexte(); }, [this] { fEstat->BotoF4Click(); }, {});
 }
 
 void TZ72Correspondencia::BotoINSClick()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->TreeCarpetes->hasFocus() ? fTextos->NovaCarpeta() : fTextos->NouTexte();
-    else if (PageControl->currentWidget() == TabEnvios && EAdjuntar->isEnabled())
-        BotoAdjuntClick();
+    PerPagina([this] { fTextos->TreeCarpetes->hasFocus() ? fTextos->NovaCarpeta() : fTextos->NouTexte(); }, {},
+              [this] {
+                  if (EAdjuntar->isEnabled())
+                      BotoAdjuntClick();
+              });
 }
 
 void TZ72Correspondencia::BotoSUPClick()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->TreeCarpetes->hasFocus() ? fTextos->BorraCarpeta() : fTextos->BorraTexte();
-    else if (PageControl->currentWidget() == TabEstat)
-        fEstat->BotoSUPClick();
-    else
-        BotoINIClick();
+    PerPagina([this] { fTextos->TreeCarpetes->hasFocus() ? fTextos->BorraCarpeta() : fTextos->BorraTexte(); },
+              [this] { fEstat->BotoSUPClick(); }, [this] { BotoINIClick(); });
 }
 
-void TZ72Correspondencia::Boto2LinBClick()
-{
-    if (PageControl->currentWidget() == TabEstat)
-        fEstat->Boto2LinBClick();
-}
+void TZ72Correspondencia::Boto2LinBClick() { PerPagina({}, [this] { fEstat->Boto2LinBClick(); }, {}); }
 
-void TZ72Correspondencia::Boto2LinCClick()
-{
-    if (PageControl->currentWidget() == TabEstat)
-        fEstat->Boto2LinCClick();
-}
+void TZ72Correspondencia::Boto2LinCClick() { PerPagina({}, [this] { fEstat->Boto2LinCClick(); }, {}); }
 
 void TZ72Correspondencia::Boto2LinDetallClick()
 {
-    if (PageControl->currentWidget() == TabTextos)
-        fTextos->CommutaDetall();
-    else if (PageControl->currentWidget() == TabEstat)
-        fEstat->CommutaDetall();
+    PerPagina([this] { fTextos->CommutaDetall(); }, [this] { fEstat->CommutaDetall(); }, {});
     RefrescaBotons();
 }
 

@@ -164,6 +164,9 @@ protected:
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);
     void BotoF3ClickEnvios();
+    // Runs the branch of the page showing ("Textos", "Estado", "Envíos"); an empty one does nothing.
+    void PerPagina(const std::function<void()>& parTextos, const std::function<void()>& parEstat,
+                   const std::function<void()>& parEnvios);
     // FIN and INT on "Textos" and "Estado": the text or the sending printed or shown; false on
     // the sending page, whose FIN and INT send.
     bool ImprimeixPagina(bool parPantalla);
