@@ -852,13 +852,10 @@ TEST_P(Importacio, HistoryAddsThePreviousFiscalYearsSalesWhereThisYearHasNone)
     ASSERT_TRUE(context.ObraBDEmpresa(U("2026"), U("0001")));
     ASSERT_TRUE(oberta);
     ASSERT_TRUE(ambAnterior);
-    ASSERT_EQ(f.size(), 2);
-    EXPECT_EQ(f[0][iiCodi], U("A"));
-    EXPECT_EQ(f[0][iiUltimaVenda], U("10/03/26"));
-    EXPECT_EQ(f[0][iiQuantVenuda], T("3"));
-    EXPECT_EQ(f[1][iiCodi], U("B"));
-    EXPECT_EQ(f[1][iiUltimaVenda], U("01/07/25"));
-    EXPECT_EQ(f[1][iiQuantVenuda], T("2"));
+    QStringList files;
+    for (const tKDFilaImport& r : f)
+        files << r[iiCodi] + u' ' + r[iiUltimaVenda] + u' ' + r[iiQuantVenuda];
+    EXPECT_EQ(files, (QStringList{U("A 10/03/26 ") + T("3"), U("B 01/07/25 ") + T("2")}));
 }
 
 TEST_P(Importacio, TheRestOfASplitLineImportedLaterKeepsTheLinesFirstRecord)
