@@ -296,6 +296,9 @@ TEST_F(Journey, AnOrderFromTheCustomersHistory)
     EXPECT_EQ(desades, QStringLiteral("VINO:6"));
     // The history is only read.
     EXPECT_EQ(albara, QStringLiteral("30/1:2|30/2:4"));
+    // The question before the order, under its own caption.
+    EXPECT_EQ(user.Messages.filter(QStringLiteral("Generar pedido: Se generarán las líneas del pedido")).size(), 1)
+        << user.Messages.join(u'\n').toStdString();
     EXPECT_TRUE(user.ScriptDone());
     ExpectClean(user, user.Messages);
 }

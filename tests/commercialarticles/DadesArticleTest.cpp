@@ -341,19 +341,10 @@ protected:
     }
     void CreaAny(const QString& any, int existencies, const QStringList& canals)
     {
-        context.EsborraBDEmpresa("KD", any, "0001");
         dal::Connection c;
-        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules("KD", any, "0001", c)) << c.LastError().message.toStdString();
-        ASSERT_TRUE(c.Open());
-        for (const char* nom : {"KDINI", "KDSEC", "KDPRO", "KDCLI", "KDPCL", "KDART", "KDFAC", "KDLIN"}) {
-            const int i = context.QuinaTaulaEs(QString::fromLatin1(nom));
-            ASSERT_GE(i, 0) << nom;
-            ASSERT_TRUE(context.CreaTaula(c, context.Taules.at(size_t(i)), te_edEstructura)) << nom;
-        }
-        // The same data version as the current year, or the program would not open it.
-        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)",
-                              {{"V", Valor("SELECT I_VERDAT FROM KDINI")}, {"P", Valor("SELECT I_VERPAS2 FROM KDINI")}}))
-            << c.LastError().message.toStdString();
+        CreaEmpresaAny(any, {"KDINI", "KDSEC", "KDPRO", "KDCLI", "KDPCL", "KDART", "KDFAC", "KDLIN"}, c);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO) VALUES ('A1')"));
         PosaStock(c, "A1", existencies);
         int linia = 0;

@@ -714,7 +714,7 @@ TEST_P(Gravar, TheRecordOfImportedLinesGoesWithTheSavesCommitOnly)
     {
         dal::Transaction t(Empresa());
         ASSERT_TRUE(t.Start());
-        taula.Registra(t, U("C2"), U("A"), 77, 1);
+        taula.Registra(t, {{U("C2"), U("A"), 77, 1}});
         ASSERT_TRUE(t.Commit());
     }
     ASSERT_EQ(taula.Nombre(), 1);

@@ -270,6 +270,52 @@ TEST(ImportacioRegles, HeaderPassesBetweenTheTargetAndTheRows)
     EXPECT_EQ(buit.DtoGen, Mo("10"));
 }
 
+TEST(ImportacioRegles, OriginUserFieldsGoToTheTargetPerDeliveryNoteOnAnInvoice)
+{
+    // Notes 80 and 81 selected, 82 not; a purchase note keeps the supplier's number (its L_NUM_ALB).
+    QList<tKDFilaImport> files{Fila("C2", 80, 1, "A", "1"), Fila("C2", 80, 2, "B", "1"), Fila("C2", 81, 1, "A", "1"),
+                               Fila("C2", 82, 1, "A", "1")};
+    for (int i : {0, 1, 2})
+        files[i][iiMarca] = U("*");
+    QList<tKDFilaImport> compra{Fila("P2", 5, 1, "A", "1")};
+    compra[0][iiMarca] = U("*");
+    auto origen = [](const char* canal, qint64 doc, qint64 alb, const char* lot) {
+        return tKDExtrasImport{U(canal), doc, alb, {{U("LOTE"), U(lot)}, {U("PESO"), QVariant()}}};
+    };
+    const QList<tKDExtrasImport> origens{origen("C2", 80, 80, "L80"), origen("C2", 81, 81, "L81"),
+                                         origen("C2", 82, 82, "L82"), origen("P2", 5, 905, "P5")};
+    auto text = [](const QList<tKDFilaCampsExtra>& d) {
+        QStringList r;
+        for (const tKDFilaCampsExtra& f : d)
+            r << QString::number(f.NumAlb) + u':' + f.Valors.value(U("LOTE")).toString() +
+                     (f.Valors.contains(U("PESO")) ? U(":PESO") : QString());
+        return r;
+    };
+    struct Cas {
+        tTipusDocument tipus;
+        const QList<tKDFilaImport>* files;
+        QStringList esperat;
+    } casos[] = {
+        {eFactura, &files, {U("80:L80"), U("81:L81")}},
+        {eAlbara, &files, {U("0:L80")}},  // one row for the whole document: the first origin fills it
+        {eFactura, &compra, {U("905:P5")}},
+    };
+    for (const Cas& c : casos) {
+        tKDParametresImport p;
+        p.Tipus = c.tipus;
+        QList<tKDFilaCampsExtra> desti;
+        EXPECT_TRUE(CopiaValorsCampsAfegits(*c.files, origens, p, desti));
+        EXPECT_EQ(text(desti), c.esperat) << int(c.tipus);
+    }
+    // A value the target already holds stays; nothing new to take says so.
+    tKDParametresImport p;
+    p.Tipus = eFactura;
+    QList<tKDFilaCampsExtra> desti{{80, {{U("LOTE"), U("MEU")}}}};
+    EXPECT_TRUE(CopiaValorsCampsAfegits(files, origens, p, desti));
+    EXPECT_EQ(text(desti), (QStringList{U("80:MEU"), U("81:L81")}));
+    EXPECT_FALSE(CopiaValorsCampsAfegits(files, origens, p, desti));
+}
+
 // --- On each engine -----------------------------------------------------------------------------
 
 namespace {
@@ -758,6 +804,121 @@ TEST_P(Importacio, AnEmptyTargetTakesTheFirstOriginsHeaderAndTheRiskFollowsWhatL
     const tKDResultatImport r2 = tKDImportaLinies(context, *taula, c).Importa(g, d2);
     ASSERT_TRUE(r2.Fet);
     EXPECT_EQ(r2.CanviRisc, Money());
+}
+
+TEST_P(Importacio, HistoryAddsThePreviousFiscalYearsSalesWhereThisYearHasNone)
+{
+    Linia("C2", 1, 1, "A", 3);
+    {
+        dal::Connection c;
+        CreaEmpresaAny(U("2025"), {U("KDINI"), U("KDSEC"), U("KDCLI"), U("KDART"), U("KDLIN"), U("KDDMM")}, c);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* a : {"A", "B"})
+            ASSERT_TRUE(c.ExecSQL(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_UBICACIO) VALUES (:c,:d,1,'')"),
+                                  {{U("c"), U(a)}, {U("d"), U("ARTICULO ") + U(a)}}));
+        struct Venda {
+            const char* canal;
+            int doc;
+            const char* codi;
+            int part;
+            double q;
+            QDate data;
+        } vendes[] = {{"C2", 9, "A", 7, 7, QDate(2025, 6, 1)},   // older than this year's sale of A
+                      {"C3", 10, "B", 7, 2, QDate(2025, 7, 1)},  // only sold last year
+                      {"C2", 11, "C", 8, 5, QDate(2025, 7, 2)}}; // another customer's
+        for (const Venda& v : vendes)
+            ASSERT_TRUE(c.ExecSQL(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_FECH_DOC,L_CODIGO,"
+                                    "L_DESCRIP,L_TIPO_IVA,L_CANTIDAD) VALUES (:canal,'A',:doc,1,:part,:data,:codi,'X',1,:q)"),
+                                  {{U("canal"), U(v.canal)}, {U("doc"), v.doc}, {U("part"), v.part}, {U("data"), v.data},
+                                   {U("codi"), U(v.codi)}, {U("q"), v.q}}))
+                << c.LastError().message.toStdString();
+        c.Commit();
+        c.Close();
+    }
+    // The company opened again finds its previous year beside it.
+    context.TancaBDEmpresa();
+    const bool oberta = context.ObraBDEmpresa(U("2026"), U("0001"));
+    const bool ambAnterior = context.ConnexioEmpresaAnterior().Connected();
+    QList<tKDFilaImport> f;
+    if (oberta && ambAnterior) {
+        tKDParametresImport p;
+        p.TipusFinestra = tfi_GenAutoComandesVenda;
+        p.Tipus = eComanda;
+        p.Part = 7;
+        f = Llista(p);
+    }
+    context.TancaBDEmpresa();
+    context.EsborraBDEmpresa(U("KD"), U("2025"), U("0001"));
+    ASSERT_TRUE(context.ObraBDEmpresa(U("2026"), U("0001")));
+    ASSERT_TRUE(oberta);
+    ASSERT_TRUE(ambAnterior);
+    QStringList files;
+    for (const tKDFilaImport& r : f)
+        files << r[iiCodi] + u' ' + r[iiUltimaVenda] + u' ' + r[iiQuantVenuda];
+    EXPECT_EQ(files, (QStringList{U("A 10/03/26 ") + T("3"), U("B 01/07/25 ") + T("2")}));
+}
+
+TEST_P(Importacio, TheRestOfASplitLineImportedLaterKeepsTheLinesFirstRecord)
+{
+    Linia("C2", 20, 1, "A", 10, 7, 5);
+    const QString abans = Origens();
+    tKDParametresImport p = Factura();
+    for (const char* quant : {"4", ""}) {
+        SCOPED_TRACE(quant);
+        QList<tKDFilaImport> f = Llista(p);
+        ASSERT_EQ(f.size(), 1);
+        tKDSeleccioImport s(f, p, tKDCapcaleraImport{.DtoGen = {}, .DtoPP = {}, .ForPago = U("0100000"), .Part = 7});
+        ASSERT_TRUE(*quant ? s.ValidaQuantitat(0, T(quant)) : s.CanviaSeleccio(0, false));
+        tKDLiniesMemoria d = Desti();
+        const tKDResultatImport r = tKDImportaLinies(context, *taula, p).Importa(f, d);
+        ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    }
+    // Gone from the note, recorded once, as it was before the first import, and marked deleted.
+    EXPECT_EQ(Q("C2", 20, 1), -1.0);
+    EXPECT_EQ(taula->Nombre(), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(U("SELECT L_CANTIDAD FROM KDLIM WHERE IM_BORRADO='S'"))), Mo("10"));
+    QString error;
+    ASSERT_TRUE(taula->Retorna(false, false, error)) << error.toStdString();
+    EXPECT_EQ(Origens(), abans);
+}
+
+TEST_P(Importacio, AHeaderChangeOfDiscountsOrSalesmanAsksProfitAndCommissionAgain)
+{
+    const tKDCapcaleraImport cap{.DtoGen = Mo("5"), .DtoPP = {}, .ForPago = U("0100000"), .Venedor = 4, .Buit = false, .Part = 7};
+    struct Cas {
+        const char* nom;
+        tTipusDocument tipus;
+        const char* numDoc;
+        const char* dtoGen;   // of the row
+        const char* venedor;  // of the row
+        const char* forPago;  // of the row
+        QList<int> esperat;   // target rows worked out again
+    } casos[] = {
+        {"discounts differ", eFactura, "", "0", "4", "0100000", {0}},
+        {"salesman differs", eFactura, "", "5", "9", "0100000", {0}},
+        {"only the payment method differs", eFactura, "", "5", "4", "0200000", {}},
+        {"nothing differs", eFactura, "", "5", "4", "0100000", {}},
+        {"a quotation opened on a number keeps them", ePressupost, "12", "0", "9", "0100000", {}},
+        {"a quotation without number does not", ePressupost, "", "0", "9", "0100000", {0}},
+    };
+    for (const Cas& c : casos) {
+        tKDParametresImport p;
+        p.Tipus = c.tipus;
+        p.NumDoc = U(c.numDoc);
+        p.Part = 0;  // nothing is consumed
+        QList<tKDFilaImport> files{Fila("C1", 3, 1, "A", "2", "1"), Fila("C1", 3, 2, "", "0")};
+        for (tKDFilaImport& f : files) {
+            f[iiMarca] = U("*");
+            f[iiDtoGen] = T(c.dtoGen);
+            f[iiVenedor] = U(c.venedor);
+            f[iiForPago] = U(c.forPago);
+        }
+        tKDCapcaleraImport k = cap;
+        tKDLiniesMemoria d = Desti();
+        const tKDResultatImport r = tKDImportaLinies(context, *taula, p).Importa(files, d, &k);
+        ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+        EXPECT_EQ(r.RecalculaBeneficiComissio, c.esperat) << c.nom;
+    }
 }
 
 EMPRESA_PROVA_MOTORS(Importacio);

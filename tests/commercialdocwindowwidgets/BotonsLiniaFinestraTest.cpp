@@ -49,7 +49,7 @@ public:
         Missatges << id;
         Arguments << args;
     }
-    bool Confirma(int id, const QStringList&) override
+    bool Confirma(int id, const QStringList&, tBotonsPregunta, int) override
     {
         Missatges << id;
         return true;

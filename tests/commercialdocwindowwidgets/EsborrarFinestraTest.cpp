@@ -32,7 +32,7 @@ public:
     using TKDVECL::TKDVECL;
     void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList&) override { Missatges << id; }
-    bool Confirma(int id, const QStringList&) override
+    bool Confirma(int id, const QStringList&, tBotonsPregunta, int) override
     {
         Missatges << id;
         return Respostes.isEmpty() ? false : Respostes.takeFirst();

@@ -51,7 +51,7 @@ public:
     using TKDVECL::TKDVECL;
     void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList& args) override { Missatges << id; Arguments << args; }
-    bool Confirma(int id, const QStringList& args) override
+    bool Confirma(int id, const QStringList& args, tBotonsPregunta, int) override
     {
         Missatges << id;
         Arguments << args;

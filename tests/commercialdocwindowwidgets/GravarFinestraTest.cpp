@@ -33,7 +33,7 @@ public:
         Missatges << id;
         Arguments << args;
     }
-    bool Confirma(int id, const QStringList& args) override
+    bool Confirma(int id, const QStringList& args, tBotonsPregunta, int) override
     {
         Missatges << id;
         Arguments << args;

@@ -10,7 +10,10 @@
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.SGrid.Edicio.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
@@ -39,16 +42,14 @@ public:
         Missatges << id;
         Arguments << args;
     }
-    bool Confirma(int id, const QStringList&) override
+    // An OK/Cancel question shows the real message box when a test answers it by its buttons.
+    bool Confirma(int id, const QStringList& args, tBotonsPregunta botons, int titol) override
     {
         Missatges << id;
+        Titols << titol;
+        if (PreguntaReal && botons == tBotonsPregunta::AcceptarCancellar)
+            return TKDVECL::Confirma(id, args, botons, titol);
         return true;
-    }
-    // The OK/Cancel question shows the real message box when a test answers it by its buttons.
-    bool ConfirmaAcceptar(int id, int titol) override
-    {
-        Missatges << id;
-        return PreguntaReal ? TKDVECL::ConfirmaAcceptar(id, titol) : true;
     }
     bool PreguntaReal = false;
     void ObreCobramentsFactura(const QString&, int, const QDate&, int) override {}
@@ -56,7 +57,7 @@ public:
     void ObreCercaArticle() override {}
     qint64 ObreCercaParticipant(int) override { return 0; }
     void AvisaError(const QString& e) override { Errors << e; }
-    QList<int> Missatges;
+    QList<int> Missatges, Titols;
     QStringList Arguments, Errors;
 };
 
@@ -96,6 +97,16 @@ protected:
         QApplication::processEvents();
         f->SeleccionaTipus(tipus);
         QApplication::processEvents();
+    }
+    // A new document of the customer, as the user starts it: the number left blank.
+    void NouDelClient(const QString& client)
+    {
+        f->Client->setText(client);
+        f->Numero->setFocus();
+        f->Numero->setText(QString());
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(f->Estat(), etAlta);
     }
     void Linia(int doc, int linia, double q)
     {
@@ -305,7 +316,7 @@ TEST_P(ImportacioFinestra, AnOrderFromTheHistoryIsBuiltOnlyWhenTheQuestionIsAnsw
         Obre(eComanda);
         f->PreguntaReal = true;
         QStringList botons;
-        QString enfocat;
+        QString enfocat, titol;
         QTimer respon;
         respon.setInterval(20);
         QObject::connect(&respon, &QTimer::timeout, [&] {
@@ -313,6 +324,7 @@ TEST_P(ImportacioFinestra, AnOrderFromTheHistoryIsBuiltOnlyWhenTheQuestionIsAnsw
             if (!m || qobject_cast<TKDVECL5F*>(m))
                 return;
             respon.stop();
+            titol = m->windowTitle();
             QAbstractButton* tria = nullptr;
             for (QAbstractButton* b : m->findChildren<QAbstractButton*>())
                 if (b->isVisible()) {
@@ -347,6 +359,8 @@ TEST_P(ImportacioFinestra, AnOrderFromTheHistoryIsBuiltOnlyWhenTheQuestionIsAnsw
         botons.sort();
         EXPECT_EQ(botons, (QStringList{U("Aceptar"), U("Cancelar")}));
         EXPECT_EQ(enfocat, U("Cancelar"));
+        EXPECT_EQ(titol, TextIdiomaOReserva(32401, f->windowTitle()));
+        EXPECT_EQ(f->Titols.last(), 32401);
         EXPECT_EQ(Codis(), c.linies);
         EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
         // The history is only read: the delivery note keeps its line.
@@ -356,6 +370,92 @@ TEST_P(ImportacioFinestra, AnOrderFromTheHistoryIsBuiltOnlyWhenTheQuestionIsAnsw
         delete f;
         f = nullptr;
     }
+}
+
+// A history line is priced as a typed line of the document's customer: from the tariff's price
+// level, and for a customer without a tariff with no price (left for the user) and amount 0.
+TEST_P(ImportacioFinestra, AHistoryLineIsPricedByTheDocumentsCustomer)
+{
+    Linia(70, 1, 2);
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_FOR_PAGO,C_SIS_FACT,C_RIESGO,C_CRED_CON,C_CL_IVA) "
+              "VALUES (9,'BAR NUEVE',0,'0103001',0,0,0,'A')"));
+    Executa(U("UPDATE KDLIN SET L_NUM_CLI=9 WHERE L_NUM_DOC=70"));
+    Linia(71, 1, 2);
+    struct Cas {
+        const char* client;
+        QString preu, import;
+    } casos[] = {{"7", MonedaAText(TextAMoneda(U("5"))), MonedaAText(TextAMoneda(U("10")))}, {"9", QString(), MonedaAText(Money())}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.client);
+        Obre(eComanda);
+        NouDelClient(U(c.client));
+        ASSERT_FALSE(HasFatalFailure());
+        TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+            w->Files[0][iiQuantitat] = U("2");
+            w->BotoINTClick();
+        };
+        EXPECT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_GenAutoComandesVenda, eVenda, U(c.client).toInt(), eComanda, U("A"),
+                                               QString(), false));
+        EXPECT_EQ(Codis(), QStringList{U("VINO:2:")});
+        EXPECT_EQ(f->LiniesReixa().Cella(kdcPreu, 0).trimmed(), c.preu);
+        EXPECT_EQ(f->LiniesReixa().Cella(kdcImport, 0).trimmed(), c.import);
+        TKDVECL5F::OnAbansDeMostrar = nullptr;
+        f->AbandonaDocument(true);
+        delete f;
+        f = nullptr;
+    }
+}
+
+// The user field of the delivery notes' lines reaches the invoice made of them, each note's value
+// on its own lines once the invoice is saved.
+TEST_P(ImportacioFinestra, TheNotesUserFieldValuesReachTheSavedInvoiceLines)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    CarregaCampsExtraTaules(context);
+    const int n = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(n, 0);
+    ASSERT_NE(context.Taules[size_t(n)].cExtraControls, nullptr);
+    const tZ72ResultatCampsExtra camps = ImportaCampsExtra(
+        *context.Taules[size_t(n)].cExtraControls,
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD><defcampo><nombre>LOTE</nombre>"
+        "<tipo>A</tipo><longitud>10</longitud></defcampo></estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x>"
+        "<y>10</y><campo>LOTE</campo></editor></hoja></c_extra>",
+        &context);
+    ASSERT_TRUE(camps.Correcte()) << camps.Error.toStdString();
+    Linia(80, 1, 2);
+    Linia(80, 2, 3);
+    Linia(81, 1, 4);
+    Executa(U("UPDATE KDLIN SET LOTE=CASE WHEN L_NUM_DOC=80 THEN 'L80' ELSE 'L81' END"));
+    Obre(eFactura);
+    NouDelClient(U("7"));
+    ASSERT_FALSE(HasFatalFailure());
+    TKDVECL5F::OnAbansDeMostrar = [&](TKDVECL5F* w) {
+        for (int fila : {0, 2}) {
+            w->ReixaDoc->SetRow(fila);
+            w->Boto2LinAClick(true);
+        }
+        w->BotoINTClick();
+    };
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, 7, eFactura, U("A"), QString(), false));
+    ASSERT_EQ(Codis(), (QStringList{U("VINO:2:80"), U("VINO:3:80"), U("VINO:4:81")}));
+    EXPECT_TRUE(f->HiHaContingutACampsAfegits);
+    f->Reixa->AmagaEditor(true);
+    f->Reixa->Posiciona(f->ColumnaSlot(kdcCodi), 0);
+    f->PosaPosicio(epGridCodi);
+    for (int i = 0; i < 3 && f->Estat() != etMostra; ++i) {
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(f->Estat(), etMostra) << f->Errors.join(u'\n').toStdString();
+    QStringList desades;
+    dal::Query q(Empresa(), U("SELECT L_NUM_ALB, LOTE FROM KDLIN WHERE L_CANAL='C3' ORDER BY L_LINEA"));
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    for (; !q.Eof(); q.Next())
+        desades << q.Value(0).toString() + u':' + q.Value(1).toString().trimmed();
+    q.Close();
+    Empresa().Commit();
+    EXPECT_EQ(desades, (QStringList{U("80:L80"), U("80:L80"), U("81:L81")}));
+    EXPECT_TRUE(f->ValorsCampsAfegits.isEmpty());
 }
 
 EMPRESA_PROVA_MOTORS(ImportacioFinestra);

@@ -109,6 +109,23 @@ void EmpresaProva::CreaVenedorZero()
         Executa(QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"));
 }
 
+void EmpresaProva::CreaEmpresaAny(const QString& parAny, const QStringList& parTaules, dal::Connection& parConnexio)
+{
+    context.EsborraBDEmpresa(QStringLiteral("KD"), parAny, QStringLiteral("0001"));
+    ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), parAny, QStringLiteral("0001"), parConnexio))
+        << parConnexio.LastError().message.toStdString();
+    ASSERT_TRUE(parConnexio.Open());
+    for (const QString& nom : parTaules) {
+        const int i = context.QuinaTaulaEs(nom);
+        ASSERT_GE(i, 0) << nom.toStdString();
+        ASSERT_TRUE(context.CreaTaula(parConnexio, context.Taules.at(size_t(i)), te_edEstructura)) << nom.toStdString();
+    }
+    ASSERT_TRUE(parConnexio.ExecSQL(QStringLiteral("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)"),
+                                    {{QStringLiteral("V"), Valor(QStringLiteral("SELECT I_VERDAT FROM KDINI"))},
+                                     {QStringLiteral("P"), Valor(QStringLiteral("SELECT I_VERPAS2 FROM KDINI"))}}))
+        << parConnexio.LastError().message.toStdString();
+}
+
 void EmpresaProva::Executa(const QString& sql, const QVariantMap& parametres)
 {
     dal::Connection& c = Empresa();

@@ -46,6 +46,9 @@ protected:
     // Agent 0, which every company made by the program has and a new customer points at
     // (the test company is made without the new-company rows).
     void CreaVenedorZero();
+    // The company's database of another fiscal year (number 0001), with the tables named and the
+    // fixture's data version so the program opens it, left open on parConnexio. The test drops it.
+    void CreaEmpresaAny(const QString& parAny, const QStringList& parTaules, dal::Connection& parConnexio);
 
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;

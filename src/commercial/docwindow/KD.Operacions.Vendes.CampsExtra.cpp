@@ -124,55 +124,108 @@ bool CarregaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCam
     return true;
 }
 
-bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCampsExtra& parDocument,
-                           const tKDCampsExtraLinies& parValors, QString* parError)
+namespace {
+
+// Writes the rows inside parT; parText tells the text fields (written even when blank).
+void Escriu(dal::Connection& c, dal::Transaction& parT, const tKDDocumentCampsExtra& parDocument,
+            const QStringList& parCamps, const QSet<QString>& parText, const QList<tKDFilaCampsExtra>& parFiles)
 {
-    MemoryTable* t = parValors.Taula;
-    if (!t)
-        return true;
-    dal::Connection& c = parContext.ConnexioEmpresa();
     const tZ72Engine motor = MotorDe(c);
-    dal::Transaction tr(c);
-    if (!tr.Start()) {
-        Falla(parError, tr.LastError().message);
-        return false;
-    }
-    for (bool hiHa = t->First(); hiHa && !t->Eof(); t->Next()) {
+    for (const tKDFilaCampsExtra& fila : parFiles) {
         QStringList assignacions;
         QVariantMap parametres{{L("canal"), parDocument.Canal}, {L("serie"), parDocument.Serie},
                                {L("numdoc"), parDocument.NumDoc}};
-        for (int i = 0; i < parValors.Camps.size(); ++i) {
-            const QString& camp = parValors.Camps.at(i);
-            const int k = t->FieldIndex(camp);
-            const QVariant v = k < 0 ? QVariant() : t->Value(camp);
-            const bool text = k >= 0 && (t->Field(k).type == dal::FieldType::VarChar || t->Field(k).type == dal::FieldType::Char);
-            if (k < 0 || (EnBlanc(v) && !text))
+        for (int i = 0; i < parCamps.size(); ++i) {
+            const QString& camp = parCamps.at(i);
+            const QVariant v = fila.Valors.value(camp);
+            const bool text = parText.contains(camp);
+            const QString nom = CitaIdentificador(motor, camp);
+            if (nom.isEmpty() || (EnBlanc(v) && !text))
                 continue;
             const QString p = L("campo%1").arg(i + 1);
-            assignacions << CitaIdentificador(motor, camp) + L("=:") + p;
-            parametres.insert(p, text && v.isNull() ? QVariant(QString()) : v);
+            assignacions << nom + L("=:") + p;
+            parametres.insert(p, text && (!v.isValid() || v.isNull()) ? QVariant(QString()) : v);
         }
         if (assignacions.isEmpty())
             continue;  // nothing to write for these lines
         QString sql = L("UPDATE KDLIN\nSET ") + assignacions.join(u',')
                       + L("\nWHERE (L_CANAL=:canal) AND (L_SERIE=:serie) AND (L_NUM_DOC=:numdoc)");
         if (parDocument.Factura) {
-            const qint64 albara = t->Value(0).isNull() ? 0 : t->Value(0).toLongLong();
-            if (albara == 0) {
+            if (fila.NumAlb == 0) {
                 sql += L(" AND ((L_NUM_ALB IS NULL) OR (L_NUM_ALB=0))");
             } else {
                 sql += L(" AND (L_NUM_ALB=:campo0)");
-                parametres.insert(L("campo0"), albara);
+                parametres.insert(L("campo0"), fila.NumAlb);
             }
         }
-        dal::Query q(c, sql, &tr);
+        dal::Query q(c, sql, &parT);
         for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
             q.SetParam(it.key(), it.value());
-        if (!q.Exec()) {
-            Falla(parError, q.LastError().message);
-            tr.Rollback();
-            return false;
-        }
+        if (!q.Exec())
+            throw dal::DbError(q.LastError());
+    }
+}
+
+}  // namespace
+
+void EscriuCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,
+                            const tKDDocumentCampsExtra& parDocument, const QList<tKDFilaCampsExtra>& parFiles)
+{
+    const tZ72cExtraControls* model = ModelLinies(parContext);
+    if (!model || parFiles.isEmpty())
+        return;
+    QStringList camps;
+    QSet<QString> text;
+    for (const tZ72cExtraEstructuraCamp& e : model->EstructuraBD) {
+        camps << e.NomCamp.toUpper();
+        if (tZ72cExtraControls::TipusAtZ72TipusDada(e.Tipus) == tCaracter)
+            text.insert(e.NomCamp.toUpper());
+    }
+    try {
+        Escriu(parContext.ConnexioEmpresa(), parT, parDocument, camps, text, parFiles);
+    } catch (const dal::DbError& e) {
+        throw Exception(e.message);
+    }
+}
+
+bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCampsExtra& parDocument,
+                           const tKDCampsExtraLinies& parValors, QString* parError)
+{
+    MemoryTable* t = parValors.Taula;
+    if (!t)
+        return true;
+    // The table's rows, and which of its fields are text.
+    QList<tKDFilaCampsExtra> files;
+    QSet<QString> text;
+    for (const QString& camp : parValors.Camps) {
+        const int k = t->FieldIndex(camp);
+        if (k >= 0 && (t->Field(k).type == dal::FieldType::VarChar || t->Field(k).type == dal::FieldType::Char))
+            text.insert(camp);
+    }
+    for (bool hiHa = t->First(); hiHa && !t->Eof(); t->Next()) {
+        tKDFilaCampsExtra f;
+        f.NumAlb = t->Value(0).isNull() ? 0 : t->Value(0).toLongLong();
+        for (const QString& camp : parValors.Camps)
+            if (t->FieldIndex(camp) >= 0)
+                f.Valors.insert(camp, t->Value(camp));
+        files.append(f);
+    }
+    dal::Connection& c = parContext.ConnexioEmpresa();
+    dal::Transaction tr(c);
+    if (!tr.Start()) {
+        Falla(parError, tr.LastError().message);
+        return false;
+    }
+    try {
+        QStringList camps;
+        for (const QString& camp : parValors.Camps)
+            if (t->FieldIndex(camp) >= 0)
+                camps << camp;
+        Escriu(c, tr, parDocument, camps, text, files);
+    } catch (const dal::DbError& e) {
+        Falla(parError, e.message);
+        tr.Rollback();
+        return false;
     }
     if (!tr.Commit()) {
         Falla(parError, tr.LastError().message);

@@ -2,13 +2,18 @@
 // The user-defined fields of a stored document's lines, as the line extra-field dialog edits
 // them: read into a working table "EXTRAS" (its first field L_NUM_ALB, then one field per extra
 // field of KDLIN in the layout's order) and written back into the lines (no widgets).
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 
 class LocalConnection;
 class MemoryTable;
 class tZ72DadesDeThread;
+namespace dal {
+class Transaction;
+}
 
 // Which lines: a document of a channel, series and number; on an invoice each row of the table
 // stands for the lines of one delivery note (0: lines typed on the invoice itself), on any other
@@ -42,3 +47,15 @@ bool CarregaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCam
 // value as it is). False, with the engine's reason and nothing written, when a statement fails.
 bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCampsExtra& parDocument,
                            const tKDCampsExtraLinies& parValors, QString* parError = nullptr);
+
+// One row of values held apart from a table: the lines of the delivery note NumAlb of an invoice
+// (0: lines typed on the invoice itself), or every line of any other document; by field name.
+struct tKDFilaCampsExtra {
+    qint64 NumAlb = 0;
+    QVariantMap Valors;
+};
+
+// Inside parT: writes each row's values into the lines it stands for, under the same rule as
+// GravaCampsExtraLinies. Throws Exception on a failing statement (the caller rolls back).
+void EscriuCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,
+                            const tKDDocumentCampsExtra& parDocument, const QList<tKDFilaCampsExtra>& parFiles);

@@ -7,6 +7,7 @@
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.Rebuts.h"
 #include "KD.Operacions.VECL_B.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -755,6 +756,12 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
                                                                   : fBackEnd.MissatgeErrorGrava);
         }
         op.Executa(L("RELEASE SAVEPOINT GRAVA_LINIES"));
+        // The user-field values the lines brought from their origin documents.
+        if (!parDoc.CampsExtra.isEmpty()) {
+            const qint64 intern = canal == u"C1" ? r.NumeroInternComandaVenda
+                                                 : (canal == u"P2" ? r.NumeroInternAlbaraCompra : r.Numero);
+            EscriuCampsExtraLinies(fContext, t, {canal, parDoc.Serie, intern, factura}, parDoc.CampsExtra);
+        }
 
         const bool teLinies = DocumentTeLinies(parLinies);
         // Counters.

@@ -9,6 +9,7 @@
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.Funcions.Vecl0.h"
 #include "KD.Operacions.VECL.Formulari.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Util.Opcions.h"
 
@@ -87,6 +88,8 @@ struct tKDDocumentGravar {
     // The window's record of lines taken from other documents, cleared inside the save's
     // transaction (nullptr: none).
     tKDTaulaImportades* Importades = nullptr;
+    // User-field values the lines brought from other documents, written into the saved lines.
+    QList<tKDFilaCampsExtra> CampsExtra;
 };
 
 // The steps a save can fail at, as the user reads them.

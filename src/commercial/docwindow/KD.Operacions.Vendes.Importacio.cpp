@@ -82,8 +82,6 @@ QStringList NomsCampsKDLIN(tZ72DadesDeThread& ctx)
     return r;
 }
 
-void Executa(tKDOperacioBD& op, const QString& sql, const QVariantMap& p) { op.Executa(sql, p); }
-
 }  // namespace
 
 // --- Layout and small rules ----------------------------------------------------------------------
@@ -602,8 +600,58 @@ void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImpor
     switch (parP.TipusFinestra) {
     case tfi_InsertaDocuments: OmpleDocuments(parContext, op, parP, files, parFiles, parExtras); break;
     case tfi_StockMinim: OmpleStockMinim(op, parP, files, parFiles); break;
-    case tfi_GenAutoComandesVenda: OmpleHistoric(op, parP, files, parFiles); break;
+    case tfi_GenAutoComandesVenda: {
+        OmpleHistoric(op, parP, files, parFiles);
+        // The previous fiscal year's sales follow, when that company is open; an article sold
+        // this year keeps this year's row.
+        dal::Connection& anterior = parContext.ConnexioEmpresaAnterior();
+        if (anterior.Connected()) {
+            tKDOperacioBD opAnterior(&anterior);
+            const QList<QVariantMap> filesAnterior = opAnterior.Files(sql, c.Parametres);
+            OmpleHistoric(op, parP, filesAnterior, parFiles);
+        }
+        break;
     }
+    }
+}
+
+bool CopiaValorsCampsAfegits(const QList<tKDFilaImport>& parFiles, const QList<tKDExtrasImport>& parOrigens,
+                             const tKDParametresImport& parP, QList<tKDFilaCampsExtra>& parDesti)
+{
+    auto buit = [](const QVariant& v) {
+        return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    };
+    bool copiat = false;
+    QSet<QString> fets;
+    for (const tKDFilaImport& f : parFiles) {
+        if (f[iiMarca] != u"*")
+            continue;
+        const QString canal = f[iiCanal];
+        const qint64 num = Enter64(f[iiNumDoc]);
+        if (fets.contains(canal + u'/' + QString::number(num)))
+            continue;
+        fets.insert(canal + u'/' + QString::number(num));
+        const auto origen = std::find_if(parOrigens.begin(), parOrigens.end(),
+                                         [&](const tKDExtrasImport& e) { return e.Canal == canal && e.NumDoc == num; });
+        if (origen == parOrigens.end())
+            continue;
+        // The lines of a delivery note keep its number on an invoice (the supplier's on purchases).
+        qint64 albara = 0;
+        if (parP.Tipus == eFactura && (canal == u"C2" || canal == u"P2"))
+            albara = canal == u"P2" ? origen->NumAlb : origen->NumDoc;
+        auto desti = std::find_if(parDesti.begin(), parDesti.end(),
+                                  [&](const tKDFilaCampsExtra& d) { return parP.Tipus != eFactura || d.NumAlb == albara; });
+        if (desti == parDesti.end()) {
+            parDesti.append(tKDFilaCampsExtra{albara, {}});
+            desti = parDesti.end() - 1;
+        }
+        for (auto it = origen->Valors.cbegin(); it != origen->Valors.cend(); ++it)
+            if (!buit(it.value()) && buit(desti->Valors.value(it.key()))) {
+                desti->Valors.insert(it.key(), it.value());
+                copiat = true;
+            }
+    }
+    return copiat;
 }
 
 QMap<QString, Money> TotalsDocumentsImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP,
@@ -887,42 +935,72 @@ void tKDTaulaImportades::AsseguraTaula(tZ72DadesDeThread& parContext)
         c.Commit();
 }
 
-namespace {
-QString CondicioLinia()
+void tKDTaulaImportades::Registra(dal::Transaction& parT, const QList<LiniaOrigen>& parLinies)
 {
-    return L("(IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) AND (L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE) AND "
-             "(L_NUM_DOC=:pL_NUM_DOC) AND (L_LINEA=:pL_LINEA)");
-}
-}  // namespace
-
-void tKDTaulaImportades::Registra(dal::Transaction& parT, const QString& parCanal, const QString& parSerie,
-                                  qint64 parNumDoc, qint64 parLinia)
-{
+    if (parLinies.isEmpty())
+        return;
+    using Clau = std::tuple<QString, QString, qint64, qint64>;
+    auto clau = [](const LiniaOrigen& l) { return Clau(l.Canal, l.Serie, l.NumDoc, l.Linia); };
+    // What this window recorded before, read once instead of looked for line by line.
+    std::map<Clau, bool> fetes;
+    {
+        tKDOperacioBD op(nullptr, &parT);
+        for (const QVariantMap& f :
+             op.Files(L("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, IM_BORRADO FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND "
+                        "(IM_FINESTRA=:pFin)"),
+                      {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}}))
+            fetes[Clau(f.value(L("L_CANAL")).toString().trimmed(), f.value(L("L_SERIE")).toString().trimmed(),
+                       f.value(L("L_NUM_DOC")).toLongLong(), f.value(L("L_LINEA")).toLongLong())] =
+                f.value(L("IM_BORRADO")).toString().trimmed() == u"S";
+    }
     const QStringList camps = NomsCampsKDLIN(fContext);
-    tKDOperacioBD op(nullptr, &parT);
     QStringList origen;
     for (const QString& c : camps)
         origen << L("KDLIN.") + c;
-    const QVariantMap p{{L("pUsu"), fUsuari},     {L("pFin"), fFinestra},       {L("pUsu2"), fUsuari},
-                        {L("pFin2"), fFinestra},  {L("pL_CANAL"), parCanal},    {L("pL_SERIE"), parSerie},
-                        {L("pL_NUM_DOC"), parNumDoc}, {L("pL_LINEA"), parLinia}};
-    op.Executa(L("INSERT INTO KDLIM (IM_USUARIO,IM_FINESTRA,IM_BORRADO,") + camps.join(u',') +
-                   L(") SELECT CAST(:pUsu AS VARCHAR(40)),CAST(:pFin AS VARCHAR(60)),'N',") + origen.join(u',') +
-                   L(" FROM KDLIN WHERE (KDLIN.L_CANAL=:pL_CANAL) AND (KDLIN.L_SERIE=:pL_SERIE) AND "
-                     "(KDLIN.L_NUM_DOC=:pL_NUM_DOC) AND (KDLIN.L_LINEA=:pL_LINEA) AND NOT EXISTS (SELECT M.IM_USUARIO "
-                     "FROM KDLIM M WHERE (M.IM_USUARIO=:pUsu2) AND (M.IM_FINESTRA=:pFin2) AND "
-                     "(M.L_CANAL=KDLIN.L_CANAL) AND (M.L_SERIE=KDLIN.L_SERIE) AND (M.L_NUM_DOC=KDLIN.L_NUM_DOC) AND "
-                     "(M.L_LINEA=KDLIN.L_LINEA))"),
-               p);
-}
-
-void tKDTaulaImportades::MarcaEsborrada(dal::Transaction& parT, const QString& parCanal, const QString& parSerie,
-                                        qint64 parNumDoc, qint64 parLinia)
-{
-    tKDOperacioBD op(nullptr, &parT);
-    op.Executa(L("UPDATE KDLIM SET IM_BORRADO='S' WHERE ") + CondicioLinia(),
-               {{L("pUsu"), fUsuari}, {L("pFin"), fFinestra}, {L("pL_CANAL"), parCanal}, {L("pL_SERIE"), parSerie},
-                {L("pL_NUM_DOC"), parNumDoc}, {L("pL_LINEA"), parLinia}});
+    const QString clauKDLIN = L("(L_CANAL=:pL_CANAL) AND (L_SERIE=:pL_SERIE) AND (L_NUM_DOC=:pL_NUM_DOC) AND (L_LINEA=:pL_LINEA)");
+    dal::Connection& c = fContext.ConnexioEmpresa();
+    std::optional<dal::Query> insereix, marca;
+    auto posaClau = [](dal::Query& q, const LiniaOrigen& l) {
+        q.SetParam(L("pL_CANAL"), l.Canal);
+        q.SetParam(L("pL_SERIE"), l.Serie);
+        q.SetParam(L("pL_NUM_DOC"), l.NumDoc);
+        q.SetParam(L("pL_LINEA"), l.Linia);
+    };
+    auto executa = [](dal::Query& q) {
+        if (!q.Exec())
+            throw dal::DbError(q.LastError());
+    };
+    for (const LiniaOrigen& l : parLinies) {
+        auto it = fetes.find(clau(l));
+        if (it == fetes.end()) {
+            if (!insereix) {
+                insereix.emplace(c,
+                                 L("INSERT INTO KDLIM (IM_USUARIO,IM_FINESTRA,IM_BORRADO,") + camps.join(u',') +
+                                     L(") SELECT CAST(:pUsu AS VARCHAR(40)),CAST(:pFin AS VARCHAR(60)),CAST(:pBorrado AS "
+                                       "CHAR(1)),") +
+                                     origen.join(u',') + L(" FROM KDLIN WHERE ") + clauKDLIN,
+                                 &parT);
+                insereix->SetParam(L("pUsu"), fUsuari);
+                insereix->SetParam(L("pFin"), fFinestra);
+            }
+            insereix->SetParam(L("pBorrado"), l.Esborrada ? L("S") : L("N"));
+            posaClau(*insereix, l);
+            executa(*insereix);
+            fetes[clau(l)] = l.Esborrada;
+        } else if (l.Esborrada && !it->second) {
+            if (!marca) {
+                marca.emplace(c,
+                              L("UPDATE KDLIM SET IM_BORRADO='S' WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) AND ") +
+                                  clauKDLIN,
+                              &parT);
+                marca->SetParam(L("pUsu"), fUsuari);
+                marca->SetParam(L("pFin"), fFinestra);
+            }
+            posaClau(*marca, l);
+            executa(*marca);
+            it->second = true;
+        }
+    }
 }
 
 void tKDTaulaImportades::Buida(dal::Transaction& parT)
@@ -1251,10 +1329,13 @@ tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDL
             if (!t.Start())
                 throw dal::DbError(t.LastError());
             tKDOperacioBD op(nullptr, &t);
+            // The consumed lines as they stand, recorded before they change.
+            QList<tKDTaulaImportades::LiniaOrigen> registre;
             for (const Origen* o : esborra)
-                fTaula.Registra(t, o->Canal, o->Serie, o->Num, o->Linia);
+                registre.append({o->Canal, o->Serie, o->Num, o->Linia, true});
             for (const Origen* o : redueix)
-                fTaula.Registra(t, o->Canal, o->Serie, o->Num, o->Linia);
+                registre.append({o->Canal, o->Serie, o->Num, o->Linia, false});
+            fTaula.Registra(t, registre);
             auto comprova = [&](qint64 esperades, qint64 fetes) {
                 if (fetes != esperades)
                     throw Exception(L("Otro puesto ha cambiado o borrado una línea de origen; vuelva a listar los documentos."));
@@ -1280,8 +1361,6 @@ tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDL
                     throw e;
                 comprova(qint64(fi - i), op.FilesAfectades());
                 ++res.Lots;
-                for (size_t k = i; k < fi; ++k)
-                    fTaula.MarcaEsborrada(t, esborra[k]->Canal, esborra[k]->Serie, esborra[k]->Num, esborra[k]->Linia);
             }
             // Lowered lines, up to 100 per batch, on one prepared statement.
             const QString sqlUpdate = L("UPDATE KDLIN SET ") + (caixes ? L("L_ADIC1=:pL_ADIC1, ") : QString()) +
@@ -1351,16 +1430,19 @@ tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDL
     int desti = parDesti.Files() - 1;
     const bool llarga = fP.Opcions12 == topc12_DescripcioLlarga;
     tKDParametresImport p = fP;
+    // A sales quotation opened on a number keeps the profit and commission its lines bring.
+    const bool recalculaBenCom = !(fP.Costat == eVenda && fP.Tipus == ePressupost && !fP.NumDoc.isEmpty());
     for (tKDFilaImport& f : parFiles) {
         if (f[iiMarca] != u"*")
             continue;
+        int nivell = 0;
         if (parCap) {
             // An empty target takes the first origin's conditions; every row takes the target's.
             if (parCap->Buit) {
                 res.CapcaleraCanviada = AdoptaCapcaleraDeLinia(f, *parCap, fP) || res.CapcaleraCanviada;
                 parCap->Buit = false;
             }
-            AplicaCapcaleraALinia(f, *parCap, fP);
+            nivell = AplicaCapcaleraALinia(f, *parCap, fP);
             p.DtoGenDesti = parCap->DtoGen;
         }
         // A continuation under long descriptions lengthens the line above.
@@ -1372,6 +1454,9 @@ tKDResultatImport tKDImportaLinies::Importa(QList<tKDFilaImport>& parFiles, tKDL
         }
         tKDImportaLinies(fContext, fTaula, p).CopiaFila(f, parDesti, desti);
         res.LiniesDesti << desti;
+        // The row's discounts or salesman changed: its profit and commission no longer hold.
+        if (nivell >= 2 && recalculaBenCom && TeCodi(f))
+            res.RecalculaBeneficiComissio << desti;
         ++res.Copiades;
         parDesti.InsereixFila(++desti);
     }

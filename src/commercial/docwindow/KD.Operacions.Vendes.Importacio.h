@@ -6,6 +6,7 @@
 // them, in the same transaction, in the company table of imported lines so that a save clears
 // them and an abandon (or the next start after a crash) gives them back. Every value reaches SQL
 // bound.
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Regles.h"
 #include "Z72.Util.Money.h"
 
@@ -124,6 +125,12 @@ struct tKDExtrasImport {
 void CarregaLiniesImport(tZ72DadesDeThread& parContext, const tKDParametresImport& parP, QList<tKDFilaImport>& parFiles,
                          QList<tKDExtrasImport>* parExtras);
 
+// The target document's user-field values take those of the selected rows' origin documents:
+// on an invoice, a row per delivery note (keyed by the number its lines carry), else one row for
+// the document; a row that already holds a value keeps it. True when a value was taken.
+bool CopiaValorsCampsAfegits(const QList<tKDFilaImport>& parFiles, const QList<tKDExtrasImport>& parOrigens,
+                             const tKDParametresImport& parP, QList<tKDFilaCampsExtra>& parDesti);
+
 // Total (with VAT) of the rows of each origin document, by document key, with only the
 // unselected rows when parNomesQueden (what stays in the origin after the import). Templates,
 // quotations and purchase orders count 0: they carry no risk.
@@ -201,11 +208,16 @@ public:
     const QString& Usuari() const { return fUsuari; }
     const QString& Finestra() const { return fFinestra; }
 
-    // Inside a transaction: records the origin line as it stands now, once.
-    void Registra(dal::Transaction& parT, const QString& parCanal, const QString& parSerie, qint64 parNumDoc,
-                  qint64 parLinia);
-    void MarcaEsborrada(dal::Transaction& parT, const QString& parCanal, const QString& parSerie, qint64 parNumDoc,
-                        qint64 parLinia);
+    // An origin line an import consumes, and whether it deletes it (else it lowers it).
+    struct LiniaOrigen {
+        QString Canal, Serie;
+        qint64 NumDoc = 0, Linia = 0;
+        bool Esborrada = false;
+    };
+    // Inside a transaction: records each origin line as it stands now, before the import changes
+    // it. A line an earlier import of this window recorded keeps what it had then (it only takes
+    // the deleted mark). One prepared statement serves every line.
+    void Registra(dal::Transaction& parT, const QList<LiniaOrigen>& parLinies);
     // Inside the save's transaction: the lines stay where they went.
     void Buida(dal::Transaction& parT);
     int Nombre();
@@ -246,6 +258,9 @@ struct tKDResultatImport {
     Money CanviRisc;                // what the party's outstanding amount changes by
     bool CapcaleraCanviada = false; // the target's header took the first origin's conditions
     QList<int> LiniesDesti;         // the target rows written, in order
+    // The target rows whose discounts or salesman the header changed (level 2 or 3): the
+    // document window works their profit and commission out again.
+    QList<int> RecalculaBeneficiComissio;
 };
 
 class tKDImportaLinies {

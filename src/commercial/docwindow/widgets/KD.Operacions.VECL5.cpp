@@ -555,6 +555,15 @@ bool TKDVECL5F::Importa()
                 posa(w.Almacen, QString::number(cap.Magatzem));
             w.SincronitzaMotorLinies();
         }
+        // The origin documents' user-field values go with their lines.
+        if (CopiaValorsCampsAfegits(Files, ValorsCampsAfegits, fParametres, w.ValorsCampsAfegits))
+            w.HiHaContingutACampsAfegits = true;
+        // Lines whose discounts or salesman changed get their profit and commission again.
+        if (!r.RecalculaBeneficiComissio.isEmpty()) {
+            w.SincronitzaMotorLinies();
+            for (int fila : r.RecalculaBeneficiComissio)
+                w.MotorLinies().RecalculaBeneficiComissioFila(fila);
+        }
         // The customer owes what left the origin documents no more (the target adds it when saved).
         if (r.CanviRisc != Money() && EstatCompraVenda == eVenda)
             w.AcumRisc.AddRisc(std::abs(kdvecl::LlegeixEnter(w.Client->text())), r.CanviRisc);
@@ -572,7 +581,7 @@ bool TKDVECL5F::Importa()
         // Stock proposals and the history: new lines only, no other document changes.
         if (TipusFinestraInsert == tfi_GenAutoComandesVenda) {
             // Asked with OK and Cancel: only OK builds the order.
-            if (!FinestraVECL->ConfirmaAcceptar(40288, 32401))
+            if (!FinestraVECL->Confirma(40288, {}, TKDVECL::tBotonsPregunta::AcceptarCancellar, 32401))
                 return true;
             // A row with a quantity goes with the description rows of its article.
             for (int i = 0; i < Files.size(); ++i)

@@ -561,6 +561,8 @@ bool TKDVECL::AbandonaDocument(bool parSenseDemanar)
             return false;
         }
     }
+    // The user-field values came with the lines that went back.
+    ValorsCampsAfegits.clear();
     if (EstatCompraVenda == eVenda)
         DesbloquejaClient();
     else

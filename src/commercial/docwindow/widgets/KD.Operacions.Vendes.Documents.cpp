@@ -158,16 +158,13 @@ void TKDVECL::Avisa(int parText, const QStringList& parArguments)
     MostraMissatge(TextMissatge(parText, parArguments), mtInformation, mbOK, 0, windowTitle(), bdAceptar);
 }
 
-bool TKDVECL::Confirma(int parText, const QStringList& parArguments)
+bool TKDVECL::Confirma(int parText, const QStringList& parArguments, tBotonsPregunta parBotons, int parTitol)
 {
-    return MostraMissatge(TextMissatge(parText, parArguments), mtWarning, mbYes | mbNo, 0,
-                          TextIdiomaOReserva(39529, S("Ventas")), bdNo) == mrYes;
-}
-
-bool TKDVECL::ConfirmaAcceptar(int parText, int parTitol)
-{
-    return MostraMissatge(TextMissatge(parText, {}), mtWarning, mbOK | mbCancel, 0,
-                          TextIdiomaOReserva(parTitol, windowTitle()), bdCancelar) == mrOk;
+    const bool siNo = parBotons == tBotonsPregunta::SiNo;
+    const QString titol = parTitol ? TextIdiomaOReserva(parTitol, windowTitle()) : TextIdiomaOReserva(39529, S("Ventas"));
+    const int resposta = MostraMissatge(TextMissatge(parText, parArguments), mtWarning, siNo ? mbYes | mbNo : mbOK | mbCancel,
+                                        0, titol, siNo ? bdNo : bdCancelar);
+    return resposta == (siNo ? mrYes : mrOk);
 }
 
 // --- Notes, user, locks and credit ------------------------------------------------------------------

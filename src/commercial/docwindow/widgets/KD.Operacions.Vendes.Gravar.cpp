@@ -157,6 +157,7 @@ void TKDVECL::GravaDocument()
         // The save proper.
         kdvecl::tKDDocumentGravar d;
         d.Importades = fTaulaImportades.get();
+        d.CampsExtra = ValorsCampsAfegits;
         d.Costat = EstatCompraVenda;
         d.Tipus = TipusDocument;
         d.Nou = fEstat == etAlta;
@@ -221,6 +222,10 @@ void TKDVECL::GravaDocument()
             NumeroInternAlbaraCompra = QString::number(r.NumeroInternAlbaraCompra);
         AlbaraFact2 = r.AlbaraFact2;
         fParticipant = r.Participant;
+        // The lines hold their user-field values now; editing them goes through button B.
+        if (!ValorsCampsAfegits.isEmpty())
+            HiHaContingutACampsAfegits = true;
+        ValorsCampsAfegits.clear();
         PrenValorsCarregats();
         // The pending stock rows went with the save: the saved lines are the new baseline.
         fStockPendent = false;

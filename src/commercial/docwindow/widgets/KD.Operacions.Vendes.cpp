@@ -1295,6 +1295,7 @@ void TKDVECL::PosaTotEnBlanc()
     DesbloquejaClient();
     DesbloquejaProveidor();
     DocumentParcial = false;
+    ValorsCampsAfegits.clear();
     HemEntratClientMenysCero = EstemBuscanSerie0Compres = ClientEnBlanc = false;
     EsComandaVendaAmbNumeracioAutomatica = EsAlbaraVendaAmbNumeracioAutomatica = false;
     MostrarDocumentsDunSolCLIPCLPRO = false;

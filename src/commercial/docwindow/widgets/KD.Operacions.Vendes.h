@@ -457,6 +457,9 @@ public:
     bool PassatAProforma = false;
     // The user-defined line fields of the document hold values.
     bool HiHaContingutACampsAfegits = false;
+    // User-field values the imported lines brought from their origin documents, written into the
+    // lines when the document is saved (a row per delivery note on an invoice).
+    QList<tKDFilaCampsExtra> ValorsCampsAfegits;
     // The footer's user-defined fields of the lines (button B at the footer).
     void EditaCampsExtraLinies();
     // Button A at the party of an open document: the party read again and every line validated,
@@ -524,10 +527,12 @@ protected:
     // Shows a message of the language library by id, "%s" replaced by the arguments in order
     // (overridden by the tests).
     virtual void Avisa(int parText, const QStringList& parArguments = {});
-    // Asks Yes or No (overridden by the tests).
-    virtual bool Confirma(int parText, const QStringList& parArguments = {});
-    // Asks OK or Cancel, Cancel by default, under the caption text given; true on OK.
-    virtual bool ConfirmaAcceptar(int parText, int parTitol);
+    // The buttons of a question: Yes and No (No by default) or OK and Cancel (Cancel by default).
+    enum class tBotonsPregunta { SiNo, AcceptarCancellar };
+    // Asks a question of the language library, "%s" replaced by the arguments; true on Yes or OK.
+    // The caption is the text parTitol (0: the sales caption). Overridden by the tests.
+    virtual bool Confirma(int parText, const QStringList& parArguments = {},
+                          tBotonsPregunta parBotons = tBotonsPregunta::SiNo, int parTitol = 0);
     // Runs the search of a lookup code over the focused party edit; the search's reply
     // (BuscaF3Triat when a party was chosen and written back). Overridden by the tests.
     virtual qint64 ObreCercaParticipant(int parCodi);
