@@ -141,6 +141,19 @@ QString PrimeraColumna(const QWidget* parReixa)
     return QString();
 }
 
+// The correspondence window on its sending page names its recipient table: the number typed there
+// is the record of that table's file.
+tVQCodiFitxer CodiDestinatariCorrespondencia(QWidget* parActiva, const char* parTaula)
+{
+    if (!parActiva || parActiva->property("TaulaDestinatari").toString() != QLatin1String(parTaula) ||
+        !PaginaVisible(parActiva, QStringLiteral("TabEnvios")))
+        return {};
+    QWidget* numero = ControlVisible(parActiva, QStringLiteral("ENumero"));
+    if (!numero || Text(numero).trimmed().isEmpty())
+        return {};
+    return tVQCodiFitxer{true, Text(numero), false};
+}
+
 // Numbers from I_NPRECLI up are pre-customers while the company has them on.
 bool EsNumeroPreclient(int parNumero)
 {
@@ -239,7 +252,7 @@ tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerVEN(QWidget* parActiva)
     if (Es(parActiva, "TKDVECL") && CostatVendes(parActiva))
         if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Venedor")))
             return Codi(Text(c));
-    return {};
+    return CodiDestinatariCorrespondencia(parActiva, "KDVEN");
 }
 
 tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerCLI(QWidget* parActiva)
@@ -259,7 +272,7 @@ tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerCLI(QWidget* parActiva)
     if (Es(parActiva, "TKDCBMC"))
         if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Codi")))
             return Codi(Text(c));
-    return {};
+    return CodiDestinatariCorrespondencia(parActiva, "KDCLI");
 }
 
 tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerSEC(QWidget* parActiva, QWidget* parFocus)

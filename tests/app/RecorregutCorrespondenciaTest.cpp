@@ -237,12 +237,13 @@ TEST_F(Journey, AnEMailAndAMailingWrittenFromACustomerRecordReachTheCustomer)
 }
 
 // The customer window's correspondence button (F2 on the bar) opens the window addressed to the
-// customer in view, as the menu item does; F3 on the address offers the customer's address lists.
+// customer in view, as the menu item does; F3 on the address offers the customer's address lists,
+// and F2 on the number opens the customer's file on that customer.
 TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
-    QString numero, codiClient, adreca, triada;
+    QString numero, codiClient, adreca, triada, fitxaOberta;
     int llistes = -1;
     user.AtMainWindow([&](TZ72MainF& main) {
         CierraDadesInicials(main);
@@ -269,6 +270,20 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
             c->EEmail->setFocus();
             QTest::keyClick(c->EEmail, Qt::Key_F3);
             triada = c->EEmail->text();
+            // The customers window closed, F2 on the number opens it again on that customer.
+            sub->close();
+            QCoreApplication::processEvents();
+            c->ENumero->setFocus();
+            QCoreApplication::processEvents();
+            QTest::keyClick(c->ENumero, Qt::Key_F2);
+            const auto fitxa = [&main]() -> TKDCLMF* {
+                QMdiSubWindow* actiu = main.AreaMDI()->activeSubWindow();
+                return actiu ? qobject_cast<TKDCLMF*>(actiu->widget()) : nullptr;
+            };
+            WaitFor([&] { return fitxa() && !fitxa()->Codi->TextSenseFormat().trimmed().isEmpty(); }, 5000);
+            if (TKDCLMF* g = fitxa())
+                fitxaOberta = g->Codi->TextSenseFormat().trimmed();
+            user.Picture(&main, QStringLiteral("customer-file-from-the-number"));
         }
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
@@ -279,6 +294,7 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
     EXPECT_EQ(adreca, QStringLiteral("paco@quorva.test"));
     EXPECT_EQ(llistes, 1);
     EXPECT_EQ(triada, QStringLiteral("paco@quorva.test;paco@quorva.test"));
+    EXPECT_EQ(fitxaOberta, codiClient);
     ExpectClean(user);
 }
 

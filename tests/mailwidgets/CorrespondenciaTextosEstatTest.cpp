@@ -470,8 +470,9 @@ TEST_P(PaginesCorrespondencia, OneBarForEveryPage)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_EQ(f->PageControl->currentWidget(), f->TabEnvios);
     EXPECT_TRUE(f->EMissatge->DonaText().contains(L("Hola")));
-    // The sending page: kind and mode, no row commands; F2 and the state buttons are not its own.
-    EXPECT_EQ(Barra(f).mid(0, 7), L("de--e--"));
+    // The sending page: kind and mode, no row commands nor the state buttons; F2 on the number
+    // is the customers' file, which this user may not open here.
+    EXPECT_EQ(Barra(f).mid(0, 7), L("de--e-d"));
     EXPECT_EQ(f->Boto2LinA->text(), L("E-mail / Carta"));
 
     // The state page: what each row may do.

@@ -135,6 +135,41 @@ TEST(VQMainClicks, SalesDocumentGivesWaiterAndCustomerOnlyOnTheSalesSide)
     EXPECT_TRUE(client.ObreDirecte);
 }
 
+// The correspondence window's sending page gives its recipient number to the file of its recipient
+// table only: customers or waiters, not both; not on another page, nor with the number hidden or empty.
+TEST(VQMainClicks, CorrespondenceSendingPageGivesItsRecipient)
+{
+    QWidget correspondencia;
+    auto* pagines = new tZ72Pagecontrol(&correspondencia);
+    pagines->setObjectName(QStringLiteral("PageControl"));
+    auto* envios = new QWidget;
+    envios->setObjectName(QStringLiteral("TabEnvios"));
+    auto* estat = new QWidget;
+    estat->setObjectName(QStringLiteral("TabEstat"));
+    pagines->addTab(envios, QStringLiteral("Envíos"));
+    pagines->addTab(estat, QStringLiteral("Estado"));
+    tZ72Edit* numero = Edit(envios, QStringLiteral("ENumero"), QStringLiteral("12"));
+
+    correspondencia.setProperty("TaulaDestinatari", QStringLiteral("KDCLI"));
+    const tVQCodiFitxer client = tVQClicksComunsVQPW::CodiFitxerCLI(&correspondencia);
+    EXPECT_TRUE(client.Trobat);
+    EXPECT_EQ(client.Codi, "12");
+    EXPECT_FALSE(tVQClicksComunsVQPW::CodiFitxerVEN(&correspondencia).Trobat);
+
+    correspondencia.setProperty("TaulaDestinatari", QStringLiteral("KDVEN"));
+    EXPECT_EQ(tVQClicksComunsVQPW::CodiFitxerVEN(&correspondencia).Codi, "12");
+    EXPECT_FALSE(tVQClicksComunsVQPW::CodiFitxerCLI(&correspondencia).Trobat);
+
+    pagines->setCurrentWidget(estat);
+    EXPECT_FALSE(tVQClicksComunsVQPW::CodiFitxerVEN(&correspondencia).Trobat);
+    pagines->setCurrentWidget(envios);
+    numero->setText(QStringLiteral("  "));
+    EXPECT_FALSE(tVQClicksComunsVQPW::CodiFitxerVEN(&correspondencia).Trobat);
+    numero->setText(QStringLiteral("12"));
+    numero->hide();  // series mode
+    EXPECT_FALSE(tVQClicksComunsVQPW::CodiFitxerVEN(&correspondencia).Trobat);
+}
+
 TEST(VQMainClicks, ArticleFromTheKeyboardSaleLines)
 {
     struct Cas {

@@ -7,6 +7,7 @@
 
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.InfoImpre.h"
@@ -18,6 +19,7 @@
 #include "Z72.Finestres.AmbBotons.h"
 #include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QApplication>
 #include <QList>
@@ -38,12 +40,29 @@ tZ72DadesDeThread* Context() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.ge
 
 bool EsSupervisor() { return ExisteixGLOB() && GLOB().EsSupervisor(); }
 
-// A two-line button's caption from a language text: "X$caption" gives it the big letter X.
-void PosaCaption(tZ72Boto2Lin* parBoto, const QString& parText)
+// A hint from a language text (the part after its "|"), or the text given when it has none.
+QString Hint(int parId, const char* parReserva)
 {
-    QString text = parText;
+    const QString hint = DonaHintIdioma(parId);
+    return hint.trimmed().isEmpty() ? QString::fromUtf8(parReserva) : hint;
+}
+
+// A two-line button's caption and hint from a language text: "X$First#second" gives it the big
+// letter X (its key) and its two lines. The button's text is the caption on one line.
+void PosaCaption(tZ72Boto2Lin* parBoto, int parId, const char* parReserva)
+{
+    QString text = T(parId, parReserva);
     parBoto->AdaptaCaptioniGlyphSegonsLang(text);
-    parBoto->setText(text);
+    parBoto->setText(text.replace(u'#', u' '));
+    parBoto->setToolTip(DonaHintIdioma(parId));
+}
+
+// The operation that opens the maintenance window of a table of the dictionary; 0 when none.
+int OperacioManteniment(const QString& parTaula)
+{
+    tZ72DadesDeThread* ctx = Context();
+    const int n = ctx && !parTaula.isEmpty() ? ctx->QuinaTaulaEs(parTaula) : -1;
+    return n >= 0 ? int(ctx->Taules.at(size_t(n)).TagManteniment) : 0;
 }
 
 // One bar entry: shown or not, enabled or not, its picture (tCap: as it is) and text id (0: as it is).
@@ -115,8 +134,17 @@ void TZ72Correspondencia::PreparaModificacions(tModificacionsAFerAControls& m)
         Posa(m[tBoto2LinB], false, false);
         Posa(m[tBoto2LinC], false, false);
         Posa(m[tBoto2LinD], true, true);
-        // The recipient's record and the spelling check are not reached from this bar here.
-        Posa(m[tBotoF2], false, false);
+        // F2: in the number, the recipient's record (the button is linked to its table's file);
+        // in the message, the spelling check.
+        if (dins(ENumero)) {
+            const int manteniment = OperacioManteniment(TaulaDestinatari());
+            Posa(m[tBotoF2], true, manteniment > 0, tBoto_F2, 5003);
+            m[tBotoF2].pEnllac = manteniment;
+        } else if (dins(EMissatge)) {
+            Posa(m[tBotoF2], true, !EMissatge->isReadOnly(), tboto_F2_Corrector, 5046);
+        } else {
+            Posa(m[tBotoF2], true, false, tBoto_F2_EMailFax, 5004);
+        }
         Posa(m[tBotoF3], true, f3, tBoto_F3, 5050);
         Posa(m[tBotoF4], true, false, tBoto_F4_Fitxa);
         Posa(m[tBotoINS], true, dins(EAdjuntar) && EAdjuntar->isEnabled(), tBoto_INS_Referencia, 5011);
@@ -132,6 +160,9 @@ void TZ72Correspondencia::PreparaModificacions(tModificacionsAFerAControls& m)
         const bool text = dins(EMissatge) || qobject_cast<QLineEdit*>(focus);
         m[tBoto2LinA].pMostrarLletraGranABoto2Lin = m[tBoto2LinD].pMostrarLletraGranABoto2Lin = !text;
     }
+    // Only the recipient's number links F2 to a file.
+    if (m[tBotoF2].pEnllac <= 0)
+        m[tBotoF2].pEnllac = 0;
 }
 
 void TZ72Correspondencia::RefrescaBotons()
@@ -154,24 +185,25 @@ void TZ72Correspondencia::RefrescaBotons()
     QWidget* pagina = PageControl->currentWidget();
     const bool textos = pagina == TabTextos, estat = pagina == TabEstat, envios = pagina == TabEnvios;
     if (estat) {
-        PosaCaption(Boto2LinA, T(927, "Enviar de nuevo"));
-        PosaCaption(Boto2LinB, T(928, "Reutilizar"));
-        PosaCaption(Boto2LinC, T(929, "Cancelar envío"));
-        PosaCaption(Boto2LinD, fEnvioEnSerie ? T(961, "Ver individuales") : T(960, "Ver en serie"));
+        PosaCaption(Boto2LinA, 927, "E$Enviar#de nuevo");
+        PosaCaption(Boto2LinB, 928, "R$Reutilizar");
+        PosaCaption(Boto2LinC, 929, "C$Cancelar#envío");
+        PosaCaption(Boto2LinD, fEnvioEnSerie ? 961 : 960, fEnvioEnSerie ? "I$Ver#individuales" : "S$Ver#en serie");
     } else {
-        PosaCaption(Boto2LinA, T(948, "E-mail / Carta"));
-        PosaCaption(Boto2LinD, fEnvioEnSerie ? T(930, "Envío individual") : T(931, "Envío en serie"));
+        PosaCaption(Boto2LinA, 948, "E$E-mail /#Carta");
+        PosaCaption(Boto2LinD, fEnvioEnSerie ? 930 : 931, fEnvioEnSerie ? "I$Envío#individual" : "S$Envío#en serie");
     }
     InfoImpre->setVisible(!estat);
     Boto2LinDetall->setVisible(!envios);
-    PosaCaption(Boto2LinDetall, textos ? T(908, "Ver texto") : T(962, "Ver envío"));
+    PosaCaption(Boto2LinDetall, textos ? 908 : 962, textos ? "V$Ver#texto" : "V$Ver#envío");
     Boto2LinDetall->setEnabled(estat || m[tBotoF4].pEnabled);
     const bool zoom = estat && fEstat->PanelDetallEstat->isVisibleTo(fEstat);
     FerPetit->setVisible(zoom);
     FerGran->setVisible(zoom);
     BotoMembret->setVisible(!estat);
     BotoMembret->setEnabled(envios || (textos && fTextos->FilaTexte() >= 0));
-    BotoMembret->setToolTip(envios && fTipus == teEMail ? T(5060, "Membrete del e-mail") : T(5059, "Membrete"));
+    BotoMembret->setToolTip(envios && fTipus == teEMail ? Hint(5060, "Membrete del e-mail") : Hint(5059, "Membrete"));
+    BotoConfigImpressora->setToolTip(Hint(96800, "Configurar impresora"));
     CollocaBarra();
 }
 
@@ -192,7 +224,9 @@ void TZ72Correspondencia::CollocaBarra()
         xr -= b == BotoINT || b == BotoINS ? 10 : 2;
     }
     const bool estat = PageControl->currentWidget() == TabEstat;
-    QList<QWidget*> esquerra{BotoConfig, InfoImpre};
+    // The printer set-up button: before the configuration button on "Estado", after it elsewhere.
+    QList<QWidget*> esquerra = estat ? QList<QWidget*>{BotoConfigImpressora, BotoConfig, InfoImpre}
+                                     : QList<QWidget*>{BotoConfig, BotoConfigImpressora, InfoImpre};
     if (!estat)
         esquerra << Boto2LinDetall;
     esquerra << Boto2LinA << Boto2LinB << Boto2LinC << Boto2LinD;
@@ -200,7 +234,9 @@ void TZ72Correspondencia::CollocaBarra()
         esquerra << Boto2LinDetall;
     esquerra << FerPetit << FerGran << BotoMembret;
     const auto ample = [&](QWidget* w) {
-        return w == BotoConfig ? alt : w == InfoImpre ? 170 : w == BotoMembret ? 44 : w == FerPetit || w == FerGran ? 28 : 0;
+        if (w == BotoConfig || w == BotoConfigImpressora)
+            return alt;
+        return w == InfoImpre ? 170 : w == BotoMembret ? 44 : w == FerPetit || w == FerGran ? 28 : 0;
     };
     int fixe = 8, dobles = 0;
     for (QWidget* w : std::as_const(esquerra))
@@ -231,9 +267,19 @@ void TZ72Correspondencia::PerPagina(const std::function<void()>& parTextos, cons
 
 void TZ72Correspondencia::BotoConfigClick() { PerPagina([this] { fTextos->EditaTexte(); }, {}, {}); }
 
+void TZ72Correspondencia::BotoConfigImpressoraClick() { InfoImpre->DialegConfigImpressora(); }
+
 void TZ72Correspondencia::BotoF2Click()
 {
-    PerPagina([this] { fTextos->UsaTexte(); }, [this] { fEstat->BotoF2Click(); }, {});
+    // On the sending page the number's F2 is the button's link to the recipient's file, which the
+    // main window opens on that number; the message's F2 checks its spelling.
+    PerPagina([this] { fTextos->UsaTexte(); }, [this] { fEstat->BotoF2Click(); },
+              [this] {
+                  QWidget* focus = QApplication::focusWidget();
+                  if (!focus || (focus != EMissatge && !EMissatge->isAncestorOf(focus)) || !ExisteixGLOB())
+                      return;
+                  GLOB().PostaMissatgePrincipal(WM_CorreccioOrtografica, -3);
+              });
 }
 
 void TZ72Correspondencia::BotoF3Click()

@@ -194,6 +194,8 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
         return b;
     };
     BotoConfig = boto("BotoConfig", tZ72Config, tBoto_Redef_Txt);
+    // No function key of its own: a click only.
+    BotoConfigImpressora = boto("BotoConfigImpressora", tZ72Indefinit, tBoto_ConfigReixa);
     Boto2LinA = boto2("Boto2LinA");
     Boto2LinB = boto2("Boto2LinB");
     Boto2LinC = boto2("Boto2LinC");
@@ -213,6 +215,7 @@ TZ72Correspondencia::TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, co
     BotoESC = boto("BotoESC", tZ72TSB_ESC, tBoto_ESC_Salir);
     BotoMembret->setMinimumWidth(44);
     connect(BotoConfig, &QAbstractButton::clicked, this, [this] { BotoConfigClick(); });
+    connect(BotoConfigImpressora, &QAbstractButton::clicked, this, [this] { BotoConfigImpressoraClick(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
@@ -321,7 +324,6 @@ void TZ72Correspondencia::CarregaIdioma()
     LMissatge->setText(T(94011, "Mensaje"));
     SeleccioTots->setText(T(94019, "Todos"));
     SeleccioSenseEMail->setText(T(94020, "Sin E-mail"));
-    BotoMembret->setToolTip(T(5060, "Membrete"));
     // Recipient kinds of a mailing: captions, and the source of each as stored value.
     const int actual = qMax(0, EDestinataris->currentIndex());
     {
@@ -866,12 +868,29 @@ bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
                 ENomGrup->setFocus();
             return true;
         }
-        if (k->key() == Qt::Key_PageDown && o != EMissatge) {
-            PageControl->setCurrentIndex((PageControl->currentIndex() + 1) % PageControl->count());
+        // PageDown goes to the next page from anywhere; PageUp back with Ctrl, and without it only
+        // on the sending page outside the message (the grids and the message page through theirs).
+        const bool missatge = o == EMissatge || EMissatge->isAncestorOf(static_cast<QWidget*>(o));
+        if (k->key() == Qt::Key_PageDown ||
+            (k->key() == Qt::Key_PageUp && ((k->modifiers() & Qt::ControlModifier) ||
+                                            (PageControl->currentWidget() == TabEnvios && !missatge)))) {
+            CanviaPagina(k->key() == Qt::Key_PageDown ? 1 : -1);
             return true;
         }
     }
     return TZ72FinestraF::eventFilter(o, e);
+}
+
+void TZ72Correspondencia::CanviaPagina(int parSentit)
+{
+    const int n = PageControl->count();
+    for (int i = 1; i < n; ++i) {
+        const int pagina = ((PageControl->currentIndex() + parSentit * i) % n + n) % n;
+        if (PageControl->isTabEnabled(pagina) && PageControl->isTabVisible(pagina)) {
+            PageControl->setCurrentIndex(pagina);
+            return;
+        }
+    }
 }
 
 void TZ72Correspondencia::resizeEvent(QResizeEvent* e)

@@ -30,6 +30,9 @@ struct tModificacionsAFerAControls;
 
 class TZ72Correspondencia : public TZ72FinestraF {
     Q_OBJECT
+    // The main window's customer and waiter files read the recipient number of the sending page
+    // when this table is theirs.
+    Q_PROPERTY(QString TaulaDestinatari READ TaulaDestinatari)
 public:
     TZ72Correspondencia(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TZ72Correspondencia() override;
@@ -67,9 +70,9 @@ public:
     tZ72InfoImpre* InfoImpre = nullptr;
     tZ72Boto2Lin *Boto2LinA = nullptr, *Boto2LinB = nullptr, *Boto2LinC = nullptr, *Boto2LinD = nullptr,
                  *Boto2LinDetall = nullptr;
-    tZ72SpeedButton *BotoConfig = nullptr, *BotoF2 = nullptr, *BotoF3 = nullptr, *BotoF4 = nullptr, *BotoINS = nullptr,
-                    *BotoSUP = nullptr, *BotoMembret = nullptr, *BotoINI = nullptr, *BotoINT = nullptr,
-                    *BotoFIN = nullptr, *BotoESC = nullptr;
+    tZ72SpeedButton *BotoConfig = nullptr, *BotoConfigImpressora = nullptr, *BotoF2 = nullptr, *BotoF3 = nullptr,
+                    *BotoF4 = nullptr, *BotoINS = nullptr, *BotoSUP = nullptr, *BotoMembret = nullptr, *BotoINI = nullptr,
+                    *BotoINT = nullptr, *BotoFIN = nullptr, *BotoESC = nullptr;
     QToolButton *FerPetit = nullptr, *FerGran = nullptr;
 
     bool fEnvioEnSerie = false;
@@ -99,6 +102,8 @@ public:
     void RefrescaBotons();
     // The bar's commands, each for the page showing.
     void BotoConfigClick();
+    // The printer set-up of the window's printer box (also the printer of the state page's prints).
+    void BotoConfigImpressoraClick();
     void BotoF2Click();
     void BotoF4Click();
     void BotoINSClick();
@@ -173,6 +178,8 @@ private:
     void Colloca();
     void CollocaBarra();
     void PageControlChange();
+    // To the next (1) or previous (-1) page that is enabled and shown, going round.
+    void CanviaPagina(int parSentit);
     QString fTaules = QStringLiteral("KDCLI");
     tZ72CorrespondenciaTipusEnviament fTipus = teEMail;
     bool fFinArmat = false;
