@@ -179,7 +179,8 @@ QString NumerosClientsAlliberats(const tZ72DefTaula& taula)
 
 // The lines a document window took from other documents, as they were before (every standard
 // field of KDLIN, nullable), per user and window, kept from the import until the document is saved
-// or abandoned; made with the lines table when a company lacks it.
+// or abandoned; made with the lines table when a company lacks it. The columns of the lines' user
+// fields, which come and go with the company's design, are added by the document window.
 QString TaulaLiniesImportades(const tZ72DefTaula& taula)
 {
     QStringList columnes{QStringLiteral("IM_USUARIO CHAR(40) NOT NULL") + kCollate.trimmed().prepend(u' '),

@@ -9,6 +9,8 @@
 #include "KD.Operacions.Vendes.Gravar.h"
 #include "KD.Operacions.Vendes.Importacio.h"
 #include "KD.Operacions.Vendes.Linies.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
@@ -730,6 +732,71 @@ TEST_P(Gravar, TheRecordOfImportedLinesGoesWithTheSavesCommitOnly)
     Executa("DROP TRIGGER T_FALLA_KDFAC");
     const tKDResultatGravar r = g->Grava(doc, d, d, d);
     ASSERT_TRUE(r.Gravat) << r.Error.toStdString();
+    EXPECT_EQ(taula.Nombre(), 0);
+}
+
+TEST_P(Gravar, SavedAgainTheLinesKeepTheirUserFieldValuesAndTheRecordOfImportedLinesGoes)
+{
+    // A user field on the lines, as the extra-field designer leaves it.
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    CarregaCampsExtraTaules(context);
+    const int n = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(n, 0);
+    ASSERT_NE(context.Taules[size_t(n)].cExtraControls, nullptr);
+    const tZ72ResultatCampsExtra camps = ImportaCampsExtra(
+        *context.Taules[size_t(n)].cExtraControls,
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD><defcampo><nombre>LOTE</nombre>"
+        "<tipo>A</tipo><longitud>10</longitud></defcampo></estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x>"
+        "<y>10</y><campo>LOTE</campo></editor></hoja></c_extra>",
+        &context);
+    ASSERT_TRUE(camps.Correcte()) << camps.Error.toStdString();
+    auto lots = [&] {
+        QStringList r;
+        dal::Query q(Empresa(), U("SELECT L_NUM_ALB, LOTE FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_DOC=62 "
+                                  "ORDER BY L_NUM_ALB, L_LINEA"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                r << q.Value(0).toString() + u':' + q.Value(1).toString().trimmed();
+        q.Close();
+        return r.join(u'|');
+    };
+    // An invoice of two delivery notes' lines, saved with the values they brought, while a line
+    // it took from a note is recorded as imported.
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,"
+            "L_DESCRIP,L_ATTR,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO,LOTE) VALUES "
+            "('C2','A',82,1,1,0,0,'0103001',0,'LINEA',' ',1,0,1,5,0,0,0,'X','L82')");
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    tKDTaulaImportades taula(context, U("X"), tKDTaulaImportades::NouIdFinestra());
+    {
+        dal::Transaction t(Empresa());
+        ASSERT_TRUE(t.Start());
+        taula.Registra(t, {{U("C2"), U("A"), 82, 1, true}});
+        ASSERT_TRUE(t.Commit());
+    }
+    EXPECT_EQ(Valor(U("SELECT LOTE FROM KDLIM")).toString().trimmed(), U("L82"));
+    DocProva d;
+    d.Linia(U("A"), "1", "10", "1", "80");
+    d.Linia(U("B"), "1", "10", "1", "81");
+    tKDDocumentGravar doc = Nou(eVenda, eFactura, 1, 62, d);
+    doc.Importades = &taula;
+    doc.CampsExtra = {{80, {{U("LOTE"), U("L80")}}}, {81, {{U("LOTE"), U("L81")}}}};
+    Totals(doc, "20");
+    tKDResultatGravar r = g->Grava(doc, d, d, d);
+    ASSERT_TRUE(r.Gravat) << r.Error.toStdString();
+    EXPECT_EQ(lots(), U("80:L80|81:L81"));
+    EXPECT_EQ(taula.Nombre(), 0);
+
+    // Saved again, with a line more of note 80 and no values of its own: every line keeps the
+    // value of its note.
+    doc.Nou = false;
+    doc.CampsExtra.clear();
+    doc.AcumRisc.AddRisc(1, -Mo("20"));
+    d.Carregats = d.Valors;
+    d.Linia(U("X"), "1", "5", "1", "80");
+    Totals(doc, "25");
+    r = g->Grava(doc, d, d, d);
+    ASSERT_TRUE(r.Gravat) << r.Error.toStdString();
+    EXPECT_EQ(lots(), U("80:L80|80:L80|81:L81"));
     EXPECT_EQ(taula.Nombre(), 0);
 }
 

@@ -2,12 +2,14 @@
 // the history search, the grid layouts), the selection and the split of a lowered quantity, and on
 // each engine the listing (bound values, which documents are listed), the import that consumes
 // the origin lines in one transaction with the company table of imported lines, a failure in the
-// second batch, a row held by another workstation, and the lines of a killed process given back.
+// second batch, a row held by another workstation, and the lines of a killed process given back,
+// user-field values included.
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.Importacio.h"
 #include "KD.Operacions.Vendes.Linies.h"
+#include "Z72.Core.CampsUsuari.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
@@ -394,6 +396,49 @@ protected:
             }
         return r.join(u'|');
     }
+    // A window identifier of a process that has ended, as a crash or a kill leaves it.
+    QString FinestraMorta()
+    {
+        QProcess fill;
+        fill.start(U("true"), {});
+        EXPECT_TRUE(fill.waitForStarted());
+        const qint64 pid = fill.processId();
+        EXPECT_TRUE(fill.waitForFinished());
+        return QSysInfo::machineHostName().left(30) + u':' + QString::number(pid) + U(":1");
+    }
+    // A user field of the lines as the extra-field designer makes it: numbers default to 0,
+    // texts to blank, dates to nothing.
+    static tZ72BDEstructuraTaulaCampExtraCanvi Camp(const char* nom, tZ72TipusDada tipus, int longitud = 0, int decimals = 0)
+    {
+        tZ72BDEstructuraTaulaCampExtraCanvi c;
+        c.NomCamp = U(nom);
+        c.Tipus = tipus;
+        c.Longitud = quint16(longitud);
+        c.Decimals = quint8(decimals);
+        c.ValorPerDefecte = tipus == tCaracter ? QVariant(QString()) : (tipus == tData ? QVariant() : QVariant(0));
+        return c;
+    }
+    void CanviaCampsUsuari(const std::vector<tZ72BDEstructuraTaulaCampExtraCanvi>& camps)
+    {
+        tZ72CanviEstructuraCampsExtraTaula canvi;
+        canvi.NomTaula = U("KDLIN");
+        canvi.Camps = camps;
+        ASSERT_TRUE(canvi.ExecutaCanvi(&context)) << canvi.Errors.join(u'\n').toStdString();
+    }
+    // The user-field values of a delivery-note line as "colour/weight/day", "-" without the line.
+    QString Extras(int doc, int linia)
+    {
+        dal::Query q(Empresa(), U("SELECT EX_COLOR, EX_PES, EX_DIA FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=:d AND "
+                                  "L_LINEA=:l"));
+        q.SetParam(U("d"), doc);
+        q.SetParam(U("l"), linia);
+        if (!q.Open() || q.Eof())
+            return U("-");
+        const QString r = q.Value(0).toString().trimmed() + u'/' + MonedaATextAmbPunt(VariantAMoneda(q.Value(1))) + u'/' +
+                          (q.Value(2).isNull() ? U("null") : q.Value(2).toDate().toString(Qt::ISODate));
+        q.Close();
+        return r;
+    }
     std::unique_ptr<tKDTaulaImportades> taula;
 };
 
@@ -654,13 +699,7 @@ TEST_P(Importacio, LinesOfAKilledProcessGoBackAtTheNextStart)
     Linia("C2", 80, 2, "B", 5);
     const QString abans = Origens();
     // A process that ended without saving or abandoning: its window identifier names its pid.
-    QProcess fill;
-    fill.start(U("true"), {});
-    ASSERT_TRUE(fill.waitForStarted());
-    const qint64 pid = fill.processId();
-    ASSERT_TRUE(fill.waitForFinished());
-    const QString morta = QSysInfo::machineHostName().left(30) + u':' + QString::number(pid) + U(":1");
-    tKDTaulaImportades orfe(context, U("X"), morta);
+    tKDTaulaImportades orfe(context, U("X"), FinestraMorta());
     tKDParametresImport p = Factura();
     QList<tKDFilaImport> f = Llista(p);
     ASSERT_EQ(f.size(), 2);
@@ -688,6 +727,94 @@ TEST_P(Importacio, LinesOfAKilledProcessGoBackAtTheNextStart)
     EXPECT_EQ(orfe.Nombre(), 0);
     EXPECT_EQ(taula->Nombre(), 1);
     EXPECT_EQ(Q("C2", 81, 1), -1.0);
+}
+
+TEST_P(Importacio, UserFieldValuesOfADeletedLineComeBackOnAbandonAndAtTheNextStart)
+{
+    CanviaCampsUsuari({Camp("EX_COLOR", tCaracter, 10), Camp("EX_PES", tNumeric, 9, 2), Camp("EX_DIA", tData)});
+    if (HasFatalFailure())
+        return;
+    // The window makes the columns ready before its first import.
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    for (const bool abandona : {true, false}) {
+        SCOPED_TRACE(abandona ? "abandoned" : "next start after a crash");
+        Executa(U("DELETE FROM KDLIN"));
+        Linia("C2", 20, 1, "A", 10);
+        Linia("C2", 20, 2, "B", 2);
+        Executa(U("UPDATE KDLIN SET EX_COLOR='AZUL', EX_PES=7.5 WHERE L_LINEA=1"));
+        Executa(U("UPDATE KDLIN SET EX_COLOR='ROJO', EX_PES=1.25, EX_DIA=:d WHERE L_LINEA=2"), {{U("d"), QDate(2026, 5, 1)}});
+        const QString abans = Origens();
+        ASSERT_EQ(Extras(20, 2), U("ROJO/1.25/2026-05-01"));
+        tKDTaulaImportades finestra(context, U("X"), abandona ? tKDTaulaImportades::NouIdFinestra() : FinestraMorta());
+        tKDParametresImport p = Factura();
+        QList<tKDFilaImport> f = Llista(p);
+        ASSERT_EQ(f.size(), 2);
+        tKDSeleccioImport s(f, p, tKDCapcaleraImport{.ForPago = U("0100000"), .Part = 7});
+        ASSERT_TRUE(s.ValidaQuantitat(0, T("4")));  // line 1 lowered
+        ASSERT_TRUE(s.CanviaSeleccio(2, false));    // line 2 deleted
+        tKDLiniesMemoria d = Desti();
+        const tKDResultatImport r = tKDImportaLinies(context, finestra, p).Importa(f, d);
+        ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+        EXPECT_EQ(Extras(20, 2), U("-"));
+        EXPECT_EQ(Extras(20, 1), U("AZUL/7.5/null"));
+
+        QString error;
+        if (abandona) {
+            ASSERT_TRUE(finestra.Retorna(false, false, error)) << error.toStdString();
+        } else {
+            const QList<tKDTaulaImportades::Document> docs = tKDTaulaImportades::RetornaOrfes(context, U("X"), error);
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(docs.size(), 1);
+        }
+        EXPECT_EQ(Origens(), abans);
+        EXPECT_EQ(Extras(20, 1), U("AZUL/7.5/null"));
+        EXPECT_EQ(Extras(20, 2), U("ROJO/1.25/2026-05-01"));
+        EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIM"), 0);
+    }
+}
+
+TEST_P(Importacio, AUserFieldWithoutItsColumnOrChangedSinceNeverStopsTheGiveBack)
+{
+    // The field comes after the table of imported lines: a line recorded now keeps no value of it.
+    CanviaCampsUsuari({Camp("EX_COLOR", tCaracter, 10), Camp("EX_PES", tNumeric, 9, 2), Camp("EX_DIA", tData)});
+    if (HasFatalFailure())
+        return;
+    for (int doc : {30, 31})
+        Linia("C2", doc, 1, "A", 3);
+    Executa(U("UPDATE KDLIN SET EX_COLOR='VERDE', EX_PES=2"));
+    tKDParametresImport p = Factura();
+    auto importa = [&](int doc) {
+        QList<tKDFilaImport> f = Llista(p);
+        for (tKDFilaImport& x : f)
+            if (x[iiNumDoc] == QString::number(doc))
+                x[iiMarca] = U("*");
+        tKDLiniesMemoria d = Desti();
+        const tKDResultatImport r = tKDImportaLinies(context, *taula, p).Importa(f, d);
+        EXPECT_TRUE(r.Fet) << r.Error.toStdString();
+    };
+    importa(30);
+    ASSERT_EQ(Extras(30, 1), U("-"));
+    // Then the columns come, and the colour is made longer: its column is made again to match.
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    tZ72BDEstructuraTaulaCampExtraCanvi color = Camp("EX_COLOR", tCaracter, 20);
+    color.Antic_NomCamp = color.NomCamp;
+    color.Antic_Tipus = tCaracter;
+    color.Antic_Longitud = 10;
+    color.Antic_ValorPerDefecte = color.ValorPerDefecte;
+    CanviaCampsUsuari({color});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());  // nothing left to change
+    Executa(U("UPDATE KDLIN SET EX_COLOR='VERDE CLARO' WHERE L_NUM_DOC=31"));
+    importa(31);
+
+    // Both come back: the first with the fields' defaults, the second with its values.
+    QString error;
+    ASSERT_TRUE(taula->Retorna(false, false, error)) << error.toStdString();
+    EXPECT_EQ(Extras(30, 1), U("/0/null"));
+    EXPECT_EQ(Extras(31, 1), U("VERDE CLARO/2/null"));
+    EXPECT_EQ(taula->Nombre(), 0);
 }
 
 TEST_P(Importacio, TheTableOfImportedLinesComesWithTheCompanyAndItsUpgrades)

@@ -408,7 +408,10 @@ TEST_P(ImportacioFinestra, AHistoryLineIsPricedByTheDocumentsCustomer)
 
 // The user field of the delivery notes' lines reaches the invoice made of them, each note's value
 // on its own lines once the invoice is saved.
-TEST_P(ImportacioFinestra, TheNotesUserFieldValuesReachTheSavedInvoiceLines)
+namespace {
+
+// The lines' user field "LOTE" (text of 10), as the extra-field designer leaves it.
+void CampLoteDeLinies(tZ72DadesDeThread& context)
 {
     context.EstableixEmpresaActual(U("2026"), U("0001"));
     CarregaCampsExtraTaules(context);
@@ -422,6 +425,40 @@ TEST_P(ImportacioFinestra, TheNotesUserFieldValuesReachTheSavedInvoiceLines)
         "<y>10</y><campo>LOTE</campo></editor></hoja></c_extra>",
         &context);
     ASSERT_TRUE(camps.Correcte()) << camps.Error.toStdString();
+}
+
+}  // namespace
+
+// The window records the notes' lines it takes with their user-field values, and dropping the
+// invoice gives them back with those values.
+TEST_P(ImportacioFinestra, DroppingTheInvoiceGivesTheNotesLinesBackWithTheirUserFieldValues)
+{
+    CampLoteDeLinies(context);
+    ASSERT_FALSE(HasFatalFailure());
+    Linia(30, 1, 2);
+    Linia(30, 2, 3);
+    Executa(U("UPDATE KDLIN SET LOTE=CASE WHEN L_LINEA=1 THEN 'L1' ELSE 'L2' END"));
+    Obre(eFactura);
+    ASSERT_TRUE(TKDVECL5F::InsertaDocument(f, tfi_InsertaDocuments, eVenda, -7, eFactura, U(""), U("30"), true));
+    EXPECT_EQ(Codis(), (QStringList{U("VINO:2:30"), U("VINO:3:30")}));
+    EXPECT_EQ(Linies(30), 0);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIM WHERE LOTE IN ('L1','L2')")).toInt(), 2);
+    EXPECT_TRUE(f->AbandonaDocument(true));
+    QStringList lots;
+    dal::Query q(Empresa(), U("SELECT L_LINEA, LOTE FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=30 ORDER BY L_LINEA"));
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    for (; !q.Eof(); q.Next())
+        lots << q.Value(0).toString() + u':' + q.Value(1).toString().trimmed();
+    q.Close();
+    Empresa().Commit();
+    EXPECT_EQ(lots, (QStringList{U("1:L1"), U("2:L2")}));
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIM")).toInt(), 0);
+}
+
+TEST_P(ImportacioFinestra, TheNotesUserFieldValuesReachTheSavedInvoiceLines)
+{
+    CampLoteDeLinies(context);
+    ASSERT_FALSE(HasFatalFailure());
     Linia(80, 1, 2);
     Linia(80, 2, 3);
     Linia(81, 1, 4);
@@ -456,6 +493,8 @@ TEST_P(ImportacioFinestra, TheNotesUserFieldValuesReachTheSavedInvoiceLines)
     Empresa().Commit();
     EXPECT_EQ(desades, (QStringList{U("80:L80"), U("80:L80"), U("81:L81")}));
     EXPECT_TRUE(f->ValorsCampsAfegits.isEmpty());
+    // The record of the notes' lines went with the save.
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIM")).toInt(), 0);
 }
 
 EMPRESA_PROVA_MOTORS(ImportacioFinestra);

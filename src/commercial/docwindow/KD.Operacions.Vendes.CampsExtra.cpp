@@ -168,6 +168,53 @@ void Escriu(dal::Connection& c, dal::Transaction& parT, const tKDDocumentCampsEx
 
 }  // namespace
 
+QList<tKDFilaCampsExtra> LlegeixCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,
+                                                 const tKDDocumentCampsExtra& parDocument)
+{
+    QList<tKDFilaCampsExtra> r;
+    const tZ72cExtraControls* model = ModelLinies(parContext);
+    if (!model)
+        return r;
+    dal::Connection& c = parContext.ConnexioEmpresa();
+    const tZ72Engine motor = MotorDe(c);
+    QStringList camps, columnes;
+    for (const tZ72cExtraEstructuraCamp& e : model->EstructuraBD) {
+        const QString nom = CitaIdentificador(motor, e.NomCamp);
+        if (nom.isEmpty())
+            continue;  // never reaches SQL
+        camps << e.NomCamp.toUpper();
+        columnes << nom;
+    }
+    if (camps.isEmpty())
+        return r;
+    dal::Query q(c, L("SELECT L_NUM_ALB,%1 FROM KDLIN WHERE (L_CANAL=:canal) AND (L_SERIE=:serie) AND "
+                      "(L_NUM_DOC=:numdoc) ORDER BY L_LINEA")
+                        .arg(columnes.join(u',')),
+                 &parT);
+    q.SetParam(L("canal"), parDocument.Canal);
+    q.SetParam(L("serie"), parDocument.Serie);
+    q.SetParam(L("numdoc"), parDocument.NumDoc);
+    // A design the lines table does not follow (a field without its column) reads nothing, and the
+    // save goes on without the values rather than failing.
+    if (!q.Open())
+        return r;
+    QSet<qint64> vistos;
+    for (; !q.Eof(); q.Next()) {
+        const qint64 albara = parDocument.Factura && !q.Value(0).isNull() ? q.Value(0).toLongLong() : 0;
+        if (vistos.contains(albara))
+            continue;
+        vistos.insert(albara);
+        tKDFilaCampsExtra f{albara, {}};
+        for (int i = 0; i < camps.size(); ++i)
+            f.Valors.insert(camps.at(i), q.Value(i + 1));
+        r.append(f);
+        if (!parDocument.Factura)
+            break;  // one row for the whole document
+    }
+    q.Close();
+    return r;
+}
+
 void EscriuCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,
                             const tKDDocumentCampsExtra& parDocument, const QList<tKDFilaCampsExtra>& parFiles)
 {

@@ -55,6 +55,13 @@ struct tKDFilaCampsExtra {
     QVariantMap Valors;
 };
 
+// Inside parT: the values the stored lines of the document hold now, as CarregaCampsExtraLinies
+// reads them (one row per delivery note of an invoice, from its first line; one row for any other
+// document); none when the lines have no user-defined fields, the document no lines, or the
+// lines table lacks a field of the design. A save that writes the lines again takes them first.
+QList<tKDFilaCampsExtra> LlegeixCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,
+                                                 const tKDDocumentCampsExtra& parDocument);
+
 // Inside parT: writes each row's values into the lines it stands for, under the same rule as
 // GravaCampsExtraLinies. Throws Exception on a failing statement (the caller rolls back).
 void EscriuCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& parT,

@@ -692,6 +692,16 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
 
         // The lines, with the key check and the retry on the next number.
         inicia(tKDPasGravar::Linies);
+        // A document saved again has its lines written anew from the grid, which holds no
+        // user-field values: the values its stored lines hold go back into them afterwards.
+        QList<tKDFilaCampsExtra> valorsGuardats;
+        if (!nou)
+            valorsGuardats = LlegeixCampsExtraLinies(
+                fContext, t,
+                {canal, parDoc.Serie,
+                 canal == u"C1" ? parDoc.NumeroInternComandaVenda
+                                : (canal == u"P2" ? parDoc.NumeroInternAlbaraCompra : parDoc.Numero),
+                 factura});
         const int digits = DigitsNumeroDocument(fContext);
         bool mestresDemanats = false;
         for (int volta = 0;; ++volta) {
@@ -756,11 +766,13 @@ tKDResultatGravar tKDGravaDocument::Grava(const tKDDocumentGravar& parDoc, tKDCa
                                                                   : fBackEnd.MissatgeErrorGrava);
         }
         op.Executa(L("RELEASE SAVEPOINT GRAVA_LINIES"));
-        // The user-field values the lines brought from their origin documents.
-        if (!parDoc.CampsExtra.isEmpty()) {
+        // The user-field values the lines held, then those they brought from their origin
+        // documents (written last, they win).
+        if (!valorsGuardats.isEmpty() || !parDoc.CampsExtra.isEmpty()) {
             const qint64 intern = canal == u"C1" ? r.NumeroInternComandaVenda
                                                  : (canal == u"P2" ? r.NumeroInternAlbaraCompra : r.Numero);
-            EscriuCampsExtraLinies(fContext, t, {canal, parDoc.Serie, intern, factura}, parDoc.CampsExtra);
+            EscriuCampsExtraLinies(fContext, t, {canal, parDoc.Serie, intern, factura},
+                                   valorsGuardats + parDoc.CampsExtra);
         }
 
         const bool teLinies = DocumentTeLinies(parLinies);

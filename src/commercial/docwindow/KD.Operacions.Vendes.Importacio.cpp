@@ -11,6 +11,7 @@
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "Llistats.Motor.AdaptacioSQL.h"
+#include "Z72.Core.CampsUsuari.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Dictionary.h"
@@ -81,6 +82,85 @@ QStringList NomsCampsKDLIN(tZ72DadesDeThread& ctx)
         r << c->NomCamp.toUpper();
     return r;
 }
+
+// The columns of a table as the server describes them, in table order (names upper-cased); empty
+// when the table cannot be read.
+QList<dal::FieldInfo> ColumnesServidor(dal::Connection& c, const QString& taula, dal::Transaction* t)
+{
+    QList<dal::FieldInfo> r;
+    dal::Query q(c, L("SELECT * FROM ") + taula + L(" WHERE 1=0"), t);
+    if (!q.Prepare())
+        return r;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        dal::FieldInfo f = q.Field(i);
+        f.name = f.name.toUpper();
+        r.append(f);
+    }
+    return r;
+}
+
+tZ72Engine MotorDe(const dal::Connection& c) { return c.engine() == dal::Engine::MySQL ? te_MySql : te_FireBird; }
+
+// The user fields of the lines table as the server has them now: its columns beyond the standard
+// ones, each with a plain name (the only ones that reach SQL).
+QList<dal::FieldInfo> CampsUsuariKDLIN(tZ72DadesDeThread& ctx, dal::Transaction* t)
+{
+    QList<dal::FieldInfo> r;
+    const QStringList estandard = NomsCampsKDLIN(ctx);
+    if (estandard.isEmpty())
+        return r;
+    const QSet<QString> propis(estandard.cbegin(), estandard.cend());
+    dal::Connection& c = ctx.ConnexioEmpresa();
+    for (const dal::FieldInfo& f : ColumnesServidor(c, L("KDLIN"), t))
+        if (!propis.contains(f.name) && f.name != u"IM_USUARIO" && f.name != u"IM_FINESTRA" && f.name != u"IM_BORRADO" &&
+            !CitaIdentificador(MotorDe(c), f.name).isEmpty())
+            r.append(f);
+    return r;
+}
+
+// The user fields the table of imported lines keeps: those of KDLIN whose column in it has the
+// same type, quoted for SQL. A field without its column (or of another type since a change) is
+// left out, never converted.
+QStringList CampsUsuariGuardats(tZ72DadesDeThread& ctx, dal::Transaction* t)
+{
+    dal::Connection& c = ctx.ConnexioEmpresa();
+    QHash<QString, QString> tipus;
+    for (const dal::FieldInfo& f : ColumnesServidor(c, kNomTaula, t))
+        tipus.insert(f.name, f.sqlType);
+    QStringList r;
+    for (const dal::FieldInfo& f : CampsUsuariKDLIN(ctx, t))
+        if (!f.sqlType.isEmpty() && tipus.value(f.name) == f.sqlType)
+            r << CitaIdentificador(MotorDe(c), f.name);
+    return r;
+}
+
+// MySQL: while it lives, a change of a table waits a few seconds at most for the transactions of
+// other workstations that use it (the server's own wait is a day), then fails.
+class EsperaMetadadesLimitada {
+public:
+    explicit EsperaMetadadesLimitada(dal::Connection& c) : fC(c)
+    {
+        if (c.engine() != dal::Engine::MySQL)
+            return;
+        dal::Query q(c, L("SELECT @@SESSION.lock_wait_timeout"));
+        if (q.Open() && !q.Eof())
+            fAnterior = q.Value(0).toLongLong();
+        q.Close();
+        if (fAnterior > 0)
+            c.ExecSQL(L("SET SESSION lock_wait_timeout=10"));
+    }
+    ~EsperaMetadadesLimitada()
+    {
+        if (fAnterior > 0)
+            fC.ExecSQL(L("SET SESSION lock_wait_timeout=") + QString::number(fAnterior));
+    }
+    EsperaMetadadesLimitada(const EsperaMetadadesLimitada&) = delete;
+    EsperaMetadadesLimitada& operator=(const EsperaMetadadesLimitada&) = delete;
+
+private:
+    dal::Connection& fC;
+    qint64 fAnterior = 0;
+};
 
 }  // namespace
 
@@ -906,18 +986,20 @@ QString tKDTaulaImportades::NouIdFinestra()
            QString::number(comptador.fetchAndAddRelaxed(1) + 1);
 }
 
-void tKDTaulaImportades::AsseguraTaula(tZ72DadesDeThread& parContext)
+QStringList tKDTaulaImportades::AsseguraTaula(tZ72DadesDeThread& parContext)
 {
     dal::Connection& c = parContext.ConnexioEmpresa();
+    bool existeix = false;
     {
         tKDOperacioBD op(&c);
         const QString sql = op.Motor() == dal::Engine::MySQL
                                 ? L("SELECT COUNT(*) FROM information_schema.TABLES WHERE (TABLE_SCHEMA=DATABASE()) AND "
                                     "(TABLE_NAME=:t)")
                                 : L("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:t");
-        if (op.PrimeraFila(sql, {{L("t"), kNomTaula}}).value(0).toInt() > 0)
-            return;
+        existeix = op.PrimeraFila(sql, {{L("t"), kNomTaula}}).value(0).toInt() > 0;
     }
+    if (existeix)
+        return AsseguraCampsUsuari(parContext);
     tZ72DefTaula d;
     d.Nom = kNomTaula;
     d.TipusBaseDades = tZ72BD_Empresa;
@@ -933,6 +1015,41 @@ void tKDTaulaImportades::AsseguraTaula(tZ72DadesDeThread& parContext)
         throw Exception(L("No se ha podido crear la tabla de líneas importadas"));
     if (c.InTransaction())
         c.Commit();
+    return AsseguraCampsUsuari(parContext);
+}
+
+QStringList tKDTaulaImportades::AsseguraCampsUsuari(tZ72DadesDeThread& parContext)
+{
+    QStringList fallits;
+    dal::Connection& c = parContext.ConnexioEmpresa();
+    // A change of a table would end (MySQL) or mix with (Firebird) an open transaction.
+    if (!c.Connected() || c.InTransaction())
+        return fallits;
+    QHash<QString, QString> tipus;
+    for (const dal::FieldInfo& f : ColumnesServidor(c, kNomTaula, nullptr))
+        tipus.insert(f.name, f.sqlType);
+    if (tipus.isEmpty())
+        return fallits;
+    QList<dal::FieldInfo> canvis;
+    for (const dal::FieldInfo& f : CampsUsuariKDLIN(parContext, nullptr))
+        if (!tipus.contains(f.name) || tipus.value(f.name) != f.sqlType)
+            canvis.append(f);
+    if (canvis.isEmpty())
+        return fallits;
+    EsperaMetadadesLimitada espera(c);
+    const QString alter = L("ALTER TABLE ") + kNomTaula + u' ';
+    for (const dal::FieldInfo& f : canvis) {
+        const QString nom = CitaIdentificador(MotorDe(c), f.name);
+        // Nullable and without a default: a line recorded before the column came has no value
+        // in it, and its give-back leaves the line's own default.
+        bool ok = !tipus.contains(f.name) || c.ExecSQL(alter + L("DROP ") + nom);
+        ok = ok && c.ExecSQL(alter + L("ADD ") + nom + u' ' + f.sqlType);
+        if (!ok)
+            fallits << f.name + L(": ") + c.LastError().message;
+    }
+    if (c.InTransaction())
+        c.Commit();
+    return fallits;
 }
 
 void tKDTaulaImportades::Registra(dal::Transaction& parT, const QList<LiniaOrigen>& parLinies)
@@ -953,7 +1070,8 @@ void tKDTaulaImportades::Registra(dal::Transaction& parT, const QList<LiniaOrige
                        f.value(L("L_NUM_DOC")).toLongLong(), f.value(L("L_LINEA")).toLongLong())] =
                 f.value(L("IM_BORRADO")).toString().trimmed() == u"S";
     }
-    const QStringList camps = NomsCampsKDLIN(fContext);
+    // The standard fields, and the user fields the table has a column for.
+    const QStringList camps = NomsCampsKDLIN(fContext) + CampsUsuariGuardats(fContext, &parT);
     QStringList origen;
     for (const QString& c : camps)
         origen << L("KDLIN.") + c;
@@ -1059,6 +1177,29 @@ bool tKDTaulaImportades::Retorna(bool parRegeneraTaxes, bool parPagaImpost, QStr
         op.Executa(L("INSERT INTO KDLIN (") + camps.join(u',') + L(") SELECT ") + camps.join(u',') +
                        L(" FROM KDLIM WHERE (IM_USUARIO=:pUsu) AND (IM_FINESTRA=:pFin) AND (IM_BORRADO='S')"),
                    p);
+        // Their user-field values, document by document; a field recorded without a value (its
+        // column came later) keeps the default the line just took.
+        const QStringList usuari = CampsUsuariGuardats(fContext, &t);
+        if (!usuari.isEmpty()) {
+            const QString m = L("FROM KDLIM M WHERE (M.IM_USUARIO=:pUsu) AND (M.IM_FINESTRA=:pFin) AND (M.IM_BORRADO='S') AND "
+                                "(M.L_CANAL=KDLIN.L_CANAL) AND (M.L_SERIE=KDLIN.L_SERIE) AND "
+                                "(M.L_NUM_DOC=KDLIN.L_NUM_DOC) AND (M.L_LINEA=KDLIN.L_LINEA)");
+            QStringList sets;
+            for (const QString& c : usuari)
+                sets << c + L("=COALESCE((SELECT M.") + c + u' ' + m + L("),KDLIN.") + c + u')';
+            const QString sql = L("UPDATE KDLIN SET ") + sets.join(u',') +
+                                L(" WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNum) AND "
+                                  "EXISTS (SELECT M.IM_USUARIO ") + m + u')';
+            for (const Document& d : docs) {
+                if (OnPas)
+                    OnPas(L("EXTRAS"));
+                QVariantMap pd = p;
+                pd.insert(L("pCanal"), d.Canal);
+                pd.insert(L("pSerie"), d.Serie);
+                pd.insert(L("pNum"), d.Numero);
+                op.Executa(sql, pd);
+            }
+        }
         if (OnPas)
             OnPas(L("UPDATE"));
         // The lowered lines get back what they had before the import.

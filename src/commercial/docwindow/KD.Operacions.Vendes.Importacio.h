@@ -192,18 +192,25 @@ private:
 // --- The company table of imported lines ---------------------------------------------------------
 
 // The origin lines the imports of one window consumed, kept in the company database (table
-// "KDLIM": every standard KDLIN field as it was before the import, plus the user, the window and
-// whether the line was deleted) from the import's transaction until the document is saved or
-// abandoned.
+// "KDLIM": every standard KDLIN field as it was before the import, the user fields of KDLIN as
+// well, plus the user, the window and whether the line was deleted) from the import's transaction
+// until the document is saved or abandoned.
 class tKDTaulaImportades {
 public:
     tKDTaulaImportades(tZ72DadesDeThread& parContext, QString parUsuari, QString parFinestra);
     // A window identifier of this workstation and process, different for every call.
     static QString NouIdFinestra();
-    // Creates the table when the company lacks it (outside any transaction). The processes pass
-    // of the lines table makes it with every company and on every upgrade; this serves a bare
-    // connection.
-    static void AsseguraTaula(tZ72DadesDeThread& parContext);
+    // Outside any transaction: creates the table when the company lacks it (the processes pass of
+    // the lines table makes it with every company and on every upgrade; this serves a bare
+    // connection), then gives it a column for each user field of KDLIN, of the same type; answers
+    // as AsseguraCampsUsuari.
+    static QStringList AsseguraTaula(tZ72DadesDeThread& parContext);
+    // Outside any transaction: a user field of KDLIN the table lacks gets its column, and one
+    // whose type changed since is made again (the values it held for pending lines are lost
+    // with the change). User fields come and go with the company, so the window runs this before
+    // its first import; nothing runs when the columns match. A column that cannot be made is left
+    // out (its field is not kept) and named in the answer; empty when all went well.
+    static QStringList AsseguraCampsUsuari(tZ72DadesDeThread& parContext);
 
     const QString& Usuari() const { return fUsuari; }
     const QString& Finestra() const { return fFinestra; }
@@ -230,9 +237,10 @@ public:
     };
     QList<Document> Documents();
 
-    // Gives every line back in one transaction (deleted lines inserted again, the others get
-    // their quantity, boxes, commission and profit back; levy lines regenerated when asked).
-    // Failure: nothing changed, false and parError.
+    // Gives every line back in one transaction (deleted lines inserted again with their user-field
+    // values, the others get their quantity, boxes, commission and profit back; levy lines
+    // regenerated when asked). A user field recorded without a value (its column came after the
+    // line was recorded) leaves the line's default. Failure: nothing changed, false and parError.
     bool Retorna(bool parRegeneraTaxes, bool parPagaImpost, QString& parError);
 
     // The windows of parUsuari on this workstation whose process is no longer running: their lines

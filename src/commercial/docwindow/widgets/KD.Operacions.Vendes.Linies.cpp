@@ -474,7 +474,17 @@ kdvecl::tKDLinies& TKDVECL::LiniesReixa()
 kdvecl::tKDTaulaImportades* TKDVECL::TaulaImportades(bool parCrea)
 {
     if (!fTaulaImportades && parCrea && Context() && Context()->ConnexioEmpresa().Connected()) {
-        // The company table comes with the company (made with the lines table).
+        // The company table comes with the company (made with the lines table); the columns of
+        // the lines' user fields, which come and go with the company's design, are made ready
+        // here, before the first import's transaction.
+        try {
+            const QStringList sense = kdvecl::tKDTaulaImportades::AsseguraTaula(*Context());
+            if (!sense.isEmpty())
+                Avisa(96900, {sense.join(QStringLiteral("; "))});
+        } catch (const Exception& e) {
+            AvisaError(e.message());
+            return nullptr;
+        }
         fTaulaImportades = std::make_unique<kdvecl::tKDTaulaImportades>(*Context(), Context()->LUsuari(),
                                                                         kdvecl::tKDTaulaImportades::NouIdFinestra());
     }
