@@ -83,6 +83,7 @@ private:
     QElapsedTimer fDesDeLectura;
     bool HiHaEspai();
     bool Afegeix(const QByteArray& parBytes, bool parBona);
+    bool Indexa(qint64 parPosicio, bool parBona);
     QByteArray LlegeixEntrada(int parNumPag, qint64 parMidaMaxima);
 };
 

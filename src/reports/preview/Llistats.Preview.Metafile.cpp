@@ -1,7 +1,9 @@
 #include "Llistats.Preview.Metafile.h"
 
+#include "Llistats.Motor.Sortida.h"
 #include "Z72.Util.Text.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -18,8 +21,9 @@ const QString kMarcaPregunta = QStringLiteral("XIDENTIFXQUADMELOXPREGX");
 constexpr quint32 kMagic = 0x464D3851;  // "Q8MF" read as little-endian
 constexpr qint32 kVersioStream = QDataStream::Qt_6_0;
 
-// Records every drawing call of a painter into the metafile.
-class MotorRegistre : public QPaintEngine {
+// Records every drawing call of a painter into the metafile; a line of text the report engine has laid out
+// already is recorded as it is handed over.
+class MotorRegistre : public QPaintEngine, public tLLCanvasTextDirecte {
 public:
     explicit MotorRegistre(tZ72Metafile& parMeta) : QPaintEngine(QPaintEngine::AllFeatures), fMeta(parMeta) {}
 
@@ -27,6 +31,7 @@ public:
         fMeta.Registres.clear();
         fRetall = QPainterPath();
         fAmbRetall = false;
+        fUltimEstat = -1;
         return true;
     }
     bool end() override { return true; }
@@ -34,22 +39,32 @@ public:
 
     void updateState(const QPaintEngineState& s) override {
         QPainter* p = painter();
-        tZ72RegistreMeta r;
-        r.Tipus = tZ72RegistreMeta::rEstat;
-        r.Pen = p->pen();
-        r.Brush = p->brush();
-        r.OrigenBrush = p->brushOrigin();
-        r.Fons = p->background();
-        r.FonsOpac = p->backgroundMode() == Qt::OpaqueMode;
-        r.Opacitat = p->opacity();
-        r.Transformacio = p->combinedTransform();
         if (s.state() & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
             fAmbRetall = p->hasClipping();
             fRetall = fAmbRetall ? p->combinedTransform().map(p->clipPath()) : QPainterPath();
         }
-        r.AmbRetall = fAmbRetall;
-        r.Retall = fRetall;
+        RegistraEstat(*p);
+    }
+
+    bool RegistraLinia(QPainter& p, const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
+                       double parDescent, double parAmple, const float* parAvancos) override {
+        // A clipped painter's state is recorded by the painter itself, on its next drawing call.
+        if (p.hasClipping()) return false;
+        if (fAmbRetall) {
+            fAmbRetall = false;
+            fRetall = QPainterPath();
+        }
+        // The painter's state may have changed since it was last recorded: the line draws with the state it has now.
+        if (fUltimEstat < 0 || !EstatIgual(p, fMeta.Registres[size_t(fUltimEstat)])) RegistraEstat(p);
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Posicio = parBase;
+        r.Cadena = parText;
+        r.Font = parFont;
+        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+        r.Avancos.assign(parAvancos, parAvancos + parText.size());
         fMeta.Registres.push_back(std::move(r));
+        return true;
     }
 
     void drawPath(const QPainterPath& path) override {
@@ -108,6 +123,28 @@ private:
     tZ72Metafile& fMeta;
     QPainterPath fRetall;
     bool fAmbRetall = false;
+    qsizetype fUltimEstat = -1;  // the last state record
+
+    void RegistraEstat(QPainter& p) {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rEstat;
+        r.Pen = p.pen();
+        r.Brush = p.brush();
+        r.OrigenBrush = p.brushOrigin();
+        r.Fons = p.background();
+        r.FonsOpac = p.backgroundMode() == Qt::OpaqueMode;
+        r.Opacitat = p.opacity();
+        r.Transformacio = p.combinedTransform();
+        r.AmbRetall = fAmbRetall;
+        r.Retall = fRetall;
+        fUltimEstat = qsizetype(fMeta.Registres.size());
+        fMeta.Registres.push_back(std::move(r));
+    }
+    bool EstatIgual(QPainter& p, const tZ72RegistreMeta& r) const {
+        return !r.AmbRetall && r.Pen == p.pen() && r.Brush == p.brush() && r.OrigenBrush == p.brushOrigin() &&
+               r.Fons == p.background() && r.FonsOpac == (p.backgroundMode() == Qt::OpaqueMode) && r.Opacitat == p.opacity() &&
+               r.Transformacio == p.combinedTransform();
+    }
     // The metrics of the last font measured and the advances of the Latin-1 characters measured in it
     // (negative: not measured yet): a page draws many texts in few fonts.
     std::optional<QFont> fFontMesurada;
@@ -387,53 +424,109 @@ quint8 CanvisEstat(const tZ72RegistreMeta& a, const tZ72RegistreMeta& r) {
 
 QByteArray tZ72Metafile::Bytes() const {
     QByteArray b;
-    b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
+    AfegeixBytes(b);
+    return b;
+}
+
+namespace {
+// Plain fields appended as QDataStream writes them (big-endian; a string as its byte count and UTF-16),
+// without a device call per field.
+void EscriuU32(QByteArray& b, quint32 v) {
+    char x[4];
+    qToBigEndian(v, x);
+    b.append(x, 4);
+}
+void EscriuReal(QByteArray& b, double v) {
+    quint64 u;
+    std::memcpy(&u, &v, sizeof u);
+    char x[8];
+    qToBigEndian(u, x);
+    b.append(x, 8);
+}
+void EscriuCadena(QByteArray& b, const QString& t) {
+    if (t.isNull()) {
+        EscriuU32(b, 0xFFFFFFFFu);
+        return;
+    }
+    EscriuU32(b, quint32(t.size() * 2));
+    const qsizetype inici = b.size();
+    b.resize(inici + t.size() * 2);
+    qToBigEndian<quint16>(t.utf16(), t.size(), b.data() + inici);
+}
+}  // namespace
+
+void tZ72Metafile::AfegeixBytes(QByteArray& b) const {
+    const qsizetype inici = b.size();
+    // An array that holds entries already grows as it needs (a reserve to this page's size alone would copy it
+    // whole for every page).
+    if (inici == 0) b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
     {
-        QDataStream s(&b, QIODevice::WriteOnly);
+        // Pens, brushes, fonts, paths and pictures go through a data stream on the array's end.
+        QBuffer desti(&b);
+        desti.open(QIODevice::WriteOnly | QIODevice::Append);
+        QDataStream s(&desti);
         s.setVersion(kVersioStream);
-        s.writeRawData(QByteArray(MidaCapcalera, '\0').constData(), MidaCapcalera);
-        s << Mida << quint32(Registres.size());
+        auto stream = [&]() -> QDataStream& {
+            desti.seek(b.size());
+            return s;
+        };
+        b.append(MidaCapcalera, '\0');
+        EscriuU32(b, quint32(Mida.width()));
+        EscriuU32(b, quint32(Mida.height()));
+        EscriuU32(b, quint32(Registres.size()));
         const tZ72RegistreMeta inicial;
         const tZ72RegistreMeta* estat = &inicial;
         const QFont* font = nullptr;
         for (const tZ72RegistreMeta& r : Registres) {
-            s << quint8(r.Tipus);
+            b.append(char(r.Tipus));
             switch (r.Tipus) {
             case tZ72RegistreMeta::rEstat: {
                 const quint8 m = CanvisEstat(*estat, r);
-                s << m;
-                if (m & kCanviPen) s << r.Pen;
-                if (m & kCanviBrush) s << r.Brush;
-                if (m & kCanviOrigenBrush) s << r.OrigenBrush;
-                if (m & kCanviFons) s << r.Fons;
-                if (m & kCanviOpacitat) s << r.FonsOpac << r.Opacitat;
-                if (m & kCanviTransformacio) s << r.Transformacio;
-                if (m & kCanviRetall) {
-                    s << r.AmbRetall;
-                    if (r.AmbRetall) s << r.Retall;
+                b.append(char(m));
+                if (m & ~kCanviOpacitat) {
+                    QDataStream& e = stream();
+                    if (m & kCanviPen) e << r.Pen;
+                    if (m & kCanviBrush) e << r.Brush;
+                    if (m & kCanviOrigenBrush) e << r.OrigenBrush;
+                    if (m & kCanviFons) e << r.Fons;
+                    if (m & kCanviOpacitat) e << r.FonsOpac << r.Opacitat;
+                    if (m & kCanviTransformacio) e << r.Transformacio;
+                    if (m & kCanviRetall) {
+                        e << r.AmbRetall;
+                        if (r.AmbRetall) e << r.Retall;
+                    }
+                } else if (m & kCanviOpacitat) {
+                    b.append(char(r.FonsOpac ? 1 : 0));
+                    EscriuReal(b, r.Opacitat);
                 }
                 estat = &r;
                 break;
             }
-            case tZ72RegistreMeta::rCami: s << r.Path; break;
-            case tZ72RegistreMeta::rPoligon: s << r.Poligon << r.ModePoligon; break;
-            case tZ72RegistreMeta::rImatge: s << r.Desti << r.Origen << r.Imatge; break;
+            case tZ72RegistreMeta::rCami: stream() << r.Path; break;
+            case tZ72RegistreMeta::rPoligon: stream() << r.Poligon << r.ModePoligon; break;
+            case tZ72RegistreMeta::rImatge: stream() << r.Desti << r.Origen << r.Imatge; break;
             case tZ72RegistreMeta::rText: {
                 const bool novaFont = font == nullptr || !(*font == r.Font);
-                s << r.Posicio << r.Rectangle << r.Cadena << novaFont;
-                if (novaFont) s << r.Font;
+                EscriuReal(b, r.Posicio.x());
+                EscriuReal(b, r.Posicio.y());
+                EscriuReal(b, r.Rectangle.x());
+                EscriuReal(b, r.Rectangle.y());
+                EscriuReal(b, r.Rectangle.width());
+                EscriuReal(b, r.Rectangle.height());
+                EscriuCadena(b, r.Cadena);
+                b.append(char(novaFont ? 1 : 0));
+                if (novaFont) stream() << r.Font;
                 font = &r.Font;
                 // The advances as the machine holds them: the cache never leaves this process.
-                s << quint32(r.Avancos.size());
-                s.writeRawData(reinterpret_cast<const char*>(r.Avancos.data()), int(r.Avancos.size() * sizeof(float)));
+                EscriuU32(b, quint32(r.Avancos.size()));
+                b.append(reinterpret_cast<const char*>(r.Avancos.data()), qsizetype(r.Avancos.size() * sizeof(float)));
                 break;
             }
             }
         }
     }
-    qToLittleEndian<quint32>(kMagic, b.data());
-    qToLittleEndian<qint64>(qint64(b.size()), b.data() + 4);
-    return b;
+    qToLittleEndian<quint32>(kMagic, b.data() + inici);
+    qToLittleEndian<qint64>(qint64(b.size() - inici), b.data() + inici + 4);
 }
 
 qint64 tZ72Metafile::MidaDeCapcalera(const QByteArray& parCapcalera) {
