@@ -152,15 +152,29 @@ struct MesuresLinia {
     std::array<quint32, 256> Glifs{};   // 0: the font lacks the character
 };
 
-MesuresLinia& Mesures(QPainter& p, const QFont& f, int estil, double punts) {
+// The font of a text item: the name, style bits (bold, italic, underline, strike-out) and points.
+QFont FontDeText(const QString& nom, int estil, double punts) {
+    QFont f(nom);
+    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setBold(estil & 1);
+    f.setItalic(estil & 2);
+    f.setUnderline(estil & 4);
+    f.setStrikeOut(estil & 8);
+    f.setPointSizeF(punts);
+    return f;
+}
+
+MesuresLinia& Mesures(QPainter& p, const QString& nom, int estil, double punts) {
     // A page draws many texts in few fonts; each thread keeps its own (fonts are measured where they are used).
     thread_local std::vector<std::unique_ptr<MesuresLinia>> fonts;
     QPaintDevice* d = p.device();
     const int dpiX = d->logicalDpiX(), dpiY = d->logicalDpiY();
     for (auto& m : fonts)
-        if (m->Estil == estil && m->Punts == punts && m->DpiX == dpiX && m->DpiY == dpiY && m->Nom == f.family()) return *m;
+        if (m->Estil == estil && m->Punts == punts && m->DpiX == dpiX && m->DpiY == dpiY && m->Nom == nom) return *m;
     auto m = std::make_unique<MesuresLinia>();
-    m->Nom = f.family();
+    const QFont f = FontDeText(nom, estil, punts);
+    m->Nom = nom;
     m->Estil = estil;
     m->Punts = punts;
     m->DpiX = dpiX;
@@ -226,8 +240,8 @@ void PenDeText(QPainter* p, const QColor& color) {
 // positions, a recording canvas the line as it stands. False when the text needs the painter's own layout:
 // characters that are not plain Latin-1, a font that kerns, a line that leaves a frame that clips it, or
 // a canvas of another kind.
-bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString& text, const QFont& f, int estil, double punts,
-                         bool retalla, const QColor& color, bool pdf) {
+bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString& text, const QString& nomFont, int estil,
+                         double punts, bool retalla, const QColor& color, bool pdf) {
     if (text.isEmpty() || (estil & (4 | 8))) return false;
     tLLCanvasTextDirecte* canvas = nullptr;
     if (!pdf) {
@@ -236,7 +250,7 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         canvas = dynamic_cast<tLLCanvasTextDirecte*>(motor);
         if (canvas == nullptr) return false;
     }
-    MesuresLinia& m = Mesures(*p, f, estil, punts);
+    MesuresLinia& m = Mesures(*p, nomFont, estil, punts);
     thread_local std::vector<float> avancos;
     thread_local std::vector<quint32> glifs;
     double ample = 0;
@@ -290,16 +304,8 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
     const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
     QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
-    QFont f(font.Name);
-    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
-    f.setStyleStrategy(QFont::PreferNoShaping);
     const int estil = font.Style | (disseny ? 0 : estilObligat);
-    f.setBold(estil & 1);
-    f.setItalic(estil & 2);
-    f.setUnderline(estil & 4);
-    f.setStrikeOut(estil & 8);
     double punts = std::max(1.0, font.Punts() * zoom / 100.0);
-    f.setPointSizeF(punts);
     int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
     flags |= a == tLLaDerecha ? Qt::AlignRight : a == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
     if (salts) flags |= Qt::TextWordWrap;
@@ -308,9 +314,10 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     if (item.Rotacion == tLLr0 && retall != tLLRtAjustarFuente) {
         const QPaintEngine* motor = p->paintEngine();
         const bool pdf = motor != nullptr && motor->type() == QPaintEngine::Pdf;
-        if (!salts && DibuixaLiniaDirecta(p, r, flags, text, f, estil, punts, retalla, color, pdf)) return r.toAlignedRect();
-        if (pdf) return DibuixaTextPdf(p, r, flags, text, f, retalla, color);
+        if (!salts && DibuixaLiniaDirecta(p, r, flags, text, font.Name, estil, punts, retalla, color, pdf)) return r.toAlignedRect();
+        if (pdf) return DibuixaTextPdf(p, r, flags, text, FontDeText(font.Name, estil, punts), retalla, color);
     }
+    QFont f = FontDeText(font.Name, estil, punts);
     p->save();
     p->setPen(color);
     if (item.Rotacion != tLLr0) {
@@ -647,8 +654,9 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     }
     if (parCanvas == nullptr) return;
     QColor color = ColorQt(Fuente.Color);
-    const bool monocrom = QCoreApplication::instance() != nullptr &&
-                          QCoreApplication::arguments().contains(QStringLiteral("/IMPRESORA_MONOCROMO"));
+    // The program's arguments stay as they started: read once, not for every item.
+    static const bool monocrom = QCoreApplication::instance() != nullptr &&
+                                 QCoreApplication::arguments().contains(QStringLiteral("/IMPRESORA_MONOCROMO"));
     if (numeric && negatiu && !monocrom && !(desti == tLLTDIImpressora && inf.Impressora != nullptr && !inf.Impressora->ColorActiu()))
         color = Qt::red;
     if ((desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) && PREGF_IdFormula > 0 && doc != nullptr && !generador && !disseny)

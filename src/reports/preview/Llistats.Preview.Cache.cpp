@@ -304,12 +304,22 @@ void tZ72PreviewThread::Atura() {
 }
 
 void tZ72PreviewThread::Pas() {
-    if (!fEnMarxa || fDinsPas) return;
+    // Pages follow one another within a turn of the event loop until it has taken a few milliseconds: a turn
+    // costs about what a short page does, and the window still answers between turns.
+    QElapsedTimer torn;
+    torn.start();
+    do {
+        if (!PasPlana()) return;
+    } while (fEnMarxa && torn.elapsed() < MsPerTorn);
+}
+
+bool tZ72PreviewThread::PasPlana() {
+    if (!fEnMarxa || fDinsPas) return false;
     TLLPreview_B& f = fFinestra;
     tLLDocument& doc = f.Document();
     if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres() || (f.Imprimiendo && !f.fEsperantThread)) {
         if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres()) Acaba();
-        return;
+        return false;
     }
     fDinsPas = true;
     const tZ72ResultatPlana r = ImprimeixPlanaACache(NumPlana, doc, fMeta, fMetaPautat, f.Caches);
@@ -319,17 +329,18 @@ void tZ72PreviewThread::Pas() {
     if (!r.Error.isEmpty()) {
         Acaba();
         emit ErrorMotor(r.Error);
-        return;
+        return false;
     }
     if (!f.Caches.Cache->Activada()) {
         Acaba();
         emit CacheDesactivada();
-        return;
+        return false;
     }
     ++NumPlana;
     const bool fi = doc.EstaTotImpres() || AvisCalParar || f.ThreadCalParar;
     if (fi) Acaba();
     emit PlanaFeta(NumPlana);
+    return !fi;
 }
 
 // ---- The page controller ----

@@ -110,9 +110,9 @@ tZ72ResultatPlana ImprimeixPlanaACache(int parNumPlana, tLLDocument& parDocument
 class TLLPreview_B;
 
 // The background renderer of a document rendered in the window's thread (one whose data lives only there, see
-// Llistats.Preview.Fil.h): renders pages from NumPlana on, one page a turn of the window's event loop, until the
-// document is complete or it is told to stop; the window stays responsive between pages and a page request
-// waits for it by handling events. Other documents are rendered by the worker thread (tZ72FilPreview).
+// Llistats.Preview.Fil.h): renders pages from NumPlana on, a few milliseconds of pages a turn of the window's
+// event loop, until the document is complete or it is told to stop; the window stays responsive between turns
+// and a page request waits for it by handling events. Other documents are rendered by the worker thread (tZ72FilPreview).
 class tZ72PreviewThread : public QObject {
     Q_OBJECT
 public:
@@ -136,7 +136,10 @@ private:
     QTimer* fTimer = nullptr;
     bool fEnMarxa = false, fAcabat = false, fDinsPas = false;
     tZ72Metafile fMeta, fMetaPautat;
+    // The longest a turn of the event loop renders pages for, in milliseconds.
+    static constexpr qint64 MsPerTorn = 8;
     void Pas();
+    bool PasPlana();
     void Acaba();
 };
 

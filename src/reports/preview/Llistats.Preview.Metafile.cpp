@@ -3,7 +3,6 @@
 #include "Llistats.Motor.Sortida.h"
 #include "Z72.Util.Text.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 #include <QFontMetricsF>
@@ -455,74 +454,100 @@ void EscriuCadena(QByteArray& b, const QString& t) {
 }
 }  // namespace
 
+namespace {
+// A value's data-stream bytes appended; pages repeat the pens, brushes, transforms, clips and fonts of the pages
+// before, so the bytes of the last few values of each kind are kept (per thread) and appended again.
+template <typename T>
+void EscriuValor(QByteArray& b, const T& v) {
+    struct Guardat {
+        T valor;
+        QByteArray bytes;
+    };
+    thread_local std::array<std::optional<Guardat>, 4> guardats;
+    thread_local size_t seguent = 0;
+    for (const auto& g : guardats)
+        if (g && g->valor == v) {
+            b.append(g->bytes);
+            return;
+        }
+    QByteArray bytes;
+    {
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setVersion(kVersioStream);
+        s << v;
+    }
+    b.append(bytes);
+    guardats[seguent] = Guardat{v, std::move(bytes)};
+    seguent = (seguent + 1) % guardats.size();
+}
+// Values that seldom repeat, through a data stream of their own.
+template <typename... T>
+void EscriuStream(QByteArray& b, const T&... v) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(kVersioStream);
+    (s << ... << v);
+    b.append(bytes);
+}
+}  // namespace
+
 void tZ72Metafile::AfegeixBytes(QByteArray& b) const {
     const qsizetype inici = b.size();
     // An array that holds entries already grows as it needs (a reserve to this page's size alone would copy it
     // whole for every page).
     if (inici == 0) b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
-    {
-        // Pens, brushes, fonts, paths and pictures go through a data stream on the array's end.
-        QBuffer desti(&b);
-        desti.open(QIODevice::WriteOnly | QIODevice::Append);
-        QDataStream s(&desti);
-        s.setVersion(kVersioStream);
-        auto stream = [&]() -> QDataStream& {
-            desti.seek(b.size());
-            return s;
-        };
-        b.append(MidaCapcalera, '\0');
-        EscriuU32(b, quint32(Mida.width()));
-        EscriuU32(b, quint32(Mida.height()));
-        EscriuU32(b, quint32(Registres.size()));
-        const tZ72RegistreMeta inicial;
-        const tZ72RegistreMeta* estat = &inicial;
-        const QFont* font = nullptr;
-        for (const tZ72RegistreMeta& r : Registres) {
-            b.append(char(r.Tipus));
-            switch (r.Tipus) {
-            case tZ72RegistreMeta::rEstat: {
-                const quint8 m = CanvisEstat(*estat, r);
-                b.append(char(m));
-                if (m & ~kCanviOpacitat) {
-                    QDataStream& e = stream();
-                    if (m & kCanviPen) e << r.Pen;
-                    if (m & kCanviBrush) e << r.Brush;
-                    if (m & kCanviOrigenBrush) e << r.OrigenBrush;
-                    if (m & kCanviFons) e << r.Fons;
-                    if (m & kCanviOpacitat) e << r.FonsOpac << r.Opacitat;
-                    if (m & kCanviTransformacio) e << r.Transformacio;
-                    if (m & kCanviRetall) {
-                        e << r.AmbRetall;
-                        if (r.AmbRetall) e << r.Retall;
-                    }
-                } else if (m & kCanviOpacitat) {
-                    b.append(char(r.FonsOpac ? 1 : 0));
-                    EscriuReal(b, r.Opacitat);
-                }
-                estat = &r;
-                break;
+    b.append(MidaCapcalera, '\0');
+    EscriuU32(b, quint32(Mida.width()));
+    EscriuU32(b, quint32(Mida.height()));
+    EscriuU32(b, quint32(Registres.size()));
+    const tZ72RegistreMeta inicial;
+    const tZ72RegistreMeta* estat = &inicial;
+    const QFont* font = nullptr;
+    for (const tZ72RegistreMeta& r : Registres) {
+        b.append(char(r.Tipus));
+        switch (r.Tipus) {
+        case tZ72RegistreMeta::rEstat: {
+            const quint8 m = CanvisEstat(*estat, r);
+            b.append(char(m));
+            if (m & kCanviPen) EscriuValor(b, r.Pen);
+            if (m & kCanviBrush) EscriuValor(b, r.Brush);
+            if (m & kCanviOrigenBrush) {
+                EscriuReal(b, r.OrigenBrush.x());
+                EscriuReal(b, r.OrigenBrush.y());
             }
-            case tZ72RegistreMeta::rCami: stream() << r.Path; break;
-            case tZ72RegistreMeta::rPoligon: stream() << r.Poligon << r.ModePoligon; break;
-            case tZ72RegistreMeta::rImatge: stream() << r.Desti << r.Origen << r.Imatge; break;
-            case tZ72RegistreMeta::rText: {
-                const bool novaFont = font == nullptr || !(*font == r.Font);
-                EscriuReal(b, r.Posicio.x());
-                EscriuReal(b, r.Posicio.y());
-                EscriuReal(b, r.Rectangle.x());
-                EscriuReal(b, r.Rectangle.y());
-                EscriuReal(b, r.Rectangle.width());
-                EscriuReal(b, r.Rectangle.height());
-                EscriuCadena(b, r.Cadena);
-                b.append(char(novaFont ? 1 : 0));
-                if (novaFont) stream() << r.Font;
-                font = &r.Font;
-                // The advances as the machine holds them: the cache never leaves this process.
-                EscriuU32(b, quint32(r.Avancos.size()));
-                b.append(reinterpret_cast<const char*>(r.Avancos.data()), qsizetype(r.Avancos.size() * sizeof(float)));
-                break;
+            if (m & kCanviFons) EscriuValor(b, r.Fons);
+            if (m & kCanviOpacitat) {
+                b.append(char(r.FonsOpac ? 1 : 0));
+                EscriuReal(b, r.Opacitat);
             }
+            if (m & kCanviTransformacio) EscriuValor(b, r.Transformacio);
+            if (m & kCanviRetall) {
+                b.append(char(r.AmbRetall ? 1 : 0));
+                if (r.AmbRetall) EscriuValor(b, r.Retall);
             }
+            estat = &r;
+            break;
+        }
+        case tZ72RegistreMeta::rCami: EscriuStream(b, r.Path); break;
+        case tZ72RegistreMeta::rPoligon: EscriuStream(b, r.Poligon, r.ModePoligon); break;
+        case tZ72RegistreMeta::rImatge: EscriuStream(b, r.Desti, r.Origen, r.Imatge); break;
+        case tZ72RegistreMeta::rText: {
+            const bool novaFont = font == nullptr || !(*font == r.Font);
+            EscriuReal(b, r.Posicio.x());
+            EscriuReal(b, r.Posicio.y());
+            EscriuReal(b, r.Rectangle.x());
+            EscriuReal(b, r.Rectangle.y());
+            EscriuReal(b, r.Rectangle.width());
+            EscriuReal(b, r.Rectangle.height());
+            EscriuCadena(b, r.Cadena);
+            b.append(char(novaFont ? 1 : 0));
+            if (novaFont) EscriuValor(b, r.Font);
+            font = &r.Font;
+            // The advances as the machine holds them: the cache never leaves this process.
+            EscriuU32(b, quint32(r.Avancos.size()));
+            b.append(reinterpret_cast<const char*>(r.Avancos.data()), qsizetype(r.Avancos.size() * sizeof(float)));
+            break;
+        }
         }
     }
     qToLittleEndian<quint32>(kMagic, b.data() + inici);
