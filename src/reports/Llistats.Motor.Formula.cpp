@@ -260,7 +260,9 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
     else if (flags & Qt::AlignHCenter) x += (r.width() - ample) / 2;
     // The painter clips a line only when it leaves the frame.
     if (retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent))) return false;
-    const QPointF base(x, r.top() + m.Ascent);
+    // The painter places a line in 64ths of a pixel, cut toward zero, and its baseline the ascent below.
+    const auto seixantaquatre = [](double v) { return double(int(v * 64)) / 64; };
+    const QPointF base(seixantaquatre(x), seixantaquatre(r.top()) + m.Ascent);
     if (pdf) {
         thread_local std::vector<QPointF> posicions;
         posicions.resize(avancos.size());

@@ -304,13 +304,14 @@ void tZ72PreviewThread::Atura() {
 }
 
 void tZ72PreviewThread::Pas() {
-    // Pages follow one another within a turn of the event loop until it has taken a few milliseconds: a turn
+    // A few pages follow one another within a turn of the event loop, for a few milliseconds at most: a turn
     // costs about what a short page does, and the window still answers between turns.
     QElapsedTimer torn;
     torn.start();
+    int fetes = 0;
     do {
         if (!PasPlana()) return;
-    } while (fEnMarxa && torn.elapsed() < MsPerTorn);
+    } while (fEnMarxa && ++fetes < PlanesPerTorn && torn.elapsed() < MsPerTorn);
 }
 
 bool tZ72PreviewThread::PasPlana() {
