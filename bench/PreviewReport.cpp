@@ -1,6 +1,7 @@
 // The report preview over a 5,000-page document: time to page 1, to the last page while the background
 // renderer runs, a search that finds nothing across every page, and the cache bytes a page takes. Each time is
-// printed beside its floor, the same document run to page 5,000 without a canvas in the same process.
+// printed beside its floor, the same document run to page 5,000 without a canvas in the same process; the last
+// page also as this thread's processor time beside the floor's (a loaded machine stretches the wall clock).
 // The same document over a database file is rendered by the preview's worker thread: the last page asked for
 // at once, and the window thread's time to handle an event while the worker renders, beside (as a ratio to)
 // the same time with nothing rendering.
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <vector>
 #include <climits>
+#include <ctime>
 
 namespace {
 
@@ -99,13 +101,24 @@ std::unique_ptr<tLLDocument> Document(bool parFitxer = false) {
 
 double Segons(std::chrono::steady_clock::time_point t0) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); }
 
-// The floor: the same document to its last page without a canvas.
+// The processor time of this thread, in seconds: on a loaded machine the wall clock also counts the time other
+// programs take, and the page requests below run in this thread only.
+double SegonsCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The floor: the same document to its last page without a canvas (wall clock, and this thread's processor time).
+double TerraCpu = 0;
 double Terra() {
     static double segons = [] {
         auto doc = Document();
+        const double c0 = SegonsCpu();
         const auto t0 = std::chrono::steady_clock::now();
         for (int n = 1; !doc->EstaTotImpres(); ++n) doc->ImprimirPlana(n, nullptr, nullptr);
         const double s = Segons(t0);
+        TerraCpu = SegonsCpu() - c0;
         doc->FinalitzaImprimir();
         return s;
     }();
@@ -138,14 +151,19 @@ void BM_PreviewDarreraPlanaICerca(benchmark::State& state) {
         auto doc = Document();
         TLLPreview_B b(*doc);
         b.CarregaPlana(1, true);
+        const double c0 = SegonsCpu();
         const auto t0 = std::chrono::steady_clock::now();
         b.ThreadActivat = true;
         b.EngegaThreadCache();
         const int darrera = b.CarregaPlana(INT_MAX, true);
         const double sDarrera = Segons(t0);
+        const double cpuDarrera = SegonsCpu() - c0;
         state.counters["last_page"] = darrera;
         state.counters["last_ms"] = sDarrera * 1000;
         state.counters["last_x_floor"] = sDarrera / Terra();
+        state.counters["last_cpu_ms"] = cpuDarrera * 1000;
+        state.counters["floor_cpu_ms"] = TerraCpu * 1000;
+        state.counters["last_cpu_x_floor"] = TerraCpu > 0 ? cpuDarrera / TerraCpu : 0;
         // The search: every page read back from the cache and walked once.
         const auto t1 = std::chrono::steady_clock::now();
         QImage fora(b.TamanyPlana, QImage::Format_RGB32);

@@ -10,12 +10,18 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPaintEngine>
+#include <QRawFont>
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 #include "Z72.Defs.HintAPreview.h"
 
 namespace {
@@ -127,22 +133,165 @@ QByteArray ColorHex(qint32 c) {
 // Half of a signed number, truncated toward zero.
 int Meitat(int x) { return x / 2; }
 
+namespace {
+
+// A font on a device as a line of Latin-1 text is laid out without shaping: the painter's resolved font, its
+// ascent and descent, and each character's glyph and advance, measured once and kept for the next texts.
+struct MesuresLinia {
+    QString Nom;
+    int Estil = 0;
+    double Punts = 0;
+    int DpiX = 0, DpiY = 0;
+    QFont Font;  // as QPainter::setFont resolves it for the device
+    QRawFont Cru;
+    double Ascent = 0, Descent = 0;
+    // Whether a line is the sum of its characters' advances (no kerning pairs applied): otherwise the
+    // painter lays every text of this font out.
+    bool PerCaracters = false;
+    std::array<float, 256> Avancos{};  // negative: not measured yet
+    std::array<quint32, 256> Glifs{};   // 0: the font lacks the character
+};
+
+// The font of a text item: the name, style bits (bold, italic, underline, strike-out) and points.
+QFont FontDeText(const QString& nom, int estil, double punts) {
+    QFont f(nom);
+    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    f.setBold(estil & 1);
+    f.setItalic(estil & 2);
+    f.setUnderline(estil & 4);
+    f.setStrikeOut(estil & 8);
+    f.setPointSizeF(punts);
+    return f;
+}
+
+MesuresLinia& Mesures(QPainter& p, const QString& nom, int estil, double punts) {
+    // A page draws many texts in few fonts; each thread keeps its own (fonts are measured where they are used).
+    thread_local std::vector<std::unique_ptr<MesuresLinia>> fonts;
+    QPaintDevice* d = p.device();
+    const int dpiX = d->logicalDpiX(), dpiY = d->logicalDpiY();
+    for (auto& m : fonts)
+        if (m->Estil == estil && m->Punts == punts && m->DpiX == dpiX && m->DpiY == dpiY && m->Nom == nom) return *m;
+    auto m = std::make_unique<MesuresLinia>();
+    const QFont f = FontDeText(nom, estil, punts);
+    m->Nom = nom;
+    m->Estil = estil;
+    m->Punts = punts;
+    m->DpiX = dpiX;
+    m->DpiY = dpiY;
+    const QFont abans = p.font();
+    p.setFont(f);
+    m->Font = p.font();
+    p.setFont(abans);
+    const QFontMetricsF fm(m->Font, d);
+    m->Ascent = fm.ascent();
+    m->Descent = fm.descent();
+    m->Cru = QRawFont::fromFont(m->Font);
+    m->Avancos.fill(-1.0f);
+    const QString prova = QStringLiteral("AVATAR To Wa, fi ffl 7.1");
+    double suma = 0;
+    for (QChar c : prova) suma += fm.horizontalAdvance(c);
+    m->PerCaracters = m->Cru.isValid() && suma == fm.horizontalAdvance(prova);
+    if (fonts.size() >= 16) fonts.erase(fonts.begin());
+    fonts.push_back(std::move(m));
+    return *fonts.back();
+}
+
+// The advances of a one-line text, true when each of its characters has a glyph of the font itself and lays
+// out alone (no controls, tabs or soft hyphens); its width is their sum.
+bool AvancosLinia(MesuresLinia& m, QPaintDevice* d, const QString& text, std::vector<float>& avancos, std::vector<quint32>& glifs,
+                  double& ample) {
+    if (!m.PerCaracters) return false;
+    const qsizetype n = text.size();
+    avancos.resize(size_t(n));
+    glifs.resize(size_t(n));
+    std::optional<QFontMetricsF> fm;
+    ample = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0xAD || u > 0xFF) return false;
+        float& a = m.Avancos[u];
+        if (a < 0) {
+            if (!fm) fm.emplace(m.Font, d);
+            const QChar c(u);
+            int quants = 1;
+            quint32 g = 0;
+            if (!m.Cru.glyphIndexesForChars(&c, 1, &g, &quants) || quants != 1) g = 0;
+            m.Glifs[u] = g;
+            a = float(fm->horizontalAdvance(c));
+        }
+        if (m.Glifs[u] == 0) return false;
+        avancos[size_t(i)] = a;
+        glifs[size_t(i)] = m.Glifs[u];
+        ample += a;
+    }
+    return true;
+}
+
+// The pen of a text's colour, set only when the painter draws with another.
+void PenDeText(QPainter* p, const QColor& color) {
+    thread_local QPen pen;
+    if (pen.color() != color || pen.style() != Qt::SolidLine) pen = QPen(color);
+    if (p->pen() != pen) p->setPen(pen);
+}
+
+// A one-line text drawn as the painter lays it out, without laying it out again: the line is left, right or
+// centred in the frame, its baseline the ascent below the frame's top. A PDF page gets the glyphs with their
+// positions, a recording canvas the line as it stands. False when the text needs the painter's own layout:
+// characters that are not plain Latin-1, a font that kerns, a line that leaves a frame that clips it, or
+// a canvas of another kind.
+bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString& text, const QString& nomFont, int estil,
+                         double punts, bool retalla, const QColor& color, bool pdf) {
+    if (text.isEmpty() || (estil & (4 | 8))) return false;
+    tLLCanvasTextDirecte* canvas = nullptr;
+    if (!pdf) {
+        QPaintEngine* motor = p->paintEngine();
+        if (motor == nullptr || motor->type() != QPaintEngine::User) return false;
+        canvas = dynamic_cast<tLLCanvasTextDirecte*>(motor);
+        if (canvas == nullptr) return false;
+    }
+    MesuresLinia& m = Mesures(*p, nomFont, estil, punts);
+    thread_local std::vector<float> avancos;
+    thread_local std::vector<quint32> glifs;
+    double ample = 0;
+    if (!AvancosLinia(m, p->device(), text, avancos, glifs, ample)) return false;
+    double x = r.left();
+    if (flags & Qt::AlignRight) x += r.width() - ample;
+    else if (flags & Qt::AlignHCenter) x += (r.width() - ample) / 2;
+    // The painter clips a line only when it leaves the frame.
+    if (retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent))) return false;
+    // The painter places a line in 64ths of a pixel, cut toward zero, and its baseline the ascent below.
+    const auto seixantaquatre = [](double v) { return double(int(v * 64)) / 64; };
+    const QPointF base(seixantaquatre(x), seixantaquatre(r.top()) + m.Ascent);
+    if (pdf) {
+        thread_local std::vector<QPointF> posicions;
+        posicions.resize(avancos.size());
+        double desp = 0;
+        for (size_t i = 0; i < avancos.size(); ++i) {
+            posicions[i] = QPointF(desp, 0);
+            desp += avancos[i];
+        }
+        thread_local QGlyphRun run;
+        run.setRawFont(m.Cru);
+        run.setRawData(glifs.data(), posicions.data(), int(glifs.size()));
+        PenDeText(p, color);
+        p->drawGlyphRun(base, run);
+        return true;
+    }
+    PenDeText(p, color);
+    return canvas->RegistraLinia(*p, base, text, m.Font, m.Ascent, m.Descent, ample, avancos.data());
+}
+
+}  // namespace
+
 // A text in its frame on a PDF page, where every state saved and restored and every clip is written into
-// the page: the pen and font are set only when they change (and stay for the next text), and the frame
-// clips only a text whose laid-out lines leave it.
+// the page: the pen and font are set only when they change (and stay for the next text); the painter's
+// layout clips only a text whose laid-out lines leave the frame.
 static QRect DibuixaTextPdf(QPainter* p, const QRectF& r, int flags, const QString& text, const QFont& f, bool retalla,
                             const QColor& color) {
-    if (p->pen() != QPen(color)) p->setPen(color);
+    PenDeText(p, color);
     if (p->font() != f) p->setFont(f);
-    const bool surt = retalla && !r.contains(p->boundingRect(r, flags, text));
-    if (surt) {
-        p->save();
-        p->setClipRect(r, Qt::IntersectClip);
-        p->drawText(r, flags, text);
-        p->restore();
-    } else {
-        p->drawText(r, flags | Qt::TextDontClip, text);
-    }
+    p->drawText(r, flags | (retalla ? 0 : int(Qt::TextDontClip)), text);
     return r.toAlignedRect();
 }
 
@@ -157,26 +306,20 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
     const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
     QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
-    QFont f(font.Name);
-    // No ligatures: a PDF reader must get back the letters ("fi", not one sign), and the screen measures alike.
-    f.setStyleStrategy(QFont::PreferNoShaping);
     const int estil = font.Style | (disseny ? 0 : estilObligat);
-    f.setBold(estil & 1);
-    f.setItalic(estil & 2);
-    f.setUnderline(estil & 4);
-    f.setStrikeOut(estil & 8);
     double punts = std::max(1.0, font.Punts() * zoom / 100.0);
-    f.setPointSizeF(punts);
     int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
     flags |= a == tLLaDerecha ? Qt::AlignRight : a == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
     if (salts) flags |= Qt::TextWordWrap;
     const bool retalla = retall == tLLRtSi && item.Rotacion == tLLr0;
     if (a == tLLaDerecha && (estil & 2) && !text.isEmpty()) text += u' ';
-    if (item.Rotacion == tLLr0 && retall != tLLRtAjustarFuente && p->paintEngine() != nullptr &&
-        p->paintEngine()->type() == QPaintEngine::Pdf) {
-        f.setPointSizeF(punts);
-        return DibuixaTextPdf(p, r, flags, text, f, retalla, color);
+    if (item.Rotacion == tLLr0 && retall != tLLRtAjustarFuente) {
+        const QPaintEngine* motor = p->paintEngine();
+        const bool pdf = motor != nullptr && motor->type() == QPaintEngine::Pdf;
+        if (!salts && DibuixaLiniaDirecta(p, r, flags, text, font.Name, estil, punts, retalla, color, pdf)) return r.toAlignedRect();
+        if (pdf) return DibuixaTextPdf(p, r, flags, text, FontDeText(font.Name, estil, punts), retalla, color);
     }
+    QFont f = FontDeText(font.Name, estil, punts);
     p->save();
     p->setPen(color);
     if (item.Rotacion != tLLr0) {
@@ -513,8 +656,9 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     }
     if (parCanvas == nullptr) return;
     QColor color = ColorQt(Fuente.Color);
-    const bool monocrom = QCoreApplication::instance() != nullptr &&
-                          QCoreApplication::arguments().contains(QStringLiteral("/IMPRESORA_MONOCROMO"));
+    // The program's arguments stay as they started: read once, not for every item.
+    static const bool monocrom = QCoreApplication::instance() != nullptr &&
+                                 QCoreApplication::arguments().contains(QStringLiteral("/IMPRESORA_MONOCROMO"));
     if (numeric && negatiu && !monocrom && !(desti == tLLTDIImpressora && inf.Impressora != nullptr && !inf.Impressora->ColorActiu()))
         color = Qt::red;
     if ((desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) && PREGF_IdFormula > 0 && doc != nullptr && !generador && !disseny)

@@ -75,9 +75,14 @@ public:
         fWriter.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     }
     QPainter* IniciaPlana(double ample, double alt) override {
-        const QPageLayout l(QPageSize(QSizeF(ample * 10, alt * 10), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                            QPageLayout::Portrait, QMarginsF());
-        fWriter.setPageLayout(l);
+        // A page of the size of the page before keeps the writer's layout as it is.
+        if (fPlanes == 0 || ample != fAmple || alt != fAlt) {
+            const QPageLayout l(QPageSize(QSizeF(ample * 10, alt * 10), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                QPageLayout::Portrait, QMarginsF());
+            fWriter.setPageLayout(l);
+            fAmple = ample;
+            fAlt = alt;
+        }
         if (!fPainter.isActive()) {
             if (!fPainter.begin(&fWriter)) throw Exception(QStringLiteral("No se puede empezar el documento PDF"));
         } else {
@@ -104,6 +109,7 @@ private:
     QPdfWriter fWriter;
     QPainter fPainter;
     int fPlanes = 0;
+    double fAmple = 0, fAlt = 0;
 };
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 #include "Llistats.Motor.Definicions.h"
 
+class QFont;
 class QPainter;
+class QPointF;
 class tLLfItem;
 struct tLLFuente;
 #include <QString>
@@ -30,3 +32,14 @@ QByteArray ColorHex(qint32 parColor);
 QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
                   tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
                   const QColor& color);
+
+// A recording canvas (the preview's pages) that takes a line of text already laid out: its baseline origin,
+// the text, the font as the painter resolves it on the device, the line's ascent, descent and width, and each
+// character's advance. False when it cannot take the line as the painter stands (the text is then drawn
+// through the painter).
+class tLLCanvasTextDirecte {
+public:
+    virtual ~tLLCanvasTextDirecte() = default;
+    virtual bool RegistraLinia(QPainter& parPainter, const QPointF& parBase, const QString& parText, const QFont& parFont,
+                               double parAscent, double parDescent, double parAmple, const float* parAvancos) = 0;
+};

@@ -62,9 +62,14 @@ bool TCacheStream::Afegeix(const QByteArray& parBytes, bool parBona) {
     const qint64 pos = fMida;
     fCua.append(parBytes);
     fMida += parBytes.size();
+    return Indexa(pos, parBona);
+}
+
+bool TCacheStream::Indexa(qint64 parPosicio, bool parBona) {
+    // Under the lock, the entry appended at parPosicio.
     if (fCua.size() >= MidaCua && !EscriuCua()) return false;
     // The entry is whole in the cache before the count shows it.
-    fIndex.push_back(pos);
+    fIndex.push_back(parPosicio);
     fBones.push_back(parBona);
     fUltimaPagina = int(fIndex.size());
     return true;
@@ -89,12 +94,18 @@ bool TCacheStream::EscriuNovaPagina(const tZ72Metafile& parMeta, bool parBona) {
         Desactiva();
         return false;
     }
-    const QByteArray bytes = parMeta.Bytes();
-    {
-        QMutexLocker l(&fMutex);
-        fEscritDesDeLectura += bytes.size();
-    }
-    return Afegeix(bytes, parBona);
+    // The page is written straight after the entries gathered in memory.
+    QMutexLocker l(&fMutex);
+    if (!fActivada || !fEscriptura) return false;
+    const qint64 pos = fMida;
+    const qsizetype abans = fCua.size();
+    // The memory of the entries gathered is taken once, for as many as go to the file together.
+    if (fCua.capacity() < MidaCua) fCua.reserve(MidaCua + MidaCua / 4);
+    parMeta.AfegeixBytes(fCua);
+    const qsizetype mida = fCua.size() - abans;
+    fEscritDesDeLectura += mida;
+    fMida += mida;
+    return Indexa(pos, parBona);
 }
 
 void TCacheStream::EscriuDadesHintInfoPagina(tLLDocument& parDocument) {
@@ -293,12 +304,23 @@ void tZ72PreviewThread::Atura() {
 }
 
 void tZ72PreviewThread::Pas() {
-    if (!fEnMarxa || fDinsPas) return;
+    // A few pages follow one another within a turn of the event loop, for a few milliseconds at most: a turn
+    // costs about what a short page does, and the window still answers between turns.
+    QElapsedTimer torn;
+    torn.start();
+    int fetes = 0;
+    do {
+        if (!PasPlana()) return;
+    } while (fEnMarxa && ++fetes < PlanesPerTorn && torn.elapsed() < MsPerTorn);
+}
+
+bool tZ72PreviewThread::PasPlana() {
+    if (!fEnMarxa || fDinsPas) return false;
     TLLPreview_B& f = fFinestra;
     tLLDocument& doc = f.Document();
     if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres() || (f.Imprimiendo && !f.fEsperantThread)) {
         if (AvisCalParar || f.ThreadCalParar || doc.EstaTotImpres()) Acaba();
-        return;
+        return false;
     }
     fDinsPas = true;
     const tZ72ResultatPlana r = ImprimeixPlanaACache(NumPlana, doc, fMeta, fMetaPautat, f.Caches);
@@ -308,17 +330,18 @@ void tZ72PreviewThread::Pas() {
     if (!r.Error.isEmpty()) {
         Acaba();
         emit ErrorMotor(r.Error);
-        return;
+        return false;
     }
     if (!f.Caches.Cache->Activada()) {
         Acaba();
         emit CacheDesactivada();
-        return;
+        return false;
     }
     ++NumPlana;
     const bool fi = doc.EstaTotImpres() || AvisCalParar || f.ThreadCalParar;
     if (fi) Acaba();
     emit PlanaFeta(NumPlana);
+    return !fi;
 }
 
 // ---- The page controller ----

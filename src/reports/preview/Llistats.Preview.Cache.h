@@ -83,6 +83,7 @@ private:
     QElapsedTimer fDesDeLectura;
     bool HiHaEspai();
     bool Afegeix(const QByteArray& parBytes, bool parBona);
+    bool Indexa(qint64 parPosicio, bool parBona);
     QByteArray LlegeixEntrada(int parNumPag, qint64 parMidaMaxima);
 };
 
@@ -109,9 +110,9 @@ tZ72ResultatPlana ImprimeixPlanaACache(int parNumPlana, tLLDocument& parDocument
 class TLLPreview_B;
 
 // The background renderer of a document rendered in the window's thread (one whose data lives only there, see
-// Llistats.Preview.Fil.h): renders pages from NumPlana on, one page a turn of the window's event loop, until the
-// document is complete or it is told to stop; the window stays responsive between pages and a page request
-// waits for it by handling events. Other documents are rendered by the worker thread (tZ72FilPreview).
+// Llistats.Preview.Fil.h): renders pages from NumPlana on, a few pages a turn of the window's
+// event loop, until the document is complete or it is told to stop; the window stays responsive between turns
+// and a page request waits for it by handling events. Other documents are rendered by the worker thread (tZ72FilPreview).
 class tZ72PreviewThread : public QObject {
     Q_OBJECT
 public:
@@ -135,7 +136,11 @@ private:
     QTimer* fTimer = nullptr;
     bool fEnMarxa = false, fAcabat = false, fDinsPas = false;
     tZ72Metafile fMeta, fMetaPautat;
+    // The most pages a turn of the event loop renders, and the longest it renders them for (milliseconds).
+    static constexpr int PlanesPerTorn = 4;
+    static constexpr qint64 MsPerTorn = 8;
     void Pas();
+    bool PasPlana();
     void Acaba();
 };
 

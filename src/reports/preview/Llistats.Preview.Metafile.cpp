@@ -1,5 +1,6 @@
 #include "Llistats.Preview.Metafile.h"
 
+#include "Llistats.Motor.Sortida.h"
 #include "Z72.Util.Text.h"
 
 #include <QDataStream>
@@ -10,6 +11,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -18,8 +20,9 @@ const QString kMarcaPregunta = QStringLiteral("XIDENTIFXQUADMELOXPREGX");
 constexpr quint32 kMagic = 0x464D3851;  // "Q8MF" read as little-endian
 constexpr qint32 kVersioStream = QDataStream::Qt_6_0;
 
-// Records every drawing call of a painter into the metafile.
-class MotorRegistre : public QPaintEngine {
+// Records every drawing call of a painter into the metafile; a line of text the report engine has laid out
+// already is recorded as it is handed over.
+class MotorRegistre : public QPaintEngine, public tLLCanvasTextDirecte {
 public:
     explicit MotorRegistre(tZ72Metafile& parMeta) : QPaintEngine(QPaintEngine::AllFeatures), fMeta(parMeta) {}
 
@@ -27,6 +30,7 @@ public:
         fMeta.Registres.clear();
         fRetall = QPainterPath();
         fAmbRetall = false;
+        fUltimEstat = -1;
         return true;
     }
     bool end() override { return true; }
@@ -34,22 +38,32 @@ public:
 
     void updateState(const QPaintEngineState& s) override {
         QPainter* p = painter();
-        tZ72RegistreMeta r;
-        r.Tipus = tZ72RegistreMeta::rEstat;
-        r.Pen = p->pen();
-        r.Brush = p->brush();
-        r.OrigenBrush = p->brushOrigin();
-        r.Fons = p->background();
-        r.FonsOpac = p->backgroundMode() == Qt::OpaqueMode;
-        r.Opacitat = p->opacity();
-        r.Transformacio = p->combinedTransform();
         if (s.state() & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
             fAmbRetall = p->hasClipping();
             fRetall = fAmbRetall ? p->combinedTransform().map(p->clipPath()) : QPainterPath();
         }
-        r.AmbRetall = fAmbRetall;
-        r.Retall = fRetall;
+        RegistraEstat(*p);
+    }
+
+    bool RegistraLinia(QPainter& p, const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
+                       double parDescent, double parAmple, const float* parAvancos) override {
+        // A clipped painter's state is recorded by the painter itself, on its next drawing call.
+        if (p.hasClipping()) return false;
+        if (fAmbRetall) {
+            fAmbRetall = false;
+            fRetall = QPainterPath();
+        }
+        // The painter's state may have changed since it was last recorded: the line draws with the state it has now.
+        if (fUltimEstat < 0 || !EstatIgual(p, fMeta.Registres[size_t(fUltimEstat)])) RegistraEstat(p);
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Posicio = parBase;
+        r.Cadena = parText;
+        r.Font = parFont;
+        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+        r.Avancos.assign(parAvancos, parAvancos + parText.size());
         fMeta.Registres.push_back(std::move(r));
+        return true;
     }
 
     void drawPath(const QPainterPath& path) override {
@@ -108,6 +122,28 @@ private:
     tZ72Metafile& fMeta;
     QPainterPath fRetall;
     bool fAmbRetall = false;
+    qsizetype fUltimEstat = -1;  // the last state record
+
+    void RegistraEstat(QPainter& p) {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rEstat;
+        r.Pen = p.pen();
+        r.Brush = p.brush();
+        r.OrigenBrush = p.brushOrigin();
+        r.Fons = p.background();
+        r.FonsOpac = p.backgroundMode() == Qt::OpaqueMode;
+        r.Opacitat = p.opacity();
+        r.Transformacio = p.combinedTransform();
+        r.AmbRetall = fAmbRetall;
+        r.Retall = fRetall;
+        fUltimEstat = qsizetype(fMeta.Registres.size());
+        fMeta.Registres.push_back(std::move(r));
+    }
+    bool EstatIgual(QPainter& p, const tZ72RegistreMeta& r) const {
+        return !r.AmbRetall && r.Pen == p.pen() && r.Brush == p.brush() && r.OrigenBrush == p.brushOrigin() &&
+               r.Fons == p.background() && r.FonsOpac == (p.backgroundMode() == Qt::OpaqueMode) && r.Opacitat == p.opacity() &&
+               r.Transformacio == p.combinedTransform();
+    }
     // The metrics of the last font measured and the advances of the Latin-1 characters measured in it
     // (negative: not measured yet): a page draws many texts in few fonts.
     std::optional<QFont> fFontMesurada;
@@ -387,53 +423,135 @@ quint8 CanvisEstat(const tZ72RegistreMeta& a, const tZ72RegistreMeta& r) {
 
 QByteArray tZ72Metafile::Bytes() const {
     QByteArray b;
-    b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
+    AfegeixBytes(b);
+    return b;
+}
+
+namespace {
+// Plain fields appended as QDataStream writes them (big-endian; a string as its byte count and UTF-16),
+// without a device call per field.
+void EscriuU32(QByteArray& b, quint32 v) {
+    char x[4];
+    qToBigEndian(v, x);
+    b.append(x, 4);
+}
+void EscriuReal(QByteArray& b, double v) {
+    quint64 u;
+    std::memcpy(&u, &v, sizeof u);
+    char x[8];
+    qToBigEndian(u, x);
+    b.append(x, 8);
+}
+void EscriuCadena(QByteArray& b, const QString& t) {
+    if (t.isNull()) {
+        EscriuU32(b, 0xFFFFFFFFu);
+        return;
+    }
+    EscriuU32(b, quint32(t.size() * 2));
+    const qsizetype inici = b.size();
+    b.resize(inici + t.size() * 2);
+    qToBigEndian<quint16>(t.utf16(), t.size(), b.data() + inici);
+}
+}  // namespace
+
+namespace {
+// A value's data-stream bytes appended; pages repeat the pens, brushes, transforms, clips and fonts of the pages
+// before, so the bytes of the last few values of each kind are kept (per thread) and appended again.
+template <typename T>
+void EscriuValor(QByteArray& b, const T& v) {
+    struct Guardat {
+        T valor;
+        QByteArray bytes;
+    };
+    thread_local std::array<std::optional<Guardat>, 4> guardats;
+    thread_local size_t seguent = 0;
+    for (const auto& g : guardats)
+        if (g && g->valor == v) {
+            b.append(g->bytes);
+            return;
+        }
+    QByteArray bytes;
     {
-        QDataStream s(&b, QIODevice::WriteOnly);
+        QDataStream s(&bytes, QIODevice::WriteOnly);
         s.setVersion(kVersioStream);
-        s.writeRawData(QByteArray(MidaCapcalera, '\0').constData(), MidaCapcalera);
-        s << Mida << quint32(Registres.size());
-        const tZ72RegistreMeta inicial;
-        const tZ72RegistreMeta* estat = &inicial;
-        const QFont* font = nullptr;
-        for (const tZ72RegistreMeta& r : Registres) {
-            s << quint8(r.Tipus);
-            switch (r.Tipus) {
-            case tZ72RegistreMeta::rEstat: {
-                const quint8 m = CanvisEstat(*estat, r);
-                s << m;
-                if (m & kCanviPen) s << r.Pen;
-                if (m & kCanviBrush) s << r.Brush;
-                if (m & kCanviOrigenBrush) s << r.OrigenBrush;
-                if (m & kCanviFons) s << r.Fons;
-                if (m & kCanviOpacitat) s << r.FonsOpac << r.Opacitat;
-                if (m & kCanviTransformacio) s << r.Transformacio;
-                if (m & kCanviRetall) {
-                    s << r.AmbRetall;
-                    if (r.AmbRetall) s << r.Retall;
-                }
-                estat = &r;
-                break;
+        s << v;
+    }
+    b.append(bytes);
+    guardats[seguent] = Guardat{v, std::move(bytes)};
+    seguent = (seguent + 1) % guardats.size();
+}
+// Values that seldom repeat, through a data stream of their own.
+template <typename... T>
+void EscriuStream(QByteArray& b, const T&... v) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(kVersioStream);
+    (s << ... << v);
+    b.append(bytes);
+}
+}  // namespace
+
+void tZ72Metafile::AfegeixBytes(QByteArray& b) const {
+    const qsizetype inici = b.size();
+    // An array that holds entries already grows as it needs (a reserve to this page's size alone would copy it
+    // whole for every page).
+    if (inici == 0) b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
+    b.append(MidaCapcalera, '\0');
+    EscriuU32(b, quint32(Mida.width()));
+    EscriuU32(b, quint32(Mida.height()));
+    EscriuU32(b, quint32(Registres.size()));
+    const tZ72RegistreMeta inicial;
+    const tZ72RegistreMeta* estat = &inicial;
+    const QFont* font = nullptr;
+    for (const tZ72RegistreMeta& r : Registres) {
+        b.append(char(r.Tipus));
+        switch (r.Tipus) {
+        case tZ72RegistreMeta::rEstat: {
+            const quint8 m = CanvisEstat(*estat, r);
+            b.append(char(m));
+            if (m & kCanviPen) EscriuValor(b, r.Pen);
+            if (m & kCanviBrush) EscriuValor(b, r.Brush);
+            if (m & kCanviOrigenBrush) {
+                EscriuReal(b, r.OrigenBrush.x());
+                EscriuReal(b, r.OrigenBrush.y());
             }
-            case tZ72RegistreMeta::rCami: s << r.Path; break;
-            case tZ72RegistreMeta::rPoligon: s << r.Poligon << r.ModePoligon; break;
-            case tZ72RegistreMeta::rImatge: s << r.Desti << r.Origen << r.Imatge; break;
-            case tZ72RegistreMeta::rText: {
-                const bool novaFont = font == nullptr || !(*font == r.Font);
-                s << r.Posicio << r.Rectangle << r.Cadena << novaFont;
-                if (novaFont) s << r.Font;
-                font = &r.Font;
-                // The advances as the machine holds them: the cache never leaves this process.
-                s << quint32(r.Avancos.size());
-                s.writeRawData(reinterpret_cast<const char*>(r.Avancos.data()), int(r.Avancos.size() * sizeof(float)));
-                break;
+            if (m & kCanviFons) EscriuValor(b, r.Fons);
+            if (m & kCanviOpacitat) {
+                b.append(char(r.FonsOpac ? 1 : 0));
+                EscriuReal(b, r.Opacitat);
             }
+            if (m & kCanviTransformacio) EscriuValor(b, r.Transformacio);
+            if (m & kCanviRetall) {
+                b.append(char(r.AmbRetall ? 1 : 0));
+                if (r.AmbRetall) EscriuValor(b, r.Retall);
             }
+            estat = &r;
+            break;
+        }
+        case tZ72RegistreMeta::rCami: EscriuStream(b, r.Path); break;
+        case tZ72RegistreMeta::rPoligon: EscriuStream(b, r.Poligon, r.ModePoligon); break;
+        case tZ72RegistreMeta::rImatge: EscriuStream(b, r.Desti, r.Origen, r.Imatge); break;
+        case tZ72RegistreMeta::rText: {
+            const bool novaFont = font == nullptr || !(*font == r.Font);
+            EscriuReal(b, r.Posicio.x());
+            EscriuReal(b, r.Posicio.y());
+            EscriuReal(b, r.Rectangle.x());
+            EscriuReal(b, r.Rectangle.y());
+            EscriuReal(b, r.Rectangle.width());
+            EscriuReal(b, r.Rectangle.height());
+            EscriuCadena(b, r.Cadena);
+            b.append(char(novaFont ? 1 : 0));
+            if (novaFont) EscriuValor(b, r.Font);
+            font = &r.Font;
+            // The advances as the machine holds them: the cache never leaves this process.
+            EscriuU32(b, quint32(r.Avancos.size()));
+            b.append(reinterpret_cast<const char*>(r.Avancos.data()), qsizetype(r.Avancos.size() * sizeof(float)));
+            break;
+        }
         }
     }
-    qToLittleEndian<quint32>(kMagic, b.data());
-    qToLittleEndian<qint64>(qint64(b.size()), b.data() + 4);
-    return b;
+    qToLittleEndian<quint32>(kMagic, b.data() + inici);
+    qToLittleEndian<qint64>(qint64(b.size() - inici), b.data() + inici + 4);
 }
 
 qint64 tZ72Metafile::MidaDeCapcalera(const QByteArray& parCapcalera) {

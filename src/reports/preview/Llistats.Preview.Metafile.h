@@ -102,6 +102,8 @@ public:
 
     // The byte form: a 12-byte header (magic "Q8MF", total size as 64-bit little-endian) and the records.
     QByteArray Bytes() const;
+    // The same byte form appended to an array.
+    void AfegeixBytes(QByteArray& parDesti) const;
     // Reads a page from its byte form; false when the bytes are not one.
     bool LlegeixBytes(const QByteArray& parBytes);
     static constexpr int MidaCapcalera = 12;

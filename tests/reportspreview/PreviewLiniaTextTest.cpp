@@ -1,0 +1,128 @@
+// A text item on one line recorded on a preview page from the font's kept advances: the same place, rectangle,
+// font and advances the painter's own layout of the item records, whatever its alignment, style and
+// characters; a line that leaves a clipping frame, or a character outside Latin-1, takes the painter's layout.
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Sortida.h"
+#include "Llistats.Preview.Metafile.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<const tZ72RegistreMeta*> TextsDe(const tZ72Metafile& m) {
+    std::vector<const tZ72RegistreMeta*> r;
+    for (const tZ72RegistreMeta& x : m.Registres)
+        if (x.Tipus == tZ72RegistreMeta::rText) r.push_back(&x);
+    return r;
+}
+
+struct Cas {
+    const char* text;
+    tLLAlineacion alineacio;
+    int estil;
+    double ampleCm;
+};
+
+}  // namespace
+
+TEST(PreviewLiniaText, RecordsAsThePainterLaysTheLineOut) {
+    const Cas casos[] = {
+        {"Cliente 12", tLLaIzquierda, 0, 6},
+        {"     1", tLLaDerecha, 0, 3},
+        {"1.234,56", tLLaDerecha, 0, 3},
+        {"Artículo 7, café ÑÜ", tLLaCentrado, 0, 8},
+        {"Negrita al final  ", tLLaIzquierda, 1, 8},
+        {"Cursiva", tLLaDerecha, 2, 4},
+        {"AVATAR To Wa fi", tLLaJustificado, 3, 8},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text);
+        tLLEtiqueta item(nullptr);
+        item.LeftCm = 1;
+        item.TopCm = 2;
+        item.WidthCm = c.ampleCm;
+        item.HeightCm = 0.6;
+        tLLFuente font;
+        font.Style = c.estil;
+        const tLLTamanyPlana zona{0.5, 0.5, 20, 28};
+        const QString text = QString::fromUtf8(c.text);
+
+        tZ72Metafile rapida;
+        rapida.Mida = QSize(794, 1123);
+        {
+            tZ72CanvasMetafile d(rapida);
+            QPainter p(&d);
+            DibuixaText(&p, item, zona, 100, false, text, c.alineacio, font, 0, tLLRtSi, false, Qt::black);
+        }
+        // The painter's own layout of the same line: the frame as the item's, drawn with the painter's text call.
+        tZ72Metafile pintor;
+        pintor.Mida = rapida.Mida;
+        {
+            tZ72CanvasMetafile d(pintor);
+            QPainter p(&d);
+            QFont f(font.Name);
+            f.setStyleStrategy(QFont::PreferNoShaping);
+            f.setBold(c.estil & 1);
+            f.setItalic(c.estil & 2);
+            f.setPointSizeF(font.Punts());
+            p.setFont(f);
+            p.setPen(Qt::black);
+            const double ppp = p.device()->logicalDpiX() / 1440.0;
+            const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
+            const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
+                                                                    (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+            const int h = c.alineacio == tLLaDerecha ? Qt::AlignRight : c.alineacio == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
+            QString t = text;
+            if (c.alineacio == tLLaDerecha && (c.estil & 2)) t += u' ';
+            p.drawText(r, Qt::AlignTop | h, t);
+        }
+        const auto a = TextsDe(rapida), b = TextsDe(pintor);
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(a[0]->Cadena, b[0]->Cadena);
+        EXPECT_TRUE(a[0]->Font == b[0]->Font);
+        EXPECT_NEAR(a[0]->Posicio.x(), b[0]->Posicio.x(), 1e-6);
+        EXPECT_NEAR(a[0]->Posicio.y(), b[0]->Posicio.y(), 1e-6);
+        EXPECT_NEAR(a[0]->Rectangle.width(), b[0]->Rectangle.width(), 1e-6);
+        EXPECT_NEAR(a[0]->Rectangle.height(), b[0]->Rectangle.height(), 1e-6);
+        ASSERT_EQ(a[0]->Avancos.size(), b[0]->Avancos.size());
+        for (size_t i = 0; i < a[0]->Avancos.size(); ++i) EXPECT_NEAR(a[0]->Avancos[i], b[0]->Avancos[i], 1e-4) << i;
+        // The page plays back the same pixels.
+        QImage ia(rapida.Mida, QImage::Format_RGB32), ib(rapida.Mida, QImage::Format_RGB32);
+        ia.fill(Qt::white);
+        ib.fill(Qt::white);
+        {
+            QPainter p(&ia);
+            rapida.Draw(p, QRectF(QPointF(0, 0), QSizeF(rapida.Mida)));
+        }
+        {
+            QPainter p(&ib);
+            pintor.Draw(p, QRectF(QPointF(0, 0), QSizeF(pintor.Mida)));
+        }
+        EXPECT_TRUE(ia == ib);
+    }
+}
+
+TEST(PreviewLiniaText, ALineLeavingItsClippingFrameOrOutsideLatin1IsClippedByThePainter) {
+    tLLEtiqueta item(nullptr);
+    item.WidthCm = 1;
+    item.HeightCm = 0.6;
+    tLLFuente font;
+    for (const QString& text : {QStringLiteral("Un texto mucho más largo que su marco"), QStringLiteral("€ 12")}) {
+        tZ72Metafile m;
+        m.Mida = QSize(794, 1123);
+        {
+            tZ72CanvasMetafile d(m);
+            QPainter p(&d);
+            DibuixaText(&p, item, tLLTamanyPlana{0, 0, 20, 28}, 100, false, text, tLLaIzquierda, font, 0, tLLRtSi, false, Qt::black);
+        }
+        const auto t = TextsDe(m);
+        ASSERT_FALSE(t.empty()) << text.toStdString();
+        bool retallat = false;
+        for (const tZ72RegistreMeta& r : m.Registres)
+            if (r.Tipus == tZ72RegistreMeta::rEstat && r.AmbRetall) retallat = true;
+        EXPECT_TRUE(retallat) << text.toStdString();  // the generic path clips to the frame
+    }
+}
