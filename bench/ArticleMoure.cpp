@@ -20,15 +20,10 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.DriverMySQL.h"
-#include "Z72.Core.ServerSettings.h"
 #include "Z72.Finestres.MantenimentR_B.h"
-#include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,17 +34,13 @@
 
 namespace {
 
-int Entorn(const char* nom, int perDefecte)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(nom, &ok);
-    return ok && n > 0 ? n : perDefecte;
-}
+// The first letter of this benchmark's MariaDB databases.
+const QChar kPrefixMariaDB(u'M');
 
-const int kArticles = Entorn("QUORVA_BENCH_ARTICLES", 5000);
-const int kLinies = Entorn("QUORVA_BENCH_LINES", 200000);
-const int kMoviments = Entorn("QUORVA_BENCH_MOVES", 200);
-const int kVariants = Entorn("QUORVA_BENCH_VARIANTS", 500);
+const int kArticles = EntornBench("QUORVA_BENCH_ARTICLES", 5000);
+const int kLinies = EntornBench("QUORVA_BENCH_LINES", 200000);
+const int kMoviments = EntornBench("QUORVA_BENCH_MOVES", 200);
+const int kVariants = EntornBench("QUORVA_BENCH_VARIANTS", 500);
 
 double Segons(std::chrono::steady_clock::time_point t0)
 {
@@ -109,27 +100,6 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
     c.RefrescaValorsTaulaINI();
     return ok;
-}
-
-// Drops the MariaDB databases of this benchmark's runs (prefix "M" and a process id), this one's
-// included: a run killed half-way leaves none behind after the next.
-void EsborraBasesMariaDB(const QString& parIPServidor)
-{
-    dal::Connection servidor;
-    PosaParametresConnexioMySQL(servidor, parIPServidor, QString(), {});
-    if (!servidor.Open())
-        return;
-    QStringList noms;
-    {
-        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'M%Z72%'"));
-        static const QRegularExpression propi(QStringLiteral("^M[0-9]+Z72"));
-        if (q.Open())
-            for (; !q.Eof(); q.Next())
-                if (propi.match(q.Value(0).toString()).hasMatch())
-                    noms << q.Value(0).toString();
-    }
-    for (const QString& nom : std::as_const(noms))
-        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
 struct Empresa {
@@ -258,9 +228,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
-    SetInstallRoot(arrel.path());
+    const auto arrel = ArrelBench();
     std::vector<Empresa> empreses;
     {
         tZ72GLOBInstancia glob;
@@ -270,16 +238,13 @@ int main(int argc, char** argv)
                     kLinies, kVariants);
         if (CreaEmpresa(*glob->ThreadPrincipal, false, QStringLiteral("FirebirdEmbedded")))
             empreses.push_back({QStringLiteral("FirebirdEmbedded"), nullptr, glob->ThreadPrincipal.get()});
-        const auto env = EntornProves();
-        const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-        if (!adreca.isEmpty()) {
+        const QString ip = IPServidorMariaDBBench(kPrefixMariaDB);
+        if (!ip.isEmpty()) {
             auto c = std::make_unique<tZ72DadesDeThread>(glob->ThreadPrincipal->Identitat());
             c->Engine = te_MySql;
-            c->IPServidor = ComposaIPServidor(QStringLiteral("M%1#").arg(QCoreApplication::applicationPid()) + adreca,
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
+            c->IPServidor = ip;
             tZ72DadesDeThread* ref = c.get();
-            EsborraBasesMariaDB(ref->IPServidor);
+            EsborraBasesMariaDBBench(ref->IPServidor, kPrefixMariaDB);
             if (CreaEmpresa(*ref, true, QStringLiteral("MariaDB")))
                 empreses.push_back({QStringLiteral("MariaDB"), std::move(c), ref});
             else
@@ -293,7 +258,7 @@ int main(int argc, char** argv)
             if (e.propi) {
                 e.context->EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
                 e.context->TancaBDComu();
-                EsborraBasesMariaDB(e.context->IPServidor);
+                EsborraBasesMariaDBBench(e.context->IPServidor, kPrefixMariaDB);
             }
         }
         empreses.clear();

@@ -18,15 +18,10 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
-#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.ServerSettings.h"
-#include "Z72.Util.Paths.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -40,16 +35,12 @@
 
 namespace {
 
-int Entorn(const char* nom, int perDefecte)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(nom, &ok);
-    return ok && n > 0 ? n : perDefecte;
-}
+// The first letter of this benchmark's MariaDB databases.
+const QChar kPrefixMariaDB(u'O');
 
-const int kLinies = Entorn("QUORVA_BENCH_LINES", 20000000);
-const int kLiniesArticle = std::min(Entorn("QUORVA_BENCH_ARTICLE_LINES", 1000000), kLinies);
-const int kRepeticions = Entorn("QUORVA_BENCH_REPEATS", 5);
+const int kLinies = EntornBench("QUORVA_BENCH_LINES", 20000000);
+const int kLiniesArticle = std::min(EntornBench("QUORVA_BENCH_ARTICLE_LINES", 1000000), kLinies);
+const int kRepeticions = EntornBench("QUORVA_BENCH_REPEATS", 5);
 constexpr int kArticles = 1000;
 const QString kArticle = QStringLiteral("A0000001");
 
@@ -146,26 +137,6 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
     c.RefrescaValorsTaulaINI();
     return ok;
-}
-
-// Drops the MariaDB databases of this benchmark's runs (prefix "O" and a process id).
-void EsborraBasesMariaDB(const QString& parIPServidor)
-{
-    dal::Connection servidor;
-    PosaParametresConnexioMySQL(servidor, parIPServidor, QString(), {});
-    if (!servidor.Open())
-        return;
-    QStringList noms;
-    {
-        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'O%Z72%'"));
-        static const QRegularExpression propi(QStringLiteral("^O[0-9]+Z72"));
-        if (q.Open())
-            for (; !q.Eof(); q.Next())
-                if (propi.match(q.Value(0).toString()).hasMatch())
-                    noms << q.Value(0).toString();
-    }
-    for (const QString& nom : std::as_const(noms))
-        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
 struct Empresa {
@@ -308,9 +279,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
-    SetInstallRoot(arrel.path());
+    const auto arrel = ArrelBench();
     std::printf("Filling %d document lines, %d of them of article %s (median of %d runs)...\n", kLinies, kLiniesArticle,
                 qPrintable(kArticle), kRepeticions);
     const QString motors = qEnvironmentVariable("QUORVA_BENCH_ENGINES", QStringLiteral("FM"));
@@ -324,15 +293,12 @@ int main(int argc, char** argv)
         glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
         tZ72DadesDeThread& c = *glob->ThreadPrincipal;
         if (mysql) {
-            const auto env = EntornProves();
-            const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-            if (adreca.isEmpty())
+            const QString ip = IPServidorMariaDBBench(kPrefixMariaDB);
+            if (ip.isEmpty())
                 continue;
             c.Engine = te_MySql;
-            c.IPServidor = ComposaIPServidor(QStringLiteral("O%1#").arg(QCoreApplication::applicationPid()) + adreca,
-                                             env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
-                                             env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
-            EsborraBasesMariaDB(c.IPServidor);
+            c.IPServidor = ip;
+            EsborraBasesMariaDBBench(c.IPServidor, kPrefixMariaDB);
         }
         Empresa e{mysql ? QStringLiteral("MariaDB") : QStringLiteral("FirebirdEmbedded"), nullptr, &c};
         if (!CreaEmpresa(c, mysql, e.nom)) {
@@ -344,7 +310,7 @@ int main(int argc, char** argv)
         if (mysql) {
             c.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
             c.TancaBDComu();
-            EsborraBasesMariaDB(c.IPServidor);
+            EsborraBasesMariaDBBench(c.IPServidor, kPrefixMariaDB);
         }
     }
     benchmark::Shutdown();

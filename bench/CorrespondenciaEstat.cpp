@@ -15,18 +15,13 @@
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
-#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.ServerSettings.h"
 #include "Z72.EditorRTF.Document.h"
 #include "Z72.Operacions.Correspondencia.Estat.h"
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
 #include "Z72.Operacions.Correspondencia_B.h"
-#include "Z72.Util.Paths.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,16 +34,12 @@
 
 namespace {
 
-int Entorn(const char* nom, int perDefecte)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(nom, &ok);
-    return ok && n > 0 ? n : perDefecte;
-}
+// The first letter of this benchmark's MariaDB databases.
+const QChar kPrefixMariaDB(u'C');
 
-const int kFiles = Entorn("QUORVA_BENCH_SPOOLER", 20000);
-const int kTextos = Entorn("QUORVA_BENCH_TEXTOS", 1000);
-const int kCarpetes = std::max(10, Entorn("QUORVA_BENCH_CARPETES", 200));
+const int kFiles = EntornBench("QUORVA_BENCH_SPOOLER", 20000);
+const int kTextos = EntornBench("QUORVA_BENCH_TEXTOS", 1000);
+const int kCarpetes = std::max(10, EntornBench("QUORVA_BENCH_CARPETES", 200));
 constexpr int kDalt = 10;  // top folders; the others are spread below them
 
 double Ms(std::chrono::steady_clock::time_point t0)
@@ -272,25 +263,6 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     Executa(c.ConnexioTextesiAnnexes(), QStringLiteral("DELETE FROM TEXTOS"));
 }
 
-void EsborraBasesMariaDB(const QString& parIPServidor)
-{
-    dal::Connection servidor;
-    PosaParametresConnexioMySQL(servidor, parIPServidor, QString(), {});
-    if (!servidor.Open())
-        return;
-    QStringList noms;
-    {
-        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'C%Z72%'"));
-        static const QRegularExpression propi(QStringLiteral("^C[0-9]+Z72"));
-        if (q.Open())
-            for (; !q.Eof(); q.Next())
-                if (propi.match(q.Value(0).toString()).hasMatch())
-                    noms << q.Value(0).toString();
-    }
-    for (const QString& nom : std::as_const(noms))
-        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
-}
-
 bool ObreBases(tZ72DadesDeThread& c)
 {
     c.InicialitzaDefinicioTaules(QString(), true);
@@ -306,9 +278,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
-    SetInstallRoot(arrel.path());
+    const auto arrel = ArrelBench();
     {
         tZ72GLOBInstancia glob;
         glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
@@ -321,22 +291,19 @@ int main(int argc, char** argv)
             Mesura(QStringLiteral("FirebirdEmbedded"), *glob->ThreadPrincipal, false);
         else
             std::fprintf(stderr, "Firebird bases not opened\n");
-        const auto env = EntornProves();
-        const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-        if (!adreca.isEmpty()) {
+        const QString ip = IPServidorMariaDBBench(kPrefixMariaDB);
+        if (!ip.isEmpty()) {
             auto c = std::make_unique<tZ72DadesDeThread>(glob->ThreadPrincipal->Identitat());
             c->Engine = te_MySql;
-            c->IPServidor = ComposaIPServidor(QStringLiteral("C%1#").arg(QCoreApplication::applicationPid()) + adreca,
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
-            EsborraBasesMariaDB(c->IPServidor);
+            c->IPServidor = ip;
+            EsborraBasesMariaDBBench(c->IPServidor, kPrefixMariaDB);
             if (ObreBases(*c))
                 Mesura(QStringLiteral("MariaDB"), *c, true);
             else
                 std::fprintf(stderr, "MariaDB bases not opened\n");
             c->TancaBDCorrespondencia();
             c->TancaBDComu();
-            EsborraBasesMariaDB(c->IPServidor);
+            EsborraBasesMariaDBBench(c->IPServidor, kPrefixMariaDB);
         }
         glob->ThreadPrincipal->TancaBDCorrespondencia();
     }

@@ -10,17 +10,12 @@
 #include "KD.Calc.Schema.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
-#include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Core.ServerSettings.h"
 #include "Z72.Correu.Enviament.h"
 #include "Z72.Correu.Spooler.h"
 #include "Z72.EditorRTF.Document.h"
-#include "Z72.Util.Paths.h"
 
 #include <QGuiApplication>
-#include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,14 +26,10 @@
 
 namespace {
 
-int Entorn(const char* nom, int perDefecte)
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue(nom, &ok);
-    return ok && n > 0 ? n : perDefecte;
-}
+// The first letter of this benchmark's MariaDB databases.
+const QChar kPrefixMariaDB(u'C');
 
-const int kClients = Entorn("QUORVA_BENCH_CORRESP", 2000);
+const int kClients = EntornBench("QUORVA_BENCH_CORRESP", 2000);
 
 double Segons(std::chrono::steady_clock::time_point t0)
 {
@@ -74,25 +65,6 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
     c.RefrescaValorsTaulaINI();
     return ok;
-}
-
-void EsborraBasesMariaDB(const QString& parIPServidor)
-{
-    dal::Connection servidor;
-    PosaParametresConnexioMySQL(servidor, parIPServidor, QString(), {});
-    if (!servidor.Open())
-        return;
-    QStringList noms;
-    {
-        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'C%Z72%'"));
-        static const QRegularExpression propi(QStringLiteral("^C[0-9]+Z72"));
-        if (q.Open())
-            for (; !q.Eof(); q.Next())
-                if (propi.match(q.Value(0).toString()).hasMatch())
-                    noms << q.Value(0).toString();
-    }
-    for (const QString& nom : std::as_const(noms))
-        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
 }
 
 bool CreaEmpresa(tZ72DadesDeThread& c, bool mysql)
@@ -176,9 +148,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
-                                                                 : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
-    SetInstallRoot(arrel.path());
+    const auto arrel = ArrelBench();
     {
         tZ72GLOBInstancia glob;
         glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
@@ -189,15 +159,12 @@ int main(int argc, char** argv)
             Mesura(QStringLiteral("FirebirdEmbedded"), *glob->ThreadPrincipal);
         else
             std::fprintf(stderr, "Firebird company not created\n");
-        const auto env = EntornProves();
-        const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
-        if (!adreca.isEmpty()) {
+        const QString ip = IPServidorMariaDBBench(kPrefixMariaDB);
+        if (!ip.isEmpty()) {
             auto c = std::make_unique<tZ72DadesDeThread>(glob->ThreadPrincipal->Identitat());
             c->Engine = te_MySql;
-            c->IPServidor = ComposaIPServidor(QStringLiteral("C%1#").arg(QCoreApplication::applicationPid()) + adreca,
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
-                                              env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
-            EsborraBasesMariaDB(c->IPServidor);
+            c->IPServidor = ip;
+            EsborraBasesMariaDBBench(c->IPServidor, kPrefixMariaDB);
             if (CreaEmpresa(*c, true))
                 Mesura(QStringLiteral("MariaDB"), *c);
             else
@@ -206,7 +173,7 @@ int main(int argc, char** argv)
             c->TancaBDEmpresa();
             c->EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
             c->TancaBDComu();
-            EsborraBasesMariaDB(c->IPServidor);
+            EsborraBasesMariaDBBench(c->IPServidor, kPrefixMariaDB);
         }
         glob->ThreadPrincipal->TancaBDCorrespondencia();
         glob->ThreadPrincipal->TancaBDEmpresa();

@@ -128,44 +128,71 @@ int Reimprimeix(benchempresa::EmpresaBench& e, int n, const QString& fitxer, tLL
     return fets;
 }
 
-void BM_ReimpressioFactures(benchmark::State& state)
+// Company e (its databases named after lletra) with invoices 1 to n of series A, of linies lines
+// each; empty, or why they could not be made.
+QString PreparaFactures(benchempresa::EmpresaBench& e, benchmark::State& state, QChar lletra, int n, int linies)
 {
-    const int n = Entorn("QUORVA_BENCH_REPRINT_INVOICES", 100);
-    const int linies = Entorn("QUORVA_BENCH_REPRINT_LINES", 10);
-    benchempresa::EmpresaBench e;
-    QString error = Prepara(e, state, u'R');
+    QString error = Prepara(e, state, lletra);
     const QString l = QString::number(linies);
     if (error.isEmpty())
         error = OmpleLinies(e, n * linies, QStringLiteral("(N-1)/") + l + QStringLiteral("+1"), QStringLiteral("(N-1)/") + l + QStringLiteral("+1"),
                             QStringLiteral("N-((N-1)/") + l + QStringLiteral(")*") + l);
     if (error.isEmpty())
         error = Factures(e, 1, n);
+    return error;
+}
+
+// The times of a reprint of invoices 1 to n: the first invoice alone (the best of three) and the
+// whole range, to files "factura" + extensio in a folder of the run.
+struct Reimpressio {
+    QTemporaryDir dir;
+    double sola = 1e9;
+    double rang = 0;
+    int fets = 0;
+    // The files the range wrote, one per invoice ("facturaA1" + extensio ...).
+    int Fitxers(const QString& extensio) const
+    {
+        return int(QDir(dir.path()).entryList({QStringLiteral("facturaA*") + extensio}, QDir::Files).size());
+    }
+};
+
+// Measures r on company e; false, the run skipped, when the reprint refused.
+bool MesuraReimpressio(benchmark::State& state, benchempresa::EmpresaBench& e, int n, const QString& extensio,
+                       tLLTipusDestiImpressio tipus, Reimpressio& r)
+{
+    for (int i = 0; i < 3; ++i)
+        r.sola = std::min(r.sola, AlFitxer(QStringLiteral("C3"), 1, r.dir.filePath(QStringLiteral("sola") + extensio), tipus));
+    for (auto _ : state) {
+        QString motiu;
+        r.fets = Reimprimeix(e, n, r.dir.filePath(QStringLiteral("factura") + extensio), tipus, r.rang, motiu);
+        if (!motiu.isEmpty()) {
+            state.SkipWithError(motiu.toStdString().c_str());
+            return false;
+        }
+        state.SetIterationTime(r.rang);
+    }
+    return true;
+}
+
+void BM_ReimpressioFactures(benchmark::State& state)
+{
+    const int n = Entorn("QUORVA_BENCH_REPRINT_INVOICES", 100);
+    const int linies = Entorn("QUORVA_BENCH_REPRINT_LINES", 10);
+    benchempresa::EmpresaBench e;
+    const QString error = PreparaFactures(e, state, u'R', n, linies);
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    QTemporaryDir dir;
-    double sol = 1e9;
-    for (int i = 0; i < 3; ++i)
-        sol = std::min(sol, AlFitxer(QStringLiteral("C3"), 1, dir.filePath(QStringLiteral("sola.pdf"))));
-    double rang = 0;
-    int fets = 0;
-    for (auto _ : state) {
-        QString motiu;
-        fets = Reimprimeix(e, n, dir.filePath(QStringLiteral("factura.pdf")), tLLTDIExportPDF, rang, motiu);
-        if (!motiu.isEmpty()) {
-            state.SkipWithError(motiu.toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(rang);
-    }
-    const int fitxers = int(QDir(dir.path()).entryList({QStringLiteral("facturaA*.pdf")}, QDir::Files).size());
-    const double perDocument = fets > 0 ? rang / fets : 0;
+    Reimpressio r;
+    if (!MesuraReimpressio(state, e, n, QStringLiteral(".pdf"), tLLTDIExportPDF, r))
+        return;
+    const double perDocument = r.fets > 0 ? r.rang / r.fets : 0;
     state.counters["per_invoice_s"] = perDocument;
-    state.counters["alone_s"] = sol;
-    state.counters["ratio"] = sol > 0 ? perDocument / sol : 0;
-    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(fitxers) + " files of " + std::to_string(linies) +
-                   " lines");
+    state.counters["alone_s"] = r.sola;
+    state.counters["ratio"] = r.sola > 0 ? perDocument / r.sola : 0;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(r.Fitxers(QStringLiteral(".pdf"))) + " files of " +
+                   std::to_string(linies) + " lines");
 }
 
 void BM_FacturaGlobal(benchmark::State& state)
@@ -266,11 +293,8 @@ void BM_FacturaeFacturaLlarga(benchmark::State& state)
 {
     const int linies = Entorn("QUORVA_BENCH_FACTURAE_LINES", 500);
     benchempresa::EmpresaBench e;
-    QString error = Prepara(e, state, u'F');
-    if (error.isEmpty())
-        error = OmpleLinies(e, linies, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("N"));
-    if (error.isEmpty())
-        error = Factures(e, 1, 1);
+    // One invoice of all the lines.
+    QString error = PreparaFactures(e, state, u'F', 1, linies);
     if (error.isEmpty())
         error = PreparaFacturae(e, 1, 1, linies);
     if (!error.isEmpty()) {
@@ -306,13 +330,7 @@ void BM_FacturaeReimpressio(benchmark::State& state)
     const int n = Entorn("QUORVA_BENCH_FACTURAE_INVOICES", 50);
     const int linies = Entorn("QUORVA_BENCH_REPRINT_LINES", 10);
     benchempresa::EmpresaBench e;
-    QString error = Prepara(e, state, u'E');
-    const QString l = QString::number(linies);
-    if (error.isEmpty())
-        error = OmpleLinies(e, n * linies, QStringLiteral("(N-1)/") + l + QStringLiteral("+1"), QStringLiteral("(N-1)/") + l + QStringLiteral("+1"),
-                            QStringLiteral("N-((N-1)/") + l + QStringLiteral(")*") + l);
-    if (error.isEmpty())
-        error = Factures(e, 1, n);
+    QString error = PreparaFactures(e, state, u'E', n, linies);
     if (error.isEmpty())
         error = PreparaFacturae(e, 1, n, linies);
     if (!error.isEmpty()) {
@@ -320,30 +338,17 @@ void BM_FacturaeReimpressio(benchmark::State& state)
         return;
     }
     TancaMissatges tanca;
-    QTemporaryDir dir;
-    double sola = 1e9;
-    for (int i = 0; i < 3; ++i)
-        sola = std::min(sola, AlFitxer(QStringLiteral("C3"), 1, dir.filePath(QStringLiteral("sola.xml")), tLLTDIExportFacturae32));
-    double rang = 0;
-    int fets = 0;
-    for (auto _ : state) {
-        QString motiu;
-        fets = Reimprimeix(e, n, dir.filePath(QStringLiteral("factura.xml")), tLLTDIExportFacturae32, rang, motiu);
-        if (!motiu.isEmpty()) {
-            state.SkipWithError(motiu.toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(rang);
-    }
-    const int fitxers = int(QDir(dir.path()).entryList({QStringLiteral("facturaA*.xml")}, QDir::Files).size());
-    const double perFitxer = fets > 0 ? rang / fets : 0;
+    Reimpressio r;
+    if (!MesuraReimpressio(state, e, n, QStringLiteral(".xml"), tLLTDIExportFacturae32, r))
+        return;
+    const double perFitxer = r.fets > 0 ? r.rang / r.fets : 0;
     state.counters["per_file_s"] = perFitxer;
-    state.counters["alone_s"] = sola;
-    state.counters["ratio"] = sola > 0 ? perFitxer / sola : 0;
-    state.counters["valid_last"] = ValidaFacturae(dir.filePath(QStringLiteral("facturaA%1.xml").arg(n)));
+    state.counters["alone_s"] = r.sola;
+    state.counters["ratio"] = r.sola > 0 ? perFitxer / r.sola : 0;
+    state.counters["valid_last"] = ValidaFacturae(r.dir.filePath(QStringLiteral("facturaA%1.xml").arg(n)));
     state.counters["messages"] = tanca.missatges;
-    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(fitxers) + " files of " + std::to_string(linies) +
-                   " lines");
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(r.Fitxers(QStringLiteral(".xml"))) + " files of " +
+                   std::to_string(linies) + " lines");
 }
 
 void Motors(benchmark::internal::Benchmark* b)

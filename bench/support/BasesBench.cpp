@@ -1,10 +1,15 @@
 #include "BasesBench.h"
 
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DriverMySQL.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Util.Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -119,4 +124,51 @@ void AlliberaBasesBench()
             b->c->DropDatabase();
     }
     BasesBench().clear();
+}
+
+std::unique_ptr<QTemporaryDir> ArrelBench()
+{
+    auto arrel = std::make_unique<QTemporaryDir>(QDir(QStringLiteral("/dev/shm")).exists()
+                                                     ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
+                                                     : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    SetInstallRoot(arrel->path());
+    return arrel;
+}
+
+QString IPServidorMariaDBBench(QChar prefix)
+{
+    const auto env = EntornProves();
+    const QString adreca = env.value(QStringLiteral("QUORVA_TEST_MYSQL"));
+    if (adreca.isEmpty())
+        return QString();
+    return ComposaIPServidor(QStringLiteral("%1%2#").arg(prefix).arg(QCoreApplication::applicationPid()) + adreca,
+                             env.value(QStringLiteral("QUORVA_TEST_MYSQL_USER")),
+                             env.value(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
+}
+
+void EsborraBasesMariaDBBench(const QString& ipServidor, QChar prefix)
+{
+    dal::Connection servidor;
+    PosaParametresConnexioMySQL(servidor, ipServidor, QString(), {});
+    if (!servidor.Open())
+        return;
+    QStringList noms;
+    {
+        dal::Query q(servidor, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE :P"));
+        q.SetParam(QStringLiteral("P"), QString(prefix) + QStringLiteral("%Z72%"));
+        const QRegularExpression propi(QStringLiteral("^%1[0-9]+Z72").arg(QRegularExpression::escape(QString(prefix))));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                if (propi.match(q.Value(0).toString()).hasMatch())
+                    noms << q.Value(0).toString();
+    }
+    for (const QString& nom : std::as_const(noms))
+        servidor.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom));
+}
+
+int EntornBench(const char* nom, int perDefecte)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(nom, &ok);
+    return ok && n > 0 ? n : perDefecte;
 }

@@ -39,3 +39,18 @@ void CreaBasesBench(const QString& nomFitxer, const QString& nomBD, const tOmple
 
 // Drops the server databases and closes every base.
 void AlliberaBasesBench();
+
+// A benchmark's size: the positive whole number in the environment variable nom, or perDefecte.
+int EntornBench(const char* nom, int perDefecte);
+
+// The install root of a benchmark run, set as the program's: a new temporary folder, in memory
+// where /dev/shm exists.
+std::unique_ptr<QTemporaryDir> ArrelBench();
+
+// The server address, in the form a company context takes, of companies on the MariaDB test server
+// whose databases are named after prefix and this process's id; empty when no server is configured.
+QString IPServidorMariaDBBench(QChar prefix);
+
+// Drops the MariaDB databases of every run of the benchmarks of prefix (prefix, digits, "Z72"),
+// this one's included: a run killed half-way leaves none behind after the next.
+void EsborraBasesMariaDBBench(const QString& ipServidor, QChar prefix);

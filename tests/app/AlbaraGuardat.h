@@ -2,6 +2,7 @@
 // A stored delivery note for the journeys of the sales window: delivery note 30 of series "A" for
 // customer 25 (BAR CENTRAL), two lines of article VINO, and its finding from the window's header
 // as a user types it.
+#include "FinestraDocument.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -50,19 +51,7 @@ inline void InsereixAlbaraGuardat(const QString& parComentari = QString())
 // Enter on the number finds it.
 inline void BuscaAlbaraGuardat(TKDVECL& f)
 {
-    f.PageControl->setCurrentWidget(f.Pestanyes[eAlbara]);
-    QCoreApplication::processEvents();
-    f.Client->setFocus();
-    QTest::keyClicks(f.Client, QStringLiteral("25"));
-    QTest::keyClick(f.Client, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    f.CSerie->setFocus();
-    QTest::keyClick(f.CSerie, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    f.Numero->setFocus();
-    QTest::keyClicks(f.Numero, QStringLiteral("30"));
-    QTest::keyClick(f.Numero, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    BuscaDocument(f, eAlbara, QStringLiteral("25"), QString(), QStringLiteral("30"));
 }
 
 }  // namespace journey

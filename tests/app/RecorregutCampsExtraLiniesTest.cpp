@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Operacions.Configuracio.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.CampsExtra.Disseny.h"
@@ -145,13 +146,10 @@ TEST_F(Journey, LineFieldDesignedInTheOptionsAndFilledFromADeliveryNote)
         Processa();
         WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 20000);
         InsereixAlbaraGuardat();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         BuscaAlbaraGuardat(*f);
         botoB = QStringLiteral("%1/%2/%3").arg(int(f->Estat())).arg(f->Boto2LinB->isVisible()).arg(f->Boto2LinB->isEnabled());
         user.Picture(sub, QStringLiteral("delivery-note-shown"));

@@ -8,6 +8,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
@@ -31,16 +32,6 @@ using namespace journey;
 namespace {
 
 const QString kClau = QStringLiteral("secreto1");
-
-// Presses a bar button as a user can: only while it is enabled. False when it was not.
-bool Prem(QAbstractButton* b)
-{
-    if (!b->isEnabled() || !b->isVisible())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return true;
-}
 
 // Types a cell of the grid and leaves it with Enter.
 void Escriu(TKDVECL& f, int slot, int fila, const QString& text)
@@ -75,16 +66,11 @@ TEST_F(Journey, DocumentsStoredSteppedThroughAndChangesDroppedFromTheBar)
               "VALUES (7,'BAR LA PLAZA','1','A',0,0,'0103001',0)"})
             ExecutaEmpresa(QString::fromLatin1(sql));
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
+        Activa(main, sub);
         // Page Up on the party walks the tabs to the quotations.
         f->Client->setFocus();
         WaitFor([f] { return f->Client->hasFocus(); }, 5000);

@@ -9,6 +9,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
@@ -44,15 +45,6 @@ QVariant Llegeix(const QString& sql)
     q.Close();
     c.Commit();
     return v;
-}
-
-bool Prem(QAbstractButton* b)
-{
-    if (!b || !b->isEnabled() || !b->isVisible())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return true;
 }
 
 void Escriu(TKDVECL& f, int slot, int fila, const QString& text)
@@ -96,29 +88,13 @@ TEST_F(Journey, LineButtonsMakeACustomerOfAQuotationAndInsertCopiesItsLinesToAPu
               "VALUES (3,'BODEGAS DEL SUR','S',0,'0103001')"})
             ExecutaEmpresa(QString::fromLatin1(sql));
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->PageControl->setCurrentWidget(f->Pestanyes[ePressupost]);
-        QCoreApplication::processEvents();
-
+        Activa(main, sub);
         // A quotation for an occasional party.
-        f->Client->setFocus();
-        WaitFor([f] { return f->Client->hasFocus(); }, 5000);
-        QTest::keyClicks(f->Client, QStringLiteral("0"));
-        QTest::keyClick(f->Client, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Numero->setFocus();
-        QTest::keyClick(f->Numero, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        if (f->Estat() != etAlta) {
+        if (!IniciaDocument(*f, ePressupost, QStringLiteral("0"))) {
             ADD_FAILURE() << "no new quotation: " << int(f->Estat());
             main.close();
             return;
@@ -138,9 +114,7 @@ TEST_F(Journey, LineButtonsMakeACustomerOfAQuotationAndInsertCopiesItsLinesToAPu
             fets << (Prem(f->Boto2LinD) ? QStringLiteral("D description") : QStringLiteral("D disabled"));
         atribut = f->Reixa->Cells(f->ColumnaSlot(kdcAtributs), 0).trimmed();
         user.Picture(sub, QStringLiteral("bold"));
-        f->Reixa->AmagaEditor(true);
-        f->Reixa->Posiciona(f->ColumnaSlot(kdcCodi), 0);
-        f->PosaPosicio(epGridCodi);
+        AlCodiDeLaPrimeraLinia(*f);
         fets << (Prem(f->BotoFIN) ? QStringLiteral("saved") : QStringLiteral("End disabled"));
         user.Picture(sub, QStringLiteral("saved"));
 
@@ -167,15 +141,10 @@ TEST_F(Journey, LineButtonsMakeACustomerOfAQuotationAndInsertCopiesItsLinesToAPu
         QCoreApplication::processEvents();
 
         // A purchase delivery note of supplier 3 takes them.
-        TKDVECL::KDMostraProcesCompres(QStringLiteral("P2"), QString(), QString(), QString());
-        QCoreApplication::processEvents();
-        TKDVECL* c = TKDVECL::FinestraCostat(eCompra);
-        QMdiSubWindow* subc = c ? qobject_cast<QMdiSubWindow*>(c->parentWidget()) : nullptr;
-        if (!c || !subc) {
-            ADD_FAILURE() << "the purchases window did not open";
-            main.close();
+        QMdiSubWindow* subc = nullptr;
+        TKDVECL* c = ObreCompres(main, subc, QStringLiteral("P2"));
+        if (!c)
             return;
-        }
         main.AreaMDI()->setActiveSubWindow(subc);
         c->PageControl->setCurrentWidget(c->Pestanyes[eAlbara]);
         QCoreApplication::processEvents();
@@ -193,9 +162,7 @@ TEST_F(Journey, LineButtonsMakeACustomerOfAQuotationAndInsertCopiesItsLinesToAPu
         user.Picture(subc, QStringLiteral("purchase_empty"));
         fets << (Prem(c->BotoINS) ? QStringLiteral("pasted") : QStringLiteral("Insert disabled"));
         user.Picture(subc, QStringLiteral("purchase_pasted"));
-        c->Reixa->AmagaEditor(true);
-        c->Reixa->Posiciona(c->ColumnaSlot(kdcCodi), 0);
-        c->PosaPosicio(epGridCodi);
+        AlCodiDeLaPrimeraLinia(*c);
         fets << (Prem(c->BotoFIN) ? QStringLiteral("purchase saved") : QStringLiteral("End disabled"));
         estatCompra = int(c->Estat());
         user.Picture(subc, QStringLiteral("purchase_saved"));

@@ -4,6 +4,7 @@
 // the user types (base, VAT and total).
 #include "Recorregut.h"
 
+#include "FinestraDocument.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -43,19 +44,13 @@ TEST_F(Journey, SalesInvoicePartyFromTheSearchAndTheFooterFromTheLines)
             !c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (7,'BAR LA PLAZA',0,0)"))
             ADD_FAILURE() << c.LastError().toString().toStdString();
         c.Commit();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         // The user works in this window: the program's window is the active one.
-        main.activateWindow();
-        QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->PageControl->setCurrentWidget(f->Pestanyes[eFactura]);
-        QCoreApplication::processEvents();
+        Activa(main, sub);
+        MostraPestanya(*f, eFactura);
         // The customer search: the user looks for number 7 and takes it.
         user.Expect(QStringLiteral("TZ72FinestraBuscar"), [&user, &cercaOberta](QWidget* w) {
             cercaOberta = true;

@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Operacions.VECL9.h"
@@ -64,28 +65,12 @@ TEST_F(Journey, DeletingTheLastInvoiceAndARangeOfDeliveryNotes)
     bool rang = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         InsereixDocuments();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         // Invoice 7 of customer 25, series A, as a user types it.
-        f->PageControl->setCurrentWidget(f->Pestanyes[eFactura]);
-        QCoreApplication::processEvents();
-        f->Client->setFocus();
-        QTest::keyClicks(f->Client, S("25"));
-        QTest::keyClick(f->Client, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->CSerie->setFocus();
-        QTest::keyClicks(f->CSerie, S("A"));
-        QTest::keyClick(f->CSerie, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Numero->setFocus();
-        QTest::keyClicks(f->Numero, S("7"));
-        QTest::keyClick(f->Numero, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        BuscaDocument(*f, eFactura, S("25"), S("A"), S("7"));
         factura = QString::number(int(f->Estat()));
         user.Picture(sub, S("invoice"));
         // Delete at its footer: Yes to deleting it, No to deleting its delivery-note lines.

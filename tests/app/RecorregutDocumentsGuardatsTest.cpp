@@ -5,6 +5,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -36,13 +37,10 @@ TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
     bool bloquejat = false, alliberat = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         InsereixAlbaraGuardat(QStringLiteral("!COBRAR ANTES DE SERVIR"));
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         user.Inspect(f, QStringLiteral("KDVECL"));
         BuscaAlbaraGuardat(*f);
         carregat = QString::number(int(f->Estat())) + QLatin1Char('/') + QString::number(f->Reixa->RowCount()) +

@@ -4,6 +4,7 @@
 // footer adds up every line.
 #include "Recorregut.h"
 
+#include "FinestraDocument.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
@@ -59,26 +60,12 @@ TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
                 ADD_FAILURE() << sql << ": " << c.LastError().toString().toStdString();
         c.Commit();
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->PageControl->setCurrentWidget(f->Pestanyes[eFactura]);
-        QCoreApplication::processEvents();
-        f->Client->setFocus();
-        WaitFor([f] { return f->Client->hasFocus(); }, 5000);
-        QTest::keyClicks(f->Client, QStringLiteral("7"));
-        QTest::keyClick(f->Client, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        f->Numero->setFocus();
-        QTest::keyClick(f->Numero, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        Activa(main, sub);
+        IniciaDocument(*f, eFactura, QStringLiteral("7"));
         estat = int(f->Estat());
         const int cCodi = f->ColumnaSlot(kdcCodi), cQuant = f->ColumnaSlot(kdcQuantitat), cPreu = f->ColumnaSlot(kdcPreu);
         // The user types a code and a quantity and goes on past the price with Enter.

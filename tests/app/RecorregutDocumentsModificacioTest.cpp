@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -31,16 +32,12 @@ TEST_F(Journey, AStoredDeliveryNoteTakenForChangeHoldsItsCustomer)
     bool focusINT = false, bloquejat = false, alliberat = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         InsereixAlbaraGuardat();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         // The window active, as under a user's hands: the fields get and lose the focus.
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+        Activa(main);
         BuscaAlbaraGuardat(*f);
         user.Picture(sub, QStringLiteral("shown"));
         // MARTA, at another workstation, is changing a document of customer 25.
@@ -50,8 +47,7 @@ TEST_F(Journey, AStoredDeliveryNoteTakenForChangeHoldsItsCustomer)
         QTest::mouseClick(f->Dto, Qt::LeftButton);
         QCoreApplication::processEvents();
         // The message box closed: the main window is the active one again.
-        main.activateWindow();
-        [[maybe_unused]] const bool activaDeNou = QTest::qWaitForWindowActive(&main, 20000);
+        Activa(main);
         refusat = QString::number(int(f->Estat()));
         focusINT = f->BotoINT->hasFocus();
         user.Picture(sub, QStringLiteral("held elsewhere"));

@@ -4,6 +4,7 @@
 // customer window's panel, then to a purchase invoice as the article window does.
 #include "Recorregut.h"
 
+#include "FinestraDocument.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.MantenimentCLI.h"
@@ -44,13 +45,10 @@ TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
                        "A_ENT_PEND) VALUES ('VINO','VINO TINTO','01A',1,5,4,0,0)"))
             ADD_FAILURE() << c.LastError().toString().toStdString();
         c.Commit();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         user.Inspect(f, QStringLiteral("KDVECL"));
         // Every kind's tab, as a user clicks them.
         for (int t = ePlantilla; t <= eFactura; ++t) {

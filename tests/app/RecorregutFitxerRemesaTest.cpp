@@ -91,15 +91,6 @@ void Norma(QWidget* w, const char* nom, int index)
         ADD_FAILURE() << "no question " << nom;
 }
 
-void EnfocaINT(TZ72LISRF* d)
-{
-    QApplication::setActiveWindow(d);
-    d->BotoINT->setFocus(Qt::TabFocusReason);
-    WaitFor([d] { return d->BotoINT->hasFocus(); }, 1000);
-    if (d->DefinicioFinestraActual)
-        d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
-}
-
 QByteArray Llegeix(const QString& f)
 {
     QFile file(f);

@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 
 #include "KD.Operacions.VERE.h"
 #include "KD.Operacions.Vendes.h"
@@ -62,13 +63,10 @@ TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
         ExecutaEmpresa(QString::fromLatin1(plantilla), {{"d", 3}, {"c", 0}, {"p", QString()}});
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
         GLOB().ThreadPrincipal->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         main.AreaMDI()->setActiveSubWindow(sub);
         f->PageControl->setCurrentWidget(f->Pestanyes[ePlantilla]);
         QCoreApplication::processEvents();

@@ -6,6 +6,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL5.h"
@@ -32,6 +33,10 @@ using namespace journey;
 namespace {
 
 const QString kClau = QStringLiteral("secreto1");
+// The company's options of every walk here: plain VAT and decimals, no boxes, stores, multiple
+// lines or batches.
+const char* const kOpcions = "UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', "
+                             "I_CAN_CAJ='N', I_MULTIALM='N', I_MULTILIN='N', I_TRAZABI='N'";
 
 QString Llegeix(const QString& sql)
 {
@@ -44,15 +49,6 @@ QString Llegeix(const QString& sql)
     q.Close();
     c.Commit();
     return r.join(u'|');
-}
-
-bool Prem(QAbstractButton* b)
-{
-    if (!b || !b->isEnabled() || !b->isVisible())
-        return false;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    return true;
 }
 
 // A text typed into the import grid's open editor, with Enter.
@@ -68,21 +64,24 @@ bool EscriuEditor(tZ72StringGrid* g, const QString& text)
     return true;
 }
 
+// The next step: the line import window, where the user does alFinestra.
+void ExpectImportacio(ScriptedUser& user, std::function<void(TKDVECL5F*)> alFinestra)
+{
+    user.Expect(QStringLiteral("KDVECL5F"), [alFinestra](QWidget* w) {
+        auto* v = qobject_cast<TKDVECL5F*>(w);
+        if (!v) {
+            ADD_FAILURE() << "not the import window";
+            return;
+        }
+        alFinestra(v);
+    });
+}
+
 // A new document of the party (customer 25 unless told) on the tab of the kind, with the cursor
 // on its first code cell.
 bool DocumentNou(TKDVECL& f, tTipusDocument tipus, const QString& part = QStringLiteral("25"))
 {
-    f.PageControl->setCurrentWidget(f.Pestanyes[tipus]);
-    QCoreApplication::processEvents();
-    f.Client->setFocus();
-    WaitFor([&f] { return f.Client->hasFocus(); }, 5000);
-    QTest::keyClicks(f.Client, part);
-    QTest::keyClick(f.Client, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    f.Numero->setFocus();
-    QTest::keyClick(f.Numero, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    if (f.Estat() != etAlta)
+    if (!IniciaDocument(f, tipus, part))
         return false;
     f.Reixa->SetFocus();
     f.Reixa->Posiciona(f.ColumnaSlot(kdcCodi), 0);
@@ -92,12 +91,32 @@ bool DocumentNou(TKDVECL& f, tTipusDocument tipus, const QString& part = QString
     return true;
 }
 
+// Procesos > Ventas over the stored delivery note and the company's options (dades stores what
+// else the walk needs), the window active and a new document of customer 25 of the kind started
+// with the cursor on its first code cell; nullptr, the failure reported and the program closed,
+// when it was not.
+TKDVECL* DocumentNouDeVendes(TZ72MainF& main, QMdiSubWindow*& sub, tTipusDocument tipus, const std::function<void()>& dades)
+{
+    InsereixAlbaraGuardat();
+    ExecutaEmpresa(QString::fromLatin1(kOpcions));
+    dades();
+    GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+    TKDVECL* f = ObreVendes(main, sub);
+    if (!f)
+        return nullptr;
+    Activa(main, sub);
+    if (!DocumentNou(*f, tipus)) {
+        ADD_FAILURE() << "no new document of kind " << int(tipus) << ": " << int(f->Estat());
+        main.close();
+        return nullptr;
+    }
+    return f;
+}
+
 // End on the code column of the first line: the document is stored.
 bool Guarda(TKDVECL& f)
 {
-    f.Reixa->AmagaEditor(true);
-    f.Reixa->Posiciona(f.ColumnaSlot(kdcCodi), 0);
-    f.PosaPosicio(epGridCodi);
+    AlCodiDeLaPrimeraLinia(f);
     // End goes to the footer first (the amount collected), then stores.
     for (int i = 0; i < 3 && f.Estat() != etMostra; ++i)
         if (!Prem(f.BotoFIN))
@@ -123,12 +142,7 @@ TEST_F(Journey, AnInvoiceFromTwoDeliveryNotesWithAPartialQuantity)
     QStringList fets;
     QString llistat, dividit;
     // The invoice's import window: one unit of note 30's second line, then the whole of note 31.
-    user.Expect(QStringLiteral("KDVECL5F"), [&](QWidget* w) {
-        auto* v = qobject_cast<TKDVECL5F*>(w);
-        if (!v) {
-            ADD_FAILURE() << "not the import window";
-            return;
-        }
+    ExpectImportacio(user, [&](TKDVECL5F* v) {
         user.Picture(v, QStringLiteral("invoice_listed"));
         QStringList files;
         for (const kdvecl::tKDFilaImport& r : v->Files)
@@ -153,35 +167,20 @@ TEST_F(Journey, AnInvoiceFromTwoDeliveryNotesWithAPartialQuantity)
     bool facturaGuardada = false;
     QString restaAlbarans, pendents;
     user.AtMainWindow([&](TZ72MainF& main) {
-        InsereixAlbaraGuardat();
-        ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', "
-                                      "I_CAN_CAJ='N', I_MULTIALM='N', I_MULTILIN='N', I_TRAZABI='N'"));
-        ExecutaEmpresa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,"
-                                      "L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_ADIC1,"
-                                      "L_ADIC2,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) "
-                                      "VALUES ('C2','A',31,1,31,25,0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',' ','','',1,0,"
-                                      "5,5,0,0,0,'SUPER')"),
-                       {{QStringLiteral("d"), GLOB().DataUsuari().date()}});
-        // The customer's terms are the notes' own: the invoice takes their lines without a question.
-        ExecutaEmpresa(QStringLiteral("UPDATE KDCLI SET C_FOR_PAGO='0100000', C_NUM_VEN=0 WHERE C_NUMERO=25"));
-        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
-            return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-
         // An invoice from the delivery notes.
-        if (!DocumentNou(*f, eFactura)) {
-            ADD_FAILURE() << "no new invoice: " << int(f->Estat());
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = DocumentNouDeVendes(main, sub, eFactura, [] {
+            ExecutaEmpresa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_DTO_GEN,"
+                                          "L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ATTR,L_ADIC1,"
+                                          "L_ADIC2,L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) "
+                                          "VALUES ('C2','A',31,1,31,25,0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',' ','','',1,0,"
+                                          "5,5,0,0,0,'SUPER')"),
+                           {{QStringLiteral("d"), GLOB().DataUsuari().date()}});
+            // The customer's terms are the notes' own: the invoice takes their lines without a question.
+            ExecutaEmpresa(QStringLiteral("UPDATE KDCLI SET C_FOR_PAGO='0100000', C_NUM_VEN=0 WHERE C_NUMERO=25"));
+        });
+        if (!f)
             return;
-        }
         user.Picture(sub, QStringLiteral("invoice_empty"));
         fets << (Prem(f->Boto2LinE) ? QStringLiteral("E import") : QStringLiteral("E disabled"));
         factura = Linies(*f);
@@ -223,12 +222,7 @@ TEST_F(Journey, AnOrderFromTheCustomersHistory)
     AnswerFirstStart(user, kClau);
     QStringList fets;
     QString llistat;
-    user.Expect(QStringLiteral("KDVECL5F"), [&](QWidget* w) {
-        auto* v = qobject_cast<TKDVECL5F*>(w);
-        if (!v) {
-            ADD_FAILURE() << "not the import window";
-            return;
-        }
+    ExpectImportacio(user, [&](TKDVECL5F* v) {
         user.Picture(v, QStringLiteral("history_listed"));
         QStringList files;
         for (const kdvecl::tKDFilaImport& r : v->Files)
@@ -249,28 +243,13 @@ TEST_F(Journey, AnOrderFromTheCustomersHistory)
     bool comandaGuardada = false;
     QString desades, albara, preu;
     user.AtMainWindow([&](TZ72MainF& main) {
-        InsereixAlbaraGuardat();
-        ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', "
-                                      "I_CAN_CAJ='N', I_MULTIALM='N', I_MULTILIN='N', I_TRAZABI='N'"));
-        // The customer buys at the first tariff: the new line is priced from the article.
-        ExecutaEmpresa(QStringLiteral("UPDATE KDCLI SET C_TARIFA='1' WHERE C_NUMERO=25"));
-        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = DocumentNouDeVendes(main, sub, eComanda, [] {
+            // The customer buys at the first tariff: the new line is priced from the article.
+            ExecutaEmpresa(QStringLiteral("UPDATE KDCLI SET C_TARIFA='1' WHERE C_NUMERO=25"));
+        });
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-
-        if (!DocumentNou(*f, eComanda)) {
-            ADD_FAILURE() << "no new order: " << int(f->Estat());
-            main.close();
-            return;
-        }
         user.Picture(sub, QStringLiteral("order_empty"));
         fets << (Prem(f->Boto2LinD) ? QStringLiteral("D history") : QStringLiteral("D disabled"));
         comanda = Linies(*f);
@@ -313,12 +292,7 @@ TEST_F(Journey, APurchaseOrderFromMinimumStock)
     AnswerFirstStart(user, kClau);
     QStringList fets;
     QString llistat;
-    user.Expect(QStringLiteral("KDVECL5F"), [&](QWidget* w) {
-        auto* v = qobject_cast<TKDVECL5F*>(w);
-        if (!v) {
-            ADD_FAILURE() << "not the import window";
-            return;
-        }
+    ExpectImportacio(user, [&](TKDVECL5F* v) {
         QStringList files;
         int vi = -1;
         for (int i = 0; i < v->Files.size(); ++i) {
@@ -341,8 +315,7 @@ TEST_F(Journey, APurchaseOrderFromMinimumStock)
     QString desades, existencies;
     user.AtMainWindow([&](TZ72MainF& main) {
         for (const char* sql :
-             {"UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', I_CAN_CAJ='N', "
-              "I_MULTIALM='N', I_MULTILIN='N', I_TRAZABI='N'",
+             {kOpcions,
               "INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_ACT_PCOS,P_SALD_PEN,P_FOR_PAGO) "
               "VALUES (3,'BODEGAS DEL SUR','S',0,'0103001')",
               "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_P_COMPRA,A_EXISTEN,A_PROVEED,"
@@ -355,18 +328,11 @@ TEST_F(Journey, APurchaseOrderFromMinimumStock)
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
         // This product's menus have no purchases item: the supplier file's F2 opens the purchases
         // window through its entry point.
-        TKDVECL::KDMostraProcesCompres(QStringLiteral("P1"), QString(), QString(), QString());
-        QCoreApplication::processEvents();
-        TKDVECL* f = TKDVECL::FinestraCostat(eCompra);
-        auto* sub = f ? qobject_cast<QMdiSubWindow*>(f->parentWidget()) : nullptr;
-        if (!f || !sub) {
-            ADD_FAILURE() << "the purchases window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreCompres(main, sub, QStringLiteral("P1"));
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
+        Activa(main, sub);
 
         if (!DocumentNou(*f, eComanda, QStringLiteral("3"))) {
             ADD_FAILURE() << "no new purchase order: " << int(f->Estat());

@@ -7,26 +7,17 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Operacions.Vendes.h"
-#include "Llistats.Dialegs.h"
-#include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
-#include "Z72.Controls.Edit.h"
-#include "Z72.Controls.PageControl.h"
-#include "Z72.Controls.Preg.h"
-#include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Tractament.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 using namespace journey;
@@ -34,15 +25,6 @@ using namespace journey;
 namespace {
 
 const QString kClau = QStringLiteral("secreto1");
-
-void EnfocaINT(TZ72LISRF* d)
-{
-    QApplication::setActiveWindow(d);
-    d->BotoINT->setFocus(Qt::TabFocusReason);
-    WaitFor([d] { return d->BotoINT->hasFocus(); }, 1000);
-    if (d->DefinicioFinestraActual)
-        d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
-}
 
 // Invoice parNumero of series A for customer 25: one line of parQuantitat bottles of VINO at 5.
 void InsereixFactura(int parNumero, int parQuantitat)
@@ -82,69 +64,6 @@ void InsereixFacturaCompra()
                    {{QStringLiteral("d"), d}});
 }
 
-// A stored document found from the window's header as a user types it: party, series, number.
-void BuscaDocument(TKDVECL& f, tTipusDocument parTipus, const QString& parPart, const QString& parSerie,
-                   const QString& parNumero)
-{
-    f.PageControl->setCurrentWidget(f.Pestanyes[parTipus]);
-    QCoreApplication::processEvents();
-    f.Client->setFocus();
-    QTest::keyClicks(f.Client, parPart);
-    QTest::keyClick(f.Client, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    f.CSerie->setFocus();
-    QTest::keyClicks(f.CSerie, parSerie);
-    QTest::keyClick(f.CSerie, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    f.Numero->setFocus();
-    QTest::keyClicks(f.Numero, parNumero);
-    QTest::keyClick(f.Numero, Qt::Key_Return);
-    QCoreApplication::processEvents();
-}
-
-// F4 at the footer of the shown document: the print dialog; with parPreview the user first looks
-// at the document on screen (INT) and closes the preview, then F4 exports it to parPdf and the
-// dialog is left.
-void ImprimeixDesDelPeu(ScriptedUser& user, TKDVECL& f, const QString& parNom, const QString& parPdf, bool parPreview,
-                        QStringList& vist)
-{
-    f.PosaPosicio(epPeu);
-    QCoreApplication::processEvents();
-    user.Expect(QStringLiteral("TZ72LISRF"), [&user, &vist, parNom, parPdf, parPreview](QWidget* w) {
-        auto* d = static_cast<TZ72LISRF*>(w);
-        WaitFor([] { return false; }, 300);
-        user.Picture(d, parNom + QStringLiteral("-print-dialog"));
-        vist << parNom + QStringLiteral(":dialog");
-        if (parPreview) {
-            user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist, parNom](QWidget* p) {
-                auto* preview = static_cast<TLLPreviewF*>(p);
-                WaitFor([] { return false; }, 400);
-                user.Picture(preview, parNom + QStringLiteral("-preview"));
-                vist << parNom + QStringLiteral(":preview");
-                preview->Cancelar->click();
-            });
-            EnfocaINT(d);
-            d->BotoINT->click();
-            WaitFor([&vist, parNom] { return vist.contains(parNom + QStringLiteral(":preview")); }, 20000);
-            WaitFor([] { return false; }, 300);
-        }
-        user.Expect(QStringLiteral("tLLExportDialog"), [&user, parNom, parPdf](QWidget* e) {
-            auto* x = static_cast<tLLExportDialog*>(e);
-            user.Picture(x, parNom + QStringLiteral("-export-file"));
-            if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                nom->setText(parPdf);
-            x->accept();
-        });
-        EnfocaINT(d);
-        d->BotoF4->click();
-        if (WaitFor([parPdf] { return QFile::exists(parPdf); }, 15000))
-            vist << parNom + QStringLiteral(":pdf");
-        QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
-    });
-    f.BotoF4->click();
-    WaitFor([&user] { return user.ScriptDone(); }, 40000);
-}
-
 QString TextPdf(const QString& parPdf)
 {
     return testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), parPdf, QStringLiteral("-")});
@@ -159,47 +78,20 @@ TEST_F(Journey, ShownDeliveryNotePrintsThroughThePrintDialogToPdf)
     user.AtMainWindow([&](TZ72MainF& main) {
         InsereixAlbaraGuardat();
         ExecutaEmpresa(QStringLiteral("UPDATE KDCLI SET C_ALB_VAL='S' WHERE C_NUMERO=25"));
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         BuscaAlbaraGuardat(*f);
-        f->PosaPosicio(epPeu);
-        QCoreApplication::processEvents();
         // F4 at the footer: the print dialog, exported to a PDF file.
-        user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
-            auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 300);
-            user.Inspect(d, QStringLiteral("print-dialog"));
-            user.Picture(d, QStringLiteral("print-dialog"));
-            vist << QStringLiteral("dialog");
-            user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) {
-                auto* x = static_cast<tLLExportDialog*>(e);
-                user.Picture(x, QStringLiteral("export-file"));
-                if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    nom->setText(pdf);
-                x->accept();
-            });
-            EnfocaINT(d);
-            d->BotoF4->click();
-            // The dialog stays for another print until the user leaves it.
-            WaitFor([&] { return QFile::exists(pdf); }, 15000);
-            QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
-        });
-        f->BotoF4->click();
-        WaitFor([&user] { return user.ScriptDone(); }, 20000);
-        if (WaitFor([&] { return QFile::exists(pdf); }, 15000))
-            vist << QStringLiteral("pdf");
+        ImprimeixDesDelPeu(user, *f, QString(), pdf, false, vist);
         user.Picture(sub, QStringLiteral("after-printing"));
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist.join(u','), QStringLiteral("dialog,pdf")) << user.Messages.join(u'\n').toStdString();
-    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = TextPdf(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("VINO TINTO"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Albaran A30"))) << text.toStdString();
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
@@ -218,16 +110,11 @@ TEST_F(Journey, InvoicesOfBothSidesPreviewAndExportFromTheDocumentWindow)
         InsereixAlbaraGuardat();
         InsereixFactura(10, 3);
         InsereixFacturaCompra();
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
+        Activa(main, sub);
         // Sales invoice A/10 of customer 25: looked at on screen, then exported.
         BuscaDocument(*f, eFactura, QStringLiteral("25"), QStringLiteral("A"), QStringLiteral("10"));
         estatVenda = QString::number(int(f->Estat()));
@@ -237,15 +124,11 @@ TEST_F(Journey, InvoicesOfBothSidesPreviewAndExportFromTheDocumentWindow)
         QCoreApplication::processEvents();
         // This product's menus have no purchases item: the purchases window opens through the
         // entry point the supplier file and the hints use, showing the supplier's invoice FP-4.
-        TKDVECL::KDMostraProcesCompres(QStringLiteral("P3"), QStringLiteral("A"), QStringLiteral("FP-4"), QStringLiteral("3"));
-        QCoreApplication::processEvents();
-        TKDVECL* c = TKDVECL::FinestraCostat(eCompra);
-        QMdiSubWindow* subCompra = c ? qobject_cast<QMdiSubWindow*>(c->parentWidget()) : nullptr;
-        if (!c || !subCompra) {
-            ADD_FAILURE() << "the purchases window did not open";
-            main.close();
+        QMdiSubWindow* subCompra = nullptr;
+        TKDVECL* c = ObreCompres(main, subCompra, QStringLiteral("P3"), QStringLiteral("A"), QStringLiteral("FP-4"),
+                                 QStringLiteral("3"));
+        if (!c)
             return;
-        }
         main.AreaMDI()->setActiveSubWindow(subCompra);
         WaitFor([c] { return c->Estat() == etMostra; }, 5000);
         estatCompra = QString::number(int(c->Estat()));
@@ -278,89 +161,27 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     const QString fitxer = root.file(QStringLiteral("facturas.pdf"));
-    QString serie, clientInicial, clientFinal;
+    QString clientInicial, clientFinal;
     bool dialeg = false;
-    int exportacions = 0;
-    user.AtMainWindow([&](TZ72MainF& main) {
-        InsereixAlbaraGuardat();
-        for (int n = 10; n <= 12; ++n)
-            InsereixFactura(n, n - 8);
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
-            return;
-        }
-        main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->PageControl->setCurrentWidget(f->Pestanyes[eFactura]);
-        QCoreApplication::processEvents();
-        // Button B on the empty invoices' tab: the range dialog, its fields found by name.
-        user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
-            auto* d = static_cast<TZ72TRARF*>(w);
-            dialeg = true;
-            auto* preg = d->findChild<tZ72Preg*>(QStringLiteral("Serie"));
-            auto* desde = d->findChild<tZ72Edit*>(QStringLiteral("DocumentoInicial"));
-            auto* hasta = d->findChild<tZ72Edit*>(QStringLiteral("DocumentoFinal"));
-            if (!preg || !desde || !hasta) {
-                ADD_FAILURE() << "the range dialog's fields were not found";
-                user.Picture(d, QStringLiteral("range-dialog"));
-                QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
-                return;
-            }
-            preg->Editor()->setFocus();
-            preg->Editor()->selectAll();
-            QTest::keyClicks(preg->Editor(), QStringLiteral("A"));
-            QTest::keyClick(preg->Editor(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-            serie = preg->Text().trimmed();
-            desde->setFocus();
-            QTest::keyClicks(desde, QStringLiteral("10"));
-            QTest::keyClick(desde, Qt::Key_Return);
-            QCoreApplication::processEvents();
-            hasta->setFocus();
-            QTest::keyClicks(hasta, QStringLiteral("12"));
-            QTest::keyClick(hasta, Qt::Key_Return);
-            QCoreApplication::processEvents();
-            if (auto* c = d->findChild<tZ72Descripcio*>(QStringLiteral("ClienteInicial")))
-                clientInicial = c->Caption().trimmed();
-            if (auto* c = d->findChild<tZ72Descripcio*>(QStringLiteral("ClienteFinal")))
-                clientFinal = c->Caption().trimmed();
-            // Return on the empty condition reaches the confirm button, where F4 exports.
-            if (auto* condicio = d->findChild<tZ72Edit*>(QStringLiteral("Expresion_Condiciones"))) {
-                condicio->setFocus();
-                QTest::keyClick(condicio, Qt::Key_Return);
-                QCoreApplication::processEvents();
-            }
-            WaitFor([d] { return d->BotoF4->isEnabled(); }, 3000);
-            user.Picture(d, QStringLiteral("range-dialog"));
-            // F4: export; the file is asked once for the whole range.
-            user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) {
-                auto* x = static_cast<tLLExportDialog*>(e);
-                ++exportacions;
-                user.Picture(x, QStringLiteral("range-export-file"));
-                if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    nom->setText(fitxer);
-                x->accept();
-            });
-            d->BotoF4->click();
-        });
-        f->Boto2LinB->click();
-        WaitFor([&user] { return user.ScriptDone(); }, 30000);
-        WaitFor([&] { return QFile::exists(root.file(QStringLiteral("facturasA12.pdf"))); }, 10000);
-        WaitFor([] { return false; }, 300);
-        user.Picture(sub, QStringLiteral("after-range"));
-        main.TancarProgramaSenseCapPregunta = true;
-        main.close();
-    });
+    Reimpressio rang{[] {
+                         InsereixAlbaraGuardat();
+                         for (int n = 10; n <= 12; ++n)
+                             InsereixFactura(n, n - 8);
+                     },
+                     QString(), fitxer, root.file(QStringLiteral("facturasA12.pdf")), [&](TZ72TRARF* d) {
+                         dialeg = true;
+                         if (auto* c = d->findChild<tZ72Descripcio*>(QStringLiteral("ClienteInicial")))
+                             clientInicial = c->Caption().trimmed();
+                         if (auto* c = d->findChild<tZ72Descripcio*>(QStringLiteral("ClienteFinal")))
+                             clientFinal = c->Caption().trimmed();
+                     }};
+    ReimprimeixRang(user, rang);
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(dialeg);
-    EXPECT_EQ(serie, QStringLiteral("A"));
+    EXPECT_EQ(rang.Serie, QStringLiteral("A"));
     EXPECT_EQ(clientInicial, QStringLiteral("BAR CENTRAL"));
     EXPECT_EQ(clientFinal, QStringLiteral("BAR CENTRAL"));
-    EXPECT_EQ(exportacions, 1);
+    EXPECT_EQ(rang.Exportacions, 1);
     // One file per invoice, named after the chosen one with the series and number; each holds
     // its own invoice's line and total.
     for (int n = 10; n <= 12; ++n) {

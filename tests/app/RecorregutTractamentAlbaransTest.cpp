@@ -5,6 +5,7 @@
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
@@ -70,13 +71,10 @@ TEST_F(Journey, TreatingAndMergingDeliveryNotesFromButtonD)
                          "L_DTO,L_P_UNIT,L_CANTIDAD,L_IMP_COM,L_IMP_BEN,L_ST_STOCK,L_USUARIO) VALUES ('C2','A',31,1,31,25,"
                          "0,0,'0100000',0,:d,:d,'VINO','VINO TINTO',' ','','',1,0,5,3,0,0,0,'SUPER')"),
                        {{S("d"), d}});
-        QMdiSubWindow* sub = OpenByOperation(main, OperacioVendes);
-        auto* f = sub ? qobject_cast<TKDVECL*>(sub->widget()) : nullptr;
-        if (!f) {
-            ADD_FAILURE() << "the sales window did not open";
-            main.close();
+        QMdiSubWindow* sub = nullptr;
+        TKDVECL* f = ObreVendes(main, sub);
+        if (!f)
             return;
-        }
         f->PageControl->setCurrentWidget(f->Pestanyes[eAlbara]);
         QCoreApplication::processEvents();
         f->Client->setFocus();

@@ -4,6 +4,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.h"
 #include "Z72.Finestres.Main.h"
 
@@ -253,6 +254,15 @@ bool WaitFor(const std::function<bool()>& cond, int ms)
         QThread::msleep(2);
     }
     return true;
+}
+
+void EnfocaINT(TZ72LISRF* d)
+{
+    QApplication::setActiveWindow(d);
+    d->BotoINT->setFocus(Qt::TabFocusReason);
+    WaitFor([d] { return d->BotoINT->hasFocus(); }, 1000);
+    if (d->DefinicioFinestraActual)
+        d->DefinicioFinestraActual->RefrescaBotonsSegonsPosicio();
 }
 
 QStringList BareNumberCaptions(QWidget* w)

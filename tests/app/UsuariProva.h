@@ -11,6 +11,7 @@
 
 class QAction;
 class QMdiSubWindow;
+class TZ72LISRF;
 class TZ72MainF;
 
 namespace journey {
@@ -88,6 +89,10 @@ bool TriggerWhenEnabled(TZ72MainF& main, int code);
 // Runs the menu item of an operation and answers the window it opened inside the main window
 // (the one of that operation, whatever else opened meanwhile); nullptr when none did.
 QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code);
+
+// A print dialog with the focus on its confirm button, as the keyboard leaves it, so that its
+// buttons follow that position.
+void EnfocaINT(TZ72LISRF* d);
 
 // The captions a window shows to its user (title, labels, buttons, group boxes, headers) that
 // are a bare number; empty when every caption is a text.

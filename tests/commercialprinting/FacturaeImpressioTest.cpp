@@ -3,15 +3,12 @@
 // invoice of the sales side with its customer, lines and receipts; a user field COBRO is read when
 // the customer table has it; bad data leaves no file; the signed copy comes from the signing tool,
 // and a failing tool is reported with no signed file claimed.
-#include "EmpresaProva.h"
+#include "EmpresaImpressio.h"
+#include "FacturaeComuns.h"
 #include "KD.Operacions.Vendes.FacturaE.Impressio.h"
-#include "KD.Operacions.Vendes.Impressio.h"
 #include "KD.Operacions.Vendes.ReimpressioDocuments.h"
-#include "Llistats.Motor.Avaluador.h"
 #include "PlanificadorCups.h"
-#include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
-#include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.Correu.Signatura.h"
 #include "Z72.Util.Hooks.h"
 
@@ -25,56 +22,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-using empresaprova::EmpresaProva;
+using facturaeprova::ErrorsEsquema;
+using facturaeprova::XPath;
 
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QString Esquema()
-{
-    static QTemporaryDir dir;
-    static QString cami;
-    if (cami.isEmpty()) {
-        const QString origen = qEnvironmentVariableIsSet("QUORVA_FACTURAE_SCHEMAS")
-                                   ? qEnvironmentVariable("QUORVA_FACTURAE_SCHEMAS")
-                                   : U("/work/shared/schemas");
-        for (const char* f : {"Facturaev3_2.xsd", "xmldsig-core-schema.xsd"})
-            QFile::copy(origen + u'/' + U(f), dir.path() + u'/' + U(f));
-        cami = dir.path() + U("/Facturaev3_2.xsd");
-    }
-    return cami;
-}
-
-QString ErrorsEsquema(const QString& fitxer)
-{
-    QProcess p;
-    p.start(U("xmllint"), {U("--nonet"), U("--noout"), U("--schema"), Esquema(), fitxer});
-    p.waitForFinished(60000);
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardError());
-}
-
-QString XPath(const QString& fitxer, const char* expr)
-{
-    QProcess p;
-    p.start(U("xmllint"), {U("--nonet"), U("--xpath"), U(expr), fitxer});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-class FacturaeImpressio : public EmpresaProva {
+class FacturaeImpressio : public EmpresaImpressio {
 protected:
     void SetUp() override
     {
-        EmpresaProva::SetUp();
+        EmpresaImpressio::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(InstallaArxiuMasters());
-        OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
-        CreaCuaImpressio(QCoreApplication::instance());
-        InstallaImpressioDocuments();
         // The run's messages are closed as they open, and counted.
         tanca.setInterval(20);
         QObject::connect(&tanca, &QTimer::timeout, [this] {
@@ -119,9 +80,8 @@ protected:
     }
     void TearDown() override
     {
-        OnRegistraFuncionsAvaluador = nullptr;
         SetWarningHandler({});
-        EmpresaProva::TearDown();
+        EmpresaImpressio::TearDown();
     }
     // Prints invoice A-5 to the file; answers whether the run printed.
     bool Imprimeix(const QString& fitxer, tLLTipusDestiImpressio desti = tLLTDIExportFacturae32,

@@ -4,7 +4,7 @@
 // global invoices) and the document variables and report functions, read back from PDF files;
 // a document on the test print scheduler; series and numbers that reach the statements bound;
 // the room left below article pictures, the special-tax legends and the translated descriptions.
-#include "EmpresaProva.h"
+#include "EmpresaImpressio.h"
 #include "EsperaEvents.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "KD.Operacions.Vendes.ReimpressioDocuments.Dialeg.h"
@@ -27,7 +27,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-using empresaprova::EmpresaProva;
 
 namespace {
 
@@ -144,17 +143,13 @@ QString LiniaDe(const QString& t, const QString& parInici)
     return {};
 }
 
-class ImpressioDocuments : public EmpresaProva {
+class ImpressioDocuments : public EmpresaImpressio {
 protected:
     void SetUp() override
     {
-        EmpresaProva::SetUp();
+        EmpresaImpressio::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        ASSERT_TRUE(InstallaArxiuMasters());
-        OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
-        CreaCuaImpressio(QCoreApplication::instance());
-        InstallaImpressioDocuments();
         Executa("UPDATE KDINI SET I_EMPRESA='QUORVA PRUEBAS SL', I_NIF='B12345678', I_DEC_MON=2, I_DEC_PREC=2, "
                 "I_IVA1=21, I_IVA2=10, I_IVA3=4, I_RE1=5.2, I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', "
                 "I_IVA_INC3='N', I_FACT_TIC='', I_DEP_EMB='', I_DEP_TRA='', I_DEP_SUP='', I_COM_FAC='Gracias'");
@@ -172,8 +167,7 @@ protected:
     void TearDown() override
     {
         tKDVECLImpressio::OnExecucioCopia = nullptr;
-        OnRegistraFuncionsAvaluador = nullptr;
-        EmpresaProva::TearDown();
+        EmpresaImpressio::TearDown();
     }
     void Linia(const char* canal, const char* serie, int numero, int linia, int client, const char* codi,
                const char* descripcio, const char* quantitat, const char* preu, int tipusIva, int dto = 0,
