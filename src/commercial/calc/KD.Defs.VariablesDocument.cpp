@@ -103,12 +103,16 @@ const char* const kCampsCapcalera[] = {"F_SERIE",   "F_B_IMPO1", "F_B_IMPO2", "F
                                        "F_IMP_IVA3", "F_T_IVA1",  "F_T_IVA2",  "F_T_IVA3",  "F_T_RE1",    "F_T_RE2",
                                        "F_T_RE3",   "F_T_IRPF"};
 
-// ":N0,:N1,...": the numbers of one read.
-QString MarcadorsNumeros()
+// "(C=:CANAL AND S=:SERIE AND N=:N0) OR ...": the invoices of one read, each with its whole key, so
+// that every engine finds each one through the table's primary key (Firebird does not match a
+// number list alone against the key's third column).
+QString CondicioFactures(const char* parCanal, const char* parSerie, const char* parNumero)
 {
     QString r;
     for (int i = 0; i < tKDVECLVariables::FacturesPerLectura; ++i)
-        r += (i ? QStringLiteral(",:N") : QStringLiteral(":N")) + QString::number(i);
+        r += QStringLiteral("%1(%2=:CANAL AND %3=:SERIE AND %4=:N%5)")
+                 .arg(i ? QStringLiteral("\r\nOR ") : QString(), L(parCanal), L(parSerie), L(parNumero))
+                 .arg(i);
     return r;
 }
 
@@ -456,14 +460,13 @@ const tKDVECLVariables::tFacturaLlegida& tKDVECLVariables::LlegeixFactura(dal::C
     QVariantMap parametres{{L("CANAL"), parCanal}, {L("SERIE"), parSerie}};
     for (int i = 0; i < FacturesPerLectura; ++i)
         parametres.insert(QStringLiteral("N%1").arg(i), numeros.value(qMin<qsizetype>(i, numeros.size() - 1)));
-    static const QString marcadors = MarcadorsNumeros();
     QString sql = L("SELECT L_NUM_DOC");
     for (int t = 0; t <= 4; ++t)
         sql += QStringLiteral(",\r\nSUM(CASE WHEN L_TIPO_IVA=%1 AND L_CANTIDAD*L_P_UNIT<>0 AND L_DTO<>99 "
                               "THEN 1 ELSE 0 END) AS HAY_IVA%1")
                    .arg(t);
-    sql += L("\r\nFROM KDLIN\r\nWHERE (L_CANAL=:CANAL) AND (L_SERIE=:SERIE) AND (L_NUM_DOC IN (") + marcadors
-           + L(")) AND\r\n(NOT (L_CODIGO IS NULL)) AND (L_CODIGO<>'')\r\nGROUP BY L_NUM_DOC");
+    sql += L("\r\nFROM KDLIN\r\nWHERE (") + CondicioFactures("L_CANAL", "L_SERIE", "L_NUM_DOC")
+           + L(") AND\r\n(NOT (L_CODIGO IS NULL)) AND (L_CODIGO<>'')\r\nGROUP BY L_NUM_DOC");
     dal::Query& ivas = Consulta(fConsultaIvas, parConnexio, sql, parametres);
     for (; !ivas.Eof(); ivas.Next()) {
         auto it = noves.find(ClauFactura(parCanal, parSerie, ClauNumero(ivas.Value(0))));
@@ -478,7 +481,7 @@ const tKDVECLVariables::tFacturaLlegida& tKDVECLVariables::LlegeixFactura(dal::C
     sql = L("SELECT F_NUM_FAC");
     for (const char* c : kCampsCapcalera)
         sql += L(", ") + L(c);
-    sql += L("\r\nFROM KDFAC\r\nWHERE (F_CANAL=:CANAL) AND (F_SERIE=:SERIE) AND (F_NUM_FAC IN (") + marcadors + L("))");
+    sql += L("\r\nFROM KDFAC\r\nWHERE ") + CondicioFactures("F_CANAL", "F_SERIE", "F_NUM_FAC");
     dal::Query& capcaleres = Consulta(fConsultaCapcalera, parConnexio, sql, parametres);
     for (; !capcaleres.Eof(); capcaleres.Next()) {
         auto it = noves.find(ClauFactura(parCanal, parSerie, ClauNumero(capcaleres.Value(0))));
