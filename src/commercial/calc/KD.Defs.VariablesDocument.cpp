@@ -160,7 +160,7 @@ struct tKDVECLVariables::tLecturaFactures {
         // The table's own rows, in their order, with no value of the report's in the text.
         QString nom = parTaula.Name();
         nom.replace(u'"', QStringLiteral("\"\""));
-        dal::Query q(const_cast<MemoryTable&>(parTaula).Connection().Connection(),
+        dal::Query q(parTaula.Connection().Connection(),
                      L("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM \"") + nom
                          + L("\" WHERE L_CANAL IN ('C3','P3') AND L_NUM_DOC IS NOT NULL"));
         if (!q.Open())
