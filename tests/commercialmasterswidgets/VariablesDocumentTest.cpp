@@ -300,7 +300,7 @@ TEST_P(VariablesDocument, InvoicesReadAheadGiveEachItsOwnHeader)
         if (EsMySQL()) {
             Executa(linia + U("SELECT 'C3',:s,seq,seq,1,'2026-03-02',0,'ART',7,1,2*seq,0,0,0,1,0,0 FROM seq_1_to_300 "
                               "WHERE seq BETWEEN :d AND :f"),
-                    p);
+                    {{U("s"), U(serie)}, {U("d"), primera}, {U("f"), fins}});
             Executa(factura + U("SELECT 'C',:s,seq,'2026-03-02',7,1.1*seq,seq,seq/10.0,21,0 FROM seq_1_to_300 "
                                 "WHERE seq BETWEEN :d AND :f AND (seq<>:x OR :s<>'A')"),
                     p);
