@@ -280,6 +280,92 @@ TEST_P(VariablesDocument, AMissingColumnIsNamed)
     EXPECT_TRUE(texts.contains(U("5"))) << texts.join(U(" | ")).toStdString();
 }
 
+// Invoices read ahead in batches give every invoice its own stored header: more invoices than one read
+// takes, two series whose rows alternate, an invoice without header at the limit of a read, and on
+// MariaDB a run that sends a few statements for all of them, not some for each.
+TEST_P(VariablesDocument, InvoicesReadAheadGiveEachItsOwnHeader)
+{
+    AssignaModulsPrograma(*glob);
+    // Series A 11..215 and B 11..13: one line each of 1 x 2n at type 1; the header of invoice n holds
+    // base n and VAT n/10, so that its total (1.1 n) tells it from the lines' (2.42 n) and from any other
+    // invoice's. A 211 has no header.
+    const int primera = 11, darrera = 215, senseCapcalera = 211;
+    const QString linia = U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,"
+                            "L_NUM_CLI,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM) ");
+    const QString factura = U("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_CLI,F_TOTAL,F_B_IMPO1,"
+                              "F_IMP_IVA1,F_T_IVA1,F_T_RE1) ");
+    for (const char* serie : {"A", "B"}) {
+        const int fins = *serie == 'A' ? darrera : primera + 2;
+        const QVariantMap p{{U("s"), U(serie)}, {U("d"), primera}, {U("f"), fins}, {U("x"), senseCapcalera}};
+        if (EsMySQL()) {
+            Executa(linia + U("SELECT 'C3',:s,seq,seq,1,'2026-03-02',0,'ART',7,1,2*seq,0,0,0,1,0,0 FROM seq_1_to_300 "
+                              "WHERE seq BETWEEN :d AND :f"),
+                    {{U("s"), U(serie)}, {U("d"), primera}, {U("f"), fins}});
+            Executa(factura + U("SELECT 'C',:s,seq,'2026-03-02',7,1.1*seq,seq,seq/10.0,21,0 FROM seq_1_to_300 "
+                                "WHERE seq BETWEEN :d AND :f AND (seq<>:x OR :s<>'A')"),
+                    p);
+        } else {
+            Executa(U("EXECUTE BLOCK (S CHAR(1) = :s, D INTEGER = :d, F INTEGER = :f, X INTEGER = :x) AS "
+                      "DECLARE I INTEGER; BEGIN I = D; WHILE (I <= F) DO BEGIN ")
+                        + linia + U("VALUES ('C3',:S,:I,:I,1,DATE '2026-03-02',0,'ART',7,1,2*:I,0,0,0,1,0,0); "
+                                    "IF (I <> X OR S <> 'A') THEN ")
+                        + factura + U("VALUES ('C',:S,:I,DATE '2026-03-02',7,1.1*:I,:I,:I/10.0,21,0); I = I + 1; END END"),
+                    p);
+        }
+    }
+    tLLDocument doc;
+    doc.ThreadZ72Ptr = &context;
+    tLLInforme* inf = Informe(doc);
+    inf->SQL.replace(U("ORDER BY L.L_CANAL, L.L_SERIE, L.L_NUM_DOC, L.L_LINEA"),
+                     U("ORDER BY L.L_CANAL, L.L_NUM_DOC, L.L_SERIE, L.L_LINEA"));
+    inf->Grupos->fGetGrupo(0)->FormulaCambio = U("L_CANAL + Str(L_NUM_DOC, 6) + L_SERIE");
+    long long abans = 0;
+    if (EsMySQL()) {
+        dal::Query q(Empresa(), U("SHOW SESSION STATUS LIKE 'Questions'"));
+        ASSERT_TRUE(q.Open());
+        abans = q.Value(1).toLongLong();
+    }
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(doc.InicialitzaImprimir(&Empresa(), tZ72Opcions(), tLLTDIExporSerialitzat, &b));
+    for (int pagina = doc.DonaSeguentPlanaaImprimir(); !doc.EstaTotImpres() && pagina != -1;
+         pagina = doc.DonaSeguentPlanaaImprimir())
+        doc.ImprimirPlana(pagina, nullptr, nullptr);
+    doc.FinalitzaImprimir();
+    EXPECT_TRUE(inf->ErrorsFormules.isEmpty()) << inf->ErrorsFormules.join(u'\n').toStdString();
+    long long despres = 0;
+    if (EsMySQL()) {
+        dal::Query q(Empresa(), U("SHOW SESSION STATUS LIKE 'Questions'"));
+        ASSERT_TRUE(q.Open());
+        despres = q.Value(1).toLongLong();
+    }
+    // Footer: "Total " + document, then P_TOTAL.
+    QMap<QString, QString> impresos;
+    const QStringList texts = TextsFormules(b.data());
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].startsWith(U("Total ")))
+            impresos[texts[i].mid(6).simplified()] = texts[i + 1];
+    const auto import = [](double v) { return QString::number(v, 'f', 2).replace(u'.', u','); };
+    QMap<QString, QString> esperat{{U("A 1"), U("74,20")}, {U("A 2"), U("43,50")}, {U("A 3"), U("12,10")},
+                                   {U("5"), U("18,15")},   {U("6"), U("121,00")}};
+    for (int n = primera; n <= darrera; ++n) {
+        esperat[U("A %1").arg(n)] = import(n == senseCapcalera ? 2.42 * n : 1.1 * n);
+        if (n <= primera + 2)
+            esperat[U("B %1").arg(n)] = import(1.1 * n);
+    }
+    const auto text = [](const QMap<QString, QString>& m) {
+        QStringList r;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            r << it.key() + U("=") + it.value();
+        return r.join(U(" | ")).toStdString();
+    };
+    EXPECT_EQ(text(impresos), text(esperat));
+    if (EsMySQL()) {
+        // 211 invoices: a read of each series, the second read of A, and the report's own statements.
+        EXPECT_LT(despres - abans, 60) << "statements: " << despres - abans;
+    }
+}
+
 EMPRESA_PROVA_MOTORS(VariablesDocument);
 
 // A caller with a transaction of its own (an invoice saved and printed before committing): the stored

@@ -9,6 +9,10 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <QHash>
+
+#include <iterator>
+
 namespace {
 
 const char* const kNomsTipus[] = {"P_SUMA", "P_DTO", "P_BASE", "P_IMPIVA", "P_IMPREC"};
@@ -81,7 +85,104 @@ bool AlFinal(const tLLAvaluador& parAvaluador)
 
 double ADouble(Money m) { return m.toDouble(); }
 
+// A document number as a key: the whole number it holds, else its text.
+QString ClauNumero(const QVariant& parNumero)
+{
+    bool ok = false;
+    const qint64 n = parNumero.toLongLong(&ok);
+    return ok ? QString::number(n) : parNumero.toString().trimmed();
+}
+
+QString ClauFactura(const QString& parCanal, const QString& parSerie, const QString& parNumero)
+{
+    return parCanal + QChar(0x1F) + parSerie + QChar(0x1F) + parNumero;
+}
+
+// The header columns the invoice's bases are taken from.
+const char* const kCampsCapcalera[] = {"F_SERIE",   "F_B_IMPO1", "F_B_IMPO2", "F_B_IMPO3", "F_IMP_IVA1", "F_IMP_IVA2",
+                                       "F_IMP_IVA3", "F_T_IVA1",  "F_T_IVA2",  "F_T_IVA3",  "F_T_RE1",    "F_T_RE2",
+                                       "F_T_RE3",   "F_T_IRPF"};
+
+// "(C=:CANAL AND S=:SERIE AND N=:N0) OR ...": the invoices of one read, each with its whole key, so
+// that every engine finds each one through the table's primary key (Firebird does not match a
+// number list alone against the key's third column).
+QString CondicioFactures(const char* parCanal, const char* parSerie, const char* parNumero)
+{
+    QString r;
+    for (int i = 0; i < tKDVECLVariables::FacturesPerLectura; ++i)
+        r += QStringLiteral("%1(%2=:CANAL AND %3=:SERIE AND %4=:N%5)")
+                 .arg(i ? QStringLiteral("\r\nOR ") : QString(), L(parCanal), L(parSerie), L(parNumero))
+                 .arg(i);
+    return r;
+}
+
+// A stored header as read (closed: the invoice has none).
+class tKDFilaCapcalera : public tKDFila {
+public:
+    explicit tKDFilaCapcalera(const QVariantMap* parValors) : fValors(parValors) {}
+    bool Oberta() const override { return fValors != nullptr; }
+    QVariant Valor(const QString& camp) const override { return fValors ? fValors->value(camp.toUpper()) : QVariant(); }
+    bool TeCamp(const QString& camp) const override { return fValors && fValors->contains(camp.toUpper()); }
+
+private:
+    const QVariantMap* fValors;
+};
+
 }  // namespace
+
+struct tKDVECLVariables::tFacturaLlegida {
+    tKDIvasEnUs Ivas{};
+    bool TeCapcalera = false;
+    QVariantMap Capcalera;  // the columns of kCampsCapcalera
+};
+
+struct tKDVECLVariables::tLecturaFactures {
+    // The invoices of the report's table in the order of their rows, per channel and series, and
+    // where each one is in its list; taken from the table as it was when read (its row count).
+    const MemoryTable* Taula = nullptr;
+    qint64 FilesTaula = -1;
+    QHash<QString, QList<QVariant>> Numeros;  // channel + series -> numbers
+    QHash<QString, qsizetype> Posicio;         // invoice key -> index in its list
+    // The invoices read last, per channel and series.
+    QHash<QString, tFacturaLlegida> Llegides;
+    QHash<QString, QStringList> LlegidesGrup;
+
+    void LlegeixTaula(const MemoryTable& parTaula)
+    {
+        Taula = &parTaula;
+        FilesTaula = parTaula.RecordCount();
+        Numeros.clear();
+        Posicio.clear();
+        const QStringList camps = {L("L_CANAL"), L("L_SERIE"), L("L_NUM_DOC")};
+        for (const QString& c : camps)
+            if (parTaula.FieldIndex(c) < 0)
+                return;
+        // The table's own rows, in their order, with no value of the report's in the text.
+        QString nom = parTaula.Name();
+        nom.replace(u'"', QStringLiteral("\"\""));
+        dal::Query q(parTaula.Connection().Connection(),
+                     L("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM \"") + nom
+                         + L("\" WHERE L_CANAL IN ('C3','P3') AND L_NUM_DOC IS NOT NULL"));
+        if (!q.Open())
+            return;
+        QString anterior;
+        for (; !q.Eof(); q.Next()) {
+            const QString canal = q.Value(0).toString();
+            const QString serie = q.Value(1).toString();
+            const QString grup = canal + QChar(0x1F) + serie;
+            const QString clau = ClauFactura(canal, serie, ClauNumero(q.Value(2)));
+            if (clau == anterior || Posicio.contains(clau))
+                continue;
+            anterior = clau;
+            QList<QVariant>& numeros = Numeros[grup];
+            Posicio.insert(clau, numeros.size());
+            numeros.append(q.Value(2));
+        }
+    }
+};
+
+tKDVECLVariables::tKDVECLVariables() = default;
+tKDVECLVariables::~tKDVECLVariables() = default;
 
 void tKDVECLVariables::InicialitzaCalculs(tLLInforme& parInforme)
 {
@@ -113,6 +214,8 @@ void tKDVECLVariables::fInicialitzaValors(bool parInicialitzaBIiIVApeu)
     fAcumulatsAnteriors.Inicialitza(parInicialitzaBIiIVApeu);
     fCacheFAC_ID.clear();
     fTipusSenseBanda = {};
+    // A new pass reads the invoices again, as they are now.
+    fFactures.reset();
 }
 
 void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFila, bool parEsAlbaraImpresDesdeFactura)
@@ -224,32 +327,18 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
             // (fAcumulatsAnteriors) stay whole for its footers.
             Acumulats.Inicialitza(true);
             fCacheIvasEnUs = {};
-            dal::Query* capcalera = nullptr;
-            std::unique_ptr<tKDFilaQuery> filaCapcalera;
+            std::unique_ptr<tKDFilaCapcalera> filaCapcalera;
             if (deLaFila) {
                 for (int t = 0; t <= 4; ++t)
                     fCacheIvasEnUs[size_t(t)] = f.Valor(QStringLiteral("HAY_IVA%1").arg(t)).toDouble() > 0;
             } else if (connexio != nullptr) {
-                QString sql = L("SELECT\r\n");
-                for (int t = 0; t <= 4; ++t)
-                    sql += QStringLiteral("SUM(CASE WHEN L_TIPO_IVA=%1 AND L_CANTIDAD*L_P_UNIT<>0 AND L_DTO<>99 "
-                                          "THEN 1 ELSE 0 END) AS HAY_IVA%1,\r\n")
-                               .arg(t);
-                sql += L("L_SERIE, L_NUM_DOC\r\nFROM KDLIN\r\nWHERE (L_CANAL=:CANAL) AND\r\n(L_SERIE=:SERIE) AND \r\n"
-                         "(L_NUM_DOC=:NUMDOC) AND \r\n(NOT (L_CODIGO IS NULL)) AND (L_CODIGO<>'')\r\n"
-                         "GROUP BY L_SERIE, L_NUM_DOC\r\nORDER BY L_SERIE, L_NUM_DOC");
-                dal::Query& q = Consulta(fConsultaIvas, *connexio, sql,
-                                         {{L("CANAL"), canalLinia}, {L("SERIE"), serie}, {L("NUMDOC"), f.Valor(L("L_NUM_DOC"))}});
-                if (!q.Eof())
-                    for (int t = 0; t <= 4; ++t)
-                        fCacheIvasEnUs[size_t(t)] = q.Value(t).toDouble() > 0;
-                q.Close();
-                capcalera = &Consulta(fConsultaCapcalera, *connexio,
-                                      L("SELECT *\r\nFROM KDFAC\r\nWHERE (F_CANAL=:CANAL) AND (F_SERIE=:SERIE) AND "
-                                        "(F_NUM_FAC=:NUMFAC)"),
-                                      {{L("CANAL"), canalLinia.left(1)}, {L("SERIE"), serie},
-                                       {L("NUMFAC"), f.Valor(L("L_NUM_DOC"))}});
-                filaCapcalera = std::make_unique<tKDFilaQuery>(capcalera);
+                // The report's own rows read ahead the invoices that follow; a row given apart, only its own.
+                const MemoryTable* taula = parFila == nullptr && parInforme.Avaluador->QuerySQL() == nullptr
+                                               ? parInforme.Avaluador->TaulaPIPE()
+                                               : nullptr;
+                const tFacturaLlegida& llegida = LlegeixFactura(*connexio, taula, canalLinia, serie, f.Valor(L("L_NUM_DOC")));
+                fCacheIvasEnUs = llegida.Ivas;
+                filaCapcalera = std::make_unique<tKDFilaCapcalera>(llegida.TeCapcalera ? &llegida.Capcalera : nullptr);
             }
             OmpleTaulaIvas(thread, fCacheF);
             const tKDFila& factura = filaCapcalera ? static_cast<const tKDFila&>(*filaCapcalera) : f;
@@ -267,10 +356,6 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                     fTipusSenseBanda[size_t(t)] = true;
             if (facturaQueFalta || !factura.Oberta())
                 fTipusSenseBanda = {true, true, true, true, true};
-            filaCapcalera.reset();
-            if (capcalera)
-                capcalera->Close();
-            AcabaLectura();
         }
     } else {
         OmpleTaulaIvas(thread, fCacheF);
@@ -340,6 +425,80 @@ dal::Query& tKDVECLVariables::Consulta(std::unique_ptr<dal::Query>& parConsulta,
             throw Exception(error);
         }
     }
+}
+
+const tKDVECLVariables::tFacturaLlegida& tKDVECLVariables::LlegeixFactura(dal::Connection& parConnexio,
+                                                                          const MemoryTable* parTaula,
+                                                                          const QString& parCanal,
+                                                                          const QString& parSerie,
+                                                                          const QVariant& parNumero)
+{
+    if (!fFactures)
+        fFactures = std::make_unique<tLecturaFactures>();
+    tLecturaFactures& lf = *fFactures;
+    const QString grup = parCanal + QChar(0x1F) + parSerie;
+    const QString clau = ClauFactura(parCanal, parSerie, ClauNumero(parNumero));
+    if (auto it = lf.Llegides.constFind(clau); it != lf.Llegides.cend())
+        return *it;
+
+    // This invoice and the next ones of its channel and series in the table's order; the table is
+    // gone through again only when it is another one or has other rows.
+    QList<QVariant> numeros{parNumero};
+    if (parTaula != nullptr && (lf.Taula != parTaula || lf.FilesTaula != parTaula->RecordCount()))
+        lf.LlegeixTaula(*parTaula);
+    if (parTaula != nullptr)
+        if (auto pos = lf.Posicio.constFind(clau); pos != lf.Posicio.cend()) {
+            const QList<QVariant>& llista = lf.Numeros[grup];
+            numeros = llista.mid(*pos, FacturesPerLectura);
+        }
+    // Kept only once both statements have read them.
+    QHash<QString, tFacturaLlegida> noves;
+    for (const QVariant& n : numeros)
+        noves.insert(ClauFactura(parCanal, parSerie, ClauNumero(n)), tFacturaLlegida());
+
+    // The statements always take FacturesPerLectura numbers: the last one repeated fills the rest.
+    QVariantMap parametres{{L("CANAL"), parCanal}, {L("SERIE"), parSerie}};
+    for (int i = 0; i < FacturesPerLectura; ++i)
+        parametres.insert(QStringLiteral("N%1").arg(i), numeros.value(qMin<qsizetype>(i, numeros.size() - 1)));
+    QString sql = L("SELECT L_NUM_DOC");
+    for (int t = 0; t <= 4; ++t)
+        sql += QStringLiteral(",\r\nSUM(CASE WHEN L_TIPO_IVA=%1 AND L_CANTIDAD*L_P_UNIT<>0 AND L_DTO<>99 "
+                              "THEN 1 ELSE 0 END) AS HAY_IVA%1")
+                   .arg(t);
+    sql += L("\r\nFROM KDLIN\r\nWHERE (") + CondicioFactures("L_CANAL", "L_SERIE", "L_NUM_DOC")
+           + L(") AND\r\n(NOT (L_CODIGO IS NULL)) AND (L_CODIGO<>'')\r\nGROUP BY L_NUM_DOC");
+    dal::Query& ivas = Consulta(fConsultaIvas, parConnexio, sql, parametres);
+    for (; !ivas.Eof(); ivas.Next()) {
+        auto it = noves.find(ClauFactura(parCanal, parSerie, ClauNumero(ivas.Value(0))));
+        if (it == noves.end())
+            continue;
+        for (int t = 0; t <= 4; ++t)
+            it->Ivas[size_t(t)] = ivas.Value(t + 1).toDouble() > 0;
+    }
+    ivas.Close();
+
+    parametres[L("CANAL")] = parCanal.left(1);
+    sql = L("SELECT F_NUM_FAC");
+    for (const char* c : kCampsCapcalera)
+        sql += L(", ") + L(c);
+    sql += L("\r\nFROM KDFAC\r\nWHERE ") + CondicioFactures("F_CANAL", "F_SERIE", "F_NUM_FAC");
+    dal::Query& capcaleres = Consulta(fConsultaCapcalera, parConnexio, sql, parametres);
+    for (; !capcaleres.Eof(); capcaleres.Next()) {
+        auto it = noves.find(ClauFactura(parCanal, parSerie, ClauNumero(capcaleres.Value(0))));
+        if (it == noves.end())
+            continue;
+        it->TeCapcalera = true;
+        for (int c = 0; c < int(std::size(kCampsCapcalera)); ++c)
+            it->Capcalera.insert(L(kCampsCapcalera[c]), capcaleres.Value(c + 1));
+    }
+    capcaleres.Close();
+    AcabaLectura();
+    // The previous read of this channel and series gives way to this one.
+    for (const QString& c : lf.LlegidesGrup.take(grup))
+        lf.Llegides.remove(c);
+    lf.LlegidesGrup.insert(grup, noves.keys());
+    lf.Llegides.insert(noves);
+    return lf.Llegides[clau];
 }
 
 void tKDVECLVariables::AcabaLectura()

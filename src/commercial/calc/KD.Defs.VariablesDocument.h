@@ -19,9 +19,15 @@ class Transaction;
 }  // namespace dal
 
 class tKDFila;
+class MemoryTable;
 
 class tKDVECLVariables : public tLLVariables {
 public:
+    tKDVECLVariables();
+    ~tKDVECLVariables() override;
+    tKDVECLVariables(const tKDVECLVariables&) = delete;
+    tKDVECLVariables& operator=(const tKDVECLVariables&) = delete;
+
     tAcumulats Acumulats;
     tAcumulats fAcumulatsAnteriors;
     tAcumulats fAcumulatsSeguents;
@@ -45,9 +51,12 @@ public:
     // The hook the report calls after each movement over its rows.
     static void CalculEspecialDocument(tLLInforme& parInforme, const tZ72Opcions& parOpcions, tLLSaltaEF parMoviment);
 
+    // Invoices read ahead of their rows: how many one statement reads at most.
+    static constexpr int FacturesPerLectura = 200;
+
 private:
-    // The two statements read once per invoice, prepared once per connection and run again with
-    // each invoice's values (nullptr until first needed).
+    // The two statements that read the invoices, a batch at a time, prepared once per connection
+    // and run again with each batch's values (nullptr until first needed).
     dal::Connection* fConnexioConsultes = nullptr;
     // Firebird: a read-only read-committed transaction for them while the connection has none of
     // its own, cheaper to start and end than one per statement.
@@ -57,6 +66,15 @@ private:
     dal::Query& Consulta(std::unique_ptr<dal::Query>& parConsulta, dal::Connection& parConnexio, const QString& parSQL,
                          const QVariantMap& parParametres);
     void PublicaVariablesTotals(tLLInforme& parInforme, bool parPublica, const QString& parSerie);
+    // What the database holds of one invoice: the VAT types its lines use and its stored header
+    // (when there is one). Read with the invoices that follow it in the report's table, up to
+    // FacturesPerLectura of the same channel and series in one statement each; parTaula nullptr
+    // (rows that come from elsewhere): that invoice alone.
+    struct tFacturaLlegida;
+    struct tLecturaFactures;
+    std::unique_ptr<tLecturaFactures> fFactures;
+    const tFacturaLlegida& LlegeixFactura(dal::Connection& parConnexio, const MemoryTable* parTaula,
+                                          const QString& parCanal, const QString& parSerie, const QVariant& parNumero);
     // VAT types of the current invoice that no stored band covers: totalled from their lines.
     tKDIvasEnUs fTipusSenseBanda{};
 };
