@@ -32,6 +32,7 @@ public:
 
     bool MostrarSeleccio = false;
     int FilterIndexPDF = 0;  // from 1, as FilterIndex
+    bool AmbFacturae = false;  // the e-invoice entries are offered (a typed ".xml" is one)
     int SeleccioIndex = 0;   // 0 all pages, 1 an interval
     int PagIni = 1, PagFin = 1, MaxPag = INT_MAX;
 
@@ -63,6 +64,10 @@ private:
     QStringList fFiltres;
     void ActualitzaPanell();
 };
+
+// The export kind a file gets: the chosen entry's, unless the typed name's extension names another
+// (".pdf", ".txt", ".csv", ".xls", ".xlsx"; with the e-invoice entries ".xml" and ".xsig").
+tLLTipusDestiImpressio DestiExportacioSegonsNom(tLLTipusDestiImpressio parTriat, const QString& parNom, bool parFacturae);
 
 // The export file dialog of a document's run (installed as the engine's hook by InstallaDialegsLlistats).
 bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
