@@ -3,7 +3,8 @@
 // print dialog shows who the document is for and its number; the user exports it to a PDF file,
 // which holds the delivery note's lines. Then a sales invoice is previewed and exported from the
 // same dialog, and so is a supplier's invoice in the purchases window; and on the invoices' tab
-// button B reprints invoices 10 to 12 to files, one per invoice, the file asked once.
+// button B reprints invoices 10 to 12 to files, one per invoice, the file asked once; the range
+// dialog opens on series A.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
@@ -265,10 +266,13 @@ TEST_F(Journey, InvoicesOfBothSidesPreviewAndExportFromTheDocumentWindow)
     EXPECT_TRUE(textVenda.contains(QStringLiteral("VINO FACTURA 10"))) << textVenda.toStdString();
     EXPECT_TRUE(textVenda.contains(QStringLiteral("Factura A10"))) << textVenda.toStdString();
     EXPECT_TRUE(textVenda.contains(QStringLiteral("18,15"))) << textVenda.toStdString();
+    EXPECT_TRUE(textVenda.contains(QStringLiteral("BAR CENTRAL"))) << textVenda.toStdString();
     const QString textCompra = TextPdf(compra);
     EXPECT_TRUE(textCompra.contains(QStringLiteral("VINO DE BODEGA"))) << textCompra.toStdString();
     EXPECT_TRUE(textCompra.contains(QStringLiteral("BODEGAS DEL SUR"))) << textCompra.toStdString();
     EXPECT_TRUE(textCompra.contains(QStringLiteral("14,52"))) << textCompra.toStdString();
+    EXPECT_TRUE(textCompra.contains(QStringLiteral("Numero FP-4"))) << textCompra.toStdString();
+    EXPECT_TRUE(textCompra.contains(QStringLiteral("Registro A/4"))) << textCompra.toStdString();
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }
@@ -278,7 +282,7 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     const QString fitxer = root.file(QStringLiteral("facturas.pdf"));
-    QString serie, clientInicial, clientFinal;
+    QString serieInicial, serie, clientInicial, clientFinal;
     bool dialeg = false;
     int exportacions = 0;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -310,6 +314,7 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
                 QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
                 return;
             }
+            serieInicial = preg->Text().trimmed();
             preg->Editor()->setFocus();
             preg->Editor()->selectAll();
             QTest::keyClicks(preg->Editor(), QStringLiteral("A"));
@@ -357,6 +362,7 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(dialeg);
+    EXPECT_EQ(serieInicial, QStringLiteral("A"));  // the dialog opens on the default series
     EXPECT_EQ(serie, QStringLiteral("A"));
     EXPECT_EQ(clientInicial, QStringLiteral("BAR CENTRAL"));
     EXPECT_EQ(clientFinal, QStringLiteral("BAR CENTRAL"));
