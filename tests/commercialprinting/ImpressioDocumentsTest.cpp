@@ -30,6 +30,7 @@
 #include <QTextCursor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 
 using empresaprova::EmpresaProva;
 
@@ -626,7 +627,8 @@ TEST(LayoutsDocuments, HeadingsOverFiguresAreRightAligned)
             for (const tLLFormula* f : formules)
                 for (const tLLEtiqueta* e : etiquetes) {
                     const double dreta = f->LeftCm + f->WidthCm, dretaEtiqueta = e->LeftCm + e->WidthCm;
-                    if (std::abs(dreta - dretaEtiqueta) > 0.05 || e->LeftCm >= dreta || f->LeftCm >= dretaEtiqueta)
+                    // A label inside the figure's column that ends where it ends heads it.
+                    if (std::abs(dreta - dretaEtiqueta) > 0.05 || e->LeftCm < f->LeftCm - 0.05)
                         continue;
                     ++xifres;
                     EXPECT_EQ(e->Alineacion, tLLaDerecha) << e->Textos.join(u' ').toStdString() << " over "

@@ -117,7 +117,10 @@ QString tLLExportDialog::FileName() const {
     return f.isEmpty() ? QString() : f.first();
 }
 
-void tLLExportDialog::SetFileName(const QString& parNom) { selectFile(parNom); }
+void tLLExportDialog::SetFileName(const QString& parNom) {
+    selectFile(parNom);
+    ActualitzaPanell();
+}
 
 void tLLExportDialog::ActualitzaPanell() {
     const bool actiu = MostrarSeleccio && FilterIndex() == FilterIndexPDF &&
