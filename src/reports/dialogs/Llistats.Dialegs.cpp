@@ -92,9 +92,6 @@ tLLExportDialog::tLLExportDialog(QWidget* parent) : QFileDialog(parent) {
     h->addStretch();
     if (auto* g = qobject_cast<QGridLayout*>(layout())) g->addWidget(FPanel, g->rowCount(), 0, 1, -1);
     connect(this, &QFileDialog::filterSelected, this, [this] { ActualitzaPanell(); });
-    // A typed extension of another kind takes the interval away as the chosen entry would.
-    if (auto* nom = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(nom, &QLineEdit::textChanged, this, [this] { ActualitzaPanell(); });
     connect(FRadioTot, &QRadioButton::toggled, this, [this] { ActualitzaPanell(); });
 }
 
@@ -117,14 +114,10 @@ QString tLLExportDialog::FileName() const {
     return f.isEmpty() ? QString() : f.first();
 }
 
-void tLLExportDialog::SetFileName(const QString& parNom) {
-    selectFile(parNom);
-    ActualitzaPanell();
-}
+void tLLExportDialog::SetFileName(const QString& parNom) { selectFile(parNom); }
 
 void tLLExportDialog::ActualitzaPanell() {
-    const bool actiu = MostrarSeleccio && FilterIndex() == FilterIndexPDF &&
-                       DestiExportacioSegonsNom(tLLTDIExportPDF, FileName(), AmbFacturae) == tLLTDIExportPDF;
+    const bool actiu = MostrarSeleccio && FilterIndex() == FilterIndexPDF;
     FPanel->setEnabled(actiu);
     const bool interval = FRadioPag->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{FLabelPagIni, FEditPagIni, FLabelPagFin, FEditPagFin}) w->setEnabled(interval);
@@ -209,7 +202,6 @@ bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString
     }
     d.SetFiltre(filtre.join(u'|'));
     d.MostrarSeleccio = parPermesos.contains(tLLTDIExportPDF);
-    d.AmbFacturae = parFacturae;
     d.FilterIndexPDF = d.MostrarSeleccio ? 1 : 0;
     for (int i = 0; i < entrades.size(); ++i)
         if (entrades.at(i).desti == parDesti) d.SetFilterIndex(i + 1);

@@ -32,7 +32,6 @@ public:
 
     bool MostrarSeleccio = false;
     int FilterIndexPDF = 0;  // from 1, as FilterIndex
-    bool AmbFacturae = false;  // the e-invoice entries are offered (a typed ".xml" is one)
     int SeleccioIndex = 0;   // 0 all pages, 1 an interval
     int PagIni = 1, PagFin = 1, MaxPag = INT_MAX;
 

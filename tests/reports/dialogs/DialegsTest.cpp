@@ -269,13 +269,12 @@ TEST(DialegsLlistats, FacturaeFileNamesKeepTheirDotsAndEndInXml) {
     OnExecutaExportDialog = nullptr;
 }
 
-// The page interval belongs to a PDF: the e-invoice entries, or a name typed with their extension
-// while PDF is chosen, take it away, and the file gets no page range.
+// The page interval belongs to a PDF: the e-invoice entries take it away, and a name typed with
+// their extension while PDF is chosen gets no page range.
 TEST(DialegsLlistats, TheEInvoiceTypesHaveNoPageInterval) {
     tLLExportDialog d;
     d.SetFiltre(QStringLiteral("Documento PDF (*.pdf)|*.pdf|Facturae v3.2 (*.xml)|*.xml|Facturae v3.2 firmada (*.xsig)|*.xsig"));
     d.MostrarSeleccio = true;
-    d.AmbFacturae = true;
     d.FilterIndexPDF = 1;
     QTemporaryDir dir;
     d.setDirectory(dir.path());
@@ -287,20 +286,13 @@ TEST(DialegsLlistats, TheEInvoiceTypesHaveNoPageInterval) {
         int filtre;
         const char* nom;
         bool interval;
-    } casos[] = {{2, "fra", false}, {3, "fra", false}, {1, "fra.xml", false}, {1, "fra.xsig", false},
-                 {1, "fra.pdf", true}, {1, "fra.v2", true}};
+    } casos[] = {{2, "fra", false}, {3, "fra", false}, {1, "fra.pdf", true}};
     for (const auto& c : casos) {
         d.SetFilterIndex(c.filtre);
         d.SetFileName(QString::fromLatin1(c.nom));
         QApplication::processEvents();
         EXPECT_EQ(d.FPanel->isEnabled(), c.interval) << c.filtre << " " << c.nom;
     }
-    // Without the e-invoice entries ".xml" is no kind of its own: PDF keeps its interval.
-    d.AmbFacturae = false;
-    d.SetFilterIndex(1);
-    d.SetFileName(QStringLiteral("fra.xml"));
-    QApplication::processEvents();
-    EXPECT_TRUE(d.FPanel->isEnabled());
     d.hide();
 
     OnExecutaExportDialog = [&](tLLExportDialog& e) {
