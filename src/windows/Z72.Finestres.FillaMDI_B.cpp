@@ -16,6 +16,24 @@ bool tZ72CacheUsuaris::BuscaUsuari(const QString& parCodiUsuari, QString& parNom
     return false;
 }
 
+QString tZ72CacheUsuaris::NomOCodi(const QString& parCodiUsuari)
+{
+    const QString codi = parCodiUsuari.trimmed();
+    if (codi.isEmpty())
+        return {};
+    if (Llista.isEmpty() && ExisteixGLOB() && GLOB().ThreadPrincipal) {
+        try {
+            tZ72FillaMDIF_B::CarregaCacheUsuaris(*this);
+        } catch (const std::exception&) {
+            Llista.clear();
+        }
+    }
+    for (const tZ72CacheUsuari& u : Llista)
+        if (u.Clau.trimmed() == codi)
+            return u.Nom.trimmed().isEmpty() ? codi : u.Nom.trimmed();
+    return codi;
+}
+
 void tZ72FillaMDIF_B::CarregaCacheUsuaris(tZ72CacheUsuaris& parCacheUsuaris)
 {
     parCacheUsuaris.Llista.clear();

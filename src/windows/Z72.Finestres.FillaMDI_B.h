@@ -16,6 +16,10 @@ struct tZ72CacheUsuaris {
     // The name of the first user whose code equals parCodiUsuari exactly (case counts); false
     // with an empty name when there is none.
     bool BuscaUsuari(const QString& parCodiUsuari, QString& parNomUsuari) const;
+    // What a window shows for a user: the name of user parCodiUsuari (codes compared without
+    // surrounding blanks), or the code itself when no user has it or its name is blank. An empty
+    // cache is filled from the common database first; when that cannot be read, the code.
+    QString NomOCodi(const QString& parCodiUsuari);
 };
 
 // The data half of an MDI child: owns the window's tables, opens them on a company and closes

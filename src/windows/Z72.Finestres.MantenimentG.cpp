@@ -697,10 +697,8 @@ void TZ72MantGridF::CalculaNomUsuaris(int parCol, QString& parNoms)
         }
     }
     QStringList noms;
-    for (const QString& codi : codis) {
-        QString nom;
-        noms.append(CacheUsuaris.BuscaUsuari(codi, nom) ? nom : codi);
-    }
+    for (const QString& codi : codis)
+        noms.append(CacheUsuaris.NomOCodi(codi));
     parNoms = noms.join(u',').left(kMaxNomUsuaris);
 }
 

@@ -206,6 +206,7 @@ void ReimprimeixRang(ScriptedUser& user, Reimpressio& r)
                 QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
                 return;
             }
+            r.SerieInicial = preg->Text().trimmed();
             preg->Editor()->setFocus();
             preg->Editor()->selectAll();
             QTest::keyClicks(preg->Editor(), QStringLiteral("A"));

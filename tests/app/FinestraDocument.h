@@ -73,7 +73,9 @@ struct Reimpressio {
     QString Darrer;
     // What else the user reads or expects in the range dialog once it is filled.
     std::function<void(TZ72TRARF*)> AlDialeg;
-    // What the walk saw: the series the dialog took and how many times the export dialog opened.
+    // What the walk saw: the series the dialog opened on, the one it took and how many times the
+    // export dialog opened.
+    QString SerieInicial;
     QString Serie;
     int Exportacions = 0;
 };

@@ -3,7 +3,8 @@
 // print dialog shows who the document is for and its number; the user exports it to a PDF file,
 // which holds the delivery note's lines. Then a sales invoice is previewed and exported from the
 // same dialog, and so is a supplier's invoice in the purchases window; and on the invoices' tab
-// button B reprints invoices 10 to 12 to files, one per invoice, the file asked once.
+// button B reprints invoices 10 to 12 to files, one per invoice, the file asked once; the range
+// dialog opens on series A.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
@@ -148,10 +149,13 @@ TEST_F(Journey, InvoicesOfBothSidesPreviewAndExportFromTheDocumentWindow)
     EXPECT_TRUE(textVenda.contains(QStringLiteral("VINO FACTURA 10"))) << textVenda.toStdString();
     EXPECT_TRUE(textVenda.contains(QStringLiteral("Factura A10"))) << textVenda.toStdString();
     EXPECT_TRUE(textVenda.contains(QStringLiteral("18,15"))) << textVenda.toStdString();
+    EXPECT_TRUE(textVenda.contains(QStringLiteral("BAR CENTRAL"))) << textVenda.toStdString();
     const QString textCompra = TextPdf(compra);
     EXPECT_TRUE(textCompra.contains(QStringLiteral("VINO DE BODEGA"))) << textCompra.toStdString();
     EXPECT_TRUE(textCompra.contains(QStringLiteral("BODEGAS DEL SUR"))) << textCompra.toStdString();
     EXPECT_TRUE(textCompra.contains(QStringLiteral("14,52"))) << textCompra.toStdString();
+    EXPECT_TRUE(textCompra.contains(QStringLiteral("Numero FP-4"))) << textCompra.toStdString();
+    EXPECT_TRUE(textCompra.contains(QStringLiteral("Registro A/4"))) << textCompra.toStdString();
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }
@@ -178,6 +182,7 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
     ReimprimeixRang(user, rang);
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(dialeg);
+    EXPECT_EQ(rang.SerieInicial, QStringLiteral("A"));  // the dialog opens on the default series
     EXPECT_EQ(rang.Serie, QStringLiteral("A"));
     EXPECT_EQ(clientInicial, QStringLiteral("BAR CENTRAL"));
     EXPECT_EQ(clientFinal, QStringLiteral("BAR CENTRAL"));

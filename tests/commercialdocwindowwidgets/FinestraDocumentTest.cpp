@@ -799,6 +799,19 @@ TEST_P(DocumentsFinestra, PartyAndNumberLoadAStoredDocumentOrStartANewOne)
     altre.Release_Lock();
 }
 
+// The notes label of a stored document tells who wrote it, by the user's name.
+TEST_P(DocumentsFinestra, AStoredDocumentShowsItsUserByName)
+{
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(U("UPDATE USUARIOS SET U_NOMBRE='Supervisor' WHERE U_CODIGO='X'")));
+    Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_SIS_FACT) VALUES (27,'SIN NOTAS',0,0)"));
+    Linia(U("C2"), U("A"), 31, 1, 27, U("VINO"), 1, 31);
+    FinestraProva* f = Obre(eVenda, QSize(1024, 768));
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("27"), U("31"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->LObservacions->text(), U("Supervisor"));
+}
+
 TEST_P(DocumentsFinestra, AFourthVatTypeShowsThePartReadOnlyAndNeverSaves)
 {
     for (int l = 1; l <= 5; ++l)

@@ -5,11 +5,15 @@
 // a document on the test print scheduler; series and numbers that reach the statements bound;
 // the room left below article pictures, the special-tax legends and the translated descriptions.
 #include "EmpresaImpressio.h"
+#include "EnObrirModal.h"
 #include "EsperaEvents.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "KD.Operacions.Vendes.ReimpressioDocuments.Dialeg.h"
 #include "KD.Informes.CompresVendes.KDVEFX.h"
 #include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Fitxer.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Finestres.Tractament.h"
 #include "PlanificadorCups.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
@@ -26,6 +30,7 @@
 #include <QTextCursor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 
 
 namespace {
@@ -542,6 +547,11 @@ TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
     Linia("P2", "A", 6, 1, 0, "ART", "RECIBIDO", "2", "10", 1, 0, 0, 4);
     Linia("P3", "A", 7, 1, 0, "ART", "FACTURADO", "2", "10", 1, 0, 0, 4);
     Factura("P", "A", 7, 0, "24.2", 4);
+    Executa("UPDATE KDFAC SET F_NUM_FCO='FP-2026/77' WHERE F_CANAL='P'");
+    Linia("C3", "A", 9, 1, 7, "ART", "VENDIDO", "2", "10", 1);
+    Factura("C", "A", 9, 7, "24.2");
+    Executa("UPDATE KDFAC SET F_DOM_CLPR='CALLE MAYOR 1', F_LOC_CLPR='MADRID', F_NIF_CLPR='11111111H' "
+            "WHERE F_CANAL='C'");
     const struct {
         const char* Canal;
         int Numero;
@@ -554,6 +564,7 @@ TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
         {"P1", 4, "COMPRADO", "PROVEEDOR CUATRO", "PEDIDO A PROVEEDOR"},
         {"P2", 6, "RECIBIDO", "PROVEEDOR CUATRO", "ALBARAN DE PROVEEDOR"},
         {"P3", 7, "FACTURADO", "PROVEEDOR CUATRO", "FACTURA DE PROVEEDOR"},
+        {"C3", 9, "VENDIDO", "CLIENTE SIETE", "Factura A9"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Canal);
@@ -562,6 +573,63 @@ TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
         EXPECT_TRUE(t.contains(U(c.Part))) << t.toStdString();
         EXPECT_TRUE(t.contains(U(c.Titol))) << t.toStdString();
         EXPECT_TRUE(t.contains(U("QUORVA PRUEBAS SL"))) << t.toStdString();
+        if (QByteArray(c.Canal) == "P3") {
+            // The supplier's own number, and ours as the register line.
+            EXPECT_TRUE(t.contains(U("Numero FP-2026/77"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(U("Registro A/7"))) << t.toStdString();
+        }
+        if (QByteArray(c.Canal) == "C3") {
+            EXPECT_TRUE(t.contains(U("CALLE MAYOR 1"))) << t.toStdString();
+            EXPECT_TRUE(t.contains(U("NIF 11111111H"))) << t.toStdString();
+        }
+    }
+    // A supplier's invoice without its own number prints the register line alone.
+    Executa("UPDATE KDFAC SET F_NUM_FCO=NULL WHERE F_CANAL='P'");
+    const QString t = APdf(Document("P3", "A", 7));
+    EXPECT_FALSE(t.contains(U("Numero"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(U("Registro A/7"))) << t.toStdString();
+}
+
+// Every heading of a document layout that stands over a column of right-aligned figures (the
+// line columns, the totals per VAT band, the total) is right-aligned with them.
+TEST(LayoutsDocuments, HeadingsOverFiguresAreRightAligned)
+{
+    const QByteArray arxiu = ArxiuMastersIntegrat();
+    ASSERT_FALSE(arxiu.isEmpty());
+    for (const char* nom : {"kdvecp01", "kdvecc01", "kdveca01", "kdvecf01", "kdvetk01", "kdcocp01", "kdcorp01",
+                            "kdcoef01"}) {
+        SCOPED_TRACE(nom);
+        QByteArray text;
+        ASSERT_TRUE(LlegeixEntradaArxiu(arxiu, U(nom) + U(".docifr"), text));
+        tLLDocument doc;
+        ASSERT_TRUE(LlegeixDocumentLlistat(doc, text, nullptr, true, nullptr));
+        int xifres = 0;
+        for (int i = 0; i < doc.NumInformes(); ++i) {
+            const tLLInforme* inf = doc.Informe(i);
+            QList<const tLLEtiqueta*> etiquetes;
+            QList<const tLLFormula*> formules;
+            for (int b = 0; b < inf->Bandas->Count(); ++b) {
+                const tLLBanda* banda = inf->Bandas->fGetBanda(b);
+                for (int k = 0; k < banda->ItemCount(); ++k) {
+                    if (const auto* e = dynamic_cast<const tLLEtiqueta*>(banda->Item(k)))
+                        etiquetes << e;
+                    else if (const auto* f = dynamic_cast<const tLLFormula*>(banda->Item(k));
+                             f && f->Alineacion == tLLaDerecha && f->TipoCampo == tLLtcpNumerico)
+                        formules << f;
+                }
+            }
+            for (const tLLFormula* f : formules)
+                for (const tLLEtiqueta* e : etiquetes) {
+                    const double dreta = f->LeftCm + f->WidthCm, dretaEtiqueta = e->LeftCm + e->WidthCm;
+                    // A label inside the figure's column that ends where it ends heads it.
+                    if (std::abs(dreta - dretaEtiqueta) > 0.05 || e->LeftCm < f->LeftCm - 0.05)
+                        continue;
+                    ++xifres;
+                    EXPECT_EQ(e->Alineacion, tLLaDerecha) << e->Textos.join(u' ').toStdString() << " over "
+                                                          << f->Formula.toStdString();
+                }
+        }
+        EXPECT_GT(xifres, 0);
     }
 }
 
@@ -691,6 +759,47 @@ TEST_P(ImpressioDocuments, ReprintRangeChecksAndDocuments)
     r.fPosaValorOpcio(U("DocumentoInicial"), QVariant::fromValue(Money::fromInteger(-12)));
     EXPECT_EQ(TKDVEAFF::ComprovaResposta(&context, U("DocumentoInicial"), r, canvis), 0);
     EXPECT_EQ(canvis.fBuscaValorOpcio(U("ClienteInicial")).toString(), U("CLIENTE RECARGO"));
+}
+
+TEST_P(ImpressioDocuments, ReprintDialogOfInvoicesOpensOnTheDefaultSeries)
+{
+    InstallaDialegImpressioDocuments();
+    QString serie;
+    EnObrir<TZ72TRARF> obre([&](TZ72TRARF* w) {
+        QApplication::processEvents();
+        if (auto* p = w->findChild<tZ72Preg*>(U("Serie")))
+            serie = p->Text().trimmed();
+        else
+            ADD_FAILURE() << "no series box";
+        w->BotoESCClick();
+    });
+    ObreReimpressioDocuments(nullptr, U("C3"), U("Facturas"));
+    EXPECT_TRUE(obre.Fet());
+    EXPECT_EQ(serie, U("A"));
+}
+
+// A page range chosen in the export dialog reaches a PDF only, not an e-invoice written instead.
+TEST_P(ImpressioDocuments, AnExportPageRangeReachesOnlyAPdf)
+{
+    Linia("C3", "A", 5, 1, 7, "ART", "LINEA", "1", "10", 1);
+    Factura("C", "A", 5, 7, "12.1");
+    for (const tLLTipusDestiImpressio tipus : {tLLTDIExportPDF, tLLTDIExportFacturae32}) {
+        SCOPED_TRACE(int(tipus));
+        const QString fitxer = dir.filePath(tipus == tLLTDIExportPDF ? U("fra.pdf") : U("fra.xml"));
+        OnDemanaFitxerExportacio = [&](std::unique_ptr<QIODevice>& s, QString& nom, tLLTipusDestiImpressio& desti,
+                                       QString& rang, const QList<tLLTipusDestiImpressio>&, bool) {
+            s = std::make_unique<QFile>(fitxer);
+            nom = fitxer;
+            desti = tipus;
+            rang = U("2-3");
+            return true;
+        };
+        const QList<tZ72Opcions> r = Execucions(Document("C3", "A", 5), tZ72DestiLlistaExporta);
+        OnDemanaFitxerExportacio = nullptr;
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(Op(r[0], "{ImprimirRangoPaginas}"), tipus == tLLTDIExportPDF ? U("2-3") : QString());
+        EXPECT_EQ(r[0].fBuscaValorOpcio(U("{TipoExportacion}")).toInt(), int(tipus));
+    }
 }
 
 TEST_P(ImpressioDocuments, ReprintRangeToOneFilePerDocument)

@@ -101,6 +101,10 @@ protected:
         o.fPosaValorOpcio(S("{NoMostrarMensajeNoHayDatos}"), S("S"));
         tZ72LISRDef::ExecutaDocument(ClasseLlista<tVQTPVImpressio>(), desti, o, nullptr, &f);
         f.close();
+        // To look at the pages: a folder where each file is kept.
+        const QString guarda = qEnvironmentVariable("QUORVA_TEST_PDF_DIR");
+        if (!guarda.isEmpty())
+            QFile::copy(fitxer, guarda + QStringLiteral("/tpv-%1.pdf").arg(pdfs));
         return PlanificadorCups::Eina(S("pdftotext"), {S("-layout"), fitxer, S("-")});
     }
     // Waits for the queue and answers the text of our new job on that printer.
@@ -257,6 +261,43 @@ TEST_P(ImpressioTPV, DocumentsWrittenToPdf)
     const QString membrete = APdf(m);
     EXPECT_TRUE(membrete.contains(S("CASA QUORVA"))) << membrete.toStdString();
     EXPECT_FALSE(membrete.contains(S("Ticket"))) << membrete.toStdString();
+}
+
+// An invoice printed from the point of sale shows who it is for: an open one its customer's row, a
+// posted one the customer's data the invoice was written with.
+TEST_P(ImpressioTPV, InvoicesPrintTheirCustomer)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_DOMICIL,C_LOCALID,C_NIF,C_SIS_FACT,C_TARIFA,C_CL_IVA,C_NUM_VEN) "
+            "VALUES (31,'BAR DEL PUERTO','MUELLE 4','CADIZ','B11111111',9,1,'A',0)");
+    const int factura = DocumentObert(etdTPV_Factura, S("B"));
+    Executa(QStringLiteral("UPDATE KDTPV SET V_CLIENTE=31 WHERE V_NUM_CAP=%1").arg(factura));
+    tZ72Opcions o;
+    o.fPosaValorOpcio(S("canal"), S("TK"));
+    o.fPosaValorOpcio(S("{num_cap}"), factura);
+    o.fPosaValorOpcio(S("{DesdeTPV}"), S("S"));
+    const QString oberta = APdf(o);
+    for (const char* t : {"BAR DEL PUERTO", "MUELLE 4", "CADIZ", "NIF B11111111", "ENTRECOT"})
+        EXPECT_TRUE(oberta.contains(S(t))) << t << "\n" << oberta.toStdString();
+    // Posted as invoice B41: the invoice's own copy of the customer, not the customer's row today.
+    Posteja(factura, 41);
+    Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_CLI,F_NOM_CLPR,F_DOM_CLPR,F_LOC_CLPR,"
+            "F_NIF_CLPR,F_TOTAL) VALUES ('C','B',41,'2026-03-10',31,'PUERTO VIEJO SL','DARSENA 2','CADIZ','B22222222',28)");
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_NUM_ALB,L_LINEA,L_FECH_DOC,L_ST_STOCK,L_CODIGO,L_DESCRIP,"
+            "L_NUM_CLI,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_DTO_PP,L_TIPO_IVA,L_IMP_BEN,L_IMP_COM,L_FOR_PAGO) VALUES "
+            "('C3','B',41,0,1,'2026-03-10',0,'A1','ENTRECOT',31,2,12.5,0,0,0,1,0,0,'00000')");
+    const QString posteja = APdf(o);
+    for (const char* t : {"PUERTO VIEJO SL", "DARSENA 2", "NIF B22222222", "Factura B41"})
+        EXPECT_TRUE(posteja.contains(S(t))) << t << "\n" << posteja.toStdString();
+    EXPECT_FALSE(posteja.contains(S("BAR DEL PUERTO"))) << posteja.toStdString();
+    // A ticket is for nobody.
+    const int ticket = DocumentObert(etdTPV_Ticket);
+    Executa(QStringLiteral("UPDATE KDTPV SET V_CLIENTE=31 WHERE V_NUM_CAP=%1").arg(ticket));
+    tZ72Opcions t;
+    t.fPosaValorOpcio(S("canal"), S("TK"));
+    t.fPosaValorOpcio(S("{num_cap}"), ticket);
+    t.fPosaValorOpcio(S("{DesdeTPV}"), S("S"));
+    const QString tiquet = APdf(t);
+    EXPECT_FALSE(tiquet.contains(S("BAR DEL PUERTO"))) << tiquet.toStdString();
 }
 
 TEST_P(ImpressioTPV, KitchenTicketRows)

@@ -306,9 +306,32 @@ TEST(CacheUsuaris, FindsOnlyTheExactCode)
     EXPECT_TRUE(nom.isEmpty());
 }
 
+// What a window shows for a user: the name, else the code.
+TEST(CacheUsuaris, ShowsTheNameOrElseTheCode)
+{
+    tZ72CacheUsuaris cache;
+    cache.Llista = {{"SUP", "Supervisor"}, {"ANA       ", "Ana Ruiz  "}, {"SINNOM", "  "}};
+    const struct {
+        const char* Codi;
+        const char* Mostrat;
+    } casos[] = {{"SUP", "Supervisor"}, {"ANA", "Ana Ruiz"}, {" SUP ", "Supervisor"},
+                 {"SINNOM", "SINNOM"}, {"NINGU", "NINGU"}, {"sup", "sup"}, {"", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(cache.NomOCodi(c.Codi).toStdString(), c.Mostrat) << "[" << c.Codi << "]";
+}
+
 namespace {
 class CacheUsuarisBD : public empresaprova::EmpresaProva {};
 }  // namespace
+
+TEST_P(CacheUsuarisBD, AnEmptyCacheIsReadToNameAUser)
+{
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL("UPDATE USUARIOS SET U_NOMBRE='Supervisor' WHERE U_CODIGO='X'"));
+    tZ72CacheUsuaris cache;
+    EXPECT_EQ(cache.NomOCodi("X").toStdString(), "Supervisor");
+    EXPECT_FALSE(cache.Llista.isEmpty());
+    EXPECT_EQ(cache.NomOCodi("NOEXISTE").toStdString(), "NOEXISTE");
+}
 
 TEST_P(CacheUsuarisBD, ReadsEveryUserOfTheCommonDatabase)
 {

@@ -701,49 +701,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
 
     // Party data.
     const bool senseFitxa = part == 0;
-    auto primer = [&](std::initializer_list<QString> valors) {
-        for (const QString& t : valors)
-            if (!t.isEmpty())
-                return t;
-        return QString();
-    };
-    QString empresa, domicil, localid, nif, persona, nomFis, observ;
-    if (!compra) {
-        empresa = albara && !C("C_NOM_ENV").isEmpty() ? C("C_NOM_ENV") : factura ? C("F_NOM_CLPR") : C("C_EMPRESA");
-        domicil = albara && !C("C_NOM_ENV").isEmpty() && !C("C_DOM_ENV").isEmpty() ? C("C_DOM_ENV")
-                  : factura                                                         ? C("F_DOM_CLPR")
-                                                                                    : C("C_DOMICIL");
-        localid = albara && !C("C_NOM_ENV").isEmpty() && !C("C_LOC_ENV").isEmpty() ? C("C_LOC_ENV")
-                  : factura                                                         ? C("F_LOC_CLPR")
-                                                                                    : C("C_LOCALID");
-        nif = factura ? C("F_NIF_CLPR") : C("C_NIF");
-        persona = C("C_PERSONA");
-        nomFis = C("C_NOM_FIS");
-        observ = C("C_COMENTAR");
-    } else {
-        empresa = factura ? C("F_NOM_CLPR") : C("P_EMPRESA");
-        domicil = factura ? C("F_DOM_CLPR") : C("P_DOMICIL");
-        localid = factura ? C("F_LOC_CLPR") : C("P_LOCALID");
-        nif = factura ? C("F_NIF_CLPR") : C("P_NIF");
-        persona = C("P_PERSONA");
-        nomFis = C("P_NOM_FIS");
-        observ = C("P_COMENTAR");
-    }
-    Q_UNUSED(primer);
-    if (persona.startsWith(u'-') || senseFitxa)
-        persona.clear();
-    if (senseFitxa)
-        nomFis.clear();
-    if (v.EsTicket || observ.startsWith(u'-') || observ.startsWith(u'!') || observ.startsWith(u'+'))
-        observ.clear();
-    Var("P_EMPRESA", empresa);
-    Var("P_PERSONA", persona);
-    Var("P_DOMICIL", domicil);
-    Var("P_LOCALID", localid);
-    Var("P_NOM_FIS", nomFis);
-    Var("P_NIF", nif);
-    inf.Avaluador->AfegeixVariable(L("P_NUM_CLPR"), qint32(part));
-    Var("P_OBSERVAC", observ);
+    RegistraDestinatari(*inf.Avaluador, DestinatariDocument(capcalera, compra, factura, albara, part, v.EsTicket));
 
     // The document kind's comment.
     QString coment;
@@ -1376,6 +1334,79 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
     return r;
 }
 
+// ---- The addressee ----
+
+tKDDestinatariDocument DestinatariDocument(const QMap<QString, QVariant>& parCapcalera, bool parCompra,
+                                           bool parFactura, bool parAlbara, int parNumeroPart, bool parEsTicket)
+{
+    auto C = [&](const char* c) { return FT(parCapcalera, c); };
+    tKDDestinatariDocument d;
+    d.Numero = parNumeroPart;
+    if (!parCompra) {
+        const bool envio = parAlbara && !C("C_NOM_ENV").isEmpty();
+        d.Empresa = envio ? C("C_NOM_ENV") : parFactura ? C("F_NOM_CLPR") : C("C_EMPRESA");
+        d.Domicil = envio && !C("C_DOM_ENV").isEmpty() ? C("C_DOM_ENV") : parFactura ? C("F_DOM_CLPR") : C("C_DOMICIL");
+        d.Localid = envio && !C("C_LOC_ENV").isEmpty() ? C("C_LOC_ENV") : parFactura ? C("F_LOC_CLPR") : C("C_LOCALID");
+        d.Nif = parFactura ? C("F_NIF_CLPR") : C("C_NIF");
+        d.Persona = C("C_PERSONA");
+        d.NomFis = C("C_NOM_FIS");
+        d.Observacio = C("C_COMENTAR");
+    } else {
+        d.Empresa = parFactura ? C("F_NOM_CLPR") : C("P_EMPRESA");
+        d.Domicil = parFactura ? C("F_DOM_CLPR") : C("P_DOMICIL");
+        d.Localid = parFactura ? C("F_LOC_CLPR") : C("P_LOCALID");
+        d.Nif = parFactura ? C("F_NIF_CLPR") : C("P_NIF");
+        d.Persona = C("P_PERSONA");
+        d.NomFis = C("P_NOM_FIS");
+        d.Observacio = C("P_COMENTAR");
+    }
+    if (d.Persona.startsWith(u'-') || parNumeroPart == 0)
+        d.Persona.clear();
+    if (parNumeroPart == 0)
+        d.NomFis.clear();
+    if (parEsTicket || d.Observacio.startsWith(u'-') || d.Observacio.startsWith(u'!') || d.Observacio.startsWith(u'+'))
+        d.Observacio.clear();
+    return d;
+}
+
+tKDDestinatariDocument LlegeixDestinatariVenda(dal::Connection& parConnexio, bool parFactura, bool parAlbara,
+                                               const QString& parSerie, int parNumero, int parClient)
+{
+    if (!parFactura && parClient == 0)
+        return {};
+    dal::Query q(parConnexio, parFactura ? L("SELECT * FROM KDFAC LEFT JOIN KDCLI ON F_NUM_CLI=C_NUMERO WHERE "
+                                             "(F_CANAL='C') AND (F_SERIE=:SERIE) AND (F_NUM_FAC=:NUM)")
+                                         : L("SELECT * FROM KDCLI WHERE (C_NUMERO=:NUM)"));
+    if (parFactura)
+        q.SetParam(L("SERIE"), parSerie);
+    q.SetParam(L("NUM"), parFactura ? parNumero : parClient);
+    try {
+        if (!q.Open() || q.Eof())
+            return {};
+    } catch (const std::exception&) {
+        return {};  // a series or number no document can have
+    }
+    tFila fila;
+    for (int c = 0; c < q.FieldCount(); ++c) {
+        const QString nom = q.Field(c).name.toUpper();
+        if (!fila.contains(nom))
+            fila.insert(nom, q.Value(c));
+    }
+    return DestinatariDocument(fila, false, parFactura, parAlbara, parFactura ? FE(fila, "F_NUM_CLI") : parClient, false);
+}
+
+void RegistraDestinatari(tLLAvaluador& a, const tKDDestinatariDocument& d)
+{
+    a.AfegeixVariable(L("P_EMPRESA"), d.Empresa);
+    a.AfegeixVariable(L("P_PERSONA"), d.Persona);
+    a.AfegeixVariable(L("P_DOMICIL"), d.Domicil);
+    a.AfegeixVariable(L("P_LOCALID"), d.Localid);
+    a.AfegeixVariable(L("P_NOM_FIS"), d.NomFis);
+    a.AfegeixVariable(L("P_NIF"), d.Nif);
+    a.AfegeixVariable(L("P_NUM_CLPR"), qint32(d.Numero));
+    a.AfegeixVariable(L("P_OBSERVAC"), d.Observacio);
+}
+
 // ---- The print definition ----
 
 namespace {
@@ -1641,7 +1672,8 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
             if (reimpressio)
                 QFile::remove(fitxer);
             tipus = int(tipusDesti);
-            if (!rang.isEmpty())
+            // A page range is a PDF's: an e-invoice or a spreadsheet holds the whole document.
+            if (!rang.isEmpty() && tipusDesti == tLLTDIExportPDF)
                 B.fPosaValorOpcio(L("{ImprimirRangoPaginas}"), rang);
         }
         parOpcions.fPosaValorOpcio(L("{TipoExportacion}"), tipus);

@@ -10,6 +10,7 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.LlistesDef.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -17,8 +18,12 @@
 
 class LocalConnection;
 class MemoryTable;
+class tLLAvaluador;
 class tLLInforme;
 class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+}
 
 // The state of one document report: the pipe's row counter, the party's VAT class and special
 // taxes, the meaning of the two line variables, the VAT rates in use and the header values the
@@ -137,6 +142,26 @@ struct tKDConsultaLinies {
 };
 tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& parOpcions, const QString& parSQLInforme,
                                          tZ72DadesDeThread* parThread);
+
+// The party a printed document is addressed to, as its header row gives it: an invoice prints the
+// copies of the party it was written with, a delivery note the customer's shipping name and
+// address when there is one, any other document the party's own row.
+struct tKDDestinatariDocument {
+    QString Empresa, Persona, Domicil, Localid, NomFis, Nif, Observacio;
+    int Numero = 0;  // the party's number (0: none)
+};
+// The addressee from a header row (columns by upper-case name) of the sales or purchase side;
+// parEsTicket leaves out the party's notes.
+tKDDestinatariDocument DestinatariDocument(const QMap<QString, QVariant>& parCapcalera, bool parCompra,
+                                           bool parFactura, bool parAlbara, int parNumeroPart, bool parEsTicket);
+// The addressee of a sales document read on parConnexio, values bound: an invoice (parFactura) from
+// its row of KDFAC with its customer, any other document from customer parClient's row. Empty when
+// the row is missing or parClient is 0 on a document other than an invoice.
+tKDDestinatariDocument LlegeixDestinatariVenda(dal::Connection& parConnexio, bool parFactura, bool parAlbara,
+                                               const QString& parSerie, int parNumero, int parClient);
+// Gives a report the addressee's variables (P_EMPRESA, P_PERSONA, P_DOMICIL, P_LOCALID, P_NOM_FIS,
+// P_NIF, P_NUM_CLPR, P_OBSERVAC).
+void RegistraDestinatari(tLLAvaluador& parAvaluador, const tKDDestinatariDocument& parDestinatari);
 
 // Prints one document through the class (sales or purchase side), as the document window does:
 // the run's destination and options are those the caller gives; answers false when nothing printed.

@@ -1,5 +1,6 @@
 #include "VQ.Impressio.TPV.h"
 
+#include "KD.Operacions.Vendes.Impressio.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
@@ -356,6 +357,7 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
     };
     const QString serie = Opcio(o, "serie").trimmed();
     const int numDoc = Enter(o.fBuscaValorOpcio(L("numerodocumento")));
+    int client = 0;  // the customer of a delivery note or of an open document
     if (canal == u"TK") {
         int ultim = numDoc;
         if (o.ExisteixOpcio(L("{numerodocumentofinintervalo}")))
@@ -374,12 +376,13 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
         }
     } else if (canal.endsWith(L("_PARK"))) {
         const int numCap = Enter(o.fBuscaValorOpcio(L("{num_cap}")));
-        dal::Query c(cx, L("SELECT V_NUM_DOC,V_SER_FAC,V_TOTAL FROM KDTPV WHERE V_NUM_CAP=:NUMCAP"));
+        dal::Query c(cx, L("SELECT V_NUM_DOC,V_SER_FAC,V_TOTAL,V_CLIENTE FROM KDTPV WHERE V_NUM_CAP=:NUMCAP"));
         c.SetParam(L("NUMCAP"), numCap);
         obre(c);
         const int num = c.Eof() ? 0 : Enter(c.Value(0));
         const QString serieDoc = c.Eof() ? QString() : Text(c.Value(1)).trimmed();
         const Money total = c.Eof() ? Money() : Moneda(c.Value(2));
+        client = c.Eof() ? 0 : Enter(c.Value(3));
         const QString data = th->DataUsuari().date().toString(L("dd/MM/yyyy"));
         dal::Query q(cx, L("SELECT V_LINEA,V_CODIGO,V_DESCRIP,V_DTO,V_CANTIDAD,V_P_UNIT FROM KDTPL "
                            "WHERE V_NUM_CAP=:NUMCAP ORDER BY V_LINEA"));
@@ -393,13 +396,15 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
         }
         totals[num] = total;
     } else if (canal == u"C2" || canal == u"C3") {
-        dal::Query q(cx, L("SELECT L_LINEA,L_FECH_DOC,L_CODIGO,L_DESCRIP,L_DTO,L_CANTIDAD,L_P_UNIT FROM KDLIN "
+        dal::Query q(cx, L("SELECT L_LINEA,L_FECH_DOC,L_CODIGO,L_DESCRIP,L_DTO,L_CANTIDAD,L_P_UNIT,L_NUM_CLI FROM KDLIN "
                            "WHERE L_CANAL=:CANAL AND L_SERIE=:SERIE AND L_NUM_DOC=:NUM ORDER BY L_LINEA"));
         q.SetParam(L("CANAL"), canal);
         q.SetParam(L("SERIE"), serie);
         q.SetParam(L("NUM"), numDoc);
         obre(q);
         for (; !q.Eof(); q.Next()) {
+            if (linies.isEmpty())
+                client = Enter(q.Value(7));
             LiniaImpresa l{numDoc, serie, TextData(q.Value(1)), Enter(q.Value(0)), Text(q.Value(2)).trimmed(),
                            Text(q.Value(3)).trimmed(), Moneda(q.Value(5)), Moneda(q.Value(6)), {}};
             l.Import = ImportLinia(l.Quantitat, l.Preu, Enter(q.Value(4)));
@@ -409,6 +414,17 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
     }
     if (canal == u"TK_MEMBRETE")
         linies.append(LiniaImpresa{});  // one blank row carries the letterhead
+    // Who an invoice or a delivery note is for, by the rules of the commercial documents: a posted
+    // invoice its own copies of the customer, the others the customer's row (a delivery note's
+    // shipping name and address first). A ticket is for nobody.
+    if (informe->Avaluador) {
+        tKDDestinatariDocument destinatari;
+        if (canal == u"C3")
+            destinatari = LlegeixDestinatariVenda(cx, true, false, serie, numDoc, 0);
+        else if (canal == u"C2" || canal == u"C2_PARK" || canal == u"C3_PARK")
+            destinatari = LlegeixDestinatariVenda(cx, false, canal.startsWith(L("C2")), serie, numDoc, client);
+        RegistraDestinatari(*informe->Avaluador, destinatari);
+    }
 
     fLocal.reset();
     MemoryTable* taula = CreaTaulaTemporal(fLocal, DefinicioKDTPVIMP(), false);

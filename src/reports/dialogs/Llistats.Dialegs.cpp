@@ -168,6 +168,19 @@ const EntradaExport kEntrades[] = {
 };
 }  // namespace
 
+tLLTipusDestiImpressio DestiExportacioSegonsNom(tLLTipusDestiImpressio parTriat, const QString& parNom, bool parFacturae) {
+    const QString tipus = QFileInfo(parNom).suffix().toLower();
+    // The signed e-invoice entry, once chosen, keeps its kind whatever the name.
+    if (parFacturae && (tipus == QLatin1String("xsig") || parTriat == tLLTDIExportFacturae32sig)) return tLLTDIExportFacturae32sig;
+    if (tipus == QLatin1String("pdf")) return tLLTDIExportPDF;
+    if (tipus == QLatin1String("txt")) return tLLTDIExportTXT;
+    if (tipus == QLatin1String("csv")) return tLLTDIExportCSV;
+    if (tipus == QLatin1String("xls")) return parTriat == tLLTDIExportXLS97Titols ? tLLTDIExportXLS97Titols : tLLTDIExportXLS97;
+    if (tipus == QLatin1String("xlsx")) return parTriat == tLLTDIExportXLSTitols ? tLLTDIExportXLSTitols : tLLTDIExportXLS;
+    if (parFacturae && tipus == QLatin1String("xml")) return tLLTDIExportFacturae32;
+    return parTriat;
+}
+
 bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
                                   QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae) {
     parStream.reset();
@@ -201,21 +214,14 @@ bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString
         const bool acceptat = OnExecutaExportDialog ? OnExecutaExportDialog(d) : d.Execute();
         if (!acceptat) return false;
         const int idx = std::clamp(d.FilterIndex(), 1, int(entrades.size())) - 1;
-        tLLTipusDestiImpressio desti = entrades.at(idx).desti;
         QString extensio = QString::fromLatin1(entrades.at(idx).extensio);
-        QString rang;
-        if (desti == tLLTDIExportPDF && d.SeleccioIndex == 1) rang = QStringLiteral("%1-%2").arg(d.PagIni).arg(d.PagFin);
         QString nom = d.FileName();
         const QString tipus = QFileInfo(nom).suffix().isEmpty() ? QString() : u'.' + QFileInfo(nom).suffix().toLower();
-        const bool titols97 = entrades.at(idx).desti == tLLTDIExportXLS97Titols, titols = entrades.at(idx).desti == tLLTDIExportXLSTitols;
-        if (tipus == QLatin1String(".pdf")) desti = tLLTDIExportPDF;
-        else if (tipus == QLatin1String(".txt")) desti = tLLTDIExportTXT;
-        else if (tipus == QLatin1String(".csv")) desti = tLLTDIExportCSV;
-        else if (tipus == QLatin1String(".xls")) desti = titols97 ? tLLTDIExportXLS97Titols : tLLTDIExportXLS97;
-        else if (tipus == QLatin1String(".xlsx")) desti = titols ? tLLTDIExportXLSTitols : tLLTDIExportXLS;
-        else if (parFacturae && tipus == QLatin1String(".xml")) desti = tLLTDIExportFacturae32;
-        if (parFacturae && (tipus == QLatin1String(".xsig") || entrades.at(idx).desti == tLLTDIExportFacturae32sig)) {
-            desti = tLLTDIExportFacturae32sig;
+        const tLLTipusDestiImpressio desti = DestiExportacioSegonsNom(entrades.at(idx).desti, nom, parFacturae);
+        // Pages are chosen for a PDF only: a name typed with another kind's extension leaves none.
+        QString rang;
+        if (desti == tLLTDIExportPDF && d.SeleccioIndex == 1) rang = QStringLiteral("%1-%2").arg(d.PagIni).arg(d.PagFin);
+        if (desti == tLLTDIExportFacturae32sig) {
             // The run writes the invoice itself and signs it into its name + "_signed.xsig": a typed
             // signed copy's name names its invoice, dots in the rest of the name kept.
             QString base = QFileInfo(nom).fileName();

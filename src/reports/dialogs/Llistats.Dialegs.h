@@ -64,6 +64,10 @@ private:
     void ActualitzaPanell();
 };
 
+// The export kind a file gets: the chosen entry's, unless the typed name's extension names another
+// (".pdf", ".txt", ".csv", ".xls", ".xlsx"; with the e-invoice entries ".xml" and ".xsig").
+tLLTipusDestiImpressio DestiExportacioSegonsNom(tLLTipusDestiImpressio parTriat, const QString& parNom, bool parFacturae);
+
 // The export file dialog of a document's run (installed as the engine's hook by InstallaDialegsLlistats).
 bool DemanaFitxerExportacioDialeg(std::unique_ptr<QIODevice>& parStream, QString& parNomFitxer, tLLTipusDestiImpressio& parDesti,
                                   QString& parRang, const QList<tLLTipusDestiImpressio>& parPermesos, bool parFacturae);

@@ -184,6 +184,8 @@ TEST(DialegsLlistats, TheTypedExtensionDecidesAndAnExistingFileIsAskedAbout) {
         {"PDF with pages", {1, dir.filePath(QStringLiteral("informe")), 1, 2, 3}, "informe.pdf", tLLTDIExportPDF, "2-3"},
         {".csv typed while PDF chosen", {1, dir.filePath(QStringLiteral("datos.csv"))}, "datos.csv", tLLTDIExportCSV, ""},
         {".TXT in capitals", {2, dir.filePath(QStringLiteral("lista.TXT"))}, "lista.TXT", tLLTDIExportTXT, ""},
+        {"pages chosen, then .csv typed", {1, dir.filePath(QStringLiteral("paginas.csv")), 1, 2, 3}, "paginas.csv",
+         tLLTDIExportCSV, ""},
     };
     for (const Cas& c : casos) {
         respostes = {c.resposta};
@@ -265,6 +267,50 @@ TEST(DialegsLlistats, FacturaeFileNamesKeepTheirDotsAndEndInXml) {
         s.reset();
     }
     OnExecutaExportDialog = nullptr;
+}
+
+// The page interval belongs to a PDF: the e-invoice entries take it away, and a name typed with
+// their extension while PDF is chosen gets no page range.
+TEST(DialegsLlistats, TheEInvoiceTypesHaveNoPageInterval) {
+    tLLExportDialog d;
+    d.SetFiltre(QStringLiteral("Documento PDF (*.pdf)|*.pdf|Facturae v3.2 (*.xml)|*.xml|Facturae v3.2 firmada (*.xsig)|*.xsig"));
+    d.MostrarSeleccio = true;
+    d.FilterIndexPDF = 1;
+    QTemporaryDir dir;
+    d.setDirectory(dir.path());
+    d.SetFilterIndex(1);
+    d.SetFileName(QStringLiteral("fra"));
+    d.show();
+    EXPECT_TRUE(d.FPanel->isEnabled());
+    const struct {
+        int filtre;
+        const char* nom;
+        bool interval;
+    } casos[] = {{2, "fra", false}, {3, "fra", false}, {1, "fra.pdf", true}};
+    for (const auto& c : casos) {
+        d.SetFilterIndex(c.filtre);
+        d.SetFileName(QString::fromLatin1(c.nom));
+        QApplication::processEvents();
+        EXPECT_EQ(d.FPanel->isEnabled(), c.interval) << c.filtre << " " << c.nom;
+    }
+    d.hide();
+
+    OnExecutaExportDialog = [&](tLLExportDialog& e) {
+        e.SetFilterIndex(1);
+        e.SetFileName(dir.filePath(QStringLiteral("fra.xml")));
+        e.SeleccioIndex = 1;
+        e.PagIni = 2;
+        e.PagFin = 3;
+        return true;
+    };
+    std::unique_ptr<QIODevice> s;
+    QString nom, rang = QStringLiteral("x");
+    tLLTipusDestiImpressio desti = tLLTDIExportPDF;
+    ASSERT_TRUE(DemanaFitxerExportacioDialeg(s, nom, desti, rang, {tLLTDIExportPDF}, true));
+    OnExecutaExportDialog = nullptr;
+    EXPECT_EQ(desti, tLLTDIExportFacturae32);
+    EXPECT_EQ(nom, dir.filePath(QStringLiteral("fra.xml")));
+    EXPECT_TRUE(rang.isEmpty()) << rang.toStdString();
 }
 
 TEST(DialegsLlistats, ThePrintDialogsSettingsGoToThePrinterObject) {

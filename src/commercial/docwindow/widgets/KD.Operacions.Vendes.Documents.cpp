@@ -179,8 +179,9 @@ void TKDVECL::PosaTextObservacionsCliPro(const QString& parText)
 
 void TKDVECL::MostraUsuariDocument(const QString& parUsuari)
 {
-    LObservacions->setText(parUsuari);
-    LObservacions->setToolTip(parUsuari);
+    const QString nom = CacheUsuaris.NomOCodi(parUsuari);
+    LObservacions->setText(nom);
+    LObservacions->setToolTip(nom);
     PosaColorText(LObservacions, palette().color(QPalette::WindowText));
 }
 

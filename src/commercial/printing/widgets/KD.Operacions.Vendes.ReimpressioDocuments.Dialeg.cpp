@@ -66,6 +66,8 @@ tZ72LisrDefArrayObjecteFormulari TKDVEAFF::DefineixPreguntes(tZ72DadesDeThread*,
         serie.AdmetBuit = true;
         serie.TeValidacioEspecial = true;
         serie.HelpContext = 34202;
+        // The box opens with the default series.
+        serie.TipusInicialitzacioPreg = tZ72iValorActual;
         serie.ValorPredefinit = L("A");
         r << serie;
     }
