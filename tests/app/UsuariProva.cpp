@@ -1,5 +1,6 @@
 #include "UsuariProva.h"
 
+#include "Z72.Controls.Boto.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"

@@ -173,10 +173,12 @@ TEST_P(TextosCorrespondencia, NameDialogOperations)
         const auto abans = Files();
         const tZ72ResultatTextos r = Op(c.carpeta, c.operacio, c.cami, c.anterior, c.nom);
         EXPECT_EQ(r, c.esperat) << c.operacio << " " << c.cami << " " << c.nom;
-        if (r != rtt_Ok)
+        if (r != rtt_Ok) {
             EXPECT_EQ(Files(), abans) << "nothing half-stored: " << c.nom;
-        if (c.fila[0])
+        }
+        if (c.fila[0]) {
             EXPECT_TRUE(Files().contains(L(c.fila))) << c.fila << "\n" << Files().join(u'\n').toStdString();
+        }
     }
     EXPECT_EQ(Op(false, "alta", "A", "", n80.toUtf8().constData()), rtt_Ok);
     EXPECT_EQ(Op(false, "alta", "A", "", n81.toUtf8().constData()), rtt_NomMassaLlarg);

@@ -8,6 +8,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Controls.InfoImpre.h"
+#include "Z72.Correu.EditAdjunts.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.Correspondencia.Estat.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -257,6 +259,57 @@ TEST_P(BarraCorrespondencia, PageKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     Espera();
     EXPECT_EQ(f->PageControl->currentWidget(), f->TabEstat);
+}
+
+// The sending page's field keys: Backspace on the send button goes back to the start of the
+// message; the attachments take Enter to the message and Backspace to the subject; Backspace at
+// the message's start, or over the whole text selected, goes to the attachments and deletes nothing.
+TEST_P(BarraCorrespondencia, SendingPageFieldKeys)
+{
+    auto* f = Obre();
+    f->PageControl->setCurrentWidget(f->TabEnvios);
+    Espera();
+    f->EMissatge->setPlainText(L("Hola"));
+    QTextCursor c = f->EMissatge->textCursor();
+    c.movePosition(QTextCursor::End);
+    f->EMissatge->setTextCursor(c);
+
+    Enfoca(f->BotoINT);
+    ASSERT_TRUE(f->BotoINT->hasFocus());
+    QTest::keyClick(f->BotoINT, Qt::Key_Backspace);
+    Espera();
+    EXPECT_TRUE(f->EMissatge->hasFocus());
+    EXPECT_EQ(f->EMissatge->textCursor().position(), 0);
+    EXPECT_EQ(f->EMissatge->toPlainText(), L("Hola"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    Espera();
+    EXPECT_TRUE(f->EAdjuntar->hasFocus());
+    EXPECT_EQ(f->EMissatge->toPlainText(), L("Hola"));
+
+    QTest::keyClick(f->EAdjuntar, Qt::Key_Return);
+    Espera();
+    EXPECT_TRUE(f->EMissatge->hasFocus());
+
+    f->EMissatge->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    Espera();
+    EXPECT_TRUE(f->EAdjuntar->hasFocus());
+    EXPECT_EQ(f->EMissatge->toPlainText(), L("Hola"));
+
+    QTest::keyClick(f->EAdjuntar, Qt::Key_Backspace);
+    Espera();
+    EXPECT_TRUE(f->EAsunto->hasFocus());
+
+    // Inside the message, Backspace still deletes.
+    Enfoca(f->EMissatge);
+    c = f->EMissatge->textCursor();
+    c.movePosition(QTextCursor::End);
+    f->EMissatge->setTextCursor(c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    Espera();
+    EXPECT_EQ(f->EMissatge->toPlainText(), L("Hol"));
+    EXPECT_TRUE(f->EMissatge->hasFocus());
 }
 
 // The two-line buttons carry their big letters, and a letter presses its button unless the focus

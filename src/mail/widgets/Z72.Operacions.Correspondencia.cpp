@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -868,9 +869,11 @@ bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
                 ENomGrup->setFocus();
             return true;
         }
+        const bool missatge = o == EMissatge || EMissatge->isAncestorOf(static_cast<QWidget*>(o));
+        if (PageControl->currentWidget() == TabEnvios && TeclaCampEnvios(o, k, missatge))
+            return true;
         // PageDown goes to the next page from anywhere; PageUp back with Ctrl, and without it only
         // on the sending page outside the message (the grids and the message page through theirs).
-        const bool missatge = o == EMissatge || EMissatge->isAncestorOf(static_cast<QWidget*>(o));
         if (k->key() == Qt::Key_PageDown ||
             (k->key() == Qt::Key_PageUp && ((k->modifiers() & Qt::ControlModifier) ||
                                             (PageControl->currentWidget() == TabEnvios && !missatge)))) {
@@ -879,6 +882,38 @@ bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
         }
     }
     return TZ72FinestraF::eventFilter(o, e);
+}
+
+bool TZ72Correspondencia::TeclaCampEnvios(QObject* o, QKeyEvent* k, bool parMissatge)
+{
+    const bool enrere = k->key() == Qt::Key_Backspace && k->modifiers() == Qt::NoModifier;
+    const bool intro = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (o == BotoINT && enrere) {
+        EMissatge->moveCursor(QTextCursor::Start);
+        EMissatge->setFocus();
+        return true;
+    }
+    if (o == EAdjuntar && intro) {
+        EMissatge->setFocus();
+        return true;
+    }
+    if (o == EAdjuntar && enrere) {
+        if (EAsunto->isEnabled())
+            EAsunto->setFocus();
+        else if (ECondicions->isVisible() && ECondicions->isEnabled())
+            ECondicions->setFocus();
+        return true;
+    }
+    if (parMissatge && enrere) {
+        const QTextCursor c = EMissatge->textCursor();
+        const int fi = EMissatge->document()->characterCount() - 1;
+        const bool totSeleccionat = c.hasSelection() && c.selectionStart() == 0 && c.selectionEnd() >= fi;
+        if ((!c.hasSelection() && c.position() == 0) || totSeleccionat) {
+            EAdjuntar->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 void TZ72Correspondencia::CanviaPagina(int parSentit)

@@ -21,6 +21,7 @@ class TZ72MainF;
 class tZ72DadesDeThread;
 class tZ72EditAdjunts;
 class tZ72EditorRTF;
+class QKeyEvent;
 class tZ72Boto2Lin;
 class tZ72InfoImpre;
 class tZ72PaginaEstatCorrespondencia;
@@ -180,6 +181,9 @@ private:
     void PageControlChange();
     // To the next (1) or previous (-1) page that is enabled and shown, going round.
     void CanviaPagina(int parSentit);
+    // The sending page's field keys: Backspace on the send button back to the start of the
+    // message; Enter and Backspace in the attachments; Backspace at the message's start.
+    bool TeclaCampEnvios(QObject* o, QKeyEvent* k, bool parMissatge);
     QString fTaules = QStringLiteral("KDCLI");
     tZ72CorrespondenciaTipusEnviament fTipus = teEMail;
     bool fFinArmat = false;
