@@ -217,10 +217,10 @@ TEST_P(MantenimentG, LAlcadaDeLesObservacionsEsGuardaPerUsuariIFinestra)
 
 TEST_P(MantenimentG, NomsDUsuarisDUnaColumna)
 {
+    // The user's name, the code when there is none; codes stored padded in CHAR columns match.
     tZ72CacheUsuaris cache;
     tZ72FillaMDIF_B::CarregaCacheUsuaris(cache);
-    QString nomX;
-    const bool hiHaX = cache.BuscaUsuari(QStringLiteral("X"), nomX);
+    const QString nomX = cache.NomOCodi(QStringLiteral("X"));
     f->Reixa->SetRowCount(3);
     f->Reixa->SetCells(0, 0, QStringLiteral("X"));
     f->Reixa->SetCells(0, 1, QStringLiteral("ZZ"));
@@ -228,7 +228,7 @@ TEST_P(MantenimentG, NomsDUsuarisDUnaColumna)
     f->SetPosicio(poMRPeu1);
     QString noms;
     f->CalculaNomUsuaris(0, noms);
-    EXPECT_EQ(noms, (hiHaX ? nomX : QStringLiteral("X")) + QStringLiteral(",ZZ"));
+    EXPECT_EQ(noms, nomX + QStringLiteral(",ZZ"));
     f->SetPosicio(poMRCodi);
     f->CalculaNomUsuaris(0, noms);
     EXPECT_TRUE(noms.isEmpty());
