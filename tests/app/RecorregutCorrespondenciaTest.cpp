@@ -273,8 +273,13 @@ TEST_F(Journey, TheCustomerWindowsCorrespondenceButtonAddressesTheCustomerInView
             // The customers window closed, F2 on the number opens it again on that customer.
             sub->close();
             QCoreApplication::processEvents();
+            if (auto* csub = qobject_cast<QMdiSubWindow*>(c->parentWidget()))
+                main.AreaMDI()->setActiveSubWindow(csub);
+            main.activateWindow();
+            QApplication::setActiveWindow(&main);
             c->ENumero->setFocus();
-            QCoreApplication::processEvents();
+            WaitFor([c] { return c->ENumero->hasFocus() && c->BotoF2->isEnabled(); }, 3000);
+            user.Picture(&main, QStringLiteral("number-focused-before-f2"));
             QTest::keyClick(c->ENumero, Qt::Key_F2);
             const auto fitxa = [&main]() -> TKDCLMF* {
                 QMdiSubWindow* actiu = main.AreaMDI()->activeSubWindow();
