@@ -231,9 +231,9 @@ TEST_P(BarraCorrespondencia, PageKeys)
         {"TabEnvios", "EAsunto", Qt::Key_PageUp, Qt::NoModifier, "TabTextos"},
         {"TabEnvios", "EMissatge", Qt::Key_PageUp, Qt::NoModifier, "TabEnvios"},
         {"TabEnvios", "EMissatge", Qt::Key_PageUp, Qt::ControlModifier, "TabTextos"},
-        {"TabEstat", "ReixaEstado", Qt::Key_PageUp, Qt::NoModifier, "TabEstat"},
-        {"TabEstat", "ReixaEstado", Qt::Key_PageUp, Qt::ControlModifier, "TabEnvios"},
-        {"TabEstat", "ReixaEstado", Qt::Key_PageDown, Qt::NoModifier, "TabTextos"},
+        {"TabEstat", "BotoINT", Qt::Key_PageUp, Qt::NoModifier, "TabEstat"},
+        {"TabEstat", "BotoINT", Qt::Key_PageUp, Qt::ControlModifier, "TabEnvios"},
+        {"TabEstat", "BotoINT", Qt::Key_PageDown, Qt::NoModifier, "TabTextos"},
         {"TabTextos", "ReixaTextos", Qt::Key_PageUp, Qt::NoModifier, "TabTextos"},
         {"TabTextos", "ReixaTextos", Qt::Key_PageUp, Qt::ControlModifier, "TabEstat"},
         {"TabTextos", "TreeCarpetes", Qt::Key_PageDown, Qt::NoModifier, "TabEnvios"},
@@ -259,6 +259,25 @@ TEST_P(BarraCorrespondencia, PageKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
     Espera();
     EXPECT_EQ(f->PageControl->currentWidget(), f->TabEstat);
+}
+
+// Entering the state grid moves the focus on to the send button (the cursor keys reach the grid
+// from there); it stays in the grid while a search typed in it runs.
+TEST_P(BarraCorrespondencia, EnteringTheStateGridGoesOnToTheSendButton)
+{
+    auto* f = Obre();
+    f->PageControl->setCurrentWidget(f->TabEstat);
+    Espera();
+    tZ72DBGrid* g = f->PaginaEstat()->ReixaEstado;
+    ASSERT_TRUE(f->BotoINT->isEnabled());
+    g->setFocus();
+    Espera();
+    EXPECT_TRUE(f->BotoINT->hasFocus());
+    // On another page the grid is not shown and nothing moves.
+    f->PageControl->setCurrentWidget(f->TabEnvios);
+    Espera();
+    Enfoca(f->EAsunto);
+    EXPECT_TRUE(f->EAsunto->hasFocus());
 }
 
 // The sending page's field keys: Backspace on the send button goes back to the start of the

@@ -20,6 +20,7 @@
 #include "Z72.EditorRTF.BarraBotons.h"
 #include "Z72.EditorRTF.Impressio.h"
 #include "Z72.EditorRTF.Preguntes.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Finestres.Main.h"
@@ -37,7 +38,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -853,6 +856,19 @@ bool TZ72Correspondencia::event(QEvent* e)
 
 bool TZ72Correspondencia::eventFilter(QObject* o, QEvent* e)
 {
+    // Entering the state grid moves on to the send button when it can be used (posted, so the
+    // grid ends its own focus handling first); the cursor keys still walk the grid from there,
+    // and a search typed in the grid keeps the focus where it is.
+    if (e->type() == QEvent::FocusIn && fEstat && PageControl->currentWidget() == TabEstat) {
+        tZ72DBGrid* g = fEstat->ReixaEstado;
+        if ((o == g || o == static_cast<QObject*>(g->Vista())) && !TZ72BuscaDinsDBGrid::EstaBuscantEdGlo(g)) {
+            QTimer::singleShot(0, this, [this, g] {
+                if (PageControl->currentWidget() == TabEstat && BotoINT->isEnabled() && BotoINT->isVisible() &&
+                    (g->hasFocus() || g->Vista()->hasFocus()) && !TZ72BuscaDinsDBGrid::EstaBuscantEdGlo(g))
+                    BotoINT->setFocus();
+            });
+        }
+    }
     // Keys reach this filter from the whole program: only those sent to this window's controls count.
     if (e->type() == QEvent::KeyPress && o->isWidgetType() && FinestraDe(o) == this) {
         auto* k = static_cast<QKeyEvent*>(e);
