@@ -7,7 +7,8 @@
 #         [-D FIXTURES=<name>] [-D RESOURCE_LOCK=<name>] -P QuorvaTestEntries.cmake
 #
 # A failing test is named in the entry's output by GoogleTest ("[  FAILED  ] Suite.Test").
-# An entry whose tests were all skipped is reported as skipped.
+# An entry whose tests were all skipped is reported as skipped. Suites whose name ends in "Fill" are
+# child-process bodies and get no entry.
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${TEST_EXE}" --gtest_list_tests
@@ -52,6 +53,11 @@ if(RESOURCE_LOCK)
 endif()
 
 foreach(_suite IN LISTS _suites)
+  # A suite named "...Fill" holds the bodies a test runs in a child process of its own (started
+  # with --gtest_filter and what the child needs): the parent's test is the entry, not the body.
+  if(_suite MATCHES "Fill$")
+    continue()
+  endif()
   string(MAKE_C_IDENTIFIER "${_suite}" _suite_id)
   set(_tests ${_tests_${_suite_id}})
   list(LENGTH _tests _n)

@@ -1,5 +1,6 @@
 #include "Recorregut.h"
 
+#include "TestSupport.h"
 #include "Z72.Finestres.Error.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
         tZ72Aplicacio app(argc, argv);
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         ::testing::InitGoogleTest(&argc, argv);
+        testsupport::PrepareTestRun();
         r = RUN_ALL_TESTS();
     }
     QFile::remove(config);

@@ -15,7 +15,8 @@ QString SourceDir()
     const QString env = qEnvironmentVariable("QUORVA_SOURCE_DIR");
     if (!env.isEmpty())
         return env;
-    return QDir::currentPath();
+    // The checkout this test was built from: a test run by hand needs no variable.
+    return QStringLiteral(QUORVA_SOURCE_DIR_BUILTIN);
 }
 
 QString DataFile(const QString& relative)
@@ -56,6 +57,49 @@ bool HavePythonModule(const QString& module)
     if (UnderCI())
         ADD_FAILURE() << "python module " << module.toStdString() << " is missing";
     return false;
+}
+
+namespace {
+
+// Records skipped tests with their reasons in the file QUORVA_SKIP_LOG names.
+class SkipRecorder : public ::testing::EmptyTestEventListener {
+public:
+    explicit SkipRecorder(QString file) : fFile(std::move(file)) {}
+
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        const ::testing::TestResult* result = info.result();
+        if (!result || !result->Skipped())
+            return;
+        QString reason;
+        for (int i = 0; i < result->total_part_count(); ++i) {
+            const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+            if (part.skipped())
+                reason = QString::fromUtf8(part.message()).simplified();
+        }
+        if (reason.isEmpty())
+            reason = QStringLiteral("(no reason given)");
+        // One write of a whole line in append mode: entries of one run write side by side.
+        QFile f(fFile);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write((QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info.name()) +
+                     QLatin1Char('\t') + reason + QLatin1Char('\n'))
+                        .toUtf8());
+    }
+
+private:
+    QString fFile;
+};
+
+}  // namespace
+
+void PrepareTestRun()
+{
+    if (qEnvironmentVariableIsEmpty("QUORVA_SOURCE_DIR"))
+        qputenv("QUORVA_SOURCE_DIR", SourceDir().toLocal8Bit());
+    const QString log = qEnvironmentVariable("QUORVA_SKIP_LOG");
+    if (!log.isEmpty())
+        ::testing::UnitTest::GetInstance()->listeners().Append(new SkipRecorder(log));
 }
 
 bool UnderCI()

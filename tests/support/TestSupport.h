@@ -27,6 +27,11 @@ bool HavePythonModule(const QString& module);
 // Whether the run is under CI, where a missing server or tool is a failure, not a skip.
 bool UnderCI();
 
+// Run by each test program's main before the tests: exports QUORVA_SOURCE_DIR for the processes
+// the tests start, and when QUORVA_SKIP_LOG names a file, appends a line "Suite.Test<TAB>reason"
+// to it for every skipped test (./test sums them up at the end of a run).
+void PrepareTestRun();
+
 // A temporary install root, set as the program's install root while the object lives.
 class TempInstallRoot {
 public:

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 #ifdef QUORVA_TEST_WIDGETS
@@ -21,5 +23,6 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::PrepareTestRun();
     return RUN_ALL_TESTS();
 }
