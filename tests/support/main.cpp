@@ -1,3 +1,5 @@
+#include "ProcesFill.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 #ifdef QUORVA_TEST_WIDGETS
@@ -21,5 +23,7 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     ::testing::InitGoogleTest(&argc, argv);
+    // A child run of this executable runs its one body (see ProcesFill.h).
+    testsupport::PreparaFill();
     return RUN_ALL_TESTS();
 }
