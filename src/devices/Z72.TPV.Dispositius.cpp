@@ -421,7 +421,10 @@ std::unique_ptr<tZ72Port> ObrePortDispositiu(const QString& parPort, const QStri
                  + QStringLiteral("): ") + p->port.errorString());
         return nullptr;
     }
-    p->port.clear();
+    // Stale input only: flushing the output side would throw away what an earlier open of this port
+    // wrote and the far end has not taken yet (a pole display opens the port for every message; on
+    // a pseudo-terminal or a USB adapter those bytes still wait in the driver when it opens again).
+    p->port.clear(QSerialPort::Input);
     const tZ72ConfiguracioSerie c = InterpretaConfiguracioSerie(parConfiguracio, parEsBascula);
     p->port.setBaudRate(c.Baud);
     p->port.setParity(c.Paritat == 'E' ? QSerialPort::EvenParity

@@ -5,6 +5,7 @@
 // three directions, with a fourth VAT type stopping it; the rates of 2010 and 2012; the party
 // lock, on two processes.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.Vendes.Capcalera.h"
 #include "KD.Operacions.Vendes.Documents.h"
@@ -692,92 +693,41 @@ EMPRESA_PROVA_MOTORS(DocumentsGuardats);
 
 // --- The party lock across two processes ------------------------------------------------------------
 
-const char* const VarMotor = "QUORVA_VECL2_MOTOR";
-const char* const VarIP = "QUORVA_VECL2_IP";
-const char* const VarArrel = "QUORVA_VECL2_ARREL";
-
 // The other workstation: user MARTA opens the test's company, takes customer 25 for a document
 // of -25 and holds it until told.
-class EstacioBloqueig : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        glob->SetPrograma(U("QUORVA"));
-        glob->SetPrograma2B(U("VQ"));
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = Motor(qEnvironmentVariableIntValue(VarMotor)) == Motor::MySQL ? te_MySql : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIP);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(U("MARTA"));
-        ASSERT_TRUE(context.ObraBDComu());
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()));
-        context.EstableixEmpresaActual("2026", "0001");
-        tZ72BDLock lock;
-        int missatge = 0;
-        QString qui;
-        const bool pres = BloquejaParticipant(lock, eVenda, -25, U("MARTA"), missatge, qui);
-        std::cout << "ESTACIO:" << (pres ? "PRES" : "REFUSAT") << std::endl;
-        std::string linia;
-        std::getline(std::cin, linia);
-        lock.Release_Lock();
-        std::cout << "ESTACIO:LLIURE" << std::endl;
-        std::getline(std::cin, linia);
-    }
-};
+QUORVA_FILL(DocumentWorkstationHolder)
+{
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(U("QUORVA"));
+    estacio.glob->SetPrograma2B(U("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    tZ72BDLock lock;
+    int missatge = 0;
+    QString qui;
+    const bool pres = BloquejaParticipant(lock, eVenda, -25, U("MARTA"), missatge, qui);
+    testsupport::DiuAlPare(pres ? U("PRES") : U("REFUSAT"));
+    testsupport::LiniaDelPare();
+    lock.Release_Lock();
+    testsupport::DiuAlPare(U("LLIURE"));
+    testsupport::LiniaDelPare();
+}
 
-const bool EstacioRegistrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("DocumentWorkstation", "Estacio", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioBloqueig; });
-    return true;
-}();
-
+// On the servers only: the embedded engine serves one workstation.
 class BloqueigParticipant : public EmpresaProva {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Motor::FirebirdIncrustat)
-            GTEST_SKIP() << "the embedded engine serves one workstation";
-        EmpresaProva::SetUp();
-    }
     void TearDown() override
     {
-        if (estacio) {
-            estacio->kill();
-            estacio->waitForFinished();
-        }
-        if (GetParam() != Motor::FirebirdIncrustat)
-            EmpresaProva::TearDown();
+        estacio.reset();
+        EmpresaProva::TearDown();
     }
-    static QString Resposta(QProcess* p)
-    {
-        for (;;) {
-            while (p->canReadLine()) {
-                const QString linia = QString::fromUtf8(p->readLine()).trimmed();
-                if (linia.startsWith(U("ESTACIO:")))
-                    return linia.mid(8);
-            }
-            if (!p->waitForReadyRead(90000))
-                return QString();
-        }
-    }
-    std::unique_ptr<QProcess> estacio;
+    std::unique_ptr<testsupport::ProcesFill> estacio;
 };
 
 TEST_P(BloqueigParticipant, SecondWorkstationIsToldWhoHoldsTheCustomer)
 {
-    estacio = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(VarMotor, QString::number(int(GetParam())));
-    env.insert(VarIP, context.IPServidor);
-    env.insert(VarArrel, root.path());
-    estacio->setProcessEnvironment(env);
-    estacio->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    estacio->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DocumentWorkstation.Estacio"});
-    ASSERT_EQ(Resposta(estacio.get()), U("PRES"));
+    estacio = std::make_unique<testsupport::ProcesFill>(
+        U("DocumentWorkstationHolder"), testsupport::ValorsEstacio(context, GetParam(), root.path(), U("MARTA")));
+    ASSERT_EQ(estacio->Resposta(), U("PRES")) << estacio->Sortida().toStdString();
     // This workstation (user X) wants customer 25: refused, naming MARTA.
     tZ72BDLock lock;
     int missatge = 0;
@@ -792,14 +742,15 @@ TEST_P(BloqueigParticipant, SecondWorkstationIsToldWhoHoldsTheCustomer)
     tZ72BDLock lockPro;
     EXPECT_TRUE(BloquejaParticipant(lockPro, eCompra, 25, U("X"), missatge, qui));
     // Once she leaves, the customer is taken here.
-    estacio->write("DEIXA\n");
-    ASSERT_EQ(Resposta(estacio.get()), U("LLIURE"));
+    estacio->Envia(U("DEIXA"));
+    ASSERT_EQ(estacio->Resposta(), U("LLIURE"));
     EXPECT_TRUE(BloquejaParticipant(lock, eVenda, -25, U("X"), missatge, qui));
     EXPECT_EQ(lock.LockedID(), U("CLI=25"));
-    estacio->write("FI\n");
-    estacio->waitForFinished(30000);
+    estacio->Envia(U("FI"));
+    EXPECT_TRUE(estacio->EsperaFi());
+    EXPECT_EQ(estacio->Codi(), 0) << estacio->Sortida().toStdString();
 }
 
-EMPRESA_PROVA_MOTORS(BloqueigParticipant);
+EMPRESA_PROVA_SERVIDORS(BloqueigParticipant);
 
 }  // namespace

@@ -5,6 +5,7 @@
 // before a run, a failure mid-run leaving nothing, and two workstations generating invoices of one
 // series at once.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Vendes.Generacio.h"
 #include "Z72.Core.Data.h"
@@ -572,48 +573,87 @@ EMPRESA_PROVA_MOTORS(Generacio);
 
 // --- Two workstations at once ---------------------------------------------------------------------
 
-class GeneracioDosPuestos : public Generacio {};
+class GeneracioDosPuestos : public Generacio {
+public:
+    // One workstation's run on its own connection: the invoices of customer group 9, in batches of
+    // three, waiting up to 5 seconds for the other's lock. Its failure, or an empty text.
+    static QString GeneraFactures(tZ72DadesDeThread& dades)
+    {
+        tKDGeneracioDocuments_B gen(dades);
+        gen.Limits.SegonsEsperaBloqueig = 5;
+        gen.Limits.MidaLot = 3;
+        tKDPreguntesVERE p = Preguntes(tdFactura, plGeneriques);
+        p.GrupCli = U("9");
+        const tKDResultatVERE r = gen.Genera(p, prGravacio);
+        return r.Ok ? QString() : r.Error.isEmpty() ? U("failed") : r.Error;
+    }
+};
 
-// Two workstations (each its own connection and thread) generate invoices of one series at once:
-// no number is shared and every invoice has all its lines and its receipts.
+// The other workstation of a server: a program of its own on the company the test made.
+QUORVA_FILL(GeneracioFacturesPuesto)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    SetLocalSeparators(u',', u'.');
+    testsupport::DiuAlPare(U("LLEST"));
+    testsupport::LiniaDelPare();
+    const QString error = GeneracioDosPuestos::GeneraFactures(estacio.Context());
+    testsupport::DiuAlPare(error.isEmpty() ? U("FET") : U("ERROR ") + error);
+    estacio.Context().TancaBDEmpresa();
+}
+
+// Two workstations generate invoices of one series at once: no number is shared and every invoice
+// has all its lines and its receipts. On a server the workstations are two programs; on the
+// embedded engine (one workstation) two connections of this one, in threads.
 TEST_P(GeneracioDosPuestos, InvoicesOfOneSeriesNeverShareANumber)
 {
     for (int n = 10; n < 16; ++n)
         Client(n, "CLIENTE", 1, 9);
     Plantilla(1, 1, 0, "P", "CUOTA", "1", "10");
     Plantilla(1, 2, 0, "Q", "EXTRA", "2", "5");
-    std::atomic<int> fallades{0};
     QStringList errors;
-    std::mutex m;
-    auto puesto = [&](int quin) {
-        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-        altre->IPServidor = context.IPServidor;
-        altre->Engine = context.Engine;
-        altre->CopiaIdentitat(context);
-        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
-            ++fallades;
-            return;
-        }
-        altre->SetDataUsuari(context.DataUsuari());
-        {
-            tKDGeneracioDocuments_B gen(*altre);
-            gen.Limits.SegonsEsperaBloqueig = 5;
-            gen.Limits.MidaLot = 3;
-            tKDPreguntesVERE p = Preguntes(tdFactura, plGeneriques);
-            p.GrupCli = U("9");
-            const tKDResultatVERE r = gen.Genera(p, prGravacio);
-            if (!r.Ok) {
-                ++fallades;
-                std::lock_guard<std::mutex> g(m);
-                errors << QStringLiteral("%1: %2").arg(quin).arg(r.Error);
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat) {
+        std::mutex m;
+        auto puesto = [&](int quin) {
+            auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+            altre->IPServidor = context.IPServidor;
+            altre->Engine = context.Engine;
+            altre->CopiaIdentitat(context);
+            QString error;
+            if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+                error = U("the company does not open");
+            } else {
+                altre->SetDataUsuari(context.DataUsuari());
+                error = GeneraFactures(*altre);
             }
+            altre->TancaBDEmpresa();
+            std::lock_guard<std::mutex> g(m);
+            if (!error.isEmpty())
+                errors << QStringLiteral("%1: %2").arg(quin).arg(error);
+        };
+        std::thread a(puesto, 1), b(puesto, 2);
+        a.join();
+        b.join();
+    } else {
+        std::vector<std::unique_ptr<testsupport::ProcesFill>> puestos;
+        for (int quin = 1; quin <= 2; ++quin)
+            puestos.push_back(std::make_unique<testsupport::ProcesFill>(
+                U("GeneracioFacturesPuesto"), testsupport::ValorsEstacio(context, GetParam(), root.path(), U("X"))));
+        for (auto& p : puestos)
+            ASSERT_EQ(p->Resposta(), U("LLEST")) << p->Sortida().toStdString();
+        // Both start together.
+        for (auto& p : puestos)
+            p->Envia(U("GO"));
+        for (auto& p : puestos) {
+            const QString r = p->Resposta();
+            if (r != U("FET"))
+                errors << (r.isEmpty() ? p->Sortida() : r);
+            p->Envia(U("FI"));
+            EXPECT_TRUE(p->EsperaFi());
+            EXPECT_EQ(p->Codi(), 0) << p->Sortida().toStdString();
         }
-        altre->TancaBDEmpresa();
-    };
-    std::thread a(puesto, 1), b(puesto, 2);
-    a.join();
-    b.join();
-    EXPECT_EQ(fallades.load(), 0) << errors.join(U("\n")).toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(U("\n")).toStdString();
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), 12);
     EXPECT_EQ(N("SELECT COUNT(DISTINCT F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C'"), 12);
     EXPECT_EQ(N("SELECT MAX(F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C'"), 12);

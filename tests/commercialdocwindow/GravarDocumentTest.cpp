@@ -4,6 +4,7 @@
 // step (a raising trigger, a row held by another workstation) leaves every table as it was and the
 // grid as the user left it. Also the two VAT rate changes.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Operacions.VECL_B.h"
 #include "KD.Operacions.Vendes.CanviIva.h"
 #include "KD.Operacions.Vendes.Gravar.h"
@@ -869,29 +870,17 @@ EMPRESA_PROVA_MOTORS(CanviIva);
 
 // --- Two workstations at once ---------------------------------------------------------------------
 
-class GravarDosPuestos : public Gravar {};
-
-// Two workstations (each its own connection and thread) save new invoices of one series, half of
-// them for an invoicing-system-2 customer, all proposing the same numbers: every invoice gets its
-// own number with all its lines, and every system-2 invoice its own delivery-note number.
-TEST_P(GravarDosPuestos, NewInvoicesOfOneSeriesGetDistinctNumbersWithEveryLine)
-{
-    constexpr int kPerPuesto = 6;
-    std::atomic<int> fallades{0};
-    QStringList errors;
-    std::mutex m;
-    auto puesto = [&](int quin) {
-        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-        altre->IPServidor = context.IPServidor;
-        altre->Engine = context.Engine;
-        altre->CopiaIdentitat(context);
-        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
-            ++fallades;
-            return;
-        }
-        tKDVECL_B backEnd(*altre);
+class GravarDosPuestos : public Gravar {
+public:
+    static constexpr int kPerPuesto = 6;
+    // One workstation's share on its own connection: new invoices of series A, half of them for an
+    // invoicing-system-2 customer, proposing the numbers the other one proposes too. Its failures.
+    static QStringList GravaFactures(tZ72DadesDeThread& dades, int quin)
+    {
+        QStringList errors;
+        tKDVECL_B backEnd(dades);
         backEnd.ObraTaules();
-        tKDGravaDocument grava(*altre, backEnd);
+        tKDGravaDocument grava(dades, backEnd);
         for (int i = 0; i < kPerPuesto; ++i) {
             DocProva d;
             d.Linia(U("A"), "1", "10");
@@ -912,18 +901,74 @@ TEST_P(GravarDosPuestos, NewInvoicesOfOneSeriesGetDistinctNumbersWithEveryLine)
             d.Valors = {{U("L_CANAL"), U("C3")}, {U("SERIE"), U("A")}, {U("L_NUM_DOC"), QString::number(doc.Numero)},
                         {U("CLI_PCL_PRO"), QString::number(client)}, {U("L_FECH_DOC"), U("10/03/2026")}};
             const tKDResultatGravar r = grava.Grava(doc, d, d, d);
-            if (!r.Gravat) {
-                ++fallades;
-                std::lock_guard<std::mutex> g(m);
+            if (!r.Gravat)
                 errors << QStringLiteral("%1/%2: %3 %4").arg(quin).arg(i).arg(NomPasGravar(r.Pas), r.Error);
-            }
         }
-        altre->TancaBDEmpresa();
-    };
-    std::thread a(puesto, 1), b2(puesto, 2);
-    a.join();
-    b2.join();
-    EXPECT_EQ(fallades.load(), 0) << errors.join(U("\n")).toStdString();
+        return errors;
+    }
+};
+
+// The other workstation of a server: a program of its own on the company the test made.
+QUORVA_FILL(GravarFacturesPuesto)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    SetLocalSeparators(u',', u'.');
+    testsupport::DiuAlPare(U("LLEST"));
+    testsupport::LiniaDelPare();
+    const QStringList errors =
+        GravarDosPuestos::GravaFactures(estacio.Context(), testsupport::ValorFill(U("QUIN")).toInt());
+    testsupport::DiuAlPare(errors.isEmpty() ? U("FET") : U("ERRORS ") + errors.join(U(" | ")));
+    estacio.Context().TancaBDEmpresa();
+}
+
+// Two workstations save new invoices of one series, half of them for an invoicing-system-2
+// customer, all proposing the same numbers: every invoice gets its own number with all its lines,
+// and every system-2 invoice its own delivery-note number. On a server the workstations are two
+// programs; on the embedded engine (one workstation) two connections of this one, in threads.
+TEST_P(GravarDosPuestos, NewInvoicesOfOneSeriesGetDistinctNumbersWithEveryLine)
+{
+    QStringList errors;
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat) {
+        std::mutex m;
+        auto puesto = [&](int quin) {
+            auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+            altre->IPServidor = context.IPServidor;
+            altre->Engine = context.Engine;
+            altre->CopiaIdentitat(context);
+            QStringList propis;
+            if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()))
+                propis << QStringLiteral("%1: the company does not open").arg(quin);
+            else
+                propis = GravaFactures(*altre, quin);
+            altre->TancaBDEmpresa();
+            std::lock_guard<std::mutex> g(m);
+            errors << propis;
+        };
+        std::thread a(puesto, 1), b2(puesto, 2);
+        a.join();
+        b2.join();
+    } else {
+        std::vector<std::unique_ptr<testsupport::ProcesFill>> puestos;
+        for (int quin = 1; quin <= 2; ++quin)
+            puestos.push_back(std::make_unique<testsupport::ProcesFill>(
+                U("GravarFacturesPuesto"),
+                testsupport::ValorsEstacio(context, GetParam(), root.path(), U("X"), {{U("QUIN"), QString::number(quin)}})));
+        for (auto& p : puestos)
+            ASSERT_EQ(p->Resposta(), U("LLEST")) << p->Sortida().toStdString();
+        // Both start together.
+        for (auto& p : puestos)
+            p->Envia(U("GO"));
+        for (auto& p : puestos) {
+            const QString r = p->Resposta();
+            if (r != U("FET"))
+                errors << (r.isEmpty() ? p->Sortida() : r);
+            p->Envia(U("FI"));
+            EXPECT_TRUE(p->EsperaFi());
+            EXPECT_EQ(p->Codi(), 0) << p->Sortida().toStdString();
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(U("\n")).toStdString();
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), 2 * kPerPuesto);
     EXPECT_EQ(N("SELECT COUNT(DISTINCT F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C'"), 2 * kPerPuesto);
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'"), 4 * kPerPuesto);

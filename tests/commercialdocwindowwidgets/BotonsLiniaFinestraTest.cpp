@@ -12,6 +12,8 @@
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
 #include "KD.Operacions.Vendes.h"
+#include "ProcesFill.h"
+#include "ServidorX.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
@@ -504,10 +506,24 @@ TEST_P(BotonsLiniaFinestra, LinesCopiedFromAnInvoicePasteIntoANewDeliveryNote)
 
 TEST_P(BotonsLiniaFinestra, LinesTravelBetweenProcessesThroughTheSystemClipboard)
 {
-    // The offscreen platform keeps its clipboard to itself: this runs on an X display (Xvfb),
-    // with xclip as the other process.
-    if (QGuiApplication::platformName() != u"xcb" || QStandardPaths::findExecutable(U("xclip")).isEmpty())
-        GTEST_SKIP() << "needs an X display and xclip";
+    // The offscreen platform keeps its clipboard to itself: the test runs again in a child process
+    // on an X server of its own (Xvfb), with xclip as the other process.
+    if (QGuiApplication::platformName() != u"xcb") {
+        testsupport::ServidorX x;
+        const bool xclip = !QStandardPaths::findExecutable(U("xclip")).isEmpty();
+        if (!xclip || !x.Arrenca()) {
+            if (testsupport::UnderCI())
+                FAIL() << "Xvfb and xclip are needed (scripts/packages.txt)";
+            GTEST_SKIP() << "Xvfb or xclip is not installed";
+        }
+        testsupport::ProcesFill fill(testsupport::ProcesFill::TestActual{}, x.Entorn());
+        ASSERT_TRUE(fill.EsperaFi(180000)) << fill.Sortida().toStdString();
+        EXPECT_EQ(fill.Estat(), QProcess::NormalExit) << fill.Sortida().toStdString();
+        EXPECT_EQ(fill.Codi(), 0) << fill.Sortida().toStdString();
+        // A child that ran nothing would also end with 0.
+        EXPECT_TRUE(fill.Sortida().contains(U("[  PASSED  ] 1 test"))) << fill.Sortida().toStdString();
+        return;
+    }
     const QString mime = tZ72Clipboard::TipusMime(U("KDVECL Ver004"));
     Factura(10, 25);
     MostraFactura(10, 25);

@@ -5,6 +5,7 @@
 // keys, the keys of the charge sub-account, the VAT key a line takes from its article, the
 // digital-levy check, the green-dot texts and the footer titles by party.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.DretsAcces.h"
 #include "KD.Operacions.Vendes.Documents.h"
@@ -1623,54 +1624,29 @@ TEST_P(DocumentsFinestra, PendingStockFollowsANewNumber)
 
 // --- Two workstations -------------------------------------------------------------------------------
 
-const char* const VarMotorEstacio = "QUORVA_KDVECL_MOTOR";
-const char* const VarIPEstacio = "QUORVA_KDVECL_IP";
-const char* const VarArrelEstacio = "QUORVA_KDVECL_ARREL";
-
 // The other workstation: user MARTA opens the test's company and asks for customer 25 as the
 // window does; it answers who holds it.
-class EstacioClient25 : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrelEstacio));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        glob->SetPrograma(U("QUORVA"));
-        glob->SetPrograma2B(U("VQ"));
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = empresaprova::Motor(qEnvironmentVariableIntValue(VarMotorEstacio)) == empresaprova::Motor::MySQL
-                             ? te_MySql
-                             : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIPEstacio);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(U("MARTA"));
-        ASSERT_TRUE(context.ObraBDComu());
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()));
-        context.EstableixEmpresaActual("2026", "0001");
-        tZ72BDLock lock;
-        int missatge = 0;
-        QString qui;
-        const bool pres = kdvecl::BloquejaParticipant(lock, eVenda, 25, U("MARTA"), missatge, qui);
-        std::cout << "ESTACIO:" << (pres ? "PRES" : QString::number(missatge).toStdString() + ":" + qui.toStdString())
-                  << std::endl;
-        lock.Release_Lock();
-    }
-};
-
-const bool EstacioClient25Registrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotorEstacio))
-        ::testing::RegisterTest("DocumentWindowWorkstation", "Estacio", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioClient25; });
-    return true;
-}();
+QUORVA_FILL(DocumentWindowWorkstation)
+{
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(U("QUORVA"));
+    estacio.glob->SetPrograma2B(U("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    tZ72BDLock lock;
+    int missatge = 0;
+    QString qui;
+    const bool pres = kdvecl::BloquejaParticipant(lock, eVenda, 25, U("MARTA"), missatge, qui);
+    testsupport::DiuAlPare(pres ? U("PRES") : QString::number(missatge) + u':' + qui);
+    lock.Release_Lock();
+}
 
 // The window changes a delivery note of series "_" for -25 on one workstation; the other is told
 // that this window's user holds customer 25, and takes it once the window lets it go.
-TEST_P(DocumentsFinestra, AnotherWorkstationIsToldWhoChangesTheCustomersDocument)
+// On the servers only: the embedded engine serves one workstation.
+class DocumentsFinestraDosEstacions : public DocumentsFinestra {};
+
+TEST_P(DocumentsFinestraDosEstacions, AnotherWorkstationIsToldWhoChangesTheCustomersDocument)
 {
-    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the embedded engine serves one workstation";
     Linia(U("C2"), U("_"), 31, 1, 25, U("VINO"), 1, 31);
     FinestraProva* f = Obre(eVenda);
     Activa(f);
@@ -1683,20 +1659,12 @@ TEST_P(DocumentsFinestra, AnotherWorkstationIsToldWhoChangesTheCustomersDocument
     QApplication::processEvents();
     ASSERT_EQ(f->Estat(), etModificant);
     auto pregunta = [&] {
-        QProcess estacio;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VarMotorEstacio, QString::number(int(GetParam())));
-        env.insert(VarIPEstacio, context.IPServidor);
-        env.insert(VarArrelEstacio, root.path());
-        estacio.setProcessEnvironment(env);
-        estacio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        estacio.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DocumentWindowWorkstation.Estacio"});
-        if (!estacio.waitForFinished(120000))
-            estacio.kill();
-        for (const QString& l : QString::fromUtf8(estacio.readAllStandardOutput()).split(u'\n'))
-            if (l.trimmed().startsWith(U("ESTACIO:")))
-                return l.trimmed().mid(8);
-        return QString();
+        testsupport::ProcesFill estacio(U("DocumentWindowWorkstation"),
+                                        testsupport::ValorsEstacio(context, GetParam(), root.path(), U("MARTA")));
+        const QString r = estacio.Resposta();
+        EXPECT_TRUE(estacio.EsperaFi());
+        EXPECT_EQ(estacio.Codi(), 0) << estacio.Sortida().toStdString();
+        return r;
     };
     EXPECT_EQ(pregunta(), U("39214:") + context.LUsuari());
     QTest::mouseClick(f->BotoINI, Qt::LeftButton);
@@ -1705,5 +1673,6 @@ TEST_P(DocumentsFinestra, AnotherWorkstationIsToldWhoChangesTheCustomersDocument
 }
 
 EMPRESA_PROVA_MOTORS(DocumentsFinestra);
+EMPRESA_PROVA_SERVIDORS(DocumentsFinestraDosEstacions);
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "MotorsProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
@@ -19,20 +20,21 @@
 #include <string>
 
 // Logical locks between workstations. The second workstation is this test program run again as
-// a child process (LockWorkstation.Holder, registered only in the child): it opens the same
-// company, takes a lock and holds it until told to release, or until it is killed.
+// a child process (body LockHolder): it opens the same company, takes a lock and holds it until
+// told to release, or until it is killed.
 
 namespace {
 
 using motorsprova::Motor;
 
-const char* const VarMotor = "QUORVA_LOCK_MOTOR";
-const char* const VarIP = "QUORVA_LOCK_IP";
-const char* const VarArrel = "QUORVA_LOCK_ARREL";
-const char* const VarId = "QUORVA_LOCK_ID";
-const char* const VarDatos = "QUORVA_LOCK_DATOS";
+// The values the parent passes to the workstation.
+const QString VarMotor = QStringLiteral("MOTOR");
+const QString VarIP = QStringLiteral("IP");
+const QString VarArrel = QStringLiteral("ARREL");
+const QString VarId = QStringLiteral("ID");
+const QString VarDatos = QStringLiteral("DATOS");
 // Set: the workstation waits for a signal instead of stdin; "1" closes on it, "2" keeps asking.
-const char* const VarSenyal = "QUORVA_LOCK_SENYAL";
+const QString VarSenyal = QStringLiteral("SENYAL");
 
 const QString SenseTitular = QString(QChar(1));
 
@@ -52,61 +54,53 @@ const QString SenseTitular = QString(QChar(1));
     return ::testing::AssertionSuccess();
 }
 
-// The second workstation: takes the lock of the environment, says so on stdout, then releases
-// on "ALLIBERA" and ends at the end of stdin.
-class EstacioTitular : public ::testing::Test {
-    void EsperaSenyal(tZ72GLOB& glob);
-
-public:
-    void TestBody() override
-    {
-        testsupport::TempInstallRoot arrelPropia;
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        ASSERT_TRUE(ObraEmpresa(*glob, Motor(qEnvironmentVariableIntValue(VarMotor)), qEnvironmentVariable(VarIP)));
-        if (qEnvironmentVariableIsSet(VarSenyal)) {
-            EsperaSenyal(*glob);
-            return;
-        }
-        tZ72BDLock lock;
-        const bool pres = lock.Get_Lock(qEnvironmentVariable(VarId), tZ72BD_Empresa, qEnvironmentVariable(VarDatos));
-        std::cout << (pres ? "ESTACIO:PRES" : "ESTACIO:REFUSAT") << std::endl;
-        for (std::string linia; std::getline(std::cin, linia);) {
-            if (linia == "ALLIBERA") {
-                lock.Release_Lock();
-                std::cout << "ESTACIO:ALLIBERAT" << std::endl;
-            }
-        }
-    }
-};
-
 // Holds the lock in the event loop, as the program does, until a signal asks the close: then
 // the lock goes with its owner and the company is closed; "2" refuses the close (a window that
 // asks the user), so that only a second signal ends the process.
-void EstacioTitular::EsperaSenyal(tZ72GLOB& glob)
+void EsperaSenyal(tZ72GLOB& glob)
 {
     auto lock = std::make_unique<tZ72BDLock>();
-    ASSERT_TRUE(lock->Get_Lock(qEnvironmentVariable(VarId), tZ72BD_Empresa, qEnvironmentVariable(VarDatos)));
-    const bool tanca = qEnvironmentVariable(VarSenyal) == "1";
+    ASSERT_TRUE(lock->Get_Lock(testsupport::ValorFill(VarId), tZ72BD_Empresa, testsupport::ValorFill(VarDatos)));
+    const bool tanca = testsupport::ValorFill(VarSenyal) == "1";
     tZ72SenyalsTancament senyals([tanca](int senyal) {
-        std::cout << "ESTACIO:TANCANT " << senyal << std::endl;
+        testsupport::DiuAlPare(QStringLiteral("TANCANT %1").arg(senyal));
         if (tanca)
             QCoreApplication::quit();
     });
-    std::cout << "ESTACIO:PRES" << std::endl;
+    testsupport::DiuAlPare("PRES");
     QCoreApplication::exec();
     lock.reset();
     glob.ThreadPrincipal->TancaBDEmpresa();
     glob.ThreadPrincipal->TancaBDComu();
-    std::cout << "ESTACIO:TANCAT" << std::endl;
+    testsupport::DiuAlPare("TANCAT");
 }
 
-const bool EstacioRegistrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("LockWorkstation", "Holder", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioTitular; });
-    return true;
-}();
+}  // namespace
+
+// The second workstation: takes the lock the parent names, says so, then releases on "ALLIBERA"
+// and ends when the parent closes its input.
+QUORVA_FILL(LockHolder)
+{
+    testsupport::TempInstallRoot arrelPropia;
+    SetInstallRoot(testsupport::ValorFill(VarArrel));
+    tZ72GLOBInstancia glob;
+    ASSERT_TRUE(ObraEmpresa(*glob, Motor(testsupport::ValorFill(VarMotor).toInt()), testsupport::ValorFill(VarIP)));
+    if (!testsupport::ValorFill(VarSenyal).isEmpty()) {
+        EsperaSenyal(*glob);
+        return;
+    }
+    tZ72BDLock lock;
+    const bool pres = lock.Get_Lock(testsupport::ValorFill(VarId), tZ72BD_Empresa, testsupport::ValorFill(VarDatos));
+    testsupport::DiuAlPare(pres ? "PRES" : "REFUSAT");
+    for (QString linia = testsupport::LiniaDelPare(); !linia.isEmpty(); linia = testsupport::LiniaDelPare()) {
+        if (linia == "ALLIBERA") {
+            lock.Release_Lock();
+            testsupport::DiuAlPare("ALLIBERAT");
+        }
+    }
+}
+
+namespace {
 
 // The locks on each engine: company KD 2019/1 with its lock table, and a lock table of a
 // second module code.
@@ -128,10 +122,6 @@ protected:
 
     void TearDown() override
     {
-        for (auto& p : estacions) {
-            p->kill();
-            p->waitForFinished();
-        }
         estacions.clear();
         if (GetParam() != Motor::MySQL)
             return;
@@ -141,37 +131,21 @@ protected:
     }
 
     // Starts a second workstation that takes lock id with holder datos; answers whether it took it.
-    QProcess* ObreEstacio(const QString& id, const QString& datos, const QString& senyal = {})
+    testsupport::ProcesFill* ObreEstacio(const QString& id, const QString& datos, const QString& senyal = {})
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VarMotor, QString::number(int(GetParam())));
-        env.insert(VarIP, ip);
-        env.insert(VarArrel, root.path());
-        env.insert(VarId, id);
-        env.insert(VarDatos, datos);
+        QMap<QString, QString> valors{{VarMotor, QString::number(int(GetParam()))},
+                                      {VarIP, ip},
+                                      {VarArrel, root.path()},
+                                      {VarId, id},
+                                      {VarDatos, datos}};
         if (!senyal.isEmpty())
-            env.insert(VarSenyal, senyal);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LockWorkstation.Holder"});
-        estacions.push_back(std::move(p));
+            valors.insert(VarSenyal, senyal);
+        estacions.push_back(std::make_unique<testsupport::ProcesFill>(QStringLiteral("LockHolder"), valors));
         return estacions.back().get();
     }
 
-    // The next "ESTACIO:" line of a workstation; empty when it ended first.
-    static QString Resposta(QProcess* p)
-    {
-        for (;;) {
-            while (p->canReadLine()) {
-                const QString linia = QString::fromUtf8(p->readLine()).trimmed();
-                if (linia.startsWith("ESTACIO:"))
-                    return linia.mid(8);
-            }
-            if (!p->waitForReadyRead(60000))
-                return QString();
-        }
-    }
+    // The next line of a workstation; empty when it ended first.
+    static QString Resposta(testsupport::ProcesFill* p) { return p->Resposta(60000); }
 
     // Tries the lock from this workstation until it is taken, for a server that has still to
     // notice a dead client; false when it never is.
@@ -186,19 +160,23 @@ protected:
         return true;
     }
 
-    std::vector<std::unique_ptr<QProcess>> estacions;
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> estacions;
 };
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Engines, Bloquejos, MOTORS_PROVA);
 
-TEST_P(Bloquejos, SecondWorkstationIsRefusedAtOnceWithTheHolderUntilRelease)
+// Two workstations holding locks at once: on the servers only, as the embedded engine serves one.
+class BloquejosEntreEstacions : public Bloquejos {};
+INSTANTIATE_TEST_SUITE_P(Servers, BloquejosEntreEstacions,
+                         ::testing::Values(motorsprova::Motor::FirebirdServidor, motorsprova::Motor::MySQL),
+                         motorsprova::NomMotor);
+
+TEST_P(BloquejosEntreEstacions, SecondWorkstationIsRefusedAtOnceWithTheHolderUntilRelease)
 {
-    if (GetParam() == Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the embedded engine serves one workstation";
     // Id and holder with an apostrophe travel as values.
-    QProcess* a = ObreEstacio("USU=O'NEIL", "O'NEIL");
+    testsupport::ProcesFill* a = ObreEstacio("USU=O'NEIL", "O'NEIL");
     ASSERT_EQ(Resposta(a), "PRES");
 
     tZ72BDLock lock;
@@ -209,7 +187,7 @@ TEST_P(Bloquejos, SecondWorkstationIsRefusedAtOnceWithTheHolderUntilRelease)
     EXPECT_TRUE(lock.Get_Lock("USU=O'NEILL", tZ72BD_Empresa, "B"));
     lock.Release_Lock();
 
-    a->write("ALLIBERA\n");
+    a->Envia("ALLIBERA");
     ASSERT_EQ(Resposta(a), "ALLIBERAT");
     EXPECT_EQ(lock.Get_QuiBloqueja("USU=O'NEIL", tZ72BD_Empresa), "");
     ASSERT_TRUE(lock.Get_Lock("USU=O'NEIL", tZ72BD_Empresa, "B"));
@@ -217,23 +195,20 @@ TEST_P(Bloquejos, SecondWorkstationIsRefusedAtOnceWithTheHolderUntilRelease)
     EXPECT_EQ(lock.Get_QuiBloqueja("USU=O'NEIL", tZ72BD_Empresa), "B");
 
     // Now the other workstation is the one refused.
-    QProcess* b = ObreEstacio("USU=O'NEIL", "C");
+    testsupport::ProcesFill* b = ObreEstacio("USU=O'NEIL", "C");
     EXPECT_EQ(Resposta(b), "REFUSAT");
     lock.Release_Lock();
     EXPECT_FALSE(lock.HiHaAlgunBloqueig());
     EXPECT_EQ(lock.Get_QuiBloqueja("USU=O'NEIL", tZ72BD_Empresa), "");
 }
 
-TEST_P(Bloquejos, KilledHolderFreesTheLock)
+TEST_P(BloquejosEntreEstacions, KilledHolderFreesTheLock)
 {
-    if (GetParam() == Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the embedded engine serves one workstation";
-    QProcess* a = ObreEstacio("cap=15", "A");
+    testsupport::ProcesFill* a = ObreEstacio("cap=15", "A");
     ASSERT_EQ(Resposta(a), "PRES");
     tZ72BDLock lock;
     EXPECT_FALSE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "B"));
-    a->kill();
-    a->waitForFinished();
+    a->Mata();
     EXPECT_TRUE(EsperaBloqueig(lock, "cap=15"));
     // Rows the dead workstation left are taken over.
     EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "B");
@@ -247,39 +222,39 @@ TEST_P(Bloquejos, ASignalClosesTheWorkstationNormallyAndASecondEndsItAtOnce)
     const bool incrustat = GetParam() == Motor::FirebirdIncrustat;
     // A workstation holding id, sent one signal; it has started its close when this returns.
     // The embedded engine serves one process at a time: this one steps aside meanwhile.
-    auto senyala = [&](const char* id, const char* mode, int senyal) -> QProcess* {
+    auto senyala = [&](const char* id, const char* mode, int senyal) -> testsupport::ProcesFill* {
         if (incrustat) {
             context.TancaBDEmpresa();
             context.TancaBDComu();
         }
-        QProcess* p = ObreEstacio(id, "A", mode);
+        testsupport::ProcesFill* p = ObreEstacio(id, "A", mode);
         EXPECT_EQ(Resposta(p), "PRES");
-        EXPECT_EQ(::kill(pid_t(p->processId()), senyal), 0);
+        EXPECT_EQ(::kill(pid_t(p->Pid()), senyal), 0);
         EXPECT_EQ(Resposta(p), QStringLiteral("TANCANT %1").arg(senyal));
         return p;
     };
-    auto acaba = [&](QProcess* p) {
-        EXPECT_TRUE(p->waitForFinished(60000));
+    auto acaba = [&](testsupport::ProcesFill* p) {
+        EXPECT_TRUE(p->EsperaFi(60000));
         if (incrustat) {
             EXPECT_TRUE(ObraEmpresa(*glob, GetParam(), ip));
         }
     };
     for (const int senyal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(senyal);
-        QProcess* a = senyala("cap=15", "1", senyal);
+        testsupport::ProcesFill* a = senyala("cap=15", "1", senyal);
         EXPECT_EQ(Resposta(a), "TANCAT");
         acaba(a);
-        EXPECT_EQ(a->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(a->exitCode(), 0);
+        EXPECT_EQ(a->Estat(), QProcess::NormalExit);
+        EXPECT_EQ(a->Codi(), 0) << a->Sortida().toStdString();
         tZ72BDLock lock;
         EXPECT_EQ(lock.Get_QuiBloqueja("cap=15", tZ72BD_Empresa), "");
         EXPECT_TRUE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "B"));
     }
 
-    QProcess* b = senyala("cap=16", "2", SIGTERM);
-    EXPECT_EQ(::kill(pid_t(b->processId()), SIGTERM), 0);
+    testsupport::ProcesFill* b = senyala("cap=16", "2", SIGTERM);
+    EXPECT_EQ(::kill(pid_t(b->Pid()), SIGTERM), 0);
     acaba(b);
-    EXPECT_EQ(b->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(b->Estat(), QProcess::CrashExit);
 }
 
 TEST_P(Bloquejos, HoldingObjectRefusesAnyOtherAcquisition)

@@ -2,6 +2,7 @@
 // three listeners, singles before serial rows, one connection per account, the claim of a row by
 // two programs, and a bounded stop while a transfer hangs.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "ServidorSMTPProva.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Correu.ProcessadorSpooler.h"
@@ -225,15 +226,50 @@ TEST_P(Cua, SinglesFirstRepeatedNumbersAndOneConnectionPerAccount)
         EXPECT_EQ(Estat(id), L("S")) << id;
 }
 
+}  // namespace
+
+// The other program of a server: opens the mail database the test made and claims a row for the
+// send time the test gives it.
+QUORVA_FILL(ReclamaFilaCua)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    ASSERT_TRUE(context.ObraBDCorrespondencia()) << context.ConnexioCorrespondencia().LastError().message.toStdString();
+    testsupport::DiuAlPare(L("LLEST"));
+    const QString k = testsupport::LiniaDelPare();
+    testsupport::DiuAlPare(QString::number(ReclamaFilaSpooler(context.ConnexioCorrespondencia(), 1, k)));
+    context.TancaBDCorrespondencia();
+}
+
+namespace {
+
+// Two programs claim one row: the first one has it, the other is refused, and a thread of the
+// second handed the row passes it over. On a server the first is a program of its own; on the
+// embedded engine (one workstation) another connection of this one.
 TEST_P(Cua, TwoProgramsClaimOneRowOnce)
 {
     Afegeix(1, fServidor.Plain, L("Y"), L("d@x.test"), L("una vez"));
-    tZ72DadesDeThread altre(context.Identitat());
-    altre.CopiaIdentitat(context);
-    altre.InicialitzaDefinicioTaules(QString(), true);
-    ASSERT_TRUE(altre.ObraBDCorrespondencia());
     const QString k = DonaDiaHoraEnvio(QDateTime::currentDateTime());
-    const int primer = ReclamaFilaSpooler(altre.ConnexioCorrespondencia(), 1, k);
+    int primer = -1;
+    if (GetParam() == empresaprova::Motor::FirebirdIncrustat) {
+        tZ72DadesDeThread altre(context.Identitat());
+        altre.CopiaIdentitat(context);
+        altre.InicialitzaDefinicioTaules(QString(), true);
+        ASSERT_TRUE(altre.ObraBDCorrespondencia());
+        primer = ReclamaFilaSpooler(altre.ConnexioCorrespondencia(), 1, k);
+        altre.TancaBDCorrespondencia();
+    } else {
+        testsupport::ProcesFill programa(L("ReclamaFilaCua"),
+                                         testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+        ASSERT_EQ(programa.Resposta(), L("LLEST")) << programa.Sortida().toStdString();
+        programa.Envia(k);
+        bool ok = false;
+        primer = programa.Resposta().toInt(&ok);
+        ASSERT_TRUE(ok) << programa.Sortida().toStdString();
+        ASSERT_TRUE(programa.EsperaFi());
+        EXPECT_EQ(programa.Codi(), 0) << programa.Sortida().toStdString();
+    }
     const int segon = ReclamaFilaSpooler(Corresp(), 1, k);
     EXPECT_EQ(primer + segon, 1);
     EXPECT_EQ(primer, 1);
@@ -244,7 +280,6 @@ TEST_P(Cua, TwoProgramsClaimOneRowOnce)
     EXPECT_TRUE(fServidor.Missatges(L("plain")).isEmpty());
     EXPECT_EQ(Estat(1), L("@"));
     EXPECT_EQ(EscriuResultatSpooler(Corresp(), 99, L("S"), k), 0);
-    altre.TancaBDCorrespondencia();
 }
 
 TEST_P(Cua, StopWhileATransferHangsEndsWithinTheBound)

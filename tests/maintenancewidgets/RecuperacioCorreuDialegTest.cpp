@@ -307,9 +307,6 @@ TEST_P(FinestraCorreu, RefusedQuestionKeepsTheMessageAndDeleteRemovesIt)
 // IMAP4 as well.
 TEST_P(FinestraCorreu, DirectRestoreServerRestoresRightAfterTheDownload)
 {
-    // A restore onto MariaDB takes minutes here; the first test restores from the mailbox there.
-    if (EsMySQL())
-        GTEST_SKIP() << "the mailbox restore onto MariaDB is walked by DownloadsThenRestoresAfterNamingTheSender";
     QFile ini(root.file(QStringLiteral("COPIAS.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Copias]\nServidoresRecuperacionDirecta=otro.example.com;localhost\n");

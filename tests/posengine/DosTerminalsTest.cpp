@@ -1,6 +1,7 @@
 // Two workstations on one company: both post invoices of one series at once (consecutive numbers,
 // every line present), both park the same table (the second sees the first as holder and
 // decides), and one bills a table while the other has it open (the other is told on acting).
+#include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "VendaTPVProva.h"
 #include "Z72.Util.Paths.h"
@@ -15,164 +16,110 @@
 #include <iostream>
 #include <string>
 
-using empresaprova::Motor;
-
 namespace {
-
-const char* const VarMotor = "QUORVA_TPV2_MOTOR";
-const char* const VarIP = "QUORVA_TPV2_IP";
-const char* const VarArrel = "QUORVA_TPV2_ARREL";
-const char* const VarAccio = "QUORVA_TPV2_ACCIO";
 
 QString S(const char* t)
 {
     return QString::fromUtf8(t);
 }
 
-// The second workstation: user Y opens the company the test made and does what it is asked.
-class Terminal : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        glob->SetPrograma(S("QUORVA"));
-        glob->SetPrograma2B(S("VQ"));
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = Motor(qEnvironmentVariableIntValue(VarMotor)) == Motor::MySQL ? te_MySql : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIP);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(S("Y"));
-        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()))
-            << context.ConnexioEmpresa().LastError().message.toStdString();
-        context.EstableixEmpresaActual("2026", "0001");
-        context.RefrescaValorsTaulaINI();
-        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-        SetLocalSeparators(u',', u'.');
-        tVQTPC_B::LimitsComptabilitzacio = {2, 200, 20000};
-        const QString accio = qEnvironmentVariable(VarAccio);
-        std::string linia;
-        std::cout << "ESTACIO:LLEST" << std::endl;
-        std::getline(std::cin, linia);
-        tVQReixaMemoria reixa(14, 1);
-        tVQTPC_Dades model;
-        model.Reixa = &reixa;
-        model.fModus = moNormalExecucio;
-        model.ObraTaules();
-        QString resposta = S("FET");
-        try {
-            if (accio.startsWith(S("FACTURES"))) {
-                const int n = accio.section(u' ', 1).toInt();
-                QStringList numeros;
-                for (int i = 0; i < n; ++i) {
-                    tVQTPC_B_DadesDocumentAparcat d;
-                    d.Capcalera.V_SER_FAC = S("A");
-                    for (int l = 0; l < 3; ++l) {
-                        tVQTPC_B_DadesTPL t;
-                        t.V_CODIGO = S("A1");
-                        t.V_DESCRIP = S("ENTRECOT");
-                        t.V_TIPO_IVA = 1;
-                        t.V_CANTIDAD = Money::fromInteger(l + 1);
-                        t.V_P_UNIT = Money::fromInteger(10);
-                        t.V_SECCION = 100;
-                        d.Linies << t;
-                    }
-                    tVQTPC_B::GravaDocument(d, etdTPV_Factura, etFacturat, 0, tExplotacio{}, tAcumulats{}, S("A"),
-                                            Money());
-                    numeros << QString::number(d.Capcalera.V_NUM_DOC);
-                }
-                resposta += u' ' + numeros.join(u',');
-            } else if (accio == u"APARCA") {
-                QStringList preguntes;
-                model.OnPreguntaMissatge = [&](int id, const QStringList& a) {
-                    preguntes << QString::number(id) + u':' + a.join(u',');
-                    return false;
-                };
-                if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
-                    resposta = S("NO_CARREGAT");
-                bool continua = false;
-                resposta = model.BloquejaPerDocumentAparcat(continua) ? S("PRES") : S("REFUSAT ") + preguntes.join(u';');
-            } else if (accio == u"FACTURA_TAULA") {
-                if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
-                    resposta = S("NO_CARREGAT");
-                else
-                    model.FerGravaDocument(etFacturat, 11, 1);
-            }
-        } catch (const Exception& e) {
-            resposta = S("ERROR ") + QString::fromUtf8(e.what());
-        }
-        std::cout << "ESTACIO:" << resposta.toStdString() << std::endl;
-        std::getline(std::cin, linia);
-    }
-};
+}  // namespace
 
-const bool TerminalRegistrat = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("PosWorkstation", "Terminal", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new Terminal; });
-    return true;
-}();
+// The second workstation: user Y opens the company the test made and does what it is asked.
+QUORVA_FILL(PosWorkstation)
+{
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(S("QUORVA"));
+    estacio.glob->SetPrograma2B(S("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    SetLocalSeparators(u',', u'.');
+    tVQTPC_B::LimitsComptabilitzacio = {2, 200, 20000};
+    const QString accio = testsupport::ValorFill(S("ACCIO"));
+    testsupport::DiuAlPare(S("LLEST"));
+    testsupport::LiniaDelPare();
+    tVQReixaMemoria reixa(14, 1);
+    tVQTPC_Dades model;
+    model.Reixa = &reixa;
+    model.fModus = moNormalExecucio;
+    model.ObraTaules();
+    QString resposta = S("FET");
+    try {
+        if (accio.startsWith(S("FACTURES"))) {
+            const int n = accio.section(u' ', 1).toInt();
+            QStringList numeros;
+            for (int i = 0; i < n; ++i) {
+                tVQTPC_B_DadesDocumentAparcat d;
+                d.Capcalera.V_SER_FAC = S("A");
+                for (int l = 0; l < 3; ++l) {
+                    tVQTPC_B_DadesTPL t;
+                    t.V_CODIGO = S("A1");
+                    t.V_DESCRIP = S("ENTRECOT");
+                    t.V_TIPO_IVA = 1;
+                    t.V_CANTIDAD = Money::fromInteger(l + 1);
+                    t.V_P_UNIT = Money::fromInteger(10);
+                    t.V_SECCION = 100;
+                    d.Linies << t;
+                }
+                tVQTPC_B::GravaDocument(d, etdTPV_Factura, etFacturat, 0, tExplotacio{}, tAcumulats{}, S("A"),
+                                        Money());
+                numeros << QString::number(d.Capcalera.V_NUM_DOC);
+            }
+            resposta += u' ' + numeros.join(u',');
+        } else if (accio == u"APARCA") {
+            QStringList preguntes;
+            model.OnPreguntaMissatge = [&](int id, const QStringList& a) {
+                preguntes << QString::number(id) + u':' + a.join(u',');
+                return false;
+            };
+            if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
+                resposta = S("NO_CARREGAT");
+            bool continua = false;
+            resposta = model.BloquejaPerDocumentAparcat(continua) ? S("PRES") : S("REFUSAT ") + preguntes.join(u';');
+        } else if (accio == u"FACTURA_TAULA") {
+            if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
+                resposta = S("NO_CARREGAT");
+            else
+                model.FerGravaDocument(etFacturat, 11, 1);
+        }
+    } catch (const Exception& e) {
+        resposta = S("ERROR ") + QString::fromUtf8(e.what());
+    }
+    testsupport::DiuAlPare(resposta);
+    testsupport::LiniaDelPare();
+}
+
+namespace {
 
 class DosTerminals : public VendaTPVProva {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Motor::FirebirdIncrustat)
-            GTEST_SKIP() << "the embedded engine serves one workstation";
-        VendaTPVProva::SetUp();
-    }
     void TearDown() override
     {
-        for (auto& p : estacions) {
-            p->kill();
-            p->waitForFinished();
-        }
         estacions.clear();
-        if (GetParam() != Motor::FirebirdIncrustat)
-            VendaTPVProva::TearDown();
+        VendaTPVProva::TearDown();
     }
-    QProcess* ObreEstacio(const QString& accio)
+    testsupport::ProcesFill* ObreEstacio(const QString& accio)
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VarMotor, QString::number(int(GetParam())));
-        env.insert(VarIP, context.IPServidor);
-        env.insert(VarArrel, root.path());
-        env.insert(VarAccio, accio);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PosWorkstation.Terminal"});
-        estacions.push_back(std::move(p));
+        estacions.push_back(std::make_unique<testsupport::ProcesFill>(
+            S("PosWorkstation"), testsupport::ValorsEstacio(context, GetParam(), root.path(), S("Y"), {{S("ACCIO"), accio}})));
         return estacions.back().get();
     }
-    static QString Resposta(QProcess* p)
-    {
-        for (;;) {
-            while (p->canReadLine()) {
-                const QString linia = QString::fromUtf8(p->readLine()).trimmed();
-                if (linia.startsWith(S("ESTACIO:")))
-                    return linia.mid(8);
-            }
-            if (!p->waitForReadyRead(90000))
-                return QString();
-        }
-    }
+    static QString Resposta(testsupport::ProcesFill* p) { return p->Resposta(90000); }
     tVQTPC_Dades& m() { return *fDades; }
     int N(const QString& sql) { return Valor(sql).toInt(); }
-    std::vector<std::unique_ptr<QProcess>> estacions;
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> estacions;
 };
 
 TEST_P(DosTerminals, InvoicesOfOneSeriesAtOnceTakeConsecutiveNumbers)
 {
     const int n = 12;
-    QProcess* a = ObreEstacio(QStringLiteral("FACTURES %1").arg(n));
-    QProcess* b = ObreEstacio(QStringLiteral("FACTURES %1").arg(n));
+    testsupport::ProcesFill* a = ObreEstacio(QStringLiteral("FACTURES %1").arg(n));
+    testsupport::ProcesFill* b = ObreEstacio(QStringLiteral("FACTURES %1").arg(n));
     ASSERT_EQ(Resposta(a), S("LLEST"));
     ASSERT_EQ(Resposta(b), S("LLEST"));
-    a->write("GO\n");
-    b->write("GO\n");
+    a->Envia(S("GO"));
+    b->Envia(S("GO"));
     const QString ra = Resposta(a), rb = Resposta(b);
     ASSERT_TRUE(ra.startsWith(S("FET"))) << ra.toStdString();
     ASSERT_TRUE(rb.startsWith(S("FET"))) << rb.toStdString();
@@ -203,21 +150,21 @@ TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)
     m().FerGravaDocument(etOcupat, 11, 2);
     bool continua = false;
     ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
-    QProcess* a = ObreEstacio(S("APARCA"));
+    testsupport::ProcesFill* a = ObreEstacio(S("APARCA"));
     ASSERT_EQ(Resposta(a), S("LLEST"));
-    a->write("GO\n");
+    a->Envia(S("GO"));
     EXPECT_EQ(Resposta(a), S("REFUSAT 57106:X"));
     m().DesBloquejaPerDocumentAparcat();
-    QProcess* b = ObreEstacio(S("APARCA"));
+    testsupport::ProcesFill* b = ObreEstacio(S("APARCA"));
     ASSERT_EQ(Resposta(b), S("LLEST"));
-    b->write("GO\n");
+    b->Envia(S("GO"));
     EXPECT_EQ(Resposta(b), S("PRES"));
 
     // The other workstation bills the table while this one still shows it open: acting on it
     // here is refused with message 57127, and nothing is posted twice.
-    QProcess* c = ObreEstacio(S("FACTURA_TAULA"));
+    testsupport::ProcesFill* c = ObreEstacio(S("FACTURA_TAULA"));
     ASSERT_EQ(Resposta(c), S("LLEST"));
-    c->write("GO\n");
+    c->Envia(S("GO"));
     EXPECT_EQ(Resposta(c), S("FET"));
     fMissatges.clear();
     EXPECT_TRUE(m().EstatTaulaCanviatPerAltreTerminal(S("11")));
@@ -225,6 +172,6 @@ TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC")), 1);
 }
 
-EMPRESA_PROVA_MOTORS(DosTerminals);
+EMPRESA_PROVA_SERVIDORS(DosTerminals);
 
 }  // namespace

@@ -7,9 +7,14 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.TPV.Dispositius.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +25,8 @@ protected:
         FinalitzaDispositius();
         VendaTPVProva::TearDown();
     }
-    // The pole display "MVISOR 2X20" on COM1, the local end of a pseudo-terminal pair.
-    bool ObreVisor(testsupport::ParellPty& pty)
+    // The pole display "MVISOR 2X20" on COM1, the terminal at path.
+    bool ObreVisor(const QString& path)
     {
         QProcess p;
         p.start(testsupport::DebianPython(), {testsupport::SourceDir() + QStringLiteral("/scripts/make-device-workbook"),
@@ -29,7 +34,7 @@ protected:
         if (!p.waitForFinished(20000) || p.exitCode() != 0)
             return false;
         QSettings ini(root.file(QStringLiteral("Z72DISPOSITIUS.INI")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Ports/COM1"), pty.Local());
+        ini.setValue(QStringLiteral("Ports/COM1"), path);
         ini.sync();
         InicialitzaTaulaPorts();
         ConfiguraDispositiu(tpvVisor, QStringLiteral("MVISOR 2X20"), QStringLiteral("COM1"), QStringLiteral("9600,N,8,1"),
@@ -54,14 +59,13 @@ QByteArray Visor(const char* linia1, const char* linia2)
            QByteArray(linia2).leftJustified(20, ' ', true);
 }
 
-// Switched off: run under ctest, whose entries preload eatmydata, some of the pole display's bytes never
-// reach the far end of the pseudo-terminal (two messages in a row arrive as one, or a clear byte arrives
-// alone); run without the preload it passes every time. The cause is not found yet.
-TEST_P(VisorIReferencia, DISABLED_DisplayTextsOnScreenAndOnThePoleDisplay)
+// Every message opens the port anew: the bytes of the one before, still on their way to the far end
+// when the port opens again, arrive whole.
+TEST_P(VisorIReferencia, DisplayTextsOnScreenAndOnThePoleDisplay)
 {
     testsupport::ParellPty pty(root.path());
     ASSERT_TRUE(pty.Preparat());
-    ASSERT_TRUE(ObreVisor(pty));
+    ASSERT_TRUE(ObreVisor(pty.Local()));
     Executa("UPDATE KDINI SET I_DSP_1LIN='BIENVENIDOS', I_DSP_2LIN='BAR EL PUERTO'");
     context.RefrescaValorsTaulaINI();
     Fila(0, "A1", "ENTRECOT", "12,10");
@@ -114,6 +118,41 @@ TEST_P(VisorIReferencia, DISABLED_DisplayTextsOnScreenAndOnThePoleDisplay)
     EXPECT_EQ(fDades->TimerDisplay->interval(), 5000);
     EXPECT_TRUE(fDades->TimerDisplay->isActive());
     fDades->Display = nullptr;
+}
+
+// The far end takes nothing while two messages are sent: every message opens the port again, and
+// the bytes of the first still wait in the terminal when the second opens it. Both arrive whole.
+TEST_P(VisorIReferencia, MessagesWaitingForASlowPoleDisplayAreKeptWhenThePortOpensAgain)
+{
+    const int mestre = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(mestre, 0);
+    ASSERT_EQ(::grantpt(mestre), 0);
+    ASSERT_EQ(::unlockpt(mestre), 0);
+    const QString esclau = QString::fromLocal8Bit(::ptsname(mestre));
+    // Held open meanwhile, as the program on the far side of a port pair holds it.
+    const int obert = ::open(QFile::encodeName(esclau).constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(obert, 0);
+    ASSERT_TRUE(ObreVisor(esclau));
+    Executa("UPDATE KDINI SET I_DSP_1LIN='BIENVENIDOS', I_DSP_2LIN='BAR EL PUERTO'");
+    context.RefrescaValorsTaulaINI();
+    fDades->Acumulats.Total = Mn("1234.5");
+    fDades->Display = nullptr;
+    fDades->PintarDisplay(tmMissatgeEspera, 0, Money());
+    fDades->PintarDisplay(tmTotal, 0, Money());
+    const QByteArray esperat = Visor("BIENVENIDOS", "BAR EL PUERTO") + Visor("Total Importe", "            1.234,50");
+    QByteArray rebut;
+    pollfd p{mestre, POLLIN, 0};
+    while (rebut.size() < esperat.size() && ::poll(&p, 1, 3000) > 0) {
+        char buf[256];
+        const ssize_t k = ::read(mestre, buf, sizeof buf);
+        if (k <= 0)
+            break;
+        rebut.append(buf, int(k));
+    }
+    EXPECT_EQ(rebut, esperat);
+    FinalitzaDispositius();
+    ::close(obert);
+    ::close(mestre);
 }
 
 TEST_P(VisorIReferencia, CardReferenceForecastsTheDocumentNumber)

@@ -28,6 +28,7 @@
 #include "Z72.Util.Text.h"
 
 #include "EsperaEvents.h"
+#include "EstacioProva.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,10 +47,6 @@
 using namespace empresaprova;
 
 namespace {
-
-const char* const VarMotor = "QUORVA_TPTCLI_MOTOR";
-const char* const VarIP = "QUORVA_TPTCLI_IP";
-const char* const VarArrel = "QUORVA_TPTCLI_ARREL";
 
 QString S(const char* t)
 {
@@ -365,84 +362,48 @@ TEST_P(FramesTPT, CustomerSearchUsesOnlyDictionaryColumnsAndBindsTheText)
 }
 
 // The second workstation: opens the company and creates customers as the new-customer frame does.
-class EstacioClients : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        glob->SetPrograma(S("QUORVA"));
-        glob->SetPrograma2B(S("VQ"));
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = Motor(qEnvironmentVariableIntValue(VarMotor)) == Motor::MySQL ? te_MySql : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIP);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(S("Y"));
-        ASSERT_TRUE(context.ObraBDComu());
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()));
-        context.EstableixEmpresaActual("2026", "0001");
-        std::string linia;
-        std::cout << "ESTACIO:LLEST" << std::endl;
-        std::getline(std::cin, linia);
-        QStringList numeros;
-        for (int i = 0; i < 15; ++i) {
-            const int proposat = tpt::NumeroClientProposat(context.ConnexioEmpresa());
-            const tpt::tResultatClientNou r =
-                tpt::CreaClientNou(context.ConnexioEmpresa(), proposat, &tVQFrameTPTClientNou::CreaFilaClient);
-            numeros << (r.Numero < 0 ? S("ERROR:") + r.Error : QString::number(r.Numero));
-        }
-        std::cout << "ESTACIO:" << numeros.join(u',').toStdString() << std::endl;
-        std::getline(std::cin, linia);
-    }
-};
-const bool EstacioRegistrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("TptWorkstation", "Clients", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioClients; });
-    return true;
-}();
-
-TEST_P(FramesTPT, TwoWorkstationsCreatingCustomersAtOnceGetDistinctNumbers)
+QUORVA_FILL(TptWorkstationClients)
 {
-    if (GetParam() == Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the embedded engine serves one workstation";
-    std::vector<std::unique_ptr<QProcess>> estacions;
-    for (int i = 0; i < 2; ++i) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VarMotor, QString::number(int(GetParam())));
-        env.insert(VarIP, context.IPServidor);
-        env.insert(VarArrel, root.path());
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TptWorkstation.Clients"});
-        estacions.push_back(std::move(p));
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(S("QUORVA"));
+    estacio.glob->SetPrograma2B(S("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    testsupport::DiuAlPare(S("LLEST"));
+    testsupport::LiniaDelPare();
+    QStringList numeros;
+    for (int i = 0; i < 15; ++i) {
+        const int proposat = tpt::NumeroClientProposat(context.ConnexioEmpresa());
+        const tpt::tResultatClientNou r =
+            tpt::CreaClientNou(context.ConnexioEmpresa(), proposat, &tVQFrameTPTClientNou::CreaFilaClient);
+        numeros << (r.Numero < 0 ? S("ERROR:") + r.Error : QString::number(r.Numero));
     }
-    const auto resposta = [](QProcess* p) {
-        for (;;) {
-            while (p->canReadLine()) {
-                const QString linia = QString::fromUtf8(p->readLine()).trimmed();
-                if (linia.startsWith(S("ESTACIO:")))
-                    return linia.mid(8);
-            }
-            if (!p->waitForReadyRead(90000))
-                return QString();
-        }
-    };
+    testsupport::DiuAlPare(numeros.join(u','));
+    testsupport::LiniaDelPare();
+}
+
+// On the servers only: the embedded engine serves one workstation.
+class FramesTPTDosEstacions : public FramesTPT {};
+
+TEST_P(FramesTPTDosEstacions, TwoWorkstationsCreatingCustomersAtOnceGetDistinctNumbers)
+{
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> estacions;
+    for (int i = 0; i < 2; ++i)
+        estacions.push_back(std::make_unique<testsupport::ProcesFill>(
+            S("TptWorkstationClients"), testsupport::ValorsEstacio(context, GetParam(), root.path(), S("Y"))));
     for (auto& p : estacions)
-        ASSERT_EQ(resposta(p.get()), S("LLEST"));
+        ASSERT_EQ(p->Resposta(90000), S("LLEST")) << p->Sortida().toStdString();
     for (auto& p : estacions)
-        p->write("GO\n");
+        p->Envia(S("GO"));
     QStringList tots;
     for (auto& p : estacions) {
-        const QString r = resposta(p.get());
-        EXPECT_FALSE(r.contains(S("ERROR"))) << r.toStdString();
+        const QString r = p->Resposta(90000);
+        EXPECT_FALSE(r.isEmpty() || r.contains(S("ERROR"))) << r.toStdString() << p->Sortida().toStdString();
         tots << r.split(u',');
     }
     for (auto& p : estacions) {
-        p->write("FI\n");
-        p->waitForFinished(30000);
+        p->Envia(S("FI"));
+        p->EsperaFi(30000);
     }
     tots.removeDuplicates();
     EXPECT_EQ(tots.size(), 30);
@@ -684,3 +645,4 @@ TEST_P(FramesTPT, PendingListReleasesReservedTablesAndOpensADocument)
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(FramesTPT);
+EMPRESA_PROVA_SERVIDORS(FramesTPTDosEstacions);

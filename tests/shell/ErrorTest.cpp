@@ -1,4 +1,5 @@
 #include "EmpresaProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.BDLock.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-// Set in the environment of a child run of this executable: the install root it works in.
-constexpr const char* kArrelFill = "QUORVA_ERROR_FILL_ROOT";
-
 QByteArray LlegeixFitxer(const QString& nom)
 {
     QFile f(nom);
@@ -45,17 +43,14 @@ QByteArray LlegeixFitxer(const QString& nom)
     throw std::runtime_error("la caja no cuadra");
 }
 
-// Runs one of the child tests below in a new process of this executable on an install root.
-QProcess* ExecutaFill(const QString& test, const QString& arrel)
+// Runs one of the child bodies below in a new process of this executable on an install root,
+// to its end.
+std::unique_ptr<testsupport::ProcesFill> ExecutaFill(const QString& cos, const QString& arrel)
 {
-    auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kArrelFill), arrel);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p->setProcessEnvironment(env);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=ErrorFill.") + test});
-    p->waitForFinished(120000);
+    auto p = std::make_unique<testsupport::ProcesFill>(cos, QMap<QString, QString>{{QStringLiteral("ARREL"), arrel}}, env);
+    p->EsperaFi(120000);
     return p;
 }
 
@@ -78,13 +73,12 @@ protected:
 // A child process of the test: the global state of the product on the parent's install root.
 class Fill {
 public:
-    Fill() : fArrel(qEnvironmentVariable(kArrelFill))
+    Fill() : fArrel(testsupport::ValorFill(QStringLiteral("ARREL")))
     {
         SetInstallRoot(fArrel);
         VQInicialitzaGlobalsPrograma(*glob);
         VQEstampaVersio(*glob);
     }
-    bool Actiu() const { return !fArrel.isEmpty(); }
     QString fArrel;
     tZ72GLOBInstancia glob;
 };
@@ -280,10 +274,10 @@ TEST_F(Error, ReportPrintsOnAPage)
 
 TEST_F(Error, CrashInAChildProcessIsLoggedWithItsBacktrace)
 {
-    for (const QString& test : {QStringLiteral("DISABLED_Crash"), QStringLiteral("DISABLED_ExcepcioSenseCapturar")}) {
+    for (const QString& test : {QStringLiteral("ErrorCrash"), QStringLiteral("ErrorExcepcioSenseCapturar")}) {
         QFile::remove(root.file(QStringLiteral("VQTEAN.TXT")));
-        std::unique_ptr<QProcess> p(ExecutaFill(test, root.path()));
-        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << test.toStdString();
+        const auto p = ExecutaFill(test, root.path());
+        EXPECT_EQ(p->Estat(), QProcess::CrashExit) << test.toStdString() << p->Sortida().toStdString();
         const QStringList linies = Registre().split(QStringLiteral("\r\n"));
         ASSERT_GE(linies.size(), 9) << Registre().toStdString();
         EXPECT_TRUE(linies[0].isEmpty() && linies[1].isEmpty());
@@ -293,7 +287,7 @@ TEST_F(Error, CrashInAChildProcessIsLoggedWithItsBacktrace)
         EXPECT_TRUE(linies[2].contains(QStringLiteral("  Fecha/Hora del error : ")));
         EXPECT_TRUE(linies[3].startsWith(QStringLiteral(" Ventana     : ")));
         EXPECT_TRUE(linies[5].startsWith(QStringLiteral(" Sistema     : ")));
-        if (test == QLatin1String("DISABLED_Crash"))
+        if (test == QLatin1String("ErrorCrash"))
             EXPECT_EQ(linies[7], "Fallo grave del programa: señal SIGSEGV (11)");
         else
             EXPECT_EQ(linies[7], "Excepción no tratada: la caja no cuadra");
@@ -307,9 +301,9 @@ TEST_F(Error, CrashInAChildProcessIsLoggedWithItsBacktrace)
 TEST_F(Error, CancelClosesTheDatabasesAndFreesTheUserBeforeEnding)
 {
     {
-        std::unique_ptr<QProcess> p(ExecutaFill(QStringLiteral("DISABLED_Cancela"), root.path()));
-        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p->exitCode(), 1) << p->readAllStandardOutput().toStdString();
+        const auto p = ExecutaFill(QStringLiteral("ErrorCancela"), root.path());
+        EXPECT_EQ(p->Estat(), QProcess::NormalExit);
+        EXPECT_EQ(p->Codi(), 1) << p->Sortida().toStdString();
     }
     EXPECT_TRUE(Registre().contains(QStringLiteral("Cierre de caja interrumpido\r\n")));
     // The user's active mark was cleared by the child and the lock is free.
@@ -330,23 +324,19 @@ TEST_F(Error, CancelClosesTheDatabasesAndFreesTheUserBeforeEnding)
     principal.TancaBDComu();
 }
 
-// ---- Child runs (started by the tests above; they do nothing on their own) ----
+// ---- Child bodies (run by the tests above in a process of their own) ----
 
-TEST(ErrorFill, DISABLED_Crash)
+QUORVA_FILL(ErrorCrash)
 {
     Fill fill;
-    if (!fill.Actiu())
-        GTEST_SKIP();
     fill.glob->ThreadPrincipal->SetLUsuari(QStringLiteral("X"));
     InstallaGestorsFallades();
     std::raise(SIGSEGV);
 }
 
-TEST(ErrorFill, DISABLED_ExcepcioSenseCapturar)
+QUORVA_FILL(ErrorExcepcioSenseCapturar)
 {
     Fill fill;
-    if (!fill.Actiu())
-        GTEST_SKIP();
     fill.glob->ThreadPrincipal->SetLUsuari(QStringLiteral("X"));
     InstallaGestorsFallades();
     // An exception leaving a noexcept routine ends in std::terminate.
@@ -354,11 +344,9 @@ TEST(ErrorFill, DISABLED_ExcepcioSenseCapturar)
     falla();
 }
 
-TEST(ErrorFill, DISABLED_Cancela)
+QUORVA_FILL(ErrorCancela)
 {
     Fill fill;
-    if (!fill.Actiu())
-        GTEST_SKIP();
     tZ72DadesDeThread& principal = *fill.glob->ThreadPrincipal;
     HooksSessio() = tZ72HooksSessio();
     if (!principal.ObraBDComu() || !GravaClauUsuari(QStringLiteral("X"), QStringLiteral("pw"))

@@ -1,3 +1,4 @@
+#include "ProcesFill.h"
 #include "TestSupport.h"
 
 #include <QLocale>
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::PrepareTestRun();
+    // A child run of this executable runs its one body (see ProcesFill.h).
+    testsupport::PreparaFill();
     return RUN_ALL_TESTS();
 }

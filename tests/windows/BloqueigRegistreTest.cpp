@@ -1,8 +1,9 @@
 // Record locks of the record windows between workstations: an article and a customer edited on
 // two workstations at once. The second workstation is this test program run again as a child
-// process (RecordLockWorkstation.Holder, registered only in the child): it opens the same company,
+// process (body RecordLockHolder): it opens the same company,
 // takes the record lock of the record through the windows' data half and holds it until killed.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Finestres.MantenimentR_B.h"
@@ -18,16 +19,8 @@
 #include <string>
 
 using empresaprova::EmpresaProva;
-using empresaprova::Motor;
 
 namespace {
-
-const char* const VarMotor = "QUORVA_BLOQREG_MOTOR";
-const char* const VarIP = "QUORVA_BLOQREG_IP";
-const char* const VarArrel = "QUORVA_BLOQREG_ARREL";
-const char* const VarTaula = "QUORVA_BLOQREG_TAULA";
-const char* const VarCodi = "QUORVA_BLOQREG_CODI";
-const char* const VarUsuari = "QUORVA_BLOQREG_USUARI";
 
 // The first key field of the record windows' tables used here.
 QString CampCodi(const QString& taula)
@@ -43,97 +36,56 @@ bool ObreRegistre(TZ72MANTRF_B& b, const QString& taula, const QString& codi)
     return b.Taula && b.Taula->Locate(CampCodi(taula), {codi});
 }
 
-// The second workstation: opens the company as the first one left it, takes the record lock and
-// says so on stdout, then waits to be killed.
-class EstacioRegistre : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = Motor(qEnvironmentVariableIntValue(VarMotor)) == Motor::MySQL ? te_MySql : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIP);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(qEnvironmentVariable(VarUsuari));
-        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()))
-            << context.ConnexioEmpresa().LastError().message.toStdString();
-        context.EstableixEmpresaActual("2026", "0001");
-        TZ72MANTRF_B b;
-        ASSERT_TRUE(ObreRegistre(b, qEnvironmentVariable(VarTaula), qEnvironmentVariable(VarCodi)));
-        QString titular;
-        const bool pres = b.BloquejaRegistre(titular);
-        std::cout << (pres ? "ESTACIO:PRES" : "ESTACIO:REFUSAT") << std::endl;
-        for (std::string linia; std::getline(std::cin, linia);) {
-        }
-    }
-};
+}  // namespace
 
-const bool EstacioRegistrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("RecordLockWorkstation", "Holder", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioRegistre; });
-    return true;
-}();
+// The second workstation: opens the company as the first one left it, takes the record lock and
+// says so, then waits to be killed.
+QUORVA_FILL(RecordLockHolder)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    TZ72MANTRF_B b;
+    ASSERT_TRUE(ObreRegistre(b, testsupport::ValorFill(QStringLiteral("TAULA")), testsupport::ValorFill(QStringLiteral("CODI"))));
+    QString titular;
+    const bool pres = b.BloquejaRegistre(titular);
+    testsupport::DiuAlPare(pres ? QStringLiteral("PRES") : QStringLiteral("REFUSAT"));
+    while (!testsupport::LiniaDelPare().isEmpty()) {
+    }
+}
+
+namespace {
 
 class BloqueigRegistre : public EmpresaProva {
 protected:
     void TearDown() override
     {
-        for (auto& p : estacions) {
-            p->kill();
-            p->waitForFinished();
-        }
         estacions.clear();
         EmpresaProva::TearDown();
     }
 
     // Starts a second workstation of user parUsuari that takes the record lock of a record.
-    QProcess* ObreEstacio(const QString& taula, const QString& codi, const QString& usuari)
+    testsupport::ProcesFill* ObreEstacio(const QString& taula, const QString& codi, const QString& usuari)
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(VarMotor, QString::number(int(GetParam())));
-        env.insert(VarIP, context.IPServidor);
-        env.insert(VarArrel, root.path());
-        env.insert(VarTaula, taula);
-        env.insert(VarCodi, codi);
-        env.insert(VarUsuari, usuari);
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RecordLockWorkstation.Holder"});
-        estacions.push_back(std::move(p));
+        estacions.push_back(std::make_unique<testsupport::ProcesFill>(
+            QStringLiteral("RecordLockHolder"),
+            testsupport::ValorsEstacio(context, GetParam(), root.path(), usuari,
+                                       {{QStringLiteral("TAULA"), taula}, {QStringLiteral("CODI"), codi}})));
         return estacions.back().get();
     }
 
-    static QString Resposta(QProcess* p)
-    {
-        for (;;) {
-            while (p->canReadLine()) {
-                const QString linia = QString::fromUtf8(p->readLine()).trimmed();
-                if (linia.startsWith("ESTACIO:"))
-                    return linia.mid(8);
-            }
-            if (!p->waitForReadyRead(60000))
-                return QString();
-        }
-    }
+    static QString Resposta(testsupport::ProcesFill* p) { return p->Resposta(60000); }
 
-    std::vector<std::unique_ptr<QProcess>> estacions;
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> estacions;
 };
 
 }  // namespace
 
-EMPRESA_PROVA_MOTORS(BloqueigRegistre);
+EMPRESA_PROVA_SERVIDORS(BloqueigRegistre);
 
 // Each record is refused to the second workstation with the holder's user, and freed when the
 // holder is killed; another record of the table, and the same key of another table, stay free.
 TEST_P(BloqueigRegistre, UnAltreLlocVeuQuiTeElRegistreIElPrenQuanElTitularMor)
 {
-    if (GetParam() == Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the embedded engine serves one workstation";
     CreaVenedorZero();
     for (const char* taula : {"KDART", "KDCLI"}) {
         const int numTaula = context.QuinaTaulaEs(QString::fromLatin1(taula));
@@ -141,7 +93,7 @@ TEST_P(BloqueigRegistre, UnAltreLlocVeuQuiTeElRegistreIElPrenQuanElTitularMor)
             ASSERT_TRUE(CreaRegistrePerDefecte(numTaula, QString::fromLatin1(codi))) << taula;
     }
     for (const QString& taula : {QStringLiteral("KDART"), QStringLiteral("KDCLI")}) {
-        QProcess* a = ObreEstacio(taula, "7001", "PEPA");
+        testsupport::ProcesFill* a = ObreEstacio(taula, "7001", "PEPA");
         ASSERT_EQ(Resposta(a), "PRES") << taula.toStdString();
 
         TZ72MANTRF_B b;
@@ -159,8 +111,7 @@ TEST_P(BloqueigRegistre, UnAltreLlocVeuQuiTeElRegistreIElPrenQuanElTitularMor)
         altre.DesbloquejaRegistre();
 
         // The holder dies (kill -9): the lock is free at once or as soon as the server notices.
-        a->kill();
-        a->waitForFinished();
+        a->Mata();
         const QDeadlineTimer limit(30000);
         bool pres = false;
         while (!(pres = b.BloquejaRegistre(titular)) && !limit.hasExpired())
@@ -169,7 +120,7 @@ TEST_P(BloqueigRegistre, UnAltreLlocVeuQuiTeElRegistreIElPrenQuanElTitularMor)
         EXPECT_TRUE(b.RegistreBloquejat());
 
         // Now the other workstation is the one refused.
-        QProcess* c = ObreEstacio(taula, "7001", "JUAN");
+        testsupport::ProcesFill* c = ObreEstacio(taula, "7001", "JUAN");
         EXPECT_EQ(Resposta(c), "REFUSAT") << taula.toStdString();
         b.DesbloquejaRegistre();
         EXPECT_FALSE(b.RegistreBloquejat());

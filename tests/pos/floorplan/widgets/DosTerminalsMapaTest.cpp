@@ -1,6 +1,7 @@
 // Two workstations on one company server: a document parked on the second one shows on the
 // first one's live map at its next timed refresh, without anyone touching the map.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "VQ.Taules.Execucio.h"
 #include "Z72.Core.Data.h"
@@ -14,64 +15,27 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-using empresaprova::Motor;
-
 namespace {
-
-const char* const VarMotor = "QUORVA_MAPA2_MOTOR";
-const char* const VarIP = "QUORVA_MAPA2_IP";
-const char* const VarArrel = "QUORVA_MAPA2_ARREL";
 
 // The second workstation: opens the company the test made and parks a document on table 3 as the
 // engine stores it (header and first line in one transaction).
-class EstacioAparca : public ::testing::Test {
-public:
-    void TestBody() override
-    {
-        SetInstallRoot(qEnvironmentVariable(VarArrel));
-        tZ72GLOBInstancia glob;
-        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
-        tZ72DadesDeThread& context = *glob->ThreadPrincipal;
-        context.Engine = Motor(qEnvironmentVariableIntValue(VarMotor)) == Motor::MySQL ? te_MySql : te_FireBird;
-        context.IPServidor = qEnvironmentVariable(VarIP);
-        context.InicialitzaDefinicioTaules(QString(), true);
-        context.SetLUsuari(QStringLiteral("Y"));
-        ASSERT_TRUE(context.ObraBDComu());
-        ASSERT_TRUE(context.ObraBDEmpresaDeterminada("KD", "2026", "0001", context.ConnexioEmpresa()));
-        dal::Connection& c = context.ConnexioEmpresa();
-        dal::Transaction t(c);
-        ASSERT_TRUE(t.Start());
-        ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDTPV (V_NUM_CAP,V_MESA,V_ESTADO,V_NOMBRE,V_TOTAL,V_NUM_DOC) "
-                                             "VALUES (40,3,' ','SEGUNDO',9,0)"),
-                              {}, &t))
-            << c.LastError().message.toStdString();
-        ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_SECCION) VALUES (40,1,0)"), {}, &t));
-        ASSERT_TRUE(t.Commit());
-        std::cout << "ESTACIO:OK" << std::endl;
-    }
-};
+QUORVA_FILL(MapWorkstationPark)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    dal::Connection& c = estacio.Context().ConnexioEmpresa();
+    dal::Transaction t(c);
+    ASSERT_TRUE(t.Start());
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDTPV (V_NUM_CAP,V_MESA,V_ESTADO,V_NOMBRE,V_TOTAL,V_NUM_DOC) "
+                                         "VALUES (40,3,' ','SEGUNDO',9,0)"),
+                          {}, &t))
+        << c.LastError().message.toStdString();
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_SECCION) VALUES (40,1,0)"), {}, &t));
+    ASSERT_TRUE(t.Commit());
+    testsupport::DiuAlPare(QStringLiteral("OK"));
+}
 
-const bool EstacioRegistrada = [] {
-    if (qEnvironmentVariableIsSet(VarMotor))
-        ::testing::RegisterTest("MapWorkstation", "Park", nullptr, nullptr, __FILE__, __LINE__,
-                                []() -> ::testing::Test* { return new EstacioAparca; });
-    return true;
-}();
-
-class DosTerminalsMapa : public empresaprova::EmpresaProva {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == Motor::FirebirdIncrustat)
-            GTEST_SKIP() << "the embedded engine serves one workstation";
-        EmpresaProva::SetUp();
-    }
-    void TearDown() override
-    {
-        if (GetParam() != Motor::FirebirdIncrustat)
-            EmpresaProva::TearDown();
-    }
-};
+class DosTerminalsMapa : public empresaprova::EmpresaProva {};
 
 }  // namespace
 
@@ -97,16 +61,11 @@ TEST_P(DosTerminalsMapa, AParkOnOneWorkstationShowsOnTheOthersMapWithinOneRefres
     ASSERT_EQ(estat(), (tConjuntEstatsTaula{etLliure}));
     const int refrescos = f->fRefrescos;
 
-    QProcess estacio;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(VarMotor, QString::number(int(GetParam())));
-    env.insert(VarIP, context.IPServidor);
-    env.insert(VarArrel, root.path());
-    estacio.setProcessEnvironment(env);
-    estacio.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    estacio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=MapWorkstation.Park")});
-    ASSERT_TRUE(estacio.waitForFinished(120000));
-    ASSERT_TRUE(QString::fromUtf8(estacio.readAllStandardOutput()).contains(QStringLiteral("ESTACIO:OK")));
+    testsupport::ProcesFill estacio(QStringLiteral("MapWorkstationPark"),
+                                    testsupport::ValorsEstacio(context, GetParam(), root.path(), QStringLiteral("Y")));
+    ASSERT_EQ(estacio.Resposta(), QStringLiteral("OK")) << estacio.Sortida().toStdString();
+    ASSERT_TRUE(estacio.EsperaFi());
+    ASSERT_EQ(estacio.Codi(), 0) << estacio.Sortida().toStdString();
 
     // The map's own timer: at most one interval of 7 seconds (and the refresh itself) later.
     rellotge.restart();
@@ -117,4 +76,4 @@ TEST_P(DosTerminalsMapa, AParkOnOneWorkstationShowsOnTheOthersMapWithinOneRefres
     EXPECT_EQ(static_cast<tVQDadesDibuixMesa*>(TVQTAABSF::DadesSprite(f->SpriteTaula(3)))->Info, QStringLiteral("3\rSEGUNDO"));
 }
 
-EMPRESA_PROVA_MOTORS(DosTerminalsMapa);
+EMPRESA_PROVA_SERVIDORS(DosTerminalsMapa);
