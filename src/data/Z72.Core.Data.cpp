@@ -1,7 +1,6 @@
 #include "Z72.Core.DataBackend.h"
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 // The engine-neutral front of the data-access layer: parameter lists, thread ownership, the
@@ -653,7 +652,7 @@ bool Query::Impl::translate()
     translatedFor = e;
     values = QVector<QVariant>(translated.names.size());
     for (int i = 0; i < oldNames.size(); ++i) {
-        const qsizetype k = translated.names.indexOf(oldNames[i]);
+        const qsizetype k = translated.index.value(oldNames[i], -1);
         if (k >= 0)
             values[k] = oldValues[i];
     }
@@ -791,18 +790,18 @@ QStringList Query::ParamNames() const
 
 namespace {
 
-qsizetype IndexOfName(const QStringList& names, const QString& name)
+qsizetype IndexOfName(const TranslatedSql& sql, const QString& name)
 {
-    // Names are upper case, and so are most callers': an exact match first, cheaply.
-    const QString* list = names.constData();
-    const qsizetype count = names.size();
-    const qsizetype len = name.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (list[i].size() == len && std::memcmp(list[i].utf16(), name.utf16(), size_t(len) * sizeof(char16_t)) == 0)
-            return i;
-    }
-    for (qsizetype i = 0; i < count; ++i) {
-        if (list[i].compare(name, Qt::CaseInsensitive) == 0)
+    // Names are upper case, and so are most callers': by hash, the name as given, then in
+    // upper case, then (only for a name not there) any case-insensitive match.
+    auto found = sql.index.constFind(name);
+    if (found != sql.index.cend())
+        return found.value();
+    found = sql.index.constFind(name.toUpper());
+    if (found != sql.index.cend())
+        return found.value();
+    for (qsizetype i = 0; i < sql.names.size(); ++i) {
+        if (sql.names[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -814,7 +813,7 @@ bool Query::SetParam(const QString& name, const QVariant& value)
 {
     Impl& self = *d;
     self.translate();
-    const qsizetype i = IndexOfName(self.translated.names, name);
+    const qsizetype i = IndexOfName(self.translated, name);
     if (i < 0)
         return self.fail(UsageError(QStringLiteral("La sentencia no tiene el parámetro %1").arg(name)));
     self.values[i] = value;
@@ -834,7 +833,7 @@ bool Query::SetParamAt(qsizetype index, const QVariant& value)
 QVariant Query::Param(const QString& name) const
 {
     d->translate();
-    const qsizetype i = IndexOfName(d->translated.names, name);
+    const qsizetype i = IndexOfName(d->translated, name);
     return i < 0 ? QVariant() : d->values[i];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "Z72.Core.Data.h"
 
+#include <QHash>
 #include <QVector>
 
 // Inside of the data-access layer: the engine-neutral SQL translation and the interface each
@@ -11,6 +12,7 @@ namespace dal::detail {
 struct TranslatedSql {
     QString text;
     QStringList names;         // distinct parameter names (upper case), first appearance first
+    QHash<QString, qsizetype> index;  // name -> its position in names
     QVector<int> occurrences;  // for each placeholder in the text, in order, its index in names
 };
 

@@ -154,10 +154,13 @@ struct Translator {
 
 void Translator::placeholder(const QString& name, QString& result)
 {
-    qsizetype index = out->names.indexOf(name);
+    // By hash: a multi-row INSERT carries tens of thousands of names.
+    const auto found = out->index.constFind(name);
+    qsizetype index = found == out->index.cend() ? -1 : found.value();
     if (index < 0) {
         out->names << name;
         index = out->names.size() - 1;
+        out->index.insert(name, index);
     }
     out->occurrences << int(index);
     if (engine == Engine::SQLite)

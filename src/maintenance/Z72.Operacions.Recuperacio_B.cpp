@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <memory>
 #include <zip.h>
 
 namespace {
@@ -458,16 +459,28 @@ bool tZ72CopiaSeguretatRecuperaTaula::RecuperaDades(const QList<tZ72ColumnaCopia
                 sql += QStringLiteral(" RETURNING R_ID");
             return sql;
         };
-        dal::Query insercio(*Connexio, sentencia(perSentencia));
-        if (!insercio.Prepare())
-            throw Exception(insercio.LastError().message);
+        // The statement of a whole batch is made only when a batch fills: most tables of a company
+        // hold a few rows and go in one statement of their own size.
+        std::unique_ptr<dal::Query> insercio;
+        const auto sencera = [&]() -> dal::Query& {
+            if (!insercio) {
+                insercio = std::make_unique<dal::Query>(*Connexio, sentencia(perSentencia));
+                if (!insercio->Prepare())
+                    throw Exception(insercio->LastError().message);
+            }
+            return *insercio;
+        };
         dal::Query darrerId(*Connexio, QStringLiteral("SELECT LAST_INSERT_ID()"));
 
         QList<QVariantList> pendents;
+        // Values by position: the names stand row after row, column after column, in the text.
         const auto envia = [&](dal::Query& q, const QList<QVariantList>& files) {
-            for (int f = 0; f < files.size(); ++f)
+            if (q.ParamNames().size() != files.size() * porCol)
+                throw Exception(NomTaula + QStringLiteral(": parámetros inesperados"));
+            qsizetype k = 0;
+            for (const QVariantList& f : files)
                 for (int c = 0; c < porCol; ++c)
-                    if (!q.SetParam(QStringLiteral("V%1_%2").arg(c + 1).arg(f + 1), files.at(f).at(c)))
+                    if (!q.SetParamAt(k++, f.at(c)))
                         throw Exception(q.LastError().message);
             if (!q.Exec())
                 throw Exception(NomTaula + QStringLiteral(": ") + q.LastError().message);
@@ -477,7 +490,7 @@ bool tZ72CopiaSeguretatRecuperaTaula::RecuperaDades(const QList<tZ72ColumnaCopia
             if (pendents.isEmpty())
                 return;
             if (pendents.size() == perSentencia) {
-                envia(insercio, pendents);
+                envia(sencera(), pendents);
             } else {
                 dal::Query resta(*Connexio, sentencia(int(pendents.size())));
                 envia(resta, pendents);
@@ -525,6 +538,7 @@ bool tZ72CopiaSeguretatRecuperaTaula::RecuperaDades(const QList<tZ72ColumnaCopia
             if (inserir) {
                 pendents << valors;
                 if (pareSII) {
+                    dal::Query& insercio = sencera();
                     envia(insercio, pendents);
                     pendents.clear();
                     qint64 nou = 0;

@@ -1,5 +1,6 @@
 #include "Z72.Core.DataBackend.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace dal;
@@ -96,6 +97,34 @@ TEST(DataTranslate, ParametersOutsideLiteralsCommentsAndPsqlBodies)
         EXPECT_EQ(out.names, c.names) << c.sql;
         EXPECT_EQ(out.occurrences, c.occurrences) << c.sql;
     }
+}
+
+// A multi-row INSERT of a restore carries tens of thousands of names: each keeps its place of
+// first appearance, a repeated one its index, and the whole translates in about linear time (a
+// lookup that walks the names took minutes here).
+TEST(DataTranslate, ManyNamesKeepTheirOrderAndTranslateQuickly)
+{
+    constexpr int kFiles = 50000, kColumnes = 4;
+    QString sql = QStringLiteral("INSERT INTO T (A,B,C,D) VALUES ");
+    for (int f = 0; f < kFiles; ++f)
+        sql += QStringLiteral("%1(:V1_%2,:V2_%2,:v3_%2,:V4_%2)").arg(f ? QStringLiteral(",") : QString()).arg(f + 1);
+    sql += QStringLiteral(" ON DUPLICATE KEY UPDATE A=:V1_7");
+    QElapsedTimer rellotge;
+    rellotge.start();
+    TranslatedSql out;
+    QString error;
+    ASSERT_TRUE(TranslateSql(sql, Engine::MySQL, out, error)) << error.toStdString();
+    EXPECT_LT(rellotge.elapsed(), 20000);
+    ASSERT_EQ(out.names.size(), kFiles * kColumnes);
+    ASSERT_EQ(out.occurrences.size(), kFiles * kColumnes + 1);
+    ASSERT_EQ(out.index.size(), out.names.size());
+    for (int k : {0, 1, 2, 3, 4, 27, kFiles * kColumnes - 1}) {
+        const QString nom = QStringLiteral("V%1_%2").arg(k % kColumnes + 1).arg(k / kColumnes + 1);
+        EXPECT_EQ(out.names.at(k), nom);
+        EXPECT_EQ(out.index.value(nom, -1), k);
+        EXPECT_EQ(out.occurrences.at(k), k);
+    }
+    EXPECT_EQ(out.occurrences.last(), 6 * kColumnes);
 }
 
 TEST(DataTranslate, EscapesPerEngine)

@@ -913,6 +913,37 @@ TEST(DataSQLite, SetsAParameterByItsPlace)
     EXPECT_EQ(q.Value(2).toInt(), 7);
 }
 
+// A parameter is found by its name in any case, also among thousands, and the places of the
+// names stay those of their first appearance.
+TEST(DataSQLite, FindsAParameterByNameInAnyCaseAmongThousands)
+{
+    Connection c;
+    c.Params() << QStringLiteral("DriverID=SQLite");
+    ASSERT_TRUE(c.Open());
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE MOLTS (A INTEGER, B VARCHAR(10))")));
+    constexpr int kFiles = 2000;
+    QStringList files;
+    for (int f = 1; f <= kFiles; ++f)
+        files << QStringLiteral("(:A%1, :b%1)").arg(f);
+    Query ins(c, QStringLiteral("INSERT INTO MOLTS VALUES ") + files.join(u','));
+    const QStringList noms = ins.ParamNames();
+    ASSERT_EQ(noms.size(), 2 * kFiles);
+    EXPECT_EQ(noms.at(0), QStringLiteral("A1"));
+    EXPECT_EQ(noms.at(3), QStringLiteral("B2"));
+    for (int f = 1; f <= kFiles; ++f) {
+        ASSERT_TRUE(ins.SetParam(QStringLiteral("a%1").arg(f), f));
+        ASSERT_TRUE(ins.SetParam(QStringLiteral("B%1").arg(f), QStringLiteral("t%1").arg(f)));
+    }
+    EXPECT_FALSE(ins.SetParam(QStringLiteral("A%1").arg(kFiles + 1), 1));
+    EXPECT_EQ(ins.LastError().kind, ErrorKind::Usage);
+    EXPECT_EQ(ins.Param(QStringLiteral("b17")), QVariant(QStringLiteral("t17")));
+    ASSERT_TRUE(ins.Exec()) << ins.LastError().message.toStdString();
+    Query q(c, QStringLiteral("SELECT COUNT(*), SUM(A) FROM MOLTS WHERE B = 't' || A"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), kFiles);
+    EXPECT_EQ(q.Value(1).toLongLong(), qint64(kFiles) * (kFiles + 1) / 2);
+}
+
 // The row id of an insert comes from the engine's own call; the data version moves with writes
 // and rollbacks only. Both belong to SQLite: the server engines answer -1.
 TEST_P(DataDb, GivesSqliteRowIdsAndDataVersionsAndMinusOneElsewhere)
