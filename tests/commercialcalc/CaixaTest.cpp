@@ -62,8 +62,9 @@ TEST_P(Caixa, NumbersLinesAndErrors)
             Grava(c.numero, c.linia, QString::fromLatin1(c.tipus));
             ADD_FAILURE() << c.tipus << c.linia;
         } catch (const Exception& e) {
-            if (c.missatge)
+            if (c.missatge) {
                 EXPECT_EQ(e.message(), QString::fromLatin1(c.missatge));
+            }
         }
         EXPECT_EQ(Files(), abans);
     }
@@ -163,11 +164,19 @@ TEST_P(Caixa, EightConnectionsNumberTheirMovementsApart)
     for (std::thread& t : fils)
         t.join();
     EXPECT_EQ(errors.load(), 0);
+    // One row set per movement: lines 1 and 2 of one terminal and document under one number, the
+    // numbers 1 to 200 without gap or repeat, and each terminal's document under one number only.
     EXPECT_EQ(Files(), kFils * kMoviments * 2);
     EXPECT_EQ(Valor("SELECT COUNT(DISTINCT J_NUMERO) FROM KDCAJ").toInt(), kFils * kMoviments);
-    // Every movement holds the two rows of one terminal and document.
+    EXPECT_EQ(Valor("SELECT MIN(J_NUMERO) FROM KDCAJ").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT MAX(J_NUMERO) FROM KDCAJ").toInt(), kFils * kMoviments);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM (SELECT J_NUMERO FROM KDCAJ GROUP BY J_NUMERO "
-                    "HAVING COUNT(DISTINCT J_TERMINAL)=1 AND COUNT(DISTINCT J_NUM_DOC)=1 AND COUNT(*)=2) X")
+                    "HAVING COUNT(DISTINCT J_TERMINAL)=1 AND COUNT(DISTINCT J_NUM_DOC)=1 AND COUNT(*)=2 "
+                    "AND MIN(J_LINEA)=1 AND MAX(J_LINEA)=2) X")
+                  .toInt(),
+              kFils * kMoviments);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM (SELECT J_TERMINAL, J_NUM_DOC FROM KDCAJ GROUP BY J_TERMINAL, J_NUM_DOC "
+                    "HAVING COUNT(DISTINCT J_NUMERO)=1) X")
                   .toInt(),
               kFils * kMoviments);
     RecordProperty("reintents", reintents.load());

@@ -144,11 +144,13 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
             LlencaErrorBD(kInsert, e);
         if (parReintents)
             ++*parReintents;
-        if (desfeta || (bloqueig && op.TransaccioPropia())) {
-            // Our own transaction: start it again and read the journal afresh.
-            if (op.TransaccioPropia())
-                op.Reinicia();
-            EsperaAtzar();
+        if (op.TransaccioPropia()) {
+            // Our own transaction: every retry starts it again, so nothing of the failed attempt
+            // (a row, or the locks the engine keeps after a repeated key) is carried into the
+            // commit, and the journal is read afresh.
+            op.Reinicia();
+            if (desfeta || bloqueig)
+                EsperaAtzar();
             llegirMaxim = true;
         } else {
             // The next number, or further when other workstations have committed beyond it.

@@ -13,6 +13,9 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QWaitCondition>
+
+#include <utility>
 
 std::function<bool(TZ72PrintDialog&)> OnExecutaPrintDialogCua;
 
@@ -30,29 +33,83 @@ void CreaCuaImpressio(QObject* parPropietari) {
 
 // ---- The worker ----
 
+// A call the worker hands to the main thread. The worker waits until it ran or until the queue,
+// closing, cancels it: the queue's destructor runs in the main thread and may run where no event
+// is delivered any more (the application object already gone), so it never waits for a call.
+struct tZ72ThreadImprimir::tCridaPrincipal {
+    enum tEstat { Pendent, EnCurs, Feta, Anulada };
+    QMutex m;
+    QWaitCondition c;
+    tEstat estat = Pendent;
+    std::function<void()> f;
+
+    void Executa() {
+        {
+            QMutexLocker l(&m);
+            if (estat != Pendent) return;
+            estat = EnCurs;
+        }
+        try {
+            f();
+        } catch (...) {
+        }
+        QMutexLocker l(&m);
+        estat = Feta;
+        c.wakeAll();
+    }
+    void Anula() {
+        QMutexLocker l(&m);
+        if (estat != Pendent) return;
+        estat = Anulada;
+        c.wakeAll();
+    }
+    bool Espera() {
+        QMutexLocker l(&m);
+        while (estat == Pendent || estat == EnCurs) c.wait(&m);
+        return estat == Feta;
+    }
+};
+
 tZ72ThreadImprimir::tZ72ThreadImprimir(tZ72CuaImpressio* parCua, tLLDocument* parDocumentAMainThread)
     : Cua(parCua), DocumentAMainThread(parDocumentAMainThread) {}
 
-void tZ72ThreadImprimir::RefrescaInfoImpressio() {
-    if (!ExisteixGLOB()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+void tZ72ThreadImprimir::RefrescaInfoImpressio(QObject* parContext) {
+    if (parContext == nullptr) parContext = QCoreApplication::instance();  // a job printing in the main thread
+    if (!ExisteixGLOB() || parContext == nullptr) return;
+    QMetaObject::invokeMethod(parContext, [] {
         if (ExisteixGLOB()) GLOB().PostaMissatgePrincipal(WM_RefrescaCuaImpressio, 0, 0);
     }, Qt::QueuedConnection);
 }
 
-void tZ72ThreadImprimir::AlFilPrincipal(const std::function<void()>& f) {
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) f();
-    else QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
+bool tZ72ThreadImprimir::AlFilPrincipal(const std::function<void()>& f) {
+    if (QThread::currentThread() == Cua->thread()) {
+        f();
+        return true;
+    }
+    auto crida = std::make_shared<tCridaPrincipal>();
+    crida->f = f;
+    {
+        QMutexLocker l(&Cua->fUsExclusiu);
+        if (fTerminar) return false;
+        fCrida = crida;
+    }
+    // Posted to the queue: a queue that goes away drops it unrun, and cancels it first.
+    QMetaObject::invokeMethod(Cua, [crida] { crida->Executa(); }, Qt::QueuedConnection);
+    const bool feta = crida->Espera();
+    QMutexLocker l(&Cua->fUsExclusiu);
+    fCrida.reset();
+    return feta;
 }
 
-void tZ72ThreadImprimir::InformaTreballFallit(const tLLDocument& doc, const QString& motiu) {
+void tZ72ThreadImprimir::InformaTreballFallit(QObject* parContext, const tLLDocument& doc, const QString& motiu) {
     const QString nom = doc.Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
     const QString text = QStringLiteral("No se ha podido imprimir \"%1\": %2").arg(nom, motiu);
     AfegeixRegistreEsdeveniments(FitxerRegistreEsdeveniments(),
                                  {QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                                   QStringLiteral(" Cola de impresión: ") + text});
-    if (!ExisteixGLOB()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [text] {
+    if (parContext == nullptr) parContext = QCoreApplication::instance();
+    if (!ExisteixGLOB() || parContext == nullptr) return;
+    QMetaObject::invokeMethod(parContext, [text] {
         if (ExisteixGLOB()) GLOB().PostaMissatgePrincipal(WM_MostraMissatge, text, QStringLiteral("Cola de impresión"));
     }, Qt::QueuedConnection);
 }
@@ -64,7 +121,7 @@ tLLDocument* tZ72ThreadImprimir::DocumentActual() {
 }
 
 void tZ72ThreadImprimir::FerInicialitzaImprimir() {
-    RefrescaInfoImpressio();
+    RefrescaInfoImpressio(Cua);
     tLLDocument* doc = DocumentActual();
     fIniciat = false;
     if (doc == nullptr) return;
@@ -92,6 +149,7 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
                 if (!ctx->ConnexioEmpresa().Connected())
                     error = QStringLiteral("no se ha podido abrir la empresa %1 del ejercicio %2").arg(empresa, exercici);
                 if (ctx->ConnexioEmpresa().Connected()) {
+                    fIniciat = false;
                     if (parThreaded) AlFilPrincipal([this] {
                             try {
                                 FerInicialitzaImprimir();
@@ -117,7 +175,7 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
                 error = QStringLiteral("error desconocido");
             }
             // A job that fails is taken off like a printed one, but never in silence.
-            if (!error.isEmpty() && !fTerminar) InformaTreballFallit(*doc, error);
+            if (!error.isEmpty() && !fTerminar) InformaTreballFallit(Cua, *doc, error);
             if (parThreaded) {
                 // The parts' queries go before the connection closes.
                 for (int i = 0; i < doc->NumInformes(); ++i) doc->Informe(i)->FinalitzaImprimirInforme();
@@ -144,17 +202,19 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
             }
             Cua->fCount = int(Cua->fList.size());
             if (Cua->fList.isEmpty()) {
-                if (parThreaded) connect(this, &QThread::finished, this, &QObject::deleteLater);
-                Cua->fThread = nullptr;
+                // A job queued from now on starts another worker; the queue frees this one when it ends.
+                if (Cua->fThread == this) Cua->fThread = nullptr;
                 acaba = true;
             }
         }
-        if (parThreaded) AlFilPrincipal([this] { FerFreefDocumentAEsborrar(); });
-        else {
+        // The document is freed in the main thread; when the queue closes first, the queue frees it.
+        if (parThreaded) {
+            if (!AlFilPrincipal([this] { FerFreefDocumentAEsborrar(); })) return;
+        } else {
             if (fDocumentAEsborrar != nullptr) fDocumentAEsborrar->ThreadZ72Ptr = nullptr;
             FerFreefDocumentAEsborrar();
         }
-        RefrescaInfoImpressio();
+        RefrescaInfoImpressio(Cua);
         if (acaba) return;
     }
 }
@@ -164,16 +224,23 @@ void tZ72ThreadImprimir::FerExecucio(bool parThreaded) {
 tZ72CuaImpressio::tZ72CuaImpressio(QObject* parent) : QObject(parent) {}
 
 tZ72CuaImpressio::~tZ72CuaImpressio() {
-    tZ72ThreadImprimir* fil = nullptr;
+    QList<tZ72ThreadImprimir*> fils;
     {
         QMutexLocker l(&fUsExclusiu);
-        fil = fThread;
-        if (fil != nullptr && !fList.isEmpty()) fList.first()->SetUsuariHaCancelatImpressio(true);
-        if (fil != nullptr) fil->fTerminar = true;
+        fils = std::exchange(fFils, {});
+        if (fThread != nullptr && !fList.isEmpty()) fList.first()->SetUsuariHaCancelatImpressio(true);
+        fThread = nullptr;
+        // A worker waiting for the main thread is let go: this may run where no posted call is ever
+        // delivered again (the application's own destruction), so nothing here waits for one.
+        for (tZ72ThreadImprimir* fil : std::as_const(fils)) {
+            fil->fTerminar = true;
+            if (fil->fCrida) fil->fCrida->Anula();
+        }
     }
-    if (fil != nullptr) {
-        // The worker may be waiting for the main thread: let it through until it ends.
-        while (!fil->wait(10)) QCoreApplication::processEvents();
+    for (tZ72ThreadImprimir* fil : std::as_const(fils)) {
+        fil->wait();
+        // Its finished document, when the main thread never got to free it.
+        fil->FerFreefDocumentAEsborrar();
         delete fil;
     }
     while (!fList.isEmpty()) delete fList.takeLast();
@@ -183,6 +250,23 @@ tZ72CuaImpressio::~tZ72CuaImpressio() {
 bool tZ72CuaImpressio::TeFil() {
     QMutexLocker l(&fUsExclusiu);
     return fThread != nullptr;
+}
+
+bool tZ72CuaImpressio::EsperaFilPrincipal() {
+    QMutexLocker l(&fUsExclusiu);
+    for (const tZ72ThreadImprimir* fil : std::as_const(fFils))
+        if (fil->fCrida) return true;
+    return false;
+}
+
+void tZ72CuaImpressio::RecullFil(tZ72ThreadImprimir* parFil) {
+    {
+        QMutexLocker l(&fUsExclusiu);
+        if (!fFils.removeOne(parFil)) return;
+    }
+    parFil->wait();
+    parFil->FerFreefDocumentAEsborrar();
+    delete parFil;
 }
 
 void tZ72CuaImpressio::Imprimeix(tLLDocument* parDocument, tZ72Printer& parImpressora) {
@@ -248,11 +332,14 @@ void tZ72CuaImpressio::Imprimeix(tLLDocument* parDocument, tZ72Printer& parImpre
         fIds.append(fSeguentId++);
         fCount = int(fList.size());
         if (fThread == nullptr) {
-            fThread = new tZ72ThreadImprimir(this);
-            fThread->start();
+            auto* fil = new tZ72ThreadImprimir(this);
+            fThread = fil;
+            fFils.append(fil);
+            connect(fil, &QThread::finished, this, [this, fil] { RecullFil(fil); }, Qt::QueuedConnection);
+            fil->start();
         }
     }
-    tZ72ThreadImprimir::RefrescaInfoImpressio();
+    tZ72ThreadImprimir::RefrescaInfoImpressio(this);
 }
 
 tZ72CuaImpressioInfos tZ72CuaImpressio::DonaLlistaAmbInfos() {
@@ -282,5 +369,5 @@ void tZ72CuaImpressio::Anula(const QStringList& parIDs) {
         }
         fCount = int(fList.size());
     }
-    tZ72ThreadImprimir::RefrescaInfoImpressio();
+    tZ72ThreadImprimir::RefrescaInfoImpressio(this);
 }

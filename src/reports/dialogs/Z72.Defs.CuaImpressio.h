@@ -41,17 +41,25 @@ public:
     void FerExecucio(bool parThreaded);
     void FerInicialitzaImprimir();
     void FerFreefDocumentAEsborrar();
-    static void RefrescaInfoImpressio();
+    // Asks the main window to rebuild its print-queue window, posted through parContext (the queue,
+    // so that a queue gone drops it; nullptr: the application).
+    static void RefrescaInfoImpressio(QObject* parContext);
     // A job that could not print: written to the event log and told to the user.
-    static void InformaTreballFallit(const tLLDocument& parDocument, const QString& parMotiu);
+    static void InformaTreballFallit(QObject* parContext, const tLLDocument& parDocument, const QString& parMotiu);
 
 protected:
     void run() override { FerExecucio(true); }
 
 private:
+    friend class tZ72CuaImpressio;
+    struct tCridaPrincipal;
+    // The call the worker waits for in the main thread now, if any; under the queue's mutex.
+    std::shared_ptr<tCridaPrincipal> fCrida;
+
     tLLDocument* DocumentActual();
-    // Runs f in the main thread and waits for it (directly when already there).
-    void AlFilPrincipal(const std::function<void()>& f);
+    // Runs f in the main thread and waits for it (directly when already there). False when the
+    // queue was closing and f never ran: the worker never waits on a main thread that waits for it.
+    bool AlFilPrincipal(const std::function<void()>& f);
 };
 
 class tZ72CuaImpressio : public QObject {
@@ -65,13 +73,19 @@ public:
     void Anula(const QStringList& parIDs);
     // Whether a worker is running now.
     bool TeFil();
+    // Whether a worker waits now for a call it posted to the main thread.
+    bool EsperaFilPrincipal();
 
 private:
     friend class tZ72ThreadImprimir;
+    // A worker that ended: awaited and freed (main thread).
+    void RecullFil(tZ72ThreadImprimir* parFil);
+
     QList<tLLDocument*> fList;
     QList<qint64> fIds;  // each job's number, in step with fList; never used twice
     qint64 fSeguentId = 1;
-    tZ72ThreadImprimir* fThread = nullptr;
+    tZ72ThreadImprimir* fThread = nullptr;  // the worker that takes new jobs
+    QList<tZ72ThreadImprimir*> fFils;       // every worker started and not yet freed, fThread among them
     QMutex fUsExclusiu;
     std::atomic<int> fCount{0};
 };

@@ -1,6 +1,7 @@
 // The print queue on a company of every engine: jobs print in order on one worker with their own database
 // context, a job queued later starts a new worker, waiting jobs are cancelled, the printing one is only
-// flagged, the print dialog can refuse a job, and a job may print in the main thread.
+// flagged, the print dialog can refuse a job, and a job may print in the main thread. A queue that
+// goes, or a program that quits, while the worker waits for the main thread ends at once.
 #include "../printing/ServeiImpressoresProva.h"
 #include "EmpresaProva.h"
 #include "Llistats.Dialegs.h"
@@ -9,14 +10,60 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <thread>
 
 namespace {
 
 using empresaprova::EmpresaProva;
+
+// Ends the test program when what it guards has not finished in time: a deadlock fails the run
+// instead of holding it.
+class Vigilant {
+public:
+    explicit Vigilant(const char* parQue, int parSegons = 60)
+        : fFil([this, parQue, parSegons] {
+              std::unique_lock l(fM);
+              if (!fC.wait_for(l, std::chrono::seconds(parSegons), [this] { return fFet; })) {
+                  std::cerr << "deadlock: " << parQue << " did not end" << std::endl;
+                  std::abort();
+              }
+          }) {}
+    ~Vigilant() {
+        {
+            std::lock_guard l(fM);
+            fFet = true;
+        }
+        fC.notify_all();
+        fFil.join();
+    }
+
+private:
+    std::mutex fM;
+    std::condition_variable fC;
+    bool fFet = false;
+    std::thread fFil;
+};
+
+// Waits, letting no event through, until the queue's worker waits for the main thread.
+bool EsperaQueElFilEspera(tZ72CuaImpressio& cua) {
+    const QDeadlineTimer limit(60000);
+    while (!cua.EsperaFilPrincipal()) {
+        if (limit.hasExpired()) return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
 
 class CuaImpressioEmpresa : public EmpresaProva {
 protected:
@@ -168,6 +215,25 @@ TEST_P(CuaImpressioEmpresa, AQueueGoneWhileAJobWaitsFreesEverything) {
     EXPECT_LE(servei.titols.size(), 1);
 }
 
+TEST_P(CuaImpressioEmpresa, AQueueGoneWhileItsWorkerWaitsForTheMainThreadEndsAtOnce) {
+    auto cua = std::make_unique<tZ72CuaImpressio>();
+    cua->Imprimeix(Document(QStringLiteral("Uno")), *impressora);
+    cua->Imprimeix(Document(QStringLiteral("Dos")), *impressora);
+    // The worker opened the company and asks the main thread to start the job, which never lets it.
+    ASSERT_TRUE(EsperaQueElFilEspera(*cua));
+    {
+        Vigilant v("the queue's destruction");
+        cua.reset();
+    }
+    QCoreApplication::processEvents();  // the cancelled call, had it stayed posted, would run here
+    EXPECT_TRUE(servei.titols.isEmpty());
+    // A new queue prints as before.
+    tZ72CuaImpressio altra;
+    altra.Imprimeix(Document(QStringLiteral("Tres")), *impressora);
+    ASSERT_TRUE(Espera(altra));
+    EXPECT_EQ(servei.titols.size(), 1);
+}
+
 TEST_P(CuaImpressioEmpresa, AJobThatCannotPrintIsToldAndJobNumbersAreNeverReused) {
     tZ72CuaImpressio cua;
     tLLDocument* doc = Document(QStringLiteral("Sin empresa"));
@@ -194,5 +260,27 @@ TEST_P(CuaImpressioEmpresa, AJobThatCannotPrintIsToldAndJobNumbersAreNeverReused
 }
 
 EMPRESA_PROVA_MOTORS(CuaImpressioEmpresa);
+
+// The program quits (its application object, owner of the queue, goes) while the worker waits for
+// the main thread: the program ends, in its own process so that a hang fails here.
+TEST(CuaImpressioSortida, TheProgramQuitsWhileAJobWaitsForTheMainThread) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUORVA_CUA_IMPRESSIO_PEER), {});
+    ASSERT_TRUE(p.waitForStarted(30000)) << p.errorString().toStdString();
+    const bool acabat = p.waitForFinished(60000);
+    if (!acabat) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const QString sortida = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(acabat) << "the program hung at exit";
+    EXPECT_TRUE(sortida.contains(QStringLiteral("CUA:ESPERA"))) << sortida.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+}
 
 }  // namespace
