@@ -3,6 +3,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -1240,31 +1241,102 @@ private:
 
 }  // namespace
 
-bool FirebirdService::Backup(const QString& parDatabase, const QString& parFile, const Line& parLine)
+bool FirebirdService::Backup(const QString& parDatabase, const QString& parFile, const Line& parLine,
+                             bool parIgnoreChecksums)
 {
+    fDamage.clear();
     StartBlock b(isc_action_svc_backup);
     b.Text(isc_spb_dbname, parDatabase);
     b.Text(isc_spb_bkp_file, parFile);
-    b.Number(isc_spb_options, isc_spb_bkp_ignore_limbo);
+    b.Number(isc_spb_options, isc_spb_bkp_ignore_limbo | (parIgnoreChecksums ? isc_spb_bkp_ignore_checksums : 0));
     if (parLine)
         b.Flag(isc_spb_verbose);
     return Run(b.Bytes(), parLine);
 }
 
+bool FirebirdService::IsRestoreErrorLine(const QString& parLine)
+{
+    // The engine's own words for a backup it cannot read whole; a restore of a sound backup
+    // prints none of them.
+    static const char* const kMarks[] = {"ERROR:", "Backup incomplete", "do not recognize", "Exiting before completion",
+                                         "could not be restored", "validation error", "Press return to reopen",
+                                         "unexpected end of file", "expected data attribute", "Bad attribute"};
+    for (const char* m : kMarks)
+        if (parLine.contains(QLatin1String(m), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool FirebirdService::Restore(const QString& parFile, const QString& parDatabase, const Line& parLine)
 {
+    fDamage.clear();
     StartBlock b(isc_action_svc_restore);
     b.Text(isc_spb_bkp_file, parFile);
     b.Text(isc_spb_dbname, parDatabase);
-    b.Number(isc_spb_options, isc_spb_res_replace);
-    if (parLine)
-        b.Flag(isc_spb_verbose);
-    return Run(b.Bytes(), parLine);
+    b.Number(isc_spb_options, isc_spb_res_create);
+    // Always verbose: the closing line is the proof that the engine read the backup to its end.
+    b.Flag(isc_spb_verbose);
+    QString errorLine;
+    bool closed = false;
+    const bool ran = Run(b.Bytes(), [&](const QString& l) {
+        if (errorLine.isEmpty() && IsRestoreErrorLine(l))
+            errorLine = l.trimmed();
+        if (l.contains(QLatin1String("finishing, closing, and going home")))
+            closed = true;
+        if (parLine)
+            parLine(l);
+    });
+    if (!ran)
+        return false;
+    if (!errorLine.isEmpty() || !closed) {
+        fError = DbError();
+        fError.kind = ErrorKind::Other;
+        fError.message = errorLine.isEmpty() ? QStringLiteral("The restore stopped before the end of the backup")
+                                             : errorLine;
+        return false;
+    }
+    return true;
+}
+
+bool FirebirdService::Validate(const QString& parDatabase)
+{
+    return Maintain(parDatabase, isc_spb_rpr_validate_db | isc_spb_rpr_full) && DamageErrors() == 0;
 }
 
 bool FirebirdService::Repair(const QString& parDatabase)
 {
     return Maintain(parDatabase, isc_spb_rpr_mend_db | isc_spb_rpr_full);
+}
+
+bool FirebirdService::RecordCounts(const QString& parDatabase, QMap<QString, qint64>& parCounts)
+{
+    fDamage.clear();
+    parCounts.clear();
+    StartBlock b(isc_action_svc_db_stats);
+    b.Text(isc_spb_dbname, parDatabase);
+    b.Number(isc_spb_options, isc_spb_sts_data_pages | isc_spb_sts_record_versions);
+    // A table's section starts unindented with "NAME (id)"; its "total records: N" follows.
+    static const QRegularExpression table(QStringLiteral("^(\\S.*?) \\((\\d+)\\)\\s*$"));
+    static const QRegularExpression records(QStringLiteral("total records: (\\d+)"));
+    QString current;
+    return Run(b.Bytes(), [&](const QString& l) {
+        if (const QRegularExpressionMatch m = table.match(l); m.hasMatch()) {
+            current = m.captured(1).trimmed();
+        } else if (const QRegularExpressionMatch m = records.match(l); m.hasMatch() && !current.isEmpty()) {
+            if (!current.startsWith(QLatin1String("RDB$")) && !current.startsWith(QLatin1String("MON$")))
+                parCounts[current] = m.captured(1).toLongLong();
+            current.clear();
+        }
+    });
+}
+
+int FirebirdService::DamageErrors(const QString& parWord) const
+{
+    int n = 0;
+    for (auto i = fDamage.cbegin(); i != fDamage.cend(); ++i)
+        if (i.key().endsWith(QLatin1String("errors")) && (parWord.isEmpty() || i.key().contains(parWord)))
+            n += i.value();
+    return n;
 }
 
 bool FirebirdService::Sweep(const QString& parDatabase)
@@ -1274,10 +1346,24 @@ bool FirebirdService::Sweep(const QString& parDatabase)
 
 bool FirebirdService::Maintain(const QString& parDatabase, quint32 parOptions)
 {
+    fDamage.clear();
     StartBlock b(isc_action_svc_repair);
     b.Text(isc_spb_dbname, parDatabase);
     b.Number(isc_spb_options, parOptions);
-    return Run(b.Bytes(), {});
+    if (Run(b.Bytes(), {}))
+        return true;
+    // Validation and repair end with a "Summary of validation errors" status when they found
+    // anything: "Number of data page errors : 3", one line a count. That is their report, not a
+    // failure to run.
+    if (!fError.message.contains(QLatin1String("Summary of validation errors")))
+        return false;
+    static const QRegularExpression count(QStringLiteral("Number of ([A-Za-z ]+?)\\s*:\\s*(\\d+)"));
+    for (auto m = count.globalMatch(fError.message); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        fDamage[c.captured(1).trimmed().toLower()] += c.captured(2).toInt();
+    }
+    fError = DbError();
+    return true;
 }
 
 bool FirebirdService::Run(const QByteArray& parStart, const Line& parLine)

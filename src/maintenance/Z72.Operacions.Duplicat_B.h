@@ -6,6 +6,7 @@
 #include "Z72.Core.ServeisFirebird.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -74,6 +75,19 @@ struct tZ72Duplicat {
     bool Valid() const;
 };
 
+// What the rebuild's check of a company database found and what its repair did.
+struct tZ72Reparacio {
+    bool Danys = false;           // the read-only validation found damage
+    bool Reparada = false;        // mended, and a second validation found it clean
+    int Pagines = 0;              // damaged pages the validation reported (released by the mend)
+    qint64 Registres = 0;         // rows fewer after the mend, over the tables counted both times
+    bool RecompteComplet = true;  // the tables' records could be counted before the mend
+    QString Copia;                // the copy taken before the mend (a duplicate's file name, or a
+                                  // byte copy beside the database); empty when none was needed
+    // "Se eliminaron N registros y M páginas dañadas ..." for the user.
+    QString Resum() const;
+};
+
 // The duplicate work of one thread context (its company connection and common database).
 class tZ72Duplicats {
 public:
@@ -91,7 +105,11 @@ public:
     // Duplicates the open company into the disk's folder at that moment; the file name in
     // parFitxer. Every verbose line goes to parLinia.
     bool Duplica(const QString& parDisc, const QDateTime& parMoment, const Linia& parLinia, QString& parFitxer);
-    // Deletes the company's other duplicates of the same database name on the disk.
+    // Reads a duplicate through: a trial restore into a scratch database that is dropped
+    // afterwards. False with the reason in Error when the engine cannot restore it whole.
+    bool Verifica(const QString& parDisc, const QString& parFitxer);
+    // Deletes the company's other duplicates of the same database name on the disk, once the
+    // new one has passed Verifica; -1 (nothing deleted, the reason in Error) when it has not.
     int EsborraAnteriors(const QString& parDisc, const QString& parFitxerNou);
     // The duplicates of a disk, as list entries.
     QStringList Llista(const QString& parDisc);
@@ -100,19 +118,45 @@ public:
     // The server and login of the company connection (of the common one when no company is
     // open); taken before the company is closed.
     dal::FirebirdService Servei();
-    // Restores a duplicate over its company database (the company must be closed). EnUs tells a
-    // refusal because the database is in use.
+    // Restores a duplicate beside its company database and puts it in place only when whole: the
+    // engine restores into a new file of the same folder, any damage line of its output failing
+    // it; the new file is made the owner's only, validated and opened; then it takes the company
+    // file's name, the old file kept under a set-aside name (Apartat) until ConfirmaRecuperacio.
+    // On any failure the company file is untouched and Error says why; EnUs tells that others
+    // are attached to the company database (the company must be closed here).
     bool Recupera(dal::FirebirdService& parServei, const tZ72Duplicat& parDuplicat, const QString& parDisc,
                   const Linia& parLinia);
+    // The restored company opened: the set-aside old file is deleted.
+    bool ConfirmaRecuperacio();
+    // The restored company did not open: the old file takes its name back.
+    bool DesfesRecuperacio();
     bool Esborra(const tZ72Duplicat& parDuplicat, const QString& parDisc);
-    // Repairs, then sweeps, a company database (closed); NoObre tells a database that did not open.
-    bool ValidaIRepara(dal::FirebirdService& parServei, const QString& parBaseDades);
+    // Checks a company database (closed) read-only; only when it finds damage, and only for the
+    // installation's supervisor, takes a copy (a duplicate that passes over damaged pages, else
+    // a byte copy of the file) and then mends, counting the rows lost; then sweeps. False when
+    // the check could not run, damage was found but not mended, or no copy could be taken (then
+    // nothing is mended). NoObre tells a database that did not open; what was found in Reparacio.
+    bool ValidaIRepara(dal::FirebirdService& parServei, const QString& parBaseDades,
+                       const QString& parNomEmpresa = QString(), const QDateTime& parMoment = QDateTime());
 
     QString Error;
     bool EnUs = false;
     // The failure said the database could not be opened ("or create database").
     bool NoObre = false;
+    // Damage was found and the user is not the installation's supervisor: nothing was mended.
+    bool NoSupervisor = false;
+    tZ72Reparacio Reparacio;
+    // The local paths of the company file restored and of its set-aside old file.
+    QString Desti;
+    QString Apartat;
 
 private:
+    // Other attachments to a database file than this call's own; 0 when it cannot be opened.
+    int AltresConnexions(const QString& parRutaBD);
+    // A byte copy of a closed database beside it; the copy's local path, empty on failure.
+    QString CopiaFitxer(const QString& parRutaBD, const QDateTime& parMoment);
+    // A connection to another database file on the common connection's server and login.
+    void ParametresBD(dal::Connection& parConnexio, const QString& parRutaBD);
+
     tZ72DadesDeThread& fContext;
 };

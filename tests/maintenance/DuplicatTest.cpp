@@ -1,13 +1,17 @@
 // Company duplicates made and restored by the Firebird server itself (embedded and the test
-// server), the names and texts of the duplicate list, and the repair and sweep before a rebuild.
+// server), the names and texts of the duplicate list, and the check and repair before a rebuild:
+// a damaged duplicate never reaches the company file, and a damaged company is copied before it
+// is mended.
 #include "EmpresaAmbTaulaDuplicat.h"
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.ServerFiles.h"
 #include "Z72.Operacions.Duplicat_B.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 
 TEST(DuplicatNoms, CompanyNamesInHexadecimal)
@@ -73,10 +77,24 @@ TEST(DuplicatNoms, ListEntriesAndServerLines)
 
 namespace {
 
+QByteArray Llegeix(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file behind a name: the same number means the same file, never replaced nor rewritten whole.
+quint64 Inode(const QString& parFitxer)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(parFitxer).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
 class Duplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
     QString Carpeta() const { return DonaRutaBDFireBird(tZ72Duplicats::Carpeta(QStringLiteral("C"))) + u'/'; }
     QStringList Fitxers() const { return QDir(Carpeta()).entryList(QDir::Files, QDir::Name); }
+    QStringList FitxersDades() const { return QDir(QFileInfo(BD()).absolutePath()).entryList(QDir::Files, QDir::Name); }
 };
 
 TEST_P(Duplicat, DuplicateKeepsTheNewestAndRestoresOverTheCompany)
@@ -131,6 +149,108 @@ TEST_P(Duplicat, DuplicateKeepsTheNewestAndRestoresOverTheCompany)
     EXPECT_FALSE(duplicats.Esborra(d, QStringLiteral("C")));
 }
 
+TEST_P(Duplicat, ATruncatedOrGarbledDuplicateNeverReachesTheCompany)
+{
+    Omple(6000);
+    tZ72Duplicats duplicats(context);
+    ASSERT_TRUE(duplicats.CreaCarpeta(QStringLiteral("C")));
+    QString fitxer;
+    ASSERT_TRUE(duplicats.Duplica(QStringLiteral("C"), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), {}, fitxer));
+    EXPECT_EQ(duplicats.EsborraAnteriors(QStringLiteral("C"), fitxer), 0) << duplicats.Error.toStdString();
+    const QByteArray sa = Llegeix(Carpeta() + fitxer);
+    ASSERT_GT(sa.size(), 100000);
+    // The engine restores part of each of these and, for some, ends without an error of its own.
+    struct Cas {
+        const char* nom;
+        QByteArray contingut;
+    };
+    QList<Cas> casos{{"truncated", sa.left(sa.size() / 2)}};
+    for (const double lloc : {0.25, 0.5, 0.7}) {
+        QByteArray g = sa;
+        g.replace(qsizetype(g.size() * lloc), 4096, QByteArray(4096, '\xFF'));
+        casos.append({"garbled", g});
+    }
+    Executa(QStringLiteral("UPDATE KDZDUP SET T_TEXT = 'VIU' WHERE R_ID = 1"));
+    dal::FirebirdService servei = duplicats.Servei();
+    const QString bd = BD();
+    context.TancaBDEmpresa();
+    const quint64 abans = Inode(bd);
+    const QStringList fitxersAbans = FitxersDades();
+    int segon = 10;
+    for (const Cas& c : casos) {
+        const QString segell = QStringLiteral("202605060709%1").arg(segon++);
+        const QString nom = QStringLiteral("KD_2026_0001#41#") + segell + QStringLiteral(".dup");
+        {
+            QFile f(Carpeta() + nom);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contingut);
+        }
+        const tZ72Duplicat d = tZ72Duplicat::Llegeix(duplicats.Llista(QStringLiteral("C")).filter(segell).value(0));
+        ASSERT_TRUE(d.Valid()) << nom.toStdString();
+        QStringList linies;
+        EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), [&](const QString& l) { linies << l; }))
+            << c.nom;
+        EXPECT_FALSE(duplicats.EnUs);
+        EXPECT_TRUE(duplicats.Error.contains(QStringLiteral("no se han modificado"))) << duplicats.Error.toStdString();
+        // The company file still the same file, nothing left beside it, and the engine finds it
+        // whole (its rows are checked below).
+        EXPECT_EQ(Inode(bd), abans) << c.nom;
+        EXPECT_EQ(FitxersDades(), fitxersAbans) << c.nom;
+        EXPECT_TRUE(servei.Validate(bd)) << c.nom << servei.LastError().message.toStdString();
+        // The duplicate of this verify step would not have passed either.
+        EXPECT_FALSE(duplicats.Verifica(QStringLiteral("C"), nom)) << c.nom;
+        EXPECT_TRUE(duplicats.EsborraAnteriors(QStringLiteral("C"), nom) < 0) << c.nom;
+        EXPECT_TRUE(QFileInfo::exists(Carpeta() + fitxer));
+        ASSERT_TRUE(QFile::remove(Carpeta() + nom));
+    }
+    ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toInt(), 6001);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP WHERE R_ID = 1")).toString().trimmed(), QStringLiteral("VIU"));
+    Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (0, 'ENCARA')"));
+}
+
+TEST_P(Duplicat, ARestoreSwapsOnlyAWholeFileOwnedByTheOwnerAlone)
+{
+    Omple(2000);
+    tZ72Duplicats duplicats(context);
+    ASSERT_TRUE(duplicats.CreaCarpeta(QStringLiteral("C")));
+    QString fitxer;
+    ASSERT_TRUE(duplicats.Duplica(QStringLiteral("C"), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), {}, fitxer));
+    Executa(QStringLiteral("DELETE FROM KDZDUP WHERE R_ID > 1000"));
+    const tZ72Duplicat d = tZ72Duplicat::Llegeix(duplicats.Llista(QStringLiteral("C")).value(0));
+    dal::FirebirdService servei = duplicats.Servei();
+    const QString bd = BD();
+    const QStringList fitxersAbans = FitxersDades();
+    context.TancaBDEmpresa();
+    const quint64 abans = Inode(bd);
+    ASSERT_TRUE(duplicats.Recupera(servei, d, QStringLiteral("C"), {})) << duplicats.Error.toStdString();
+    EXPECT_EQ(duplicats.Desti, bd);
+    EXPECT_NE(Inode(bd), abans);
+    EXPECT_EQ(QFileInfo(bd).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // The old file kept aside until the restored company opens, then deleted.
+    ASSERT_TRUE(QFileInfo::exists(duplicats.Apartat));
+    EXPECT_EQ(Inode(duplicats.Apartat), abans);
+    ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toInt(), 2001);
+    const QString apartat = duplicats.Apartat;
+    EXPECT_TRUE(duplicats.ConfirmaRecuperacio());
+    EXPECT_FALSE(QFileInfo::exists(apartat));
+    EXPECT_EQ(FitxersDades(), fitxersAbans);
+
+    // Undone when the restored company would not open: the old file back in its place.
+    Executa(QStringLiteral("DELETE FROM KDZDUP WHERE R_ID > 10"));
+    context.TancaBDEmpresa();
+    const quint64 deu = Inode(bd);
+    ASSERT_TRUE(duplicats.Recupera(servei, d, QStringLiteral("C"), {})) << duplicats.Error.toStdString();
+    EXPECT_NE(Inode(bd), deu);
+    EXPECT_TRUE(duplicats.DesfesRecuperacio());
+    EXPECT_EQ(Inode(bd), deu);
+    EXPECT_EQ(FitxersDades(), fitxersAbans);
+    ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toInt(), 10);
+}
+
 TEST_P(Duplicat, RestoreOverADatabaseInUseSaysSo)
 {
     tZ72Duplicats duplicats(context);
@@ -150,13 +270,72 @@ TEST_P(Duplicat, RepairAndSweepOfTheClosedCompany)
     tZ72Duplicats duplicats(context);
     dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());
     const QString bd = Empresa().Param(QStringLiteral("Database"));
+    const QStringList fitxersAbans = FitxersDades();
     context.TancaBDEmpresa();
+    context.SetEsSupervisorReal(true);
     EXPECT_TRUE(duplicats.ValidaIRepara(servei, bd)) << duplicats.Error.toStdString();
+    // Sound: nothing copied, nothing mended.
+    EXPECT_FALSE(duplicats.Reparacio.Danys);
+    EXPECT_TRUE(duplicats.Reparacio.Copia.isEmpty());
+    EXPECT_EQ(FitxersDades(), fitxersAbans);
+    EXPECT_TRUE(Fitxers().isEmpty());
     ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP")).toString().trimmed(), QStringLiteral("ABANS"));
     context.TancaBDEmpresa();
     EXPECT_FALSE(duplicats.ValidaIRepara(servei, QFileInfo(bd).absolutePath() + QStringLiteral("/NO_HI_ES.GDB")));
     EXPECT_FALSE(duplicats.Error.isEmpty());
+}
+
+TEST_P(Duplicat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDropped)
+{
+    Omple(6000);
+    dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());
+    DanyaPagines(3);
+    if (HasFatalFailure())
+        return;
+    tZ72Duplicats duplicats(context);
+    const QString bd = BD();
+    const QByteArray danyat = PaginesDanyades(bd);
+    ASSERT_FALSE(danyat.isEmpty());
+    const QStringList fitxersAbans = FitxersDades();
+    const QDateTime moment(QDate(2026, 7, 8), QTime(9, 10, 11));
+
+    // Only the installation's supervisor mends: anyone else is told, and nothing is touched.
+    context.SetEsSupervisorReal(false);
+    EXPECT_FALSE(duplicats.ValidaIRepara(servei, bd, QStringLiteral("BAR SOL"), moment));
+    EXPECT_TRUE(duplicats.NoSupervisor);
+    EXPECT_TRUE(duplicats.Reparacio.Danys);
+    EXPECT_EQ(duplicats.Reparacio.Pagines, 3);
+    EXPECT_FALSE(duplicats.Error.isEmpty());
+    EXPECT_EQ(PaginesDanyades(bd), danyat);
+    EXPECT_EQ(FitxersDades(), fitxersAbans);
+    EXPECT_TRUE(Fitxers().isEmpty());
+
+    context.SetEsSupervisorReal(true);
+    ASSERT_TRUE(duplicats.ValidaIRepara(servei, bd, QStringLiteral("BAR SOL"), moment)) << duplicats.Error.toStdString();
+    const tZ72Reparacio& r = duplicats.Reparacio;
+    EXPECT_TRUE(r.Danys);
+    EXPECT_TRUE(r.Reparada);
+    EXPECT_EQ(r.Pagines, 3);
+    EXPECT_TRUE(r.RecompteComplet);
+    // The copy was taken before the mend: a duplicate that restores, or the damaged file itself.
+    ASSERT_FALSE(r.Copia.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(r.Copia)) << r.Copia.toStdString();
+    EXPECT_EQ(QFileInfo(r.Copia).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    if (r.Copia.endsWith(QLatin1String(".dup")))
+        EXPECT_TRUE(duplicats.Verifica(duplicats.Discs().value(0), QFileInfo(r.Copia).fileName()));
+    else
+        EXPECT_EQ(PaginesDanyades(r.Copia), danyat);
+    // Mended: the engine finds it clean, and the rows lost are the ones counted.
+    EXPECT_TRUE(servei.Validate(bd)) << servei.LastError().message.toStdString();
+    ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+    const qint64 queden = Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toLongLong();
+    EXPECT_LT(queden, 6001);
+    EXPECT_EQ(r.Registres, 6001 - queden);
+    EXPECT_TRUE(r.Resum().contains(QString::number(r.Registres))) << r.Resum().toStdString();
+    EXPECT_TRUE(r.Resum().contains(r.Copia)) << r.Resum().toStdString();
+    Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (0, 'DESPRES')"));
 }
 
 TEST_P(Duplicat, AWrongPasswordIsRefusedAndNeverShown)

@@ -1,6 +1,8 @@
 // The duplicate, duplicate-restore and rebuild dialogs offscreen: on Firebird (embedded and the
 // test server) a duplicate made, listed, restored and deleted from the dialogs with the event
-// log's entries; on MariaDB the dialogs say plainly that they do not apply and run nothing.
+// log's entries, a damaged duplicate refused with the company left as it was, and a damaged
+// company copied and mended with what was lost shown; on MariaDB the dialogs say plainly that
+// they do not apply and run nothing.
 #include "EmpresaAmbTaulaDuplicat.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Boto.h"
@@ -15,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -139,6 +142,93 @@ TEST_P(DialegsDuplicat, RebuildValidatesOnFirebirdAndSaysWhatDoesNotApplyElsewhe
     delete f;
 }
 
+// Duplicates and the server's repair are Firebird's: these cases run on its two engines.
+class DialegsDuplicatFirebird : public DialegsDuplicat {};
+
+TEST_P(DialegsDuplicatFirebird, ATruncatedDuplicateIsRefusedAndTheUserTold)
+{
+    Omple(3000);
+    tZ72Duplicats duplicats(context);
+    ASSERT_TRUE(duplicats.CreaCarpeta(QStringLiteral("C")));
+    QString fitxer;
+    ASSERT_TRUE(duplicats.Duplica(QStringLiteral("C"), QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)), {}, fitxer));
+    const QString carpeta = DonaRutaBDFireBird(tZ72Duplicats::Carpeta(QStringLiteral("C"))) + u'/';
+    {
+        QFile sa(carpeta + fitxer);
+        QFile tallat(carpeta + QStringLiteral("KD_2026_0001#42415220534F4C#20260203050000.dup"));
+        ASSERT_TRUE(sa.open(QIODevice::ReadOnly) && tallat.open(QIODevice::WriteOnly));
+        tallat.write(sa.readAll().left(sa.size() / 2));
+    }
+    Executa(QStringLiteral("UPDATE KDZDUP SET T_TEXT = 'VIU' WHERE R_ID = 1"));
+    const QStringList dades = QDir(QFileInfo(BD()).absolutePath()).entryList(QDir::Files);
+
+    auto* r = Obre<TZ72FinestraDuplicatRecupera>();
+    ASSERT_EQ(r->Reixa->rowCount(), 2);
+    r->Reixa->selectRow(1);
+    ASSERT_EQ(r->Reixa->item(1, 4)->text(), QStringLiteral("05:00:00"));
+    {
+        RespostesMissatges respostes({QStringLiteral("Aceptar")});
+        r->BotoINT->click();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.value(0).contains(DonaTextIdioma(kTextRecuperacioFallada)));
+        EXPECT_TRUE(respostes.Textos.value(0).contains(QStringLiteral("no se han modificado")))
+            << respostes.Textos.value(0).toStdString();
+    }
+    // The company open again as it was, nothing beside its file, the dialog usable.
+    EXPECT_NE(r->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(r->FinalitzatOK);
+    EXPECT_TRUE(r->Reixa->isVisible());
+    EXPECT_TRUE(r->BotoINT->isEnabled());
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toInt(), 3001);
+    EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP WHERE R_ID = 1")).toString().trimmed(), QStringLiteral("VIU"));
+    EXPECT_EQ(QDir(QFileInfo(BD()).absolutePath()).entryList(QDir::Files), dades);
+    EXPECT_FALSE(Registre().contains(CapcaleraEsdeveniment(kRegistreRecuperacioDuplicat)));
+
+    // The sound one restores, and the file set aside is gone once the company opens.
+    r->Reixa->selectRow(0);
+    r->BotoINT->click();
+    EXPECT_EQ(r->result(), int(QDialog::Accepted));
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP WHERE R_ID = 1")).toString().trimmed(), QStringLiteral("ABANS"));
+    EXPECT_EQ(QDir(QFileInfo(BD()).absolutePath()).entryList(QDir::Files), dades);
+    EXPECT_EQ(QFileInfo(BD()).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    delete r;
+}
+
+TEST_P(DialegsDuplicatFirebird, RebuildOfADamagedCompanyShowsWhatTheMendDropped)
+{
+    Omple(6000);
+    DanyaPagines(3);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+    context.SetEsSupervisorReal(true);
+    auto* f = Obre<TZ72FinestraReconstruccio>();
+    {
+        RespostesMissatges respostes({QStringLiteral("Aceptar")});
+        f->BotoINT->click();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(f->Reparacio.Danys);
+        EXPECT_TRUE(f->Reparacio.Reparada);
+        EXPECT_GT(f->Reparacio.Registres, 0);
+        EXPECT_TRUE(respostes.Textos.value(0).contains(QString::number(f->Reparacio.Registres) + QStringLiteral(" registros")))
+            << respostes.Textos.value(0).toStdString();
+        EXPECT_TRUE(respostes.Textos.value(0).contains(f->Reparacio.Copia));
+    }
+    EXPECT_TRUE(f->Validada);
+    EXPECT_TRUE(QFileInfo::exists(f->Reparacio.Copia));
+    ASSERT_TRUE(context.ConnexioEmpresa().Connected());
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toLongLong(), 6001 - f->Reparacio.Registres);
+    EXPECT_TRUE(Registre().contains(CapcaleraEsdeveniment(kRegistreReconstruccio)));
+    delete f;
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(DialegsDuplicat);
+INSTANTIATE_TEST_SUITE_P(Motors, DialegsDuplicatFirebird,
+                         ::testing::Values(empresaprova::Motor::FirebirdIncrustat,
+                                           empresaprova::Motor::FirebirdServidor),
+                         empresaprova::NomMotor);

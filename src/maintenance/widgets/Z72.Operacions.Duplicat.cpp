@@ -225,7 +225,18 @@ void TZ72FinestraDuplicat::BotoINTClick()
                                            QStringLiteral("Ejercicio: ") + FormataExercici(ctx.Exercici()),
                                            QStringLiteral("Ruta Destino: ") + tZ72Duplicats::Carpeta(disc),
                                            QStringLiteral("Archivo Destino: ") + fitxer});
-    duplicats.EsborraAnteriors(ctx.DiscDuplicatsFireBird(), fitxer);
+    if (duplicats.EsborraAnteriors(disc, fitxer) < 0) {
+        // The new duplicate does not read through: it is no copy to keep, and the older ones stay.
+        ctx.EsborraDUP(tZ72Duplicats::Carpeta(disc) + fitxer);
+        FitxerCreat.clear();
+        FinalitzatOK = false;
+        Memo->appendPlainText(duplicats.Error);
+        MostraMissatge(DonaTextIdioma(kTextDuplicatFallat) + u'\n' + duplicats.Error
+                           + QStringLiteral("\nSe conservan los duplicados anteriores."),
+                       mtError, mbOK, 0, DonaTextIdioma(100), bdAceptar);
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
     accept();
 }
 

@@ -231,6 +231,27 @@ void TZ72FinestraDuplicatRecupera::BotoINTClick()
         RefrescaBotonsSegonsPosicio();
         return;
     }
+    // The restored file stands in the company's place; the old one is dropped only once the
+    // restored company opens, and takes its name back when it does not.
+    const QString fitxer = duplicats.Fitxer(dup, disc);
+    GLOB().ObraEmpresa(dup.Exercici(), dup.Empresa(), false, false);
+    if (!ctx.ConnexioEmpresa().Connected()) {
+        GLOB().TancaEmpresa(false);
+        const bool desfet = duplicats.DesfesRecuperacio();
+        MostraMissatge(DonaTextIdioma(kTextRecuperacioFallada) + u'\n'
+                           + (desfet ? QStringLiteral("La empresa recuperada no se abre; se mantienen los datos anteriores.")
+                                     : QStringLiteral("La empresa recuperada no se abre y los datos anteriores no han "
+                                                      "podido volver a su sitio; están en ")
+                                           + duplicats.Apartat),
+                       mtError, mbOK, 0, DonaTextIdioma(kTextTitolRecuperacio), bdAceptar);
+        if (obertaAbans)
+            GLOB().ObraEmpresa(exerciciAbans, empresaAbans, false, false);
+        MostraSeleccio(true);
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    if (!duplicats.ConfirmaRecuperacio())
+        Memo->appendPlainText(QStringLiteral("No se ha podido borrar la base de datos anterior: ") + duplicats.Apartat);
     FinalitzatOK = true;
     const QString origen = FormataNumEmpresa(dup.Empresa()) + u' ' + dup.NomEmpresa.trimmed();
     GravaRegistreEsdeveniments(
@@ -240,10 +261,9 @@ void TZ72FinestraDuplicatRecupera::BotoINTClick()
                     QStringLiteral("Empresa Origen: ") + origen, QStringLiteral("Ejercicio Origen: ") + dup.Exercici(),
                     QStringLiteral("Fecha/Hora Origen: ") + dup.Data() + u' ' + dup.Hora(),
                     QStringLiteral("Ruta Origen: ") + tZ72Duplicats::Carpeta(disc),
-                    QStringLiteral("Archivo Origen: ") + duplicats.Fitxer(dup, disc),
+                    QStringLiteral("Archivo Origen: ") + fitxer,
                     QStringLiteral("Empresa Destino: ") + origen,
                     QStringLiteral("Ejercicio Destino: ") + dup.Exercici()});
-    GLOB().ObraEmpresa(dup.Exercici(), dup.Empresa(), false, false);
     if (ControlShift()) {
         RefrescaBotonsSegonsPosicio();
         return;

@@ -65,20 +65,31 @@ void TZ72FinestraReconstruccio::BotoINTClick()
         Memo->setPlainText(DonaTextIdioma(kTextValidant));
         Memo->repaint();
         tZ72Duplicats duplicats(ctx);
-        valida = duplicats.ValidaIRepara(servei, bd);
-        if (!valida)
-            MostraMissatge(DonaTextIdioma(duplicats.NoObre ? kTextValidacioNoObre : kTextValidacioFallada) + u'\n'
-                               + duplicats.Error,
-                           mtError, mbOK, 0, DonaTextIdioma(100), bdAceptar);
+        valida = duplicats.ValidaIRepara(servei, bd, nom);
+        Reparacio = duplicats.Reparacio;
+        if (!valida) {
+            QString text = DonaTextIdioma(duplicats.NoObre ? kTextValidacioNoObre : kTextValidacioFallada) + u'\n'
+                           + duplicats.Error;
+            if (Reparacio.Danys && !duplicats.NoSupervisor)
+                text += u'\n' + Reparacio.Resum();
+            Memo->appendPlainText(text);
+            MostraMissatge(text, mtError, mbOK, 0, DonaTextIdioma(100), bdAceptar);
+        } else if (Reparacio.Danys) {
+            // What the mend dropped, and where the copy taken before it is.
+            Memo->appendPlainText(Reparacio.Resum());
+            MostraMissatge(Reparacio.Resum(), mtWarning, mbOK, 0, DonaTextIdioma(100), bdAceptar);
+        }
         if (oberta)
             GLOB().ObraEmpresa(exercici, numero, false, false);
     }
     Validada = valida && EsFirebird();
     if (valida) {
         Reconstrueix();
-        GravaRegistreEsdeveniments(kRegistreReconstruccio,
-                                   QStringList{LiniaEmpresa(QStringLiteral("Empresa: "), numero, nom),
-                                               QStringLiteral("Ejercicio: ") + FormataExercici(exercici)});
+        QStringList linies{LiniaEmpresa(QStringLiteral("Empresa: "), numero, nom),
+                           QStringLiteral("Ejercicio: ") + FormataExercici(exercici)};
+        if (Reparacio.Danys)
+            linies << QStringLiteral("Reparación: ") + Reparacio.Resum();
+        GravaRegistreEsdeveniments(kRegistreReconstruccio, linies);
     }
     fProcessant = false;
     accept();
