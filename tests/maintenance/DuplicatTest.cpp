@@ -149,7 +149,11 @@ TEST_P(Duplicat, DuplicateKeepsTheNewestAndRestoresOverTheCompany)
     EXPECT_FALSE(duplicats.Esborra(d, QStringLiteral("C")));
 }
 
-TEST_P(Duplicat, ATruncatedOrGarbledDuplicateNeverReachesTheCompany)
+// Damaged duplicates are read on the embedded engine only: the restore's checks are the same on a
+// server, and a server that a damaged file upsets would take every other test's company with it.
+class DuplicatDanyat : public Duplicat {};
+
+TEST_P(DuplicatDanyat, ATruncatedOrGarbledDuplicateNeverReachesTheCompany)
 {
     Omple(6000);
     tZ72Duplicats duplicats(context);
@@ -356,4 +360,6 @@ TEST_P(Duplicat, AWrongPasswordIsRefusedAndNeverShown)
 INSTANTIATE_TEST_SUITE_P(Motors, Duplicat,
                          ::testing::Values(empresaprova::Motor::FirebirdIncrustat,
                                            empresaprova::Motor::FirebirdServidor),
+                         empresaprova::NomMotor);
+INSTANTIATE_TEST_SUITE_P(Motors, DuplicatDanyat, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
                          empresaprova::NomMotor);
