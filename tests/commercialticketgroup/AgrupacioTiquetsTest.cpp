@@ -10,6 +10,7 @@
 #include <QDate>
 #include <atomic>
 #include <functional>
+#include <random>
 #include <thread>
 
 using namespace empresaprova;
@@ -395,6 +396,98 @@ TEST_P(AgrupacioTiquetsCasos, CadaCapcaleraLlegeixElNumeroSeguent)
     EXPECT_EQ(p->CreaCapcaleraFactura(t), 1);
     EXPECT_EQ(p->CreaCapcaleraFactura(t), 2);
     t.Rollback();
+}
+
+// The run-wide marks: a payment row of a ticket in the run's range with no line to group, and a
+// line marked neither way, are marked at the end; with tickets invoiced one by one the lines keep
+// only the marks each invoice made. Rows after the run's last ticket are left alone.
+TEST_P(AgrupacioTiquetsCasos, MarquesDeTotaLaTirada)
+{
+    for (const char* mode : {"G", "I"}) {
+        SCOPED_TRACE(mode);
+        for (const char* taula : {"KDREV", "KDLIN", "KDFAC", "KDCAJ", "KDTIK"})
+            Executa(S("DELETE FROM ") + S(taula));
+        Executa(S("UPDATE KDINI SET I_FACT_TIC=:M"), {{S("M"), S(mode)}});
+        context.RefrescaValorsTaulaINI();
+        Tiquet(1, 1, {{"A", 1, 1, 10}});
+        Tiquet(3, 1, {{"A", 1, 1, 10}});
+        for (int tiquet : {2, 5}) {
+            Executa(S("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,J_FECHA,"
+                      "J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES "
+                      "(:N,1,'T','',:D,'X',1,'2026-03-10','12:00',NULL,5,'FS',0,5,0,'N','')"),
+                    {{S("N"), 800 + tiquet}, {S("D"), tiquet}});
+            Executa(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,"
+                      "T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,T_ACUMULAD) VALUES (:N,1,"
+                      "'2026-03-10',1,'B','LINEA',1,0,1,5,100,1,0,0,'X')"),
+                    {{S("N"), tiquet}});
+        }
+        auto p = Proces();
+        p->AcumulaTiquetsEnFactura();
+        EXPECT_EQ(p->FacturesCreades.size(), 1);
+        EXPECT_EQ(Valor(S("SELECT J_TRA_FAC FROM KDCAJ WHERE J_NUM_DOC=2")).toString().trimmed(), S("S"));
+        EXPECT_EQ(Valor(S("SELECT J_TRA_FAC FROM KDCAJ WHERE J_NUM_DOC=5")).toString().trimmed(), QString());
+        EXPECT_EQ(Valor(S("SELECT T_ACUMULAD FROM KDTIK WHERE T_NUMERO=2")).toString().trimmed(),
+                  *mode == 'G' ? S("S") : S("X"));
+        EXPECT_EQ(Valor(S("SELECT T_ACUMULAD FROM KDTIK WHERE T_NUMERO=5")).toString().trimmed(), S("X"));
+        EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO IN (1,3) AND T_ACUMULAD='S'")), 2);
+        EXPECT_EQ(Import(S("SELECT SUM(F_TOTAL) FROM KDFAC WHERE F_CANAL='C'")), D(24.2));
+    }
+}
+
+// Any set of tickets: the run's invoices add up to what their tickets were charged, to the cent,
+// whatever the prices, quantities, discounts, VAT types, waiters and payments; one waiter's
+// tickets in one invoice give that invoice's total. Each seed is one set.
+TEST_P(AgrupacioTiquetsCasos, QualsevolConjuntDeTiquetsQuadraAlCentim)
+{
+    const char* const codis[] = {"A", "B", "C", "D", "E", "0010", "0", nullptr};
+    const int tipusIva[] = {1, 1, 2, 3, 0};
+    const QString ajust = DonaTextIdioma(56115).isEmpty() || DonaTextIdioma(56115) == S("56115")
+                              ? S("Ajuste por redondeo")
+                              : DonaTextIdioma(56115);
+    for (unsigned llavor = 1; llavor <= 16; ++llavor) {
+        SCOPED_TRACE(llavor);
+        for (const char* taula : {"KDREV", "KDLIN", "KDFAC", "KDCAJ", "KDTIK"})
+            Executa(S("DELETE FROM ") + S(taula));
+        fPagat = Money();
+        std::mt19937 g(llavor);
+        const auto entre = [&g](int a, int b) { return a + int(g() % unsigned(b - a + 1)); };
+        const int cambrers = llavor % 4 == 0 ? 2 : 1;
+        const int tiquets = entre(1, 14);
+        for (int t = 1; t <= tiquets; ++t) {
+            std::vector<Linia> linies;
+            Money total;
+            for (int n = entre(1, 5); n > 0; --n) {
+                Linia l{codis[entre(0, 7)], tipusIva[entre(0, 4)], double(entre(1, 4)), 0};
+                if (entre(0, 9) == 0)
+                    l.Quantitat = -1;
+                if (entre(0, 5) == 0)
+                    l.Dto = 10;
+                // A price typed with VAT, kept without it to four decimals as the point of sale posts it.
+                const Money net = TreuIva(NormalitzaTipusIva(l.TipusIva), 4, fIvas, Money::fromUnits(entre(5, 3000) * 100));
+                l.Preu = net.toDouble();
+                const Money preu = AfegeixIva(NormalitzaTipusIva(l.TipusIva), fIvas, &context, D(l.Preu));
+                total += CalculaImportLinia(1, D(l.Quantitat), preu, Money::fromInteger(l.Dto), Money());
+                linies.push_back(l);
+            }
+            std::vector<Pagament> pagaments;
+            if (entre(0, 2) == 0 && total > Money::fromInteger(2)) {
+                const double targeta = std::floor(total.toDouble() / 2);
+                pagaments = {{entre(0, 1) ? "TA" : "TB", targeta}, {"", (total - D(targeta)).toDouble()}};
+            }
+            EXPECT_EQ(Tiquet(t, entre(1, cambrers), linies, pagaments), total);
+        }
+        auto p = Proces();
+        p->AcumulaTiquetsEnFactura();
+        ASSERT_TRUE(p->Resultat);
+        EXPECT_EQ(Import(S("SELECT SUM(F_TOTAL) FROM KDFAC WHERE F_CANAL='C'")), fPagat);
+        if (p->FacturesCreades.size() == 1) {
+            EXPECT_EQ(Import(S("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C'")), fPagat);
+        }
+        // The receipts of each invoice add up to it.
+        EXPECT_EQ(Import(S("SELECT SUM(R_IMP_REC) FROM KDREV")), fPagat);
+        Executa(S("UPDATE KDLIN SET L_DESCRIP='AJUSTE' WHERE L_CODIGO='0' AND L_DESCRIP=:D"), {{S("D"), ajust}});
+        ComprovaInvariant();
+    }
 }
 
 EMPRESA_PROVA_MOTORS(AgrupacioTiquetsCasos);

@@ -47,6 +47,16 @@ class DocumentVenda : public VendaTPVProva {
 protected:
     tVQTPC_Dades& m() { return *fDades; }
     QString T(const char* amount) { return MonedaAText(Mn(amount)); }
+    // A price as the grid shows it, with the company's two price decimals.
+    static QString P(Money preu)
+    {
+        QString t = MonedaAText(preu);
+        const qsizetype coma = t.indexOf(u',');
+        if (coma < 0)
+            return t + QStringLiteral(",00");
+        return t.leftJustified(coma + 3, u'0');
+    }
+    static QString P(const char* amount) { return P(Mn(amount)); }
 };
 
 // --- Pricing -----------------------------------------------------------------------------------
@@ -87,7 +97,7 @@ TEST_P(DocumentVenda, PriceAndDiscountByTariffTableZoneRoomAndCustomer)
         ASSERT_TRUE(Entra(0, QString::fromLatin1(c.codi)));
         auto cel = [](const char* t) {
             const QString s = QString::fromUtf8(t);
-            return s == u"·" ? QStringLiteral(" ") : (s.isEmpty() ? s : MonedaAText(TextAMonedaAmbPunt(s)));
+            return s == u"·" ? QStringLiteral(" ") : (s.isEmpty() ? s : P(TextAMonedaAmbPunt(s)));
         };
         EXPECT_EQ(Cel(m().kColTPVPreu, 0), cel(c.preu));
         EXPECT_EQ(Cel(m().kColTPVDTO, 0), QString::fromUtf8(c.dto) == u"·" ? QStringLiteral(" ") : QString::fromUtf8(c.dto));
@@ -101,10 +111,10 @@ TEST_P(DocumentVenda, SpecialPricesTypedPricesAndDocumentTypeChanges)
     m().DadesEmpresa.Numero = 5;
     m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
     ASSERT_TRUE(Entra(0, "A2"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("4"));  // a special price of 0 with a discount: discount only
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("4"));  // a special price of 0 with a discount: discount only
     EXPECT_EQ(Cel(m().kColTPVDTO, 0), "20");
     ASSERT_TRUE(Entra(1, "A3"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 1), T("0"));  // 0 without discount: price 0
+    EXPECT_EQ(Cel(m().kColTPVPreu, 1), P("0"));  // 0 without discount: price 0
     // A price typed by the user survives re-pricing when the tariff gives 0.
     ASSERT_TRUE(Entra(2, "A1"));
     EXPECT_EQ(Cel(m().kColTPVPreu, 2), " ");
@@ -128,14 +138,14 @@ TEST_P(DocumentVenda, SpecialPricesTypedPricesAndDocumentTypeChanges)
     // From ticket to invoice at level 1 without VAT: 12.10 at 21 % becomes 10.00, and back.
     NouModel();
     ASSERT_TRUE(Entra(0, "A1"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("12.10"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("12.10"));
     m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
     m().RecalculaSegonsCanviTipusDocument(etdTPV_Ticket);
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("10"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("10"));
     EXPECT_EQ(Cel(m().kColTPVImport, 0), T("10"));
     m().DadesEmpresa.TipusOperacio = etdTPV_Ticket;
     m().RecalculaSegonsCanviTipusDocument(etdTPV_Factura);
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("12.10"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("12.10"));
 }
 
 TEST_P(DocumentVenda, OpensWithRatesAndTheDefaultDocumentType)
@@ -188,7 +198,7 @@ TEST_P(DocumentVenda, CodesOfEveryKind)
         EXPECT_EQ(Cel(m().kColTPVCodi, 0), QString::fromLatin1(c.codi));
         EXPECT_EQ(Cel(m().kColTPVIVA, 0), QString::fromLatin1(c.iva));
         const QString preu = QString::fromLatin1(c.preu);
-        EXPECT_EQ(Cel(m().kColTPVPreu, 0), preu.isEmpty() ? preu : MonedaAText(TextAMonedaAmbPunt(preu)));
+        EXPECT_EQ(Cel(m().kColTPVPreu, 0), preu.isEmpty() ? preu : P(TextAMonedaAmbPunt(preu)));
         if (c.valid) {
             EXPECT_EQ(Cel(m().kColTPVQuantitat, 0), "1");
             EXPECT_EQ(m().Acumulats.Suma, Mon(m().kColTPVImport, 0));
@@ -230,10 +240,10 @@ TEST_P(DocumentVenda, RepeatedCodesAreMarkedNeverMerged)
     // A customer change re-prices every line (the document's totals are the caller's).
     NouModel();
     ASSERT_TRUE(Entra(0, "A2"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("5.5"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("5.5"));
     m().DadesEmpresa.Numero = 5;
     m().RecalculaDocument();
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("4.4"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("4.4"));
     EXPECT_EQ(Cel(m().kColTPVDTO, 0), "10");
     EXPECT_EQ(Mon(m().kColTPVImport, 0), Mn("3.96"));
 }
@@ -298,7 +308,7 @@ TEST_P(DocumentVenda, WeighedBarcodes)
         ASSERT_TRUE(Entra(0, QString::fromLatin1(c.barra)));
         EXPECT_EQ(Cel(m().kColTPVCodi, 0), "12345");
         EXPECT_EQ(Cel(m().kColTPVQuantitat, 0), MonedaAText(TextAMonedaAmbPunt(QString::fromLatin1(c.quantitat))));
-        EXPECT_EQ(Cel(m().kColTPVPreu, 0), MonedaAText(TextAMonedaAmbPunt(QString::fromLatin1(c.preu))));
+        EXPECT_EQ(Cel(m().kColTPVPreu, 0), P(TextAMonedaAmbPunt(QString::fromLatin1(c.preu))));
     }
     // With no amount digits the barcode names a parked document: nothing is written.
     Executa("UPDATE KDINI SET I_DIG_I_13=0");
@@ -355,7 +365,7 @@ TEST_P(DocumentVenda, QuantityScalesAndPromotionFreeUnits)
     Executa("INSERT INTO KDBAR (B_CODIGO,B_PV,B_CANTIDAD,B_PRECIO,B_DTO) VALUES ('A2',0,10,0,25)");
     NouModel();
     ASSERT_TRUE(Entra(0, "A2", "12"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 0), T("5.5"));  // a scale price of 0 with a discount: discount only
+    EXPECT_EQ(Cel(m().kColTPVPreu, 0), P("5.5"));  // a scale price of 0 with a discount: discount only
     EXPECT_EQ(Cel(m().kColTPVDTO, 0), "25");
     EXPECT_EQ(Mon(m().kColTPVImport, 0), Mn("49.5"));
 
@@ -504,16 +514,16 @@ TEST_P(DocumentVenda, MenuSectionsQuantitiesAndAccumulatedPrices)
     EXPECT_TRUE(m().EsSeccioBarrejaRepetitiva());
     EXPECT_TRUE(m().EsSeccioBarrejaAcumulaPreu());
     ASSERT_TRUE(Entra(2, "A2"));
-    EXPECT_EQ(Cel(m().kColTPVPreu, 2), T("5.5"));
+    EXPECT_EQ(Cel(m().kColTPVPreu, 2), P("5.5"));
     m().CancelaEstatBarreja();
     EXPECT_EQ(m().LiniaBarrejaTractada, -1);
 
-    // Re-pricing puts the accumulating components into the menu's price.
+    // Re-pricing keeps the menu's own price and puts the accumulating components on top.
     fReixa->fSetCells(m().kColTPVCodiCompost, 2, "MENU");
     ASSERT_TRUE(Valida(m().kColTPVQuantitat, 2, "2"));
     m().Recalcular_Ives_PreusUnit_Imports_Linies();
-    EXPECT_EQ(Mon(m().kColTPVPreu, 0), Mn("11"));  // 0 + 2 x 5.50
-    EXPECT_EQ(Cel(m().kColTPVPreu, 2), "0");
+    EXPECT_EQ(Mon(m().kColTPVPreu, 0), Mn("23.10"));  // 12.10 + 2 x 5.50
+    EXPECT_EQ(Cel(m().kColTPVPreu, 2), "");
     ComprovaInvariants("menu repriced");
 
     // The menu's quantity from 1 to 3 scales its components; a component at 0 stays 0.

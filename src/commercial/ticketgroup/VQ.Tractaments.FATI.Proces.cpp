@@ -344,6 +344,13 @@ void tVQFATIProces::LlegeixCaixaTiquet(int parTiquet, Money parImport)
         parImport = CobrosRemesa.UsaCobrament(c.BancRemesa, parTiquet, parImport, c.Import);
         fFilesCaixaFactura.append({c.Numero, c.Linia});
     }
+    if (files.isEmpty()) {
+        // A ticket without payment rows still counts what its lines charge.
+        for (const tVQFATILiniaTiquet& l : std::as_const(fTiquets))
+            if (l.Numero == parTiquet)
+                TotalCaixa += ImportLiniaTiquet(l);
+        return;
+    }
     TotalCaixa += totalTiquet.isZero() ? sumaImports : totalTiquet;
 }
 
@@ -410,7 +417,21 @@ void tVQFATIProces::AcumulaTiquetsEnFactura()
     if (OnProgres)
         OnProgres(int(factures.size()), int(factures.size()));
 
+    // The run-wide marks: every payment row of the tickets in the run's range, and unless tickets
+    // are invoiced one by one, every ticket line up to the run's last ticket, not only the rows
+    // each invoice marked (a payment row of a ticket without lines, a line neither 'N' nor 'S').
     tKDOperacioBD op(&con);
+    op.Executa(L("UPDATE KDCAJ SET J_TRA_FAC=:pTRAFAC WHERE (J_TIPO_REG='T') AND (J_NUM_DOC>=:pPRIMERNUMERO) AND "
+                 "(J_NUM_DOC<=:pULTIMNUMERO) AND (TRIM(J_SERIE)='') AND (COALESCE(J_TRA_FAC,'')<>:pTRAFAC) AND "
+                 "(J_FECHA<=:PFECHALIMITE)"),
+               {{L("pTRAFAC"), L("S")},
+                {L("pPRIMERNUMERO"), PrimerTiquet},
+                {L("pULTIMNUMERO"), UltimTiquet},
+                {L("PFECHALIMITE"), DataLimit}});
+    if (ValorOpcio(&fThread, L("I_FACT_TIC")).trimmed() != u"I")
+        op.Executa(L("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (COALESCE(T_ACUMULAD,'')<>'S') AND "
+                     "(T_FECHA<=:PFECHALIMITE) AND (T_NUMERO<=:pULTIMNUMERO)"),
+                   {{L("PFECHALIMITE"), DataLimit}, {L("pULTIMNUMERO"), UltimTiquet}});
     op.Executa(L("UPDATE KDCLI SET C_ULT_VEN=:data WHERE C_NUMERO=:num"),
                {{L("data"), DataFactura}, {L("num"), fCacheClient.fBuscaValorOpcio(L("C_NUMERO")).toInt()}});
     op.Confirma();
@@ -672,70 +693,109 @@ void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money par
     totalitza(a, deps, ben, com);
     const Money total = a.Total;
 
-    // 4. The run's last invoice takes the adjustment to what the tickets were paid, when it helps.
+    // 4. The run's last invoice takes what the run's invoices and its tickets differ by: the
+    // tickets round their VAT ticket by ticket, the invoices band by band over merged lines, so
+    // the two part by cents. The difference is never dropped.
     if (parDarrera) {
-        const Money s = fTotalsFinalitzats + total;
-        if (s != parTotalCaixa) {
+        const Money desitjat = parTotalCaixa - (fTotalsFinalitzats + total);
+        if (!desitjat.isZero()) {
             int tipus = fPrimerTipusIva;
             if (tipus < 0)
                 tipus = fLot.size() > 1 ? NormalitzaTipusIva(fLot.at(1).value(L("pTIPO_IVA")).toInt()) : 0;
-            ++fComptadorLinies;
-            QVariantMap p = FilaLinia(fComptadorLinies + 1);
-            p.insert(L("pCODIGO"), L("0"));
-            p.insert(L("pDESCRIP"), Texte(56115, "Ajuste por redondeo"));
-            p.insert(L("pTIPO_IVA"), tipus);
-            p.insert(L("pSECCION"), 0);
-            p.insert(L("pCANTIDAD"), V(Money::fromInteger(1)));
-            fLot.append(p);
-            // The price is the difference without VAT. The band's VAT rounds again (and a customer
-            // class may hold VAT inside the amounts), so the price is corrected by the ratio of what
-            // it gave to what was wanted, and prices a little either side are tried; the nearest
-            // total is kept (the plain price on a tie). When a cent of the line moves the band's VAT
-            // by a cent too, the paid total may stay one cent away.
-            Money millor = Abs(parTotalCaixa - s);
-            bool amb = false;
+            const auto afegeixAjust = [&](int parTipus) {
+                ++fComptadorLinies;
+                QVariantMap p = FilaLinia(fComptadorLinies + 1);
+                p.insert(L("pCODIGO"), L("0"));
+                p.insert(L("pDESCRIP"), Texte(56115, "Ajuste por redondeo"));
+                p.insert(L("pTIPO_IVA"), parTipus);
+                p.insert(L("pSECCION"), 0);
+                p.insert(L("pCANTIDAD"), V(Money::fromInteger(1)));
+                fLot.append(p);
+                fTipusUsats[size_t(parTipus)] = true;
+            };
+            afegeixAjust(tipus);
+            const int filaA = int(fLot.size()) - 1;
+            Money millor = Abs(desitjat);
+            bool trobat = false;
             tAcumulats aMillor;
             std::array<Money, 10> depsMillor{};
-            Money benMillor, comMillor, preuMillor;
-            const auto prova = [&](Money preu, bool plana) {
-                fLot.last().insert(L("pP_UNIT"), V(preu));
+            Money benMillor, comMillor, preuAMillor, preuBMillor;
+            int filaB = -1;
+            // The distance left with these adjustment prices; the nearest is kept.
+            const auto prova = [&](Money parPreuA, Money parPreuB) {
+                fLot[filaA].insert(L("pP_UNIT"), V(parPreuA));
+                if (filaB >= 0)
+                    fLot[filaB].insert(L("pP_UNIT"), V(parPreuB));
                 tAcumulats a2;
                 std::array<Money, 10> deps2{};
                 Money ben2, com2;
                 totalitza(a2, deps2, ben2, com2);
-                const Money distancia = Abs(parTotalCaixa - (fTotalsFinalitzats + a2.Total));
-                if (distancia < millor || (plana && distancia == millor)) {
-                    millor = distancia;
-                    amb = true;
+                const Money resta = parTotalCaixa - (fTotalsFinalitzats + a2.Total);
+                if (!trobat || Abs(resta) < millor) {
+                    millor = Abs(resta);
+                    trobat = true;
                     aMillor = a2;
                     depsMillor = deps2;
                     benMillor = ben2;
                     comMillor = com2;
-                    preuMillor = preu;
+                    preuAMillor = parPreuA;
+                    preuBMillor = parPreuB;
                 }
-                return fTotalsFinalitzats + a2.Total - s;
+                return resta;
             };
-            const Money desitjat = parTotalCaixa - s;
-            const Money preu0 = TreuIva(tipus, 4, fIvas, desitjat);
-            const Money donat = prova(preu0, true);
-            if (!donat.isZero() && donat != desitjat)
-                prova(DivideixMoneda(MultiplicaMoneda(preu0, desitjat), donat), false);
-            const Money base = amb ? preuMillor : preu0;
-            for (int k = 1; k <= 3 && !millor.isZero(); ++k)
-                for (int signe : {1, -1})
-                    if (!millor.isZero())
-                        prova(base + Money::fromUnits(41 * k * signe), false);
-            if (!amb) {
-                // It would not bring the run nearer to what the tickets were paid.
-                fLot.removeLast();
-                --fComptadorLinies;
-            } else {
-                fLot.last().insert(L("pP_UNIT"), V(preuMillor));
-                a = aMillor;
-                deps = depsMillor;
-                ben = benMillor;
-                com = comMillor;
+            // The price without VAT that gives the difference, corrected by the ratio of what it
+            // gave to what was wanted (a series whose totals hold VAT inside the amounts), then
+            // prices either side of it: the band's VAT rounds again, and a cent more of the line may
+            // move it by a cent too.
+            const auto cercaA = [&](Money parObjectiu, Money parPreuB) {
+                Money preu0 = TreuIva(tipus, 4, fIvas, parObjectiu);
+                const Money resta0 = prova(preu0, parPreuB);
+                if (resta0.isZero())
+                    return true;
+                const Money donat = parObjectiu - resta0;
+                if (!donat.isZero() && donat != parObjectiu) {
+                    preu0 = DivideixMoneda(MultiplicaMoneda(preu0, parObjectiu), donat);
+                    if (prova(preu0, parPreuB).isZero())
+                        return true;
+                }
+                for (int k = 1; k <= 8; ++k)
+                    for (int signe : {1, -1})
+                        if (prova(preu0 + Money::fromUnits(41 * k * signe), parPreuB).isZero())
+                            return true;
+                return false;
+            };
+            if (!cercaA(desitjat, Money())) {
+                // One band cannot land on every cent: when a cent of the line moves its VAT by a cent,
+                // the line steps by two. A cent of another band (or of a band without VAT) fills the
+                // step.
+                const auto taxa = [&](int t) { return t >= 1 && t <= 3 ? fIvas[size_t(tpIva1 + t - 1)] : Money(); };
+                int tipusB = 0;
+                for (int t : {1, 2, 3})
+                    if (t != tipus && fTipusUsats[size_t(t)] && taxa(t) != taxa(tipus)) {
+                        tipusB = t;
+                        break;
+                    }
+                const bool usatAbans = fTipusUsats[size_t(tipusB)];
+                afegeixAjust(tipusB);
+                filaB = int(fLot.size()) - 1;
+                for (int centims : {1, -1, 2, -2})
+                    if (cercaA(desitjat - Money::fromUnits(qint64(centims) * 100), Money::fromUnits(qint64(centims) * 100)))
+                        break;
+                if (preuBMillor.isZero()) {
+                    // The nearest total came without it.
+                    fLot.removeAt(filaB);
+                    --fComptadorLinies;
+                    fTipusUsats[size_t(tipusB)] = usatAbans;
+                    filaB = -1;
+                }
             }
+            fLot[filaA].insert(L("pP_UNIT"), V(preuAMillor));
+            if (filaB >= 0)
+                fLot[filaB].insert(L("pP_UNIT"), V(preuBMillor));
+            a = aMillor;
+            deps = depsMillor;
+            ben = benMillor;
+            com = comMillor;
         }
     }
     fTotalsFinalitzats += a.Total;

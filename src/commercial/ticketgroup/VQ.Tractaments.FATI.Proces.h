@@ -117,7 +117,8 @@ struct tVQFATIFilaCaixa {
 // invoice per waiter and warehouse, another when a fourth VAT type would come. Each invoice is
 // written in one transaction together with the marks of exactly its ticket lines and cash rows:
 // a failure leaves that invoice and its tickets as they were (earlier invoices stay complete) and
-// a new run picks them up. Failures throw Exception with a message for the user.
+// a new run picks them up. The run ends with the marks of every payment row and ticket line in its
+// range. Failures throw Exception with a message for the user.
 class tVQFATIProces {
 public:
     explicit tVQFATIProces(tZ72DadesDeThread& parThread);
@@ -141,7 +142,9 @@ public:
     QString MissatgeRebuig;
     QList<int> FacturesCreades;
     int PrimerTiquet = 0, UltimTiquet = 0;
-    Money TotalCaixa;  // what the grouped tickets were paid, each payment row counted once
+    // What the grouped tickets were charged: their payment rows, each counted once (a ticket
+    // without any, what its lines charge). The run's invoices add up to it to the cent.
+    Money TotalCaixa;
 
     // How many times a taken invoice number is read again before the run stops.
     int MaxIntentsNumero = 20;

@@ -119,7 +119,7 @@ void tVQTPC_Dades::OmpleReixaDesDeDocument()
         S(kColTPVDescripcio, r, l.V_DESCRIP);
         S(kColTPVQuantitat, r, MonedaAText(l.V_CANTIDAD));
         const Money preu = ambIva && !senseCodi ? AfegeixIvaEmpresa(l.V_TIPO_IVA, th, l.V_P_UNIT) : l.V_P_UNIT;
-        S(kColTPVPreu, r, senseCodi && preu.isZero() ? QString() : MonedaAText(preu));
+        S(kColTPVPreu, r, senseCodi ? (preu.isZero() ? QString() : MonedaAText(preu)) : TextPreu(preu));
         S(kColTPVUbicacio, r, l.V_UBICACIO);
         S(kColTPVIVA, r, senseCodi ? QString() : QString::number(l.V_TIPO_IVA));
         S(kColTPVDTO, r, l.V_DTO == 0 ? QString() : QString::number(l.V_DTO));

@@ -458,7 +458,7 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
                 Money pes, preu;
                 DescomposaEAN128(buffer, codi, pes, preu);
                 StringAValidar = codi;
-                S(kColTPVPreu, ARow, MonedaAText(preu));
+                S(kColTPVPreu, ARow, TextPreu(preu));
                 if (M(kColTPVQuantitat, ARow) != pes || C(kColTPVQuantitat, ARow).isEmpty()) {
                     S(kColTPVQuantitat, ARow, MonedaAText(pes));
                     PosaTitolPrimersSegons(ARow);
@@ -523,7 +523,7 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
                             }
                         }
                     }
-                    S(kColTPVPreu, ARow, MonedaAText(preu));
+                    S(kColTPVPreu, ARow, TextPreu(preu));
                     S(kColTPVDTO, ARow, dto != 0 ? QString::number(dto) : QString());
                     if (M(kColTPVQuantitat, ARow) != quantitat || C(kColTPVQuantitat, ARow).isEmpty())
                         S(kColTPVQuantitat, ARow, MonedaAText(quantitat));
@@ -619,7 +619,7 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
                     && !(EstatVolnikQuelm() == eVolnik && CanonDigitalActiu(th) && StringAValidar == u"CANON_DIG"))
                     Preu_Unit(true, ARow);
                 if (tePreuEspecial)
-                    S(kColTPVPreu, ARow, MonedaAText(preuEspecial));
+                    S(kColTPVPreu, ARow, TextPreu(preuEspecial));
                 S(kColTPVCodi, ARow, codiAbans);
                 if (EstatVolnikQuelm() == eQuelm && fModus == moNormalExecucio && OpcioActiva(th, L("I_PRG_CANT"))
                     && parMostraMissatges) {
@@ -672,7 +672,7 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
         }
     } else if (ACol == kColTPVDescripcio) {
         if (VariablesCombinadesPerFormula(0, th) && !C(kColTPVPreu, ARow).trimmed().isEmpty())
-            S(kColTPVPreu, ARow, MonedaAText(PreuFormulaSeccio(ARow, C(kColTPVPreu, ARow))));
+            S(kColTPVPreu, ARow, TextPreu(PreuFormulaSeccio(ARow, C(kColTPVPreu, ARow))));
     } else if (ACol == kColTPVPreu) {
         const QString codi = C(kColTPVCodi, ARow).trimmed();
         if (VariablesCombinadesPerFormula(0, th) && !codi.isEmpty() && codi != u"0") {
@@ -724,7 +724,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
                     Money p = VariantAMoneda(preu);
                     if (EsTiquet() && !IvaIncluitPreu1(th))
                         p = AfegeixIvaEmpresa(NormalitzaTipusIva(TextAEnter(C(kColTPVIVA, ARow))), th, p);
-                    S(kColTPVPreu, ARow, MonedaAText(p));
+                    S(kColTPVPreu, ARow, TextPreu(p));
                 }
                 if (!EsNul(dto) && !VariantAMoneda(dto).isZero())
                     S(kColTPVDTO, ARow, QString::number(PartEnteraDescompte(VariantAMoneda(dto))));
@@ -748,9 +748,9 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
             const int tarifa = TextAEnter(VQRetornaNumeroTarifa(true));
             if (EsTiquet() && !PreuAmbIvaSegonsTarifa(NivellTarifa(tarifa), th) && M(kColTPVPreu, ARow) != preu)
                 S(kColTPVPreu, ARow,
-                  MonedaAText(AfegeixIvaEmpresa(NormalitzaTipusIva(TextAEnter(C(kColTPVIVA, ARow))), th, preu)));
+                  TextPreu(AfegeixIvaEmpresa(NormalitzaTipusIva(TextAEnter(C(kColTPVIVA, ARow))), th, preu)));
             else
-                S(kColTPVPreu, ARow, MonedaAText(preu));
+                S(kColTPVPreu, ARow, TextPreu(preu));
             if (!dto.isZero())
                 S(kColTPVDTO, ARow, QString::number(PartEnteraDescompte(dto)));
             else if (C(kColTPVDTO, ARow) == u" ")
@@ -774,9 +774,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
     // Menu components whose section accumulates price.
     const Money actual = M(kColTPVQuantitat, ARow);
     if (!C(kColTPVCodiCompost, ARow).trimmed().isEmpty() && quantitat != actual) {
-        int menu = ARow - 1;
-        while (menu > 0 && (EsLiniaComponentBarrejaoCombinat(menu) || EsLiniaObservacio(menu)))
-            --menu;
+        const int menu = LiniaMenuDeComponent(ARow);
         S(kColTPVCodiCompost, ARow, C(kColTPVCodi, menu));
         const Money anterior = M(kColTPVPreuComponent, ARow);
         // A component left at quantity 0 has no unit price to scale: it contributes 0.
@@ -784,9 +782,7 @@ void tVQTPC_Dades::AplicaReglesQuantitat(int ARow, QString& parQuantitat)
         const Money nova = MultiplicaMoneda(quantitat, unitari);
         S(kColTPVPreuComponent, ARow, MonedaAText(nova));
         S(kColTPVPreu, ARow, MonedaAText(unitari));
-        S(kColTPVPreu, menu, MonedaAText(M(kColTPVPreu, menu) + nova - anterior));
-        PosaImportLinea(Reixa, menu);
-        CalculaBeneficiiComissio(menu);
+        AcumulaPreuAlMenu(menu, nova - anterior);
         S(kColTPVPreu, ARow, QString());
         S(kColTPVImport, ARow, QString());
     }
@@ -819,7 +815,7 @@ void tVQTPC_Dades::AplicaCanonDigitalSiCal(const QString& parCodi, int& parFila)
     ++parFila;
     Reixa->InsertaFila(parFila);
     S(kColTPVQuantitat, parFila, quantitat);
-    S(kColTPVPreu, parFila, MonedaAText(preu));
+    S(kColTPVPreu, parFila, TextPreu(preu));
     S(kColTPVIVA, parFila, iva);
     Reixa->SetRow(parFila);
     Reixa->SetCol(kColTPVCodi);
@@ -965,7 +961,7 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
     if (parModificarGrid) {
         if (!preu.isZero() || M(kColTPVPreu, parFila).isZero())
             S(kColTPVPreu, parFila,
-              preuFalta ? L(" ") : (preu.isZero() ? QString() : MonedaAText(ArrodoneixPreu(th, preu))));
+              preuFalta ? L(" ") : (preu.isZero() ? QString() : TextPreu(ArrodoneixPreu(th, preu))));
         if (dto != 0 || TextAEnter(C(kColTPVDTO, parFila)) == 0)
             S(kColTPVDTO, parFila, dtoFalta ? L(" ") : (dto != 0 ? QString::number(dto) : QString()));
         preu = ArrodoneixPreu(th, preu);
@@ -983,7 +979,7 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
         if (parModificarGrid) {
             S(kColTPVDTO, parFila, QString::number(PartEnteraDescompte(de)));
             if (posaPreu)
-                S(kColTPVPreu, parFila, MonedaAText(pe));
+                S(kColTPVPreu, parFila, TextPreu(pe));
             preu = M(kColTPVPreu, parFila);
         } else if (posaPreu) {
             preu = pe;
@@ -1009,7 +1005,7 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
                 dp = Money::fromInteger(dto);
             }
             if (!(preuFalta && pp.isZero()))
-                S(kColTPVPreu, parFila, MonedaAText(pp));
+                S(kColTPVPreu, parFila, TextPreu(pp));
             if (!dp.isZero())
                 S(kColTPVDTO, parFila, QString::number(PartEnteraDescompte(dp)));
             else if (C(kColTPVDTO, parFila) == u" ")
@@ -1023,7 +1019,7 @@ Money tVQTPC_Dades::Preu_Unit(bool parModificarGrid, int parFila)
             preu = PreuFormulaSeccio(parFila, MonedaAText(preu));
         } else if (!C(kColTPVPreu, parFila).trimmed().isEmpty()) {
             preu = PreuFormulaSeccio(parFila, C(kColTPVPreu, parFila));
-            S(kColTPVPreu, parFila, MonedaAText(preu));
+            S(kColTPVPreu, parFila, TextPreu(preu));
         }
     }
     return preu;
@@ -1123,36 +1119,82 @@ void tVQTPC_Dades::RecalculaSegonsCanviTipusDocument(tTipusDocumentTPV parAnteri
         const Money p = M(kColTPVPreu, r);
         const Money n = treu ? TreuIvaEmpresa(tipus, DonaDecimalsPreu(th), th, p) : AfegeixIvaEmpresa(tipus, th, p);
         if (!C(kColTPVPreu, r).trimmed().isEmpty() || !C(kColTPVCodi, r).isEmpty())
-            S(kColTPVPreu, r, MonedaAText(n));
+            S(kColTPVPreu, r, TextPreu(n));
         PosaImportLinea(Reixa, r);
     }
 }
 
 void tVQTPC_Dades::Recalcular_Ives_PreusUnit_Imports_Linies()
 {
+    // A menu line keeps its own tariff price; the dishes of its accumulating sections add theirs
+    // on top (once, whatever the menu's quantity), the dishes of its other sections are included
+    // in it and have no price of their own. Any other line is priced by its tariff.
     int menu = -1;
-    bool acumula = false;
     for (int r = 0; r < Reixa->GetRowCount(); ++r) {
         const QString codi = C(kColTPVCodi, r).trimmed();
+        const bool component = EsLiniaComponentBarrejaoCombinat(r);
+        if (!component && !EsLiniaObservacio(r))
+            menu = -1;
         if (!codi.isEmpty() && codi != u"0" && !EsLiniaCanon(r)) {
-            if (tVQTPC_B::ComprovarSiElementEsBarreja(codi))
+            if (!component && tVQTPC_B::ComprovarSiElementEsBarreja(codi))
                 menu = r;
-            acumula = menu >= 0 && menu != r
-                      && tVQTPC_B::ComprovarSiBarrejaAcumulaPreu(C(kColTPVCodi, menu), TextAEnter(C(kColTPVSeccio, r)));
             S(kColTPVIVA, r, DonaIvaCorresponent(codi));
-            if (r == menu)
-                S(kColTPVPreu, r, L("0"));
-            else
-                Preu_Unit(true, r);
+            if (component && menu >= 0) {
+                const QString codiMenu = C(kColTPVCodi, menu).trimmed();
+                if (tVQTPC_B::ComprovarSiBarrejaAcumulaPreu(codiMenu, TextAEnter(C(kColTPVSeccio, r)))) {
+                    S(kColTPVCodiCompost, r, codiMenu);
+                    const Money aportacio = MultiplicaMoneda(Preu_Unit(false, r), M(kColTPVQuantitat, r));
+                    S(kColTPVPreuComponent, r, MonedaAText(aportacio));
+                    AcumulaPreuAlMenu(menu, aportacio);
+                } else {
+                    S(kColTPVCodiCompost, r, QString());
+                    S(kColTPVPreuComponent, r, QString());
+                }
+                S(kColTPVPreu, r, QString());
+                S(kColTPVImport, r, QString());
+                continue;
+            }
+            Preu_Unit(true, r);
         }
         PosaImportLinea(Reixa, r);
-        if (acumula && EsLiniaComponentBarrejaoCombinat(r) && menu >= 0) {
-            S(kColTPVPreu, menu, MonedaAText(M(kColTPVPreu, menu) + MultiplicaMoneda(M(kColTPVPreu, r), M(kColTPVQuantitat, r))));
-            S(kColTPVPreu, r, L("0"));
-            S(kColTPVImport, r, L("0"));
-            PosaImportLinea(Reixa, menu);
-        }
     }
+}
+
+int tVQTPC_Dades::LiniaMenuDeComponent(int parFila) const
+{
+    int menu = parFila - 1;
+    while (menu > 0 && (EsLiniaComponentBarrejaoCombinat(menu) || EsLiniaObservacio(menu)))
+        --menu;
+    return menu;
+}
+
+void tVQTPC_Dades::AcumulaPreuAlMenu(int parFilaMenu, Money parImport)
+{
+    if (parFilaMenu < 0 || parFilaMenu >= Reixa->GetRowCount() || parImport.isZero())
+        return;
+    const Money quantitat = M(kColTPVQuantitat, parFilaMenu);
+    const Money perUnitat = quantitat.isZero() ? parImport : DivideixMoneda(parImport, quantitat);
+    S(kColTPVPreu, parFilaMenu, TextPreu(M(kColTPVPreu, parFilaMenu) + perUnitat));
+    PosaImportLinea(Reixa, parFilaMenu);
+    CalculaBeneficiiComissio(parFilaMenu);
+}
+
+QString tVQTPC_Dades::TextPreu(Money parPreu) const
+{
+    QString text = MonedaAText(parPreu);
+    const int decimals = DonaDecimalsPreu(Thread());
+    if (decimals <= 0)
+        return text;
+    const QChar separador = DonaSeparadorDecimal();
+    int posicio = text.indexOf(separador);
+    if (posicio < 0) {
+        text += separador;
+        posicio = int(text.size()) - 1;
+    }
+    const int tenim = int(text.size()) - posicio - 1;
+    if (tenim < decimals)
+        text += QString(decimals - tenim, u'0');
+    return text;
 }
 
 void tVQTPC_Dades::RecalculaDocument()
@@ -1318,6 +1360,12 @@ void tVQTPC_Dades::ActualitzaQuantitatCombinatoBarreja(int parRowCompost, Money 
         if (q.isZero())
             continue;
         S(kColTPVQuantitat, r, MonedaAText(DivideixMoneda(MultiplicaMoneda(q, parQuantitatNova), parQuantitatAnterior)));
+        // What an accumulating dish adds follows its quantity; the menu's unit price holds it per
+        // unit already.
+        if (!C(kColTPVPreuComponent, r).trimmed().isEmpty())
+            S(kColTPVPreuComponent, r,
+              MonedaAText(DivideixMoneda(MultiplicaMoneda(M(kColTPVPreuComponent, r), parQuantitatNova),
+                                         parQuantitatAnterior)));
         PosaImportLinea(Reixa, r);
     }
     Reixa->EndUpdate();

@@ -190,6 +190,13 @@ public:
     void PosaTotEnBlanc();
     static tEstatVolnikQuelm EstatVolnikQuelm();
     tEstatDocumentTPV EstatDocument() const { return DocumentAparcat.Capcalera.V_ESTADO; }
+    // The state a sale window shows: a counter sale occupies no table, so until it is billed or
+    // paid it shows as free (the windows then name it a counter sale), never as an occupied table.
+    tEstatDocumentTPV EstatMostrat() const
+    {
+        const tEstatDocumentTPV e = EstatDocument();
+        return VendaMostrador && e != etFacturat && e != etCobrat ? etLliure : e;
+    }
     void SerFEstat(tTPC_Estat parValor) { ffEstat = parValor; }
     tTPC_Estat fEstat() const { return ffEstat; }
     tZ72Opcions CacheCLI_VEN() const;
@@ -249,6 +256,16 @@ public:
     bool IniciaCombinat(const QString& parCodiArticle) const;
     void ExpandeixArticleAmbDescomposicio(const QString& parCodi, Money parQuantitat);
     void ActualitzaQuantitatCombinatoBarreja(int parRowCompost, Money parQuantitatAnterior, Money parQuantitatNova);
+    // The menu line a component row belongs to: the nearest row above that is neither a component
+    // nor an observation; -1 when none.
+    int LiniaMenuDeComponent(int parFila) const;
+    // A dish of an accumulating section adds parImport (its unit price times its quantity) to the
+    // menu line parFilaMenu, or takes it away with a negative amount. The menu's unit price moves
+    // by parImport divided by its quantity, so a menu of several units charges the dish once: what
+    // is added and what is later taken away are the same amount.
+    void AcumulaPreuAlMenu(int parFilaMenu, Money parImport);
+    // A price as the grid shows it: at least the company's price decimals ("12,10").
+    QString TextPreu(Money parPreu) const;
 
     // --- Amounts, totals, footer, margin and commission --------------------------------------
     void PosaImportLinea(tVQReixaTPV* parReixa, int ARow);

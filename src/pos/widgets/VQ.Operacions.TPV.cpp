@@ -1550,7 +1550,7 @@ void TVQTPV::PosaNomDocument()
 void TVQTPV::CanviaColors()
 {
     tVQTPC_Dades& m = *fDades;
-    const tEstatDocumentTPV estat = m.fEstat() == eTPC_Buit ? etLliure : m.EstatDocument();
+    const tEstatDocumentTPV estat = m.fEstat() == eTPC_Buit ? etLliure : m.EstatMostrat();
     QString text;
     QColor fons = palette().color(QPalette::Window);
     if (estat != etLliure || ValorINIText(QStringLiteral("I_REC_FACT")) != QLatin1String("M")) {

@@ -123,6 +123,12 @@ tTPTPeu::tTPTPeu(QWidget* parent) : QWidget(parent)
         l->setStyleSheet(QStringLiteral("color: white;"));
         fEtiquetes.insert(QString::fromLatin1(nom).toUpper(), l);
     }
+    // The titles of the totals, as the keyboard window's foot names them.
+    Etiqueta(QStringLiteral("LPeuSumes"))->setText(TextIdiomaOReserva(39580, QStringLiteral("SUMAS")));
+    Etiqueta(QStringLiteral("LPeuIVA"))->setText(TextIdiomaOReserva(39583, QStringLiteral("IVA")));
+    Etiqueta(QStringLiteral("LPeuTotal"))->setText(TextIdiomaOReserva(39585, QStringLiteral("TOTAL")));
+    for (QLabel* l : std::as_const(fEtiquetes))
+        l->adjustSize();
 }
 
 QLabel* tTPTPeu::Etiqueta(const QString& parNom) const
@@ -1009,7 +1015,16 @@ void TVQTPTA::AdaptaPeuReixaSegonsEstilPeu()
         l("PrimersPlats")->move(s1 - 8 - 24, 3);
         l("LSegonsPlats")->move(4, 22);
         l("SegonsPlats")->move(s1 - 8 - 24, 22);
-        l("LPeuTotal")->move(s2 + 3, 3);
+        QLabel* titol = l("LPeuTotal");
+        QFont f = l("LPrimersPlats")->font();
+        f.setBold(false);
+        f.setItalic(false);
+        f.setUnderline(false);
+        titol->setFont(f);
+        titol->adjustSize();
+        titol->setProperty("VoraDreta", QVariant());
+        titol->move(s2 + 3, 3);
+        titol->show();
         QLabel* cts = l("ImportTotalDecimals");
         cts->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
         cts->setFixedWidth(19 + 8);
@@ -1021,6 +1036,7 @@ void TVQTPTA::AdaptaPeuReixaSegonsEstilPeu()
         tot->adjustSize();
         tot->setProperty("VoraDreta", cts->x());
         tot->move(cts->x() - tot->width(), 10);
+        tot->show();
     } else {
         for (const char* n : {"LPrimersPlats", "PrimersPlats", "LSegonsPlats", "SegonsPlats", "ImportTotalDecimals"})
             l(n)->hide();
@@ -1037,11 +1053,18 @@ void TVQTPTA::AdaptaPeuReixaSegonsEstilPeu()
             a->setProperty("VoraDreta", p.Separadors[k] - 7);
             b->setProperty("VoraDreta", p.Separadors[k] - 7);
         }
+        QLabel* titol = l("LPeuTotal");
+        titol->setFont(l("Suma")->font());
+        titol->adjustSize();
+        titol->setProperty("VoraDreta", w - 9);
+        titol->move(w - 9 - titol->width(), 3);
+        titol->show();
         QLabel* tot = l("ImportTotal");
-        tot->setFont(l("Suma")->font());
+        tot->setFont(titol->font());
         tot->adjustSize();
         tot->setProperty("VoraDreta", w - 9);
-        tot->move(w - 9 - tot->width(), 20);
+        tot->move(w - 9 - tot->width(), l("Suma")->y());
+        tot->show();
     }
     p.update();
     Dades->PeuPosaTotals();
