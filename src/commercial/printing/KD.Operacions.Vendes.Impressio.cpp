@@ -1102,7 +1102,9 @@ void tCarregador::Primer()
     }
     interns = canal.startsWith(L("C3")) || canal.startsWith(L("P3")) || canal.startsWith(L("TK"));
     global = o.fBuscaValorOpcio(L("{factura_global}")).toString() == u"S";
-    senseLinies = Opcio(o, "{solodefinirformato}") == u"S" || (canal == u"C5" && files.isEmpty());
+    // The letterhead alone prints once, from one row that holds no line.
+    senseLinies = Opcio(o, "{solodefinirformato}") == u"S" || (canal == u"C5" && files.isEmpty()) ||
+                  canal == u"TK_MEMBRETE";
     if (senseLinies) {
         v.Pipe->Append();
         v.Pipe->SetValue(L("ID"), v.ID++);
