@@ -533,11 +533,12 @@ bool tGenerador::Factura(tInvoiceType& f)
         f.InvoiceIssueData->InvoicingPeriod->Esborra();
     }
 
-    // Taxes per band: a liable customer's, and any band the invoice charged tax on whatever the
-    // customer's class (the file's tax lines add up to the tax it totals).
+    // Taxes per band: a liable customer's, and, whatever the customer's class, any band of an
+    // invoice that charged tax (the file's tax lines add up to the tax it totals).
     {
         for (const tBanda& x : bandes) {
-            if (!EsClasseSubjecta(classe) && iva[x.Tipus].isZero() && rec[x.Tipus].isZero())
+            if (!EsClasseSubjecta(classe) && (exempt || (ivaTotal + recTotal).isZero() ||
+                                               (iva[x.Tipus].isZero() && rec[x.Tipus].isZero())))
                 continue;
             tTaxOutputType* t = f.TaxesOutputs->Add_Tax();
             t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
