@@ -202,12 +202,14 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
              d.Factura[U("F_TOTAL")] = Mo("108.9");
              d.Variables[U("P_DTOA")] = 10.0;
          },
-         {{"string(//InvoiceLine/TotalCost)", "100.000000"},
+          // The discount is inside the lines' amounts: the totals start from them and list no
+         // general discount, so that gross less discounts is the amount before taxes.
+        {{"string(//InvoiceLine/TotalCost)", "100.000000"},
           {"string(//InvoiceLine/GrossAmount)", "90.000000"},
           {"count(//InvoiceLine/DiscountsAndRebates)", "0"},
-          {"string(//InvoiceTotals/GeneralDiscounts/Discount/DiscountRate)", "10.0000"},
-          {"string(//InvoiceTotals/TotalGeneralDiscounts)", "10.00"},
-          {"string(//InvoiceTotals/TotalGrossAmount)", "100.00"}}},
+          {"count(//InvoiceTotals/GeneralDiscounts/Discount)", "0"},
+          {"string(//InvoiceTotals/TotalGrossAmount)", "90.00"},
+          {"string(//InvoiceTotals/TotalGrossAmountBeforeTaxes)", "90.00"}}},
         {"line discount 99 reads as 100",
          [](tFacturaEDades& d) { d.Linies[0][U("L_DTO")] = Mo("99"); },
          {{"string(//InvoiceLine/DiscountsAndRebates/Discount/DiscountRate)", "100.0000"},
@@ -297,9 +299,13 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
          },
          {{"string(//BuyerParty/LegalEntity/TradeName)", "Sol y Mar"},
           {"count(//LegalLiterals/LegalReference)", "1"}}},
-        {"a customer of a non-liable class",
+        // Charged VAT all the same: the tax line states it, so that the lines add up to the total.
+        {"a customer of a non-liable class charged VAT",
          [](tFacturaEDades& d) { d.Client[U("C_CL_IVA")] = U("X"); },
-         {{"count(//Invoice/TaxesOutputs/Tax)", "1"}, {"string(//Invoice/TaxesOutputs/Tax/TaxRate)", "0.00"}}},
+         {{"count(//Invoice/TaxesOutputs/Tax)", "1"},
+          {"string(//Invoice/TaxesOutputs/Tax/TaxRate)", "21.00"},
+          {"string(//Invoice/TaxesOutputs/Tax/TaxAmount/TotalAmount)", "21.00"},
+          {"string(//InvoiceTotals/TotalTaxOutputs)", "21.00"}}},
     };
     QTemporaryDir dir;
     int n = 0;

@@ -229,11 +229,16 @@ TEST_P(ImpressioTPV, DocumentsWrittenToPdf)
     o.fPosaValorOpcio(S("{DesdeTPV}"), S("S"));
     o.fPosaValorOpcio(S("COBRADO"), 30.0);
     o.fPosaValorOpcio(S("CAMBIO"), 2.0);
-    // The open ticket: its lines, total, tendered amount and the time of printing.
+    // The open ticket: its lines at their prices with VAT, the total charged with its VAT per rate,
+    // the tendered amount and the time of printing. 2 x 12.50 and 1 x 3.00 at 21 %: 15.13 and 3.63
+    // each, 33.89 in all, of which 28.01 base and 5.88 VAT.
     const QString obert = APdf(o);
     EXPECT_TRUE(obert.contains(S("CASA QUORVA"))) << obert.toStdString();
-    EXPECT_TRUE(obert.contains(QRegularExpression(S("ENTRECOT\\s+2,00\\s+12,50\\s+25,00")))) << obert.toStdString();
-    EXPECT_TRUE(obert.contains(QRegularExpression(S("TOTAL\\s+28,00")))) << obert.toStdString();
+    EXPECT_TRUE(obert.contains(QRegularExpression(S("ENTRECOT\\s+2,00\\s+15,13\\s+30,26")))) << obert.toStdString();
+    EXPECT_TRUE(obert.contains(QRegularExpression(S("VINO\\s+1,00\\s+3,63\\s+3,63")))) << obert.toStdString();
+    EXPECT_TRUE(obert.contains(QRegularExpression(S("TOTAL\\s+33,89")))) << obert.toStdString();
+    EXPECT_TRUE(obert.contains(S("IVA incluido"))) << obert.toStdString();
+    EXPECT_TRUE(obert.contains(QRegularExpression(S("21%\\s+28,01\\s+5,88")))) << obert.toStdString();
     EXPECT_TRUE(obert.contains(QRegularExpression(S("Entregado\\s+30,00\\s+Cambio\\s+2,00")))) << obert.toStdString();
     EXPECT_TRUE(obert.contains(QRegularExpression(S("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d")))) << obert.toStdString();
     EXPECT_TRUE(obert.contains(S("Mesa 5"))) << obert.toStdString();
@@ -335,6 +340,42 @@ TEST_P(ImpressioTPV, KitchenTicketRows)
                                   S("3|2||A1|SIN SAL|0|20260310|17"), S("4|1|C1||*ENSALADA|-1|20260310|17")}).join(u'\n').toStdString());
 }
 
+// A valued range of posted tickets: each ticket with its own lines at their prices with VAT, its
+// own total and VAT per rate; the simplified invoice says VAT is included.
+TEST_P(ImpressioTPV, ARangeOfTicketsTotalsEachTicketOnItsOwn)
+{
+    for (const auto& [numero, linia, descripcio, tipus, preu] :
+         {std::tuple{3, 1, "ENTRECOT", 1, "12.5"}, std::tuple{3, 2, "AGUA", 2, "2"}, std::tuple{4, 1, "VINO", 1, "3"}})
+        Executa(QStringLiteral("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,T_CANTIDAD,"
+                               "T_P_UNIT,T_SECCION,T_ACUMULAD) VALUES (%1,%2,'2026-03-10','A1',:d,%3,0,1,%4,100,'N')")
+                    .arg(numero)
+                    .arg(linia)
+                    .arg(tipus)
+                    .arg(S(preu)),
+                {{S("d"), S(descripcio)}});
+    tZ72Opcions r;
+    r.fPosaValorOpcio(S("canal"), S("TK"));
+    r.fPosaValorOpcio(S("numerodocumento"), 3);
+    r.fPosaValorOpcio(S("{numerodocumentofinintervalo}"), 4);
+    r.fPosaValorOpcio(S("{DesdeTPV}"), S("S"));
+    r.fPosaValorOpcio(S("HORA_TICKET"), QString());
+    const QString t = APdf(r).simplified();
+    // Ticket 3: 15.13 (21 %) and 2.20 (10 %), 17.33; ticket 4: 3.63.
+    const qsizetype t3 = t.indexOf(S("Ticket 3")), t4 = t.indexOf(S("Ticket 4"));
+    ASSERT_TRUE(t3 >= 0 && t4 > t3) << t.toStdString();
+    const QString primer = t.mid(t3, t4 - t3), segon = t.mid(t4);
+    EXPECT_TRUE(primer.contains(S("Factura simplificada")) || t.left(t3).contains(S("Factura simplificada"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("ENTRECOT 1,00 15,13 15,13"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("AGUA 1,00 2,20 2,20"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("TOTAL 17,33"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("IVA incluido"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("21% 12,50 2,63"))) << t.toStdString();
+    EXPECT_TRUE(primer.contains(S("10% 2,00 0,20"))) << t.toStdString();
+    EXPECT_TRUE(segon.contains(S("TOTAL 3,63"))) << t.toStdString();
+    EXPECT_TRUE(segon.contains(S("21% 3,00 0,63"))) << t.toStdString();
+    EXPECT_FALSE(segon.contains(S("10%"))) << t.toStdString();
+}
+
 TEST_P(ImpressioTPV, JobsReachTheSchedulerAndAMissingPrinterIsNamed)
 {
     PlanificadorCups cups;
@@ -353,7 +394,7 @@ TEST_P(ImpressioTPV, JobsReachTheSchedulerAndAMissingPrinterIsNamed)
     EXPECT_TRUE(fDades->ImprimirTicket(Mn("30"), Mn("2"), S("EUR"), S("Euro")));
     QString text = Treball(cups, cua, abans, S("ENTRECOT"));
     EXPECT_TRUE(text.contains(S("VINO"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(S("28,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("33,89"))) << text.toStdString();
 
     // A reprint of a range, not valued.
     Ticket(8, "A1", "CHULETON", "20");

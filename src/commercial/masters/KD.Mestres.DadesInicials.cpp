@@ -55,6 +55,16 @@ bool ExerciciValid(const QString& parExercici)
     return ok && any > 1899;
 }
 
+bool CompletaIdentitatFiscal(dal::Connection& parConnexio)
+{
+    if (!parConnexio.Connected())
+        return false;
+    return parConnexio.ExecSQL(QStringLiteral("UPDATE KDINI SET I_NIF=I_NIF_IMP WHERE (COALESCE(TRIM(I_NIF),'')='') AND "
+                                              "(COALESCE(TRIM(I_NIF_IMP),'')<>'')")) &&
+           parConnexio.ExecSQL(QStringLiteral("UPDATE KDINI SET I_DOMICIL=I_DOM_IMP WHERE (COALESCE(TRIM(I_DOMICIL),'')='') "
+                                              "AND (COALESCE(TRIM(I_DOM_IMP),'')<>'')"));
+}
+
 bool TeAlgunaFactura(dal::Connection& parConnexio)
 {
     if (!parConnexio.Connected())

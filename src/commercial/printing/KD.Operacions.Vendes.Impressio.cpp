@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -302,6 +303,9 @@ public:
     void Primer();
     // Record movement 1: the next line appended and the rows before the one before it taken off.
     void Seguent();
+    // Record movement 3 of a ticket range: the next ticket's header read before its first line
+    // prints (the footer of the ticket before it has printed with its own).
+    void CapcaleraTiquetSeguent();
 
 private:
     tLLInforme& inf;
@@ -331,6 +335,9 @@ private:
     bool AfegeixSeguent(int* parBuides = nullptr);
     void Retalla(int parBuides);
     int DonaIvaLinia(const tFila& f) const;
+    // The unit price a line prints with: its stored net price, VAT added where the document shows
+    // prices with VAT (tickets, price levels with VAT, invoices of ticket series).
+    Money PreuImpres(const tFila& f) const;
     void CarregaCapcaleraDocument(const tFila& primera);
     void FoldFacturaGlobal();
     void PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals);
@@ -459,6 +466,20 @@ int tCarregador::DonaIvaLinia(const tFila& f) const
     return 0;
 }
 
+Money tCarregador::PreuImpres(const tFila& f) const
+{
+    Money preu = FM(f, "L_P_UNIT");
+    const QString canalLinia = FT(f, "L_CANAL");
+    const bool ticket = canalLinia == u"TK" || v.EsTicket;
+    const bool ambIva = ticket || (!compra && PreuAmbIvaSegonsNivell(v.Tarifa, th)) ||
+                        (canalLinia == u"C3" && !compra &&
+                         EsTiquetFacturable(QString::number(FE(f, "L_NUM_CLI")), FT(f, "L_SERIE"), eVenda, true,
+                                            Text(matCLI.fBuscaValorOpcio(L("C_SER_FAC"))).trimmed(), th));
+    if (ambIva)
+        preu = AfegeixIvaEmpresa(NormalitzaTipusIva(FE(f, "L_TIPO_IVA")), th, preu);
+    return preu;
+}
+
 void tCarregador::AfegeixFila(const tFila& f, int& i)
 {
     MemoryTable& p = *v.Pipe;
@@ -491,15 +512,7 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
         p.SetValue(L("L_DTO"), QVariant::fromValue(Money()));
     } else {
         p.SetValue(L("L_IVA"), DonaIvaLinia(f));
-        Money preu = FM(f, "L_P_UNIT");
-        const QString canalLinia = FT(f, "L_CANAL");
-        const bool ticket = canalLinia == u"TK" || v.EsTicket;
-        const bool ambIva = ticket || (!compra && PreuAmbIvaSegonsNivell(v.Tarifa, th)) ||
-                            (canalLinia == u"C3" && !compra &&
-                             EsTiquetFacturable(QString::number(FE(f, "L_NUM_CLI")), FT(f, "L_SERIE"), eVenda, true,
-                                                Text(matCLI.fBuscaValorOpcio(L("C_SER_FAC"))).trimmed(), th));
-        if (ambIva)
-            preu = AfegeixIvaEmpresa(NormalitzaTipusIva(FE(f, "L_TIPO_IVA")), th, preu);
+        const Money preu = PreuImpres(f);
         p.SetValue(L("L_IMPORTE"), QVariant::fromValue(CalculaImportLinia(v.Tarifa, FM(f, "L_CANTIDAD"), preu,
                                                                           FM(f, "L_DTO"), FM(f, "L_DTO_GEN"))));
         p.SetValue(L("L_P_UNIT"), QVariant::fromValue(preu));
@@ -585,7 +598,8 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     if (!inf.Avaluador)
         return;
     const QString canal2 = v.Canal.left(2);
-    const bool factura = canal2 == u"C3" || canal2 == u"P3";
+    // An open point-of-sale document has no invoice header yet.
+    const bool factura = (canal2 == u"C3" || canal2 == u"P3") && !v.Canal.endsWith(L("_PARK"));
     const bool albara = canal2 == u"C2";
     const QString serie = FT(primera, "L_SERIE").isEmpty() ? v.Serie : FT(primera, "L_SERIE");
     const int numDoc = Enter(o.fBuscaValorOpcio(L("numerodocumento")));
@@ -653,22 +667,54 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     v.OpcionsEspecials2 = DonaTipusVariable2(compra ? 1 : 0, th);
     OmpleTaulaIvas(th, v.NIvas);
     v.NIvas[6] = FM(capcalera, compra ? "P_RET_IRPF" : "C_RET_IRPF");
-    if (factura)
-        for (int b = 1; b <= 3; ++b) {
-            const QString n = QString::number(b);
-            if (capcalera.contains(L("F_T_IVA") + n) && !FM(capcalera, ("F_T_IVA" + n.toStdString()).c_str()).isZero())
-                v.NIvas[size_t(b - 1)] = FM(capcalera, ("F_T_IVA" + n.toStdString()).c_str());
+    // An invoice's VAT is the VAT its header holds. The header keeps up to three bands, one per
+    // VAT type the lines use, in the order 1, 2, 3, 4, 0: band n is the n-th type used, whatever
+    // its number, and carries that type's rates.
+    std::array<int, 3> tipusBanda{-1, -1, -1};
+    bool capcaleraAmbBandes = false;
+    if (factura) {
+        bool usat[5] = {false, false, false, false, false};
+        for (const tFila& f : files) {
+            const int t = NormalitzaTipusIva(FE(f, "L_TIPO_IVA"));
+            if (!FT(f, "L_CODIGO").isEmpty() && t >= 0 && t <= 4 && !FM(f, "L_CANTIDAD").isZero() &&
+                !FM(f, "L_P_UNIT").isZero())
+                usat[t] = true;
         }
+        size_t n = 0;
+        for (int t : {1, 2, 3, 4, 0})
+            if (usat[t] && n < tipusBanda.size())
+                tipusBanda[n++] = t;
+        for (int b = 1; b <= 3; ++b) {
+            const QByteArray k = QByteArray::number(b);
+            if (!FM(capcalera, ("F_B_IMPO" + k).constData()).isZero() || !FM(capcalera, ("F_IMP_IVA" + k).constData()).isZero())
+                capcaleraAmbBandes = true;
+        }
+        for (int b = 0; b < 3 && capcaleraAmbBandes; ++b) {
+            const int t = tipusBanda[size_t(b)];
+            if (t < 1 || t > 3)
+                continue;
+            const QByteArray k = QByteArray::number(b + 1);
+            v.NIvas[size_t(t - 1)] = FM(capcalera, ("F_T_IVA" + k).constData());
+            v.NIvas[size_t(t + 2)] = FM(capcalera, ("F_T_RE" + k).constData());
+        }
+        if (capcaleraAmbBandes && !FM(capcalera, "F_T_IRPF").isZero())
+            v.NIvas[6] = FM(capcalera, "F_T_IRPF");
+    }
 
-    // Totals of the document per VAT type.
+    // Totals of the document per VAT type, from the lines at the prices they print with.
     tAcumulats ac;
     ac.Inicialitza(!factura);
     double articles = 0;
+    // A range of tickets adds up each ticket on its own.
+    const bool perTiquet = v.Canal == u"TK";
+    const int tiquet = FE(primera, "L_NUM_DOC");
     for (const tFila& f : files) {
+        if (perTiquet && FE(f, "L_NUM_DOC") != tiquet)
+            continue;
         articles += Real(f.value(L("L_CANTIDAD")));
         if (FT(f, "L_CODIGO").isEmpty())
             continue;
-        const Money import = CalculaImportLinia(v.Tarifa < 0 ? 0 : v.Tarifa, FM(f, "L_CANTIDAD"), FM(f, "L_P_UNIT"),
+        const Money import = CalculaImportLinia(v.Tarifa < 0 ? 0 : v.Tarifa, FM(f, "L_CANTIDAD"), PreuImpres(f),
                                                 FM(f, "L_DTO"), FM(f, "L_DTO_GEN"));
         ac.SumaParcial(compra ? eCompra : eVenda, factura, serie == u"_",
                        tKDEnumKDLIN_IVA(NormalitzaTipusIva(FE(f, "L_TIPO_IVA"))), FM(f, "L_DTO_GEN"), FM(f, "L_DTO_PP"),
@@ -748,17 +794,35 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         int banda = 0;
         const char lletres[] = {'A', 'B', 'C'};
         for (int tipus : {1, 2, 3, 0, 4}) {
-            const tAcumulatIva& b = ac.DesglosatIva[size_t(tipus)];
-            if (banda >= 3 || b.Suma.isZero())
+            if (banda >= 3 || ac.DesglosatIva[size_t(tipus)].Suma.isZero())
                 continue;
             const QString l = QString(QChar(lletres[banda]));
             auto nom = [&](const char* p) { return L(p) + l; };
+            tAcumulatIva b = ac.DesglosatIva[size_t(tipus)];
             inf.Avaluador->AfegeixVariable(nom("P_SUMA"), b.Suma.toDouble());
             inf.Avaluador->AfegeixVariable(nom("P_DTO"), (std::abs(b.TotDto.toDouble()) + std::abs(b.TotPP.toDouble())));
             const bool especial = EsTipusIvaDepartamentEspecial(tipus, th) && !ValorINI(th, "I_DEP_SUP").isEmpty();
+            Money pIva = tipus >= 1 && tipus <= 3 ? v.NIvas[size_t(tipus - 1)] : Money();
+            Money pRec = tipus >= 1 && tipus <= 3 ? v.NIvas[size_t(tipus + 2)] : Money();
+            if (capcaleraAmbBandes) {
+                // The header's band of this type: its base, rates and tax; the surcharge is the
+                // surcharge rate's share of the band's tax amount.
+                const auto it = std::find(tipusBanda.begin(), tipusBanda.end(), tipus);
+                b.Base = b.ImpIva = b.ImpRec = Money();
+                pIva = pRec = Money();
+                if (it != tipusBanda.end()) {
+                    const QByteArray k = QByteArray::number(int(it - tipusBanda.begin()) + 1);
+                    b.Base = FM(capcalera, ("F_B_IMPO" + k).constData());
+                    pIva = FM(capcalera, ("F_T_IVA" + k).constData());
+                    pRec = FM(capcalera, ("F_T_RE" + k).constData());
+                    const Money impost = FM(capcalera, ("F_IMP_IVA" + k).constData());
+                    b.ImpRec = pRec.isZero() ? Money()
+                                             : ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(b.Base, pRec),
+                                                                                   Money::fromInteger(100)));
+                    b.ImpIva = impost - b.ImpRec;
+                }
+            }
             inf.Avaluador->AfegeixVariable(nom("P_BASE"), especial ? 0.0 : b.Base.toDouble());
-            const Money pIva = tipus >= 1 && tipus <= 3 ? v.NIvas[size_t(tipus - 1)] : Money();
-            const Money pRec = tipus >= 1 && tipus <= 3 ? v.NIvas[size_t(tipus + 2)] : Money();
             Money& factE = banda == 0 ? v.FacturaE_P_IMPRECA : banda == 1 ? v.FacturaE_P_IMPRECB : v.FacturaE_P_IMPRECC;
             if (recarrecAmbRetencio) {
                 inf.Avaluador->AfegeixVariable(nom("P_IMPIVA"), (b.ImpIva + b.ImpRec).toDouble());
@@ -784,9 +848,10 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             }
             ++banda;
         }
-        if (!ac.ImpIRPF.isZero()) {
+        const Money retencio = capcaleraAmbBandes ? FM(capcalera, "F_RET_IRPF") : ac.ImpIRPF;
+        if (!retencio.isZero()) {
             Var("P_RECA", PercentatgeText(v.NIvas[6]));
-            VarM("P_IMPRECA", ac.ImpIRPF);
+            VarM("P_IMPRECA", retencio);
         }
     }
 
@@ -1037,7 +1102,9 @@ void tCarregador::Primer()
     }
     interns = canal.startsWith(L("C3")) || canal.startsWith(L("P3")) || canal.startsWith(L("TK"));
     global = o.fBuscaValorOpcio(L("{factura_global}")).toString() == u"S";
-    senseLinies = Opcio(o, "{solodefinirformato}") == u"S" || (canal == u"C5" && files.isEmpty());
+    // The letterhead alone prints once, from one row that holds no line.
+    senseLinies = Opcio(o, "{solodefinirformato}") == u"S" || (canal == u"C5" && files.isEmpty()) ||
+                  canal == u"TK_MEMBRETE";
     if (senseLinies) {
         v.Pipe->Append();
         v.Pipe->SetValue(L("ID"), v.ID++);
@@ -1060,6 +1127,28 @@ void tCarregador::Primer()
     SaltaComentarisInterns();
     v.QuedenLinies = !senseLinies && !global && seguent < files.size();
     v.Pipe->First();
+}
+
+void tCarregador::CapcaleraTiquetSeguent()
+{
+    MemoryTable* p = v.Pipe;
+    if (p == nullptr || v.Canal != u"TK")
+        return;
+    const int pos = p->RecNo();
+    const int actual = p->Eof() ? -1 : Enter(p->Value(L("L_NUM_DOC")));
+    int seguent = -1;
+    if (p->Next() && !p->Eof())
+        seguent = Enter(p->Value(L("L_NUM_DOC")));
+    if (pos >= 0)
+        p->GotoRecNo(pos);
+    if (seguent < 0 || seguent == actual)
+        return;
+    for (const tFila& f : files)
+        if (FE(f, "L_NUM_DOC") == seguent) {
+            o.fPosaValorOpcio(L("numerodocumento"), seguent);
+            CarregaCapcaleraDocument(f);
+            break;
+        }
 }
 
 void tCarregador::Seguent()
@@ -1331,6 +1420,59 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
     });
     if (!OpcioEs(o, "{solodefinirformato}", "S"))
         AfegeixUnionsOpcions(r, canal, o, th);
+    return r;
+}
+
+tKDConsultaLinies ConsultaLiniesTPV(const tZ72Opcions& o, tZ72DadesDeThread* th, const QDate& parData)
+{
+    tKDConsultaLinies r;
+    const QString canal = Opcio(o, "canal").trimmed();
+    // The series is a literal of the select list (an untyped parameter there is refused by
+    // Firebird); numbers are bound.
+    const QString codiSerie = Opcio(o, "serie").trimmed().left(1);
+    const QString serie = dal::QuoteString(codiSerie.isEmpty() ? L(" ") : codiSerie);
+    const int numero = Enter(o.fBuscaValorOpcio(L("numerodocumento")));
+    if (canal.endsWith(L("_PARK"))) {
+        // An open document: its stored lines under the names of document lines. A delivery note
+        // not yet posted takes the company's next delivery-note number.
+        int numDoc = numero;
+        if (canal == u"C2_PARK")
+            numDoc = TextAEnter(ValorINI(th, "I_N_ALBAR"));
+        const QString data = L("CAST('") + (parData.isValid() ? parData : QDate::currentDate()).toString(L("yyyy-MM-dd")) +
+                             L("' AS DATE)");
+        r.SQL = L("SELECT KDART.*,KDSEC.*,KDTPV.V_NUM_CAP,KDTPL.V_CODIGO,KDTPL.V_SECCION,'") + canal.left(2) +
+                L("' AS L_CANAL,") + serie + L(" AS L_SERIE,") + QString::number(numDoc) +
+                L(" AS L_NUM_DOC,KDTPL.V_LINEA AS L_LINEA,") + QString::number(canal == u"C2_PARK" ? numDoc : 0) +
+                L(" AS L_NUM_ALB,KDTPV.V_CLIENTE AS L_NUM_CLI,NULLIF(0,0) AS L_NUM_PCL,"
+                  "NULLIF(0,0) AS L_NUM_PRO,KDTPV.V_DTO_GRAL AS L_DTO_GEN,KDTPV.V_DTO_PP AS L_DTO_PP,"
+                  "KDTPV.V_FOR_PAGO AS L_FOR_PAGO,KDTPV.V_REM_BCO AS L_REM_BCO,") +
+                data + L(" AS L_FECH_DOC,") + data +
+                L(" AS L_FECH_ENT,KDTPL.V_CODIGO AS L_CODIGO,KDTPL.V_DESCRIP AS L_DESCRIP,' ' AS L_ATTR,' ' AS L_ADIC1,"
+                  "' ' AS L_ADIC2,KDTPL.V_TIPO_IVA AS L_TIPO_IVA,KDTPL.V_DTO AS L_DTO,KDTPL.V_P_UNIT AS L_P_UNIT,"
+                  "KDTPL.V_CANTIDAD AS L_CANTIDAD,0 AS L_IMP_COM,0 AS L_IMP_BEN,0 AS L_ALMACEN_E,0 AS L_ALMACEN_S,"
+                  "KDTPV.V_VEN_CAM AS L_NUM_VEN,0 AS L_ST_STOCK,' ' AS L_USUARIO "
+                  "FROM KDTPL LEFT JOIN KDTPV ON KDTPV.V_NUM_CAP=KDTPL.V_NUM_CAP "
+                  "LEFT JOIN KDART ON KDTPL.V_CODIGO=A_CODIGO LEFT JOIN KDSEC ON KDTPL.V_SECCION=S_NUMERO "
+                  "WHERE KDTPV.V_NUM_CAP=:KDNUMCAP ORDER BY KDTPL.V_LINEA");
+        r.Parametres.insert(L("KDNUMCAP"), Enter(o.fBuscaValorOpcio(L("{num_cap}"))));
+    } else {
+        // Posted tickets, one or a range.
+        r.SQL = L("SELECT KDART.*,KDSEC.*,T_CODIGO,T_SECCION,'TK' AS L_CANAL,") + serie +
+                L(" AS L_SERIE,T_NUMERO AS L_NUM_DOC,T_LINEA AS L_LINEA,0 AS L_NUM_ALB,0 AS L_NUM_CLI,"
+                  "NULLIF(0,0) AS L_NUM_PCL,NULLIF(0,0) AS L_NUM_PRO,0 AS L_DTO_GEN,0 AS L_DTO_PP,"
+                  "'00000' AS L_FOR_PAGO,0 AS L_REM_BCO,T_FECHA AS L_FECH_DOC,T_FECHA AS L_FECH_ENT,T_CODIGO AS L_CODIGO,"
+                  "T_DESCRIP AS L_DESCRIP,' ' AS L_ATTR,' ' AS L_ADIC1,' ' AS L_ADIC2,T_TIP_IVA AS L_TIPO_IVA,"
+                  "T_DTO AS L_DTO,T_P_UNIT AS L_P_UNIT,T_CANTIDAD AS L_CANTIDAD,T_IMP_COM AS L_IMP_COM,"
+                  "T_IMP_BEN AS L_IMP_BEN,0 AS L_ALMACEN_E,T_ALMACEN AS L_ALMACEN_S,T_VEN_CAM AS L_NUM_VEN,"
+                  "0 AS L_ST_STOCK,' ' AS L_USUARIO FROM KDTIK LEFT JOIN KDART ON T_CODIGO=A_CODIGO "
+                  "LEFT JOIN KDSEC ON T_SECCION=S_NUMERO WHERE (T_NUMERO>=:KDNUMDOC) AND (T_NUMERO<=:KDNUMFIN) "
+                  "ORDER BY T_NUMERO,T_LINEA");
+        r.Parametres.insert(L("KDNUMDOC"), numero);
+        r.Parametres.insert(L("KDNUMFIN"), o.ExisteixOpcio(L("{numerodocumentofinintervalo}"))
+                                               ? Enter(o.fBuscaValorOpcio(L("{numerodocumentofinintervalo}")))
+                                               : numero);
+    }
+    AfegeixUnionsOpcions(r, canal, o, th);
     return r;
 }
 
@@ -1646,8 +1788,10 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
     else if (canalDesc == u"C3" || canalDesc == u"C3_PARK" || canalDesc == u"P3")
         numDesc = serie + u'/' + numeroText;
     const int idDesc = kdimpressio::TextDescripcio(canalDesc, OpcioEs(B, "proforma", "P"));
+    // A caller may add to it (the point of sale names the printer, by which the queue reports a
+    // job the printer refused).
     B.fPosaValorOpcio(L("DescripcionDocumento"),
-                      (TextInforme(idioma, idDesc) + u' ' + numDesc.trimmed()).trimmed());
+                      (TextInforme(idioma, idDesc) + u' ' + numDesc.trimmed()).trimmed() + Opcio(A, "{DescripcionSufijo}"));
     // 9. Export to a file.
     QString fitxerRecordat;
     const bool reimpressio = A.ExisteixOpcio(L("{EsReimpressioDocument}"));
@@ -1826,8 +1970,10 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
             if (banda->TipoBanda != tLLTB_InicioInforme && banda->TipoBanda != tLLTB_FinalInforme)
                 banda->FormulaCondicionImpresion = L("(1=2)");
         }
-    } else if (!canal.startsWith(L("TK")) && !canal.endsWith(L("_PARK"))) {
-        const tKDConsultaLinies c = ConsultaLiniesDocument(o, informe->SQL, th);
+    } else {
+        const bool tpv = canal.startsWith(L("TK")) || canal.endsWith(L("_PARK"));
+        const tKDConsultaLinies c = tpv ? ConsultaLiniesTPV(o, th, th ? th->DataUsuari().date() : QDate())
+                                        : ConsultaLiniesDocument(o, informe->SQL, th);
         informe->SQL = c.SQL;
         for (auto it = c.Parametres.constBegin(); it != c.Parametres.constEnd(); ++it)
             informe->ParametresSQL.insert(it.key(), it.value());
@@ -1841,6 +1987,8 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
             c->Primer();
         } else if (moviment == tLLS_Seguent && v->Carregador) {
             static_cast<tCarregador*>(v->Carregador.get())->Seguent();
+        } else if (moviment == tLLS_TornaUltimAcceditContinua && v->EsTicket && v->Carregador) {
+            static_cast<tCarregador*>(v->Carregador.get())->CapcaleraTiquetSeguent();
         }
         taula = v->Pipe;
         if (inf.TipusDestiImpressio == tLLTDIExportFacturae32 || inf.TipusDestiImpressio == tLLTDIExportFacturae32sig)

@@ -143,6 +143,11 @@ struct tKDConsultaLinies {
 tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& parOpcions, const QString& parSQLInforme,
                                          tZ72DadesDeThread* parThread);
 
+// The line query of a posted ticket or range of tickets ("TK") or of an open point-of-sale document
+// ("TK_PARK", "C2_PARK", "C3_PARK"): their lines under the names of document lines, so that they
+// print, add up and carry their VAT as any document does. parData dates an open document.
+tKDConsultaLinies ConsultaLiniesTPV(const tZ72Opcions& parOpcions, tZ72DadesDeThread* parThread, const QDate& parData);
+
 // The party a printed document is addressed to, as its header row gives it: an invoice prints the
 // copies of the party it was written with, a delivery note the customer's shipping name and
 // address when there is one, any other document the party's own row.

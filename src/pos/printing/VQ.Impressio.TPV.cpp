@@ -55,17 +55,6 @@ QString ValorUSU(const QString& camp)
     return t ? Text(t->ValorUSU(camp)).trimmed() : QString();
 }
 
-// The line amount: quantity by price less the line discount (99 is on the house), to 2 decimals.
-Money ImportLinia(Money parQuantitat, Money parPreu, int parDto)
-{
-    if (parDto == 99)
-        return {};
-    __int128 p = __int128(parQuantitat.units()) * parPreu.units();
-    p = p * (100 - parDto) / 100;
-    const qint64 unitats = qint64(p / Money::Scale);
-    return ArrodoneixA2Decimals(Money::fromUnits(unitats));
-}
-
 // The name of the user's printer n (1..3 printers, 4..6 kitchen printers).
 QString NomImpressoraUsuari(int n)
 {
@@ -101,45 +90,11 @@ bool ComprovaImpressora(const QString& parNom, const QString& parDocument)
     return false;
 }
 
-tZ72DefTaula DefinicioKDTPVIMP()
-{
-    tZ72DefTaula def;
-    def.Nom = L("KDTPVIMP");
-    def.DefCamps.Add(L("D_NUM_DOC"), tNumeric, tcNormal, 6, 0, d_Total);
-    def.DefCamps.Add(L("D_SERIE"), tCaracter, tcNormal, 1, 0, d_Total);
-    def.DefCamps.Add(L("D_FECHA"), tCaracter, tcNormal, 10, 0, d_Total);
-    def.DefCamps.Add(L("D_TOTAL"), tMoneda, tcNormal, 15, 2, d_Total);
-    def.DefCamps.Add(L("L_LINEA"), tNumeric, tcNormal, 5, 0, d_Total);
-    def.DefCamps.Add(L("L_CODIGO"), tCaracter, tcNormal, 13, 0, d_Total);
-    def.DefCamps.Add(L("L_DESCRIP"), tCaracter, tcNormal, 30, 0, d_Total);
-    def.DefCamps.Add(L("L_CANTIDAD"), tMoneda, tcNormal, 15, 4, d_Total);
-    def.DefCamps.Add(L("L_P_UNIT"), tMoneda, tcNormal, 15, 4, d_Total);
-    def.DefCamps.Add(L("L_IMPORTE"), tMoneda, tcNormal, 15, 2, d_Total);
-    return def;
-}
-
-struct LiniaImpresa {
-    int NumDoc = 0;
-    QString Serie;
-    QString Data;
-    int Linia = 0;
-    QString Codi, Descripcio;
-    Money Quantitat, Preu, Import;
-};
-
-QString TextData(const QVariant& v)
-{
-    if (EsNul(v))
-        return {};
-    const QDate d = v.toDate();
-    return d.isValid() ? d.toString(L("dd/MM/yyyy")) : v.toString();
-}
-
 }  // namespace
 
 // ---- tVQTPVImpressio ----
 
-tVQTPVImpressio::tVQTPVImpressio(QObject* aOwner) : tZ72LISRDef(aOwner) {}
+tVQTPVImpressio::tVQTPVImpressio(QObject* aOwner) : tKDVECLImpressio(aOwner) {}
 tVQTPVImpressio::~tVQTPVImpressio() = default;
 
 tZ72DestiLlista tVQTPVImpressio::DestiSegonsTPVPreview(tZ72DestiLlista parDesti)
@@ -249,6 +204,16 @@ void tVQTPVImpressio::KDVECIdentificaFormatLLista(const QString& parCanal, bool 
         parImpressora = 0;
 }
 
+void tVQTPVImpressio::KDVECIdentificaFormatLLista(tZ72DadesDeThread* parThread, const QString& parCanal,
+                                                  bool parDesdeTPV, QString& parGrupFormats, QString& parNomFormat,
+                                                  int& parNumImpre, int& parNumBandeja)
+{
+    Q_UNUSED(parThread);
+    int impressora = 0;
+    KDVECIdentificaFormatLLista(parCanal, parDesdeTPV, parGrupFormats, parNomFormat, impressora, parNumBandeja);
+    parNumImpre = impressora >= 1 && impressora <= 3 ? impressora : 1;
+}
+
 void tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions,
                                                   tZ72Printer* parImpressora, QIODevice* parStreamDesti,
                                                   dal::Connection* parConnection, QPainter* parCanvas)
@@ -267,50 +232,32 @@ void tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ7
         parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
         return;
     }
-    // A format chosen by the caller wins over the user's: a master ("M" + group letters and
-    // number) is the stored "KD" report, anything else the stored name as given.
-    const QString forcat = Opcio(parOpcions, "FormatoForzado").trimmed();
-    if (!forcat.isEmpty())
-        format = forcat.startsWith(u'M') ? L("KD") + forcat.mid(1) : forcat;
-    // So does a tray the caller chose (-1: the user's).
-    const int safataForcada = Enter(parOpcions.fBuscaValorOpcio(L("BandejaForzado")));
-    if (safataForcada > 0)
-        safata = safataForcada;
-    parOpcions.fPosaValorOpcio(L("NombreDocumento"), format);
-    if (impressora > 0 && !parOpcions.ExisteixOpcio(L("{NumeroImpresoraDefUsu}")))
-        parOpcions.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), impressora);
-    if (safata > 0)
-        parOpcions.fPosaValorOpcio(L("{NumeroBandeja}"), safata);
-    QString descripcio = canal == u"TK_MEMBRETE" ? L("Membrete de ticket")
-                         : canal.startsWith(L("TK"))  ? L("Ticket")
-                         : canal.startsWith(L("C2"))  ? L("Albarán")
-                                                      : L("Factura");
-    const int numDoc = Enter(parOpcions.fBuscaValorOpcio(L("numerodocumento")));
-    if (numDoc != 0 && !canal.endsWith(L("_PARK")))
-        descripcio += u' ' + QString::number(numDoc);
-    QString nomImpressora;
+    // A printer the system does not know is reported by its name before anything is prepared.
     if (parDesti == tZ72DestiLlistaImpressora && parImpressora == nullptr) {
-        const int n = parOpcions.ExisteixOpcio(L("{NumeroImpresoraDefUsu}"))
-                          ? Enter(parOpcions.fBuscaValorOpcio(L("{NumeroImpresoraDefUsu}")))
-                          : 1;
-        nomImpressora = NomImpressoraUsuari(n);
-        if (!ComprovaImpressora(nomImpressora, descripcio)) {
+        QString descripcio = canal == u"TK_MEMBRETE" ? L("Membrete de ticket")
+                             : canal.startsWith(L("TK"))  ? L("Ticket")
+                             : canal.startsWith(L("C2"))  ? L("Albarán")
+                                                          : L("Factura");
+        const int numDoc = Enter(parOpcions.fBuscaValorOpcio(L("numerodocumento")));
+        if (numDoc != 0 && !canal.endsWith(L("_PARK")))
+            descripcio += u' ' + QString::number(numDoc);
+        const QString nom = NomImpressoraUsuari(impressora >= 1 && impressora <= 3 ? impressora : 1);
+        if (!ComprovaImpressora(nom, descripcio)) {
             parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
             return;
         }
+        // The print queue reports a job the printer refused by its description, which names the printer.
+        if (!nom.isEmpty())
+            parOpcions.fPosaValorOpcio(L("{DescripcionSufijo}"), QStringLiteral(" en la impresora ") + nom);
     }
-    // The print queue reports a job the printer refused by this description, which names the printer.
-    if (!parOpcions.ExisteixOpcio(L("DescripcionDocumento")))
-        parOpcions.fPosaValorOpcio(L("DescripcionDocumento"), nomImpressora.isEmpty()
-                                                                  ? descripcio
-                                                                  : descripcio + QStringLiteral(" en la impresora ") + nomImpressora);
-    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection,
-                                             parCanvas);
+    tKDVECLImpressio::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection,
+                                                  parCanvas);
 }
 
 bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
 {
-    tZ72LISRDef::Previ(parComponent);
+    // The document's lines, header and VAT come from the commercial print run, as every document's.
+    tKDVECLImpressio::Previ(parComponent);
     auto* informe = dynamic_cast<tLLInforme*>(&parComponent);
     tLLDocument* doc = informe != nullptr ? informe->Document() : nullptr;
     if (informe == nullptr || doc == nullptr)
@@ -331,7 +278,6 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
     for (const char* nom : {"DIVISA", "NOMBRE_DIVISA"})
         if (!o.ExisteixOpcio(L(nom)))
             o.fPosaValorOpcio(L(nom), QString());
-    const QString canal = Opcio(o, "canal");
     if (informe->Avaluador) {
         tLLAvaluador& a = *informe->Avaluador;
         a.AfegeixVariable(L("HORA_TICKET"), Opcio(o, "HORA_TICKET"));
@@ -339,113 +285,10 @@ bool tVQTPVImpressio::Previ(tLLComponent& parComponent)
         a.AfegeixVariable(L("CAMBIO"), Moneda(o.fBuscaValorOpcio(L("CAMBIO"))).toDouble());
         a.AfegeixVariable(L("DIVISA"), Opcio(o, "DIVISA"));
         a.AfegeixVariable(L("NOMBRE_DIVISA"), Opcio(o, "NOMBRE_DIVISA"));
-        a.AfegeixVariable(L("CANAL"), canal);
-        a.AfegeixVariable(L("VALORADO"), Opcio(o, "{ticketSenseValorar}") != u"S");
+        a.AfegeixVariable(L("CANAL"), Opcio(o, "canal"));
         a.AfegeixVariable(L("ES_TICKET"), Opcio(o, "{EsTicket}") == u"S" ? L("S") : L("N"));
-        a.AfegeixVariable(L("P_MESA"), qint32(Enter(o.fBuscaValorOpcio(L("P_MESA")))));
-        a.AfegeixVariable(L("P_PERSONAS"), qint32(Enter(o.fBuscaValorOpcio(L("P_PERSONAS")))));
         a.AfegeixVariable(L("HABITACION"), Opcio(o, "HABITACION"));
     }
-
-    // The lines of the document(s) to print.
-    QList<LiniaImpresa> linies;
-    QMap<int, Money> totals;
-    dal::Connection& cx = th->ConnexioEmpresa();
-    auto obre = [&](dal::Query& q) {
-        if (!q.Open())
-            throw Exception(q.LastError().message);
-    };
-    const QString serie = Opcio(o, "serie").trimmed();
-    const int numDoc = Enter(o.fBuscaValorOpcio(L("numerodocumento")));
-    int client = 0;  // the customer of a delivery note or of an open document
-    if (canal == u"TK") {
-        int ultim = numDoc;
-        if (o.ExisteixOpcio(L("{numerodocumentofinintervalo}")))
-            ultim = Enter(o.fBuscaValorOpcio(L("{numerodocumentofinintervalo}")));
-        dal::Query q(cx, L("SELECT T_NUMERO,T_LINEA,T_FECHA,T_CODIGO,T_DESCRIP,T_DTO,T_CANTIDAD,T_P_UNIT FROM KDTIK "
-                           "WHERE T_NUMERO BETWEEN :PRIMER AND :ULTIM ORDER BY T_NUMERO,T_LINEA"));
-        q.SetParam(L("PRIMER"), numDoc);
-        q.SetParam(L("ULTIM"), std::max(numDoc, ultim));
-        obre(q);
-        for (; !q.Eof(); q.Next()) {
-            LiniaImpresa l{Enter(q.Value(0)), QString(), TextData(q.Value(2)), Enter(q.Value(1)), Text(q.Value(3)).trimmed(),
-                           Text(q.Value(4)).trimmed(), Moneda(q.Value(6)), Moneda(q.Value(7)), {}};
-            l.Import = ImportLinia(l.Quantitat, l.Preu, Enter(q.Value(5)));
-            totals[l.NumDoc] += l.Import;
-            linies.append(l);
-        }
-    } else if (canal.endsWith(L("_PARK"))) {
-        const int numCap = Enter(o.fBuscaValorOpcio(L("{num_cap}")));
-        dal::Query c(cx, L("SELECT V_NUM_DOC,V_SER_FAC,V_TOTAL,V_CLIENTE FROM KDTPV WHERE V_NUM_CAP=:NUMCAP"));
-        c.SetParam(L("NUMCAP"), numCap);
-        obre(c);
-        const int num = c.Eof() ? 0 : Enter(c.Value(0));
-        const QString serieDoc = c.Eof() ? QString() : Text(c.Value(1)).trimmed();
-        const Money total = c.Eof() ? Money() : Moneda(c.Value(2));
-        client = c.Eof() ? 0 : Enter(c.Value(3));
-        const QString data = th->DataUsuari().date().toString(L("dd/MM/yyyy"));
-        dal::Query q(cx, L("SELECT V_LINEA,V_CODIGO,V_DESCRIP,V_DTO,V_CANTIDAD,V_P_UNIT FROM KDTPL "
-                           "WHERE V_NUM_CAP=:NUMCAP ORDER BY V_LINEA"));
-        q.SetParam(L("NUMCAP"), numCap);
-        obre(q);
-        for (; !q.Eof(); q.Next()) {
-            LiniaImpresa l{num, serieDoc, data, Enter(q.Value(0)), Text(q.Value(1)).trimmed(), Text(q.Value(2)).trimmed(),
-                           Moneda(q.Value(4)), Moneda(q.Value(5)), {}};
-            l.Import = ImportLinia(l.Quantitat, l.Preu, Enter(q.Value(3)));
-            linies.append(l);
-        }
-        totals[num] = total;
-    } else if (canal == u"C2" || canal == u"C3") {
-        dal::Query q(cx, L("SELECT L_LINEA,L_FECH_DOC,L_CODIGO,L_DESCRIP,L_DTO,L_CANTIDAD,L_P_UNIT,L_NUM_CLI FROM KDLIN "
-                           "WHERE L_CANAL=:CANAL AND L_SERIE=:SERIE AND L_NUM_DOC=:NUM ORDER BY L_LINEA"));
-        q.SetParam(L("CANAL"), canal);
-        q.SetParam(L("SERIE"), serie);
-        q.SetParam(L("NUM"), numDoc);
-        obre(q);
-        for (; !q.Eof(); q.Next()) {
-            if (linies.isEmpty())
-                client = Enter(q.Value(7));
-            LiniaImpresa l{numDoc, serie, TextData(q.Value(1)), Enter(q.Value(0)), Text(q.Value(2)).trimmed(),
-                           Text(q.Value(3)).trimmed(), Moneda(q.Value(5)), Moneda(q.Value(6)), {}};
-            l.Import = ImportLinia(l.Quantitat, l.Preu, Enter(q.Value(4)));
-            totals[numDoc] += l.Import;
-            linies.append(l);
-        }
-    }
-    if (canal == u"TK_MEMBRETE")
-        linies.append(LiniaImpresa{});  // one blank row carries the letterhead
-    // Who an invoice or a delivery note is for, by the rules of the commercial documents: a posted
-    // invoice its own copies of the customer, the others the customer's row (a delivery note's
-    // shipping name and address first). A ticket is for nobody.
-    if (informe->Avaluador) {
-        tKDDestinatariDocument destinatari;
-        if (canal == u"C3")
-            destinatari = LlegeixDestinatariVenda(cx, true, false, serie, numDoc, 0);
-        else if (canal == u"C2" || canal == u"C2_PARK" || canal == u"C3_PARK")
-            destinatari = LlegeixDestinatariVenda(cx, false, canal.startsWith(L("C2")), serie, numDoc, client);
-        RegistraDestinatari(*informe->Avaluador, destinatari);
-    }
-
-    fLocal.reset();
-    MemoryTable* taula = CreaTaulaTemporal(fLocal, DefinicioKDTPVIMP(), false);
-    if (taula == nullptr)
-        return false;
-    for (const LiniaImpresa& l : linies) {
-        taula->Append();
-        taula->SetValue(L("D_NUM_DOC"), l.NumDoc);
-        taula->SetValue(L("D_SERIE"), l.Serie);
-        taula->SetValue(L("D_FECHA"), l.Data);
-        taula->SetValue(L("D_TOTAL"), QVariant::fromValue(totals.value(l.NumDoc)));
-        taula->SetValue(L("L_LINEA"), l.Linia);
-        taula->SetValue(L("L_CODIGO"), l.Codi);
-        taula->SetValue(L("L_DESCRIP"), l.Descripcio);
-        taula->SetValue(L("L_CANTIDAD"), QVariant::fromValue(l.Quantitat));
-        taula->SetValue(L("L_P_UNIT"), QVariant::fromValue(l.Preu));
-        taula->SetValue(L("L_IMPORTE"), QVariant::fromValue(l.Import));
-        if (!taula->Post())
-            return false;
-    }
-    informe->ConnexioSQL = &fLocal->Connection();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Point-of-sale printing: every sale document printed from the point of sale (ticket, bill, delivery
 // note, the ticket letterhead and reprints of tickets) goes through tVQTPVImpressio; kitchen tickets
 // through tVQTPVImpressioTicketElaboracio. Both run report formats of the report engine.
+#include "KD.Operacions.Vendes.Impressio.h"
 #include "Llistats.Motor.Definicions.h"
 #include "Z72.LlistesDef.h"
 
@@ -10,12 +11,12 @@
 class LocalConnection;
 class tLLInforme;
 
-// The sale document print definition. Channels: "TK" posted tickets (a range), "TK_PARK" an open
-// ticket, "TK_MEMBRETE" the letterhead alone, "C2"/"C3" a posted delivery note/invoice, "C2_PARK"/
-// "C3_PARK" an open one. The report reads the working table "KDTPVIMP" (one row per line, the
-// document's header repeated on each) and the variables the point of sale supplies. A caller may
-// force the format ("FormatoForzado") and the tray ("BandejaForzado", -1 the user's).
-class tVQTPVImpressio : public tZ72LISRDef {
+// The sale document print definition: the commercial document print run with the point of sale's
+// own rules (its layouts, the preview switch, the open document found by "{num_cap}", the values
+// only the till supplies). Channels: "TK" posted tickets (a range), "TK_PARK" an open ticket,
+// "TK_MEMBRETE" the letterhead alone, "C2"/"C3" a posted delivery note/invoice, "C2_PARK"/"C3_PARK"
+// an open one. Lines, header and VAT bands are read as every document's are.
+class tVQTPVImpressio : public tKDVECLImpressio {
     Q_OBJECT
 public:
     explicit tVQTPVImpressio(QObject* aOwner = nullptr);
@@ -34,14 +35,14 @@ public:
     // printer (1..3, 0 none) and tray for it.
     static void KDVECIdentificaFormatLLista(const QString& parCanal, bool parDesdeTPV, QString& parTipusDocument,
                                             QString& parNomFormat, int& parImpressora, int& parSafata);
+    void KDVECIdentificaFormatLLista(tZ72DadesDeThread* parThread, const QString& parCanal, bool parDesdeTPV,
+                                     QString& parGrupFormats, QString& parNomFormat, int& parNumImpre,
+                                     int& parNumBandeja) override;
 
     void ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
                                      QIODevice* parStreamDesti, dal::Connection* parConnection,
                                      QPainter* parCanvas) override;
     bool Previ(tLLComponent& parComponent) override;
-
-private:
-    std::unique_ptr<LocalConnection> fLocal;
 };
 
 // The kitchen ticket of one kitchen printer: the rows of "KDTEM" built from the option "Lineas".

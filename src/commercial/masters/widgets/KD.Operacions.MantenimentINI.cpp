@@ -36,8 +36,11 @@ bool tKDDatosInicialesMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BD
                                   QString& parCampError)
 {
     const bool gravat = TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
-    if (ExisteixGLOB() && GLOB().ThreadPrincipal)
+    if (ExisteixGLOB() && GLOB().ThreadPrincipal) {
+        if (gravat)
+            CompletaIdentitatFiscal(GLOB().ThreadPrincipal->ConnexioEmpresa());
         GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+    }
     return gravat;
 }
 

@@ -407,6 +407,9 @@ bool tGenerador::Factura(tInvoiceType& f)
     bool usat[5] = {false, false, false, false, false};
     Money dtoGeneral, dtoPP;
     const Money sumaDto = Var(L("P_DTOA")) + Var(L("P_DTOB")) + Var(L("P_DTOC"));
+    // On price level 5 the general discount is the lines' own discount column: it is inside the
+    // lines' amounts already, never a general discount of the totals.
+    const bool nivell5 = E(cli, "C_TARIFA") == 5;
     for (const QVariantMap& r : d.Linies) {
         if (!Tt(r, "L_CODIGO").isEmpty()) {
             const int t = NormalitzaTipusIva(E(r, "L_TIPO_IVA"));
@@ -415,7 +418,7 @@ bool tGenerador::Factura(tInvoiceType& f)
         }
         if (!M(r, "L_DTO_PP").isZero())
             dtoPP = M(fac, "F_IMP_DPP");
-        if (!M(r, "L_DTO_GEN").isZero())
+        if (!M(r, "L_DTO_GEN").isZero() && !nivell5)
             dtoGeneral = sumaDto - dtoPP;
     }
 
@@ -530,9 +533,13 @@ bool tGenerador::Factura(tInvoiceType& f)
         f.InvoiceIssueData->InvoicingPeriod->Esborra();
     }
 
-    // Taxes per band.
-    if (EsClasseSubjecta(classe)) {
+    // Taxes per band: a liable customer's, and, whatever the customer's class, any band of an
+    // invoice that charged tax (the file's tax lines add up to the tax it totals).
+    {
         for (const tBanda& x : bandes) {
+            if (!EsClasseSubjecta(classe) && (exempt || (ivaTotal + recTotal).isZero() ||
+                                               (iva[x.Tipus].isZero() && rec[x.Tipus].isZero())))
+                continue;
             tTaxOutputType* t = f.TaxesOutputs->Add_Tax();
             t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
             const Money taxa = x.Tipus >= 1 && x.Tipus <= 3 ? DonaIvaDeTaula(x.Tipus, taxes) : Money();
