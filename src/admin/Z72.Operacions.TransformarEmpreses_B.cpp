@@ -4,6 +4,8 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Marcadors.h"
 
 namespace {
 
@@ -75,4 +77,23 @@ QList<tZ72EmpresaNoTransformada> tZ72TransformarEmpreses_B::Executa(QString* par
             fallides.append({exercici, numero, false});
     }
     return fallides;
+}
+
+QString TextTransformantEmpresa(const QString& parNumEmpresa, const QString& parExercici)
+{
+    return OmpleMarcadors(DonaTextIdioma(1283),
+                          {QString::number(parNumEmpresa.toInt()), QString::number(parExercici.toInt())});
+}
+
+QString TextEmpresesNoTransformades(const QList<tZ72EmpresaNoTransformada>& parFallides)
+{
+    QString text = DonaTextIdioma(1287) + u'\n';
+    for (const tZ72EmpresaNoTransformada& f : parFallides) {
+        text += OmpleMarcadors(DonaTextIdioma(1288),
+                               {QString::number(f.NumEmpresa.toInt()), QString::number(f.Exercici.toInt())});
+        if (f.NoOberta)
+            text += QStringLiteral(" (") + DonaTextIdioma(93412) + u')';
+        text += u'\n';
+    }
+    return text;
 }

@@ -34,3 +34,9 @@ public:
 private:
     tZ72GLOB& fGlob;
 };
+
+// The progress line while a company is upgraded (text 1283), and the message that lists the
+// companies left behind (text 1287, then text 1288 per company, marked when it did not open):
+// each with the company number first and the year second.
+QString TextTransformantEmpresa(const QString& parNumEmpresa, const QString& parExercici);
+QString TextEmpresesNoTransformades(const QList<tZ72EmpresaNoTransformada>& parFallides);

@@ -7,8 +7,12 @@
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
 #include "Z72.Operacions.TransformarEmpreses_B.h"
 #include "Z72.Tractaments.CanviNumeroEmpresa_B.h"
+#include "TestSupport.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using empresaprova::EmpresaProva;
@@ -124,6 +128,20 @@ TEST(CanviNumeroEmpresaRegles, TheLogEntryNamesTheYearRenamed)
         EXPECT_EQ(tZ72CanviNumeroEmpresa_B::TextCodi(c.Codi, enfocar), c.Text);
         EXPECT_EQ(enfocar, U(c.Enfocar));
     }
+}
+
+// Texts with the company and the year: each marker takes its own value, the company first.
+TEST(TransformarEmpresesRegles, TheTextsNameTheCompanyAndTheYearEachInItsPlace)
+{
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(U("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto treu = qScopeGuard([] { SetTextSource(0, nullptr); });
+    EXPECT_EQ(TextTransformantEmpresa(U("0003"), U("2019")), U("Transformando la empresa 3 del ejercicio 2019..."));
+    const QString llista = TextEmpresesNoTransformades({{U("2019"), U("0003"), false}, {U("2026"), U("0012"), true}});
+    EXPECT_EQ(llista.split(u'\n'),
+              QStringList({DonaTextIdioma(1287), U("Empresa 3 del ejercicio 2019"),
+                           U("Empresa 12 del ejercicio 2026 (") + DonaTextIdioma(93412) + u')', QString()}));
 }
 
 TEST_P(CanviNumeroEmpresa, RenumbersAnotherOrTheOpenCompanyAndReopensIt)

@@ -213,7 +213,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
                 Tecla(esquerra, Qt::Key_Up);
                 Tecla(esquerra, Qt::Key_Space);
                 user.Picture(p, QStringLiteral("split-second"));
-                // Third bill: what is left on the left, printed; Enter accepts.
+                // Third bill: what is left on the left, printed; across on the right, Enter accepts.
                 QuanTorni(p, [p, &user, &vist] {
                     if (!p)
                         return;
@@ -221,7 +221,8 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
                     user.Picture(p, QStringLiteral("split-third"));
                     vist << p->Costats[0].DDoc->text();
                     Tecla(esquerra, Qt::Key_End);
-                    Tecla(esquerra, Qt::Key_Return);
+                    Tecla(esquerra, Qt::Key_Right);
+                    Tecla(p->Costats[1].Matriu, Qt::Key_Return);
                 });
                 Tecla(esquerra, Qt::Key_C);
             });

@@ -85,39 +85,49 @@ TEST(Venciments, PayDaysMoveADueDay)
     }
 }
 
-// Terms whose day count or interval is negative step back; crossing January either way must carry into
-// the year below or above, never into January of the following year.
-TEST(Venciments, TermsCrossingTheYearBoundaryKeepTheRightYear)
+// Terms crossing the year boundary carry into the right year. A code whose day count or interval
+// is negative (it cannot be typed, but can come from stored or imported data) never puts a due date
+// before its invoice: where it would step back, the due date is the invoice's date, moved to the pay
+// day when there is one, and later instalments count on from there.
+TEST(Venciments, NoDueDateFallsBeforeItsInvoice)
 {
     struct Cas {
         const char* codi;
         QDate factura;
         QStringList dates;
+        int diaA = 0;
     };
     const Cas casos[] = {
-        {"01-3000", QDate(2019, 1, 15), {"15/12/2018"}},
-        {"01-9000", QDate(2019, 2, 10), {"10/11/2018"}},
-        {"01-4500", QDate(2019, 1, 20), {"6/12/2018"}},
-        {"01-3000", QDate(2020, 1, 31), {"31/12/2019"}},
-        {"01-3000", QDate(2019, 3, 31), {"1/3/2019"}},
         {"0106000", QDate(2019, 11, 15), {"15/1/2020"}},
         {"0303030", QDate(2019, 11, 5), {"5/12/2019", "5/1/2020", "5/2/2020"}},
-        {"03000-1", QDate(2019, 2, 20), {"20/2/2019", "20/1/2019", "20/12/2018"}},
-        {"02-3001", QDate(2019, 1, 8), {"8/12/2018", "8/1/2019"}},
+        {"0103000", QDate(2019, 12, 31), {"31/1/2020"}},
+        {"03-3001", QDate(2027, 1, 29), {"29/1/2027", "1/3/2027", "1/4/2027"}},
+        {"01-3000", QDate(2019, 1, 15), {"15/1/2019"}},
+        {"01-9000", QDate(2019, 2, 10), {"10/2/2019"}},
+        {"01-4500", QDate(2019, 1, 20), {"20/1/2019"}},
+        {"01-3000", QDate(2020, 1, 31), {"31/1/2020"}},
+        {"01-3000", QDate(2019, 3, 31), {"31/3/2019"}},
+        {"01-0100", QDate(2019, 3, 1), {"1/3/2019"}},
+        {"03000-1", QDate(2019, 2, 20), {"20/2/2019", "20/2/2019", "20/2/2019"}},
+        {"02-3001", QDate(2019, 1, 8), {"8/1/2019", "8/2/2019"}},
+        {"01-3000", QDate(2019, 1, 15), {"10/2/2019"}, 10},
+        {"01-3000", QDate(2019, 1, 5), {"10/1/2019"}, 10},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.codi);
         QStringList imports, dates;
-        CalculaVencimentsFormaPagament(QString::fromLatin1(c.codi), 0, 0, D("100"), Money(), c.factura, QDate(),
+        CalculaVencimentsFormaPagament(QString::fromLatin1(c.codi), c.diaA, 0, D("100"), Money(), c.factura, QDate(),
                                        QDate(), QDate(), imports, dates);
         EXPECT_EQ(dates.join(u' ').toStdString(), c.dates.join(u' ').toStdString())
             << c.factura.toString(Qt::ISODate).toStdString();
+        for (const QString& d : dates)
+            EXPECT_GE(QDate::fromString(d, QStringLiteral("d/M/yyyy")), c.factura) << d.toStdString();
     }
 }
 
 // A sweep of invoice dates over three years against the calendar of Python's datetime: whole months are moved
 // with the year carried either way (a day the month lacks gives the 1st of the month after), other day counts
-// are plain calendar days.
+// are plain calendar days, and nothing falls before the invoice.
 TEST(Venciments, DueDatesAgreeWithPythonsCalendar)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -165,10 +175,12 @@ for line in sys.stdin:
     else:
         x = dt.date(y, m, d) + dt.timedelta(days=days)
         y1, m1, d1 = x.year, x.month, x.day
+    if (y1, m1, d1) < (y, m, d):  # never before the invoice
+        y1, m1, d1 = y, m, d
     out = []
     for k in range(n):
         yk, mk = months(y1, m1, k * step)
-        e = existing(yk, mk, d1)
+        e = dt.date(y, m, d) if (yk, mk, d1) < (y, m, d) else existing(yk, mk, d1)
         out.append('%d/%d/%d' % (e.day, e.month, e.year))
     print(' '.join(out))
 )";

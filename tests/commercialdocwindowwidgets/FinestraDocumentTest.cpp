@@ -246,6 +246,75 @@ TEST_P(FinestraDocument, OccasionalPartyTypesItsDataOnlyWhereItMay)
     EXPECT_EQ(f->Empresa->text().size(), LongitudNomOcasional);
 }
 
+// The occasional party's tax id takes the customer window's cases: a missing or wrong control
+// character is offered, and written back when accepted; a declined or malformed one keeps the
+// focus; a blank one passes. Without messages nothing is asked and only a right one passes.
+TEST_P(FinestraDocument, AnOccasionalPartysTaxIdIsCheckedAsACustomers)
+{
+    FinestraProva* f = Obre(eVenda);
+    f->SeleccionaTipus(eFactura);
+    Inicia(f, U("0"));
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->PreparaCapcaleraClientProveidor();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->NIF->isVisible());
+    struct Cas {
+        const char* typed;
+        bool messages;
+        int answer;  // mrYes, mrNo, or mrNone when no question is expected
+        bool accepted;
+        const char* after;
+    };
+    const Cas casos[] = {
+        {"12345678Z", true, mrNone, true, "12345678Z"},
+        {"12345678", true, mrYes, true, "12345678Z"},
+        {"12345678A", true, mrYes, true, "12345678Z"},
+        {"12345678A", true, mrNo, false, "12345678A"},
+        {"B1234567", true, mrYes, true, "B12345674"},
+        {"1234 5678Z", true, mrYes, false, "1234 5678Z"},
+        {"00000000T", true, mrNo, false, "00000000T"},
+        {"", true, mrNone, true, ""},
+        {"-1234", true, mrNone, false, "-1234"},
+        {"12345678z", false, mrNone, true, "12345678Z"},
+        {"12345678A", false, mrNone, false, "12345678A"},
+        {"12345678", false, mrNone, false, "12345678"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.typed << (c.messages ? " with messages" : " quiet"));
+        QStringList preguntes;
+        SetQuestionHandler([&preguntes, &c](const QuestionRequest& r) {
+            preguntes << r.text;
+            return c.answer == mrNone ? int(mrNo) : c.answer;
+        });
+        f->NIF->setText(U(c.typed));
+        EXPECT_EQ(f->NIF->Valida(c.messages), c.accepted);
+        SetQuestionHandler(nullptr);
+        EXPECT_EQ(f->NIF->text(), U(c.after));
+        EXPECT_EQ(preguntes.size(), c.answer == mrNone ? 0 : 1);
+    }
+    // Left as a user leaves it: a declined correction keeps the focus in the field.
+    f->NIF->setFocus();
+    QApplication::processEvents();
+    f->NIF->setText(U("12345678A"));
+    SetQuestionHandler([](const QuestionRequest&) { return int(mrNo); });
+    f->Empresa->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    SetQuestionHandler(nullptr);
+    EXPECT_TRUE(f->NIF->hasFocus());
+    // The search key checks it with messages and tells when it is right.
+    QStringList infos;
+    SetInformationHandler([&infos](const QString& t, const QString&) { infos << t; });
+    SetQuestionHandler([](const QuestionRequest&) { return int(mrYes); });
+    f->NIF->setText(U("12345678"));
+    f->NIF->OnPulsaBusca(f->NIF);
+    EXPECT_EQ(f->NIF->text(), U("12345678Z"));
+    f->NIF->OnPulsaBusca(f->NIF);
+    SetQuestionHandler(nullptr);
+    SetInformationHandler(nullptr);
+    EXPECT_EQ(infos, QStringList{DonaTextIdioma(6015)});
+}
+
 TEST_P(FinestraDocument, TypingLinesWithStopsEditorsAndTheStockWarning)
 {
     FinestraProva* f = Obre(eVenda);

@@ -96,6 +96,14 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
           {"string(//BuyerParty/TaxIdentification/TaxIdentificationNumber)", "ESY1234567L"},
           {"string(//BuyerParty/Individual/Name)", "Juan"},
           {"string(//BuyerParty/Individual/SecondSurname)", "López"}}},
+        {"occasional party with a right tax id",
+         [](tFacturaEDades& d) {
+             d.Factura[U("F_NUM_CLI")] = 0;
+             d.Factura[U("F_NIF_CLPR")] = U("B12345674");
+             d.Factura[U("F_NOM_CLPR")] = U("Bar de Paso SL");
+         },
+         {{"string(//BuyerParty/TaxIdentification/TaxIdentificationNumber)", "ESB12345674"},
+          {"string(//BuyerParty/LegalEntity/CorporateName)", "Bar de Paso SL"}}},
         {"NIE with Z and a single name",
          [](tFacturaEDades& d) {
              d.Client[U("C_NIF")] = U("Z7654321K");
@@ -337,6 +345,27 @@ TEST(FacturaeFitxers, BadInputGivesAMessageAndNoFile)
         {"buyer without a postcode", [](tFacturaEDades& d) { d.Client[U("C_LOCALID")] = U("MADRID"); }},
         {"payment means outside the list", [](tFacturaEDades& d) { d.Client[U("COBRO")] = U("25"); }},
         {"payment means not a code", [](tFacturaEDades& d) { d.Client[U("COBRO")] = U("TR"); }},
+        // An occasional party's tax id typed on the invoice must pass its check.
+        {"occasional party, wrong control letter",
+         [](tFacturaEDades& d) {
+             d.Factura[U("F_NUM_CLI")] = 0;
+             d.Factura[U("F_NIF_CLPR")] = U("12345678A");
+         }},
+        {"occasional party, control letter missing",
+         [](tFacturaEDades& d) {
+             d.Factura[U("F_NUM_CLI")] = 0;
+             d.Factura[U("F_NIF_CLPR")] = U("12345678");
+         }},
+        {"occasional party, marked unchecked",
+         [](tFacturaEDades& d) {
+             d.Factura[U("F_NUM_CLI")] = 0;
+             d.Factura[U("F_NIF_CLPR")] = U("-12345678");
+         }},
+        {"occasional party, no tax id",
+         [](tFacturaEDades& d) {
+             d.Factura[U("F_NUM_CLI")] = 0;
+             d.Client[U("C_NIF")] = U("");
+         }},
     };
     for (const auto& [nom, canvi] : casos) {
         tFacturaEDades d = DadesBase();

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -317,6 +318,102 @@ TEST_P(FinestraCobraments, BackspaceAndHelpPages)
             EXPECT_TRUE(ajuda.exists(QStringLiteral("idh_%1.htm").arg(context, 5, 10, QLatin1Char('0'))));
         }
     }
+    delete f;
+}
+
+// F2 at the customer opens the customer file; on a shown set F4 prints its receipts through the
+// report's dialog, F2 at the buttons sends them by correspondence and End prints them at once, each
+// with the options the receipt report takes.
+TEST_P(FinestraCobraments, TheShownReceiptsArePrintedOrSentWithTheirOptions)
+{
+    Executa("UPDATE KDINI SET I_IDIOMAS='S'");
+    Executa("UPDATE KDCLI SET C_IDIOMA=2 WHERE C_NUMERO=7");
+    context.RefrescaValorsTaulaINI();
+    QList<int> operacions;
+    tZ72SpeedButton::OnExecutaOperacioPrograma = [&operacions](int o) { operacions << o; };
+    // The program's files with a button picture, as the main window gives them.
+    OnObteDefinicionsIconesBotonsPrograma = [] { return QList<tZ72DeficinioIcono>{{21014, 21034, 21}}; };
+    const auto treu = qScopeGuard([] {
+        tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr;
+        OnObteDefinicionsIconesBotonsPrograma = nullptr;
+    });
+    TKDCBMC* f = Obre();
+    QList<std::pair<tKDImpressioRebuts, tKDModeImpressioRebuts>> execucions;
+    f->OnImprimeixRebuts = [&execucions](const tKDImpressioRebuts& r, tKDModeImpressioRebuts m) {
+        execucions.append({r, m});
+    };
+    f->Codi->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), TKDCBMC::OperacioFitxerClients);
+    f->BotoF2->click();
+    Processa();
+    EXPECT_EQ(operacions, QList<int>{TKDCBMC::OperacioFitxerClients});
+    EXPECT_TRUE(execucions.isEmpty());
+
+    Busca(f, "", "A", "1");
+    ASSERT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    f->BotoINT->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
+    EXPECT_TRUE(f->BotoF2->isEnabled());
+    f->BotoF4Click();
+    f->BotoF2Click();
+    f->BotoFINClick();
+    ASSERT_EQ(execucions.size(), 3);
+    EXPECT_EQ(execucions[0].second, tKDModeImpressioRebuts::Dialeg);
+    EXPECT_EQ(execucions[1].second, tKDModeImpressioRebuts::Correspondencia);
+    EXPECT_EQ(execucions[2].second, tKDModeImpressioRebuts::Directa);
+    const tKDImpressioRebuts& r = execucions[0].first;
+    EXPECT_EQ(r.Serie.trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(r.NumeroFactura.trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(r.Client.trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(r.IdiomaClient, 2);
+    EXPECT_EQ(operacions.size(), 1);
+
+    // The options of each mode.
+    struct Cas {
+        tKDModeImpressioRebuts mode;
+        const char* opcio;
+        const char* valor;  // nullptr: the option is absent
+    };
+    const Cas casos[] = {
+        {tKDModeImpressioRebuts::Dialeg, "{NumeroImpresoraDefUsu}", "0"},
+        {tKDModeImpressioRebuts::Dialeg, "{NumeroBandeja}", "0"},
+        {tKDModeImpressioRebuts::Dialeg, "Serie", "A"},
+        {tKDModeImpressioRebuts::Dialeg, "NumeroFactura", "1"},
+        {tKDModeImpressioRebuts::Dialeg, "Cliente", "7"},
+        {tKDModeImpressioRebuts::Dialeg, "NombreCliente", "BAR LA PLAZA"},
+        {tKDModeImpressioRebuts::Dialeg, "IdiomaCliente", "2"},
+        {tKDModeImpressioRebuts::Dialeg, "EntregasACuenta", ""},
+        {tKDModeImpressioRebuts::Dialeg, "{TablaDestinatarioCorrespondencia}", "KDCLI"},
+        {tKDModeImpressioRebuts::Dialeg, "{NumeroDestinatarioCorrespondencia}", "7"},
+        {tKDModeImpressioRebuts::Dialeg, "{IdiomaDestinatarioCorrespondencia}", "2"},
+        {tKDModeImpressioRebuts::Dialeg, "{ImpresionDirecta}", nullptr},
+        {tKDModeImpressioRebuts::Dialeg, "{CorrespondenciaDirecta}", nullptr},
+        {tKDModeImpressioRebuts::Directa, "{ImpresionDirecta}", "S"},
+        {tKDModeImpressioRebuts::Correspondencia, "{CorrespondenciaDirecta}", "S"},
+        {tKDModeImpressioRebuts::Correspondencia, "CridatDesdeManteniments", "S"},
+        {tKDModeImpressioRebuts::Correspondencia, "CaptionVentana", "Cobros"},
+        {tKDModeImpressioRebuts::Correspondencia, "{NumeroImpresoraDefUsu}", nullptr},
+        {tKDModeImpressioRebuts::Correspondencia, "{NumeroBandeja}", nullptr},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.opcio);
+        const tZ72Opcions o = OpcionsImpressioRebuts(r, c.mode, QStringLiteral("Cobros"));
+        EXPECT_EQ(o.ExisteixOpcio(QString::fromUtf8(c.opcio)), c.valor != nullptr);
+        if (c.valor)
+            EXPECT_EQ(o.fBuscaValorOpcio(QString::fromUtf8(c.opcio)).toString().trimmed(), QString::fromUtf8(c.valor));
+    }
+    // The advances of a customer: no series, their row count.
+    tKDImpressioRebuts a = r;
+    a.Serie.clear();
+    a.NumeroFactura.clear();
+    a.Anticips = 2;
+    EXPECT_EQ(OpcionsImpressioRebuts(a, tKDModeImpressioRebuts::Dialeg, QString())
+                  .fBuscaValorOpcio(QStringLiteral("EntregasACuenta")).toString(), QStringLiteral("2"));
     delete f;
 }
 

@@ -2,10 +2,12 @@
 // invariants checked after every move), saving both sides as posted invoices in one transaction,
 // a failure on the second side leaving both documents as they were, paging through the table's
 // billed documents, and a side counted as paid only when its payment was really posted.
+#include "VQ.Operacions.TPC.Descompte.h"
 #include "VQ.Operacions.TPC.Dividir.h"
 #include "VendaTPVProva.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +61,7 @@ protected:
         VendaTPVProva::TearDown();
     }
     // A billed invoice on table parTaula with these lines, open in the split engine.
-    void Factura(int parTaula, const QStringList& parLinies)
+    void Factura(int parTaula, const QStringList& parLinies, const QList<tVQTPC_B_DadesTPL>& parAltres = {})
     {
         NouModel(moNormalExecucio);
         tVQTPC_B_DadesDocumentAparcat doc;
@@ -68,6 +70,7 @@ protected:
         doc.Capcalera.V_SER_FAC = S("A");
         for (const QString& t : parLinies)
             doc.Linies << Linia(t);
+        doc.Linies << parAltres;
         PosaDocumentAReixa(doc);
         fDades->DocumentAparcat.Capcalera.V_NUM_CAP = 0;
         fDades->SerFEstat(eTPC_Alta);
@@ -254,6 +257,80 @@ TEST_P(Dividir, MovesKeepEveryUnitOnOneSide)
         EXPECT_EQ(Costat(tEsquerra), S(c.esquerra));
         EXPECT_EQ(Costat(tDreta), S(c.dreta));
     }
+}
+
+// A side's profit and commission take that side's own discount line: the percentage of its
+// discount lines over its other rows lowers the discounted net price (worked by hand: ENTRECOT
+// at 10 without VAT, average cost 4, waiter 3 at 100 % of margin group 1).
+TEST_P(Dividir, ASidesDiscountLineLowersItsProfitAndCommission)
+{
+    struct Cas {
+        int tipus;  // the waiter's commission kind
+        const char* comissio3;  // three units and a discount of 3 (10 %)
+        const char* comissio2;  // two units left with it (15 %)
+        const char* comissio1;  // the unit moved to the other side (no discount)
+    };
+    const Cas casos[] = {{1, "30", "20", "10"}, {2, "27", "17", "10"}, {3, "15", "9", "6"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.tipus);
+        Executa(QStringLiteral("UPDATE KDVEN SET V_TIP_COM=%1 WHERE V_NUMERO=3").arg(c.tipus));
+        Executa("DELETE FROM KDTPV");
+        Executa("DELETE FROM KDTPL");
+        Executa("DELETE FROM KDLIN");
+        Executa("DELETE FROM KDFAC");
+        tVQTPC_B_DadesTPL dte;
+        dte.V_CODIGO = S("0");
+        dte.V_DESCRIP = DonaTextIdioma(57101) + S(" 10%");
+        dte.V_TIPO_IVA = 1;
+        dte.V_CANTIDAD = Money::fromInteger(-1);
+        dte.V_P_UNIT = Money::fromInteger(3);
+        Factura(5, {"A1 3"}, {dte});
+        ASSERT_FALSE(HasFatalFailure());
+        fDades->pVenedorCambrerDocument = 3;
+        ASSERT_TRUE(fDiv->CarregaDeFitxer(tEsquerra));
+        const tVQReixaMemoria& e = fDiv->Matriu[0];
+        const tVQReixaMemoria& d = fDiv->Matriu[1];
+        ASSERT_EQ(Costat(tEsquerra), S("A1x3 0x-1"));
+        // 3 x (10 x 90 % - 4)
+        EXPECT_EQ(TextAMoneda(e.fGetCells(kDivBenefici, 0)), Mn("15"));
+        EXPECT_EQ(TextAMoneda(e.fGetCells(kDivComissio, 0)), Mn(c.comissio3));
+        Mou(tEsquerra, 0);
+        ASSERT_EQ(Costat(tDreta), S("A1x1"));
+        // Left: 2 x (10 x 85 % - 4); right, without a discount line: 1 x (10 - 4).
+        EXPECT_EQ(TextAMoneda(e.fGetCells(kDivBenefici, 0)), Mn("9"));
+        EXPECT_EQ(TextAMoneda(e.fGetCells(kDivComissio, 0)), Mn(c.comissio2));
+        EXPECT_EQ(TextAMoneda(d.fGetCells(kDivBenefici, 0)), Mn("6"));
+        EXPECT_EQ(TextAMoneda(d.fGetCells(kDivComissio, 0)), Mn(c.comissio1));
+        EXPECT_EQ(fDiv->BeneficiFactura[0], Mn("9"));
+        EXPECT_EQ(fDiv->ComissioFactura[1], Mn(c.comissio1));
+        // Both sides are stored with those figures, in one go.
+        ASSERT_TRUE(fDiv->GravaModificats(tEsquerra));
+        const QString linia = S("SELECT %1 FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_DOC=%2 AND L_CODIGO='A1'");
+        EXPECT_EQ(Valor(linia.arg(S("L_IMP_BEN")).arg(fDiv->NumDoc(tEsquerra))).value<Money>(), Mn("9"));
+        EXPECT_EQ(Valor(linia.arg(S("L_IMP_COM")).arg(fDiv->NumDoc(tDreta))).value<Money>(), Mn(c.comissio1));
+        fDiv.reset();
+    }
+}
+
+// The discount line of an amount typed on the keyboard window (text 51026) counts as one of a
+// percentage does, on a split side as in the sale document.
+TEST_P(Dividir, BothKindsOfDiscountLineAreRecognised)
+{
+    struct Cas {
+        QString codi, descripcio;
+        bool descompte;
+    };
+    const Cas casos[] = {
+        {S("0"), DonaTextIdioma(57101) + S(" 10%"), true},
+        {S("0"), DonaTextIdioma(51026), true},
+        {S(" 0 "), DonaTextIdioma(51026), true},
+        {S("0"), S("Botella de agua"), false},
+        {S("A1"), DonaTextIdioma(57101), false},
+        {QString(), DonaTextIdioma(57101), false},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(tpcdto::EsLiniaDescompteGeneral(c.codi, c.descripcio), c.descompte) << c.descripcio.toStdString();
+    EXPECT_FALSE(DonaTextIdioma(51026).isEmpty());
 }
 
 TEST_P(Dividir, BothSidesAreSavedTogetherOrNotAtAll)

@@ -145,13 +145,17 @@ TEST_P(DividirFinestra, TheNumericKeypadSplitsPaysPrintsAndAccepts)
     EXPECT_EQ(fPagats, QList<int>{1});
     EXPECT_EQ(Vist(tDreta), QString());
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5"), 1);
-    // A new right bill with one unit, then N (keypad decimal point) stores it and starts another.
+    // A new right bill with one unit, then on the right N (keypad decimal point) stores it and
+    // starts another.
     Tecla(tEsquerra, Qt::Key_Space);
     EXPECT_EQ(Vist(tDreta), S("A1x1"));
-    Tecla(tEsquerra, Qt::Key_Period, Qt::KeypadModifier);
+    Tecla(tEsquerra, Qt::Key_Right);
+    Tecla(tDreta, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(Vist(tDreta), QString());
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F'"), 2);
-    // Keypad minus on the right pages back to that bill, End prints it.
+    // The new bill hands the focus back to the left; keypad minus on the right pages back to that
+    // bill, End prints it.
+    EXPECT_TRUE(Matriu(tEsquerra)->hasFocus());
     Tecla(tEsquerra, Qt::Key_Right);
     Tecla(tDreta, Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_EQ(f->Costats[1].DDoc->text(), S("A-3"));
@@ -165,6 +169,49 @@ TEST_P(DividirFinestra, TheNumericKeypadSplitsPaysPrintsAndAccepts)
     EXPECT_EQ(Valor(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='A1'")).value<Money>(), Mn("3"));
     EXPECT_EQ(Valor(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='A2'")).value<Money>(), Mn("2"));
     EXPECT_EQ(Valor(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='A3'")).value<Money>(), Mn("1"));
+}
+
+// Enter and N (also the keypad's decimal point) press the focused side's accept and new-bill
+// buttons: the left side has neither, so there they do nothing.
+TEST_P(DividirFinestra, EnterAndNActOnTheFocusedSide)
+{
+    Obre();
+    ASSERT_FALSE(HasFatalFailure());
+    Tecla(tEsquerra, Qt::Key_Space);
+    ASSERT_EQ(Vist(tDreta), S("A1x1"));
+    struct Cas {
+        tEsquerraDreta costat;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadors;
+        const char* dreta;  // the right bill afterwards
+        int guardades;      // billed documents stored
+        bool oberta;        // the window still open
+    };
+    const Cas casos[] = {
+        {tEsquerra, Qt::Key_N, Qt::NoModifier, "A1x1", 1, true},
+        {tEsquerra, Qt::Key_Period, Qt::KeypadModifier, "A1x1", 1, true},
+        {tEsquerra, Qt::Key_Return, Qt::NoModifier, "A1x1", 1, true},
+        {tEsquerra, Qt::Key_Enter, Qt::KeypadModifier, "A1x1", 1, true},
+        {tDreta, Qt::Key_N, Qt::NoModifier, "", 2, true},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << int(c.costat) << " " << c.tecla);
+        Matriu(c.costat)->setFocus();
+        Processa();
+        ASSERT_TRUE(Matriu(c.costat)->hasFocus());
+        Tecla(c.costat, c.tecla, c.modificadors);
+        EXPECT_EQ(Vist(tDreta), S(c.dreta));
+        EXPECT_EQ(N("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F'"), c.guardades);
+        EXPECT_EQ(f->isVisible(), c.oberta);
+    }
+    // Enter on the right accepts.
+    Matriu(tEsquerra)->setFocus();
+    Tecla(tEsquerra, Qt::Key_Space);
+    Matriu(tDreta)->setFocus();
+    Processa();
+    Tecla(tDreta, Qt::Key_Return);
+    EXPECT_EQ(f->result(), 1);
+    EXPECT_FALSE(f->isVisible());
 }
 
 TEST_P(DividirFinestra, ClosingWithoutAcceptingSavesBothSides)

@@ -1,3 +1,4 @@
+#include "Z72.Util.Marcadors.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -83,6 +84,27 @@ TEST(Text, ReplaceAllNeverRescansTheReplacement)
     EXPECT_EQ(ReemplacaTot("abc", "b", "b", false), "abc");
     EXPECT_EQ(ReemplacaTot("", "a", "b", false), "");
     EXPECT_EQ(ReemplacaTot("a.b.c", ".", "", false), "abc");
+}
+
+TEST(Text, MarkersAreFilledOnceEachInOrder)
+{
+    struct Cas {
+        const char* text;
+        QStringList values;
+        const char* result;
+    } cases[] = {
+        {"Empresa %d del ejercicio %d", {"3", "2019"}, "Empresa 3 del ejercicio 2019"},
+        {"Cliente %s %s: %s", {"7", "BAR", "moroso"}, "Cliente 7 BAR: moroso"},
+        {"%s de %u", {"1", "4"}, "1 de 4"},
+        {"Empresa %d del ejercicio %d", {"3"}, "Empresa 3 del ejercicio %d"},
+        {"Empresa %d", {"3", "2019"}, "Empresa 3"},
+        {"Descuento %d%% sobre %s", {"10", "20"}, "Descuento 10% sobre 20"},
+        {"un valor con %d dentro", {"%d"}, "un valor con %d dentro"},
+        {"100% fin %", {"x"}, "100% fin %"},
+        {"", {"x"}, ""},
+    };
+    for (const Cas& c : cases)
+        EXPECT_EQ(OmpleMarcadors(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.result)) << c.text;
 }
 
 TEST(Text, FindsTheValueOfAKeyedLine)

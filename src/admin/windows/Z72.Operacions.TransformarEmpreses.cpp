@@ -63,9 +63,7 @@ void tZ72TransformarEmpreses::ExecutaProces(tZ72ParemetresProces& p)
     b.OnProgres = [&progres](int parPosicio, int parMaxim, const QString& parExercici, const QString& parNumero) {
         progres.setRange(1, qMax(1, parMaxim));
         progres.setValue(parPosicio);
-        progres.setLabelText(DonaTextIdioma(1283)
-                                 .replace(QStringLiteral("%d"), QString::number(parNumero.toInt()))
-                                 .replace(QStringLiteral("%d"), QString::number(parExercici.toInt())));
+        progres.setLabelText(TextTransformantEmpresa(parNumero, parExercici));
         QCoreApplication::processEvents();
     };
     progres.show();
@@ -82,15 +80,7 @@ void tZ72TransformarEmpreses::ExecutaProces(tZ72ParemetresProces& p)
         MostraMissatge(DonaTextIdioma(1286), mtInformation, mbOK, 0, DonaTextIdioma(1280), bdAceptar);
         return;
     }
-    QString text = DonaTextIdioma(1287) + u'\n';
-    for (const tZ72EmpresaNoTransformada& f : fallides) {
-        text += DonaTextIdioma(1288)
-                    .replace(QStringLiteral("%d"), QString::number(f.NumEmpresa.toInt()))
-                    .replace(QStringLiteral("%d"), QString::number(f.Exercici.toInt()));
-        if (f.NoOberta)
-            text += QStringLiteral(" (") + DonaTextIdioma(93412) + u')';
-        text += u'\n';
-    }
+    const QString text = TextEmpresesNoTransformades(fallides);
     MostraMissatge(text, mtInformation, mbOK, 0, DonaTextIdioma(1280), bdAceptar);
 }
 

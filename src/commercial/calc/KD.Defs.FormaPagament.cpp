@@ -3,6 +3,8 @@
 #include "KD.Defs.Funcions.h"
 #include "Z72.Util.Text.h"
 
+#include <tuple>
+
 namespace {
 
 void SeguentMes(int& mes, int& any)
@@ -105,7 +107,7 @@ void CalculaVencimentsFormaPagament(const QString& parCodi, int parDiaA, int par
         for (int i = p + 1; i <= n; ++i) {
             if (i == 1 && ddd != 0) {
                 if (ddd % 30 == 0) {
-                    // Whole months, forward or (with a negative count) back.
+                    // Whole months (a negative count goes back, and is caught below).
                     mes += ddd / 30;
                     NormalitzaMes(mes, any);
                 } else {
@@ -128,6 +130,14 @@ void CalculaVencimentsFormaPagament(const QString& parCodi, int parDiaA, int par
                 }
             }
             NormalitzaMes(mes, any);
+            // A negative day count or interval (a code that could only come from stored or
+            // imported data) never puts a due date before the invoice: it falls on its date.
+            if (std::tie(any, mes, dia) < std::make_tuple(parDataFactura.year(), parDataFactura.month(),
+                                                          parDataFactura.day())) {
+                dia = parDataFactura.day();
+                mes = parDataFactura.month();
+                any = parDataFactura.year();
+            }
             AjustaDiaPagament(parDiaA, parDiaB, dia, mes, any);
             afegeix(i == n ? ArrodoneixA2Decimals(q + r) : q);
         }

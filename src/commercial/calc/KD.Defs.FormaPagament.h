@@ -15,7 +15,9 @@ bool AjustaDiaPagament(int parDiaA, int parDiaB, int& parDia, int& parMes, int& 
 // Appends one entry per due date to both lists: the amount (MonedaAText) and the date as
 // day/month/year without leading zeros. parPagatAlComptat is what was collected at once;
 // holiday dates are null when there is no holiday period. Due dates inside it move to the
-// next due date outside it (or to the day after it).
+// next due date outside it (or to the day after it). No due date falls before the invoice: a
+// code with a negative day count or interval gives the invoice's date (then its pay day) where
+// it would step back.
 void CalculaVencimentsFormaPagament(const QString& parCodi, int parDiaA, int parDiaB, Money parTotal,
                                     Money parPagatAlComptat, const QDate& parDataFactura,
                                     const QDate& parDataSegona, const QDate& parIniciVacances,

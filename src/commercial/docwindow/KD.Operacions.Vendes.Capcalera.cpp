@@ -5,6 +5,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Opcions.h"
+#include "Z72.Util.TaxId.h"
 
 #include <cstdlib>
 
@@ -76,6 +77,26 @@ bool NumeroUsatPerParticipant(tZ72DadesDeThread& c, const QString& parCanal, con
     const bool usat = !q.Eof();
     q.Close();
     return usat;
+}
+
+bool ValidaNIFOcasional(QString& parText, bool parMissatges)
+{
+    if (parText.trimmed().isEmpty())
+        return true;
+    if (parMissatges) {
+        QString camp = parText;
+        bool valid = false;
+        ValidaNIFCamp(parText, camp, false, &valid);
+        if (valid)
+            parText = camp;
+        return valid;
+    }
+    QString camp = parText.trimmed().toUpper();
+    QString esperat;
+    if (camp.startsWith(u'-') || !CalculaLletraNIF(camp, false, esperat))
+        return false;
+    parText = camp;
+    return true;
 }
 
 }  // namespace kdvecl

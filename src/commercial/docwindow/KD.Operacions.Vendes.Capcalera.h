@@ -30,4 +30,10 @@ tKDRefrescDadesEmpresa RefrescaDadesEmpresaCliPro(tZ72DadesDeThread& parContext,
 bool NumeroUsatPerParticipant(tZ72DadesDeThread& parContext, const QString& parCanal, const QString& parColumnaPart,
                               int parClient, qint64 parNumero);
 
+// The check of an occasional party's tax id, as a customer's is checked. A blank one passes. With
+// messages the user is offered the right control character (accepted, it is written into
+// parText); without them a wrong identifier is refused and parText keeps what was typed, while a
+// right one is written back upper-cased. One marked unchecked (a leading "-") never passes.
+bool ValidaNIFOcasional(QString& parText, bool parMissatges);
+
 }  // namespace kdvecl

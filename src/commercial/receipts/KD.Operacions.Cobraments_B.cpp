@@ -1068,6 +1068,23 @@ QVariantMap tKDCBMC_B::ConsultaRebutsAnysAnteriorperSerieiFacturaiAny(const QStr
                         {"pR_FECH_FIN", QDate(any, 12, 31)}});
 }
 
+int tKDCBMC_B::IdiomaClient(int parClient) const
+{
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    if (t == nullptr || parClient <= 0)
+        return 0;
+    QString idiomes;
+    try {
+        idiomes = t->ValorINI(QStringLiteral("I_IDIOMAS")).toString().trimmed().toUpper();
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (idiomes != QLatin1String("S"))
+        return 0;
+    const int idioma = ConsultaClient(parClient).value(QStringLiteral("C_IDIOMA")).toInt();
+    return idioma >= 1 && idioma <= 3 ? idioma : 0;
+}
+
 Money tKDCBMC_B::SaldoBestretes(int parClient) const { return DonaSaldoBestretes(eVenda, parClient, Money()); }
 
 Money tKDCBMC_B::SaldoBestretesCorregit(int parClient, const tKDCBMCReixa& parReixa,

@@ -186,6 +186,9 @@ public:
                                                            int parClient) const;
     QVariantMap ConsultaRebutsAnysAnteriorperSerieiFacturaiAny(const QString& parSerie, int parNumero,
                                                                const QDate& parData) const;
+    // The language the customer's receipts print in: its C_IDIOMA (1 to 3) when the company keeps
+    // several languages (I_IDIOMAS "S"), else 0.
+    int IdiomaClient(int parClient) const;
     // The customer's advance balance (received less applied).
     Money SaldoBestretes(int parClient) const;
     // That balance corrected by the settlements with advances changed in the grid and not saved.

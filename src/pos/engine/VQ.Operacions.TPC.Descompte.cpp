@@ -3,11 +3,24 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <algorithm>
 
 namespace tpcdto {
+
+bool EsLiniaDescompteGeneral(const QString& parCodi, const QString& parDescripcio)
+{
+    if (parCodi.trimmed() != u"0")
+        return false;
+    for (int text : {57101, 51026}) {
+        const QString inici = DonaTextIdioma(text);
+        if (!inici.isEmpty() && parDescripcio.startsWith(inici))
+            return true;
+    }
+    return false;
+}
 
 QString TipusIvaDescompteGeneral(const tVQTPC_Dades& m, int parFila)
 {

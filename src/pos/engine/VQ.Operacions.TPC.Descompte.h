@@ -7,6 +7,11 @@
 // unit price. Both sale windows build them through these rules.
 namespace tpcdto {
 
+// Whether a row is a general-discount line: code "0" and a description that begins with the text
+// of a discount by percentage (57101) or of one typed as an amount (51026). The sale document and
+// each side of a split bill recognise them by this one rule.
+bool EsLiniaDescompteGeneral(const QString& parCodi, const QString& parDescripcio);
+
 // The VAT type of a general-discount line at row parFila: "1" when any row above it has type 1,
 // else the type of the last row above it with a type other than empty or "0", else empty.
 QString TipusIvaDescompteGeneral(const tVQTPC_Dades& parDades, int parFila);

@@ -175,8 +175,9 @@ void tVQTPC_Dividir::CalculaImportFila(tEsquerraDreta s, int row)
     S(s, kDivImport, row, MonedaAText(import));
 }
 
-// Profit and commission by the sale document's own rule, worked out on a one-row scratch grid
-// of the model (its article cache then holds the row's article).
+// Profit and commission by the sale document's own rule, worked out on a scratch grid of the
+// model that holds every row of the side, so that the side's own discount lines count (the
+// model's article cache then holds the row's article).
 void tVQTPC_Dividir::CalculaBeneficiiComissioFila(tEsquerraDreta s, int row)
 {
     S(s, kDivBenefici, row, QString());
@@ -185,26 +186,33 @@ void tVQTPC_Dividir::CalculaBeneficiiComissioFila(tEsquerraDreta s, int row)
     if (!DadesD || codi.isEmpty() || codi == u"0")
         return;
     tVQTPC_Dades& m = *DadesD;
-    tVQReixaMemoria fila(m.kColTPVUltim + 1, 1);
-    fila.fSetCells(m.kColTPVCodi, 0, codi);
-    fila.fSetCells(m.kColTPVDescripcio, 0, C(s, kDivDescripcio, row));
-    fila.fSetCells(m.kColTPVIVA, 0, C(s, kDivIva, row));
-    fila.fSetCells(m.kColTPVDTO, 0, C(s, kDivDto, row));
-    fila.fSetCells(m.kColTPVQuantitat, 0, C(s, kDivQuantitat, row));
-    fila.fSetCells(m.kColTPVPreu, 0, C(s, kDivPreu, row));
-    fila.fSetCells(m.kColTPVSeccio, 0, C(s, kDivSeccio, row));
-    fila.fSetCells(m.kColTPVImport, 0, C(s, kDivImport, row));
+    const int files = Files(s);
+    tVQReixaMemoria reixa(m.kColTPVUltim + 1, files);
+    const std::pair<int, int> columnes[] = {
+        {m.kColTPVCodi, kDivCodi},         {m.kColTPVDescripcio, kDivDescripcio}, {m.kColTPVIVA, kDivIva},
+        {m.kColTPVDTO, kDivDto},           {m.kColTPVQuantitat, kDivQuantitat},  {m.kColTPVPreu, kDivPreu},
+        {m.kColTPVSeccio, kDivSeccio},     {m.kColTPVImport, kDivImport},
+    };
+    for (int r = 0; r < files; ++r)
+        for (const auto& [model, costat] : columnes)
+            reixa.fSetCells(model, r, C(s, costat, r));
     tVQReixaTPV* abans = m.Reixa;
-    m.Reixa = &fila;
+    m.Reixa = &reixa;
     try {
-        m.CalculaBeneficiiComissio(0);
+        m.CalculaBeneficiiComissio(row);
     } catch (...) {
         m.Reixa = abans;
         throw;
     }
     m.Reixa = abans;
-    S(s, kDivBenefici, row, fila.fGetCells(m.kColTPVImpBen, 0));
-    S(s, kDivComissio, row, fila.fGetCells(m.kColTPVImpCom, 0));
+    S(s, kDivBenefici, row, reixa.fGetCells(m.kColTPVImpBen, row));
+    S(s, kDivComissio, row, reixa.fGetCells(m.kColTPVImpCom, row));
+}
+
+void tVQTPC_Dividir::CalculaBeneficisCostat(tEsquerraDreta s)
+{
+    for (int r = 0; r < Files(s); ++r)
+        CalculaBeneficiiComissioFila(s, r);
 }
 
 void tVQTPC_Dividir::CalculaTotalsCostat(tEsquerraDreta parCostat)
@@ -466,6 +474,8 @@ bool tVQTPC_Dividir::CarregaDeFitxer(tEsquerraDreta parCostat)
         if (Separador1o2[i] < 0 && linies.size() > 1 && !ambCodi && l.V_DESCRIP.trimmed().isEmpty())
             Separador1o2[i] = r;
     }
+    // With every row in place the side's discount lines are known.
+    CalculaBeneficisCostat(parCostat);
     g.SetRow(0);
     FilaSuperior[i] = 0;
     CalculaTotalsCostat(parCostat);
@@ -637,9 +647,7 @@ void tVQTPC_Dividir::MouArticle(tEsquerraDreta parCostat)
             S(d, kDivQuantitat, fd, TextQuantitat(novaD));
         }
         CalculaImportFila(s, fs);
-        CalculaBeneficiiComissioFila(s, fs);
         CalculaImportFila(d, fd);
-        CalculaBeneficiiComissioFila(d, fd);
     }
     gd.SetRow(p);
 
@@ -660,7 +668,10 @@ void tVQTPC_Dividir::MouArticle(tEsquerraDreta parCostat)
     if (gs.GetRow() >= Files(s))
         gs.SetRow(Files(s) - 1);
 
+    // A discount line moved, or the amounts it is measured against changed: every row of both
+    // sides has its profit and commission worked out again.
     for (tEsquerraDreta c : {tEsquerra, tDreta}) {
+        CalculaBeneficisCostat(c);
         CalculaTotalsCostat(c);
         RefrescaBloqueigMatriu(c);
         Refresca(c);

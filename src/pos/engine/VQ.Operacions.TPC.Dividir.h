@@ -170,6 +170,7 @@ private:
     bool PreusAmbIva(tEsquerraDreta s) const;
     void CalculaImportFila(tEsquerraDreta s, int row);
     void CalculaBeneficiiComissioFila(tEsquerraDreta s, int row);
+    void CalculaBeneficisCostat(tEsquerraDreta s);
     bool ObreCapcaleraILinies(int parNumCap, tVQTPC_B_DadesTPV& parCap, QList<tVQTPC_B_DadesTPL>& parLinies,
                               std::array<QVariant, kNumCampsTPV>& parValors);
     // Builds the side's stored record; false when it has no row to store.

@@ -1,4 +1,5 @@
 #include "VQ.Operacions.TPC.h"
+#include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
@@ -1523,10 +1524,8 @@ void tVQTPC_Dades::CalculaBeneficiiComissio(int Fila)
     }
     // The percentage of the general-discount lines over the other lines.
     Money sumaDescomptes, sumaAltres;
-    const QString textDescompte = DonaTextIdioma(57101);
     for (int r = 0; r < Reixa->GetRowCount(); ++r) {
-        if (C(kColTPVCodi, r).trimmed() == u"0" && !textDescompte.isEmpty()
-            && C(kColTPVDescripcio, r).startsWith(textDescompte))
+        if (tpcdto::EsLiniaDescompteGeneral(C(kColTPVCodi, r), C(kColTPVDescripcio, r)))
             sumaDescomptes += M(kColTPVPreu, r);
         else
             sumaAltres += M(kColTPVImport, r);

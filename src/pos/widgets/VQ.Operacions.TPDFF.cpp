@@ -426,12 +426,13 @@ void TVQTPDFF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     case Qt::Key_C:
         prem(Costats[1].Boto2LinA);
         return;
+    // New bill and accept belong to the focused side: the left one has neither button.
     case Qt::Key_N:
-        prem(Costats[1].Boto2LinB);
+        prem(c.Boto2LinB);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        prem(Costats[1].BotoINT);
+        prem(c.BotoINT);
         return;
     case Qt::Key_Plus:
         if (teclat) {
@@ -460,7 +461,7 @@ void TVQTPDFF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             return;
         }
         if (Key == Qt::Key_Period || Key == Qt::Key_Comma || Key == Qt::Key_Delete) {
-            prem(Costats[1].Boto2LinB);
+            prem(c.Boto2LinB);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include "KD.Operacions.Vendes.Documents.h"
 #include "KD.Operacions.Vendes.Linies.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
+#include "KD.Operacions.Vendes.Capcalera.h"
 
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.Rebuts.h"
@@ -28,6 +29,7 @@
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.TaxId.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -286,6 +288,21 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     NIF = CreaEdit("NIF", QStringLiteral("NIF"), LongitudNIFOcasional, 724, 134, 110);
     for (tZ72Edit* e : {Empresa, Domicilio, Localidad, NIF})
         e->SetTipus(tCaracter);
+    // The occasional party's tax id is checked as a customer's: a completed identifier is written
+    // back, a wrong one keeps the focus.
+    NIF->Majuscules = true;
+    NIF->OnValida = [](tZ72Edit*, QString& parText, bool parMissatges) {
+        return kdvecl::ValidaNIFOcasional(parText, parMissatges);
+    };
+    NIF->OnPulsaBusca = [this](tZ72Edit* e) {
+        QString camp = e->text();
+        bool valid = false;
+        ValidaNIFCamp(e->text(), camp, true, &valid);
+        if (valid)
+            e->setText(camp);
+        else
+            e->setFocus();
+    };
     DadesCteCliPro = new QFrame(Panell);
     DadesCteCliPro->setObjectName(QStringLiteral("DadesCteCliPro"));
     DadesCteCliPro->setFrameShape(QFrame::StyledPanel);

@@ -6,6 +6,7 @@
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.SpanishCodes.h"
+#include "Z72.Util.TaxId.h"
 #include "Z72.Util.Text.h"
 
 #include <QRegularExpression>
@@ -304,7 +305,19 @@ bool tGenerador::Parts()
     // Buyer.
     tPart comprador;
     comprador.Comprador = true;
-    comprador.NIF = TextMax30Min3(prefix + (Tt(d.Factura, "F_NIF_CLPR").isEmpty() ? T(c, "C_NIF") : T(d.Factura, "F_NIF_CLPR")));
+    const QString nifComprador = Tt(d.Factura, "F_NIF_CLPR").isEmpty() ? T(c, "C_NIF") : T(d.Factura, "F_NIF_CLPR");
+    // An occasional party's tax id was typed on the invoice itself: a Spanish one that fails its
+    // check never reaches a file.
+    const bool ocasional = d.Factura.contains(L("F_NUM_CLI")) && d.Factura.value(L("F_NUM_CLI")).toInt() == 0;
+    if (ocasional && !estranger) {
+        QString nif = nifComprador.trimmed().toUpper();
+        QString esperat;
+        if (nif.isEmpty() || nif.startsWith(u'-') || !CalculaLletraNIF(nif, false, esperat)) {
+            error = DonaTextIdioma(95907).replace(L("%1"), nifComprador.trimmed());
+            return false;
+        }
+    }
+    comprador.NIF = TextMax30Min3(prefix + nifComprador);
     comprador.Nom = !Tt(d.Factura, "F_NOM_CLPR").isEmpty() ? T(d.Factura, "F_NOM_CLPR")
                     : !Tt(c, "C_NOM_FIS").isEmpty()        ? T(c, "C_NOM_FIS")
                                                            : T(c, "C_EMPRESA");

@@ -315,12 +315,6 @@ void TKDCBMC::CarregaIdioma()
 bool TKDCBMC::AccesTotal() const { return NivellAccesOperacio(OperacioCobraments) > AcNomesAlta; }
 bool TKDCBMC::PotModificar() const { return const_cast<TKDCBMC*>(this)->TeDretModificar(); }
 
-void TKDCBMC::NoDisponible()
-{
-    MostraMissatge(Tx(40740, "Esta opción todavía no está disponible."), mtInformation, mbOK, 0, windowTitle(),
-                   bdAceptar);
-}
-
 int TKDCBMC::Missatge(int parId, const QString& parDefecte, int parBotons)
 {
     QString t = Tx(parId, parDefecte.toUtf8().constData());
@@ -950,8 +944,7 @@ tKDCBMCEstatBarra TKDCBMC::EstatBarra() const
     e.AccesTotal = AccesTotal();
     e.AccesClients = NivellAccesOperacio(21014) != AcNingun;
     e.AccesProveidors = NivellAccesOperacio(21011) != AcNingun;
-    // Receipt printing is not part of this build: its own right is not asked.
-    e.AccesImpressio = e.TeAcces;
+    e.AccesImpressio = NivellAccesOperacio(48600) != AcNingun;
     e.ClientEscrit = Codi && !Codi->text().trimmed().isEmpty();
     e.RebutsActualitzables = fRebutsActualitzables;
     const Money total = ImportFactura ? TextAMoneda(ImportFactura->text()) : Money();
@@ -1024,6 +1017,10 @@ void TKDCBMC::PreparaModificacions(tModificacionsAFerAControls& m)
             m[control].pTag = b.Caption;
     }
     m[tBotoF1].pVisible = false;
+    // At the customer F2 opens the customer file as its menu entry does.
+    const bool fitxaClient = PageControl && PageControl->currentWidget() != PaginaRemeses &&
+                             fPosicioC == tKDCBMCPosicio::Client;
+    m[tBotoF2].pEnllac = fitxaClient ? OperacioFitxerClients : 0;
     if (PageControl && PageControl->currentWidget() == PaginaRemeses && DBGridRemeses)
         m[tBotoF3].pTag = DBGridRemeses->EstaBuscant() ? 5006 : 5036;
     if (auto* e = findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE"))) {
@@ -1065,11 +1062,8 @@ void TKDCBMC::BotoFINClick()
         return;
     }
     if (fEstatC == tKDCBMCEstat::Mostra) {
-        // The receipts shown: those of the invoice, or the customer's advances.
-        const tKDCBMCCapcalera cap = Capcalera();
-        const bool anticips = cap.Serie.trimmed() == QLatin1String("*");
-        MostraImpressioRebuts(anticips ? QString() : cap.Serie, anticips ? QString() : cap.Numero, cap.Client, cap.NomClient,
-                              anticips ? int(fReixa.size()) : 0, 0);
+        // The receipts shown, those of the invoice or the customer's advances, straight to the printer.
+        ImprimeixRebuts(tKDModeImpressioRebuts::Directa);
         return;
     }
     // A search: the last receipt set of the customer, else of the series.
@@ -1166,7 +1160,39 @@ void TKDCBMC::BotoSUPClick()
     PosaTotEnBlanc();
 }
 
-void TKDCBMC::BotoF4Click() { MostraGrupInformesCobraments(); }
+void TKDCBMC::BotoF4Click()
+{
+    // On the data page a shown set prints its own receipts; otherwise the receipts reports.
+    if (PageControl->currentWidget() != PaginaRemeses && fEstatC != tKDCBMCEstat::Buit && !fReixa.isEmpty()) {
+        ImprimeixRebuts(tKDModeImpressioRebuts::Dialeg);
+        return;
+    }
+    MostraGrupInformesCobraments();
+}
+
+tKDImpressioRebuts TKDCBMC::RebutsAImprimir() const
+{
+    const tKDCBMCCapcalera cap = Capcalera();
+    const bool anticips = cap.Serie.trimmed() == QLatin1String("*");
+    tKDImpressioRebuts r;
+    r.Serie = anticips ? QString() : cap.Serie;
+    r.NumeroFactura = anticips ? QString() : cap.Numero;
+    r.Client = cap.Client;
+    r.NomClient = cap.NomClient;
+    r.Anticips = anticips ? int(fReixa.size()) : 0;
+    r.IdiomaClient = fB.IdiomaClient(TextAEnter(cap.Client.trimmed()));
+    return r;
+}
+
+void TKDCBMC::ImprimeixRebuts(tKDModeImpressioRebuts parMode)
+{
+    const tKDImpressioRebuts r = RebutsAImprimir();
+    if (OnImprimeixRebuts) {
+        OnImprimeixRebuts(r, parMode);
+        return;
+    }
+    MostraImpressioRebuts(r, parMode, parMode == tKDModeImpressioRebuts::Correspondencia ? windowTitle() : QString());
+}
 
 // --- Clipboard ---------------------------------------------------------------------------------
 
@@ -1438,7 +1464,10 @@ void TKDCBMC::AnotaClauRemesa()
 void TKDCBMC::BotoF2Click()
 {
     if (PageControl->currentWidget() != PaginaRemeses) {
-        NoDisponible();
+        // At the customer the button's link opens the customer file; at the buttons the receipts
+        // shown go out by correspondence.
+        if (fPosicioC == tKDCBMCPosicio::Botons && fEstatC != tKDCBMCEstat::Buit && !fReixa.isEmpty())
+            ImprimeixRebuts(tKDModeImpressioRebuts::Correspondencia);
         return;
     }
     if (fOrdenantDesDelMenu) {

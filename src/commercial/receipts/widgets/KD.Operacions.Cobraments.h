@@ -2,10 +2,12 @@
 #include "KD.Operacions.Cobraments.Botons.h"
 #include "KD.Operacions.Cobraments.Linies.h"
 #include "KD.Operacions.Cobraments_B.h"
+#include "KD.Informes.Cobraments.h"
 #include "Z72.Finestres.FillaMDI.h"
 
 #include <QDate>
 #include <QRect>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -80,8 +82,16 @@ public:
     void Boto2LinDClick();
     void Boto2LinEClick();
     // The remittances tab: F2 shows the receipts of the active row on the data page; through the
-    // grid's sort item it toggles the sort of the active column instead.
+    // grid's sort item it toggles the sort of the active column instead. On the data page it sends
+    // the receipts shown by correspondence at the buttons; at the customer the button's link to the
+    // customer file (OperacioFitxerClients) does the work.
     void BotoF2Click();
+    static constexpr int OperacioFitxerClients = 21014;
+    // The receipts shown, as the receipt report takes them, and that report run in a mode.
+    tKDImpressioRebuts RebutsAImprimir() const;
+    void ImprimeixRebuts(tKDModeImpressioRebuts parMode);
+    // Takes the report run in place of the report window (a test seam).
+    std::function<void(const tKDImpressioRebuts&, tKDModeImpressioRebuts)> OnImprimeixRebuts;
     // The remittances tab: ends the grid's search, or starts one over its rows.
     void BotoF3Click();
     // The sort item of the remittances grid's pop-up menu.
@@ -138,7 +148,6 @@ private:
     tKDCBMCEstatBarra EstatBarra() const;
     bool AccesTotal() const;
     bool PotModificar() const;
-    void NoDisponible();
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
 
     tKDCBMC_B fB;

@@ -725,19 +725,38 @@ void MostraInformesCobraments()
     TZ72LLISTF::MostraGrupLlistes(ClasseInformesCobraments()());
 }
 
-void MostraImpressioRebuts(const QString& parSerie, const QString& parNumeroFactura, const QString& parClient,
-                           const QString& parNomClient, int parAnticips, int parIdiomaClient)
+tZ72Opcions OpcionsImpressioRebuts(const tKDImpressioRebuts& r, tKDModeImpressioRebuts parMode,
+                                   const QString& parCaption)
 {
     tZ72Opcions o;
-    o.fPosaValorOpcio(L("Serie"), parSerie.trimmed());
-    o.fPosaValorOpcio(L("NumeroFactura"), parNumeroFactura.trimmed());
-    o.fPosaValorOpcio(L("Cliente"), parClient.trimmed());
-    o.fPosaValorOpcio(L("NombreCliente"), parNomClient.trimmed());
-    if (parSerie.trimmed().isEmpty())
-        o.fPosaValorOpcio(L("EntregasACuenta"), QString::number(parAnticips));
-    o.fPosaValorOpcio(L("IdiomaCliente"), QString::number(parIdiomaClient));
-    o.fPosaValorOpcio(L("CaptionVentana"), Tx(48650, "Impresión de recibos"));
-    MostraLlistat(ClasseLlista<TKDCBIRF>(), 48650, 5840, o);
+    const bool correspondencia = parMode == tKDModeImpressioRebuts::Correspondencia;
+    if (!correspondencia) {
+        o.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), 0);
+        o.fPosaValorOpcio(L("{NumeroBandeja}"), 0);
+    }
+    o.fPosaValorOpcio(L("Serie"), r.Serie.trimmed());
+    o.fPosaValorOpcio(L("NumeroFactura"), r.NumeroFactura.trimmed());
+    o.fPosaValorOpcio(L("Cliente"), r.Client.trimmed());
+    o.fPosaValorOpcio(L("NombreCliente"), r.NomClient.trimmed());
+    o.fPosaValorOpcio(L("IdiomaCliente"), QString::number(r.IdiomaClient));
+    o.fPosaValorOpcio(L("EntregasACuenta"), r.Serie.trimmed().isEmpty() ? QString::number(r.Anticips) : QString());
+    o.fPosaValorOpcio(L("{TablaDestinatarioCorrespondencia}"), L("KDCLI"));
+    o.fPosaValorOpcio(L("{NumeroDestinatarioCorrespondencia}"), r.Client.trimmed());
+    o.fPosaValorOpcio(L("{IdiomaDestinatarioCorrespondencia}"), QString::number(r.IdiomaClient));
+    if (parMode == tKDModeImpressioRebuts::Directa)
+        o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
+    if (correspondencia) {
+        o.fPosaValorOpcio(L("CridatDesdeManteniments"), L("S"));
+        o.fPosaValorOpcio(L("{CorrespondenciaDirecta}"), L("S"));
+    }
+    o.fPosaValorOpcio(L("CaptionVentana"), parCaption.isEmpty() ? Tx(48650, "Impresión de recibos") : parCaption);
+    return o;
+}
+
+void MostraImpressioRebuts(const tKDImpressioRebuts& parRebuts, tKDModeImpressioRebuts parMode,
+                           const QString& parCaption)
+{
+    MostraLlistat(ClasseLlista<TKDCBIRF>(), 21060, 5840, OpcionsImpressioRebuts(parRebuts, parMode, parCaption));
 }
 
 void MostraLlistaRebutsPendentsClient(const QString& parClient, const QString& parNomClient)

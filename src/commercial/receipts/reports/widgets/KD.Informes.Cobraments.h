@@ -82,10 +82,24 @@ void RegistraInformesCobraments();
 void MostraInformesCobraments();
 tZ72ClasseLlistDEFF ClasseInformesCobraments();
 
-// From the receipts window: the receipts of an invoice (series and number given) or an advance of a
-// customer (series empty, the customer's number of advances given).
-void MostraImpressioRebuts(const QString& parSerie, const QString& parNumeroFactura, const QString& parClient,
-                           const QString& parNomClient, int parAnticips, int parIdiomaClient);
+// The receipts of an invoice (series and number given) or the advances of a customer (series empty,
+// the number of advance rows given), as the receipts window prints or sends them.
+struct tKDImpressioRebuts {
+    QString Serie;
+    QString NumeroFactura;
+    QString Client;
+    QString NomClient;
+    int Anticips = 0;
+    int IdiomaClient = 0;  // 1 to 3, or 0
+};
+// How the report is run: its dialog, straight to the printer, or by correspondence.
+enum class tKDModeImpressioRebuts { Dialeg, Directa, Correspondencia };
+// The options the receipt report is opened with in each mode.
+tZ72Opcions OpcionsImpressioRebuts(const tKDImpressioRebuts& parRebuts, tKDModeImpressioRebuts parMode,
+                                   const QString& parCaption);
+// From the receipts window: opens the receipt report in the mode given.
+void MostraImpressioRebuts(const tKDImpressioRebuts& parRebuts, tKDModeImpressioRebuts parMode,
+                           const QString& parCaption = QString());
 // From the pending receipts window of a customer: the customer's pending receipts.
 void MostraLlistaRebutsPendentsClient(const QString& parClient, const QString& parNomClient);
 // From the customer window: the customer's risk and unpaid receipts, straight to the preview.
