@@ -149,8 +149,9 @@ TEST_P(Duplicat, DuplicateKeepsTheNewestAndRestoresOverTheCompany)
     EXPECT_FALSE(duplicats.Esborra(d, QStringLiteral("C")));
 }
 
-// Damaged duplicates are read on the embedded engine only: the restore's checks are the same on a
-// server, and a server that a damaged file upsets would take every other test's company with it.
+// Damaged duplicates and damaged pages are read on the embedded engine only: the checks are the same
+// on a server, but a server keeps the pages it read before the damage in its cache, and a server
+// that a damaged file upsets would take every other test's company with it.
 class DuplicatDanyat : public Duplicat {};
 
 TEST_P(DuplicatDanyat, ATruncatedOrGarbledDuplicateNeverReachesTheCompany)
@@ -290,7 +291,7 @@ TEST_P(Duplicat, RepairAndSweepOfTheClosedCompany)
     EXPECT_FALSE(duplicats.Error.isEmpty());
 }
 
-TEST_P(Duplicat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDropped)
+TEST_P(DuplicatDanyat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDropped)
 {
     Omple(6000);
     dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());

@@ -228,7 +228,7 @@ TEST_P(DialegsDuplicatFirebird, RebuildOfADamagedCompanyShowsWhatTheMendDropped)
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(DialegsDuplicat);
-INSTANTIATE_TEST_SUITE_P(Motors, DialegsDuplicatFirebird,
-                         ::testing::Values(empresaprova::Motor::FirebirdIncrustat,
-                                           empresaprova::Motor::FirebirdServidor),
+// Damaged files are read on the embedded engine only: a server keeps the pages it read before the
+// damage in its cache, and a server that a damaged file upsets would take every other test with it.
+INSTANTIATE_TEST_SUITE_P(Motors, DialegsDuplicatFirebird, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
                          empresaprova::NomMotor);
