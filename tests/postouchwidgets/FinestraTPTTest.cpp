@@ -3,6 +3,7 @@
 #include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
 #include "VQ.Operacions.TPC.Caixa.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
@@ -1050,6 +1051,7 @@ TEST_P(FinestraTPT, KeysStandForTheButtonsShowingTheirPicture)
 TEST_P(FinestraTPT, APaidTableServesTheNextGuests)
 {
     TVQTPT& f = Obre(QSize(1024, 768));
+    f.Dades->ImpressoraTPVActivada = false;  // no ticket printer here
     for (int vegada = 1; vegada <= 2; ++vegada) {
         ObreTaula(f, 5);
         ASSERT_TRUE(f.HiHaDocument()) << vegada << fMissatges.join('|').toStdString();
@@ -1204,6 +1206,9 @@ TEST_P(FinestraTPT, ExtraButtonsOpenTheDrawerAndTheCashMachine)
         cfg.write(script.toUtf8());
     }
     OblidaProgramaCalaix();
+    // The drawer goes with the right of the cash movements, declared as the program declares it.
+    if (!DretsAccesPrograma().EstaDeclarat(51049))
+        DretsAccesPrograma().DefineixAcces(51049, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, ConjuntDisponibilitat({aoOberta}));
     tTPTDatosConfiguracion c;
     OmpleConfiguracioPerDefecte(moTactilExecucio, c);
     c.DatosPanelProcesos().BotonesExtra = "AFGHI";
