@@ -45,7 +45,8 @@ bool Bloqueja(tVQTPC_Dades& m, bool* parBloquejatAltraUsuari)
 
 }  // namespace
 
-tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parPersones, bool* parBloquejatAltraUsuari)
+tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parPersones, bool* parBloquejatAltraUsuari,
+                         bool parForaDelPlanol)
 {
     if (parBloquejatAltraUsuari)
         *parBloquejatAltraUsuari = false;
@@ -72,6 +73,8 @@ tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parP
     case rcTPC_AltraVenedorCambrer: m.PosaTotEnBlanc(); return tResultatTaula::Refusada;
     default: break;
     }
+    if (!parForaDelPlanol && EstatTaulaAlPlanol(m, parTaula) == tEstatPlanol::ForaDelPlanol)
+        return tResultatTaula::NoExisteix;
     m.PosaTotEnBlanc();
     m.pTaula = QString::number(parTaula);
     m.pVenedorCambrerDocument = parVenedor;

@@ -817,7 +817,9 @@ bool TVQTPT::ValidaTaula()
     }
     tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
     try {
-        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar);
+        // Past the plan's question above: a number missing from the plan was taken all the same.
+        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar,
+                           true);
     } catch (const std::exception& e) {
         Missatge(QString::fromUtf8(e.what()), mtError);
         PosaTotEnBlancIEnfocaCapcalera();
