@@ -97,6 +97,11 @@ tZ72CaixoEfectiu* tZ72CaixoEfectiu::RetornaClasseCaixoAUsar(const QString& parUs
     return actiu.get();
 }
 
+tZ72CaixoEfectiu* tZ72CaixoEfectiu::CaixoEnUs()
+{
+    return CaixoEfectiuActiu().get();
+}
+
 void tZ72CaixoEfectiu::Finalitza()
 {
     CaixoEfectiuActiu().reset();

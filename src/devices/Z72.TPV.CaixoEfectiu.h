@@ -27,6 +27,8 @@ public:
     // The machine in use this run: the first installed one that starts, in the order file
     // exchange, TCP, automation server; nullptr when none.
     static tZ72CaixoEfectiu* RetornaClasseCaixoAUsar(const QString& parUsuari);
+    // The machine in use when one has started, else nullptr (nothing is started).
+    static tZ72CaixoEfectiu* CaixoEnUs();
     // Forgets the machine in use and what was read of the settings (program end, tests).
     static void Finalitza();
 };

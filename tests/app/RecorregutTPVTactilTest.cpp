@@ -1,7 +1,8 @@
 // The touch sale journey: a waiter whose point-of-sale kind is touch opens Procesos > TPV, picks
 // herself, opens table 5 on the keypad, adds lines by touching articles and by a scanned
 // barcode, parks the table, opens it again, bills it and takes the total in cash through the
-// workstation's cash machine.
+// workstation's cash machine. Then a table served, the drawer opened from its button, the bill
+// paid and the same table served again for the next guests.
 #include "PeersCobrament.h"
 #include "Recorregut.h"
 
@@ -10,10 +11,13 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.TPV.Calaix.h"
 #include "Z72.Finestres.Main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTest>
 
 using namespace journey;
@@ -280,4 +284,126 @@ TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
     ASSERT_GE(user.Messages.size(), 2);
     EXPECT_TRUE(user.Messages[0].contains(QStringLiteral("MARTA"))) << user.Messages[0].toStdString();
     ExpectClean(user, {QStringLiteral("MARTA"), TVQTPTA::T(51075).arg(5)});
+}
+
+// A table served, the drawer opened from its button, the bill paid; the paid table shown, freed
+// and served again to the next guests.
+TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    // The drawer program of the workstation leaves a mark when it runs.
+    const QString marca = root.file(QStringLiteral("calaix-obert"));
+    {
+        const QString script = root.file(QStringLiteral("calaix.sh"));
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        QFile cfg(root.file(QStringLiteral("Z72EXECAJON.TXT")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(script.toUtf8());
+    }
+    OblidaProgramaCalaix();
+    QStringList vist;
+    bool calaix = false;
+    int documentsTaula = -1;
+    QString estatFinal;
+    user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
+        auto* f = qobject_cast<TVQTPT*>(w);
+        if (!f) {
+            ADD_FAILURE() << "not the touch window";
+            w->close();
+            return;
+        }
+        f->Dades->ImpressoraTPVActivada = false;
+        const auto estat = [] {
+            const QVariant v = Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5"));
+            return v.isNull() ? QStringLiteral("-") : v.toString().trimmed().isEmpty() ? QStringLiteral("O") : v.toString();
+        };
+        // Table 5 with a steak.
+        Toca(f->PanelVendedores, 1);
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        Toca(f->PanelArticulos, 0);
+        vist << f->TexteEstatTaula->text();
+        // The drawer, from its button.
+        tZ72Boto2LinTPT* boto = nullptr;
+        for (tZ72Boto2LinTPT* b : f->BotonsExtraPanelProcessos)
+            if (b->Tag == 55406)
+                boto = b;
+        if (!boto || !boto->isEnabled()) {
+            ADD_FAILURE() << "no drawer button";
+        } else {
+            QTest::mouseClick(boto, Qt::LeftButton);
+            QElapsedTimer t;
+            t.start();
+            while (!QFile::exists(marca) && t.elapsed() < 5000) {
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(1);
+            }
+            calaix = QFile::exists(marca);
+        }
+        // FIN until the bill is paid (a bill is printed first where the table takes invoices).
+        for (int i = 0; i < 2 && estat() != QLatin1String("C"); ++i) {
+            QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        vist << estat();
+        user.Picture(f, QStringLiteral("paid"));
+        // The table again: its paid bill is shown; SALIR frees it for the next guests.
+        if (!f->EditNumeroTaula->text().isEmpty())
+            QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        f->EditNumeroTaula->clear();
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("paid-shown"));
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+        vist << estat();
+        // The next guests: a new bill on the same table, a wine, parked.
+        if (f->Dades->VenedorCambrerEscollit != 5)
+            Toca(f->PanelVendedores, 1);
+        Teclat(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        Toca(f->PanelSecciones, 1);
+        Toca(f->PanelArticulos, 0);
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("served-again"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        documentsTaula = Valor("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5").toInt();
+        estatFinal = estat();
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+    });
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!PreparaRestaurant()) {
+            main.close();
+            return;
+        }
+        // The waiter's layout has the drawer button.
+        tTPTDatosConfiguracion c;
+        OmpleConfiguracioPerDefecte(moTactilExecucio, c);
+        c.DatosPanelProcesos().BotonesExtra = "A";
+        const QSize pantalla = TVQTPTA::MidaPantallaTPT();
+        if (!c.GuardaConfiguracio(GLOB().LUsuari(), moTactilExecucio, pantalla.width(), pantalla.height()))
+            ADD_FAILURE() << "layout not stored";
+        EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
+        QApplication::processEvents();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(user.ScriptDone());
+    EXPECT_TRUE(calaix);
+    ASSERT_EQ(vist.size(), 5);
+    EXPECT_EQ(vist[0], TVQTPTA::T(51032));
+    EXPECT_EQ(vist[1], "C");
+    EXPECT_EQ(vist[2], TVQTPTA::T(51034));
+    EXPECT_EQ(vist[3], "-");
+    EXPECT_EQ(vist[4], TVQTPTA::T(51032));
+    EXPECT_EQ(documentsTaula, 1);
+    EXPECT_EQ(estatFinal, "O");
+    EXPECT_GE(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 1);
+    ExpectClean(user);
 }

@@ -145,3 +145,91 @@ TEST(PosicioTPT, ObservationsCaptionsFollowTheMonitor)
     b.NomsIdiomes = QStringList{"CATALA", "ENGLISH"};
     EXPECT_EQ(CalculaPosicio(b).Processos[2].Caption, "ENGLISH");
 }
+
+// The extra buttons of the processes panel: each button by position, document and rights or
+// devices; the on-the-house button turns into its undo on a line on the house.
+TEST(PosicioTPT, ExtraButtonsTable)
+{
+    const QStringList tots = {"55406", "55407", "55408", "55409", "55410", "55412", "55434",
+                              "55435", "55437", "55438", "55439"};
+    const auto entrada = [&](tTPTEntradaPosicio e) {
+        e.TagsBotonsExtra = tots;
+        return e;
+    };
+    tTPTEntradaPosicio botons = entrada(AmbDocument(epTPTBotons));
+    tTPTEntradaPosicio reixa = entrada(AmbDocument(epTPTReixa));
+    tTPTEntradaPosicio taula = entrada(Base(epTPT_QUORVANumeroTaula));
+    tTPTEntradaPosicio senseCalaix = taula;
+    senseCalaix.Dret50010 = false;
+    tTPTEntradaPosicio ambDispositius = taula;
+    ambDispositius.CaixoAmbBackOffice = ambDispositius.BasculaAmbTara = true;
+    tTPTEntradaPosicio descompte = reixa;
+    descompte.MostrantColumnaDescompte = true;
+    descompte.I_PRG_DTO = "S";
+    tTPTEntradaPosicio descompteSenseDret = descompte;
+    descompteSenseDret.I_PRG_DTO = "N";
+    tTPTEntradaPosicio descompteEditant = descompte;
+    descompteEditant.P = epTPTReixaQuantitat;
+    tTPTEntradaPosicio invitada = reixa;
+    invitada.CellaDescompte = "99";
+    tTPTEntradaPosicio editorObert = reixa;
+    editorObert.P = epTPTReixaPreu;
+    editorObert.EditorObert = true;
+    tTPTEntradaPosicio cobrat = entrada(AmbDocument(epTPTBotons, etCobrat));
+    tTPTEntradaPosicio mostrador = reixa;
+    mostrador.VendaMostrador = true;
+    tTPTEntradaPosicio menu = reixa;
+    menu.LiniaBarrejaEnCurs = true;
+    tTPTEntradaPosicio suplement = reixa;
+    suplement.EsSuplement = true;
+    tTPTEntradaPosicio component = reixa;
+    component.EsComponent = true;
+    tTPTEntradaPosicio quantitatZero = reixa;
+    quantitatZero.Quantitat = "0";
+
+    const struct {
+        const char* nom;
+        tTPTEntradaPosicio e;
+        // Enabled, in the order of tots: drawer, courses cursor, move dish, on the house, printer,
+        // back office, give change, take change, discount cell, tare, untare.
+        const char* enabled;
+        int invitacio = 55409;  // the tag of the on-the-house button
+    } casos[] = {
+        {"table field", taula, "10001000000"},
+        {"table field without the drawer's right", senseCalaix, "00001000000"},
+        {"cash machine with back office, scale with tare", ambDispositius, "10001111011"},
+        {"buttons position", botons, "11001000000"},
+        {"grid, a line with a code", reixa, "11111000000"},
+        {"grid, discount column typed", descompte, "11111000100"},
+        {"grid, discount column not typed", descompteSenseDret, "11111000000"},
+        {"quantity cell open: discount cell only in the grid", descompteEditant, "11111000000"},
+        {"a line on the house", invitada, "11111000000", 55433},
+        {"price editor open", editorObert, "10001000000"},
+        {"paid document", cobrat, "10001000000"},
+        {"counter sale", mostrador, "10001000000"},
+        {"menu line processed", menu, "10011000000"},
+        {"supplement", suplement, "11011000000"},
+        {"component of a menu", component, "11001000000"},
+        {"quantity 0", quantitatZero, "11001000000"},
+    };
+    for (const auto& c : casos) {
+        const tTPTSortidaPosicio s = CalculaPosicio(c.e);
+        ASSERT_EQ(s.Extres.size(), tots.size()) << c.nom;
+        QString fets;
+        for (const tTPTBotoEstat& b : s.Extres)
+            fets += b.Enabled ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(fets, QString::fromLatin1(c.enabled)) << c.nom;
+        EXPECT_EQ(s.Extres[3].Imatge, c.invitacio) << c.nom;
+        for (int k = 0; k < tots.size(); ++k)
+            if (k != 3)
+                EXPECT_EQ(s.Extres[k].Imatge, tots[k].toInt()) << c.nom;
+    }
+    // Only the buttons the layout has are computed, in its order.
+    tTPTEntradaPosicio dos = taula;
+    dos.TagsBotonsExtra = {"55439", "55406"};
+    const tTPTSortidaPosicio s = CalculaPosicio(dos);
+    ASSERT_EQ(s.Extres.size(), 2);
+    EXPECT_EQ(s.Extres[0].Imatge, 55439);
+    EXPECT_FALSE(s.Extres[0].Enabled);
+    EXPECT_TRUE(s.Extres[1].Enabled);
+}

@@ -2,12 +2,16 @@
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
+#include "VQ.Operacions.TPC.Caixa.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
+#include "EsperaEvents.h"
 #include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.TPV.Calaix.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -62,6 +66,8 @@ protected:
         fFinestra.reset();
         TVQTPT::OnMissatge = nullptr;
         TVQTPT::OnPassaACobrat = nullptr;
+        TVQTPT::OnMostraTaulesTactil = nullptr;
+        OblidaProgramaCalaix();
         tZ72CaixoEfectiu::Finalitza();
         TVQTPTA::MidaPantallaForcada = QSize();
         TVQTPTA::ModusTPT = moTactilExecucio;
@@ -197,11 +203,14 @@ TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)
     TVQTPT& f = Obre(QSize(1280, 1024));
     // The keypad of the defaults lands at 788/544 on this screen.
     EXPECT_EQ(f.PanelNumeros->pos(), QPoint(788, 544));
+    // A table missing from the floor plan: the waiter is asked, and Yes refuses it.
     f.EditNumeroTaula->setText("77");
+    fResposta = 6;
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    fResposta = 7;
     EXPECT_FALSE(f.HiHaDocument());
     ASSERT_EQ(fMissatges.size(), 1);
-    EXPECT_EQ(fMissatges[0], TVQTPTA::T(55451));
+    EXPECT_EQ(fMissatges[0], TVQTPTA::T(55451).arg(77));
     // Third digit jumps to the persons field.
     f.EditNumeroTaula->clear();
     f.EditNumeroTaula->setFocus();
@@ -1035,6 +1044,205 @@ TEST_P(FinestraTPT, KeysStandForTheButtonsShowingTheirPicture)
         EXPECT_EQ(f.Reixa->rowCount(), c.files);
         EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 1)), TextAMoneda(c.quantitat));
     }
+}
+
+// A table whose bill is paid is shown paid; freed, it serves the next guests: a new document,
+// its own lines and its own payment, also after the Z closing.
+TEST_P(FinestraTPT, APaidTableServesTheNextGuests)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    f.Dades->ImpressoraTPVActivada = false;  // no ticket printer here
+    for (int vegada = 1; vegada <= 2; ++vegada) {
+        ObreTaula(f, 5);
+        ASSERT_TRUE(f.HiHaDocument()) << vegada << fMissatges.join('|').toStdString();
+        ASSERT_EQ(f.Dades->fEstat(), eTPC_Alta) << vegada;
+        Toca(f.PanelArticulos, 0, 0);
+        fMissatges.clear();
+        QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+        EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+        EXPECT_EQ(EstatTaula(5), "C") << vegada;
+        EXPECT_GT(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 0);
+        if (vegada == 1) {
+            // The day is closed with the paid bill still on the table.
+            tVQConfiguracioZ z;
+            z.Impressio = tVQTPC_ZNoImprimir;
+            z.Terminal = context.LUsuari();
+            tVQTPC_Z::Executa(&context, z);
+            EXPECT_GT(Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_ACUMULAD='S'").toInt(), 0);
+            EXPECT_EQ(EstatTaula(5), "C");
+        }
+        // Back on the table: its paid bill is shown, not refused, and not taken for changes.
+        ObreTaula(f, 5);
+        ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+        EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+        EXPECT_EQ(f.Dades->EstatDocument(), etCobrat);
+        EXPECT_EQ(f.fPosicio, epTPTBotons);
+        EXPECT_EQ(f.TexteEstatTaula->text(), TVQTPTA::T(51034));
+        EXPECT_FALSE(f.PanelArticulos->isEnabled());
+        EXPECT_FALSE(f.BotoFIN->isEnabled());
+        tZ72BDLock altre;
+        const QString id = QStringLiteral("cap=%1").arg(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP);
+        EXPECT_TRUE(altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")));
+        altre.Release_Lock();
+        // SALIR frees it without asking.
+        ASSERT_TRUE(f.BotoSalir->isEnabled());
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+        EXPECT_FALSE(f.HiHaDocument());
+        EXPECT_EQ(EstatTaula(5), "-");
+        EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    }
+    EXPECT_GE(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 2);
+    // Moving a shown document onto a paid table is refused with the paid table's message.
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    ASSERT_EQ(EstatTaula(5), "C");
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    ObreTaula(f, 6);
+    Toca(f.PanelArticulos, 0, 0);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ObreTaula(f, 6);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    fMissatges.clear();
+    QTest::mouseClick(f.Boto2LinD, Qt::LeftButton);
+    QTest::mouseClick(f.BotonsNumeros[5], Qt::LeftButton);
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(51098).arg(5)});
+    EXPECT_EQ(f.EditNumeroTaula->text(), "6");
+}
+
+// With no floor plan any table number is a table; OK on a blank table field tells the waiter to
+// type it. With a plan, OK on the blank field is the search: the touch map picks the table.
+TEST_P(FinestraTPT, TablesWithAndWithoutAFloorPlan)
+{
+    Executa("DELETE FROM KDMES WHERE M_TIPO_REG='M'");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    int mapes = 0;
+    TVQTPT::OnMostraTaulesTactil = [&] {
+        ++mapes;
+        return 5;
+    };
+    ObreTaula(f, 42);
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(EstatTaula(42), "R");
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(EstatTaula(42), "-");
+    // OK on a blank field: no map to show, the waiter is told.
+    f.EditNumeroTaula->clear();
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55462)});
+    EXPECT_EQ(mapes, 0);
+    EXPECT_FALSE(f.HiHaDocument());
+    // A plan is drawn: OK and BUS on the blank field show the map, and the table picked opens.
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,5,0,'')");
+    fMissatges.clear();
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    EXPECT_EQ(mapes, 1);
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(f.EditNumeroTaula->text(), "5");
+    EXPECT_EQ(f.fPosicio, epTPTBotons);
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    ASSERT_TRUE(f.BotoBuscar->isEnabled());
+    QTest::mouseClick(f.BotoBuscar, Qt::LeftButton);
+    EXPECT_EQ(mapes, 2);
+    EXPECT_TRUE(f.HiHaDocument());
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    // A number the plan lacks is asked about; No takes it.
+    ObreTaula(f, 42);
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55451).arg(42)});
+    EXPECT_TRUE(f.HiHaDocument());
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    // The persons field with a blank table starts a ticket without a table.
+    f.EditNumeroTaula->clear();
+    Toca(f.PanelVendedores, 1, 0);
+    ASSERT_EQ(f.Dades->VenedorCambrerEscollit, 5);
+    f.EditPersones->setFocus();
+    f.PosaPosicio(epTPT_QUORVAPersones);
+    f.EditPersones->setText("2");
+    QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+    ASSERT_TRUE(f.HiHaDocument());
+    EXPECT_EQ(f.Dades->DadesEmpresa.TipusOperacio, etdTPV_Ticket);
+    EXPECT_TRUE(f.Dades->pTaula.isEmpty());
+    EXPECT_EQ(f.fPosicio, epTPTReixa);
+    Toca(f.PanelArticulos, 0, 0);
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), "A1");
+    // BUS in the buttons position does nothing: it is off there.
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTBotons);
+    EXPECT_FALSE(f.BotoBuscar->isEnabled());
+    // Parked, the ticket waits without a table; FIN collects it and nothing is left.
+    QTest::mouseClick(f.BotoINI, Qt::LeftButton);
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+    EXPECT_FALSE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 0);
+    EXPECT_GT(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 0);
+}
+
+// The extra buttons reach the devices: the drawer opens through the device layer's drawer
+// program, the cash machine's back office and change processes reach the machine.
+TEST_P(FinestraTPT, ExtraButtonsOpenTheDrawerAndTheCashMachine)
+{
+    testsupport::PeerPagament maquina(0, [](const QByteArray&) { return testsupport::AccioPeer{"#0#", true, false}; });
+    {
+        QFile cfg(root.file(QStringLiteral("Z72CASHLOGY.TXT")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(QByteArray::number(maquina.Port()) + "\r\n");
+    }
+    tZ72CaixoEfectiu::Finalitza();
+    const QString marca = root.file(QStringLiteral("calaix-obert"));
+    {
+        const QString script = root.file(QStringLiteral("calaix.sh"));
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch '" + marca.toUtf8() + "'\n");
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+        QFile cfg(root.file(QStringLiteral("Z72EXECAJON.TXT")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(script.toUtf8());
+    }
+    OblidaProgramaCalaix();
+    // The drawer goes with the right of the cash movements, declared as the program declares it.
+    if (!DretsAccesPrograma().EstaDeclarat(51049))
+        DretsAccesPrograma().DefineixAcces(51049, ConjuntAccessos({AcNingun, AcLectura, AcTotal}), AcTotal, ConjuntDisponibilitat({aoOberta}));
+    tTPTDatosConfiguracion c;
+    OmpleConfiguracioPerDefecte(moTactilExecucio, c);
+    c.DatosPanelProcesos().BotonesExtra = "AFGHI";
+    ASSERT_TRUE(c.GuardaConfiguracio(context.LUsuari(), moTactilExecucio, 1024, 768));
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ASSERT_EQ(f.BotonsExtraPanelProcessos.size(), 5);
+    const auto boto = [&](int tag) -> tZ72Boto2LinTPT* {
+        for (tZ72Boto2LinTPT* b : f.BotonsExtraPanelProcessos)
+            if (b->Tag == tag)
+                return b;
+        return nullptr;
+    };
+    for (int tag : {55406, 55412, 55434, 55435, 55437})
+        ASSERT_NE(boto(tag), nullptr) << tag;
+    // Nothing started yet: the machine is only looked up.
+    EXPECT_TRUE(maquina.Peticions().isEmpty());
+    EXPECT_TRUE(boto(55406)->isEnabled());
+    EXPECT_TRUE(boto(55412)->isEnabled());
+    EXPECT_TRUE(boto(55434)->isEnabled());
+    EXPECT_TRUE(boto(55435)->isEnabled());
+    EXPECT_FALSE(boto(55437)->isEnabled());
+    QTest::mouseClick(boto(55406), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::Espera([&] { return QFile::exists(marca); }, 5000));
+    const auto comandes = [&] {
+        QStringList r;
+        for (const QByteArray& p : maquina.Peticions())
+            r << QString::fromLatin1(p.left(3));
+        return r;
+    };
+    QTest::mouseClick(boto(55412), Qt::LeftButton);
+    QTest::mouseClick(boto(55434), Qt::LeftButton);
+    QTest::mouseClick(boto(55435), Qt::LeftButton);
+    EXPECT_EQ(comandes(), (QStringList{"#I#", "#G#", "#H#", "#A#"}));
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }
 
 TEST(TeclesTPT, MinusAndDecimalKeys)

@@ -1,6 +1,7 @@
 #include "VQ.Operacions.TPT.Panells.h"
 
 #include "KD.Defs.Funcions.h"
+#include "VQ.Operacions.TPC.Bascula.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Dictionary.h"
@@ -219,14 +220,6 @@ struct tArticle {
     QList<int> Seccions;
 };
 
-bool EsLiniaBascula(const QString& parLinia)
-{
-    QString l = parLinia.toUpper();
-    l.remove(QLatin1Char(' '));
-    l.remove(QLatin1Char('\t'));
-    return l == QLatin1String("BASCULA_LECTURA_AUTOMATICA=S");
-}
-
 struct tCarregador {
     tZ72DadesDeThread& ctx;
     const tTPTParametresCarrega& par;
@@ -341,7 +334,7 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                     const QStringList linies =
                         q.Value(QStringLiteral("OBSERVACIO")).toString().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
                     for (const QString& l : linies) {
-                        if (EsLiniaBascula(l))
+                        if (tpcbascula::EsLiniaLecturaAutomatica(l))
                             s.PesAutomatic = true;
                         else if (!l.trimmed().isEmpty())
                             s.Observacions << l.left(30);

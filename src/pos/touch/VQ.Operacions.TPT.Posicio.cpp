@@ -211,5 +211,43 @@ tTPTSortidaPosicio CalculaPosicio(const tTPTEntradaPosicio& e)
                              (esTiquet && reservaOcupat && !teTaula);
         }
     }
+
+    // Extra buttons.
+    const bool editorTancat = !e.EditorObert;
+    const bool aLinies = P >= epTPTReixa && P <= epTPTReixaPreu;
+    QString quantitat = e.Quantitat.trimmed();
+    quantitat.replace(QLatin1Char(','), QLatin1Char('.'));
+    const bool ambQuantitat = quantitat.toDouble() != 0;
+    const bool ambCodi = !e.Codi.isEmpty();
+    for (const QString& t : e.TagsBotonsExtra) {
+        tTPTBotoEstat b{t.toInt(), false, {}};
+        switch (b.Imatge) {
+        case 55406: b.Enabled = e.Dret50010; break;
+        case 55407:
+            b.Enabled = editorTancat && !e.LiniaBarrejaEnCurs && P >= epTPTReixa && !cobrat && !e.VendaMostrador;
+            break;
+        case 55408:
+            b.Enabled = editorTancat && !e.LiniaBarrejaEnCurs && aLinies && ambCodi && ambQuantitat && !e.EsSuplement &&
+                        !e.EsComponent && !e.VendaMostrador;
+            break;
+        case 55409:
+        case 55433:
+            b.Enabled = editorTancat && aLinies && ambCodi && ambQuantitat && !e.EsComponent && !e.VendaMostrador;
+            if (b.Enabled)
+                b.Imatge = e.CellaDescompte.trimmed() == QLatin1String("99") ? 55433 : 55409;
+            break;
+        case 55410: b.Enabled = true; break;
+        case 55412:
+        case 55434:
+        case 55435: b.Enabled = e.CaixoAmbBackOffice; break;
+        case 55437:
+            b.Enabled = P == epTPTReixa && e.MostrantColumnaDescompte && e.I_PRG_DTO == QLatin1String("S") && ambCodi;
+            break;
+        case 55438:
+        case 55439: b.Enabled = e.BasculaAmbTara; break;
+        default: break;
+        }
+        s.Extres << b;
+    }
     return s;
 }

@@ -44,6 +44,10 @@ struct tTPTEntradaPosicio {
     QStringList NomsIdiomes;                  // I_IDIOMA1..6
     tModus Modus = moTactilExecucio;
     QStringList TagsBotonsExtra;
+    // The cash machine in use has a back office (change given and taken go with it); the scale
+    // takes tare commands.
+    bool CaixoAmbBackOffice = false;
+    bool BasculaAmbTara = false;
     // Company settings ("S" yes).
     QString I_PRG_IMPC, I_PRG_DTOG, I_PRG_DTO, I_CAMB_PRE, I_REC_FACT;
 };
@@ -62,6 +66,9 @@ struct tTPTSortidaPosicio {
     tTPTBotoEstat Botons[7];
     // A to D; Imatge holds the tag. Left untouched (Tag 0) when process buttons are not refreshed.
     tTPTBotoEstat Processos[4];
+    // The extra buttons, in the order of TagsBotonsExtra; Imatge holds the tag (the on-the-house
+    // button turns into its undo while the line is on the house).
+    QList<tTPTBotoEstat> Extres;
 };
 
 // The button states for a position: what every control of the window shows and allows.

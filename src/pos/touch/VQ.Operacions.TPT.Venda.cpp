@@ -11,6 +11,15 @@
 
 namespace tpt {
 
+namespace {
+QString ValorINIText(const QString& parCamp)
+{
+    if (!ExisteixGLOB() || !GLOB().ThreadPrincipal)
+        return {};
+    return GLOB().ThreadPrincipal->ValorINI(parCamp).toString().trimmed();
+}
+}  // namespace
+
 void PosaComponentMenu(tVQTPC_Dades& m, int parFila);
 
 namespace {
@@ -36,23 +45,23 @@ bool Bloqueja(tVQTPC_Dades& m, bool* parBloquejatAltraUsuari)
 
 }  // namespace
 
-tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parPersones, bool* parBloquejatAltraUsuari)
+tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parPersones, bool* parBloquejatAltraUsuari,
+                         bool parForaDelPlanol)
 {
     if (parBloquejatAltraUsuari)
         *parBloquejatAltraUsuari = false;
     // A lock still held from an earlier document would be taken for this one's.
     m.DesBloquejaPerDocumentAparcat();
-    if (parTaula <= 0 || !m.SincronitzaKDMES_M(parTaula))
+    if (parTaula <= 0)
         return tResultatTaula::NoExisteix;
     // The keyboard window's load: another waiter's document refused with its message, the grid filled as the
     // document was stored, the totals and the customer display.
     switch (m.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, parTaula, -1, 0)) {
     case rcTPC_Carregat: {
         const tEstatDocumentTPV estat = m.EstatDocument();
-        if (estat == etCobrat) {
-            m.PosaTotEnBlanc();
+        // A paid bill takes no lock: it is shown until the table is freed.
+        if (estat == etCobrat)
             return tResultatTaula::Cobrada;
-        }
         if (!Bloqueja(m, parBloquejatAltraUsuari))
             return tResultatTaula::Bloquejada;
         if (estat == etFacturat)
@@ -64,6 +73,8 @@ tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parP
     case rcTPC_AltraVenedorCambrer: m.PosaTotEnBlanc(); return tResultatTaula::Refusada;
     default: break;
     }
+    if (!parForaDelPlanol && EstatTaulaAlPlanol(m, parTaula) == tEstatPlanol::ForaDelPlanol)
+        return tResultatTaula::NoExisteix;
     m.PosaTotEnBlanc();
     m.pTaula = QString::number(parTaula);
     m.pVenedorCambrerDocument = parVenedor;
@@ -80,6 +91,55 @@ tResultatTaula ObreTaula(tVQTPC_Dades& m, int parTaula, int parVenedor, int parP
     if (!Bloqueja(m, parBloquejatAltraUsuari))
         return tResultatTaula::Bloquejada;
     return tResultatTaula::Nova;
+}
+
+tEstatPlanol EstatTaulaAlPlanol(tVQTPC_Dades& m, int parTaula, int* parPersones)
+{
+    if (parPersones)
+        *parPersones = 0;
+    if (parTaula > 0 && m.SincronitzaKDMES_M(parTaula)) {
+        if (parPersones)
+            *parPersones = m.CacheMES_M.fBuscaValorOpcio(QStringLiteral("M_PERSONAS")).toInt();
+        return tEstatPlanol::AlPlanol;
+    }
+    dal::Query q(tVQTPC_B::Connexio(), QStringLiteral("SELECT COUNT(*) FROM KDMES WHERE M_TIPO_REG='M'"));
+    const bool planol = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+    q.Close();
+    return planol ? tEstatPlanol::ForaDelPlanol : tEstatPlanol::SensePlanol;
+}
+
+QString SerieTiquet(tVQTPC_Dades& m)
+{
+    const QString agrupa = ValorINIText(QStringLiteral("I_FACT_TIC")).toUpper();
+    const QString serie = ValorINIText(QStringLiteral("I_SER_FACT"));
+    if (agrupa == QLatin1String("G"))
+        return {};
+    if (agrupa == QLatin1String("I") && !serie.isEmpty())
+        return serie;
+    QString s;
+    if (m.pVenedorCambrerDocument >= 0 && m.SincronitzaKDVEN(m.pVenedorCambrerDocument) && m.SincronitzaKDCLI(0) &&
+        !m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_NUM_VEN")).isNull())
+        s = m.CacheVEN.fBuscaValorOpcio(QStringLiteral("V_SER_FAC")).toString().trimmed();
+    if (s.isEmpty() && m.SincronitzaKDCLI(0))
+        s = m.CacheCLI.fBuscaValorOpcio(QStringLiteral("C_SER_FAC")).toString().trimmed();
+    return s;
+}
+
+void IniciaTiquetSenseTaula(tVQTPC_Dades& m, int parVenedor)
+{
+    m.DesBloquejaPerDocumentAparcat();
+    m.PosaTotEnBlanc();
+    m.pTaula.clear();
+    m.pVenedorCambrerDocument = parVenedor;
+    m.DadesEmpresa.TipusOperacio = etdTPV_Ticket;
+    m.DadesEmpresa.SerieFactura = SerieTiquet(m);
+    m.DocumentAparcat.Capcalera.V_SER_FAC = m.DadesEmpresa.SerieFactura;
+    m.DocumentAparcat.Capcalera.V_ESTADO = etOcupat;
+    m.Reixa->SetRowCount(0);
+    m.Reixa->SetRowCount(1);
+    m.SerFEstat(eTPC_Alta);
+    m.PeuCalculaTotals();
+    m.PeuPosaTotals();
 }
 
 tResultatTaula NavegaTaula(tVQTPC_Dades& m, tTPC_BDireccio parDireccio, int parTaula, int parNumCap,

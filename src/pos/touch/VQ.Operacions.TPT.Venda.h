@@ -8,16 +8,31 @@
 namespace tpt {
 
 
+// Where a table number stands on the floor plan: on it, on no plan at all (every number is a
+// table until a plan is drawn), or missing from the plan there is. parPersones, when given, gets
+// the table's places (0 when not on the plan).
+enum class tEstatPlanol { AlPlanol, SensePlanol, ForaDelPlanol };
+tEstatPlanol EstatTaulaAlPlanol(tVQTPC_Dades& parDades, int parTaula, int* parPersones = nullptr);
 enum class tResultatTaula { Nova, Carregada, Reservada, Facturada, Cobrada, NoExisteix, Refusada, Bloquejada };
 // Opens a table: loads its open document (a billed one too, to be collected), or starts a new
 // one with the waiter, stored at once (reserved while it has no lines) so that every terminal
 // sees the table taken. Either way the document's lock "cap=<number>" is taken: when another
 // terminal holds it the model asks whether to go on, naming the holder; No answers Bloquejada
-// with the model empty, Yes opens it with parBloquejatAltraUsuari set. A paid table answers so
-// and the model stays empty; a table number that is not on the floor plan is NoExisteix;
-// another waiter's document is Refusada (the model has told the user).
+// with the model empty, Yes opens it with parBloquejatAltraUsuari set. A table whose bill is
+// paid answers Cobrada with that document loaded and unlocked: it is only shown, and freeing it
+// (SALIR) gives the table to the next guests. A number that is not positive, or a free table
+// missing from the floor plan there is, is NoExisteix unless parForaDelPlanol says the waiter took
+// it all the same (EstatTaulaAlPlanol; with no plan drawn every number is a table); another
+// waiter's document is Refusada (the model has told the user).
 tResultatTaula ObreTaula(tVQTPC_Dades& parDades, int parTaula, int parVenedor, int parPersones = 0,
-                         bool* parBloquejatAltraUsuari = nullptr);
+                         bool* parBloquejatAltraUsuari = nullptr, bool parForaDelPlanol = false);
+// Starts a ticket without a table for the waiter (the table field left blank): ticket kind with
+// the series the company gives tickets, stored when it is first parked or collected.
+void IniciaTiquetSenseTaula(tVQTPC_Dades& parDades, int parVenedor);
+// The series of a ticket: empty when tickets are grouped later ("G"), the invoicing series when
+// each one is invoiced ("I" with I_SER_FACT), else the waiter's or the customer's.
+QString SerieTiquet(tVQTPC_Dades& parDades);
+
 // Browses the open documents of table parTaula from the loaded one (parNumCap, 0 for none) in
 // direction parDireccio; the one reached is taken as ObreTaula takes a table. NoExisteix when
 // there is none that way (the model unchanged).

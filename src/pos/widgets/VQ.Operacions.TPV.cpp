@@ -494,6 +494,7 @@ void TVQTPV::FormCreate()
         PosaPosicio(PosicioDeColumna(Reixa->Col(), epReixaCodi));
     };
     Reixa->OnPolsatRetroCol1Fila1 = [this](tZ72StringGrid*) { EditPersones->setFocus(); };
+    ConnectaLecturaBascula();
     ConnectaBotons();
     ColocaControls();
     fDades->ObraTaules();

@@ -131,6 +131,11 @@ public:
     // The customer window on the document; its modal result (1 or 4 applied, else nothing changed).
     int ObreFinestraClient();
     bool TeBloqueig() { return fBloqueig.HiHaAlgunBloqueig(); }
+    // Sections whose articles are weighed as their quantity is typed (reloaded as the lines are
+    // entered); the quantity editor of the last row then asks the scale for the weight.
+    QStringList LlistaSeccionsPesAutomatic;
+    void CarregaLlistaSeccionsPesAutomatic();
+    bool CalFerLecturaAutomaticaBascula(const QString& parCodi);
 
     // Opens the window (or brings it forward); with a table number while it waits for one, that
     // table is validated.
@@ -148,6 +153,8 @@ protected:
 
 private:
     void ColocaControls();
+    // Ties the grid's quantity editor to the automatic scale reading.
+    void ConnectaLecturaBascula();
     void EstilPeu(tVQTPC_EstilPeu parEstil);
     void ConnectaBotons();
     void ReixaObtePropietatsCelda(int parCol, int parRow, struct tZ72GridPropietatsCelda& p);

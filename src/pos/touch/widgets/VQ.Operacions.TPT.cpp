@@ -4,13 +4,14 @@
 #include "VQ.Operacions.TPT.Abstracte.Frame.h"
 #include "VQ.Operacions.TPT.Accions.Frames.h"
 #include "VQ.Operacions.TPT.Cobrament.h"
+#include "VQ.Operacions.TPT.Dispositius.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
-#include "Z72.TPV.Bascula.h"
+#include "VQ.Operacions.TPC.Bascula.h"
 #include "Z72.TPV.Calaix.h"
 #include "Z72.TPV.Cobrament.h"
 #include "Z72.Util.Exception.h"
@@ -106,6 +107,9 @@ void TVQTPT::FormCreate()
     TVQTPTA::FormCreate();
     fActiu = this;
     fProgramaHotel = ExisteixProgramaHotel();
+    // The cash machine is looked up once; it starts when it is first used.
+    fCaixoAmbBackOffice = tpt::CaixoAmbBackOffice();
+    EditPersones->installEventFilter(this);
     connect(PanelSecciones, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaSeccio);
     connect(PanelArticulos, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaArticle);
     connect(PanelVendedores, &tTPTPaintBox::Tocat, this, &TVQTPT::TocaVenedor);
@@ -244,6 +248,8 @@ tTPTEntradaPosicio TVQTPT::EntradaPosicio() const
     e.Modus = m.fModus;
     for (const tZ72Boto2LinTPT* b : BotonsExtraPanelProcessos)
         e.TagsBotonsExtra << QString::number(b->Tag);
+    e.CaixoAmbBackOffice = fCaixoAmbBackOffice;
+    e.BasculaAmbTara = tpt::BasculaAmbTara();
     e.I_PRG_IMPC = ValorIni("I_PRG_IMPC");
     e.I_PRG_DTOG = ValorIni("I_PRG_DTOG");
     e.I_PRG_DTO = ValorIni("I_PRG_DTO");
@@ -288,24 +294,14 @@ void TVQTPT::PosaPosicio(tTPTPosicio parPosicio)
                                                                           : s.Processos[k].Caption);
             processos[k]->setEnabled(s.Processos[k].Enabled);
         }
-        for (tZ72Boto2LinTPT* b : BotonsExtraPanelProcessos) {
-            const bool editorTancat = true;
-            const QString codi = Reixa->fGetCells(Cols.Codi, std::max(0, Reixa->currentRow())).trimmed();
-            switch (b->Tag) {
-            case 55406: b->setEnabled(Dret(50010)); break;
-            case 55407:
-                b->setEnabled(editorTancat && parPosicio >= epTPTReixa && Dades->EstatDocument() != etCobrat &&
-                              !Dades->VendaMostrador);
-                break;
-            case 55408:
-            case 55409:
-            case 55433:
-                b->setEnabled(editorTancat && parPosicio >= epTPTReixa && parPosicio <= epTPTReixaPreu &&
-                              !codi.isEmpty() && !Dades->VendaMostrador);
-                break;
-            case 55410: b->setEnabled(true); break;
-            default: b->setEnabled(false);
+        for (int k = 0; k < BotonsExtraPanelProcessos.size() && k < s.Extres.size(); ++k) {
+            tZ72Boto2LinTPT* b = BotonsExtraPanelProcessos[k];
+            // The on-the-house button turns into its undo (caption and tag) while it is on.
+            if (b->Tag != s.Extres[k].Imatge) {
+                b->Tag = s.Extres[k].Imatge;
+                b->SetCaption2Lin(T(b->Tag));
             }
+            b->setEnabled(s.Extres[k].Enabled);
         }
     }
     CanviaColors();
@@ -555,8 +551,7 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
         if (entrada.DemanaPes) {
             // The weight read is typed into the quantity cell.
             if (EditaCella(Cols.Quantitat, epTPTReixaQuantitat))
-                tZ72Bascula::LecturaPesABascula(Reixa->fGetCells(Cols.Descripcio, fila).trimmed(),
-                                                TextAMoneda(Reixa->fGetCells(Cols.Preu, fila)));
+                tpcbascula::LlegeixPesLinia(*Dades, fila);
         } else if (entrada.PreuAEntrar) {
             EditaCella(Cols.Preu, epTPTReixaPreu);
         }
@@ -652,16 +647,13 @@ void TVQTPT::BotoClick(tZ72BotoTPT* parBoto)
         AccioANT();
     else if (parBoto == BotoSeguentReg)
         AccioSIG();
-    else if (parBoto == BotoBuscar && OnMostraTaulesTactil && fPosicio == epTPT_QUORVANumeroTaula) {
-        if (const int taula = OnMostraTaulesTactil(); taula > 0) {
-            EditNumeroTaula->setText(QString::number(taula));
-            ValidaTaula();
-        }
-    } else if (parBoto == BotoBuscar && tpt::ObraFrameCerca(*this))
-        fBufferCodi.clear();
-    else if (parBoto == BotoBuscar)
-        Missatge(T(55461) + QStringLiteral(": búsqueda no disponible todavía"), mtInformation);
-    else if (parBoto->parentWidget() == PanelNumeros)
+    else if (parBoto == BotoBuscar && fPosicio == epTPT_QUORVANumeroTaula)
+        MostraTaulesTactil();
+    else if (parBoto == BotoBuscar) {
+        // The article search in the lines; in the buttons position the search does nothing.
+        if (tpt::ObraFrameCerca(*this))
+            fBufferCodi.clear();
+    } else if (parBoto->parentWidget() == PanelNumeros)
         TeclaNumerica(parBoto);
     else
         AccioProces(parBoto->Tag);
@@ -710,12 +702,97 @@ void TVQTPT::TeclaNumerica(tZ72BotoTPT* parBoto)
         e->insert(parBoto->text());
 }
 
+bool TVQTPT::AcceptaTaulaSegonsPlanol(int parTaula)
+{
+    if (parTaula <= 0) {
+        QApplication::beep();
+        return false;
+    }
+    int places = 0;
+    tpt::tEstatPlanol planol = tpt::tEstatPlanol::SensePlanol;
+    try {
+        planol = tpt::EstatTaulaAlPlanol(*Dades, parTaula, &places);
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
+    if (planol != tpt::tEstatPlanol::ForaDelPlanol) {
+        // The plan's places fill a blank persons field.
+        if (places > 0 && EditPersones->text().trimmed().isEmpty() && !HiHaDocument())
+            EditPersones->setText(QString::number(places));
+        return true;
+    }
+    return Missatge(T(55451).arg(parTaula), mtConfirmation, mbYes | mbNo) != mrYes;
+}
+
+void TVQTPT::MostraTaulesTactil()
+{
+    int planol = 0;
+    try {
+        planol = tpt::EstatTaulaAlPlanol(*Dades, 0) == tpt::tEstatPlanol::SensePlanol ? 0 : 1;
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return;
+    }
+    if (!planol) {
+        Missatge(T(55462), mtInformation);
+        EditNumeroTaula->setFocus();
+        return;
+    }
+    if (!OnMostraTaulesTactil)
+        return;
+    const int taula = OnMostraTaulesTactil();
+    if (taula > 0) {
+        EditNumeroTaula->setText(QString::number(taula));
+        AccioOK();
+    } else if (HiHaDocument()) {
+        EditPersones->setFocus();
+        PosaPosicio(epTPT_QUORVAPersones);
+    }
+}
+
+bool TVQTPT::IniciaTiquetSenseTaula()
+{
+    tVQTPC_Dades& m = *Dades;
+    if (!m.TestDataUsuariDinsExercici() || !(TeDretModificar() || TeDretAlta()) || !DemanaClauCambrer())
+        return false;
+    if (m.VenedorCambrerEscollit < 0) {
+        Missatge(QStringLiteral("Elija primero el camarero."));
+        return false;
+    }
+    const QString persones = EditPersones->text();
+    tpt::IniciaTiquetSenseTaula(m, m.VenedorCambrerEscollit);
+    m.DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(persones);
+    EditNumeroTaula->clear();
+    EditPersones->setText(persones);
+    PosaNomDocument();
+    CanviaColors();
+    RefrescaDisplay();
+    Reixa->setFocus();
+    Reixa->setCurrentCell(0, Cols.Codi);
+    PosaPosicio(epTPTReixa);
+    return true;
+}
+
+bool TVQTPT::eventFilter(QObject* parObjecte, QEvent* parEvent)
+{
+    // The persons field touched with no document: a blank table field makes the next one a ticket.
+    if (parObjecte == EditPersones && parEvent->type() == QEvent::FocusIn && !HiHaDocument() && !FrameActiu() &&
+        fPosicio == epTPT_QUORVANumeroTaula) {
+        if (EditNumeroTaula->text().trimmed().isEmpty()) {
+            Dades->DadesEmpresa.TipusOperacio = etdTPV_Ticket;
+            PosaNomDocument();
+        }
+        PosaPosicio(epTPT_QUORVAPersones);
+    }
+    return TVQTPTA::eventFilter(parObjecte, parEvent);
+}
+
 bool TVQTPT::ValidaTaula()
 {
     const QString text = EditNumeroTaula->text().trimmed();
     if (text.isEmpty()) {
-        Missatge(QStringLiteral("El plano de mesas táctil no está disponible todavía. Escriba el número de la mesa."),
-                 mtInformation);
+        MostraTaulesTactil();
         return false;
     }
     const int taula = TextAEnter(text);
@@ -726,9 +803,23 @@ bool TVQTPT::ValidaTaula()
         Missatge(QStringLiteral("Elija primero el camarero."));
         return false;
     }
+    // A table with no document yet must stand on the floor plan (or no plan be drawn).
+    int numCap = 0;
+    try {
+        if (tVQTPC_B::EstatTaulaSiOcupadaoCobrada(taula, numCap) == etLliure && !AcceptaTaulaSegonsPlanol(taula)) {
+            EditNumeroTaula->selectAll();
+            EditNumeroTaula->setFocus();
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Missatge(QString::fromUtf8(e.what()), mtError);
+        return false;
+    }
     tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
     try {
-        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar);
+        // Past the plan's question above: a number missing from the plan was taken all the same.
+        r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar,
+                           true);
     } catch (const std::exception& e) {
         Missatge(QString::fromUtf8(e.what()), mtError);
         PosaTotEnBlancIEnfocaCapcalera();
@@ -736,11 +827,8 @@ bool TVQTPT::ValidaTaula()
     }
     switch (r) {
     case tpt::tResultatTaula::NoExisteix:
-        MissatgeId(55451);
+        QApplication::beep();
         EditNumeroTaula->selectAll();
-        return false;
-    case tpt::tResultatTaula::Cobrada:
-        Missatge(QStringLiteral("La mesa %1 está cobrada.").arg(taula));
         return false;
     case tpt::tResultatTaula::Refusada:
     case tpt::tResultatTaula::Bloquejada:
@@ -781,15 +869,21 @@ void TVQTPT::AccioOK()
             PosaPosicio(epTPTBotons);
             return;
         }
-        ValidaTaula();
+        // A blank table field: the touch table map, as BUS.
+        if (EditNumeroTaula->text().trimmed().isEmpty())
+            MostraTaulesTactil();
+        else
+            ValidaTaula();
         return;
     }
     if (fPosicio == epTPT_QUORVAPersones) {
         Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
-        if (!HiHaDocument())
-            ValidaTaula();
-        else
+        if (HiHaDocument())
             PosaPosicio(epTPTBotons);
+        else if (EditNumeroTaula->text().trimmed().isEmpty())
+            IniciaTiquetSenseTaula();
+        else
+            ValidaTaula();
         return;
     }
     if (!HiHaDocument())
@@ -1131,20 +1225,20 @@ void TVQTPT::AccioProces(int parTag)
         return;
     case 51073:
         // The quantity cell takes the weight the scale reads.
-        if (EditaCella(Cols.Quantitat, epTPTReixaQuantitat)) {
-            const int fila = Reixa->currentRow();
-            tZ72Bascula::LecturaPesABascula(Reixa->fGetCells(Cols.Descripcio, fila).trimmed(),
-                                            TextAMoneda(Reixa->fGetCells(Cols.Preu, fila)));
-        }
+        if (EditaCella(Cols.Quantitat, epTPTReixaQuantitat))
+            tpcbascula::LlegeixPesLinia(*Dades, Reixa->currentRow());
         return;
     case 55437:
         EditaCella(Cols.DTO, epTPTReixaDescompte);
         return;
+    case 55406:
+    case 55412:
+    case 55434:
+    case 55435:
     case 55438:
-        tZ72Bascula::TararBascula();
-        return;
     case 55439:
-        tZ72Bascula::DestararBascula();
+        // The drawer, the cash machine's own processes and the scale's tare, through the device layer.
+        tpt::AccioDispositiu(parTag);
         return;
     case 51112:
         EditaCella(Cols.DTO, epTPTReixaDescompte);
@@ -1180,10 +1274,9 @@ void TVQTPT::AccioProces(int parTag)
         PosaPosicio(fPosicio);
         return;
     default:
-        if (tpt::ObraFrameProces(*this, parTag))
-            return;
-        Missatge(QStringLiteral("%1: no disponible todavía.").arg(T(parTag).replace(QLatin1Char('#'), QLatin1Char(' '))),
-                 mtInformation);
+        // The frames (customer, reprint, pending documents, cash movements); any other tag is
+        // no action of this window.
+        tpt::ObraFrameProces(*this, parTag);
     }
 }
 
@@ -1324,14 +1417,12 @@ bool TVQTPT::CanviaTaula(int parTaula)
         PosaPosicio(epTPT_QUORVANumeroTaula);
         return false;
     };
-    if (parTaula <= 0 || !m.SincronitzaKDMES_M(parTaula)) {
-        MissatgeId(55451);
-        return refusa();
-    }
     const int persones = TextAEnter(EditPersones->text());
     try {
         int numCap = 0;
         const tEstatDocumentTPV estat = tVQTPC_B::EstatTaulaSiOcupadaoCobrada(parTaula, numCap);
+        if (estat == etLliure && !AcceptaTaulaSegonsPlanol(parTaula))
+            return refusa();
         if (estat == etReserva || estat == etFacturat || estat == etCobrat) {
             Missatge(T(estat == etReserva ? 51079 : estat == etFacturat ? 51019 : 51098).arg(text), mtWarning);
             return refusa();

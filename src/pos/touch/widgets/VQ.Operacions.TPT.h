@@ -38,7 +38,8 @@ public:
         bool Cobrat = false;
         QString Autoritzacio;
     } fCobramentRapid;
-    // The search button: the touch table map, answering the table picked (0 none). Unset: not available yet.
+    // The search button on the table field: the touch table map, answering the table picked (0
+    // none). The program sets it; unset, the button does nothing there.
     static inline std::function<int()> OnMostraTaulesTactil;
 
     // Frames laid over the document area (customer, searches, reprint, payment...), the top one last.
@@ -88,6 +89,14 @@ public:
     void TocaVenedor(int parCella);
     // OK on the table field: opens the table typed.
     bool ValidaTaula();
+    // The table typed is checked against the floor plan: on it, or no plan drawn, it is taken;
+    // missing from the plan there is, the waiter is asked whether to refuse it (Yes refuses).
+    bool AcceptaTaulaSegonsPlanol(int parTaula);
+    // BUS on the table field: the touch table map; a table picked is taken as OK takes it. With
+    // no floor plan the waiter is told to type the number (or to draw the plan).
+    void MostraTaulesTactil();
+    // OK on the persons field with the table field blank: a ticket without a table.
+    bool IniciaTiquetSenseTaula();
     // Another table typed over a shown document: a free one takes the document, an occupied one
     // is joined (after asking), a reserved, billed or paid one is refused.
     bool CanviaTaula(int parTaula);
@@ -159,5 +168,7 @@ private:
     QString fBufferCodi;
     int fSeccioAbansMenu = -1;
     bool fProgramaHotel = false;  // a hotel program takes room charges on this workstation
+    bool fCaixoAmbBackOffice = false;  // the cash machine of this workstation has its own processes
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
     static inline QPointer<TVQTPT> fActiu;
 };
