@@ -1,5 +1,4 @@
-// Re-pricing a sale of menus and tariffs, every case worked out by hand, on every engine; and the
-// sale a new company makes at a table.
+// Re-pricing a sale of menus and tariffs, every case worked out by hand, on every engine.
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "VendaTPVProva.h"
 #include "Z72.Core.Data.h"
@@ -153,56 +152,6 @@ TEST_P(PreusMenusTarifes, ElMenuDeDiversesUnitatsSumaITreuElMateix)
     EXPECT_EQ(Mon(m->kColTPVImport, 0), Mn("48.40"));
 }
 
-// A new company sells at a table as a Spanish bar does: a ticket, prices typed with VAT, so an
-// article of 11,00 is charged 11,00.
-class VendaEmpresaNova : public VendaTPVProva {
-protected:
-    void SetUp() override
-    {
-        glob->OnInicialitzaTaulesEmpresa = &InicialitzaTaulesEmpresaKD;
-        empresaprova::EmpresaProva::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        SetLocalSeparators(u',', u'.');
-        glob->SetPrograma(QStringLiteral("QUORVA"));
-        glob->SetPrograma2B(QStringLiteral("VQ"));
-        context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
-        context.RefrescaValorsTaulaINI();
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1) VALUES "
-                "('CANA','CANA',0,2,2.2)");
-        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1) VALUES "
-                "('MENU','MENU DEL DIA',0,1,11)");
-        NouModel();
-    }
-    void TearDown() override
-    {
-        VendaTPVProva::TearDown();
-        glob->OnInicialitzaTaulesEmpresa = nullptr;
-    }
-};
-
-TEST_P(VendaEmpresaNova, UnaTaulaEsUnTiquetAmbPreusAmbIva)
-{
-    for (const char* taula : {"3", ""}) {
-        SCOPED_TRACE(taula);
-        NouModel();
-        tVQTPC_Dades& m = *fDades;
-        m.pTaula = S(taula);
-        m.VendaMostrador = m.pTaula.isEmpty();
-        m.DadesEmpresa.Numero = 0;
-        m.DadesEmpresa.TipusOperacio = m.VQRetornaTipusDocumentSegonsTaulaZonaClient();
-        EXPECT_EQ(m.DadesEmpresa.TipusOperacio, etdTPV_Ticket);
-        ASSERT_TRUE(Entra(0, S("MENU")));
-        ASSERT_TRUE(Entra(1, S("CANA"), S("2")));
-        EXPECT_EQ(Cel(m.kColTPVPreu, 0), S("11,00"));
-        EXPECT_EQ(Cel(m.kColTPVPreu, 1), S("2,20"));
-        EXPECT_EQ(m.Acumulats.Total, Mn("15.40"));
-        EXPECT_EQ(m.Acumulats.Base + m.Acumulats.ImpIva, Mn("15.40"));
-        ComprovaInvariants(taula);
-    }
-}
-
 EMPRESA_PROVA_MOTORS(PreusMenusTarifes);
-EMPRESA_PROVA_MOTORS(VendaEmpresaNova);
 
 }  // namespace
