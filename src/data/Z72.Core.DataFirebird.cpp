@@ -1300,7 +1300,8 @@ bool FirebirdService::Restore(const QString& parFile, const QString& parDatabase
 
 bool FirebirdService::Validate(const QString& parDatabase)
 {
-    return Maintain(parDatabase, isc_spb_rpr_validate_db | isc_spb_rpr_full) && DamageErrors() == 0;
+    // The check flag keeps validation read-only: without it the engine also releases what it finds.
+    return Maintain(parDatabase, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db) && DamageErrors() == 0;
 }
 
 bool FirebirdService::Repair(const QString& parDatabase)

@@ -222,14 +222,21 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
         });
         QTest::mouseClick(cb->BotoFIN, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
+        // F4 on the shown invoice prints that invoice's receipts (here no printer takes the job,
+        // and the user is told which document it was).
         cb->BotoF4->click();
-        if (WaitFor([] { return TZ72LLISTF::Finestra() != nullptr; }, 5000))
-            vist << QStringLiteral("group-from-receipts");
+        if (WaitFor([&user] {
+                for (const QString& m : user.Messages)
+                    if (m.contains(QStringLiteral("Recibos de la factura")))
+                        return true;
+                return false;
+            }, 15000))
+            vist << QStringLiteral("f4-invoice-receipts");
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,group-from-receipts"))
+    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,f4-invoice-receipts"))
         << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12/1"))) << text.toStdString();

@@ -309,6 +309,8 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
     bool calaix = false;
     int documentsTaula = -1;
     QString estatFinal;
+    QString text51032, text51034;
+    int caixes = -1;
     user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
         auto* f = qobject_cast<TVQTPT*>(w);
         if (!f) {
@@ -375,6 +377,10 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
         QApplication::processEvents();
         documentsTaula = Valor("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5").toInt();
         estatFinal = estat();
+        // Read while the program runs: its texts and data are gone once it has ended.
+        text51032 = TVQTPTA::T(51032);
+        text51034 = TVQTPTA::T(51034);
+        caixes = Valor("SELECT COUNT(*) FROM KDCAJ").toInt();
         QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
     });
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -397,13 +403,13 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
     EXPECT_TRUE(user.ScriptDone());
     EXPECT_TRUE(calaix);
     ASSERT_EQ(vist.size(), 5);
-    EXPECT_EQ(vist[0], TVQTPTA::T(51032));
+    EXPECT_EQ(vist[0], text51032);
     EXPECT_EQ(vist[1], "C");
-    EXPECT_EQ(vist[2], TVQTPTA::T(51034));
+    EXPECT_EQ(vist[2], text51034);
     EXPECT_EQ(vist[3], "-");
-    EXPECT_EQ(vist[4], TVQTPTA::T(51032));
+    EXPECT_EQ(vist[4], text51032);
     EXPECT_EQ(documentsTaula, 1);
     EXPECT_EQ(estatFinal, "O");
-    EXPECT_GE(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 1);
+    EXPECT_GE(caixes, 1);
     ExpectClean(user);
 }

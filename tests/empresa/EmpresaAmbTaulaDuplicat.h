@@ -4,8 +4,12 @@
 #include "EmpresaProva.h"
 #include "Z72.Core.ServeisFirebird.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
+
+#include <sys/file.h>
 
 namespace empresaprova {
 
@@ -47,6 +51,15 @@ protected:
         ASSERT_TRUE(servei.Validate(bd)) << servei.LastError().message.toStdString();
         QFile f(bd);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // The engine holds an exclusive lock on the file while it has the database open, and may
+        // still be shutting it down (writing its pages back) after the last detach: the damage is
+        // written once the engine has let go, under the same lock, so nothing writes over it.
+        QElapsedTimer espera;
+        espera.start();
+        while (::flock(f.handle(), LOCK_EX | LOCK_NB) != 0) {
+            ASSERT_LT(espera.elapsed(), 60000) << "the engine never let go of the company file";
+            QThread::msleep(10);
+        }
         const QByteArray tot = f.readAll();
         QList<qint64> dades;
         for (qint64 p = 0; (p + 1) * mida <= tot.size(); ++p) {

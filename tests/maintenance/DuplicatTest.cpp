@@ -291,7 +291,9 @@ TEST_P(Duplicat, RepairAndSweepOfTheClosedCompany)
     EXPECT_FALSE(duplicats.Error.isEmpty());
 }
 
-TEST_P(DuplicatDanyat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDropped)
+// Each check starts from a freshly damaged file: an engine that has had the damaged database open
+// once may have moved on from what a first validation finds.
+TEST_P(DuplicatDanyat, OnlyTheSupervisorMendsADamagedCompany)
 {
     Omple(6000);
     dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());
@@ -315,6 +317,20 @@ TEST_P(DuplicatDanyat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDroppe
     EXPECT_EQ(PaginesDanyades(bd), danyat);
     EXPECT_EQ(FitxersDades(), fitxersAbans);
     EXPECT_TRUE(Fitxers().isEmpty());
+}
+
+TEST_P(DuplicatDanyat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDropped)
+{
+    Omple(6000);
+    dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());
+    DanyaPagines(3);
+    if (HasFatalFailure())
+        return;
+    tZ72Duplicats duplicats(context);
+    const QString bd = BD();
+    const QByteArray danyat = PaginesDanyades(bd);
+    ASSERT_FALSE(danyat.isEmpty());
+    const QDateTime moment(QDate(2026, 7, 8), QTime(9, 10, 11));
 
     context.SetEsSupervisorReal(true);
     ASSERT_TRUE(duplicats.ValidaIRepara(servei, bd, QStringLiteral("BAR SOL"), moment)) << duplicats.Error.toStdString();

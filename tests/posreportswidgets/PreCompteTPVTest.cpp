@@ -252,7 +252,10 @@ TEST_P(PreCompteTPV, TheOpenDocumentPrintsWithTheChosenFormat)
     EXPECT_TRUE(text.contains(S("Ticket"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("ENTRECOT"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("VINO"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(S("28,00"))) << text.toStdString();
+    // The total the table is charged: each line's price with its article's VAT (the lines hold
+    // 2 x 12,50 and 3,00 net), as the ticket prints prices, with the VAT-included note.
+    EXPECT_TRUE(text.contains(S("29,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("IVA incluido"))) << text.toStdString();
     // A master format chosen in the dialog wins over the channel's: the invoice layout.
     tZ72Opcions master = opcions;
     master.fPosaValorOpcio(S("Formato"), S("MVECF01"));
