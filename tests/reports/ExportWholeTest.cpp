@@ -251,7 +251,7 @@ TEST(ExportWhole, TheWorkbooksTemporaryFilesStayInThePrivateFolder) {
 
 // The driver of the kill test: exports into the file named by the environment and exits. It runs only
 // as the child of the test below.
-TEST(ExportWholeDriver, ExportsIntoTheGivenFile) {
+TEST(ExportWholeDriverFill, ExportsIntoTheGivenFile) {
     const QString fitxer = qEnvironmentVariable("QUORVA_EXPORT_DRIVER_FILE");
     if (fitxer.isEmpty()) GTEST_SKIP() << "only as the kill test's child";
     Files files(qEnvironmentVariableIntValue("QUORVA_EXPORT_DRIVER_ROWS"));
@@ -276,7 +276,7 @@ TEST(ExportWhole, AKillAtAnyMomentLeavesNoPartialFile) {
             env.insert(QStringLiteral("QUORVA_EXPORT_DRIVER_ROWS"), QString::number(files));
             env.insert(QStringLiteral("QUORVA_EXPORT_DRIVER_KIND"), QString::number(int(f.desti)));
             p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportWholeDriver.*")});
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportWholeDriverFill.*")});
             return p;
         };
         // One whole run tells how long an export takes.
