@@ -441,16 +441,18 @@ bool tZ72Duplicats::ValidaIRepara(dal::FirebirdService& parServei, const QString
                 return falla(Error + QStringLiteral("; no se ha modificado nada."));
         }
 
+        // From here on every failure names the copy: it is the user's way back.
+        const QString onEsLaCopia = QStringLiteral(" La copia anterior está en ") + Reparacio.Copia;
         if (!parServei.Repair(parBaseDades))
-            return falla(parServei.LastError().message);
+            return falla(QStringLiteral("No se ha podido reparar la base de datos: ") + parServei.LastError().message +
+                         u'.' + onEsLaCopia);
         if (!parServei.Validate(parBaseDades))
-            return falla(QStringLiteral("La base de datos no se ha podido reparar del todo. La copia anterior "
-                                        "está en ")
-                         + Reparacio.Copia);
+            return falla(QStringLiteral("La base de datos no se ha podido reparar del todo.") + onEsLaCopia);
         Reparacio.Reparada = true;
     }
     if (!parServei.Sweep(parBaseDades))
-        return falla(parServei.LastError().message);
+        return falla(parServei.LastError().message +
+                     (Reparacio.Copia.isEmpty() ? QString() : QStringLiteral(". La copia anterior está en ") + Reparacio.Copia));
     if (Reparacio.Reparada) {
         // What the mend released is gone from the pages once swept.
         QMap<QString, qint64> despres;

@@ -336,8 +336,9 @@ TEST_P(DuplicatDanyat, ADamagedCompanyIsCopiedBeforeTheMendWhichSaysWhatItDroppe
     const bool reparada = duplicats.ValidaIRepara(servei, bd, QStringLiteral("BAR SOL"), moment);
     const tZ72Reparacio& r = duplicats.Reparacio;
     if (!reparada) {
-        // The engine does not always mend every torn page in one pass (it varies from run to run):
-        // then the user is told, with the copy taken before the mend named and kept.
+        // The engine does not always mend every torn page in one pass, and may even stop on one
+        // (it varies from run to run): then the user is told, with the copy taken before the mend
+        // named and kept.
         EXPECT_TRUE(r.Danys);
         ASSERT_FALSE(r.Copia.isEmpty()) << duplicats.Error.toStdString();
         EXPECT_TRUE(QFileInfo::exists(r.Copia)) << r.Copia.toStdString();
