@@ -1,6 +1,7 @@
 #include "Z72.TPV.CaixoEfectiu.h"
 
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.Paths.h"
 
 #include <QDir>
@@ -174,13 +175,10 @@ tZ72CaixoEfectiuResultatCobrament tZ72CaixoEfectiuCashDro::Cobra(Money parImport
         const QString peticio = gCarpetaPeticio + nom + QStringLiteral(".txt");
         QFile::remove(ok);
         QFile::remove(ko);
-        {
-            QFile f(peticio);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                RegistraDispositiu(QStringLiteral("Cajón de efectivo: no se puede escribir ") + peticio);
-                return;
-            }
-            f.write(QByteArray::number(CentimsTruncats(parImport)) + "\r\n0\r\n");
+        // The machine takes a request as soon as its name appears: it gets its name only whole.
+        if (!EscriuFitxerSencer(peticio, QByteArray::number(CentimsTruncats(parImport)) + "\r\n0\r\n")) {
+            RegistraDispositiu(QStringLiteral("Cajón de efectivo: no se puede escribir ") + peticio);
+            return;
         }
         QByteArray respostaKO;
         bool esOK = false, esKO = false;

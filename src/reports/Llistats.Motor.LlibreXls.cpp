@@ -5,6 +5,7 @@
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.Text.h"
 
 #include <QFile>
@@ -188,11 +189,8 @@ public:
     }
     void MultiplicaAmplada(int col, int num, int den) override { Fulla().amples[col] = std::max(9, Fulla().amples[col]) * num / den; }
     bool Grava() override {
-        QFile f(fFitxer);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        // Every byte, or a failure: a workbook cut short is no workbook.
-        const QByteArray dades = FitxerCompost(Llibre());
-        return f.write(dades) == dades.size() && f.flush() && f.error() == QFileDevice::NoError;
+        // Every byte, or a failure that leaves the earlier file: a workbook cut short is no workbook.
+        return EscriuFitxerSencer(fFitxer, FitxerCompost(Llibre()));
     }
 
     struct Data {

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <dlfcn.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using empresaprova::EmpresaProva;
 using testsupport::AccioPeer;
@@ -373,10 +375,27 @@ TEST_P(Dispositius, FileExchangeCashMachine)
     ASSERT_NE(dynamic_cast<tZ72CaixoEfectiuCashDro*>(caixo), nullptr);
     EXPECT_EQ(tZ72CaixoEfectiuCashDro::CarpetaPeticio(), in);
     {
+        // The request reaches its name whole: nothing is ever written under the name the machine
+        // reads, the name only appears (moved or linked in) with its bytes.
+        const int avisos = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(avisos, 0);
+        ASSERT_GE(inotify_add_watch(avisos, QFile::encodeName(in).constData(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
         CaixoFitxers maquina(in, out, QStringLiteral("VX"), QStringLiteral(".OK"), "<ok/>");
         EXPECT_EQ(caixo->Cobra(Money::fromUnits(75500)), tZ72cerc_Ok);
         EXPECT_EQ(maquina.Peticio(), "755\r\n0\r\n");
         EXPECT_TRUE(fMissatges.isEmpty());
+        alignas(inotify_event) char bloc[8192];
+        quint32 sobreElNom = 0;
+        for (ssize_t n; (n = ::read(avisos, bloc, sizeof bloc)) > 0;)
+            for (char* p = bloc; p < bloc + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len && qstrcmp(e->name, "VX.txt") == 0)
+                    sobreElNom |= e->mask;
+                p += sizeof(inotify_event) + e->len;
+            }
+        ::close(avisos);
+        EXPECT_NE(sobreElNom & (IN_CREATE | IN_MOVED_TO), 0u);
+        EXPECT_EQ(sobreElNom & IN_MODIFY, 0u);
     }
     {
         QFile::remove(in + QStringLiteral("VX.txt"));

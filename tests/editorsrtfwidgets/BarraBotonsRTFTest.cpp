@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -530,12 +531,25 @@ TEST_F(BarraRTF, ExportAsksBeforeReplacingAndWritesFilesOtherToolsRead)
         ASSERT_EQ(respostes.Textos.size(), 1);
         EXPECT_TRUE(respostes.Textos[0].contains(QStringLiteral("carta.txt")));
     }
-    // "Si" replaces it.
+    // "Si" replaces it: by a new file put in its place whole, never by writing over the old one
+    // (a second name of the old file still reads the old bytes).
     noms = {{dir.filePath(QStringLiteral("carta.txt")), 3}};
     {
+        QFile vella(dir.filePath(QStringLiteral("carta.txt")));
+        ASSERT_TRUE(vella.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        vella.write("VELLA");
+        vella.close();
+        ASSERT_EQ(::link(QFile::encodeName(vella.fileName()).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("enllac.txt"))).constData()),
+                  0);
         RespostesMissatges respostes({QStringLiteral("Si")});
         EXPECT_TRUE(f.barra->ExportaArxiu());
         EXPECT_EQ(respostes.Textos.size(), 1);
+        QFile enllac(dir.filePath(QStringLiteral("enllac.txt")));
+        ASSERT_TRUE(enllac.open(QIODevice::ReadOnly));
+        EXPECT_EQ(enllac.readAll(), "VELLA");
+        ASSERT_TRUE(vella.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(vella.readAll()).contains(QStringLiteral("camión")));
     }
     // Cancelling the dialog writes nothing; a folder that does not exist is reported and asked again.
     noms = {{dir.filePath(QStringLiteral("no/existe.rtf")), 1}};

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -317,9 +318,23 @@ TEST(DocumentRun, SpreadsheetsAreWrittenAsXlsxAndXlsWithTitles) {
     // The 97-2003 format, read back with the system's xlrd: the same cells, the date cells as dates.
     ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("xlrd")));
     const QString xls = dir.filePath(QStringLiteral("vell.xls"));
+    // An earlier file of that name is replaced whole, never written over: a second name of it
+    // still reads the earlier bytes.
+    {
+        QFile anterior(xls);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("ANTERIOR");
+    }
+    const QString enllac = dir.filePath(QStringLiteral("enllac.xls"));
+    ASSERT_EQ(::link(QFile::encodeName(xls).constData(), QFile::encodeName(enllac).constData()), 0);
     o.fPosaValorOpcio(QStringLiteral("{NombreFicheroExportacion}"), xls);
     ASSERT_TRUE(doc.InicialitzaImprimir(&n.lc.Connection(), o, tLLTDIExportXLS97Titols, static_cast<QIODevice*>(nullptr)));
     Executa(doc);
+    {
+        QFile f(enllac);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "ANTERIOR");
+    }
     QProcess x;
     x.start(testsupport::DebianPython(),
             {QStringLiteral("-c"), QStringLiteral("import xlrd,sys\n"

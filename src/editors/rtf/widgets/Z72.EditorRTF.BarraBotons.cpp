@@ -14,6 +14,7 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 
@@ -1730,10 +1731,7 @@ bool TLLRTFGeneradorBarraBotons::EscriuFitxer(const QString& parFitxer) const
         dades = copia.EscriuText().toUtf8();
     else
         dades = copia.EscriuRTF();
-    QFile f(parFitxer);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(dades) == dades.size() && f.flush();
+    return EscriuFitxerSencer(parFitxer, dades);
 }
 
 bool TLLRTFGeneradorBarraBotons::ExportaArxiu()
