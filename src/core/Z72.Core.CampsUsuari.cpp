@@ -383,7 +383,18 @@ private:
     bool fActiu = false;
 };
 
+std::vector<tZ72CopiaCampsUsuari>& CopiesCampsUsuari()
+{
+    static std::vector<tZ72CopiaCampsUsuari> copies;
+    return copies;
+}
+
 }  // namespace
+
+void RegistraCopiaCampsUsuari(tZ72CopiaCampsUsuari parCopia)
+{
+    CopiesCampsUsuari().push_back(std::move(parCopia));
+}
 
 QString CitaIdentificador(tZ72Engine parEngine, const QString& parNom)
 {
@@ -515,6 +526,27 @@ bool tZ72CanviEstructuraCampsExtraTaula::ExecutaCanvi(tZ72DadesDeThread* parCont
             Errors << QStringLiteral("%1 no es un campo de usuario de la tabla %2").arg(canvi.Antic_NomCamp, NomTaula);
         if (canvi.NomCamp.isEmpty() && canvi.Antic_NomCamp.isEmpty())
             Errors << QStringLiteral("Cambio sin nombre de campo");
+    }
+    if (!Errors.isEmpty())
+        return false;
+
+    // A field whose values wait in a copy elsewhere keeps its type and name until they are gone.
+    for (const tZ72BDEstructuraTaulaCampExtraCanvi& canvi : Camps) {
+        if (canvi.NomCamp.isEmpty() || canvi.Antic_NomCamp.isEmpty())
+            continue;
+        const bool canviTipusONom = canvi.NomCamp.compare(canvi.Antic_NomCamp, Qt::CaseInsensitive) != 0
+                                    || canvi.Tipus != canvi.Antic_Tipus || canvi.Longitud != canvi.Antic_Longitud
+                                    || canvi.Decimals != canvi.Antic_Decimals;
+        if (!canviTipusONom)
+            continue;
+        for (const tZ72CopiaCampsUsuari& copia : CopiesCampsUsuari()) {
+            const qint64 files = copia.FilesAmbValor(*c, defTaula.Nom, canvi.Antic_NomCamp.toUpper());
+            if (files != 0)
+                Errors << QStringLiteral("El campo %1 tiene valores en %2 %3: guárdelas o abandónelas antes de "
+                                         "cambiar su tipo o su nombre")
+                              .arg(canvi.Antic_NomCamp, files < 0 ? QStringLiteral("algunas") : QString::number(files),
+                                   copia.Descripcio);
+        }
     }
     if (!Errors.isEmpty())
         return false;

@@ -5,9 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+}
 
 // One change to a user-defined column: the column as it is to be and as it was (Antic_...).
 // An empty NomCamp removes the column, an empty Antic_NomCamp adds it, both set may rename or
@@ -72,3 +76,14 @@ bool NomCampUsuariValid(const QString& parNom, const tZ72DefTaula& parTaula, QSt
 // Firebird, `NAME` on MySQL); empty when the name is not a plain identifier (letters, digits,
 // "_", starting with a letter, at most LongitudMaximaNomCampUsuari characters).
 QString CitaIdentificador(tZ72Engine parEngine, const QString& parNom);
+
+// Other tables may keep values of a table's user field under its name and type (lines imported
+// into a document not saved yet keep the values to give back, say). Such a keeper tells, for a
+// field of parTaula, how many of its rows hold a value and what they are ("líneas importadas sin
+// guardar"); a change of the field's type or name is refused while any do, since the keeper's
+// copy would no longer fit the field. Registered once by the code that owns the copy.
+struct tZ72CopiaCampsUsuari {
+    QString Descripcio;
+    std::function<qint64(dal::Connection& parConnexio, const QString& parTaula, const QString& parCamp)> FilesAmbValor;
+};
+void RegistraCopiaCampsUsuari(tZ72CopiaCampsUsuari parCopia);

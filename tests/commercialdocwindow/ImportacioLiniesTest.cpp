@@ -773,6 +773,60 @@ TEST_P(Importacio, UserFieldValuesOfADeletedLineComeBackOnAbandonAndAtTheNextSta
     }
 }
 
+// The values of a deleted line wait in the table of imported lines until the document is saved or
+// abandoned: a change of the field's type or name is refused meanwhile (it would drop them), and
+// made once they are back.
+TEST_P(Importacio, AUserFieldKeepsItsTypeAndNameWhileImportedLinesHoldItsValues)
+{
+    CanviaCampsUsuari({Camp("EX_COLOR", tCaracter, 10), Camp("EX_PES", tNumeric, 9, 2), Camp("EX_DIA", tData)});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    Linia("C2", 40, 1, "A", 10);
+    Linia("C2", 40, 2, "B", 2);
+    Executa(U("UPDATE KDLIN SET EX_COLOR='ROJO', EX_PES=1.25 WHERE L_NUM_DOC=40"));
+    tKDTaulaImportades finestra(context, U("X"), tKDTaulaImportades::NouIdFinestra());
+    tKDParametresImport p = Factura();
+    QList<tKDFilaImport> f = Llista(p);
+    ASSERT_EQ(f.size(), 2);
+    tKDSeleccioImport sel(f, p, tKDCapcaleraImport{.ForPago = U("0100000"), .Part = 7});
+    ASSERT_TRUE(sel.CanviaSeleccio(1, false));  // line 2 deleted: its values wait to come back
+    tKDLiniesMemoria d = Desti();
+    const tKDResultatImport r = tKDImportaLinies(context, finestra, p).Importa(f, d);
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    ASSERT_EQ(Extras(40, 2), U("-"));
+
+    tZ72BDEstructuraTaulaCampExtraCanvi mesLlarg = Camp("EX_COLOR", tCaracter, 20);
+    tZ72BDEstructuraTaulaCampExtraCanvi reanomenat = Camp("EX_TONO", tCaracter, 10);
+    for (tZ72BDEstructuraTaulaCampExtraCanvi* c : {&mesLlarg, &reanomenat}) {
+        c->Antic_NomCamp = U("EX_COLOR");
+        c->Antic_Tipus = tCaracter;
+        c->Antic_Longitud = 10;
+        c->Antic_ValorPerDefecte = c->ValorPerDefecte;
+    }
+    for (const auto* canvi : {&mesLlarg, &reanomenat}) {
+        SCOPED_TRACE(canvi->NomCamp.toStdString());
+        tZ72CanviEstructuraCampsExtraTaula c;
+        c.NomTaula = U("KDLIN");
+        c.Camps = {*canvi};
+        EXPECT_FALSE(c.ExecutaCanvi(&context));
+        ASSERT_EQ(c.Errors.size(), 1);
+        EXPECT_TRUE(c.Errors[0].contains(U("EX_COLOR")) && c.Errors[0].contains(U("1 líneas importadas sin guardar")))
+            << c.Errors[0].toStdString();
+        EXPECT_EQ(Extras(40, 1), U("ROJO/1.25/null"));  // the field is as it was
+        EXPECT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    }
+    // Abandoned: the line comes back with its values, and the change is made.
+    QString error;
+    ASSERT_TRUE(finestra.Retorna(false, false, error)) << error.toStdString();
+    EXPECT_EQ(Extras(40, 2), U("ROJO/1.25/null"));
+    CanviaCampsUsuari({mesLlarg});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(tKDTaulaImportades::AsseguraTaula(context), QStringList());
+    EXPECT_EQ(Extras(40, 2), U("ROJO/1.25/null"));
+}
+
 TEST_P(Importacio, AUserFieldWithoutItsColumnOrChangedSinceNeverStopsTheGiveBack)
 {
     // The field comes after the table of imported lines: a line recorded now keeps no value of it.

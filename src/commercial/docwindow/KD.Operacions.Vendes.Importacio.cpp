@@ -134,6 +134,28 @@ QStringList CampsUsuariGuardats(tZ72DadesDeThread& ctx, dal::Transaction* t)
     return r;
 }
 
+// How many rows of the table of imported lines hold a value of a lines' user field: lines
+// imported into a document not saved yet, whose values are given back to their origin. A change
+// of that field's type or name waits until they are gone; -1 when they cannot be counted.
+qint64 FilesAmbValorImportades(dal::Connection& c, const QString& parTaula, const QString& parCamp)
+{
+    if (parTaula.compare(L("KDLIN"), Qt::CaseInsensitive) != 0)
+        return 0;
+    bool hiEs = false;
+    for (const dal::FieldInfo& f : ColumnesServidor(c, kNomTaula, nullptr))
+        hiEs = hiEs || f.name == parCamp;
+    const QString nom = CitaIdentificador(MotorDe(c), parCamp);
+    if (!hiEs || nom.isEmpty())
+        return 0;
+    dal::Query q(c, L("SELECT COUNT(*) FROM ") + kNomTaula + L(" WHERE ") + nom + L(" IS NOT NULL"));
+    if (!q.Open() || q.Eof())
+        return -1;
+    return q.Value(0).toLongLong();
+}
+
+[[maybe_unused]] const bool kCopiaRegistrada =
+    (RegistraCopiaCampsUsuari({QStringLiteral("líneas importadas sin guardar"), FilesAmbValorImportades}), true);
+
 // MySQL: while it lives, a change of a table waits a few seconds at most for the transactions of
 // other workstations that use it (the server's own wait is a day), then fails.
 class EsperaMetadadesLimitada {
@@ -1040,6 +1062,12 @@ QStringList tKDTaulaImportades::AsseguraCampsUsuari(tZ72DadesDeThread& parContex
     const QString alter = L("ALTER TABLE ") + kNomTaula + u' ';
     for (const dal::FieldInfo& f : canvis) {
         const QString nom = CitaIdentificador(MotorDe(c), f.name);
+        // Values of lines not saved yet are never dropped with their column (the field's change
+        // is refused while they are there; a column changed before that waits for them).
+        if (tipus.contains(f.name) && FilesAmbValorImportades(c, L("KDLIN"), f.name) != 0) {
+            fallits << f.name + L(": ") + QStringLiteral("tiene valores en líneas importadas sin guardar");
+            continue;
+        }
         // Nullable and without a default: a line recorded before the column came has no value
         // in it, and its give-back leaves the line's own default.
         bool ok = !tipus.contains(f.name) || c.ExecSQL(alter + L("DROP ") + nom);
