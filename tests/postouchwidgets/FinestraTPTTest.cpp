@@ -854,6 +854,54 @@ TEST_P(FinestraTPT, ADishOfTwoUnitsLoweredUnitByUnitKeepsTheMenusOwnPrice)
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }
 
+// A menu of two units: a dish of a section that adds its price puts on the menu what the
+// re-pricing of the lines gives, and taking it away unit by unit takes off just that.
+TEST_P(FinestraTPT, ADishOfAMenuOfTwoUnitsAddsAndTakesOffTheSame)
+{
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MR','MENU R',100,1,15,'')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES ('MU','MENU U',100,1,15,'')");
+    // MR: a drink for the table (one, whatever the menus); MU: a drink per menu.
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MR',1,200,'S','S')");
+    Executa("INSERT INTO KDMEZ (M_CODIGO,M_LINEA,M_SECCION,M_REPETIR,M_ACU_PRE) VALUES ('MU',1,200,'N','S')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 5);
+    const Money vi = Money::fromUnits(60500);
+    for (const char* codi : {"MR", "MU"}) {
+        SCOPED_TRACE(codi);
+        f.SeleccionaSeccio("100");
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf(QString::fromLatin1(codi)));
+        ASSERT_EQ(f.Reixa->fGetCells(f.Cols.Codi, 0), codi);
+        QString dos = QStringLiteral("2");
+        f.Reixa->setCurrentCell(0, f.Cols.Quantitat);
+        ASSERT_TRUE(f.Dades->MatriuFesValida(f.Dades->Reixa, f.Cols.Quantitat, 0, dos, true));
+        const Money menus = TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0));
+        ASSERT_FALSE(menus.isZero());
+        TocaEntrada(f, f.Llistes.ArticlesCodi.indexOf("A2"));
+        ASSERT_EQ(f.Reixa->rowCount(), 2);
+        const Money vins = MultiplicaMoneda(TextAMoneda(f.Reixa->fGetCells(f.Cols.Quantitat, 1)), vi);
+        EXPECT_EQ(vins, QLatin1String(codi) == u"MR" ? vi : vi + vi);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), menus + vins);
+        // What the re-pricing of every line gives is what was shown.
+        f.Dades->Recalcular_Ives_PreusUnit_Imports_Linies();
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), menus + vins);
+        // SALIR on the dish until it is gone: the two menus alone again.
+        for (int i = 0; i < 3 && f.Reixa->rowCount() > 1; ++i) {
+            f.Reixa->setCurrentCell(1, f.Cols.Codi);
+            ASSERT_EQ(f.BotoSalir->Tag2, tTPT_Esborrar);
+            QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        }
+        ASSERT_EQ(f.Reixa->rowCount(), 1);
+        EXPECT_EQ(TextAMoneda(f.Reixa->fGetCells(f.Cols.Import, 0)), menus);
+        EXPECT_EQ(f.Dades->Acumulats.Total, menus);
+        for (int i = 0; i < 3 && !f.Reixa->EstaReixaBuida(); ++i) {
+            f.Reixa->setCurrentCell(0, f.Cols.Codi);
+            QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        }
+        ASSERT_TRUE(f.Reixa->EstaReixaBuida());
+    }
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
 TEST_P(FinestraTPT, TheRoomChargeMakesTheTableAHotelDeliveryNote)
 {
     // Without a hotel program the button is not there.
@@ -994,6 +1042,8 @@ TEST_P(FinestraTPT, ACounterSaleIsATicketWithoutATable)
     EXPECT_TRUE(f.EntraCodi("A2"));
     EXPECT_EQ(f.Reixa->rowCount(), 3);
     EXPECT_TRUE(f.EditNumeroTaula->text().isEmpty());
+    // A counter sale with lines occupies no table: it is named a counter sale, never OCUPADA.
+    EXPECT_EQ(f.TexteEstatTaula->text(), TVQTPTA::T(55503));
     EXPECT_FALSE(f.BotoAceptar->isEnabled());  // nothing to park
     Captura("tpt-counter-1024x768.png");
     // FIN takes it in cash: nothing stays open, and the window waits for the next one.

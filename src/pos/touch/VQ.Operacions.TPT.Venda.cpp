@@ -438,20 +438,20 @@ void PosaComponentMenu(tVQTPC_Dades& m, int parFila)
     if (cap >= 0)
         g.fSetCells(m.kColTPVCodiCompost, parFila, g.fGetCells(m.kColTPVCodi, cap).trimmed());
     const Money preu = TextAMoneda(g.fGetCells(m.kColTPVPreu, parFila));
-    g.fSetCells(m.kColTPVPreuComponent, parFila, MonedaAText(MultiplicaMoneda(TextAMoneda(quantitat), preu)));
-    if (cap >= 0 && m.EsSeccioBarrejaAcumulaPreu()) {
-        // The dish's price goes onto the menu's.
-        g.fSetCells(m.kColTPVPreu, cap, MonedaAText(TextAMoneda(g.fGetCells(m.kColTPVPreu, cap)) + preu));
-        m.PosaImportLinea(&g, cap);
-    }
+    const Money aportacio = MultiplicaMoneda(TextAMoneda(quantitat), preu);
+    g.fSetCells(m.kColTPVPreuComponent, parFila, MonedaAText(aportacio));
+    // The dish's price times its quantity goes onto the menu's, spread over the menu's units, as
+    // the re-pricing of the lines does.
+    if (cap >= 0 && m.EsSeccioBarrejaAcumulaPreu())
+        m.AcumulaPreuAlMenu(cap, aportacio);
     // A dish of a menu has no price of its own.
     g.fSetCells(m.kColTPVPreu, parFila, QString());
     g.fSetCells(m.kColTPVImport, parFila, QString());
 }
 
 namespace {
-// A dish of a menu whose section adds its price to the menu's is going: the menu's price loses
-// the dish's (its unit price times its quantity, to the price's decimals).
+// A dish of a menu whose section adds its price to the menu's is going: the menu loses what the
+// dish put on it (the dish's share, spread over the menu's units).
 void TreuPreuComponentDelMenu(tVQTPC_Dades& m, int parFila)
 {
     tVQReixaTPV& g = *m.Reixa;
@@ -464,11 +464,7 @@ void TreuPreuComponentDelMenu(tVQTPC_Dades& m, int parFila)
     if (menu.isEmpty() ||
         !tVQTPC_B::ComprovarSiBarrejaAcumulaPreu(menu, TextAEnter(g.fGetCells(m.kColTPVSeccio, parFila))))
         return;
-    const Money preu = ArrodoneixMoneda(DonaDecimalsPreu(ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr),
-                                        MultiplicaMoneda(m.Preu_Unit(false, parFila),
-                                                         TextAMoneda(g.fGetCells(m.kColTPVQuantitat, parFila))));
-    g.fSetCells(m.kColTPVPreu, cap, MonedaAText(TextAMoneda(g.fGetCells(m.kColTPVPreu, cap)) - preu));
-    m.PosaImportLinea(&g, cap);
+    m.AcumulaPreuAlMenu(cap, -TextAMoneda(g.fGetCells(m.kColTPVPreuComponent, parFila)));
 }
 }  // namespace
 

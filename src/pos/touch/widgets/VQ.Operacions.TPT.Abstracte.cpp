@@ -1105,8 +1105,9 @@ void TVQTPTA::CanviaColors()
 {
     if (!Dades)
         return;
-    const bool mostradorLliure = Dades->VendaMostrador && Dades->fEstat() == eTPC_Buit;
-    const tColorEstatTPT c = ColorEstatTPT(Dades->EstatDocument(), mostradorLliure);
+    // A counter sale occupies no table: until billed or paid it shows as a counter sale.
+    const tEstatDocumentTPV estat = Dades->fEstat() == eTPC_Buit ? etLliure : Dades->EstatMostrat();
+    const tColorEstatTPT c = ColorEstatTPT(estat, Dades->VendaMostrador && estat == etLliure);
     TexteEstatTaula->setText(T(c.Text));
     const QColor clar = QColor::fromHsv(c.Color.hsvHue(), std::max(0, c.Color.hsvSaturation() / 4), 245);
     QPalette pal = TexteEstatTaula->palette();
