@@ -519,7 +519,17 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             glob.Opcions |= OpcioContab;
         if (linia.OpcioCopia)
             glob.Opcions |= OpcioCopia;
-        if (linia.Actualitza) {
+        const bool desatesa = linia.OpcioCopia || linia.OpcioContab;
+        if (linia.ClauALaLinia && desatesa)
+            QTextStream(stderr) << "quorva: aviso: la contraseña de /PSW= la ven los demás usuarios del equipo; "
+                                   "use /PSW_FICHERO:\n";
+        if (!linia.ErrorClau.isEmpty()) {
+            // A password file that cannot be trusted is a refused login: nothing starts.
+            QTextStream(stderr) << "quorva: /PSW_FICHERO: " << linia.ErrorClau << '\n';
+            if (!desatesa)
+                QMessageBox::critical(nullptr, DonaNomPrograma(), linia.ErrorClau);
+            codiSortida = 1;
+        } else if (linia.Actualitza) {
             // A second start for the update window only: it ends with the window.
             codiSortida = ExecutaActualitzacioLiniaComandes(QString(), arguments) ? 0 : 1;
         } else {

@@ -110,6 +110,19 @@ tZ72LiniaComandes LlegeixLiniaComandes(const QStringList& parametres, const QStr
             r.Usuari = p.left(10).trimmed();
         } else if (Comenca(p, QLatin1String("/PSW=")) || Comenca(p, QLatin1String("/PSW:"))) {
             r.Clau = p.mid(5, 100).trimmed();
+            r.ClauALaLinia = true;
+            r.ErrorClau.clear();
+        } else if (Comenca(p, QLatin1String("/PSW_FICHERO:"))) {
+            // The password from a file of the user's only, or "-" for standard input.
+            QString clau, error;
+            r.ClauALaLinia = false;
+            if (LlegeixSecretDeFitxer(p.mid(13).trimmed(), clau, error)) {
+                r.Clau = clau.left(100).trimmed();
+                r.ErrorClau.clear();
+            } else {
+                r.Clau.clear();
+                r.ErrorClau = error;
+            }
         } else if (Comenca(p, QLatin1String("/CREAREJERCICIO:"))) {
             const QString resta = p.mid(16).trimmed();
             const qsizetype blanc = resta.indexOf(QLatin1Char(' '));

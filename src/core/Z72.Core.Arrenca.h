@@ -12,6 +12,8 @@ class tZ72GLOB;
 struct tZ72LiniaComandes {
     QString Usuari;
     QString Clau;
+    QString ErrorClau;          // "/PSW_FICHERO:" given and its file refused: why
+    bool ClauALaLinia = false;  // the password came with "/PSW=" (readable by other local users)
     QString CreacioExercici;   // "/CREAREJERCICIO:" text, cut at its first blank
     QString RecuperacioCopia;  // "/RECUPERARCOPIA:" text followed by one blank
     bool OpcioCopia = false;   // "/COPIA:": unattended backup start

@@ -379,3 +379,40 @@ void SetFitxerClauInstallacio(const QString& path)
     gClauCarregada.clear();
     gClauCarregadaDe.clear();
 }
+
+bool LlegeixSecretDeFitxer(const QString& parRuta, QString& parSecret, QString& parError)
+{
+    parSecret.clear();
+    QFile f;
+    if (parRuta == QLatin1String("-")) {
+        if (!f.open(stdin, QIODevice::ReadOnly)) {
+            parError = QStringLiteral("No se puede leer la contraseña de la entrada estándar");
+            return false;
+        }
+    } else {
+        // Opened first and checked on the open file, so the file checked is the file read.
+        const int fd = ::open(QFile::encodeName(parRuta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            parError = QStringLiteral("No se puede leer el fichero de la contraseña %1").arg(parRuta);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+            ::close(fd);
+            parError = QStringLiteral("El fichero de la contraseña %1 debe ser un fichero del usuario que ejecuta el "
+                                      "programa que nadie más pueda leer ni escribir (permisos 600)")
+                           .arg(parRuta);
+            return false;
+        }
+        if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            parError = QStringLiteral("No se puede leer el fichero de la contraseña %1").arg(parRuta);
+            return false;
+        }
+    }
+    QByteArray linia = f.readLine(4096);
+    while (linia.endsWith('\n') || linia.endsWith('\r'))
+        linia.chop(1);
+    parSecret = QString::fromUtf8(linia);
+    return true;
+}

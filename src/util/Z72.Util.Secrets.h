@@ -79,3 +79,9 @@ bool EsSecretXifrat(const QString& valor);
 // of mode 0700. Tests may point it elsewhere; an empty path returns to the default.
 QString FitxerClauInstallacio();
 void SetFitxerClauInstallacio(const QString& path);
+
+// A secret handed to the program in a file rather than on its command line (where every local
+// user can read it): the file's first line, without its line end. The file must be a regular
+// file of the user running the program that no one else may read or write (mode 0600 or 0400);
+// "-" reads the first line of standard input. False, with the reason in parError, otherwise.
+bool LlegeixSecretDeFitxer(const QString& parRuta, QString& parSecret, QString& parError);

@@ -48,7 +48,10 @@ class CopiaDesatesa : public Journey {
 protected:
     // The program with its command line and no display at all; its exit code, and what it wrote
     // on its error output.
-    int Executa(const QStringList& switches, QString* sortidaError = nullptr)
+    // `entrada` goes to its standard input; `liniaOrdres` gets its command line as every local
+    // user can read it (/proc/PID/cmdline).
+    int Executa(const QStringList& switches, QString* sortidaError = nullptr, const QByteArray& entrada = {},
+                QByteArray* liniaOrdres = nullptr)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -57,6 +60,15 @@ protected:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVA_EXECUTABLE), QStringList{QStringLiteral("--home"), root.path()} + switches);
         EXPECT_TRUE(p.waitForStarted());
+        if (liniaOrdres) {
+            // Read while it runs: it waits for its standard input until written below.
+            QFile c(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
+            if (c.open(QIODevice::ReadOnly))
+                *liniaOrdres = c.readAll();
+            EXPECT_FALSE(liniaOrdres->isEmpty());
+        }
+        p.write(entrada);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(180000));
         if (sortidaError)
             *sortidaError = QString::fromLocal8Bit(p.readAllStandardError());
@@ -189,6 +201,63 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
                     && !f.startsWith(QStringLiteral("copias/")))
                     nous << f;
             EXPECT_TRUE(nous.isEmpty()) << nous.join(u' ').toStdString();
+        }
+    }
+
+    // The passwords from files of the user's only, or the login's from standard input: none of
+    // them on the command line every local user can read, and no warning; the old switches warn.
+    {
+        const auto secret = [&](const char* nom, const QString& valor, QFileDevice::Permissions permisos) {
+            const QString ruta = root.file(QString::fromLatin1(nom));
+            QFile f(ruta);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(valor.toUtf8() + "\n");
+            f.close();
+            EXPECT_TRUE(f.setPermissions(permisos));
+            return ruta;
+        };
+        const auto propi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QString fitxerClau = secret("clau.txt", kClau, propi);
+        const QString fitxerCopia = secret("clau_copia.txt", kClauCopia, propi);
+        const QString fitxerObert = secret("clau_oberta.txt", kClau, propi | QFileDevice::ReadOther);
+        const QStringList base = {QStringLiteral("X"), QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/BORRAR_COPIA:S")};
+        const struct {
+            const char* nom;
+            QStringList switches;
+            QByteArray entrada;
+            int codi;
+            const char* error;  // on the error output, or nullptr for no warning
+        } casos[] = {
+            {"both from files", {QStringLiteral("/PSW_FICHERO:") + fitxerClau, QStringLiteral("/PASSWORD_COPIA_FICHERO:") + fitxerCopia},
+             {}, 0, nullptr},
+            {"the login's from standard input", {QStringLiteral("/PSW_FICHERO:-"), QStringLiteral("/PASSWORD_COPIA_FICHERO:") + fitxerCopia},
+             kClau.toUtf8() + "\n", 0, nullptr},
+            {"a login file others can read", {QStringLiteral("/PSW_FICHERO:") + fitxerObert}, {}, 1, "permisos 600"},
+            {"a key file others can read", {QStringLiteral("/PSW_FICHERO:") + fitxerClau, QStringLiteral("/PASSWORD_COPIA_FICHERO:") + fitxerObert},
+             {}, 4, "permisos 600"},
+            {"the old switches", {psw, QStringLiteral("/PASSWORD_COPIA:") + kClauCopia}, {}, 0, "aviso"},
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nom);
+            QThread::msleep(1100);
+            const QStringList abans = Arxius(carpeta);
+            QString errors;
+            QByteArray linia;
+            EXPECT_EQ(Executa(base + c.switches, &errors, c.entrada, &linia), c.codi) << errors.toStdString();
+            if (c.error)
+                EXPECT_TRUE(errors.contains(QString::fromUtf8(c.error))) << errors.toStdString();
+            else
+                EXPECT_FALSE(errors.contains(QStringLiteral("aviso"))) << errors.toStdString();
+            if (c.codi == 0) {
+                EXPECT_EQ(Arxius(carpeta).size(), 1);
+                EXPECT_NE(Arxius(carpeta), abans);
+            } else {
+                EXPECT_EQ(Arxius(carpeta), abans);
+            }
+            if (QString::fromUtf8(c.nom) != QLatin1String("the old switches")) {
+                EXPECT_FALSE(linia.contains(kClau.toUtf8())) << linia.toStdString();
+                EXPECT_FALSE(linia.contains(kClauCopia.toUtf8())) << linia.toStdString();
+            }
         }
     }
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,57 @@ TEST(Arrenca, CommandLineRules)
         EXPECT_EQ(l.Actualitza, c.actualitza) << qPrintable(cas);
         EXPECT_EQ(l.Transformar1, c.transformar) << qPrintable(cas);
     }
+}
+
+// The password from a file: only a regular file of this user that no one else can read or write.
+TEST(Arrenca, PasswordFromAFileOfTheUsersOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto fitxer = [&](const char* nom, const QByteArray& dades, QFileDevice::Permissions permisos) {
+        const QString ruta = dir.filePath(QString::fromLatin1(nom));
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dades);
+        f.close();
+        EXPECT_TRUE(f.setPermissions(permisos));
+        return ruta;
+    };
+    const auto propi = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString bo = fitxer("bo", "sec ret\r\nsegona línia\n", propi);
+    const QString nomesLectura = fitxer("lectura", "clau", QFileDevice::ReadOwner);
+    const QString delGrup = fitxer("grup", "clau", propi | QFileDevice::ReadGroup);
+    const QString deTothom = fitxer("tothom", "clau", propi | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::link(bo, dir.filePath(QStringLiteral("enllac"))));
+    const struct {
+        QString ruta;
+        const char* clau;  // nullptr: refused
+    } casos[] = {
+        {bo, "sec ret"},
+        {nomesLectura, "clau"},
+        {delGrup, nullptr},
+        {deTothom, nullptr},
+        {dir.filePath(QStringLiteral("enllac")), nullptr},  // a link may point anywhere
+        {dir.path(), nullptr},
+        {dir.filePath(QStringLiteral("no_hi_es")), nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        const tZ72LiniaComandes l = LlegeixLiniaComandes({"X", "/COPIA:d", "/psw_fichero:" + c.ruta}, "KD");
+        EXPECT_FALSE(l.ClauALaLinia);
+        if (c.clau) {
+            EXPECT_EQ(l.Clau, QString::fromUtf8(c.clau));
+            EXPECT_TRUE(l.ErrorClau.isEmpty()) << l.ErrorClau.toStdString();
+        } else {
+            EXPECT_TRUE(l.Clau.isEmpty());
+            EXPECT_TRUE(l.ErrorClau.contains(c.ruta)) << l.ErrorClau.toStdString();
+        }
+    }
+    // The old switch still works, and is marked for the warning; a later switch wins.
+    const tZ72LiniaComandes l = LlegeixLiniaComandes({"X", "/PSW_FICHERO:" + deTothom, "/PSW=abc"}, "KD");
+    EXPECT_EQ(l.Clau, QStringLiteral("abc"));
+    EXPECT_TRUE(l.ClauALaLinia);
+    EXPECT_TRUE(l.ErrorClau.isEmpty());
 }
 
 TEST(Arrenca, HomeOptionLeavesTheOtherArguments)

@@ -1,4 +1,5 @@
 #include "Z72.Operacions.CopiaSeguretat2.h"
+#include "Z72.Util.Secrets.h"
 
 #include "Z72.Operacions.Correspondencia.h"
 
@@ -290,22 +291,33 @@ tZ72SwitchesCopiaDirecta TZ72FinestraCopiaSeguretat2::LlegeixSwitchesCopiaDirect
 {
     tZ72SwitchesCopiaDirecta r;
     bool borrar = false;
-    QString* destins[] = {&r.Carpeta, &r.Exercici, &r.Empresa, nullptr, &r.Clau};
+    QString* destins[] = {&r.Carpeta, &r.Exercici, &r.Empresa, nullptr, &r.Clau, nullptr};
     static const QLatin1String switches[] = {QLatin1String("/COPIA:"), QLatin1String("/EJERCICIO_COPIA:"),
                                              QLatin1String("/EMPRESA_COPIA:"), QLatin1String("/BORRAR_COPIA:"),
-                                             QLatin1String("/PASSWORD_COPIA:")};
+                                             QLatin1String("/PASSWORD_COPIA:"), QLatin1String("/PASSWORD_COPIA_FICHERO:")};
     // Every argument is compared with every switch; a later one overrides an earlier one. The
     // value keeps its case as typed.
     for (const QString& a : parArguments)
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             const QLatin1String& nom = switches[i];
             if (a.left(nom.size()).toUpper() != nom)
                 continue;
             const QString valor = a.mid(nom.size(), 200).trimmed();
-            if (destins[i])
+            if (i == 4) {
+                r.ClauALaLinia = true;
+                r.ErrorClau.clear();
+            }
+            if (i == 5) {
+                // The key from a file of the user's only, or "-" for standard input.
+                r.ClauALaLinia = false;
+                QString clau;
+                r.ErrorClau.clear();
+                r.Clau = LlegeixSecretDeFitxer(valor, clau, r.ErrorClau) ? clau.left(200) : QString();
+            } else if (destins[i]) {
                 *destins[i] = valor;
-            else
+            } else {
                 borrar = valor == QLatin1String("S");
+            }
         }
     r.Borrar = borrar;
     return r;
@@ -340,6 +352,15 @@ int TZ72FinestraCopiaSeguretat2::Z72RealitzaCopiaSeguretatDirecta(const QStringL
         return csSenseDret;
     }
     const tZ72SwitchesCopiaDirecta s = LlegeixSwitchesCopiaDirecta(parArguments);
+    if (!s.ErrorClau.isEmpty()) {
+        // A key that cannot be read safely makes no archive: one without it would not be the
+        // archive asked for.
+        QTextStream(stderr) << "/PASSWORD_COPIA_FICHERO: " << s.ErrorClau << '\n';
+        return csFaltaOpcio;
+    }
+    if (s.ClauALaLinia)
+        QTextStream(stderr) << "/PASSWORD_COPIA: aviso: la contraseña de la línea de órdenes la ven los demás usuarios "
+                               "del equipo; use /PASSWORD_COPIA_FICHERO:\n";
     // No folder, or one that is not there or cannot be written: nothing is written anywhere
     // else in its place (never the root folder).
     const QString carpeta = CarpetaCopiaDirecta(s.Carpeta);

@@ -18,6 +18,8 @@ struct tZ72SwitchesCopiaDirecta {
     QString Exercici;
     QString Empresa;
     QString Clau;
+    QString ErrorClau;          // "/PASSWORD_COPIA_FICHERO:" given and its file refused: why
+    bool ClauALaLinia = false;  // the key came with "/PASSWORD_COPIA:" (readable by other local users)
     bool Borrar = false;
 };
 
@@ -58,8 +60,8 @@ public:
                                             const QString& parEmpresa);
 
     // The "/COPIA:" start: reads its switches from the program's arguments ("/COPIA:" folder,
-    // "/EJERCICIO_COPIA:", "/EMPRESA_COPIA:", "/BORRAR_COPIA:", "/PASSWORD_COPIA:", names in any
-    // case) and runs the unattended backup of the module; the exit code.
+    // "/EJERCICIO_COPIA:", "/EMPRESA_COPIA:", "/BORRAR_COPIA:", "/PASSWORD_COPIA:",
+    // "/PASSWORD_COPIA_FICHERO:", names in any case) and runs the unattended backup of the module; the exit code.
     // Only in unattended-backup mode; an empty, missing or read-only folder ends with 4 at once.
     static int Z72RealitzaCopiaSeguretatDirecta(const QStringList& parArguments, const QString& parPrograma2);
     // The switches in any letter case, each value up to 200 characters; a later one wins.
