@@ -1,5 +1,7 @@
 #include "Z72.CopiaSeguretat.Format.h"
 
+#include <optional>
+
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Money.h"
@@ -291,15 +293,16 @@ QList<ColumnaServidor> LlegeixColumnesMySQL(dal::Connection& c, const QString& t
     return columnes;
 }
 
-QStringList LlegeixClauPrimaria(dal::Connection& c, const QString& taula)
+QStringList LlegeixClauPrimaria(dal::Connection& c, const QString& taula, dal::Transaction* t = nullptr)
 {
     const bool firebird = c.engine() != dal::Engine::MySQL;
-    dal::Query q(c, firebird ? QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-                                              "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                                              "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'")
-                             : QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
-                                              "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
-                                              "AND CONSTRAINT_NAME = 'PRIMARY'"));
+    const QString sql = firebird ? QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                                                  "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                                  "WHERE C.RDB$RELATION_NAME = :T AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'")
+                                 : QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
+                                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :T "
+                                                  "AND CONSTRAINT_NAME = 'PRIMARY'");
+    dal::Query q(c, sql, t);
     q.SetParam(QStringLiteral("T"), taula);
     if (!q.Open())
         throw Exception(QStringLiteral("No se puede leer la clave de ") + taula + QStringLiteral(": ")
@@ -482,13 +485,15 @@ bool tZ72ExportaDades::ExportaDadesTaula()
         sql += QStringLiteral(" ORDER BY ") + Trim(OrderBy);
 
     // The key columns name a row in an error about its text.
-    fClau = LlegeixClauPrimaria(*Connexio, NomTaula);
+    fClau = LlegeixClauPrimaria(*Connexio, NomTaula, Transaccio);
 
     dal::TransactionOptions opcions;
     opcions.isolation = dal::Isolation::Snapshot;
     opcions.readOnly = true;
-    dal::Transaction transaccio(*Connexio, opcions);
-    dal::Query q(*Connexio, sql, &transaccio);
+    std::optional<dal::Transaction> propia;
+    if (!Transaccio)
+        propia.emplace(*Connexio, opcions);
+    dal::Query q(*Connexio, sql, Transaccio ? Transaccio : &*propia);
     q.SetFetchAsNeeded(true);
     if (!q.Open())
         throw Exception(QStringLiteral("No se pueden leer los datos de ") + NomTaula + QStringLiteral(": ")
@@ -514,7 +519,8 @@ bool tZ72ExportaDades::ExportaDadesTaula()
                         + q.LastError().message);
     Buida();
     q.Close();
-    transaccio.Commit();
+    if (propia)
+        propia->Commit();
     return true;
 }
 

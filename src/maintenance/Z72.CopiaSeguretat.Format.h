@@ -16,6 +16,7 @@
 
 namespace dal {
 class Connection;
+class Transaction;
 }
 
 // Text to code page 1252 through iconv; false (and the first character it cannot hold in
@@ -56,6 +57,9 @@ public:
     QString Join;
     QString OrderBy;
     QIODevice* StreamDesti = nullptr;
+    // The transaction the rows are read in (a run's one snapshot, so that every table is read as
+    // of one moment); none: a read-only snapshot of its own.
+    dal::Transaction* Transaccio = nullptr;
     QStringList LlistaCampsNom;
     QStringList LlistaCampsTipus;
     // Asked every 100 rows with the rows written so far in this run; true stops the export.

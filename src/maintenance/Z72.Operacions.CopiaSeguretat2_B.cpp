@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 
@@ -17,6 +18,8 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -282,6 +285,25 @@ QString CondicioImatges(const QString& parPrograma2)
     return QStringLiteral("X_TABLA LIKE '") + codi + QStringLiteral("%'");
 }
 
+// The private folders ("Q8_" and six characters) that runs killed while writing an archive left
+// in a destination. Another workstation's run may be writing into the same folder now: a folder
+// is taken for abandoned only when nothing in it has changed for an hour.
+void NetejaArxiusAbandonats(const QString& parCarpeta)
+{
+    static const QRegularExpression nom(QStringLiteral("\\AQ8_[A-Za-z0-9]{6}\\z"));
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-3600);
+    const QDir desti(parCarpeta);
+    for (const QFileInfo& d : desti.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!nom.match(d.fileName()).hasMatch() || d.isSymLink() || d.ownerId() != ::geteuid())
+            continue;
+        bool recent = d.lastModified() > limit;
+        for (const QFileInfo& f : QDir(d.filePath()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            recent = recent || f.lastModified() > limit;
+        if (!recent)
+            QDir(d.filePath()).removeRecursively();
+    }
+}
+
 }  // namespace
 
 qint64 tZ72CopiaSeguretat_B::CalculaRegistres(const QString& parPrograma2, const QString& parExerciciOGrup,
@@ -353,10 +375,13 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
                              + (perCorreu ? QStringLiteral(".ZQ8") : QStringLiteral(".ZIP"));
     const QString fitxer = carpeta + nomArxiu;
 
-    // Everything is written in a private folder beside the destination and moved into place
-    // only once the archive reads back whole: a failed run leaves nothing half written.
+    // The archive is written in a private folder beside the destination and moved into place
+    // only once it reads back whole: a failed run leaves nothing half written. The tables go
+    // through a local staging folder of this user's, never through the destination (a share, a
+    // removable disc), where a killed run would leave them in the clear.
     QTemporaryDir privada(carpeta + QStringLiteral("Q8_XXXXXX"));
-    if (!privada.isValid()) {
+    tZ72CarpetaPreparacio preparacio;
+    if (!privada.isValid() || !preparacio.Valida()) {
         if (parEntorn.MostraError)
             parEntorn.MostraError(kTextNoEsPotCrear, DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer);
         parReintentar = true;
@@ -382,22 +407,40 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
         return false;
     };
 
+    // Every table is read in one snapshot: an archive taken while the tills post holds each
+    // document with its lines and the cash with its tickets.
+    dal::TransactionOptions opcionsInstantania;
+    opcionsInstantania.isolation = dal::Isolation::Snapshot;
+    opcionsInstantania.readOnly = true;
+    dal::Transaction instantania(*c.Connexio, opcionsInstantania);
     try {
         QStringList taules = TaulesGrup(parExerciciOGrup);
         if (taules.isEmpty())
             taules = DonaTaulesCopia(*c.Connexio);
+        // The tables' definitions first, outside the snapshot (a MySQL session holds one
+        // transaction at a time, and reading them commits).
+        struct Definicio {
+            QStringList tipus, noms;
+            QByteArray def;
+        };
+        std::vector<Definicio> definicions(size_t(taules.size()));
+        for (qsizetype i = 0; i < taules.size(); ++i)
+            CreaStreamEstructuraTaula(*c.Connexio, taules[i], definicions[size_t(i)].tipus, definicions[size_t(i)].noms,
+                                      definicions[size_t(i)].def);
+        if (!instantania.Start())
+            return falla(instantania.LastError().message);
         int numero = 0;
-        for (const QString& taula : std::as_const(taules)) {
+        for (qsizetype i = 0; i < taules.size(); ++i) {
+            const QString& taula = taules[i];
             if (CancelarProces)
                 break;
             if (parEntorn.PosaTaula)
                 parEntorn.PosaTaula(DonaTextIdioma(kTextTaula).arg(taula.toUpper()));
-            QStringList tipusCamps, nomsCamps;
-            QByteArray def;
-            CreaStreamEstructuraTaula(*c.Connexio, taula, tipusCamps, nomsCamps, def);
-            if (!arxiu.AfegeixDades(taula.toUpper() + QStringLiteral(".DEF"), def))
+            const QStringList& tipusCamps = definicions[size_t(i)].tipus;
+            const QStringList& nomsCamps = definicions[size_t(i)].noms;
+            if (!arxiu.AfegeixDades(taula.toUpper() + QStringLiteral(".DEF"), definicions[size_t(i)].def))
                 return falla(arxiu.Error());
-            const QString fitxerDades = privada.filePath(QStringLiteral("Q8_%1.DAT").arg(++numero));
+            const QString fitxerDades = preparacio.Fitxer(QStringLiteral("Q8_%1.DAT").arg(++numero));
             QFile dades(fitxerDades);
             if (!dades.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 return falla(dades.errorString());
@@ -408,6 +451,7 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
             if (parExerciciOGrup == kGrupImatges)
                 exporta.Where = CondicioImatges(parPrograma2);
             exporta.StreamDesti = &dades;
+            exporta.Transaccio = &instantania;
             exporta.LlistaCampsNom = nomsCamps;
             exporta.LlistaCampsTipus = tipusCamps;
             exporta.RegistresTractats = RegistresTractats;
@@ -423,9 +467,11 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
             dades.close();
             if (!acabada)
                 break;
+            // Read from the staging when the archive is closed; the staging goes with this run.
             if (!arxiu.AfegeixFitxer(taula.toUpper() + QStringLiteral(".DAT"), fitxerDades))
                 return falla(arxiu.Error());
         }
+        instantania.Commit();
         if (parEntorn.Progres && parEntorn.Progres(RegistresTractats))
             CancelarProces = true;
         if (CancelarProces) {
@@ -454,6 +500,9 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
     }
     if (perCorreu)
         InvalidaCapcaleraFitxer(provisional);
+    // On the disc before it takes its name, and its name on the disc before any earlier copy goes.
+    if (!SincronitzaFitxerICarpeta(provisional))
+        return falla(QStringLiteral("fsync ") + provisional);
     QFile::remove(fitxer);
     if (!QFile::rename(provisional, fitxer)) {
         CancelarProces = true;
@@ -461,6 +510,7 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
             parEntorn.MostraError(kTextNoEsPotCrear, DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer);
         return false;
     }
+    SincronitzaCarpetaDe(fitxer);
     ArxiusCreats << fitxer;
 
     if (perCorreu) {
@@ -537,6 +587,10 @@ int tZ72CopiaSeguretat_B::Executa(tZ72CopiaSeguretatEntorn& parEntorn)
     TotalRegistres = 0;
     CancelarProces = false;
     ArxiusCreats.clear();
+    // What killed runs left: their local staging, and their unfinished archives in the destination.
+    NetejaPreparacionsAbandonades();
+    if (!EsS(QStringLiteral("correoelectronico")))
+        NetejaArxiusAbandonats(Carpeta());
     if (parEntorn.PosaArxiu)
         parEntorn.PosaArxiu(DonaTextIdioma(kTextPreparant));
     if (parEntorn.PosaTaula)

@@ -1,4 +1,5 @@
 #include "Z72.Operacions.Duplicat_B.h"
+#include "Z72.Util.FitxerSencer.h"
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -22,17 +23,6 @@ namespace {
 // stopped process, so a restore killed half way leaves nothing behind for long.
 const QString kEnCreacio = QStringLiteral(".CREANDO");
 const QString kSegell = QStringLiteral("yyyyMMddhhmmss");
-
-// Flushes a folder's entries (a rename or a new file in it) to the disk.
-void SincronitzaCarpeta(const QString& parFitxer)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(parFitxer).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 // A database file of ours is the owner's only. False when the mode could not be set.
 bool FitxerPropi(const QString& parRuta)
@@ -323,7 +313,7 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
             QFile::remove(apartat);
         return abandona(QStringLiteral("No se puede poner en su sitio la base de datos recuperada: ") + motiu);
     }
-    SincronitzaCarpeta(desti);
+    SincronitzaCarpetaDe(desti);
     Desti = desti;
     Apartat = hiEra ? apartat : QString();
     return true;
@@ -349,7 +339,7 @@ bool tZ72Duplicats::DesfesRecuperacio()
     else
         ok = ::rename(QFile::encodeName(Apartat).constData(), QFile::encodeName(Desti).constData()) == 0;
     if (ok) {
-        SincronitzaCarpeta(Desti);
+        SincronitzaCarpetaDe(Desti);
         Apartat.clear();
     }
     return ok;
@@ -389,7 +379,7 @@ QString tZ72Duplicats::CopiaFitxer(const QString& parRutaBD, const QDateTime& pa
         Error = QStringLiteral("No se puede copiar ") + parRutaBD;
         return QString();
     }
-    SincronitzaCarpeta(copia);
+    SincronitzaCarpetaDe(copia);
     return copia;
 }
 

@@ -1,4 +1,5 @@
 #include "Z72.Operacions.Recuperacio_B.h"
+#include "Z72.Util.FitxerSencer.h"
 
 #include "Z72.CopiaSeguretat.Zip.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -386,18 +387,20 @@ bool tZ72CopiaSeguretatRecuperaTaula::RecuperaDades(const QList<tZ72ColumnaCopia
     }
     const QString nomSQL = mysql ? dal::QuoteMySqlIdentifier(NomTaula) : NomTaula;
 
-    QTemporaryFile temporal(QDir::tempPath() + QStringLiteral("/Q8_XXXXXX"));
-    if (!temporal.open()) {
-        Error = temporal.errorString();
+    // The table in the clear goes to this user's local staging, which a later run removes if
+    // this one is killed.
+    tZ72CarpetaPreparacio preparacio;
+    if (!preparacio.Valida()) {
+        Error = QStringLiteral("No se puede crear la carpeta temporal de ") + QDir::tempPath();
         return false;
     }
-    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    temporal.close();
-    if (!Arxiu->Extreu(NomTaula + QStringLiteral(".DAT"), temporal.fileName())) {
+    const QString temporal = preparacio.Fitxer(QStringLiteral("Q8_TABLA.DAT"));
+    if (!Arxiu->Extreu(NomTaula + QStringLiteral(".DAT"), temporal)) {
         Error = Arxiu->Error();
         return false;
     }
-    QFile dades(temporal.fileName());
+    QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile dades(temporal);
     if (!dades.open(QIODevice::ReadOnly)) {
         Error = dades.errorString();
         return false;
@@ -626,6 +629,8 @@ QStringList tZ72Recuperacio_B::Arxius() const
 
 bool tZ72Recuperacio_B::Executa(tZ72RecuperacioEntorn& parEntorn)
 {
+    // What killed runs (a backup's or a restore's) left in the clear goes first.
+    NetejaPreparacionsAbandonades();
     CancelarProces = false;
     TotalBytes = 0;
     BytesTractats = 0;

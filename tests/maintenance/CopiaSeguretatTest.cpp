@@ -10,15 +10,20 @@
 #include "Z72.Util.Money.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using empresaprova::EmpresaProva;
 using testsupport::RunProgram;
@@ -349,6 +354,108 @@ TEST_P(CopiaSeguretat, CancelLeavesNoArchive)
     EXPECT_EQ(codi, csCancelada);
     EXPECT_TRUE(Creats.isEmpty());
     EXPECT_EQ(Fitxers(), QStringList{QStringLiteral("KD_2026_0001_20200101_101010.ZIP")});
+}
+
+// Every table of a company is read as of one moment: rows another workstation commits while the
+// backup runs (a document and its lines, say) are in none of its tables, not in some.
+TEST_P(CopiaSeguretat, EveryTableIsReadAsOfOneMoment)
+{
+    CreaTaulaProva();
+    Insereix(1, QStringLiteral("abans"), 1, QVariant(), QVariant(), QVariant(), QVariant());
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    tZ72CopiaSeguretat_B copia(context, [&] {
+        tZ72Opcions o = OpcionsEmpresa();
+        o.fPosaValorOpcio(QStringLiteral("subdirdestino"), Carpeta);
+        return o;
+    }(), false);
+    tZ72CopiaSeguretatEntorn entorn;
+    entorn.Progres = [](qint64) { return false; };
+    entorn.MostraError = [this](int id, const QString& text) { Missatges << QString::number(id) + u':' + text; };
+    QStringList taules;
+    entorn.PosaTaula = [&](const QString& text) {
+        if (text.isEmpty())
+            return;
+        taules << text;
+        // As the first table is written, another workstation posts a row of a table still to come.
+        if (taules.size() == 1)
+            EXPECT_TRUE(altra.ExecSQL(QStringLiteral("INSERT INTO KDZPRV (R_ID, T_TEXT) VALUES (2, 'durant')")) &&
+                        altra.Commit())
+                << altra.LastError().message.toStdString();
+    };
+    ASSERT_EQ(copia.Executa(entorn), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    ASSERT_GT(taules.size(), 1);
+    ASSERT_FALSE(taules.first().contains(QStringLiteral("KDZPRV"))) << taules.first().toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
+    ASSERT_EQ(copia.ArxiusCreats.size(), 1);
+    tZ72ArxiuCopiaLectura arxiu;
+    ASSERT_TRUE(arxiu.Obre(copia.ArxiusCreats.first()));
+    QByteArray dat;
+    ASSERT_TRUE(arxiu.Llegeix(QStringLiteral("KDZPRV.DAT"), dat));
+    EXPECT_TRUE(dat.contains("abans"));
+    EXPECT_FALSE(dat.contains("durant")) << dat.constData();
+}
+
+// The tables in the clear never pass through the destination (a share, a removable disc), and
+// what a killed run left there or in its local staging goes at the next run, while a live run's
+// folder stays.
+TEST_P(CopiaSeguretat, NothingInTheClearInTheDestinationAndKilledRunsLeftoversGo)
+{
+    CreaTaulaProva();
+    Insereix(1, QStringLiteral("CONFIDENCIAL"), 1, QVariant(), QVariant(), QVariant(), QVariant());
+    // A killed run's local staging (its process is gone), a live one's, and an old unfinished
+    // archive folder in the destination next to a fresh one of a run going on elsewhere.
+    QProcess mort;
+    mort.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(mort.waitForStarted());
+    const qint64 pidMort = mort.processId();
+    ASSERT_TRUE(mort.waitForFinished());
+    const QString morta = QDir::tempPath() + QStringLiteral("/quorva-prep-%1-abcdef").arg(pidMort);
+    const QString viva = QDir::tempPath() + QStringLiteral("/quorva-prep-%1-ghijkl").arg(::getppid());
+    for (const QString& d : {morta, viva})
+        ASSERT_TRUE(QDir().mkpath(d));
+    auto escriu = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(escriu(morta + QStringLiteral("/Q8_1.DAT")));
+    ASSERT_TRUE(QDir().mkpath(desti.filePath(QStringLiteral("Q8_vell01"))));
+    ASSERT_TRUE(QDir().mkpath(desti.filePath(QStringLiteral("Q8_nou001"))));
+    ASSERT_TRUE(escriu(desti.filePath(QStringLiteral("Q8_vell01/KD.ZIP"))));
+    const QDateTime fa2h = QDateTime::currentDateTime().addSecs(-7200);
+    for (const QString& f : {desti.filePath(QStringLiteral("Q8_vell01/KD.ZIP")), desti.filePath(QStringLiteral("Q8_vell01"))}) {
+        struct timespec t[2] = {{fa2h.toSecsSinceEpoch(), 0}, {fa2h.toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), t, 0), 0);
+    }
+
+    // While the run writes its table, nothing in the destination holds the clear text.
+    QStringList vistos;
+    bool clar = false;
+    ASSERT_EQ(Copia(OpcionsEmpresa(), false,
+                    [&](qint64) {
+                        QDirIterator it(desti.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                        while (it.hasNext()) {
+                            QFile f(it.next());
+                            vistos << f.fileName();
+                            if (f.open(QIODevice::ReadOnly) && f.readAll().contains("CONFIDENCIAL"))
+                                clar = true;
+                        }
+                        return false;
+                    }),
+              csCopiaFeta)
+        << Missatges.join(u'\n').toStdString();
+    EXPECT_FALSE(clar) << vistos.join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(morta));
+    EXPECT_TRUE(QFileInfo::exists(viva));
+    EXPECT_FALSE(QFileInfo::exists(desti.filePath(QStringLiteral("Q8_vell01"))));
+    EXPECT_TRUE(QFileInfo::exists(desti.filePath(QStringLiteral("Q8_nou001"))));
+    QDir(viva).removeRecursively();
+    // The archive itself is there, and no staging of this run is left anywhere.
+    EXPECT_EQ(Creats.size(), 1);
+    EXPECT_TRUE(QDir(QDir::tempPath())
+                    .entryList({QStringLiteral("quorva-prep-%1-*").arg(QCoreApplication::applicationPid())}, QDir::Dirs)
+                    .isEmpty());
 }
 
 // Groups: correspondence texts and the users of the product, each its own archive.
