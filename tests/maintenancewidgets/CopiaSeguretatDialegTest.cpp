@@ -244,8 +244,12 @@ class DialegCopiaIncrustat : public DialegCopia {};
 // the run as cancelled with a message and keeps the archive staged.
 TEST_P(DialegCopiaIncrustat, RunWindowBurnsTheArchiveOntoTheCdWriter)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty()) {
+        // scripts/install-deps installs it: missing under CI is a fault of the machine.
+        if (testsupport::UnderCI())
+            FAIL() << "xorriso is not installed (scripts/install-deps)";
         GTEST_SKIP() << "xorriso is not installed";
+    }
     QTemporaryDir cd;
     ASSERT_TRUE(cd.isValid());
     const QString info = cd.filePath(QStringLiteral("info")), dispositius = cd.filePath(QStringLiteral("dev")),
