@@ -308,14 +308,15 @@ TEST_P(DretsAccesBD, UnGrupIllegibleNoObreRes)
     ASSERT_TRUE(context.ObraBDComu());
 }
 
+// Sessions ended by a data server: on the servers only.
+class DretsAccesBDServidors : public DretsAccesBD {};
+
 // The server ends the session a save runs on (an administrator's KILL, the attachment removed from the
 // monitoring tables) just before it: the save says the connection was lost and what was not saved, is never
 // reported done, and runs again on a new connection when the person asks for it. For the groups in the
 // common database and the users' groups in the company.
-TEST_P(DretsAccesBD, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
+TEST_P(DretsAccesBDServidors, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
 {
-    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "sessions ended by a data server";
     // Another workstation: it ends the sessions and reads what was stored.
     auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
     altre->IPServidor = context.IPServidor;
@@ -422,5 +423,6 @@ TEST_P(DretsAccesBD, ALostConnectionDuringASaveIsSaidAndMendedOnRequest)
 }
 
 EMPRESA_PROVA_MOTORS(DretsAccesBD);
+EMPRESA_PROVA_NOMES(DretsAccesBDServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 
 }  // namespace

@@ -100,15 +100,8 @@ protected:
     QStringList fRegistre;
 };
 
-class CanviNumeroEmpresa : public EinesEmpreses {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == empresaprova::Motor::MySQL)
-            GTEST_SKIP() << "company files are renamed on Firebird only";
-        EinesEmpreses::SetUp();
-    }
-};
+// Company files are renamed on Firebird only.
+class CanviNumeroEmpresa : public EinesEmpreses {};
 
 }  // namespace
 
@@ -276,5 +269,5 @@ TEST_P(TransformarEmpreses, UpgradesEveryCompanyAndListsTheOnesItCouldNot)
     glob->OnTransformaDadesVersio = nullptr;
 }
 
-EMPRESA_PROVA_MOTORS(CanviNumeroEmpresa);
+EMPRESA_PROVA_NOMES(CanviNumeroEmpresa, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor);
 EMPRESA_PROVA_MOTORS(TransformarEmpreses);

@@ -146,11 +146,11 @@ TEST_P(Agenda, AlPeuLaTeclaFinalImprimeixElText)
     TZ72AgendaF::OnImprimeixAgenda = abans;
 }
 
-// Pictures of the three windows, for a look at their layout.
-TEST_P(Agenda, CapturesDeLesFinestres)
+// Pictures of the three windows, for a look at their layout: one set, on one engine.
+class AgendaIncrustat : public Agenda {};
+
+TEST_P(AgendaIncrustat, CapturesDeLesFinestres)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "one set of pictures is enough";
     context.SetEsSupervisorReal(true);
     {
         TZ72AgendaF* f = Obre();
@@ -193,3 +193,4 @@ TEST_P(Agenda, CapturesDeLesFinestres)
 }
 
 EMPRESA_PROVA_MOTORS(Agenda);
+EMPRESA_PROVA_NOMES(AgendaIncrustat, empresaprova::Motor::FirebirdIncrustat);

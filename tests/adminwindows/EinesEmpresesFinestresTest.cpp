@@ -46,12 +46,11 @@ void AlProces(const QString& parNom, const std::function<void(TZ72TRARF*)>& parM
     timer->start();
 }
 
+// The windows' questions are the same on every engine: asked on one.
 using EinesEmpresesFinestres = EmpresaProva;
 
 TEST_P(EinesEmpresesFinestres, TheImportAsksOriginCompanyOperationAndCondition)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the window's questions are the same on every engine";
     bool vist = false;
     bool preguntes = false;
     AlProces(QStringLiteral("import_customers"), [&](TZ72TRARF* f) {
@@ -67,8 +66,6 @@ TEST_P(EinesEmpresesFinestres, TheImportAsksOriginCompanyOperationAndCondition)
 
 TEST_P(EinesEmpresesFinestres, RenumberingAsksBothNumbersAndRefusesAnEmptyOne)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the window's questions are the same on every engine";
     bool vist = false;
     bool preguntes = false;
     RespostesMissatges respostes({QStringLiteral("Aceptar")});
@@ -87,8 +84,6 @@ TEST_P(EinesEmpresesFinestres, RenumberingAsksBothNumbersAndRefusesAnEmptyOne)
 
 TEST_P(EinesEmpresesFinestres, TheUpgradeOfEveryCompanyAsksFirst)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the window's questions are the same on every engine";
     bool vist = false;
     bool casella = false;
     RespostesMissatges respostes({QStringLiteral("No")}, QStringLiteral("Cancelar"));
@@ -105,4 +100,4 @@ TEST_P(EinesEmpresesFinestres, TheUpgradeOfEveryCompanyAsksFirst)
 
 }  // namespace
 
-EMPRESA_PROVA_MOTORS(EinesEmpresesFinestres);
+EMPRESA_PROVA_NOMES(EinesEmpresesFinestres, empresaprova::Motor::FirebirdIncrustat);

@@ -802,14 +802,15 @@ TEST_P(Usuaris, ValorsInicialsDeLaPaginaDImpressioNoTocaIdiomaNiIcones)
     OnDonaSafatesImpressora = nullptr;
 }
 
+// Sessions ended by a data server: on the servers only.
+class UsuarisServidors : public Usuaris {};
+
 // The server ends the window's session just before a save (an administrator's KILL, the attachment removed
 // from the monitoring tables): the save says the connection was lost and which record was not saved, is
 // never taken for done, keeps what was typed in the window, and runs again on a new connection when the
 // person asks for it (or when saved again once connected).
-TEST_P(Usuaris, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
+TEST_P(UsuarisServidors, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
 {
-    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "sessions ended by a data server";
     tZ72GLOB& g = GLOB();
     const auto carregaDrets = g.OnCarregaDretsAcces;
     const auto grupUsuari = g.OnDonaGrupAccesUsuari;
@@ -895,3 +896,4 @@ TEST_P(Usuaris, UnaConnexioPerdudaAlDesarHoDiuIGuardaElRegistreALaFinestra)
 }
 
 EMPRESA_PROVA_MOTORS(Usuaris);
+EMPRESA_PROVA_NOMES(UsuarisServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);

@@ -184,10 +184,9 @@ TEST_P(ActualitzaVersio, AFailedStepStopsAndKeepsTheLastVersionAndTheRows)
 
 // The upgraded metadata as Firebird's own tool extracts it (embedded database only: the file is
 // closed here and read by isql-fb).
-TEST_P(ActualitzaVersio, MetadataAfterTheUpgradeAsIsqlExtractsIt)
+class ActualitzaVersioIncrustat : public ActualitzaVersio {};
+TEST_P(ActualitzaVersioIncrustat, MetadataAfterTheUpgradeAsIsqlExtractsIt)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "read with isql-fb on the embedded file only";
     PosaVersio("16.A");
     ConstrueixDisposicioAntiga(5, 5);
     QString error;
@@ -229,3 +228,4 @@ TEST(TaulesTPV, DefinitionsInOrderWithoutForeignKeys)
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(ActualitzaVersio);
+EMPRESA_PROVA_NOMES(ActualitzaVersioIncrustat, empresaprova::Motor::FirebirdIncrustat);

@@ -368,14 +368,15 @@ TEST_P(VariablesDocument, InvoicesReadAheadGiveEachItsOwnHeader)
 
 EMPRESA_PROVA_MOTORS(VariablesDocument);
 
+// MySQL sessions hold one transaction: a report cannot run inside a caller's there.
+class VariablesDocumentFirebird : public VariablesDocument {};
+EMPRESA_PROVA_NOMES(VariablesDocumentFirebird, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor);
+
 // A caller with a transaction of its own (an invoice saved and printed before committing): the stored
 // header the report reads is the one that transaction sees, written or not; once it ends, the report
 // reads the committed one again.
-TEST_P(VariablesDocument, HeadersAreReadInTheCallersOwnTransaction)
+TEST_P(VariablesDocumentFirebird, HeadersAreReadInTheCallersOwnTransaction)
 {
-    // MySQL sessions hold one transaction: the report cannot run inside a caller's.
-    if (EsMySQL())
-        GTEST_SKIP() << "one transaction per MySQL session";
     AssignaModulsPrograma(*glob);
     auto totalFactura1 = [&] {
         tLLDocument doc;

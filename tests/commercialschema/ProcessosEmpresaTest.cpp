@@ -102,12 +102,13 @@ protected:
     }
 };
 
+// The Firebird scripts, and the procedures only Firebird has.
+class ProcessosEmpresaFirebird : public ProcessosEmpresa {};
+
 // The objects are written per carrying table in the order the dictionary creates the tables, each
 // in a terminator block the splitter understands.
-TEST_P(ProcessosEmpresa, ScriptsSplitIntoTheObjectsOfEachCarryingTable)
+TEST_P(ProcessosEmpresaFirebird, ScriptsSplitIntoTheObjectsOfEachCarryingTable)
 {
-    if (!EsFirebird())
-        GTEST_SKIP() << "Firebird scripts";
     const struct {
         const char* taula;
         QStringList objectes;
@@ -251,10 +252,8 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
 
 // KDLINANT and KDFACANT read the rows of the same company's database of the year before; without
 // that database they give no rows, and a previous year that cannot be read is an error.
-TEST_P(ProcessosEmpresa, PreviousYearProceduresReadTheDatabaseOfTheYearBefore)
+TEST_P(ProcessosEmpresaFirebird, PreviousYearProceduresReadTheDatabaseOfTheYearBefore)
 {
-    if (!EsFirebird())
-        GTEST_SKIP() << "the previous-year procedures exist on Firebird only";
     const QString any = QStringLiteral("2025");
     const QString empresa = QStringLiteral("0001");
     context.EsborraBDEmpresa(QStringLiteral("KD"), any, empresa);
@@ -301,3 +300,4 @@ TEST_P(ProcessosEmpresa, PreviousYearProceduresReadTheDatabaseOfTheYearBefore)
 }
 
 EMPRESA_PROVA_MOTORS(ProcessosEmpresa);
+EMPRESA_PROVA_NOMES(ProcessosEmpresaFirebird, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor);

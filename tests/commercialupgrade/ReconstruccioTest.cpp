@@ -179,10 +179,11 @@ TEST_P(Suport, StockRebuiltThroughTheTriggersMatchesTheIncrementalStock)
     EXPECT_EQ(Diners("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A1'"), D("12"));
 }
 
-TEST_P(Suport, AFailureBetweenTheTriggerScriptsLeavesEveryTriggerActive)
+// The stock is rebuilt through the triggers on Firebird only.
+class SuportFirebird : public Suport {};
+
+TEST_P(SuportFirebird, AFailureBetweenTheTriggerScriptsLeavesEveryTriggerActive)
 {
-    if (EsMySQL())
-        GTEST_SKIP() << "the stock is rebuilt through the triggers on Firebird only";
     for (int pas : {2, 3, 4}) {
         SCOPED_TRACE(pas);
         tKDReconstruccio_B::OnAbansScriptExistencies = [pas](int p) { return p != pas; };
@@ -273,3 +274,4 @@ TEST_P(Suport, UnmarkingChoosesByTickSeriesAndDate)
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(Suport);
+EMPRESA_PROVA_NOMES(SuportFirebird, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor);

@@ -189,10 +189,9 @@ TEST_P(Transformacio, AFailedVersionStampStopsTheChain)
 
 // The upgraded metadata as each engine's own tool shows it: isql-fb -x on the embedded file,
 // SHOW CREATE TABLE on MariaDB.
-TEST_P(Transformacio, MetadataAfterTheUpgradeAsTheEnginesShowIt)
+class TransformacioEinesMotor : public Transformacio {};
+TEST_P(TransformacioEinesMotor, MetadataAfterTheUpgradeAsTheEnginesShowIt)
 {
-    if (GetParam() == empresaprova::Motor::FirebirdServidor)
-        GTEST_SKIP() << "read with isql-fb on the embedded file";
     FesAntiga("16.A007");
     QString error;
     ASSERT_EQ(KDTransformaDadesVer18(Empresa(), false, &error), tZ72Transf_OkTransformades) << error.toStdString();
@@ -226,11 +225,11 @@ TEST_P(Transformacio, MetadataAfterTheUpgradeAsTheEnginesShowIt)
     EXPECT_FALSE(ddl.contains("KDCVC_ANT"));
 }
 
-// A procedure the server refuses to replace stays as it was, and the step fails.
-TEST_P(Transformacio, AProcedureThatCannotBeReplacedKeepsThePreviousOne)
+// A procedure the server refuses to replace stays as it was, and the step fails (Firebird replaces
+// them in place, CREATE OR ALTER).
+class TransformacioMySQL : public Transformacio {};
+TEST_P(TransformacioMySQL, AProcedureThatCannotBeReplacedKeepsThePreviousOne)
 {
-    if (!EsMySQL())
-        GTEST_SKIP() << "Firebird replaces them in place (CREATE OR ALTER)";
     tKDTransforma::OnAbansSentencia = [](const QString&, const QString& sql) {
         return !QRegularExpression("CREATE (OR REPLACE )?PROCEDURE MODIFKDLIN").match(sql).hasMatch();
     };
@@ -369,3 +368,5 @@ TEST_P(Transformacio, StockProceduresInstalledByStep00A)
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(Transformacio);
+EMPRESA_PROVA_NOMES(TransformacioEinesMotor, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::MySQL);
+EMPRESA_PROVA_NOMES(TransformacioMySQL, empresaprova::Motor::MySQL);

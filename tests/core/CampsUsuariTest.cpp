@@ -103,6 +103,10 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Engines, CampsUsuari, MOTORS_PROVA);
 
+// Column kinds only Firebird has.
+class CampsUsuariFirebird : public CampsUsuari {};
+INSTANTIATE_TEST_SUITE_P(Engines, CampsUsuariFirebird, MOTORS_PROVA_FIREBIRD);
+
 TEST_P(CampsUsuari, UserColumnsAreReadBehindTheCodeFields)
 {
     const tZ72DefinicioCamps& camps = Camps("KDART");
@@ -147,10 +151,8 @@ TEST_P(CampsUsuari, UserColumnsAreReadBehindTheCodeFields)
 
 // A column kind the dictionary cannot hold stops the rebuild. On MySQL the data layer gives
 // every column one of its kinds (a BIT reads as bytes), so only Firebird has such columns.
-TEST_P(CampsUsuari, ColumnKindWithoutFieldTypeIsRefused)
+TEST_P(CampsUsuariFirebird, ColumnKindWithoutFieldTypeIsRefused)
 {
-    if (MySQL())
-        GTEST_SKIP() << "every MySQL column has a kind";
     ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL("ALTER TABLE KDSIN ADD RARO BOOLEAN"));
     EXPECT_EQ(motorsprova::Error([&] { context.InicialitzaDefinicioTaules(QString(), false); }),
               "Tipo campo no permitido como campo extra");

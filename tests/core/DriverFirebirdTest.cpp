@@ -397,6 +397,10 @@ std::string NomMotor(const ::testing::TestParamInfo<bool>& info)
 
 INSTANTIATE_TEST_SUITE_P(Engines, DriverFirebirdEngine, ::testing::Values(false, true), NomMotor);
 
+// What only a server does: logins and the network.
+class DriverFirebirdServer : public DriverFirebirdEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, DriverFirebirdServer, ::testing::Values(true), NomMotor);
+
 TEST_P(DriverFirebirdEngine, TestConnexioServidorCreatesNothing)
 {
     // The server accepts the login; the common database is missing: reachable, and still missing.
@@ -660,10 +664,8 @@ TEST_P(DriverFirebirdEngine, DuplicatesAreListedAndDeletedInTheirFolderOnly)
     EXPECT_FALSE(driver.Driver_EsborraDUP(tancada, "C:\\TOVRANE\\DATOS\\DUP\\KD_2020_0002#41#20240201000000.dup"));
 }
 
-TEST_P(DriverFirebirdEngine, RefusedLoginIsToldApartFromAnUnreachableServer)
+TEST_P(DriverFirebirdServer, RefusedLoginIsToldApartFromAnUnreachableServer)
 {
-    if (!Servidor())
-        GTEST_SKIP() << "the embedded engine has no login to refuse and no network";
     const QString dolenta = ComposaIPServidor(host, "SYSDBA", "no-es-la-clave");
     EXPECT_EQ(driver.Driver_TestConnexioServidor(dolenta, "VQ"), te_rtc_UsuariPswIncorrecte);
     EXPECT_FALSE(driver.DarrerError().contains("no-es-la-clave"));

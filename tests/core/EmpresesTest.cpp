@@ -160,6 +160,12 @@ using h9test::Receptor;
 
 INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresa, MOTORS_PROVA);
 
+// What only Firebird's database files and data folder, or only MySQL's schemas, do.
+class EntornEmpresaFirebird : public EntornEmpresa {};
+class EntornEmpresaMySQL : public EntornEmpresa {};
+INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresaFirebird, MOTORS_PROVA_FIREBIRD);
+INSTANTIATE_TEST_SUITE_P(Engines, EntornEmpresaMySQL, MOTORS_PROVA_MYSQL);
+
 TEST(VersioDades, MajorPartFirstThenMinor)
 {
     const struct {
@@ -241,10 +247,8 @@ TEST_P(EntornEmpresa, RefusedFillingOrATableThatFailsRemovesTheNewDatabase)
 // A Firebird company database takes its name only once it is whole: while it is filled it lives under a
 // temporary name beside it, a creation that fails leaves neither, a company that is there is never made
 // again over itself, and the leftover of a stopped creation goes at the next start.
-TEST_P(EntornEmpresa, ACompanyDatabaseTakesItsNameOnlyWhenWhole)
+TEST_P(EntornEmpresaFirebird, ACompanyDatabaseTakesItsNameOnlyWhenWhole)
 {
-    if (MySQL())
-        GTEST_SKIP() << "database files of Firebird";
     auto ruta = [&](const char* num) {
         return DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(context.DiscEmpresesFireBird(), "KD", "2019", num));
     };
@@ -302,10 +306,8 @@ TEST_P(EntornEmpresa, ACompanyDatabaseTakesItsNameOnlyWhenWhole)
 // marked (a creation that stopped) is neither listed nor opened, and is made again unless a session is
 // connected to it (another workstation making it right now) or it was marked a moment ago (the next start
 // keeps it).
-TEST_P(EntornEmpresa, ACompanySchemaIsACompanyOnlyOnceWhole)
+TEST_P(EntornEmpresaMySQL, ACompanySchemaIsACompanyOnlyOnceWhole)
 {
-    if (!MySQL())
-        GTEST_SKIP() << "schemas of MySQL";
     const QString nom = DonaNomBDEmpresaMySQL(ip, "KD", "2019", "0001");
     dal::Connection servidor;
     PosaParametresConnexioMySQL(servidor, ip, QString(), {});
@@ -563,10 +565,8 @@ TEST_P(EntornEmpresa, PreviousYearOfAnotherVersionIsNotKeptOpen)
     EXPECT_FALSE(context.ConnexioEmpresaAnterior().Connected());
 }
 
-TEST_P(EntornEmpresa, DataFolderLevelsAreCreatedOnTheServer)
+TEST_P(EntornEmpresaFirebird, DataFolderLevelsAreCreatedOnTheServer)
 {
-    if (MySQL())
-        GTEST_SKIP() << "a MySQL server keeps no data folder";
     EXPECT_TRUE(context.CreaCarpetaDades());
     EXPECT_TRUE(QFileInfo(root.file("DATOS")).isDir());
 }

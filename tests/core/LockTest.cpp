@@ -167,6 +167,10 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Engines, Bloquejos, MOTORS_PROVA);
 
+// A MySQL lock lives in its session, not in a transaction.
+class BloquejosMySQL : public Bloquejos {};
+INSTANTIATE_TEST_SUITE_P(Engines, BloquejosMySQL, MOTORS_PROVA_MYSQL);
+
 // Two workstations holding locks at once: on the servers only, as the embedded engine serves one.
 class BloquejosEntreEstacions : public Bloquejos {};
 INSTANTIATE_TEST_SUITE_P(Servers, BloquejosEntreEstacions,
@@ -367,10 +371,8 @@ TEST_P(Bloquejos, ServerWideNameCarriesCompanyOrProduct)
     context.IPServidor = ip;
 }
 
-TEST_P(Bloquejos, LostMySQLConnectionMeansTheLockIsGone)
+TEST_P(BloquejosMySQL, LostMySQLConnectionMeansTheLockIsGone)
 {
-    if (GetParam() != Motor::MySQL)
-        GTEST_SKIP() << "a Firebird lock lives in its transaction";
     tZ72BDLock lock;
     ASSERT_TRUE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "A"));
     ASSERT_TRUE(lock.HiHaAlgunBloqueig());

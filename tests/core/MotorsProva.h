@@ -80,3 +80,9 @@ void ComprovaEmpresaInexistent(tZ72BD_Driver& driver, const QString& ip);
     ::testing::Values(motorsprova::Motor::FirebirdIncrustat, motorsprova::Motor::FirebirdServidor,               \
                       motorsprova::Motor::MySQL),                                                                \
         motorsprova::NomMotor
+
+// Only the engines a behaviour belongs to: the Firebird engines (embedded and server), or MySQL.
+#define MOTORS_PROVA_FIREBIRD                                                                                    \
+    ::testing::Values(motorsprova::Motor::FirebirdIncrustat, motorsprova::Motor::FirebirdServidor),              \
+        motorsprova::NomMotor
+#define MOTORS_PROVA_MYSQL ::testing::Values(motorsprova::Motor::MySQL), motorsprova::NomMotor

@@ -3,6 +3,7 @@
 // is left that opens with errors. The first start runs in a child process (this test program again) that
 // kills itself at a chosen creation step.
 #include "MotorsProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -15,7 +16,6 @@
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,11 +37,6 @@ void TaulesEmpresaProva(tZ72DefTaules& taules, const QString&, tZ72DadesDeThread
 namespace {
 
 using motorsprova::Motor;
-
-const char* const kVariablePas = "QUORVA_PROVA_ATURA_AL_PAS";
-const char* const kVariableArrel = "QUORVA_PROVA_ARREL";
-const char* const kVariableIP = "QUORVA_PROVA_IP";
-const char* const kVariableMotor = "QUORVA_PROVA_MOTOR";
 
 int gPassos = 0;
 int gAturaAl = 0;
@@ -76,38 +71,34 @@ struct Fill {
     QString sortida;
 };
 
-// Starts child test fill (the first start unless told) in a child process that stops at step aturaAl
+// Starts child body fill (the first start unless told) in a child process that stops at step aturaAl
 // (0: never).
-std::unique_ptr<QProcess> IniciaFill(const QString& arrel, const QString& ip, tZ72Engine engine, int aturaAl,
-                                     const char* fill = "CreaLesBasesComunes")
+std::unique_ptr<testsupport::ProcesFill> IniciaFill(const QString& arrel, const QString& ip, tZ72Engine engine,
+                                                    int aturaAl, const char* fill = "PrimeraArrencadaCreaLesBasesComunes")
 {
-    auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kVariablePas), QString::number(aturaAl));
-    env.insert(QLatin1String(kVariableArrel), arrel);
-    env.insert(QLatin1String(kVariableIP), ip);
-    env.insert(QLatin1String(kVariableMotor), QString::number(int(engine)));
     // The embedded engine's shared lock files of its own: a process killed while one of its threads holds a
     // mutex there would otherwise stop every other embedded Firebird user of this machine.
     env.insert(QStringLiteral("FIREBIRD_LOCK"), QDir(arrel).filePath(QStringLiteral(".fblock")));
-    p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=PrimeraArrencadaFill.") + QLatin1String(fill)});
-    return p;
+    return std::make_unique<testsupport::ProcesFill>(
+        QLatin1String(fill),
+        QMap<QString, QString>{{QStringLiteral("pas"), QString::number(aturaAl)},
+                               {QStringLiteral("arrel"), arrel},
+                               {QStringLiteral("ip"), ip},
+                               {QStringLiteral("motor"), QString::number(int(engine))}},
+        env);
 }
 
-Fill EsperaFill(QProcess& p)
+Fill EsperaFill(testsupport::ProcesFill& p)
 {
     Fill f;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
+    if (!p.EsperaFi(120000)) {
+        p.Mata();
         f.sortida = QStringLiteral("the child did not end");
         return f;
     }
-    f.sortida = QString::fromLocal8Bit(p.readAll());
-    f.mort = p.exitStatus() == QProcess::CrashExit;
+    f.sortida = p.Sortida();
+    f.mort = p.Estat() == QProcess::CrashExit;
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("PASSOS=(\\d+)")).match(f.sortida);
     if (m.hasMatch())
         f.passos = m.captured(1).toInt();
@@ -253,16 +244,13 @@ class EmpresaInterrompuda : public PrimeraArrencada {};
 }  // namespace
 
 // The child's side: the first start, stopped at the step the parent asked for.
-TEST(PrimeraArrencadaFill, CreaLesBasesComunes)
+QUORVA_FILL(PrimeraArrencadaCreaLesBasesComunes)
 {
-    const QByteArray pas = qgetenv(kVariablePas);
-    if (pas.isEmpty())
-        GTEST_SKIP() << "run by the crash test in a child process";
-    SetInstallRoot(qEnvironmentVariable(kVariableArrel));
+    SetInstallRoot(testsupport::ValorFill("arrel"));
     tZ72DadesDeThread principal;
-    principal.Engine = tZ72Engine(qEnvironmentVariableIntValue(kVariableMotor));
-    principal.IPServidor = qEnvironmentVariable(kVariableIP);
-    gAturaAl = pas.toInt();
+    principal.Engine = tZ72Engine(testsupport::ValorFill("motor").toInt());
+    principal.IPServidor = testsupport::ValorFill("ip");
+    gAturaAl = testsupport::ValorFill("pas").toInt();
     SetHookPasCreacioBD(&CompteOAtura);
     principal.ObraBDComu();
     SetHookPasCreacioBD(nullptr);
@@ -272,15 +260,12 @@ TEST(PrimeraArrencadaFill, CreaLesBasesComunes)
 
 // The child's side of a company creation, stopped at the step the parent asked for; the common databases
 // are there already.
-TEST(PrimeraArrencadaFill, CreaUnaEmpresa)
+QUORVA_FILL(PrimeraArrencadaCreaUnaEmpresa)
 {
-    const QByteArray pas = qgetenv(kVariablePas);
-    if (pas.isEmpty())
-        GTEST_SKIP() << "run by the crash test in a child process";
-    SetInstallRoot(qEnvironmentVariable(kVariableArrel));
-    ContextEmpresa e(qEnvironmentVariable(kVariableIP), tZ72Engine(qEnvironmentVariableIntValue(kVariableMotor)));
+    SetInstallRoot(testsupport::ValorFill("arrel"));
+    ContextEmpresa e(testsupport::ValorFill("ip"), tZ72Engine(testsupport::ValorFill("motor").toInt()));
     ASSERT_TRUE(e.context.ObraBDComu());
-    gAturaAl = pas.toInt();
+    gAturaAl = testsupport::ValorFill("pas").toInt();
     SetHookPasCreacioBD(&CompteOAtura);
     const bool creada = e.context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos);
     SetHookPasCreacioBD(nullptr);
@@ -308,7 +293,7 @@ TEST_P(PrimeraArrencada, AStartKilledWhileCreatingLeavesAWorkingInstallation)
         int pas;
         std::unique_ptr<ArrelProva> root;
         QString ip;
-        std::unique_ptr<QProcess> fill;
+        std::unique_ptr<testsupport::ProcesFill> fill;
     };
     const QString original = InstallRoot();
     for (int primer = 1; primer <= total; primer += 4) {
@@ -358,7 +343,7 @@ TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
     }
     int total = 0;
     {
-        auto p = IniciaFill(root.path(), ip, engine, 0, "CreaUnaEmpresa");
+        auto p = IniciaFill(root.path(), ip, engine, 0, "PrimeraArrencadaCreaUnaEmpresa");
         const Fill complet = EsperaFill(*p);
         ASSERT_FALSE(complet.mort) << complet.sortida.toStdString();
         ASSERT_TRUE(complet.sortida.contains(QStringLiteral("CREADA=1"))) << complet.sortida.toStdString();
@@ -372,7 +357,7 @@ TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
     ASSERT_GE(total, 7) << "fewer creation steps than a company has";
     for (int pas = 1; pas <= total; ++pas) {
         SCOPED_TRACE("stopped at step " + std::to_string(pas) + " of " + std::to_string(total));
-        auto p = IniciaFill(root.path(), ip, engine, pas, "CreaUnaEmpresa");
+        auto p = IniciaFill(root.path(), ip, engine, pas, "PrimeraArrencadaCreaUnaEmpresa");
         const Fill fill = EsperaFill(*p);
         ASSERT_TRUE(fill.mort) << fill.sortida.toStdString();
 

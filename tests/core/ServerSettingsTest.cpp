@@ -1,14 +1,19 @@
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Secrets.h"
 #include "Z72.Util.Clau.h"
+#include "Z72.Util.Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,15 +276,49 @@ TEST(ServerSettings, UnusableFilesAreRefusedWithTheFileAndTheReason)
     EXPECT_TRUE(error.contains("el máximo es 255")) << error.toStdString();
 }
 
-// Rights are a reason only for a user they apply to.
+// Reads the settings of the install root the parent passed as an unprivileged user, and tells the
+// parent the error: the superuser's test meets the file as a user whom rights stop.
+QUORVA_FILL(ServerSettingsSenseSuperusuari)
+{
+    const uid_t uid = testsupport::ValorFill("uid").toUInt();
+    const gid_t gid = testsupport::ValorFill("gid").toUInt();
+    ASSERT_EQ(::setgroups(0, nullptr), 0);
+    ASSERT_EQ(::setgid(gid), 0);
+    ASSERT_EQ(::setuid(uid), 0);
+    ASSERT_NE(::geteuid(), 0u);
+    SetInstallRoot(testsupport::ValorFill("arrel"));
+    // The file is there for this user (its folder is open to it) and is its own, without the right to read.
+    const QString fitxer = QDir(testsupport::ValorFill("arrel")).filePath("SERVIDOR.INI");
+    ASSERT_TRUE(QFileInfo::exists(fitxer));
+    ASSERT_EQ(QFileInfo(fitxer).ownerId(), uid);
+    QString error;
+    LlegeixConfiguracioServidor({}, true, false, {}, &error);
+    testsupport::DiuAlPare(error);
+}
+
+// Rights are a reason only for a user they apply to. The superuser, whom they do not stop, has the
+// file read by a child process that dropped to an unprivileged user owning the file.
 TEST(ServerSettings, AFileWithoutReadRightsIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "rights do not apply to the superuser";
     testsupport::TempInstallRoot root;
     writeFile(root.file("SERVIDOR.INI"), "[servidor]\nservidor=srv\n");
     QFile::setPermissions(root.file("SERVIDOR.INI"), QFileDevice::WriteOwner);
     QString error;
-    LlegeixConfiguracioServidor({}, true, false, {}, &error);
+    if (::geteuid() != 0) {
+        LlegeixConfiguracioServidor({}, true, false, {}, &error);
+    } else {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr) << "no user nobody to read the file as";
+        ASSERT_EQ(::chown(QFile::encodeName(root.file("SERVIDOR.INI")).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_TRUE(QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        testsupport::ProcesFill fill("ServerSettingsSenseSuperusuari",
+                                     {{"arrel", root.path()},
+                                      {"uid", QString::number(nobody->pw_uid)},
+                                      {"gid", QString::number(nobody->pw_gid)}});
+        error = fill.Resposta();
+        ASSERT_TRUE(fill.EsperaFi());
+        ASSERT_EQ(fill.Codi(), 0) << fill.Sortida().toStdString();
+    }
     EXPECT_TRUE(error.contains(root.file("SERVIDOR.INI"))) << error.toStdString();
 }

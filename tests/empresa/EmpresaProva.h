@@ -66,3 +66,8 @@ protected:
                                                empresaprova::Motor::FirebirdServidor,                            \
                                                empresaprova::Motor::MySQL),                                      \
                              empresaprova::NomMotor)
+
+// Runs a fixture of this kind only on the engines given (empresaprova::Motor values), for what
+// only they do.
+#define EMPRESA_PROVA_NOMES(Suite, ...)                                                                          \
+    INSTANTIATE_TEST_SUITE_P(Motors, Suite, ::testing::Values(__VA_ARGS__), empresaprova::NomMotor)

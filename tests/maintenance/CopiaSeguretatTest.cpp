@@ -33,6 +33,14 @@ namespace {
 // A password of the installation setting the outside tools are given on their command line.
 const QString kClauProva = QStringLiteral("prova=clau,1");
 
+// Sets the password of the installation setting in the install root.
+void EscriuClauInstal(const testsupport::TempInstallRoot& root, const QString& clau)
+{
+    QSettings ini(root.file(QStringLiteral("COPIAS.INI")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Copias/ClaveArchivo"), clau);
+    ini.sync();
+}
+
 class CopiaSeguretat : public EmpresaProva {
 protected:
     void SetUp() override
@@ -42,12 +50,7 @@ protected:
         Carpeta = desti.path() + u'/';
     }
 
-    void PosaClauInstal(const QString& clau)
-    {
-        QSettings ini(root.file(QStringLiteral("COPIAS.INI")), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Copias/ClaveArchivo"), clau);
-        ini.sync();
-    }
+    void PosaClauInstal(const QString& clau) { EscriuClauInstal(root, clau); }
 
     void CreaTaulaProva()
     {
@@ -507,12 +510,13 @@ TEST_P(CopiaSeguretat, UnattendedExitCodes)
     EXPECT_TRUE(Creats.isEmpty());
 }
 
-// Info-ZIP's archives open with our reader, and a mailed archive's first byte is mended.
-TEST_P(CopiaSeguretat, ReadsInfoZipArchivesAndMailedOnes)
+// Info-ZIP's archives open with our reader, and a mailed archive's first byte is mended. No database involved.
+TEST(CopiaSeguretatArxius, ReadsInfoZipArchivesAndMailedOnes)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "no database involved";
-    PosaClauInstal(kClauProva);
+    testsupport::TempInstallRoot root;
+    QTemporaryDir desti;
+    ASSERT_TRUE(desti.isValid());
+    EscriuClauInstal(root, kClauProva);
     QFile resum(desti.filePath(QStringLiteral("Resumen.Txt")));
     ASSERT_TRUE(resum.open(QIODevice::WriteOnly));
     resum.write("VerCpy=1.0\r\nEjercicio=2019\r\nClave=vella");
@@ -533,11 +537,12 @@ TEST_P(CopiaSeguretat, ReadsInfoZipArchivesAndMailedOnes)
     EXPECT_TRUE(LlegeixTextResum(desti.filePath(QStringLiteral("missing.ZIP"))).isEmpty());
 }
 
-// Text the code page cannot hold stops the archive with the row named (MySQL stores any text).
-TEST_P(CopiaSeguretat, TextOutsideTheCodePageIsReportedWithTableColumnAndKey)
+// Text the code page cannot hold stops the archive with the row named (MySQL stores any text;
+// Firebird company databases hold only Latin-1 text).
+class CopiaSeguretatMySQL : public CopiaSeguretat {};
+
+TEST_P(CopiaSeguretatMySQL, TextOutsideTheCodePageIsReportedWithTableColumnAndKey)
 {
-    if (!EsMySQL())
-        GTEST_SKIP() << "Firebird company databases hold only Latin-1 text";
     CreaTaulaProva();
     Insereix(42, QString::fromUtf8("plato \u6f22"), 0, QVariant(), QVariant(), QVariant(), QVariant());
     EXPECT_EQ(Copia(OpcionsEmpresa()), csCancelada);
@@ -549,3 +554,4 @@ TEST_P(CopiaSeguretat, TextOutsideTheCodePageIsReportedWithTableColumnAndKey)
 }
 
 EMPRESA_PROVA_MOTORS(CopiaSeguretat);
+EMPRESA_PROVA_NOMES(CopiaSeguretatMySQL, empresaprova::Motor::MySQL);

@@ -236,15 +236,20 @@ TEST_P(DialegCopia, RunWindowCancelledFromEsc)
     delete run;
 }
 
+// What is the same on every engine (the burn, the pictures of the dialog): on one.
+class DialegCopiaIncrustat : public DialegCopia {};
+
 // A backup to the CD writer: the archive is staged and burnt onto the writer's disc (here a
 // fake writer whose "device" is a file that xorriso writes like a disc); a failed burn ends
 // the run as cancelled with a message and keeps the archive staged.
-TEST_P(DialegCopia, RunWindowBurnsTheArchiveOntoTheCdWriter)
+TEST_P(DialegCopiaIncrustat, RunWindowBurnsTheArchiveOntoTheCdWriter)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "the burn is the same on every engine";
-    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty()) {
+        // scripts/install-deps installs it: missing under CI is a fault of the machine.
+        if (testsupport::UnderCI())
+            FAIL() << "xorriso is not installed (scripts/install-deps)";
         GTEST_SKIP() << "xorriso is not installed";
+    }
     QTemporaryDir cd;
     ASSERT_TRUE(cd.isValid());
     const QString info = cd.filePath(QStringLiteral("info")), dispositius = cd.filePath(QStringLiteral("dev")),
@@ -310,10 +315,8 @@ TEST_P(DialegCopia, RunWindowBurnsTheArchiveOntoTheCdWriter)
     EXPECT_EQ(fitxersStaging().size(), 1);
 }
 
-TEST_P(DialegCopia, PictureOfTheDialog)
+TEST_P(DialegCopiaIncrustat, PictureOfTheDialog)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "one picture is enough";
     TriaCarpeta();
     QDir().mkpath(QStringLiteral("screens"));
     EXPECT_TRUE(f->grab().save(QStringLiteral("screens/copia_dialog.png")));
@@ -322,3 +325,4 @@ TEST_P(DialegCopia, PictureOfTheDialog)
 }
 
 EMPRESA_PROVA_MOTORS(DialegCopia);
+EMPRESA_PROVA_NOMES(DialegCopiaIncrustat, empresaprova::Motor::FirebirdIncrustat);

@@ -3,17 +3,16 @@
 // under the final name. Reports with no export widths export the rows of their detail bands.
 #include "Llistats.Motor.Document.h"
 
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.FitxerSencer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -249,15 +248,14 @@ TEST(ExportWhole, TheWorkbooksTemporaryFilesStayInThePrivateFolder) {
     EXPECT_TRUE(QDir(carpeta).entryList(QStringList{QStringLiteral("llibre-*")}, QDir::Files).isEmpty());
 }
 
-// The driver of the kill test: exports into the file named by the environment and exits. It runs only
-// as the child of the test below.
-TEST(ExportWholeDriverFill, ExportsIntoTheGivenFile) {
-    const QString fitxer = qEnvironmentVariable("QUORVA_EXPORT_DRIVER_FILE");
-    if (fitxer.isEmpty()) GTEST_SKIP() << "only as the kill test's child";
-    Files files(qEnvironmentVariableIntValue("QUORVA_EXPORT_DRIVER_ROWS"));
+// The driver of the kill test: exports into the file the parent names and exits; a child body, no test.
+QUORVA_FILL(ExportWholeDriver)
+{
+    Files files(testsupport::ValorFill("rows").toInt());
     tLLDocument doc;
     Llista(doc, true);
-    EXPECT_EQ(Exporta(doc, files.lc.Connection(), tLLTipusDestiImpressio(qEnvironmentVariableIntValue("QUORVA_EXPORT_DRIVER_KIND")), fitxer),
+    EXPECT_EQ(Exporta(doc, files.lc.Connection(), tLLTipusDestiImpressio(testsupport::ValorFill("kind").toInt()),
+                      testsupport::ValorFill("file")),
               QString());
 }
 
@@ -270,31 +268,28 @@ TEST(ExportWhole, AKillAtAnyMomentLeavesNoPartialFile) {
         QTemporaryDir dir;
         const QString fitxer = dir.filePath(QStringLiteral("clientes.%1").arg(QLatin1String(f.extensio)));
         auto llanca = [&] {
-            auto p = std::make_unique<QProcess>();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QUORVA_EXPORT_DRIVER_FILE"), fitxer);
-            env.insert(QStringLiteral("QUORVA_EXPORT_DRIVER_ROWS"), QString::number(files));
-            env.insert(QStringLiteral("QUORVA_EXPORT_DRIVER_KIND"), QString::number(int(f.desti)));
-            p->setProcessEnvironment(env);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ExportWholeDriverFill.*")});
-            return p;
+            return std::make_unique<testsupport::ProcesFill>(
+                QStringLiteral("ExportWholeDriver"),
+                QMap<QString, QString>{{QStringLiteral("file"), fitxer},
+                                       {QStringLiteral("rows"), QString::number(files)},
+                                       {QStringLiteral("kind"), QString::number(int(f.desti))}});
         };
         // One whole run tells how long an export takes.
         Escriu(fitxer, kAnterior);
         QElapsedTimer t;
         t.start();
         auto p = llanca();
-        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_TRUE(p->EsperaFi(120000));
+        EXPECT_EQ(p->Codi(), 0) << p->Sortida().toStdString();
         const qint64 durada = std::max<qint64>(t.elapsed(), 50);
         ASSERT_EQ(Complet(fitxer, f.extensio, files), QString());
         // Then killed at random moments through it: the earlier file or a whole new one, never a part.
         for (int intent = 0; intent < 3; ++intent) {
             Escriu(fitxer, kAnterior);
             auto q = llanca();
-            ASSERT_TRUE(q->waitForStarted());
+            ASSERT_TRUE(q->EsperaInici());
             QThread::msleep(QRandomGenerator::global()->bounded(quint32(durada)));
-            q->kill();
-            q->waitForFinished();
+            q->Mata();
             const QByteArray ara = Llegeix(fitxer);
             if (ara != kAnterior) {
                 EXPECT_EQ(Complet(fitxer, f.extensio, files), QString()) << "partial file after a kill";

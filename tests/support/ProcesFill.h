@@ -45,6 +45,8 @@ public:
     // The child's next "FILL:" line, waiting up to ms; empty when it ended first or time ran out.
     QString Resposta(int ms = 120000);
     void Envia(const QString& linia);
+    // Waits up to ms for the child to have started (a kill then finds it running).
+    bool EsperaInici(int ms = 30000) { return fProces.waitForStarted(ms); }
     // Waits up to ms for the child to end.
     bool EsperaFi(int ms = 120000);
     // Kill -9, then waits for the end.

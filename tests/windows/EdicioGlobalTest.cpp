@@ -461,10 +461,11 @@ TEST_P(EdicioGlobal, LeavingThePageOnARowLoadsItsRecord)
     f->TancaTaules();
 }
 
-TEST_P(EdicioGlobal, Captura)
+// A picture of the window, taken once.
+class EdicioGlobalIncrustat : public EdicioGlobal {};
+
+TEST_P(EdicioGlobalIncrustat, Captura)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "one picture is enough";
     TZ72ManCodPostF* f = ObreEdGlo();
     VesAColumna(f, 0);
     f->RefrescaBotonsSegonsPosicio();
@@ -473,5 +474,6 @@ TEST_P(EdicioGlobal, Captura)
 }
 
 EMPRESA_PROVA_MOTORS(EdicioGlobal);
+EMPRESA_PROVA_NOMES(EdicioGlobalIncrustat, empresaprova::Motor::FirebirdIncrustat);
 
 }  // namespace

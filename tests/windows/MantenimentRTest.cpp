@@ -587,10 +587,11 @@ TEST_P(MantenimentR, SenseAccesNoSObreLaTaula)
     EXPECT_FALSE(finestra);  // the window closed itself
 }
 
-TEST_P(MantenimentR, Captura)
+// Pictures of the window, taken once.
+class MantenimentRIncrustat : public MantenimentR {};
+
+TEST_P(MantenimentRIncrustat, Captura)
 {
-    if (GetParam() != empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "one picture is enough";
     TZ72ManCodPostF* f = ObreCodisPostals();
     f->resize(1024, 768);
     Processa();
@@ -602,14 +603,15 @@ TEST_P(MantenimentR, Captura)
     EXPECT_TRUE(f->grab().save(QStringLiteral("/tmp/mantwin/codpost-modificant.png")));
 }
 
+// Sessions ended by a data server: on the servers only.
+class MantenimentRServidors : public MantenimentR {};
+
 // The server ends the window's session just before a save (an administrator's KILL, the attachment removed
 // from the monitoring tables). The postal codes live in the texts database, which the session's reconnect
 // offer does not reopen: the loss is said as such with the record not saved, nothing is taken for done, and
 // the town typed stays in the window to be saved again once connected.
-TEST_P(MantenimentR, UnaConnexioPerdudaAlDesarEsDiuIElRegistreEsQuedaALaFinestra)
+TEST_P(MantenimentRServidors, UnaConnexioPerdudaAlDesarEsDiuIElRegistreEsQuedaALaFinestra)
 {
-    if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
-        GTEST_SKIP() << "sessions ended by a data server";
     int ofertes = 0;
     GLOB().OnOfereixReconnexioDesant = [&](const QString&, bool, QString*) { return ++ofertes, true; };
     TZ72ManCodPostF* f = ObreCodisPostals();
@@ -672,6 +674,8 @@ TEST_P(MantenimentR, UnaAltraFallaDelMotorEsDiuINoEsGrava)
 }
 
 EMPRESA_PROVA_MOTORS(MantenimentR);
+EMPRESA_PROVA_NOMES(MantenimentRIncrustat, empresaprova::Motor::FirebirdIncrustat);
+EMPRESA_PROVA_NOMES(MantenimentRServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 
 // Editing a record that another workstation (here another lock object of this one) is editing:
 // the user is told who holds it when he enters a field, the record stays shown only, a save is
