@@ -173,6 +173,8 @@ protected:
         // 3: no route anywhere.
         Client("KDCLI", 3, "Bar Tres", "", "Paseo 3", "", "Pueblo", "NULL", "", 4);
         Client("KDCLI", 9999, "Cliente 9999", "", "", "", "", "1", "D", 0);
+        // 4: route 0 of its own, as new customers are stored: the agent's route applies.
+        Client("KDCLI", 4, "Bar Cuatro", "", "", "", "", "0", "", 3);
         Client("KDCLI", 10000, "Cliente 10000", "", "", "", "", "1", "D", 0);
         Client("KDPCL", 10000, "Precliente", "", "Ronda 1", "", "", "8", "", 0);
         Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_DOMICIL,P_LOCALID,P_TELEFON) VALUES (25,'Proveedor',"
@@ -219,6 +221,7 @@ TEST_P(EnviamentsBD, RecipientShippingRules)
         {1, false, "Bar Uno", "Envio 9", "Ciudad", 7, "D"},          // shipping address alone; the agent's route
         {2, false, "Almacen Dos", "Plaza 2", "Villa Dos", 5, "P"},  // its own name, town, route and carriage
         {3, false, "Bar Tres", "Paseo 3", "Pueblo", 0, "D"},        // no route anywhere
+        {4, false, "Bar Cuatro", "", "Ciudad", 7, "D"},             // route 0 is no route
         {-25, false, "Proveedor", "Poligono 25", "Lejos", 0, "D"},
         {10000, true, "Precliente", "Ronda 1", "Ciudad", 8, "D"},
         {9999, true, "Cliente 9999", "", "Ciudad", 1, "D"},
@@ -308,7 +311,12 @@ TEST_P(EnviamentsBD, AutomaticFillFailingHalfWayLeavesShipmentsAsTheyWere)
     EXPECT_EQ(OmpleEnviamentsAutomatic(Empresa(), o, &error), -1);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Files(), 1);
+    // A date whose line numbers would pass five digits takes none of them.
+    Executa("UPDATE KDLNV SET E_LINEA=99950");
     o.AbansInsercio = nullptr;
+    EXPECT_EQ(OmpleEnviamentsAutomatic(Empresa(), o, &error), -1);
+    EXPECT_EQ(Files(), 1);
+    Executa("UPDATE KDLNV SET E_LINEA=1");
     EXPECT_EQ(OmpleEnviamentsAutomatic(Empresa(), o, &error), 60) << error.toStdString();
     EXPECT_EQ(Files(), 61);
 }

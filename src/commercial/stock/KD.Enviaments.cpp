@@ -15,12 +15,13 @@ namespace {
 
 // The shipping rules every shipment row takes from a customer or pre-customer: its shipping name,
 // address and town each in place of its own unless empty, the route of the customer, else of its
-// agent, else 0, and the carriage, "D" when it has none.
+// agent, else 0, and the carriage, "D" when it has none. A customer's route 0 counts as none: new
+// customers are stored with 0, and their agent's route would never apply otherwise.
 const QString ColumnesEnviament = QStringLiteral(
     "{fn IIF(((TRIM(C_NOM_ENV)='') OR (C_NOM_ENV IS NULL)), C_EMPRESA, C_NOM_ENV)} AS EMPRESA, "
     "{fn IIF(((TRIM(C_DOM_ENV)='') OR (C_DOM_ENV IS NULL)), C_DOMICIL, C_DOM_ENV)} AS DOMICILIO, "
     "{fn IIF(((TRIM(C_LOC_ENV)='') OR (C_LOC_ENV IS NULL)), C_LOCALID, C_LOC_ENV)} AS LOCALIDAD, "
-    "C_TELEFONO AS TELEFONOS, COALESCE(C_RUTA_ENV, V_RUTA_ENV, 0) AS RUTA, "
+    "C_TELEFONO AS TELEFONOS, COALESCE(NULLIF(C_RUTA_ENV, 0), V_RUTA_ENV, 0) AS RUTA, "
     "{fn IIF(((TRIM(C_PORTES)='') OR (C_PORTES IS NULL)), 'D', C_PORTES)} AS PORTES ");
 
 QString Text(const dal::Query& q, const char* camp) { return q.Value(QString::fromLatin1(camp)).toString().trimmed(); }
@@ -297,6 +298,13 @@ qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAuto
         return falla(maxim.LastError());
     qint64 linia = maxim.Eof() ? 0 : maxim.Value(0).toLongLong();
     maxim.Close();
+    // The line number has five digits: a date takes 99,999 shipments at most, and a fill that
+    // would pass that adds none rather than part of them.
+    if (linia + files.size() > MaxLiniesEnviamentDia) {
+        PosaError(parError, QStringLiteral("Una fecha no admite más de %1 envíos").arg(MaxLiniesEnviamentDia));
+        t.Rollback();
+        return -1;
+    }
     dal::Query ins(parConnexio,
                    QStringLiteral("INSERT INTO KDLNV (E_FECHA,E_NUMALB,E_RUTA,E_LINEA,E_NUM_CLI,E_EMPRESA,E_DOMICIL,"
                                   "E_LOCALID,E_TELEFON,E_BULTOS,E_PORTES,E_KILOS,E_IMPORTE) VALUES (:pE_FECHA,:pE_NUMALB,"

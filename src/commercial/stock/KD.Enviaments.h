@@ -98,6 +98,8 @@ struct tKDOmpleAutomatic {
     // Asked before each row is inserted (its index from 0); false stops the run as a failure.
     std::function<bool(int)> AbansInsercio;
 };
+// The most shipments one date holds (the line number has five digits).
+inline constexpr qint64 MaxLiniesEnviamentDia = 99999;
 // Runs in one transaction: the rows added, or -1 with KDLNV as it was and the reason in parError.
 qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAutomatic& parOpcions,
                                 QString* parError = nullptr);
