@@ -10,6 +10,8 @@
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
+#include "KD.Operacions.Enviaments.h"
+#include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
@@ -439,6 +441,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    TVQMainF::OnMostraEnviaments = [] { MostraEnviaments(); };
+    OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };

@@ -86,6 +86,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {39512, N | T, AcTotal},
         {39517, N | L, AcLectura},
         {21057, N | L | T, AcTotal},  // shipments
+        {47450, N | T, AcTotal},      // shipments report
         {21059, N | L | T, AcTotal},  // supplier payments
         {41014, N | T, AcTotal},
         {41013, N | T, AcTotal},

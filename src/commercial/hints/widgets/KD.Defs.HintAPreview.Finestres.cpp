@@ -20,5 +20,12 @@ void TKDFAIC::KDMostraConsum(const QString&, const QString&) { NoDisponible(); }
 void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
 void TKDOTMF::KDMostraProcesOrdresTreball(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
-void TKDLNMF::KDMostraTramesa(const QDate&) { NoDisponible(); }
+std::function<void(const QDate&)> OnMostraTramesa;
+void MostraTramesa(const QDate& parData)
+{
+    if (OnMostraTramesa)
+        OnMostraTramesa(parData);
+    else
+        NoDisponible();
+}
 void TKDCRMF::KDMostraContacteCRM(int, const QString&) { NoDisponible(); }

@@ -3,6 +3,7 @@
 // each class method tells the user that the window is not available yet.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TKDPRMF {  // suppliers
 public:
@@ -33,10 +34,10 @@ class TKDALIR {  // warehouse movements
 public:
     static void KDMostraMovimentMagatzem(const QString& parNumero);
 };
-class TKDLNMF {  // shipments
-public:
-    static void KDMostraTramesa(const QDate& parData);
-};
+// The shipments window on a date: the program sets it once that window is linked in (the
+// window's library sits above this one); unset, the user is told it is not available yet.
+extern std::function<void(const QDate& parData)> OnMostraTramesa;
+void MostraTramesa(const QDate& parData);
 class TKDCRMF {  // contact tasks
 public:
     static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);

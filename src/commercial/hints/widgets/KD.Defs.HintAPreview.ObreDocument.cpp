@@ -118,7 +118,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         else
             TKDCBMC::KDCBMostraCobraments(k.Serie, TextAEnter(k.Numero), data, TextAEnter(k.Part), false);
     } else if (nom == QLatin1String("KDLNV")) {
-        TKDLNMF::KDMostraTramesa(DataDeTextOAvui(parClau).date());
+        MostraTramesa(DataDeTextOAvui(parClau).date());
     } else if (nom == QLatin1String("KDCRM")) {
         TKDCRMF::KDMostraContacteCRM(TextAEnter(parClau.left(8).trimmed()), parClau.mid(8, 10).trimmed());
     } else if (nom == QLatin1String("KDESC")) {
