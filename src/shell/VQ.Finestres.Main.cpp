@@ -108,7 +108,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
-        AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));
+        AfegeixOperacio(processos, 21065, PerHook(OnMostraTraspasComptabilitat), 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));
         AfegeixOperacio(processos, 21066, PerHook(OnMostraExerciciSeguent), 4750, QStringLiteral("ProcessosEjercicioSiguiente"));
     }
