@@ -56,7 +56,10 @@ QString Opcio(const tZ72Opcions& o, const char* parNom) { return o.fBuscaValorOp
 bool OpcioSi(const tZ72Opcions& o, const char* parNom)
 {
     const QVariant v = o.fBuscaValorOpcio(L(parNom));
-    return v.typeId() == QMetaType::Bool ? v.toBool() : EsSi(v.toString().trimmed());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed();
+    return EsSi(t) || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 QDate OpcioData(const tZ72Opcions& o, const char* parNom)
 {
@@ -74,6 +77,7 @@ tZ72DialegDefObjecteFormulari Check(const char* parNom, int parText, const char*
     c.Name = L(parNom);
     c.TexteLabelSenseTag = Texte(parText, parDefecte);
     c.CheckBoxValorPredefinitNoChecked = parMarcat;
+    c.ValorsResultatChecked_NoChecked = L("S$N");
     c.ValorPredefinit = parMarcat ? L("S") : L("N");
     c.FormulaEnabled = parMarcat ? L("(1=1)") : L("(1=2)");
     if (!parVisible)
