@@ -363,6 +363,52 @@ TEST_P(GeneracioCNT, ASecondRunIsRefusedNamingTheHolder)
     EXPECT_TRUE(segon.Error.contains(context.LUsuari())) << segon.Error.toStdString();
 }
 
+// The accounting company before direct posting: each way it can be unfit, and one that fits.
+TEST_P(GeneracioCNT, AccountingCompanyCheck)
+{
+    Executa(L("UPDATE KDINI SET I_IVA_CAJA='N'"));
+    context.RefrescaValorsTaulaINI();
+    EXPECT_TRUE(ComprovaEmpresaComptabilitat(context, L("  ")).Missatge.contains(L("empresa de contabilidad")));
+    tKDComprovacioEmpresaCNT c = ComprovaEmpresaComptabilitat(context, L("0009"));
+    EXPECT_FALSE(c.Ok);
+    EXPECT_TRUE(c.Missatge.contains(L("2026"))) << c.Missatge.toStdString();
+
+    const auto jxini = [&](const char* verdat, const char* iva, const char* tipus, QDate inici) {
+        context.EsborraBDEmpresa(L("JX"), L("2026"), L("0009"));
+        dal::Connection jx;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(L("JX"), L("2026"), L("0009"), jx)) << jx.LastError().message.toStdString();
+        ASSERT_TRUE(jx.Connected() || jx.Open());
+        ASSERT_TRUE(jx.ExecSQL(L("CREATE TABLE JXINI (I_INI_EJER DATE, I_FIN_EJER DATE, I_VERDAT VARCHAR(10), I_IVACAJA CHAR(1), "
+                                 "I_TP_EMP CHAR(1))")));
+        jx.Commit();
+        ASSERT_TRUE(jx.ExecSQL(L("INSERT INTO JXINI VALUES (:i, :f, :v, :c, :t)"),
+                               {{L("i"), inici}, {L("f"), inici.addYears(1).addDays(-1)}, {L("v"), L(verdat)},
+                                {L("c"), L(iva)}, {L("t"), L(tipus)}}));
+        jx.Commit();
+        jx.Close();
+    };
+    struct {
+        const char *verdat, *iva, *tipus;
+        QDate inici;
+        bool ok, pregunta;
+        const char* text;
+    } casos[] = {
+        {"16.A002", "N", "N", QDate(2026, 1, 1), false, false, "versión"},
+        {"16.A00H", "S", "N", QDate(2026, 1, 1), false, false, "IVA de caja"},
+        {"16.A00H", "N", "C", QDate(2026, 1, 1), false, false, "tipo C"},
+        {"16.A00H", "N", "N", QDate(2026, 7, 1), false, true, "2025"},  // split, and no 2025 to go with it
+        {"16.A00H", "N", "N", QDate(2026, 1, 1), true, false, ""},
+    };
+    for (const auto& k : casos) {
+        jxini(k.verdat, k.iva, k.tipus, k.inici);
+        c = ComprovaEmpresaComptabilitat(context, L("0009"));
+        EXPECT_EQ(c.Ok, k.ok) << k.verdat << k.iva << k.tipus;
+        EXPECT_EQ(c.PreguntaContinuar, k.pregunta) << k.verdat << k.iva << k.tipus;
+        EXPECT_TRUE(c.Missatge.contains(L(k.text))) << c.Missatge.toStdString();
+    }
+    context.EsborraBDEmpresa(L("JX"), L("2026"), L("0009"));
+}
+
 EMPRESA_PROVA_MOTORS(GeneracioCNT);
 
 }  // namespace

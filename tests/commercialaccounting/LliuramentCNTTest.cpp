@@ -35,8 +35,9 @@ TEST(LliuramentCNT, DestinationValuesGiveFolderAndName)
     for (const auto& c : casos) {
         const tKDDestiCNT d = DonaDestiCNT(L(c.valor), L(c.arxiu), L(c.serie), L("0001"), L("/arrel/"));
         EXPECT_EQ(d.Tipus, c.tipus) << c.valor;
-        if (d.Tipus != tKDDestiCNT::Directe)
+        if (d.Tipus != tKDDestiCNT::Directe) {
             EXPECT_EQ(d.Fitxer(), L(c.fitxer)) << c.valor;
+        }
         EXPECT_EQ(d.CodiComplement, L(c.complement)) << c.valor;
     }
 }

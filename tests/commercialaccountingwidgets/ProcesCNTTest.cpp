@@ -33,7 +33,8 @@ protected:
         QFile::setPermissions(root.file(L("JXQ8PRJ.EXE")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    tZ72ParemetresProces Executa(const QString& desti, const QString& arxiu, const QString& serie = QString())
+    tZ72ParemetresProces Executa(const QString& desti, const QString& arxiu, const QString& serie = QString(),
+                                 const QVariantMap& altres = {})
     {
         TKDCNCNF proces;
         tZ72ParemetresProces p;
@@ -45,6 +46,8 @@ protected:
         p.Opcions.fPosaValorOpcio(L("CobrosSN"), L("S"));
         p.Opcions.fPosaValorOpcio(L("ContabilizarConFechaDocumento"), L("N"));
         p.Opcions.fPosaValorOpcio(L("FechaContabilizacion"), QDate(2026, 3, 31));
+        for (auto it = altres.cbegin(); it != altres.cend(); ++it)
+            p.Opcions.fPosaValorOpcio(it.key(), it.value());
         proces.ExecutaProces(p);
         return p;
     }
@@ -70,7 +73,9 @@ TEST_P(ProcesCNT, QuestionsFollowTheCompanySettings)
     EXPECT_EQ(pregunta("FacturasVentasSN").ValorPredefinit.toString(), L("S"));
     EXPECT_EQ(pregunta("CobrosSN").FormulaEnabled, L("(1=1)"));
     EXPECT_EQ(pregunta("ContabilizarConFechaDocumento").ValorPredefinit.toString(), L("_"));
-    EXPECT_EQ(pregunta("FechaContabilizacion").ValorPredefinit.toDate(), context.DataUsuari().date());
+    // The working date (today while the user has none).
+    EXPECT_EQ(pregunta("FechaContabilizacion").ValorPredefinit.toDate(),
+              context.DataUsuari().isValid() ? context.DataUsuari().date() : QDate::currentDate());
     EXPECT_EQ(pregunta("ArchivoaGenerar").ValorPredefinit.toString(), L("KDCNTA0001.TXT"));
     EXPECT_EQ(pregunta("{MostrarOperacionEnProceso}").ValorPredefinit.toString(), L("S"));
 
@@ -86,10 +91,17 @@ TEST_P(ProcesCNT, QuestionsFollowTheCompanySettings)
 
 TEST_P(ProcesCNT, EachEndingMarksOnlyWhatWasDelivered)
 {
-    // Direct posting is not there yet: nothing is written or marked.
+    // Direct posting: a blank accounting company is asked for again; past the check, direct
+    // posting is not there yet. Nothing is written or marked.
     tZ72ParemetresProces p = Executa(L("9998"), L("X.TXT"));
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));
+    EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("empresa de contabilidad"))) << p.DialegDescripcio.toString().toStdString();
+    p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mryes")}});
     EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("no disponible todavía")));
+    p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mrNo")}});
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));
     EXPECT_EQ(Pendents(), 1);
 
     // Another workstation's run under way.

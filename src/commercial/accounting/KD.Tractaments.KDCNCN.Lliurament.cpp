@@ -7,6 +7,7 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Core.Data.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -191,6 +192,110 @@ int ExecutaComplementIEspera(const tKDOrdreComplementCNT& parOrdre, QString& par
         return -1;
     }
     return p.exitCode();
+}
+
+namespace {
+
+QString TexteAmbAny(int parId, const char* parDefecte, const QString& parAny)
+{
+    QString t = DonaTextIdioma(parId);
+    if (t.isEmpty() || t == QString::number(parId))
+        t = QString::fromUtf8(parDefecte);
+    return t.replace(QLatin1String("%s"), parAny);
+}
+
+struct tFilaJXINI {
+    bool Llegida = false;
+    QDate Inici, Fi;
+    QString VerDat, IvaCaixa, Tipus;
+};
+
+tFilaJXINI LlegeixJXINI(dal::Connection& parConnexio)
+{
+    tFilaJXINI f;
+    dal::Query q(parConnexio, QStringLiteral("SELECT I_INI_EJER, I_FIN_EJER, I_VERDAT, I_IVACAJA, I_TP_EMP FROM JXINI"));
+    if (!q.Open())
+        throw Exception(q.LastError().toString());
+    if (!q.Eof()) {
+        f.Llegida = true;
+        f.Inici = q.Value(0).toDate();
+        f.Fi = q.Value(1).toDate();
+        f.VerDat = q.Value(2).toString();
+        f.IvaCaixa = q.Value(3).toString().trimmed();
+        f.Tipus = q.Value(4).toString().trimmed();
+    }
+    q.Close();
+    return f;
+}
+
+// The three tests of a settings row; empty when it fits.
+QString ProvaJXINI(const tFilaJXINI& f, const QString& parIvaCaixa, const QString& parAny)
+{
+    if (f.VerDat.mid(4, 3) < QLatin1String("003"))
+        return TexteAmbAny(29528, "La versión de datos de la empresa de contabilidad del ejercicio %s es anterior a la necesaria.", parAny);
+    if (f.IvaCaixa != parIvaCaixa)
+        return TexteAmbAny(29526, "El régimen de IVA de caja de la empresa de contabilidad del ejercicio %s no coincide.", parAny);
+    if (f.Tipus == QLatin1String("C"))
+        return TexteAmbAny(29527, "La empresa de contabilidad del ejercicio %s es de tipo C.", parAny);
+    return QString();
+}
+
+}  // namespace
+
+tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parContext, const QString& parEmpresa)
+{
+    tKDComprovacioEmpresaCNT r;
+    const QString empresa = parEmpresa.trimmed();
+    if (empresa.isEmpty()) {
+        const QString t = DonaTextIdioma(29523);
+        r.Missatge = t.isEmpty() || t == QLatin1String("29523") ? QStringLiteral("Indique la empresa de contabilidad.") : t;
+        return r;
+    }
+    const QString any = parContext.Exercici();
+    const int y = any.toInt();
+    const QString anterior = QString::number(y - 1);
+    const QString ivaCaixa = parContext.ValorINI(L("I_IVA_CAJA")).toString().trimmed();
+    dal::Connection actual;
+    if (!parContext.ObraBDEmpresaDeterminada(L("JX"), any, empresa, actual)) {
+        dal::Connection previ;
+        bool partit = false;
+        if (parContext.ObraBDEmpresaDeterminada(L("JX"), anterior, empresa, previ)) {
+            const tFilaJXINI f = LlegeixJXINI(previ);
+            partit = f.Llegida && f.Inici != QDate(y - 1, 1, 1);
+        }
+        r.Missatge = partit ? TexteAmbAny(29524, "No se puede abrir la empresa de contabilidad del ejercicio %s.", any)
+                            : TexteAmbAny(29521, "No se puede abrir la empresa de contabilidad del ejercicio %s.", any);
+        return r;
+    }
+    const tFilaJXINI f = LlegeixJXINI(actual);
+    actual.Close();
+    if (const QString e = ProvaJXINI(f, ivaCaixa, any); !e.isEmpty()) {
+        r.Missatge = e;
+        return r;
+    }
+    r.PartitActual = f.Inici != QDate(y, 1, 1);
+    if (r.PartitActual) {
+        dal::Connection previ;
+        if (!parContext.ObraBDEmpresaDeterminada(L("JX"), anterior, empresa, previ)) {
+            r.Missatge = TexteAmbAny(29531, "No se puede abrir la empresa de contabilidad del ejercicio %s.", anterior);
+            r.PreguntaContinuar = true;
+            return r;
+        }
+        const tFilaJXINI p = LlegeixJXINI(previ);
+        if (const QString e = ProvaJXINI(p, ivaCaixa, anterior); !e.isEmpty()) {
+            r.Missatge = e;
+            return r;
+        }
+        if (p.Inici == QDate(y - 1, 1, 1)) {
+            r.Missatge = TexteAmbAny(29525, "El ejercicio %s de la empresa de contabilidad no es partido.", anterior);
+            return r;
+        }
+        r.PartitAnterior = true;
+        r.IniciAnterior = p.Inici;
+        r.FiAnterior = p.Fi;
+    }
+    r.Ok = true;
+    return r;
 }
 
 tKDTraspasComptabilitat::tKDTraspasComptabilitat(tZ72DadesDeThread& parContext) : fContext(parContext) {}

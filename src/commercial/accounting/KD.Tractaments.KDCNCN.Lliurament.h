@@ -60,6 +60,17 @@ bool EscriuFitxerClauCNT(const QString& parFitxer, const QString& parClau);
 // when it could not be started (parError then says why).
 int ExecutaComplementIEspera(const tKDOrdreComplementCNT& parOrdre, QString& parError);
 
+// The check of the accounting company before posting into it: its database of the working year
+// (and of the year before when its year does not start on 1 January) must open and fit.
+struct tKDComprovacioEmpresaCNT {
+    bool Ok = false;
+    QString Missatge;
+    bool PreguntaContinuar = false;  // the previous year's database could not be opened
+    bool PartitActual = false, PartitAnterior = false;
+    QDate IniciAnterior, FiAnterior;
+};
+tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parContext, const QString& parEmpresa);
+
 // One run: the company's transfer lock, the generation and, once delivered, the marks.
 class tKDTraspasComptabilitat {
 public:

@@ -263,11 +263,27 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
     tZ72DadesDeThread* ctx = Context(p.Thread);
     if (!ctx)
         return;
-    const QString arrel = LocalPath(L("C:\\TOVRANE\\"));
+    QString arrel = LocalPath(L("C:\\TOVRANE\\"));
+    if (!arrel.endsWith(u'/'))
+        arrel += u'/';
     const QString valorDesti = Opcio(o, "DestinoContabilizacion");
     const QString serie = Opcio(o, "Serie");
     const tKDDestiCNT desti = DonaDestiCNT(valorDesti, Opcio(o, "ArchivoaGenerar"), serie, Opcio(o, "NumeroEmpresaDRAVIK"), arrel);
     if (desti.Tipus == tKDDestiCNT::Directe) {
+        if (confirmacio != QLatin1String("mryes")) {
+            tKDComprovacioEmpresaCNT c;
+            try {
+                c = ComprovaEmpresaComptabilitat(*ctx, Opcio(o, "NumeroEmpresaDRAVIK"));
+            } catch (const Exception& e) {
+                c.Missatge = e.message();
+            }
+            if (!c.Ok) {
+                Missatge(p, c.Missatge, c.PreguntaContinuar ? QString() : L("NumeroEmpresaDRAVIK"));
+                if (c.PreguntaContinuar)
+                    p.DialegBotons = mbYes | mbNo;
+                return;
+            }
+        }
         // Posting straight into the accounting company's database comes later.
         Missatge(p, Texte(29532, "Contabilizar directamente: no disponible todavía."), L("DestinoContabilizacion"));
         return;
