@@ -121,7 +121,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     tZ72DialegDefObjecteFormulari serie;
     serie.Tipus = tZ72DialegDefTipusObjectePreg;
     serie.Name = L("Serie");
-    serie.TexteLabelSenseTag = Texte(29502, "Serie (en blanco, todas)");
+    serie.TexteLabelSenseTag = Texte(29502, "Serie");
     serie.TipusPreg = tZ72PregSeriesAmbN;
     serie.TipusInicialitzacioPreg = tZ72iValorActual;
     serie.TeValidacioEspecial = true;
@@ -173,7 +173,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     tZ72DialegDefObjecteFormulari empresaCnt;
     empresaCnt.Tipus = tZ72DialegDefTipusObjectePreg;
     empresaCnt.Name = L("NumeroEmpresaDRAVIK");
-    empresaCnt.TexteLabelSenseTag = Texte(29511, "Empresa de contabilidad");
+    empresaCnt.TexteLabelSenseTag = Texte(29511, "Empresa contable");
     empresaCnt.TipusPreg = tZ72PregEmpresaDRAVIKAnyActiuSenseMostrarDescripcio;
     empresaCnt.TipusInicialitzacioPreg = tZ72iValorActual;
     empresaCnt.ValorPredefinit = empresa;
@@ -219,7 +219,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     tZ72DialegDefObjecteFormulari data;
     data.Tipus = tZ72DialegDefTipusObjecteEdit;
     data.Name = L("FechaContabilizacion");
-    data.TexteLabelSenseTag = Texte(29515, "Fecha de contabilización");
+    data.TexteLabelSenseTag = Texte(29515, "Fecha asiento");
     data.TipusEdit = tData;
     if (!ambDataDocument)
         data.ValorPredefinit = treball;
