@@ -24,7 +24,9 @@ QString Omple(benchempresa::EmpresaBench& e, int factures, int rebuts, int linie
 {
     QString error = e.Executa({QStringLiteral("UPDATE KDINI SET I_EJERCIC=2026, I_SCVEIVA=47700000"),
                                QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"),
-                               QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (1,'BAR',0)")});
+                               QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (1,'BAR',0)"),
+                               QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (1,'GENERAL')"),
+                               QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('CAFE','Café')")});
     if (!error.isEmpty())
         return error;
     const QString fac = QStringLiteral(
