@@ -16,6 +16,7 @@
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
 #include "KD.Tractaments.KDCNCI.h"
+#include "KD.Tractaments.KDCNCN.h"
 #include "VQ.Tractaments.FATI.h"
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Llistes.Promocions.KDPOFX.h"
@@ -446,6 +447,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };
+    // Procesos > Traspaso a contabilidad.
+    TVQMainF::OnMostraTraspasComptabilitat = [] { MostraTraspasComptabilitat(); };
     // Procesos > Agrupación de Facturas Simplificadas: tickets grouped into simplified invoices.
     TVQMainF::OnMostraAgrupacioFacturesSimplificades = [] { MostraAgrupacioFacturesSimplificades(); };
     // Procesos > TPV, and the point-of-sale prints (tickets, bills, kitchen tickets, reprints).

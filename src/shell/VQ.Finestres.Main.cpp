@@ -109,7 +109,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 4450, QStringLiteral("ProcessosEnvios"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
-        AfegeixOperacio(processos, 21065, nullptr, 4700, QStringLiteral("ProcessosContabilizacio"));
+        AfegeixOperacio(processos, 21065, PerHook(OnMostraTraspasComptabilitat), 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));
         AfegeixOperacio(processos, 21066, PerHook(OnMostraExerciciSeguent), 4750, QStringLiteral("ProcessosEjercicioSiguiente"));
     }

@@ -45,6 +45,7 @@ public:
     static inline std::function<void()> OnMostraTPV;               // 50002
     static inline std::function<void()> OnMostraTancamentCaixa;    // 50000
     static inline std::function<void()> OnMostraExerciciSeguent;   // 21066
+    static inline std::function<void()> OnMostraTraspasComptabilitat;  // 21065
     static inline std::function<void()> OnMostraAgrupacioFacturesSimplificades;  // 50009
     static inline std::function<void()> OnMostraEstatTaules;       // 50003
     static inline std::function<void()> OnMostraDissenyTaules;     // 50008

@@ -1,0 +1,420 @@
+#include "KD.Tractaments.KDCNCN.h"
+
+#include "KD.Tractaments.KDCNCN.Lliurament.h"
+#include "Llistats.Dialegs.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.PregTipus.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Operacions.Correspondencia.h"
+#include "Z72.Util.Clau.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
+#include "Z72.Util.Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kOperacio = 21065;
+constexpr int kAjuda = 4700;
+constexpr TColor kColorTitol = 0xEA7500;
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+
+QString Texte(int parId, const char* parDefecte)
+{
+    const QString t = DonaTextIdioma(parId);
+    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
+}
+
+tZ72DadesDeThread* Context(tZ72DadesDeThread* parThread)
+{
+    if (parThread)
+        return parThread;
+    return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+}
+
+// A message, and back to the questions on parFocus.
+void Missatge(tZ72ParemetresProces& p, const QString& parTexte, const QString& parFocus, int parTitol = 29500)
+{
+    p.Resultat = rp_ContinuaPreguntes;
+    p.DialegTitol = Texte(parTitol, "Traspaso a contabilidad");
+    p.DialegDescripcio = parTexte;
+    p.DialegBotons = 0;
+    p.ControlAEnfocar = parFocus;
+}
+
+QString Opcio(const tZ72Opcions& o, const char* parNom) { return o.fBuscaValorOpcio(L(parNom)).toString().trimmed(); }
+bool OpcioSi(const tZ72Opcions& o, const char* parNom)
+{
+    const QVariant v = o.fBuscaValorOpcio(L(parNom));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed();
+    return EsSi(t) || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+QDate OpcioData(const tZ72Opcions& o, const char* parNom)
+{
+    const QVariant v = o.fBuscaValorOpcio(L(parNom));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+tZ72DialegDefObjecteFormulari Check(const char* parNom, int parText, const char* parDefecte, bool parMarcat, int parAjuda,
+                                    bool parVisible = true)
+{
+    tZ72DialegDefObjecteFormulari c;
+    c.Tipus = tZ72DialegDefTipusObjecteCheckBox;
+    c.Name = L(parNom);
+    c.TexteLabelSenseTag = Texte(parText, parDefecte);
+    c.CheckBoxValorPredefinitNoChecked = parMarcat;
+    c.ValorsResultatChecked_NoChecked = L("S$N");
+    c.ValorPredefinit = parMarcat ? L("S") : L("N");
+    c.FormulaEnabled = parMarcat ? L("(1=1)") : L("(1=2)");
+    if (!parVisible)
+        c.FormulaVisible = L("(1=2)");
+    c.HelpContext = parAjuda;
+    return c;
+}
+
+// Whether a setting ("S" both, "V" sales, "C" purchases) transfers that side.
+bool Costat(const QString& parValor, bool parVendes)
+{
+    const QString v = parValor.trimmed();
+    return v == QLatin1String("S") || v == (parVendes ? QLatin1String("V") : QLatin1String("C"));
+}
+
+}  // namespace
+
+TKDCNCNF::TKDCNCNF(QObject* aOwner) : tZ72TrarDef(aOwner) { setObjectName(QStringLiteral("KDCNCNF")); }
+
+tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+{
+    tZ72DadesDeThread* ctx = Context(parThread);
+    const auto ini = [&](const char* camp) { return ctx ? ctx->ValorINI(L(camp)).toString().trimmed() : QString(); };
+    const bool compres = ctx && ctx->Identitat().Programa2B == QLatin1String("KD");
+    const QString empresa = ctx ? ctx->NumEmpresa() : QString();
+    const QDate treball = ctx && ctx->DataUsuari().isValid() ? ctx->DataUsuari().date() : QDate::currentDate();
+    const bool ambDataDocument = ini("I_CNT_FECH") == QLatin1String("D");
+
+    tZ72LisrDefArrayObjecteFormulari q;
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.TexteLabelSenseTag = Texte(29501, "Traspaso a contabilidad");
+    titol.Color = kColorTitol;
+    q << titol;
+
+    tZ72DialegDefObjecteFormulari marc;
+    marc.Tipus = tZ72DialegDefTipusObjecteMarc;
+    marc.LiniesDinsMarc = 8;
+    q << marc;
+
+    tZ72DialegDefObjecteFormulari serie;
+    serie.Tipus = tZ72DialegDefTipusObjectePreg;
+    serie.Name = L("Serie");
+    serie.TexteLabelSenseTag = Texte(29502, "Serie");
+    serie.TipusPreg = tZ72PregSeriesAmbN;
+    serie.TipusInicialitzacioPreg = tZ72iValorActual;
+    serie.TeValidacioEspecial = true;
+    serie.AdmetBuit = true;
+    serie.GuardarAConfiguracio = tZ72tc_Si_Empresa;
+    serie.HelpContext = 4702;
+    q << serie;
+
+    q << Check("FacturasVentasSN", 29503, "Facturas de ventas", Costat(ini("I_CNT_GFAC"), true), 4703);
+    tZ72DialegDefObjecteFormulari c = Check("FacturasComprasSN", 29504, "Facturas de compras",
+                                            compres && Costat(ini("I_CNT_GFAC"), false), 4704, compres);
+    c.CoordenadaX = 303;
+    c.JuntAmbObjecteAnterior = true;
+    q << c;
+    q << Check("CobrosSN", 29505, "Cobros", Costat(ini("I_CNT_GREB"), true), 4705);
+    c = Check("PagosSN", 29506, "Pagos", compres && Costat(ini("I_CNT_GREB"), false), 4706, compres);
+    c.CoordenadaX = 303;
+    c.JuntAmbObjecteAnterior = true;
+    q << c;
+    q << Check("VencimientosVentasSN", 29507, "Vencimientos de ventas", Costat(ini("I_CNT_VEN"), true), 4707);
+    c = Check("VencimientosComprasSN", 29508, "Vencimientos de compras", compres && Costat(ini("I_CNT_VEN"), false), 4708, compres);
+    c.CoordenadaX = 303;
+    c.JuntAmbObjecteAnterior = true;
+    q << c;
+
+    tZ72DialegDefObjecteFormulari limit;
+    limit.Tipus = tZ72DialegDefTipusObjecteEdit;
+    limit.Name = L("FechaLimite");
+    limit.TexteLabelSenseTag = Texte(29509, "Fecha límite");
+    limit.TipusEdit = tData;
+    limit.AdmetBuit = true;
+    limit.HelpContext = 4709;
+    q << limit;
+
+    marc.LiniesDinsMarc = 6;
+    q << marc;
+
+    tZ72DialegDefObjecteFormulari desti;
+    desti.Tipus = tZ72DialegDefTipusObjecteComboDiscsEspecial;
+    desti.Name = L("DestinoContabilizacion");
+    desti.TexteLabelSenseTag = Texte(29510, "Destino");
+    desti.ItemIndexPredefinitRadiooCombo = ini("I_CNT_DST") == QLatin1String("A") ? 99 : 0;
+    desti.TeValidacioEspecial = true;
+    desti.GuardarAConfiguracio = tZ72tc_Si_Comu;
+    desti.HelpContext = 4710;
+    q << desti;
+
+    const QString esquerra = L("Left(DestinoContabilizacion.text,4)");
+    tZ72DialegDefObjecteFormulari empresaCnt;
+    empresaCnt.Tipus = tZ72DialegDefTipusObjectePreg;
+    empresaCnt.Name = L("NumeroEmpresaDRAVIK");
+    empresaCnt.TexteLabelSenseTag = Texte(29511, "Empresa contable");
+    empresaCnt.TipusPreg = tZ72PregEmpresaDRAVIKAnyActiuSenseMostrarDescripcio;
+    empresaCnt.TipusInicialitzacioPreg = tZ72iValorActual;
+    empresaCnt.ValorPredefinit = empresa;
+    empresaCnt.FormulaEnabled = empresaCnt.FormulaVisible = u'(' + esquerra + L("='9998')");
+    empresaCnt.TeValidacioEspecial = true;
+    empresaCnt.GuardarAConfiguracio = tZ72tc_Si_Empresa;
+    empresaCnt.HelpContext = 4711;
+    q << empresaCnt;
+
+    const QString noes = L("(") + esquerra + L("<>'%1')");
+    c = Check("BorrarPreviamente", 29512, "Borrar previamente", true, 4718);
+    c.CoordenadaX = 303;
+    c.JuntAmbObjecteAnterior = true;
+    c.FormulaEnabled = c.FormulaVisible =
+        L("(not ((Int(Val(") + esquerra + L("))>=9900) and (Int(Val(") + esquerra + L("))<9994))) and ") + noes.arg(L("9994"))
+        + L(" and ") + noes.arg(L("9995")) + L(" and ") + noes.arg(L("9996")) + L(" and ") + noes.arg(L("9997")) + L(" and ")
+        + noes.arg(L("9998")) + L(" and ") + noes.arg(L("9999"));
+    q << c;
+
+    const QString es = L("(") + esquerra + L("='%1')");
+    tZ72DialegDefObjecteFormulari arxiu;
+    arxiu.Tipus = tZ72DialegDefTipusObjecteEdit;
+    arxiu.Name = L("ArchivoaGenerar");
+    arxiu.TexteLabelSenseTag = Texte(29513, "Archivo a generar");
+    arxiu.TipusEdit = tCaracter;
+    arxiu.Longitud = 250;
+    arxiu.LongitudMaxima = 250;
+    arxiu.ValorPredefinit = L("KDCNTA") + empresa + L(".TXT");
+    arxiu.FormulaEnabled = es.arg(L("9994")) + L(" or ") + es.arg(L("9995")) + L(" or ") + es.arg(L("9996")) + L(" or ")
+                           + es.arg(L("9997"));
+    arxiu.FormulaVisible = arxiu.FormulaEnabled + L(" or ") + es.arg(L("9999"));
+    arxiu.GuardarAConfiguracio = tZ72tc_Si_Empresa;
+    arxiu.HelpContext = 4717;
+    q << arxiu;
+
+    const QString dataTreball = treball.toString(QStringLiteral("dd/MM/yy"));
+    c = Check("ContabilizarConFechaDocumento", 29514, "Contabilizar con la fecha de cada documento", ambDataDocument, 4712);
+    if (!ambDataDocument)
+        c.ValorPredefinit = L("_");
+    c.FormulaCanvi = L("FechaContabilizacion=IIF(ContabilizarConFechaDocumento.Checked,'','") + dataTreball + L("')");
+    q << c;
+
+    tZ72DialegDefObjecteFormulari data;
+    data.Tipus = tZ72DialegDefTipusObjecteEdit;
+    data.Name = L("FechaContabilizacion");
+    data.TexteLabelSenseTag = Texte(29515, "Fecha asiento");
+    data.TipusEdit = tData;
+    if (!ambDataDocument)
+        data.ValorPredefinit = treball;
+    data.FormulaEnabled = L("(not ContabilizarConFechaDocumento.checked)");
+    data.HelpContext = 4713;
+    q << data;
+
+    tZ72DialegDefObjecteFormulari constant;
+    constant.Tipus = tZ72DialegDefTipusObjecteValorConstant;
+    constant.Name = L("{MostrarOperacionEnProceso}");
+    constant.ValorPredefinit = L("S");
+    q << constant;
+    constant.Name = L("{BotonCancelarEnOpEnPro}");
+    q << constant;
+    return q;
+}
+
+bool TKDCNCNF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
+                                        tZ72Opcions& parCanvis, const tZ72Opcions& parRespostes)
+{
+    const bool r = tZ72TrarDef::NotificacioCanviPregunta(parControl, parThread, parMissatge, parCanvis, parRespostes);
+    if (parControl && parControl->objectName() == QLatin1String("NumeroEmpresaDRAVIK")
+        && Opcio(parRespostes, "NumeroEmpresaDRAVIK").isEmpty()) {
+        parMissatge = Texte(29523, "Falta la empresa de contabilidad.");
+        return false;
+    }
+    return r;
+}
+
+void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
+{
+    p.Resultat = rp_Ok;
+    tZ72Opcions& o = p.Opcions;
+    const QString confirmacio = o.fBuscaValorOpcio(L("{ResultadoDialogoConfirmacion}")).toString().toLower();
+    o.fPosaValorOpcio(L("{ResultadoDialogoConfirmacion}"), QString());
+    if (confirmacio == QLatin1String("mrno")) {
+        p.Resultat = rp_ContinuaPreguntes;
+        p.ControlAEnfocar = L("NumeroEmpresaDRAVIK");
+        return;
+    }
+    tZ72DadesDeThread* ctx = Context(p.Thread);
+    if (!ctx)
+        return;
+    QString arrel = LocalPath(L("C:\\TOVRANE\\"));
+    if (!arrel.endsWith(u'/'))
+        arrel += u'/';
+    const QString valorDesti = Opcio(o, "DestinoContabilizacion");
+    const QString serie = Opcio(o, "Serie");
+    const tKDDestiCNT desti = DonaDestiCNT(valorDesti, Opcio(o, "ArchivoaGenerar"), serie, Opcio(o, "NumeroEmpresaDRAVIK"), arrel);
+    if (desti.Tipus == tKDDestiCNT::Directe) {
+        if (confirmacio != QLatin1String("mryes")) {
+            tKDComprovacioEmpresaCNT c;
+            try {
+                c = ComprovaEmpresaComptabilitat(*ctx, Opcio(o, "NumeroEmpresaDRAVIK"));
+            } catch (const Exception& e) {
+                c.Missatge = e.message();
+            }
+            if (!c.Ok) {
+                Missatge(p, c.Missatge, c.PreguntaContinuar ? QString() : L("NumeroEmpresaDRAVIK"));
+                if (c.PreguntaContinuar)
+                    p.DialegBotons = mbYes | mbNo;
+                return;
+            }
+        }
+        // Posting straight into the accounting company's database comes later.
+        Missatge(p, Texte(29532, "Contabilizar directamente: no disponible todavía."), L("DestinoContabilizacion"));
+        return;
+    }
+    tKDTraspasComptabilitat run(*ctx);
+    if (!run.Bloqueja()) {
+        Missatge(p, run.Error, L("Serie"));
+        return;
+    }
+    QTemporaryDir privada;  // the mailed file, the complement's password and its mail request
+    if (!privada.isValid()) {
+        Missatge(p, privada.errorString(), L("DestinoContabilizacion"));
+        return;
+    }
+    const QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    tZ72OpcionsCNT opcions;
+    opcions.Fitxer = fitxer;
+    opcions.Serie = serie;
+    opcions.FacturesVendes = OpcioSi(o, "FacturasVentasSN");
+    opcions.FacturesCompres = OpcioSi(o, "FacturasComprasSN");
+    opcions.Cobraments = OpcioSi(o, "CobrosSN");
+    opcions.Pagaments = OpcioSi(o, "PagosSN");
+    opcions.VencimentsVendes = OpcioSi(o, "VencimientosVentasSN");
+    opcions.VencimentsCompres = OpcioSi(o, "VencimientosComprasSN");
+    opcions.DataLimit = OpcioData(o, "FechaLimite");
+    opcions.AmbDataDocument = OpcioSi(o, "ContabilizarConFechaDocumento");
+    opcions.DataComptabilitzacio = OpcioData(o, "FechaContabilizacion");
+    if (!opcions.AmbDataDocument && !opcions.DataComptabilitzacio.isValid()) {
+        Missatge(p, Texte(29533, "Falta la fecha de contabilización."), L("FechaContabilizacion"));
+        return;
+    }
+    opcions.Exercici = ctx->Exercici().toInt();
+    opcions.Usuari = ctx->LUsuari();
+    if (TZ72OENPRF* f = FinestraOperacioEnProcesActual(); f && f->Texto)
+        f->Texto->setText(Texte(29501, "Traspaso a contabilidad"));
+    run.OnProgres = [](int parDocuments) {
+        TZ72OENPRF* f = FinestraOperacioEnProcesActual();
+        if (parDocuments % 50 == 0) {
+            if (f && f->Texto)
+                f->Texto->setText(QString::number(parDocuments));
+            QCoreApplication::processEvents();
+        }
+        return !(f && f->PolsatCancelar);
+    };
+    try {
+        if (!run.Genera(opcions)) {
+            Missatge(p, Texte(29534, "La empresa no tiene configuración."), L("Serie"));
+            return;
+        }
+    } catch (const Exception& e) {
+        Missatge(p, e.message(), L("Serie"));
+        return;
+    }
+    if (!QFile::exists(fitxer))
+        return;
+    if (QFileInfo(fitxer).size() == 0) {
+        AmagaFinestraOperacioEnProces();
+        Missatge(p, Texte(29522, "No hay nada que traspasar."), L("Serie"), 100);
+        return;
+    }
+    const auto marca = [&]() -> bool {
+        try {
+            run.MarcaTraspassats();
+            return true;
+        } catch (const Exception& e) {
+            Missatge(p, e.message(), L("Serie"));
+            return false;
+        }
+    };
+    const auto envia = [](const QString& parFitxer, tZ72TipusEnviamentAdjunts parTipus) {
+        const QString nom = QFileInfo(parFitxer).fileName();
+        const tZ72ArrayOfAdjunts adjunts{{Texte(3319, "Copia de seguridad"), false, {{parFitxer, true, nom}}, false}};
+        TZ72Correspondencia::Envia(QString(), -1, QString(), Texte(3339, "Contabilización"), {}, adjunts, parTipus);
+        return TZ72Correspondencia::Finestra() != nullptr;
+    };
+    switch (desti.Tipus) {
+    case tKDDestiCNT::Correu: {
+        const QString arxiu = NomArxiuZipCNT(arrel, ctx->Identitat().Programa2, ctx->Exercici(), ctx->NumEmpresa(),
+                                             QDateTime::currentDateTime());
+        QString error;
+        if (!CreaArxiuZipCNT(fitxer, arxiu, error)) {
+            Missatge(p, Texte(29535, "No se ha podido crear el archivo comprimido:") + L("\n") + error, L("DestinoContabilizacion"));
+            return;
+        }
+        QFile::remove(fitxer);
+        if (envia(arxiu, teaComptabilitzacio))
+            marca();
+        return;
+    }
+    case tKDDestiCNT::Complement: {
+        const QString clau = privada.filePath(L("clau"));
+        const QString peticio = privada.filePath(L("peticion"));
+        if (!EscriuFitxerClauCNT(clau, TransformaClauServidor(ctx->ValorUSU(L("U_CLAVE")).toString()))) {
+            Missatge(p, Texte(29536, "No se ha podido preparar el complemento."), L("DestinoContabilizacion"));
+            return;
+        }
+        const tKDOrdreComplementCNT ordre =
+            OrdreComplementCNT(arrel, desti.CodiComplement, QCoreApplication::arguments(), ctx->LUsuari(), clau, fitxer,
+                               ctx->NumEmpresa(), peticio, Idioma().NumIdioma);
+        AmagaFinestraOperacioEnProces();
+        QString error;
+        const int codi = ExecutaComplementIEspera(ordre, error);
+        MostraFinestraOperacioEnProces();
+        QFile::remove(clau);
+        if (codi != 0) {
+            // The transfer file stays for another try; nothing is marked.
+            Missatge(p, (codi < 0 ? Texte(29537, "No se ha podido iniciar el complemento %1.").arg(ordre.Programa) + L("\n") + error
+                                  : Texte(29538, "El complemento ha terminado con el código %1.").arg(codi))
+                            + L("\n") + fitxer,
+                     L("DestinoContabilizacion"));
+            return;
+        }
+        if (!marca())
+            return;
+        const tKDPeticioCorreuCNT req = LlegeixPeticioCorreuCNT(peticio);
+        if (!req.Buida && req.Valida && !req.FitxerAEnviar.isEmpty()) {
+            envia(req.FitxerAEnviar, teaNormal);
+            if (QFileInfo(req.FitxerAEnviar).absoluteFilePath() != QFileInfo(fitxer).absoluteFilePath())
+                QFile::remove(fitxer);
+        }
+        return;
+    }
+    default:
+        marca();
+        return;
+    }
+}
+
+int MostraTraspasComptabilitat()
+{
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Texte(kOperacio, "Traspaso a contabilidad").remove(u'&'));
+    return MostraTractamentAmbOpcions(ClasseTractament<TKDCNCNF>(), kOperacio, kAjuda, opcions);
+}
