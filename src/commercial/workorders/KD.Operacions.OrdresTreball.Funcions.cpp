@@ -425,14 +425,14 @@ tKDOTRCarrega CarregaLiniesOrdreTreball(tKDOTRLinies& parLinies, TKDOpcionsEspec
         r.UltimUsuari = Text(q.Value(L("L_USUARIO"))).trimmed();
         r.UltimaData = dataLinia;
         ++r.LiniesLlegides;
-        if (!q.Next())
+        if (!q.Next() && q.LastError().isError())
             throw Exception(q.LastError().toString());
         // One continuation row joins the description.
         if (!q.Eof() && Text(q.Value(L("L_USUARIO"))).trimmed() == QLatin1String("~")) {
             // The first part fills its 30 characters (MariaDB gives CHAR values without their blanks).
             descripcio = primera.leftJustified(30, u' ', true) + Text(q.Value(L("L_DESCRIP")));
             descripcio = descripcio.trimmed();
-            if (!q.Next())
+            if (!q.Next() && q.LastError().isError())
                 throw Exception(q.LastError().toString());
         }
         posa(otcDescripcio, descripcio);
