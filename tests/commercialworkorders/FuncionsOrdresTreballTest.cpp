@@ -169,3 +169,23 @@ TEST(FuncionsOrdresTreball, CellRulesFollowTheCodeAndTheCustomersVatClass)
     EXPECT_FALSE(ObtePropietatsCeldaOrdreTreball(l, otcCodi, article, bloquejada, topc12_ReferenciaProveidor, conf).Editable);
     EXPECT_FALSE(ObtePropietatsCeldaOrdreTreball(l, otcSeccio, article, normal, topc12_ReferenciaProveidor, conf).Visible);
 }
+
+TEST(FuncionsOrdresTreball, OrderDatesLieInTheFiscalYearAndEndDatesUpToTheNextOne)
+{
+    struct Cas {
+        const char* text;
+        int ordre, fi;
+    };
+    for (const Cas& c : std::initializer_list<Cas>{{"10/03/26", 0, 0},
+                                                   {"31/12/2026", 0, 0},
+                                                   {"01/01/27", 39093, 0},
+                                                   {"31/12/2027", 39093, 0},
+                                                   {"01/01/2028", 39093, 39094},
+                                                   {"31/12/25", 39093, 39094},
+                                                   {"", 39093, 0},
+                                                   {"32/01/26", 39093, 0}}) {
+        const QDate d = LlegeixDataOrdre(QString::fromLatin1(c.text));
+        EXPECT_EQ(ComprovaDataOrdre(d, 2026), c.ordre) << c.text;
+        EXPECT_EQ(ComprovaDataFiOrdre(d, 2026), c.fi) << c.text;
+    }
+}

@@ -509,3 +509,23 @@ bool LiniaOrdreTreballMouStock(tKDOTREstatus parEstat, bool parTancada, const QD
         return false;
     return !(parDataOrdre.isValid() && parDataLinia.isValid() && parDataOrdre.year() < parDataLinia.year());
 }
+
+QDate LlegeixDataOrdre(const QString& parText)
+{
+    tKDOTRLinies l;
+    l.Afegeix();
+    l.PosaCella(otcDataLinia, 0, parText);
+    return l.DataLinia(0);
+}
+
+int ComprovaDataOrdre(const QDate& parData, int parExercici)
+{
+    return (parData.isValid() && parData.year() == parExercici) ? 0 : 39093;
+}
+
+int ComprovaDataFiOrdre(const QDate& parData, int parExercici)
+{
+    if (!parData.isValid())
+        return 0;
+    return (parData.year() == parExercici || parData.year() == parExercici + 1) ? 0 : 39094;
+}

@@ -157,3 +157,10 @@ bool LiniaOrdreTreballMouStock(tKDOTREstatus parEstat, bool parTancada, const QD
 // A cell's amount text and its value (the program's separators; empty is 0).
 Money ValorCelda(const QString& parText);
 QString TextImport(Money parValor, bool parZeroBuit = true);
+
+// A date as the editors hold it ("dd/MM/yy", "dd/MM/yyyy"); null when empty or unreadable.
+QDate LlegeixDataOrdre(const QString& parText);
+// The order date lies in the fiscal year: 0, else message 39093. The end date, when given, lies
+// between the start of the fiscal year and the end of the next one: 0, else 39094.
+int ComprovaDataOrdre(const QDate& parData, int parExercici);
+int ComprovaDataFiOrdre(const QDate& parData, int parExercici);
