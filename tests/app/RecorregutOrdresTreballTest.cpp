@@ -18,7 +18,9 @@
 #include "Z72.Util.Text.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QTest>
