@@ -85,7 +85,8 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     auto* pagina = new QWidget(this);
     pagina->setObjectName(QStringLiteral("Mant"));
     auto* l = new QGridLayout(pagina);
-    auto* titol = new QLabel(Tx(39001, "Orden de Trabajo"));
+    // Text 39001 of the catalogue names another window's title: this one is fixed.
+    auto* titol = new QLabel(Tx(39090, "Orden de Trabajo"));
     titol->setObjectName(QStringLiteral("TitolFitxer"));
     QFont negreta = titol->font();
     negreta.setBold(true);
