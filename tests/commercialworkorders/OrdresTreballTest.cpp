@@ -199,6 +199,12 @@ TEST_P(OrdresTreball, AFailedLineInsertLeavesTheOrderAndTheRiskAsTheyWere)
     cap.Estat = "R";
     ASSERT_TRUE(b->Grava(cap, l, false, true, {true, PreparaAcumulatRisc("7", false, etOTRLliurada, D("120")), D("120")}));
     EXPECT_EQ(Riesgo(7), D("0.00"));
+    // Delivered again, then deleted: its contribution leaves with it.
+    cap.Estat = "M";
+    ASSERT_TRUE(b->Grava(cap, l, false, true, {true, PreparaAcumulatRisc("7", false, etOTRTancada, D("120")), D("120")}));
+    EXPECT_EQ(Riesgo(7), D("120"));
+    ASSERT_TRUE(b->Esborra(5, PreparaAcumulatRisc("7", false, etOTRLliurada, D("120"))));
+    EXPECT_EQ(Riesgo(7), D("0"));
 }
 
 TEST_P(OrdresTreball, ANumberTakenByAnotherWorkstationGivesTheNextFreeOne)

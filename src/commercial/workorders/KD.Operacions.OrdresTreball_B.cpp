@@ -515,7 +515,7 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
     return true;
 }
 
-bool tKDOTMF_B::Esborra(qint64 parNumero)
+bool tKDOTMF_B::Esborra(qint64 parNumero, const QString& parAcumRisc)
 {
     MissatgeError.clear();
     try {
@@ -525,6 +525,10 @@ bool tKDOTMF_B::Esborra(qint64 parNumero)
             throw Exception(QStringLiteral("La orden %1 ya no existe.").arg(parNumero));
         op.Executa(L("DELETE FROM KDLIN WHERE L_CANAL=:pCANAL AND L_NUM_DOC=:pNUMERO"),
                    {{L("pCANAL"), kCanal}, {L("pNUMERO"), parNumero}});
+        const Money risc = ImportAcumulatRisc(parAcumRisc);
+        const qint64 client = qAbs(parAcumRisc.left(10).trimmed().toLongLong());
+        if (!risc.isZero() && client > 0)
+            op.Executa(L("UPDATE KDCLI SET C_RIESGO = C_RIESGO + :v WHERE C_NUMERO = :n"), {{L("v"), V(risc)}, {L("n"), client}});
         op.Confirma();
     } catch (const Exception& e) {
         MissatgeError = e.message();

@@ -85,8 +85,9 @@ public:
     // MissatgeError, on any failure.
     bool Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool parNova, bool parLiniesModificades,
                const tKDOTRRiscGravar& parRisc = {});
-    // Deletes the header and every C5 line of its number, of every year, in one transaction.
-    bool Esborra(qint64 parNumero);
+    // Deletes the header and every C5 line of its number, of every year, in one transaction; the
+    // risk snapshot's amount (a delivered order's contribution) leaves the customer's risk in it.
+    bool Esborra(qint64 parNumero, const QString& parAcumRisc = {});
     // Writes the end date of an order at once.
     bool ActualitzaDataFi(qint64 parNumero, const QDate& parData);
 

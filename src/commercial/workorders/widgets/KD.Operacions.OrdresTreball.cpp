@@ -826,9 +826,7 @@ void TKDOTMF::BotoSUPClick()
     if (Missatge(1550, QStringLiteral("¿Borrar la orden de trabajo?"), mbYes | mbNo) != mrYes)
         return;
     // A delivered order's contribution leaves the risk with it.
-    if (fStore->EstatusOrdre == etOTRLliurada)
-        fStore->GravaCli(ttmOTR_DesAcumula, fAcumRisc, Money());
-    if (!fStore->Esborra(TextAEnter64(Codi->text()))) {
+    if (!fStore->Esborra(TextAEnter64(Codi->text()), fAcumRisc)) {
         Missatge(0, fStore->MissatgeError);
         return;
     }
