@@ -15,6 +15,7 @@
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Operacions.OrdresTreball.h"
 #include "KD.Tractaments.KDCNCI.h"
 #include "KD.Tractaments.KDCNCN.h"
 #include "VQ.Tractaments.FATI.h"
@@ -481,6 +482,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TZ72MainF::OnMostraDadesInicials = [] { MostraDadesInicialsKD(); };
     // Procesos > Ventas, and the documents the article and customer windows go to.
     TVQMainF::OnMostraProcesVendes = [] { KDMostraProcesVendes({}, {}, {}, {}); };
+    TVQMainF::OnMostraOrdresTreball = [] { MostraOrdresTreball(); };
     OnKDMostraProces = [](bool vendes, const QString& canal, const QString& serie, const QString& numero,
                           const QString& part) {
         if (vendes)

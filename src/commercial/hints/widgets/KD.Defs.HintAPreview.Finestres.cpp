@@ -18,7 +18,6 @@ void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
 void TKDFAIC::KDMostraConsum(const QString&, const QString&) { NoDisponible(); }
 void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
-void TKDOTMF::KDMostraProcesOrdresTreball(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData)

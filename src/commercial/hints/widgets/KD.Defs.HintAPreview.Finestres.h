@@ -26,10 +26,6 @@ class TKDFAGO {  // fabrication orders
 public:
     static void KDMostraOrdreFabricacio(const QString& parNumero);
 };
-class TKDOTMF {  // work orders
-public:
-    static void KDMostraProcesOrdresTreball(const QString& parNumero);
-};
 class TKDALIR {  // warehouse movements
 public:
     static void KDMostraMovimentMagatzem(const QString& parNumero);

@@ -10,6 +10,7 @@
 #include "KD.Operacions.MantenimentPRM.h"
 #include "KD.Operacions.MantenimentSEC.h"
 #include "KD.Operacions.MantenimentVEN.h"
+#include "KD.Operacions.OrdresTreball.h"
 #include "KD.Operacions.Vendes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
@@ -95,7 +96,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         else
             TKDVECL::KDMostraProcesCompres(QStringLiteral("P3"), k.Serie, k.Numero, PartAmbGuio(k));
     } else if (nom == QLatin1String("KDOTR")) {
-        TKDOTMF::KDMostraProcesOrdresTreball(parClau);
+        TKDOTMF::KDMostraProcesOrdresTreball(TextAEnter64(parClau));
     } else if (nom == QLatin1String("KDLIN")) {
         const tKDClauDocument k = KDPartsClauDocument(parClau);
         if (k.Canal.startsWith(u'O'))
@@ -103,7 +104,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         else if (k.Canal == QLatin1String("C4"))
             TKDFAIC::KDMostraConsum(k.Part, k.Numero);
         else if (k.Canal == QLatin1String("C5"))
-            TKDOTMF::KDMostraProcesOrdresTreball(k.Numero);
+            TKDOTMF::KDMostraProcesOrdresTreball(TextAEnter64(k.Numero));
         else if (k.Canal == QLatin1String("MA"))
             TKDALIR::KDMostraMovimentMagatzem(k.Numero);
         else if (!k.Canal.startsWith(u'P'))

@@ -1,0 +1,159 @@
+// Work orders on a company of each engine (engine 0 embedded Firebird, 2 the MariaDB test server,
+// whose address comes from the file named by QUORVA_TEST_ENV):
+// - saving an order of 2,000 lines (QUORVA_BENCH_LINES sets another number): the store's save
+//   (header, delete of the lines, one insert per line through one prepared statement, the stock
+//   procedure of each row) against its floor, the same rows deleted and inserted directly through
+//   a bare prepared statement in one transaction, in the same run, with the ratio;
+// - a cell change (a quantity typed) with the totals recomputed, in that order against the same
+//   change in an order of 10 lines, with the ratio.
+// It prints figures; it never fails.
+#include "support/EmpresaBench.h"
+#include "KD.Operacions.OrdresTreball.Linies.h"
+#include "KD.Operacions.OrdresTreball_B.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Text.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using empresaprova::Motor;
+using benchempresa::Rellotge;
+using benchempresa::Segons;
+
+std::unique_ptr<benchempresa::EmpresaBench> Empresa(benchmark::State& state)
+{
+    auto e = std::make_unique<benchempresa::EmpresaBench>();
+    QString error = e->Obre(Motor(state.range(0)), u'O', false);
+    if (error.isEmpty())
+        error = e->Executa({QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"),
+                            QStringLiteral("UPDATE KDINI SET I_EJERCIC=2026, I_IVA1=21, I_DEC_PREC=2, I_DEC_CANT=2"),
+                            QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_NUM_VEN,C_TARIFA) VALUES (7,'C',0,0,'1')"),
+                            QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES ('HORA','HORA',1,30)")});
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return nullptr;
+    }
+    e->Context().RefrescaValorsTaulaINI();
+    (*e->glob)->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+    return e;
+}
+
+void Omple(tKDOTRLinies& l, int n)
+{
+    l.Buida();
+    for (int i = 0; i < n; ++i) {
+        const int f = l.Afegeix();
+        l.PosaCella(otcCodi, f, QStringLiteral("HORA"));
+        l.PosaCella(otcDescripcio, f, QStringLiteral("HORA %1").arg(i));
+        l.PosaCella(otcTipusIva, f, QStringLiteral("1"));
+        l.PosaCella(otcQuantitat, f, QStringLiteral("1"));
+        l.PosaCella(otcPreu, f, QStringLiteral("30"));
+        l.PosaCella(otcImport, f, QStringLiteral("30"));
+    }
+}
+
+void BM_GravaOrdre(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_LINES", 2000);
+    tKDOTMF_B b(e->Context());
+    tKDOTRLinies l;
+    Omple(l, n);
+    tKDOTRCapcalera cap;
+    cap.Numero = 1;
+    cap.Client = 7;
+    cap.Estat = QStringLiteral("G");
+    cap.Data = QDate(2026, 3, 10);
+    if (!b.Grava(cap, l, true, true)) {
+        state.SkipWithError(b.MissatgeError.toStdString().c_str());
+        return;
+    }
+    double store = 0, floor = 0;
+    int voltes = 0;
+    for (auto _ : state) {
+        const auto t0 = Rellotge::now();
+        if (!b.Grava(cap, l, false, true)) {
+            state.SkipWithError(b.MissatgeError.toStdString().c_str());
+            return;
+        }
+        store += Segons(t0);
+        // The floor: the same rows straight through one prepared statement.
+        const auto t1 = Rellotge::now();
+        dal::Connection& c = e->C();
+        c.StartTransaction();
+        c.ExecSQL(QStringLiteral("DELETE FROM KDLIN WHERE L_CANAL='C5' AND L_NUM_DOC=2"));
+        dal::Query q(c, QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_CODIGO,L_DESCRIP,"
+                                       "L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_FECH_DOC,L_ST_STOCK,L_USUARIO,L_NUM_VEN,"
+                                       "L_REM_BCO) VALUES ('C5','A',2,:l,7,'HORA',:d,1,0,30,1,:f,1,'X',0,0)"));
+        q.Prepare();
+        for (int i = 0; i < n; ++i) {
+            q.SetParam(QStringLiteral("l"), i + 1);
+            q.SetParam(QStringLiteral("d"), QStringLiteral("HORA %1").arg(i));
+            q.SetParam(QStringLiteral("f"), QDate(2026, 3, 10));
+            q.Exec();
+        }
+        c.Commit();
+        floor += Segons(t1);
+        ++voltes;
+        state.SetIterationTime(Segons(t0));
+    }
+    state.counters["lines"] = n;
+    state.counters["store_s"] = store / voltes;
+    state.counters["floor_s"] = floor / voltes;
+    state.counters["ratio"] = floor > 0 ? store / floor : 0;
+    state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
+}
+
+void BM_CanviCella(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_LINES", 2000);
+    tKDOTMF_B b(e->Context());
+    tKDOTRLinies gran, petita;
+    Omple(gran, n);
+    Omple(petita, 10);
+    tKDOTRMotorLinies mg(e->Context(), b, gran), mp(e->Context(), b, petita);
+    for (auto* m : {&mg, &mp}) {
+        m->Client = 7;
+        m->SincronitzaClient(7);
+        m->Data = QDate(2026, 3, 10);
+        DonaPercentatgesIvaOrdreTreball(&e->Context(), m->NIvas, etOTRExecucio, {}, m->Data);
+    }
+    double tg = 0, tp = 0;
+    int voltes = 0;
+    for (auto _ : state) {
+        const auto canvi = [](tKDOTRMotorLinies& m, int fila, int i) {
+            QString v = QString::number(1 + i % 5);
+            m.ValidaCellaLinia(otcQuantitat, fila, v, true);
+            benchmark::DoNotOptimize(m.CalculaTotals().Total);
+        };
+        const auto t0 = Rellotge::now();
+        canvi(mg, n / 2, voltes);
+        tg += Segons(t0);
+        const auto t1 = Rellotge::now();
+        canvi(mp, 5, voltes);
+        tp += Segons(t1);
+        ++voltes;
+    }
+    state.counters["lines"] = n;
+    state.counters["large_us"] = tg / voltes * 1e6;
+    state.counters["ten_lines_us"] = tp / voltes * 1e6;
+    state.counters["ratio"] = tp > 0 ? tg / tp : 0;
+    state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
+}
+
+void Motors(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("engine");
+    b->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL));
+}
+
+BENCHMARK(BM_GravaOrdre)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanviCella)->Apply(Motors)->Iterations(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

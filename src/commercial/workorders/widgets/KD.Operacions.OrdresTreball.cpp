@@ -1,0 +1,956 @@
+#include "KD.Operacions.OrdresTreball.h"
+
+#include "KD.Informes.OrdresTreball.KDOTFX.h"
+#include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.ReixaLinies.h"
+#include "KD.Operacions.Vendes.Impressio.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.Acces.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+TKDOTMF* KDOTMF = nullptr;
+
+namespace {
+
+QString L(const char* s) { return QString::fromUtf8(s); }
+
+// A language text, or the fixed Spanish text while the catalogue lacks it.
+QString Tx(int parId, const char* parDefecte)
+{
+    const QString t = DonaTextIdioma(parId);
+    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
+}
+
+constexpr int kColorMarcs = 8388736;  // BGR: purple
+
+QDate DataTreball()
+{
+    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    return d.isValid() ? d.date() : QDate::currentDate();
+}
+
+QString TextData(const QDate& d) { return d.isValid() ? d.toString(L("dd/MM/yyyy")) : QString(); }
+
+// Titles of the visible columns.
+QString TitolColumna(const tKDOTRPropietatsCelda& p)
+{
+    static const QHash<int, const char*> reserva = {
+        {39026, "Código"}, {39027, "Descripción"}, {39028, "Ref. Proveedor"}, {39029, "I"}, {39030, "Dt"},
+        {39031, "Cantidad"}, {39032, "Precio"}, {39033, "Importe"}, {39073, "Nº Fabric."}, {39074, "Valor"},
+        {39076, "Alm."}, {39077, "Cajas"}, {39079, "Residuos"}, {39081, "Cambio"}, {39082, "P. Verde"},
+        {39083, "Partida"}, {39084, "F. Partida"}, {39095, "Imp. Bebidas"}, {39561, "Unidades"}, {39568, "Precio Div."}};
+    if (p.TitolId == 0)
+        return p.Titol;
+    return Tx(p.TitolId, reserva.value(p.TitolId, ""));
+}
+
+}  // namespace
+
+TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : tZ72FillaMDIF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("KDOTMF"));
+    setWindowTitle(Tx(39000, "Gestión de Órdenes de Trabajo"));
+    TagDretAccesFinestra = OperacioOrdresTreball;
+    tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
+    fStore = std::make_unique<tKDOTMF_B>(context);
+    fMotor = std::make_unique<tKDOTRMotorLinies>(context, *fStore, fLinies);
+    fMotor->OnMissatge = [this](int id, const QString& text, int botons) { return Missatge(id, text, botons); };
+    fMotor->OnObservacio = [this](const QString& nota) {
+        if (nota.isEmpty())
+            return;
+        QPalette p = LObservacions->palette();
+        p.setColor(QPalette::WindowText, nota.startsWith(u'!') ? Qt::red : palette().color(QPalette::WindowText));
+        LObservacions->setPalette(p);
+        LObservacions->setText(nota.startsWith(u'!') || nota.startsWith(u'+') ? nota.mid(1) : nota);
+    };
+
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName(QStringLiteral("Mant"));
+    auto* l = new QGridLayout(pagina);
+    // Text 39001 of the catalogue names another window's title: this one is fixed.
+    auto* titol = new QLabel(Tx(39090, "Orden de Trabajo"));
+    titol->setObjectName(QStringLiteral("TitolFitxer"));
+    QFont negreta = titol->font();
+    negreta.setBold(true);
+    titol->setFont(negreta);
+    QPalette pt = titol->palette();
+    pt.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    titol->setPalette(pt);
+    const auto edit = [this](const char* nom, int longitud, int amplada) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(nom));
+        e->setMaxLength(longitud);
+        e->setMaximumWidth(amplada);
+        e->installEventFilter(this);
+        return e;
+    };
+    Codi = edit("Codi", 6, 80);
+    Article = edit("Article", 13, 130);
+    DescArt = edit("DescArt", 30, 260);
+    NSerieArt = edit("NSerieArt", 16, 150);
+    DataOT = edit("DataOT", 10, 100);
+    DataFi = edit("DataFi", 10, 100);
+    Client = edit("Client", 7, 80);
+    Empresa = edit("Empresa", 30, 260);
+    Persona = edit("Persona", 40, 300);
+    Domicili = edit("Domicili", 40, 300);
+    Localitat = edit("Localitat", 40, 300);
+    NIF = edit("NIF", 14, 130);
+    Telefons = edit("Telefons", 22, 180);
+    Comentari = edit("Comentari", 35, 300);
+    ClauSel = edit("ClauSel", 3, 50);
+    Desc_Treball = new QPlainTextEdit;
+    Desc_Treball->setObjectName(QStringLiteral("Desc_Treball"));
+    Desc_Treball->setMaximumHeight(64);
+    CBPresu = new QCheckBox(Tx(39015, "Presupuesto"));
+    CBPresu->setObjectName(QStringLiteral("CBPresu"));
+    TexteEstat = new QLabel;
+    TexteEstat->setObjectName(QStringLiteral("TexteEstat"));
+    TexteEstat->setFont(negreta);
+    LObservacions = new QLabel;
+    LObservacions->setObjectName(QStringLiteral("LObservacions"));
+
+    l->addWidget(titol, 0, 0, 1, 2);
+    l->addWidget(new QLabel(Tx(39002, "Número Orden")), 0, 2);
+    l->addWidget(Codi, 0, 3);
+    l->addWidget(TexteEstat, 0, 4, 1, 2);
+    l->addWidget(new QLabel(Tx(39003, "Artículo")), 1, 0);
+    l->addWidget(Article, 1, 1);
+    l->addWidget(DescArt, 1, 2, 1, 2);
+    l->addWidget(new QLabel(Tx(39005, "Nº Serie")), 1, 4);
+    l->addWidget(NSerieArt, 1, 5);
+    l->addWidget(new QLabel(Tx(39006, "Descripción Trabajo")), 2, 0);
+    l->addWidget(Desc_Treball, 2, 1, 1, 5);
+    l->addWidget(new QLabel(Tx(39014, "Fecha Orden")), 3, 0);
+    l->addWidget(DataOT, 3, 1);
+    l->addWidget(CBPresu, 3, 2);
+    l->addWidget(new QLabel(Tx(39016, "Fecha Final")), 3, 3);
+    l->addWidget(DataFi, 3, 4);
+    l->addWidget(new QLabel(Tx(39007, "Número Cliente")), 4, 0);
+    l->addWidget(Client, 4, 1);
+    l->addWidget(new QLabel(Tx(39008, "Empresa")), 4, 2);
+    l->addWidget(Empresa, 4, 3, 1, 2);
+    l->addWidget(new QLabel(Tx(39012, "N.I.F.")), 4, 5);
+    l->addWidget(NIF, 4, 6);
+    l->addWidget(new QLabel(Tx(39009, "Nombre")), 5, 0);
+    l->addWidget(Persona, 5, 1, 1, 2);
+    l->addWidget(new QLabel(Tx(39010, "Domicilio")), 5, 3);
+    l->addWidget(Domicili, 5, 4, 1, 3);
+    l->addWidget(new QLabel(Tx(39011, "C.P./Localidad")), 6, 0);
+    l->addWidget(Localitat, 6, 1, 1, 2);
+    l->addWidget(new QLabel(Tx(39013, "Teléfonos")), 6, 3);
+    l->addWidget(Telefons, 6, 4, 1, 2);
+    l->addWidget(new QLabel(Tx(39017, "Comentario")), 7, 0);
+    l->addWidget(Comentari, 7, 1, 1, 2);
+    l->addWidget(new QLabel(Tx(39018, "Clv. Selección")), 7, 3);
+    l->addWidget(ClauSel, 7, 4);
+    GridLIN = new QTableWidget(0, 0);
+    GridLIN->setObjectName(QStringLiteral("GridLIN"));
+    GridLIN->verticalHeader()->setVisible(false);
+    GridLIN->verticalHeader()->setDefaultSectionSize(20);
+    GridLIN->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    GridLIN->installEventFilter(this);
+    l->addWidget(GridLIN, 8, 0, 1, 7);
+    l->setRowStretch(8, 1);
+    l->setColumnStretch(6, 1);
+    auto* peu = new QGridLayout;
+    const auto import = [&](const char* nom) {
+        auto* e = new QLabel;
+        e->setObjectName(QString::fromLatin1(nom));
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setMinimumWidth(90);
+        e->setFont(negreta);
+        return e;
+    };
+    SumaC = import("SumaC");
+    DtoC = import("DtoC");
+    BaseC = import("BaseC");
+    TotIvaC = import("TotIvaC");
+    TotReC = import("TotReC");
+    ImportTotal = import("ImportTotal");
+    int c = 0;
+    for (auto [id, text, etiqueta] : std::initializer_list<std::tuple<int, const char*, QLabel*>>{
+             {39034, "SUMAS", SumaC}, {39035, "DTO.", DtoC}, {39036, "B. IMPONIBLE", BaseC}, {39037, "IVA", TotIvaC},
+             {39038, "R. EQUIVAL.", TotReC}, {39039, "TOTAL", ImportTotal}}) {
+        peu->addWidget(new QLabel(Tx(id, text)), 0, c);
+        peu->addWidget(etiqueta, 1, c++);
+    }
+    peu->addWidget(LObservacions, 2, 0, 1, 6);
+    l->addLayout(peu, 9, 0, 1, 7);
+    fPagina = pagina;
+
+    connect(Codi, &QLineEdit::returnPressed, this, [this] { CodiEnter(); });
+    connect(Client, &QLineEdit::returnPressed, this, [this] {
+        if (ClientValida(Client->text()))
+            Comentari->setFocus();
+    });
+    connect(Article, &QLineEdit::returnPressed, this, [this] {
+        if (ArticleValida(Article->text()))
+            NSerieArt->setFocus();
+    });
+    connect(DataOT, &QLineEdit::editingFinished, this, [this] { DataValida(DataOT, false); });
+    connect(DataFi, &QLineEdit::editingFinished, this, [this] { DataValida(DataFi, true); });
+    connect(ClauSel, &QLineEdit::returnPressed, this, [this] { EntraLinies(); });
+    connect(GridLIN, &QTableWidget::cellChanged, this, [this](int f, int col) { CellaCanviada(f, col); });
+}
+
+TKDOTMF::~TKDOTMF() = default;
+
+void TKDOTMF::resizeEvent(QResizeEvent* e)
+{
+    tZ72FillaMDIF::resizeEvent(e);
+    if (fPagina && Boto2LinA)
+        fPagina->setGeometry(6, 6, width() - 12, std::max(120, Boto2LinA->y() - 12));
+}
+
+void TKDOTMF::FormCreate()
+{
+    tZ72FillaMDIF::FormCreate();
+    connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
+    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
+    connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
+    connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
+    connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
+    connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
+    connect(BotoANTERIOR, &QAbstractButton::clicked, this, [this] { BotoANTERIORClick(); });
+    connect(BotoSEGUENT, &QAbstractButton::clicked, this, [this] { BotoSEGUENTClick(); });
+    connect(BotoESC, &QAbstractButton::clicked, this, [this] { BotoESCClick(); });
+    PosaTotEnBlanc();
+}
+
+void TKDOTMF::ObraTaules()
+{
+    tZ72FillaMDIF::ObraTaules();
+    fStore->ConfiguraLinies();
+    PreparaReixa();
+    PosaTotEnBlanc();
+}
+
+void TKDOTMF::PreparaReixa()
+{
+    const tKDOTRConfColumnesaReixa& conf = fStore->ConfCol();
+    fPintant = true;
+    GridLIN->setColumnCount(conf.ColumnesTotals);
+    QStringList titols;
+    for (int c = 0; c < conf.ColumnesTotals; ++c) {
+        const int tipus = conf.TipusDeColumna(c);
+        const tKDOTRPropietatsCelda p =
+            ObtePropietatsCeldaOrdreTreball(fLinies, tipus, 0, {}, fStore->OpcionsEspecials12(), conf, &fStore->Context());
+        titols << TitolColumna(p);
+        GridLIN->setColumnWidth(c, p.Amplada > 0 ? p.Amplada : 68);
+        GridLIN->setColumnHidden(c, tipus < 0 || c >= conf.ColumnesVisibles);
+    }
+    GridLIN->setHorizontalHeaderLabels(titols);
+    fPintant = false;
+}
+
+void TKDOTMF::PosaTotEnBlanc()
+{
+    tZ72FillaMDIF::PosaTotEnBlanc();
+    if (!Codi)
+        return;
+    fStore->PosaTotEnBlanc();
+    fCap = tKDOTRCapcalera();
+    fLinies.Buida();
+    fMotor->CacheCLI_PCL_VEN.Clear();
+    fMotor->CacheART.Clear();
+    fMotor->Client = 0;
+    fMotor->HaDeGravar = false;
+    fLiniesModificades = false;
+    fClientCarregat = 0;
+    fAcumRisc.clear();
+    for (QLineEdit* e : {Codi, Article, DescArt, NSerieArt, DataOT, DataFi, Client, Empresa, Persona, Domicili, Localitat,
+                         NIF, Telefons, Comentari, ClauSel})
+        e->clear();
+    Desc_Treball->clear();
+    CBPresu->setChecked(false);
+    TexteEstat->clear();
+    LObservacions->clear();
+    PintaLinies();
+    fAcumulats = tAcumulats();
+    CalculaTotals();
+    SetEstat(etBuit);
+    AplicaEstatEditors();
+    PosaPosicio(poCodi);
+    Codi->setFocus();
+}
+
+// --- Header -------------------------------------------------------------------------------------------
+
+tKDOTRCapcalera TKDOTMF::Capcalera() const
+{
+    tKDOTRCapcalera c = fCap;
+    c.Numero = TextAEnter64(Codi->text());
+    c.ArticleCodi = Article->text().trimmed().toUpper();
+    c.ArticleDescripcio = DescArt->text();
+    c.ArticleSerie = NSerieArt->text();
+    c.Observacions = Desc_Treball->toPlainText();
+    c.Data = LlegeixDataOrdre(DataOT->text());
+    c.Pressupost = CBPresu->isChecked();
+    c.DataFi = LlegeixDataOrdre(DataFi->text());
+    c.Client = TextAEnter64(Client->text());
+    c.Empresa = Empresa->text();
+    c.Persona = Persona->text();
+    c.Domicili = Domicili->text();
+    c.Localitat = Localitat->text();
+    c.NIF = NIF->text();
+    c.Telefons = Telefons->text();
+    c.Comentari = Comentari->text();
+    c.ClauSeleccio = TextAEnter(ClauSel->text());
+    c.Estat = LletraEstatusOrdreTreball(fStore->EstatusOrdre);
+    c.DescompteGeneral = fStore->DescompteGEN;
+    c.DescomptePP = fStore->DescomptePP;
+    c.Magatzem = fStore->MagatzemOTR;
+    return c;
+}
+
+void TKDOTMF::PosaCapcalera(const tKDOTRCapcalera& c)
+{
+    fCap = c;
+    Codi->setText(QString::number(c.Numero));
+    Article->setText(c.ArticleCodi);
+    DescArt->setText(c.ArticleDescripcio);
+    NSerieArt->setText(c.ArticleSerie);
+    Desc_Treball->setPlainText(c.Observacions);
+    DataOT->setText(TextData(c.Data));
+    CBPresu->setChecked(c.Pressupost);
+    DataFi->setText(TextData(c.DataFi));
+    Client->setText(c.Client == 0 && !fMotor->CacheCLI_PCL_VEN.ExisteixOpcio(L("C_NUMERO")) ? QString() : QString::number(c.Client));
+    Empresa->setText(c.Empresa);
+    Persona->setText(c.Persona);
+    Domicili->setText(c.Domicili);
+    Localitat->setText(c.Localitat);
+    NIF->setText(c.NIF);
+    Telefons->setText(c.Telefons);
+    Comentari->setText(c.Comentari);
+    ClauSel->setText(c.ClauSeleccio ? QString::number(c.ClauSeleccio) : QString());
+}
+
+void TKDOTMF::CodiEnter()
+{
+    if (Estat() != etBuit)
+        return;
+    const qint64 numero = TextAEnter64(Codi->text());
+    if (numero > 0 && MouOrdre(tKDOTRMoviment::PerNumero))
+        return;
+    // A new order under the number typed, or the next one.
+    const qint64 nou = numero > 0 ? numero : fStore->NumeroProposat();
+    PosaTotEnBlanc();
+    Codi->setText(QString::number(nou));
+    fStore->EstatusOrdre = etOTRAnotada;
+    fCap = tKDOTRCapcalera();
+    fCap.Numero = nou;
+    fCap.Data = DataTreball();
+    DataOT->setText(TextData(fCap.Data));
+    fMotor->Data = fCap.Data;
+    DonaPercentatgesIvaOrdreTreball(&fStore->Context(), fMotor->NIvas, etOTRAnotada, {}, fCap.Data);
+    MostraEstat(etOTRAnotada);
+    SetEstat(etAlta);
+    AplicaEstatEditors();
+    PosaPosicio(poAUXCodi);
+    Article->setFocus();
+}
+
+bool TKDOTMF::ArticleValida(const QString& parText)
+{
+    const QString codi = parText.trimmed().toUpper();
+    if (codi.isEmpty())
+        return false;
+    tZ72Opcions a;
+    if (!fStore->SincronitzaART(codi, a)) {
+        Missatge(0, QStringLiteral("El artículo %1 no existe.").arg(codi));
+        Article->setFocus();
+        return false;
+    }
+    Article->setText(codi);
+    if (DescArt->text().trimmed().isEmpty() || codi != fCap.ArticleCodi)
+        DescArt->setText(a.fBuscaValorOpcio(L("A_DESCRIP")).toString().trimmed());
+    fCap.ArticleCodi = codi;
+    return true;
+}
+
+bool TKDOTMF::ClientValida(const QString& parText)
+{
+    fMotor->fValidacioPerClose = true;
+    const qint64 numero = TextAEnter64(parText);
+    if (numero != 0 && !fMotor->SincronitzaClient(numero)) {
+        fMotor->fValidacioPerClose = false;
+        Missatge(0, QStringLiteral("El cliente %1 no existe.").arg(qAbs(numero)));
+        Client->setFocus();
+        return false;
+    }
+    if (numero == 0)
+        fMotor->SincronitzaClient(0);
+    Client->setText(parText.trimmed());
+    CarregaDadesClient(true);
+    return true;
+}
+
+void TKDOTMF::CarregaDadesClient(bool parMostraDades)
+{
+    const tZ72Opcions& c = fMotor->CacheCLI_PCL_VEN;
+    auto t = [&](const char* camp) { return c.fBuscaValorOpcio(L(camp)).toString().trimmed(); };
+    if (parMostraDades && c.ExisteixOpcio(L("C_NUMERO"))) {
+        Empresa->setText(t("C_EMPRESA"));
+        Persona->setText(t("C_PERSONA"));
+        Domicili->setText(t("C_DOMICIL"));
+        Localitat->setText(t("C_LOCALID"));
+        NIF->setText(t("C_NIF"));
+        Telefons->setText(t("C_TELEFONO"));
+    }
+    if (parMostraDades) {
+        fStore->MagatzemOTR = DonaMagatzemClientVenedor(c);
+        fStore->DescompteGEN = VariantAMoneda(c.fBuscaValorOpcio(L("C_DTO_GRAL")));
+        fStore->DescomptePP = VariantAMoneda(c.fBuscaValorOpcio(L("C_DTO_PP")));
+    }
+    QString serie;
+    DonaSerieFacturaClientVenedor(c, serie);
+    qint64 numero = TextAEnter64(Client->text());
+    if (numero == 0 && serie == QLatin1String("_"))
+        serie = L("A");
+    if (serie == QLatin1String("_") && numero > 0) {
+        numero = -numero;
+        Client->setText(QString::number(numero));
+    }
+    if (numero < 0)
+        serie = L("_");
+    fStore->SerieFacturacio = serie.isEmpty() ? L("A") : serie;
+    fMotor->SerieFacturacio = fStore->SerieFacturacio;
+    fMotor->NIvas[tpIRPF] = VariantAMoneda(c.fBuscaValorOpcio(L("C_RET_IRPF")));
+    fMotor->DescompteGEN = fStore->DescompteGEN;
+    fMotor->DescomptePP = fStore->DescomptePP;
+    const bool canvi = numero != fMotor->Client;
+    fMotor->Client = numero;
+    if (parMostraDades && canvi && (Estat() == etModificant || Estat() == etAlta) && fLinies.Files() > 0) {
+        fMotor->CanviaClient(numero);
+        fLiniesModificades = true;
+        PintaLinies();
+        if (!fMotor->LiniesRefusades.isEmpty())
+            Missatge(39653, QStringLiteral("Líneas que no se han podido repreciar:\n") + fMotor->LiniesRefusades.join(u'\n'));
+    }
+    CalculaTotals();
+}
+
+bool TKDOTMF::DataValida(QLineEdit* parEditor, bool parFinal)
+{
+    if (parEditor->text().trimmed().isEmpty() && parFinal)
+        return true;
+    const int exercici = ValorOpcioEnter(&fStore->Context(), L("I_EJERCIC"));
+    const QDate d = LlegeixDataOrdre(parEditor->text());
+    const int m = parFinal ? ComprovaDataFiOrdre(d, exercici) : ComprovaDataOrdre(d, exercici);
+    if (m == 0) {
+        if (!parFinal)
+            fMotor->Data = d;
+        return true;
+    }
+    Missatge(m, parFinal ? QStringLiteral("La fecha final debe estar entre el %1 y el %2.")
+                               .arg(TextData(QDate(exercici, 1, 1)), TextData(QDate(exercici + 1, 12, 31)))
+                         : QStringLiteral("La fecha de la orden debe estar dentro del ejercicio %1.").arg(exercici));
+    parEditor->setFocus();
+    return false;
+}
+
+// --- Lines ----------------------------------------------------------------------------------------------
+
+void TKDOTMF::PintaFila(int f)
+{
+    const tKDOTRConfColumnesaReixa& conf = fStore->ConfCol();
+    tKDOTRContextCelda ctx;
+    ctx.HiHaClient = fMotor->CacheCLI_PCL_VEN.ExisteixOpcio(L("C_NUMERO"));
+    ctx.ClasseIvaClient = fMotor->CacheCLI_PCL_VEN.fBuscaValorOpcio(L("C_CL_IVA")).toString();
+    ctx.Bloquejada = FilaAnyAnterior(fLinies, f, LlegeixDataOrdre(DataOT->text())) || Tancada() || !PotModificar() ||
+                     fStore->NomesLectura || Estat() == etMostra;
+    for (int k = 0; k < kdNumColumnesOTR; ++k) {
+        const int c = conf.Posicio[size_t(k)];
+        if (c < 0)
+            continue;
+        auto* item = GridLIN->item(f, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            GridLIN->setItem(f, c, item);
+        }
+        QString text = fLinies.Cella(k, f);
+        if ((k == otcPreu || k == otcImport) && !text.trimmed().isEmpty() && ValorCelda(text).isZero())
+            text.clear();
+        if (k == otcImport || k == otcPreu || k == otcQuantitat || k == otcPreuAmbDescompte)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(text);
+        const tKDOTRPropietatsCelda p =
+            ObtePropietatsCeldaOrdreTreball(fLinies, k, f, ctx, fStore->OpcionsEspecials12(), conf, &fStore->Context());
+        item->setFlags(p.Editable ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable)
+                                  : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        item->setBackground(p.Editable ? QBrush() : QBrush(QColor(236, 236, 236)));
+    }
+}
+
+void TKDOTMF::PintaLinies()
+{
+    fPintant = true;
+    GridLIN->setRowCount(fLinies.Files());
+    for (int f = 0; f < fLinies.Files(); ++f)
+        PintaFila(f);
+    fPintant = false;
+}
+
+void TKDOTMF::CellaCanviada(int parFila, int parColumna)
+{
+    if (fPintant)
+        return;
+    const int tipus = fStore->ConfCol().TipusDeColumna(parColumna);
+    const QString text = GridLIN->item(parFila, parColumna) ? GridLIN->item(parFila, parColumna)->text() : QString();
+    EscriuCella(parFila, tipus, text);
+}
+
+bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
+{
+    if (parFila < 0 || parTipus < 0)
+        return false;
+    while (fLinies.Files() <= parFila)
+        fLinies.Afegeix();
+    QString valor = parText;
+    const bool acceptat = fMotor->ValidaCellaLinia(parTipus, parFila, valor, true);
+    if (acceptat) {
+        fLiniesModificades = true;
+        if (parTipus == otcCodi && !fLinies.Codi(parFila).isEmpty() && fLinies.Cella(otcQuantitat, parFila).trimmed().isEmpty()) {
+            fLinies.PosaCella(otcQuantitat, parFila, L("1"));
+            fMotor->RecalculaFila(parFila);
+        }
+    }
+    fPintant = true;
+    PintaFila(parFila);
+    fPintant = false;
+    CalculaTotals();
+    return acceptat;
+}
+
+void TKDOTMF::EntraLinies()
+{
+    if (Estat() == etBuit || Tancada() || fStore->NomesLectura)
+        return;
+    if (Estat() == etMostra)
+        SetEstat(etModificant);
+    if (fLinies.Files() == 0 || !fLinies.Codi(fLinies.Files() - 1).isEmpty())
+        fLinies.Afegeix();
+    PintaLinies();
+    PosaPosicio(poGridCodi);
+    GridLIN->setFocus();
+    GridLIN->setCurrentCell(fLinies.Files() - 1, fStore->ConfCol().Posicio[otcCodi]);
+}
+
+void TKDOTMF::CalculaTotals()
+{
+    fAcumulats = fMotor->CalculaTotals();
+    const auto posa = [](QLabel* e, Money m) {
+        e->setText(m.isZero() ? QString() : FormataNumeroDigits(12, 2, m));
+    };
+    posa(SumaC, fAcumulats.Suma);
+    posa(DtoC, fAcumulats.TotDto + fAcumulats.TotPP);
+    posa(BaseC, fAcumulats.Base);
+    posa(TotIvaC, fAcumulats.ImpIva);
+    posa(TotReC, fAcumulats.ImpIRPF.isZero() ? fAcumulats.ImpRec : fAcumulats.ImpIRPF);
+    posa(ImportTotal, fAcumulats.Total);
+}
+
+// --- State, saving and moving ---------------------------------------------------------------------------
+
+void TKDOTMF::MostraEstat(tKDOTREstatus parEstat)
+{
+    fStore->EstatusOrdre = parEstat;
+    static const std::pair<int, const char*> textos[] = {{39019, "ANOTADA"},    {39020, "PRESUPUESTO"},
+                                                         {39021, "EN EJECUCIÓN"}, {39022, "FINALIZADA"},
+                                                         {39023, "ENTREGADA"},  {39096, "CERRADA"}};
+    QString t = Tx(textos[parEstat].first, textos[parEstat].second);
+    if (parEstat == etOTRTancada && !fStore->SNUM_FAC.isEmpty())
+        t += u' ' + (fStore->SNUM_FAC.startsWith(u'F') ? Tx(39025, "(FACTURADA)") : Tx(39024, "(ALBARANADA)"));
+    TexteEstat->setText(t);
+}
+
+void TKDOTMF::PreparaAcumulatRisc()
+{
+    fAcumRisc = ::PreparaAcumulatRisc(Client->text(), Estat() == etAlta, fStore->EstatusOrdre, fAcumulats.Total);
+}
+
+bool TKDOTMF::MouOrdre(tKDOTRMoviment parMoviment)
+{
+    tKDOTRCapcalera cap;
+    tKDOTRLinies linies;
+    bool trobat = false;
+    try {
+        trobat = fStore->Moure(parMoviment, TextAEnter64(Codi->text()), cap, linies);
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+        return false;
+    }
+    if (trobat) {
+        fLinies = linies;
+        fMotor->CacheCLI_PCL_VEN = fStore->MatCLI();
+        fMotor->Client = cap.Client;
+        fMotor->Data = cap.Data;
+        fMotor->NIvas = fStore->PercentIvas;
+        fMotor->SerieFacturacio = fStore->SerieFacturacio;
+        fMotor->DescompteGEN = fStore->DescompteGEN;
+        fMotor->DescomptePP = fStore->DescomptePP;
+        fMotor->HaDeGravar = false;
+        fClientCarregat = cap.Client;
+        PosaCapcalera(cap);
+        SetEstat(etMostra);
+        MostraEstat(fStore->EstatusOrdre);
+        LObservacions->setText(fStore->UsuariLinies);
+        fLiniesModificades = false;
+        fHiHaAnterior = fHiHaSeguent = true;
+        PintaLinies();
+        CalculaTotals();
+        // What this order adds to the risk as stored: taken out again by its next save.
+        PreparaAcumulatRisc();
+        AplicaEstatEditors();
+        PosaPosicio(poPeu);
+        if (fStore->CodiMissatge == 39042)
+            Missatge(39042, QStringLiteral("La orden tiene líneas con más de tres tipos de IVA: se muestra sin poder "
+                                           "modificarla."));
+        if (BotoINT)
+            BotoINT->setFocus();
+    } else if (parMoviment == tKDOTRMoviment::Anterior) {
+        fHiHaAnterior = false;
+    } else if (parMoviment != tKDOTRMoviment::PerNumero) {
+        fHiHaSeguent = false;
+    }
+    CalculaTotals();
+    RefrescaBotonsSegonsPosicio();
+    return trobat;
+}
+
+bool TKDOTMF::GravaOrdre()
+{
+    fLinies.TreuFilesBuidesFinals();
+    if (!DataValida(DataOT, false) || !DataValida(DataFi, true))
+        return false;
+    if (!Client->text().trimmed().isEmpty() && !ClientValida(Client->text()))
+        return false;
+    CalculaTotals();
+    tKDOTRCapcalera cap = Capcalera();
+    const bool nova = Estat() == etAlta;
+    tKDOTRRiscGravar risc{true, nova ? QString() : fAcumRisc, fAcumulats.Total};
+    if (!fStore->Grava(cap, fLinies, nova, fLiniesModificades || nova, risc)) {
+        Missatge(0, fStore->MissatgeError);
+        return false;
+    }
+    fLiniesModificades = false;
+    fMotor->HaDeGravar = false;
+    fCap = cap;
+    Codi->setText(QString::number(cap.Numero));
+    return true;
+}
+
+void TKDOTMF::Boto2LinAClick()
+{
+    if (Estat() == etBuit || fOTRPosicio != poPeu || fStore->NomesLectura)
+        return;
+    // Read again: another workstation may have changed or deleted it.
+    const qint64 numero = TextAEnter64(Codi->text());
+    if (!fStore->Existeix(numero)) {
+        PosaTotEnBlanc();
+        return;
+    }
+    const tKDOTREstatus anterior = fStore->EstatusOrdre;
+    tKDOTREstatus nou = anterior;
+    switch (anterior) {
+    case etOTRAnotada: nou = CBPresu->isChecked() ? etOTRPressupost : etOTRExecucio; break;
+    case etOTRPressupost: nou = etOTRExecucio; break;
+    case etOTRExecucio: nou = etOTRFinalitzada; break;
+    case etOTRFinalitzada: nou = etOTRLliurada; break;
+    case etOTRLliurada: nou = etOTRTancada; break;
+    case etOTRTancada:
+        if (!fStore->SNUM_FAC.isEmpty())
+            return;
+        nou = etOTRAnotada;
+        break;
+    }
+    MostraEstat(nou);
+    SetEstat(etModificant);
+    // The lines are written again: whether they move stock follows the state.
+    fLiniesModificades = true;
+    if (!GravaOrdre()) {
+        MostraEstat(anterior);
+        SetEstat(etMostra);
+        return;
+    }
+    SetEstat(etMostra);
+    PreparaAcumulatRisc();
+    if (nou == etOTRLliurada && TextAEnter64(Client->text()) != 0) {
+        fMotor->SincronitzaClient(TextAEnter64(Client->text()));
+        if (RiscSuperat(fMotor->CacheCLI_PCL_VEN, 1) || SuperaCreditClientProveidor(int(qAbs(TextAEnter64(Client->text()))), L("C")))
+            Missatge(0, QStringLiteral("El cliente supera su límite de crédito."));
+    }
+    PintaLinies();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDOTMF::Boto2LinBClick()
+{
+    Missatge(0, QStringLiteral("No disponible todavía: cerrar la orden en un albarán o una factura."));
+}
+
+void TKDOTMF::Boto2LinCClick()
+{
+    fMostraPeuGran = !fMostraPeuGran;
+    CalculaTotals();
+}
+
+void TKDOTMF::Boto2LinDClick()
+{
+    Missatge(0, QStringLiteral("No disponible todavía: campos añadidos de las líneas."));
+}
+
+tZ72Opcions TKDOTMF::OpcionsImpressio(bool parDirecta) const
+{
+    tZ72Opcions o;
+    if (QApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+        o.fPosaValorOpcio(L("{ImprimirConPrintDialog}"), L("S"));
+    if (parDirecta)
+        o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
+    o.fPosaValorOpcio(L("Canal"), L("C5"));
+    o.fPosaValorOpcio(L("Serie"), L("A"));
+    o.fPosaValorOpcio(L("NumeroDocumento"), Codi->text().trimmed());
+    tKDVECLImpressio def;
+    QString grup, format;
+    int impressora = 0, safata = 0;
+    def.KDVECIdentificaFormatLLista(&fStore->Context(), L("C5"), false, grup, format, impressora, safata);
+    o.fPosaValorOpcio(L("GrupoFormatos"), (ExisteixGLOB() ? GLOB().Programa2() : L("VQ")) + grup);
+    if (impressora != 0)
+        o.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), impressora);
+    if (safata != 0)
+        o.fPosaValorOpcio(L("{NumeroBandeja}"), safata);
+    if (IdiomesActius(&fStore->Context())) {
+        const int idioma = fMotor->CacheCLI_PCL_VEN.fBuscaValorOpcio(L("C_IDIOMA")).toInt();
+        if (idioma > 0)
+            o.fPosaValorOpcio(L("{NumeroIdioma}"), idioma);
+    }
+    o.fPosaValorOpcio(L("Color"), kColorMarcs);
+    o.fPosaValorOpcio(L("TituloClienteoProveedor"), Tx(39091, "Cliente"));
+    o.fPosaValorOpcio(L("NumeroClienteProveedor"), QString::number(qAbs(TextAEnter64(Client->text()))));
+    o.fPosaValorOpcio(L("DescripcionClienteProveedor"), Empresa->text().trimmed());
+    o.fPosaValorOpcio(L("TituloTipoDocumento"), Tx(39090, "Orden de Trabajo"));
+    o.fPosaValorOpcio(L("TituloCompraoVenta"), QString());
+    o.fPosaValorOpcio(L("CaptionVentana"), windowTitle());
+    return o;
+}
+
+void TKDOTMF::BotoF4Click()
+{
+    if (Estat() == etBuit || TextAEnter64(Codi->text()) <= 0)
+        return;
+    const tZ72Opcions o = OpcionsImpressio(false);
+    if (OnImprimeix) {
+        OnImprimeix(o);
+        return;
+    }
+    MostraImpressioOrdreTreball(o, OperacioOrdresTreball, 7101);
+}
+
+void TKDOTMF::BotoINIClick()
+{
+    if (Estat() == etBuit) {
+        MouOrdre(tKDOTRMoviment::Primer);
+        return;
+    }
+    if (fOTRPosicio == poPeu && Estat() == etMostra) {
+        EntraLinies();
+        return;
+    }
+    if (Estat() == etAlta) {
+        PosaTotEnBlanc();
+        return;
+    }
+    // Leaving changes to a stored order: asked, then the stored order again.
+    if (fMotor->HaDeGravar &&
+        Missatge(1900, QStringLiteral("¿Abandonar los cambios de la orden?"), mbYes | mbNo) != mrYes)
+        return;
+    Codi->setText(QString::number(fCap.Numero));
+    SetEstat(etBuit);
+    if (!MouOrdre(tKDOTRMoviment::PerNumero))
+        PosaTotEnBlanc();
+}
+
+void TKDOTMF::BotoFINClick()
+{
+    if (Estat() == etBuit) {
+        MouOrdre(tKDOTRMoviment::Ultim);
+        return;
+    }
+    if (Estat() == etMostra && fOTRPosicio == poPeu) {
+        if (OnImprimeix) {
+            OnImprimeix(OpcionsImpressio(true));
+            return;
+        }
+        MostraImpressioOrdreTreball(OpcionsImpressio(true), OperacioOrdresTreball, 7101);
+        return;
+    }
+    if (Estat() == etAlta && Client->text().trimmed().isEmpty() && !fMotor->CacheCLI_PCL_VEN.ExisteixOpcio(L("C_NUMERO")))
+        CarregaDadesClient(true);
+    if (!GravaOrdre())
+        return;
+    try {
+        tKDStock stock;
+        stock.Finalitza(L("C5"), L("A"), int(TextAEnter64(Codi->text())));
+    } catch (const Exception&) {
+    }
+    SetEstat(etBuit);
+    MouOrdre(tKDOTRMoviment::PerNumero);
+}
+
+void TKDOTMF::BotoSUPClick()
+{
+    if (Estat() != etMostra || fOTRPosicio != poPeu || Tancada() || !PotModificar())
+        return;
+    if (Missatge(1550, QStringLiteral("¿Borrar la orden de trabajo?"), mbYes | mbNo) != mrYes)
+        return;
+    // A delivered order's contribution leaves the risk with it.
+    if (!fStore->Esborra(TextAEnter64(Codi->text()), fAcumRisc)) {
+        Missatge(0, fStore->MissatgeError);
+        return;
+    }
+    PosaTotEnBlanc();
+}
+
+void TKDOTMF::BotoINTClick()
+{
+    PosaTotEnBlanc();
+}
+
+void TKDOTMF::BotoANTERIORClick() { MouOrdre(tKDOTRMoviment::Anterior); }
+void TKDOTMF::BotoSEGUENTClick() { MouOrdre(tKDOTRMoviment::Seguent); }
+
+// --- Buttons, editors, keys ---------------------------------------------------------------------------------
+
+bool TKDOTMF::PotModificar() const { return NivellAccesOperacio(OperacioOrdresTreball) >= AcNomesAlta; }
+
+void TKDOTMF::AplicaEstatEditors()
+{
+    const bool actiu = Estat() != etBuit && !Tancada() && PotModificar() && !fStore->NomesLectura;
+    Codi->setEnabled(Estat() == etBuit);
+    for (QWidget* w : std::initializer_list<QWidget*>{Article, DescArt, NSerieArt, DataOT, CBPresu, DataFi, Client, Persona,
+                                                      Domicili, Localitat, NIF, Telefons, Comentari, ClauSel, GridLIN})
+        w->setEnabled(actiu);
+    Empresa->setEnabled(actiu && TextAEnter64(Client->text()) == 0);
+    Desc_Treball->setEnabled(actiu);
+    Desc_Treball->setReadOnly(!actiu);
+}
+
+void TKDOTMF::PosaPosicio(tKDOTRPosicio parPosicio)
+{
+    fOTRPosicio = parPosicio;
+    SetPosicio(parPosicio == poPeu ? poMRBotons : (parPosicio == poCodi ? poMRCodi : poMRReixaCol1));
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDOTMF::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    tZ72FillaMDIF::PreparaModificacions(m);
+    if (!Codi)
+        return;
+    const bool alta = PotModificar();
+    const bool peu = fOTRPosicio == poPeu;
+    m[tBotoConfig].pVisible = false;
+    m[tBotoF1].pVisible = false;
+    m[tBoto2LinA].pVisible = true;
+    m[tBoto2LinA].pTag = 39058;
+    m[tBoto2LinA].pEnabled = peu && alta && !fStore->NomesLectura && !(Tancada() && !fStore->SNUM_FAC.isEmpty());
+    m[tBoto2LinB].pVisible = true;
+    m[tBoto2LinB].pTag = 39059;
+    m[tBoto2LinB].pEnabled = peu && alta && fStore->EstatusOrdre == etOTRLliurada;
+    m[tBoto2LinC].pVisible = true;
+    m[tBoto2LinC].pTag = 39060;
+    m[tBoto2LinC].pEnabled = peu;
+    m[tBoto2LinD].pVisible = true;
+    m[tBoto2LinD].pTag = 39061;
+    m[tBoto2LinD].pEnabled = false;
+    m[tBotoF4].pEnabled = Estat() != etBuit;
+    m[tBotoANT].pEnabled = Estat() != etBuit && peu && fHiHaAnterior;
+    m[tBotoSIG].pEnabled = Estat() != etBuit && peu && fHiHaSeguent;
+    m[tBotoSUP].pEnabled = peu && Estat() == etMostra && alta && !Tancada();
+    m[tBotoINI].pEnabled = !peu || (alta && !Tancada());
+    m[tBotoFIN].pEnabled = fOTRPosicio == poCodi || fOTRPosicio == poDesc || fOTRPosicio == poGridCodi || peu ||
+                           Estat() == etAlta || Estat() == etModificant;
+    m[tBotoINT].pEnabled = Estat() != etBuit && peu;
+    m[tBotoESC].pEnabled = fOTRPosicio == poCodi || peu;
+    m[tBotoINS].pEnabled = false;
+}
+
+bool TKDOTMF::FormCloseQuery()
+{
+    if (!tZ72FillaMDIF::FormCloseQuery())
+        return false;
+    if (Estat() != etBuit && !fMotor->fValidacioPerClose)
+        return false;
+    return true;
+}
+
+bool TKDOTMF::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && !fPintant) {
+        if (o == Codi)
+            fOTRPosicio = poCodi;
+        else if (o == Client)
+            fOTRPosicio = poClient;
+        else if (o == Article)
+            fOTRPosicio = poAUXCodi;
+        else if (o == GridLIN)
+            fOTRPosicio = poGridCodi;
+        else if (qobject_cast<QLineEdit*>(o))
+            fOTRPosicio = poCampsCapcalera;
+        RefrescaBotonsSegonsPosicio();
+    }
+    if (e->type() == QEvent::KeyPress && o == GridLIN) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Down on the last row with an article opens the next line.
+        if (k->key() == Qt::Key_Down && GridLIN->currentRow() == fLinies.Files() - 1 && !fLinies.Codi(fLinies.Files() - 1).isEmpty()) {
+            fLinies.Afegeix();
+            PintaLinies();
+        }
+    }
+    return tZ72FillaMDIF::eventFilter(o, e);
+}
+
+int TKDOTMF::Missatge(int parId, const QString& parDefecte, int parBotons)
+{
+    const QString t = parId ? Tx(parId, parDefecte.toUtf8().constData()) : parDefecte;
+    return MostraMissatge(t, parBotons ? mtConfirmation : mtInformation, parBotons ? parBotons : mbOK, 0,
+                          Tx(39000, "Gestión de Órdenes de Trabajo"), parBotons ? bdNo : bdAceptar);
+}
+
+void TKDOTMF::KDMostraProcesOrdresTreball(qint64 parNumero)
+{
+    if (NivellAccesOperacio(OperacioOrdresTreball) == AcNingun)
+        return;
+    MostraOrdresTreball();
+    if (!KDOTMF || parNumero <= 0)
+        return;
+    if (KDOTMF->Estat() != etBuit && KDOTMF->Estat() != etMostra)
+        return;
+    KDOTMF->PosaTotEnBlanc();
+    KDOTMF->Codi->setText(QString::number(parNumero));
+    KDOTMF->CodiEnter();
+}
+
+void MostraOrdresTreball() { ObreFinestraMDI(KDOTMF, TKDOTMF::OperacioOrdresTreball); }

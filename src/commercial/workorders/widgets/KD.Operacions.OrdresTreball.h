@@ -1,0 +1,148 @@
+#pragma once
+#include "KD.Operacions.OrdresTreball.Linies.h"
+#include "KD.Operacions.OrdresTreball_B.h"
+#include "Z72.Finestres.FillaMDI.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+
+// Where the user is in the work-orders window.
+enum tKDOTRPosicio { poCodi, poDesc, poClient, poCampsCapcalera, poAUXCodi, poGridCodi, poPeu };
+
+// "Gestión de Órdenes de Trabajo": one work order at a time, reached by its number: the job's
+// article and serial number, the customer, dates and the work memo, priced lines of material and
+// labour with their totals per VAT band, the state that advances from noted to closed (the
+// customer's risk follows the delivered orders), saving, deleting, moving and printing. The
+// window paints; the rules are the store's and the line engine's.
+class TKDOTMF : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TKDOTMF() override;
+
+    static constexpr int OperacioOrdresTreball = 21055;
+
+    // Opens the window on an order (from other windows and the go-to of a report).
+    static void KDMostraProcesOrdresTreball(qint64 parNumero);
+
+    QLineEdit* Codi = nullptr;
+    QLineEdit* Article = nullptr;
+    QLineEdit* DescArt = nullptr;
+    QLineEdit* NSerieArt = nullptr;
+    QPlainTextEdit* Desc_Treball = nullptr;
+    QLineEdit* DataOT = nullptr;
+    QCheckBox* CBPresu = nullptr;
+    QLineEdit* DataFi = nullptr;
+    QLineEdit* Client = nullptr;
+    QLineEdit* Empresa = nullptr;
+    QLineEdit* Persona = nullptr;
+    QLineEdit* Domicili = nullptr;
+    QLineEdit* Localitat = nullptr;
+    QLineEdit* NIF = nullptr;
+    QLineEdit* Telefons = nullptr;
+    QLineEdit* Comentari = nullptr;
+    QLineEdit* ClauSel = nullptr;
+    QLabel* TexteEstat = nullptr;
+    QLabel* LObservacions = nullptr;
+    QTableWidget* GridLIN = nullptr;
+    QLabel* SumaC = nullptr;
+    QLabel* DtoC = nullptr;
+    QLabel* BaseC = nullptr;
+    QLabel* TotIvaC = nullptr;
+    QLabel* TotReC = nullptr;
+    QLabel* ImportTotal = nullptr;
+
+    // Enter on the number: loads that order, or starts a new one (the next number when blank).
+    void CodiEnter();
+    // The customer typed: applied when it exists (every line priced again while changing an
+    // order); false, with the customer search asked for, when it does not.
+    bool ClientValida(const QString& parText);
+    // The header article typed; false when there is no such article.
+    bool ArticleValida(const QString& parText);
+    // A line cell typed (kind of tKDOTRColumna), validated as the grid does; false when refused.
+    bool EscriuCella(int parFila, int parTipus, const QString& parText);
+    // Enters the line grid (from the selection key, or from the footer to rectify).
+    void EntraLinies();
+
+    void Boto2LinAClick();  // advance the state
+    void Boto2LinBClick();  // close into a delivery note or an invoice
+    void Boto2LinCClick();  // footer size
+    void Boto2LinDClick();  // extra fields of the lines
+    void BotoF4Click();     // print
+    void BotoINIClick();
+    void BotoFINClick();
+    void BotoSUPClick();
+    void BotoINTClick();
+    void BotoANTERIORClick();
+    void BotoSEGUENTClick();
+
+    // Saves the order with its risk steps; false (the order as the user left it) on failure.
+    bool GravaOrdre();
+    // Moves to another order; true when one was loaded.
+    bool MouOrdre(tKDOTRMoviment parMoviment);
+    // Shows the state text.
+    void MostraEstat(tKDOTREstatus parEstat);
+    // Recomputes the totals and paints the footer.
+    void CalculaTotals();
+
+    tKDOTMF_B& Store() { return *fStore; }
+    tKDOTRLinies& Linies() { return fLinies; }
+    tKDOTRMotorLinies& Motor() { return *fMotor; }
+    tKDOTRPosicio OTRPosicio() const { return fOTRPosicio; }
+    const QString& AcumRisc() const { return fAcumRisc; }
+    const tAcumulats& Acumulats() const { return fAcumulats; }
+    // The options the print list is opened with (a test seam takes the run instead).
+    tZ72Opcions OpcionsImpressio(bool parDirecta) const;
+    std::function<void(const tZ72Opcions&)> OnImprimeix;
+
+    void ObraTaules() override;
+    void PosaTotEnBlanc() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    bool FormCloseQuery() override;
+
+protected:
+    void FormCreate() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    tKDOTRCapcalera Capcalera() const;
+    void PosaCapcalera(const tKDOTRCapcalera& parCap);
+    void PintaLinies();
+    void PintaFila(int parFila);
+    void PreparaReixa();
+    void CarregaDadesClient(bool parMostraDades);
+    void PreparaAcumulatRisc();
+    void PosaPosicio(tKDOTRPosicio parPosicio);
+    void AplicaEstatEditors();
+    bool DataValida(QLineEdit* parEditor, bool parFinal);
+    int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
+    bool PotModificar() const;
+    bool Tancada() const { return fStore->EstatusOrdre == etOTRTancada; }
+    void CellaCanviada(int parFila, int parColumna);
+
+    QWidget* fPagina = nullptr;
+    std::unique_ptr<tKDOTMF_B> fStore;
+    tKDOTRLinies fLinies;
+    std::unique_ptr<tKDOTRMotorLinies> fMotor;
+    tKDOTRCapcalera fCap;
+    tAcumulats fAcumulats;
+    tKDOTRPosicio fOTRPosicio = poCodi;
+    QString fAcumRisc;
+    bool fPintant = false;
+    bool fLiniesModificades = false;
+    bool fMostraPeuGran = false;
+    bool fHiHaAnterior = true, fHiHaSeguent = true;
+    qint64 fClientCarregat = 0;
+};
+
+// The open work-orders window, null when closed.
+extern TKDOTMF* KDOTMF;
+
+// Opens the work-orders window inside the main window, or brings the open one forward.
+void MostraOrdresTreball();
