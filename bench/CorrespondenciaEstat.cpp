@@ -200,7 +200,9 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     for (int i = 0; i < 6; ++i) {
         pagina0.ReixaEstado->SetActive(false);
         const auto t0 = std::chrono::steady_clock::now();
-        serie = SerieEnviamentsAtencio(k, c.LUsuari(), false).value_or(QStringLiteral("-"));
+        tZ72AbastEnviaments propis;
+        propis.Usuari = c.LUsuari();
+        serie = SerieEnviamentsAtencio(k, propis).value_or(QStringLiteral("-"));
         pagina0.AplicaFiltreReixaEstat();
         pagina0.grab();
         if (i > 0)
@@ -242,7 +244,9 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     qint64 esborrats = 0;
     QString error;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool esborrat = EsborraEnviamentsAntics(k, QDate(2025, 1, 1), &error, &esborrats);
+    tZ72AbastEnviaments supervisor;
+    supervisor.SupervisorReal = true;
+    const bool esborrat = EsborraEnviamentsAntics(k, supervisor, QDate(2025, 1, 1), &error, &esborrats);
     const double esborra = Ms(t0);
     if (!esborrat)
         std::fprintf(stderr, "  deletion: %s\n", qPrintable(error));

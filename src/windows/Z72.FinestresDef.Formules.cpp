@@ -1,6 +1,7 @@
 #include "Z72.FinestresDef.Formules.h"
 
 #include "Llistats.Motor.Avaluador.QexParser.h"
+#include "Llistats.Motor.Avaluador.h"
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
@@ -468,7 +469,9 @@ bool AvaluaFormula(tZ72DialegDEF& def, QWidget* panell, const QString& expressio
             SubstitueixReferencia(e, q.Name, q.ValorPredefinit.toString(), true);
     }
     try {
+        // The functions report formulas know (Left, Val, Int, ...) serve the dialogs' rules too.
         TQexParser parser;
+        RegistraFuncionsInforme(parser.Functions());
         TExpression* x = parser.GetExpressions(parser.Compile(e));
         x->Evaluate();
         switch (x->ResultType()) {

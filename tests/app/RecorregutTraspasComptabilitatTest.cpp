@@ -170,6 +170,9 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
     const QByteArray l = log.readAll();
     EXPECT_TRUE(l.contains("problems=\n")) << l.toStdString();
     EXPECT_TRUE(l.contains("lines=8 entries=3")) << l.toStdString();
+    // Told where the main window is, to open over it.
+    for (const char* s : {" /LEFT:", " /TOP:", " /CLIENTWIDTH:", " /CLIENTHEIGHT:"})
+        EXPECT_TRUE(l.left(l.indexOf('\n')).contains(s)) << s << " " << l.toStdString();
     EXPECT_FALSE(l.left(l.indexOf("password=")).contains(kClau.toUtf8()));
     ExpectClean(user);
 }

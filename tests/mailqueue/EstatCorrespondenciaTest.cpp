@@ -25,14 +25,16 @@ protected:
         Corresp().Commit();
     }
     dal::Connection& Corresp() { return context.ConnexioCorrespondencia(); }
-    void Afegeix(int id, const char* estat, const char* usuari, const char* diaHora = "", const char* serie = "N")
+    void Afegeix(int id, const char* estat, const char* usuari, const char* diaHora = "", const char* serie = "N",
+                 const char* empresa = "1")
     {
         const QString dh = L(diaHora);
         ASSERT_TRUE(Corresp().ExecSQL(
             L("INSERT INTO SPOOLER (S_ID,S_ESTADO,S_DIAHORA,S_DIAHORAO,S_SERIE,S_REINT,S_CODUSU,S_E_MAIL,S_SMTP_S,"
-              "S_SMTP_U,S_SMTP_C,S_DTIPO,S_DADDR,S_ASUNTO) VALUES (:ID,:E,:DH,:DHO,:SE,1,:U,'antic@quorva.test',"
-              "'smtp.antic:25','antic','','E','d@quorva.test','Asunto')"),
-            {{L("ID"), id}, {L("E"), L(estat)}, {L("DH"), dh}, {L("DHO"), dh}, {L("SE"), L(serie)}, {L("U"), L(usuari)}}))
+              "S_SMTP_U,S_SMTP_C,S_DTIPO,S_DADDR,S_ASUNTO,S_EMPRESA) VALUES (:ID,:E,:DH,:DHO,:SE,1,:U,'antic@quorva.test',"
+              "'smtp.antic:25','antic','','E','d@quorva.test','Asunto',:EMP)"),
+            {{L("ID"), id}, {L("E"), L(estat)}, {L("DH"), dh}, {L("DHO"), dh}, {L("SE"), L(serie)}, {L("U"), L(usuari)},
+             {L("EMP"), L(empresa)}}))
             << Corresp().LastError().message.toStdString();
         Corresp().Commit();
     }
@@ -62,22 +64,45 @@ protected:
     }
 };
 
+// Who sees what: a user his own sendings; a company supervisor every user's of his company; the
+// installation's supervisor every company's. Values are bound, never written in.
+enum Qui { Usuari, SupervisorEmpresa, SupervisorInstal };
+tZ72AbastEnviaments Abast(Qui qui, const char* usuari, const char* empresa = "1")
+{
+    tZ72AbastEnviaments a;
+    a.Usuari = L(usuari);
+    a.Empresa = L(empresa);
+    a.Supervisor = qui != Usuari;
+    a.SupervisorReal = qui == SupervisorInstal;
+    return a;
+}
+
 TEST_P(EstatCorrespondencia, FilterBindsTheUserCode)
 {
     Afegeix(1, "A", "O'Brien");
     Afegeix(2, "S", "O'Brien", "", "S");
     Afegeix(3, "A", "X");
     Afegeix(4, "O", "a'or'1'='1");
+    Afegeix(5, "A", "X", "", "N", "2");  // another company's
+    Afegeix(6, "A", "O'Brien", "", "N", "2");
     struct Cas {
-        bool serie, supervisor;
+        bool serie;
+        Qui qui;
         const char* usuari;
         const char* ids;
+        const char* empresa = "1";
     } casos[] = {
-        {false, false, "O'Brien", "1"}, {true, false, "O'Brien", "2"},  {false, true, "O'Brien", "1,3,4"},
-        {false, false, "X", "3"},       {false, false, "a'or'1'='1", "4"},
+        {false, Usuari, "O'Brien", "1,6"},
+        {true, Usuari, "O'Brien", "2"},
+        {false, SupervisorInstal, "O'Brien", "1,3,4,5,6"},
+        {false, SupervisorEmpresa, "O'Brien", "1,3,4"},
+        {false, SupervisorEmpresa, "X", "5,6", "2"},
+        {false, SupervisorEmpresa, "X", "", "1'OR'"},  // bound: a company of that name has none
+        {false, Usuari, "X", "3,5"},
+        {false, Usuari, "a'or'1'='1", "4"},
     };
     for (const Cas& c : casos) {
-        const tZ72FiltreEstat f = FiltreReixaEstat(c.serie, c.supervisor, L(c.usuari));
+        const tZ72FiltreEstat f = FiltreReixaEstat(c.serie, Abast(c.qui, c.usuari, c.empresa));
         EXPECT_FALSE(f.Filtre.contains(u'\'' + L(c.usuari))) << "the code is bound, never written in";
         EXPECT_EQ(Ids(f.Filtre, f.Parametres), L(c.ids)) << c.usuari << (c.serie ? " series" : " single");
     }
@@ -87,20 +112,28 @@ TEST_P(EstatCorrespondencia, FilterBindsTheUserCode)
 // first, and a user who is not a supervisor looks at his own (the code bound).
 TEST_P(EstatCorrespondencia, AttentionOnOpening)
 {
-    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), L("X"), true));
+    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), Abast(SupervisorInstal, "X")));
     Afegeix(1, "S", "X");
     Afegeix(2, "Z", "X", "", "S");
     Afegeix(3, "O", "O'Brien", "", "S");
-    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), L("X"), false));
-    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), L("O'Brien"), false).value_or(L("-")), L("S"));
+    EXPECT_FALSE(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")));
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "O'Brien")).value_or(L("-")), L("S"));
     Afegeix(4, "M", "X");
+    Afegeix(5, "N", "Y", "", "N", "2");  // another company's
     struct Cas {
         const char* usuari;
-        bool supervisor;
+        Qui qui;
         const char* serie;
-    } casos[] = {{"X", false, "N"}, {"O'Brien", false, "S"}, {"O'Brien", true, "N"}, {"a' OR '1'='1", false, "-"}};
+        const char* empresa = "1";
+    } casos[] = {{"X", Usuari, "N"},
+                 {"O'Brien", Usuari, "S"},
+                 {"O'Brien", SupervisorInstal, "N"},
+                 {"a' OR '1'='1", Usuari, "-"},
+                 {"Z", SupervisorEmpresa, "N", "2"},
+                 {"Z", SupervisorEmpresa, "-", "3"}};
     for (const Cas& c : casos)
-        EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), L(c.usuari), c.supervisor).value_or(L("-")), L(c.serie)) << c.usuari;
+        EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(c.qui, c.usuari, c.empresa)).value_or(L("-")), L(c.serie))
+            << c.usuari;
 }
 
 TEST_P(EstatCorrespondencia, SendAgainAndCancel)
@@ -148,18 +181,29 @@ TEST_P(EstatCorrespondencia, DeletingOldSendings)
     Afegeix(4, "O", "X", "20240101000000");  // not sent: stays
     Afegeix(5, "A", "X", "");
     Afegeix(6, "Z", "X", "20260101000000");
+    Afegeix(7, "S", "X", "20240101000000", "N", "2");  // another company's
     qint64 n = -1;
     QString error;
-    EXPECT_TRUE(EsborraEnviamentsAntics(Corresp(), QDate(2024, 3, 15), &error, &n)) << error.toStdString();
+    // Not a supervisor: nothing is deleted.
+    EXPECT_FALSE(EsborraEnviamentsAntics(Corresp(), Abast(Usuari, "X"), QDate(), &error, &n));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Ids(L("(1=1)")), L("1,2,3,4,5,6,7"));
+    // A company supervisor: his company's only.
+    error.clear();
+    EXPECT_TRUE(EsborraEnviamentsAntics(Corresp(), Abast(SupervisorEmpresa, "X"), QDate(2024, 3, 15), &error, &n))
+        << error.toStdString();
     EXPECT_EQ(n, 2);
-    EXPECT_EQ(Ids(L("(1=1)")), L("3,4,5,6"));
-    EXPECT_TRUE(EsborraEnviamentsAntics(Corresp(), QDate(), &error, &n));
+    EXPECT_EQ(Ids(L("(1=1)")), L("3,4,5,6,7"));
+    EXPECT_TRUE(EsborraEnviamentsAntics(Corresp(), Abast(SupervisorEmpresa, "X"), QDate(), &error, &n));
+    EXPECT_EQ(Ids(L("(1=1)")), L("4,5,7"));
+    // The installation's supervisor: every company's.
+    EXPECT_TRUE(EsborraEnviamentsAntics(Corresp(), Abast(SupervisorInstal, "X"), QDate(), &error, &n));
     EXPECT_EQ(Ids(L("(1=1)")), L("4,5"));
     // A failed statement is reported, never taken as done.
     ASSERT_TRUE(Corresp().ExecSQL(L("DROP TABLE SPOOLER")));
     Corresp().Commit();
     error.clear();
-    EXPECT_FALSE(EsborraEnviamentsAntics(Corresp(), QDate(2024, 3, 15), &error));
+    EXPECT_FALSE(EsborraEnviamentsAntics(Corresp(), Abast(SupervisorInstal, "X"), QDate(2024, 3, 15), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -150,6 +150,10 @@ TEST_F(FormulesPregunta, ExpressionsOverTheQuestions)
         {"(Nombre.Visible)", true},
         {"(Modo='B')", true},
         {"Tipo.ItemIndex+1", 3},
+        // The text and number functions of the report formulas.
+        {"(Left(Lista.Text,1)='D')", true},
+        {"Int(Val('12'))+Tipo.ItemIndex", 14},
+        {"Upper(Nombre.Text)", QStringLiteral("ONEIL")},
         {"(Nombre.Checked)", QVariant()},  // an edit has no ticked state: left as it is, fails
         {"(NoExiste.ItemIndex=0)", QVariant()},
         {"   ", QVariant()},

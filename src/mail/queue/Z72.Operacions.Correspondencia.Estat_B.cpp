@@ -3,6 +3,7 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Correu.Spooler.h"
 #include "Z72.Util.Dates.h"
@@ -34,29 +35,57 @@ QString TextCorrespondencia(int parId, const QString& parReserva)
     return t.isEmpty() || t == QString::number(parId) ? parReserva : t;
 }
 
-tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, bool parSupervisor, const QString& parUsuari)
+namespace {
+
+// The condition of the user's reach, its parameters added to parParametres.
+QString CondicioAbast(const tZ72AbastEnviaments& parAbast, QVariantMap& parParametres)
+{
+    if (parAbast.SupervisorReal)
+        return QString();
+    if (parAbast.Supervisor) {
+        parParametres.insert(QStringLiteral("ABAST_EMP"), parAbast.Empresa.trimmed());
+        return QStringLiteral(" AND (S_EMPRESA=:ABAST_EMP)");
+    }
+    parParametres.insert(QStringLiteral("ABAST_USU"), parAbast.Usuari.trimmed());
+    return QStringLiteral(" AND (S_CODUSU=:ABAST_USU)");
+}
+
+}  // namespace
+
+tZ72AbastEnviaments AbastEnviamentsUsuari(const tZ72DadesDeThread* parContext)
+{
+    tZ72AbastEnviaments a;
+    if (!ExisteixGLOB())
+        return a;
+    const tZ72DadesDeThread* ctx = parContext ? parContext : GLOB().ThreadPrincipal.get();
+    a.Supervisor = GLOB().EsSupervisor();
+    a.SupervisorReal = GLOB().EsSupervisorReal();
+    if (ctx) {
+        a.Usuari = ctx->LUsuari();
+        a.Empresa = ctx->NumEmpresa();
+    }
+    return a;
+}
+
+tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, const tZ72AbastEnviaments& parAbast)
 {
     tZ72FiltreEstat f;
     f.Filtre = parEnSerie ? QStringLiteral("(S_SERIE='S')") : QStringLiteral("(S_SERIE<>'S')");
-    if (!parSupervisor) {
-        f.Filtre += QStringLiteral(" AND (S_CODUSU=:U1)");
-        f.Parametres.insert(QStringLiteral("U1"), parUsuari.trimmed());
-    }
+    f.Filtre += CondicioAbast(parAbast, f.Parametres);
     return f;
 }
 
-std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const QString& parUsuari,
-                                              bool parSupervisor)
+std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const tZ72AbastEnviaments& parAbast)
 {
-    QString sql = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE ((S_ESTADO='M') OR (S_ESTADO='N') OR (S_ESTADO='O'))");
-    if (!parSupervisor)
-        sql += QStringLiteral(" AND (S_CODUSU=:LUSU)");
+    QVariantMap p;
+    QString sql = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE ((S_ESTADO='M') OR (S_ESTADO='N') OR (S_ESTADO='O'))")
+                  + CondicioAbast(parAbast, p);
     sql += QStringLiteral("\nGROUP BY S_SERIE\nORDER BY S_SERIE");
     std::optional<QString> r;
     {
         dal::Query q(parConnexio, sql);
-        if (!parSupervisor)
-            q.SetParam(QStringLiteral("LUSU"), parUsuari.trimmed());
+        for (auto i = p.cbegin(); i != p.cend(); ++i)
+            q.SetParam(i.key(), i.value());
         if (q.Open() && !q.Eof())
             r = q.Value(0).toString().trimmed();
     }
@@ -235,11 +264,16 @@ QString FuncioDiaHoraLlista(const QString& parDiaHora)
     return d.mid(6, 2) + u'/' + d.mid(4, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2);
 }
 
-bool EsborraEnviamentsAntics(dal::Connection& parConnexio, const QDate& parLimit, QString* parError,
-                             qint64* parEsborrats)
+bool EsborraEnviamentsAntics(dal::Connection& parConnexio, const tZ72AbastEnviaments& parAbast, const QDate& parLimit,
+                             QString* parError, qint64* parEsborrats)
 {
-    QString sql = QStringLiteral("DELETE FROM SPOOLER WHERE ((S_ESTADO='S') OR (S_ESTADO='Z'))");
+    if (!parAbast.Supervisor && !parAbast.SupervisorReal) {
+        if (parError)
+            *parError = QStringLiteral("Solo un supervisor puede borrar envíos.");
+        return false;
+    }
     QVariantMap p;
+    QString sql = QStringLiteral("DELETE FROM SPOOLER WHERE ((S_ESTADO='S') OR (S_ESTADO='Z'))") + CondicioAbast(parAbast, p);
     if (parLimit.isValid()) {
         // The time key compares as text: the sendings of the limit day itself stay.
         sql += QStringLiteral(" AND (S_DIAHORA<:LIMIT)");

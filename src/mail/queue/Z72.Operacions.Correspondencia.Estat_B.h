@@ -24,8 +24,20 @@ struct tZ72FiltreEstat {
     QString Filtre;
     QVariantMap Parametres;
 };
-// Series or single sendings; only the user's own unless he is a supervisor.
-tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, bool parSupervisor, const QString& parUsuari);
+// Whose sendings a user sees and clears: the installation's supervisor every company's; a
+// company supervisor every user's of the company he has open; anyone else his own.
+struct tZ72AbastEnviaments {
+    QString Usuari;
+    QString Empresa;            // the open company (a company supervisor's reach)
+    bool Supervisor = false;    // of the open company
+    bool SupervisorReal = false;  // of the installation
+};
+
+// The reach of the user logged in on parContext (the main thread's when null).
+tZ72AbastEnviaments AbastEnviamentsUsuari(const tZ72DadesDeThread* parContext);
+
+// Series or single sendings within the user's reach.
+tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, const tZ72AbastEnviaments& parAbast);
 
 // The row colour of a state letter (tints of the base colours; white for an unknown letter).
 TColor DonaColorSegonsEstat(const QString& parEstat, TColor parInactiuFons);
@@ -48,9 +60,8 @@ tZ72MarcaReutilitzada ReconeixMarcaAssumpte(const QString& parAssumpte);
 
 // The sendings that need attention when the window opens (no answer, busy or not sent): the
 // series flag of the first one, single mode first ("S" series, anything else single); nothing
-// when there are none or the statement fails. Users who are not supervisors look at their own.
-std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const QString& parUsuari,
-                                              bool parSupervisor);
+// when there are none or the statement fails. Each looks within his reach.
+std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const tZ72AbastEnviaments& parAbast);
 
 // Which rows the commands take.
 bool PotReenviarEstat(const QString& parEstat);
@@ -79,7 +90,9 @@ QString SeleccioLlistaEnviaments(const tZ72Opcions& parRespostes);
 QString FuncioEstadoLlista(const QString& parEstat);
 QString FuncioDiaHoraLlista(const QString& parDiaHora);
 
-// Deletes the sent and cancelled sendings of every user before the limit day (all of them for
-// an invalid date). False, with the engine's message, when the statement fails.
-bool EsborraEnviamentsAntics(dal::Connection& parConnexio, const QDate& parLimit, QString* parError = nullptr,
-                             qint64* parEsborrats = nullptr);
+// Deletes the sent and cancelled sendings within a supervisor's reach (every company's for the
+// installation's supervisor, the open company's for a company supervisor) before the limit day
+// (all of them for an invalid date). Anyone else deletes nothing. False, with the engine's
+// message, when the statement fails or the user may not delete.
+bool EsborraEnviamentsAntics(dal::Connection& parConnexio, const tZ72AbastEnviaments& parAbast, const QDate& parLimit,
+                             QString* parError = nullptr, qint64* parEsborrats = nullptr);

@@ -362,7 +362,7 @@ void TZ72Correspondencia::ObraTaules()
     if (!ctx || !ctx->ObraBDCorrespondencia())
         return;
     const std::optional<QString> serie =
-        SerieEnviamentsAtencio(ctx->ConnexioCorrespondencia(), ctx->LUsuari(), EsSupervisor());
+        SerieEnviamentsAtencio(ctx->ConnexioCorrespondencia(), AbastEnviamentsUsuari(ctx));
     if (!serie)
         return;
     // Sendings the user has to look at: "Estado" in the mode of the first (single ones first).

@@ -109,7 +109,7 @@ void tZ72CorrespondenciaEsborrar::ExecutaProces(tZ72ParemetresProces& parParamet
     if (!c && ctx && ctx->ObraBDCorrespondencia())
         c = &ctx->ConnexioCorrespondencia();
     QString error;
-    if (!c || !EsborraEnviamentsAntics(*c, limit, &error)) {
+    if (!c || !EsborraEnviamentsAntics(*c, AbastEnviamentsUsuari(ctx), limit, &error)) {
         // A failed deletion is reported and never ends as done.
         parParametres.Resultat = rp_ContinuaPreguntes;
         parParametres.DialegTitol = 100;
@@ -209,7 +209,7 @@ void tZ72PaginaEstatCorrespondencia::AplicaFiltreReixaEstat()
 {
     tZ72DadesDeThread* ctx = Context();
     const bool serie = fFinestra && fFinestra->fEnvioEnSerie;
-    const tZ72FiltreEstat f = FiltreReixaEstat(serie, EsSupervisor(), ctx ? ctx->LUsuari() : QString());
+    const tZ72FiltreEstat f = FiltreReixaEstat(serie, AbastEnviamentsUsuari(ctx));
     ReixaEstado->FiltreAfegit = f.Filtre;
     ReixaEstado->ParametresAfegits = f.Parametres;
     if (isVisible() || (fFinestra && fFinestra->PageControl->currentWidget() == parentWidget())) {

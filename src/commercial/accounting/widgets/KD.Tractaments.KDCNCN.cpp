@@ -1,4 +1,6 @@
 #include "KD.Tractaments.KDCNCN.h"
+#include "Z72.Controls.Complements.h"
+#include "Z72.Util.Geometry.h"
 
 #include "KD.Tractaments.KDCNCN.Lliurament.h"
 #include "Llistats.Dialegs.h"
@@ -380,9 +382,14 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
             Missatge(p, Texte(29536, "No se ha podido preparar el complemento."), L("DestinoContabilizacion"));
             return;
         }
-        const tKDOrdreComplementCNT ordre =
+        tKDOrdreComplementCNT ordre =
             OrdreComplementCNT(arrel, desti.CodiComplement, QCoreApplication::arguments(), ctx->LUsuari(), clau, fitxer,
                                ctx->NumEmpresa(), peticio, Idioma().NumIdioma);
+        // The complement opens over the main window: told its place and size as every complement is.
+        for (const QString& a : ParametresComplement({}, QString(), 0, DonaEntornPantalla()))
+            if (a.startsWith(L("/LEFT:")) || a.startsWith(L("/TOP:")) || a.startsWith(L("/CLIENTWIDTH:")) ||
+                a.startsWith(L("/CLIENTHEIGHT:")) || a == L("/HELPDOCKED") || a == L("/RESTAURADA"))
+                ordre.Arguments << a;
         AmagaFinestraOperacioEnProces();
         QString error;
         const int codi = ExecutaComplementIEspera(ordre, error);
