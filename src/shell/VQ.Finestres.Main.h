@@ -41,6 +41,7 @@ public:
     static inline std::function<void()> OnMostraCobraments;        // 21060
     static inline std::function<void()> OnMostraProcesVendes;      // 21056
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
+    static inline std::function<void()> OnMostraInformesFiscalitat;  // 21090
     static inline std::function<void()> OnMostraTPV;               // 50002
     static inline std::function<void()> OnMostraTancamentCaixa;    // 50000
     static inline std::function<void()> OnMostraExerciciSeguent;   // 21066
