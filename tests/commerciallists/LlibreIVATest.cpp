@@ -4,6 +4,7 @@
 #include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
 #include "KD.Informes.Fiscalitat.KDDVIV_B.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Llistats.ArxiuMasters.h"
@@ -35,6 +36,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(InstallaArxiuMasters());
+        // The program's own texts, interface and reports.
+        ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         Executa("UPDATE KDINI SET I_EJERCIC='2026', I_IVA1=21, I_IVA_CAJA='N'");
         context.RefrescaValorsTaulaINI();
         // The rows a company made by the program has: agent, customer and supplier 0.

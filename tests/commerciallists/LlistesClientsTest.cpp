@@ -26,6 +26,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(InstallaArxiuMasters());
+        // The program's own texts, interface and reports.
+        ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         CreaVenedorZero();
         Executa("INSERT INTO KDVEN (V_NUMERO) VALUES (3)");
         Executa("INSERT INTO KDVEN (V_NUMERO) VALUES (5)");

@@ -7,9 +7,11 @@
 #include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.DataResposta.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,6 +32,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ASSERT_TRUE(InstallaArxiuMasters());
+        // The program's own texts, interface and reports.
+        ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         glob->SetDataUsuari(QDateTime(QDate(2026, 10, 20), QTime(0, 0)));
         Executa("UPDATE KDINI SET I_EJERCIC='2026', I_IVA1=21, I_IVA_CAJA='N'");
         context.RefrescaValorsTaulaINI();
@@ -81,8 +85,8 @@ TEST_P(DefinicionsLlistes, TheVatBookAsksProposesAndPrints)
     QWidget panell;
     tZ72Opcions o = Respostes(def, {}, panell);
     EXPECT_EQ(o.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDDVIV01"));
-    EXPECT_EQ(o.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("01/01/26"));
-    EXPECT_EQ(o.fBuscaValorOpcio(U("Fecha_Final")).toString(), U("20/10/26"));
+    EXPECT_EQ(DataDeResposta(o.fBuscaValorOpcio(U("Fecha_Inicial"))), QDate(2026, 1, 1));
+    EXPECT_EQ(DataDeResposta(o.fBuscaValorOpcio(U("Fecha_Final"))), QDate(2026, 10, 20));
     // A series proposes the date of its last invoice; "V" the working date.
     for (const auto& [serie, data] : {std::pair{"B", "30/06/26"}, std::pair{"V", "20/10/26"}, std::pair{"Q", "20/10/26"}}) {
         tZ72Opcions r, canvis;
