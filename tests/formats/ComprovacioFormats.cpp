@@ -102,6 +102,10 @@ tResultat Imprimeix(tLLDocument& parDocument, dal::Connection& parConnexio, cons
     r.Text = Executa(L("pdftotext"), {L("-layout"), r.Pdf, L("-")});
     const QString base = r.Png.chopped(6);
     Executa(L("pdftoppm"), {L("-png"), L("-r"), L("60"), L("-f"), L("1"), L("-l"), L("1"), L("-singlefile"), r.Pdf, base + L("-1")});
+    // Kept for a person to look at when asked (QUORVA_FORMAT_PICTURES names a folder).
+    const QString fotos = qEnvironmentVariable("QUORVA_FORMAT_PICTURES");
+    if (!fotos.isEmpty() && QDir().mkpath(fotos))
+        QFile::copy(r.Png, QDir(fotos).filePath(parNom + L(".png")));
     return r;
 }
 

@@ -43,7 +43,8 @@ struct tResultat {
 
 // Runs the document with the answers through the definition's preparation to a PDF under parDir;
 // then every expression of its reports is compiled again as the designer does (a failure is added
-// to the result's errors).
+// to the result's errors). With QUORVA_FORMAT_PICTURES set, the first page's picture is also copied
+// into that folder.
 tResultat Imprimeix(tLLDocument& parDocument, dal::Connection& parConnexio, const tZ72Opcions& parRespostes,
                     const std::function<bool(tLLComponent&)>& parPrevi, const QString& parDir, const QString& parNom);
 
