@@ -1,7 +1,7 @@
 // The VAT book and the customer lists journey: a company with customers and invoices. From
-// Informes > Fiscalidad the user prints the VAT book to a PDF file and opens its format in the designer;
-// from Listados > Clientes the customer list to a PDF file, the cards on screen and the labels to a PDF
-// file; from the customers window, F4 on a shown customer opens its card.
+// Informes > Fiscalidad the user prints the VAT book to a PDF file; from Listados > Clientes the
+// customer list to a PDF file, the cards on screen, the list's format in the designer and the labels to
+// a PDF file; from the customers window, F4 on a shown customer opens its card.
 #include "Recorregut.h"
 
 #include "KD.Informes.Fiscalitat.h"
@@ -106,7 +106,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!InsereixDades())
             return Tanca(main);
-        // Informes > Fiscalidad: the VAT book to a PDF file, then its format in the designer.
+        // Informes > Fiscalidad: the VAT book to a PDF file.
         QMdiSubWindow* sub = OpenByOperation(main, OperacioInformesFiscalitat);
         TZ72LLISTF* f = TZ72LLISTF::Finestra();
         if (f == nullptr || sub == nullptr) {
@@ -117,24 +117,10 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         user.Picture(sub, QStringLiteral("fiscal-reports"));
         if (ImprimeixAPdf(user, f, 0, llibre))
             vist << QStringLiteral("vat-book");
-        user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
-            auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 300);
-            user.Inspect(g, QStringLiteral("vat-book-designer"));
-            user.Picture(g, QStringLiteral("vat-book-designer"));
-            if (g->Document != nullptr && g->Document->NumInformes() == 1)
-                vist << QStringLiteral("designer");
-            g->BotoESC->click();
-        });
-        main.AreaMDI()->setActiveSubWindow(sub);
-        f->ReixaFixes->setFocus();
-        f->SeleccionaFila(f->ReixaFixes, 0);
-        WaitFor([] { return false; }, 200);
-        f->BotoConfig->click();
-        WaitFor([&user] { return user.ScriptDone(); }, 20000);
         sub->close();
 
-        // Listados > Clientes: the list and the labels to PDF files, the cards on screen.
+        // Listados > Clientes: the list and the labels to PDF files, the cards on screen, the list's format
+        // in the designer.
         sub = OpenByOperation(main, OperacioLlistatsClients);
         f = TZ72LLISTF::Finestra();
         if (f == nullptr || sub == nullptr) {
@@ -161,6 +147,26 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         main.AreaMDI()->setActiveSubWindow(sub);
+        f->ReixaFixes->setFocus();
+        f->SeleccionaFila(f->ReixaFixes, 0);
+        WaitFor([] { return false; }, 200);
+        f->RefrescaBotonsSegonsPosicio();
+        if (!WaitFor([f] { return f->BotoConfig->isVisible() && f->BotoConfig->isEnabled(); }, 3000)) {
+            ADD_FAILURE() << "the design button is not enabled for the customer list";
+        } else {
+            user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
+                auto* g = static_cast<tLLGeneradorF*>(w);
+                WaitFor([] { return false; }, 300);
+                user.Inspect(g, QStringLiteral("customer-list-designer"));
+                user.Picture(g, QStringLiteral("customer-list-designer"));
+                if (g->Document != nullptr && g->Document->NumInformes() == 1)
+                    vist << QStringLiteral("designer");
+                g->BotoINT->click();  // accepted as it was
+            });
+            f->BotoConfig->click();
+            WaitFor([&user] { return user.ScriptDone(); }, 20000);
+        }
+        main.AreaMDI()->setActiveSubWindow(sub);
         if (ImprimeixAPdf(user, f, 2, etiquetes))
             vist << QStringLiteral("labels");
         sub->close();
@@ -184,7 +190,8 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
             user.Picture(d, QStringLiteral("customer-card-dialog"));
             vist << QStringLiteral("card-dialog");
             EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
-            d->BotoINT->click();
+            d->BotoINT->click();  // the preview, closed by the user
+            d->BotoESC->click();
         });
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
@@ -198,8 +205,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         Tanca(main);
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','),
-              QStringLiteral("fiscal:1,vat-book,designer,customers:3,list,cards,labels,card-dialog,card"))
+    EXPECT_EQ(vist.join(u',').toStdString(), "fiscal:1,vat-book,customers:3,list,cards,designer,labels,card-dialog,card")
         << user.Messages.join(u'\n').toStdString();
     const auto text = [](const QString& pdf) {
         return testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
