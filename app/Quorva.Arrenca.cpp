@@ -44,6 +44,8 @@
 #include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
+#include "KD.Informes.Fiscalitat.h"
+#include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
 #include "Z72.Finestres.Llistats.h"
@@ -368,7 +370,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // formats for an installation that has no archive of its own.
     InstallaLlistesProgramables();
     InstallaLlistesAdministracio();
-    TVQMainF::OnMostraLlistatsClients = [] { MostraLlistatsClients(); };
+    TVQMainF::OnMostraLlistatsClients = [] {
+        RegistraLlistesClients();
+        MostraLlistatsClients();
+    };
+    // Informes > Fiscalidad: the VAT book of issued invoices.
+    TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
     // Configuración > "Membretes y Piés": the company's letterheads in the designer.
@@ -386,7 +393,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             if (producte)
                 producte(drets);
             // The report groups of the menus and the reports' own operations.
+            RegistraLlistesClients();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
+            RegistraInformesFiscalitat();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());

@@ -891,6 +891,8 @@ bool tLLInforme::ImprimeixBandesCos(QPainter* parCanvas) {
     const int c = fNumBandaImprimint;
     tLLBanda* b = c < n ? banda(c) : nullptr;
     const bool potImprimir = b != nullptr && (b->TipoBanda != tLLTB_PieGrupo || b->CalImprimirPerCanviGrup == tLLBCalImprimirPerCanviGrup_Si);
+    // A group band that its reprint formula prints again stays due until its last printing.
+    bool reimprimir = false;
     if (b != nullptr && !fArribatFiBD && potImprimir) {
         // A body band taller than an empty page prints once, clipped, on a page of its own.
         fDades->forcaRetallada = fDades->cosBuit && jaAjornada && b->HeightCm > fZonaPlanaOnImprimir.HeightCm;
@@ -902,12 +904,15 @@ bool tLLInforme::ImprimeixBandesCos(QPainter* parCanvas) {
             return false;
         }
         if (res == tllRIBSiImpresaPeroCalReimprimir) --fNumBandaImprimint;
+        reimprimir = res == tllRIBSiImpresaPeroCalReimprimir;
         if (res == tllRIBSiImpresa || res == tllRIBSiImpresaPeroCalReimprimir) {
             fUltimaBandaImpresa = c;
             fDades->cosBuit = false;
         }
     }
     if (b != nullptr && potImprimir && b->SaltarPagDespuesImprimir && b->AvaluaCondicionImpresion(*this)) r = false;
+    if (reimprimir)
+        return r;
     if (b != nullptr && (b->TipoBanda == tLLTB_CabeceraGrupo || b->TipoBanda == tLLTB_PieGrupo))
         b->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_No;
     if (fHiHaHagutAlgunCanviDeGrupAmbImpressioPeuGrup && b != nullptr && b->TipoBanda == tLLTB_PieGrupo &&

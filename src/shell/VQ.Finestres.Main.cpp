@@ -122,7 +122,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(informes, 50018, PerHook(OnMostraInformesTPV), 8300, QStringLiteral("InformesTPV"));
         AfegeixOperacio(informes, 21086, nullptr, 5200, QStringLiteral("InformesVendes"));
         AfegeixOperacio(informes, 21089, PerHook(OnMostraInformesCobraments), 5800, QStringLiteral("InformesCobraments"));
-        AfegeixOperacio(informes, 21090, nullptr, 5900, QStringLiteral("InformesFiscalitat"));
+        AfegeixOperacio(informes, 21090, PerHook(OnMostraInformesFiscalitat), 5900, QStringLiteral("InformesFiscalitat"));
     }
 }
 

@@ -43,6 +43,7 @@ public:
     static inline std::function<void()> OnMostraEnviaments;        // 21057
     static inline std::function<void()> OnMostraOrdresTreball;     // 21055
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
+    static inline std::function<void()> OnMostraInformesFiscalitat;  // 21090
     static inline std::function<void()> OnMostraTPV;               // 50002
     static inline std::function<void()> OnMostraTancamentCaixa;    // 50000
     static inline std::function<void()> OnMostraExerciciSeguent;   // 21066

@@ -507,6 +507,27 @@ TEST(ReportRun, GroupSumsGoToCsvWithQuotesDoubled) {
     EXPECT_TRUE(inf.ErrorsFormules.isEmpty());
 }
 
+TEST(ReportRun, AGroupFooterReprintedByItsFormulaPrintsWholeBeforeTheNextGroup) {
+    Vendes v;
+    tLLInforme inf;
+    InformeAgrupat(inf);
+    // A second footer band printed three times per customer, right after the totals.
+    tLLBanda* llista = inf.AfegeixBanda(tLLTB_PieGrupo);
+    llista->HeightCm = 0.5;
+    llista->NombreGrupo = inf.Grupos->fGetGrupo(0)->NombreGrupo;
+    llista->FormulaNumeroReimpresiones = QStringLiteral("2");
+    Formula(llista, QStringLiteral("'-' + NOM"), tLLtcpCaracter, 0);
+    const QByteArray csv = Executa(inf, v.lc.Connection(), tLLTDIExportCSV);
+    const QString text = QString::fromLatin1(csv).remove(u'\r');
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\"\"\"A\"\" & B\",10.5\n\"\"\"A\"\" & B\",12.5\n12.50\n"
+                                               "\"-\"\"A\"\" & B\"\n\"-\"\"A\"\" & B\"\n\"-\"\"A\"\" & B\"\n"
+                                               "\"Bar, Pepe\",3.25\n")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("-Bar, Pepe")), 3) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("\"Bar, Pepe\",")), 3) << text.toStdString();
+    EXPECT_TRUE(inf.ErrorsFormules.isEmpty());
+}
+
 TEST(ReportRun, JsonPagesAreValidAndKeepTheirText) {
     Vendes v;
     tLLInforme inf;

@@ -13,6 +13,7 @@
 #include "KD.Operacions.MantenimentMCB.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
+#include "KD.Llistes.Clients.Fixes.h"
 #include "Llistats.Dialegs.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Boto.h"
@@ -468,7 +469,7 @@ void TKDCLMF::BotoF4Click()
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
-        AvisaNoDisponible(QStringLiteral("ficha del cliente"));
+        MostraFitxaClient(Codi->TextSenseFormat(), Descrip->text());
         return;
     }
     if (pagina == Mant || pagina == FullComptabilitat) {
@@ -495,7 +496,7 @@ void TKDCLMF::BotoFINClick()
         return;
     }
     if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
-        AvisaNoDisponible(QStringLiteral("ficha del cliente"));
+        MostraFitxaClient(Codi->TextSenseFormat(), Descrip->text(), true);
         return;
     }
     TZ72MANTRF::BotoFINClick();

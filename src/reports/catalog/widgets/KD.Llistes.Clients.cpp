@@ -1,5 +1,6 @@
 #include "KD.Llistes.Clients.h"
 
+#include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Llistats.h"
 
 tZ72PropietatsGrupLlistes TKDClientesListasDEFF::DefineixPropietatsGrupLlistes()
@@ -14,7 +15,20 @@ tZ72PropietatsGrupLlistes TKDClientesListasDEFF::DefineixPropietatsGrupLlistes()
     return p;
 }
 
-tZ72ArrayDefLlistesFixes TKDClientesListasDEFF::DefineixArrayLlistesFixes() { return {}; }
+tZ72ArrayDefLlistesFixes TKDClientesListasDEFF::DefineixArrayLlistesFixes()
+{
+    // The fixed lists, when the part of the program that defines them registered them: the list, the card
+    // (this product's own class when the product is "VQ") and the labels.
+    tZ72ArrayDefLlistesFixes r;
+    const bool vq = ExisteixGLOB() && GLOB().Programa2B() == QLatin1String("VQ");
+    const QString fitxa = vq ? QStringLiteral("TVQCLFXF") : QStringLiteral("TKDCLFXF");
+    for (const tZ72DefLlistaFixa& f : {tZ72DefLlistaFixa{QStringLiteral("TKDCLLGF"), 17450, 2510, {}},
+                                       tZ72DefLlistaFixa{fitxa, 17500, 2520, {}},
+                                       tZ72DefLlistaFixa{QStringLiteral("TKDCLETF"), 17550, 2530, {}}})
+        if (!BuscaClasseLlista(f.Classe).EsBuida())
+            r.append(f);
+    return r;
+}
 
 tZ72ArrayDefLlistesUsuari TKDClientesListasDEFF::DefineixArrayLlistesUsuari()
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The customer report group: the report-list window's catalogue behind "Listados > Clientes". Its fixed
-// reports (list, card, labels) are not part of this build yet; the group offers the user-programmed lists,
-// texts and charts of group "CLI".
+// The customer report group: the report-list window's catalogue behind "Listados > Clientes": the fixed
+// reports (list, card, labels) once their definitions are registered, and the user-programmed lists, texts
+// and charts of group "CLI".
 #include "Z72.FinestresDef.Llistats.h"
 #include "Z72.LlistesDef.Programables.h"
 
