@@ -181,7 +181,10 @@ QString CarregaTasquesDefiniblesCRM(tZ72DadesDeThread& parThread, QStringList& p
     parNoms.clear();
     QString digits;
     for (int i = 1; i <= 3; ++i) {
-        const QString nom = parThread.ValorINI(QStringLiteral("I_CRM_TA%1").arg(i)).toString();
+        QString nom = parThread.ValorINI(QStringLiteral("I_CRM_TA%1").arg(i)).toString();
+        // A fixed-width column comes back padded on some engines: the padding is not the caption's.
+        while (nom.endsWith(u' '))
+            nom.chop(1);
         if (nom.trimmed().isEmpty())
             continue;
         parNoms << nom;
