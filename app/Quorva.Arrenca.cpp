@@ -13,6 +13,8 @@
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Defs.HintAPreview.Finestres.h"
+#include "KD.Operacions.Contactes.Tasques.h"
 #include "KD.Tractaments.KDCNCI.h"
 #include "VQ.Tractaments.FATI.h"
 #include "KD.Operacions.MantenimentMCB.h"
@@ -439,6 +441,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    // Procesos > Contactos: the agenda's tasks; other windows open one task through it.
+    TVQMainF::OnMostraContactes = [] { MostraContactesCRM(); };
+    TKDCRMF::OnMostraContacteCRM = [](int parTasca, const QString& parUsuari) { MostraContacteCRM(parTasca, parUsuari); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };

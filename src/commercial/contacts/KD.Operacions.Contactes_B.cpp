@@ -68,6 +68,11 @@ QDateTime ArrodoneixAIntervalCRM(tZ72DadesDeThread& parThread, const QDateTime& 
     return ArrodoneixAIntervalCRM(parMoment, DonaIntervalCRM(parThread));
 }
 
+QString TextMemoCRM(const QVariant& parValor)
+{
+    return parValor.typeId() == QMetaType::QByteArray ? QString::fromLatin1(parValor.toByteArray()) : parValor.toString();
+}
+
 void FinestraDatesCRM(const QDate& parData, tCRMTipusPlanner parTipus, QDate& parDes, QDate& parFins)
 {
     switch (parTipus) {
@@ -156,7 +161,10 @@ QList<QVariantMap> tKDCRMF_B::FilesQueryCRM()
     for (; !fQueryCRM->Eof(); fQueryCRM->Next()) {
         QVariantMap fila;
         for (int i = 0; i < fQueryCRM->FieldCount(); ++i)
-            fila.insert(fQueryCRM->FieldName(i).toUpper(), fQueryCRM->Value(i));
+        {
+            const QVariant v = fQueryCRM->Value(i);
+            fila.insert(fQueryCRM->FieldName(i).toUpper(), v.typeId() == QMetaType::QByteArray ? TextMemoCRM(v) : v);
+        }
         r << fila;
     }
     fQueryCRM->Close();

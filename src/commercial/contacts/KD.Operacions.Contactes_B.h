@@ -36,6 +36,8 @@ qint64 DonaSeguentNumeroCRM(dal::Connection& parConnexio, dal::Transaction* parT
 // The moment with its minute rounded down to a multiple of the slot length.
 QDateTime ArrodoneixAIntervalCRM(const QDateTime& parMoment, int parInterval);
 QDateTime ArrodoneixAIntervalCRM(tZ72DadesDeThread& parThread, const QDateTime& parMoment);
+// The text of a memo column as read (a blob's bytes are ISO-8859-1).
+QString TextMemoCRM(const QVariant& parValor);
 // The date window of a planner query.
 void FinestraDatesCRM(const QDate& parData, tCRMTipusPlanner parTipus, QDate& parDes, QDate& parFins);
 

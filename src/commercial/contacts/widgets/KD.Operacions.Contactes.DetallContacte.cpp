@@ -1,5 +1,6 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 
+#include "KD.Operacions.Contactes_B.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
@@ -151,7 +152,7 @@ void TKDCRMFR::MostraContacte(dal::Connection* parConnexio, const QString& parNu
         Buida();
         return;
     }
-    const QString detall = q.Value(0).toString();
+    const QString detall = TextMemoCRM(q.Value(0));
     q.Close();
     if (correspondencia) {
         if (FrameCorrespondencia)

@@ -21,4 +21,10 @@ void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
 void TKDOTMF::KDMostraProcesOrdresTreball(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 void TKDLNMF::KDMostraTramesa(const QDate&) { NoDisponible(); }
-void TKDCRMF::KDMostraContacteCRM(int, const QString&) { NoDisponible(); }
+void TKDCRMF::KDMostraContacteCRM(int parTasca, const QString& parUsuari)
+{
+    if (OnMostraContacteCRM)
+        OnMostraContacteCRM(parTasca, parUsuari);
+    else
+        NoDisponible();
+}

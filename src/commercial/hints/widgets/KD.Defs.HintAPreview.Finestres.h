@@ -3,6 +3,7 @@
 // each class method tells the user that the window is not available yet.
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TKDPRMF {  // suppliers
 public:
@@ -40,6 +41,8 @@ public:
 class TKDCRMF {  // contact tasks
 public:
     static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);
+    // The agenda's task window, installed at start; unset: not available.
+    static inline std::function<void(int parTasca, const QString& parUsuari)> OnMostraContacteCRM;
 };
 
 // What these windows say while they are not built (tests read it).
