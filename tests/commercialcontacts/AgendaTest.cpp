@@ -319,6 +319,11 @@ TEST_P(Agenda, RepeatRefusesAnEndOutOfRangeAndATaskWithoutStart)
     QString error;
     EXPECT_EQ(RepeteixTascaCRM(context, 1, 5, D(2029, 12, 31), copies, error), tKDResultatRepeticioCRM::Fet);
     EXPECT_EQ(copies, 5);
+    // Settings without a fiscal year: the open company's (2026) rules the range.
+    Executa("UPDATE KDINI SET I_EJERCIC=0");
+    context.RefrescaValorsTaulaINI();
+    EXPECT_EQ(RepeteixTascaCRM(context, 1, 5, D(2025, 12, 31), copies, error), tKDResultatRepeticioCRM::DataForaRang);
+    EXPECT_EQ(RepeteixTascaCRM(context, 1, 5, D(2031, 12, 31), copies, error), tKDResultatRepeticioCRM::Fet);
 }
 
 EMPRESA_PROVA_MOTORS(Agenda);

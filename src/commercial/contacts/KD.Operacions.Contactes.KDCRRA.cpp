@@ -63,7 +63,10 @@ tKDResultatRepeticioCRM RepeteixTascaCRM(tZ72DadesDeThread& parThread, qint64 pa
 {
     parCopies = 0;
     parError.clear();
-    const int exercici = parThread.ValorINI(QStringLiteral("I_EJERCIC")).toInt();
+    // The fiscal year of the settings, else that of the open company.
+    int exercici = parThread.ValorINI(QStringLiteral("I_EJERCIC")).toInt();
+    if (exercici <= 0)
+        exercici = parThread.Exercici().toInt();
     if (!parDarrera.isValid() || parDarrera < QDate(exercici, 1, 1) || parDarrera > QDate(exercici + 5, 12, 31))
         return tKDResultatRepeticioCRM::DataForaRang;
 

@@ -10,10 +10,17 @@ namespace {
 
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(QLatin1String(nom)).toString(); }
 
-QDate DataOpcio(const QString& parText)
+// An answer or option holding a date: a date value, or its text as typed or in ISO form.
+QDate DataOpcio(const QVariant& parValor)
 {
+    if (parValor.typeId() == QMetaType::QDate || parValor.typeId() == QMetaType::QDateTime)
+        return parValor.toDate();
+    const QString text = parValor.toString().trimmed();
+    const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
+    if (iso.isValid())
+        return iso;
     try {
-        return DataDeText(parText.trimmed());
+        return DataDeText(text);
     } catch (...) {
         return {};
     }
@@ -33,7 +40,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCRRAF::DefineixPreguntes(tZ72DadesDeThread* 
 
 tZ72LisrDefArrayObjecteFormulari TKDCRRAF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions& parOpcionsConstants)
 {
-    QDate base = DataOpcio(Opcio(parOpcionsConstants, "Fecha"));
+    QDate base = DataOpcio(parOpcionsConstants.fBuscaValorOpcio(QStringLiteral("Fecha")));
     if (!base.isValid())
         base = QDate::currentDate();
     QStringList d;
@@ -98,7 +105,7 @@ void TKDCRRAF::ExecutaProces(tZ72ParemetresProces& parParametres)
     if (!ctx)
         return;
     const int interval = Opcio(parParametres.Opcions, "Intervalo").trimmed().toInt();
-    const QDate darrera = DataOpcio(Opcio(parParametres.Opcions, "Fecha_Final"));
+    const QDate darrera = DataOpcio(parParametres.Opcions.fBuscaValorOpcio(QStringLiteral("Fecha_Final")));
     const qint64 numero = Opcio(parParametres.Opcions, "NumeroContactoCRM").trimmed().toLongLong();
     int copies = 0;
     QString error;

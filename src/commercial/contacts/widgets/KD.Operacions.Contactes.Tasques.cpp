@@ -404,6 +404,7 @@ void TKDCRTMF::Boto2LinAClick()
     const QString numero = Text(b->Taula->FieldByName(QStringLiteral("X_NUMERO")));
     const QVariant fi = b->Taula->FieldByName(QStringLiteral("X_FECHA_F"));
     tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), QStringLiteral("Repetir tarea"));
     opcions.fPosaValorOpcio(QStringLiteral("NumeroContactoCRM"), numero);
     opcions.fPosaValorOpcio(QStringLiteral("Asunto"), Text(b->Taula->FieldByName(QStringLiteral("X_ASUNTO"))));
     opcions.fPosaValorOpcio(QStringLiteral("Fecha"),
