@@ -16,6 +16,8 @@
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
 #include "KD.Operacions.OrdresTreball.h"
+#include "KD.Defs.HintAPreview.Finestres.h"
+#include "KD.Operacions.Contactes.Tasques.h"
 #include "KD.Tractaments.KDCNCI.h"
 #include "KD.Tractaments.KDCNCN.h"
 #include "VQ.Tractaments.FATI.h"
@@ -455,6 +457,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     TVQMainF::OnMostraEnviaments = [] { MostraEnviaments(); };
     OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
+    // Procesos > Contactos: the agenda's tasks; other windows open one task through it.
+    TVQMainF::OnMostraContactes = [] { MostraContactesCRM(); };
+    TKDCRMF::OnMostraContacteCRM = [](int parTasca, const QString& parUsuari) { MostraContacteCRM(parTasca, parUsuari); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };

@@ -117,6 +117,7 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDARA", "IDX_KDARA_CODADI", "D_CODADI"},                     // an article by an additional code
     {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},                     // an article by a manufacturing number
     {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},                   // the promotions of a department
+    {"KDCRM", "IDX_KDCRM_USUARIO_FECHA", "X_USUARIO,X_FECHA_I"},   // a user's agenda of a period
 };
 
 // Expression indexes of the company tables: the article lookup compares supplier references

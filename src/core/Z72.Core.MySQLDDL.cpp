@@ -112,9 +112,11 @@ QString DDLEstructura(const tZ72DefTaula& taula)
         {"KDCLI", "IDX_KDCLI_EMPRESA", "C_EMPRESA"},
         {"KDPRO", "IDX_KDPRO_EMPRESA", "P_EMPRESA"},
         {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},
+        {"KDCRM", "IDX_KDCRM_USUARIO_FECHA", "X_USUARIO,X_FECHA_I"},
     };
     for (const auto& index : indexs)
-        if (taula.Nom == QLatin1String(index[0]) && camps.IndexOf(QLatin1String(index[2])) >= 0)
+        if (taula.Nom == QLatin1String(index[0])
+            && camps.IndexOf(QString::fromLatin1(index[2]).section(u',', 0, 0)) >= 0)
             text += QStringLiteral(",KEY ") + QLatin1String(index[1]) + QStringLiteral(" (") + QLatin1String(index[2])
                     + u')' + CRLF;
     text += u')' + CRLF;

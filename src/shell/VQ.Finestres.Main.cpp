@@ -105,6 +105,12 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 50002, PerHook(OnMostraTPV), 7200, QStringLiteral("ProcessosTPV"));
         AfegeixOperacio(processos, 50000, PerHook(OnMostraTancamentCaixa), 7500, QStringLiteral("ProcessosCierredecaja"));
         AfegeixOperacio(processos, 50009, PerHook(OnMostraAgrupacioFacturesSimplificades), 7300, QStringLiteral("ProcessosAgrupacindeFacturasSimplificadas"));
+        // The agenda's tasks; the product calls the item plainly "Contactos".
+        if (QAction* contactes = AfegeixOperacio(processos, 21050, PerHook(OnMostraContactes), 0,
+                                                 QStringLiteral("ProcessosContactos"))) {
+            contactes->setProperty("CaptionProducte", QStringLiteral("Contactos"));
+            contactes->setText(QStringLiteral("Contactos"));
+        }
         AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21055, PerHook(OnMostraOrdresTreball), 7100, QStringLiteral("ProcessosOrdenesTrabajo"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));

@@ -175,8 +175,10 @@ void TZ72MainF::RefrescaTextsMenus()
 {
     for (QAction* a : std::as_const(d->Accions)) {
         const int codi = a->data().toInt();
+        // A product may name an item in its own words ("CaptionProducte").
+        const QString propi = a->property("CaptionProducte").toString();
         if (codi > 0)
-            a->setText(CaptionOperacio(codi));
+            a->setText(propi.isEmpty() ? CaptionOperacio(codi) : propi);
     }
 }
 

@@ -145,8 +145,9 @@ public:
 protected:
     bool PotModificar(bool parAlta) const { return !OnPotModificar || OnPotModificar(parAlta); }
     bool AnnexosActivats() const;
-    // The filter every read of the table keeps (the article with code 0 is never shown).
-    QString FiltrePerDefecte() const;
+    // The filter every read of the table keeps (the article with code 0 is never shown); a back
+    // end whose records are kept apart (a user's own) gives its own.
+    virtual QString FiltrePerDefecte() const;
     void TreuBusca();
     QVariantList ClauActual() const;
     bool VesAClau(const QVariantList& parClau);

@@ -147,6 +147,15 @@ TEST_F(VQMainFinestra, DefineOperationsFollowsInitialDataAndProcessesHaveTheirSe
     EXPECT_EQ(processos[cobros + 3]->objectName(), "N2");
     EXPECT_EQ(processos[cobros + 4], finestra->AccioPerTag(21066));
 
+    // The agenda's item, before Ventas, under the product's own caption, which a refresh of the
+    // menu texts keeps.
+    const qsizetype contactes = processos.indexOf(finestra->AccioPerTag(21050));
+    ASSERT_GE(contactes, 0);
+    EXPECT_EQ(processos[contactes + 1], finestra->AccioPerTag(21056));
+    EXPECT_EQ(processos[contactes]->text(), "Contactos");
+    finestra->RefrescaTextsMenus();
+    EXPECT_EQ(processos[contactes]->text(), "Contactos");
+
     for (int menu : {1001, 1002, 1004})
         EXPECT_GE(finestra->MenuPerTag(menu)->minimumWidth(), 170) << menu;
 }

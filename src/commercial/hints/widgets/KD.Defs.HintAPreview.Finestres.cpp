@@ -27,4 +27,10 @@ void MostraTramesa(const QDate& parData)
     else
         NoDisponible();
 }
-void TKDCRMF::KDMostraContacteCRM(int, const QString&) { NoDisponible(); }
+void TKDCRMF::KDMostraContacteCRM(int parTasca, const QString& parUsuari)
+{
+    if (OnMostraContacteCRM)
+        OnMostraContacteCRM(parTasca, parUsuari);
+    else
+        NoDisponible();
+}

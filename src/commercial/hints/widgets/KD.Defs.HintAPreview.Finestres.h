@@ -37,6 +37,8 @@ void MostraTramesa(const QDate& parData);
 class TKDCRMF {  // contact tasks
 public:
     static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);
+    // The agenda's task window, installed at start; unset: not available.
+    static inline std::function<void(int parTasca, const QString& parUsuari)> OnMostraContacteCRM;
 };
 
 // What these windows say while they are not built (tests read it).
