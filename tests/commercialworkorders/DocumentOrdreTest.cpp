@@ -149,6 +149,8 @@ TEST_P(DocumentOrdre, ADeliveryNoteCopiesTheLinesAfterTheCommentAndLinksTheOrder
                                                   "3|MAT1|MAT1|1|12.5|0|0|10/03/26|1\n"
                                                   "4|0|MAT2|3|4|0|0|15/01/26|1");
     EXPECT_EQ(Enllac(1), "R|A|A|1");
+    // The stock moves with the note's lines now, no longer with the order's.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5' AND L_NUM_DOC=1 AND L_ST_STOCK<>0").toInt(), 0);
     EXPECT_EQ(Valor("SELECT I_N_ALBAR FROM KDINI").toInt(), 1);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDNFA WHERE D_CODIGO='MAT1'").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDNFA WHERE D_CODIGO='MAT2'").toInt(), 1);
@@ -274,6 +276,7 @@ TEST_P(DocumentOrdre, AFailureAtAnyStepLeavesEverythingAsItWas)
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'").toInt(), 0);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV").toInt(), 0);
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDNFA").toInt(), 1);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5' AND L_ST_STOCK=1").toInt(), 2);
         EXPECT_EQ(S(Valor("SELECT C_FAC_ANUA FROM KDCLI WHERE C_NUMERO=7")), "100");
     }
     tKDOTRGeneraDocument g(*b);

@@ -327,6 +327,10 @@ tKDOTRResultatDocument tKDOTRGeneraDocument::Genera(const tKDOTRDocumentOrdre& p
                         {L("pNUMERO"), parDoc.Ordre}});
             if (op.FilesAfectades() != 1)
                 throw ErrorPas{QStringLiteral("La orden %1 ya no existe.").arg(parDoc.Ordre)};
+            // A closed order's lines move no stock: the document's lines carry it from now on.
+            op.Executa(L("UPDATE KDLIN SET L_ST_STOCK=0 WHERE L_CANAL='C5' AND L_SERIE='A' AND L_NUM_DOC=:n AND "
+                         "L_ST_STOCK<>0"),
+                       {{L("n"), parDoc.Ordre}});
             op.Confirma();
 
             r.Ok = true;
