@@ -6,8 +6,13 @@
 //   a bare prepared statement in one transaction, in the same run, with the ratio;
 // - a cell change (a quantity typed) with the totals recomputed, in that order against the same
 //   change in an order of 10 lines, with the ratio.
+// - closing an order of 1,000 lines (QUORVA_BENCH_CLOSE_LINES) into an invoice (its lines through the
+//   document save, the invoice row, receipts, the order's link) against the same lines and invoice
+//   row inserted directly through bare prepared statements in one transaction, with the ratio.
 // It prints figures; it never fails.
 #include "support/EmpresaBench.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Operacions.OrdresTreball.Generacio.h"
 #include "KD.Operacions.OrdresTreball.Linies.h"
 #include "KD.Operacions.OrdresTreball_B.h"
 #include "Z72.Core.Data.h"
@@ -147,6 +152,85 @@ void BM_CanviCella(benchmark::State& state)
     state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
 }
 
+void BM_TancaOrdreFactura(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_CLOSE_LINES", 1000);
+    const QString error = e->Executa({QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')")});
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    tKDOTMF_B b(e->Context());
+    tKDOTRLinies l;
+    Omple(l, n);
+    tKDOTRCapcalera cap;
+    cap.Numero = 1;
+    cap.Client = 7;
+    cap.Estat = QStringLiteral("M");
+    cap.Data = QDate(2026, 3, 10);
+    if (!b.Grava(cap, l, true, true)) {
+        state.SkipWithError(b.MissatgeError.toStdString().c_str());
+        return;
+    }
+    tKDOTRDocumentOrdre d;
+    d.Tipus = tKDOTRTipusDocument::Factura;
+    d.Ordre = 1;
+    d.Client = 7;
+    d.DataOrdre = d.DataFi = d.DataFactura = QDate(2026, 3, 10);
+    d.Acumulats.DesglosatIva[1].Suma = d.Acumulats.DesglosatIva[1].Base = d.Acumulats.Base = Money::fromInteger(30 * n);
+    d.Acumulats.DesglosatIva[1].ImpIva = MultiplicaMoneda(Money::fromInteger(30 * n), TextAMonedaAmbPunt(QStringLiteral("0.21")));
+    d.Acumulats.Total = d.Acumulats.Base + d.Acumulats.DesglosatIva[1].ImpIva;
+    double tancar = 0, floor = 0;
+    int voltes = 0;
+    for (auto _ : state) {
+        // The order open again for the next closing.
+        e->C().ExecSQL(QStringLiteral("UPDATE KDOTR SET T_ESTADO='M', T_AF=NULL, T_AF_SERIE=NULL, T_AF_NUM=NULL WHERE T_NUMERO=1"));
+        const auto t0 = Rellotge::now();
+        tKDOTRGeneraDocument g(b);
+        const tKDOTRResultatDocument r = g.Genera(d);
+        tancar += Segons(t0);
+        if (!r.Ok) {
+            state.SkipWithError(r.Error.toStdString().c_str());
+            return;
+        }
+        // The floor: the same invoice's lines and row straight through prepared statements.
+        const auto t1 = Rellotge::now();
+        dal::Connection& c = e->C();
+        c.StartTransaction();
+        const int num = 100000 + voltes;
+        dal::Query f(c, QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_CLI,F_TOTAL,F_PEN_COBR) "
+                                       "VALUES ('C','Z',:n,:f,7,:t,:t2)"));
+        f.SetParam(QStringLiteral("n"), num);
+        f.SetParam(QStringLiteral("f"), QDate(2026, 3, 10));
+        f.SetParam(QStringLiteral("t"), QVariant::fromValue(d.Acumulats.Total));
+        f.SetParam(QStringLiteral("t2"), QVariant::fromValue(d.Acumulats.Total));
+        f.Exec();
+        dal::Query q(c, QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_CODIGO,L_DESCRIP,"
+                                       "L_TIPO_IVA,L_DTO,L_P_UNIT,L_CANTIDAD,L_FECH_DOC,L_ST_STOCK,L_USUARIO,L_NUM_VEN,"
+                                       "L_REM_BCO) VALUES ('C3','Z',:n,:l,7,'HORA',:d,1,0,30,1,:f,1,'X',0,0)"));
+        q.Prepare();
+        for (int i = 0; i <= n; ++i) {
+            q.SetParam(QStringLiteral("n"), num);
+            q.SetParam(QStringLiteral("l"), i + 1);
+            q.SetParam(QStringLiteral("d"), QStringLiteral("HORA %1").arg(i));
+            q.SetParam(QStringLiteral("f"), QDate(2026, 3, 10));
+            q.Exec();
+        }
+        c.Commit();
+        floor += Segons(t1);
+        ++voltes;
+        state.SetIterationTime(Segons(t0));
+    }
+    state.counters["lines"] = n;
+    state.counters["close_s"] = tancar / voltes;
+    state.counters["floor_s"] = floor / voltes;
+    state.counters["ratio"] = floor > 0 ? tancar / floor : 0;
+    state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
+}
+
 void Motors(benchmark::internal::Benchmark* b)
 {
     b->ArgName("engine");
@@ -154,6 +238,7 @@ void Motors(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_GravaOrdre)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TancaOrdreFactura)->Apply(Motors)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanviCella)->Apply(Motors)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -388,6 +388,44 @@ TEST(PortaretallsLinies, WorkOrderAndConsumptionLinesBecomeDocumentLines)
     EXPECT_EQ(f->at(0).Valor(U("AtributFontDescripcio")), U(""));
 }
 
+TEST(PortaretallsLinies, WorkOrderLinesWrittenByTheWriterReadBackStrictly)
+{
+    tKDLiniaPortaretalls a;
+    a.PosaValor(U("ColCcodi"), U("HORA"));
+    a.PosaValor(U("ColDescripcio"), U("Hora de taller"));
+    a.PosaValor(U("ColQuantitat"), U("2"));
+    a.PosaValor(U("ColPreu"), U("30,00"));
+    a.PosaValor(U("ColImport"), U("999,00"));  // a forged amount: never read
+    a.PosaValor(U("ColIVA"), IvaDefecteConcepte);
+    tKDLiniaPortaretalls b;
+    b.PosaValor(U("ColCcodi"), U("0"));
+    b.PosaValor(U("ColExerAnt"), U("S"));
+    const QByteArray dades = EscriuLiniesKDOTMF({a, b});
+    QString error;
+    const auto llegides = LlegeixLinies(tKDFormatLinies::KDOTMF, dades, &error);
+    ASSERT_TRUE(llegides) << error.toStdString();
+    ASSERT_EQ(llegides->size(), 2);
+    EXPECT_EQ(llegides->at(0).Valor(U("ColCodi")), U("HORA"));
+    EXPECT_EQ(llegides->at(0).Valor(U("ColCantidad")), U("2"));
+    EXPECT_EQ(llegides->at(0).Valor(U("ColPreu")), U("30,00"));
+    EXPECT_FALSE(llegides->at(0).Valors.contains(U("ColImport")));
+    EXPECT_EQ(llegides->at(1).Valor(U("ColCodi")), U("0"));
+    // Its own format only, whole: not as another format, not cut short, not with a byte more.
+    EXPECT_FALSE(LlegeixLinies(tKDFormatLinies::KDVECL, dades));
+    EXPECT_FALSE(LlegeixLinies(tKDFormatLinies::KDOTMF, dades.left(dades.size() - 1)));
+    EXPECT_FALSE(LlegeixLinies(tKDFormatLinies::KDOTMF, dades + QByteArray(1, '\0')));
+    // The boolean travels as one: a text in its place is refused.
+    QByteArray textEnLlocDeBoolea = dades;
+    const qsizetype k = textEnLlocDeBoolea.lastIndexOf(QByteArray("ColExerAnt")) + qsizetype(QByteArray("ColExerAnt").size());
+    ASSERT_GT(k, 10);
+    EXPECT_EQ(int(textEnLlocDeBoolea.at(k)), 2);
+    textEnLlocDeBoolea[k] = 1;
+    EXPECT_FALSE(LlegeixLinies(tKDFormatLinies::KDOTMF, textEnLlocDeBoolea));
+    // The 29 properties in the order the work-order window streams them.
+    EXPECT_EQ(PropietatsLinia(tKDFormatLinies::KDOTMF).size(), 29);
+    EXPECT_EQ(PropietatsLinia(tKDFormatLinies::KDOTMF).indexOf(U("ColIVA")), 20);
+}
+
 TEST(PortaretallsLinies, VatKeysOfCopiedAndPastedLines)
 {
     // A concept line with the document's own key for "0" travels as IVA_DIC.

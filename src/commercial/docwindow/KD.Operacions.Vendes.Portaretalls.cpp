@@ -190,9 +190,11 @@ int SlotPropietatKDVECL(const QString& p)
     return ranures.value(p, -2);
 }
 
-QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies)
+namespace {
+
+// Every property of the format in its order: texts as they are, booleans true only for "S".
+QByteArray EscriuLinies(tKDFormatLinies f, const QList<tKDLiniaPortaretalls>& parLinies)
 {
-    const tKDFormatLinies f = tKDFormatLinies::KDVECL;
     QByteArray dades;
     Escriptor e(&dades);
     e.Bytes(MagicFlux, 4);
@@ -209,11 +211,28 @@ QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies)
         e.U32(quint32(props.size()));
         for (const QString& p : props) {
             e.Text(p);
-            e.U8(TagText);
-            e.Text(l.Valor(p));
+            if (PropietatBooleana(f, p)) {
+                e.U8(TagBool);
+                e.U8(l.Valor(p).trimmed() == u"S" ? 1 : 0);
+            } else {
+                e.U8(TagText);
+                e.Text(l.Valor(p));
+            }
         }
     }
     return dades;
+}
+
+}  // namespace
+
+QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies)
+{
+    return EscriuLinies(tKDFormatLinies::KDVECL, parLinies);
+}
+
+QByteArray EscriuLiniesKDOTMF(const QList<tKDLiniaPortaretalls>& parLinies)
+{
+    return EscriuLinies(tKDFormatLinies::KDOTMF, parLinies);
 }
 
 std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parFormat, const QByteArray& parDades,

@@ -1,9 +1,10 @@
 #pragma once
 // Document lines on the clipboard, without widgets: the three line formats the document window
 // reads ("KDVECL Ver004" its own, "KDOTMF Ver001" work-order lines, "KDFAIC Ver003" consumption
-// lines), the writer of its own, and the strict readers of all three. The data travels in the
-// framework's clipboard stream ("Z72C", big-endian, see tZ72Clipboard): a root object and one
-// object per line whose properties are texts (and one boolean in the foreign formats).
+// lines), the writers of its own and of the work-order lines, and the strict readers of all
+// three. The data travels in the framework's clipboard stream ("Z72C", big-endian, see
+// tZ72Clipboard): a root object and one object per line whose properties are texts (and one
+// boolean in the foreign formats).
 //
 // The clipboard may hold anything another program put there, so a reader accepts only the
 // format's own classes, only known properties in their order (each at most once; a missing one
@@ -52,6 +53,9 @@ int SlotPropietatKDVECL(const QString& parPropietat);
 
 // The stream of lines in the window's own format, every property written in order.
 QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies);
+// The stream of work-order lines ("KDOTMF Ver001"), every property in order; ColExerAnt, which the
+// work-order window never fills, travels as false unless the line says "S".
+QByteArray EscriuLiniesKDOTMF(const QList<tKDLiniaPortaretalls>& parLinies);
 // Reads a payload of that format strictly; the lines come back converted to the window's own
 // format with their amounts, net prices, commissions and profit emptied. Nothing (with the
 // reason) when any part of the payload is refused.

@@ -1,5 +1,9 @@
 #include "KD.Operacions.OrdresTreball.h"
 
+#include "KD.Defs.Articles.h"
+#include "KD.Defs.ObreDocument.h"
+#include "KD.Operacions.OrdresTreball.Generacio.h"
+
 #include "KD.Informes.OrdresTreball.KDOTFX.h"
 #include "KD.Defs.Funcions.Risc.h"
 #include "KD.Defs.ReixaLinies.h"
@@ -228,6 +232,7 @@ void TKDOTMF::FormCreate()
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
     connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
     connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
+    connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
     connect(BotoF4, &QAbstractButton::clicked, this, [this] { BotoF4Click(); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
@@ -708,7 +713,76 @@ void TKDOTMF::Boto2LinAClick()
 
 void TKDOTMF::Boto2LinBClick()
 {
-    Missatge(0, QStringLiteral("No disponible todavía: cerrar la orden en un albarán o una factura."));
+    if (Estat() == etBuit || fOTRPosicio != poPeu || fStore->NomesLectura || fStore->EstatusOrdre != etOTRLliurada ||
+        !PotModificar())
+        return;
+    // Read again: another workstation may have changed, closed or deleted it.
+    const qint64 numero = TextAEnter64(Codi->text());
+    if (!fStore->Existeix(numero)) {
+        PosaTotEnBlanc();
+        return;
+    }
+    fLinies.TreuFilesBuidesFinals();
+    // The end date (the working date when blank) must lie in the fiscal year.
+    const int exercici = ValorOpcioEnter(&fStore->Context(), L("I_EJERCIC"));
+    const bool senseData = DataFi->text().trimmed().isEmpty();
+    const QDate fi = senseData ? DataTreball() : LlegeixDataOrdre(DataFi->text());
+    if (!fi.isValid() || fi.year() != exercici) {
+        Missatge(39093, QStringLiteral("La fecha final debe estar dentro del ejercicio %1.").arg(exercici));
+        DataFi->setFocus();
+        return;
+    }
+    const qint64 client = TextAEnter64(Client->text());
+    fMotor->SincronitzaClient(client);
+    const int sistema = TextAEnter(fMotor->CacheCLI_PCL_VEN.fBuscaValorOpcio(L("C_SIS_FACT")).toString());
+    const bool albara = client != 0 && sistema != 2 && sistema != 4;
+    if (!albara && MesBloquejat(fi, &fStore->Context())) {
+        Missatge(39092, QStringLiteral("El mes de la fecha %1 está bloqueado.").arg(TextData(fi)));
+        DataFi->setFocus();
+        return;
+    }
+    if (senseData) {
+        fStore->ActualitzaDataFi(numero, fi);
+        DataFi->setText(TextData(fi));
+    }
+    CalculaTotals();
+    tKDOTRDocumentOrdre d;
+    d.Tipus = albara ? tKDOTRTipusDocument::Albara : tKDOTRTipusDocument::Factura;
+    d.Ordre = numero;
+    d.DataOrdre = LlegeixDataOrdre(DataOT->text());
+    d.DataFi = fi;
+    d.DataFactura = fi;
+    d.Client = client;
+    d.DadesEmp = {Empresa->text().trimmed(), Domicili->text().trimmed(), Localitat->text().trimmed(), NIF->text().trimmed()};
+    d.DescompteGEN = fStore->DescompteGEN;
+    d.DescomptePP = fStore->DescomptePP;
+    d.Acumulats = fAcumulats;
+    d.NIvas = fStore->PercentIvas;
+    d.IvasEnUs = fMotor->DonaTipusIvaUsats();
+    d.SerieFactura = fStore->SerieFacturacio;
+    tKDOTRGeneraDocument generador(*fStore);
+    const tKDOTRResultatDocument r = generador.Genera(d);
+    if (!r.Ok) {
+        // Nothing was stored: the order stays delivered and no reference is shown.
+        Missatge(0, QStringLiteral("No se ha cerrado la orden; no se ha guardado ningún documento.\n") + r.Error);
+        return;
+    }
+    // The order as stored now: closed, with the reference of its document.
+    MouOrdre(tKDOTRMoviment::PerNumero);
+}
+
+void TKDOTMF::BotoF2Click()
+{
+    // At the foot of a closed order: its delivery note or invoice in the document window.
+    if (fOTRPosicio != poPeu || !Tancada() || fStore->SNUM_FAC.trimmed().size() < 3)
+        return;
+    const QString ref = fStore->SNUM_FAC;
+    const QString canal = ref.at(0) == u'L' ? L("C2") : L("C3");
+    if (!OnKDMostraProces) {
+        Missatge(0, QStringLiteral("No disponible todavía: la ventana de documentos."));
+        return;
+    }
+    OnKDMostraProces(true, canal, ref.mid(1, 1), ref.mid(2, 9).trimmed(), QString::number(qAbs(TextAEnter64(Client->text()))));
 }
 
 void TKDOTMF::Boto2LinCClick()
@@ -885,6 +959,10 @@ void TKDOTMF::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinD].pVisible = true;
     m[tBoto2LinD].pTag = 39061;
     m[tBoto2LinD].pEnabled = false;
+    if (peu && Tancada() && !fStore->SNUM_FAC.trimmed().isEmpty()) {
+        m[tBotoF2].pVisible = true;
+        m[tBotoF2].pEnabled = true;
+    }
     m[tBotoF4].pEnabled = Estat() != etBuit;
     m[tBotoANT].pEnabled = Estat() != etBuit && peu && fHiHaAnterior;
     m[tBotoSIG].pEnabled = Estat() != etBuit && peu && fHiHaSeguent;

@@ -73,6 +73,7 @@ public:
     void Boto2LinBClick();  // close into a delivery note or an invoice
     void Boto2LinCClick();  // footer size
     void Boto2LinDClick();  // extra fields of the lines
+    void BotoF2Click();     // at the foot of a closed order: its document
     void BotoF4Click();     // print
     void BotoINIClick();
     void BotoFINClick();

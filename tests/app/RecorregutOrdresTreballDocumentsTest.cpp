@@ -1,0 +1,175 @@
+// Closing work orders from the menu. After the first start two customers are in the company, one
+// billed by delivery notes and one by invoices; the user opens Procesos > Órdenes de trabajo,
+// records an order for each, advances it to delivered, closes it with the closing button (a
+// delivery note for the first, an invoice for the second) and opens the document with F2.
+#include "Recorregut.h"
+
+#include "AlbaraGuardat.h"
+#include "FinestraDocument.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Operacions.OrdresTreball.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Util.Text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+QVariant Valor(const QString& sql)
+{
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    const QVariant v = q.Value(0);
+    q.Close();
+    return v;
+}
+QString Import(const QString& sql) { return MonedaATextAmbPunt(VariantAMoneda(Valor(sql))); }
+
+void Dades()
+{
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_TARIFA,C_SER_FAC,C_SIS_FACT,"
+                                  "C_FAC_ANUA,C_BENEFI) VALUES (12,'TALLERES SOL',0,0,'1','A',1,0,0)"));
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_TARIFA,C_SER_FAC,C_SIS_FACT,"
+                                  "C_FAC_ANUA,C_BENEFI,C_FOR_PAGO) VALUES (13,'GARAJE NORTE',0,0,'1','A',2,0,0,'0000000')"));
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES "
+                                  "('CALDERA','CALDERA DE GAS',1,900)"));
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES "
+                                  "('HORA','HORA DE TALLER',1,30)"));
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) VALUES "
+                                  "('FILTRO','FILTRO DE AIRE',1,12.5,10)"));
+}
+
+void Escriu(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// The document window in front, once F2 has opened it.
+TKDVECL* FinestraDocumentOberta(TZ72MainF& main)
+{
+    for (QMdiSubWindow* s : main.findChildren<QMdiSubWindow*>())
+        if (auto* d = qobject_cast<TKDVECL*>(s->widget()))
+            return d;
+    return nullptr;
+}
+
+TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWithF2)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    QStringList vist;
+    QString estat1, estat2;
+    QString numeroAlbara, numeroFactura;
+    QString filtreAbans, filtreDespres;
+    QStringList documents;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        Dades();
+        QMdiSubWindow* sub = OpenByOperation(main, TKDOTMF::OperacioOrdresTreball);
+        auto* f = sub ? qobject_cast<TKDOTMF*>(sub->widget()) : nullptr;
+        if (!f) {
+            ADD_FAILURE() << "the work-orders window did not open";
+            main.close();
+            return;
+        }
+        user.Inspect(f, QStringLiteral("KDOTMF"));
+        filtreAbans = Import(QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='FILTRO'"));
+        for (const char* client : {"12", "13"}) {
+            // A new order: the article worked on, the customer, two lines, saved.
+            Escriu(f->Codi, QString());
+            Escriu(f->Article, QStringLiteral("CALDERA"));
+            Escriu(f->Client, QString::fromLatin1(client));
+            f->EntraLinies();
+            EXPECT_TRUE(f->EscriuCella(0, otcCodi, QStringLiteral("HORA")));
+            EXPECT_TRUE(f->EscriuCella(0, otcQuantitat, QStringLiteral("2")));
+            EXPECT_TRUE(f->EscriuCella(1, otcCodi, QStringLiteral("FILTRO")));
+            QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            // Noted -> in progress -> finished -> delivered, then closed into its document.
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_TRUE(f->Boto2LinA->isEnabled());
+                QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+            EXPECT_TRUE(f->Boto2LinB->isEnabled());
+            user.Picture(sub, QStringLiteral("delivered-") + QString::fromLatin1(client));
+            QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            vist << f->TexteEstat->text().trimmed();
+            user.Picture(sub, QStringLiteral("closed-") + QString::fromLatin1(client));
+            // F2: the document in the document window.
+            EXPECT_TRUE(f->BotoF2->isVisible() && f->BotoF2->isEnabled());
+            QTest::mouseClick(f->BotoF2, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            TKDVECL* doc = FinestraDocumentOberta(main);
+            if (doc) {
+                vist << doc->Numero->text().trimmed();
+                user.Picture(doc, QStringLiteral("document-") + QString::fromLatin1(client));
+                if (auto* s = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
+                    s->close();
+                else
+                    doc->close();
+                QCoreApplication::processEvents();
+            } else {
+                vist << QStringLiteral("no document window");
+            }
+            // Back to the orders: confirm, the window cleared for the next one.
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        estat1 = Valor(QStringLiteral("SELECT T_ESTADO FROM KDOTR WHERE T_NUMERO=1")).toString().trimmed() +
+                 Valor(QStringLiteral("SELECT T_AF FROM KDOTR WHERE T_NUMERO=1")).toString().trimmed();
+        estat2 = Valor(QStringLiteral("SELECT T_ESTADO FROM KDOTR WHERE T_NUMERO=2")).toString().trimmed() +
+                 Valor(QStringLiteral("SELECT T_AF FROM KDOTR WHERE T_NUMERO=2")).toString().trimmed();
+        numeroAlbara = Valor(QStringLiteral("SELECT T_AF_NUM FROM KDOTR WHERE T_NUMERO=1")).toString();
+        numeroFactura = Valor(QStringLiteral("SELECT T_AF_NUM FROM KDOTR WHERE T_NUMERO=2")).toString();
+        documents << Valor(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_NUM_DOC=") + numeroAlbara).toString()
+                  << Valor(QStringLiteral("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='C2' AND L_LINEA=1 AND L_NUM_DOC=") +
+                           numeroAlbara)
+                         .toString()
+                         .trimmed()
+                  << Valor(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_DOC=") + numeroFactura).toString()
+                  << Import(QStringLiteral("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C' AND F_NUM_FAC=") + numeroFactura)
+                  << Import(QStringLiteral("SELECT F_PEN_COBR FROM KDFAC WHERE F_CANAL='C' AND F_NUM_FAC=") + numeroFactura)
+                  << Import(QStringLiteral("SELECT SUM(R_IMP_REC) FROM KDREV WHERE R_NUM_FAC=") + numeroFactura)
+                  << Import(QStringLiteral("SELECT C_FAC_ANUA FROM KDCLI WHERE C_NUMERO=13"))
+                  << Import(QStringLiteral("SELECT C_FAC_ANUA FROM KDCLI WHERE C_NUMERO=12"));
+        filtreDespres = Import(QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='FILTRO'"));
+        sub->close();
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(vist, QStringList({"CERRADA (ALBARANADA)", numeroAlbara, "CERRADA (FACTURADA)", numeroFactura}))
+        << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(estat1, "RA");
+    EXPECT_EQ(estat2, "RF");
+    // The delivery note: the comment line and the two lines; the invoice: its row, 2 x 30 + 12.5
+    // = 72.5 + 21 % = 87.73, wholly pending, with its receipt and the customer's figures.
+    EXPECT_EQ(documents, QStringList({"3", "Orden de trabajo nº 1", "3", "87.73", "87.73", "87.73", "72.5", "0"}));
+    // One filter sold by each document: the closed orders' own lines move no stock any more.
+    EXPECT_EQ(filtreAbans + " -> " + filtreDespres, "10 -> 8");
+    EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
+    ExpectClean(user, user.Messages);
+}
+
+}  // namespace
