@@ -10,6 +10,7 @@
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
+#include "KD.Operacions.Consums.h"
 #include "KD.Operacions.Enviaments.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
@@ -445,6 +446,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
     TVQMainF::OnMostraEnviaments = [] { MostraEnviaments(); };
     OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
+    TVQMainF::OnMostraConsums = [] { MostraConsums(); };
+    OnMostraConsum = [](const QString& parClient, const QString& parNumero) { TKDFAIC::KDMostraConsum(parClient, parNumero); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };
