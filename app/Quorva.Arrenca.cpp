@@ -10,6 +10,7 @@
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
+#include "KD.Operacions.Consums.h"
 #include "KD.Operacions.Enviaments.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
@@ -460,6 +461,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // Procesos > Contactos: the agenda's tasks; other windows open one task through it.
     TVQMainF::OnMostraContactes = [] { MostraContactesCRM(); };
     TKDCRMF::OnMostraContacteCRM = [](int parTasca, const QString& parUsuari) { MostraContacteCRM(parTasca, parUsuari); };
+    TVQMainF::OnMostraConsums = [] { MostraConsums(); };
+    OnMostraConsum = [](const QString& parClient, const QString& parNumero) { TKDFAIC::KDMostraConsum(parClient, parNumero); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };

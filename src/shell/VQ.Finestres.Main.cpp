@@ -115,6 +115,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 21055, PerHook(OnMostraOrdresTreball), 7100, QStringLiteral("ProcessosOrdenesTrabajo"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 4450, QStringLiteral("ProcessosEnvios"));
+        AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 4400, QStringLiteral("ProcessosConsumos"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, PerHook(OnMostraTraspasComptabilitat), 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));

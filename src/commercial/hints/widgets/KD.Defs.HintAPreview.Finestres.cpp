@@ -16,7 +16,6 @@ QString TextFinestraNoDisponible() { return QStringLiteral("Esta opci√≥n no est√
 void TKDPRMF::KDMostraProveidor(const QString&) { NoDisponible(); }
 void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
-void TKDFAIC::KDMostraConsum(const QString&, const QString&) { NoDisponible(); }
 void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;
@@ -31,6 +30,14 @@ void TKDCRMF::KDMostraContacteCRM(int parTasca, const QString& parUsuari)
 {
     if (OnMostraContacteCRM)
         OnMostraContacteCRM(parTasca, parUsuari);
+    else
+        NoDisponible();
+}
+std::function<void(const QString&, const QString&)> OnMostraConsum;
+void MostraConsum(const QString& parClient, const QString& parNumero)
+{
+    if (OnMostraConsum)
+        OnMostraConsum(parClient, parNumero);
     else
         NoDisponible();
 }

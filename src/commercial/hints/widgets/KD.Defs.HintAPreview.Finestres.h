@@ -18,10 +18,6 @@ public:
     static void KDPAMostraPagaments(const QString& parSerie, const QString& parNumero, bool parCalTornar, const QString& parProveidor,
                                     const QDate& parData);
 };
-class TKDFAIC {  // consumptions
-public:
-    static void KDMostraConsum(const QString& parClient, const QString& parNumero);
-};
 class TKDFAGO {  // fabrication orders
 public:
     static void KDMostraOrdreFabricacio(const QString& parNumero);
@@ -34,6 +30,9 @@ public:
 // window's library sits above this one); unset, the user is told it is not available yet.
 extern std::function<void(const QDate& parData)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData);
+// A consumption document by account and number, set the same way.
+extern std::function<void(const QString& parClient, const QString& parNumero)> OnMostraConsum;
+void MostraConsum(const QString& parClient, const QString& parNumero);
 class TKDCRMF {  // contact tasks
 public:
     static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);

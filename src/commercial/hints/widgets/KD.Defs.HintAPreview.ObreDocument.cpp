@@ -102,7 +102,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         if (k.Canal.startsWith(u'O'))
             TKDFAGO::KDMostraOrdreFabricacio(k.Numero);
         else if (k.Canal == QLatin1String("C4"))
-            TKDFAIC::KDMostraConsum(k.Part, k.Numero);
+            MostraConsum(k.Part, k.Numero);
         else if (k.Canal == QLatin1String("C5"))
             TKDOTMF::KDMostraProcesOrdresTreball(TextAEnter64(k.Numero));
         else if (k.Canal == QLatin1String("MA"))
@@ -125,7 +125,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     } else if (nom == QLatin1String("KDESC")) {
         ObreMestre(KDESMF, 21018, parClau, true);
     } else if (parTaula == HintTaulaConsumSenseClient || parTaula == HintTaulaConsumAmbClient) {
-        TKDFAIC::KDMostraConsum(parClau.mid(6, 6).trimmed(), parClau.left(6).trimmed());
+        MostraConsum(parClau.mid(6, 6).trimmed(), parClau.left(6).trimmed());
     } else if (parTaula == HintTaulaOrdreFabricacio) {
         TKDFAGO::KDMostraOrdreFabricacio(parClau);
     } else if (parTaula == HintTaulaMovimentMagatzem) {

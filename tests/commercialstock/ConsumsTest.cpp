@@ -1,0 +1,240 @@
+// Consumption documents on every engine: the stored rows (long descriptions, serial numbers,
+// numbers that move no stock), numbering, two documents sharing an account and number, closing,
+// moving between an account's documents, and the stock the company database keeps for them.
+#include "EmpresaProva.h"
+#include "KD.Consums.h"
+#include "Z72.Core.Data.h"
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* t) { return QString::fromUtf8(t); }
+Money M(double v) { return Money::fromDouble(v); }
+
+class ConsumsBD : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+        Executa(U("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)"));
+        for (int c : {0, 5, 6, 7, 8, 9})
+            Executa(U("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (:n,'CLIENTE',0)"), {{U("n"), c}});
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN) VALUES ('HARINA','HARINA','01A',0,100)"));
+        opcions.IniciExercici = QDate(2026, 1, 1);
+        opcions.Usuari = U("X");
+    }
+
+    tKDLiniaConsum Linia(const char* codi, double quantitat, const char* descripcio = "HARINA")
+    {
+        tKDLiniaConsum l;
+        l.Codi = U(codi);
+        l.Descripcio = U(descripcio);
+        l.Quantitat = M(quantitat);
+        l.Cost = M(1.25);
+        l.Data = QDate(2026, 3, 10);
+        l.Seccio = U("0");
+        return l;
+    }
+    tKDDocumentConsum Document(qint64 compte, qint64 numero, qint64 numDoc, QList<tKDLiniaConsum> linies)
+    {
+        tKDDocumentConsum d;
+        d.Compte = compte;
+        d.Numero = numero;
+        d.NumDoc = numDoc;
+        d.Linies = linies;
+        return d;
+    }
+    void Grava(const tKDDocumentConsum& d, bool serie = false)
+    {
+        QString error;
+        ASSERT_TRUE(GravaConsum(Empresa(), d, opcions, serie, &error)) << error.toStdString();
+    }
+    double Existencies() { return Valor(U("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'")).value<Money>().toDouble(); }
+    qint64 Files(qint64 numDoc)
+    {
+        return Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n"), {{U("n"), numDoc}}).toLongLong();
+    }
+
+    tKDOpcionsConsum opcions;
+};
+
+TEST_P(ConsumsBD, LongDescriptionTakesAContinuationRowAndLoadsWhole)
+{
+    const char* llarga = "HARINA DE TRIGO INTEGRAL PARA PAN DE MOLDE 1KG";  // 46 characters
+    for (bool actiu : {true, false}) {
+        SCOPED_TRACE(actiu ? "long descriptions on" : "off");
+        opcions.DescripcioLlarga = actiu;
+        Grava(Document(5, 1, 1, {Linia("HARINA", 2, llarga), Linia("", 0, "NOTA")}));
+        ASSERT_EQ(Files(1), actiu ? 3 : 2);
+        if (actiu) {
+            EXPECT_EQ(Valor(U("SELECT L_USUARIO FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND L_LINEA=2")).toString().trimmed(), U("~"));
+            EXPECT_EQ(Valor(U("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND L_LINEA=2")).value<Money>(), Money());
+            EXPECT_EQ(Valor(U("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND L_LINEA=2")).toString().trimmed(),
+                      U(llarga).mid(30));
+        }
+        const auto d = LlegeixConsum(Empresa(), 1);
+        ASSERT_TRUE(d.has_value());
+        ASSERT_EQ(d->Linies.size(), 2);
+        EXPECT_EQ(d->Linies[0].Descripcio, actiu ? U(llarga) : U(llarga).left(30).trimmed());
+        EXPECT_EQ(d->Linies[0].Quantitat, M(2));
+        EXPECT_EQ(d->Linies[1].Descripcio, U("NOTA"));
+        EXPECT_EQ(d->Usuari, U("X"));
+        // Saved again the stock counts the line once.
+        EXPECT_DOUBLE_EQ(Existencies(), 98);
+    }
+}
+
+TEST_P(ConsumsBD, StockFollowsOnlyLinesThatMoveIt)
+{
+    struct Cas {
+        const char* nom;
+        qint64 numero;
+        QDate data;
+        double esperat;
+    } casos[] = {
+        {"positive number", 1, QDate(2026, 3, 10), 97},
+        {"negative number moves nothing", -1, QDate(2026, 3, 10), 100},
+        {"dated before the fiscal year", 2, QDate(2025, 12, 31), 100},
+    };
+    qint64 numDoc = 0;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        tKDLiniaConsum l = Linia("HARINA", 3);
+        l.Data = c.data;
+        Grava(Document(7, c.numero, ++numDoc, {l}));
+        EXPECT_DOUBLE_EQ(Existencies(), c.esperat);
+        EXPECT_EQ(Valor(U("SELECT L_ST_STOCK FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n"), {{U("n"), numDoc}}).toLongLong(),
+                  c.esperat == 100 ? 0 : 1);
+        QString error;
+        ASSERT_TRUE(EsborraConsum(Empresa(), numDoc, &error)) << error.toStdString();
+        EXPECT_DOUBLE_EQ(Existencies(), 100);
+    }
+}
+
+TEST_P(ConsumsBD, NumberingPerAccountAndInternalNumbersOverAll)
+{
+    qint64 numero = 0, numDoc = 0;
+    // The first document ever: 1 and 1, whether the number was typed or given.
+    ASSERT_TRUE(NumerosNouConsum(Empresa(), 5, std::nullopt, numero, numDoc));
+    EXPECT_EQ(numero, 1);
+    EXPECT_EQ(numDoc, 1);
+    ASSERT_TRUE(NumerosNouConsum(Empresa(), 5, 40, numero, numDoc));
+    EXPECT_EQ(numero, 40);
+    EXPECT_EQ(numDoc, 1);
+
+    Grava(Document(5, 3, 7, {Linia("HARINA", 1)}));
+    Grava(Document(9, -4, 12, {Linia("HARINA", 1)}));
+    // Account 0's first document: number 1, internal number above every other account's.
+    ASSERT_TRUE(NumerosNouConsum(Empresa(), 0, std::nullopt, numero, numDoc));
+    EXPECT_EQ(numero, 1);
+    EXPECT_EQ(numDoc, 13);
+    ASSERT_TRUE(NumerosNouConsum(Empresa(), 5, std::nullopt, numero, numDoc));
+    EXPECT_EQ(numero, 4);
+
+    // The last number refuses, leaving the numbers as they were.
+    Grava(Document(5, 999998, 14, {Linia("", 0, "X")}));
+    numero = numDoc = -7;
+    EXPECT_FALSE(NumerosNouConsum(Empresa(), 5, std::nullopt, numero, numDoc));
+    EXPECT_EQ(numero, -7);
+    EXPECT_EQ(numDoc, -7);
+}
+
+TEST_P(ConsumsBD, TwoDocumentsWithOneNumberStayApart)
+{
+    Grava(Document(5, 8, 1, {Linia("HARINA", 1), Linia("HARINA", 2)}));
+    Grava(Document(5, 8, 2, {Linia("HARINA", 10)}));
+    EXPECT_DOUBLE_EQ(Existencies(), 87);
+    EXPECT_EQ(BuscaConsum(Empresa(), 5, 8), std::optional<qint64>(1));
+
+    // Replacing the first with one line leaves the second's rows whole.
+    Grava(Document(5, 8, 1, {Linia("HARINA", 4)}));
+    EXPECT_EQ(Files(1), 1);
+    EXPECT_EQ(Files(2), 1);
+    EXPECT_DOUBLE_EQ(Existencies(), 86);
+
+    ASSERT_TRUE(EsborraConsum(Empresa(), 1));
+    EXPECT_EQ(Files(1), 0);
+    ASSERT_EQ(Files(2), 1);
+    const auto segon = LlegeixConsum(Empresa(), 2);
+    ASSERT_TRUE(segon.has_value());
+    EXPECT_EQ(segon->Linies[0].Quantitat, M(10));
+    EXPECT_DOUBLE_EQ(Existencies(), 90);
+}
+
+TEST_P(ConsumsBD, SerialNumbersSplitOverTheLineVariablesAndLeaveTheSerialTable)
+{
+    struct Cas {
+        const char* numero;
+        const char* adic1;
+        const char* adic2;
+        const char* llegit;
+    } casos[] = {{"ABCDEFGH1234", "ABCDEFGH", "1234", "ABCDEFGH1234"}, {"SN123", "SN123", "", "SN123   "}};
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('HARINA','ABCDEFGH1234')"));
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('HARINA','SN123')"));
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('HARINA','OTHER')"));
+    QList<tKDLiniaConsum> linies;
+    for (const Cas& c : casos) {
+        tKDLiniaConsum l = Linia("HARINA", 1);
+        DivideixNumeroSerie(U(c.numero), l.Adic1, l.Adic2);
+        EXPECT_EQ(l.Adic1, U(c.adic1));
+        EXPECT_EQ(l.Adic2, U(c.adic2));
+        linies << l << l;  // twice: removed once
+    }
+    Grava(Document(5, 1, 1, linies), true);
+    const auto d = LlegeixConsum(Empresa(), 1);
+    ASSERT_TRUE(d.has_value());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(UneixNumeroSerie(d->Linies[i * 2].Adic1, d->Linies[i * 2].Adic2), U(casos[i].llegit)) << i;
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDNFA")).toLongLong(), 1);
+}
+
+TEST_P(ConsumsBD, CloseReopenAndMoveBetweenAnAccountsDocuments)
+{
+    Grava(Document(5, 1, 3, {Linia("HARINA", 1)}));
+    Grava(Document(5, 2, 6, {Linia("HARINA", 1), Linia("HARINA", 1)}));
+    Grava(Document(8, 1, 4, {Linia("HARINA", 1)}));
+    ASSERT_TRUE(TancaConsum(Empresa(), 6, true));
+    EXPECT_TRUE(LlegeixConsum(Empresa(), 6)->Tancat);
+    EXPECT_FALSE(LlegeixConsum(Empresa(), 3)->Tancat);
+    ASSERT_TRUE(TancaConsum(Empresa(), 6, false));
+    EXPECT_FALSE(LlegeixConsum(Empresa(), 6)->Tancat);
+
+    using M = tKDMovimentConsum;
+    EXPECT_EQ(MouConsum(Empresa(), 5, 0, M::Primer), std::optional<qint64>(3));
+    EXPECT_EQ(MouConsum(Empresa(), 5, 0, M::Ultim), std::optional<qint64>(6));
+    EXPECT_EQ(MouConsum(Empresa(), 5, 3, M::Seguent), std::optional<qint64>(6));
+    EXPECT_EQ(MouConsum(Empresa(), 5, 6, M::Anterior), std::optional<qint64>(3));
+    EXPECT_FALSE(MouConsum(Empresa(), 5, 6, M::Seguent).has_value());
+    EXPECT_FALSE(MouConsum(Empresa(), 9, 0, M::Primer).has_value());
+    EXPECT_FALSE(LlegeixConsum(Empresa(), 99).has_value());
+
+    // A manufacturing order's description is found by its internal number, not by its L_NUM_ALB.
+    Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_NUM_ALB,L_DESCRIP,L_ST_STOCK) "
+              "VALUES ('OC','A',12,1,0,77,'PAN DE MOLDE',0)"));
+    EXPECT_EQ(DescripcioOrdreFabricacio(Empresa(), 12), U("PAN DE MOLDE"));
+    EXPECT_EQ(DescripcioOrdreFabricacio(Empresa(), 77), QString());
+}
+
+TEST_P(ConsumsBD, ASaveThatFailsChangesNothingAndHostileTextIsOnlyAValue)
+{
+    // A description that tries to end the statement is stored as it is.
+    const char* hostil = "A');DELETE FROM KDLIN;--";
+    Grava(Document(5, 1, 1, {Linia("HARINA", 2, hostil)}));
+    EXPECT_EQ(LlegeixConsum(Empresa(), 1)->Linies.value(0).Descripcio, U(hostil));
+    // An unknown article fails the second line: the document stays as stored.
+    tKDLiniaConsum dolenta = Linia("NOEXISTE", 5);
+    QString error;
+    EXPECT_FALSE(GravaConsum(Empresa(), Document(5, 1, 1, {Linia("HARINA", 9), dolenta}), opcions, false, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_EQ(Files(1), 1);
+    EXPECT_EQ(LlegeixConsum(Empresa(), 1)->Linies[0].Quantitat, M(2));
+    EXPECT_DOUBLE_EQ(Existencies(), 98);
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(ConsumsBD);
