@@ -42,6 +42,7 @@ public:
     static inline std::function<void()> OnMostraProcesVendes;      // 21056
     static inline std::function<void()> OnMostraEnviaments;        // 21057
     static inline std::function<void()> OnMostraOrdresTreball;     // 21055
+    static inline std::function<void()> OnMostraFabricacio;        // 21052
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
     static inline std::function<void()> OnMostraTPV;               // 50002
     static inline std::function<void()> OnMostraTancamentCaixa;    // 50000

@@ -17,7 +17,6 @@ void TKDPRMF::KDMostraProveidor(const QString&) { NoDisponible(); }
 void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
 void TKDFAIC::KDMostraConsum(const QString&, const QString&) { NoDisponible(); }
-void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData)

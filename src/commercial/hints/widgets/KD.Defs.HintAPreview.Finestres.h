@@ -22,10 +22,6 @@ class TKDFAIC {  // consumptions
 public:
     static void KDMostraConsum(const QString& parClient, const QString& parNumero);
 };
-class TKDFAGO {  // fabrication orders
-public:
-    static void KDMostraOrdreFabricacio(const QString& parNumero);
-};
 class TKDALIR {  // warehouse movements
 public:
     static void KDMostraMovimentMagatzem(const QString& parNumero);
