@@ -16,6 +16,7 @@
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Operacions.Fabricacio.h"
 #include "KD.Operacions.OrdresTreball.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Operacions.Contactes.Tasques.h"
@@ -501,6 +502,7 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     // Procesos > Ventas, and the documents the article and customer windows go to.
     TVQMainF::OnMostraProcesVendes = [] { KDMostraProcesVendes({}, {}, {}, {}); };
     TVQMainF::OnMostraOrdresTreball = [] { MostraOrdresTreball(); };
+    TVQMainF::OnMostraFabricacio = [] { MostraFabricacio(); };
     OnKDMostraProces = [](bool vendes, const QString& canal, const QString& serie, const QString& numero,
                           const QString& part) {
         if (vendes)

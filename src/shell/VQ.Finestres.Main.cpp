@@ -113,6 +113,7 @@ void TVQMainF::AfegeixMenusProducte()
         }
         AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21055, PerHook(OnMostraOrdresTreball), 7100, QStringLiteral("ProcessosOrdenesTrabajo"));
+        AfegeixOperacio(processos, 21052, PerHook(OnMostraFabricacio), 7150, QStringLiteral("ProcessosOrdenesFabricacion"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 4450, QStringLiteral("ProcessosEnvios"));
         AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 4400, QStringLiteral("ProcessosConsumos"));

@@ -44,6 +44,7 @@ public:
     static inline std::function<void()> OnMostraEnviaments;        // 21057
     static inline std::function<void()> OnMostraConsums;           // 21054
     static inline std::function<void()> OnMostraOrdresTreball;     // 21055
+    static inline std::function<void()> OnMostraFabricacio;        // 21052
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
     static inline std::function<void()> OnMostraInformesFiscalitat;  // 21090
     static inline std::function<void()> OnMostraTPV;               // 50002

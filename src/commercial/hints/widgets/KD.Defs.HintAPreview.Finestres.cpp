@@ -16,7 +16,6 @@ QString TextFinestraNoDisponible() { return QStringLiteral("Esta opci√≥n no est√
 void TKDPRMF::KDMostraProveidor(const QString&) { NoDisponible(); }
 void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
-void TKDFAGO::KDMostraOrdreFabricacio(const QString&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData)

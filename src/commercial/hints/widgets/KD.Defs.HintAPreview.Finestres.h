@@ -18,10 +18,6 @@ public:
     static void KDPAMostraPagaments(const QString& parSerie, const QString& parNumero, bool parCalTornar, const QString& parProveidor,
                                     const QDate& parData);
 };
-class TKDFAGO {  // fabrication orders
-public:
-    static void KDMostraOrdreFabricacio(const QString& parNumero);
-};
 class TKDALIR {  // warehouse movements
 public:
     static void KDMostraMovimentMagatzem(const QString& parNumero);

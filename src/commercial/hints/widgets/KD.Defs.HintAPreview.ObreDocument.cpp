@@ -3,6 +3,7 @@
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Defs.HintAPreview.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Operacions.Fabricacio.h"
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentESC.h"
@@ -100,7 +101,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     } else if (nom == QLatin1String("KDLIN")) {
         const tKDClauDocument k = KDPartsClauDocument(parClau);
         if (k.Canal.startsWith(u'O'))
-            TKDFAGO::KDMostraOrdreFabricacio(k.Numero);
+            TKDFAGO::KDMostraOrdreFabricacio(TextAEnter64(k.Numero));
         else if (k.Canal == QLatin1String("C4"))
             MostraConsum(k.Part, k.Numero);
         else if (k.Canal == QLatin1String("C5"))
@@ -127,7 +128,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     } else if (parTaula == HintTaulaConsumSenseClient || parTaula == HintTaulaConsumAmbClient) {
         MostraConsum(parClau.mid(6, 6).trimmed(), parClau.left(6).trimmed());
     } else if (parTaula == HintTaulaOrdreFabricacio) {
-        TKDFAGO::KDMostraOrdreFabricacio(parClau);
+        TKDFAGO::KDMostraOrdreFabricacio(TextAEnter64(parClau.trimmed()));
     } else if (parTaula == HintTaulaMovimentMagatzem) {
         TKDALIR::KDMostraMovimentMagatzem(parClau);
     }

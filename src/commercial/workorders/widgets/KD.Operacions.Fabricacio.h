@@ -1,0 +1,115 @@
+#pragma once
+#include "KD.Operacions.Fabricacio_B.h"
+#include "Z72.Finestres.FillaMDI.h"
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+// "Gestión de Órdenes de Fabricación": the finished article to make with its quantity, phase,
+// dates, batch and warehouses, the components exploded from its recipe, their batches, and the
+// finishing that sets the components' stock states and saves. The live pending stock of both
+// channels follows every change. The window paints; the rules are the store's.
+class TKDFAGO : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    TKDFAGO(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TKDFAGO() override;
+
+    static constexpr int OperacioFabricacio = 21052;
+
+    // Opens the window on one order (other windows, the go-to of a report).
+    static void KDMostraOrdreFabricacio(qint64 parNumero);
+
+    QLineEdit* Codi = nullptr;
+    QLineEdit* Cliente = nullptr;
+    QLineEdit* Descripcio = nullptr;
+    QLineEdit* CodigoArticulo = nullptr;
+    QLineEdit* DescripcionArticulo = nullptr;
+    QLineEdit* Cantidad = nullptr;
+    QLineEdit* Cajas = nullptr;
+    QLineEdit* FechaEntrega = nullptr;
+    QLineEdit* Fase = nullptr;
+    QLineEdit* FechaFase = nullptr;
+    QCheckBox* RebajarExistencia = nullptr;
+    QLineEdit* AlmacenE = nullptr;
+    QLineEdit* AlmacenS = nullptr;
+    QLineEdit* Partida = nullptr;
+    QLineEdit* FechaPartida = nullptr;
+    QTableWidget* Reixa = nullptr;
+    QLabel* NomUsuari = nullptr;
+    QLabel* TSumaQ = nullptr;
+    QLabel* TSumaI = nullptr;
+
+    // Header validations; false keeps the focus in the field.
+    bool CodiValida(const QString& parText);
+    bool ClienteValida(const QString& parText);
+    bool CodigoArticuloValida(const QString& parText);
+    bool CantidadValida(const QString& parText);
+    bool FaseValida(const QString& parText);
+    bool PartidaValida(const QString& parText);
+    // A grid cell typed (a column kind), validated as the grid does; false when refused.
+    bool EscriuCella(int parFila, tKDFAGOColumna parTipus, const QString& parText);
+
+    void Boto2LinAClick();
+    void BotoF2Click();
+    void BotoINIClick();
+    void BotoFINClick();
+    void BotoSUPClick();
+    void BotoANTERIORClick();
+    void BotoSEGUENTClick();
+    // Abandons the changes, asking first when something was typed; false when the user says no.
+    bool AbandonaEdicio();
+    bool MouOrdre(tKDFAGOMoviment parMoviment);
+
+    tKDFAGO_B& Store() { return *fStore; }
+    const tKDFAGOFiles& Files() const { return fFiles; }
+    tKDFAGOCapcalera Capcalera() const;
+    int FaseActual() const { return vFaseActual; }
+
+    void ObraTaules() override;
+    void PosaTotEnBlanc() override;
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    bool FormCloseQuery() override;
+
+protected:
+    void FormCreate() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    enum Posicio { poCodi, poCapcalera, poReixa, poBotons };
+    void ConfiguraSegonsOpcions();
+    void PosaCapcalera(const tKDFAGOCapcalera& parCap);
+    void PintaReixa();
+    void CalculaSumes();
+    void ActualitzaEstocsPendents();
+    void AplicaEstatEditors();
+    void PosaPosicio(Posicio parPosicio);
+    bool PotModificar() const;
+    bool Grava();
+    void CellaCanviada(int parFila, int parColumna);
+    int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
+
+    QWidget* fPagina = nullptr;
+    std::unique_ptr<tKDFAGO_B> fStore;
+    tKDFAGOFiles fFiles;
+    Posicio fPosicio = poCodi;
+    int vFaseActual = -1;
+    QString vUnitatsCaixa;
+    bool fAutomatismePartidesiQuantitats = false;
+    bool fHiHaAnterior = false, fHiHaSeguent = false;
+    bool fPintant = false;
+    bool fModificat = false;
+    int fVenedor = 0, fSeccio = 0;  // hidden fields of the finished-article row
+    Money fPreuUnitari;
+};
+
+// The open manufacturing-orders window, null when closed.
+extern TKDFAGO* KDFAGO;
+
+// Opens the manufacturing-orders window inside the main window, or brings the open one forward.
+void MostraFabricacio();
