@@ -4,9 +4,12 @@
 // others are files written by the transfer's own writer.
 #include "ComptabilitatProva.h"
 #include "EmpresaProva.h"
+#include "TestSupport.h"
 #include "Z72.Operacions.Comptabilitzacio.Recepcio.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -528,6 +531,54 @@ TEST_P(RecepcioBD, WholeFileAgainstTheAccountingCompany)
     const tZ72ResultatRecepcio c = ComprovaFitxerCNT(bo, L("2019"), jx, [](int) { return true; });
     EXPECT_FALSE(c.Ok);
     EXPECT_EQ(c.Assentaments, 0);
+}
+
+// The tables of the test DDL: the same columns on both engines, as each engine reads them back
+// (isql-fb -x on an embedded database, SHOW CREATE TABLE on MariaDB).
+TEST_P(RecepcioBD, TestDDLIsTheSameOnBothEngines)
+{
+    const auto columnes = [](const QStringList& sentencies) {
+        QMap<QString, QStringList> t;
+        for (const QString& s : sentencies) {
+            if (!s.startsWith(L("CREATE TABLE")))
+                continue;
+            const QString taula = s.section(u' ', 2, 2);
+            for (const QString& linia : s.split(u'\n').mid(1)) {
+                const QString nom = linia.trimmed().section(u' ', 0, 0);
+                if (!nom.isEmpty() && nom != L("PRIMARY") && nom != L(")"))
+                    t[taula] << nom;
+            }
+        }
+        return t;
+    };
+    const QMap<QString, QStringList> fb = columnes(empresaprova::SentenciesTaulesComptabilitat(false));
+    ASSERT_EQ(fb.keys(), (QStringList{L("JXASA"), L("JXASC"), L("JXASS"), L("JXINI"), L("JXSBC"), L("JXVEC"), L("JXVEV")}));
+    EXPECT_EQ(fb, columnes(empresaprova::SentenciesTaulesComptabilitat(true)));
+
+    CreaJX(QDate(2019, 1, 1));
+    if (GetParam() == empresaprova::Motor::FirebirdServidor)
+        return;  // the embedded database file stands for Firebird
+    QString extret;
+    for (auto it = fb.cbegin(); it != fb.cend(); ++it) {
+        QString text;
+        if (EsMySQL()) {
+            dal::Query q(jx, L("SHOW CREATE TABLE ") + it.key());
+            ASSERT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+            text = q.Value(1).toString();
+        } else {
+            if (extret.isEmpty()) {
+                jx.Close();
+                QStringList fitxers;
+                for (QDirIterator d(root.path(), {L("JX_2019_0009.GDB")}, QDir::Files, QDirIterator::Subdirectories); d.hasNext();)
+                    fitxers << d.next();
+                ASSERT_EQ(fitxers.size(), 1);
+                extret = testsupport::RunProgram(L("isql-fb"), {L("-x"), L("-user"), L("SYSDBA"), fitxers.first()});
+            }
+            text = extret.section(L("CREATE TABLE ") + it.key() + u' ', 1, 1).section(L("CREATE TABLE"), 0, 0);
+        }
+        for (const QString& c : it.value())
+            EXPECT_TRUE(text.contains(c)) << it.key().toStdString() << "." << c.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 EMPRESA_PROVA_MOTORS(RecepcioBD);

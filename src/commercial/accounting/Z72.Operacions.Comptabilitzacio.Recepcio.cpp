@@ -326,7 +326,7 @@ tZ72ResultatRecepcio ComprovaFitxerCNT(const QString& parFitxer, const QString& 
             break;
         if (parCancel && parCancel(lector.Mida() > 0 ? int(100 * lector.Posicio() / lector.Mida()) : 100)) {
             r.Ok = false;
-            r.Missatge = Texte(6155, "Recepción cancelada.");
+            r.Missatge = Texte(29561, "Comprobación cancelada.");
             return r;
         }
         ++r.Assentaments;
