@@ -286,6 +286,12 @@ TEST(LectorCNT, ExtraFieldsAndIncompleteLastLine)
     EXPECT_EQ(fix.LlegeixApunt(), tZ72LectorCNT::Error);
     EXPECT_TRUE(fix.MissatgeError.contains(L("incompleta"))) << fix.MissatgeError.toStdString();
 
+    // Declared extras that make a record longer than the reader's 4,096 bytes: refused, named.
+    tZ72LectorCNT llarg(d.Escriu("VER012\r\n;NOTA C3500\r\n" + QByteArray(4200, ' '), "L.TXT"));
+    ASSERT_TRUE(llarg.Obre({}));
+    EXPECT_EQ(llarg.LlegeixApunt(), tZ72LectorCNT::Error);
+    EXPECT_TRUE(llarg.MissatgeError.contains(L("4.096"))) << llarg.MissatgeError.toStdString();
+
     Fitxers d2;
     tZ72ApuntCNT a = ApuntProva("V", "A7", QDate(2019, 3, 15), "100", 43000001, "D");
     const QString fitxer = EscriuFitxer(d2.fDir.filePath(L("E.TXD")), {{a}});
