@@ -4,6 +4,7 @@
 // against the accounting company: the refused entries show in a preview, then the counts.
 #include "Recorregut.h"
 
+#include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.ComboDiscs.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -12,9 +13,7 @@
 #include "Z72.Finestres.Main.h"
 #include "Z72.Operacions.Comptabilitzacio.Fitxer.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QProcess>
 
@@ -87,13 +86,17 @@ TEST_F(Journey, ATransferFileIsCheckedAgainstADemoAccountingCompany)
                         desti->setCurrentIndex(int(i));
                 QCoreApplication::processEvents();
             }
-            if (auto* c = w->findChild<QAbstractButton*>(QStringLiteral("ComprobarArchivoTraspaso")))
-                c->setChecked(true);
+            if (auto* c = w->findChild<tZ72CheckBox*>(QStringLiteral("ComprobarArchivoTraspaso"))) {
+                WaitFor([c] { return c->isVisible() && c->isEnabled(); }, 5000);
+                c->SetChecked(true);
+            }
             else
                 ADD_FAILURE() << "no check ComprobarArchivoTraspaso";
             QCoreApplication::processEvents();
-            if (auto* e = w->findChild<tZ72Edit*>(QStringLiteral("ArchivoaComprobar")))
+            if (auto* e = w->findChild<tZ72Edit*>(QStringLiteral("ArchivoaComprobar"))) {
+                WaitFor([e] { return e->isEnabled(); }, 5000);
                 e->SetTextSenseFormat(fitxer);
+            }
             else
                 ADD_FAILURE() << "no question ArchivoaComprobar";
             user.Picture(w, QStringLiteral("reception-dialog"));
@@ -110,10 +113,17 @@ TEST_F(Journey, ATransferFileIsCheckedAgainstADemoAccountingCompany)
         EXPECT_TRUE(TriggerWhenEnabled(main, 21065));
         WaitFor([&] { return user.ScriptDone(); }, 60000);
         // Back at the questions: the user leaves the dialog.
-        WaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
-        if (QWidget* d = QApplication::activeModalWidget())
+        const auto dialeg = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (w->objectName() == QLatin1String("TZ72TRARF") || w->inherits("TZ72TRARF")))
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        WaitFor([&] { return dialeg() != nullptr; }, 5000);
+        if (QWidget* d = dialeg())
             ScriptedUser::Click(d, QStringLiteral("BotoESC"));
-        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        WaitFor([&] { return dialeg() == nullptr; }, 10000);
+        main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user, {}, 240000), 0);
@@ -122,7 +132,7 @@ TEST_F(Journey, ATransferFileIsCheckedAgainstADemoAccountingCompany)
     EXPECT_TRUE(missatges.contains(QStringLiteral("correctos: 1"))) << missatges.toStdString();
     EXPECT_TRUE(missatges.contains(QStringLiteral("rechazados: 2"))) << missatges.toStdString();
     EXPECT_TRUE(QFile::exists(fitxer));  // a check never removes the file
-    ExpectClean(user);
+    ExpectClean(user, {QStringLiteral("Asientos rechazados: 2")});
 }
 
 }  // namespace
