@@ -59,7 +59,7 @@ TEST_P(ProcesCNT, QuestionsFollowTheCompanySettings)
 {
     TKDCNCNF proces;
     tZ72LisrDefArrayObjecteFormulari q = proces.DefineixPreguntes(&context);
-    ASSERT_EQ(q.size(), 19);
+    ASSERT_EQ(q.size(), 21);
     const auto pregunta = [&](const char* nom) {
         for (const auto& x : q)
             if (x.Name == L(nom))
@@ -67,6 +67,9 @@ TEST_P(ProcesCNT, QuestionsFollowTheCompanySettings)
         ADD_FAILURE() << "no question " << nom;
         return tZ72DialegDefObjecteFormulari();
     };
+    // The check of a transfer file goes with direct posting; its file only when it is asked.
+    EXPECT_EQ(pregunta("ComprobarArchivoTraspaso").FormulaVisible, pregunta("NumeroEmpresaDRAVIK").FormulaVisible);
+    EXPECT_TRUE(pregunta("ArchivoaComprobar").FormulaEnabled.contains(L("ComprobarArchivoTraspaso.Checked")));
     // This product: purchases are never offered.
     EXPECT_EQ(pregunta("FacturasComprasSN").FormulaVisible, L("(1=2)"));
     EXPECT_EQ(pregunta("FacturasComprasSN").ValorPredefinit.toString(), L("N"));

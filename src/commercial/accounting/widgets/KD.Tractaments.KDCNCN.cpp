@@ -6,9 +6,12 @@
 #include "Llistats.Dialegs.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.LlistesDef.h"
+#include "Z72.Operacions.Comptabilitzacio.Recepcio.Errors.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Clau.h"
 #include "Z72.Util.Exception.h"
@@ -97,6 +100,38 @@ bool Costat(const QString& parValor, bool parVendes)
 
 }  // namespace
 
+// Checks a transfer file against the accounting company of the current fiscal year and lists
+// the refused entries in a preview; nothing is posted.
+static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const QString& parFitxer, const QString& parEmpresa)
+{
+    dal::Connection jx;
+    if (!ctx.ObraBDEmpresaDeterminada(L("JX"), ctx.Exercici(), parEmpresa.trimmed(), jx)) {
+        Missatge(p, Texte(6156, "No se puede abrir la empresa de contabilidad %s del ejercicio %s.")
+                        .replace(QLatin1String("%s"), parEmpresa.trimmed())
+                        .replace(QLatin1String("%s"), ctx.Exercici()),
+                 L("NumeroEmpresaDRAVIK"), 6150);
+        return;
+    }
+    const tZ72ResultatRecepcio r = ComprovaFitxerCNT(parFitxer.trimmed().isEmpty() ? QString() : LocalPath(parFitxer.trimmed()), ctx.Exercici(), jx);
+    jx.Close();
+    if (!r.Errors.isEmpty()) {
+        tZ72Opcions o = OpcionsErrorsRecepcio(&r.Errors);
+        o.fPosaValorOpcio(L("DescripcionDocumento"), Texte(6140, "Errores del traspaso a contabilidad"));
+        tZ72DestiLlista desti = tZ72DestiLlistaPantalla;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72ComptabilitzacioRecepcioErrorsF>(), desti, o);
+    }
+    QString text = QStringLiteral("%1 %2\n%3 %4\n%5 %6")
+                       .arg(Texte(29558, "Asientos leídos:"))
+                       .arg(r.Assentaments)
+                       .arg(Texte(29559, "Asientos correctos:"))
+                       .arg(r.Acceptats)
+                       .arg(Texte(29560, "Asientos rechazados:"))
+                       .arg(r.Assentaments - r.Acceptats);
+    if (!r.Missatge.isEmpty())
+        text = r.Missatge + L("\n\n") + text;
+    Missatge(p, text, L("ArchivoaComprobar"), 6150);
+}
+
 TKDCNCNF::TKDCNCNF(QObject* aOwner) : tZ72TrarDef(aOwner) { setObjectName(QStringLiteral("KDCNCNF")); }
 
 tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* parThread)
@@ -184,6 +219,24 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     empresaCnt.GuardarAConfiguracio = tZ72tc_Si_Empresa;
     empresaCnt.HelpContext = 4711;
     q << empresaCnt;
+
+    // The receiving side: a transfer file checked against the accounting company, its refused
+    // entries listed.
+    c = Check("ComprobarArchivoTraspaso", 29539, "Comprobar un archivo de traspaso", false, 4711);
+    c.FormulaEnabled = c.FormulaVisible = empresaCnt.FormulaVisible;
+    q << c;
+    tZ72DialegDefObjecteFormulari comprovar;
+    comprovar.Tipus = tZ72DialegDefTipusObjecteEdit;
+    comprovar.Name = L("ArchivoaComprobar");
+    comprovar.TexteLabelSenseTag = Texte(29557, "Archivo a comprobar");
+    comprovar.TipusEdit = tCaracter;
+    comprovar.Longitud = 250;
+    comprovar.LongitudMaxima = 250;
+    comprovar.AdmetBuit = true;
+    comprovar.FormulaVisible = empresaCnt.FormulaVisible;
+    comprovar.FormulaEnabled = empresaCnt.FormulaVisible + L(" and ComprobarArchivoTraspaso.Checked");
+    comprovar.HelpContext = 4717;
+    q << comprovar;
 
     const QString noes = L("(") + esquerra + L("<>'%1')");
     c = Check("BorrarPreviamente", 29512, "Borrar previamente", true, 4718);
@@ -285,6 +338,10 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
                     p.DialegBotons = mbYes | mbNo;
                 return;
             }
+        }
+        if (OpcioSi(o, "ComprobarArchivoTraspaso")) {
+            ComprovaArxiu(p, *ctx, Opcio(o, "ArchivoaComprobar"), Opcio(o, "NumeroEmpresaDRAVIK"));
+            return;
         }
         // Posting straight into the accounting company's database comes later.
         Missatge(p, Texte(29532, "Contabilizar directamente: no disponible todavía."), L("DestinoContabilizacion"));
