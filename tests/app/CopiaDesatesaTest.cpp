@@ -61,11 +61,15 @@ protected:
         p.start(QStringLiteral(QUORVA_EXECUTABLE), QStringList{QStringLiteral("--home"), root.path()} + switches);
         EXPECT_TRUE(p.waitForStarted());
         if (liniaOrdres) {
-            // Read while it runs: it waits for its standard input until written below.
-            QFile c(QStringLiteral("/proc/%1/cmdline").arg(p.processId()));
-            if (c.open(QIODevice::ReadOnly))
-                *liniaOrdres = c.readAll();
-            EXPECT_FALSE(liniaOrdres->isEmpty());
+            // Read while it runs (a refused switch may end it before: then there is nothing to read).
+            const QString proc = QStringLiteral("/proc/%1/cmdline").arg(p.processId());
+            for (int i = 0; i < 1000 && liniaOrdres->isEmpty() && p.state() == QProcess::Running; ++i) {
+                QFile c(proc);
+                if (c.open(QIODevice::ReadOnly))
+                    *liniaOrdres = c.readAll();
+                if (liniaOrdres->isEmpty())
+                    QThread::msleep(2);
+            }
         }
         p.write(entrada);
         p.closeWriteChannel();
@@ -254,6 +258,8 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
             } else {
                 EXPECT_EQ(Arxius(carpeta), abans);
             }
+            if (c.codi == 0)
+                EXPECT_FALSE(linia.isEmpty()) << "its command line was read while it ran";
             if (QString::fromUtf8(c.nom) != QLatin1String("the old switches")) {
                 EXPECT_FALSE(linia.contains(kClau.toUtf8())) << linia.toStdString();
                 EXPECT_FALSE(linia.contains(kClauCopia.toUtf8())) << linia.toStdString();
