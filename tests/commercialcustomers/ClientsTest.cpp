@@ -2,7 +2,6 @@
 // seen twice, special prices and their saving, the last sale, why a customer cannot be deleted,
 // the movements' computed columns and the accounting balances read from a stand-in of the
 // accounting program's databases.
-#include "ComptabilitatProva.h"
 #include "EmpresaProva.h"
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
@@ -428,8 +427,17 @@ TEST_P(Clients, BalancesAreReadFromTheAccountingDatabasesWhenTheyExist)
 
     const QString numEmpresa = context.NumEmpresa();
     dal::Connection jx;
-    const QString error = empresaprova::CreaEmpresaComptabilitat(context, "2026", numEmpresa, QDate(2025, 10, 1), jx);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(context.IPServidor, "JX", "2026", numEmpresa,
+                                                            context.DiscEmpresesFireBird(), jx))
+        << context.DarrerErrorDriver().toStdString();
+    QStringList columnes{U("S_NUMERO INTEGER NOT NULL PRIMARY KEY"), U("S_CONCEPTO VARCHAR(40)")};
+    for (int m = 0; m <= 12; ++m)
+        for (const char* dh : {"D", "H"})
+            columnes << QStringLiteral("S_SUMA%1_%2 NUMERIC(15,2)").arg(m, 2, 10, QLatin1Char('0')).arg(U(dh));
+    ASSERT_TRUE(jx.ExecSQL(U("CREATE TABLE JXINI (I_INI_EJER DATE)")));
+    ASSERT_TRUE(jx.ExecSQL(U("CREATE TABLE JXSBC (") + columnes.join(u',') + u')'));
+    ASSERT_TRUE(jx.Commit());
+    ASSERT_TRUE(jx.ExecSQL(U("INSERT INTO JXINI (I_INI_EJER) VALUES (:d)"), {{"d", QDate(2025, 10, 1)}}));
     ASSERT_TRUE(jx.ExecSQL(U("INSERT INTO JXSBC (S_NUMERO, S_CONCEPTO, S_SUMA00_D, S_SUMA00_H, S_SUMA10_D, S_SUMA12_H, "
                              "S_SUMA09_D) VALUES (43000001, 'Cliente uno', 100, 100, 50, 80, 5)")));
     ASSERT_TRUE(jx.Commit());
