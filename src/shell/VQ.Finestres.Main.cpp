@@ -113,10 +113,11 @@ void TVQMainF::AfegeixMenusProducte()
         }
         AfegeixOperacio(processos, 21056, PerHook(OnMostraProcesVendes), 4200, QStringLiteral("ProcessosVentas"));
         AfegeixOperacio(processos, 21055, PerHook(OnMostraOrdresTreball), 7100, QStringLiteral("ProcessosOrdenesTrabajo"));
-        AfegeixOperacio(processos, 21052, PerHook(OnMostraFabricacio), 7150, QStringLiteral("ProcessosOrdenesFabricacion"));
+        AfegeixOperacio(processos, 21052, PerHook(OnMostraFabricacio), 0, QStringLiteral("ProcessosOrdenesFabricacion"));
+        AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 0, QStringLiteral("ProcessosEnvios"));
+        AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 0, QStringLiteral("ProcessosConsumos"));
+        // Cobros closes the group before the separator.
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
-        AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 4450, QStringLiteral("ProcessosEnvios"));
-        AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 4400, QStringLiteral("ProcessosConsumos"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, PerHook(OnMostraTraspasComptabilitat), 4700, QStringLiteral("ProcessosContabilizacio"));
         processos->addSeparator()->setObjectName(QStringLiteral("N2"));
