@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -218,17 +219,17 @@ TEST_P(PreCompteTPV, TheOpenDocumentPrintsWithTheChosenFormat)
     // As at the program's start: reports see the company settings as variables.
     OnRegistraFuncionsAvaluador = &PreparaAvaluadorZ72;
     Empresa(57, 9, "G", "T");
-    Executa(S("UPDATE KDINI SET I_EMPRESA='CASA QUORVA'"));
+    Executa(S("UPDATE KDINI SET I_EMPRESA='CASA QUORVA', I_DEC_PREC=2, I_IVA1=21, I_IVA2=10, I_IVA3=4"));
     context.RefrescaValorsTaulaINI();
     CreaVenedorZero();
     Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('A1','ENTRECOT')"));
     Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES ('A2','VINO')"));
     Executa(S("INSERT INTO KDTPV (V_NUM_CAP,V_MESA,V_PERSONAS,V_TIP_DOC,V_SER_FAC,V_NUM_DOC,V_TOTAL,V_ESTADO,V_CLIENTE,V_VEN_CAM) "
               "VALUES (17,5,2,'T','',0,28,' ',NULL,0)"));
-    Executa(S("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION) "
-              "VALUES (17,1,'A1','ENTRECOT',0,2,12.5,NULL)"));
-    Executa(S("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION) "
-              "VALUES (17,2,'A2','VINO',0,1,3,NULL)"));
+    Executa(S("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_TIPO_IVA,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION) "
+              "VALUES (17,1,'A1','ENTRECOT',1,0,2,12.5,NULL)"));
+    Executa(S("INSERT INTO KDTPL (V_NUM_CAP,V_LINEA,V_CODIGO,V_DESCRIP,V_TIPO_IVA,V_DTO,V_CANTIDAD,V_P_UNIT,V_SECCION) "
+              "VALUES (17,2,'A2','VINO',2,0,1,3,NULL)"));
     QTemporaryDir dir;
     int n = 0;
     auto imprimeix = [&](tZ72Opcions o) {
@@ -252,10 +253,15 @@ TEST_P(PreCompteTPV, TheOpenDocumentPrintsWithTheChosenFormat)
     EXPECT_TRUE(text.contains(S("Ticket"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("ENTRECOT"))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("VINO"))) << text.toStdString();
-    // The total the table is charged: each line's price with its article's VAT (the lines hold
-    // 2 x 12,50 and 3,00 net), as the ticket prints prices, with the VAT-included note.
-    EXPECT_TRUE(text.contains(S("29,00"))) << text.toStdString();
+    // The total the table is charged: each line's price with its VAT (the lines hold 2 x 12,50 at
+    // 21 % and 3,00 at 10 % net), as the ticket prints prices, with the VAT-included note and the
+    // base and VAT of each rate, which add up to the total.
+    EXPECT_TRUE(text.contains(QRegularExpression(S("ENTRECOT\\s+2,00\\s+15,13\\s+30,26")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("VINO\\s+1,00\\s+3,30\\s+3,30")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("TOTAL\\s+33,56")))) << text.toStdString();
     EXPECT_TRUE(text.contains(S("IVA incluido"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("21%\\s+25,01\\s+5,25")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("10%\\s+3,00\\s+0,30")))) << text.toStdString();
     // A master format chosen in the dialog wins over the channel's: the invoice layout.
     tZ72Opcions master = opcions;
     master.fPosaValorOpcio(S("Formato"), S("MVECF01"));
