@@ -90,6 +90,7 @@
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.Recuperacio.h"
+#include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Operacions.Duplicat.h"
 #include "Z72.Operacions.ActualitzacioModuls.h"
@@ -600,6 +601,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             // The site's newest program against this workstation's; the program update and its
             // periodic-check settings in the services window.
             hooks.ComprovaVersioInstalada = [] { return ComprovaVersioInstalada(); };
+            // A restore's swap that a stopped program left half done is ended before anyone works.
+            hooks.AcabaOperacionsInterrompudes = [] { return AcabaSubstitucionsInterrompudes(*GLOB().ThreadPrincipal); };
             TZ72ServeisiEinesF::OnActualitzaPrograma = [] { ExecutaActualitzacioProgramaActual(0); };
             TZ72ServeisiEinesF::OnLlegeixConfiguracioActualitzacio = [](int& dies, QDate& ultima) {
                 tZ72ConfiguracioActualitzacio c;

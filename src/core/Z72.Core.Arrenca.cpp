@@ -363,6 +363,17 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
             AvisaNoDisponible(QStringLiteral("macros de teclado"));
     }
 
+    if (resultat && !ambComplement && hooks.AcabaOperacionsInterrompudes) {
+        const QStringList avisos = hooks.AcabaOperacionsInterrompudes();
+        if (!avisos.isEmpty()) {
+            const QString text = avisos.join(u'\n');
+            if (hooks.MostraMissatgeServidor && !linia.OpcioCopia && !linia.OpcioContab)
+                hooks.MostraMissatgeServidor(text, DonaNomPrograma());
+            else
+                QTextStream(stderr) << text << '\n';
+        }
+    }
+
     if (!resultat) {
         // No common database or an outdated workstation: no login is attempted.
         r.CodiSortida = linia.OpcioCopia ? CodiSortidaServidorInaccessible : 0;

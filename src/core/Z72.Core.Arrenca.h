@@ -76,6 +76,9 @@ struct tZ72HooksArrenca {
     std::function<bool(const QString& text, const QString& caption)> PreguntaBDComuDanyada;
     // False when this workstation must update first.
     std::function<bool()> ComprovaVersioInstalada;
+    // Ends what a stopped program left half done in the company databases (a restore's swap);
+    // the lines tell the user what was done. Empty: nothing is looked at.
+    std::function<QStringList()> AcabaOperacionsInterrompudes;
     // Declares one operation on the rights object, and a parent with its children.
     std::function<void(const tZ72AccesMarc& acces)> DeclaraAcces;
     std::function<void(int pare, const QList<int>& fills)> DeclaraPare;

@@ -86,6 +86,60 @@ bool EsGrup(const QString& parNom, const QString& parModul)
            || nom.left(13) == parModul + kDocuments;
 }
 
+
+// The set-aside code of a company being replaced. Two letters of its own: on MySQL every longer
+// code names the same database as the temporary one ("KDTMP" and any "KDxxx" are one schema).
+const QString kCodiApartat = QStringLiteral("Q8");
+
+// A company database that opens and holds the module's settings table: a database left empty
+// by a move cut short is no company.
+bool EmpresaUtilitzable(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici,
+                        const QString& numero)
+{
+    dal::Connection c;
+    try {
+        if (!ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) || !c.Connected())
+            return false;
+        dal::Query q(c, QStringLiteral("SELECT COUNT(*) FROM ") + ctx.Identitat().Programa2 + QStringLiteral("INI"));
+        const bool ok = q.Open();
+        c.Commit();
+        return ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A database of that code, usable or not (an empty one a move cut short left included).
+bool EmpresaExisteix(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici, const QString& numero)
+{
+    dal::Connection c;
+    try {
+        return ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// On MySQL a move drops a company's triggers and makes them again in the new database; the mark
+// of the second upgrade pass makes the next opening make them again, so a move cut short never
+// leaves a company that works without them. Firebird moves files whole and needs no mark.
+bool MarcaProcessosPendents(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici,
+                            const QString& numero)
+{
+    dal::Connection c;
+    try {
+        if (!ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) || !c.Connected())
+            return false;
+        if (c.engine() != dal::Engine::MySQL)
+            return true;
+        return c.ExecSQL(QStringLiteral("UPDATE ") + ctx.Identitat().Programa2 + QStringLiteral("INI SET I_VERPAS2='*'"))
+               && c.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+
 }  // namespace
 
 QString DonaNomProgramaCopia(const QString& parCodi, const QString& parCodiProducte, bool parUsuaris)
@@ -777,17 +831,106 @@ void tZ72Recuperacio_B::Registra(tZ72RecuperacioEntorn& parEntorn, int parTipus,
         parEntorn.Registra(parTipus, parLinies, fContext.Identitat().Programa2);
 }
 
+QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const QString& parExercici,
+                                            const QString& parNumEmpresa, bool* parPendent)
+{
+    QStringList avisos;
+    if (parPendent)
+        *parPendent = false;
+    const QString modul = parContext.Identitat().Programa2;
+    const QString temporal = modul + QStringLiteral("TMP");
+    QStringList apartades;
+    try {
+        apartades = parContext.DonaLlistaEmpreses(kCodiApartat, QString());
+    } catch (const std::exception&) {
+        return avisos;
+    }
+    for (const QString& entrada : std::as_const(apartades)) {
+        const QStringList parts = entrada.split(SeparadorLlistaDriver);
+        const QString exercici = parts.value(0), numero = parts.value(1);
+        if (!parNumEmpresa.isEmpty()
+            && (numero.toInt() != parNumEmpresa.trimmed().toInt() || exercici.toInt() != parExercici.trimmed().toInt()))
+            continue;
+        const auto pendent = [&](const QString& motiu) {
+            if (parPendent)
+                *parPendent = true;
+            avisos << DonaTextIdioma(kTextSubstitucioPendent).arg(numero, exercici, motiu);
+        };
+        if (EmpresaUtilitzable(parContext, modul, exercici, numero)) {
+            // The swap had ended, or never began: the set-aside alone was left.
+            if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero))
+                avisos << DonaTextIdioma(kTextApartatSobrant).arg(numero, exercici);
+            else
+                pendent(parContext.DarrerErrorDriver());
+            continue;
+        }
+        // No usable company in its place: an empty database a cut move left goes first; then the
+        // restored copy takes the place when it is whole, else the set-aside goes back.
+        if (EmpresaExisteix(parContext, modul, exercici, numero) && !parContext.EsborraBDEmpresa(modul, exercici, numero)) {
+            pendent(parContext.DarrerErrorDriver());
+            continue;
+        }
+        if (EmpresaUtilitzable(parContext, temporal, exercici, numero)
+            && MarcaProcessosPendents(parContext, temporal, exercici, numero)
+            && parContext.RenombraBDEmpresa(temporal, exercici, numero, modul, numero) == 0
+            && EmpresaUtilitzable(parContext, modul, exercici, numero)) {
+            if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero))
+                avisos << DonaTextIdioma(kTextSubstitucioAcabada).arg(numero, exercici);
+            else
+                pendent(parContext.DarrerErrorDriver());
+            continue;
+        }
+        if (EmpresaExisteix(parContext, modul, exercici, numero) && !parContext.EsborraBDEmpresa(modul, exercici, numero)) {
+            pendent(parContext.DarrerErrorDriver());
+            continue;
+        }
+        if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)
+            && parContext.RenombraBDEmpresa(kCodiApartat, exercici, numero, modul, numero) == 0) {
+            parContext.EsborraBDEmpresa(temporal, exercici, numero);
+            avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            continue;
+        }
+        pendent(parContext.DarrerErrorDriver());
+    }
+    return avisos;
+}
+
 bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& parExercici, const QString& parDesti)
 {
     const QString modul = fContext.Identitat().Programa2;
     const QString temporal = modul + QStringLiteral("TMP");
-    // The destination goes aside first and is deleted only once the new one is in its place.
-    // Its code has two letters of its own: on MySQL every longer code names the same database
-    // as the temporary one ("KDTMP" and any "KDxxx" are one schema there).
-    const QString apartat = QStringLiteral("Q8");
-    fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
+    // The destination goes aside first and is deleted only once the new one is in its place and
+    // opens. A swap an earlier run left half done was ended before this restore began.
+    const QString apartat = kCodiApartat;
     bool teAnterior = false;
     for (;;) {
+        // Nobody else may be working in the destination: their postings would go into the
+        // company set aside and be lost with it.
+        if (EmpresaExisteix(fContext, modul, parExercici, parDesti)) {
+            dal::Connection c;
+            int altres = -1;
+            try {
+                tZ72BD_Driver* driver = fContext.DonaDriver();
+                if (driver && fContext.ObraBDEmpresaDeterminada(modul, parExercici, parDesti, c) && c.Connected()) {
+                    const int n = driver->Driver_DonaConnexionsActives(c, modul, fContext.IPServidor, parExercici, parDesti,
+                                                                       fContext.DiscEmpresesFireBird());
+                    altres = n < 1 || !driver->DarrerError().isEmpty() ? -1 : n - 1;
+                }
+            } catch (const std::exception&) {
+                altres = -1;
+            }
+            c.Close();
+            if (altres != 0) {
+                const QString text = altres > 0 ? DonaTextIdioma(kTextEmpresaEnUs).arg(parDesti).arg(altres)
+                                                : DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti);
+                if (!parEntorn.PreguntaReintentar || !parEntorn.PreguntaReintentar(text))
+                    return false;
+                continue;
+            }
+            // A move cut short on MySQL leaves neither copy without its triggers.
+            MarcaProcessosPendents(fContext, modul, parExercici, parDesti);
+        }
+        fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
         const int r = fContext.RenombraBDEmpresa(modul, parExercici, parDesti, apartat, parDesti);
         if (r == 0) {
             teAnterior = true;
@@ -799,11 +942,21 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
             || !parEntorn.PreguntaReintentar(DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti)))
             return false;
     }
-    int r = (parEntorn.Falla && parEntorn.Falla(QStringLiteral("mou")))
+    // A program stopped here leaves the set-aside and the whole restored copy: the next start
+    // or restore puts the copy in place.
+    if (parEntorn.Falla && teAnterior && parEntorn.Falla(QStringLiteral("apartada")))
+        return false;
+    const bool marcat = MarcaProcessosPendents(fContext, temporal, parExercici, parDesti);
+    int r = (parEntorn.Falla && parEntorn.Falla(QStringLiteral("mou"))) || !marcat
                 ? 4
                 : fContext.RenombraBDEmpresa(temporal, parExercici, parDesti, modul, parDesti);
+    if (r == 0 && !EmpresaUtilitzable(fContext, modul, parExercici, parDesti)) {
+        // In its place but not usable: it goes back to the temporary name and the set-aside
+        // returns.
+        r = fContext.RenombraBDEmpresa(modul, parExercici, parDesti, temporal, parDesti) == 0 ? 4 : -1;
+    }
     if (r != 0) {
-        if (teAnterior)
+        if (teAnterior && r != -1)
             fContext.RenombraBDEmpresa(apartat, parExercici, parDesti, modul, parDesti);
         if (parEntorn.MostraError) {
             if (r == 4)
@@ -814,8 +967,9 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
         }
         return false;
     }
-    if (teAnterior)
-        fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
+    if (teAnterior && !fContext.EsborraBDEmpresa(apartat, parExercici, parDesti) && parEntorn.MostraError)
+        parEntorn.MostraError(kTextApartatNoEsborrat,
+                              DonaTextIdioma(kTextApartatNoEsborrat).arg(parDesti, fContext.DarrerErrorDriver()));
     return true;
 }
 
@@ -841,6 +995,14 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
     const QString empresaActiva = fContext.NumEmpresa();
     const QString nomActiva = fContext.NomEmpresa();
     const QString exerciciActiu = fContext.Exercici();
+    // A swap of this company an earlier run left half done is ended before its temporary copy
+    // is replaced; one that cannot be ended stops this restore.
+    bool pendent = false;
+    for (const QString& avis : AcabaSubstitucionsInterrompudes(fContext, exercici, desti, &pendent))
+        if (parEntorn.MostraError)
+            parEntorn.MostraError(pendent ? kTextSubstitucioPendent : kTextSubstitucioAcabada, avis);
+    if (pendent)
+        return false;
     fContext.EsborraBDEmpresa(temporal, exercici, desti);
     auto connexio = std::make_unique<dal::Connection>();
     bool creada = false;
@@ -922,7 +1084,14 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
             parEntorn.MostraError(kTextTaulaFallada, DonaTextIdioma(kTextTaulaFallada).arg(modul + QStringLiteral("INI"), desti));
         return false;
     }
-    connexio->Commit();
+    if (!connexio->Commit()) {
+        const QString error = connexio->LastError().message;
+        descarta();
+        if (parEntorn.MostraError)
+            parEntorn.MostraError(kTextTaulaFallada, DonaTextIdioma(kTextTaulaFallada).arg(modul + QStringLiteral("INI"), desti)
+                                                         + u'\n' + error);
+        return false;
+    }
     connexio.reset();
 
     if (parEntorn.PermetEsc)

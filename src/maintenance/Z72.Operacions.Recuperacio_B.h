@@ -42,11 +42,25 @@ inline constexpr int kTextTaulaFallada = 92001;      // a table failed: nothing 
 inline constexpr int kTextEsborratFallat = 92002;    // an archive could not be deleted
 inline constexpr int kTextGrupFallat = 92003;        // a group failed: nothing changed
 inline constexpr int kTextMovimentInesperat = 92004; // the move answered something unforeseen
+inline constexpr int kTextEmpresaEnUs = 92900;          // others are attached to the destination
+inline constexpr int kTextApartatNoEsborrat = 92901;    // the set-aside company could not be deleted
+inline constexpr int kTextSubstitucioAcabada = 92902;   // an interrupted swap was completed
+inline constexpr int kTextSubstitucioDesfeta = 92903;   // an interrupted swap was undone
+inline constexpr int kTextApartatSobrant = 92904;       // a finished swap's set-aside was deleted
+inline constexpr int kTextSubstitucioPendent = 92905;   // an interrupted swap could not be ended
 
 // Event-log kinds.
 inline constexpr int kRegistreRecuperacio = 11;
 inline constexpr int kRegistreEsborratCopia = 12;
 inline constexpr int kRegistreEsborratComunicacions = 27;
+
+// A company swap that a stopped program left half done (the company set aside under code "Q8",
+// the restored copy not yet in its place, or the set-aside not yet deleted) is ended: the
+// restored copy put in place when it is whole, else the set-aside put back; a set-aside beside a
+// company that opens is deleted. parNumEmpresa empty: every company. One line per company for
+// the user; parPendent tells a company left as it was because neither could be done.
+QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const QString& parExercici = QString(),
+                                            const QString& parNumEmpresa = QString(), bool* parPendent = nullptr);
 
 // The product name of a program code as the archive list shows it (parUsuaris: the users and
 // access-rights archive); parCodiProducte is the running product's code.
@@ -99,7 +113,8 @@ struct tZ72RecuperacioEntorn {
     std::function<bool(const QString&, const QString&)> ConfirmaCorreu;
     // A message (language text id, formatted text).
     std::function<void(int, const QString&)> MostraError;
-    // Text 3376 with Retry and Cancel: true retries.
+    // A text (3376, or 92900 while other workstations have the destination open) with Retry and
+    // Cancel: true retries.
     std::function<bool(const QString&)> PreguntaReintentar;
     std::function<void(const QString&)> PosaEmpresa;
     std::function<void(const QString&)> PosaTaula;
@@ -110,7 +125,8 @@ struct tZ72RecuperacioEntorn {
     // Esc allowed or not.
     std::function<void(bool)> PermetEsc;
     // Test hook: a named step ("taula:<name>", "transforma", "mou", "grup:<name>") fails when it
-    // answers true.
+    // answers true; "apartada" is asked once the destination is set aside, before the restored
+    // copy takes its place.
     std::function<bool(const QString&)> Falla;
 };
 

@@ -228,6 +228,8 @@ struct Registre {
     int dialegs = 0;
     bool dialegAmbUsuari = false;
     int declarats = 0;
+    // What ending the operations a stopped program left half done tells.
+    QStringList interrompudes;
 
     tZ72HooksArrenca Hooks()
     {
@@ -249,6 +251,10 @@ struct Registre {
         };
         h.DeclaraAcces = [this](const tZ72AccesMarc&) { ++declarats; };
         h.ActivaTecladoMacros = [this] { passos << "macros"; };
+        h.AcabaOperacionsInterrompudes = [this] {
+            passos << "interrompudes";
+            return interrompudes;
+        };
         h.OmplirMenuComplements = [this] { passos << "complements"; };
         return h;
     }
@@ -313,8 +319,11 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     tZ72DadesDeThread principal;
     ASSERT_TRUE(InicialitzaServidorDades(principal, {}));
     Registre reg;
+    // A restore's swap left half done is ended before the login, and the user told.
+    reg.interrompudes = QStringList{"primera", "segona"};
     const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X"}, "KD"), reg.Hooks());
     EXPECT_TRUE(r.Continua);
+    EXPECT_EQ(reg.missatge, "primera\nsegona");
     EXPECT_EQ(r.CodiSortida, 0);
     EXPECT_FALSE(r.ProgramaTancant);
     EXPECT_TRUE(principal.ConnexioComu().Connected());
@@ -322,7 +331,8 @@ TEST(Arrenca, EmbeddedStartLogsInTheSupervisorFromTheCommandLine)
     EXPECT_EQ(principal.NomUsuari(), "Supervisor");
     EXPECT_TRUE(principal.EsSupervisorReal());
     EXPECT_EQ(reg.declarats, 34);
-    EXPECT_EQ(reg.passos, QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "complements"}));
+    EXPECT_EQ(reg.passos,
+              QStringList({"errors", "idioma VQ1", "ajuda", "versio", "macros", "interrompudes", "complements"}));
     EXPECT_EQ(reg.dialegs, 0);
 }
 

@@ -10,13 +10,17 @@
 #include "Z72.Correu.Marques.h"
 #include "Z72.Operacions.RecuperacioCorreu_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Money.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using empresaprova::EmpresaProva;
 
@@ -289,6 +293,154 @@ TEST_P(Recuperacio, FailureAtAnyStepLeavesTheDestinationAsBefore)
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
     }
+}
+
+// Another workstation in the destination: the swap waits, asking, until it has left (a posting
+// of it would go into the company set aside and be lost with it); cancelling leaves the
+// destination as it was.
+TEST_P(Recuperacio, AnotherWorkstationInTheDestinationIsWaitedFor)
+{
+    // What the user is told, in the program's words.
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    Executa(QStringLiteral("INSERT INTO KDSIIAA (R_ID, A_LIN, A_TXT) VALUES (99, 1, 'despres')"));
+    context.TancaBDEmpresa();
+    for (const bool espera : {false, true}) {
+        SCOPED_TRACE(espera ? "retried once the other left" : "cancelled");
+        Missatges.clear();
+        auto altre = std::make_unique<dal::Connection>();
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("1"), *altre));
+        QStringList preguntes;
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("1"));
+        e.PreguntaReintentar = [&](const QString& text) {
+            preguntes << text;
+            if (!espera || preguntes.size() > 1)
+                return false;
+            altre.reset();
+            return true;
+        };
+        r.Executa(e);
+        ASSERT_FALSE(preguntes.isEmpty());
+        EXPECT_TRUE(preguntes.at(0).contains(QStringLiteral("abierta en 1 puesto(s)"))) << preguntes.at(0).toStdString();
+        const int fills = ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT COUNT(*) FROM KDSIIAA")).toInt();
+        if (espera) {
+            EXPECT_EQ(preguntes.size(), 1);
+            EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+            EXPECT_EQ(fills, 3);
+            EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0001"));
+        } else {
+            EXPECT_EQ(fills, 6);
+            EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+        }
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
+    }
+}
+
+// A swap the program did not finish (stopped between its steps) is ended at the next start or
+// restore: the whole restored copy put in place, or the set-aside put back, or a set-aside left
+// beside a finished swap deleted; an empty database a cut move left in the company's place is
+// no company. Each case is the state a stop at that step leaves.
+TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
+{
+    // What the user is told, in the program's words.
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    const QString any = QStringLiteral("2026");
+    const auto nom = [this](const char* empresa) {
+        return ValorDe(QString::fromLatin1(empresa), QStringLiteral("SELECT I_EMPRESA FROM KDINI")).toString().trimmed();
+    };
+    // 0001 the company in use ("Anterior"), 0005 a whole copy ("Origen SL"): for the swap a
+    // company is a database whose settings table reads.
+    const auto prepara = [&] {
+        for (const char* programa : {"KD", "KDTMP", "Q8"})
+            context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0005"));
+        for (const char* programa : {"KDTMP", "Q8"})
+            context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0001"));
+        {
+            dal::Connection c;
+            ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), any, QStringLiteral("0005"), c));
+            if (!c.Connected())
+                ASSERT_TRUE(c.Open());
+            ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE KDINI (I_EMPRESA VARCHAR(40), I_VERPAS2 CHAR(1))")));
+            ASSERT_TRUE(c.Commit());
+            ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDINI (I_EMPRESA, I_VERPAS2) VALUES ('Origen SL', ' ')")));
+            ASSERT_TRUE(c.Commit());
+        }
+        dal::Connection c;
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), any, QStringLiteral("1"), c));
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Anterior'")));
+        ASSERT_TRUE(c.Commit());
+    };
+    const auto mou = [&](const char* de, const char* empresaDe, const char* a, const char* empresaA) {
+        ASSERT_EQ(context.RenombraBDEmpresa(QString::fromLatin1(de), any, QString::fromLatin1(empresaDe),
+                                            QString::fromLatin1(a), QString::fromLatin1(empresaA)),
+                  0)
+            << context.DarrerErrorDriver().toStdString();
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> estat;
+        const char* queda;   // I_EMPRESA of 0001 afterwards
+        const char* avis;    // what the user is told
+    };
+    const std::vector<Cas> casos{
+        {"stopped between the renames", [&] { mou("KD", "0001", "Q8", "0001"); mou("KD", "0005", "KDTMP", "0001"); },
+         "Origen SL", "se ha completado con la empresa recuperada"},
+        {"an empty database in the company's place",
+         [&] {
+             mou("KD", "0001", "Q8", "0001");
+             dal::Connection buida;
+             ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), any, QStringLiteral("0001"), buida));
+             buida.Close();
+             mou("KD", "0005", "KDTMP", "0001");
+         },
+         "Origen SL", "se ha completado con la empresa recuperada"},
+        {"stopped once the company was set aside, no whole copy", [&] { mou("KD", "0001", "Q8", "0001"); },
+         "Anterior", "se ha devuelto la empresa anterior"},
+        {"stopped before the set-aside was deleted", [&] { mou("KD", "0005", "Q8", "0001"); }, "Anterior",
+         "Se ha borrado la empresa anterior apartada"},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        Missatges.clear();
+        prepara();
+        if (HasFatalFailure())
+            return;
+        cas.estat();
+        if (HasFatalFailure())
+            return;
+        // The next start ends it and says so.
+        bool pendent = true;
+        const QStringList avisos = AcabaSubstitucionsInterrompudes(context, QString(), QString(), &pendent);
+        EXPECT_FALSE(pendent);
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos.at(0).contains(QString::fromUtf8(cas.avis))) << avisos.at(0).toStdString();
+        EXPECT_EQ(nom("0001"), QString::fromLatin1(cas.queda));
+        EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
+        // On MySQL a move drops and makes again a company's triggers: a copy put in place by
+        // the end of a cut swap makes them again at its next opening.
+        if (EsMySQL() && QByteArray(cas.queda) == "Origen SL")
+            EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString(), QStringLiteral("*"));
+        // Ended once: nothing is left to end.
+        EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
+    }
+    // A restore finds the same state and ends it first, telling the user, then restores.
+    prepara();
+    mou("KD", "0001", "Q8", "0001");
+    Missatges.clear();
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("1"));
+    EXPECT_TRUE(r.Executa(e));
+    ASSERT_EQ(Missatges.size(), 1) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.at(0).contains(QStringLiteral("se ha devuelto la empresa anterior"))) << Missatges.at(0).toStdString();
+    EXPECT_EQ(nom("0001"), QStringLiteral("Origen SL"));
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("KDTMP"), QString()).isEmpty());
 }
 
 // Wrong passwords: the first two are told, the third cancels; a damaged archive is reported
