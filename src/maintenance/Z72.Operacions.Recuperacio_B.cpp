@@ -856,34 +856,37 @@ QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const
                 *parPendent = true;
             avisos << DonaTextIdioma(kTextSubstitucioPendent).arg(numero, exercici, motiu);
         };
-        if (EmpresaUtilitzable(parContext, modul, exercici, numero)) {
-            // The swap had ended, or never began: the set-aside alone was left.
+        // The set-aside goes once a company is in its place; the user is told which end it was.
+        const auto esborraApartat = [&](int text) {
             if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero))
-                avisos << DonaTextIdioma(kTextApartatSobrant).arg(numero, exercici);
+                avisos << DonaTextIdioma(text).arg(numero, exercici);
             else
                 pendent(parContext.DarrerErrorDriver());
-            continue;
-        }
-        // No usable company in its place: an empty database a cut move left goes first; then the
-        // restored copy takes the place when it is whole, else the set-aside goes back.
-        if (EmpresaExisteix(parContext, modul, exercici, numero) && !parContext.EsborraBDEmpresa(modul, exercici, numero)) {
+        };
+        // An empty database a cut move left in the company's place is no company: it goes.
+        const auto treuBuida = [&] {
+            if (!EmpresaExisteix(parContext, modul, exercici, numero) || parContext.EsborraBDEmpresa(modul, exercici, numero))
+                return true;
             pendent(parContext.DarrerErrorDriver());
+            return false;
+        };
+        if (EmpresaUtilitzable(parContext, modul, exercici, numero)) {
+            // The swap had ended, or never began: the set-aside alone was left.
+            esborraApartat(kTextApartatSobrant);
             continue;
         }
+        // The restored copy takes the place when it is whole, else the set-aside goes back.
+        if (!treuBuida())
+            continue;
         if (EmpresaUtilitzable(parContext, temporal, exercici, numero)
             && MarcaProcessosPendents(parContext, temporal, exercici, numero)
             && parContext.RenombraBDEmpresa(temporal, exercici, numero, modul, numero) == 0
             && EmpresaUtilitzable(parContext, modul, exercici, numero)) {
-            if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero))
-                avisos << DonaTextIdioma(kTextSubstitucioAcabada).arg(numero, exercici);
-            else
-                pendent(parContext.DarrerErrorDriver());
+            esborraApartat(kTextSubstitucioAcabada);
             continue;
         }
-        if (EmpresaExisteix(parContext, modul, exercici, numero) && !parContext.EsborraBDEmpresa(modul, exercici, numero)) {
-            pendent(parContext.DarrerErrorDriver());
+        if (!treuBuida())
             continue;
-        }
         if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)
             && parContext.RenombraBDEmpresa(kCodiApartat, exercici, numero, modul, numero) == 0) {
             parContext.EsborraBDEmpresa(temporal, exercici, numero);
