@@ -583,15 +583,14 @@ void AvisaGrupIllegible(const QString& parGrup)
 
 }  // namespace
 
-void RecarregaDretsAcces(const QString& parGrup)
+void CarregaGrup(tZ72DretsAcces& parDrets, const QString& parGrup)
 {
-    auto nou = std::make_unique<tZ72DretsAcces>();
     if (ProgramaComple().isEmpty())
-        DefineixDretsAccesFramework(*nou);
+        DefineixDretsAccesFramework(parDrets);
     const QString n = NomGrupEnCastella(parGrup);
     if (parGrup.trimmed().isEmpty() || n == GrupAccesSupervisor || n == GrupAccesNomesLectura ||
         n == GrupAccesSenseAcces || n == GrupAccesPredeterminat) {
-        nou->CarregaConfiguracio(parGrup, true);
+        parDrets.CarregaConfiguracio(parGrup, true);
     } else {
         // A group of the installation's own fails closed: when it cannot be read, or it is not
         // there (deleted, unknown name), nothing is open, never the default levels.
@@ -600,11 +599,17 @@ void RecarregaDretsAcces(const QString& parGrup)
         const bool llegit = LlegeixGrupStorage(parGrup, trobat, text);
         if (!llegit || !trobat) {
             AvisaGrupIllegible(parGrup);
-            nou->CarregaConfiguracioDeText(GrupAccesSenseAcces, QString());
+            parDrets.CarregaConfiguracioDeText(GrupAccesSenseAcces, QString());
         } else {
-            nou->CarregaConfiguracioDeText(parGrup, text);
+            parDrets.CarregaConfiguracioDeText(parGrup, text);
         }
     }
+}
+
+void RecarregaDretsAcces(const QString& parGrup)
+{
+    auto nou = std::make_unique<tZ72DretsAcces>();
+    CarregaGrup(*nou, parGrup);
     // In place before the adjustment, so the menu refresh at its end reads the new tree.
     DretsPrograma() = std::move(nou);
     DretsPrograma()->AjustaConfiguracioCarregada();
@@ -770,6 +775,42 @@ QString TaulaGrupsUsuaris()
     return taula;
 }
 
+namespace {
+
+// The user's group in the company open on parEmpresa (the installation's supervisor aside).
+QString GrupAccesEnEmpresa(dal::Connection& parEmpresa, const QString& parUsuari)
+{
+    if (!parEmpresa.Connected())
+        return GrupAccesSenseAcces;
+    dal::Query q(parEmpresa, QStringLiteral("SELECT A_GRUPO FROM ") + TaulaGrupsUsuaris()
+                                 + QStringLiteral(" WHERE A_CODIGO=:usuario"));
+    q.SetParam(QStringLiteral("usuario"), parUsuari);
+    if (!q.Open()) {
+        // Unreadable assignments: the least the user can have.
+        qWarning().noquote() << QStringLiteral("Derechos de acceso: no se puede leer el grupo del usuario: ")
+                                    + q.LastError().toString();
+        return GrupAccesSenseAcces;
+    }
+    if (q.Eof())
+        return GrupAccesPredeterminat;
+    const QString grup = q.Value(0).toString().trimmed();
+    q.Close();
+    if (grup == GrupAccesSupervisor || grup == GrupAccesNomesLectura || grup == GrupAccesSenseAcces ||
+        grup == GrupAccesPredeterminat)
+        return grup;
+    // A group that is not there (deleted, unknown) or cannot be read leaves the user without
+    // access, never with the default group's levels.
+    bool existeix = false;
+    QString text;
+    if (!LlegeixGrupStorage(grup, existeix, text) || !existeix) {
+        AvisaGrupIllegible(grup);
+        return GrupAccesSenseAcces;
+    }
+    return grup;
+}
+
+}  // namespace
+
 void DonaGrupAccesUsuari(const QString& parUsuari, QString& parGrup)
 {
     if (!ExisteixGLOB()) {
@@ -781,42 +822,42 @@ void DonaGrupAccesUsuari(const QString& parUsuari, QString& parGrup)
         parGrup = GrupAccesSupervisor;
         return;
     }
-    dal::Connection& empresa = principal.ConnexioEmpresa();
-    if (!empresa.Connected()) {
-        parGrup = GrupAccesSenseAcces;
-        return;
+    parGrup = GrupAccesEnEmpresa(principal.ConnexioEmpresa(), parUsuari);
+}
+
+tZ72Acces NivellAccesEnEmpresa(dal::Connection& parEmpresa, const QString& parUsuari, qint32 parTag)
+{
+    if (!ExisteixGLOB())
+        return AcNingun;
+    const bool real = GLOB().ThreadPrincipal->EsSupervisorReal();
+    const QString grup = real ? GrupAccesSupervisor : GrupAccesEnEmpresa(parEmpresa, parUsuari);
+    tZ72DretsAcces drets;
+    CarregaGrup(drets, grup);
+    // The levels of that group with a company open; the open company's own settings have no say.
+    tZ72EstatAjustDrets estat;
+    estat.EsSupervisor = real || grup == GrupAccesSupervisor;
+    estat.EmpresaOberta = true;
+    drets.AjustaConfiguracioCarregada(estat);
+    return drets.EstaDeclarat(parTag) ? drets.QuinAccesHiHa(parTag, true) : AcNingun;
+}
+
+tZ72Acces NivellAccesEnEmpresa(const QString& parExercici, const QString& parNumEmpresa, qint32 parTag)
+{
+    if (!ExisteixGLOB())
+        return AcNingun;
+    tZ72DadesDeThread& principal = *GLOB().ThreadPrincipal;
+    dal::Connection empresa;
+    bool oberta = false;
+    try {
+        oberta = principal.ObraBDEmpresaDeterminada(principal.Identitat().Programa2, parExercici, parNumEmpresa, empresa)
+                 && empresa.Connected();
+    } catch (const std::exception&) {
+        oberta = false;
     }
-    dal::Query q(empresa, QStringLiteral("SELECT A_GRUPO FROM ") + TaulaGrupsUsuaris()
-                              + QStringLiteral(" WHERE A_CODIGO=:usuario"));
-    q.SetParam(QStringLiteral("usuario"), parUsuari);
-    if (!q.Open()) {
-        // Unreadable assignments: the least the user can have.
-        qWarning().noquote() << QStringLiteral("Derechos de acceso: no se puede leer el grupo del usuario: ")
-                                    + q.LastError().toString();
-        parGrup = GrupAccesSenseAcces;
-        return;
-    }
-    if (q.Eof()) {
-        parGrup = GrupAccesPredeterminat;
-        return;
-    }
-    const QString grup = q.Value(0).toString().trimmed();
-    q.Close();
-    if (grup == GrupAccesSupervisor || grup == GrupAccesNomesLectura || grup == GrupAccesSenseAcces ||
-        grup == GrupAccesPredeterminat) {
-        parGrup = grup;
-        return;
-    }
-    // A group that is not there (deleted, unknown) or cannot be read leaves the user without
-    // access, never with the default group's levels.
-    bool existeix = false;
-    QString text;
-    if (!LlegeixGrupStorage(grup, existeix, text) || !existeix) {
-        AvisaGrupIllegible(grup);
-        parGrup = GrupAccesSenseAcces;
-        return;
-    }
-    parGrup = grup;
+    // A company that does not open (gone, damaged): only the installation's supervisor acts on it.
+    if (!oberta && !principal.EsSupervisorReal())
+        return AcNingun;
+    return NivellAccesEnEmpresa(empresa, principal.LUsuari(), parTag);
 }
 
 QString DonaGrupAccesUsuari(const QString& parUsuari)

@@ -9,6 +9,9 @@
 #include <initializer_list>
 
 class tZ72GLOB;
+namespace dal {
+class Connection;
+}
 struct tZ72HooksArrenca;
 
 // Access rights: every operation of the program (menu item, window, report, option of a window)
@@ -213,6 +216,8 @@ tZ72DretsAcces& DretsAccesPrograma();
 // Declares the framework's own operations, their one parent relation, and then the product's
 // (OnInicialitzaPartConstantsDretsAcces).
 void DefineixDretsAccesFramework(tZ72DretsAcces& parDrets);
+// Declarations and a group's stored levels into a tree (not adjusted).
+void CarregaGrup(tZ72DretsAcces& parDrets, const QString& parGrup);
 // A new program tree: declarations, the group loaded from the database and adjusted.
 void RecarregaDretsAcces(const QString& parGrup);
 
@@ -241,6 +246,12 @@ QString TaulaGrupsUsuaris();
 // without a company, "Predeterminado" without a row or for a group that no longer exists).
 void DonaGrupAccesUsuari(const QString& parUsuari, QString& parGrup);
 QString DonaGrupAccesUsuari(const QString& parUsuari);
+// The user's level of an operation in a company other than the open one: the group he has
+// there (read on parEmpresa, open on that company) with the installation's group definitions;
+// the installation's supervisor has every level. A group that cannot be read gives none, as a
+// company that cannot be opened (the second form opens it on a connection of its own).
+tZ72Acces NivellAccesEnEmpresa(dal::Connection& parEmpresa, const QString& parUsuari, qint32 parTag);
+tZ72Acces NivellAccesEnEmpresa(const QString& parExercici, const QString& parNumEmpresa, qint32 parTag);
 
 // Start-up wiring: GLOB's rights hooks (OnCarregaDretsAcces, OnDonaGrupAccesUsuari) and the reconnect
 // offer after a save on a lost connection (OnOfereixReconnexioDesant).

@@ -3,6 +3,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Util.Text.h"
 
 #include <algorithm>
@@ -290,6 +291,9 @@ bool tZ72SeleccioEmpresa_B::EsborraEmpresa(const QString& parExercici, const QSt
 {
     QString any, num;
     if (!ValidaExercici(parExercici, any) || !ValidaNumEmpresa(parNumEmpresa, num))
+        return false;
+    // Another company than the open one: the right of deleting companies in that company.
+    if (!EsEmpresaOberta(any, num) && NivellAccesEnEmpresa(any, num, 1017) == AcNingun)
         return false;
     if (!fGlob.EsborraEmpresa(any, num))
         return false;

@@ -3,6 +3,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
 
 namespace {
@@ -53,6 +54,12 @@ tZ72CanviNumeroEmpresaResultat tZ72CanviNumeroEmpresa_B::Executa(const QString& 
     const QString numeroObert = ctx.NumEmpresa();
     r.EraOberta = ctx.ConnexioEmpresa().Connected() && !exerciciObert.trimmed().isEmpty()
                   && Quatre(exerciciObert) == Quatre(parExercici) && Quatre(numeroObert) == Quatre(parNumeroActual);
+    // Another company than the open one is renumbered only by a user with that right in it.
+    if (!r.EraOberta && NivellAccesEnEmpresa(parExercici.trimmed(), parNumeroActual, kOperacioCanviNumero) == AcNingun) {
+        r.TextMissatge = TextSenseDretEmpresa;
+        r.Enfocar = QStringLiteral("Numero_Actual");
+        return r;
+    }
     if (r.EraOberta) {
         // The windows are asked first: one with work it cannot leave keeps the company open.
         if (!fGlob.PotTancarEmpresa()) {

@@ -27,6 +27,9 @@ public:
     static constexpr const char* TitolEsdeveniment = "###CAMBIO NÚMERO EMPRESA: ";
     // A window of the open company refused to close.
     static constexpr int TextFinestraNoTanca = 93410;
+    // The user has no right of renumbering in the company named (another than the open one).
+    static constexpr int TextSenseDretEmpresa = 92908;
+    static constexpr int kOperacioCanviNumero = 1034;
 
     // parNumeroActual and parExercici: the company prompt's number and fiscal year; parNom: the
     // company name it showed; parNouNumero: the new number.

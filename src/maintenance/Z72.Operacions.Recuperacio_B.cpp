@@ -998,6 +998,15 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
     const QString empresaActiva = fContext.NumEmpresa();
     const QString nomActiva = fContext.NomEmpresa();
     const QString exerciciActiu = fContext.Exercici();
+    // Another company than the open one is replaced only by a user with the right in it.
+    const bool oberta = fContext.ConnexioEmpresa().Connected() && fContext.NumEmpresa().trimmed().toInt() == desti.toInt()
+                        && fContext.Exercici().trimmed().toInt() == exercici.toInt();
+    if (!oberta && parEntorn.PotSubstituir && EmpresaExisteix(fContext, modul, exercici, desti)
+        && !parEntorn.PotSubstituir(exercici, desti)) {
+        if (parEntorn.MostraError)
+            parEntorn.MostraError(kTextSenseDretDesti, DonaTextIdioma(kTextSenseDretDesti).arg(desti, exercici));
+        return false;
+    }
     // A swap of this company an earlier run left half done is ended before its temporary copy
     // is replaced; one that cannot be ended stops this restore.
     bool pendent = false;

@@ -48,6 +48,7 @@ inline constexpr int kTextSubstitucioAcabada = 92902;   // an interrupted swap w
 inline constexpr int kTextSubstitucioDesfeta = 92903;   // an interrupted swap was undone
 inline constexpr int kTextApartatSobrant = 92904;       // a finished swap's set-aside was deleted
 inline constexpr int kTextSubstitucioPendent = 92905;   // an interrupted swap could not be ended
+inline constexpr int kTextSenseDretDesti = 92906;       // no right in the destination company
 
 // Event-log kinds.
 inline constexpr int kRegistreRecuperacio = 11;
@@ -124,6 +125,9 @@ struct tZ72RecuperacioEntorn {
     std::function<void(int, const QStringList&, const QString&)> Registra;
     // Esc allowed or not.
     std::function<void(bool)> PermetEsc;
+    // Whether the user may replace that company (year, number), another than the open one that
+    // exists: his right in it. Empty: the open company's right governs every destination.
+    std::function<bool(const QString&, const QString&)> PotSubstituir;
     // Test hook: a named step ("taula:<name>", "transforma", "mou", "grup:<name>") fails when it
     // answers true; "apartada" is asked once the destination is set aside, before the restored
     // copy takes its place.

@@ -241,6 +241,39 @@ TEST_P(DretsAccesBD, AssignacionsDelsUsuaris)
     EXPECT_EQ(Assignacions(), esperat);
 }
 
+// The level of an operation in a company acted on is the user's group in that company (read on
+// its connection), whatever he has in the open one; the installation's supervisor has it
+// anywhere, a company that cannot be opened gives it to him alone.
+TEST_P(DretsAccesBD, LevelInTheCompanyActedOn)
+{
+    GravaGrupAcces(QStringLiteral("Ventas"), QString());
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('ANA',:g)"), {{"g", GrupAccesSenseAcces}});
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('BEA',:g)"), {{"g", GrupAccesSupervisor}});
+    Executa(QStringLiteral("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('CARLOS','Borrado')"));
+    dal::Connection& empresa = context.ConnexioEmpresa();
+    const struct {
+        const char* Usuari;
+        qint32 Tag;
+        bool Acces;
+    } casos[] = {{"ANA", 1042, false}, {"BEA", 1042, true},    {"CARLOS", 1042, false},
+                 {"BEA", 1017, true},  {"BEA", 424242, false}, {"ANA", 1034, false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(NivellAccesEnEmpresa(empresa, QString::fromUtf8(c.Usuari), c.Tag) != AcNingun, c.Acces)
+            << c.Usuari << ' ' << c.Tag;
+    // By year and number: the company is opened on its own connection as the logged-in user.
+    context.SetLUsuari(QStringLiteral("ANA"));
+    EXPECT_EQ(NivellAccesEnEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), 1042), AcNingun);
+    context.SetLUsuari(QStringLiteral("BEA"));
+    EXPECT_NE(NivellAccesEnEmpresa(QStringLiteral("2026"), QStringLiteral("0001"), 1042), AcNingun);
+    EXPECT_EQ(NivellAccesEnEmpresa(QStringLiteral("2026"), QStringLiteral("0099"), 1042), AcNingun);
+    context.SetEsSupervisorReal(true);
+    context.SetLUsuari(QStringLiteral("ANA"));
+    EXPECT_NE(NivellAccesEnEmpresa(empresa, QStringLiteral("ANA"), 1042), AcNingun);
+    EXPECT_NE(NivellAccesEnEmpresa(QStringLiteral("2026"), QStringLiteral("0099"), 1042), AcNingun);
+    context.SetEsSupervisorReal(false);
+    context.SetLUsuari(QStringLiteral("X"));
+}
+
 // The program's tree through the global state: the group of the user in the open company,
 // loaded and adjusted.
 TEST_P(DretsAccesBD, CarregaDretsDelProgramaPerGLOB)

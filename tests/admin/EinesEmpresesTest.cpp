@@ -143,6 +143,16 @@ TEST_P(CanviNumeroEmpresa, RenumbersAnotherOrTheOpenCompanyAndReopensIt)
     if (HasFatalFailure())
         return;
     tZ72CanviNumeroEmpresa_B b(*glob);
+    // Another company needs the right of renumbering in it: the user has no group there that gives it.
+    {
+        const tZ72CanviNumeroEmpresaResultat r = b.Executa(U("2"), U("2026"), U("Bar Pepe"), U("5"));
+        EXPECT_EQ(r.Resultat, 2);
+        EXPECT_EQ(r.TextMissatge, tZ72CanviNumeroEmpresa_B::TextSenseDretEmpresa);
+        EXPECT_TRUE(Empreses().contains(U("2026/0002")));
+        EXPECT_FALSE(Empreses().contains(U("2026/0005")));
+    }
+    // The installation's supervisor has it in every company.
+    context.SetEsSupervisorReal(true);
     struct Cas {
         const char* Actual;
         const char* Nou;

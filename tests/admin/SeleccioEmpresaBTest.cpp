@@ -241,7 +241,13 @@ TEST_P(SeleccioEmpresaMotors, CreateListNextYearNamesAndDelete)
     ASSERT_EQ(registre.size(), 1);
     EXPECT_EQ(registre.first(), (QStringList{"34", "###BORRADO EMPRESA: ", "Empresa: 9901 Bar O'Neill", "Ejercicio: 2027"}));
 
+    // A company not open is deleted only by a user with the right of deleting companies in it.
+    EXPECT_FALSE(b.EsborraEmpresa("2026", "9901", "Bar O'Neill"));
+    EXPECT_TRUE(Numeros(b.Empreses("2026")).contains("9901"));
+    EXPECT_EQ(registre.size(), 1);
+    context.SetEsSupervisorReal(true);
     ASSERT_TRUE(b.EsborraEmpresa("2026", "9901", "Bar O'Neill"));
+    context.SetEsSupervisorReal(false);
     EXPECT_FALSE(Numeros(b.Empreses("2026")).contains("9901"));
     EXPECT_EQ(registre.size(), 2);
 }

@@ -40,6 +40,8 @@ protected:
         glob->SetPrograma2B("VQ");
         glob->SetRevisioProgramaAny("2019");
         glob->SetDataUsuari(QDateTime(QDate(2026, 5, 14), QTime()));
+        // Creating and deleting companies is the installation supervisor's work.
+        context.SetEsSupervisorReal(true);
         context.EsborraBDEmpresa("KD", "2026", "9901");
         context.EsborraBDEmpresa("KD", "2027", "9901");
     }

@@ -339,6 +339,47 @@ TEST_P(Recuperacio, AnotherWorkstationInTheDestinationIsWaitedFor)
     }
 }
 
+// A company other than the open one is replaced only when the user has the right in it: the
+// answer of the window's check, asked for an existing destination only.
+TEST_P(Recuperacio, AnotherCompanyIsReplacedOnlyWithTheRightInIt)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    QStringList preguntat;
+    const auto restaura = [&](bool dret) {
+        Missatges.clear();
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+        e.PotSubstituir = [&, dret](const QString& exercici, const QString& empresa) {
+            preguntat << exercici + u'/' + empresa;
+            return dret;
+        };
+        r.Executa(e);
+        return r.EmpresaDesti;
+    };
+    // A new company: nothing to replace, nobody asked.
+    ASSERT_EQ(restaura(false), QStringLiteral("0005")) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(preguntat.isEmpty());
+    {
+        dal::Connection c;
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("5"), c));
+        ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Otra'")));
+        ASSERT_TRUE(c.Commit());
+    }
+    // Without the right in 0005: refused and told, 0005 as it was.
+    EXPECT_TRUE(restaura(false).isEmpty());
+    EXPECT_EQ(preguntat, QStringList{QStringLiteral("2026/0005")});
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).contains(QStringLiteral("No tiene acceso a la empresa 0005"))) << Missatges.at(0).toStdString();
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(),
+              QStringLiteral("Otra"));
+    // With it: replaced.
+    EXPECT_EQ(restaura(true), QStringLiteral("0005")) << Missatges.join(u'\n').toStdString();
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(),
+              QStringLiteral("Origen SL"));
+}
+
 // A swap the program did not finish (stopped between its steps) is ended at the next start or
 // restore: the whole restored copy put in place, or the set-aside put back, or a set-aside left
 // beside a finished swap deleted; an empty database a cut move left in the company's place is

@@ -11,6 +11,7 @@
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
@@ -54,6 +55,8 @@ constexpr int kMissatgeExerciciAntic = 575;
 constexpr int kTitolPregunta = 101;
 constexpr int kTextEspereu = 111;
 constexpr int kMissatgeNoDisponible = 40740;
+constexpr int kMissatgeSenseDret = 92908;
+constexpr int kOperacioEsborrarEmpresa = 1017;
 constexpr int kPreguntaEsborrarOberta = 40786;
 
 constexpr TColor kColorDialeg = 0x00EA7500;
@@ -548,6 +551,12 @@ void TZ72EMPLF::BotoSUPClick()
     const QString any = ComboBoxExercicis->currentText().trimmed();
     // The company in use is named as such: deleting it also closes it.
     const bool oberta = fBackEnd->EsEmpresaOberta(any, numero);
+    // Another company is deleted only by a user with the right of deleting companies in it.
+    if (!oberta && NivellAccesEnEmpresa(any, numero, kOperacioEsborrarEmpresa) == AcNingun) {
+        Missatge(kMissatgeSenseDret, QStringLiteral("No tiene acceso a esa empresa."), mtInformation, mbOK, bdAceptar,
+                 TextODefecte(kTitolEsborrar, QStringLiteral("Borrar Empresa")));
+        return;
+    }
     const QString pregunta =
         Omple(oberta ? TextODefecte(kPreguntaEsborrarOberta,
                                     QStringLiteral("La empresa %s del ejercicio %s es la que está abierta ahora: se "

@@ -5,6 +5,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
@@ -12,6 +13,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +24,28 @@
 
 namespace {
 constexpr int kColumnaEntrada = 6;
+constexpr int kMenuRecuperaDuplicat = 1031;
+constexpr int kTextSenseDret = 92907;
+
+// A company's duplicates are listed, restored and deleted only by a user with the right of
+// restoring them in that company (in the open one, the right the window was opened with).
+bool PotActuarEnDuplicat(const tZ72Duplicat& d)
+{
+    tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+    if (ctx.ConnexioEmpresa().Connected() && d.Empresa() == FormataNumEmpresa(ctx.NumEmpresa())
+        && d.Exercici() == FormataExercici(ctx.Exercici()))
+        return NivellAccesOperacio(kMenuRecuperaDuplicat) != AcNingun;
+    return NivellAccesEnEmpresa(d.Exercici(), d.Empresa(), kMenuRecuperaDuplicat) != AcNingun;
+}
+
+bool AvisaSiNoPotActuar(const tZ72Duplicat& d)
+{
+    if (PotActuarEnDuplicat(d))
+        return false;
+    MostraMissatge(DonaTextIdioma(kTextSenseDret).arg(d.Empresa(), d.Exercici()), mtError, mbOK, 0, DonaTextIdioma(100),
+                   bdAceptar);
+    return true;
+}
 }  // namespace
 
 TZ72FinestraDuplicatRecupera::TZ72FinestraDuplicatRecupera(QWidget* aOwner, int parNumFinestra,
@@ -133,9 +157,15 @@ void TZ72FinestraDuplicatRecupera::OmpleReixa()
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
     const QString any = ComboExercici->currentData().toString();
     QList<tZ72Duplicat> files;
+    QHash<QString, bool> permesa;  // by year and company
     for (const QString& e : std::as_const(fLlistaDuplicats)) {
         const tZ72Duplicat d = tZ72Duplicat::Llegeix(e);
-        if (d.Valid() && (any.isEmpty() || d.Exercici() == any))
+        if (!d.Valid() || (!any.isEmpty() && d.Exercici() != any))
+            continue;
+        const QString clau = d.Exercici() + u'/' + d.Empresa();
+        if (!permesa.contains(clau))
+            permesa.insert(clau, PotActuarEnDuplicat(d));
+        if (permesa.value(clau))
             files << d;
     }
     std::sort(files.begin(), files.end(), [](const tZ72Duplicat& a, const tZ72Duplicat& b) {
@@ -195,6 +225,8 @@ void TZ72FinestraDuplicatRecupera::BotoINTClick()
         return;
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
     const tZ72Duplicat dup = tZ72Duplicat::Llegeix(entrada);
+    if (AvisaSiNoPotActuar(dup))
+        return;
     const QString disc = Disc();
     tZ72Duplicats duplicats(ctx);
     dal::FirebirdService servei = duplicats.Servei();
@@ -276,11 +308,13 @@ void TZ72FinestraDuplicatRecupera::BotoSUPClick()
     const QString entrada = EntradaActual();
     if (fProcessant || entrada.isEmpty())
         return;
+    const tZ72Duplicat dup = tZ72Duplicat::Llegeix(entrada);
+    if (AvisaSiNoPotActuar(dup))
+        return;
     if (MostraMissatge(DonaTextIdioma(kTextConfirmaEsborrar), mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo)
         != mrYes)
         return;
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
-    const tZ72Duplicat dup = tZ72Duplicat::Llegeix(entrada);
     const QString disc = Disc();
     tZ72Duplicats duplicats(ctx);
     const QString fitxer = duplicats.Fitxer(dup, disc);

@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.Recuperacio.h"
@@ -510,6 +511,10 @@ void TZ72FinestraCopiaSeguretatRecuperacio3::MessageInicia()
     };
     entorn.MostraError = [this, titol](int id, const QString& text) {
         MostraMissatge(text, id == kTextClauErronia ? mtWarning : mtError, mbOK, 0, titol, bdAceptar);
+    };
+    // Another company is replaced only with the right of restoring in it.
+    entorn.PotSubstituir = [](const QString& exercici, const QString& empresa) {
+        return NivellAccesEnEmpresa(exercici, empresa, kMenuRecuperacio) != AcNingun;
     };
     entorn.PreguntaReintentar = [titol](const QString& text) {
         return MostraMissatge(text, mtConfirmation, mbRetry | mbCancel, 0, titol, bdReintentar) == mrRetry;
