@@ -13,6 +13,8 @@
 #include "Z72.Finestres.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -231,6 +233,22 @@ TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)
     Tasca(1, fJo, "V", D(2026, 3, 3), "1000", D(2026, 3, 3), "1100");
     tKDPaginesAgenda* p = Obre("PaginaMes", D(2026, 3, 16));
     ASSERT_TRUE(p);
+    // Printed onto a page: the visit's bar is there in its colour, the screen's extra lines are not.
+    QImage pagina(900, 700, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    {
+        QPainter pintor(&pagina);
+        p->DBPlannerMensual->PrintTo(pintor, pagina.rect());
+    }
+    const tKDPlannerItem& visita = p->DBPlannerMensual->Items().at(0);
+    const QColor color = ColorCRM(visita.Color);
+    int pixels = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (const QColor c(pagina.pixel(x, y));
+                qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue()) < 12)
+                ++pixels;
+    EXPECT_GT(pixels, 20);
     QTemporaryDir dir;
     QString error;
     const QString arxiu = dir.filePath(U("marzo.xlsx"));

@@ -230,6 +230,14 @@ void tKDPaginesAgenda::Recarrega()
     }
     for (QLabel* l : fEtiquetes)
         l->setText(text);
+    // The day planners open on the morning.
+    for (tZ72DBPlanner* pl : {PlannerDia, PlannerSetmana, PlannerAltresUsuaris})
+        if (pl->isVisibleTo(actual))
+            for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
+                if (auto* s = qobject_cast<QScrollArea*>(w)) {
+                    s->verticalScrollBar()->setValue(pl->Punt(0, QTime(8, 0)).y() - 24);
+                    break;
+                }
 }
 
 void tKDPaginesAgenda::Exporta()
