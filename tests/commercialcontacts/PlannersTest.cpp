@@ -396,6 +396,35 @@ TEST_P(Escriptura, AFailedWriteLeavesDatabaseItemAndCountersAsTheyWere)
     EXPECT_EQ(LlegeixContadorCRM(context, U("ANA")), U("1"));
 }
 
+// "VP" toggles pending and pending with alarm (anything not pending becomes pending); the item
+// then shows the alarm mark and is re-encoded with the new status; a refused status changes nothing.
+TEST_P(Escriptura, StatusChangesAreWrittenAndReEncoded)
+{
+    Tasca(1, "ANA", "V", D(2026, 3, 10), "1000", D(2026, 3, 10), "1100");
+    tKDEscripturaPlanner e(*fB, context);
+    QStringList errors;
+    e.OnError = [&](int t) { errors << QString::number(t); };
+    tKDPlannerItem it = Item(1);
+    auto status = [&] { return Valor(U("SELECT X_STATUS FROM KDCRM WHERE X_NUMERO=1")).toString().trimmed(); };
+    const QList<std::pair<const char*, const char*>> passos = {{"VP", "V"}, {"VP", "P"}, {"A", "A"}, {"VP", "P"}, {"R", "R"}};
+    for (const auto& [demanat, esperat] : passos) {
+        ASSERT_TRUE(e.CanviaStatus({}, it, U(demanat))) << demanat;
+        EXPECT_EQ(status(), U(esperat)) << demanat;
+        EXPECT_EQ(ObteStatus_DeItem(it), U(esperat)) << demanat;
+        EXPECT_EQ(it.Text.value(0).startsWith(U("<IMG src=\"idx:0\"")), U(esperat) == U("V")) << demanat;
+        Empresa().Commit();
+    }
+    EXPECT_TRUE(it.FixedPos);
+    EXPECT_EQ(LlegeixContadorCRM(context, U("ANA")), U("5"));
+    // A status that is none of the four is refused and leaves row, item and counter as they were.
+    const QStringList text = it.Text;
+    EXPECT_FALSE(e.CanviaStatus({}, it, U("XX")));
+    EXPECT_EQ(it.Text, text);
+    EXPECT_EQ(status(), U("R"));
+    EXPECT_EQ(errors, QStringList{U("37119")});
+    EXPECT_EQ(LlegeixContadorCRM(context, U("ANA")), U("5"));
+}
+
 EMPRESA_PROVA_MOTORS(Escriptura);
 
 }  // namespace

@@ -226,6 +226,12 @@ TEST_P(PlannersContactes, MonthViewMovesInsideTheMonthAndRefusesAMovePastItsEnd)
     Processa();
     EXPECT_EQ(Fila(1), U("2703 1000 3003 1100 ") + fJo);
     EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("2"));
+    // Marked done from the month: written, and the item is fixed in place from then on.
+    m->SeleccionaItem(Index(m->Items(), "2"));
+    ASSERT_TRUE(m->CanviaStatusItemMensual(U("R")));
+    EXPECT_EQ(Valor(U("SELECT X_STATUS FROM KDCRM WHERE X_NUMERO=2")).toString().trimmed(), U("R"));
+    Empresa().Commit();
+    EXPECT_TRUE(m->Items().at(Index(m->Items(), "2")).FixedPos);
 }
 
 TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)

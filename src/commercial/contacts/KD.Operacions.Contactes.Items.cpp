@@ -333,6 +333,33 @@ bool tKDEscripturaPlanner::EsborraItem(const tKDPlannerItem& parItem)
     return true;
 }
 
+bool tKDEscripturaPlanner::CanviaStatus(const tKDContextItems& parContext, tKDPlannerItem& parItem,
+                                        const QString& parStatus)
+{
+    if (fActualitzant || parItem.DBKey.trimmed().isEmpty())
+        return false;
+    tKDValorsTasca v = ValorsDeItem(parItem);
+    const QString nou = parStatus == u"VP" ? (v.Status == u"P" ? QStringLiteral("V") : QStringLiteral("P")) : parStatus;
+    fActualitzant = true;
+    // Only the four statuses are written; anything else is refused like a failed write.
+    const bool ok = QStringList{QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("R")}.contains(nou)
+                    && fStore.KDCRMActualitzaStatusRegistreCRM(v.Numero, nou);
+    fActualitzant = false;
+    if (!ok) {
+        Error(TextErrorGravarTascaCRM);
+        return false;
+    }
+    v.Status = nou;
+    ActualitzaAItem(parContext, v, parItem);
+    if (OnCanviaMarca)
+        OnCanviaMarca(v, parItem.ItemRealStartTime, parItem.ItemRealEndTime);
+    IncrementaContadorCRM(fThread, v.Usuario);
+    if (OnCarregaIDUsuari)
+        OnCarregaIDUsuari(v.Usuario);
+    RevisaAlarmaTascaCRM(fThread, v.Numero);
+    return true;
+}
+
 tKDGraellaMes::tKDGraellaMes(const QDate& parData)
     : Mes(parData.year(), parData.month(), 1), PrimerDia(Mes.addDays(1 - Mes.dayOfWeek()))
 {

@@ -119,6 +119,9 @@ public:
                     const QDateTime& parFi, const QString& parUsuari = QString());
     // Deletes the item's task.
     bool EsborraItem(const tKDPlannerItem& parItem);
+    // Changes the status of the item's task ("P", "V", "A", "R"; "VP" toggles pending and
+    // pending with alarm). The item is re-encoded only when the store wrote it.
+    bool CanviaStatus(const tKDContextItems& parContext, tKDPlannerItem& parItem, const QString& parStatus);
 
 private:
     void Error(int parText);

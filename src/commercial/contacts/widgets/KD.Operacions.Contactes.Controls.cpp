@@ -411,6 +411,16 @@ void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
     QWidget::keyPressEvent(parEvent);
 }
 
+bool tZ72DBPlanner::CanviaStatusItemAgenda(const QString& parStatus)
+{
+    if (fSeleccionat < 0 || !Escriptura || !Escriptura->CanviaStatus(Context, fItems[fSeleccionat], parStatus))
+        return false;
+    update();
+    if (OnCanvi)
+        OnCanvi();
+    return true;
+}
+
 // ---- month view ----
 
 tZ72DBPlannerMonthView::tZ72DBPlannerMonthView(QWidget* aOwner) : QWidget(aOwner)
@@ -711,6 +721,16 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
             return;
         Canvia(fSeleccionat, i, f, false);
     }
+}
+
+bool tZ72DBPlannerMonthView::CanviaStatusItemMensual(const QString& parStatus)
+{
+    if (fSeleccionat < 0 || !Escriptura || !Escriptura->CanviaStatus(Context, fItems[fSeleccionat], parStatus))
+        return false;
+    update();
+    if (OnCanvi)
+        OnCanvi();
+    return true;
 }
 
 tKDResultatExportacio tZ72DBPlannerMonthView::ExportToExcel(const QString& parArxiuXLS, const QString& parNomFulla,

@@ -55,6 +55,8 @@ public:
 
     // Draws the planner on a printer's page (no selection, no hint).
     void PrintTo(QPainter& parPainter, const QRect& parRect);
+    // The status of the selected item ("P", "V", "A", "R" or the toggle "VP").
+    bool CanviaStatusItemAgenda(const QString& parStatus);
 
     tKDEscripturaPlanner* Escriptura = nullptr;
     tKDContextItems Context;
@@ -129,6 +131,8 @@ public:
     // Writes the shown month to an xlsx file; SenseItems when the month has no item.
     tKDResultatExportacio ExportToExcel(const QString& parArxiuXLS, const QString& parNomFulla, QString& parError) const;
     void PrintTo(QPainter& parPainter, const QRect& parRect);
+    // The status of the selected item ("P", "V", "A", "R" or the toggle "VP").
+    bool CanviaStatusItemMensual(const QString& parStatus);
 
     tKDEscripturaPlanner* Escriptura = nullptr;
     tKDContextItems Context;
