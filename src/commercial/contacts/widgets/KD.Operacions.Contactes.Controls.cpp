@@ -263,12 +263,6 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
     // Positions: header, working hours, slot lines.
     for (int pos = 0; pos < Posicions(); ++pos) {
         const int x = kAmpleBarra + pos * ample;
-        const QString titol = fMode == tModePlanner::Dies
-                                  ? QLocale(QLocale::Spanish).toString(DiaPosicio(pos), QStringLiteral("ddd dd/MM"))
-                                  : fUsuaris.value(pos);
-        p.fillRect(QRect(x, 0, ample, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
-        p.setPen(Qt::black);
-        p.drawText(QRect(x, 0, ample, kAltCapcalera), Qt::AlignCenter, titol);
         const tKDHorariDiaCRM h = fHoraris.value(pos);
         for (int s = 0; s < franges; ++s) {
             const bool actiu = EsFranjaDefinida(h.Primera) && s >= h.Primera && (!EsFranjaDefinida(h.Darrera) || s <= h.Darrera)
@@ -291,6 +285,21 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
                                    : RectItemA(it, pos, it.ItemRealStartTime, it.ItemRealEndTime, parRect.width());
         if (!r.isEmpty())
             DibuixaItemCRM(p, r, it, Imatges, !parImpressio && i == fSeleccionat);
+    }
+    // The positions' titles stay at the top of what is shown when the planner is scrolled.
+    const int yCap = parImpressio ? 0 : qMax(0, visibleRegion().boundingRect().top());
+    p.fillRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
+    for (int pos = 0; pos < Posicions(); ++pos) {
+        const int x = kAmpleBarra + pos * ample;
+        const QString titol = fMode == tModePlanner::Dies
+                                  ? QLocale(QLocale::Spanish).toString(DiaPosicio(pos), QStringLiteral("ddd dd/MM"))
+                                  : fUsuaris.value(pos);
+        const QRect cap(x, yCap, ample, kAltCapcalera);
+        p.fillRect(cap, QColor(0xDD, 0xE4, 0xEE));
+        p.setPen(kBlauGris);
+        p.drawRect(cap.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(cap, Qt::AlignCenter, titol);
     }
 }
 

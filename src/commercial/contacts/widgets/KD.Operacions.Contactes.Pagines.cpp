@@ -100,6 +100,8 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
         auto* s = new QScrollArea(pagina);
         s->setWidgetResizable(true);
         s->setWidget(parPlanner);
+        // The titles follow the scrolled top: a scroll repaints the whole planner.
+        connect(s->verticalScrollBar(), &QScrollBar::valueChanged, parPlanner, qOverload<>(&QWidget::update));
         v->addWidget(s, 1);
     } else {
         parPlanner->setParent(pagina);
