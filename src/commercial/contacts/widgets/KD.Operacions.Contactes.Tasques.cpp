@@ -1,5 +1,7 @@
 #include "KD.Operacions.Contactes.Tasques.h"
 
+#include "KD.Operacions.Contactes.Pagines.h"
+
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.KDCRRAF.h"
 #include "Z72.Controls.Boto.h"
@@ -313,6 +315,8 @@ TKDCRTMF::TKDCRTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     Detalle->setObjectName(QStringLiteral("DETALLE"));
     Detalle->SetCampTaula(QStringLiteral("X_DETALLE"));
     Detalle->setGeometry(xe, y, 560, 90);
+    if (Dades())
+        Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
 }
 
 tKDCRTMF_B* TKDCRTMF::Dades() const { return qobject_cast<tKDCRTMF_B*>(BackEnd()); }

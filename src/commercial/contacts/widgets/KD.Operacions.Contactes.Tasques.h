@@ -6,6 +6,7 @@
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
+class tKDPaginesAgenda;
 class tZ72ComboBox;
 class tZ72Memo;
 
@@ -55,6 +56,8 @@ public:
     tZ72ComboBox* ComboStatus = nullptr;
     tZ72ComboBox* ComboDestinatario = nullptr;
     tZ72Memo* Detalle = nullptr;
+    // The day, week, other-users and month planners.
+    tKDPaginesAgenda* Pagines = nullptr;
 
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;

@@ -1,0 +1,763 @@
+#include "KD.Operacions.Contactes.Controls.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QUrl>
+
+namespace {
+
+const QColor kBlauGris(172, 168, 153);
+const QColor kLiniaDies(127, 157, 185);
+
+QImage Marca(const QColor& parFons, const QColor& parVora, const QColor& parInterior, bool parCreu)
+{
+    QImage im(12, 12, QImage::Format_ARGB32);
+    im.fill(Qt::transparent);
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(parVora, 1));
+    p.setBrush(parFons);
+    p.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    p.setPen(QPen(parInterior, 2));
+    if (parCreu) {
+        p.drawLine(QPointF(3.5, 3.5), QPointF(8.5, 8.5));
+        p.drawLine(QPointF(8.5, 3.5), QPointF(3.5, 8.5));
+    } else {
+        p.drawLine(QPointF(2.5, 6), QPointF(5, 8.5));
+        p.drawLine(QPointF(5, 8.5), QPointF(9.5, 3));
+    }
+    return im;
+}
+
+QString Span(const QDateTime& i, const QDateTime& f)
+{
+    if (i.date() == f.date())
+        return i.toString(QStringLiteral("dd/MM/yy HH:mm")) + QStringLiteral(" - ") + f.toString(QStringLiteral("HH:mm"));
+    return i.toString(QStringLiteral("dd/MM/yy HH:mm")) + QStringLiteral(" - ") + f.toString(QStringLiteral("dd/MM/yy HH:mm"));
+}
+
+}  // namespace
+
+QColor ColorCRM(TColor parColor)
+{
+    return QColor(int(parColor & 0xFF), int((parColor >> 8) & 0xFF), int((parColor >> 16) & 0xFF));
+}
+
+QList<QImage> ImatgesPlannersCRM(int& parNumImatgesInici)
+{
+    QList<QImage> r;
+    r << Marca(QColor(255, 220, 0), Qt::darkRed, Qt::darkRed, false);  // alarm
+    r << Marca(Qt::white, Qt::darkGreen, Qt::darkGreen, false);        // done template
+    r << Marca(Qt::white, Qt::darkRed, Qt::red, true);                  // cancelled template
+    parNumImatgesInici = int(r.size());
+    for (int creu = 0; creu < 2; ++creu)
+        for (int k = 0; k <= 9; ++k) {
+            const QColor c = ColorCRM(DonaColorTascaCRM(k));
+            r << Marca(ColorCRM(EnfosqueixColor(DonaColorTascaCRM(k), -200)), ColorCRM(EnfosqueixColor(DonaColorTascaCRM(k), -100)), c,
+                       creu == 1);
+        }
+    return r;
+}
+
+void DibuixaItemCRM(QPainter& p, const QRect& parRect, const tKDPlannerItem& parItem, const QList<QImage>& parImatges,
+                    bool parSeleccionat)
+{
+    p.save();
+    QLinearGradient g(parRect.topLeft(), parRect.bottomLeft());
+    g.setColorAt(0, ColorCRM(parSeleccionat ? parItem.SelectColor : parItem.Color));
+    g.setColorAt(1, ColorCRM(parSeleccionat ? parItem.SelectColorTo : parItem.ColorTo));
+    p.fillRect(parRect, g);
+    p.setPen(parSeleccionat ? QPen(Qt::black, 2) : QPen(ColorCRM(EnfosqueixColor(parItem.Color, 60))));
+    p.drawRect(parRect.adjusted(0, 0, -1, -1));
+    QTextDocument doc;
+    for (int i = 0; i < parImatges.size(); ++i)
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("idx:%1").arg(i)), parImatges.at(i));
+    doc.setDefaultFont(p.font());
+    doc.setDocumentMargin(2);
+    doc.setHtml(HtmlItem(parItem));
+    doc.setTextWidth(parRect.width());
+    p.translate(parRect.topLeft());
+    const QRect clip(0, 0, parRect.width(), parRect.height());
+    p.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&p, ctx);
+    p.restore();
+}
+
+// ---- day planner ----
+
+tZ72DBPlanner::tZ72DBPlanner(QWidget* aOwner) : QWidget(aOwner)
+{
+    setObjectName(QStringLiteral("DBPlanner"));
+    setFocusPolicy(Qt::StrongFocus);
+    fDia = QDate::currentDate();
+    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+}
+
+void tZ72DBPlanner::FixaDies(const QDate& parDia, int parDies)
+{
+    fMode = tModePlanner::Dies;
+    fDia = parDia;
+    fDies = qMax(1, parDies);
+    fUsuaris.clear();
+    fHoraris.clear();
+    update();
+}
+
+void tZ72DBPlanner::FixaUsuaris(const QDate& parDia, const QStringList& parUsuaris)
+{
+    fMode = tModePlanner::Usuaris;
+    fDia = parDia;
+    fUsuaris = parUsuaris;
+    fHoraris.clear();
+    update();
+}
+
+void tZ72DBPlanner::FixaHoraris(const QList<tKDHorariDiaCRM>& parHoraris)
+{
+    fHoraris = parHoraris;
+    update();
+}
+
+void tZ72DBPlanner::FixaInterval(int parMinuts)
+{
+    fInterval = parMinuts > 0 ? parMinuts : 30;
+    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    updateGeometry();
+    update();
+}
+
+void tZ72DBPlanner::FixaItems(const QList<tKDPlannerItem>& parItems)
+{
+    fItems = parItems;
+    fSeleccionat = -1;
+    update();
+}
+
+QString tZ72DBPlanner::DBPlanner_UsuariActiu(int parPosicio) const
+{
+    return fMode == tModePlanner::Usuaris ? fUsuaris.value(parPosicio) : QString();
+}
+
+void tZ72DBPlanner::SeleccionaItem(int parIndex)
+{
+    fSeleccionat = parIndex >= 0 && parIndex < fItems.size() ? parIndex : -1;
+    update();
+}
+
+QSize tZ72DBPlanner::sizeHint() const
+{
+    return {kAmpleBarra + 120 * qMax(1, Posicions()), kAltCapcalera + (24 * 60 / fInterval) * fAltFranja};
+}
+
+int tZ72DBPlanner::AmplePosicio(int parAmple) const
+{
+    return qMax(20, (parAmple - kAmpleBarra) / qMax(1, Posicions()));
+}
+
+QDate tZ72DBPlanner::DiaPosicio(int parPosicio) const
+{
+    return fMode == tModePlanner::Dies ? fDia.addDays(parPosicio) : fDia;
+}
+
+int tZ72DBPlanner::PosicioDeItem(const tKDPlannerItem& parItem) const
+{
+    if (fMode == tModePlanner::Usuaris)
+        return int(fUsuaris.indexOf(ObteUsuario_DeItem(parItem)));
+    const qint64 d = fDia.daysTo(parItem.ItemRealStartTime.date());
+    return d >= 0 && d < fDies ? int(d) : -1;
+}
+
+QPoint tZ72DBPlanner::Punt(int parPosicio, const QTime& parHora) const
+{
+    const int ample = AmplePosicio(width());
+    const int minuts = parHora.hour() * 60 + parHora.minute();
+    return {kAmpleBarra + parPosicio * ample + ample / 2, kAltCapcalera + minuts * fAltFranja / fInterval};
+}
+
+QRect tZ72DBPlanner::RectItemA(const tKDPlannerItem&, int parPosicio, const QDateTime& parInici,
+                               const QDateTime& parFi, int parAmple) const
+{
+    if (parPosicio < 0)
+        return {};
+    const QDate dia = DiaPosicio(parPosicio);
+    const QDateTime iniciDia(dia, QTime(0, 0));
+    const QDateTime fiDia = iniciDia.addDays(1);
+    const QDateTime i = qMax(parInici, iniciDia);
+    const QDateTime f = qMin(parFi, fiDia);
+    if (f < i || i >= fiDia)
+        return {};
+    const int ample = AmplePosicio(parAmple);
+    const int y0 = kAltCapcalera + int(iniciDia.secsTo(i) / 60) * fAltFranja / fInterval;
+    const int y1 = kAltCapcalera + int(iniciDia.secsTo(f) / 60) * fAltFranja / fInterval;
+    return QRect(kAmpleBarra + parPosicio * ample + 2, y0, ample - 4, qMax(fAltFranja, y1 - y0));
+}
+
+QRect tZ72DBPlanner::RectItem(int parIndex) const
+{
+    if (parIndex < 0 || parIndex >= fItems.size())
+        return {};
+    const tKDPlannerItem& it = fItems.at(parIndex);
+    return RectItemA(it, PosicioDeItem(it), it.ItemRealStartTime, it.ItemRealEndTime, width());
+}
+
+int tZ72DBPlanner::PosicioDeX(int x) const
+{
+    const int p = (x - kAmpleBarra) / AmplePosicio(width());
+    return x < kAmpleBarra ? -1 : qBound(0, p, Posicions() - 1);
+}
+
+QTime tZ72DBPlanner::HoraDeY(int y, bool parAmunt) const
+{
+    int franja = (y - kAltCapcalera) / fAltFranja;
+    if (parAmunt && (y - kAltCapcalera) % fAltFranja)
+        ++franja;
+    const int minuts = qBound(0, franja * fInterval, 24 * 60 - 1);
+    return QTime(minuts / 60, minuts % 60);
+}
+
+int tZ72DBPlanner::ItemA(const QPoint& parPunt) const
+{
+    for (int i = int(fItems.size()) - 1; i >= 0; --i)
+        if (RectItem(i).contains(parPunt))
+            return i;
+    return -1;
+}
+
+void tZ72DBPlanner::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Dibuixa(p, rect(), false);
+}
+
+void tZ72DBPlanner::PrintTo(QPainter& parPainter, const QRect& parRect)
+{
+    parPainter.save();
+    parPainter.translate(parRect.topLeft());
+    const double escala = qMin(1.0, double(parRect.height()) / sizeHint().height());
+    parPainter.scale(1.0, escala);
+    Dibuixa(parPainter, QRect(0, 0, parRect.width(), int(parRect.height() / escala)), true);
+    parPainter.restore();
+}
+
+void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio)
+{
+    const int ample = AmplePosicio(parRect.width());
+    const int franges = 24 * 60 / fInterval;
+    p.fillRect(parRect, QColor(0xF7, 0xF3, 0xE8));
+    // Side bar of slots.
+    p.setPen(Qt::darkGray);
+    for (int s = 0; s < franges; ++s) {
+        const int y = kAltCapcalera + s * fAltFranja;
+        const int m = s * fInterval;
+        if (m % 60 == 0 || fInterval >= 60)
+            p.drawText(QRect(0, y, kAmpleBarra - 4, fAltFranja), Qt::AlignRight | Qt::AlignVCenter,
+                       QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')));
+    }
+    // Positions: header, working hours, slot lines.
+    for (int pos = 0; pos < Posicions(); ++pos) {
+        const int x = kAmpleBarra + pos * ample;
+        const tKDHorariDiaCRM h = fHoraris.value(pos);
+        for (int s = 0; s < franges; ++s) {
+            const bool actiu = EsFranjaDefinida(h.Primera) && s >= h.Primera && (!EsFranjaDefinida(h.Darrera) || s <= h.Darrera)
+                               && !(EsFranjaDefinida(h.FinalMati) && EsFranjaDefinida(h.IniciTarda) && s > h.FinalMati
+                                    && s < h.IniciTarda);
+            const QRect r(x, kAltCapcalera + s * fAltFranja, ample, fAltFranja);
+            p.fillRect(r, actiu ? QColor(0xFF, 0xFF, 0xF0) : QColor(0xEA, 0xE4, 0xD6));
+            p.setPen(QColor(0xD6, 0xCF, 0xBE));
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+        }
+        p.setPen(kBlauGris);
+        p.drawLine(x, 0, x, kAltCapcalera + franges * fAltFranja);
+    }
+    for (int i = 0; i < fItems.size(); ++i) {
+        const tKDPlannerItem& it = fItems.at(i);
+        const bool arrossegat = !parImpressio && i == fSeleccionat && fArrossegament != Arrossegament::Cap
+                                && fIniciNou.isValid();
+        const int pos = arrossegat ? fPosicioNova : PosicioDeItem(it);
+        const QRect r = arrossegat ? RectItemA(it, pos, fIniciNou, fFiNou, parRect.width())
+                                   : RectItemA(it, pos, it.ItemRealStartTime, it.ItemRealEndTime, parRect.width());
+        if (!r.isEmpty())
+            DibuixaItemCRM(p, r, it, Imatges, !parImpressio && i == fSeleccionat);
+    }
+    // The positions' titles stay at the top of what is shown when the planner is scrolled.
+    const int yCap = parImpressio ? 0 : qMax(0, visibleRegion().boundingRect().top());
+    p.fillRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
+    for (int pos = 0; pos < Posicions(); ++pos) {
+        const int x = kAmpleBarra + pos * ample;
+        const QString titol = fMode == tModePlanner::Dies
+                                  ? QLocale(QLocale::Spanish).toString(DiaPosicio(pos), QStringLiteral("ddd dd/MM"))
+                                  : fUsuaris.value(pos);
+        const QRect cap(x, yCap, ample, kAltCapcalera);
+        p.fillRect(cap, QColor(0xDD, 0xE4, 0xEE));
+        p.setPen(kBlauGris);
+        p.drawRect(cap.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(cap, Qt::AlignCenter, titol);
+    }
+}
+
+void tZ72DBPlanner::MostraHint(const QPoint& parPunt, const QDateTime& parInici, const QDateTime& parFi)
+{
+    QToolTip::showText(mapToGlobal(parPunt + QPoint(10, 10)), Span(parInici, parFi), this);
+}
+
+void tZ72DBPlanner::mousePressEvent(QMouseEvent* parEvent)
+{
+    setFocus();
+    const QPoint pt = parEvent->position().toPoint();
+    fSeleccionat = ItemA(pt);
+    fArrossegament = Arrossegament::Cap;
+    fIniciNou = fFiNou = {};
+    if (fSeleccionat >= 0 && parEvent->button() == Qt::LeftButton) {
+        const tKDPlannerItem& it = fItems.at(fSeleccionat);
+        const QRect r = RectItem(fSeleccionat);
+        fCopia = parEvent->modifiers() & Qt::ControlModifier;
+        if (!it.FixedSize && !fCopia && pt.y() >= r.bottom() - 4)
+            fArrossegament = Arrossegament::Mida;
+        else if (!it.FixedPos || fCopia)
+            fArrossegament = Arrossegament::Moure;
+        fPuntInici = pt;
+        const QDateTime iniciDia(DiaPosicio(PosicioDeItem(it)), QTime(0, 0));
+        fMinutsOffset = int(qMax(it.ItemRealStartTime, iniciDia).secsTo(QDateTime(iniciDia.date(), HoraDeY(pt.y(), false))) / 60);
+        MostraHint(pt, it.ItemRealStartTime, it.ItemRealEndTime);
+    }
+    update();
+}
+
+void tZ72DBPlanner::mouseMoveEvent(QMouseEvent* parEvent)
+{
+    if (fSeleccionat < 0 || fArrossegament == Arrossegament::Cap)
+        return;
+    const tKDPlannerItem& it = fItems.at(fSeleccionat);
+    const QPoint pt = parEvent->position().toPoint();
+    if ((pt - fPuntInici).manhattanLength() < 3 && !fIniciNou.isValid())
+        return;
+    if (fArrossegament == Arrossegament::Moure) {
+        fPosicioNova = PosicioDeX(pt.x());
+        if (fPosicioNova < 0)
+            fPosicioNova = PosicioDeItem(it);
+        const QDate dia = DiaPosicio(fPosicioNova);
+        const QTime h = HoraDeY(pt.y(), false);
+        const qint64 durada = it.ItemRealStartTime.secsTo(it.ItemRealEndTime);
+        fIniciNou = QDateTime(dia, h).addSecs(-qint64(fMinutsOffset) * 60);
+        // Keep the start on a slot.
+        const int m = fIniciNou.time().hour() * 60 + fIniciNou.time().minute();
+        fIniciNou = QDateTime(fIniciNou.date(), QTime(m / fInterval * fInterval / 60, m / fInterval * fInterval % 60));
+        fFiNou = fIniciNou.addSecs(durada);
+    } else {
+        fPosicioNova = PosicioDeItem(it);
+        fIniciNou = it.ItemRealStartTime;
+        const QTime h = HoraDeY(pt.y(), true);
+        fFiNou = QDateTime(DiaPosicio(fPosicioNova), h);
+        if (h == QTime(0, 0) || pt.y() >= kAltCapcalera + 24 * 60 / fInterval * fAltFranja)
+            fFiNou = QDateTime(DiaPosicio(fPosicioNova), QTime(23, 59));
+    }
+    MostraHint(pt, fIniciNou, fFiNou);
+    update();
+}
+
+void tZ72DBPlanner::mouseReleaseEvent(QMouseEvent*)
+{
+    const Arrossegament a = fArrossegament;
+    fArrossegament = Arrossegament::Cap;
+    QToolTip::hideText();
+    if (a == Arrossegament::Cap || fSeleccionat < 0 || !fIniciNou.isValid()) {
+        update();
+        return;
+    }
+    tKDPlannerItem& it = fItems[fSeleccionat];
+    const QDateTime inici = fIniciNou, fi = fFiNou;
+    fIniciNou = fFiNou = {};
+    const bool igual = inici == it.ItemRealStartTime && fi == it.ItemRealEndTime && PosicioDeItem(it) == fPosicioNova;
+    const QString usuari = fMode == tModePlanner::Usuaris ? DBPlanner_UsuariActiu(fPosicioNova) : QString();
+    if (igual || !Escriptura || fi < inici) {
+        update();
+        return;
+    }
+    if (fCopia) {
+        QString numero;
+        if (!OnCopia || !OnCopia(it, usuari, numero)) {
+            update();
+            return;
+        }
+        tKDPlannerItem copia = it;
+        copia.DBKey = numero;
+        // The copy belongs to the user its copy was made for; written in its place.
+        if (Escriptura->EscriuItem(Context, copia, inici, fi, usuari)) {
+            fItems << copia;
+            fSeleccionat = int(fItems.size()) - 1;
+        }
+        if (OnCanvi)
+            OnCanvi();
+        update();
+        return;
+    }
+    if (Escriptura->EscriuItem(Context, it, inici, fi, usuari) && OnCanvi)
+        OnCanvi();
+    update();
+}
+
+void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
+{
+    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && Escriptura) {
+        const tKDPlannerItem it = fItems.at(fSeleccionat);
+        if (!it.FixedPos && Escriptura->EsborraItem(it)) {
+            fItems.removeAt(fSeleccionat);
+            fSeleccionat = -1;
+            if (OnCanvi)
+                OnCanvi();
+        }
+        update();
+        return;
+    }
+    QWidget::keyPressEvent(parEvent);
+}
+
+bool tZ72DBPlanner::CanviaStatusItemAgenda(const QString& parStatus)
+{
+    if (fSeleccionat < 0 || !Escriptura || !Escriptura->CanviaStatus(Context, fItems[fSeleccionat], parStatus))
+        return false;
+    update();
+    if (OnCanvi)
+        OnCanvi();
+    return true;
+}
+
+// ---- month view ----
+
+tZ72DBPlannerMonthView::tZ72DBPlannerMonthView(QWidget* aOwner) : QWidget(aOwner)
+{
+    setObjectName(QStringLiteral("DBPlannerMensual"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void tZ72DBPlannerMonthView::SetDate(const QDate& parData)
+{
+    fGraella = tKDGraellaMes(parData);
+    Distribueix();
+    update();
+}
+
+void tZ72DBPlannerMonthView::FixaItems(const QList<tKDPlannerItem>& parItems)
+{
+    // The view holds the items that touch the shown month.
+    fItems.clear();
+    for (const tKDPlannerItem& it : parItems)
+        if (it.ItemRealEndTime.date() >= fGraella.Mes && it.ItemRealStartTime.date() <= fGraella.UltimDiaMes())
+            fItems << it;
+    fSeleccionat = -1;
+    Distribueix();
+    update();
+}
+
+void tZ72DBPlannerMonthView::SeleccionaItem(int parIndex)
+{
+    fSeleccionat = parIndex >= 0 && parIndex < fItems.size() ? parIndex : -1;
+    update();
+}
+
+// Each item takes the first slot free on every day it crosses in each week row.
+void tZ72DBPlannerMonthView::Distribueix()
+{
+    fSlot = QList<int>(fItems.size(), 0);
+    fSlots = QList<int>(tKDGraellaMes::Files, 0);
+    QList<QList<QDate>> ocupats;  // per slot, the days taken
+    for (int i = 0; i < fItems.size(); ++i) {
+        const QDate a = qMax(fItems[i].ItemRealStartTime.date(), fGraella.PrimerDia);
+        const QDate b = qMin(fItems[i].ItemRealEndTime.date(), fGraella.DiaCela(tKDGraellaMes::Files - 1, 6));
+        int s = 0;
+        for (;; ++s) {
+            if (s >= ocupats.size())
+                ocupats.append(QList<QDate>());
+            bool lliure = true;
+            for (QDate d = a; d <= b && lliure; d = d.addDays(1))
+                lliure = !ocupats[s].contains(d);
+            if (lliure)
+                break;
+        }
+        for (QDate d = a; d <= b; d = d.addDays(1))
+            ocupats[s] << d;
+        fSlot[i] = s;
+        for (int f = qMax(0, fGraella.FilaDe(a)); f >= 0 && f <= fGraella.FilaDe(b); ++f)
+            fSlots[f] = qMax(fSlots[f], s + 1);
+    }
+}
+
+QRect tZ72DBPlannerMonthView::RectCela(const QRect& parRect, int parFila, int parColumna) const
+{
+    const int ample = (parRect.width() - kAmpleSetmana) / 7;
+    const int alt = (parRect.height() - kAltCapcalera) / tKDGraellaMes::Files;
+    return QRect(parRect.left() + kAmpleSetmana + parColumna * ample, parRect.top() + kAltCapcalera + parFila * alt, ample, alt);
+}
+
+QPoint tZ72DBPlannerMonthView::PuntDia(const QDate& parDia) const
+{
+    const int f = fGraella.FilaDe(parDia);
+    return f < 0 ? QPoint() : RectCela(rect(), f, parDia.dayOfWeek() - 1).center();
+}
+
+QRect tZ72DBPlannerMonthView::RectItem(int parIndex, const QDate& parDia) const
+{
+    if (parIndex < 0 || parIndex >= fItems.size())
+        return {};
+    const tKDPlannerItem& it = fItems.at(parIndex);
+    const int f = fGraella.FilaDe(parDia);
+    if (f < 0 || parDia < it.ItemRealStartTime.date() || parDia > it.ItemRealEndTime.date())
+        return {};
+    const QRect c = RectCela(rect(), f, parDia.dayOfWeek() - 1);
+    const int y = c.top() + 16 + fSlot.value(parIndex) * kAltItem;
+    if (y + kAltItem > c.bottom())
+        return {};
+    return QRect(c.left() + 1, y, c.width() - 2, kAltItem - 1);
+}
+
+QDate tZ72DBPlannerMonthView::DiaA(const QPoint& parPunt) const
+{
+    for (int f = 0; f < tKDGraellaMes::Files; ++f)
+        for (int c = 0; c < 7; ++c)
+            if (RectCela(rect(), f, c).contains(parPunt))
+                return fGraella.DiaCela(f, c);
+    return {};
+}
+
+int tZ72DBPlannerMonthView::ItemA(const QPoint& parPunt, QDate* parDia) const
+{
+    const QDate d = DiaA(parPunt);
+    if (parDia)
+        *parDia = d;
+    for (int i = 0; i < fItems.size(); ++i)
+        if (RectItem(i, d).contains(parPunt))
+            return i;
+    return -1;
+}
+
+void tZ72DBPlannerMonthView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Dibuixa(p, rect(), false);
+}
+
+void tZ72DBPlannerMonthView::PrintTo(QPainter& parPainter, const QRect& parRect)
+{
+    Dibuixa(parPainter, parRect, true);
+}
+
+void tZ72DBPlannerMonthView::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio)
+{
+    p.fillRect(parRect, Qt::white);
+    const QStringList noms = {QStringLiteral("Lunes"), QStringLiteral("Martes"), QString::fromUtf8("Miércoles"),
+                              QStringLiteral("Jueves"), QStringLiteral("Viernes"), QString::fromUtf8("Sábado"),
+                              QStringLiteral("Domingo")};
+    for (int c = 0; c < 7; ++c) {
+        const QRect r = RectCela(parRect, 0, c);
+        const QRect h(r.left(), parRect.top(), r.width(), kAltCapcalera);
+        p.fillRect(h, QColor(0xC0, 0xC0, 0xC0));
+        p.setPen(Qt::black);
+        p.drawText(h, Qt::AlignCenter, noms.at(c));
+    }
+    for (int f = 0; f < tKDGraellaMes::Files; ++f) {
+        const QRect c0 = RectCela(parRect, f, 0);
+        const QRect w(parRect.left(), c0.top(), kAmpleSetmana, c0.height());
+        p.fillRect(w, QColor(0xC0, 0xC0, 0xC0));
+        p.setPen(Qt::black);
+        p.drawText(w, Qt::AlignCenter, QString::number(fGraella.EtiquetaSetmana(f)));
+        for (int c = 0; c < 7; ++c) {
+            const QRect r = RectCela(parRect, f, c);
+            const QDate d = fGraella.DiaCela(f, c);
+            const bool delMes = d.month() == fGraella.Mes.month();
+            if (!delMes || c >= DiesLaborables)
+                p.fillRect(r, QColor(0xFF, 0xFF, 0x99));
+            p.setPen(QColor(0xA0, 0xA0, 0xA0));
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            p.setPen(c == 6 ? Qt::red : (delMes ? Qt::black : Qt::gray));
+            p.drawText(r.adjusted(2, 1, -3, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d.day()));
+        }
+    }
+    // Items, drawn in the rows of the view (printing uses the same layout scaled to the page).
+    const double sx = double(parRect.width()) / qMax(1, width());
+    const double sy = double(parRect.height()) / qMax(1, height());
+    for (int i = 0; i < fItems.size(); ++i)
+        for (QDate d = qMax(fItems[i].ItemRealStartTime.date(), fGraella.PrimerDia);
+             d <= qMin(fItems[i].ItemRealEndTime.date(), fGraella.DiaCela(5, 6)); d = d.addDays(1)) {
+            QRect r = RectItem(i, d);
+            if (r.isEmpty())
+                continue;
+            if (parImpressio)
+                r = QRect(parRect.left() + int(r.left() * sx), parRect.top() + int(r.top() * sy), int(r.width() * sx),
+                          int(r.height() * sy));
+            DibuixaItemCRM(p, r, fItems[i], Imatges, !parImpressio && i == fSeleccionat);
+        }
+    if (parImpressio)
+        return;
+    // Extra lines of the screen.
+    p.setPen(kBlauGris);
+    p.drawLine(parRect.left() + kAmpleSetmana, parRect.top(), parRect.left() + kAmpleSetmana, parRect.top() + kAltCapcalera);
+    p.setPen(Qt::gray);
+    p.drawLine(parRect.left() + kAmpleSetmana, parRect.top() + kAltCapcalera, parRect.left() + kAmpleSetmana, parRect.bottom());
+    p.setPen(kLiniaDies);
+    p.drawLine(parRect.left(), parRect.top() + kAltCapcalera, parRect.right(), parRect.top() + kAltCapcalera);
+    p.setPen(kBlauGris);
+    const int ample = (parRect.width() - kAmpleSetmana - 19) / 7;
+    for (int c = 1; c <= 7; ++c)
+        p.drawLine(parRect.left() + kAmpleSetmana + c * ample, parRect.top(), parRect.left() + kAmpleSetmana + c * ample,
+                   parRect.top() + kAltCapcalera);
+}
+
+bool tZ72DBPlannerMonthView::Canvia(int parItem, const QDateTime& parInici, const QDateTime& parFi, bool parMida)
+{
+    if (parItem < 0 || parItem >= fItems.size() || !Escriptura)
+        return false;
+    tKDPlannerItem& it = fItems[parItem];
+    if (parMida ? it.FixedSize : it.FixedPos)
+        return false;
+    QDateTime i = parInici, f = parFi;
+    if (parMida) {
+        if (!fGraella.AjustaMida(it.ItemRealStartTime, it.ItemRealEndTime, i, f))
+            return false;
+    } else if (!fGraella.AcceptaMoviment(i, f)) {
+        return false;
+    }
+    if (i.date() == it.ItemRealStartTime.date() && f.date() == it.ItemRealEndTime.date())
+        return false;
+    const QString clau = it.DBKey;
+    if (!Escriptura->EscriuItem(Context, it, i, f))
+        return false;
+    Distribueix();
+    for (int k = 0; k < fItems.size(); ++k)
+        if (fItems[k].DBKey == clau)
+            fSeleccionat = k;
+    if (OnCanvi)
+        OnCanvi();
+    update();
+    return true;
+}
+
+void tZ72DBPlannerMonthView::mousePressEvent(QMouseEvent* parEvent)
+{
+    setFocus();
+    QDate d;
+    fSeleccionat = ItemA(parEvent->position().toPoint(), &d);
+    fDiaInici = d;
+    fArrossegament = Arrossegament::Cap;
+    if (fSeleccionat >= 0 && parEvent->button() == Qt::LeftButton) {
+        const tKDPlannerItem& it = fItems.at(fSeleccionat);
+        const QRect r = RectItem(fSeleccionat, d);
+        const bool vora = d == it.ItemRealEndTime.date() && parEvent->position().x() >= r.right() - 4;
+        fArrossegament = vora && !it.FixedSize ? Arrossegament::Mida : Arrossegament::Moure;
+        QToolTip::showText(mapToGlobal(parEvent->position().toPoint() + QPoint(10, 10)),
+                           Span(it.ItemRealStartTime, it.ItemRealEndTime), this);
+    }
+    update();
+}
+
+void tZ72DBPlannerMonthView::mouseMoveEvent(QMouseEvent* parEvent)
+{
+    if (fSeleccionat < 0 || fArrossegament == Arrossegament::Cap)
+        return;
+    const QDate d = DiaA(parEvent->position().toPoint());
+    if (!d.isValid())
+        return;
+    const tKDPlannerItem& it = fItems.at(fSeleccionat);
+    const qint64 dies = fDiaInici.daysTo(d);
+    const QDateTime i = fArrossegament == Arrossegament::Moure ? it.ItemRealStartTime.addDays(dies) : it.ItemRealStartTime;
+    const QDateTime f = it.ItemRealEndTime.addDays(dies);
+    QToolTip::showText(mapToGlobal(parEvent->position().toPoint() + QPoint(10, 10)), Span(i, f), this);
+}
+
+void tZ72DBPlannerMonthView::mouseReleaseEvent(QMouseEvent* parEvent)
+{
+    const Arrossegament a = fArrossegament;
+    fArrossegament = Arrossegament::Cap;
+    QToolTip::hideText();
+    if (a == Arrossegament::Cap || fSeleccionat < 0)
+        return;
+    const QDate d = DiaA(parEvent->position().toPoint());
+    if (!d.isValid() || d == fDiaInici)
+        return;
+    const tKDPlannerItem it = fItems.at(fSeleccionat);
+    const qint64 dies = fDiaInici.daysTo(d);
+    if (a == Arrossegament::Moure)
+        Canvia(fSeleccionat, it.ItemRealStartTime.addDays(dies), it.ItemRealEndTime.addDays(dies), false);
+    else
+        Canvia(fSeleccionat, it.ItemRealStartTime, it.ItemRealEndTime.addDays(dies), true);
+    update();
+}
+
+void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
+{
+    if (fSeleccionat < 0) {
+        QWidget::keyPressEvent(parEvent);
+        return;
+    }
+    int pas = 0;
+    switch (parEvent->key()) {
+    case Qt::Key_Left: pas = -1; break;
+    case Qt::Key_Right: pas = 1; break;
+    case Qt::Key_Up: pas = -7; break;
+    case Qt::Key_Down: pas = 7; break;
+    case Qt::Key_Delete:
+        if (Escriptura && !fItems.at(fSeleccionat).FixedPos && Escriptura->EsborraItem(fItems.at(fSeleccionat))) {
+            fItems.removeAt(fSeleccionat);
+            fSeleccionat = -1;
+            Distribueix();
+            if (OnCanvi)
+                OnCanvi();
+            update();
+        }
+        return;
+    default: QWidget::keyPressEvent(parEvent); return;
+    }
+    const tKDPlannerItem it = fItems.at(fSeleccionat);
+    if (parEvent->modifiers() & Qt::ShiftModifier) {
+        QDateTime f = it.ItemRealEndTime.addDays(pas);
+        if (f < it.ItemRealStartTime)
+            f = QDateTime(it.ItemRealStartTime.date(), qMax(it.ItemRealStartTime.time(), it.ItemRealEndTime.time()));
+        // A key resize past the month is refused, not clipped.
+        if (f.date() < fGraella.Mes || f.date() > fGraella.UltimDiaMes())
+            return;
+        Canvia(fSeleccionat, it.ItemRealStartTime, f, true);
+    } else {
+        const QDateTime i = it.ItemRealStartTime.addDays(pas), f = it.ItemRealEndTime.addDays(pas);
+        const auto dins = [&](const QDate& x) { return x >= fGraella.Mes && x <= fGraella.UltimDiaMes(); };
+        if (!dins(i.date()) && !dins(f.date()))
+            return;
+        Canvia(fSeleccionat, i, f, false);
+    }
+}
+
+bool tZ72DBPlannerMonthView::CanviaStatusItemMensual(const QString& parStatus)
+{
+    if (fSeleccionat < 0 || !Escriptura || !Escriptura->CanviaStatus(Context, fItems[fSeleccionat], parStatus))
+        return false;
+    update();
+    if (OnCanvi)
+        OnCanvi();
+    return true;
+}
+
+tKDResultatExportacio tZ72DBPlannerMonthView::ExportToExcel(const QString& parArxiuXLS, const QString& parNomFulla,
+                                                           QString& parError) const
+{
+    QList<tKDItemMes> items;
+    QHash<QString, std::pair<QString, QString>> tasques;
+    for (const tKDPlannerItem& it : fItems) {
+        items << tKDItemMes{it.DBKey, it.ItemRealStartTime.date(), it.ItemRealEndTime.date()};
+        tasques.insert(it.DBKey, {ObteTarea_DeItem(it), ObteAsunto_DeItem(it)});
+    }
+    tKDAspecteMes a;
+    a.Font = font().family();
+    a.MidaFont = qMax(6, font().pointSize());
+    a.AmpleSetmana = kAmpleSetmana;
+    a.AmpleDia = qMax(40, (width() - kAmpleSetmana) / 7);
+    a.AltDia = qMax(40, (height() - kAltCapcalera) / tKDGraellaMes::Files);
+    a.AltCapcalera = kAltCapcalera;
+    a.DiesLaborables = DiesLaborables;
+    return ExportaMesXLSX(parArxiuXLS, parNomFulla, fGraella.Mes, items, tasques, a, parError);
+}

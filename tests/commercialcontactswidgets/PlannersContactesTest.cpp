@@ -1,0 +1,280 @@
+// The agenda's planners in the contacts window on a company of each engine, driven with the
+// mouse: a visit dragged to another hour, a mail that keeps its single moment, a task dragged
+// into another user's column, a refused write and a month move past the month's end that leave
+// database and view as they were, a delete, and the month exported from its page.
+#include "EmpresaProva.h"
+#include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.Pagines.h"
+#include "KD.Operacions.Contactes.Tasques.h"
+#include "RespostesMissatges.h"
+#include "TestSupport.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using empresaprova::EmpresaProva;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+QDate D(int a, int m, int d) { return QDate(a, m, d); }
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A press, two moves and a release, as a user drags.
+void Arrossega(QWidget* w, const QPoint& de, const QPoint& a, Qt::KeyboardModifiers mods = {})
+{
+    QTest::mousePress(w, Qt::LeftButton, mods, de);
+    QTest::mouseMove(w, de + (a - de) / 2);
+    QTest::mouseMove(w, a);
+    QTest::mouseRelease(w, Qt::LeftButton, mods, a);
+    Processa();
+}
+
+class PlannersContactes : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa("UPDATE KDINI SET I_EJERCIC=2026, I_CRM_INT=3");
+        context.RefrescaValorsTaulaINI();
+        context.EstableixEmpresaActual("2026", "0001");
+        fJo = context.LUsuari().trimmed();
+        BuidaAlarmesCRM();
+    }
+    void TearDown() override
+    {
+        if (fFinestra) {
+            fFinestra->close();
+            delete fFinestra;
+        }
+        BuidaAlarmesCRM();
+        EmpresaProva::TearDown();
+    }
+    void Tasca(int n, const QString& usuari, const char* tarea, const QDate& fi, const char* hi, const QDate& ff,
+               const char* hf)
+    {
+        Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_ASUNTO, X_DETALLE, X_STATUS, "
+                "X_FECHA_I, X_HORA_I, X_FECHA_F, X_HORA_F) VALUES (:n, :u, :t, ' ', :a, 'detalle', 'P', :fi, :hi, :ff, :hf)",
+                {{"n", n}, {"u", usuari}, {"t", U(tarea)}, {"a", U("TAREA %1").arg(n)}, {"fi", fi}, {"hi", U(hi)},
+                 {"ff", ff}, {"hf", U(hf)}});
+    }
+    QString Fila(int n)
+    {
+        const QVariant u = Valor(U("SELECT X_USUARIO FROM KDCRM WHERE X_NUMERO=%1").arg(n));
+        if (u.isNull())
+            return U("none");
+        const QString r = Valor(U("SELECT X_FECHA_I FROM KDCRM WHERE X_NUMERO=%1").arg(n)).toDate().toString(U("ddMM"))
+                          + u' ' + Valor(U("SELECT X_HORA_I FROM KDCRM WHERE X_NUMERO=%1").arg(n)).toString().trimmed()
+                          + u' '
+                          + Valor(U("SELECT X_FECHA_F FROM KDCRM WHERE X_NUMERO=%1").arg(n)).toDate().toString(U("ddMM"))
+                          + u' ' + Valor(U("SELECT X_HORA_F FROM KDCRM WHERE X_NUMERO=%1").arg(n)).toString().trimmed()
+                          + u' ' + u.toString().trimmed();
+        Empresa().Commit();
+        return r;
+    }
+    // The window on the page named, showing parData.
+    tKDPaginesAgenda* Obre(const char* pagina, const QDate& parData)
+    {
+        fFinestra = new TKDCRTMF(nullptr, OperacioContactesCRM, tZ72Opcions());
+        fFinestra->ExecutaFormCreate();
+        fFinestra->resize(1024, 720);
+        fFinestra->show();
+        fFinestra->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(fFinestra));
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(fFinestra, &obra);
+        Processa();
+        tKDPaginesAgenda* p = fFinestra->Pagines;
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return nullptr;
+        p->FixaData(parData);
+        fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String(pagina)));
+        Processa();
+        return p;
+    }
+    int Index(const QList<tKDPlannerItem>& items, const char* clau)
+    {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].DBKey == U(clau))
+                return i;
+        ADD_FAILURE() << "no item " << clau;
+        return -1;
+    }
+    QString fJo;
+    TKDCRTMF* fFinestra = nullptr;
+};
+
+TEST_P(PlannersContactes, DayPlannerWritesADraggedVisitAndKeepsAMailAtItsMoment)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, fJo, "C", D(2026, 3, 16), "0800", D(2026, 3, 16), "0800");
+    tKDPaginesAgenda* p = Obre("PaginaDia", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    ASSERT_EQ(pl->Items().size(), 2);
+    const int visita = Index(pl->Items(), "1");
+    // The item's top is 10:00; grabbed there and dropped at 12:30.
+    const QRect r = pl->RectItem(visita);
+    ASSERT_FALSE(r.isEmpty());
+    const QPoint de(r.center().x(), r.top() + 2);
+    Arrossega(pl, de, QPoint(de.x(), pl->Punt(0, QTime(12, 30)).y() + 2));
+    EXPECT_EQ(Fila(1), U("1603 1230 1603 1330 ") + fJo);
+    EXPECT_EQ(pl->Items().value(Index(pl->Items(), "1")).ItemRealStartTime, QDateTime(D(2026, 3, 16), QTime(12, 30)));
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("1"));
+    // The mail cannot be stretched: grabbing its lower edge moves it, and it ends where it starts.
+    const QRect m = pl->RectItem(Index(pl->Items(), "2"));
+    Arrossega(pl, QPoint(m.center().x(), m.bottom() - 1), QPoint(m.center().x(), m.bottom() - 1 + 5 * pl->AltFranja()));
+    EXPECT_EQ(Fila(2), U("1603 1030 1603 1030 ") + fJo);
+    // Ctrl-drag copies the visit to 16:00; the visit stays.
+    const QRect c = pl->RectItem(Index(pl->Items(), "1"));
+    Arrossega(pl, QPoint(c.center().x(), c.top() + 2), QPoint(c.center().x(), pl->Punt(0, QTime(16, 0)).y() + 2),
+              Qt::ControlModifier);
+    EXPECT_EQ(Fila(3), U("1603 1600 1603 1700 ") + fJo);
+    EXPECT_EQ(Fila(1), U("1603 1230 1603 1330 ") + fJo);
+    EXPECT_EQ(pl->Items().size(), 3);
+    // Delete removes the task from the view and the database.
+    pl->SeleccionaItem(Index(pl->Items(), "1"));
+    pl->setFocus();
+    QTest::keyClick(pl, Qt::Key_Delete);
+    Processa();
+    EXPECT_EQ(Fila(1), U("none"));
+    EXPECT_EQ(pl->Items().size(), 2);
+}
+
+TEST_P(PlannersContactes, DraggingIntoAnotherUsersColumnGivesHimTheTaskAndBumpsBothCounters)
+{
+    GravaFiltreUsuarisCRM(context, fJo, {fJo, U("BEATRIZ")});
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    tKDPaginesAgenda* p = Obre("PaginaOtrosUsuarios", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
+    ASSERT_EQ(pl->Posicions(), 2);
+    EXPECT_EQ(pl->DBPlanner_UsuariActiu(1), U("BEATRIZ"));
+    ASSERT_EQ(pl->Items().size(), 1);
+    const QRect r = pl->RectItem(0);
+    const QPoint de(r.center().x(), r.top() + 2);
+    Arrossega(pl, de, QPoint(pl->Punt(1, QTime(10, 0)).x(), de.y()));
+    EXPECT_EQ(Fila(1), U("1603 1000 1603 1100 BEATRIZ"));
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("1"));
+    EXPECT_EQ(LlegeixContadorCRM(context, U("BEATRIZ")), U("1"));
+    ASSERT_EQ(pl->Items().size(), 1);
+    EXPECT_EQ(ObteUsuario_DeItem(pl->Items().at(0)), U("BEATRIZ"));
+}
+
+// A write the database refuses (a column code longer than a user code may be) shows 37119 and
+// leaves the row, the item and the counters as they were.
+TEST_P(PlannersContactes, ARefusedWriteLeavesDatabaseAndViewAsTheyWere)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    tKDPaginesAgenda* p = Obre("PaginaOtrosUsuarios", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
+    pl->FixaUsuaris(D(2026, 3, 16), {fJo, U("USUARIOLARGO1")});
+    ASSERT_EQ(pl->Items().size(), 1);
+    RespostesMissatges respostes({U("Aceptar")});
+    const QRect r = pl->RectItem(0);
+    const QPoint de(r.center().x(), r.top() + 2);
+    Arrossega(pl, de, QPoint(pl->Punt(1, QTime(10, 0)).x(), pl->Punt(1, QTime(12, 0)).y() + 2));
+    EXPECT_EQ(Fila(1), U("1603 1000 1603 1100 ") + fJo);
+    EXPECT_EQ(respostes.Textos, QStringList{U("No se ha podido grabar la tarea.")});
+    EXPECT_EQ(pl->Items().at(0).ItemRealStartTime, QDateTime(D(2026, 3, 16), QTime(10, 0)));
+    EXPECT_EQ(pl->RectItem(0), r);
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("0"));
+}
+
+TEST_P(PlannersContactes, MonthViewMovesInsideTheMonthAndRefusesAMovePastItsEnd)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 27), "1000", D(2026, 3, 29), "1100");
+    Tasca(2, fJo, "T", D(2026, 3, 10), "0900", D(2026, 3, 10), "0930");
+    tKDPaginesAgenda* p = Obre("PaginaMes", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlannerMonthView* m = p->DBPlannerMensual;
+    ASSERT_EQ(m->Items().size(), 2);
+    EXPECT_EQ(m->EtiquetaSetmana(0), 9);
+    // The call moves from the 10th to the 12th.
+    const QRect r2 = m->RectItem(Index(m->Items(), "2"), D(2026, 3, 10));
+    ASSERT_FALSE(r2.isEmpty());
+    Arrossega(m, r2.center(), m->PuntDia(D(2026, 3, 12)));
+    EXPECT_EQ(Fila(2), U("1203 0900 1203 0930 ") + fJo);
+    // The three-day visit dropped on 2 April (a cell of the next month) is refused.
+    const int v = Index(m->Items(), "1");
+    const QRect r1 = m->RectItem(v, D(2026, 3, 27));
+    ASSERT_FALSE(r1.isEmpty());
+    Arrossega(m, QPoint(r1.left() + 10, r1.center().y()), m->PuntDia(D(2026, 4, 2)));
+    EXPECT_EQ(Fila(1), U("2703 1000 2903 1100 ") + fJo);
+    EXPECT_EQ(m->Items().at(Index(m->Items(), "1")).ItemRealEndTime, QDateTime(D(2026, 3, 29), QTime(11, 0)));
+    // Shift+Right stretches it a day, inside the month.
+    m->SeleccionaItem(Index(m->Items(), "1"));
+    m->setFocus();
+    QTest::keyClick(m, Qt::Key_Right, Qt::ShiftModifier);
+    Processa();
+    EXPECT_EQ(Fila(1), U("2703 1000 3003 1100 ") + fJo);
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("2"));
+    // Marked done from the month: written, and the item is fixed in place from then on.
+    m->SeleccionaItem(Index(m->Items(), "2"));
+    ASSERT_TRUE(m->CanviaStatusItemMensual(U("R")));
+    EXPECT_EQ(Valor(U("SELECT X_STATUS FROM KDCRM WHERE X_NUMERO=2")).toString().trimmed(), U("R"));
+    Empresa().Commit();
+    EXPECT_TRUE(m->Items().at(Index(m->Items(), "2")).FixedPos);
+}
+
+TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 3), "1000", D(2026, 3, 3), "1100");
+    tKDPaginesAgenda* p = Obre("PaginaMes", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    // Printed onto a page: the visit's bar is there in its colour, the screen's extra lines are not.
+    QImage pagina(900, 700, QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    {
+        QPainter pintor(&pagina);
+        p->DBPlannerMensual->PrintTo(pintor, pagina.rect());
+    }
+    const tKDPlannerItem& visita = p->DBPlannerMensual->Items().at(0);
+    const QColor color = ColorCRM(visita.Color);
+    int pixels = 0;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (const QColor c(pagina.pixel(x, y));
+                qAbs(c.red() - color.red()) + qAbs(c.green() - color.green()) + qAbs(c.blue() - color.blue()) < 12)
+                ++pixels;
+    EXPECT_GT(pixels, 20);
+    QTemporaryDir dir;
+    QString error;
+    const QString arxiu = dir.filePath(U("marzo.xlsx"));
+    ASSERT_EQ(p->DBPlannerMensual->ExportToExcel(arxiu, U("Agenda marzo"), error), tKDResultatExportacio::Escrit)
+        << error.toStdString();
+    if (!testsupport::HavePythonModule(U("openpyxl")))
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const QString r = testsupport::RunProgram(
+        testsupport::DebianPython(),
+        {U("-c"), U("import openpyxl,sys\nws=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                    "print(ws.title, ws.cell(4,3).value, ws.cell(4,3).fill.fgColor.rgb)"),
+         arxiu});
+    EXPECT_EQ(r.trimmed(), U("Agenda marzo TAREA 1 FFFF0000"));
+    // April has nothing: no file.
+    p->FixaData(D(2026, 4, 10));
+    EXPECT_EQ(p->DBPlannerMensual->ExportToExcel(dir.filePath(U("abril.xlsx")), U("abril"), error),
+              tKDResultatExportacio::SenseItems);
+    EXPECT_FALSE(QFile::exists(dir.filePath(U("abril.xlsx"))));
+}
+
+EMPRESA_PROVA_MOTORS(PlannersContactes);
+
+}  // namespace
