@@ -275,6 +275,21 @@ tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerCLI(QWidget* parActiva)
     return CodiDestinatariCorrespondencia(parActiva, "KDCLI");
 }
 
+// The supplier an article, a promotion or a purchase document names.
+tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerPRO(QWidget* parActiva)
+{
+    if (Es(parActiva, "TKDARMF") && EnPaginaDades(parActiva))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("PROVEED")))
+            return Codi(Text(c));
+    if (Es(parActiva, "TKDPOMF"))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Proveidor")))
+            return Codi(Text(c));
+    if (Es(parActiva, "TKDVECL") && !CostatVendes(parActiva))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Client")))
+            return Codi(QString::number(qAbs(Text(c).trimmed().toInt())), true);
+    return CodiDestinatariCorrespondencia(parActiva, "KDPRO");
+}
+
 tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerSEC(QWidget* parActiva, QWidget* parFocus)
 {
     if (Es(parActiva, "TKDARMF") && EnPaginaDades(parActiva))
@@ -372,6 +387,12 @@ void tVQClicksComunsVQPW::ClickFitxerCLI(QObject*)
 {
     if (HiHaFinestraPrincipal())
         ObreFitxer(TVQMainF::OnMostraClients, CodiFitxerCLI(FinestraActiva()));
+}
+
+void tVQClicksComunsVQPW::ClickFitxerPRO(QObject*)
+{
+    if (HiHaFinestraPrincipal())
+        ObreFitxer(TVQMainF::OnMostraProveidors, CodiFitxerPRO(FinestraActiva()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerSEC(QObject*)
