@@ -63,7 +63,7 @@ const char* const kCampsOperacions[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NU
                                         "L_CANTIDAD", "L_P_UNIT", "", "L_ST_STOCK", "L_FECH_DOC", "", "", "L_CODIGO",
                                         "A_REF_PROV", "L_DESCRIP", "ALMACEN", "L_CANTIDAD", "L_P_UNIT"};
 // Columns of the contacts grid.
-const char* const kCampsContactes[] = {"X_NUMERO", "X_FECHA_F", "X_HORA_F", "X_HORA_I", "X_STATUS", "X_TAREA", "X_DETALLE",
+const char* const kCampsContactes[] = {"X_NUMERO", "X_FECHA_F", "X_HORA_F", "X_HORA_I", "X_STATUS", "X_TAREA", "",
                                        "X_FECHA_I", "X_HORA_I_FMT", "X_USUARIO", "X_TAREA_DESC", "X_STATUS_DESC", "X_ASUNTO",
                                        "*X_DURACION"};
 constexpr int kOperacioResum = 10256;
