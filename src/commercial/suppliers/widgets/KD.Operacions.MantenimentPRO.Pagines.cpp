@@ -4,6 +4,7 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
+#include "KD.Llistes.Proveidors.KDPRFXF.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Contactes.Comu.h"
@@ -681,7 +682,7 @@ void TKDPRMF::BotoF4Click()
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
-        AvisaNoDisponible(QStringLiteral("ficha del proveedor"));
+        MostraFitxaProveidor(OperacioProveidors, 1100, Codi->TextSenseFormat(), Descrip->text(), false);
         return;
     }
     if ((pagina == Mant || pagina == FullComptabilitat) && tZ72SpeedButton::OnExecutaOperacioPrograma
@@ -700,7 +701,7 @@ void TKDPRMF::BotoFINClick()
         return;
     }
     if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
-        AvisaNoDisponible(QStringLiteral("ficha del proveedor"));
+        MostraFitxaProveidor(OperacioProveidors, 1100, Codi->TextSenseFormat(), Descrip->text(), true);
         return;
     }
     TZ72MANTRF::BotoFINClick();

@@ -149,15 +149,15 @@ void TKDPRMF::ConstrueixPaginaDades()
     QWidget* p = PanellPrincipal;
     const int xl = 16, xe = 150;
     int y = 76;
-    fCamps.Afegeix(p, "PERSONA", "P_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 30503, "Persona");
-    fCamps.Afegeix(p, "IDIOMA", "P_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 30504, "Idioma");
-    fCamps.Afegeix(p, "DOMICILIO", "P_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 30505, "Domicilio");
-    fCamps.Afegeix(p, "LOCALID", "P_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 30506, "C.P./Localidad");
-    fCamps.Afegeix(p, "PAIS", "P_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 30507, "País")->Majuscules = true;
-    fCamps.Afegeix(p, "TELEFONO", "P_TELEFON", tCaracter, 22, 0, xl, y += 24, xe, 180, 30508, "Teléfono");
-    fCamps.Afegeix(p, "TELEFAX", "P_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 30509, "Fax");
-    fCamps.Afegeix(p, "EMAIL", "P_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 30510, "E-mail");
-    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "P_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 30511, "&Web");
+    fCamps.Afegeix(p, "PERSONA", "P_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 30504, "Persona");
+    fCamps.Afegeix(p, "IDIOMA", "P_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 30505, "Idioma");
+    fCamps.Afegeix(p, "DOMICILIO", "P_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 30506, "Domicilio");
+    fCamps.Afegeix(p, "LOCALID", "P_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 30507, "C.P./Localidad");
+    fCamps.Afegeix(p, "PAIS", "P_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 30508, "País")->Majuscules = true;
+    fCamps.Afegeix(p, "TELEFONO", "P_TELEFON", tCaracter, 22, 0, xl, y += 24, xe, 180, 30509, "Teléfono");
+    fCamps.Afegeix(p, "TELEFAX", "P_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 30510, "Fax");
+    fCamps.Afegeix(p, "EMAIL", "P_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 30511, "E-mail");
+    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "P_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 30512, "Web");
     ImatgeWeb = new QLabel(p);
     ImatgeWeb->setObjectName(QStringLiteral("ImatgeWeb"));
     ImatgeWeb->setText(QStringLiteral("🌐"));
@@ -166,8 +166,8 @@ void TKDPRMF::ConstrueixPaginaDades()
     ImatgeWeb->setVisible(false);
     ImatgeWeb->installEventFilter(this);
     connect(web, &QLineEdit::textChanged, this, [this](const QString& t) { ImatgeWeb->setVisible(!t.trimmed().isEmpty()); });
-    fCamps.Afegeix(p, "NOMBREFISCAL", "P_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 30512, "Nombre Fiscal");
-    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "P_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 30513, "NIF");
+    fCamps.Afegeix(p, "NOMBREFISCAL", "P_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 30513, "Nombre Fiscal");
+    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "P_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 30514, "NIF");
     nif->Majuscules = true;
     nif->SetTipusBoto(TbVerificarNif);
     nif->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) {
@@ -210,9 +210,9 @@ void TKDPRMF::ConstrueixPaginaDades()
         }
         e->setFocus();
     };
-    fCamps.Afegeix(p, "SUBCTA", "P_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 30514, "Nº Subcuenta");
-    fCamps.Afegeix(p, "DIVISA", "P_DIVISA", tCaracter, 2, 0, xl, y += 24, xe, 40, 30515, "Divisa")->Majuscules = true;
-    fCamps.Afegeix(p, "OBSERVAC", "P_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 30516, "Comentario");
+    fCamps.Afegeix(p, "SUBCTA", "P_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 30515, "Nº Subcuenta");
+    fCamps.Afegeix(p, "DIVISA", "P_DIVISA", tCaracter, 2, 0, xl, y += 24, xe, 40, 30516, "Divisa")->Majuscules = true;
+    fCamps.Afegeix(p, "OBSERVAC", "P_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 30531, "Comentario");
     fCamps.Afegeix(p, "UltimEdit", "P_CLAVE", tNumericPositiu, 3, 0, xl, y += 24, xe, 50, 30546, "Clave Selección");
 
     // Conditions.
@@ -600,9 +600,9 @@ void TKDPRMF::CarregaIdioma()
         TitolFitxer->adjustSize();
     }
     if (LabelCodi)
-        LabelCodi->SetCaption(Text(30501, "Número"));
+        LabelCodi->SetCaption(Text(30502, "Número"));
     if (LabelDescrip)
-        LabelDescrip->SetCaption(Text(30502, "&Empresa"));
+        LabelDescrip->SetCaption(Text(30503, "&Empresa"));
     tZ72DadesDeThread* t = Principal();
     const bool descompte = t && PreuVenda3EsDescompte(t);
     if (auto* l = findChild<tZ72Label*>(QStringLiteral("LDteMD")))

@@ -2,7 +2,6 @@
 #include "KD.Operacions.MantenimentPRO.h"
 
 #include "Z72.Controls.Edit.h"
-#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 
@@ -77,7 +76,7 @@ bool tKDPRMF_B::Esborra()
             text = 0;
         }
         if (text != 0)
-            throw Exception(TextIdiomaOReserva(text, TextMotiuNoEsborratProveidor(text)));
+            throw Exception(TextMotiuNoEsborratProveidor(text));
         throw Exception(TextMotiuNoEsborratProveidor(0) + u' ' + e.message());
     }
 }
