@@ -5,16 +5,11 @@
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
 #include "Z72.Util.Text.h"
-#include "KD.Llistes.Proveidors.KDPRFX.h"
 #include "KD.Proveidors.Historic.h"
-#include "Llistats.Motor.Document.h"
-#include "Z72.Llistats.ArxiuMasters.h"
 #include "KD.Proveidors.Regles.h"
 #include "Z72.Core.DriverTypes.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
 
@@ -202,43 +197,6 @@ TEST_P(Proveidors, OperationsPageReadsTheSuppliersLines)
         q.Close();
         EXPECT_EQ(vist, (QStringList{U("6|REF-1"), U("A/FAC-000123|REF-1"), U("A/FAC-000123|REF-1")}));
     }
-}
-
-// The supplier's card from the supplier window, printed to PDF and read back with pdftotext.
-TEST_P(Proveidors, TheSupplierCardPrintsOnlyThatSupplierToPdf)
-{
-    ASSERT_TRUE(InstallaArxiuMasters());
-    Proveidor(3, "B11111111");
-    Proveidor(4, "B22222222");
-    Executa("UPDATE KDPRO SET P_EMPRESA='BODEGAS RUEDA', P_TARIFA=1, P_CL_IVA='I' WHERE P_NUMERO=3");
-    Empresa().Commit();
-    const auto imprimeix = [&](const char* codi) {
-        tZ72Opcions constants;
-        constants.fPosaValorOpcio(U("Codigo"), U(codi));
-        QTemporaryDir dir;
-        auto doc = tKDPRFX_B::CreaDocument(&context, tKDPRFX_B::RespostesDesDeFinestra(constants));
-        if (!doc)
-            return QStringLiteral("<sin formato>");
-        tZ72Opcions o;
-        const QString pdf = dir.filePath(U("proveedores.pdf"));
-        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
-        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
-            return QStringLiteral("<no imprimido>");
-        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
-            doc->ImprimirPlana(p, nullptr, nullptr);
-        doc->FinalitzaImprimir();
-        QProcess pr;
-        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
-        pr.waitForFinished(30000);
-        return QString::fromUtf8(pr.readAllStandardOutput());
-    };
-    QString text = imprimeix("3");
-    EXPECT_TRUE(text.contains(U("BODEGAS RUEDA"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(U("B11111111")));
-    EXPECT_FALSE(text.contains(U("B22222222")));
-    // A number that is no number never reaches the statement.
-    text = imprimeix("3) OR (1=1");
-    EXPECT_FALSE(text.contains(U("B11111111"))) << text.toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(Proveidors);

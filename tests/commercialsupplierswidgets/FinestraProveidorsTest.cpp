@@ -2,7 +2,10 @@
 // keeps its country name, a refused delete says why, and the contacts, operations and balances
 // pages show the supplier's rows (the balances stay empty without an accounting database).
 #include "EmpresaProva.h"
+#include "KD.Llistes.Proveidors.KDPRFX.h"
 #include "KD.Operacions.MantenimentPRO.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.Llistats.ArxiuMasters.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Base.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -169,6 +174,44 @@ TEST_P(FinestraProveidors, PagesShowTheSuppliersContactsLinesAndNoBalancesWithou
     EXPECT_TRUE(f->NumeroNomSubcompte->text().contains(U("40000001")));
     f->PageControl->setCurrentWidget(f->Mant);
     Processa();
+}
+
+// The supplier's card from the supplier window, printed to PDF and read back with pdftotext.
+TEST_P(FinestraProveidors, TheSupplierCardPrintsOnlyThatSupplierToPdf)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    Proveidor(3, "BODEGAS RUEDA");
+    Proveidor(4, "OTRO");
+    Executa("UPDATE KDPRO SET P_NIF='B11111111', P_TARIFA=1, P_CL_IVA='I' WHERE P_NUMERO=3");
+    Executa("UPDATE KDPRO SET P_NIF='B22222222' WHERE P_NUMERO=4");
+    Empresa().Commit();
+    const auto imprimeix = [&](const char* codi) {
+        tZ72Opcions constants;
+        constants.fPosaValorOpcio(U("Codigo"), U(codi));
+        QTemporaryDir dir;
+        auto doc = tKDPRFX_B::CreaDocument(&context, tKDPRFX_B::RespostesDesDeFinestra(constants));
+        if (!doc)
+            return QStringLiteral("<sin formato>");
+        tZ72Opcions o;
+        const QString pdf = dir.filePath(U("proveedores.pdf"));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
+        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
+            return QStringLiteral("<no imprimido>");
+        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
+            doc->ImprimirPlana(p, nullptr, nullptr);
+        doc->FinalitzaImprimir();
+        QProcess pr;
+        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+        pr.waitForFinished(30000);
+        return QString::fromUtf8(pr.readAllStandardOutput());
+    };
+    QString text = imprimeix("3");
+    EXPECT_TRUE(text.contains(U("BODEGAS RUEDA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("B11111111")));
+    EXPECT_FALSE(text.contains(U("B22222222")));
+    // A number that is no number never reaches the statement.
+    text = imprimeix("3) OR (1=1");
+    EXPECT_FALSE(text.contains(U("B11111111"))) << text.toStdString();
 }
 
 }  // namespace
