@@ -7,6 +7,7 @@
 #include "Z72.CampsExtra.Controls.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
+#include "KD.Operacions.MantenimentPRO.h"
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
@@ -453,6 +454,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraVenedors = [] { MostraVenedorsVQ(); };
     TVQMainF::OnMostraSeccions = [] { MostraSeccionsVQ(); };
     TVQMainF::OnMostraClients = [] { MostraClientsVQ(); };
+    // Ficheros > Proveedores, and the go-to of a supplier from other windows and previews.
+    TVQMainF::OnMostraProveidors = [] { MostraProveidors(); };
+    OnMostraProveidor = [](const QString& parCodi) { TKDPRMF::KDMostraProveidor(parCodi); };
     TVQMainF::OnMostraArticles = [](const QString& parCodi) { MostraArticlesVQ(parCodi); };
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };

@@ -5,6 +5,7 @@
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Preg.h"
 #include "Z72.Controls.SGrid.Edicio.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -275,6 +276,26 @@ tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerCLI(QWidget* parActiva)
     return CodiDestinatariCorrespondencia(parActiva, "KDCLI");
 }
 
+// The supplier an article, a promotion or a purchase document names.
+tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerPRO(QWidget* parActiva)
+{
+    // The article's and the promotion's supplier are field prompts.
+    const auto prompt = [](QWidget* c) {
+        auto* p = qobject_cast<tZ72Preg*>(c);
+        return p ? p->TextSenseFormat() : Text(c);
+    };
+    if (Es(parActiva, "TKDARMF") && EnPaginaDades(parActiva))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("PROVEED")))
+            return Codi(prompt(c));
+    if (Es(parActiva, "TKDPOMF"))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Proveidor")))
+            return Codi(prompt(c));
+    if (Es(parActiva, "TKDVECL") && !CostatVendes(parActiva))
+        if (QWidget* c = ControlVisible(parActiva, QStringLiteral("Client")))
+            return Codi(QString::number(qAbs(Text(c).trimmed().toInt())), true);
+    return CodiDestinatariCorrespondencia(parActiva, "KDPRO");
+}
+
 tVQCodiFitxer tVQClicksComunsVQPW::CodiFitxerSEC(QWidget* parActiva, QWidget* parFocus)
 {
     if (Es(parActiva, "TKDARMF") && EnPaginaDades(parActiva))
@@ -372,6 +393,12 @@ void tVQClicksComunsVQPW::ClickFitxerCLI(QObject*)
 {
     if (HiHaFinestraPrincipal())
         ObreFitxer(TVQMainF::OnMostraClients, CodiFitxerCLI(FinestraActiva()));
+}
+
+void tVQClicksComunsVQPW::ClickFitxerPRO(QObject*)
+{
+    if (HiHaFinestraPrincipal())
+        ObreFitxer(TVQMainF::OnMostraProveidors, CodiFitxerPRO(FinestraActiva()));
 }
 
 void tVQClicksComunsVQPW::ClickFitxerSEC(QObject*)

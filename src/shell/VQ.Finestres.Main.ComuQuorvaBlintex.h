@@ -29,6 +29,7 @@ public:
     static void ClickFitxerMCB(QObject* parControl);
     static void ClickFitxerVEN(QObject* parControl);
     static void ClickFitxerCLI(QObject* parControl);
+    static void ClickFitxerPRO(QObject* parControl);
     static void ClickFitxerSEC(QObject* parControl);
     static void ClickFitxerART(QObject* parControl);
     static void ClickFitxerPRM(QObject* parControl);
@@ -49,6 +50,7 @@ public:
     static tVQCodiFitxer CodiFitxerMCB(QWidget* parActiva);
     static tVQCodiFitxer CodiFitxerVEN(QWidget* parActiva);
     static tVQCodiFitxer CodiFitxerCLI(QWidget* parActiva);
+    static tVQCodiFitxer CodiFitxerPRO(QWidget* parActiva);
     static tVQCodiFitxer CodiFitxerSEC(QWidget* parActiva, QWidget* parFocus);
     static tVQCodiFitxer CodiFitxerART(QWidget* parActiva, QWidget* parFocus);
     static tVQCodiFitxer CodiFitxerESC(QWidget* parActiva, QWidget* parFocus);

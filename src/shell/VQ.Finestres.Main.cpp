@@ -75,6 +75,7 @@ void TVQMainF::AfegeixMenusProducte()
     if (QMenu* fitxers = MenuPerTag(1001)) {
         fitxers->setMinimumWidth(AmpladaMinimaMenu);
         AfegeixOperacio(fitxers, 21010, OnMostraMitjansCobrament ? &tVQClicksComunsVQPW::ClickFitxerMCB : nullptr, 1700, QStringLiteral("MantMediosdeCobro"));
+        AfegeixOperacio(fitxers, 21011, OnMostraProveidors ? &tVQClicksComunsVQPW::ClickFitxerPRO : nullptr, 0, QStringLiteral("MantProveedores"));
         AfegeixOperacio(fitxers, 21012, OnMostraVenedors ? &tVQClicksComunsVQPW::ClickFitxerVEN : nullptr, 1200, QStringLiteral("MantCambrers"));
         AfegeixOperacio(fitxers, 21014, OnMostraClients ? &tVQClicksComunsVQPW::ClickFitxerCLI : nullptr, 1300, QStringLiteral("MantClients"));
         AfegeixOperacio(fitxers, 21015, OnMostraSeccions ? &tVQClicksComunsVQPW::ClickFitxerSEC : nullptr, 1400, QStringLiteral("MantSeccions"));

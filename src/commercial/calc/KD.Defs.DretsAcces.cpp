@@ -18,6 +18,8 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {1026, N | T, AcTotal},           // letterheads
         {21010, N | L | A | T, AcTotal},  // payment means
         {21011, N | L | A | T, AcTotal},  // suppliers
+        {10256, N | L, AcLectura},        // suppliers: summary of purchases
+        {21031, N | L | T, AcTotal},      // suppliers list
         {21012, N | L | A | T, AcTotal},  // agents and waiters
         {21013, N | L, AcLectura},        // pre-customers
         {21014, N | L | A | T, AcTotal},  // customers
@@ -106,6 +108,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
 const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
 {
     static const QList<tKDDeclaracioPareFills> relacions{
+        {21011, {10256}, 0},
         {21014, {32063, 32140, 32141, 32143}, 0},
         {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186, 33083}, 0},
         {21018, {34527}, 0},

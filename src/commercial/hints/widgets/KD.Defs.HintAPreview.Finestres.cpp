@@ -13,7 +13,14 @@ void NoDisponible()
 
 QString TextFinestraNoDisponible() { return QStringLiteral("Esta opción no está disponible todavía."); }
 
-void TKDPRMF::KDMostraProveidor(const QString&) { NoDisponible(); }
+std::function<void(const QString&)> OnMostraProveidor;
+void MostraProveidor(const QString& parCodi)
+{
+    if (OnMostraProveidor)
+        OnMostraProveidor(parCodi);
+    else
+        NoDisponible();
+}
 void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }

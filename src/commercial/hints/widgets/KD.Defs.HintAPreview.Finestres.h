@@ -5,10 +5,10 @@
 #include <QString>
 #include <functional>
 
-class TKDPRMF {  // suppliers
-public:
-    static void KDMostraProveidor(const QString& parCodi);
-};
+// The supplier window on a supplier: the program sets it once that window is linked in (the
+// window's library sits above this one); unset, the user is told it is not available yet.
+extern std::function<void(const QString& parCodi)> OnMostraProveidor;
+void MostraProveidor(const QString& parCodi);
 class TKDPCMF {  // pre-customers
 public:
     static void KDMostraPreclient(const QString& parCodi);

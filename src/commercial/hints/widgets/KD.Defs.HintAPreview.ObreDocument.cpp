@@ -85,7 +85,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     else if (nom == QLatin1String("KDART"))
         ObreMestre(KDARMF, 21016, parClau);
     else if (nom == QLatin1String("KDPRO"))
-        TKDPRMF::KDMostraProveidor(parClau);
+        MostraProveidor(parClau);
     else if (nom == QLatin1String("KDPCL"))
         TKDPCMF::KDMostraPreclient(parClau);
     else if (nom == QLatin1String("KDCLI"))

@@ -1,0 +1,164 @@
+#include "KD.Proveidors.Regles.h"
+
+#include "KD.Defs.Articles.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Mestres.Comu.h"
+#include "KD.Mestres.Venedors.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+
+namespace {
+
+int Enter(const QVariant& v)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+// The lowest free supplier number from parDesDe on: parDesDe itself, else the first used
+// number at or above it whose follower is free. 0 when none fits.
+int PrimerNumeroLliure(dal::Connection& parConnexio, int parDesDe)
+{
+    if (parDesDe < 1)
+        parDesDe = 1;
+    if (parDesDe > NumeroMaximProveidor)
+        return 0;
+    if (!HiHaFila(parConnexio, QStringLiteral("SELECT P_NUMERO FROM KDPRO WHERE P_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))
+        return parDesDe;
+    const QVariant forat = PrimerValor(
+        parConnexio,
+        QStringLiteral("SELECT P_NUMERO+1 FROM KDPRO WHERE P_NUMERO>=:n AND P_NUMERO<:maxim AND NOT EXISTS "
+                       "(SELECT 1 FROM KDPRO SEGUENT WHERE SEGUENT.P_NUMERO=KDPRO.P_NUMERO+1) ORDER BY P_NUMERO"),
+        {{QStringLiteral("n"), parDesDe}, {QStringLiteral("maxim"), NumeroMaximProveidor}});
+    return forat.isNull() ? 0 : Enter(forat);
+}
+
+}  // namespace
+
+int ProximNumeroProveidor(dal::Connection& parConnexio, int parDesDe)
+{
+    if (parDesDe <= 0) {
+        const QVariant maxim = PrimerValor(parConnexio, QStringLiteral("SELECT MAX(P_NUMERO) FROM KDPRO"));
+        const int candidat = maxim.isNull() ? 1 : Enter(maxim) + 1;
+        if (candidat <= NumeroMaximProveidor)
+            return candidat;
+        return PrimerNumeroLliure(parConnexio, 1);
+    }
+    // A retry past the highest number looks again from the start.
+    const int numero = PrimerNumeroLliure(parConnexio, parDesDe);
+    return numero > 0 ? numero : (parDesDe > 1 ? PrimerNumeroLliure(parConnexio, 1) : 0);
+}
+
+QVariant RevisarNifRepetitProveidor(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif)
+{
+    bool ok = false;
+    const int actual = parIDActual.trimmed().toInt(&ok);
+    return PrimerValor(parConnexio,
+                       QStringLiteral("SELECT P_NUMERO FROM KDPRO WHERE (P_NIF=:nif) AND (P_NUMERO<>:actual) ORDER BY P_NUMERO"),
+                       {{QStringLiteral("nif"), parNif}, {QStringLiteral("actual"), ok ? actual : -1}});
+}
+
+bool HiHaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parProveidor)
+{
+    if (!PreusEspecialsActius(&parThread))
+        return false;
+    return HiHaFila(parThread.ConnexioEmpresa(), QStringLiteral("SELECT Q_ID FROM KDAPE WHERE (Q_NUM_PRO=:pPROVEIDOR)"),
+                    {{QStringLiteral("pPROVEIDOR"), parProveidor}});
+}
+
+QVariantMap UltimaCompra(dal::Connection& parConnexio, int parProveidor)
+{
+    dal::Query q(parConnexio, QStringLiteral("SELECT F_CANAL, F_SERIE, F_NUM_FCO, F_FECH_FCO FROM KDFAC "
+                                             "WHERE (F_CANAL=:pCANAL) AND (F_NUM_PRO=:pPROVEIDOR) "
+                                             "ORDER BY F_FECH_FAC DESC, F_SERIE DESC, F_NUM_FAC DESC {LIMIT(1)}"));
+    q.SetParam(QStringLiteral("pCANAL"), QStringLiteral("P"));
+    q.SetParam(QStringLiteral("pPROVEIDOR"), parProveidor);
+    if (!q.Open())
+        throw Exception(q.LastError().message);
+    QVariantMap r;
+    if (!q.Eof()) {
+        r.insert(QStringLiteral("F_CANAL"), q.Value(0).toString().trimmed());
+        r.insert(QStringLiteral("F_SERIE"), q.Value(1).toString().trimmed());
+        r.insert(QStringLiteral("F_NUM_FCO"), q.Value(2).toString().trimmed());
+        r.insert(QStringLiteral("F_FECH_FCO"), q.Value(3));
+    }
+    q.Close();
+    return r;
+}
+
+QVariant CompresProveidor(dal::Connection& parConnexio, int parProveidor)
+{
+    return PrimerValor(parConnexio, QStringLiteral("SELECT P_COMP_ANU FROM KDPRO WHERE P_NUMERO=:n"),
+                       {{QStringLiteral("n"), parProveidor}});
+}
+
+int MotiuNoEsborratProveidor(dal::Connection& parConnexio, int parNumero)
+{
+    struct Taula {
+        const char* sql;
+        int text;
+    };
+    static const Taula taules[] = {
+        {"SELECT Q_NUM_PRO FROM KDAPE WHERE Q_NUM_PRO=:n", 30639},
+        {"SELECT A_PROVEED FROM KDART WHERE A_PROVEED=:n", 30628},
+        {"SELECT F_NUM_PRO FROM KDFAC WHERE F_NUM_PRO=:n", 30601},
+        {"SELECT L_NUM_PRO FROM KDLIN WHERE L_NUM_PRO=:n", 30600},
+        {"SELECT E_NUM_PRO FROM KDLNV WHERE E_NUM_PRO=:n", 30627},
+        {"SELECT O_NUM_PRO FROM KDPRM WHERE O_NUM_PRO=:n", 30629},
+        {"SELECT R_NUM_PRO FROM KDREC WHERE R_NUM_PRO=:n AND R_SERIE <> '*'", 30602},
+        {"SELECT R_NUM_PRO FROM KDREC WHERE R_NUM_PRO=:n AND R_SERIE = '*'", 30603},
+        {"SELECT X_NUM_PRO FROM KDCRM WHERE X_NUM_PRO=:n", 30599},
+    };
+    for (const Taula& t : taules)
+        if (HiHaFila(parConnexio, QString::fromLatin1(t.sql), {{QStringLiteral("n"), parNumero}}))
+            return t.text;
+    return 0;
+}
+
+QString TextMotiuNoEsborratProveidor(int parText)
+{
+    const char* motiu = nullptr;
+    switch (parText) {
+    case 30639: motiu = "tiene precios especiales"; break;
+    case 30628: motiu = "es el proveedor habitual de artículos"; break;
+    case 30601: motiu = "tiene documentos de compra"; break;
+    case 30600: motiu = "tiene líneas de documentos"; break;
+    case 30627: motiu = "tiene líneas de envíos"; break;
+    case 30629: motiu = "tiene promociones"; break;
+    case 30602: motiu = "tiene recibos de facturas de compra"; break;
+    case 30603: motiu = "tiene anticipos"; break;
+    case 30599: motiu = "tiene contactos en la agenda"; break;
+    default: motiu = "no se ha podido borrar"; break;
+    }
+    return QStringLiteral("Este proveedor no se puede borrar: %1.").arg(QString::fromUtf8(motiu));
+}
+
+bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError)
+{
+    QString camps;
+    DonaLlistaCampsSenseClau(&parThread, parThread.QuinaTaulaEs(QStringLiteral("KDAPE")), camps);
+    if (camps.trimmed().isEmpty())
+        camps = QStringLiteral("Q_CODIGO,Q_SECCION,Q_NUM_CLI,Q_NUM_PRO,Q_GRUPO,Q_REF_PROV,Q_PRECIO,Q_DTO");
+    QStringList valors;
+    for (const QString& c : camps.split(u',', Qt::SkipEmptyParts))
+        valors << (c.trimmed().compare(QLatin1String("Q_NUM_PRO"), Qt::CaseInsensitive) == 0 ? QStringLiteral(":VALOR")
+                                                                                              : c.trimmed());
+    dal::Connection& connexio = parThread.ConnexioEmpresa();
+    dal::Transaction t(connexio);
+    const bool ok = connexio.ExecSQL(QStringLiteral("INSERT INTO KDAPE(") + camps + QStringLiteral(") SELECT ")
+                                         + valors.join(u',') + QStringLiteral(" FROM KDAPE WHERE (Q_NUM_PRO=:Q_NUM_PRO)"),
+                                     {{QStringLiteral("VALOR"), parDesti}, {QStringLiteral("Q_NUM_PRO"), parOrigen}}, &t)
+                    && t.Commit();
+    if (!ok) {
+        if (parError)
+            *parError = connexio.LastError().message;
+        t.Rollback();
+    }
+    return ok;
+}
+
+QString NomPaisProveidor(const QString& parCodiPais) { return NomPaisDeCodi(parCodiPais).left(20); }

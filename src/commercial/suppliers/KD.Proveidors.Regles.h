@@ -1,0 +1,59 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class tZ72DadesDeThread;
+namespace dal {
+class Connection;
+}
+
+// The rules of the supplier file: numbering, the repeated tax id, special prices, the last
+// purchase, why a supplier cannot be deleted and the copy of special prices. Every value from
+// outside reaches the database as a parameter; failures of the engine raise Exception.
+
+// Operation code of the supplier window, its frame colour and its title text.
+inline constexpr int OperacioProveidors = 21011;
+inline constexpr int ColorMarcsProveidors = 234;
+inline constexpr int TextTitolProveidors = 30500;
+// The highest supplier number: five nines.
+inline constexpr int NumeroMaximProveidor = 99999;
+
+// The number to offer a new supplier: MAX + 1 (1 for an empty table) while it fits; past
+// 99999 the lowest free number from 1 on. parDesDe > 0 asks for the lowest free number not
+// below it (a retry after another workstation took the one offered). 0 when none fits.
+int ProximNumeroProveidor(dal::Connection& parConnexio, int parDesDe = 0);
+
+// The lowest other supplier's number with exactly this tax id; null when none.
+QVariant RevisarNifRepetitProveidor(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif);
+
+// Whether the supplier has special prices (false without a read when the company keeps none).
+bool HiHaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parProveidor);
+
+// The supplier's latest purchase invoice: F_CANAL, F_SERIE, F_NUM_FCO, F_FECH_FCO; empty
+// when it has none.
+QVariantMap UltimaCompra(dal::Connection& parConnexio, int parProveidor);
+
+// The supplier's purchases in another fiscal year's database (P_COMP_ANU); null when absent.
+QVariant CompresProveidor(dal::Connection& parConnexio, int parProveidor);
+
+// Why supplier parNumero cannot be deleted: the text id of the first table in the fixed order
+// (special prices, articles, invoices, lines, shipments, promotions, receipts, advances,
+// contacts) that still names it; 0 when none does.
+int MotiuNoEsborratProveidor(dal::Connection& parConnexio, int parNumero);
+
+// The Spanish words of those texts, for when the language catalogue lacks them.
+QString TextMotiuNoEsborratProveidor(int parText);
+
+// Copies the special prices of supplier parOrigen to the new supplier parDesti in one
+// transaction; false with the engine's words in parError when it failed (nothing copied).
+bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError = nullptr);
+
+// The country name kept with a country code: the table's name, or the code upper-cased.
+QString NomPaisProveidor(const QString& parCodiPais);
+
+// Text ids of the window's messages.
+inline constexpr int TextCopiarPreusEspecialsProveidor = 30549;
+inline constexpr int TextNifRepetitProveidor = 30575;
+inline constexpr int TextErrorRepeticioProveidor = 30548;

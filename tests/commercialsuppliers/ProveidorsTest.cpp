@@ -1,0 +1,259 @@
+// The supplier rules on a company of each engine: numbering up to 99999 and its gaps, the tax id
+// seen twice, the last purchase, why a supplier cannot be deleted, the copy of special prices,
+// the contact history with its durations, and the document lines of the operations page.
+#include "EmpresaProva.h"
+#include "KD.Clients.Historic.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Util.Text.h"
+#include "KD.Proveidors.Historic.h"
+#include "KD.Proveidors.Regles.h"
+#include "Z72.Core.DriverTypes.h"
+
+#include <QSet>
+
+using empresaprova::EmpresaProva;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class Proveidors : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Executa("UPDATE KDINI SET I_PREC_ESP='S'");
+        context.RefrescaValorsTaulaINI();
+    }
+    void Proveidor(int numero, const char* nif = "")
+    {
+        Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_NIF) VALUES (:n, :e, :nif)",
+                {{"n", numero}, {"e", QStringLiteral("Proveedor %1").arg(numero)}, {"nif", U(nif)}});
+    }
+    void Diversos(int de, int fins)
+    {
+        dal::Connection& c = Empresa();
+        dal::Transaction t(c);
+        dal::Query q(c, U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (:n, 'X')"), &t);
+        ASSERT_TRUE(q.Prepare()) << q.LastError().message.toStdString();
+        for (int n = de; n <= fins; ++n) {
+            q.SetParam(U("n"), n);
+            ASSERT_TRUE(q.Exec()) << q.LastError().message.toStdString();
+        }
+        ASSERT_TRUE(t.Commit());
+    }
+};
+
+TEST_P(Proveidors, ANewNumberIsTheNextOneThenTheLowestGapAndNeverPast99999)
+{
+    struct Cas {
+        const char* nom;
+        QList<std::pair<int, int>> usats;  // ranges in use
+        int desDe;
+        int esperat;
+    };
+    const Cas casos[] = {
+        {"empty table", {}, 0, 1},
+        {"1-5 and 7: MAX+1, not the gap", {{1, 5}, {7, 7}}, 0, 8},
+        {"99999 and 1-10: the first gap", {{1, 10}, {99999, 99999}}, 0, 11},
+        {"99999 with 1 free: also below the lowest used", {{2, 3}, {99999, 99999}}, 0, 1},
+        {"retry from 5 after a number was taken", {{1, 7}}, 5, 8},
+        {"retry past the top starts again from 1", {{2, 2}, {99990, 99999}}, 99999, 1},
+        {"every number up to 99999 but none lower free", {{1, 20}, {21, 99999}}, 0, 0},
+    };
+    for (const Cas& c : casos) {
+        Executa("DELETE FROM KDPRO");
+        for (auto [de, fins] : c.usats)
+            Diversos(de, fins);
+        EXPECT_EQ(ProximNumeroProveidor(Empresa(), c.desDe), c.esperat) << c.nom;
+        Empresa().Commit();
+    }
+}
+
+TEST_P(Proveidors, TaxIdLastPurchaseAndPurchasesAreReadBound)
+{
+    Proveidor(3, "B12345678");
+    Proveidor(5, "B12345678");
+    Proveidor(9, "X'1");
+    EXPECT_EQ(RevisarNifRepetitProveidor(Empresa(), "5", "B12345678").toInt(), 3);
+    EXPECT_EQ(RevisarNifRepetitProveidor(Empresa(), "", "B12345678").toInt(), 3);
+    EXPECT_TRUE(RevisarNifRepetitProveidor(Empresa(), "3", "B99999999").isNull());
+    // A quote in a tax id is a value like any other.
+    EXPECT_EQ(RevisarNifRepetitProveidor(Empresa(), "1", "X'1").toInt(), 9);
+    EXPECT_TRUE(RevisarNifRepetitProveidor(Empresa(), "9", "X' OR '1'='1").isNull());
+
+    EXPECT_TRUE(UltimaCompra(Empresa(), 3).isEmpty());
+    for (auto [serie, numero, data, fco] : {std::tuple{"A", 1, QDate(2026, 2, 1), "F-1"}, std::tuple{"B", 2, QDate(2026, 3, 1), "F-22"},
+                                           std::tuple{"A", 3, QDate(2026, 3, 1), "F-3"}})
+        Executa("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO, F_NUM_FCO, F_FECH_FCO) "
+                "VALUES ('P', :s, :n, :d, 3, :fco, :d)",
+                {{"s", U(serie)}, {"n", numero}, {"d", data}, {"fco", U(fco)}});
+    // The latest date, then the highest series.
+    const QVariantMap u = UltimaCompra(Empresa(), 3);
+    EXPECT_EQ(u.value("F_SERIE").toString(), U("B"));
+    EXPECT_EQ(u.value("F_NUM_FCO").toString(), U("F-22"));
+    EXPECT_TRUE(UltimaCompra(Empresa(), 5).isEmpty());
+
+    Executa("UPDATE KDPRO SET P_COMP_ANU=1234.5 WHERE P_NUMERO=3");
+    EXPECT_EQ(VariantAMoneda(CompresProveidor(Empresa(), 3)), TextAMonedaAmbPunt(U("1234.5")));
+    EXPECT_TRUE(CompresProveidor(Empresa(), 77).isNull());
+}
+
+TEST_P(Proveidors, DeleteExplanationFollowsTheTablesInOrder)
+{
+    Proveidor(4);
+    EXPECT_EQ(MotiuNoEsborratProveidor(Empresa(), 4), 0);
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PRO, X_TAREA, X_STATUS) VALUES (1, 'P', 4, 'A', 'P')");
+    EXPECT_EQ(MotiuNoEsborratProveidor(Empresa(), 4), 30599);
+    Executa("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO) VALUES ('P', 'A', 1, :d, 4)",
+            {{"d", QDate(2026, 1, 1)}});
+    EXPECT_EQ(MotiuNoEsborratProveidor(Empresa(), 4), 30601);
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_PROVEED) VALUES ('ART1', 'Uno', 4)");
+    EXPECT_EQ(MotiuNoEsborratProveidor(Empresa(), 4), 30628);  // articles come before invoices
+    EXPECT_EQ(MotiuNoEsborratProveidor(Empresa(), 5), 0);
+    EXPECT_TRUE(TextMotiuNoEsborratProveidor(30628).contains(U("artículos")));
+    EXPECT_FALSE(TextMotiuNoEsborratProveidor(0).isEmpty());
+}
+
+TEST_P(Proveidors, SpecialPricesAreCopiedToTheNewSupplier)
+{
+    Proveidor(12);
+    Proveidor(40);
+    EXPECT_FALSE(HiHaPreusEspecialsProveidor(context, 12));
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART1', 'Uno')");
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART2', 'Dos')");
+    Executa("INSERT INTO KDAPE (Q_CODIGO, Q_NUM_PRO, Q_REF_PROV) VALUES ('ART1', 12, 'R1')");
+    Executa("INSERT INTO KDAPE (Q_CODIGO, Q_NUM_PRO, Q_REF_PROV) VALUES ('ART2', 12, 'R2')");
+    EXPECT_TRUE(HiHaPreusEspecialsProveidor(context, 12));
+    QString error;
+    ASSERT_TRUE(CopiaPreusEspecialsProveidor(context, 12, 40, &error)) << error.toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_NUM_PRO=40").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDAPE WHERE Q_NUM_PRO=12").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT Q_REF_PROV FROM KDAPE WHERE Q_NUM_PRO=40 AND Q_CODIGO='ART2'").toString().trimmed(), U("R2"));
+    // Special prices off: none, without a read.
+    Executa("UPDATE KDINI SET I_PREC_ESP='N'");
+    context.RefrescaValorsTaulaINI();
+    EXPECT_FALSE(HiHaPreusEspecialsProveidor(context, 12));
+}
+
+TEST_P(Proveidors, ContactHistoryKeepsQuotesInTaskNamesAndFiltersTheAddressee)
+{
+    Proveidor(7);
+    CreaVenedorZero();
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (7, 'Cliente')");
+    Executa("UPDATE KDINI SET I_CRM_TA2='Cata d''O''Neil'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_FECHA_I, X_HORA_I, X_TIP_DEST, X_NUM_PRO, X_TAREA, X_STATUS, X_ASUNTO) "
+            "VALUES (1, :d, '0915', 'P', 7, '2', 'P', 'Primero')",
+            {{"d", QDate(2026, 3, 10)}});
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_FECHA_I, X_HORA_I, X_TIP_DEST, X_NUM_PRO, X_TAREA, X_STATUS, X_ASUNTO) "
+            "VALUES (2, :d, '1130', 'P', 7, 'Z', 'V', 'Segundo')",
+            {{"d", QDate(2026, 3, 10)}});
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_FECHA_I, X_HORA_I, X_TIP_DEST, X_NUM_CLI, X_TAREA, X_STATUS, X_ASUNTO) "
+            "VALUES (3, :d, '1200', 'C', 7, 'A', 'P', 'De un cliente')",
+            {{"d", QDate(2026, 3, 11)}});
+    Empresa().Commit();
+    for (dal::Connection* c : {static_cast<dal::Connection*>(nullptr), &Empresa()}) {
+        dal::Query q(Empresa(), KDTextContactesCRM(context, 3, QStringLiteral("7"), c));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        QStringList vist;
+        for (; !q.Eof(); q.Next())
+            vist << q.Value("X_NUMERO").toString() + u'|' + q.Value("X_HORA_I_FMT").toString() + u'|'
+                        + q.Value("X_TAREA_DESC").toString().trimmed();
+        q.Close();
+        // Same date: the later start first; an unknown task letter has no description.
+        EXPECT_EQ(vist, (QStringList{U("2|11:30|"), U("1|09:15|Cata d'O'Neil")}));
+    }
+    EXPECT_TRUE(KDTextContactesCRM(context, 1, 5, nullptr).contains(U("(X_TIP_DEST = 'L') AND (X_NUM_PCL=5)")));
+    EXPECT_EQ(ExpressioIIFValors("F", {"a", "b"}, {"x", "y"}, EsMySQL()),
+              EsMySQL() ? U("IF(F='b','y',IF(F='a','x',''))") : U("IIF(F='b','y',IIF(F='a','x',''))"));
+}
+
+TEST_P(Proveidors, OperationsPageReadsTheSuppliersLines)
+{
+    Proveidor(8);
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_REF_PROV) VALUES ('ART1', 'Uno', 'REF-1')");
+    Executa("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO, F_NUM_FCO) "
+            "VALUES ('P', 'A', 31, :d, 8, 'FAC-000123')",
+            {{"d", QDate(2026, 4, 2)}});
+    for (auto [canal, doc, linia] : {std::tuple{"P3", 31, 1}, std::tuple{"P3", 31, 2}, std::tuple{"P1", 6, 1}})
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_NUM_PRO, "
+                "L_CANTIDAD, L_NUM_ALB) VALUES (:c, 'A', :n, :l, :d, 'ART1', 'Uno', 8, 1, 0)",
+                {{"c", U(canal)}, {"n", doc}, {"l", linia}, {"d", QDate(2026, 4, 2)}});
+    Empresa().Commit();
+    for (bool multi : {false, true}) {
+        dal::Query q(Empresa(), SQLOperacionsProveidor(8, multi) + U(" ORDER BY L_CANAL, L_LINEA"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        QStringList vist;
+        for (; !q.Eof(); q.Next())
+            vist << ReferenciaOperacio(q.Value("L_CANAL").toString(), q.Value("L_SERIE").toString(),
+                                       q.Value("L_NUM_DOC"), q.Value("L_NUM_ALB"),
+                                       q.Value("F_NUM_FCO").toString())
+                        + u'|' + q.Value("A_REF_PROV").toString().trimmed();
+        q.Close();
+        EXPECT_EQ(vist, (QStringList{U("6|REF-1"), U("A/FAC-000123|REF-1"), U("A/FAC-000123|REF-1")}));
+    }
+}
+
+EMPRESA_PROVA_MOTORS(Proveidors);
+
+TEST(ProveidorsRegles, ContactDurations)
+{
+    struct Cas {
+        QDate di;
+        const char* hi;
+        QDate df;
+        const char* hf;
+        const char* esperat;
+    };
+    const QDate d10(2026, 3, 10), d11(2026, 3, 11), d12(2026, 3, 12);
+    const Cas casos[] = {
+        {d10, "0915", d10, "0915", ""},
+        {d10, "0915", d10, "1147", "2 horas, 32 minutos"},
+        {d10, "0900", d11, "0940", "1 día, 1 hora"},
+        {d10, "0900", d11, "0845", "23 horas, 45 minutos"},
+        {d10, "0900", d12, "0850", "2 días"},
+        {d10, "1100", d10, "1000", "59 minutos"},
+        {{}, "", {}, "", "Sin fechas"},
+        {d10, "0900", {}, "", ""},
+        {d10, "", d10, "0001", "1 minuto"},
+    };
+    for (const Cas& c : casos)
+        EXPECT_EQ(CalculaDuradaContacteCRM(c.di, U(c.hi), c.df, U(c.hf)), U(c.esperat)) << c.hi << " " << c.hf;
+}
+
+TEST(ProveidorsRegles, PurchaseRightsReferencesAndSeriesGroups)
+{
+    for (auto [canal, dret] : {std::pair{"P0", 39520}, {"P1", 39521}, {"P2", 39522}, {"P3", 39523}, {"C3", 0}, {"", 0}})
+        EXPECT_EQ(DretDocumentCompra(U(canal)), dret) << canal;
+    EXPECT_EQ(NumeroDocumentOperacio("P3", 31, 0, "FAC-1"), U("FAC-1"));
+    EXPECT_EQ(NumeroDocumentOperacio("P2", 31, 7, "FAC-1"), U("7"));
+    EXPECT_EQ(NumeroDocumentOperacio("P1", 31, 7, ""), U("31"));
+    EXPECT_EQ(ReferenciaOperacio("P2", "A", 31, 7, ""), U("7"));
+    for (auto [serie, grup] : {std::pair{"", 'A'}, {"A", 'A'}, {"_", 'N'}, {"B", 'B'}, {"I", 'B'}, {"J", char(0)}, {"Z", char(0)}})
+        EXPECT_EQ(GrupSerieProveidor(U(serie)), grup) << serie;
+}
+
+// An accounting year from 1 July: July in row 1, June in row 12; the example of an opening 100
+// against 40 and one month of 10.
+TEST(ProveidorsRegles, BalancesOfAYearFromJuly)
+{
+    const QVariantMap fila{{"S_SUMA00_D", 100}, {"S_SUMA00_H", 40}, {"S_SUMA07_D", 10}, {"S_SUMA06_H", 200}};
+    const tKDSaldosExercici s = OmpleSaldosExercici(fila, 7);
+    ASSERT_EQ(s.Files.size(), 13);
+    EXPECT_EQ(s.Files[0].Saldo, Money::fromInteger(60));
+    EXPECT_EQ(s.Files[1].Mes, 7);
+    EXPECT_EQ(s.Files[1].Saldo, Money::fromInteger(70));
+    EXPECT_FALSE(s.Files[2].TeSaldo);
+    EXPECT_EQ(s.Files[12].Mes, 6);
+    EXPECT_EQ(s.Files[12].Saldo, Money::fromInteger(-130));
+    EXPECT_EQ(s.TotalDeure, Money::fromInteger(110));
+    EXPECT_EQ(s.TotalHaver, Money::fromInteger(240));
+    EXPECT_EQ(s.Diferencia, Money::fromInteger(-130));
+}
+
+}  // namespace

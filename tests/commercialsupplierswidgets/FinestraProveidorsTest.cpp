@@ -1,0 +1,219 @@
+// The supplier window on a company of each engine: a supplier typed with no number takes one and
+// keeps its country name, a refused delete says why, and the contacts, operations and balances
+// pages show the supplier's rows (the balances stay empty without an accounting database).
+#include "EmpresaProva.h"
+#include "KD.Llistes.Proveidors.KDPRFX.h"
+#include "KD.Operacions.MantenimentPRO.h"
+#include "Llistats.Motor.Document.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+#include "RespostesMissatges.h"
+#include "TestSupport.h"
+#include "Z72.Controls.Base.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Hooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using empresaprova::EmpresaProva;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class FinestraProveidors : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa("UPDATE KDINI SET I_PREC_ESP='S', I_MULTIALM='N'");
+        context.EstableixEmpresaActual("2026", "0001");
+        context.RefrescaValorsTaulaINI();
+    }
+
+    std::unique_ptr<TKDPRMF> Obre()
+    {
+        auto* f = new TKDPRMF(nullptr, OperacioProveidors, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->resize(1280, 760);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(f, &obra);
+        Processa();
+        return std::unique_ptr<TKDPRMF>(f);
+    }
+
+    void Mostra(TKDPRMF* f, int numero)
+    {
+        f->Codi->setFocus();
+        f->Codi->setText(QString::number(numero));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+    }
+
+    static tZ72Edit* Edit(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QString::fromLatin1(nom)); }
+
+    void Captura(QWidget* f, const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+        f->grab().save(QDir(dir).filePath(nom + QStringLiteral(".png")));
+    }
+
+    void Proveidor(int numero, const char* nom, const char* serie = "A")
+    {
+        Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_SER_FAC, P_SUBCTA) VALUES (:n, :e, :s, 40000001)",
+                {{"n", numero}, {"e", U(nom)}, {"s", U(serie)}});
+    }
+};
+
+TEST_P(FinestraProveidors, ANewSupplierTakesTheNextNumberAndKeepsItsCountryName)
+{
+    Proveidor(1, "Primero");
+    Proveidor(7, "Septimo");
+    auto f = Obre();
+    EXPECT_EQ(f->windowTitle(), U("Fichero de Proveedores"));
+    f->Codi->setFocus();
+    f->Codi->setText(QString());
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), U("8"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPRO WHERE P_NUMERO=8").toInt(), 1);
+    f->Descrip->setText(U("Bodegas Rueda"));
+    const struct {
+        const char* codi;
+        const char* nom;
+    } paisos[] = {{"D", "ALEMANIA"}, {"ZZ", "ZZ"}, {"e", "ESPAÑA"}};
+    for (const auto& p : paisos) {
+        Edit(f.get(), "PAIS")->setText(U(p.codi));
+        EXPECT_EQ(f->GravaModificacions(false, false), mrYes) << p.codi;
+        EXPECT_EQ(Valor("SELECT P_PAIS FROM KDPRO WHERE P_NUMERO=8").toString().trimmed(), U(p.nom)) << p.codi;
+    }
+    EXPECT_EQ(Valor("SELECT P_EMPRESA FROM KDPRO WHERE P_NUMERO=8").toString().trimmed(), U("Bodegas Rueda"));
+    Captura(f.get(), U("proveidors"));
+}
+
+TEST_P(FinestraProveidors, ARefusedDeleteSaysWhyAndTheSupplierStays)
+{
+    Proveidor(4, "Con articulos");
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_PROVEED) VALUES ('ART1', 'Uno', 4)");
+    auto f = Obre();
+    Mostra(f.get(), 4);
+    ASSERT_EQ(f->Estat(), etMostra);
+    RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+    f->BotoSUPClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPRO WHERE P_NUMERO=4").toInt(), 1);
+    ASSERT_GE(respostes.Textos.size(), 2) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_TRUE(respostes.Textos.last().contains(U("artículos"))) << respostes.Textos.join(u'|').toStdString();
+}
+
+TEST_P(FinestraProveidors, PagesShowTheSuppliersContactsLinesAndNoBalancesWithoutAccounting)
+{
+    Proveidor(5, "Lineas");
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_REF_PROV) VALUES ('CAFE', 'Cafe', 'REF-9')");
+    Executa("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO, F_NUM_FCO) VALUES ('P', 'A', 3, :d, 5, 'FAC-77')",
+            {{"d", QDate(2026, 5, 4)}});
+    for (int linia : {1, 2, 3})
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_NUM_PRO, L_CANTIDAD) "
+                "VALUES ('P3', 'A', 3, :l, :d, 'CAFE', 'Cafe', 5, 2)",
+                {{"l", linia}, {"d", QDate(2026, 5, 4)}});
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_FECHA_I, X_HORA_I, X_FECHA_F, X_HORA_F, X_TIP_DEST, X_NUM_PRO, X_TAREA, X_STATUS, "
+            "X_ASUNTO) VALUES (1, :d, '0915', :d, '1147', 'P', 5, 'A', 'P', 'Pedido de O''Neil')",
+            {{"d", QDate(2026, 3, 10)}});
+    auto f = Obre();
+    Mostra(f.get(), 5);
+    ASSERT_EQ(f->Estat(), etMostra);
+    // The last purchase is kept for its panel.
+    EXPECT_EQ(f->UltimaCompraNumero(), U("FAC-77"));
+
+    f->PageControl->setCurrentWidget(f->FullContactesCRM);
+    Processa();
+    ASSERT_TRUE(f->GridCRM->TeDades()) << f->GridCRM->Model()->LastError().message.toStdString() << f->GridCRM->SQL().toStdString();
+    EXPECT_EQ(f->GridCRM->ObteValorDBFilaActiva(12).toString().trimmed(), U("Pedido de O'Neil"));
+    EXPECT_TRUE(f->NumeroNomEmpresaCRM->text().contains(U("Lineas")));
+    Captura(f.get(), U("proveidors-contactes"));
+
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    ASSERT_TRUE(f->GridMovim->TeDades()) << f->GridMovim->Model()->LastError().message.toStdString();
+    EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(0).toString().trimmed(), U("P3"));
+    EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(4).toString().trimmed(), U("FAC-77"));
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->BotoF2->isEnabled());  // invoices open with the purchase rights
+    Captura(f.get(), U("proveidors-operacions"));
+    // A saved filter that is not one expression over the lines is refused.
+    QString error;
+    EXPECT_FALSE(f->AplicaFiltreMoviments(U("L_CANTIDAD>1) OR (1=1"), &error));
+    EXPECT_TRUE(f->AplicaFiltreMoviments(U("L_LINEA>1"), &error)) << error.toStdString();
+    EXPECT_EQ(f->GridMovim->FiltreAfegit.isEmpty(), false);
+
+    f->PageControl->setCurrentWidget(f->FullComptabilitat);
+    Processa();
+    for (int r = 0; r < 13; ++r)
+        for (int c = 1; c < 7; ++c)
+            EXPECT_TRUE(f->DetallGrid->Cells(c, r).isEmpty()) << r << " " << c;
+    EXPECT_TRUE(f->NumeroNomSubcompte->text().contains(U("40000001")));
+    f->PageControl->setCurrentWidget(f->Mant);
+    Processa();
+}
+
+// The supplier's card from the supplier window, printed to PDF and read back with pdftotext.
+TEST_P(FinestraProveidors, TheSupplierCardPrintsOnlyThatSupplierToPdf)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    Proveidor(3, "BODEGAS RUEDA");
+    Proveidor(4, "OTRO");
+    Executa("UPDATE KDPRO SET P_NIF='B11111111', P_TARIFA=1, P_CL_IVA='I' WHERE P_NUMERO=3");
+    Executa("UPDATE KDPRO SET P_NIF='B22222222' WHERE P_NUMERO=4");
+    Empresa().Commit();
+    const auto imprimeix = [&](const char* codi) {
+        tZ72Opcions constants;
+        constants.fPosaValorOpcio(U("Codigo"), U(codi));
+        QTemporaryDir dir;
+        auto doc = tKDPRFX_B::CreaDocument(&context, tKDPRFX_B::RespostesDesDeFinestra(constants));
+        if (!doc)
+            return QStringLiteral("<sin formato>");
+        tZ72Opcions o;
+        const QString pdf = dir.filePath(U("proveedores.pdf"));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
+        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
+            return QStringLiteral("<no imprimido>");
+        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
+            doc->ImprimirPlana(p, nullptr, nullptr);
+        doc->FinalitzaImprimir();
+        QProcess pr;
+        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+        pr.waitForFinished(30000);
+        return QString::fromUtf8(pr.readAllStandardOutput());
+    };
+    QString text = imprimeix("3");
+    EXPECT_TRUE(text.contains(U("BODEGAS RUEDA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("B11111111")));
+    EXPECT_FALSE(text.contains(U("B22222222")));
+    // A number that is no number never reaches the statement.
+    text = imprimeix("3) OR (1=1");
+    EXPECT_FALSE(text.contains(U("B11111111"))) << text.toStdString();
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(FinestraProveidors);
