@@ -261,7 +261,7 @@ void TZ72CNCNF::AssignaAssentamentRemesa(const QString& parTipus, qint64, const 
     InsereixLiniaRemesa(1);
     InsereixLiniaRemesa(2);
     LlistaAssentamentsRemesa << clau + NumDocRemesa;
-    fLiniesRemesa.insert(NumDocRemesa, {tLiniaRemesa(), tLiniaRemesa()});
+    fLiniesRemesa.insert(NumDocRemesa.trimmed(), {tLiniaRemesa(), tLiniaRemesa()});
 }
 
 void TZ72CNCNF::InsereixLiniaRemesa(int parLinia)

@@ -121,10 +121,11 @@ QString TZ72CNCNF::CalculaNumDocument(const QString& parTipus, const QString& pa
     q.SetParam(L("pa_num_docs"), T(QString(lletra).trimmed()));
     if (!q.Open())
         throw std::runtime_error(q.LastError().message.toStdString());
-    if (q.Eof())
-        return signe + lletra + L("     1");
-    const QString nou = QString::number(q.Value(0).toLongLong());
-    return signe + lletra + QString::number(TextAEnter(nou.right(6))).rightJustified(6, u' ');
+    QString nou = signe + lletra + L("     1");
+    if (!q.Eof())
+        nou = signe + lletra + QString::number(TextAEnter(QString::number(q.Value(0).toLongLong()).right(6))).rightJustified(6, u' ');
+    fNumerosNous << qMakePair(NormalitzaCodiTipus(tipus), nou);
+    return nou;
 }
 
 QString TZ72CNCNF::DonaSubnumeroRebut(const QString& parDescripcio)
@@ -387,6 +388,31 @@ bool TZ72CNCNF::ExecutaScript()
     if (OnAbansScript)
         OnAbansScript();
     dal::Transaction tx(fConnexio);
+    // A number taken as MAX + 1 that another reception has posted meanwhile is not shared.
+    for (const auto& n : std::as_const(fNumerosNous)) {
+        QString e, s, num;
+        SeparaSigneLletraCodi(n.second, &e, &s, &num);
+        dal::Query q(fConnexio, L("SELECT COUNT(*) FROM JXASS WHERE (A_CODIGOBD=:pa_codigobd) AND (A_NUM_DOCE=:pa_num_doce) "
+                                  "AND (A_NUM_DOCS=:pa_num_docs) AND (A_NUM_DOCN=:pa_num_docn)"),
+                     &tx);
+        q.SetParam(L("pa_codigobd"), n.first);
+        q.SetParam(L("pa_num_doce"), e);
+        q.SetParam(L("pa_num_docs"), T(s));
+        q.SetParam(L("pa_num_docn"), TextAEnter64(num));
+        if (!q.Open()) {
+            fUltimError = q.LastError();
+            tx.Rollback();
+            return false;
+        }
+        if (!q.Eof() && q.Value(0).toLongLong() != 0) {
+            fUltimError = dal::DbError();
+            fUltimError.message = L("El número de documento %1 ya se ha usado.").arg(n.second.trimmed());
+            fDuplicat = true;
+            q.Close();
+            tx.Rollback();
+            return false;
+        }
+    }
     dal::Script script(fConnexio, &tx);
     for (const tZ72Opcio& o : vParamsScript.fOpcions)
         script.SetParam(o.Clau, o.Valor);
@@ -493,7 +519,8 @@ tZ72ResultatComptabilitzacio TZ72CNCNF::ProcessaFitxer(const QString& parExercic
         for (int intent = 0; intent < qMax(1, IntentsDuplicat) && !ok; ++intent) {
             const tEstat estat = Estat();
             BuidaScript();
-            fNumeroNou = false;
+            fNumeroNou = fDuplicat = false;
+            fNumerosNous.clear();
             comptadorLinies = inici;
             QString numDoc;
             try {
@@ -516,7 +543,7 @@ tZ72ResultatComptabilitzacio TZ72CNCNF::ProcessaFitxer(const QString& parExercic
             Restaura(estat);
             // Only a document number taken as MAX + 1 that another reception took meanwhile is
             // worth another try.
-            if (!(fNumeroNou && EsDuplicat(fUltimError)))
+            if (!(fNumeroNou && (fDuplicat || EsDuplicat(fUltimError))))
                 break;
         }
         BuidaScript();

@@ -113,6 +113,8 @@ private:
     QHash<QString, QList<tLiniaRemesa>> fLiniesRemesa;  // remittance document → its lines
     dal::DbError fUltimError;
     bool fNumeroNou = false;  // the entry's document number was taken as MAX + 1
+    bool fDuplicat = false;   // such a number was found taken when its script was about to run
+    QList<QPair<QString, QString>> fNumerosNous;  // kind letter and number taken as MAX + 1
 };
 
 // Builds one statement of the receiver's script: every parameter gets the statement's own name
