@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -411,7 +412,19 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         Missatge(p, privada.errorString(), L("DestinoContabilizacion"));
         return;
     }
-    const QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    if (desti.Tipus == tKDDestiCNT::Directe) {
+        // A fresh name in the temporary folder: the file stays there when an entry is not posted.
+        QTemporaryFile temporal(QDir::tempPath() + L("/KDCNT_XXXXXX.TXT"));
+        temporal.setAutoRemove(false);
+        if (!temporal.open()) {
+            Missatge(p, temporal.errorString(), L("DestinoContabilizacion"));
+            return;
+        }
+        fitxer = temporal.fileName();
+        temporal.close();
+        QFile::remove(fitxer);
+    }
     tZ72OpcionsCNT opcions;
     opcions.Fitxer = fitxer;
     opcions.Serie = serie;
