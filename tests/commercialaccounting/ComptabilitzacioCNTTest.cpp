@@ -392,6 +392,43 @@ TEST_P(ComptabilitzacioBD, DocumentNumberTakenMeanwhileIsNotShared)
     EXPECT_EQ(Text(L("SELECT A_NUM_DOCN, COUNT(*) FROM JXASS GROUP BY A_NUM_DOCN ORDER BY A_NUM_DOCN")), L("1|1;2|2"));
 }
 
+// The header record with its SII remark and a declared extra column, and the "MATRIX"
+// attachment; an extra field the table lacks is left out. A version 1 file writes neither.
+TEST_P(ComptabilitzacioBD, HeaderRecordExtraFieldsAndAttachment)
+{
+    Executa(L("ALTER TABLE JXASC ADD PEDIDO NUMERIC(18,4)"));
+    for (TVerFitxer versio : {tfver12, tfVer1}) {
+        TZ72CNCNF r(jx, QDate(2019, 6, 1), L("REC"));
+        r.FITXVerssio = versio;
+        r.ExisteixMemoOBSERVACIO_JXASC = true;
+        r.LlistaCampsEXTRA = {L("MATRIX") + QChar(1) + L("T100"), L("PEDIDO") + QChar(1) + L("N10") + QChar(1) + L("2"),
+                              L("NOHAY") + QChar(1) + L("T5")};
+        r.LlistaCampsEXTRA_Existents = {L("MATRIX"), L("PEDIDO")};
+        r.CarregaLlistaSubcomptes();
+        QString num;
+        int comptador = 0;
+        const char* doc = versio == tfVer1 ? "A9" : "A8";
+        for (const auto& l : {Linia("V", doc, marc, "10", 43000001, "D"), Linia("V", doc, marc, "10", 70000000, "H")}) {
+            r.Apunt = TApunt();
+            r.Apunt.L_CODIGO = l.L_CODIGO;
+            r.Apunt.L_NUM_DOC = l.L_NUM_DOC;
+            r.Apunt.L_FECHA = l.L_FECHA;
+            r.Apunt.L_DESCRIP = L("Dato 'con' comillas");
+            r.Apunt.L_IMPORTE = l.L_IMPORTE;
+            r.Apunt.L_SUBCNTA = l.L_SUBCNTA;
+            r.Apunt.L_DEB_HAB = l.L_DEB_HAB;
+            r.Apunt.L_SII_ASS = L("F1");
+            r.Apunt.L_EXTRA = {L("<xml a='1'/>"), L("12.5"), L("x")};
+            r.ComptabilitzaApunt(comptador == 0, num, comptador, false);
+            ++comptador;
+        }
+        ASSERT_TRUE(r.ExecutaScript()) << int(versio);
+    }
+    EXPECT_EQ(Text(L("SELECT E_NUM_DOCN, OBSERVACIO, PEDIDO FROM JXASC")), L("8|SII: F1|12.5"));
+    EXPECT_EQ(Text(L("SELECT J_NUM_DOCN, J_NOMBRE, J_EXTENSION, J_ADJUNTO FROM JXASA")), L("8|MATRIX|MATRIX|<xml a='1'/>"));
+    EXPECT_EQ(Text(L("SELECT A_NUM_DOCN, COUNT(*) FROM JXASS GROUP BY A_NUM_DOCN ORDER BY A_NUM_DOCN")), L("8|2;9|2"));
+}
+
 // Direct posting over a split year: the years a file goes into, and only the documents of posted
 // entries marked.
 TEST(ComptabilitzacioDirecta, YearsAndDocumentsMarked)
