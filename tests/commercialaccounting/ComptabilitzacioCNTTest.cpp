@@ -262,6 +262,13 @@ TEST_P(ComptabilitzacioBD, RemittanceEntriesSumTheirReceipts)
     ASSERT_TRUE(Rep(Fitxer({rebut("B", "A9", "220", 43000003, 43100212, "0212")}, "V.TXT")).Ok);
     EXPECT_EQ(Text(L("SELECT A_LINEA, A_IMPORTE FROM JXASS WHERE A_CODIGOBD='Z' AND A_NUM_DOCN=4 ORDER BY A_LINEA")),
               L("1|220;2|3;3|217"));
+    // A remittance document with no remittance entry to gather it (its first line is on the
+    // bank): posted whole as a document of its own, never lost.
+    QVector<tZ72ApuntCNT> solta = remesa("0312", "70", 43100312, "H", "0");
+    std::swap(solta[0], solta[1]);
+    ASSERT_TRUE(Rep(Fitxer({solta}, "W.TXT")).Ok);
+    EXPECT_EQ(Text(L("SELECT A_LINEA, A_SUBCNTA, A_IMPORTE FROM JXASS WHERE A_DESCRIP LIKE 'REMESA 0312%' ORDER BY A_LINEA")),
+              L("1|57200001|70;2|43100312|70"));
     EXPECT_EQ(Descuadrats(), QString());
 }
 
