@@ -295,15 +295,19 @@ bool Translator::escape(QStringView body, QString& result)
         return true;
     }
     // Text functions written once for every engine: {SUBSTRING(t,from,count)}, {LTRIM(t)},
-    // {RTRIM(t)} and {LENGTH(t)} (characters).
+    // {RTRIM(t)}, {LENGTH(t)} (characters), {REPLACE(t,from,to)} and {CONCAT(a,b)}.
     {
         qsizetype nameEnd = 0;
         while (nameEnd < b.size() && IsIdentChar(b[nameEnd]))
             ++nameEnd;
         const QString name = b.left(nameEnd).toString().toUpper();
         const bool text = name == QLatin1String("SUBSTRING") || name == QLatin1String("LTRIM")
-                          || name == QLatin1String("RTRIM") || name == QLatin1String("LENGTH");
-        if (text && callArgs(b.mid(nameEnd), args) && args.size() == (name == QLatin1String("SUBSTRING") ? 3 : 1)) {
+                          || name == QLatin1String("RTRIM") || name == QLatin1String("LENGTH")
+                          || name == QLatin1String("REPLACE") || name == QLatin1String("CONCAT");
+        const qsizetype arity = name == QLatin1String("SUBSTRING") || name == QLatin1String("REPLACE") ? 3
+                                : name == QLatin1String("CONCAT")                                    ? 2
+                                                                                                     : 1;
+        if (text && callArgs(b.mid(nameEnd), args) && args.size() == arity) {
             QStringList x;
             for (QStringView a : args) {
                 QString t;
@@ -319,6 +323,10 @@ bool Translator::escape(QStringView body, QString& result)
                 result += fb ? QStringLiteral("SUBSTRING(%1 FROM %2 FOR %3)").arg(x[0], x[1], x[2])
                              : (my ? QStringLiteral("SUBSTRING(%1,%2,%3)") : QStringLiteral("substr(%1,%2,%3)"))
                                    .arg(x[0], x[1], x[2]);
+            else if (name == QLatin1String("REPLACE"))
+                result += QStringLiteral("REPLACE(%1,%2,%3)").arg(x[0], x[1], x[2]);
+            else if (name == QLatin1String("CONCAT"))
+                result += my ? QStringLiteral("CONCAT(%1,%2)").arg(x[0], x[1]) : QStringLiteral("(%1 || %2)").arg(x[0], x[1]);
             else if (name == QLatin1String("LTRIM"))
                 result += fb ? QStringLiteral("TRIM(LEADING FROM %1)").arg(x[0]) : QStringLiteral("LTRIM(%1)").arg(x[0]);
             else if (name == QLatin1String("RTRIM"))

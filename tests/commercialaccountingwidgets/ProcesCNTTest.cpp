@@ -94,14 +94,19 @@ TEST_P(ProcesCNT, QuestionsFollowTheCompanySettings)
 
 TEST_P(ProcesCNT, EachEndingMarksOnlyWhatWasDelivered)
 {
-    // Direct posting: a blank accounting company is asked for again; past the check, direct
-    // posting is not there yet. Nothing is written or marked.
+    // Direct posting: a blank accounting company is asked for again; past the check, an
+    // accounting company that cannot be opened is named, the file kept and named, nothing marked.
     tZ72ParemetresProces p = Executa(L("9998"), L("X.TXT"));
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
     EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));
     EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("empresa de contabilidad"))) << p.DialegDescripcio.toString().toStdString();
     p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mryes")}});
-    EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("no disponible todavía")));
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("No se puede abrir la empresa de contabilidad")))
+        << p.DialegDescripcio.toString().toStdString();
+    const QString quedat = p.DialegDescripcio.toString().section(u'\n', -1);
+    EXPECT_TRUE(QFile::exists(quedat)) << quedat.toStdString();
+    QFile::remove(quedat);
     p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mrNo")}});
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
     EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));

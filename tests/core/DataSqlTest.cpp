@@ -152,6 +152,10 @@ TEST(DataTranslate, EscapesPerEngine)
         {"SELECT {YEAR(F)} FROM T", Engine::SQLite, "SELECT CAST(strftime('%Y', F) AS INTEGER) FROM T"},
         {"INSERT INTO KDINI DEFAULT VALUES", Engine::Firebird, "INSERT INTO KDINI DEFAULT VALUES"},
         {"SELECT `:A` FROM T WHERE B = :B", Engine::MySQL, "SELECT `:A` FROM T WHERE B = ?"},
+        {"UPDATE T SET M={REPLACE({REPLACE(M, :A, :B)}, :C, :B)}", Engine::Firebird, "UPDATE T SET M=REPLACE(REPLACE(M,?,?),?,?)"},
+        {"UPDATE T SET M={CONCAT({CONCAT(M, :A)}, :B)}", Engine::Firebird, "UPDATE T SET M=((M || ?) || ?)"},
+        {"UPDATE T SET M={CONCAT({CONCAT(M, :A)}, :B)}", Engine::MySQL, "UPDATE T SET M=CONCAT(CONCAT(M,?),?)"},
+        {"SELECT {REPLACE(M, 'a,b', 'c')} FROM T", Engine::MySQL, "SELECT REPLACE(M,'a,b','c') FROM T"},
     };
     for (const Case& c : cases) {
         TranslatedSql out;

@@ -298,6 +298,54 @@ tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parCont
     return r;
 }
 
+tKDRecepcioCNT RepFitxerCNT(tZ72DadesDeThread& parContext, const QString& parFitxer, const QString& parAny, const QString& parEmpresa,
+                            const std::function<bool(int)>& parCancel)
+{
+    tKDRecepcioCNT r;
+    dal::Connection jx;
+    if (!parContext.ObraBDEmpresaDeterminada(L("JX"), parAny, parEmpresa.trimmed(), jx))
+        return r;
+    r.Oberta = true;
+    const QDateTime data = parContext.DataUsuari();
+    TZ72CNCNF receptor(jx, data.isValid() ? data.date() : QDate::currentDate(), parContext.LUsuari());
+    try {
+        r.Resultat = receptor.ProcessaFitxer(parContext.Exercici(), parFitxer, parCancel);
+    } catch (const std::exception& e) {
+        r.Resultat.Ok = false;
+        r.Resultat.Missatge = QString::fromStdString(e.what());
+    }
+    jx.Close();
+    return r;
+}
+
+QStringList AnysRecepcioCNT(const tKDComprovacioEmpresaCNT& parComprovacio, const QString& parAny, const QDate& parPrimera,
+                            const QDate& parUltima)
+{
+    if (!parComprovacio.PartitActual || !parComprovacio.IniciAnterior.isValid() || !parComprovacio.FiAnterior.isValid())
+        return {parAny};
+    QStringList anys;
+    if (parPrimera.isValid() && parPrimera >= parComprovacio.IniciAnterior && parPrimera <= parComprovacio.FiAnterior)
+        anys << QString::number(parAny.toInt() - 1);
+    if (parUltima.isValid() && parUltima > parComprovacio.FiAnterior)
+        anys << parAny;
+    return anys;
+}
+
+QList<tZ72DocumentCNT> DocumentsComptabilitzats(const QList<tZ72DocumentCNT>& parDocuments,
+                                                const QList<tZ72ResultatComptabilitzacio>& parRecepcions)
+{
+    QSet<int> posats, fallits;
+    for (const tZ72ResultatComptabilitzacio& r : parRecepcions) {
+        posats.unite(r.NumerosComptabilitzats);
+        fallits.unite(r.NumerosFallits);
+    }
+    QList<tZ72DocumentCNT> d;
+    for (const tZ72DocumentCNT& doc : parDocuments)
+        if (posats.contains(doc.Assentament) && !fallits.contains(doc.Assentament))
+            d << doc;
+    return d;
+}
+
 tKDTraspasComptabilitat::tKDTraspasComptabilitat(tZ72DadesDeThread& parContext) : fContext(parContext) {}
 
 bool tKDTraspasComptabilitat::Bloqueja()

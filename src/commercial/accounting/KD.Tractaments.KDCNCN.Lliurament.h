@@ -4,6 +4,7 @@
 // the accounting complement started and waited for, and the mail request it may leave.
 #include "Z72.Core.BDLock.h"
 #include "Z72.Operacions.Comptabilitzacio.Generacio.h"
+#include "Z72.Operacions.Comptabilitzacio.Receptor.h"
 
 #include <QDateTime>
 #include <QString>
@@ -70,6 +71,22 @@ struct tKDComprovacioEmpresaCNT {
     QDate IniciAnterior, FiAnterior;
 };
 tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parContext, const QString& parEmpresa);
+
+// One reception of a transfer file into the accounting company parEmpresa of year parAny.
+struct tKDRecepcioCNT {
+    bool Oberta = false;  // its database opened
+    tZ72ResultatComptabilitzacio Resultat;
+};
+tKDRecepcioCNT RepFitxerCNT(tZ72DadesDeThread& parContext, const QString& parFitxer, const QString& parAny, const QString& parEmpresa,
+                            const std::function<bool(int)>& parCancel = {});
+// The fiscal years a direct posting goes into: the working year, or for a split year the
+// previous one when the first entry date lies in it and the working one when the last entry
+// date is after it.
+QStringList AnysRecepcioCNT(const tKDComprovacioEmpresaCNT& parComprovacio, const QString& parAny, const QDate& parPrimera,
+                            const QDate& parUltima);
+// The documents of a run whose entries were posted by the receptions given.
+QList<tZ72DocumentCNT> DocumentsComptabilitzats(const QList<tZ72DocumentCNT>& parDocuments,
+                                                const QList<tZ72ResultatComptabilitzacio>& parRecepcions);
 
 // One run: the company's transfer lock, the generation and, once delivered, the marks.
 class tKDTraspasComptabilitat {

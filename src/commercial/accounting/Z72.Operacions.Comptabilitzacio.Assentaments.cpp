@@ -426,8 +426,8 @@ void tZ72CNCN0F::GeneraAssentamentsRebuts(int parTipus, const QString& parSerie)
                 --fFitxer->NumeroAssentamentCorrelatiu;
         }
         GeneraAssentamentRebut(parTipus, f, parSerie);
-        ++fFitxer->NumeroAssentamentCorrelatiu;
-        DocumentsEscrits << tZ72DocumentCNT{taula, QString(), parSerie, num, int(ValorEnter(f, L("R_LINEA")))};
+        const int assentament = fFitxer->NumeroAssentamentCorrelatiu++;
+        DocumentsEscrits << tZ72DocumentCNT{taula, QString(), parSerie, num, int(ValorEnter(f, L("R_LINEA"))), assentament};
         Progres();
         numAnterior = num;
         if (!senseSerie) {

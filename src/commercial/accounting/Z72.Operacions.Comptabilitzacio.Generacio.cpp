@@ -296,8 +296,8 @@ void tZ72CNCN0F::GeneraAssentamentsFactures(int parCostat, const QString& parSer
     q.Close();
     for (const QVariantMap& fila : std::as_const(files)) {
         GeneraAssentamentFactura(parCostat, fila);
-        ++fFitxer->NumeroAssentamentCorrelatiu;
-        DocumentsEscrits << tZ72DocumentCNT{L("KDFAC"), canal, parSerie, ValorEnter(fila, L("F_NUM_FAC")), 0};
+        const int assentament = fFitxer->NumeroAssentamentCorrelatiu++;
+        DocumentsEscrits << tZ72DocumentCNT{L("KDFAC"), canal, parSerie, ValorEnter(fila, L("F_NUM_FAC")), 0, assentament};
         Progres();
     }
 }

@@ -42,6 +42,7 @@ struct tZ72DocumentCNT {
     QString Serie;
     qint64 Numero = 0;
     int Linia = 0;   // receipts
+    int Assentament = 0;  // the entry number (L_NUMERO) its lines carry in the file
 };
 
 // A pending bank remittance of the run.

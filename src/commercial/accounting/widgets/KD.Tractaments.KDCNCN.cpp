@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -130,6 +131,62 @@ static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const
     if (!r.Missatge.isEmpty())
         text = r.Missatge + L("\n\n") + text;
     Missatge(p, text, L("ArchivoaComprobar"), 6150);
+}
+
+// Posts the file straight into the accounting company (into two fiscal years when its year is
+// split), lists the refused or failed entries, and marks transferred only the documents whose
+// entries were posted. The file stays unless every reception was complete.
+static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, tKDTraspasComptabilitat& parRun,
+                                     const tKDComprovacioEmpresaCNT& parComprovacio, const QString& parFitxer, const QString& parEmpresa,
+                                     const std::function<bool()>& parMarca)
+{
+    const QStringList anys = AnysRecepcioCNT(parComprovacio, ctx.Exercici(), parRun.DataPrimerAssentament, parRun.DataUltimAssentament);
+    if (TZ72OENPRF* f = FinestraOperacioEnProcesActual(); f && f->Texto)
+        f->Texto->setText(Texte(6150, "Contabilización"));
+    const auto cancel = [](int) {
+        QCoreApplication::processEvents();
+        TZ72OENPRF* f = FinestraOperacioEnProcesActual();
+        return f && f->PolsatCancelar;
+    };
+    QList<tZ72ResultatComptabilitzacio> resultats;
+    QVector<tZ72FilaErrorCNT> errors;
+    QStringList missatges;
+    bool complet = true;
+    for (const QString& any : anys) {
+        const tKDRecepcioCNT r = RepFitxerCNT(ctx, parFitxer, any, parEmpresa, cancel);
+        if (!r.Oberta) {
+            complet = false;
+            missatges << Texte(6156, "No se puede abrir la empresa de contabilidad %s del ejercicio %s.")
+                             .replace(QLatin1String("%s"), parEmpresa.trimmed())
+                             .replace(QLatin1String("%s"), any);
+            continue;
+        }
+        complet = complet && r.Resultat.Ok;
+        resultats << r.Resultat;
+        for (tZ72FilaErrorCNT e : r.Resultat.Errors) {
+            e.CONTADOR += errors.isEmpty() ? 0 : errors.last().CONTADOR;
+            errors << e;
+        }
+        if (!r.Resultat.Missatge.isEmpty())
+            missatges << r.Resultat.Missatge;
+    }
+    parRun.Documents = DocumentsComptabilitzats(parRun.Documents, resultats);
+    if (!parRun.Documents.isEmpty() && !parMarca())
+        return;
+    if (complet)
+        QFile::remove(parFitxer);
+    if (!errors.isEmpty()) {
+        AmagaFinestraOperacioEnProces();
+        tZ72Opcions o = OpcionsErrorsRecepcio(&errors);
+        o.fPosaValorOpcio(L("DescripcionDocumento"), Texte(6140, "Errores del traspaso a contabilidad"));
+        tZ72DestiLlista desti = tZ72DestiLlistaPantalla;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72ComptabilitzacioRecepcioErrorsF>(), desti, o);
+    }
+    if (!missatges.isEmpty()) {
+        Missatge(p, missatges.join(u'\n') + (complet ? QString() : L("\n") + parFitxer), L("DestinoContabilizacion"), 6150);
+        return;
+    }
+    p.Resultat = rp_Ok;
 }
 
 TKDCNCNF::TKDCNCNF(QObject* aOwner) : tZ72TrarDef(aOwner) { setObjectName(QStringLiteral("KDCNCNF")); }
@@ -324,9 +381,10 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
     const QString valorDesti = Opcio(o, "DestinoContabilizacion");
     const QString serie = Opcio(o, "Serie");
     const tKDDestiCNT desti = DonaDestiCNT(valorDesti, Opcio(o, "ArchivoaGenerar"), serie, Opcio(o, "NumeroEmpresaDRAVIK"), arrel);
+    tKDComprovacioEmpresaCNT comprovacio;  // never split when the check was skipped
     if (desti.Tipus == tKDDestiCNT::Directe) {
         if (confirmacio != QLatin1String("mryes")) {
-            tKDComprovacioEmpresaCNT c;
+            tKDComprovacioEmpresaCNT& c = comprovacio;
             try {
                 c = ComprovaEmpresaComptabilitat(*ctx, Opcio(o, "NumeroEmpresaDRAVIK"));
             } catch (const Exception& e) {
@@ -343,9 +401,6 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
             ComprovaArxiu(p, *ctx, Opcio(o, "ArchivoaComprobar"), Opcio(o, "NumeroEmpresaDRAVIK"));
             return;
         }
-        // Posting straight into the accounting company's database comes later.
-        Missatge(p, Texte(29532, "Contabilizar directamente: no disponible todavía."), L("DestinoContabilizacion"));
-        return;
     }
     tKDTraspasComptabilitat run(*ctx);
     if (!run.Bloqueja()) {
@@ -357,7 +412,19 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         Missatge(p, privada.errorString(), L("DestinoContabilizacion"));
         return;
     }
-    const QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    if (desti.Tipus == tKDDestiCNT::Directe) {
+        // A fresh name in the temporary folder: the file stays there when an entry is not posted.
+        QTemporaryFile temporal(QDir::tempPath() + L("/KDCNT_XXXXXX.TXT"));
+        temporal.setAutoRemove(false);
+        if (!temporal.open()) {
+            Missatge(p, temporal.errorString(), L("DestinoContabilizacion"));
+            return;
+        }
+        fitxer = temporal.fileName();
+        temporal.close();
+        QFile::remove(fitxer);
+    }
     tZ72OpcionsCNT opcions;
     opcions.Fitxer = fitxer;
     opcions.Serie = serie;
@@ -470,6 +537,9 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         }
         return;
     }
+    case tKDDestiCNT::Directe:
+        ComptabilitzaDirectament(p, *ctx, run, comprovacio, fitxer, Opcio(o, "NumeroEmpresaDRAVIK"), marca);
+        return;
     default:
         marca();
         return;
