@@ -119,23 +119,20 @@ tKDResultatDesdoblament tKDFAGODesdoblament::Desdobla(qint64 parNumero, Money pa
             if (n > 999998)
                 return tKDResultatDesdoblament::SenseNumero;
 
-            QVariantMap nou{
-                {L("pNUM"), n},
-                {L("pCODIGO"), Valor(vella, "L_CODIGO").isNull() ? QVariant(QString()) : Valor(vella, "L_CODIGO")},
-                {L("pSECCION"), Valor(vella, "L_SECCION").isNull() ? QVariant(0) : Valor(vella, "L_SECCION")},
-                {L("pCANTIDAD"), QVariant::fromValue(parParcial)},
-            };
-            for (const char* c : {"L_NUM_CLI", "L_FECH_DOC", "L_FECH_ENT", "L_DESCRIP", "L_ADIC1", "L_ADIC2",
-                                  "L_TIPO_IVA", "L_P_UNIT", "L_ALMACEN_E", "L_ALMACEN_S", "L_NUM_VEN", "L_ST_STOCK",
-                                  "L_USUARIO"})
+            // Every column as read: a missing customer, article or section stays missing (a section
+            // or a code of 0 would point at no master record).
+            QVariantMap nou{{L("pNUM"), n}, {L("pCANTIDAD"), QVariant::fromValue(parParcial)}};
+            for (const char* c : {"L_NUM_CLI", "L_FECH_DOC", "L_FECH_ENT", "L_CODIGO", "L_DESCRIP", "L_ADIC1", "L_ADIC2",
+                                  "L_TIPO_IVA", "L_P_UNIT", "L_SECCION", "L_ALMACEN_E", "L_ALMACEN_S", "L_NUM_VEN",
+                                  "L_ST_STOCK", "L_USUARIO"})
                 nou.insert(L("p") + L(c), Valor(vella, c));
             pas(1);
             escriu(op,
                    L("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_PRO,L_NUM_PCL,L_NUM_CLI,L_FECH_DOC,"
                      "L_FECH_ENT,L_CODIGO,L_DESCRIP,L_ADIC1,L_ADIC2,L_TIPO_IVA,L_CANTIDAD,L_P_UNIT,L_SECCION,"
                      "L_ALMACEN_E,L_ALMACEN_S,L_NUM_VEN,L_ST_STOCK,L_USUARIO) VALUES ('OC','A',:pNUM,1,NULL,NULL,"
-                     ":pL_NUM_CLI,:pL_FECH_DOC,:pL_FECH_ENT,:pCODIGO,:pL_DESCRIP,:pL_ADIC1,:pL_ADIC2,:pL_TIPO_IVA,"
-                     ":pCANTIDAD,:pL_P_UNIT,:pSECCION,:pL_ALMACEN_E,:pL_ALMACEN_S,:pL_NUM_VEN,:pL_ST_STOCK,"
+                     ":pL_NUM_CLI,:pL_FECH_DOC,:pL_FECH_ENT,:pL_CODIGO,:pL_DESCRIP,:pL_ADIC1,:pL_ADIC2,:pL_TIPO_IVA,"
+                     ":pCANTIDAD,:pL_P_UNIT,:pL_SECCION,:pL_ALMACEN_E,:pL_ALMACEN_S,:pL_NUM_VEN,:pL_ST_STOCK,"
                      ":pL_USUARIO)"),
                    nou);
 
