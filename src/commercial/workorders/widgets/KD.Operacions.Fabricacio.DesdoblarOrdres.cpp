@@ -41,6 +41,7 @@ tZ72LisrDefArrayObjecteFormulari TKDFAGO2F::DefineixPreguntes(tZ72DadesDeThread*
 {
     fTipus = Opcio(o, "TipoDesdoblado") == u"1" ? 1 : 0;
     fMaxim = Opcio(o, "CantidadMaxima");
+    fNumero = Opcio(o, "NumeroOrdenFabricacion");
     tZ72DialegDefObjecteFormulari titol;
     titol.Tipus = tZ72DialegDefTipusObjecteTitol;
     titol.Tag = fTipus == 0 ? 37601 : 37602;
@@ -74,9 +75,14 @@ bool TKDFAGO2F::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread*
 void TKDFAGO2F::ExecutaProces(tZ72ParemetresProces& parParametres)
 {
     const tZ72Opcions& o = parParametres.Opcions;
-    const int tipus = Opcio(o, "TipoDesdoblado") == u"1" ? 1 : 0;
+    // The window's options as the questions were made, when the answers do not carry them.
+    const auto opcio = [&o](const char* nom, const QString& constant) {
+        const QString v = Opcio(o, nom);
+        return v.isEmpty() ? constant : v;
+    };
+    const int tipus = opcio("TipoDesdoblado", QString::number(fTipus)) == u"1" ? 1 : 0;
     const Money p = TextAMoneda(Opcio(o, "CantidadParcial"));
-    const Money m = TextAMoneda(Opcio(o, "CantidadMaxima"));
+    const Money m = TextAMoneda(opcio("CantidadMaxima", fMaxim));
     switch (ValidaQuantitatParcial(tipus, p, m)) {
     case tKDValidacioDesdoblament::RefusaSenseMissatge: Refusa(parParametres, 0); return;
     case tKDValidacioDesdoblament::Refusa: Refusa(parParametres, 37610); return;
@@ -91,7 +97,7 @@ void TKDFAGO2F::ExecutaProces(tZ72ParemetresProces& parParametres)
         return;
     }
     tKDFAGODesdoblament d(ctx->ConnexioEmpresa(), DonaDecimalsQuantitat(ctx));
-    switch (d.Desdobla(TextAEnter64(Opcio(o, "NumeroOrdenFabricacion")), p)) {
+    switch (d.Desdobla(TextAEnter64(opcio("NumeroOrdenFabricacion", fNumero)), p)) {
     case tKDResultatDesdoblament::Fet:
         parParametres.Opcions.fPosaValorOpcio(L("NumeroOrdenFabricacionNueva"), d.NumeroNou);
         return;

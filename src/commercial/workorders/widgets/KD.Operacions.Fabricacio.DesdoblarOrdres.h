@@ -19,6 +19,7 @@ public:
 private:
     int fTipus = 0;
     QString fMaxim;
+    QString fNumero;
 };
 
 inline constexpr int AjudaDesdoblarOrdre = 4345;
