@@ -49,6 +49,7 @@
 #include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
+#include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Informes.Fiscalitat.h"
 #include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
@@ -404,6 +405,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             RegistraInformesFiscalitat();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
+            // The manufacturing-orders report (opened from its window's print command).
+            RegistraInformeFabricacio();
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
             RegistraInformesReserves();

@@ -106,6 +106,7 @@ QString NomFormat(tKDFormatLinies f)
     case tKDFormatLinies::KDVECL: return QStringLiteral("KDVECL Ver004");
     case tKDFormatLinies::KDOTMF: return QStringLiteral("KDOTMF Ver001");
     case tKDFormatLinies::KDFAIC: return QStringLiteral("KDFAIC Ver003");
+    case tKDFormatLinies::KDFAGO: return QStringLiteral("KDFAGO Ver002");
     }
     return {};
 }
@@ -116,6 +117,7 @@ QString ClasseArrel(tKDFormatLinies f)
     case tKDFormatLinies::KDVECL: return QStringLiteral("tDadesClipBoardKDVECL");
     case tKDFormatLinies::KDOTMF: return QStringLiteral("tDadesClipBoardKDOTMF");
     case tKDFormatLinies::KDFAIC: return QStringLiteral("tDadesClipBoardKDFAIC");
+    case tKDFormatLinies::KDFAGO: return QStringLiteral("TDadesClipBoardKDFAGO");
     }
     return {};
 }
@@ -126,6 +128,7 @@ QString ClasseLinia(tKDFormatLinies f)
     case tKDFormatLinies::KDVECL: return QStringLiteral("TDadesClipBoardKDVECLLin");
     case tKDFormatLinies::KDOTMF: return QStringLiteral("TDadesClipBoardKDOTMFLin");
     case tKDFormatLinies::KDFAIC: return QStringLiteral("TDadesClipBoardKDFAICLin");
+    case tKDFormatLinies::KDFAGO: return QStringLiteral("TDadesClipBoardKDFAGOLin");
     }
     return {};
 }
@@ -154,17 +157,22 @@ const QStringList& PropietatsLinia(tKDFormatLinies f)
          "ColConfig2", "ColSubCarnicsoBegudesEnsucrades", "ColMultiDPreu", "ColMultiDValor", "ColPuntVerd",
          "ColPUEspecial", "ColIVA", "ColDTO", "ColQuantitat", "ColPreu", "ColImport", "ColSeccio", "ColVenedor",
          "ColExerAnt", "ColDescripcioAmb_"});
+    static const QStringList fago = Llista(
+        {"ColCodi", "ColDescripcio", "ColRefProv", "ColPartida", "ColConfig1", "ColDataExist", "ColPreuCompra",
+         "ColFase", "ColQuantitat", "ColMerma", "ColImport", "ColMagatzem", "ColQuantitatAmbMerma", "ColSeccio",
+         "ColStStock", "ColDescripcioAmb_"});
     switch (f) {
     case tKDFormatLinies::KDVECL: return vecl;
     case tKDFormatLinies::KDOTMF: return otmf;
     case tKDFormatLinies::KDFAIC: return faic;
+    case tKDFormatLinies::KDFAGO: return fago;
     }
     return vecl;
 }
 
 bool PropietatBooleana(tKDFormatLinies f, const QString& p)
 {
-    return f != tKDFormatLinies::KDVECL && p == u"ColExerAnt";
+    return (f == tKDFormatLinies::KDOTMF || f == tKDFormatLinies::KDFAIC) && p == u"ColExerAnt";
 }
 
 int SlotPropietatKDVECL(const QString& p)
@@ -235,8 +243,11 @@ QByteArray EscriuLiniesKDOTMF(const QList<tKDLiniaPortaretalls>& parLinies)
     return EscriuLinies(tKDFormatLinies::KDOTMF, parLinies);
 }
 
-std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parFormat, const QByteArray& parDades,
-                                                         QString* parError)
+namespace {
+
+// Reads a payload strictly, its lines as they travel (no conversion).
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesCrues(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                              QString* parError)
 {
     auto refusa = [&](const QString& motiu) -> std::optional<QList<tKDLiniaPortaretalls>> {
         if (parError)
@@ -300,6 +311,23 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parForm
     } catch (const Refusat& r) {
         return refusa(r.Motiu);
     }
+    return linies;
+}
+
+}  // namespace
+
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                         QString* parError)
+{
+    if (parFormat == tKDFormatLinies::KDFAGO) {
+        if (parError)
+            *parError = QStringLiteral("el formato no es de líneas de documento");
+        return std::nullopt;
+    }
+    std::optional<QList<tKDLiniaPortaretalls>> llegides = LlegeixLiniesCrues(parFormat, parDades, parError);
+    if (!llegides)
+        return std::nullopt;
+    QList<tKDLiniaPortaretalls> linies = *llegides;
     for (tKDLiniaPortaretalls& linia : linies) {
         if (parFormat == tKDFormatLinies::KDFAIC)
             linia = ConverteixLiniaKDFAIC(linia);
@@ -339,6 +367,58 @@ tKDLiniaPortaretalls ConverteixLiniaKDFAIC(const tKDLiniaPortaretalls& l)
 tKDLiniaPortaretalls ConverteixLiniaKDOTMF(const tKDLiniaPortaretalls& l)
 {
     return Converteix(l, QStringLiteral("ColCcodi"), QStringLiteral("ColPreu"));
+}
+
+QList<tKDFormatLinies> FormatsEnganxarFabricacio()
+{
+    return {tKDFormatLinies::KDFAGO, tKDFormatLinies::KDVECL, tKDFormatLinies::KDOTMF};
+}
+
+QByteArray EscriuLiniesKDFAGO(const QList<tKDLiniaPortaretalls>& parLinies)
+{
+    return EscriuLinies(tKDFormatLinies::KDFAGO, parLinies);
+}
+
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesFabricacio(tKDFormatLinies parFormat,
+                                                                   const QByteArray& parDades, QString* parError)
+{
+    if (parFormat == tKDFormatLinies::KDFAIC) {
+        if (parError)
+            *parError = QStringLiteral("el formato no es de líneas de fabricación");
+        return std::nullopt;
+    }
+    std::optional<QList<tKDLiniaPortaretalls>> llegides = LlegeixLiniesCrues(parFormat, parDades, parError);
+    if (!llegides)
+        return std::nullopt;
+    QList<tKDLiniaPortaretalls> r;
+    for (const tKDLiniaPortaretalls& l : *llegides) {
+        tKDLiniaPortaretalls f;
+        if (parFormat == tKDFormatLinies::KDFAGO) {
+            f = l;
+        } else {
+            const bool vecl = parFormat == tKDFormatLinies::KDVECL;
+            const QString quantitat = l.Valor(vecl ? QStringLiteral("ColCantidad") : QStringLiteral("ColQuantitat"));
+            f.PosaValor(QStringLiteral("ColCodi"), l.Valor(vecl ? QStringLiteral("ColCodi") : QStringLiteral("ColCcodi")));
+            f.PosaValor(QStringLiteral("ColDescripcio"), l.Valor(QStringLiteral("ColDescripcio")));
+            f.PosaValor(QStringLiteral("ColRefProv"), l.Valor(QStringLiteral("ColRefProveidor")));
+            f.PosaValor(QStringLiteral("ColPartida"), l.Valor(QStringLiteral("ColPartida")));
+            f.PosaValor(QStringLiteral("ColConfig1"), l.Valor(QStringLiteral("ColConfig1")));
+            f.PosaValor(QStringLiteral("ColDataExist"), QString());
+            f.PosaValor(QStringLiteral("ColPreuCompra"), QString());
+            f.PosaValor(QStringLiteral("ColFase"), QStringLiteral("1"));
+            f.PosaValor(QStringLiteral("ColQuantitat"), quantitat);
+            f.PosaValor(QStringLiteral("ColMerma"), QStringLiteral("0"));
+            f.PosaValor(QStringLiteral("ColMagatzem"), l.Valor(QStringLiteral("ColNumMagatzem")));
+            f.PosaValor(QStringLiteral("ColSeccio"), l.Valor(QStringLiteral("ColSeccio")));
+            f.PosaValor(QStringLiteral("ColStStock"), QStringLiteral("0"));
+            f.PosaValor(QStringLiteral("ColDescripcioAmb_"), QStringLiteral("N"));
+        }
+        // Computed by the window from the quantity, the cost and the waste.
+        f.PosaValor(QStringLiteral("ColImport"), QString());
+        f.PosaValor(QStringLiteral("ColQuantitatAmbMerma"), QString());
+        r.append(f);
+    }
+    return r;
 }
 
 QString IvaACopiar(const QString& parCodi, const QString& parIva, const QString& parIvaDefecteConcepte)

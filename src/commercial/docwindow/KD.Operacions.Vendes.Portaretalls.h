@@ -2,7 +2,8 @@
 // Document lines on the clipboard, without widgets: the three line formats the document window
 // reads ("KDVECL Ver004" its own, "KDOTMF Ver001" work-order lines, "KDFAIC Ver003" consumption
 // lines), the writers of its own and of the work-order lines, and the strict readers of all
-// three. The data travels in the framework's clipboard stream ("Z72C", big-endian, see
+// three; and the manufacturing-order component lines ("KDFAGO Ver002"), which the manufacturing
+// window writes and reads beside the sales-document and work-order lines. The data travels in the framework's clipboard stream ("Z72C", big-endian, see
 // tZ72Clipboard): a root object and one object per line whose properties are texts (and one
 // boolean in the foreign formats).
 //
@@ -22,7 +23,7 @@
 
 namespace kdvecl {
 
-enum class tKDFormatLinies { KDVECL, KDOTMF, KDFAIC };
+enum class tKDFormatLinies { KDVECL, KDOTMF, KDFAIC, KDFAGO };
 
 // The registered name of a format ("KDVECL Ver004" ...), the classes of its root and its lines.
 QString NomFormat(tKDFormatLinies parFormat);
@@ -64,6 +65,19 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLinies(tKDFormatLinies parForm
 // The conversions of a consumption line and a work-order line into a line of the window.
 tKDLiniaPortaretalls ConverteixLiniaKDFAIC(const tKDLiniaPortaretalls& parLinia);
 tKDLiniaPortaretalls ConverteixLiniaKDOTMF(const tKDLiniaPortaretalls& parLinia);
+
+// --- Manufacturing component lines -------------------------------------------------------------
+// The order in which the manufacturing window looks for a format on the clipboard.
+QList<tKDFormatLinies> FormatsEnganxarFabricacio();
+// The stream of component lines ("KDFAGO Ver002"), every property in order.
+QByteArray EscriuLiniesKDFAGO(const QList<tKDLiniaPortaretalls>& parLinies);
+// Reads a payload of "KDFAGO Ver002", "KDVECL Ver004" or "KDOTMF Ver001" strictly and answers its
+// lines as component lines (the foreign ones converted: phase "1", waste "0", stock state "0",
+// ask-description "N"). Amounts and quantities with waste come back empty: the window computes
+// them. Nothing (with the reason) when any part of the payload is refused.
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesFabricacio(tKDFormatLinies parFormat,
+                                                                   const QByteArray& parDades,
+                                                                   QString* parError = nullptr);
 
 // --- Copy ---------------------------------------------------------------------------------------
 // The marker a concept line ("0") carries as its VAT key when the key is the document's own for

@@ -1,5 +1,14 @@
 #include "KD.Operacions.Fabricacio.h"
 
+#include "KD.Informes.Fabricacio.KDFALO.h"
+#include "KD.Operacions.Fabricacio.DesdoblarOrdres.h"
+#include "KD.Operacions.Fabricacio.Portaretalls_B.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.SgridPegar.h"
+#include "Z72.Finestres.Tractament.h"
+
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
 #include "Z72.Controls.Boto.h"
@@ -14,7 +23,11 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -215,6 +228,9 @@ void TKDFAGO::FormCreate()
     tZ72FillaMDIF::FormCreate();
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF4, &QAbstractButton::clicked, this,
+            [this] { BotoF4Click(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
     connect(BotoSUP, &QAbstractButton::clicked, this, [this] { BotoSUPClick(); });
@@ -669,8 +685,206 @@ void TKDFAGO::BotoSEGUENTClick() { MouOrdre(tKDFAGOMoviment::Seguent); }
 
 void TKDFAGO::Boto2LinAClick()
 {
-    // Splitting an order or a line comes with the split process.
-    Missatge(0, QStringLiteral("No disponible todavía."));
+    const int fila = Reixa->currentRow();
+    const bool ordre = fPosicio == poBotons && Estat() == etMostra;
+    const bool linia = !ordre && fPosicio == poReixa && (Estat() == etAlta || Estat() == etModificant) && fila >= 0 &&
+                       fila < fFiles.size() && fFiles[fila].Real() && TextAMoneda(fFiles[fila][fcQuantitat]) > Money();
+    if (!PotModificar() || (!ordre && !linia))
+        return;
+    tZ72Opcions opcions, respostes;
+    const QString maxim = ordre ? Cantidad->text().trimmed() : fFiles[fila][fcQuantitat].trimmed();
+    opcions.fPosaValorOpcio(L("NumeroOrdenFabricacion"), Codi->text().trimmed());
+    opcions.fPosaValorOpcio(L("TipoDesdoblado"), ordre ? 0 : 1);
+    opcions.fPosaValorOpcio(L("CantidadMaxima"), maxim);
+    opcions.fPosaValorOpcio(L("CaptionVentana"), windowTitle());
+    if (MostraTractamentAmbResposta(ClasseTractament<TKDFAGO2F>(), OperacioFabricacio,
+                                    ordre ? AjudaDesdoblarOrdre : AjudaDesdoblarLinia, respostes, opcions) != 1)
+        return;
+    if (ordre) {
+        // The stored orders changed: read this one again.
+        SetEstat(etBuit);
+        MouOrdre(tKDFAGOMoviment::PerNumero);
+        return;
+    }
+    DesdoblaLinia(fila, TextAMoneda(respostes.fBuscaValorOpcio(L("CantidadParcial")).toString()), TextAMoneda(maxim));
+}
+
+void TKDFAGO::DesdoblaLinia(int parFila, Money parParcial, Money parMaxim)
+{
+    if (parFila < 0 || parFila >= fFiles.size())
+        return;
+    // A copy of the row below it with the rest; both recalculated.
+    tKDFAGOFila nova = fFiles[parFila];
+    nova[fcPreguntarDescripcio] = fFiles[parFila][fcPreguntarDescripcio];
+    nova.QuantitatRecepta.clear();
+    fFiles[parFila].QuantitatRecepta.clear();
+    const int dec = DonaDecimalsQuantitat(&fStore->Context());
+    fFiles[parFila][fcQuantitat] = MonedaAText(ArrodoneixMoneda(dec, parParcial));
+    nova[fcQuantitat] = MonedaAText(ArrodoneixMoneda(dec, parMaxim - parParcial));
+    fStore->RecalculaFila(fFiles[parFila]);
+    fStore->RecalculaFila(nova);
+    fFiles.insert(parFila + 1, nova);
+    fModificat = true;
+    ActualitzaEstocsPendents();
+    PintaReixa();
+    AplicaEstatEditors();
+    const int col = fStore->ConfCol().Te(fcConfigurable1) ? fStore->ConfCol().Posicio[fcConfigurable1]
+                                                          : fStore->ConfCol().Posicio[fcQuantitat];
+    Reixa->setCurrentCell(parFila, col);
+    Reixa->setFocus();
+}
+
+void TKDFAGO::ImprimeixOrdre(const tZ72Opcions& parOpcions)
+{
+    tZ72Opcions o = parOpcions;
+    o.fPosaValorOpcio(L("CridatDesdeManteniments"), L("S"));
+    o.fPosaValorOpcio(L("NumeroOrdenFabricacion"), Codi->text().trimmed());
+    o.fPosaValorOpcio(L("Cliente"), Cliente->text().trimmed());
+    o.fPosaValorOpcio(L("NombreEmpresa"), Descripcio->text().trimmed());
+    o.fPosaValorOpcio(L("CaptionVentana"), windowTitle());
+    MostraLlistat(ClasseLlista<TKDFALOF>(), OperacioFabricacio, AjudaInformeFabricacio, o);
+}
+
+void TKDFAGO::BotoF4Click(bool parDialegComplet)
+{
+    if (!parDialegComplet && Estat() != etBuit) {
+        ImprimeixOrdre(tZ72Opcions());
+        return;
+    }
+    // Every order by number, delivery date or phase.
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(44250, "Listado de órdenes de fabricación"));
+    MostraLlistat(ClasseLlista<TKDFALOF>(), OperacioFabricacio, AjudaInformeFabricacio, o);
+}
+
+// --- Clipboard ------------------------------------------------------------------------------------
+
+bool TKDFAGO::PotEnganxar() const
+{
+    if (Estat() != etAlta || fPosicio == poBotons || Real(CodigoArticulo->text()) || !PotModificar() ||
+        Reixa->selectionModel()->selectedRows().size() > 1)
+        return false;
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return false;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarFabricacio())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f))))
+            return true;
+    return false;
+}
+
+void TKDFAGO::BotoINSClick()
+{
+    if (fPosicio == poBotons) {
+        CopiaLiniesAlClipboard(true);
+        return;
+    }
+    QSet<int> seleccionades;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        seleccionades.insert(i.row());
+    if (seleccionades.size() > 1) {
+        CopiaLiniesAlClipboard(false);
+        return;
+    }
+    if (PotEnganxar())
+        EnganxaLiniesDelClipboard();
+}
+
+void TKDFAGO::CopiaLiniesAlClipboard(bool parTotes)
+{
+    QSet<int> seleccionades;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        seleccionades.insert(i.row());
+    QList<kdvecl::tKDLiniaPortaretalls> linies;
+    for (int f = 0; f < fFiles.size(); ++f)
+        if (parTotes || seleccionades.contains(f))
+            linies.append(LiniaPortaretallsFabricacio(fFiles[f], fStore->ConfCol()));
+    if (linies.isEmpty())
+        return;
+    auto* dades = new QMimeData;
+    dades->setData(tZ72Clipboard::TipusMime(kdvecl::NomFormat(kdvecl::tKDFormatLinies::KDFAGO)),
+                   kdvecl::EscriuLiniesKDFAGO(linies));
+    QGuiApplication::clipboard()->setMimeData(dades);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDFAGO::EnganxaLiniesDelClipboard()
+{
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return;
+    std::optional<kdvecl::tKDFormatLinies> format;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarFabricacio())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f)))) {
+            format = f;
+            break;
+        }
+    if (!format)
+        return;
+    QString error;
+    const auto linies = kdvecl::LlegeixLiniesFabricacio(
+        *format, dades->data(tZ72Clipboard::TipusMime(kdvecl::NomFormat(*format))), &error);
+    if (!linies) {
+        Missatge(0, QStringLiteral("No se pueden pegar las líneas: ") + error);
+        return;
+    }
+    if (linies->isEmpty())
+        return;
+    QList<tKDFAGOFilaEnganxada> files;
+    try {
+        files = FilesEnganxadesFabricacio(*fStore, *linies, *format != kdvecl::tKDFormatLinies::KDFAGO,
+                                          DataCella(FechaFase->text()));
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+        return;
+    }
+    bool totes = true;
+    for (const tKDFAGOFilaEnganxada& f : files)
+        totes = totes && f.Valida;
+    if (!totes) {
+        // The preview: the window's columns and the mark, the refused lines in grey.
+        const tKDFAGOConfColumnesaReixa& conf = fStore->ConfCol();
+        auto* d = CreaFinestra<TZ72SgridPegarF>(OperacioFabricacio, tZ72Opcions());
+        std::unique_ptr<TZ72SgridPegarF> propietat(d);
+        d->setWindowTitle(windowTitle());
+        tZ72StringGrid* g = d->ReixaPegar;
+        const int columnes = conf.ColumnesTotals;
+        g->SetColCount(columnes + 1);
+        g->SetRowCount(int(files.size()));
+        for (int r = 0; r < files.size(); ++r) {
+            for (int c = 0; c < columnes; ++c) {
+                const int k = conf.TipusDeColumna(c);
+                g->SetCells(c, r, k >= 0 ? files[r].Fila.Cella[k] : QString());
+            }
+            g->SetCells(columnes, r, files[r].Valida ? L("S") : L("N"));
+        }
+        g->OnObtePropietatsCelda = [g, columnes](tZ72GridAbstracte*, int c, int f, tZ72GridPropietatsCelda& p) {
+            p.Editable = false;
+            p.Visible = true;
+            p.Longitud = c == columnes ? 2 : 10;
+            // Refused lines in button-face grey, the others in the info tint (BGR).
+            p.ColorFons = g->Cells(columnes, f) == u"N" ? TColor(0xF0F0F0) : TColor(0xE1FFFF);
+            p.ColorFonsCeldesInactives = p.ColorFons;
+        };
+        g->SetColTitles(columnes, QStringLiteral("OK"));
+        d->resize(std::max(d->width(), width()), d->height());
+        const bool accepta = OnMostraDialegEnganxar ? OnMostraDialegEnganxar(d) : d->exec() == mrOk;
+        if (!accepta)
+            return;
+    }
+    int fila = std::clamp(Reixa->currentRow(), 0, int(fFiles.size()));
+    for (const tKDFAGOFilaEnganxada& f : files) {
+        if (!f.Valida)
+            continue;
+        fFiles.insert(fila++, f.Fila);
+    }
+    fModificat = true;
+    fAutomatismePartidesiQuantitats = true;
+    ActualitzaEstocsPendents();
+    PintaReixa();
+    AplicaEstatEditors();
+    if (fila < Reixa->rowCount())
+        Reixa->setCurrentCell(fila, fStore->ConfCol().Posicio[fcCodi]);
 }
 
 void TKDFAGO::BotoF2Click()
@@ -789,8 +1003,9 @@ void TKDFAGO::BotoFINClick()
         return;
     }
     if (Estat() == etMostra) {
-        // Printing the order comes with the report.
-        Missatge(0, QStringLiteral("No disponible todavía."));
+        tZ72Opcions o;
+        o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
+        ImprimeixOrdre(o);
         return;
     }
     tKDFAGOCapcalera cap = Capcalera();
@@ -879,12 +1094,20 @@ void TKDFAGO::PreparaModificacions(tModificacionsAFerAControls& m)
         m[b].pVisible = false;
     m[tBoto2LinA].pVisible = true;
     m[tBoto2LinA].pTag = 37540;
-    m[tBoto2LinA].pEnabled = pot && botons && Estat() == etMostra && TextAEnter(Fase->text()) < 9;
+    const int fila = Reixa->currentRow();
+    const bool liniaReal = fPosicio == poReixa && (Estat() == etAlta || Estat() == etModificant) && fila >= 0 &&
+                           fila < fFiles.size() && fFiles[fila].Real() && TextAMoneda(fFiles[fila][fcQuantitat]) > Money();
+    m[tBoto2LinA].pEnabled = pot && ((botons && Estat() == etMostra && TextAEnter(Fase->text()) < 9) || liniaReal);
     m[tBotoF2].pEnabled = botons && Estat() == etMostra;
-    m[tBotoF4].pEnabled = false;
+    m[tBotoF4].pEnabled = (botons && Estat() == etMostra) || Estat() == etBuit;
     m[tBotoANT].pEnabled = Estat() != etBuit && botons && fHiHaAnterior;
     m[tBotoSIG].pEnabled = Estat() != etBuit && botons && fHiHaSeguent;
-    m[tBotoINS].pEnabled = false;
+    QSet<int> seleccionades;
+    if (Reixa->selectionModel())
+        for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+            seleccionades.insert(i.row());
+    m[tBotoINS].pEnabled = (botons && Estat() == etMostra && !fFiles.isEmpty()) ||
+                           (!botons && seleccionades.size() > 1) || PotEnganxar();
     m[tBotoSUP].pEnabled = botons && Estat() == etMostra && pot;
     m[tBotoINI].pEnabled = !botons || pot;
     m[tBotoFIN].pEnabled = Estat() == etBuit || Estat() == etAlta || Estat() == etModificant;

@@ -2,12 +2,14 @@
 #include "KD.Operacions.Fabricacio_B.h"
 #include "Z72.Finestres.FillaMDI.h"
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class TZ72SgridPegarF;
 
 // "Gestión de Órdenes de Fabricación": the finished article to make with its quantity, phase,
 // dates, batch and warehouses, the components exploded from its recipe, their batches, and the
@@ -56,6 +58,9 @@ public:
 
     void Boto2LinAClick();
     void BotoF2Click();
+    // Prints the order on screen; with Ctrl, or with the window empty, the report's full dialog.
+    void BotoF4Click(bool parDialegComplet = false);
+    void BotoINSClick();
     void BotoINIClick();
     void BotoFINClick();
     void BotoSUPClick();
@@ -64,6 +69,14 @@ public:
     // Abandons the changes, asking first when something was typed; false when the user says no.
     bool AbandonaEdicio();
     bool MouOrdre(tKDFAGOMoviment parMoviment);
+    // The orders report on the order shown (parOpcions added to the window's own).
+    void ImprimeixOrdre(const tZ72Opcions& parOpcions);
+    // Copies the grid's rows (the selected ones, or all of them) to the clipboard.
+    void CopiaLiniesAlClipboard(bool parTotes);
+    // Pastes component lines before the current row; the preview shows when some are refused.
+    void EnganxaLiniesDelClipboard();
+    // Shows the paste preview; true when the user accepts it (tests answer it).
+    std::function<bool(TZ72SgridPegarF* parDialeg)> OnMostraDialegEnganxar;
 
     tKDFAGO_B& Store() { return *fStore; }
     const tKDFAGOFiles& Files() const { return fFiles; }
@@ -90,6 +103,8 @@ private:
     void AplicaEstatEditors();
     void PosaPosicio(Posicio parPosicio);
     bool PotModificar() const;
+    bool PotEnganxar() const;
+    void DesdoblaLinia(int parFila, Money parParcial, Money parMaxim);
     bool Grava();
     void CellaCanviada(int parFila, int parColumna);
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
