@@ -6,11 +6,14 @@
 #include "Recorregut.h"
 
 #include "KD.Operacions.MantenimentART.h"
+#include "KD.Operacions.MantenimentARTBasic.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -18,7 +21,9 @@
 #include "Z72.Finestres.Main.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace journey;
@@ -62,11 +67,18 @@ void Tanca(TZ72MainF& main)
 }
 
 // The report dialog accepted with Intro, then its preview looked at and closed.
-void EsperaInformeIPreview(ScriptedUser& user, QStringList& vist, const QString& nom)
+void EsperaInformeIPreview(ScriptedUser& user, QStringList& vist, const QString& nom, int parTipus = -1)
 {
-    user.Expect(QStringLiteral("TZ72LISRF"), [&user, &vist, nom](QWidget* w) {
+    user.Expect(QStringLiteral("TZ72LISRF"), [&user, &vist, nom, parTipus](QWidget* w) {
         auto* d = static_cast<TZ72LISRF*>(w);
         WaitFor([] { return false; }, 200);
+        // The movements list's type: the transfers.
+        if (auto* tipus = parTipus >= 0 ? d->findChild<tZ72RadioGroup*>(QStringLiteral("Tipo")) : nullptr) {
+            const QList<QRadioButton*> items = tipus->findChildren<QRadioButton*>();
+            if (parTipus < items.size())
+                items[parTipus]->click();
+            WaitFor([] { return false; }, 200);
+        }
         user.Inspect(d, nom + QStringLiteral("-dialog"));
         user.Picture(d, nom + QStringLiteral("-dialog"));
         vist << nom + QStringLiteral("-dialog");
@@ -116,7 +128,7 @@ TEST_F(Journey, ArticleStockStatisticsMovementsAndCustomerSalesListFromTheFileWi
         if (f->Boto2LinC->isVisible() && f->Boto2LinC->isEnabled()) {
             f->Boto2LinC->click();
             WaitFor([f] { return f->fMostraTraspassos; }, 3000);
-            EsperaInformeIPreview(user, vist, QStringLiteral("movements"));
+            EsperaInformeIPreview(user, vist, QStringLiteral("movements"), 1);
             f->BotoF4->click();
             WaitFor([&user] { return user.ScriptDone(); }, 20000);
         } else {

@@ -208,7 +208,7 @@ tZ72Opcions OpcionsMovimentsArticle(const QString& parCodi, const QString& parDe
     o.fPosaValorOpcio(L("Fecha"), QString());
     o.fPosaValorOpcio(L("Expresion_Filtro"), parFiltre.trimmed().isEmpty() ? L("1=1") : parFiltre.trimmed());
     o.fPosaValorOpcio(L("TituloDocumento"), parCodi.trimmed() + u'\r' + parDescripcio.trimmed());
-    o.fPosaValorOpcio(L("{PreviewDirecto}"), L("N"));
+    // No "{PreviewDirecto}": the report window previews at once whenever that option is present.
     if (parDirecte)
         o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
     return o;
