@@ -30,7 +30,11 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, int lini
     if (error.isEmpty())
         error = e.Executa({QStringLiteral("UPDATE KDINI SET I_EJERCIC='2026', I_MULTIALM='N', I_TALL_COL='N'"),
                            QStringLiteral("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('A0001', 'TORNILLO')"),
-                           QStringLiteral("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('B0002', 'TUERCA')")});
+                           QStringLiteral("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('B0002', 'TUERCA')"),
+                           QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)")});
+    if (error.isEmpty())
+        error = e.OmpleFiles(1000, QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) SELECT seq, 'CLIENTE'"),
+                             QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (:I, 'CLIENTE')"));
     const QString lin = QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_DESCRIP,L_FECH_DOC,L_CANTIDAD,"
                                        "L_P_UNIT,L_DTO,L_ST_STOCK,L_NUM_CLI) ");
     if (error.isEmpty())
