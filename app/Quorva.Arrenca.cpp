@@ -49,6 +49,7 @@
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
 #include "KD.Informes.Fiscalitat.h"
+#include "KD.Informes.Vendes.h"
 #include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
@@ -380,6 +381,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     };
     // Informes > Fiscalidad: the VAT book of issued invoices.
     TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
+    // Informes > Ventas: the sales report group.
+    TVQMainF::OnMostraInformesVendes = [] { MostraInformesVendes(); };
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
     // Configuración > "Membretes y Piés": the company's letterheads in the designer.
@@ -401,6 +404,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
             RegistraInformesFiscalitat();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
+            RegistraInformesVendes();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesVendes());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
