@@ -8,6 +8,7 @@
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Llistats.Dialegs.h"
 #include "Llistats.Preview.Finestra.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"

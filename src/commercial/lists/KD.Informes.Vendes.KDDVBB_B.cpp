@@ -136,9 +136,10 @@ void tKDDVBB_B::CalculaSiCal(TKDDVBBVariables& v, const tKDFila& f, tZ72DadesDeT
     v.Clau = clau;
     Money inicial;
     const QString article = f.Valor(L("A_CODIGO")).toString().trimmed();
-    if (article != v.Article) {
+    if (article != v.Article || clau == v.ClauArticle) {
         inicial = MultiplicaMoneda(VariantAMoneda(f.Valor(L("A_EX_INICI"))), VariantAMoneda(f.Valor(L("A_P_C_PROM"))));
         v.Article = article;
+        v.ClauArticle = clau;
     }
     if (canal == u"P3") {
         v.Entrades = DonaImportLiniaNet(f, false, th, 2) + inicial;
@@ -200,6 +201,7 @@ bool tKDDVBB_B::Previ(tLLComponent& c)
         auto* v = static_cast<TKDDVBBVariables*>(i->Variables.get());
         v->Article.clear();
         v->Clau.clear();
+        v->ClauArticle.clear();
         v->Entrades = v->Sortides = Money();
         if (av) {
             RegistraFuncio(*i, Funcio("IMPORTE_NETO_E", FnIMPORTE_NETO_E));

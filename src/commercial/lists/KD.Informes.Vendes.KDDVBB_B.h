@@ -19,6 +19,9 @@ public:
     QString Article;
     Money Entrades, Sortides;
     QString Clau;
+    // The key of the line that took the article's initial stock value: the report engine may read a
+    // line again after reading the next ones, and that line keeps its value.
+    QString ClauArticle;
 };
 
 class tKDDVBB_B {
