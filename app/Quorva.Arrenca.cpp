@@ -51,6 +51,7 @@
 #include "Z72.Finestres.Llistat.h"
 #include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Informes.Fiscalitat.h"
+#include "KD.Informes.Vendes.h"
 #include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
@@ -383,6 +384,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     };
     // Informes > Fiscalidad: the VAT book of issued invoices.
     TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
+    // Informes > Ventas: the sales report group.
+    TVQMainF::OnMostraInformesVendes = [] { MostraInformesVendes(); };
     // Reports sent to the design destination open the report designer.
     InstallaGeneradorLlistats();
     // Configuración > "Membretes y Piés": the company's letterheads in the designer.
@@ -404,6 +407,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
             RegistraInformesFiscalitat();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
+            RegistraInformesVendes();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesVendes());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
             // The manufacturing-orders report (opened from its window's print command).
             RegistraInformeFabricacio();

@@ -2,6 +2,7 @@
 #include "KD.Defs.ObreDocument.h"
 
 #include "KD.Informes.Cobraments.h"
+#include "KD.Informes.Vendes.h"
 
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
@@ -642,9 +643,11 @@ void TKDCLMF::PanellInfoClick(int parIndex)
         MostraImpagatsClient(QString::number(NumeroClient()), Descrip ? Descrip->text() : QString());
         return;
     }
-    // The sales diary and gross margin reports are not part of this build yet.
-    static const char* const informes[] = {"diario de ventas", "informe de margen bruto"};
-    AvisaNoDisponible(QString::fromLatin1(informes[parIndex]));
+    if (parIndex == 0) {
+        MostraDiariVendesClient(QString::number(NumeroClient()), Descrip ? Descrip->text() : QString());
+        return;
+    }
+    MostraMargeBrutClient(QString::number(NumeroClient()), Descrip ? Descrip->text() : QString());
 }
 
 // --- Web address ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "KD.Operacions.Vendes.Capcalera.h"
 
 #include "KD.Defs.Funcions.Risc.h"
+#include "KD.Informes.Vendes.h"
 #include "KD.Defs.Rebuts.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
 #include "KD.Operacions.VECL_B.h"
@@ -1780,13 +1781,13 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
 }
 void TKDVECL::BotoF4Click()
 {
-    // At the footer the document prints with the print dialog's choices; the sales report group
-    // comes with the sales reports.
+    // At the footer the document prints with the print dialog's choices; elsewhere the key opens
+    // the sales report group.
     if (VECLPosicio == epPeu && fEstat != etBuit) {
         ImprimeixDocumentActual(tZ72Opcions());
         return;
     }
-    AvisaNoDisponible(QStringLiteral("Esta opción"));
+    MostraInformesVendes();
 }
 
 bool TKDVECL::OmpleCampCobrament()
