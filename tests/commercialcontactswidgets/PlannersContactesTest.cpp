@@ -275,6 +275,44 @@ TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)
     EXPECT_FALSE(QFile::exists(dir.filePath(U("abril.xlsx"))));
 }
 
+// With a Delete handler set, the Delete key hands it the selected task and nothing else: the
+// task stays in the database and on the planner, and no counter moves.
+TEST_P(PlannersContactes, ADeleteHandlerTakesTheDeleteKeyOnBothPlanners)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    tKDPaginesAgenda* p = Obre("PaginaDia", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    QStringList rebuts;
+    const auto handler = [&rebuts](const tKDPlannerItem& it) { rebuts << it.DBKey; };
+    p->PlannerDia->OnItemDelete = handler;
+    p->DBPlannerMensual->OnItemDelete = handler;
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("PaginaDia")));
+    Processa();
+    ASSERT_EQ(p->PlannerDia->Items().size(), 1);
+    p->PlannerDia->SeleccionaItem(0);
+    QTest::keyClick(p->PlannerDia, Qt::Key_Delete);
+    Processa();
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("PaginaMes")));
+    Processa();
+    tZ72DBPlannerMonthView* m = p->DBPlannerMensual;
+    ASSERT_EQ(m->Items().size(), 1);
+    m->SeleccionaItem(0);
+    QTest::keyClick(m, Qt::Key_Delete);
+    Processa();
+    EXPECT_EQ(rebuts, (QStringList{U("1"), U("1")}));
+    EXPECT_EQ(Fila(1), U("1603 1000 1603 1100 ") + fJo);
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("0"));
+    EXPECT_EQ(m->Items().size(), 1);
+    EXPECT_EQ(p->PlannerDia->Items().size(), 1);
+    // Without the handler the key deletes the task.
+    m->OnItemDelete = nullptr;
+    m->SeleccionaItem(0);
+    QTest::keyClick(m, Qt::Key_Delete);
+    Processa();
+    EXPECT_EQ(Fila(1), U("none"));
+    EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("1"));
+}
+
 EMPRESA_PROVA_MOTORS(PlannersContactes);
 
 }  // namespace

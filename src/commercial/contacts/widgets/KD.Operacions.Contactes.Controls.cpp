@@ -1,34 +1,51 @@
 #include "KD.Operacions.Contactes.Controls.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDrag>
+#include <QHash>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kBlauGris(172, 168, 153);
 const QColor kLiniaDies(127, 157, 185);
+constexpr const char* kMimeTasca = "application/x-quorva-tasca-crm";
+constexpr int kMsTimer = 500;
 
-QImage Marca(const QColor& parFons, const QColor& parVora, const QColor& parInterior, bool parCreu)
+// Marker colours of the templates (0xBBGGRR, red in the low byte).
+constexpr TColor kFetVora = 0x008000;
+constexpr TColor kFetFons = 0xFFFF00;
+constexpr TColor kFetSenyal = 0x800000;
+constexpr TColor kAnulVora = 0x000080;
+constexpr TColor kAnulSenyal = 0x0000FF;
+const QColor kTransparent(255, 0, 255);
+
+// A 12x12 mark drawn without smoothing, so that only the given colours appear; pixel (0,0)
+// holds the transparent colour.
+QImage Marca(const QColor& parFons, const QColor& parVora, const QColor& parSenyal, bool parCreu, bool parOpac)
 {
     QImage im(12, 12, QImage::Format_ARGB32);
-    im.fill(Qt::transparent);
+    im.fill(parOpac ? kTransparent : QColor(Qt::transparent));
     QPainter p(&im);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(parVora, 1));
     p.setBrush(parFons);
-    p.drawEllipse(QRectF(0.5, 0.5, 11, 11));
-    p.setPen(QPen(parInterior, 2));
+    p.drawEllipse(QRect(0, 0, 11, 11));
+    p.setPen(QPen(parSenyal, 2));
     if (parCreu) {
-        p.drawLine(QPointF(3.5, 3.5), QPointF(8.5, 8.5));
-        p.drawLine(QPointF(8.5, 3.5), QPointF(3.5, 8.5));
+        p.drawLine(QPoint(4, 4), QPoint(7, 7));
+        p.drawLine(QPoint(7, 4), QPoint(4, 7));
     } else {
-        p.drawLine(QPointF(2.5, 6), QPointF(5, 8.5));
-        p.drawLine(QPointF(5, 8.5), QPointF(9.5, 3));
+        p.drawLine(QPoint(3, 6), QPoint(5, 8));
+        p.drawLine(QPoint(5, 8), QPoint(8, 3));
     }
     return im;
 }
@@ -47,29 +64,98 @@ QColor ColorCRM(TColor parColor)
     return QColor(int(parColor & 0xFF), int((parColor >> 8) & 0xFF), int((parColor >> 16) & 0xFF));
 }
 
+QImage RecoloreixMarcaCRM(const QImage& parPlantilla, int parTipus, bool parCancellat)
+{
+    const TColor tipus = DonaColorTascaCRM(parTipus);
+    QHash<QRgb, QRgb> canvis;
+    if (parCancellat) {
+        canvis.insert(ColorCRM(kAnulVora).rgb(), ColorCRM(EnfosqueixColor(tipus, -100)).rgb());
+        canvis.insert(ColorCRM(kAnulSenyal).rgb(), ColorCRM(tipus).rgb());
+    } else {
+        canvis.insert(ColorCRM(kFetVora).rgb(), ColorCRM(EnfosqueixColor(tipus, -100)).rgb());
+        canvis.insert(ColorCRM(kFetFons).rgb(), ColorCRM(EnfosqueixColor(tipus, -200)).rgb());
+        canvis.insert(ColorCRM(kFetSenyal).rgb(), ColorCRM(tipus).rgb());
+    }
+    QImage im = parPlantilla.convertToFormat(QImage::Format_ARGB32);
+    if (im.isNull())
+        return im;
+    const QRgb transparent = im.pixel(0, 0) | 0xFF000000u;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QRgb px = im.pixel(x, y) | 0xFF000000u;
+            if (px == transparent)
+                im.setPixel(x, y, qRgba(0, 0, 0, 0));
+            else if (auto c = canvis.constFind(px); c != canvis.cend())
+                im.setPixel(x, y, *c);
+        }
+    return im;
+}
+
+void TreuImatgesTasques(QList<QImage>& parImatges, int parNumImatgesInici)
+{
+    if (parNumImatgesInici >= 0 && parImatges.size() > parNumImatgesInici)
+        parImatges.resize(parNumImatgesInici);
+}
+
+void CreaImatgesTasques(QList<QImage>& parImatges, int parNumImatgesInici)
+{
+    TreuImatgesTasques(parImatges, parNumImatgesInici);
+    if (parImatges.size() < 3)
+        return;
+    for (int creu = 0; creu < 2; ++creu)
+        for (int k = 0; k <= 9; ++k)
+            parImatges << RecoloreixMarcaCRM(parImatges.at(creu == 0 ? 1 : 2), k, creu == 1);
+}
+
 QList<QImage> ImatgesPlannersCRM(int& parNumImatgesInici)
 {
     QList<QImage> r;
-    r << Marca(QColor(255, 220, 0), Qt::darkRed, Qt::darkRed, false);  // alarm
-    r << Marca(Qt::white, Qt::darkGreen, Qt::darkGreen, false);        // done template
-    r << Marca(Qt::white, Qt::darkRed, Qt::red, true);                  // cancelled template
+    r << Marca(QColor(255, 220, 0), Qt::darkRed, Qt::darkRed, false, false);                      // alarm
+    r << Marca(ColorCRM(kFetFons), ColorCRM(kFetVora), ColorCRM(kFetSenyal), false, true);          // done template
+    r << Marca(Qt::white, ColorCRM(kAnulVora), ColorCRM(kAnulSenyal), true, true);                  // cancelled template
     parNumImatgesInici = int(r.size());
-    for (int creu = 0; creu < 2; ++creu)
-        for (int k = 0; k <= 9; ++k) {
-            const QColor c = ColorCRM(DonaColorTascaCRM(k));
-            r << Marca(ColorCRM(EnfosqueixColor(DonaColorTascaCRM(k), -200)), ColorCRM(EnfosqueixColor(DonaColorTascaCRM(k), -100)), c,
-                       creu == 1);
-        }
+    CreaImatgesTasques(r, parNumImatgesInici);
     return r;
 }
 
+bool RecalculaParpelleigCRM(QList<tKDPlannerItem>& parItems, const QDateTime& parAra)
+{
+    bool canvi = false;
+    for (tKDPlannerItem& it : parItems)
+        if (ItemHaDeParpellejar(it, parAra) != it.Flashing) {
+            it.Flashing = !it.Flashing;
+            canvi = true;
+        }
+    return canvi;
+}
+
+QMimeData* MimeTascaCRM(const tKDPlannerItem& parItem)
+{
+    auto* m = new QMimeData;
+    m->setData(QString::fromLatin1(kMimeTasca), parItem.DBKey.toUtf8());
+    m->setText(parItem.CaptionText);
+    return m;
+}
+
+QString ClauTascaDeMimeCRM(const QMimeData* parDades)
+{
+    if (!parDades || !parDades->hasFormat(QString::fromLatin1(kMimeTasca)))
+        return {};
+    return QString::fromUtf8(parDades->data(QString::fromLatin1(kMimeTasca)));
+}
+
 void DibuixaItemCRM(QPainter& p, const QRect& parRect, const tKDPlannerItem& parItem, const QList<QImage>& parImatges,
-                    bool parSeleccionat)
+                    bool parSeleccionat, bool parEnces)
 {
     p.save();
     QLinearGradient g(parRect.topLeft(), parRect.bottomLeft());
-    g.setColorAt(0, ColorCRM(parSeleccionat ? parItem.SelectColor : parItem.Color));
-    g.setColorAt(1, ColorCRM(parSeleccionat ? parItem.SelectColorTo : parItem.ColorTo));
+    if (parEnces && parItem.Flashing) {
+        g.setColorAt(0, ColorCRM(parItem.TrackColor));
+        g.setColorAt(1, ColorCRM(parItem.TrackSelectColor));
+    } else {
+        g.setColorAt(0, ColorCRM(parSeleccionat ? parItem.SelectColor : parItem.Color));
+        g.setColorAt(1, ColorCRM(parSeleccionat ? parItem.SelectColorTo : parItem.ColorTo));
+    }
     p.fillRect(parRect, g);
     p.setPen(parSeleccionat ? QPen(Qt::black, 2) : QPen(ColorCRM(EnfosqueixColor(parItem.Color, 60))));
     p.drawRect(parRect.adjusted(0, 0, -1, -1));
@@ -284,7 +370,7 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
         const QRect r = arrossegat ? RectItemA(it, pos, fIniciNou, fFiNou, parRect.width())
                                    : RectItemA(it, pos, it.ItemRealStartTime, it.ItemRealEndTime, parRect.width());
         if (!r.isEmpty())
-            DibuixaItemCRM(p, r, it, Imatges, !parImpressio && i == fSeleccionat);
+            DibuixaItemCRM(p, r, it, Imatges, !parImpressio && i == fSeleccionat, !parImpressio && fFase);
     }
     // The positions' titles stay at the top of what is shown when the planner is scrolled.
     const int yCap = parImpressio ? 0 : qMax(0, visibleRegion().boundingRect().top());
@@ -406,6 +492,11 @@ void tZ72DBPlanner::mouseReleaseEvent(QMouseEvent*)
 
 void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
 {
+    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && OnItemDelete) {
+        const tKDPlannerItem it = fItems.at(fSeleccionat);
+        OnItemDelete(it);
+        return;
+    }
     if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && Escriptura) {
         const tKDPlannerItem it = fItems.at(fSeleccionat);
         if (!it.FixedPos && Escriptura->EsborraItem(it)) {
@@ -418,6 +509,34 @@ void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
         return;
     }
     QWidget::keyPressEvent(parEvent);
+}
+
+void tZ72DBPlanner::UpdateTimer()
+{
+    if (!fTimer.isActive())
+        fTimer.start(kMsTimer, this);
+}
+
+void tZ72DBPlanner::timerEvent(QTimerEvent* parEvent)
+{
+    if (parEvent->timerId() != fTimer.timerId()) {
+        QWidget::timerEvent(parEvent);
+        return;
+    }
+    if (OnTimer)
+        OnTimer();
+    fFase = !fFase;
+    if (std::any_of(fItems.cbegin(), fItems.cend(), [](const tKDPlannerItem& it) { return it.Flashing; }))
+        update();
+}
+
+void tZ72DBPlanner::RefrescaParpelleigItems()
+{
+    if (--fUltimTestFlash > 0)
+        return;
+    fUltimTestFlash = 8;
+    if (RecalculaParpelleigCRM(fItems, Context.Ara.isValid() ? Context.Ara : QDateTime::currentDateTime()))
+        update();
 }
 
 bool tZ72DBPlanner::CanviaStatusItemAgenda(const QString& parStatus)
@@ -440,7 +559,9 @@ tZ72DBPlannerMonthView::tZ72DBPlannerMonthView(QWidget* aOwner) : QWidget(aOwner
 
 void tZ72DBPlannerMonthView::SetDate(const QDate& parData)
 {
+    fData = parData;
     fGraella = tKDGraellaMes(parData);
+    fDesplacament.fill(0);
     Distribueix();
     update();
 }
@@ -453,6 +574,7 @@ void tZ72DBPlannerMonthView::FixaItems(const QList<tKDPlannerItem>& parItems)
         if (it.ItemRealEndTime.date() >= fGraella.Mes && it.ItemRealStartTime.date() <= fGraella.UltimDiaMes())
             fItems << it;
     fSeleccionat = -1;
+    fDesplacament.fill(0);
     Distribueix();
     update();
 }
@@ -512,10 +634,34 @@ QRect tZ72DBPlannerMonthView::RectItem(int parIndex, const QDate& parDia) const
     if (f < 0 || parDia < it.ItemRealStartTime.date() || parDia > it.ItemRealEndTime.date())
         return {};
     const QRect c = RectCela(rect(), f, parDia.dayOfWeek() - 1);
-    const int y = c.top() + 16 + fSlot.value(parIndex) * kAltItem;
-    if (y + kAltItem > c.bottom())
+    const int slot = fSlot.value(parIndex) - fDesplacament.value(f);
+    const int y = c.top() + 16 + slot * kAltItem;
+    if (slot < 0 || y + kAltItem > c.bottom())
         return {};
     return QRect(c.left() + 1, y, c.width() - 2, kAltItem - 1);
+}
+
+int tZ72DBPlannerMonthView::SlotsVisibles() const
+{
+    return qMax(1, (RectCela(rect(), 0, 0).height() - 17) / kAltItem);
+}
+
+void tZ72DBPlannerMonthView::MostraItemSeleccionat()
+{
+    if (fSeleccionat < 0 || fSeleccionat >= fItems.size())
+        return;
+    const tKDPlannerItem& it = fItems.at(fSeleccionat);
+    const int visibles = SlotsVisibles();
+    const int slot = fSlot.value(fSeleccionat);
+    const int de = qMax(0, fGraella.FilaDe(qMax(it.ItemRealStartTime.date(), fGraella.PrimerDia)));
+    const QDate fi = qMin(it.ItemRealEndTime.date(), fGraella.DiaCela(tKDGraellaMes::Files - 1, 6));
+    for (int f = de; f >= 0 && f <= fGraella.FilaDe(fi); ++f) {
+        if (slot < fDesplacament[f])
+            fDesplacament[f] = slot;
+        else if (slot >= fDesplacament[f] + visibles)
+            fDesplacament[f] = slot - visibles + 1;
+    }
+    update();
 }
 
 QDate tZ72DBPlannerMonthView::DiaA(const QPoint& parPunt) const
@@ -576,6 +722,10 @@ void tZ72DBPlannerMonthView::Dibuixa(QPainter& p, const QRect& parRect, bool par
                 p.fillRect(r, QColor(0xFF, 0xFF, 0x99));
             p.setPen(QColor(0xA0, 0xA0, 0xA0));
             p.drawRect(r.adjusted(0, 0, -1, -1));
+            if (!parImpressio && d == fData) {
+                p.setPen(QPen(kLiniaDies, 2));
+                p.drawRect(r.adjusted(1, 1, -2, -2));
+            }
             p.setPen(c == 6 ? Qt::red : (delMes ? Qt::black : Qt::gray));
             p.drawText(r.adjusted(2, 1, -3, 0), Qt::AlignRight | Qt::AlignTop, QString::number(d.day()));
         }
@@ -592,7 +742,7 @@ void tZ72DBPlannerMonthView::Dibuixa(QPainter& p, const QRect& parRect, bool par
             if (parImpressio)
                 r = QRect(parRect.left() + int(r.left() * sx), parRect.top() + int(r.top() * sy), int(r.width() * sx),
                           int(r.height() * sy));
-            DibuixaItemCRM(p, r, fItems[i], Imatges, !parImpressio && i == fSeleccionat);
+            DibuixaItemCRM(p, r, fItems[i], Imatges, !parImpressio && i == fSeleccionat, !parImpressio && fFase);
         }
     if (parImpressio)
         return;
@@ -633,6 +783,7 @@ bool tZ72DBPlannerMonthView::Canvia(int parItem, const QDateTime& parInici, cons
     for (int k = 0; k < fItems.size(); ++k)
         if (fItems[k].DBKey == clau)
             fSeleccionat = k;
+    MostraItemSeleccionat();
     if (OnCanvi)
         OnCanvi();
     update();
@@ -661,6 +812,10 @@ void tZ72DBPlannerMonthView::mouseMoveEvent(QMouseEvent* parEvent)
 {
     if (fSeleccionat < 0 || fArrossegament == Arrossegament::Cap)
         return;
+    if (fArrossegament == Arrossegament::Moure && !rect().contains(parEvent->position().toPoint())) {
+        ArrossegaFora();
+        return;
+    }
     const QDate d = DiaA(parEvent->position().toPoint());
     if (!d.isValid())
         return;
@@ -669,6 +824,19 @@ void tZ72DBPlannerMonthView::mouseMoveEvent(QMouseEvent* parEvent)
     const QDateTime i = fArrossegament == Arrossegament::Moure ? it.ItemRealStartTime.addDays(dies) : it.ItemRealStartTime;
     const QDateTime f = it.ItemRealEndTime.addDays(dies);
     QToolTip::showText(mapToGlobal(parEvent->position().toPoint() + QPoint(10, 10)), Span(i, f), this);
+}
+
+// The item leaves the view: the move ends here and the task is dragged to another control.
+void tZ72DBPlannerMonthView::ArrossegaFora()
+{
+    QToolTip::hideText();
+    fArrossegament = Arrossegament::Cap;
+    const tKDPlannerItem it = fItems.at(fSeleccionat);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(MimeTascaCRM(it));
+    emit ArrossegamentIniciat(it.DBKey);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    update();
 }
 
 void tZ72DBPlannerMonthView::mouseReleaseEvent(QMouseEvent* parEvent)
@@ -690,10 +858,50 @@ void tZ72DBPlannerMonthView::mouseReleaseEvent(QMouseEvent* parEvent)
     update();
 }
 
+// Keys with no item selected: Ctrl+Left/Right take the shown date to its week's start or end
+// inside the month; Ctrl+plus/minus scroll its week row to the last items or back to the top.
+bool tZ72DBPlannerMonthView::TeclaSenseItem(QKeyEvent* parEvent)
+{
+    if (!(parEvent->modifiers() & Qt::ControlModifier))
+        return false;
+    const int fila = qMax(0, fGraella.FilaDe(fData));
+    switch (parEvent->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const QDate dilluns = fData.addDays(1 - fData.dayOfWeek());
+        QDate d = parEvent->key() == Qt::Key_Left ? dilluns : dilluns.addDays(6);
+        d = qBound(fGraella.Mes, d, fGraella.UltimDiaMes());
+        if (d != fData) {
+            fData = d;
+            if (OnCanviData)
+                OnCanviData(fData);
+            update();
+        }
+        return true;
+    }
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        fDesplacament[fila] = qMax(0, fSlots.value(fila) - SlotsVisibles());
+        update();
+        return true;
+    case Qt::Key_Minus:
+        fDesplacament[fila] = 0;
+        update();
+        return true;
+    default: return false;
+    }
+}
+
 void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
 {
     if (fSeleccionat < 0) {
-        QWidget::keyPressEvent(parEvent);
+        if (!TeclaSenseItem(parEvent))
+            QWidget::keyPressEvent(parEvent);
+        return;
+    }
+    if (parEvent->key() == Qt::Key_Delete && OnItemDelete) {
+        const tKDPlannerItem it = fItems.at(fSeleccionat);
+        OnItemDelete(it);
         return;
     }
     int pas = 0;
@@ -730,6 +938,34 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
             return;
         Canvia(fSeleccionat, i, f, false);
     }
+}
+
+void tZ72DBPlannerMonthView::UpdateTimer()
+{
+    if (!fTimer.isActive())
+        fTimer.start(kMsTimer, this);
+}
+
+void tZ72DBPlannerMonthView::timerEvent(QTimerEvent* parEvent)
+{
+    if (parEvent->timerId() != fTimer.timerId()) {
+        QWidget::timerEvent(parEvent);
+        return;
+    }
+    if (OnTimer)
+        OnTimer();
+    fFase = !fFase;
+    if (std::any_of(fItems.cbegin(), fItems.cend(), [](const tKDPlannerItem& it) { return it.Flashing; }))
+        update();
+}
+
+void tZ72DBPlannerMonthView::RefrescaParpelleigItems()
+{
+    if (--fUltimTestFlash > 0)
+        return;
+    fUltimTestFlash = 8;
+    if (RecalculaParpelleigCRM(fItems, Context.Ara.isValid() ? Context.Ara : QDateTime::currentDateTime()))
+        update();
 }
 
 bool tZ72DBPlannerMonthView::CanviaStatusItemMensual(const QString& parStatus)

@@ -7,20 +7,37 @@
 #include "KD.Operacions.Contactes.ExportaMes.h"
 #include "KD.Operacions.Contactes.Items.h"
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QList>
 #include <QWidget>
 
+class QMimeData;
 class QPainter;
 
 // Pictures of the planners by "idx:" index: the alarm mark, the done and cancelled templates, then
 // the done and cancelled marks recoloured for each task kind. parNumImatgesInici: the form pictures.
 QList<QImage> ImatgesPlannersCRM(int& parNumImatgesInici);
+// The done (parCancellat false) or cancelled template recoloured for kind index parTipus: the
+// colour of pixel (0,0) becomes transparent, the marker colours take the kind's shades.
+QImage RecoloreixMarcaCRM(const QImage& parPlantilla, int parTipus, bool parCancellat);
+// Drop the recoloured marks (from parNumImatgesInici on) and append them again: ten done marks,
+// then ten cancelled marks, one per kind index.
+void TreuImatgesTasques(QList<QImage>& parImatges, int parNumImatgesInici);
+void CreaImatgesTasques(QList<QImage>& parImatges, int parNumImatgesInici);
+// Re-evaluates the flashing rule of each item; an item whose flashing changes is inverted.
+// True when one changed.
+bool RecalculaParpelleigCRM(QList<tKDPlannerItem>& parItems, const QDateTime& parAra);
+// The drag data of a task leaving the month view, and the task number it carries (empty when
+// the data is not a task).
+QMimeData* MimeTascaCRM(const tKDPlannerItem& parItem);
+QString ClauTascaDeMimeCRM(const QMimeData* parDades);
 // A colour stored red in the low byte as a toolkit colour.
 QColor ColorCRM(TColor parColor);
 // The item's HTML drawn in a rectangle, with its pictures.
+// A flashing item in its lit phase is drawn in its track colours.
 void DibuixaItemCRM(QPainter& parPainter, const QRect& parRect, const tKDPlannerItem& parItem,
-                    const QList<QImage>& parImatges, bool parSeleccionat);
+                    const QList<QImage>& parImatges, bool parSeleccionat, bool parEnces = false);
 
 // Positions of the day planner.
 enum class tModePlanner { Dies, Usuaris };
@@ -65,6 +82,16 @@ public:
     std::function<bool(const tKDPlannerItem& parItem, const QString& parUsuari, QString& parNumeroDesti)> OnCopia;
     // After a write, a copy or a delete that succeeded.
     std::function<void()> OnCanvi;
+    // The Delete key: when set, the handler gets the selected item and nothing else is done.
+    std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+
+    // Flashing: a 500 ms timer; each tick calls OnTimer, then switches the lit phase of the
+    // flashing items. RefrescaParpelleigItems re-evaluates the rule every eighth call.
+    void UpdateTimer();
+    bool TimerActiu() const { return fTimer.isActive(); }
+    std::function<void()> OnTimer;
+    bool FaseParpelleig() const { return fFase; }
+    void RefrescaParpelleigItems();
 
     QSize sizeHint() const override;
 
@@ -74,6 +101,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* parEvent) override;
     void mouseReleaseEvent(QMouseEvent* parEvent) override;
     void keyPressEvent(QKeyEvent* parEvent) override;
+    void timerEvent(QTimerEvent* parEvent) override;
 
 private:
     void Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio);
@@ -105,6 +133,9 @@ private:
     bool fCopia = false;
     int fPosicioNova = -1;
     QDateTime fIniciNou, fFiNou;
+    QBasicTimer fTimer;
+    bool fFase = false;
+    int fUltimTestFlash = 0;
 };
 
 // The month view of the user's tasks.
@@ -114,7 +145,8 @@ public:
     explicit tZ72DBPlannerMonthView(QWidget* aOwner = nullptr);
 
     void SetDate(const QDate& parData);
-    QDate Date() const { return fGraella.Mes; }
+    // The shown date (the month shown is its month).
+    QDate Date() const { return fData; }
     const tKDGraellaMes& Graella() const { return fGraella; }
     void FixaItems(const QList<tKDPlannerItem>& parItems);
     const QList<tKDPlannerItem>& Items() const { return fItems; }
@@ -138,8 +170,27 @@ public:
     tKDContextItems Context;
     QList<QImage> Imatges;
     std::function<void()> OnCanvi;
+    // The Delete key: when set, the handler gets the selected item and nothing else is done.
+    std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+    // The shown date moved by the keys inside the month.
+    std::function<void(const QDate& parData)> OnCanviData;
+
+    // First item slot shown in a week row (Ctrl+plus scrolls a row to its last items).
+    int PrimerSlotFila(int parFila) const { return fDesplacament.value(parFila); }
+    // Scrolls the rows so that the selected item shows.
+    void MostraItemSeleccionat();
+
+    void UpdateTimer();
+    bool TimerActiu() const { return fTimer.isActive(); }
+    std::function<void()> OnTimer;
+    bool FaseParpelleig() const { return fFase; }
+    void RefrescaParpelleigItems();
 
     QSize sizeHint() const override { return {780, 560}; }
+
+signals:
+    // An item was dragged out of the view: a drag and drop of the task starts.
+    void ArrossegamentIniciat(const QString& parClau);
 
 protected:
     void paintEvent(QPaintEvent* parEvent) override;
@@ -147,10 +198,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* parEvent) override;
     void mouseReleaseEvent(QMouseEvent* parEvent) override;
     void keyPressEvent(QKeyEvent* parEvent) override;
+    void timerEvent(QTimerEvent* parEvent) override;
 
 private:
     void Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio);
     void Distribueix();
+    int SlotsVisibles() const;
+    bool TeclaSenseItem(QKeyEvent* parEvent);
+    void ArrossegaFora();
     QRect RectCela(const QRect& parRect, int parFila, int parColumna) const;
     QDate DiaA(const QPoint& parPunt) const;
     int ItemA(const QPoint& parPunt, QDate* parDia = nullptr) const;
@@ -161,10 +216,15 @@ private:
     QList<tKDPlannerItem> fItems;
     QList<int> fSlot;    // slot of each item in the rows it crosses
     QList<int> fSlots;   // slots of each week row
+    QList<int> fDesplacament = QList<int>(tKDGraellaMes::Files, 0);  // first slot shown per row
+    QDate fData = QDate::currentDate();
     int fSeleccionat = -1;
     static constexpr int kAmpleSetmana = 30;
     static constexpr int kAltCapcalera = 22;
     static constexpr int kAltItem = 16;
     enum class Arrossegament { Cap, Moure, Mida } fArrossegament = Arrossegament::Cap;
     QDate fDiaInici;
+    QBasicTimer fTimer;
+    bool fFase = false;
+    int fUltimTestFlash = 0;
 };

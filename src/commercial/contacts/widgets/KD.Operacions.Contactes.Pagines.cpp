@@ -47,6 +47,8 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
             return fStore.KDCRMDuplicaRegistreCRM(it.DBKey, usuari.isEmpty() ? ObteUsuario_DeItem(it) : usuari, numero);
         };
         p->OnCanvi = [this] { Recarrega(); };
+        p->OnTimer = [p] { p->RefrescaParpelleigItems(); };
+        p->UpdateTimer();
         return p;
     };
     PlannerDia = prepara(new tZ72DBPlanner);
@@ -59,6 +61,9 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     DBPlannerMensual->Imatges = fImatges;
     DBPlannerMensual->DiesLaborables = DonaDiesSetmanaCRM(fStore.Thread());
     DBPlannerMensual->OnCanvi = [this] { Recarrega(); };
+    DBPlannerMensual->OnCanviData = [this](const QDate& d) { fData = d; };
+    DBPlannerMensual->OnTimer = [this] { DBPlannerMensual->RefrescaParpelleigItems(); };
+    DBPlannerMensual->UpdateTimer();
     Pagina(QStringLiteral("PaginaDia"), QString::fromUtf8("Día"), PlannerDia, true);
     Pagina(QStringLiteral("PaginaSemana"), QStringLiteral("Semana"), PlannerSetmana, true);
     Pagina(QStringLiteral("PaginaOtrosUsuarios"), QStringLiteral("Otros usuarios"), PlannerAltresUsuaris, true);
