@@ -16,6 +16,7 @@
 #include "Z72.Finestres.Main.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
