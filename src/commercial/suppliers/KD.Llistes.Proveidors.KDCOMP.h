@@ -16,7 +16,7 @@ class tZ72DadesDeThread;
 class tKDCOMP_B {
 public:
     // First and last line dates of the supplier within the states (1 January of the fiscal year
-    // and the working date when it has none), from parConnexio when given.
+    // and the working date when it has none), read in the fiscal year parAnysEnrera back.
     static void DatesLinies(tZ72DadesDeThread* parThread, int parProveidor, int parEstatMinim, int parEstatMaxim,
                             QDate& parPrimera, QDate& parUltima, int parAnysEnrera = 0);
 
