@@ -1,10 +1,14 @@
 // The suppliers journey: after the first start the user opens Ficheros > Proveedores from the
 // menu, creates a supplier with no number (the next one is given), names it, keeps it and looks
-// at its pages; then, from an article that names the supplier, the supplier file opens on it.
+// at its pages; once the supplier has a purchase invoice, its purchases panel shows the purchases
+// journal on screen; then, from an article that names the supplier, the supplier file opens on it.
 #include "Recorregut.h"
 
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentPRO.h"
+#include "Llistats.Preview.Finestra.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -12,6 +16,7 @@
 #include "Z72.Finestres.Main.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +69,34 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
             user.Picture(sub, pagina->objectName());
         }
         f->PageControl->setCurrentWidget(f->Mant);
+
+        // A purchase invoice of the supplier (kept by the purchases window, not built yet): the
+        // purchases panel shows, and a click on it shows the supplier's purchases journal.
+        dal::Connection& bd = GLOB().ThreadPrincipal->ConnexioEmpresa();
+        const bool factura =
+            bd.ExecSQL(QStringLiteral("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO, F_NUM_FCO, "
+                                      "F_FECH_FCO, F_IMP_IVA, F_TOTAL) VALUES ('P', 'A', 1, :d, :p, 'RUE-0001', :d, 21, 121)"),
+                       {{QStringLiteral("d"), QDate::currentDate()}, {QStringLiteral("p"), numero.toInt()}})
+            && bd.ExecSQL(QStringLiteral("UPDATE KDPRO SET P_COMP_ANU=121 WHERE P_NUMERO=:p"),
+                          {{QStringLiteral("p"), numero.toInt()}});
+        EXPECT_TRUE(factura);
+        bd.Commit();
+        f->Codi->setFocus();
+        f->Codi->setText(numero);
+        Tecla(f->Codi, Qt::Key_Return);
+        if (f->PanellsInfo.isEmpty() || !WaitFor([f] { return f->PanellsInfo[0]->isVisible(); }, 5000)) {
+            ADD_FAILURE() << "the purchases panel does not show";
+        } else {
+            user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist](QWidget* w) {
+                auto* p = static_cast<TLLPreviewF*>(w);
+                WaitFor([p] { return !p->Bitmap.isNull(); }, 10000);
+                user.Picture(p, QStringLiteral("purchases-journal"));
+                vist << QStringLiteral("journal");
+                p->close();
+            });
+            QTest::mouseClick(f->PanellsInfo[0], Qt::LeftButton);
+            WaitFor([&vist] { return vist.contains(QStringLiteral("journal")); }, 20000);
+        }
         sub->close();
         QCoreApplication::processEvents();
 
@@ -91,11 +124,12 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    ASSERT_EQ(vist.size(), 4);
+    ASSERT_EQ(vist.size(), 5) << vist.join(u'|').toStdString();
     EXPECT_FALSE(vist[0].isEmpty());
     EXPECT_EQ(vist[1], QStringLiteral("BODEGAS RUEDA"));
-    EXPECT_EQ(vist[2], vist[0]);
-    EXPECT_EQ(vist[3], QStringLiteral("BODEGAS RUEDA"));
+    EXPECT_EQ(vist[2], QStringLiteral("journal"));
+    EXPECT_EQ(vist[3], vist[0]);
+    EXPECT_EQ(vist[4], QStringLiteral("BODEGAS RUEDA"));
     ExpectClean(user, user.Messages);
 }
 

@@ -4,6 +4,7 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
+#include "KD.Llistes.Proveidors.KDCOMPF.h"
 #include "KD.Llistes.Proveidors.KDPRFXF.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Informes.Cobraments.h"
@@ -676,9 +677,11 @@ void TKDPRMF::BotoF4Click()
 {
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullMoviments || pagina == FullContactesCRM) {
-        if ((pagina == FullMoviments ? GridMovim : GridCRM)->TeDades())
-            AvisaNoDisponible(pagina == FullMoviments ? QStringLiteral("listado de operaciones del proveedor")
-                                                      : QStringLiteral("listado de contactos del proveedor"));
+        if (pagina == FullMoviments && GridMovim->TeDades())
+            MostraOperacionsProveidor(OperacioProveidors, 1100, NumeroProveidor(), Descrip->text(),
+                                      fFiltreMovimentsActiu ? fFiltreMoviments : QString(), fNumAnysEnrera, fImpressioDirecta);
+        else if (pagina == FullContactesCRM && GridCRM->TeDades())
+            AvisaNoDisponible(QStringLiteral("listado de contactos del proveedor"));
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
@@ -697,7 +700,9 @@ void TKDPRMF::BotoFINClick()
 {
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullMoviments || pagina == FullContactesCRM) {
+        fImpressioDirecta = true;
         BotoF4Click();
+        fImpressioDirecta = false;
         return;
     }
     if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {

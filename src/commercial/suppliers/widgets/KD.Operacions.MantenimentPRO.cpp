@@ -6,6 +6,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Informes.Cobraments.h"
+#include "KD.Informes.Compres.KDDICOF.h"
 #include "KD.Operacions.Contactes.Comu.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -870,8 +871,7 @@ void TKDPRMF::PanellInfoClick(int parIndex)
         MostraLlistat(ClasseLlista<TKDCBRIF>(), 21056, 1144, o);
         return;
     }
-    // The purchases journal is not part of this build yet.
-    AvisaNoDisponible(QStringLiteral("diario de compras"));
+    MostraDiariCompresProveidor(NumeroProveidor(), Text(30537, "Compras"));
 }
 
 // --- Web address ----------------------------------------------------------------------------------

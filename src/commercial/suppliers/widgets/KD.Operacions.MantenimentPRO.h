@@ -165,6 +165,8 @@ private:
     std::unique_ptr<dal::Connection> fConnexio_ANT, fConnexio_ANT2;
     bool fHiHaAnyAnt = false;
     int fNumAnysEnrera = 0;
+    // Set while Fin prints a page's list straight away.
+    bool fImpressioDirecta = false;
     bool fMostraAnyAnterior = false;
     QString fFiltreMoviments, fFiltreCRM;
     bool fFiltreMovimentsActiu = true, fFiltreCRMActiu = true;
