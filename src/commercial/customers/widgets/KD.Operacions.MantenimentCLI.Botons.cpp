@@ -6,7 +6,6 @@
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Llistes.Registres.KDRGCLF.h"
-#include "KD.Llistes.Clients.KDVEMC.h"
 #include "KD.Mestres.Venedors.h"
 #include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -266,9 +265,8 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF2].pEnabled = fNumAnysEnrera == 0 && files && f2;
         cerca(GridMovim, files);
         m[tBotoF4].pVisible = true;
-        // The sales list reads the year shown, this one or an earlier one.
-        m[tBotoF4].pEnabled = files;
-        m[tBotoFIN].pEnabled = files;
+        m[tBotoF4].pEnabled = files && fNumAnysEnrera == 0;
+        m[tBotoFIN].pEnabled = files && fNumAnysEnrera == 0;
     } else if (pagina == FullRegistres) {
         const bool files = DBGridRegistres->TeDades();
         m[tBoto2LinA].pVisible = false;
@@ -457,13 +455,6 @@ void TKDCLMF::BotoF3Click()
     RefrescaBotonsSegonsPosicio();
 }
 
-// The customer's sales list of the year the page shows, with the page's filter.
-void TKDCLMF::ImprimeixMoviments(bool parDirecte)
-{
-    MostraVendesClient(Codi->TextSenseFormat(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
-                       fNumAnysEnrera, parDirecte, property("HelpContext").toInt());
-}
-
 void TKDCLMF::BotoF4Click()
 {
     QWidget* pagina = PageControl->currentWidget();
@@ -474,7 +465,7 @@ void TKDCLMF::BotoF4Click()
     }
     if (pagina == FullMoviments) {
         if (GridMovim->TeDades())
-            ImprimeixMoviments(false);
+            AvisaNoDisponible(QStringLiteral("listado de ventas y movimientos del cliente"));
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
@@ -501,7 +492,7 @@ void TKDCLMF::BotoFINClick()
     }
     if (pagina == FullMoviments) {
         if (GridMovim->TeDades())
-            ImprimeixMoviments(true);
+            AvisaNoDisponible(QStringLiteral("listado de ventas y movimientos del cliente"));
         return;
     }
     if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
