@@ -3,6 +3,7 @@
 // supervisors, passwords hashed (initial ones changed at the first login) and mail passwords
 // encrypted, the logged-in user's changes taking effect at once, and a user
 // who is not a supervisor kept to his own row. Message boxes are answered from the test.
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Boto.h"
@@ -667,7 +668,7 @@ TEST_P(Usuaris, SenseFilaPropiaLaFinestraEsTanca)
     context.SetEsSupervisorReal(false);
     context.SetLUsuari(QStringLiteral("QUNOEXIST"));
     ObreTerminals();
-    QTRY_VERIFY(finestra.isNull());
+    ASSERT_TRUE(testsupport::Espera([&] { return finestra.isNull(); }));
 }
 
 TEST_P(Usuaris, LesTeclesDAccesDirecteEsDesenAlMoment)

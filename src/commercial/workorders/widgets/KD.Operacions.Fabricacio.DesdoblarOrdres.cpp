@@ -54,7 +54,18 @@ tZ72LisrDefArrayObjecteFormulari TKDFAGO2F::DefineixPreguntes(tZ72DadesDeThread*
     parcial.Longitud = 11;
     parcial.LongitudDecimals = DonaDecimalsQuantitat(Context(parThread));
     parcial.TeValidacioEspecial = true;
-    return {titol, parcial};
+    tZ72LisrDefArrayObjecteFormulari r{titol, parcial};
+    // The run receives the answers and these values of the window's.
+    for (const char* nom : {"NumeroOrdenFabricacion", "TipoDesdoblado", "CantidadMaxima"}) {
+        if (!o.ExisteixOpcio(L(nom)))
+            continue;
+        tZ72DialegDefObjecteFormulari k;
+        k.Tipus = tZ72DialegDefTipusObjecteValorConstant;
+        k.Name = L(nom);
+        k.ValorPredefinit = o.fBuscaValorOpcio(L(nom));
+        r << k;
+    }
+    return r;
 }
 
 bool TKDFAGO2F::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread, QString& parMissatge,
@@ -101,7 +112,13 @@ void TKDFAGO2F::ExecutaProces(tZ72ParemetresProces& parParametres)
     case tKDResultatDesdoblament::Fet:
         parParametres.Opcions.fPosaValorOpcio(L("NumeroOrdenFabricacionNueva"), d.NumeroNou);
         return;
-    case tKDResultatDesdoblament::NoExisteix: return;
+    case tKDResultatDesdoblament::NoExisteix:
+        // Never a silent success: the order was not found, nothing was split.
+        parParametres.Resultat = rp_Cancelat;
+        parParametres.DialegTitol = 37600;
+        parParametres.DialegDescripcio = QStringLiteral("No se ha desdoblado la orden: no existe la orden ")
+                                         + opcio("NumeroOrdenFabricacion", fNumero) + u'.';
+        return;
     case tKDResultatDesdoblament::QuantitatNoValida: Refusa(parParametres, 37610); return;
     case tKDResultatDesdoblament::SenseNumero:
         parParametres.Resultat = rp_Cancelat;
