@@ -277,21 +277,26 @@ QString TextMotiuNoEsborratClient(int parText)
     return QStringLiteral("Este cliente no se puede borrar: %1.").arg(QString::fromUtf8(motiu));
 }
 
-bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError)
+bool CopiaPreusEspecials(tZ72DadesDeThread& parThread, const QString& parColumnaPart, int parOrigen, int parDesti,
+                         QString* parError)
 {
+    // The party column is one of the two the table has: never a text from outside.
+    const QString columna = parColumnaPart.compare(QLatin1String("Q_NUM_PRO"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("Q_NUM_PRO")
+                                : QStringLiteral("Q_NUM_CLI");
     QString camps;
     DonaLlistaCampsSenseClau(&parThread, parThread.QuinaTaulaEs(QStringLiteral("KDAPE")), camps);
     if (camps.trimmed().isEmpty())
         camps = QStringLiteral("Q_CODIGO,Q_SECCION,Q_NUM_CLI,Q_NUM_PRO,Q_GRUPO,Q_REF_PROV,Q_PRECIO,Q_DTO");
     QStringList valors;
     for (const QString& c : camps.split(u',', Qt::SkipEmptyParts))
-        valors << (c.trimmed().compare(QLatin1String("Q_NUM_CLI"), Qt::CaseInsensitive) == 0 ? QStringLiteral(":VALOR")
-                                                                                              : c.trimmed());
+        valors << (c.trimmed().compare(columna, Qt::CaseInsensitive) == 0 ? QStringLiteral(":VALOR") : c.trimmed());
     dal::Connection& connexio = parThread.ConnexioEmpresa();
     dal::Transaction t(connexio);
     const bool ok = connexio.ExecSQL(QStringLiteral("INSERT INTO KDAPE(") + camps + QStringLiteral(") SELECT ")
-                                         + valors.join(u',') + QStringLiteral(" FROM KDAPE WHERE (Q_NUM_CLI=:Q_NUM_CLI)"),
-                                     {{QStringLiteral("VALOR"), parDesti}, {QStringLiteral("Q_NUM_CLI"), parOrigen}}, &t)
+                                         + valors.join(u',') + QStringLiteral(" FROM KDAPE WHERE (") + columna
+                                         + QStringLiteral("=:ORIGEN)"),
+                                     {{QStringLiteral("VALOR"), parDesti}, {QStringLiteral("ORIGEN"), parOrigen}}, &t)
                     && t.Commit();
     if (!ok) {
         if (parError)
@@ -299,6 +304,11 @@ bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int 
         t.Rollback();
     }
     return ok;
+}
+
+bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError)
+{
+    return CopiaPreusEspecials(parThread, QStringLiteral("Q_NUM_CLI"), parOrigen, parDesti, parError);
 }
 
 int ValidaVacances(const QDate& parInici, const QDate& parFi)

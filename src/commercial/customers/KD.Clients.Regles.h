@@ -68,6 +68,10 @@ QString TextMotiuNoEsborratClient(int parText);
 
 // Copies the special prices of customer parOrigen to the new customer parDesti in one
 // transaction; false with the engine's words in parError when it failed (nothing copied).
+// The special prices of one party copied to another in one transaction; parColumnaPart is
+// "Q_NUM_CLI" (customers) or "Q_NUM_PRO" (suppliers).
+bool CopiaPreusEspecials(tZ72DadesDeThread& parThread, const QString& parColumnaPart, int parOrigen, int parDesti,
+                         QString* parError = nullptr);
 bool CopiaPreusEspecialsClient(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError = nullptr);
 
 // The holiday dates: 0 when both are empty or both are set in order; 32115 when the end comes

@@ -1,5 +1,6 @@
 #include "KD.Proveidors.Regles.h"
 
+#include "KD.Clients.Regles.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Comu.h"
@@ -139,26 +140,7 @@ QString TextMotiuNoEsborratProveidor(int parText)
 
 bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError)
 {
-    QString camps;
-    DonaLlistaCampsSenseClau(&parThread, parThread.QuinaTaulaEs(QStringLiteral("KDAPE")), camps);
-    if (camps.trimmed().isEmpty())
-        camps = QStringLiteral("Q_CODIGO,Q_SECCION,Q_NUM_CLI,Q_NUM_PRO,Q_GRUPO,Q_REF_PROV,Q_PRECIO,Q_DTO");
-    QStringList valors;
-    for (const QString& c : camps.split(u',', Qt::SkipEmptyParts))
-        valors << (c.trimmed().compare(QLatin1String("Q_NUM_PRO"), Qt::CaseInsensitive) == 0 ? QStringLiteral(":VALOR")
-                                                                                              : c.trimmed());
-    dal::Connection& connexio = parThread.ConnexioEmpresa();
-    dal::Transaction t(connexio);
-    const bool ok = connexio.ExecSQL(QStringLiteral("INSERT INTO KDAPE(") + camps + QStringLiteral(") SELECT ")
-                                         + valors.join(u',') + QStringLiteral(" FROM KDAPE WHERE (Q_NUM_PRO=:Q_NUM_PRO)"),
-                                     {{QStringLiteral("VALOR"), parDesti}, {QStringLiteral("Q_NUM_PRO"), parOrigen}}, &t)
-                    && t.Commit();
-    if (!ok) {
-        if (parError)
-            *parError = connexio.LastError().message;
-        t.Rollback();
-    }
-    return ok;
+    return CopiaPreusEspecials(parThread, QStringLiteral("Q_NUM_PRO"), parOrigen, parDesti, parError);
 }
 
 QString NomPaisProveidor(const QString& parCodiPais) { return NomPaisDeCodi(parCodiPais).left(20); }
