@@ -4,6 +4,7 @@
 // of "PRWH_ORDEN_FABRICACION", answers that try to reach the statement, and the two dialogs.
 #include "EmpresaProva.h"
 #include "KD.Informes.Fabricacio.KDFALO.h"
+#include "KD.Operacions.Fabricacio.DesdoblarOrdres.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 
@@ -67,10 +68,11 @@ protected:
         o.fPosaValorOpcio(QString::fromLatin1(NomPreguntaNomDocument), format);
         o.fPosaValorOpcio(QStringLiteral("{NoMostrarMensajeNoHayDatos}"), QStringLiteral("S"));
         tZ72DestiLlista desti = tZ72DestiLlistaExporta;
-        // A message box here is a fault: its text fails the test and it is closed.
+        // A message box here is a fault: its text fails the test and it is closed. The progress
+        // window a slow run shows is no message.
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() != QLatin1String("TZ72OENPRF")) {
                 QStringList textos;
                 for (QLabel* l : w->findChildren<QLabel*>())
                     textos << l->text();
@@ -190,6 +192,44 @@ TEST_P(InformeFabricacio, FromTheWindowTheOrderOnScreenWithItsHeader)
     EXPECT_EQ(completa[6].Name, QStringLiteral("Fase"));
     EXPECT_EQ(completa[7].FormulaEnabled, QStringLiteral("(Seleccion.ItemIndex<>2)"));
     EXPECT_TRUE(completa[8].CalculNomInforme.startsWith(QStringLiteral("((Seleccion.ItemIndex=1)")));
+}
+
+// The split dialog's run with its answers as the dialog hands them: a quantity with decimals
+// arrives as Money, the window's values as text. Each answer shape splits order 123 (10 loaves)
+// or is refused without splitting.
+TEST_P(InformeFabricacio, TheSplitDialogTakesItsAnswerAsTheDialogGivesIt)
+{
+    struct Cas {
+        const char* nom;
+        QVariant parcial;
+        bool fet;
+    };
+    const Cas casos[] = {
+        {"Money, as the dialog answers", QVariant::fromValue(Money::fromInteger(4)), true},
+        {"text", QStringLiteral("2"), true},
+        {"Money equal to what is left", QVariant::fromValue(Money::fromInteger(4)), false},
+        {"empty", QVariant(), false},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        const int abans = Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='OC'").toInt();
+        const QString quantitat =
+            QString::number(Valor("SELECT CAST(L_CANTIDAD AS INTEGER) FROM KDLIN WHERE L_CANAL='OC' AND L_NUM_DOC=123").toInt());
+        TKDFAGO2F d;
+        tZ72Opcions constants = Respostes({{"NumeroOrdenFabricacion", QStringLiteral("123")},
+                                           {"TipoDesdoblado", 0},
+                                           {"CantidadMaxima", quantitat}});
+        d.DefineixPreguntes(&context, constants);
+        tZ72ParemetresProces p;
+        p.Thread = &context;
+        p.Opcions = constants;
+        p.Opcions.fPosaValorOpcio(QStringLiteral("CantidadParcial"), cas.parcial);
+        d.ExecutaProces(p);
+        EXPECT_EQ(p.Resultat == rp_Ok, cas.fet);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='OC'").toInt(), abans + (cas.fet ? 1 : 0));
+    }
+    // 10 - 4 - 2 left on the order.
+    EXPECT_EQ(Valor("SELECT CAST(L_CANTIDAD AS INTEGER) FROM KDLIN WHERE L_CANAL='OC' AND L_NUM_DOC=123").toInt(), 4);
 }
 
 EMPRESA_PROVA_MOTORS(InformeFabricacio);

@@ -12,6 +12,19 @@ namespace {
 QString L(const char* s) { return QString::fromLatin1(s); }
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString().trimmed(); }
 
+}  // namespace
+
+// The dialog answers a quantity with decimals as Money, which a QVariant does not turn into text.
+Money QuantitatOpcio(const tZ72Opcions& parOpcions, const QString& parNom)
+{
+    const QVariant v = parOpcions.fBuscaValorOpcio(parNom);
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
+    return TextAMoneda(v.toString().trimmed());
+}
+
+namespace {
+
 tZ72DadesDeThread* Context(tZ72DadesDeThread* t)
 {
     return t != nullptr ? t : ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
@@ -75,7 +88,7 @@ bool TKDFAGO2F::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread*
         return false;
     if (parControl == nullptr || parControl->objectName().compare(L("CantidadParcial"), Qt::CaseInsensitive) != 0)
         return true;
-    const Money p = TextAMoneda(Opcio(parRespostes, "CantidadParcial"));
+    const Money p = QuantitatOpcio(parRespostes, L("CantidadParcial"));
     const Money m = TextAMoneda(fMaxim);
     if (p > Money() && (fTipus == 1 || p < m))
         return true;
@@ -92,7 +105,7 @@ void TKDFAGO2F::ExecutaProces(tZ72ParemetresProces& parParametres)
         return v.isEmpty() ? constant : v;
     };
     const int tipus = opcio("TipoDesdoblado", QString::number(fTipus)) == u"1" ? 1 : 0;
-    const Money p = TextAMoneda(Opcio(o, "CantidadParcial"));
+    const Money p = QuantitatOpcio(o, L("CantidadParcial"));
     const Money m = TextAMoneda(opcio("CantidadMaxima", fMaxim));
     switch (ValidaQuantitatParcial(tipus, p, m)) {
     case tKDValidacioDesdoblament::RefusaSenseMissatge: Refusa(parParametres, 0); return;

@@ -3,6 +3,7 @@
 // order ("TipoDesdoblado" 0), splits it (a new order for the part, the components scaled); for a
 // component line (1) it only validates the part, and the window divides the row.
 #include "Z72.FinestresDef.Tractament.h"
+#include "Z72.Util.Money.h"
 
 class TKDFAGO2F : public tZ72TrarDef {
     Q_OBJECT
@@ -24,3 +25,6 @@ private:
 
 inline constexpr int AjudaDesdoblarOrdre = 4345;
 inline constexpr int AjudaDesdoblarLinia = 4340;
+
+// A quantity of the dialog's answers (Money) or of the window's options (text).
+Money QuantitatOpcio(const tZ72Opcions& parOpcions, const QString& parNom);

@@ -706,7 +706,7 @@ void TKDFAGO::Boto2LinAClick()
         MouOrdre(tKDFAGOMoviment::PerNumero);
         return;
     }
-    DesdoblaLinia(fila, TextAMoneda(respostes.fBuscaValorOpcio(L("CantidadParcial")).toString()), TextAMoneda(maxim));
+    DesdoblaLinia(fila, QuantitatOpcio(respostes, L("CantidadParcial")), TextAMoneda(maxim));
 }
 
 void TKDFAGO::DesdoblaLinia(int parFila, Money parParcial, Money parMaxim)
