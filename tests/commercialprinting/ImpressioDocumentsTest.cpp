@@ -15,6 +15,7 @@
 #include "Z72.Controls.Preg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "PlanificadorCups.h"
+#include "RespostesMissatges.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Correu.Annexos.h"
@@ -876,6 +877,35 @@ TEST_P(ImpressioDocuments, PrintDialogTitleAndFormatAnswer)
     EXPECT_EQ(Op(runs[0], "NombreDocumento"), U("KDVECP01"));  // no modified copy: the master
     EXPECT_EQ(runs[0].fBuscaValorOpcio(U("BandejaForzado")).toInt(), -1);
     EXPECT_EQ(Op(runs[0], "DescripcionDocumento"), U("Presupuesto 3"));
+}
+
+// A format group without formats: the dialog still shows its format question, and the run says why
+// it cannot print instead of running without a format.
+TEST_P(ImpressioDocuments, PrintDialogOfAGroupWithoutFormatsSaysSoAndPrintsNothing)
+{
+    tZ72Opcions c;
+    c.fPosaValorOpcio(U("GrupoFormatos"), U("KDZZZZ"));
+    c.fPosaValorOpcio(U("canal"), U("C2"));
+    c.fPosaValorOpcio(U("NumeroDocumento"), U("5"));
+    TKDVEFXF def;
+    const tZ72LisrDefArrayObjecteFormulari q = def.DefineixPreguntes(&context, c);
+    const bool teFormat = std::any_of(q.begin(), q.end(), [](const tZ72DialegDefObjecteFormulari& p) {
+        return p.Name == u"Formato" && p.Tipus == tZ72DialegDefTipusObjecteCombo;
+    });
+    EXPECT_TRUE(teFormat);
+    tZ72Opcions o = c;
+    o.fPosaValorOpcio(U("Formato"), U(""));
+    QList<tZ72Opcions> runs;
+    tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) { runs << op; };
+    RespostesMissatges respostes({U("Aceptar")});
+    tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+    def.ExecutaDocumentSenseOpEnPro(d, o, nullptr, nullptr, nullptr, nullptr);
+    tKDVECLImpressio::OnExecucioCopia = nullptr;
+    const QStringList missatges = respostes.Textos;
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(Op(o, "{Listado_No_Ha_Impreso}"), U("S"));
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges[0].contains(U("KDZZZZ"))) << missatges[0].toStdString();
 }
 
 // A serial mailing to sales invoices: each message carries its own invoice as a PDF, named and

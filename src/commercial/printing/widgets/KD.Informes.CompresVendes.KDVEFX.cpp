@@ -6,6 +6,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 namespace {
@@ -29,6 +31,11 @@ QString TextNumeroDocument(const QString& parCanal, const QString& parSerie, con
     const QString c = parCanal.left(2);
     QString t = c == u"C3" || c == u"P3" ? parSerie.trimmed() + u'/' : QString();
     return t + (parNumeroaMostrar.trimmed().isEmpty() ? parNumero.trimmed() : parNumeroaMostrar.trimmed());
+}
+
+QString TextSenseFormats(const QString& parGrup)
+{
+    return L("El grupo de formatos %1 no tiene ningún formato: no se puede imprimir el documento.").arg(parGrup.trimmed());
 }
 
 QString FormatForcat(const QString& parCodi, const QString& parPrograma2)
@@ -74,8 +81,8 @@ tZ72LisrDefArrayObjecteFormulari TKDVEFXF::DefineixPreguntes(tZ72DadesDeThread* 
     formato.ValorsResultatRadiooCombo = codis;
     formato.ItemIndexPredefinitRadiooCombo = std::max(0, triat);
     formato.Longitud = 25;
-    if (!codis.isEmpty())
-        r << formato;
+    // Shown even when the group has no format: the run then says so instead of printing nothing.
+    r << formato;
     Pregunta nom;
     nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
     nom.CalculNomInforme = codis.isEmpty() ? L("{NoRectificable}{NoPautado}") : formules;
@@ -86,6 +93,11 @@ tZ72LisrDefArrayObjecteFormulari TKDVEFXF::DefineixPreguntes(tZ72DadesDeThread* 
 void TKDVEFXF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s,
                                            dal::Connection* cn, QPainter* cv)
 {
+    if (Opcio(o, "Formato").isEmpty()) {
+        o.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+        MostraMissatge(kdvefx::TextSenseFormats(Opcio(o, "GrupoFormatos")), mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
+        return;
+    }
     o.fPosaValorOpcio(L("BandejaForzado"), p != nullptr ? p->GetPaperBinNumeroPosicio() : -1);
     const QString programa2 = ExisteixGLOB() ? GLOB().Programa2() : L("KD");
     o.fPosaValorOpcio(L("FormatoForzado"), kdvefx::FormatForcat(Opcio(o, "Formato"), programa2));

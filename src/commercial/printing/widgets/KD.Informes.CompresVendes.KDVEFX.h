@@ -25,6 +25,8 @@ QString TextNumeroDocument(const QString& parCanal, const QString& parSerie, con
 // The format answer as the print run takes it: a code beginning "F" unchanged, any other
 // Programa2 + "_FMT_" + the code without its first character.
 QString FormatForcat(const QString& parCodi, const QString& parPrograma2);
+// The message of a run without a format (a group with none).
+QString TextSenseFormats(const QString& parGrup);
 }  // namespace kdvefx
 
 // Opens the dialog with the document's options (operation and help of the caller's window);
