@@ -170,6 +170,55 @@ TEST_P(InformesMagatzemFormats, AnEmptySelectionPrintsNothingAndAnswersStayLiter
     EXPECT_FALSE(r.Imprimit);
 }
 
+// With sizes and colours, the grouped statistics select every size and colour of the asked
+// article's global article and show the global code on each line; one by one, only the asked
+// article. The global code is matched as written ("_" is no wildcard), and an article that only
+// begins like it stays out.
+TEST_P(InformesMagatzemFormats, GroupedSizesAndColoursGatherTheGlobalArticle)
+{
+    Executa("UPDATE KDINI SET I_MULTIALM='N', I_TALL_COL='S'");
+    context.RefrescaValorsTaulaINI();
+    for (const char* a : {"CAMISA", "CAMISA M ROJO", "CAMISA L AZUL", "CAMISAS", "CAMIS_ L NEGR"})
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_OTALLCOL) VALUES (:a, 'PRENDA', :a)", {{"a", U(a)}});
+    Linia("C2", 20, "CAMISA M ROJO", QDate(2026, 3, 1), 3, 1, 123);
+    Linia("P2", 21, "CAMISA L AZUL", QDate(2026, 3, 2), 5, 1, {}, 45);
+    Linia("C2", 22, "CAMISAS", QDate(2026, 3, 3), 7, 1, 123);
+    Linia("C2", 23, "CAMIS_ L NEGR", QDate(2026, 3, 4), 2, 1, 123);
+    const struct {
+        const char* codi;
+        const char* tipus;
+        double entrades, sortides;
+        const char* noSurt;
+    } casos[] = {
+        {"CAMISA M ROJO", "G", 5, 3, "NEGRO"},
+        {"CAMISA", "G", 5, 3, "CAMISAS"},
+        {"CAMISA M ROJO", "I", 0, 3, "AZUL"},
+        {"CAMIS_ L NEGR", "G", 0, 2, "CAMISA "},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(std::string(cas.codi) + " " + cas.tipus);
+        auto doc = CarregaFormat(U("KDEAMA11"), &context);
+        ASSERT_TRUE(doc);
+        const tResultat r = Imprimeix(*doc, Empresa(),
+                                      Opcions({{"Codigo_Articulo", U(cas.codi)}, {"Datos", U("L")}, {"Modalidad", U("D")},
+                                               {"Fecha_Inicial", U("01/01/26")}, {"Fecha_Final", U("31/12/26")},
+                                               {"Valor_Stock_Inicial", U("0")}, {"Valor_Stock_Final", U("9")},
+                                               {"Expresion_Filtro", U("1=1")}, {"Tipo_Tallas_Colores", U(cas.tipus)},
+                                               {"NombreDocumento", U("KDEAMA11")}}),
+                                      PreviDe(U("KDEAMA11")), dir.path(), QStringLiteral("g%1").arg(++n));
+        ASSERT_TRUE(r.Imprimit);
+        EXPECT_TRUE(r.ErrorsFormules.isEmpty()) << r.ErrorsFormules.join(u'\n').toStdString();
+        EXPECT_FALSE(r.Text.contains(U(cas.noSurt))) << r.Text.toStdString();
+        const QList<double> totals = ImportsDeLinia(r.Text, U("Total entradas y salidas"));
+        ASSERT_EQ(totals.size(), 3) << r.Text.toStdString();
+        EXPECT_DOUBLE_EQ(totals[0], cas.entrades);
+        EXPECT_DOUBLE_EQ(totals[1], cas.sortides);
+        // Grouped, every line shows the global code: no line carries a size or colour.
+        if (cas.tipus == std::string("G") && cas.entrades > 0)
+            EXPECT_FALSE(r.Text.contains(U("AZUL"))) << r.Text.toStdString();
+    }
+}
+
 TEST_P(InformesMagatzemFormats, MovementsOptionsFromTheAnswers)
 {
     struct Cas {

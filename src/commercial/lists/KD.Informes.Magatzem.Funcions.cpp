@@ -453,6 +453,19 @@ bool tKDEAMA_B::PreparaOpcions(tZ72Opcions& o, const tKDOpcionsMagatzem& e, tZ72
     QString filtre;
     if (!LlegeixFiltreLinies(th, Opcio(o, "Expresion_Filtro"), filtre, parParametres))
         return false;
+    // Grouped sizes and colours: the lines of the asked article's global article and of every
+    // size and colour of it (the global code, a blank, then size and colour), bound.
+    if (e.TallesColors && Opcio(o, "Tipo_Tallas_Colores") == u"G" && !Opcio(o, "Codigo_Articulo").isEmpty()) {
+        QString global, talla, color;
+        SeparaCodiTallaColor(Opcio(o, "Codigo_Articulo"), global, talla, color);
+        QString patro = global;
+        for (const QChar especial : {u'!', u'%', u'_'})
+            patro.replace(especial, QString(u'!') + especial);
+        o.fPosaValorOpcio(L("Todos"), L("S"));
+        filtre = u'(' + filtre + L(") AND ((L_CODIGO = :KDEAMA_GLOBAL) OR (L_CODIGO LIKE :KDEAMA_TALLAS ESCAPE '!'))");
+        parParametres.insert(L("KDEAMA_GLOBAL"), global);
+        parParametres.insert(L("KDEAMA_TALLAS"), patro + L(" %"));
+    }
     o.fPosaValorOpcio(L("Expresion_Filtro"), filtre);
     // The answers the statements compare: dates and whole numbers.
     DataOpcio(o, "Fecha_Inicial", QDate(1900, 1, 1));
