@@ -1,5 +1,6 @@
 #include "Z72.Operacions.Duplicat_B.h"
 #include "Z72.Util.FitxerSencer.h"
+#include "Z72.Util.Text.h"
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -170,6 +171,22 @@ bool tZ72Duplicats::Duplica(const QString& parDisc, const QDateTime& parMoment, 
 QStringList tZ72Duplicats::Llista(const QString& parDisc)
 {
     return fContext.DonaLlistaDuplicats(parDisc);
+}
+
+tZ72Duplicat tZ72Duplicats::UltimDuplicat(const QString& parPrograma2, const QString& parExercici,
+                                          const QString& parNumEmpresa)
+{
+    const QString any = FormataExercici(parExercici.trimmed()), num = FormataNumEmpresa(parNumEmpresa.trimmed());
+    const QString programa = parPrograma2.trimmed();
+    tZ72Duplicat ultim;
+    for (const QString& disc : Discs())
+        for (const QString& entrada : Llista(disc)) {
+            const tZ72Duplicat d = tZ72Duplicat::Llegeix(entrada);
+            if (d.Valid() && d.Programa2() == programa && d.Exercici() == any && d.Empresa() == num
+                && (!ultim.Valid() || d.Segell > ultim.Segell))
+                ultim = d;
+        }
+    return ultim;
 }
 
 QString tZ72Duplicats::Fitxer(const tZ72Duplicat& parDuplicat, const QString& parDisc)

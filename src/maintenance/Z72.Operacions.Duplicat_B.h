@@ -113,6 +113,9 @@ public:
     int EsborraAnteriors(const QString& parDisc, const QString& parFitxerNou);
     // The duplicates of a disk, as list entries.
     QStringList Llista(const QString& parDisc);
+    // The newest duplicate of a company (module code, year and number as typed) on any of the disks
+    // offered; an entry that is not Valid() when there is none.
+    tZ72Duplicat UltimDuplicat(const QString& parPrograma2, const QString& parExercici, const QString& parNumEmpresa);
     // The file of a list entry on the disk; empty when it is gone.
     QString Fitxer(const tZ72Duplicat& parDuplicat, const QString& parDisc);
     // The server and login of the company connection (of the common one when no company is

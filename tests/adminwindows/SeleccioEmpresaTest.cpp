@@ -161,11 +161,24 @@ TEST_P(SeleccioEmpresaFinestra, CreateSelectNextYearAndDelete)
     f = Obre(OperacioCreacioEmpreses);
     EscriuAny(f, "2027");
     f->EditNumEmpresa->setText("9901");
+    // No duplicate is known here: the user is asked to confirm there is no copy, and No keeps it.
+    ASSERT_FALSE(TZ72EMPLF::OnDuplicatEmpresa);
     {
-        DialegsEmpreses dialegs({"Si"});
+        DialegsEmpreses dialegs({"Si", "No"});
         f->BotoSUP->click();
         Processa();
-        ASSERT_EQ(dialegs.Textos.size(), 1);
+        ASSERT_EQ(dialegs.Textos.size(), 2);
+        EXPECT_TRUE(dialegs.Textos[1].contains("duplicado")) << dialegs.Textos[1].toStdString();
+        EXPECT_TRUE(dialegs.Textos[1].contains("9901"));
+    }
+    EXPECT_TRUE(Existeix("2027", "9901"));
+    EXPECT_TRUE(context.ConnexioEmpresa().Connected());
+    f->EditNumEmpresa->setText("9901");
+    {
+        DialegsEmpreses dialegs({"Si", "Si"});
+        f->BotoSUP->click();
+        Processa();
+        ASSERT_EQ(dialegs.Textos.size(), 2);
         EXPECT_TRUE(dialegs.Textos.first().contains("9901"));
         EXPECT_TRUE(dialegs.Textos.first().contains("2027"));
         // It is the open one, and the question says so.
@@ -188,6 +201,12 @@ TEST_P(SeleccioEmpresaFinestra, CreateSelectNextYearAndDelete)
         EXPECT_FALSE(dialegs.Textos.first().contains("abierta"));
     }
     EXPECT_TRUE(Existeix("2026", "9901"));
+    // With a duplicate of the company on record, the first answer is enough.
+    QStringList preguntats;
+    TZ72EMPLF::OnDuplicatEmpresa = [&preguntats](const QString& any, const QString& num) {
+        preguntats << any + u'/' + num;
+        return QStringLiteral("02/01/26 03:04:05");
+    };
     f->EditNumEmpresa->setText("9901");
     {
         DialegsEmpreses dialegs({"Si"});
@@ -195,6 +214,8 @@ TEST_P(SeleccioEmpresaFinestra, CreateSelectNextYearAndDelete)
         Processa();
         EXPECT_EQ(dialegs.Textos.size(), 1) << dialegs.Textos.join(" / ").toStdString();
     }
+    TZ72EMPLF::OnDuplicatEmpresa = nullptr;
+    EXPECT_EQ(preguntats, QStringList{"2026/9901"});
     EXPECT_FALSE(Existeix("2026", "9901"));
     EXPECT_EQ(Fila(f, "9901"), -1);
     EXPECT_GE(Fila(f, "0001"), 0);
@@ -416,10 +437,11 @@ TEST_P(SeleccioEmpresaFinestra, AnUnusableCompanyIsSaidWithItsPlaceAndCanBeDelet
     EscriuAny(f, "2026");
     f->EditNumEmpresa->setText("0001");
     {
-        DialegsEmpreses dialegs({"Si"}, "Aceptar");
+        DialegsEmpreses dialegs({"Si", "Si"}, "Aceptar");
         f->BotoSUP->click();
         Processa();
-        EXPECT_EQ(dialegs.Textos.size(), 1) << dialegs.Textos.join('|').toStdString();  // only the question
+        // Only the question and, with no duplicate known, the confirmation that there is no copy.
+        EXPECT_EQ(dialegs.Textos.size(), 2) << dialegs.Textos.join('|').toStdString();
     }
     EXPECT_FALSE(Existeix("2026", "0001"));
     if (EsFirebird())

@@ -129,6 +129,11 @@ TEST_P(Duplicat, DuplicateKeepsTheNewestAndRestoresOverTheCompany)
     EXPECT_EQ(d.Segell, QStringLiteral("20260102030605"));
     EXPECT_EQ(d.Mida, QFileInfo(Carpeta() + tercer).size());
     EXPECT_GT(d.Mida, 0);
+    // The newest duplicate of a company, as the company list asks before deleting one.
+    EXPECT_EQ(duplicats.UltimDuplicat("KD", "2026", "1").Segell, QStringLiteral("20260102030605"));
+    EXPECT_EQ(duplicats.UltimDuplicat("KD", "2025", "0001").Segell, QStringLiteral("20250101000000"));
+    EXPECT_FALSE(duplicats.UltimDuplicat("KD", "2026", "0002").Valid());
+    EXPECT_FALSE(duplicats.UltimDuplicat("VQ", "2026", "0001").Valid());
 
     // Changed after the duplicate, then restored over the company with the company closed.
     Executa(QStringLiteral("UPDATE KDZDUP SET T_TEXT='PERDUT'"));

@@ -466,8 +466,9 @@ TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
         // On MySQL a move drops and makes again a company's triggers: a copy put in place by
         // the end of a cut swap makes them again at its next opening.
-        if (EsMySQL() && QByteArray(cas.queda) == "Origen SL")
+        if (EsMySQL() && QByteArray(cas.queda) == "Origen SL") {
             EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString(), QStringLiteral("*"));
+        }
         // Ended once: nothing is left to end.
         EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
     }

@@ -58,6 +58,7 @@ constexpr int kMissatgeNoDisponible = 40740;
 constexpr int kMissatgeSenseDret = 92908;
 constexpr int kOperacioEsborrarEmpresa = 1017;
 constexpr int kPreguntaEsborrarOberta = 40786;
+constexpr int kPreguntaEsborrarSenseCopia = 92909;
 
 constexpr TColor kColorDialeg = 0x00EA7500;
 constexpr int kColNumero = 0;
@@ -567,6 +568,18 @@ void TZ72EMPLF::BotoSUPClick()
     if (MostraMissatge(pregunta, mtConfirmation, mbYes | mbNo, 0, TextODefecte(kTitolPregunta, QStringLiteral("Pregunta")),
                        bdNo)
         != mrYes)
+        return;
+    // Without a duplicate to restore it from, the user confirms there is no other copy: No (the
+    // default) keeps the company for a duplicate or a backup to be taken first.
+    if ((OnDuplicatEmpresa ? OnDuplicatEmpresa(any, numero) : QString()).isEmpty()
+        && MostraMissatge(Omple(TextODefecte(kPreguntaEsborrarSenseCopia,
+                                             QStringLiteral("No hay ningún duplicado de la empresa %s del ejercicio %s. "
+                                                            "Si no tiene otra copia de seguridad, no podrá recuperarla: "
+                                                            "responda No y haga antes un duplicado o una copia de "
+                                                            "seguridad. ¿Confirma que desea borrarla sin copia?")),
+                                {FormataNumEmpresa(numero), FormataExercici(any)}),
+                          mtWarning, mbYes | mbNo, 0, TextODefecte(kTitolEsborrar, QStringLiteral("Borrar Empresa")), bdNo)
+               != mrYes)
         return;
     tZ72GLOB& glob = GLOB();
     if (oberta) {

@@ -52,6 +52,11 @@ public:
     void BotoF4Click();
     // The company list with the year chosen (filled by the reports' layer; empty: not available yet).
     static inline std::function<void(const QString& parExercici)> OnMostraLlistaEmpreses;
+    // The newest duplicate of a company (year, number) a user could restore it from, as its date
+    // and time for the user; empty when there is none or it cannot be known (installed by the
+    // duplicates' windows). A company without one is deleted only once the user confirms that
+    // there is no other copy either.
+    static inline std::function<QString(const QString& parExercici, const QString& parNumEmpresa)> OnDuplicatEmpresa;
     void Boto2LinAClick();
     void RetornaFocusNumEmpresa();
     // Leaving the year combo: a short year is completed and its item selected.

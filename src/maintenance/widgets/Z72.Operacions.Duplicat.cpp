@@ -8,6 +8,7 @@
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Operacions.SeleccioEmpresa.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -254,4 +255,11 @@ void InstallaDuplicats()
     TZ72MainF::OnMostraDuplicat = [] { MostraDuplicat(); };
     TZ72MainF::OnMostraRecuperaDuplicat = [] { MostraRecuperaDuplicat(); };
     TZ72MainF::OnMostraReconstruccio = [] { MostraReconstruccio(); };
+    // The company list asks before deleting a company that has no duplicate.
+    TZ72EMPLF::OnDuplicatEmpresa = [](const QString& any, const QString& num) {
+        if (!tZ72FinestraServeiBD::EsFirebird())
+            return QString();
+        const tZ72Duplicat d = tZ72Duplicats(*GLOB().ThreadPrincipal).UltimDuplicat(GLOB().Programa2(), any, num);
+        return d.Valid() ? d.Data() + u' ' + d.Hora() : QString();
+    };
 }
