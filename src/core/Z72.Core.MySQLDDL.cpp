@@ -183,6 +183,14 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_DOC")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_SERIE")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL,L_NUM_DOC,L_SERIE);") + CRLF;
+    // An article's lines of a period (its stock statistics) and the lines by stock status.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_CODIGO")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_ST_STOCK")) >= 0) {
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CODIGO ON KDLIN (L_CODIGO,L_FECH_DOC);") + CRLF;
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_ST_STOCK ON KDLIN (L_ST_STOCK);") + CRLF;
+    }
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
         text += NumerosClientsAlliberats();

@@ -15,6 +15,7 @@
 #include "Z72.Controls.Preg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "PlanificadorCups.h"
+#include "RespostesMissatges.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Correu.Annexos.h"
@@ -876,6 +877,101 @@ TEST_P(ImpressioDocuments, PrintDialogTitleAndFormatAnswer)
     EXPECT_EQ(Op(runs[0], "NombreDocumento"), U("KDVECP01"));  // no modified copy: the master
     EXPECT_EQ(runs[0].fBuscaValorOpcio(U("BandejaForzado")).toInt(), -1);
     EXPECT_EQ(Op(runs[0], "DescripcionDocumento"), U("Presupuesto 3"));
+}
+
+// A format group without formats: the dialog still shows its format question, and the run says why
+// it cannot print instead of running without a format.
+TEST_P(ImpressioDocuments, PrintDialogOfAGroupWithoutFormatsSaysSoAndPrintsNothing)
+{
+    tZ72Opcions c;
+    c.fPosaValorOpcio(U("GrupoFormatos"), U("KDZZZZ"));
+    c.fPosaValorOpcio(U("canal"), U("C2"));
+    c.fPosaValorOpcio(U("NumeroDocumento"), U("5"));
+    TKDVEFXF def;
+    const tZ72LisrDefArrayObjecteFormulari q = def.DefineixPreguntes(&context, c);
+    const bool teFormat = std::any_of(q.begin(), q.end(), [](const tZ72DialegDefObjecteFormulari& p) {
+        return p.Name == u"Formato" && p.Tipus == tZ72DialegDefTipusObjecteCombo;
+    });
+    EXPECT_TRUE(teFormat);
+    tZ72Opcions o = c;
+    o.fPosaValorOpcio(U("Formato"), U(""));
+    QList<tZ72Opcions> runs;
+    tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) { runs << op; };
+    RespostesMissatges respostes({U("Aceptar")});
+    tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+    def.ExecutaDocumentSenseOpEnPro(d, o, nullptr, nullptr, nullptr, nullptr);
+    tKDVECLImpressio::OnExecucioCopia = nullptr;
+    const QStringList missatges = respostes.Textos;
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(Op(o, "{Listado_No_Ha_Impreso}"), U("S"));
+    ASSERT_EQ(missatges.size(), 1);
+    EXPECT_TRUE(missatges[0].contains(U("KDZZZZ"))) << missatges[0].toStdString();
+}
+
+// A group whose masters have no description in the text catalogue lists nothing, yet the program
+// holds its master: the dialog offers that master, and the run prints it. The empty format
+// question answers its bare position "0", which names no format: the run says so and prints nothing.
+TEST_P(ImpressioDocuments, PrintDialogOffersTheGroupsMasterWhenTheListIsEmpty)
+{
+    const auto pregunta = [](const tZ72LisrDefArrayObjecteFormulari& q, tZ72DialegDefTipusObjecte tipus) {
+        const auto it = std::find_if(q.begin(), q.end(), [tipus](const tZ72DialegDefObjecteFormulari& p) {
+            return p.Tipus == tipus && (tipus != tZ72DialegDefTipusObjecteCombo || p.Name == u"Formato");
+        });
+        return it == q.end() ? tZ72DialegDefObjecteFormulari() : *it;
+    };
+    const struct {
+        const char* grup;
+        const char* valors;     // the format question's answers
+        const char* formula;    // the report name of the first answer
+    } casos[] = {
+        {"KDVECF", "MVECF01", "(Formato.ItemIndex=0)$KDVECF01{NoRectificable}{NoMembrete}{NoPautado}"},
+        {"KDVECA", "MVECA01", "(Formato.ItemIndex=0)$KDVECA01{NoRectificable}{NoMembrete}{NoPautado}"},
+        {"KDZZZZ", "", "{NoRectificable}{NoPautado}"},  // no master either
+    };
+    for (const auto& cas : casos) {
+        tZ72Opcions c;
+        c.fPosaValorOpcio(U("GrupoFormatos"), U(cas.grup));
+        c.fPosaValorOpcio(U("canal"), U("C3"));
+        TKDVEFXF def;
+        const tZ72LisrDefArrayObjecteFormulari q = def.DefineixPreguntes(&context, c);
+        EXPECT_EQ(pregunta(q, tZ72DialegDefTipusObjecteCombo).ValorsResultatRadiooCombo, U(cas.valors)) << cas.grup;
+        EXPECT_EQ(pregunta(q, tZ72DialegDefTipusObjecteCalculNomLlistat).CalculNomInforme, U(cas.formula)) << cas.grup;
+    }
+    // The user's own master of the group comes first when the program holds it.
+    EXPECT_EQ(kdvefx::MastersDelGrup(U("KDVECF"), U("mvecf01")), QStringList{U("MVECF01")});
+    EXPECT_EQ(kdvefx::MastersDelGrup(U("KDVECF"), U("MVECF77")), QStringList{U("MVECF01")});
+    EXPECT_TRUE(kdvefx::MastersDelGrup(U("KD"), QString()).isEmpty());
+    for (const char* codi : {"", "0", "M", "F", "2"})
+        EXPECT_FALSE(kdvefx::EsCodiFormat(U(codi))) << codi;
+    for (const char* codi : {"MVECF01", "FVECFMIA", "mvecf01"})
+        EXPECT_TRUE(kdvefx::EsCodiFormat(U(codi))) << codi;
+
+    // The invoice printed with the offered master; then the bare position of an empty question.
+    Linia("C3", "A", 9, 1, 7, "ART", "FACTURA DEL DIALOGO", "1", "100", 1);
+    Factura("C", "A", 9, 7, "121");
+    QList<tZ72Opcions> runs;
+    tKDVECLImpressio::OnExecucioCopia = [&](tZ72DestiLlista&, tZ72Opcions& op) { runs << op; };
+    TKDVEFXF def;
+    tZ72DestiLlista d = tZ72DestiLlistaPantalla;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(U("GrupoFormatos"), U("KDVECF"));
+    o.fPosaValorOpcio(U("Canal"), U("C3"));
+    o.fPosaValorOpcio(U("Serie"), U("A"));
+    o.fPosaValorOpcio(U("NumeroDocumento"), U("9"));
+    o.fPosaValorOpcio(U("Formato"), U("MVECF01"));
+    def.ExecutaDocumentSenseOpEnPro(d, o, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(Op(runs[0], "NombreDocumento"), U("KDVECF01"));
+    runs.clear();
+    tZ72Opcions buit = o;
+    buit.fPosaValorOpcio(U("Formato"), U("0"));
+    RespostesMissatges respostes({U("Aceptar")});
+    def.ExecutaDocumentSenseOpEnPro(d, buit, nullptr, nullptr, nullptr, nullptr);
+    tKDVECLImpressio::OnExecucioCopia = nullptr;
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(Op(buit, "{Listado_No_Ha_Impreso}"), U("S"));
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos[0].contains(U("KDVECF"))) << respostes.Textos[0].toStdString();
 }
 
 // A serial mailing to sales invoices: each message carries its own invoice as a PDF, named and

@@ -143,8 +143,9 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBoto2LinD].pTag = kTagRecalculaPreus;
         m[tBoto2LinD].pEnabled = NivellTotal(kOpProcessosPreus) && botons;
     }
-    // 7. Print: the article reports are not part of this program yet.
-    m[tBotoF4].pEnabled = false;
+    // 7. Print: the operations page prints the article's movements or stock statistics; the
+    // article card is not part of this program yet.
+    m[tBotoF4].pEnabled = operacions && fEstat == etMostra;
     if (EsPestanyaDades()) {
         m[tBotoF4].pTipusImatge = buit && QApplication::focusWidget() == Codi ? tBoto_F4 : tBoto_F4_Fitxa;
         m[tBotoF4].pEnllac = buit ? 21036 : 18700;
@@ -229,6 +230,8 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoFIN].pTipusImatge = peu ? tBoto_FIN_Impres : tBoto_FIN_Final;
         m[tBotoFIN].pTag = peu ? 5020 : 5018;
     }
+    if (operacions && fEstat == etMostra)
+        m[tBotoFIN].pEnabled = true;
     // 14. Confirm.
     if (opcions || resum || operacions)
         m[tBotoINT].pEnabled = true;

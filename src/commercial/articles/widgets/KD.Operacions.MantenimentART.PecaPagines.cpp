@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentART.PecaPagines.h"
 
+#include "KD.Informes.Magatzem.h"
+
 #include "KD.Operacions.MantenimentART.Pagines.h"
 #include "KD.Operacions.MantenimentART_B.h"
 #include "Z72.Controls.Boto.h"
@@ -160,6 +162,22 @@ void tKDPecaPagines::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoF3].pTag = buscant ? 5006 : 5036;
 }
 
+// The operations page prints the warehouse movements list of the article's transfers, or its stock
+// statistics of the movements; from End, straight to the printer.
+void tKDPecaPagines::ImprimeixOperacions(bool parDirecte)
+{
+    TKDARMF& f = Finestra;
+    tKDARMF_B* b = f.DadesArticle();
+    const QString codi = f.CodiArticle();
+    if (codi.isEmpty() || b == nullptr || !b->Taula)
+        return;
+    const QString descripcio = b->Taula->FieldByName(QStringLiteral("A_DESCRIP")).toString().trimmed();
+    if (Operacions->fMostraTraspassos)
+        MostraMovimentsArticle(codi, descripcio, Operacions->fFiltreOperacions, parDirecte, f.property("HelpContext").toInt());
+    else
+        MostraEstadisticaArticle(codi, descripcio, Operacions->fFiltreOperacions, parDirecte, f.property("HelpContext").toInt());
+}
+
 bool tKDPecaPagines::Clica(tKDARMFBoto parBoto, int parTag)
 {
     TKDARMF& f = Finestra;
@@ -192,6 +210,10 @@ bool tKDPecaPagines::Clica(tKDARMFBoto parBoto, int parTag)
         return true;
     case tKDARMFBoto::F2:
         Operacions->VesADocumentOperacio();
+        return true;
+    case tKDARMFBoto::F4:
+    case tKDARMFBoto::FIN:
+        ImprimeixOperacions(parBoto == tKDARMFBoto::FIN);
         return true;
     default:
         return false;

@@ -24,6 +24,7 @@ public:
     void PosaTotEnBlanc() override;
     void PaginaActivada(QWidget* parPagina) override;
     bool Clica(tKDARMFBoto parBoto, int parTag) override;
+    void ImprimeixOperacions(bool parDirecte);
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AnysEnreraCanviats() override;
     // The focused operation row survives the reload of the activation.

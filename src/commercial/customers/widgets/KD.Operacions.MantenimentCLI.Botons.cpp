@@ -6,6 +6,7 @@
 #include "KD.Clients.Historic.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Llistes.Registres.KDRGCLF.h"
+#include "KD.Llistes.Clients.KDVEMC.h"
 #include "KD.Mestres.Venedors.h"
 #include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -265,8 +266,9 @@ void TKDCLMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF2].pEnabled = fNumAnysEnrera == 0 && files && f2;
         cerca(GridMovim, files);
         m[tBotoF4].pVisible = true;
-        m[tBotoF4].pEnabled = files && fNumAnysEnrera == 0;
-        m[tBotoFIN].pEnabled = files && fNumAnysEnrera == 0;
+        // The sales list reads the year shown, this one or an earlier one.
+        m[tBotoF4].pEnabled = files;
+        m[tBotoFIN].pEnabled = files;
     } else if (pagina == FullRegistres) {
         const bool files = DBGridRegistres->TeDades();
         m[tBoto2LinA].pVisible = false;
@@ -455,6 +457,13 @@ void TKDCLMF::BotoF3Click()
     RefrescaBotonsSegonsPosicio();
 }
 
+// The customer's sales list of the year the page shows, with the page's filter.
+void TKDCLMF::ImprimeixMoviments(bool parDirecte)
+{
+    MostraVendesClient(Codi->TextSenseFormat(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+                       fNumAnysEnrera, parDirecte, property("HelpContext").toInt());
+}
+
 void TKDCLMF::BotoF4Click()
 {
     QWidget* pagina = PageControl->currentWidget();
@@ -465,7 +474,7 @@ void TKDCLMF::BotoF4Click()
     }
     if (pagina == FullMoviments) {
         if (GridMovim->TeDades())
-            AvisaNoDisponible(QStringLiteral("listado de ventas y movimientos del cliente"));
+            ImprimeixMoviments(false);
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
@@ -492,7 +501,7 @@ void TKDCLMF::BotoFINClick()
     }
     if (pagina == FullMoviments) {
         if (GridMovim->TeDades())
-            AvisaNoDisponible(QStringLiteral("listado de ventas y movimientos del cliente"));
+            ImprimeixMoviments(true);
         return;
     }
     if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {

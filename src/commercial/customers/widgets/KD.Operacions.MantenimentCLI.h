@@ -91,6 +91,7 @@ public:
     void BotoF2Click() override;
     void BotoF3Click() override;
     void BotoF4Click() override;
+    void ImprimeixMoviments(bool parDirecte);
     void BotoFINClick() override;
     void BotoConfigClick() override;
     void Boto2LinAClick() override;

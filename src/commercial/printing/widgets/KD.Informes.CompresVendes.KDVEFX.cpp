@@ -6,6 +6,10 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 namespace {
@@ -29,6 +33,37 @@ QString TextNumeroDocument(const QString& parCanal, const QString& parSerie, con
     const QString c = parCanal.left(2);
     QString t = c == u"C3" || c == u"P3" ? parSerie.trimmed() + u'/' : QString();
     return t + (parNumeroaMostrar.trimmed().isEmpty() ? parNumero.trimmed() : parNumeroaMostrar.trimmed());
+}
+
+QString TextSenseFormats(const QString& parGrup)
+{
+    return L("El grupo de formatos %1 no tiene ningún formato: no se puede imprimir el documento.").arg(parGrup.trimmed());
+}
+
+bool EsCodiFormat(const QString& parCodi)
+{
+    const QString c = parCodi.trimmed();
+    return c.size() > 1 && (c.startsWith(u'M', Qt::CaseInsensitive) || c.startsWith(u'F', Qt::CaseInsensitive));
+}
+
+QStringList MastersDelGrup(const QString& parGrup, const QString& parEleccioUsuari)
+{
+    const QString lletres = parGrup.trimmed().mid(2, 4).toUpper();
+    if (lletres.size() != 4)
+        return {};
+    QStringList candidats;
+    const QString usuari = parEleccioUsuari.trimmed().toUpper();
+    if (usuari.startsWith(u'M') && usuari.mid(1, 4) == lletres)
+        candidats << usuari;
+    candidats << u'M' + lletres + L("01");
+    candidats.removeDuplicates();
+    QStringList r;
+    for (const QString& codi : candidats) {
+        QByteArray contingut;
+        if (DonaLlistatMaster(L("KD") + codi.mid(1), contingut))
+            r << codi;
+    }
+    return r;
 }
 
 QString FormatForcat(const QString& parCodi, const QString& parPrograma2)
@@ -65,8 +100,31 @@ tZ72LisrDefArrayObjecteFormulari TKDVEFXF::DefineixPreguntes(tZ72DadesDeThread* 
     r << titol;
     QString noms, codis, formules;
     int triat = -1;
-    ComposaNomFormat(Opcio(c, "GrupoFormatos"), noms, codis, triat, formules, parThread,
-                     Opcio(c, "{GeneradorSinPreview}") != u"S", Opcio(c, "canal") != u"C3A");
+    const bool previewPermes = Opcio(c, "{GeneradorSinPreview}") != u"S";
+    const bool emailPermes = Opcio(c, "canal") != u"C3A";
+    ComposaNomFormat(Opcio(c, "GrupoFormatos"), noms, codis, triat, formules, parThread, previewPermes, emailPermes);
+    if (codis.isEmpty()) {
+        // Masters without a description in the text catalogue are not listed; the group's own
+        // master (the user's choice, then number 01) is what the run prints, so it is offered.
+        const QString grup = Opcio(c, "GrupoFormatos");
+        const QString usuari =
+            parThread != nullptr ? parThread->ValorUSU(L("U_FMT") + grup.mid(2, 4)).toString() : QString();
+        QStringList n, f;
+        const QStringList masters = kdvefx::MastersDelGrup(grup, usuari);
+        for (int i = 0; i < masters.size(); ++i) {
+            n << L("Master KD") + masters[i].mid(1);
+            QString opcio = QStringLiteral("(Formato.ItemIndex=%1)$KD").arg(i) + masters[i].mid(1);
+            if (!previewPermes)
+                opcio += L("{SinPreview}");
+            if (!emailPermes)
+                opcio += L("{NoEMail}");
+            f << opcio + L("{NoRectificable}{NoMembrete}{NoPautado}");
+        }
+        noms = n.join(u'$');
+        codis = masters.join(u'$');
+        formules = f.join(u'#');
+        triat = masters.isEmpty() ? -1 : 0;
+    }
     Pregunta formato;
     formato.Tipus = tZ72DialegDefTipusObjecteCombo;
     formato.Name = L("Formato");
@@ -74,8 +132,8 @@ tZ72LisrDefArrayObjecteFormulari TKDVEFXF::DefineixPreguntes(tZ72DadesDeThread* 
     formato.ValorsResultatRadiooCombo = codis;
     formato.ItemIndexPredefinitRadiooCombo = std::max(0, triat);
     formato.Longitud = 25;
-    if (!codis.isEmpty())
-        r << formato;
+    // Shown even when the group has no format: the run then says so instead of printing nothing.
+    r << formato;
     Pregunta nom;
     nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
     nom.CalculNomInforme = codis.isEmpty() ? L("{NoRectificable}{NoPautado}") : formules;
@@ -86,6 +144,12 @@ tZ72LisrDefArrayObjecteFormulari TKDVEFXF::DefineixPreguntes(tZ72DadesDeThread* 
 void TKDVEFXF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s,
                                            dal::Connection* cn, QPainter* cv)
 {
+    // An empty choice answers its bare position, which names no format.
+    if (!kdvefx::EsCodiFormat(Opcio(o, "Formato"))) {
+        o.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+        MostraMissatge(kdvefx::TextSenseFormats(Opcio(o, "GrupoFormatos")), mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
+        return;
+    }
     o.fPosaValorOpcio(L("BandejaForzado"), p != nullptr ? p->GetPaperBinNumeroPosicio() : -1);
     const QString programa2 = ExisteixGLOB() ? GLOB().Programa2() : L("KD");
     o.fPosaValorOpcio(L("FormatoForzado"), kdvefx::FormatForcat(Opcio(o, "Formato"), programa2));

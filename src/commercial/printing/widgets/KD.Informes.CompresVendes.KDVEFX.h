@@ -22,9 +22,17 @@ namespace kdvefx {
 // or the number.
 QString TextNumeroDocument(const QString& parCanal, const QString& parSerie, const QString& parNumeroaMostrar,
                            const QString& parNumero);
+// Whether a format answer names a format: a listed code, "M" (a master) or "F" (a user's
+// format) and more.
+bool EsCodiFormat(const QString& parCodi);
+// The masters of a format group the program holds, as format codes ("M" + the group's letters +
+// the number): the user's master choice first, then number 01.
+QStringList MastersDelGrup(const QString& parGrup, const QString& parEleccioUsuari);
 // The format answer as the print run takes it: a code beginning "F" unchanged, any other
 // Programa2 + "_FMT_" + the code without its first character.
 QString FormatForcat(const QString& parCodi, const QString& parPrograma2);
+// The message of a run without a format (a group with none).
+QString TextSenseFormats(const QString& parGrup);
 }  // namespace kdvefx
 
 // Opens the dialog with the document's options (operation and help of the caller's window);
