@@ -208,6 +208,38 @@ TEST_P(LlistesArticles, SectionsLanguageAndTheRemainingFormats)
     }
 }
 
+TEST_P(LlistesArticles, MultiLineDescriptionsPrintTheirLinesOnlyWhenAsked)
+{
+    Executa("UPDATE KDINI SET I_MULTILIN='S', I_IDIOMAS='N'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDDMM (K_CODIGO, K_LINEA, K_DESCRIP) VALUES ('B2', 1, 'CON FRESAS')");
+    Executa("INSERT INTO KDDMM (K_CODIGO, K_LINEA, K_DESCRIP) VALUES ('B2', 2, 'Y NATA')");
+    struct Cas {
+        const char* multilinia;
+        QStringList surten, noSurten;
+        qint64 files;
+    };
+    const Cas casos[] = {
+        {"S", {U("CON FRESAS"), U("Y NATA"), U("MINERAL WATER"), U("CAFE SOLO")}, {}, 5},
+        {"N", {U("TARTA DE QUESO"), U("AGUA MINERAL")}, {U("CON FRESAS"), U("MINERAL WATER")}, 4},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.multilinia);
+        tZ72Opcions o = Rang(0, 3);
+        o.fPosaValorOpcio(U("Multilinea"), U(c.multilinia));
+        auto doc = CarregaFormat(U("KDARLG04"), &context);
+        ASSERT_TRUE(doc);
+        const tResultat r = Imprimeix(*doc, Empresa(), o, PreviDe(U("KDARLG04")), dir.path(), QStringLiteral("ml%1").arg(++n));
+        ASSERT_TRUE(r.Imprimit);
+        EXPECT_TRUE(r.ErrorsFormules.isEmpty()) << r.ErrorsFormules.join(u'\n').toStdString();
+        for (const QString& t : c.surten)
+            EXPECT_TRUE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        for (const QString& t : c.noSurten)
+            EXPECT_FALSE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        EXPECT_EQ(Comptador(r.Text, U("Art\u00edculos listados")), c.files) << r.Text.toStdString();
+    }
+}
+
 TEST_P(LlistesArticles, TheCardPricesFollowTheSaleVatArithmetic)
 {
     auto doc = CarregaFormat(U("KDARFX01"), &context);

@@ -235,8 +235,13 @@ bool tKDARLG_B::EscriuOpcions(tZ72Opcions& o, tZ72DadesDeThread* th, QString* pa
     // The language as a whole number: nothing typed reaches the statement.
     QString idioma = L("1=1");
     const QString resposta = Opcio(o, "Idioma");
-    if (IdiomesActius(th) && !resposta.isEmpty() && resposta.toInt() != 0)
-        idioma = QStringLiteral("(K_LINEA=%1) or (K_LINEA IS NULL)").arg(resposta.toInt());
+    const int numeroIdioma = IdiomesActius(th) && !resposta.isEmpty() ? resposta.toInt() : 0;
+    if (numeroIdioma != 0)
+        idioma = QStringLiteral("(K_LINEA=%1) or (K_LINEA IS NULL)").arg(numeroIdioma);
+    // Written back as the formats join the descriptions: the language used (0 none) and whether the
+    // lines of a multi-line description print.
+    o.fPosaValorOpcio(L("Idioma"), numeroIdioma);
+    o.fPosaValorOpcio(L("Multilinea"), DescMultilinia(o, th));
     const bool marcat = Marcat(o, "Secciones_Adicionales");
     const QString addicional = SeccionsAddicionalsActives(th) && marcat ? L("1=1") : L("SEC_ADI=0");
     const QString senseCodiZero = L("(A_CODIGO<>'0')");
