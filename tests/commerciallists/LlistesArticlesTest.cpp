@@ -390,7 +390,8 @@ TEST_P(LlistesArticles, ReportFunctionsOfTheListAndTheCard)
     }
 }
 
-TEST_P(LlistesArticles, SpecialPriceConditionsAndFormats)
+// No company needed: the conditions are built from the answers alone.
+TEST(LlistesArticlesSensEmpresa, SpecialPriceConditionsAndFormats)
 {
     struct Cas {
         const char* nom;

@@ -95,6 +95,9 @@ TEST_P(DefinicionsLlistesArticles, TheGroupListsTheReportsTheCompanyUses)
     Executa("UPDATE KDINI SET I_COD_ADI='S', I_PREC_ESP='N', I_ART_BAR='N'");
     context.RefrescaValorsTaulaINI();
     EXPECT_EQ(classes(), (QStringList{U("TKDARLGF"), U("TKDARFXF"), U("TKDARETF"), U("TKDARADF")}));
+    // The access rights declare every one, whatever the options.
+    auto drets = ClasseLlistatsArticlesDrets()();
+    EXPECT_EQ(drets->DefineixArrayLlistesFixes().size(), 6);
     const tZ72PropietatsGrupLlistes p = grup.DefineixPropietatsGrupLlistes();
     EXPECT_EQ(p.NumTagMenu, 21036);
     EXPECT_EQ(p.TagMantenimentAssociat, 21016);

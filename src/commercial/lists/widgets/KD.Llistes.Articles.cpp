@@ -363,11 +363,11 @@ tZ72ArrayDefLlistesFixes TKDArticulosListasDEFF::DefineixArrayLlistesFixes()
 {
     tZ72DadesDeThread* th = Thread(nullptr);
     tZ72ArrayDefLlistesFixes r{{L("TKDARLGF"), 18650, 2710, {}}, {L("TKDARFXF"), 18700, 2720, {}}, {L("TKDARETF"), 18750, 2730, {}}};
-    if (CodisAddicionalsActius(th))
+    if (TotesLesFixes || CodisAddicionalsActius(th))
         r.append({L("TKDARADF"), 18800, 2740, {}});
-    if (PreusEspecialsActius(th))
+    if (TotesLesFixes || PreusEspecialsActius(th))
         r.append({L("TKDARPEF"), 18850, 2750, {}});
-    if (BaremsActius(th))
+    if (TotesLesFixes || BaremsActius(th))
         r.append({L("TKDARBEF"), 18900, 2760, {}});
     return r;
 }
@@ -395,6 +395,15 @@ void RegistraLlistesArticles()
 tZ72ClasseLlistDEFF ClasseLlistatsArticles()
 {
     return [] { return std::unique_ptr<tZ72LlistDEFF>(new TKDArticulosListasDEFF); };
+}
+
+tZ72ClasseLlistDEFF ClasseLlistatsArticlesDrets()
+{
+    return [] {
+        auto d = std::make_unique<TKDArticulosListasDEFF>();
+        d->TotesLesFixes = true;
+        return std::unique_ptr<tZ72LlistDEFF>(std::move(d));
+    };
 }
 
 void MostraLlistatsArticles()

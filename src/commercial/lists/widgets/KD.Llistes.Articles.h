@@ -53,6 +53,8 @@ public:
     tZ72ArrayDefLlistesFixes DefineixArrayLlistesFixes() override;
     tZ72ArrayDefLlistesUsuari DefineixArrayLlistesUsuari() override;
     tZ72ArrayDefGraficsUsuari DefineixArrayGraficsUsuari() override;
+    // Every fixed report, whatever the company's options (the access rights declare them all).
+    bool TotesLesFixes = false;
 };
 
 // Operation code of the article lists' menu item.
@@ -61,6 +63,8 @@ inline constexpr int OperacioLlistatsArticles = 21036;
 // Registers the article report classes (by name, as the group lists them).
 void RegistraLlistesArticles();
 tZ72ClasseLlistDEFF ClasseLlistatsArticles();
+// The group with every fixed report, for the access rights' structure.
+tZ72ClasseLlistDEFF ClasseLlistatsArticlesDrets();
 void MostraLlistatsArticles();
 // The card of one article, from the article window: no questions, the article in a framed box.
 tZ72Opcions OpcionsFitxaArticle(const QString& parCodi, const QString& parDescripcio);
