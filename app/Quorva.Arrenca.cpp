@@ -52,6 +52,7 @@
 #include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Informes.Fiscalitat.h"
 #include "KD.Informes.Vendes.h"
+#include "KD.Llistes.Articles.h"
 #include "KD.Llistes.Clients.Fixes.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
@@ -382,6 +383,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         RegistraLlistesClients();
         MostraLlistatsClients();
     };
+    // Listados > Artículos: the article report group.
+    TVQMainF::OnMostraLlistatsArticles = [] { MostraLlistatsArticles(); };
     // Informes > Fiscalidad: the VAT book of issued invoices.
     TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
     // Informes > Ventas: the sales report group.
@@ -407,6 +410,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
             RegistraInformesFiscalitat();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
+            RegistraLlistesArticles();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsArticlesDrets());
             RegistraInformesVendes();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesVendes());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());

@@ -96,7 +96,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(llistats, 21032, nullptr, 2300, QStringLiteral("LlistatsCambrers"));
         AfegeixOperacio(llistats, 21034, PerHook(OnMostraLlistatsClients), 2500, QStringLiteral("LlistatsClients"));
         AfegeixOperacio(llistats, 21035, nullptr, 2600, QStringLiteral("LlistatsSeccions"));
-        AfegeixOperacio(llistats, 21036, nullptr, 2700, QStringLiteral("LlistatsArticles"));
+        AfegeixOperacio(llistats, 21036, PerHook(OnMostraLlistatsArticles), 2700, QStringLiteral("LlistatsArticles"));
         AfegeixOperacio(llistats, 21037, PerHook(OnMostraLlistaPromocions), 2800, QStringLiteral("LlistatsPromocions"));
         AfegeixOperacio(llistats, 21038, nullptr, 2900, QStringLiteral("LlistatsEscandalls"));
     }

@@ -31,6 +31,7 @@ public:
     static inline std::function<void()> OnMostraMitjansCobrament;  // 21010
     static inline std::function<void()> OnMostraVenedors;          // 21012
     static inline std::function<void()> OnMostraLlistatsClients;   // 21034
+    static inline std::function<void()> OnMostraLlistatsArticles;  // 21036
     static inline std::function<void()> OnMostraSeccions;          // 21015
     static inline std::function<void()> OnMostraClients;           // 21014
     static inline std::function<void()> OnMostraProveidors;        // 21011

@@ -1,4 +1,5 @@
 // The article window: what the data-type choices change in the controls, and the buttons.
+#include "KD.Llistes.Articles.h"
 #include "KD.Operacions.MantenimentART.h"
 
 #include "KD.Defs.Articles.h"
@@ -143,9 +144,9 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBoto2LinD].pTag = kTagRecalculaPreus;
         m[tBoto2LinD].pEnabled = NivellTotal(kOpProcessosPreus) && botons;
     }
-    // 7. Print: the operations page prints the article's movements or stock statistics; the
-    // article card is not part of this program yet.
-    m[tBotoF4].pEnabled = operacions && fEstat == etMostra;
+    // 7. Print: the operations page prints the article's movements or stock statistics; the data
+    // page the card of the article shown, or the article report group with none.
+    m[tBotoF4].pEnabled = (operacions && fEstat == etMostra) || (EsPestanyaDades() && (fEstat == etMostra || buit));
     if (EsPestanyaDades()) {
         m[tBotoF4].pTipusImatge = buit && QApplication::focusWidget() == Codi ? tBoto_F4 : tBoto_F4_Fitxa;
         m[tBotoF4].pEnllac = buit ? 21036 : 18700;
@@ -463,7 +464,15 @@ void TKDARMF::BotoF4Click()
 {
     if (OfereixClic(tKDARMFBoto::F4, BotoF4))
         return;
-    NoDisponible(this, QStringLiteral("La impresión de la ficha y los listados del artículo"));
+    if (EsPestanyaDades() && fEstat == etMostra) {
+        MostraFitxaArticle(Codi->TextSenseFormat(), Descrip->text());
+        return;
+    }
+    if (EsPestanyaDades() && fEstat == etBuit) {
+        MostraLlistatsArticles();
+        return;
+    }
+    NoDisponible(this, QStringLiteral("La impresión de los listados de esta página"));
 }
 
 void TKDARMF::BotoFINClick()

@@ -1,3 +1,4 @@
+#include "KD.Llistes.Articles.h"
 #include "KD.Tractaments.KDARPE.h"
 
 #include "KD.Defs.Funcions.h"
@@ -552,9 +553,11 @@ void TKDARPE::BotoFINClick()
         RefrescaBotonsSegonsPosicio();
         return;
     }
-    // From the buttons: the party's special prices list, printed at once. The commercial lists
-    // are not part of this build yet.
-    AvisaNoDisponible(QStringLiteral("listado de precios especiales"));
+    // From the buttons: the party's special prices list, printed at once.
+    if (fModusGrup)
+        MostraPreusEspecials(QStringLiteral("G"), fGrup, 21014);
+    else
+        MostraPreusEspecials(fTipus, QString::number(fNumero), fTipus == QLatin1String("C") ? 21014 : 21011);
 }
 
 void TKDARPE::BotoINTClick()
