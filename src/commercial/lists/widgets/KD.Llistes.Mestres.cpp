@@ -164,9 +164,9 @@ void RangCodisEscandall(tZ72LisrDefArrayObjecteFormulari& r, tZ72DadesDeThread* 
 {
     QString primer, darrer;
     tKDESAC_B::RangArticlesAmbEscandall(th != nullptr ? th : Principal(), primer, darrer);
-    auto p = Preg("Codigo_Primero", id, "Desde artículo", tZ72PregKDART, tZ72iCap, visible);
+    auto p = Preg("Codigo_Primero", id, "Desde artículo", tZ72PregKDART, tZ72iValorActual, visible);
     p.ValorPredefinit = primer;
-    auto u = Preg("Codigo_Ultimo", id + 1, "Hasta", tZ72PregKDART, tZ72iCap, visible, true);
+    auto u = Preg("Codigo_Ultimo", id + 1, "Hasta", tZ72PregKDART, tZ72iValorActual, visible, true);
     u.ValorPredefinit = darrer;
     r << p << u;
 }
