@@ -53,6 +53,7 @@
 #include "KD.Informes.Fiscalitat.h"
 #include "KD.Informes.Vendes.h"
 #include "KD.Llistes.Clients.Fixes.h"
+#include "KD.Llistes.Mestres.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
 #include "Z72.Finestres.Llistats.h"
@@ -382,6 +383,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         RegistraLlistesClients();
         MostraLlistatsClients();
     };
+    // Listados > Medios de Cobro, Camareros, Secciones and Escandallos: the master files' report groups.
+    TVQMainF::OnMostraLlistatsMitjansCobrament = [] { MostraLlistatsMitjansCobrament(); };
+    TVQMainF::OnMostraLlistatsVenedors = [] { MostraLlistatsVenedors(); };
+    TVQMainF::OnMostraLlistatsSeccions = [] { MostraLlistatsSeccions(); };
+    TVQMainF::OnMostraLlistatsEscandalls = [] { MostraLlistatsEscandalls(); };
     // Informes > Fiscalidad: the VAT book of issued invoices.
     TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
     // Informes > Ventas: the sales report group.
@@ -407,6 +413,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsClients());
             RegistraInformesFiscalitat();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
+            RegistraLlistesMestres();
+            for (const tZ72ClasseLlistDEFF& grup : {ClasseLlistatsMitjansCobrament(), ClasseLlistatsVenedors(), ClasseLlistatsSeccions(),
+                                                     ClasseLlistatsEscandalls()})
+                TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, grup);
             RegistraInformesVendes();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesVendes());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());
