@@ -54,6 +54,7 @@
 #include "KD.Informes.Vendes.h"
 #include "KD.Llistes.Articles.h"
 #include "KD.Llistes.Clients.Fixes.h"
+#include "KD.Llistes.Mestres.h"
 #include "KD.Llistes.Clients.h"
 #include "Z72.Controls.InfoImpreLlista.h"
 #include "Z72.Finestres.Llistats.h"
@@ -385,6 +386,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     };
     // Listados > Artículos: the article report group.
     TVQMainF::OnMostraLlistatsArticles = [] { MostraLlistatsArticles(); };
+    // Listados > Medios de Cobro, Camareros, Secciones and Escandallos: the master files' report groups.
+    TVQMainF::OnMostraLlistatsMitjansCobrament = [] { MostraLlistatsMitjansCobrament(); };
+    TVQMainF::OnMostraLlistatsVenedors = [] { MostraLlistatsVenedors(); };
+    TVQMainF::OnMostraLlistatsSeccions = [] { MostraLlistatsSeccions(); };
+    TVQMainF::OnMostraLlistatsEscandalls = [] { MostraLlistatsEscandalls(); };
     // Informes > Fiscalidad: the VAT book of issued invoices.
     TVQMainF::OnMostraInformesFiscalitat = [] { MostraInformesFiscalitat(); };
     // Informes > Ventas: the sales report group.
@@ -412,6 +418,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesFiscalitat());
             RegistraLlistesArticles();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseLlistatsArticlesDrets());
+            RegistraLlistesMestres();
+            for (const tZ72ClasseLlistDEFF& grup : {ClasseLlistatsMitjansCobrament(), ClasseLlistatsVenedors(), ClasseLlistatsSeccions(),
+                                                     ClasseLlistatsEscandalls()})
+                TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, grup);
             RegistraInformesVendes();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesVendes());
             RegistraClasseLlista(ClasseLlista<TKDCBGRF>());

@@ -92,13 +92,13 @@ void TVQMainF::AfegeixMenusProducte()
 
     if (QMenu* llistats = MenuPerTag(1002)) {
         llistats->setMinimumWidth(AmpladaMinimaMenu);
-        AfegeixOperacio(llistats, 21030, nullptr, 2100, QStringLiteral("LlistatsMediosdeCobro"));
-        AfegeixOperacio(llistats, 21032, nullptr, 2300, QStringLiteral("LlistatsCambrers"));
+        AfegeixOperacio(llistats, 21030, PerHook(OnMostraLlistatsMitjansCobrament), 2100, QStringLiteral("LlistatsMediosdeCobro"));
+        AfegeixOperacio(llistats, 21032, PerHook(OnMostraLlistatsVenedors), 2300, QStringLiteral("LlistatsCambrers"));
         AfegeixOperacio(llistats, 21034, PerHook(OnMostraLlistatsClients), 2500, QStringLiteral("LlistatsClients"));
-        AfegeixOperacio(llistats, 21035, nullptr, 2600, QStringLiteral("LlistatsSeccions"));
+        AfegeixOperacio(llistats, 21035, PerHook(OnMostraLlistatsSeccions), 2600, QStringLiteral("LlistatsSeccions"));
         AfegeixOperacio(llistats, 21036, PerHook(OnMostraLlistatsArticles), 2700, QStringLiteral("LlistatsArticles"));
         AfegeixOperacio(llistats, 21037, PerHook(OnMostraLlistaPromocions), 2800, QStringLiteral("LlistatsPromocions"));
-        AfegeixOperacio(llistats, 21038, nullptr, 2900, QStringLiteral("LlistatsEscandalls"));
+        AfegeixOperacio(llistats, 21038, PerHook(OnMostraLlistatsEscandalls), 2900, QStringLiteral("LlistatsEscandalls"));
     }
 
     if (QMenu* processos = MenuPerTag(1003)) {

@@ -32,6 +32,10 @@ public:
     static inline std::function<void()> OnMostraVenedors;          // 21012
     static inline std::function<void()> OnMostraLlistatsClients;   // 21034
     static inline std::function<void()> OnMostraLlistatsArticles;  // 21036
+    static inline std::function<void()> OnMostraLlistatsMitjansCobrament;  // 21030
+    static inline std::function<void()> OnMostraLlistatsVenedors;          // 21032
+    static inline std::function<void()> OnMostraLlistatsSeccions;          // 21035
+    static inline std::function<void()> OnMostraLlistatsEscandalls;        // 21038
     static inline std::function<void()> OnMostraSeccions;          // 21015
     static inline std::function<void()> OnMostraClients;           // 21014
     static inline std::function<void()> OnMostraProveidors;        // 21011

@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentMCB.h"
 
+#include "KD.Llistes.Mestres.h"
+
 #include "KD.Mestres.DadesInicials.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -122,11 +124,19 @@ void TKDMCMF::BotoSUPClick()
     TZ72MANTRF::BotoSUPClick();
 }
 
+void TKDMCMF::BotoF4Click()
+{
+    if (fEstat == etMostra)
+        MostraLlistatsMitjansCobrament();
+}
+
 void TKDMCMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::PreparaModificacions(parModificacions);
     if (PageControl->currentWidget() != Mant)
         return;
+    // F4 on a shown record prints the payment means' list.
+    parModificacions[tBotoF4].pEnabled = fEstat == etMostra;
     // On the data page the first two-line button opens the record's attachments.
     PreparaBotoAnnexos(parModificacions[tBoto2LinA], AnnexosActius(),
                        fEstat == etMostra || fEstat == etModificant, fPosicio == poMRBotons, OperacioAnnexosMitjans,

@@ -25,6 +25,8 @@ class TKDMCMF : public TZ72MANTRF {
 public:
     TKDMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     void BotoSUPClick() override;
+    // F4 on a shown payment means prints their list.
+    void BotoF4Click() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
     void Boto2LinAClick() override;

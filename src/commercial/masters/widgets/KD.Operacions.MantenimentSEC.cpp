@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentSEC.h"
 
+#include "KD.Llistes.Mestres.h"
+
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Seccions.h"
 #include "Z72.Controls.Descripcio.h"
@@ -463,11 +465,19 @@ QString TKDSEMF::TaulaRecercaPreus()
     return tipus == QLatin1String("P") ? QStringLiteral("KDPRO") : QStringLiteral("KDCLI");
 }
 
+void TKDSEMF::BotoF4Click()
+{
+    if (fEstat == etMostra && PageControl->currentWidget() == Mant)
+        MostraFitxaSeccio(Codi->TextSenseFormat(), Descrip->text());
+}
+
 void TKDSEMF::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::PreparaModificacions(m);
     if (PageControl->currentWidget() == Mant) {
         // On the main page the first two-line button opens the record's attachments.
+        // F4 on a shown section prints its card.
+        m[tBotoF4].pEnabled = fEstat == etMostra;
         PreparaBotoAnnexos(m[tBoto2LinA], AnnexosActius(),
                            fEstat == etMostra || fEstat == etModificant, fPosicio == poMRBotons,
                            OperacioAnnexosSeccions, AcTotal, HiHaImatgesoAnnexesAnnexes());

@@ -45,6 +45,8 @@ public:
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void BotoINIClick() override;
     void BotoF3Click() override;
+    // F4 on a shown section prints its card.
+    void BotoF4Click() override;
     void Boto2LinAClick() override;
     void PageControlChange() override;
     // Leaving the options page checks the special discount's current row; a faulty one keeps it.

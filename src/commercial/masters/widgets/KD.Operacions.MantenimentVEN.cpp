@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentVEN.h"
 
+#include "KD.Llistes.Mestres.h"
+
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Seccions.h"
 #include "KD.Mestres.Venedors.h"
@@ -199,11 +201,19 @@ TKDVNMF::TKDVNMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     });
 }
 
+void TKDVNMF::BotoF4Click()
+{
+    if (fEstat == etMostra)
+        MostraFitxaVenedor(Codi->TextSenseFormat(), Descrip->text());
+}
+
 void TKDVNMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::PreparaModificacions(parModificacions);
     if (PageControl->currentWidget() != Mant)
         return;
+    // F4 on a shown record prints its card.
+    parModificacions[tBotoF4].pEnabled = fEstat == etMostra;
     parModificacions[tBoto2LinA].pVisible = true;
     parModificacions[tBoto2LinA].pEnabled = fEstat != etBuit && !fComissions.isEmpty()
                                            && fUltimEnfocat == fComissions.first() && fComissions.first()->isEnabled();

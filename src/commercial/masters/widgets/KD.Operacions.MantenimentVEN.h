@@ -39,6 +39,8 @@ public:
     // The record's attachments (the second two-line button).
     void Boto2LinBClick();
     void BotoF3Click() override;
+    // F4 on a shown agent prints its card.
+    void BotoF4Click() override;
     // The lookup F3 opens from the focused editor: languages from the language, postal codes from
     // the town, countries from the country code; 0 for any other control.
     int CodiRecercaF3() const;

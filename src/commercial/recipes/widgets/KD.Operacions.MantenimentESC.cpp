@@ -1,5 +1,7 @@
 #include "KD.Operacions.MantenimentESC.h"
 
+#include "KD.Llistes.Mestres.h"
+
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.Escandalls.ActualitzacioPreus.h"
 #include "KD.Operacions.MantenimentESC_B.h"
@@ -848,22 +850,17 @@ void TKDESMF::Informa(int, const QString& parTexte)
 void TKDESMF::BotoF4Click()
 {
     if (fEstat == etMostra) {
-        AvisaFitxaCostNoDisponible();
+        MostraFitxaEscandall(Codi->TextSenseFormat(), BackEnd()->Descrip, 0);
         return;
     }
     TZ72MantGridF::BotoF4Click();
-}
-
-void TKDESMF::AvisaFitxaCostNoDisponible()
-{
-    Informa(0, QStringLiteral("La ficha de coste del escandallo no está disponible todavía."));
 }
 
 void TKDESMF::BotoFINClick()
 {
     if (fEstat == etMostra && fPosicio == poMRBotons) {
         // On a shown recipe the last button prints its cost card.
-        AvisaFitxaCostNoDisponible();
+        MostraFitxaEscandall(Codi->TextSenseFormat(), BackEnd()->Descrip, 0, true);
         return;
     }
     if (fEstat != etAlta && fEstat != etModificant) {

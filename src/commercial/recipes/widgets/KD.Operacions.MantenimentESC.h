@@ -133,8 +133,6 @@ private:
     // fBof and fEof for the recipe of that code: the lowest (highest) composite's code that was
     // also the one loaded before.
     void CalculaExtrems(const QString& codi);
-    // The cost card belongs to the commercial lists, which are still to come.
-    void AvisaFitxaCostNoDisponible();
     QString fDarrerCompostCarregat;
 };
 
