@@ -224,11 +224,12 @@ TEST_P(InformesVendes, TheStatisticsAndPendingReportsPrintWithTheirDefaultAnswer
     QWidget panell;
     TKDEAVCF estadistiques;
     const tZ72Opcions o = Respostes(estadistiques, {}, panell);
-    EXPECT_EQ(o.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("01/01/26"));
-    EXPECT_EQ(o.fBuscaValorOpcio(U("Fecha_Final")).toString(), U("20/10/26"));
+    const auto data = [](const tZ72Opcions& r, const char* nom) { return DataDeResposta(r.fBuscaValorOpcio(U(nom))).toString(U("dd/MM/yy")); };
+    EXPECT_EQ(data(o, "Fecha_Inicial"), U("01/01/26"));
+    EXPECT_EQ(data(o, "Fecha_Final"), U("20/10/26"));
     TKDVEAPF albarans;
     QWidget panell2;
-    EXPECT_EQ(Respostes(albarans, {}, panell2).fBuscaValorOpcio(U("Fecha_Limite")).toString(), U("20/10/26"));
+    EXPECT_EQ(data(Respostes(albarans, {}, panell2), "Fecha_Limite"), U("20/10/26"));
 }
 
 TEST_P(InformesVendes, AnUnreadableDateIsSaidInTheDialogAndNothingPrints)
@@ -275,7 +276,7 @@ TEST_P(InformesVendes, PreCustomerChoicesFollowTheCompanyOption)
         EXPECT_EQ(amb->isVisibleTo(&panell), actius);
         EXPECT_EQ(sense->isVisibleTo(&panell), !actius);
         EXPECT_FALSE(pcl->isVisibleTo(&panell));
-        EXPECT_EQ(tKDVELP_B::Orden(o), actius ? U("CLI") : U("CLI"));
+        EXPECT_EQ(tKDVELP_B::Orden(o), U("CLI"));
         EXPECT_EQ(o.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDVELP01"));
     }
 }
