@@ -38,6 +38,8 @@ bool InsereixLinies()
 {
     const QDate dia = GLOB().DataUsuari().date();
     bool ok = Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NOM_FIS,C_CL_IVA,C_TARIFA) VALUES (1,'BAR LA PLAZA','LA PLAZA SL','G',1)");
+    for (const char* codi : {"FACTURADO", "PEDIDO", "ALBARAN", "PRESUPUESTO"})
+        ok = ok && Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES (:c,:c)", {{"c", QString::fromLatin1(codi)}});
     for (const auto& [canal, doc, codi, estat] : {std::tuple{"C3", 12, "FACTURADO", 1}, std::tuple{"C1", 20, "PEDIDO", 1},
                                                   std::tuple{"C2", 30, "ALBARAN", 1}, std::tuple{"C0", 40, "PRESUPUESTO", 0}})
         ok = ok && Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_NUM_CLI,L_CODIGO,L_DESCRIP,L_CANTIDAD,"

@@ -229,12 +229,13 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (9000, 'PROSPECTO SL')");
-        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_SECCION) VALUES ('O''KEEFE', 'WHISKY', 201)");
+        for (const char* codi : {"CAFE", "TAPA", "VIEJO", "OCULTO", "PRESUP", "PROSPEC", "PLANT7", "PLANT8", "O'KEEFE"})
+            Executa(U("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES (:c, :c)"), {{"c", U(codi)}});
         // canal, serie, doc, line, date, customer, pre-customer, agent, code, section, qty, price, stock status, delivery
         Linia("C3", "A", 1, 1, QDate(2026, 2, 10), 1, {}, 1, "CAFE", 101, 10, 1.5, 1, {});
         Linia("C3", "A", 1, 2, QDate(2026, 2, 10), 1, {}, 1, "TAPA", 201, 2, 4, 1, {});
         Linia("C3", "A", 2, 1, QDate(2026, 4, 3), 2, {}, 2, "CAFE", 101, 20, 1.5, 1, {});
-        Linia("C2", "A", 7, 1, QDate(2026, 3, 1), 12, {}, 0, "TAPA", 0, 5, 4, 1, {});
+        Linia("C2", "A", 7, 1, QDate(2026, 3, 1), 12, {}, 0, "TAPA", {}, 5, 4, 1, {});
         Linia("C3", "A", 3, 1, QDate(2025, 12, 1), 1, {}, 1, "VIEJO", 101, 1, 99, 1, {});  // before the period
         Linia("C3", "_", 1, 1, QDate(2026, 5, 1), 1, {}, 1, "OCULTO", 101, 1, 88, 1, {});  // the series that never lists
         Linia("C0", "A", 11, 1, QDate(2026, 6, 1), 1, {}, 1, "PRESUP", 101, 3, 10, 0, {});
@@ -248,7 +249,7 @@ protected:
         Linia("C2", "B", 42, 1, QDate(2026, 9, 1), 2, {}, 2, "TAPA", 201, 3, 4, 1, {});
     }
     void Linia(const char* canal, const char* serie, int doc, int linia, const QDate& data, const QVariant& client, const QVariant& pcl,
-               int venedor, const char* codi, int seccio, double q, double preu, int estat, const QVariant& entrega)
+               int venedor, const char* codi, const QVariant& seccio, double q, double preu, int estat, const QVariant& entrega)
     {
         Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_NUM_CLI,L_NUM_PCL,L_NUM_VEN,L_CODIGO,L_DESCRIP,"
                   "L_SECCION,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_TIPO_IVA,L_ST_STOCK,L_FECH_ENT) VALUES "

@@ -73,6 +73,18 @@ protected:
         pr.waitForFinished(30000);
         return QString::fromUtf8(pr.readAllStandardOutput());
     }
+    // Lines of an invoice, an order, a delivery note and a quotation of customer 1.
+    void LiniesPendents()
+    {
+        for (const char* codi : {"CAFE", "PEDIDO", "ALBARAN", "PRESUP"})
+            Executa(U("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES (:c, :c)"), {{"c", U(codi)}});
+        for (const auto& [canal, doc, codi, data] :
+             {std::tuple{"C3", 4, "CAFE", QDate(2026, 6, 30)}, std::tuple{"C1", 8, "PEDIDO", QDate(2026, 3, 1)},
+              std::tuple{"C2", 9, "ALBARAN", QDate(2026, 3, 2)}, std::tuple{"C0", 10, "PRESUP", QDate(2026, 3, 3)}})
+            Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_NUM_CLI,L_NUM_VEN,L_CODIGO,L_DESCRIP,L_CANTIDAD,"
+                        "L_P_UNIT,L_DTO,L_DTO_GEN,L_TIPO_IVA,L_ST_STOCK) VALUES (:c,'A',:d,1,:f,1,1,:cod,:cod,2,5,0,0,1,:st)"),
+                      {{"c", U(canal)}, {"d", doc}, {"f", data}, {"cod", U(codi)}, {"st", U(canal) == u"C0" ? 0 : 1}});
+    }
     QTemporaryDir dir;
     int n = 0;
 };
@@ -182,20 +194,9 @@ TEST_P(InformesVendes, TheCustomerWindowReportsAskNothingAndPrintThatCustomer)
     }
 }
 
-// Lines of an invoice, an order, a delivery note and a quotation of customer 1.
-void LiniesPendents(EmpresaProva& e)
-{
-    for (const auto& [canal, doc, codi, data] :
-         {std::tuple{"C3", 4, "CAFE", QDate(2026, 6, 30)}, std::tuple{"C1", 8, "PEDIDO", QDate(2026, 3, 1)},
-          std::tuple{"C2", 9, "ALBARAN", QDate(2026, 3, 2)}, std::tuple{"C0", 10, "PRESUP", QDate(2026, 3, 3)}})
-        e.Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_NUM_CLI,L_NUM_VEN,L_CODIGO,L_DESCRIP,L_CANTIDAD,"
-                    "L_P_UNIT,L_DTO,L_DTO_GEN,L_TIPO_IVA,L_ST_STOCK) VALUES (:c,'A',:d,1,:f,1,1,:cod,:cod,2,5,0,0,1,:st)"),
-                  {{"c", U(canal)}, {"d", doc}, {"f", data}, {"cod", U(codi)}, {"st", U(canal) == u"C0" ? 0 : 1}});
-}
-
 TEST_P(InformesVendes, TheStatisticsAndPendingReportsPrintWithTheirDefaultAnswers)
 {
-    LiniesPendents(*this);
+    LiniesPendents();
     struct Cas {
         const char* nom;
         std::function<tZ72Opcions(QWidget&)> respostes;
@@ -234,7 +235,7 @@ TEST_P(InformesVendes, TheStatisticsAndPendingReportsPrintWithTheirDefaultAnswer
 
 TEST_P(InformesVendes, AnUnreadableDateIsSaidInTheDialogAndNothingPrints)
 {
-    LiniesPendents(*this);
+    LiniesPendents();
     const auto comprovacio = [](std::initializer_list<std::pair<const char*, QString>> l) {
         tZ72Opcions o;
         for (const auto& [k, v] : l)
@@ -283,7 +284,7 @@ TEST_P(InformesVendes, PreCustomerChoicesFollowTheCompanyOption)
 
 TEST_P(InformesVendes, ChoosingACustomerMovesTheStatisticsPeriod)
 {
-    LiniesPendents(*this);
+    LiniesPendents();
     TKDEAVCF def;
     const auto canvi = [&](const char* control, const char* valor) {
         tZ72Opcions r, canvis;
