@@ -6,6 +6,7 @@
 
 #include "KD.Informes.Vendes.h"
 #include "Llistats.Dialegs.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"

@@ -320,6 +320,13 @@ TEST_P(VendesPendentsImpres, EveryFormatPrintsWhatItCounts)
     const tResultat t = Imprimeix(U("KDEAVC03"), eavc({}), &tKDEAVC_B::Previ);
     // 15 + 8 + 30 + 20 + 12 + 12 (lines of stock status 1 in the period, series "_" aside).
     EXPECT_EQ(comprovacioformats::ImportsDeLinia(t.Text, U("Total general")), (QList<double>{48, 97})) << t.Text.toStdString();
+    // An article's or a section's total closes with its customer: customers 1, 2 and 12 each sold
+    // TAPA, and customers 1 and 2 each sold in section 101, one after the other.
+    const tResultat a = Imprimeix(U("KDEAVC05"), eavc({{"Detalle", U("COD")}, {"Solo_Totales", U("true")}}), &tKDEAVC_B::Previ);
+    EXPECT_EQ(a.Text.count(U("Total art\u00edculo TAPA")), 3) << a.Text.toStdString();
+    EXPECT_EQ(comprovacioformats::ImportsDeLinia(a.Text, U("Total cliente 2 CAFE DOS")), (QList<double>{23, 42})) << a.Text.toStdString();
+    const tResultat s = Imprimeix(U("KDEAVC14"), eavc({{"Detalle", U("SEC")}, {"Numero_Seccion", U("101")}}), &tKDEAVC_B::Previ);
+    EXPECT_EQ(s.Text.count(U("Total secci\u00f3n 101 CAFES")), 2) << s.Text.toStdString();
 
     const QList<comprovacioformats::tJocRespostes> pendents = {
         {"quotations by customer", U("KDVELP01"), velp({}), {U("Cliente 1 BAR UNO"), U("PRESUP")}, {U("PROSPEC"), U("PLANT7"), U("CAFE ")}},
