@@ -34,6 +34,11 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, const QS
     if (error.isEmpty())
         error = e.OmpleFiles(1000, QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_CL_IVA,C_TARIFA) SELECT seq, 'CLIENTE', 'G', 1"),
                              QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_CL_IVA,C_TARIFA) VALUES (:I, 'CLIENTE', 'G', 1)"));
+    if (error.isEmpty())
+        error = e.Executa({QStringLiteral("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (101, 'SECCION')")});
+    if (error.isEmpty())
+        error = e.OmpleFiles(200, QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) SELECT CONCAT('ART', MOD(seq, 200)), 'ARTICULO', 101"),
+                             QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('ART' || MOD(:I, 200), 'ARTICULO', 101)"));
     // Ten lines a document, 200 articles, a customer a document.
     const QString lin = QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_FECH_ENT,L_NUM_CLI,L_NUM_VEN,L_CODIGO,"
                                        "L_DESCRIP,L_SECCION,L_CANTIDAD,L_P_UNIT,L_DTO,L_DTO_GEN,L_TIPO_IVA,L_ST_STOCK) ");
