@@ -4,6 +4,8 @@
 #include "KD.Informes.Vendes.KDDIVE_B.h"
 #include "KD.Informes.Vendes.KDDVBB_B.h"
 #include "KD.Informes.Vendes.KDDVCO_B.h"
+#include "KD.Informes.Vendes.Pendents_B.h"
+#include "KD.Defs.Funcions.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
 #include "Z72.Core.Glob.h"
@@ -255,6 +257,185 @@ bool TKDDVBBF::NotificacioCanviPregunta(QWidget* c, tZ72DadesDeThread* t, QStrin
 
 bool TKDDVBBF::Previ(tLLComponent& c) { return tKDDVBB_B::Previ(c); }
 
+// --- Sales statistics and pending lines ----------------------------------------------------------
+
+namespace {
+
+// Runs the report when its answers can be used; else says why in the dialog and prints nothing.
+bool RespostesUsables(const tKDPreparacioVendes& p, tZ72Opcions& o)
+{
+    if (p.Valida)
+        return true;
+    o.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+    MostraMissatge(p.Missatge, mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
+    return false;
+}
+
+template <class T>
+T Amb(T q, const char* enabled, const char* visible = nullptr)
+{
+    if (enabled != nullptr)
+        q.FormulaEnabled = L(enabled);
+    if (visible != nullptr)
+        q.FormulaVisible = L(visible);
+    return q;
+}
+
+tZ72DialegDefObjecteFormulari RadioItem(const char* nom, int id, const char* text, const char* valors, int columnes, bool marc, int item)
+{
+    auto q = Radio(nom, id, text, valors, columnes, marc);
+    q.ItemIndexPredefinitRadiooCombo = item;
+    return q;
+}
+
+}  // namespace
+
+tZ72LisrDefArrayObjecteFormulari TKDEAVCF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+{
+    tZ72DadesDeThread* th = parThread != nullptr ? parThread : Principal();
+    const QDate usuari = kdvendes::DataTreball();
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(46900, "Estad\u00edsticas de ventas");
+    r << RadioItem("Orden", 46920, "Ordenar por$Cliente$Vendedor", "C$V", 2, false, 0);
+    r << Amb(RadioItem("Detalle", 46901, "Detalle$L\u00edneas$Art\u00edculo$Secci\u00f3n$Totales", "LIN$COD$SEC$TOT", 4, false, 0),
+             "Orden.ItemIndex=0");
+    auto client = Amb(Preg("Numero_Cliente", 46906, "Cliente", tZ72PregKDCLI, tZ72iTodos), nullptr, "Orden.ItemIndex=0");
+    client.TeValidacioEspecial = true;
+    r << client;
+    auto venedor = Amb(Preg("Numero_Vendedor", 46921, "Vendedor", tZ72PregKDVEN, tZ72iTodos), nullptr, "Orden.ItemIndex=1");
+    venedor.TeValidacioEspecial = true;
+    r << venedor;
+    r << Amb(Preg("Numero_Seccion", 46905, "Secci\u00f3n", tZ72PregKDSEC, tZ72iTodos), "Detalle.ItemIndex=2");
+    r << Data("Fecha_Inicial", 46902, "Desde fecha", QDate(kdvendes::Exercici(th), 1, 1))
+      << Data("Fecha_Final", 46903, "Hasta fecha", usuari, 403);
+    r << Amb(Casella("Solo_Totales", 46904, "Solo totales"), "(Orden.ItemIndex=1) or (Detalle.ItemIndex>0)");
+    r << Constant("Fecha_Usuario", DataText(usuari));
+    r << NomLlistat(tKDEAVC_B::FormulaNomFormat(kdvendes::CodiProducteFormats()));
+    return r;
+}
+
+bool TKDEAVCF::NotificacioCanviPregunta(QWidget* c, tZ72DadesDeThread* t, QString& m, tZ72Opcions& cv, const tZ72Opcions& r)
+{
+    const bool fet = tZ72LISRDef::NotificacioCanviPregunta(c, t, m, cv, r);
+    const QString nom = c != nullptr ? c->objectName() : QString();
+    tZ72DadesDeThread* th = t != nullptr ? t : Principal();
+    const QDate usuari = kdvendes::Data(r, "Fecha_Usuario", kdvendes::DataTreball());
+    QDate inicial, final_;
+    if (nom.compare(L("Numero_Cliente"), Qt::CaseInsensitive) == 0)
+        tKDEAVC_B::DatesClient(kdvendes::Enter(r, "Numero_Cliente"), usuari, th, inicial, final_);
+    else if (nom.compare(L("Numero_Vendedor"), Qt::CaseInsensitive) == 0)
+        tKDEAVC_B::DatesClient(0, usuari, th, inicial, final_);
+    else
+        return fet;
+    cv.fPosaValorOpcio(L("Fecha_Inicial"), DataText(inicial));
+    cv.fPosaValorOpcio(L("Fecha_Final"), DataText(final_));
+    return fet;
+}
+
+void TKDEAVCF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    if (RespostesUsables(tKDEAVC_B::Prepara(o, Principal()), o))
+        tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+
+bool TKDEAVCF::Previ(tLLComponent& c) { return tKDEAVC_B::Previ(c); }
+
+tZ72LisrDefArrayObjecteFormulari TKDVELPF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+{
+    tZ72DadesDeThread* th = parThread != nullptr ? parThread : Principal();
+    const bool pcl = th != nullptr && PreclientsActius(th);
+    const int any = kdvendes::Exercici(th);
+    const auto si = [pcl](const char* amb, const char* sense) { return pcl ? amb : sense; };
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(46650, "L\u00edneas pendientes de plantillas y presupuestos");
+    r << RadioItem("Tipo", 46651, "Tipo$Plantillas$Presupuestos", "C@$C0", 2, false, 1);
+    r << Amb(RadioItem("Orden_Con_Preclientes", 46652, "Ordenar por$Pre-cliente$Cliente$Vendedor", "PCL$CLI$VEN", 3, false, 1), nullptr,
+             si("Tipo.ItemIndex=1", "1=2"));
+    r << Amb(RadioItem("Orden_Sin_Preclientes", 46653, "Ordenar por$Cliente$Vendedor", "CLI$VEN", 2, false, 0), nullptr,
+             si("Tipo.ItemIndex=0", "1=1"));
+    r << Data("Fecha_Inicial", 46659, "Desde fecha", QDate(any, 1, 1)) << Data("Fecha_Final", 46660, "Hasta fecha", QDate(any, 12, 31), 403);
+    r << Amb(Preg("Numero_Precliente", 46654, "Pre-cliente", tZ72PregKDPCL, tZ72iTodos), nullptr,
+             si("(Tipo.ItemIndex=1) and (Orden_Con_Preclientes.ItemIndex=0)", "1=2"));
+    r << Amb(Preg("Numero_Cliente", 46655, "Cliente", tZ72PregKDCLI, tZ72iTodos), nullptr,
+             si("((Tipo.ItemIndex=1) and (Orden_Con_Preclientes.ItemIndex=1)) or ((Tipo.ItemIndex=0) and (Orden_Sin_Preclientes.ItemIndex=0))",
+                "Orden_Sin_Preclientes.ItemIndex=0"));
+    r << Amb(Preg("Numero_Vendedor", 46656, "Vendedor", tZ72PregKDVEN, tZ72iTodos), nullptr,
+             si("((Tipo.ItemIndex=1) and (Orden_Con_Preclientes.ItemIndex=2)) or ((Tipo.ItemIndex=0) and (Orden_Sin_Preclientes.ItemIndex=1))",
+                "Orden_Sin_Preclientes.ItemIndex=1"));
+    tZ72DialegDefObjecteFormulari clau;
+    clau.Tipus = tZ72DialegDefTipusObjecteEdit;
+    clau.Name = L("Clave_Plantilla");
+    clau.TexteLabelSenseTag = Tx(46657, "Clave de plantilla");
+    clau.TipusEdit = tNumericPositiu;
+    clau.Longitud = 2;
+    clau.AdmetBuit = true;
+    r << Amb(clau, "Tipo.ItemIndex=0");
+    r << Casella("Solo_Totales", 46658, "Solo totales");
+    r << Constant("Con_Preclientes", pcl ? L("S") : L("N"));
+    r << NomLlistat(tKDVELP_B::FormulaNomFormat(pcl, kdvendes::CodiProducteFormats()));
+    return r;
+}
+
+void TKDVELPF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    if (RespostesUsables(tKDVELP_B::Prepara(o, Principal()), o))
+        tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+
+bool TKDVELPF::Previ(tLLComponent& c) { return tKDVELP_B::Previ(c); }
+
+tZ72LisrDefArrayObjecteFormulari TKDVELCF::DefineixPreguntes(tZ72DadesDeThread*)
+{
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(46700, "L\u00edneas pendientes de pedidos");
+    auto detall = RadioItem("Detalle", 46701, "Detalle$Por cliente$Por art\u00edculo", "PorCliente$PorArticulo", 2, false, 0);
+    detall.FormulaCanvi = L("Tipo=0");
+    r << detall;
+    r << Amb(Preg("Numero_Cliente", 46704, "Cliente", tZ72PregKDCLI, tZ72iTodos), nullptr, "Detalle.ItemIndex=0");
+    r << Amb(Preg("Numero_Articulo", 46705, "Art\u00edculo", tZ72PregKDART, tZ72iTodos), nullptr, "Detalle.ItemIndex=1");
+    r << Data("Fecha_Entrega", 46710, "Entrega hasta", QDate());
+    auto tipus = Amb(RadioItem("Tipo", 46707, "Tipo$Por l\u00edneas$Global", "PorLineas$PorGlobal", 2, false, 0), "Detalle.ItemIndex=0");
+    tipus.FormulaCanvi = L("Solo_Totales=False");
+    r << tipus;
+    auto totals = Amb(Casella("Solo_Totales", 46706, "Solo totales"), "Tipo.ItemIndex=0");
+    totals.ValorsResultatChecked_NoChecked = L("1$0");
+    r << totals;
+    r << NomLlistat(tKDVELC_B::FormulaNomFormat());
+    return r;
+}
+
+void TKDVELCF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    if (RespostesUsables(tKDVELC_B::Prepara(o, kdvendes::Opcio(o, "NombreDocumento")), o))
+        tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+
+bool TKDVELCF::Previ(tLLComponent& c) { return tKDVELC_B::Previ(c); }
+
+tZ72LisrDefArrayObjecteFormulari TKDVEAPF::DefineixPreguntes(tZ72DadesDeThread*)
+{
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(46850, "Albaranes pendientes");
+    r << Preg("Numero_Cliente", 46851, "Cliente", tZ72PregKDCLI, tZ72iTodos);
+    r << RadioItem("Detalle", 46852, "Detalle$Por albar\u00e1n$Resumen por cliente", "A$C", 2, false, 0);
+    r << Data("Fecha_Limite", 46853, "Fecha l\u00edmite", kdvendes::DataTreball());
+    r << Casella("Solo_Totales", 46854, "Solo totales");
+    r << NomLlistat(tKDVEAP_B::FormulaNomFormat());
+    return r;
+}
+
+void TKDVEAPF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    if (RespostesUsables(tKDVEAP_B::Prepara(o), o))
+        tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
+}
+
+bool TKDVEAPF::Previ(tLLComponent& c) { return tKDVEAP_B::Previ(c); }
+
 // --- Reports still to come -----------------------------------------------------------------------
 
 tZ72LisrDefArrayObjecteFormulari TKDInformeVendesNoDisponibleF::DefineixPreguntes(tZ72DadesDeThread*)
@@ -319,6 +500,10 @@ void RegistraInformesVendes()
     RegistraClasseLlista(ClasseLlista<TKDDIVEF>());
     RegistraClasseLlista(ClasseLlista<TKDDVCOF>());
     RegistraClasseLlista(ClasseLlista<TKDDVBBF>());
+    RegistraClasseLlista(ClasseLlista<TKDEAVCF>());
+    RegistraClasseLlista(ClasseLlista<TKDVELPF>());
+    RegistraClasseLlista(ClasseLlista<TKDVELCF>());
+    RegistraClasseLlista(ClasseLlista<TKDVEAPF>());
     RegistraClasseLlista(ClasseLlista<TKDInformeVendesNoDisponibleF>());
     RegistraClasseLlista(ClasseLlista<tKDLISRDefProgramablesUsuarioVentas>());
 }

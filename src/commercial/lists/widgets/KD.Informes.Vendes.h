@@ -40,6 +40,32 @@ public:
     bool Previ(tLLComponent& parComponent) override;
 };
 
+// The sales statistics and the pending-lines reports: their questions over the back ends of
+// KD.Informes.Vendes.Pendents_B; an answer that cannot be used is said in the dialog and nothing prints.
+#define KD_DEFINICIO_INFORME_PENDENTS(Classe, Notifica)                                                                \
+    class Classe : public tZ72LISRDef {                                                                                \
+    public:                                                                                                            \
+        explicit Classe(QObject* aOwner = nullptr) : tZ72LISRDef(aOwner) {}                                            \
+        QString NomClasse() const override { return QStringLiteral(#Classe); }                                         \
+        tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;                     \
+        void ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora, \
+                                         QIODevice* parStreamDesti, dal::Connection* parConnection,                   \
+                                         QPainter* parCanvas) override;                                               \
+        bool Previ(tLLComponent& parComponent) override;                                                               \
+        Notifica                                                                                                       \
+    };
+
+// Sales statistics: choosing a customer or an agent moves the period.
+KD_DEFINICIO_INFORME_PENDENTS(TKDEAVCF, bool NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* parThread,  \
+                                                                      QString& parMissatge, tZ72Opcions& parCanvis,      \
+                                                                      const tZ72Opcions& parRespostes) override;)
+// Pending lines of templates and quotations.
+KD_DEFINICIO_INFORME_PENDENTS(TKDVELPF, )
+// Pending order lines.
+KD_DEFINICIO_INFORME_PENDENTS(TKDVELCF, )
+// Pending delivery notes.
+KD_DEFINICIO_INFORME_PENDENTS(TKDVEAPF, )
+
 // A fixed report of the group that this build does not have yet: it says so and prints nothing.
 class TKDInformeVendesNoDisponibleF : public tZ72LISRDef {
 public:
