@@ -941,6 +941,14 @@ bool TKDPCMF::ExecutaAlta(tZ72BDError& parTipusError)
     return false;
 }
 
+void TKDPCMF::MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp)
+{
+    const bool numeracio = parTipusError == bdErr_ClaveMinimaNoSuperada || parTipusError == bdErr_ClaveMaximaSuperada
+                           || (parTipusError == bdErr_Otro && !static_cast<tKDPCMF_B*>(BackEnd())->ErrorPrimerNumero.isEmpty());
+    if (!numeracio)
+        TZ72MANTRF::MostraErrorGravacio(parTipusError, parCamp);
+}
+
 void TKDPCMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_Escape && !ValidaDatesVacances()) {

@@ -75,6 +75,8 @@ public:
     void TancaTaules() override;
     void PosaTotEnBlanc() override;
     bool ExecutaAlta(tZ72BDError& parTipusError) override;
+    // Numbering failures get the window's own words (ExecutaAlta); the rest the framework's.
+    void MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp) override;
     void NotificacioLecturaRegistre() override;
     void NotificacioGravacioRegistre(tEstat parNouEstat) override;
     bool FormCloseQuery() override;
