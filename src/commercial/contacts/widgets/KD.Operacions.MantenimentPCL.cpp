@@ -5,6 +5,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.Preclients.h"
+#include "KD.Llistes.PreClients.KDPCFX.h"
 #include "KD.Mestres.Venedors.h"
 #include "KD.Operacions.Contactes.Tasques.h"
 #include "KD.Proveidors.Historic.h"
@@ -1092,7 +1093,7 @@ void TKDPCMF::BotoF2Click()
 void TKDPCMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat != etBuit) {
-        AvisaNoDisponible(QStringLiteral("ficha de pre-clientes"));
+        MostraFitxaPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
         return;
     }
     if (PageControl->currentWidget() != Mant) {
@@ -1107,6 +1108,11 @@ void TKDPCMF::BotoFINClick()
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullContactesCRM || pagina == FullMoviments) {
         AvisaNoDisponible(QStringLiteral("listado de la página"));
+        return;
+    }
+    // A record shown, untouched, from the button bar: its card goes straight to the printer.
+    if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
+        MostraFitxaPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), true);
         return;
     }
     TZ72MANTRF::BotoFINClick();
