@@ -1,9 +1,10 @@
-// The pre-customer card printed from its built-in format on a company of each engine: by number,
+// The pre-customer card and sales list printed from its built-in format on a company of each engine: by number,
 // by name (a name with a quote is a value, never SQL), with a condition, and one pre-customer as
 // its window asks it; the options the card hands its format.
 #include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
 #include "KD.Llistes.PreClients.KDPCFX_B.h"
+#include "KD.Llistes.Preclients.KDVEMP_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 
@@ -83,26 +84,82 @@ TEST_P(FitxaPreclients, TheOptionsBoundTheRange)
     struct Cas {
         const char* nom;
         tZ72Opcions respostes;
-        const char* expressio;
+        QString expressio;
         const char* ordre;
     };
     const Cas casos[] = {
         {"by number", Opcions({{"Orden", U("C_NUMERO")}, {"Numero_Primer_Precliente", 20000}, {"Numero_Ultimo_Precliente", 20010}}),
-         "(C_NUMERO>=20000) AND (C_NUMERO<=20010)", "C_NUMERO"},
+         U("(C_NUMERO>=20000) AND (C_NUMERO<=20010)"), "C_NUMERO"},
         {"a number that is no number", Opcions({{"Orden", U("C_NUMERO")}, {"Numero_Primer_Precliente", U("1 OR 1=1")}}),
-         "(C_NUMERO>=0) AND (C_NUMERO<=99999)", "C_NUMERO"},
+         U("(C_NUMERO>=0) AND (C_NUMERO<=99999)"), "C_NUMERO"},
         {"by name", Opcions({{"Orden", U("C_EMPRESA")}, {"Nombre_Primer_Precliente", U("A'B")}, {"Nombre_Ultimo_Precliente", U("C")}}),
-         "(C_EMPRESA>='A''B') AND (C_EMPRESA<='C')", "C_EMPRESA"},
+         U("(C_EMPRESA>=") + context.DonaValorConstantCamp(U("A'B")) + U(") AND (C_EMPRESA<=")
+             + context.DonaValorConstantCamp(U("C")) + u')',
+         "C_EMPRESA"},
     };
     for (const Cas& c : casos) {
         tZ72Opcions o = c.respostes;
         tKDPCFX_B::EscriuPreclients(o, &context);
-        EXPECT_EQ(o.fBuscaValorOpcio(U("Expresion_PreClientes")).toString(), U(c.expressio)) << c.nom;
+        EXPECT_EQ(o.fBuscaValorOpcio(U("Expresion_PreClientes")).toString(), c.expressio) << c.nom;
         EXPECT_EQ(o.fBuscaValorOpcio(U("Expresion_Orden")).toString(), U(c.ordre)) << c.nom;
         EXPECT_EQ(o.fBuscaValorOpcio(U("Expresion_Condiciones")).toString(), U("1=1")) << c.nom;
         // The expression is SQL the engine runs as it is.
         EXPECT_TRUE(Valor(U("SELECT COUNT(*) FROM KDPCL WHERE ") + o.fBuscaValorOpcio(U("Expresion_PreClientes")).toString()).isValid())
             << c.nom;
+    }
+}
+
+TEST_P(FitxaPreclients, TheSalesListPrintsThePreCustomersLinesOfThePeriod)
+{
+    const auto linia = [this](const char* canal, const char* serie, int numero, const char* descripcio, const QDate& data) {
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_NUM_PCL, L_CANTIDAD, "
+                "L_P_UNIT, L_DTO, L_DTO_GEN, L_ST_STOCK) VALUES (:c, :s, :n, 1, :d, 'ART', :t, 20005, 2, 10, 0, 0, 0)",
+                {{"c", U(canal)}, {"s", U(serie)}, {"n", numero}, {"d", data}, {"t", U(descripcio)}});
+    };
+    // Without lines: 1 January of the fiscal year and the working date.
+    tZ72Opcions c = Opcions({{"Numero_Precliente", 20005}, {"Valor_Stock_Inicial", 0}, {"Valor_Stock_Final", 0}});
+    tZ72Opcions respostes = tKDVEMP_B::RespostesDesDeFinestra(&context, c);
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), QDate(context.Exercici().toInt(), 1, 1).toString(U("dd/MM/yy")));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toString(), context.DataUsuari().date().toString(U("dd/MM/yy")));
+    linia("C0", "A", 123, "PRESUPUESTO DE O'HARA", QDate(2026, 3, 10));
+    linia("C3", "A", 9, "FACTURA MARZO", QDate(2026, 3, 20));
+    linia("C0", "_", 5, "SERIE OCULTA", QDate(2026, 2, 1));
+    respostes = tKDVEMP_B::RespostesDesDeFinestra(&context, c);
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("01/02/26"));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toString(), U("20/03/26"));
+    struct Cas {
+        const char* nom;
+        const char* filtre;
+        const char* totals;
+        QStringList hi, no;
+    };
+    const Cas casos[] = {
+        {"every line", "", "false", {U("PRESUPUESTO DE O'HARA"), U("FACTURA MARZO"), U("Total ventas")}, {U("SERIE OCULTA")}},
+        {"a filter with a quote", "L_DESCRIP='PRESUPUESTO DE O''HARA'", "false", {U("PRESUPUESTO DE O'HARA")}, {U("FACTURA MARZO")}},
+        {"totals only", "", "true", {U("Total ventas")}, {U("FACTURA MARZO")}},
+    };
+    for (const Cas& k : casos) {
+        SCOPED_TRACE(k.nom);
+        tZ72Opcions o = respostes;
+        o.fPosaValorOpcio(U("Expresion_Filtro"), U(k.filtre));
+        o.fPosaValorOpcio(U("Solo_Totales"), U(k.totals));
+        auto doc = CarregaFormat(U("KDVEMP01"), &context);
+        ASSERT_TRUE(doc);
+        const tResultat r = Imprimeix(*doc, Empresa(), o, [o](tLLComponent& c) { return tKDVEMP_B::Previ(c, o); }, dir.path(),
+                                      QStringLiteral("v%1").arg(++n));
+        ASSERT_TRUE(r.Imprimit);
+        EXPECT_TRUE(r.ErrorsFormules.isEmpty()) << r.ErrorsFormules.join(u'\n').toStdString();
+        for (const QString& t : k.hi)
+            EXPECT_TRUE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        for (const QString& t : k.no)
+            EXPECT_FALSE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+    }
+    // A filter the grammar refuses, or a number that is no number: nothing is written.
+    for (auto [nom, valor] : {std::pair{"Expresion_Filtro", "L_CANTIDAD>1) OR (1=1"}, std::pair{"Numero_Precliente", "1 OR 1=1"}}) {
+        tZ72Opcions o = respostes;
+        o.fPosaValorOpcio(U(nom), U(valor));
+        tZ72Opcions condicions;
+        EXPECT_FALSE(tKDVEMP_B::Condicions(&context, o, condicions)) << nom;
     }
 }
 

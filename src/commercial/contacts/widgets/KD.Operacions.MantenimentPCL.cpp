@@ -6,6 +6,7 @@
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.Preclients.h"
 #include "KD.Llistes.PreClients.KDPCFX.h"
+#include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Mestres.Venedors.h"
 #include "KD.Operacions.Contactes.Tasques.h"
 #include "KD.Proveidors.Historic.h"
@@ -1096,6 +1097,11 @@ void TKDPCMF::BotoF4Click()
         MostraFitxaPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
         return;
     }
+    if (PageControl->currentWidget() == FullMoviments) {
+        if (BotoF4->isEnabled())
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, false);
+        return;
+    }
     if (PageControl->currentWidget() != Mant) {
         AvisaNoDisponible(QStringLiteral("listado de la página"));
         return;
@@ -1106,8 +1112,13 @@ void TKDPCMF::BotoF4Click()
 void TKDPCMF::BotoFINClick()
 {
     QWidget* pagina = PageControl->currentWidget();
-    if (pagina == FullContactesCRM || pagina == FullMoviments) {
-        AvisaNoDisponible(QStringLiteral("listado de la página"));
+    if (pagina == FullMoviments) {
+        if (BotoFIN->isEnabled())
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, true);
+        return;
+    }
+    if (pagina == FullContactesCRM) {
+        AvisaNoDisponible(QStringLiteral("listado de contactos"));
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1161,9 +1172,10 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
                  && NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(39525) != AcNingun;
         }
         m[tBotoF2].pEnabled = f2;
-        // Printing the pages is still to come.
-        m[tBotoF4].pEnabled = false;
-        m[tBotoFIN].pEnabled = false;
+        // The detail page prints the sales list of this year; the contacts' list is still to come.
+        const bool imprimeix = pagina == FullMoviments && files && fNumAnysEnrera == 0;
+        m[tBotoF4].pEnabled = imprimeix;
+        m[tBotoFIN].pEnabled = imprimeix;
     }
 }
 
