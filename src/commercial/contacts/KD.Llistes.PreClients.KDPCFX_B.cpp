@@ -80,7 +80,7 @@ bool tKDPCFX_B::Previ(tLLComponent& c)
     if (i == nullptr)
         return true;
     AjustaCondicioPrimeraPagina(i);
-    tZ72DadesDeThread* th = ThreadDe(*i);
+    tZ72DadesDeThread* th = kdvendes::ThreadDe(*i);
     EscriuPreclients(i->Opcions, th);
     if (!i->Avaluador)
         return true;

@@ -30,6 +30,7 @@
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.ReferenceData.h"
+#include "Z72.Util.SpanishCodes.h"
 #include "Z72.Util.TaxId.h"
 #include "Z72.Util.Text.h"
 
