@@ -27,6 +27,8 @@ protected:
         ASSERT_TRUE(InstallaArxiuMasters());
         ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         CreaVenedorZero();
+        context.EstableixEmpresaActual("2026", "0001");
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART', 'Art')");
         Preclient(20000, "ASADOR NORTE", 1, "G");
         Preclient(20005, "BAR O'HARA", 5, "R");
         Preclient(20010, "CAFE DOS", 0, "E");
@@ -117,15 +119,16 @@ TEST_P(FitxaPreclients, TheSalesListPrintsThePreCustomersLinesOfThePeriod)
                 {{"c", U(canal)}, {"s", U(serie)}, {"n", numero}, {"d", data}, {"t", U(descripcio)}});
     };
     // Without lines: 1 January of the fiscal year and the working date.
+    context.SetDataUsuari(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
     tZ72Opcions c = Opcions({{"Numero_Precliente", 20005}, {"Valor_Stock_Inicial", 0}, {"Valor_Stock_Final", 0}});
     tZ72Opcions respostes = tKDVEMP_B::RespostesDesDeFinestra(&context, c);
-    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), QDate(context.Exercici().toInt(), 1, 1).toString(U("dd/MM/yy")));
-    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toString(), context.DataUsuari().date().toString(U("dd/MM/yy")));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("01/01/26"));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toString(), U("30/06/26"));
     linia("C0", "A", 123, "PRESUPUESTO DE O'HARA", QDate(2026, 3, 10));
     linia("C3", "A", 9, "FACTURA MARZO", QDate(2026, 3, 20));
     linia("C0", "_", 5, "SERIE OCULTA", QDate(2026, 2, 1));
     respostes = tKDVEMP_B::RespostesDesDeFinestra(&context, c);
-    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("01/02/26"));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U("10/03/26")) << "series _ is never listed";
     EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toString(), U("20/03/26"));
     struct Cas {
         const char* nom;

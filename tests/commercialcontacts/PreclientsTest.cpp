@@ -21,6 +21,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         CreaVenedorZero();
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('X', 'Art')");
         Executa("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=0");
         context.RefrescaValorsTaulaINI();
     }
@@ -31,7 +32,7 @@ protected:
                 {{"n", numero}, {"e", QStringLiteral("Pre %1").arg(numero)}, {"nif", U(nif)}});
     }
     // Pre-customers parDe to parFins but the numbers in parForats, in one transaction.
-    void Preclients(int parDe, int parFins, QList<int> parForats = {})
+    void OmplePreclients(int parDe, int parFins, QList<int> parForats = {})
     {
         dal::Connection& c = Empresa();
         dal::Transaction t(c);
@@ -88,7 +89,7 @@ TEST_P(Preclients, TheFirstNumberIsStoredOrTheFailureTold)
 TEST_P(Preclients, TheNextNumberFillsGapsAndEndsAtTheLast)
 {
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 20000), 20000) << "an empty range starts at its first number";
-    Preclients(20000, 20010);
+    OmplePreclients(20000, 20010);
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 20000), 20011);
     // A retry after another workstation took a number: the lowest free one from there.
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 20000, 20005), 20011);
@@ -97,7 +98,7 @@ TEST_P(Preclients, TheNextNumberFillsGapsAndEndsAtTheLast)
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 20000), 20011);
     // The top of the range used: the gap, never a number past five digits; none left: 0.
     Executa("DELETE FROM KDPCL");
-    Preclients(99000, 99999, {99007});
+    OmplePreclients(99000, 99999, {99007});
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 99000), 99007);
     EXPECT_EQ(ProximNumeroPreclient(Empresa(), 99000, 99008), 0);
     Preclient(99007);

@@ -41,6 +41,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CreaVenedorZero();
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('X', 'Art')");
         Executa("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=0, I_MULTIALM='N'");
         context.EstableixEmpresaActual("2026", "0001");
         context.RefrescaValorsTaulaINI();
@@ -240,6 +241,7 @@ TEST_P(FinestraPreclients, HistoryPagesShowOneYearAtATime)
         }
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)", {{"V", versio}, {"P", pas}}));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Historia')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('X', 'Art')"));
         const int a = QString::fromLatin1(any).toInt();
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_PCL,L_CANTIDAD,"
                               "L_P_UNIT,L_DTO,L_DTO_GEN) VALUES ('C3','A',:n,1,'X',:f,20000,1,10,0,0)",

@@ -66,13 +66,27 @@ dal::Connection* ConnexioAny(tZ72DadesDeThread* parThread, int parAnys)
 void tKDVEMP_B::DatesLinies(tZ72DadesDeThread* parThread, int parPreclient, int parEstatMinim, int parEstatMaxim,
                             QDate& parPrimera, QDate& parUltima, int parAnysEnrera)
 {
-    const QDate avui = parThread ? parThread->DataUsuari().date() : QDate::currentDate();
-    parPrimera = QDate(parThread ? parThread->Exercici().toInt() : avui.year(), 1, 1);
+    const QDate avui = parThread && parThread->DataUsuari().isValid() ? parThread->DataUsuari().date() : QDate::currentDate();
+    const int exercici = parThread ? parThread->Exercici().toInt() : 0;
+    parPrimera = QDate(exercici > 0 ? exercici - parAnysEnrera : avui.year(), 1, 1);
     parUltima = avui;
     dal::Connection* c = ConnexioAny(parThread, parAnysEnrera);
-    if (c && c->Connected())
-        DonaDatesLiniesPendentsConnexio(parPreclient, tKDCondicioLiniesPendents::Cap, parEstatMinim, parEstatMaxim,
-                                        QStringLiteral("C"), avui, parPrimera, parUltima, *c);
+    if (!c || !c->Connected())
+        return;
+    // The pre-customer's own column, whatever the company's settings say of customers.
+    dal::Query q(*c, QStringLiteral("SELECT MIN(L_FECH_DOC), MAX(L_FECH_DOC) FROM KDLIN WHERE (L_ST_STOCK>=:e0) AND "
+                                    "(L_ST_STOCK<=:e1) AND (L_CANAL LIKE 'C%') AND (L_SERIE<>'_') AND (L_NUM_PCL=:p)"));
+    q.SetParam(QStringLiteral("e0"), parEstatMinim);
+    q.SetParam(QStringLiteral("e1"), parEstatMaxim);
+    q.SetParam(QStringLiteral("p"), parPreclient);
+    if (!q.Open() || q.Eof())
+        return;
+    const auto data = [](const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); };
+    if (!q.Value(0).isNull())
+        parPrimera = data(q.Value(0));
+    if (!q.Value(1).isNull())
+        parUltima = data(q.Value(1));
+    q.Close();
 }
 
 tZ72Opcions tKDVEMP_B::RespostesDesDeFinestra(tZ72DadesDeThread* parThread, const tZ72Opcions& c)
