@@ -142,9 +142,10 @@ TEST_P(FinestraPreclients, APreCustomerBecomesACustomerOrNothingChanges)
     EXPECT_EQ(f->UltimPressupostNumero(), 7);
     f->RefrescaBotonsSegonsPosicio();
     EXPECT_TRUE(f->Boto2LinB->isEnabled());
+    int client = -1;
     {
         RespostesMissatges respostes({U("Si")}, U("Aceptar"));
-        const int client = f->ConverteixEnClient(true);
+        client = f->ConverteixEnClient(true);
         Processa();
         ASSERT_GT(client, 0);
         EXPECT_LT(client, 20000);
@@ -155,11 +156,10 @@ TEST_P(FinestraPreclients, APreCustomerBecomesACustomerOrNothingChanges)
         EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), U("20001")) << "the next pre-customer is shown";
     }
     // No customer number left below the range: error 31596, nothing changes.
-    Executa("UPDATE KDINI SET I_NPRECLI=3");
+    Executa("UPDATE KDINI SET I_NPRECLI=:n", {{"n", client + 2}});
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (:n, 'B')", {{"n", client + 1}});
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO<:n AND C_NUMERO<>:c AND C_NUMERO>0", {{"n", client}, {"c", client}});
     context.RefrescaValorsTaulaINI();
-    Executa("DELETE FROM KDCLI WHERE C_NUMERO>0");
-    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (1, 'A')");
-    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (2, 'B')");
     const int clients = Valor("SELECT COUNT(*) FROM KDCLI").toInt();
     RespostesMissatges respostes({U("Si")}, U("Aceptar"));
     EXPECT_EQ(f->ConverteixEnClient(true), -1);
@@ -217,7 +217,7 @@ TEST_P(FinestraPreclients, TheAgentLocksAndTheIBANFillsTheBank)
     Edit(f.get(), "FINIVAC")->setText(U("01/08/2026"));
     RespostesMissatges respostes({}, U("Aceptar"));
     EXPECT_FALSE(f->ValidaDatesVacances());
-    EXPECT_EQ(QApplication::focusWidget(), Edit(f.get(), "FFINVAC"));
+    EXPECT_EQ(f->focusWidget(), Edit(f.get(), "FFINVAC"));
 }
 
 TEST_P(FinestraPreclients, HistoryPagesShowOneYearAtATime)
