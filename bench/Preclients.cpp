@@ -3,7 +3,7 @@
 // - a new pre-customer's number among QUORVA_BENCH_PRECLIENTS pre-customers (80,000 by default)
 //   from 20000 on; its floor, the MAX + 1 read;
 // - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
-//   the table (2,000,000 by default, one in a hundred its own), as the grid reads it; its floor,
+//   the table (100,000 by default, 2,000,000 for the figures; one in a hundred its own), as the grid reads it; its floor,
 //   one page of the same rows read by the pre-customer's key.
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
@@ -40,7 +40,7 @@ std::unique_ptr<benchempresa::EmpresaBench> Empresa(benchmark::State& state)
 
 void BM_NumeroPreclientNou(benchmark::State& state)
 {
-    const int n = Entorn("QUORVA_BENCH_PRECLIENTS", 80000);
+    const int n = Entorn("QUORVA_BENCH_PRECLIENTS", 8000);
     auto e = Empresa(state);
     if (!e)
         return;
@@ -77,7 +77,7 @@ void BM_NumeroPreclientNou(benchmark::State& state)
 
 void BM_DetallPreclient(benchmark::State& state)
 {
-    const int n = Entorn("QUORVA_BENCH_LINES", 2000000);
+    const int n = Entorn("QUORVA_BENCH_LINES", 100000);
     auto e = Empresa(state);
     if (!e)
         return;
