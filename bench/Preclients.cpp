@@ -1,10 +1,10 @@
 // The pre-customer file on a company of each engine (engine 0 embedded Firebird, 2 the MariaDB test
 // server, whose address comes from the file named by QUORVA_TEST_ENV):
-// - a new pre-customer's number among QUORVA_BENCH_PRECLIENTS pre-customers (80,000 by default)
+// - a new pre-customer's number among QUORVA_BENCH_PRECLIENTS pre-customers (8,000 by default)
 //   from 20000 on; its floor, the MAX + 1 read;
 // - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
-//   the table (100,000 by default, 2,000,000 for the figures; one in a hundred its own), as the grid reads it; its floor,
-//   one page of the same rows read by the pre-customer's key.
+//   the table (100,000 by default; one in a hundred its own), as the grid reads it; its floor, one
+//   page of the same rows read by the pre-customer's key.
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
