@@ -11,6 +11,8 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Core.Acces.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,6 +80,23 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(fitxers, 21011, OnMostraProveidors ? &tVQClicksComunsVQPW::ClickFitxerPRO : nullptr, 0, QStringLiteral("MantProveedores"));
         AfegeixOperacio(fitxers, 21012, OnMostraVenedors ? &tVQClicksComunsVQPW::ClickFitxerVEN : nullptr, 1200, QStringLiteral("MantCambrers"));
         AfegeixOperacio(fitxers, 21014, OnMostraClients ? &tVQClicksComunsVQPW::ClickFitxerCLI : nullptr, 1300, QStringLiteral("MantClients"));
+        // Pre-customers, usable while the company keeps them (the option is read as the menu opens).
+        if (QAction* preclients = AfegeixOperacio(fitxers, 21013, OnMostraPreclients ? TZ72MainF::tAccioMenu([](QObject*) {
+                if (!PreclientsActius(GLOB().ThreadPrincipal.get())) {
+                    MostraMissatge(QStringLiteral("La empresa no tiene activada la gestión de pre-clientes."), mtInformation,
+                                   mbOK, 0, DonaNomPrograma(), bdAceptar);
+                    return;
+                }
+                OnMostraPreclients();
+            }) : nullptr, 0, QStringLiteral("MantPreclients"))) {
+            preclients->setText(QStringLiteral("Pre-clientes"));
+            preclients->setProperty("CaptionProducte", QStringLiteral("Pre-clientes"));
+            if (OnMostraPreclients)
+                connect(fitxers, &QMenu::aboutToShow, preclients, [preclients] {
+                    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+                    preclients->setEnabled(t && PreclientsActius(t) && NivellAccesOperacio(21013) != AcNingun);
+                });
+        }
         AfegeixOperacio(fitxers, 21015, OnMostraSeccions ? &tVQClicksComunsVQPW::ClickFitxerSEC : nullptr, 1400, QStringLiteral("MantSeccions"));
         AfegeixOperacio(fitxers, 21016, &tVQClicksComunsVQPW::ClickFitxerART, 1500, QStringLiteral("MantArticles"));
         AfegeixOperacio(fitxers, 21017, OnMostraPromocions ? &tVQClicksComunsVQPW::ClickFitxerPRM : nullptr, 1800, QStringLiteral("MantPromocions"));

@@ -38,6 +38,7 @@ public:
     static inline std::function<void()> OnMostraLlistatsEscandalls;        // 21038
     static inline std::function<void()> OnMostraSeccions;          // 21015
     static inline std::function<void()> OnMostraClients;           // 21014
+    static inline std::function<void()> OnMostraPreclients;        // 21013, with the company's option on
     static inline std::function<void()> OnMostraProveidors;        // 21011
     // 21016 with the article code to show (empty: none); unset: the commercial article window.
     static inline std::function<void(const QString&)> OnMostraArticles;

@@ -89,7 +89,9 @@ TEST_P(ConfiguracioEmpresaF, LoadsPackedColumnsAndSavesWithTheirRules)
     EXPECT_TRUE(f->SbcDepart->Cells(2, 3).isEmpty()) << "a zero subaccount shows blank";
     EXPECT_EQ(f->SbcDepart->Cells(0, 4), "Departamento 4");
     EXPECT_TRUE(f->SbcComptab->Cells(1, 0).isEmpty());
-    EXPECT_TRUE(f->CBPreClients->isHidden());
+    // The pre-customer option shows, as stored.
+    EXPECT_FALSE(f->CBPreClients->isHidden());
+    EXPECT_TRUE(f->CBPreClients->Checked());
 
     // Packaging and transport on: departments 9 and 8, band 3 from band 1.
     f->RBEmbalatges->SetItemIndex(0);
@@ -130,6 +132,12 @@ TEST_P(ConfiguracioEmpresaF, LoadsPackedColumnsAndSavesWithTheirRules)
     EXPECT_DOUBLE_EQ(Numero("SELECT I_RE3 FROM KDINI"), 0.5);
     EXPECT_EQ(Text("SELECT I_EMB_TRA FROM KDINI") + Text("SELECT I_SUP_IRPF FROM KDINI"), "NN");
     EXPECT_EQ(f->Opcions.fBuscaValorOpcio("DatosModificados").toString(), "S");
+    // The pre-customer option is saved like the others.
+    ASSERT_TRUE(f->CBPreClients->isEnabled());
+    f->CBPreClients->SetChecked(false);
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Text("SELECT I_PRECLI FROM KDINI"), "N");
 }
 
 TEST_P(ConfiguracioEmpresaF, MeatWithoutItsSalesFieldSavesNothing)

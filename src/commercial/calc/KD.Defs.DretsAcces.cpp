@@ -21,7 +21,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {10256, N | L, AcLectura},        // suppliers: summary of purchases
         {21031, N | L | T, AcTotal},      // suppliers list
         {21012, N | L | A | T, AcTotal},  // agents and waiters
-        {21013, N | L, AcLectura},        // pre-customers
+        {21013, N | L | A | T, AcTotal},  // pre-customers
         {21014, N | L | A | T, AcTotal},  // customers
         {32140, N | T, AcTotal},
         {32063, N | T, AcTotal},  // customers: search by tax id

@@ -230,8 +230,11 @@ void TKDEMCOF::CreaPaginaOpcions()
         };
         return r;
     };
-    CBPreClients = Check(llista, "CBPreClients", "", "Gestión de Pre-Clientes", 6, 0);
-    CBPreClients->hide();
+    CBPreClients = Check(llista, "CBPreClients", "I_PRECLI", "Gestión de Pre-Clientes", 6, fila());
+    CBPreClients->OnCheckedChanged = [this](tZ72CheckBox*) {
+        if (!fMostrant)
+            Aplica([](tKDEMCOEstat&) { return 0; });
+    };
     CBEmbSup = grup("CBEmbSup", tKDEMCOCaixa::EmbSup);
     RBEmbalatges = opcio("RBEmbalatges", "Embalajes y Transportes", tKDEMCOCaixa::EmbSup, kEmbalatges);
     RBPagaments = opcio("RBPagaments", "Suplidos y Retenciones I.R.P.F.", tKDEMCOCaixa::EmbSup, kPagaments);

@@ -21,7 +21,14 @@ void MostraProveidor(const QString& parCodi)
     else
         NoDisponible();
 }
-void TKDPCMF::KDMostraPreclient(const QString&) { NoDisponible(); }
+std::function<void(const QString&)> OnMostraPreclient;
+void MostraPreclient(const QString& parCodi)
+{
+    if (OnMostraPreclient)
+        OnMostraPreclient(parCodi);
+    else
+        NoDisponible();
+}
 void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;

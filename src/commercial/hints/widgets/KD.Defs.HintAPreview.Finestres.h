@@ -9,10 +9,9 @@
 // window's library sits above this one); unset, the user is told it is not available yet.
 extern std::function<void(const QString& parCodi)> OnMostraProveidor;
 void MostraProveidor(const QString& parCodi);
-class TKDPCMF {  // pre-customers
-public:
-    static void KDMostraPreclient(const QString& parCodi);
-};
+// The pre-customers window on a pre-customer, set the same way.
+extern std::function<void(const QString& parCodi)> OnMostraPreclient;
+void MostraPreclient(const QString& parCodi);
 class TKDPAMP {  // supplier payments
 public:
     static void KDPAMostraPagaments(const QString& parSerie, const QString& parNumero, bool parCalTornar, const QString& parProveidor,

@@ -87,7 +87,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     else if (nom == QLatin1String("KDPRO"))
         MostraProveidor(parClau);
     else if (nom == QLatin1String("KDPCL"))
-        TKDPCMF::KDMostraPreclient(parClau);
+        MostraPreclient(parClau);
     else if (nom == QLatin1String("KDCLI"))
         ObreMestre(KDCLMF, 21014, parClau);
     else if (nom == QLatin1String("KDFAC")) {

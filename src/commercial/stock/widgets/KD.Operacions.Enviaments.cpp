@@ -501,7 +501,7 @@ void TKDLNMF::BotoF2Click()
         const qint64 n = TextAEnter64(desti);
         switch (ClassificaDestinatari(n, BackEnd()->RellegeixConfig())) {
         case tKDTipusDestinatari::Proveidor: MostraProveidor(QString::number(-n)); return;
-        case tKDTipusDestinatari::Preclient: TKDPCMF::KDMostraPreclient(desti); return;
+        case tKDTipusDestinatari::Preclient: MostraPreclient(desti); return;
         case tKDTipusDestinatari::Client: TZ72MantGridF::BotoF2Click(); return;
         case tKDTipusDestinatari::Cap: return;
         }

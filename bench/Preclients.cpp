@@ -1,0 +1,149 @@
+// The pre-customer file on a company of each engine (engine 0 embedded Firebird, 2 the MariaDB test
+// server, whose address comes from the file named by QUORVA_TEST_ENV):
+// - a new pre-customer's number among QUORVA_BENCH_PRECLIENTS pre-customers (8,000 by default)
+//   from 20000 on; its floor, the MAX + 1 read;
+// - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
+//   the table (100,000 by default; one in a hundred its own), as the grid reads it; its floor, one
+//   page of the same rows read by the pre-customer's key.
+// It prints figures and ratios; it never fails.
+#include "EmpresaProva.h"
+#include "support/EmpresaBench.h"
+#include "KD.Operacions.MantenimentPCL.Regles.h"
+#include "Z72.Controls.DBGridDades.h"
+#include "Z72.Core.Data.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using empresaprova::Motor;
+using benchempresa::Entorn;
+using benchempresa::Rellotge;
+using benchempresa::Segons;
+
+const char* NomMotor(benchmark::State& state) { return state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded"; }
+
+std::unique_ptr<benchempresa::EmpresaBench> Empresa(benchmark::State& state)
+{
+    auto e = std::make_unique<benchempresa::EmpresaBench>();
+    QString error = e->Obre(Motor(state.range(0)), u'P', true);
+    if (error.isEmpty())
+        error = e->Executa({QStringLiteral("DELETE FROM KDLIN"), QStringLiteral("DELETE FROM KDCRM"), QStringLiteral("DELETE FROM KDPCL"),
+                            QStringLiteral("DELETE FROM KDCLI"), QStringLiteral("DELETE FROM KDVEN"),
+                            QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)")});
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return nullptr;
+    }
+    return e;
+}
+
+void BM_NumeroPreclientNou(benchmark::State& state)
+{
+    const int n = Entorn("QUORVA_BENCH_PRECLIENTS", 8000);
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    QString error = e->OmpleFiles(n, QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) SELECT 19999 + seq, 'X', 0"),
+                                  QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (19999 + :I, 'X', 0)"));
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    double floor = 0;
+    {
+        const auto t0 = Rellotge::now();
+        for (int i = 0; i < 20; ++i) {
+            dal::Query q(e->C(), QStringLiteral("SELECT MAX(C_NUMERO) FROM KDPCL"));
+            q.Open();
+            q.Close();
+        }
+        floor = Segons(t0) / 20;
+    }
+    int numero = 0;
+    long veces = 0;
+    const auto t0 = Rellotge::now();
+    for (auto _ : state) {
+        numero = ProximNumeroPreclient(e->C(), 20000);
+        benchmark::DoNotOptimize(numero);
+        ++veces;
+    }
+    const double cadaU = veces ? Segons(t0) / double(veces) : 0;
+    state.counters["ms"] = 1e3 * cadaU;
+    state.counters["floor_ms"] = 1e3 * floor;
+    state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n) + " pre-customers, number " + std::to_string(numero));
+}
+
+void BM_DetallPreclient(benchmark::State& state)
+{
+    const int n = Entorn("QUORVA_BENCH_LINES", 100000);
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    QString error = e->Executa({QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (20000, 'X', 0)"),
+                                QStringLiteral("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (1, 'Y', 0)"),
+                                QStringLiteral("DELETE FROM KDARA"), QStringLiteral("DELETE FROM KDART"),
+                                QStringLiteral("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART', 'Art')")});
+    // One line in a hundred names the pre-customer; the rest a customer.
+    if (error.isEmpty())
+        error = e->OmpleFiles(
+            n,
+            QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
+                           "L_NUM_PCL, L_NUM_CLI, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN) SELECT 'C0', 'A', seq DIV 10, seq DIV 10, "
+                           "seq MOD 10, '2026-03-01' + INTERVAL (seq MOD 300) DAY, 'ART', 'Línea', "
+                           "IF(seq MOD 100 = 0, 20000, NULL), IF(seq MOD 100 = 0, NULL, 1), 2, 10, 5, 0"),
+            QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
+                           "L_NUM_PCL, L_NUM_CLI, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN) VALUES ('C0', 'A', :I / 10, :I / 10, "
+                           "MOD(:I, 10), DATEADD(MOD(:I, 300) DAY TO DATE '2026-03-01'), 'ART', 'Línea', "
+                           "IIF(MOD(:I, 100) = 0, 20000, NULL), IIF(MOD(:I, 100) = 0, NULL, 1), 2, 10, 5, 0)"));
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    double floor = 0;
+    {
+        const auto t0 = Rellotge::now();
+        for (int i = 0; i < 10; ++i) {
+            dal::Query q(e->C(), QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
+                                                "L_CANTIDAD, L_P_UNIT FROM KDLIN WHERE L_NUM_PCL=20000 {LIMIT(65)}"));
+            q.Open();
+            while (!q.Eof())
+                q.Next();
+            q.Close();
+        }
+        floor = Segons(t0) / 10;
+    }
+    static const QStringList camps{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                   QStringLiteral("L_NUM_ALB"), QStringLiteral("L_LINEA"), QStringLiteral("L_DTO"),
+                                   QStringLiteral("L_DTO_GEN"), QStringLiteral("L_CANTIDAD"), QStringLiteral("L_P_UNIT"),
+                                   QString(), QStringLiteral("L_FECH_DOC"), QString(), QString(), QStringLiteral("L_CODIGO"),
+                                   QStringLiteral("L_DESCRIP"), QStringLiteral("ALMACEN"), QStringLiteral("L_CANTIDAD"), QString(),
+                                   QString()};
+    long veces = 0;
+    int files = 0;
+    const auto t0 = Rellotge::now();
+    for (auto _ : state) {
+        tZ72DBGridModel m;
+        m.SetConnexio(&e->C());
+        m.SetSQL(SQLLiniesPreclient(20000, false));
+        m.OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};  // as the pre-customer window sets it
+        m.SetCampsClau({QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
+        m.SetCamps(camps);
+        m.SetOrdre({{QStringLiteral("L_FECH_DOC"), true}, {QStringLiteral("L_NUM_DOC"), false}, {QStringLiteral("L_LINEA"), false}});
+        m.SetActive(true);
+        files = m.rowCount();
+        ++veces;
+    }
+    const double cadaU = veces ? Segons(t0) / double(veces) : 0;
+    state.counters["ms"] = 1e3 * cadaU;
+    state.counters["floor_ms"] = 1e3 * floor;
+    state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n / 100) + " lines of the pre-customer in " + std::to_string(n)
+                   + ", first page " + std::to_string(files) + " rows");
+}
+
+}  // namespace
+
+BENCHMARK(BM_NumeroPreclientNou)->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL))->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetallPreclient)->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL))->Iterations(10)->Unit(benchmark::kMillisecond);

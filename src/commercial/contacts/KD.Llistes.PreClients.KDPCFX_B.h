@@ -1,0 +1,19 @@
+#pragma once
+#include "Z72.Util.Opcions.h"
+
+#include <QString>
+
+class tLLComponent;
+class tZ72DadesDeThread;
+
+// The pre-customer card's back end: the options its format ("KDPCFX01") reads.
+class tKDPCFX_B {
+public:
+    // "Expresion_PreClientes" and "Expresion_Orden" from the range answers: numbers as whole
+    // numbers, names as literals the data layer writes; "Expresion_Condiciones" 1=1 when blank.
+    static void EscriuPreclients(tZ72Opcions& parOpcions, tZ72DadesDeThread* parThread);
+    // Prepares the report: first-page conditions, the options above, the description functions and
+    // MARGEN_DEPART. True; nothing for a component that is not a report.
+    static bool Previ(tLLComponent& parComponent);
+    static QString NomFormat() { return QStringLiteral("KDPCFX01{NoPautado}"); }
+};

@@ -1,0 +1,1390 @@
+#include "KD.Operacions.MantenimentPCL.h"
+
+#include "KD.Clients.Historic.h"
+#include "KD.Clients.Regles.h"
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.ObreDocument.h"
+#include "KD.Defs.Preclients.h"
+#include "KD.Llistes.PreClients.KDPCFX.h"
+#include "KD.Llistes.Preclients.KDVEMP.h"
+#include "KD.Mestres.Venedors.h"
+#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Proveidors.Historic.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Format.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Bank.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.ReferenceData.h"
+#include "Z72.Util.SpanishCodes.h"
+#include "Z72.Util.TaxId.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QToolButton>
+
+TKDPCMF* KDPCMF = nullptr;
+
+namespace {
+
+tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+// Columns of the lines grid: hidden values first, then the visible ones.
+enum ColLinia {
+    clCanal, clSerie, clNumDoc, clNumAlb, clLinia, clDto, clDtoGen, clQuantitat, clPreu, clTipusIva,
+    clData, clLletra, clDocument, clCodi, clDescripcio, clMagatzem, clQuantitatV, clPreuNet, clImport, clNombre
+};
+const char* const kCampsLinies[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NUM_ALB", "L_LINEA", "L_DTO", "L_DTO_GEN",
+                                    "L_CANTIDAD", "L_P_UNIT", "", "L_FECH_DOC", "", "", "L_CODIGO", "L_DESCRIP",
+                                    "ALMACEN", "L_CANTIDAD", "", ""};
+// Columns of the contacts grid.
+const char* const kCampsContactes[] = {"X_NUMERO", "X_FECHA_F", "X_HORA_F", "X_HORA_I", "X_STATUS", "X_TAREA",
+                                       "X_TIP_DEST", "X_FECHA_I", "X_HORA_I_FMT", "X_USUARIO", "X_TAREA_DESC",
+                                       "X_STATUS_DESC", "X_ASUNTO"};
+constexpr int kColsContactes = 13;
+
+QString FormataNumero(Money m, int decimals)
+{
+    if (m.isZero())
+        return {};
+    QString r;
+    FormataTextSegonsTipus(tMoneda, MonedaAText(ArrodoneixMoneda(decimals, m)), 0, r, true, true, decimals);
+    return r.trimmed();
+}
+
+QString DataCurta(const QVariant& v)
+{
+    const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Back end
+
+tKDPCMF_B::tKDPCMF_B(QObject* aOwner) : TZ72MANTRF_B(aOwner)
+{
+    NomTaula = QStringLiteral("KDPCL");
+}
+
+void tKDPCMF_B::ObraTaules()
+{
+    NomTaula = QStringLiteral("KDPCL");
+    TZ72MANTRF_B::ObraTaules();
+}
+
+bool tKDPCMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
+                     tZ72BDError& parTipusError)
+{
+    ErrorPrimerNumero.clear();
+    auto* codi = qobject_cast<tZ72Edit*>(BuscaEditorCodi(parLlistaObj));
+    if (!codi)
+        return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
+    const auto falla = [&](tZ72BDError parError) {
+        parTipusError = parError;
+        parCampError = QStringLiteral("Codi");
+        return false;
+    };
+    tZ72DadesDeThread& t = Context();
+    t.RefrescaValorsTaulaINI();
+    int primer = t.ValorINI(QStringLiteral("I_NPRECLI")).toString().trimmed().toInt();
+    const QString text = codi->TextSenseFormat().trimmed();
+    if (primer <= 0) {
+        // The first pre-customer fixes where their range starts.
+        primer = PrimerNumeroPreclientCalculat(Taula->Connexio());
+        const int candidat = text.isEmpty() ? primer : text.toInt();
+        if (candidat > NumeroMaximPreclient)
+            return falla(bdErr_ClaveMaximaSuperada);
+        if (candidat < primer)
+            return falla(bdErr_ClaveMinimaNoSuperada);
+        if (!FixaPrimerNumeroPreclient(t, candidat, &ErrorPrimerNumero))
+            return falla(bdErr_Otro);
+        if (text.isEmpty())
+            codi->setText(QString::number(candidat));
+    }
+    if (!text.isEmpty()) {
+        const qlonglong n = text.toLongLong();
+        if (n > NumeroMaximPreclient)
+            return falla(bdErr_ClaveMaximaSuperada);
+        if (n < primer)
+            return falla(bdErr_ClaveMinimaNoSuperada);
+        return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
+    }
+    int candidat = ProximNumeroPreclient(Taula->Connexio(), primer);
+    // A number another workstation takes meanwhile is refused as a repeated key: the next free one.
+    while (candidat > 0) {
+        codi->setText(QString::number(candidat));
+        parTipusError = bdErr_No;
+        parCampError.clear();
+        if (TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError))
+            return true;
+        if (parTipusError != bdErr_ClaveRepetida)
+            return false;
+        candidat = ProximNumeroPreclient(Taula->Connexio(), primer, candidat + 1);
+    }
+    codi->clear();
+    return falla(bdErr_ClaveMaximaSuperada);
+}
+
+bool tKDPCMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
+{
+    for (QObject* o : parLlistaObj) {
+        auto* e = qobject_cast<tZ72Edit*>(o);
+        if (e && e->objectName().compare(QLatin1String("pais"), Qt::CaseInsensitive) == 0 && Taula) {
+            if (Taula->State() != dsEdit && Taula->State() != dsInsert)
+                Taula->Edit();
+            Taula->SetFieldByName(QStringLiteral("C_PAIS"), NomPaisDeCodi(e->text()).left(20));
+        }
+    }
+    return TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
+}
+
+bool tKDPCMF_B::Esborra()
+{
+    const int numero = Taula->FieldByName(QStringLiteral("C_NUMERO")).toInt();
+    try {
+        return TZ72MANTRF_B::Esborra();
+    } catch (const Exception& e) {
+        if (!e.message().toUpper().contains(QLatin1String("FOREIGN")))
+            throw;
+        int text = 0;
+        try {
+            text = MotiuNoEsborratPreclient(Taula->Connexio(), numero);
+        } catch (const Exception&) {
+        }
+        // A key none of the three tables explains: the engine's own words.
+        if (text == 0)
+            throw;
+        throw Exception(TextIdiomaOReserva(text, TextMotiuNoEsborratPreclient(text)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+TKDPCMF::TKDPCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72MANTRF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("KDPCMF"));
+    ColorMarcs = ColorMarcsPreclients;
+    PosaTag(this, TextCaptionPreclients);
+    SetBackEnd(new tKDPCMF_B(this));
+
+    Codi->CampTaula = QStringLiteral("C_NUMERO");
+    Codi->SetTipus(tNumericPositiu);
+    Codi->SetMaxLength(5);
+    Codi->Longitud = 5;
+    Descrip->CampTaula = QStringLiteral("C_EMPRESA");
+    Descrip->SetTipus(tCaracter);
+    Descrip->SetMaxLength(30);
+    Descrip->Longitud = 30;
+    Descrip->Majuscules = false;
+
+    ConstrueixPaginaDades();
+    ConstrueixInfo();
+    ConstrueixPaginesHistoric();
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* parAntic, QWidget* parNou) {
+        if (parNou && isAncestorOf(parNou) && qobject_cast<tZ72Edit*>(parNou)) {
+            fUltimEnfocat = parNou;
+            if (parNou->objectName() == QLatin1String("CCC_BCO"))
+                fIBANAlEntrar = static_cast<tZ72Edit*>(parNou)->text().trimmed();
+        }
+        if (parAntic && parAntic->objectName() == QLatin1String("CCC_BCO") && isAncestorOf(parAntic))
+            CompletaBICDeIBAN();
+        if (parAntic == Codi && parNou && isAncestorOf(parNou) && fEstat != etBuit)
+            AplicaDadesVenedor(Edit("NUM_VEN")->TextSenseFormat().trimmed());
+        if (parNou && isAncestorOf(parNou))
+            RefrescaBotonsSegonsPosicio();
+    });
+}
+
+TKDPCMF::~TKDPCMF() { TancaConnexionsHistoric(); }
+
+QString TKDPCMF::Text(int parId, const char* parReserva) const { return TextIdiomaOReserva(parId, QString::fromUtf8(parReserva)); }
+
+tZ72Edit* TKDPCMF::Edit(const char* parNom) const { return findChild<tZ72Edit*>(QString::fromLatin1(parNom)); }
+
+int TKDPCMF::NumeroPreclient() const { return Codi->TextSenseFormat().trimmed().toInt(); }
+
+void TKDPCMF::ConstrueixPaginaDades()
+{
+    QWidget* p = PanellPrincipal;
+    const int xl = 16, xe = 150;
+    int y = 76;
+    fCamps.Afegeix(p, "PERSONA", "C_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 31505, "Persona");
+    fCamps.Afegeix(p, "IDIOMA", "C_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 31506, "Idioma");
+    fCamps.Afegeix(p, "DOMICILIO", "C_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 31507, "Domicilio");
+    fCamps.Afegeix(p, "LOCALID", "C_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 31508, "C.P./Localidad");
+    fCamps.Afegeix(p, "PAIS", "C_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 31509, "País")->Majuscules = true;
+    fCamps.Afegeix(p, "TELEFONO", "C_TELEFONO", tCaracter, 22, 0, xl, y += 24, xe, 180, 31510, "Teléfono");
+    fCamps.Afegeix(p, "TELEFAX", "C_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 31511, "Fax");
+    fCamps.Afegeix(p, "EMAIL", "C_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 31512, "E-mail");
+    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "C_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 31513, "Web");
+    ImatgeWeb = new QLabel(p);
+    ImatgeWeb->setObjectName(QStringLiteral("ImatgeWeb"));
+    ImatgeWeb->setText(QStringLiteral("🌐"));
+    ImatgeWeb->setCursor(Qt::PointingHandCursor);
+    ImatgeWeb->setGeometry(xe + 280, y, 20, 22);
+    ImatgeWeb->setVisible(false);
+    ImatgeWeb->installEventFilter(this);
+    connect(web, &QLineEdit::textChanged, this, [this](const QString& t) { ImatgeWeb->setVisible(!t.trimmed().isEmpty()); });
+    fCamps.Afegeix(p, "NOMBREFISCAL", "C_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 31514, "Nombre Fiscal");
+    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "C_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 31515, "NIF");
+    nif->Majuscules = true;
+    nif->SetTipusBoto(TbVerificarNif);
+    const auto prefixPais = [this] {
+        const auto* pais = Edit("PAIS");
+        return pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
+    };
+    nif->OnValida = [this, prefixPais](tZ72Edit*, QString& parText, bool parMissatges) {
+        if (!fValidarNIF || parText.trimmed().isEmpty())
+            return true;
+        QString camp = parText;
+        bool valid = false;
+        ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
+        if (valid)
+            parText = camp;
+        const QString clau = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
+        if (valid && parMissatges && clau != fNifAvisat) {
+            fNifAvisat = clau;
+            AvisaNifRepetit(camp.trimmed());
+        }
+        return valid;
+    };
+    nif->OnPulsaBusca = [this, prefixPais](tZ72Edit* e) {
+        if (fEstat == etBuit) {
+            if (BotoF3->isEnabled())
+                BotoF3Click();
+            return;
+        }
+        QString camp = e->text();
+        bool valid = false;
+        ValidaNIFPais(e->text(), camp, prefixPais(), 3, &valid);
+        if (valid) {
+            e->setText(camp);
+            if (!camp.trimmed().isEmpty()) {
+                fNifAvisat = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
+                AvisaNifRepetit(camp.trimmed());
+            }
+        }
+        e->setFocus();
+    };
+    fCamps.Afegeix(p, "SUBCTA", "C_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 31516, "Nº Subcuenta")->setVisible(false);
+    if (auto* l = findChild<tZ72Label*>(QStringLiteral("LSUBCTA")))
+        l->setVisible(false);
+    fCamps.Afegeix(p, "DIVISA", "C_DIVISA", tCaracter, 2, 0, xl, y, xe, 40, 31517, "Divisa")->Majuscules = true;
+    fCamps.Afegeix(p, "OBSERVAC", "C_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 31533, "Comentario");
+    fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, xl, y += 24, xe, 50, 31534, "Clave Selección");
+
+    // Conditions.
+    const int xc = 500, xce = 620;
+    int yc = 44;
+    fCamps.Etiqueta(p, "LCondiciones", xc, yc, 31518, "Condiciones");
+    fCamps.Etiqueta(p, "LTarifa", xc, yc += 24, 31558, "Tarifa");
+    ComboTarifa = new tZ72ComboBox(p);
+    ComboTarifa->setObjectName(QStringLiteral("COMBOTARIFA"));
+    ComboTarifa->CampTaula = QStringLiteral("C_TARIFA");
+    ComboTarifa->SetItems({QString(), QStringLiteral("0. Precio de coste"), QStringLiteral("1. Precio venta 1"),
+                           QStringLiteral("2. Precio venta 2"), QStringLiteral("3. Precio venta 3"),
+                           QStringLiteral("4. P.V.1 sin IVA"), QStringLiteral("5. P.V.2 sin IVA"), QString()});
+    ComboTarifa->SetItemsFitxer({QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                 QStringLiteral("4"), QStringLiteral("5"), QString()});
+    ComboTarifa->setGeometry(xce, yc - 3, 180, 24);
+    fCamps.Etiqueta(p, "LIVA", xc, yc += 24, 31520, "IVA");
+    ComboClIva = new tZ72ComboBox(p);
+    ComboClIva->setObjectName(QStringLiteral("COMBOCLIVA"));
+    ComboClIva->CampTaula = QStringLiteral("C_CL_IVA");
+    ComboClIva->SetItems({QStringLiteral("E. Exento"), QStringLiteral("G. General"), QStringLiteral("D. Detallista"),
+                          QStringLiteral("O. Operación intracomunitaria"), QStringLiteral("R. Recargo de equivalencia"),
+                          QStringLiteral("C. Canarias, Ceuta y Melilla"), QStringLiteral("A. Agrícola"),
+                          QStringLiteral("X. Exportación"), QStringLiteral("V. Inversión del sujeto pasivo")});
+    ComboClIva->SetItemsFitxer({QStringLiteral("E"), QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("O"),
+                                QStringLiteral("R"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("X"),
+                                QStringLiteral("V")});
+    ComboClIva->setGeometry(xce, yc - 3, 220, 24);
+    fCamps.Etiqueta(p, "LMargen", xc, yc += 24, 31521, "Margen");
+    for (int i = 1; i <= 9; ++i) {
+        const int x = xce + (i - 1) * 30;
+        fCamps.Etiqueta(p, QStringLiteral("LMarge%1").arg(i), x + 8, yc, 0, QString::number(i));
+        fMarges << fCamps.Afegeix(p, QStringLiteral("DTO_MAR%1").arg(i), QStringLiteral("C_DTO_MAR%1").arg(i),
+                                  tNumericPositiu, 2, 0, 0, yc + 18, x, 28, 0, QString());
+    }
+    yc += 18;
+    fCamps.Afegeix(p, "DTO_GRAL", "C_DTO_GRAL", tNumeric, 4, 1, xc, yc += 25, xce, 60, 31524, "% Dto. General");
+    fCamps.Afegeix(p, "DTO_PP", "C_DTO_PP", tNumeric, 4, 1, xc + 200, yc, xc + 250, 60, 31525, "%PP");
+    fCamps.Afegeix(p, "RET_IRPF", "C_RET_IRPF", tNumeric, 4, 1, xc, yc += 24, xce, 60, 31526, "%IRPF");
+    fCamps.Afegeix(p, "CRED_CON", "C_CRED_CON", tMoneda, 11, 2, xc + 200, yc, xc + 250, 100, 31527, "Crédito");
+    fCamps.Etiqueta(p, "LSistFac", xc, yc += 26, 31528, "Sist. Facturación");
+    ComboSistFac = new tZ72ComboBox(p);
+    ComboSistFac->setObjectName(QStringLiteral("SIST_FACT"));
+    ComboSistFac->CampTaula = QStringLiteral("C_SIS_FACT");
+    ComboSistFac->SetItems({QStringLiteral("0. Por albarán"), QStringLiteral("1. Diaria"), QStringLiteral("2. Semanal"),
+                            QStringLiteral("3. Quincenal"), QStringLiteral("4. Mensual"), QStringLiteral("9. Sin factura")});
+    ComboSistFac->SetItemsFitxer({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4"), QStringLiteral("9")});
+    ComboSistFac->setGeometry(xce, yc - 3, 180, 24);
+    fCamps.Afegeix(p, "SER_FAC", "C_SER_FAC", tCaracter, 1, 0, xc, yc += 24, xce, 30, 31529, "Serie")->Majuscules = true;
+    fCamps.Afegeix(p, "COPIAS", "C_COPIAS", tNumericPositiu, 1, 0, xc + 200, yc, xc + 250, 30, 31530, "Copias");
+    tZ72Edit* venedor = fCamps.Afegeix(p, "NUM_VEN", "C_NUM_VEN", tNumericPositiu, 2, 0, xc, yc += 24, xce, 40, 31531, "Vendedor");
+    venedor->OnValida = [this](tZ72Edit*, QString& parText, bool) {
+        const QString t = parText.trimmed();
+        if (!t.isEmpty() && t != QLatin1String("0"))
+            AplicaDadesVenedor(t);
+        return true;
+    };
+    fCamps.Afegeix(p, "GRUPO", "C_GRUPO", tNumericPositiu, 2, 0, xc + 200, yc, xc + 250, 40, 31532, "Grupo");
+    CBImpEsp = new tZ72CheckBox(p);
+    CBImpEsp->setObjectName(QStringLiteral("CBImpEsp"));
+    CBImpEsp->CampTaula = QStringLiteral("C_IMPU_ESP");
+    CBImpEsp->SetCaption(Text(31555, "I.B.Azucar"));
+    CBImpEsp->move(xc, yc += 25);
+    CBImpEsp->AjustaAmplada();
+
+    // Delivery.
+    int ye = yc + 34;
+    fCamps.Etiqueta(p, "LEnvio", xc, ye, 31538, "Envío Mercancía");
+    fCamps.Afegeix(p, "Nom_envio", "C_NOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31539, "Nombre");
+    fCamps.Afegeix(p, "DomiciliEnvio", "C_DOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31540, "Domicilio");
+    fCamps.Afegeix(p, "LocalitatEnvio", "C_LOC_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31541, "C.P./Local.");
+    CBAlbValorado = new tZ72CheckBox(p);
+    CBAlbValorado->setObjectName(QStringLiteral("ALBVALORADO"));
+    CBAlbValorado->CampTaula = QStringLiteral("C_ALB_VAL");
+    CBAlbValorado->SetCaption(Text(31542, "Alb. Val."));
+    CBAlbValorado->move(xc, ye += 25);
+    CBAlbValorado->AjustaAmplada();
+    fCamps.Afegeix(p, "ALMACEN", "C_ALMACEN", tNumericPositiu, 2, 0, xc + 110, ye, xc + 180, 40, 31543, "Almacén");
+    fCamps.Afegeix(p, "Ruta", "C_RUTA_ENV", tNumericPositiu, 2, 0, xc + 230, ye, xc + 270, 40, 31544, "Ruta");
+    fCamps.Afegeix(p, "Ports", "C_PORTES", tCaracter, 1, 0, xc + 320, ye, xc + 370, 30, 31545, "Portes")->Majuscules = true;
+
+    // Payments.
+    int yp = ye + 30;
+    fCamps.Etiqueta(p, "LCobros", xc, yp, 31546, "Cobros");
+    fCamps.Afegeix(p, "FOR_COBRO", "C_FOR_PAGO", tCaracter, 7, 0, xc, yp += 24, xce, 80, 31547, "Forma");
+    fCamps.Afegeix(p, "DIAPAGOA", "C_DIAPAGOA", tNumericPositiu, 2, 0, xc + 250, yp, xc + 300, 34, 31548, "Días");
+    fCamps.Afegeix(p, "DIAPAGOB", "C_DIAPAGOB", tNumericPositiu, 2, 0, 0, yp, xc + 338, 34, 0, QString());
+    fCamps.Afegeix(p, "REM_BCO", "C_REM_BCO", tNumericPositiu, 2, 0, xc + 380, yp, xc + 430, 50, 31551, "Remesa");
+    fCamps.Afegeix(p, "FINIVAC", "C_FINI_VAC", tData, 8, 0, xc, yp += 24, xc + 142, 90, 31549, "Vacaciones F. Inicial");
+    fCamps.Afegeix(p, "FFINVAC", "C_FFIN_VAC", tData, 8, 0, xc + 250, yp, xc + 320, 90, 31550, "F. Final");
+    tZ72Edit* iban = fCamps.Afegeix(p, "CCC_BCO", "C_IBAN_BCO", tCaracter, 34, 0, xc, yp += 24, xce, 300, 31552, "IBAN");
+    iban->Majuscules = true;
+    iban->SetTipusBoto(TbVerificarIBAN);
+    iban->OnValida = [this](tZ72Edit*, QString& parText, bool) {
+        if (parText.trimmed().isEmpty())
+            return true;
+        QString t = parText.trimmed();
+        bool espanyol = true;
+        if (!ValidaCompteOIBAN(t, espanyol, false))
+            return false;
+        parText = t;
+        if (fEstat != etBuit && fEstat != etMostra)
+            QMetaObject::invokeMethod(this, [this] { CompletaBICDeIBAN(); }, Qt::QueuedConnection);
+        return true;
+    };
+    iban->OnPulsaBusca = [this](tZ72Edit* e) {
+        QString t = e->text().trimmed();
+        if (t.size() == 20 && t.left(4).toInt() != 0) {
+            if (ValidaCompteBancari(t))
+                t = CalculaIBANES(t);
+        } else {
+            ValidaIBAN(t, true, true, false);
+        }
+        e->setText(t);
+        CompletaBICDeIBAN();
+        e->setFocus();
+    };
+    fCamps.Afegeix(p, "BIC_BCO", "C_BIC_BCO", tCaracter, 11, 0, xc, yp += 24, xce, 110, 31553, "BIC")->Majuscules = true;
+    fCamps.Afegeix(p, "ENT_BCO", "C_ENT_BCO", tCaracter, 20, 0, xc, yp += 24, xce, 170, 31554, "Entidad");
+    fCamps.Afegeix(p, "LOC_BCO", "C_LOC_BCO", tCaracter, 20, 0, 0, yp, xce + 176, 170, 0, QString());
+    for (tZ72Edit* e : p->findChildren<tZ72Edit*>(Qt::FindDirectChildrenOnly))
+        if (e != Codi && e != Descrip)
+            e->resize(e->width(), 23);
+}
+
+void TKDPCMF::ConstrueixInfo()
+{
+    GridMant = new tZ72StringGrid(PanellPrincipal);
+    GridMant->setObjectName(QStringLiteral("GridMant"));
+    GridMant->SetOpcions(toGrid_CursorLineaEntera | toGrid_NoMostrarMaiCursor | toGrid_MostraLiniesV | toGrid_MostraLiniesH);
+    GridMant->setFocusPolicy(Qt::NoFocus);
+    GridMant->OnObtePropietatsCelda = [](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& p) {
+        p.Editable = false;
+        p.Visible = true;
+        p.Ordenable = tZ72Co_No;
+        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
+        p.TitolText = QString();
+        if (col == 0) {
+            p.AmpladaPixelsForcada = 281;
+            p.FontName = QStringLiteral("QuenterbolixPR9");
+        } else {
+            p.AmpladaPixelsForcada = 135;
+            p.Alineacio = tZ72alcDreta;
+        }
+    };
+    GridMant->SetColCount(2);
+    GridMant->SetRowCount(2);
+    GridMant->SetScrollBarsVerticals(false);
+    PanellInfo_Actual_Ultim = new QLabel(PanellPrincipal);
+    PanellInfo_Actual_Ultim->setObjectName(QStringLiteral("PanellInfo_Actual_Ultim"));
+    PanellInfo_Actual_Ultim->setText(QStringLiteral("ⓘ"));
+    PanellInfo_Actual_Ultim->setCursor(Qt::PointingHandCursor);
+    PanellInfo_Actual_Ultim->setVisible(false);
+    PanellInfo_Actual_Ultim->installEventFilter(this);
+}
+
+void TKDPCMF::ConstrueixPaginesHistoric()
+{
+    // Contacts page.
+    FullContactesCRM = new QWidget;
+    FullContactesCRM->setObjectName(QStringLiteral("FullContactesCRM"));
+    FullContactesCRM->setAutoFillBackground(true);
+    PageControl->insertTab(PageControl->indexOf(EdGlo), FullContactesCRM, QStringLiteral("Contactos"));
+    NumeroNomContactes = new QLabel(FullContactesCRM);
+    NumeroNomContactes->setObjectName(QStringLiteral("NumeroNomContactes"));
+    NumeroNomContactes->setGeometry(8, 8, 954, 24);
+    GridContactesCRM = new tZ72DBGrid(FullContactesCRM);
+    GridContactesCRM->setObjectName(QStringLiteral("GridContactesCRM"));
+    GridContactesCRM->SetOpcions(GridContactesCRM->Opcions() | todbGrid_CursorLineaEntera);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridContactesCRM);
+    GridContactesCRM->setGeometry(8, 40, 954, 400);
+    GridContactesCRM->OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                                   const QVariantList&) {
+        p.Editable = false;
+        p.Visible = col >= 7;
+        p.CampTaula = col < kColsContactes ? QString::fromLatin1(kCampsContactes[col]) : QString();
+        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
+        p.Ordenable = col == kColsContactes ? tZ72Co_No : tZ72Co_Si;
+        switch (col) {
+        case 7: p.TitolNumIdioma = 37018; p.TitolText = QStringLiteral("Fecha"); p.Tipus = tData; p.Longitud = 8; break;
+        case 8: p.TitolNumIdioma = 37019; p.TitolText = QStringLiteral("Hora"); p.Longitud = 5; break;
+        case 9: p.TitolNumIdioma = 37150; p.TitolText = QStringLiteral("Usuario"); p.Longitud = 10; break;
+        case 10: p.TitolNumIdioma = 37011; p.TitolText = QStringLiteral("Tarea"); p.Longitud = 12; break;
+        case 11: p.TitolNumIdioma = 37022; p.TitolText = QStringLiteral("Estado"); p.Longitud = 10; break;
+        case 12: p.TitolNumIdioma = 37016; p.TitolText = QStringLiteral("Asunto"); p.Longitud = 40; p.AmpladaAutomatica = true; break;
+        case 13: p.TitolNumIdioma = 37149; p.TitolText = QStringLiteral("Duración"); p.Longitud = 16; break;
+        default: break;
+        }
+    };
+    GridContactesCRM->OnCalculaCamps = [](tZ72DBGrid*, int col, const QVariantList& v, QString& text) {
+        if (col != kColsContactes)
+            return;
+        const auto data = [](const QVariant& d) { return d.typeId() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate(); };
+        text = CalculaDuradaContacteCRM(data(v.value(7)), v.value(3).toString(), data(v.value(1)), v.value(2).toString());
+    };
+    GridContactesCRM->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
+    GridContactesCRM->OnDblClick = [this](QObject*) {
+        if (BotoF2->isEnabled())
+            BotoF2Click();
+    };
+    GridContactesCRM->SetColCount(kColsContactes + 1);
+
+    // Detail page: the document lines.
+    FullMoviments = new QWidget;
+    FullMoviments->setObjectName(QStringLiteral("FullMoviments"));
+    FullMoviments->setAutoFillBackground(true);
+    PageControl->insertTab(PageControl->indexOf(EdGlo), FullMoviments, QStringLiteral("Detalle"));
+    NumeroNomMoviments = new QLabel(FullMoviments);
+    NumeroNomMoviments->setObjectName(QStringLiteral("NumeroNomMoviments"));
+    NumeroNomMoviments->setGeometry(8, 8, 954, 24);
+    GridMovim = new tZ72DBGrid(FullMoviments);
+    GridMovim->setObjectName(QStringLiteral("GridMovim"));
+    GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
+    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridMovim);
+    GridMovim->setGeometry(8, 40, 954, 400);
+    GridMovim->OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
+                                            const QVariantList&) {
+        p.Editable = false;
+        p.Visible = col >= clData;
+        p.CampTaula = col < clNombre ? QString::fromLatin1(kCampsLinies[col]) : QString();
+        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
+        p.Ordenable = tZ72Co_Si;
+        tZ72DadesDeThread* t = Principal();
+        switch (col) {
+        case clData: p.TitolNumIdioma = 31564; p.TitolText = QStringLiteral("Fecha"); p.Tipus = tData; p.Longitud = 8; break;
+        case clLletra: p.TitolNumIdioma = 31565; p.TitolText = QStringLiteral("T"); p.AmpladaPixelsForcada = 15; p.Longitud = 1; break;
+        case clDocument: p.TitolNumIdioma = 31566; p.TitolText = QStringLiteral("Documento"); p.Longitud = 7; p.Alineacio = tZ72alcDreta; break;
+        case clCodi: p.TitolNumIdioma = 31567; p.TitolText = QString::fromUtf8("Artículo"); p.Longitud = 13; break;
+        case clDescripcio: p.TitolNumIdioma = 31568; p.TitolText = QString::fromUtf8("Descripción"); p.Longitud = 37; p.AmpladaAutomatica = true; break;
+        case clMagatzem: p.TitolNumIdioma = 31569; p.TitolText = QStringLiteral("Alm."); p.AmpladaPixelsForcada = 30; p.Longitud = 2; break;
+        case clQuantitatV:
+            p.TitolNumIdioma = 31570;
+            p.TitolText = QStringLiteral("Cantidad");
+            p.Tipus = tNumeric;
+            p.Longitud = 12;
+            p.Decimals = t ? DonaDecimalsQuantitat(t) : 2;
+            p.PintarZero = false;
+            break;
+        case clPreuNet: p.TitolNumIdioma = 31571; p.TitolText = QStringLiteral("Precio neto"); p.Longitud = 14; p.Alineacio = tZ72alcDreta; break;
+        case clImport: p.TitolNumIdioma = 31572; p.TitolText = QStringLiteral("Importe"); p.Longitud = 14; p.Alineacio = tZ72alcDreta; break;
+        default: break;
+        }
+    };
+    GridMovim->OnCalculaCamps = [this](tZ72DBGrid*, int col, const QVariantList& v, QString& text) {
+        if (col == clLletra) {
+            text = LletraMovimentClient(v.value(clCanal).toString());
+        } else if (col == clDocument) {
+            text = NumeroDocumentMoviment(v.value(clCanal).toString(), v.value(clSerie).toString(), v.value(clNumDoc),
+                                          v.value(clNumAlb));
+        } else if (col == clPreuNet || col == clImport) {
+            tZ72DadesDeThread* t = Principal();
+            if (!t)
+                return;
+            const int tarifa = ComboTarifa->ValorFitxer().trimmed().toInt();
+            const Money preu = VariantAMoneda(v.value(clPreu));
+            const Money dto = VariantAMoneda(v.value(clDto));
+            const Money gen = VariantAMoneda(v.value(clDtoGen));
+            const Money valor = col == clPreuNet ? PreuNetMoviment(t, tarifa, preu, dto, gen)
+                                                 : ImportMoviment(tarifa, VariantAMoneda(v.value(clQuantitat)), preu, dto, gen);
+            text = FormataNumero(valor, col == clPreuNet ? DonaDecimalsPreu(t) : 2);
+        } else if (col == clMagatzem) {
+            const QString m = v.value(clMagatzem).toString().trimmed();
+            text = (m == QLatin1String("0") && !MultiMagatzemActiu(Principal())) ? QString() : m;
+        }
+    };
+    GridMovim->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
+    GridMovim->OnDblClick = [this](QObject*) {
+        if (BotoF2->isEnabled())
+            BotoF2Click();
+    };
+    GridMovim->SetColCount(clNombre);
+
+    BotoAnyAnterior = new QToolButton(this);
+    BotoAnyAnterior->setObjectName(QStringLiteral("BotoAnyAnterior"));
+    BotoAnyAnterior->setText(QStringLiteral("-"));
+    BotoAnyAnterior->setVisible(false);
+    connect(BotoAnyAnterior, &QToolButton::clicked, this, [this] { BotoAnyAnteriorClick(); });
+    BotoAnySeguent = new QToolButton(this);
+    BotoAnySeguent->setObjectName(QStringLiteral("BotoAnySeguent"));
+    BotoAnySeguent->setText(QStringLiteral("+"));
+    BotoAnySeguent->setVisible(false);
+    connect(BotoAnySeguent, &QToolButton::clicked, this, [this] { BotoAnySeguentClick(); });
+}
+
+void TKDPCMF::FormCreate()
+{
+    TZ72MANTRF::FormCreate();
+    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
+    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
+    Boto2LinB->SetCaptionLlGran(QStringLiteral("C"));
+    Boto2LinB->SetCaption2Lin(QStringLiteral("Convertir#en Cliente"));
+    Boto2LinC->SetCaptionLlGran(QStringLiteral("I"));
+    Boto2LinC->SetCaption2Lin(QStringLiteral("Importar#Pre-Clientes"));
+    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
+    if (auto* ultim = Edit("UltimEdit"))
+        PosaUltimControl(ultim);
+    const QRect d = Boto2LinD->geometry();
+    BotoAnyAnterior->setGeometry(d.right() + 16, d.top(), 16, 16);
+    BotoAnySeguent->setGeometry(d.right() + 32, d.top(), 16, 16);
+    fUltimPressupostCanal.clear();
+    fUltimPressupostSerie.clear();
+    fUltimPressupostNumero = 0;
+    ColocaControls();
+}
+
+void TKDPCMF::ColocaControls()
+{
+    TZ72MANTRF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
+    if (GridMant) {
+        const auto* ultim = Edit("UltimEdit");
+        const int y = ultim ? ultim->geometry().bottom() + 14 : 440;
+        GridMant->setGeometry(16, y, 418, 2 * GridMant->DefaultRowHeight() + 6);
+        PanellInfo_Actual_Ultim->setGeometry(16 + 422, y + GridMant->DefaultRowHeight() + 2, 20, 20);
+        GridMant->setVisible(NivellAccesOperacio(31627) != AcNingun);
+    }
+}
+
+void TKDPCMF::CarregaIdioma()
+{
+    TZ72MANTRF::CarregaIdioma();
+    fCamps.CarregaIdioma();
+    setWindowTitle(QStringLiteral("Fichero de Pre-Clientes"));
+    if (TitolFitxer) {
+        TitolFitxer->setText(Text(TextTitolPreclient, "Pre-Cliente"));
+        TitolFitxer->adjustSize();
+    }
+    if (LabelCodi)
+        LabelCodi->SetCaption(Text(31503, "Número"));
+    if (LabelDescrip)
+        LabelDescrip->SetCaption(Text(31504, "&Empresa"));
+    tZ72DadesDeThread* t = Principal();
+    const bool descompte = t && PreuVenda3EsDescompte(t);
+    if (auto* l = findChild<tZ72Label*>(QStringLiteral("LMargen")))
+        l->SetCaption(descompte ? Text(31522, "% Descuento") : Text(31521, "Margen"));
+    if (auto* l = findChild<tZ72Label*>(QStringLiteral("LTarifa")))
+        l->SetCaption(descompte ? Text(31559, "Tarifa") : Text(31558, "Tarifa"));
+    if (GridMant) {
+        GridMant->SetCells(0, 0, Text(31536, "Último contacto"));
+        GridMant->SetCells(0, 1, Text(31537, "Último presupuesto"));
+    }
+    if (PageControl) {
+        PageControl->setTabText(PageControl->indexOf(FullContactesCRM), QStringLiteral("Contactos"));
+        PageControl->setTabText(PageControl->indexOf(FullMoviments), Text(31563, "Detalle"));
+    }
+}
+
+bool TKDPCMF::PotEditar() const
+{
+    const tZ72Acces acces = NivellAccesOperacio(OperacioPreclients);
+    if (acces < AcNomesAlta || acces == AcNomesSupervisor)
+        return false;
+    auto* self = const_cast<TKDPCMF*>(this);
+    return self->TeDretModificar() || ((fEstat == etAltaPerReferencia || fEstat == etAlta) && self->TeDretAlta());
+}
+
+void TKDPCMF::ObraTaules()
+{
+    TZ72MANTRF::ObraTaules();
+    tZ72DadesDeThread* t = Principal();
+    const bool sucre = t && ImpostSucreActiu(t);
+    const bool carni = t && SectorCarniActiu(t);
+    CBImpEsp->setVisible(sucre || carni);
+    CBImpEsp->SetCaption(sucre ? Text(31555, "I.B.Azucar") : Text(31556, "Imp. Cárnico"));
+    CBImpEsp->AjustaAmplada();
+    if (auto* e = Edit("IDIOMA")) {
+        e->setVisible(t && IdiomesActius(t));
+        if (auto* l = findChild<tZ72Label*>(QStringLiteral("LIDIOMA")))
+            l->setVisible(e->isVisibleTo(PanellPrincipal));
+    }
+    ResetHistoric();
+    fSerieForcadaPerVenedor = fRutaForcadaPerVenedor = fMagatzemForcatPerVenedor = false;
+    CarregaIdioma();
+}
+
+void TKDPCMF::ResetHistoric()
+{
+    TancaConnexionsHistoric();
+    fConnexio_ANT = std::make_unique<dal::Connection>();
+    fConnexio_ANT2 = std::make_unique<dal::Connection>();
+    fNumAnysEnrera = 0;
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = false;
+}
+
+void TKDPCMF::TancaConnexionsHistoric()
+{
+    if (GridMovim)
+        GridMovim->SetActive(false);
+    if (GridContactesCRM)
+        GridContactesCRM->SetActive(false);
+    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2}) {
+        if (*c && (*c)->Connected())
+            (*c)->Close();
+        c->reset();
+    }
+    fAnyConnexio_ANT = fAnyConnexio_ANT2 = 0;
+}
+
+void TKDPCMF::TancaTaules()
+{
+    TancaConnexionsHistoric();
+    TZ72MANTRF::TancaTaules();
+    fNumAnysEnrera = 0;
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = false;
+}
+
+void TKDPCMF::PosaTotEnBlanc()
+{
+    TZ72MANTRF::PosaTotEnBlanc();
+    fNifAvisat.clear();
+    if (GridMant)
+        for (int i = 0; i < 2; ++i)
+            GridMant->SetCells(1, i, QString());
+    if (PanellInfo_Actual_Ultim)
+        PanellInfo_Actual_Ultim->setVisible(false);
+    fUltimPressupostCanal.clear();
+    fUltimPressupostSerie.clear();
+    fUltimPressupostNumero = 0;
+    fSerieForcadaPerVenedor = fRutaForcadaPerVenedor = fMagatzemForcatPerVenedor = false;
+}
+
+void TKDPCMF::NotificacioLecturaRegistre()
+{
+    TZ72MANTRF::NotificacioLecturaRegistre();
+    fNifAvisat.clear();
+    OmpleInfoUltims();
+    if (auto* v = Edit("NUM_VEN"))
+        AplicaDadesVenedor(v->TextSenseFormat().trimmed());
+    if (ImatgeWeb)
+        ImatgeWeb->setVisible(!Edit("WEB")->text().trimmed().isEmpty());
+    RefrescaPaginaActiva();
+}
+
+void TKDPCMF::NotificacioGravacioRegistre(tEstat parNouEstat)
+{
+    TZ72MANTRF::NotificacioGravacioRegistre(parNouEstat);
+    OmpleInfoUltims();
+    RefrescaPaginaActiva();
+}
+
+void TKDPCMF::RefrescaPaginaActiva()
+{
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina == FullContactesCRM)
+        RefrescaContactesCRM();
+    else if (pagina == FullMoviments)
+        RefrescaMoviments();
+}
+
+void TKDPCMF::PageControlChange()
+{
+    TZ72MANTRF::PageControlChange();
+    fNumAnysEnrera = 0;
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = false;
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina == Mant)
+        OmpleInfoUltims();
+    else
+        RefrescaPaginaActiva();
+    RefrescaBotonsSegonsPosicio();
+}
+
+// --- Information panel, agent, tax id, bank -----------------------------------------------------
+
+void TKDPCMF::OmpleInfoUltims()
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t || !GridMant || Codi->TextSenseFormat().trimmed().isEmpty() || fEstat == etBuit)
+        return;
+    const int numero = NumeroPreclient();
+    QVariantMap contacte, pressupost;
+    try {
+        contacte = UltimContacte(t->ConnexioEmpresa(), numero);
+        if (NivellAccesOperacio(39525) != AcNingun)
+            pressupost = UltimPressupost(t->ConnexioEmpresa(), numero);
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    }
+    GridMant->SetCells(1, 0, DataCurta(contacte.value(QStringLiteral("X_FECHA_I"))));
+    GridMant->SetCells(1, 1, DataCurta(pressupost.value(QStringLiteral("L_FECH_DOC"))));
+    fUltimPressupostCanal = pressupost.value(QStringLiteral("L_CANAL")).toString();
+    fUltimPressupostSerie = pressupost.value(QStringLiteral("L_SERIE")).toString();
+    fUltimPressupostNumero = pressupost.value(QStringLiteral("L_NUM_DOC")).toInt();
+    PanellInfo_Actual_Ultim->setVisible(!GridMant->Cells(1, 1).isEmpty());
+}
+
+void TKDPCMF::PanellInfo_Actual_UltimClick()
+{
+    if (NivellAccesOperacio(39525) == AcNingun || fUltimPressupostCanal.isEmpty())
+        return;
+    if (OnKDMostraProces)
+        OnKDMostraProces(true, fUltimPressupostCanal, fUltimPressupostSerie, QString::number(fUltimPressupostNumero),
+                         QString::number(NumeroPreclient()));
+    else
+        AvisaNoDisponible(QStringLiteral("ventana de documentos de venta"));
+    SetPosicio(poMRBotons);
+    EnfocaBotoINT();
+}
+
+void TKDPCMF::AplicaDadesVenedor(const QString& parVenedor)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (parVenedor.trimmed().isEmpty() || !t) {
+        fSerieForcadaPerVenedor = fRutaForcadaPerVenedor = fMagatzemForcatPerVenedor = false;
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    QVariantMap d;
+    try {
+        d = DadesVenedor(t->ConnexioEmpresa(), parVenedor.trimmed().toInt());
+    } catch (const Exception&) {
+    }
+    const QString serie = d.value(QStringLiteral("V_SER_FAC")).toString().trimmed();
+    fSerieForcadaPerVenedor = !serie.isEmpty();
+    if (fSerieForcadaPerVenedor && Edit("SER_FAC")->text().trimmed() != serie)
+        Edit("SER_FAC")->setText(serie);
+    const QVariant ruta = d.value(QStringLiteral("V_RUTA_ENV"));
+    fRutaForcadaPerVenedor = !ruta.isNull() && ruta.toInt() != 0;
+    if (fRutaForcadaPerVenedor && Edit("Ruta")->TextSenseFormat().trimmed() != QString::number(ruta.toInt()))
+        Edit("Ruta")->SetTextSenseFormat(QString::number(ruta.toInt()));
+    const QVariant magatzem = d.value(QStringLiteral("V_ALMACEN"));
+    fMagatzemForcatPerVenedor = MultiMagatzemActiu(t) && !magatzem.isNull() && magatzem.toInt() != 0;
+    if (fMagatzemForcatPerVenedor && Edit("ALMACEN")->TextSenseFormat().trimmed() != QString::number(magatzem.toInt()))
+        Edit("ALMACEN")->SetTextSenseFormat(QString::number(magatzem.toInt()));
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDPCMF::AvisaNifRepetit(const QString& parNif)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t || parNif.trimmed().isEmpty())
+        return;
+    QVariant altre;
+    try {
+        altre = RevisarNifRepetitPreclient(t->ConnexioEmpresa(), Codi->TextSenseFormat(), parNif.trimmed());
+    } catch (const Exception& e) {
+        MostraMissatge(e.message(), mtError, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return;
+    }
+    if (!altre.isNull())
+        MostraMissatge(Text(TextNifRepetitPreclient, "Este NIF ya lo tiene el pre-cliente") + u' ' + QString::number(altre.toInt()),
+                       mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+}
+
+void TKDPCMF::CompletaBICDeIBAN()
+{
+    tZ72Edit* iban = Edit("CCC_BCO");
+    tZ72Edit* bic = Edit("BIC_BCO");
+    tZ72Edit* entitat = Edit("ENT_BCO");
+    if (!iban || !bic || fEstat == etBuit)
+        return;
+    const QString text = iban->text().trimmed().toUpper().remove(u' ');
+    if (text.size() != 24 || !text.startsWith(QLatin1String("ES")))
+        return;
+    const QString banc = text.mid(4, 4);
+    const QString actual = bic->text().trimmed().toUpper();
+    auto posa = [&](const QString& b) {
+        if (b.isEmpty())
+            return;
+        bic->setText(b);
+        if (entitat)
+            entitat->setText(DonaNomBancDeBIC(b, true).left(20));
+        if (auto* loc = Edit("LOC_BCO"); loc && actual.isEmpty())
+            loc->setText(DonaNomBancDeBIC(b, false).left(20));
+        if (fEstat == etMostra)
+            SetEstat(etModificant);
+    };
+    if (actual.isEmpty()) {
+        posa(DonaBICDeBanc(banc));
+    } else {
+        QString b = actual;
+        if (!ComprovaBICCompte(banc, b, false)) {
+            posa(DonaBICDeBanc(banc));
+        } else if (!fIBANAlEntrar.isEmpty() && fIBANAlEntrar.toUpper().remove(u' ') != text) {
+            const QString nou = DonaBICDeBanc(banc);
+            if (nou.left(8) == actual.left(8) && nou != actual)
+                posa(nou);
+        }
+    }
+}
+
+bool TKDPCMF::ValidaDatesVacances()
+{
+    tZ72Edit* inici = Edit("FINIVAC");
+    tZ72Edit* fi = Edit("FFINVAC");
+    if (!inici || !fi || fEstat == etBuit)
+        return true;
+    const QDate di = inici->text().trimmed().isEmpty() ? QDate() : inici->Date().date();
+    const QDate df = fi->text().trimmed().isEmpty() ? QDate() : fi->Date().date();
+    const int text = ::ValidaVacances(di, df);
+    if (text == 0)
+        return true;
+    MostraMissatge(text == TextVacancesOrdre ? Text(text, "La fecha final de vacaciones es anterior a la inicial.")
+                                             : Text(text, "Faltan las fechas de inicio o de final de las vacaciones."),
+                   mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    PageControl->setCurrentWidget(Mant);
+    if (text == TextVacancesOrdre || !di.isValid())
+        inici->setFocus();
+    else
+        fi->setFocus();
+    return false;
+}
+
+bool TKDPCMF::FormCloseQuery()
+{
+    if (!ValidaDatesVacances())
+        return false;
+    return TZ72MANTRF::FormCloseQuery();
+}
+
+void TKDPCMF::BotoINTClick()
+{
+    if (!ValidaDatesVacances())
+        return;
+    TZ72MANTRF::BotoINTClick();
+}
+
+bool TKDPCMF::ExecutaAlta(tZ72BDError& parTipusError)
+{
+    if (TZ72MANTRF::ExecutaAlta(parTipusError))
+        return true;
+    tZ72DadesDeThread* t = Principal();
+    if (parTipusError == bdErr_ClaveMaximaSuperada) {
+        // No number left: the last pre-customer is shown.
+        if (BackEnd()->Taula && Mou(t40MRM_Ultim)) {
+            SetPosicio(poMRBotons);
+            EnfocaBotoINT();
+        }
+    } else if (parTipusError == bdErr_ClaveMinimaNoSuperada && t) {
+        t->RefrescaValorsTaulaINI();
+        int primer = t->ValorINI(QStringLiteral("I_NPRECLI")).toString().trimmed().toInt();
+        if (primer <= 0) {
+            try {
+                primer = PrimerNumeroPreclientCalculat(t->ConnexioEmpresa());
+            } catch (const Exception&) {
+            }
+        }
+        MostraMissatge(Text(TextNumeroMinimPreclient, "El número de pre-cliente debe ser igual o superior a") + u' '
+                           + QString::number(primer),
+                       mtWarning, mbOK, TagDretAccesFinestra, Text(179, "Atención"), bdAceptar);
+        EnfocaCodi();
+    } else if (parTipusError == bdErr_Otro) {
+        const QString error = static_cast<tKDPCMF_B*>(BackEnd())->ErrorPrimerNumero;
+        if (!error.isEmpty())
+            MostraMissatge(QStringLiteral("No se ha podido fijar el primer número de pre-cliente: ") + error, mtError, mbOK,
+                           TagDretAccesFinestra, windowTitle(), bdAceptar);
+    }
+    return false;
+}
+
+void TKDPCMF::MostraErrorGravacio(tZ72BDError parTipusError, const QString& parCamp)
+{
+    const bool numeracio = parTipusError == bdErr_ClaveMinimaNoSuperada || parTipusError == bdErr_ClaveMaximaSuperada
+                           || (parTipusError == bdErr_Otro && !static_cast<tKDPCMF_B*>(BackEnd())->ErrorPrimerNumero.isEmpty());
+    if (!numeracio)
+        TZ72MANTRF::MostraErrorGravacio(parTipusError, parCamp);
+}
+
+void TKDPCMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key == Qt::Key_Escape && !ValidaDatesVacances()) {
+        Key = 0;
+        return;
+    }
+    if ((Key == Qt::Key_Plus || Key == Qt::Key_Minus) && !qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        QToolButton* b = Key == Qt::Key_Plus ? BotoAnySeguent : BotoAnyAnterior;
+        if (b->isVisible() && b->isEnabled()) {
+            b->click();
+            Key = 0;
+            return;
+        }
+    }
+    // Backspace in an empty name while creating: the half-made pre-customer goes away.
+    if (Key == Qt::Key_Backspace && QApplication::focusWidget() == Descrip && Descrip->text().isEmpty()
+        && (fEstat == etAlta || fEstat == etAltaPerReferencia) && BotoINI->isEnabled()) {
+        try {
+            if (BackEnd()->Esborra()) {
+                SetEstat(etBuit);
+                SetPosicio(poMRCodi);
+                PosaTotEnBlanc();
+                EnfocaCodi();
+            }
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        }
+        Key = 0;
+        return;
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
+}
+
+// --- Buttons ---------------------------------------------------------------------------------------
+
+void TKDPCMF::Boto2LinAClick()
+{
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina == FullContactesCRM || pagina == FullMoviments) {
+        fNumAnysEnrera = fNumAnysEnrera == 0 ? 1 : 0;
+        fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = false;
+        RefrescaPaginaActiva();
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    if (pagina != Mant) {
+        TZ72MANTRF::Boto2LinAClick();
+        return;
+    }
+    if (fMarges.isEmpty() || fUltimEnfocat != fMarges.first() || fEstat == etBuit)
+        return;
+    const QString valor = fMarges.first()->TextSenseFormat();
+    for (int i = 1; i < fMarges.size(); ++i)
+        fMarges.at(i)->SetTextSenseFormat(valor);
+    if (fEstat == etMostra)
+        SetEstat(etModificant);
+    if (fEstat == etAlta) {
+        Edit("DTO_GRAL")->setFocus();
+    } else {
+        SetPosicio(poMRBotons);
+        EnfocaBotoINT();
+    }
+}
+
+void TKDPCMF::Boto2LinBClick()
+{
+    if (PageControl->currentWidget() != Mant || !Boto2LinB->isEnabled() || fEstat != etMostra)
+        return;
+    ConverteixEnClient(true);
+}
+
+int TKDPCMF::ConverteixEnClient(bool parPregunta)
+{
+    if (fEstat != etMostra || Codi->TextSenseFormat().trimmed().isEmpty())
+        return -1;
+    if (parPregunta
+        && MostraMissatge(Text(TextConfirmaConversio, "¿Convertir este pre-cliente en cliente?"), mtConfirmation, mbYes | mbNo,
+                          TagDretAccesFinestra, windowTitle(), bdNo)
+               != mrYes)
+        return -1;
+    const int preclient = NumeroPreclient();
+    int client = -1;
+    // One transaction: the new customer, its fields, lines, tasks, phones and the pre-customer's
+    // deletion; any failed step leaves both files as they were.
+    const tKDPasConversio pas = ConverteixPreclientAClient(preclient, tKDDadesPreclient(), client);
+    if (client < 0) {
+        MostraMissatge(Text(TextConversioFallada, "No se ha podido convertir el pre-cliente en cliente."), mtError, mbOK,
+                       TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return -1;
+    }
+    // The record is gone: the next one (or the previous one) is shown, or the window empties.
+    if (BackEnd()->Taula && (Mou(t40MRM_Seguent) || Mou(t40MRM_Anterior))) {
+        SetPosicio(poMRBotons);
+        EnfocaBotoINT();
+    } else {
+        SetEstat(etBuit);
+        SetPosicio(poMRCodi);
+        PosaTotEnBlanc();
+        PageControl->setCurrentWidget(Mant);
+        EnfocaCodi();
+    }
+    QString text = Text(TextConversioFeta, "Pre-cliente convertido en el cliente") + u' ' + QString::number(client);
+    if (pas == tKDPasConversio::Anexos)
+        text += QStringLiteral("\nLos anexos no se han podido copiar.");
+    MostraMissatge(text, mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+    return client;
+}
+
+void TKDPCMF::Boto2LinCClick()
+{
+    if (PageControl->currentWidget() != Mant || !Boto2LinC->isEnabled())
+        return;
+    if (fEstat == etBuit) {
+        AvisaNoDisponible(QStringLiteral("importación de pre-clientes"));
+        return;
+    }
+    MostraAnnexesRegistre(this, OperacioPreclients);
+}
+
+void TKDPCMF::BotoF2Click()
+{
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina == FullContactesCRM) {
+        if (BotoF2->isEnabled() && GridContactesCRM->TeDades())
+            MostraContacteCRM(GridContactesCRM->ObteValorDBFilaActiva(0).toInt(),
+                              GridContactesCRM->ObteValorDBFilaActiva(9).toString().trimmed());
+        return;
+    }
+    if (pagina == FullMoviments) {
+        if (!BotoF2->isEnabled() || !GridMovim->TeDades()
+            || GridMovim->ObteValorDBFilaActiva(clCanal).toString().trimmed() != QLatin1String("C0"))
+            return;
+        if (OnKDMostraProces)
+            OnKDMostraProces(true, QStringLiteral("C0"), GridMovim->ObteValorDBFilaActiva(clSerie).toString().trimmed(),
+                             GridMovim->ObteValorDBFilaActiva(clNumDoc).toString().trimmed(), QString::number(NumeroPreclient()));
+        return;
+    }
+    TZ72MANTRF::BotoF2Click();
+}
+
+void TKDPCMF::BotoF4Click()
+{
+    if (PageControl->currentWidget() == Mant && fEstat != etBuit) {
+        MostraFitxaPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
+        return;
+    }
+    if (PageControl->currentWidget() == FullMoviments) {
+        if (BotoF4->isEnabled())
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, false);
+        return;
+    }
+    if (PageControl->currentWidget() != Mant) {
+        AvisaNoDisponible(QStringLiteral("listado de la página"));
+        return;
+    }
+    TZ72MANTRF::BotoF4Click();
+}
+
+void TKDPCMF::BotoFINClick()
+{
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina == FullMoviments) {
+        if (BotoFIN->isEnabled())
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, true);
+        return;
+    }
+    if (pagina == FullContactesCRM) {
+        AvisaNoDisponible(QStringLiteral("listado de contactos"));
+        return;
+    }
+    // A record shown, untouched, from the button bar: its card goes straight to the printer.
+    if (pagina == Mant && fEstat == etMostra && fPosicio == poMRBotons) {
+        MostraFitxaPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), true);
+        return;
+    }
+    TZ72MANTRF::BotoFINClick();
+}
+
+void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
+{
+    TZ72MANTRF::PreparaModificacions(m);
+    QWidget* pagina = PageControl ? PageControl->currentWidget() : nullptr;
+    const bool mostra = fEstat == etMostra;
+    const bool historic = pagina == FullContactesCRM || pagina == FullMoviments;
+    if (PageControl) {
+        PageControl->setTabEnabled(PageControl->indexOf(FullContactesCRM),
+                                   mostra && pagina != EdGlo && NivellAccesOperacio(21050) != AcNingun);
+        PageControl->setTabEnabled(PageControl->indexOf(FullMoviments), mostra && pagina != EdGlo);
+    }
+    RefrescaBotonsAny();
+    if (pagina == Mant) {
+        m[tBoto2LinA].pVisible = true;
+        m[tBoto2LinA].pEnabled = fEstat != etBuit && !fMarges.isEmpty() && fUltimEnfocat == fMarges.first()
+                                 && fMarges.first()->isEnabled();
+        m[tBoto2LinB].pVisible = true;
+        const tZ72Acces clients = NivellAccesOperacio(21014);
+        m[tBoto2LinB].pEnabled = mostra && fPosicio == poMRBotons && NivellAccesOperacio(OperacioPreclients) == AcTotal
+                                 && (clients == AcTotal || clients == AcNomesAlta);
+        m[tBoto2LinC].pVisible = true;
+        if (fEstat == etBuit) {
+            m[tBoto2LinC].pEnabled = QApplication::focusWidget() == Codi && NivellAccesOperacio(OperacioPreclients) == AcTotal;
+        } else {
+            PreparaBotoAnnexos(m[tBoto2LinC], AnnexosActius(), true, fPosicio == poMRBotons, OperacioPreclients, AcTotal,
+                               HiHaImatgesoAnnexesAnnexes());
+        }
+    } else if (historic) {
+        const bool files = pagina == FullContactesCRM ? GridContactesCRM->TeDades() : GridMovim->TeDades();
+        tZ72DadesDeThread* t = Principal();
+        const bool anyAnt = t && t->ConnexioEmpresaAnterior().Connected();
+        m[tBoto2LinA].pVisible = true;
+        m[tBoto2LinA].pEnabled = anyAnt;
+        m[tBoto2LinB].pVisible = false;
+        m[tBoto2LinC].pVisible = false;
+        bool f2 = files && fNumAnysEnrera == 0;
+        if (pagina == FullContactesCRM) {
+            f2 = f2 && NivellAccesOperacio(21050) != AcNingun;
+        } else {
+            f2 = f2 && GridMovim->ObteValorDBFilaActiva(clCanal).toString().trimmed() == QLatin1String("C0")
+                 && NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(39525) != AcNingun;
+        }
+        m[tBotoF2].pEnabled = f2;
+        // The detail page prints the sales list of this year; the contacts' list is still to come.
+        const bool imprimeix = pagina == FullMoviments && files && fNumAnysEnrera == 0;
+        m[tBotoF4].pEnabled = imprimeix;
+        m[tBotoFIN].pEnabled = imprimeix;
+    }
+}
+
+void TKDPCMF::AplicaModificacions(const tModificacionsAFerAControls& m)
+{
+    TZ72MANTRF::AplicaModificacions(m);
+    tZ72DadesDeThread* t = Principal();
+    const bool editable = PotEditar();
+    if (auto* e = Edit("IDIOMA")) {
+        e->setVisible(t && IdiomesActius(t));
+        if (auto* l = findChild<tZ72Label*>(QStringLiteral("LIDIOMA")))
+            l->setVisible(e->isVisibleTo(PanellPrincipal));
+    }
+    if (fEstat == etBuit)
+        return;
+    if (auto* e = Edit("DIVISA"))
+        e->setEnabled(t && MultiDivisaActiu(t) && editable);
+    if (auto* e = Edit("SER_FAC"))
+        e->setEnabled(!fSerieForcadaPerVenedor && editable);
+    if (auto* e = Edit("Ruta"))
+        e->setEnabled(!fRutaForcadaPerVenedor && editable);
+    if (auto* e = Edit("ALMACEN"))
+        e->setEnabled(t && MultiMagatzemActiu(t) && !fMagatzemForcatPerVenedor && editable);
+}
+
+// --- History pages -------------------------------------------------------------------------------
+
+bool TKDPCMF::ExisteixAny(int parAnysEnrera)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t || !t->ConnexioEmpresaAnterior().Connected())
+        return false;
+    if (parAnysEnrera <= 1)
+        return true;
+    const int any = t->Exercici().toInt() - parAnysEnrera;
+    if (fAnyConnexio_ANT == any && fConnexio_ANT && fConnexio_ANT->Connected())
+        return true;
+    if (fAnyConnexio_ANT2 != any) {
+        if (!fConnexio_ANT2)
+            fConnexio_ANT2 = std::make_unique<dal::Connection>();
+        if (fConnexio_ANT2->Connected())
+            fConnexio_ANT2->Close();
+        t->ObraBDEmpresaDeterminada(GLOB().Programa2(), QString::number(any), t->NumEmpresa().rightJustified(4, u'0'),
+                                    *fConnexio_ANT2);
+        fAnyConnexio_ANT2 = any;
+    }
+    return fConnexio_ANT2->Connected();
+}
+
+dal::Connection* TKDPCMF::ConnexioAny(int parAnysEnrera)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!t)
+        return nullptr;
+    if (parAnysEnrera == 0)
+        return &t->ConnexioEmpresa();
+    if (!t->ConnexioEmpresaAnterior().Connected())
+        return nullptr;
+    if (parAnysEnrera == 1)
+        return &t->ConnexioEmpresaAnterior();
+    const int any = t->Exercici().toInt() - parAnysEnrera;
+    if (fAnyConnexio_ANT == any && fConnexio_ANT && fConnexio_ANT->Connected())
+        return fConnexio_ANT.get();
+    // The probe may already hold this year: the two connections swap.
+    if (fAnyConnexio_ANT2 == any && fConnexio_ANT2 && fConnexio_ANT2->Connected()) {
+        std::swap(fConnexio_ANT, fConnexio_ANT2);
+        std::swap(fAnyConnexio_ANT, fAnyConnexio_ANT2);
+        return fConnexio_ANT.get();
+    }
+    if (!fConnexio_ANT)
+        fConnexio_ANT = std::make_unique<dal::Connection>();
+    if (fConnexio_ANT->Connected())
+        fConnexio_ANT->Close();
+    t->ObraBDEmpresaDeterminada(GLOB().Programa2(), QString::number(any), t->NumEmpresa().rightJustified(4, u'0'),
+                                *fConnexio_ANT);
+    fAnyConnexio_ANT = any;
+    return fConnexio_ANT->Connected() ? fConnexio_ANT.get() : nullptr;
+}
+
+namespace {
+QString TitolHistoric(tZ72DadesDeThread* t, const QString& parCodi, const QString& parNom, int parAnys)
+{
+    QString titol = TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + QStringLiteral("   ")
+                    + parCodi + QStringLiteral("     ") + parNom;
+    if (t)
+        titol += QStringLiteral("   ") + TextIdiomaOReserva(32126, QStringLiteral("Ejercicio")) + u' '
+                 + QString::number(t->Exercici().toInt() - parAnys);
+    return titol;
+}
+}  // namespace
+
+void TKDPCMF::RefrescaContactesCRM()
+{
+    if (PageControl->currentWidget() != FullContactesCRM || fEstat == etBuit)
+        return;
+    tZ72DadesDeThread* t = Principal();
+    NumeroNomContactes->setText(TitolHistoric(t, Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), fNumAnysEnrera));
+    GridContactesCRM->SetActive(false);
+    dal::Connection* c = ConnexioAny(fNumAnysEnrera);
+    if (c && t) {
+        GridContactesCRM->SetConnection(c);
+        GridContactesCRM->SetSQL(KDTextContactesCRM(*t, 1, NumeroPreclient(), c));
+        GridContactesCRM->SetKeyFieldNames(QStringLiteral("X_NUMERO"));
+        GridContactesCRM->SetColumnesOrdenades(QStringLiteral("-7,-8"));
+        GridContactesCRM->SetActive(true);
+    }
+    const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDPCMF::RefrescaMoviments()
+{
+    if (PageControl->currentWidget() != FullMoviments || fEstat == etBuit)
+        return;
+    tZ72DadesDeThread* t = Principal();
+    NumeroNomMoviments->setText(TitolHistoric(t, Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), fNumAnysEnrera));
+    GridMovim->SetActive(false);
+    dal::Connection* c = ConnexioAny(fNumAnysEnrera);
+    if (c && t) {
+        GridMovim->SetConnection(c);
+        GridMovim->SetSQL(SQLLiniesPreclient(NumeroPreclient(), MultiMagatzemActiu(t)));
+        GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
+        GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
+        GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3").arg(clData).arg(clNumDoc).arg(clLinia));
+        GridMovim->SetActive(true);
+    }
+    const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDPCMF::RefrescaBotonsAny()
+{
+    QWidget* pagina = PageControl ? PageControl->currentWidget() : nullptr;
+    const bool historic = pagina == FullContactesCRM || pagina == FullMoviments;
+    tZ72DadesDeThread* t = Principal();
+    const bool visibles = historic && t && t->ConnexioEmpresaAnterior().Connected() && fNumAnysEnrera > 0;
+    BotoAnyAnterior->setVisible(visibles);
+    BotoAnySeguent->setVisible(visibles);
+    BotoAnyAnterior->setEnabled(fMostraContactesAnyAnterior || fMostraOperacionsAnyAnterior);
+    BotoAnySeguent->setEnabled(true);
+}
+
+// "-" and "+" move the year of whichever history page is shown, the same way for both: the flags
+// of the year before are probed again on the reload ("+" knows the year it left exists).
+void TKDPCMF::BotoAnyAnteriorClick()
+{
+    ++fNumAnysEnrera;
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = false;
+    RefrescaPaginaActiva();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDPCMF::BotoAnySeguentClick()
+{
+    if (fNumAnysEnrera <= 0)
+        return;
+    --fNumAnysEnrera;
+    fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = true;
+    RefrescaPaginaActiva();
+    RefrescaBotonsSegonsPosicio();
+}
+
+// --- Web and panels -------------------------------------------------------------------------------
+
+bool TKDPCMF::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (watched == ImatgeWeb) {
+            PanellWebClick();
+            return true;
+        }
+        if (watched == PanellInfo_Actual_Ultim) {
+            PanellInfo_Actual_UltimClick();
+            return true;
+        }
+    }
+    return TZ72MANTRF::eventFilter(watched, e);
+}
+
+void TKDPCMF::PanellWebClick()
+{
+    tZ72Edit* web = Edit("WEB");
+    if (!web || web->text().trimmed().isEmpty())
+        return;
+    const QString adreca = AdrecaWebObrible(web->text());
+    if (adreca.isEmpty()) {
+        MostraMissatge(QStringLiteral("Solo se abren direcciones web http o https."), mtInformation, mbOK,
+                       TagDretAccesFinestra, windowTitle(), bdAceptar);
+        return;
+    }
+    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {adreca}))
+        MostraMissatge(QStringLiteral("No se ha podido abrir la dirección web."), mtInformation, mbOK, TagDretAccesFinestra,
+                       windowTitle(), bdAceptar);
+}
+
+void TKDPCMF::KDMostraPreclient(const QString& parCodi)
+{
+    ObreFinestraMDI(KDPCMF, OperacioPreclients);
+    if (!KDPCMF || parCodi.trimmed().isEmpty() || KDPCMF->Estat() != etBuit)
+        return;
+    KDPCMF->Codi->setFocus();
+    KDPCMF->Codi->setText(QString::number(qAbs(parCodi.trimmed().toInt())));
+    KDPCMF->CodiKeyDown(Qt::Key_Return);
+}
+
+void MostraPreclients()
+{
+    ObreFinestraMDI(KDPCMF, OperacioPreclients);
+}

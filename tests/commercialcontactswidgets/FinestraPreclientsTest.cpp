@@ -1,0 +1,313 @@
+// The pre-customers window on a company of each engine: the first pre-customer fixes where their
+// numbers start (a number below refused, a failed store told), a pre-customer becomes a customer
+// in one transaction (or nothing changes when no customer number is left), a refused delete says
+// why, the information panel, the agent's locks, the IBAN filling the bank, and the history pages
+// of this year and the two before.
+#include "EmpresaProva.h"
+#include "KD.Operacions.MantenimentPCL.h"
+#include "RespostesMissatges.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+
+using empresaprova::EmpresaProva;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class FinestraPreclients : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CreaVenedorZero();
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('X', 'Art')");
+        Executa("UPDATE KDINI SET I_PRECLI='S', I_NPRECLI=0, I_MULTIALM='N'");
+        context.EstableixEmpresaActual("2026", "0001");
+        context.RefrescaValorsTaulaINI();
+    }
+
+    std::unique_ptr<TKDPCMF> Obre()
+    {
+        auto f = std::make_unique<TKDPCMF>(nullptr, OperacioPreclients, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->resize(1280, 760);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(f.get(), &obra);
+        Processa();
+        return f;
+    }
+    // Types a number (or nothing) in the code and presses Return.
+    static void Codi(TKDPCMF* f, const QString& parNumero)
+    {
+        f->Codi->setFocus();
+        f->Codi->setText(parNumero);
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+    }
+    static tZ72Edit* Edit(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QString::fromLatin1(nom)); }
+    void Captura(QWidget* f, const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+        f->grab().save(QDir(dir).filePath(nom + QStringLiteral(".png")));
+    }
+    int NPrecli() { return Valor("SELECT I_NPRECLI FROM KDINI").toInt(); }
+};
+
+TEST_P(FinestraPreclients, TheFirstPreCustomerFixesTheRange)
+{
+    struct Cas {
+        int client;          // highest customer, 0 for none
+        const char* typed;   // the number typed ("" for none)
+        int esperat;         // number created, 0 for none
+        int nprecli;         // I_NPRECLI afterwards
+        const char* missatge;  // part of the message shown, "" for none
+    };
+    const Cas casos[] = {
+        {0, "", 10000, 10000, ""},
+        {12345, "", 20000, 20000, ""},
+        {95000, "", 95001, 95001, ""},
+        {12345, "15000", 0, 0, "20000"},
+        {12345, "25000", 25000, 25000, ""},
+    };
+    for (const Cas& cas : casos) {
+        Executa("DELETE FROM KDPCL");
+        Executa("DELETE FROM KDCLI");
+        Executa("UPDATE KDINI SET I_NPRECLI=0");
+        if (cas.client)
+            Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (:n, 'C')", {{"n", cas.client}});
+        auto f = Obre();
+        RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+        Codi(f.get(), U(cas.typed));
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), cas.esperat ? 1 : 0) << cas.typed;
+        if (cas.esperat)
+            EXPECT_EQ(Valor("SELECT C_NUMERO FROM KDPCL").toInt(), cas.esperat) << cas.client;
+        EXPECT_EQ(NPrecli(), cas.nprecli) << cas.client << " " << cas.typed;
+        if (*cas.missatge)
+            EXPECT_TRUE(respostes.Textos.join(u'|').contains(U(cas.missatge))) << respostes.Textos.join(u'|').toStdString();
+    }
+    // With the range fixed the next pre-customer follows the last one.
+    auto f = Obre();
+    Codi(f.get(), QString());
+    EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), U("25001"));
+}
+
+TEST_P(FinestraPreclients, AFailedStoreOfTheFirstNumberIsToldAndNothingCreated)
+{
+    Executa("DELETE FROM KDINI");
+    auto f = Obre();
+    RespostesMissatges respostes({}, U("Aceptar"));
+    Codi(f.get(), QString());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 0);
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(U("primer número de pre-cliente"))) << respostes.Textos.first().toStdString();
+}
+
+TEST_P(FinestraPreclients, APreCustomerBecomesACustomerOrNothingChanges)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NIF) VALUES (20000, 'Futuro SL', 'B12345678')");
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20001, 'Otro')");
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_PCL,L_CANTIDAD,L_P_UNIT,L_DTO,"
+            "L_DTO_GEN) VALUES ('C0','A',7,1,'X',:f,20000,1,10,0,0)",
+            {{"f", QDate(2026, 2, 3)}});
+    auto f = Obre();
+    Codi(f.get(), U("20000"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->GridMant->Cells(1, 1), U("03/02/2026")) << "the last quotation";
+    EXPECT_EQ(f->UltimPressupostNumero(), 7);
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->Boto2LinB->isEnabled());
+    int client = -1;
+    {
+        RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+        client = f->ConverteixEnClient(true);
+        Processa();
+        ASSERT_GT(client, 0);
+        EXPECT_LT(client, 20000);
+        EXPECT_TRUE(respostes.Textos.last().contains(QString::number(client))) << respostes.Textos.join(u'|').toStdString();
+        EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=:n", {{"n", client}}).toString().trimmed(), U("Futuro SL"));
+        EXPECT_EQ(Valor("SELECT L_NUM_CLI FROM KDLIN WHERE L_NUM_DOC=7").toInt(), client);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL WHERE C_NUMERO=20000").toInt(), 0);
+        EXPECT_EQ(f->Codi->TextSenseFormat().trimmed(), U("20001")) << "the next pre-customer is shown";
+    }
+    // No customer number left below the range: error 31596, nothing changes.
+    Executa("UPDATE KDINI SET I_NPRECLI=:n", {{"n", client + 2}});
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (:n, 'B')", {{"n", client + 1}});
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO<:n AND C_NUMERO<>:c AND C_NUMERO>0", {{"n", client}, {"c", client}});
+    context.RefrescaValorsTaulaINI();
+    const int clients = Valor("SELECT COUNT(*) FROM KDCLI").toInt();
+    RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+    EXPECT_EQ(f->ConverteixEnClient(true), -1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL WHERE C_NUMERO=20001").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI").toInt(), clients);
+    ASSERT_EQ(respostes.Textos.size(), 2);
+    EXPECT_TRUE(respostes.Titols.last() == f->windowTitle());
+    Captura(f.get(), U("preclientes"));
+}
+
+TEST_P(FinestraPreclients, ARefusedDeleteSaysWhy)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Con tarea')");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PCL, X_FECHA_I, X_USUARIO, X_TAREA, X_STATUS) "
+            "VALUES (1, 'L', 20000, :f, 'X', 'A', 'P')",
+            {{"f", QDate(2026, 5, 4)}});
+    auto f = Obre();
+    Codi(f.get(), U("20000"));
+    EXPECT_EQ(f->GridMant->Cells(1, 0), U("04/05/2026")) << "the last contact";
+    RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+    f->BotoSUPClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 1);
+    ASSERT_EQ(respostes.Textos.size(), 2) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_TRUE(respostes.Textos.last().contains(U("contactos"))) << respostes.Textos.last().toStdString();
+}
+
+TEST_P(FinestraPreclients, TheAgentLocksAndTheIBANFillsTheBank)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_SER_FAC, V_RUTA_ENV) VALUES (7, 'B', 3)");
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (20000, 'Con vendedor', 7)");
+    context.RefrescaValorsTaulaINI();
+    auto f = Obre();
+    Codi(f.get(), U("20000"));
+    EXPECT_EQ(Edit(f.get(), "SER_FAC")->text().trimmed(), U("B"));
+    EXPECT_EQ(Edit(f.get(), "Ruta")->TextSenseFormat().trimmed(), U("3"));
+    EXPECT_TRUE(f->SerieForcadaPerVenedor());
+    EXPECT_FALSE(Edit(f.get(), "SER_FAC")->isEnabled());
+    // A Spanish IBAN with no BIC: BIC and bank names come from the bank code.
+    Edit(f.get(), "CCC_BCO")->setText(U("ES9121000418450200051332"));
+    f->SetEstat(etModificant);
+    f->CompletaBICDeIBAN();
+    EXPECT_EQ(Edit(f.get(), "BIC_BCO")->text().trimmed(), U("CAIXESBBXXX"));
+    EXPECT_FALSE(Edit(f.get(), "ENT_BCO")->text().trimmed().isEmpty());
+    // A foreign IBAN leaves them alone.
+    Edit(f.get(), "BIC_BCO")->setText(QString());
+    Edit(f.get(), "CCC_BCO")->setText(U("DE89370400440532013000"));
+    f->CompletaBICDeIBAN();
+    EXPECT_TRUE(Edit(f.get(), "BIC_BCO")->text().trimmed().isEmpty());
+    // Holidays with a start and no end: the window stays, the focus on the end date.
+    Edit(f.get(), "BIC_BCO")->setText(U("CAIXESBBXXX"));
+    Edit(f.get(), "FINIVAC")->setText(U("01/08/2026"));
+    RespostesMissatges respostes({}, U("Aceptar"));
+    EXPECT_FALSE(f->ValidaDatesVacances());
+    EXPECT_EQ(f->focusWidget(), Edit(f.get(), "FFINVAC"));
+}
+
+TEST_P(FinestraPreclients, HistoryPagesShowOneYearAtATime)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Historia')");
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_PCL,L_CANTIDAD,L_P_UNIT,L_DTO,"
+            "L_DTO_GEN) VALUES ('C0','A',123,1,'X',:f,20000,2,10,0,0)",
+            {{"f", QDate(2026, 2, 3)}});
+    const QVariant versio = Valor("SELECT I_VERDAT FROM KDINI");
+    const QVariant pas = Valor("SELECT I_VERPAS2 FROM KDINI");
+    const auto creaAny = [&](const char* any) {
+        context.EsborraBDEmpresa("KD", any, "0001");
+        dal::Connection c;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules("KD", any, "0001", c)) << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Open());
+        for (const char* nom : {"KDINI", "KDVEN", "KDSEC", "KDCLI", "KDPCL", "KDART", "KDLIN", "KDCRM"}) {
+            const int i = context.QuinaTaulaEs(QString::fromLatin1(nom));
+            ASSERT_GE(i, 0) << nom;
+            ASSERT_TRUE(context.CreaTaula(c, context.Taules.at(size_t(i)), te_edEstructura)) << nom;
+        }
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)", {{"V", versio}, {"P", pas}}));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Historia')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('X', 'Art')"));
+        const int a = QString::fromLatin1(any).toInt();
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_PCL,L_CANTIDAD,"
+                              "L_P_UNIT,L_DTO,L_DTO_GEN) VALUES ('C3','A',:n,1,'X',:f,20000,1,10,0,0)",
+                              {{"n", a == 2025 ? 12345 : 123456}, {"f", QDate(a, 5, 1)}}));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PCL, X_FECHA_I, X_USUARIO, X_TAREA, X_STATUS) "
+                              "VALUES (:n, 'L', 20000, :f, 'X', 'A', 'P')",
+                              {{"n", a}, {"f", QDate(a, 5, 1)}}));
+        c.Commit();
+        c.Close();
+    };
+    creaAny("2025");
+    creaAny("2024");
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001"));
+    ASSERT_TRUE(context.ConnexioEmpresaAnterior().Connected());
+    context.RefrescaValorsTaulaINI();
+    {
+        auto f = Obre();
+        Codi(f.get(), U("20000"));
+        f->PageControl->setCurrentWidget(f->FullMoviments);
+        Processa();
+        ASSERT_EQ(f->GridMovim->Model()->rowCount(), 1);
+        QString text;
+        f->GridMovim->OnCalculaCamps(f->GridMovim, 12, {U("C0"), U("A"), 123, 0}, text);
+        EXPECT_EQ(text, U("    123")) << "a quotation's number";
+        EXPECT_FALSE(f->BotoAnyAnterior->isVisible());
+        // Year by year: the button, then "-" and "+", on both pages alike.
+        f->Boto2LinAClick();
+        Processa();
+        EXPECT_EQ(f->AnysEnrera(), 1);
+        ASSERT_EQ(f->GridMovim->Model()->rowCount(), 1);
+        EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(2).toInt(), 12345);
+        f->GridMovim->OnCalculaCamps(f->GridMovim, 12, {U("C3"), U("A"), 12345, 0}, text);
+        EXPECT_EQ(text, U("A/12345"));
+        f->GridMovim->OnCalculaCamps(f->GridMovim, 12, {U("C3"), U("A"), 123456, 0}, text);
+        EXPECT_EQ(text, U("A123456"));
+        EXPECT_TRUE(f->BotoAnyAnterior->isVisible());
+        EXPECT_TRUE(f->BotoAnyAnterior->isEnabled());  // 2024 exists
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(f->BotoF2->isEnabled()) << "documents of past years are not opened";
+        f->BotoAnyAnteriorClick();
+        Processa();
+        EXPECT_EQ(f->AnysEnrera(), 2);
+        EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(2).toInt(), 123456);
+        EXPECT_FALSE(f->BotoAnyAnterior->isEnabled());  // no 2023
+        f->PageControl->setCurrentWidget(f->FullContactesCRM);
+        Processa();
+        EXPECT_EQ(f->AnysEnrera(), 0) << "a new page starts at this year";
+        EXPECT_EQ(f->GridContactesCRM->Model()->rowCount(), 0);
+        f->Boto2LinAClick();
+        f->BotoAnyAnteriorClick();
+        Processa();
+        ASSERT_EQ(f->GridContactesCRM->Model()->rowCount(), 1);
+        EXPECT_EQ(f->GridContactesCRM->ObteValorDBFilaActiva(0).toInt(), 2024);
+        f->BotoAnySeguentClick();
+        Processa();
+        EXPECT_EQ(f->AnysEnrera(), 1);
+        EXPECT_TRUE(f->BotoAnyAnterior->isEnabled()) << "the year left behind is there";
+        EXPECT_EQ(f->GridContactesCRM->ObteValorDBFilaActiva(0).toInt(), 2025);
+        Captura(f.get(), U("preclientes-contactos"));
+    }
+    context.TancaBDEmpresa();
+    for (const char* any : {"2025", "2024"})
+        context.EsborraBDEmpresa("KD", any, "0001");
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(FinestraPreclients);
