@@ -539,7 +539,7 @@ void tKDPAMP_B::GravaRebutsEn(std::unique_ptr<tKDOperacioBD>& parOp, tKDPAMPCapc
     const QString serie = cap.Serie.trimmed();
     const int numero = TextAEnter(cap.Recepcio.trimmed());
     if (serie.size() != 1)
-        throw Exception(DonaTextIdioma(41075).arg(QStringLiteral("U")));
+        throw Exception(DonaTextIdioma(41075).replace(QLatin1String("%1"), QLatin1String("U")));
     // Rows without a due date are not saved.
     for (qsizetype i = reixa.size() - 1; i >= 0; --i)
         if (reixa[i][cVenciment].trimmed().isEmpty())
