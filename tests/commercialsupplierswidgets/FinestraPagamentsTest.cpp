@@ -202,13 +202,36 @@ TEST_P(FinestraPagaments, TheRemittancesPageListsUnpaidReceiptsByCode)
     EXPECT_EQ(g->ObteValorDBFilaActiva(0, 0).toString().trimmed(), "0000");
     EXPECT_EQ(g->ObteValorDBFilaActiva(0, 1).toString().trimmed(), "0102");
     Captura(f.get(), "KDPAMP_remesas");
-    // F2 opens the selected row's invoice on the receipts page.
+    // A code typed in place: "AA" codes and short ones are refused, four digits written.
+    for (const char* codi : {"AA12", "01A", "0103"}) {
+        SCOPED_TRACE(codi);
+        RespostesMissatges respostes({"Aceptar"});
+        g->SetFilaActiva(0, 0);
+        g->MostraEditor();
+        ASSERT_NE(g->InplaceDBEdit(), nullptr);
+        g->InplaceDBEdit()->SetTextSenseFormat(codi);
+        const bool escrit = g->SortidaEditor();
+        Processa();
+        EXPECT_EQ(escrit, QString(codi) == "0103");
+        if (!escrit) {
+            EXPECT_FALSE(respostes.Textos.isEmpty());
+            g->InplaceDBEdit()->SetTextSenseFormat("0000");
+            g->SortidaEditor();
+            Processa();
+        }
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREC WHERE R_REM_BCO='0103'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREC WHERE R_REM_BCO LIKE 'AA%' OR R_REM_BCO='01A'").toInt(), 0);
+    f->RefrescaRemeses();
+    Processa();
+    // F2 opens the selected row's invoice on the receipts page (0103 now sorts after 0102).
+    ASSERT_EQ(g->ObteValorDBFilaActiva(0, 1).toString().trimmed(), "0103");
     g->SetFilaActiva(1, 0);
     Processa();
     f->BotoF2Click();
     Processa();
     EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
-    EXPECT_EQ(f->NumeroRecepcio->text(), "2");
+    EXPECT_EQ(f->NumeroRecepcio->text(), "1");
     EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
 }
 

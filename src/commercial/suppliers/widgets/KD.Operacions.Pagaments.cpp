@@ -1515,6 +1515,23 @@ void TKDPAMP::PreparaGridRemeses()
     DBGridRemeses->FiltreAfegit = QStringLiteral(
         "(R_IMP_PAG = 0) AND (R_IMP_REC <> 0) AND ((R_SERIE <> '*') OR ((R_SERIE = '*') AND (R_REM_BCO <> '0000')))");
     TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGridRemeses);
+    // The page lists unpaid receipts only, so a code typed here is four digits (codes beginning
+    // "AA" belong to paid receipts), as in the receipts grid.
+    DBGridRemeses->OnShowEditor = [this](tZ72DBGrid*, tZ72InplaceDBEdit* parEdit) {
+        if (!parEdit)
+            return;
+        parEdit->ValidacioReferenciadaPerCamp = [this](const QString&, bool parNomesExpressio, QString&,
+                                                       QString& parValor, bool parMissatges) {
+            if (parNomesExpressio || DBGridRemeses->ColumnaActiva() != 0)
+                return true;
+            parValor = parValor.trimmed().toUpper();
+            if (RemesaValida(parValor, tvNormal, false))
+                return true;
+            if (parMissatges)
+                Missatge(41569, QString(), 0, 41000);
+            return false;
+        };
+    };
 }
 
 void TKDPAMP::RefrescaRemeses()
