@@ -7,7 +7,9 @@
 // and the supplier's balance match the stored receipts.
 #include "Recorregut.h"
 
+#include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Pagaments.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Controls.Preg.h"
