@@ -8,6 +8,7 @@
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentPRO.h"
+#include "KD.Operacions.Pagaments.h"
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
@@ -486,6 +487,11 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
     TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    // Procesos > Pagos a proveedores, and the go-to of a supplier receipt from previews.
+    TVQMainF::OnMostraPagaments = [] { MostraPagaments(); };
+    OnMostraPagaments = [](const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor) {
+        TKDPAMP::KDPAMostraPagaments(parSerie, parRecepcio, parData, parProveidor);
+    };
     TVQMainF::OnMostraEnviaments = [] { MostraEnviaments(); };
     OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
     // Procesos > Contactos: the agenda's tasks; other windows open one task through it.

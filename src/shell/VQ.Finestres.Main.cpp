@@ -136,6 +136,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 21052, PerHook(OnMostraFabricacio), 0, QStringLiteral("ProcessosOrdenesFabricacion"));
         AfegeixOperacio(processos, 21057, PerHook(OnMostraEnviaments), 0, QStringLiteral("ProcessosEnvios"));
         AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 0, QStringLiteral("ProcessosConsumos"));
+        AfegeixOperacio(processos, 21059, PerHook(OnMostraPagaments), 0, QStringLiteral("ProcessosPagos"));
         // Cobros closes the group before the separator.
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));

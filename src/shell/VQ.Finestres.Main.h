@@ -46,6 +46,7 @@ public:
     static inline std::function<void()> OnMostraEscandalls;        // 21018
     static inline std::function<void()> OnMostraLlistaPromocions;  // 21037
     static inline std::function<void()> OnMostraCobraments;        // 21060
+    static inline std::function<void()> OnMostraPagaments;         // 21059
     static inline std::function<void()> OnMostraContactes;         // 21050
     static inline std::function<void()> OnMostraProcesVendes;      // 21056
     static inline std::function<void()> OnMostraEnviaments;        // 21057

@@ -145,6 +145,9 @@ TEST_P(Remeses, NewCodeRefusesBlanksAndConditionsThatAreNotOneExpression)
     // The payments side works on its own table.
     Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_SALD_PEN) VALUES (3,'Prov',0)");
     Pagament("A", 1, 1, 3, "40", "0", "0101");
+    // Its unpaid receipts take four digits only.
+    for (const char* nou : {"AA03", "AAAA", "01A3", "033"})
+        EXPECT_EQ(PreparaCanviRemesa(P, "0101", nou, "").IdError, 41606) << nou;
     const tKDCanviRemesa p = PreparaCanviRemesa(P, "0101", "0303", "");
     ASSERT_TRUE(p.Ok);
     EXPECT_EQ(ExecutaCanviRemesa(p), 1);

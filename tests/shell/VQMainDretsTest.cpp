@@ -132,7 +132,7 @@ TEST(VQMainDrets, EveryProductMenuItemWithARightIsDeclared)
     // The items of the product's menus and buttons whose rights belong to the product and the
     // commercial module (lists and reports are declared by the report lists).
     for (qint32 codi : {50006, 50007, 50008, 21010, 21012, 21014, 21015, 21016, 21018, 50001, 50002, 50000, 50009,
-                        21056, 21060, 21065, 21066, 50003, 9475})
+                        21056, 21059, 21060, 21065, 21066, 50003, 9475})
         EXPECT_TRUE(drets.EstaDeclarat(codi)) << codi;
 }
 

@@ -90,6 +90,7 @@ const tCasMenu CasosMenu[] = {
     {1003, 50000, "ProcessosCierredecaja"},
     {1003, 50009, "ProcessosAgrupacindeFacturasSimplificadas"},
     {1003, 21056, "ProcessosVentas"},
+    {1003, 21059, "ProcessosPagos"},
     {1003, 21060, "ProcessosCobros"},
     {1003, 21065, "ProcessosContabilizacio"},
     {1003, 21066, "ProcessosEjercicioSiguiente"},

@@ -1,5 +1,7 @@
 #include "KD.Tractaments.Remeses.h"
 
+#include <algorithm>
+
 #include "KD.Defs.Caixa.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
@@ -97,7 +99,11 @@ tKDCanviRemesa PreparaCanviRemesa(tKDCostatRebuts parCostat, const QString& parC
     tKDCanviRemesa r;
     r.Taula = TaulaRebuts(parCostat);
     r.CodiNou = parCodiNou;
-    if (!CodiRemesaNouValid(parCodiNou)) {
+    // Supplier receipts changed here are unpaid, and an unpaid supplier receipt carries a code of
+    // four digits (codes beginning "AA" belong to paid ones).
+    const bool digits = parCodiNou.size() == 4 && std::all_of(parCodiNou.begin(), parCodiNou.end(),
+                                                               [](QChar ch) { return ch.isDigit(); });
+    if (!CodiRemesaNouValid(parCodiNou) || (parCostat == tKDCostatRebuts::Pagaments && !digits)) {
         r.IdError = 41606;
         r.Error = DonaTextIdioma(41606);
         return r;

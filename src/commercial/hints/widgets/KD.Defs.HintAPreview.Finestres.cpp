@@ -29,7 +29,14 @@ void MostraPreclient(const QString& parCodi)
     else
         NoDisponible();
 }
-void TKDPAMP::KDPAMostraPagaments(const QString&, const QString&, bool, const QString&, const QDate&) { NoDisponible(); }
+std::function<void(const QString&, int, const QDate&, int)> OnMostraPagaments;
+void MostraPagaments(const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor)
+{
+    if (OnMostraPagaments)
+        OnMostraPagaments(parSerie, parRecepcio, parData, parProveidor);
+    else
+        NoDisponible();
+}
 void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
 std::function<void(const QDate&)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData)

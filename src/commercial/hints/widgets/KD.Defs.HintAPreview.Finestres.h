@@ -12,11 +12,11 @@ void MostraProveidor(const QString& parCodi);
 // The pre-customers window on a pre-customer, set the same way.
 extern std::function<void(const QString& parCodi)> OnMostraPreclient;
 void MostraPreclient(const QString& parCodi);
-class TKDPAMP {  // supplier payments
-public:
-    static void KDPAMostraPagaments(const QString& parSerie, const QString& parNumero, bool parCalTornar, const QString& parProveidor,
-                                    const QDate& parData);
-};
+// The supplier payments window on a receipt's invoice (or, series "*", the supplier's advances):
+// the program sets it once that window is linked in; unset, the user is told it is not available.
+extern std::function<void(const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor)>
+    OnMostraPagaments;
+void MostraPagaments(const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor);
 class TKDALIR {  // warehouse movements
 public:
     static void KDMostraMovimentMagatzem(const QString& parNumero);

@@ -116,7 +116,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         const tKDClauRebut k = KDPartsClauRebut(parClau);
         const QDate data = QDate::fromString(k.Data, QStringLiteral("yyyyMMdd"));
         if (nom == QLatin1String("KDREC"))
-            TKDPAMP::KDPAMostraPagaments(k.Serie, k.Numero, false, k.Part, data);
+            MostraPagaments(k.Serie, TextAEnter(k.Numero), data, TextAEnter(k.Part));
         else
             TKDCBMC::KDCBMostraCobraments(k.Serie, TextAEnter(k.Numero), data, TextAEnter(k.Part), false);
     } else if (nom == QLatin1String("KDLNV")) {

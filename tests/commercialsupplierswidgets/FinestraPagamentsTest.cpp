@@ -1,0 +1,240 @@
+// The supplier payments window on a company of each engine: bad header input is refused with its
+// text and writes nothing; an invoice found by series and reception number is paid in part and
+// saved; a refused paid amount leaves the grid as it was; receipts copied and pasted into another
+// invoice continue its line numbers; both pages are grabbed to an image for a look.
+#include "EmpresaProva.h"
+#include "KD.Defs.Rebuts.h"
+#include "KD.Operacions.Pagaments.h"
+#include "RespostesMissatges.h"
+#include "TestSupport.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.DBGridDades.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTest>
+
+using empresaprova::EmpresaProva;
+using namespace kdpamp;
+using kdpamplinies::FormatPortapapersKDREC;
+
+namespace {
+
+void Processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+class FinestraPagaments : public EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa("UPDATE KDINI SET I_EJERCIC=2026");
+        context.EstableixEmpresaActual("2026", "0001");
+        context.RefrescaValorsTaulaINI();
+        glob->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_SALD_PEN,P_SER_FAC,P_SUBCTA) VALUES (4,'ACEITES DEL SUR',"
+                "300,'A',40000004)");
+        for (int n : {1, 2})
+            Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_PRO,F_NOM_CLPR,F_NUM_FCO,"
+                    "F_TOTAL,F_PEN_COBR,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_SBC_CLPR) VALUES ('P','A',:n,:d,"
+                    ":d,4,'ACEITES DEL SUR',:fco,:t,:t,'0000000',0,0,0,40000004)",
+                    {{"n", n}, {"d", QDate(2026, 2, 1)}, {"fco", QString("F-%1").arg(n)}, {"t", n == 1 ? 200 : 100}});
+        for (int l : {1, 2})
+            Rebut(1, l, 100);
+        Rebut(2, 5, 100);
+    }
+    void Rebut(int numero, int linia, int import)
+    {
+        Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,"
+                "R_FECH_FCO,R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,"
+                "R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) VALUES ('A',:n,:d,:l,4,'ACEITES DEL SUR',40000004,:fco,:d,"
+                "'0000000',0,0,'','','0000',:v,0,:i,0,1,'X')",
+                {{"n", numero}, {"d", QDate(2026, 2, 1)}, {"l", linia}, {"fco", QString("F-%1").arg(numero)},
+                 {"v", QDate(2026, 4, linia)}, {"i", import}});
+    }
+    TKDPAMP* Obre()
+    {
+        auto* f = new TKDPAMP(nullptr, OperacioPagaments, tZ72Opcions());
+        f->ExecutaFormCreate();
+        f->resize(1100, 600);
+        f->show();
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(f, &obra);
+        Processa();
+        return f;
+    }
+    void Busca(TKDPAMP* f, const QString& serie, const QString& numero)
+    {
+        f->Serie->setText(serie);
+        f->NumeroRecepcio->setFocus();
+        f->NumeroRecepcio->setText(numero);
+        QTest::keyClick(f->NumeroRecepcio, Qt::Key_Return);
+        Processa();
+    }
+    void Captura(QWidget* f, const QString& nom)
+    {
+        const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+        f->grab().save(QDir(dir).filePath(nom + QStringLiteral(".png")));
+    }
+    QString Import(const char* sql) { return MonedaATextAmbPunt(VariantAMoneda(Valor(sql))); }
+    int Rebuts() { return Valor("SELECT COUNT(*) FROM KDREC").toInt(); }
+};
+
+TEST_P(FinestraPagaments, BadHeaderInputIsRefusedWithItsText)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    struct Cas {
+        const char* codi;
+        const char* serie;
+        const char* numero;
+        int text;
+    };
+    for (const Cas& c : {Cas{"", "V", "1", 41075}, Cas{"", "A", "9", 41065}, Cas{"4", "A", "1", 41067}}) {
+        SCOPED_TRACE(c.text);
+        RespostesMissatges respostes({"Aceptar"});
+        f->Codi->setText(c.codi);
+        Busca(f.get(), c.serie, c.numero);
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().startsWith(DonaTextIdioma(c.text).left(20)))
+            << respostes.Textos.first().toStdString();
+        EXPECT_TRUE(f->Files().isEmpty());
+        EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Buit);
+        f->PosaTotEnBlanc();
+    }
+    EXPECT_EQ(Rebuts(), 3);
+}
+
+TEST_P(FinestraPagaments, AnInvoicePaidInPartIsSavedAndRefusedAmountsChangeNothing)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->Files().size(), 2);
+    EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    EXPECT_EQ(f->NomProveidor->text(), "ACEITES DEL SUR");
+    Captura(f.get(), "KDPAMP_recibos");
+    f->BotoINIClick();
+    Processa();
+    {
+        // More than the receipt: refused, nothing split.
+        RespostesMissatges respostes({"Aceptar"});
+        f->VesACella(0, cPagat);
+        EXPECT_FALSE(f->EscriuCella(0, cPagat, "150"));
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_EQ(respostes.Textos.first(), DonaTextIdioma(41081));
+        EXPECT_EQ(f->Files().size(), 2);
+    }
+    f->VesACella(0, cPagat);
+    EXPECT_TRUE(f->EscriuCella(0, cPagat, "40"));
+    Processa();
+    ASSERT_EQ(f->Files().size(), 3);
+    EXPECT_EQ(f->Files()[1][cLinia], "3");
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    EXPECT_EQ(Import("SELECT F_PEN_COBR FROM KDFAC WHERE F_NUM_FAC=1"), "160");
+    EXPECT_EQ(Import("SELECT P_SALD_PEN FROM KDPRO WHERE P_NUMERO=4"), "260");
+    EXPECT_EQ(Rebuts(), 4);
+    Captura(f.get(), "KDPAMP_pagado");
+}
+
+TEST_P(FinestraPagaments, CopiedReceiptsArePastedAfterTheHighestLine)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->Files().size(), 2);
+    QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+    Processa();
+    EXPECT_TRUE(tZ72Clipboard::ClipboardTeFormat(FormatPortapapersKDREC));
+    f->BotoINTClick();
+    Busca(f.get(), "A", "2");
+    ASSERT_EQ(f->Files().size(), 1);
+    f->BotoINIClick();
+    Processa();
+    f->VesACella(0, cLinia);
+    Processa();
+    ASSERT_EQ(f->CaptionBoto("BotoINS"), 19303);
+    f->BotoINSClick();
+    Processa();
+    ASSERT_EQ(f->Files().size(), 3);
+    QStringList linies;
+    for (const tKDPAMPFila& r : f->Files())
+        linies << r[cLinia];
+    EXPECT_EQ(linies, QStringList({"6", "7", "5"}));
+    // A clipboard under the format that is not a component, or whose lines do not read as
+    // receipts, pastes nothing.
+    auto* dades = new QMimeData;
+    dades->setData(tZ72Clipboard::TipusMime(FormatPortapapersKDREC), "not a component");
+    QApplication::clipboard()->setMimeData(dades);
+    EXPECT_TRUE(LlegeixPagamentsPortapapers().isEmpty());
+    tKDPAMPReixa hostil = {f->Files().first()};
+    hostil[0][cLinia] = "1'; DELETE FROM KDREC; --";
+    EscriuPagamentsPortapapers(hostil, {0});
+    EXPECT_TRUE(tZ72Clipboard::ClipboardTeFormat(FormatPortapapersKDREC));
+    EXPECT_TRUE(LlegeixPagamentsPortapapers().isEmpty());
+}
+
+TEST_P(FinestraPagaments, TheRemittancesPageListsUnpaidReceiptsByCode)
+{
+    Executa("UPDATE KDREC SET R_REM_BCO='0102' WHERE R_NUM_FAC=2");
+    Executa("UPDATE KDREC SET R_IMP_PAG=40 WHERE R_NUM_FAC=1 AND R_LINEA=2");
+    std::unique_ptr<TKDPAMP> f(Obre());
+    f->PageControl->setCurrentWidget(f->PaginaRemeses);
+    Processa();
+    tZ72DBGrid* g = f->DBGridRemeses;
+    // The partly paid receipt is gone; 0000 sorts before 0102.
+    ASSERT_EQ(g->Model()->rowCount(), 2);
+    EXPECT_EQ(g->ObteValorDBFilaActiva(0, 0).toString().trimmed(), "0000");
+    EXPECT_EQ(g->ObteValorDBFilaActiva(0, 1).toString().trimmed(), "0102");
+    Captura(f.get(), "KDPAMP_remesas");
+    // A code typed in place: "AA" codes and short ones are refused, four digits written.
+    for (const char* codi : {"AA12", "01A", "0103"}) {
+        SCOPED_TRACE(codi);
+        RespostesMissatges respostes({"Aceptar"});
+        g->SetFilaActiva(0, 0);
+        g->MostraEditor();
+        ASSERT_NE(g->InplaceDBEdit(), nullptr);
+        g->InplaceDBEdit()->SetTextSenseFormat(codi);
+        const bool escrit = g->SortidaEditor();
+        Processa();
+        EXPECT_EQ(escrit, QString(codi) == "0103");
+        if (!escrit) {
+            EXPECT_FALSE(respostes.Textos.isEmpty());
+            g->InplaceDBEdit()->SetTextSenseFormat("0000");
+            g->SortidaEditor();
+            Processa();
+        }
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREC WHERE R_REM_BCO='0103'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREC WHERE R_REM_BCO LIKE 'AA%' OR R_REM_BCO='01A'").toInt(), 0);
+    f->RefrescaRemeses();
+    Processa();
+    // F2 opens the selected row's invoice on the receipts page (0103 now sorts after 0102).
+    ASSERT_EQ(g->ObteValorDBFilaActiva(0, 1).toString().trimmed(), "0103");
+    g->SetFilaActiva(1, 0);
+    Processa();
+    f->BotoF2Click();
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(f->NumeroRecepcio->text(), "1");
+    EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+}
+
+}  // namespace
+
+EMPRESA_PROVA_MOTORS(FinestraPagaments);
