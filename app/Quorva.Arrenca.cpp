@@ -20,7 +20,7 @@
 #include "KD.Operacions.Fabricacio.h"
 #include "KD.Operacions.OrdresTreball.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "KD.Tractaments.KDCNCI.h"
 #include "KD.Tractaments.KDCNCN.h"
 #include "VQ.Tractaments.FATI.h"
@@ -474,7 +474,6 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
     // Procesos > Contactos: the agenda's tasks; other windows open one task through it.
     TVQMainF::OnMostraContactes = [] { MostraContactesCRM(); };
-    TKDCRMF::OnMostraContacteCRM = [](int parTasca, const QString& parUsuari) { MostraContacteCRM(parTasca, parUsuari); };
     TVQMainF::OnMostraConsums = [] { MostraConsums(); };
     OnMostraConsum = [](const QString& parClient, const QString& parNumero) { TKDFAIC::KDMostraConsum(parClient, parNumero); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };

@@ -4,7 +4,7 @@
 // workstation reading the agenda's change counter sees every change.
 #include "Recorregut.h"
 
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -62,13 +62,13 @@ TEST_F(Journey, ContactsKeepsAndRepeatsATaskAndAnotherWorkstationSeesTheCounter)
         if (QAction* a = main.AccioPerTag(OperacioContactesCRM))
             caption = a->text();
         QMdiSubWindow* sub = OpenByOperation(main, OperacioContactesCRM);
-        auto* f = sub ? qobject_cast<TKDCRTMF*>(sub->widget()) : nullptr;
+        auto* f = sub ? qobject_cast<TKDCRMF*>(sub->widget()) : nullptr;
         if (!f) {
             ADD_FAILURE() << "the contacts window did not open";
             main.close();
             return;
         }
-        user.Inspect(f, QStringLiteral("KDCRTMF"));
+        user.Inspect(f, QStringLiteral("KDCRMF"));
         // A new task: Enter on the empty number.
         f->Codi->setFocus();
         f->Codi->clear();
