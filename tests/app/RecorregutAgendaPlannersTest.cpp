@@ -140,7 +140,7 @@ TEST_F(Journey, TheAgendaPlannersMoveATaskAndExportTheMonth)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(titols, QString::fromUtf8("Mantenimiento|Edición Global|Día|Semana|Otros usuarios|Mes"));
+    EXPECT_EQ(titols, QString::fromUtf8("Mantenimiento|Edición Global|Lista Diaria|Lista Semanal|Lista Mensual|Otros Usuarios"));
     EXPECT_EQ(itemsDia, 2);
     EXPECT_EQ(abans.trimmed(), QStringLiteral("1000"));
     EXPECT_EQ(despres, QStringLiteral("1230-1330"));

@@ -7,6 +7,7 @@
 #include "KD.Operacions.Contactes.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 using namespace journey;
@@ -69,6 +71,10 @@ TEST_F(Journey, ContactsKeepsAndRepeatsATaskAndAnotherWorkstationSeesTheCounter)
             return;
         }
         user.Inspect(f, QStringLiteral("KDCRMF"));
+        // The window opens on the day's list: the user clicks the maintenance page's tab.
+        QTabBar* barra = f->PageControl->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(f->PageControl->indexOf(f->Mant)).center());
+        QCoreApplication::processEvents();
         // A new task: Enter on the empty number.
         f->Codi->setFocus();
         f->Codi->clear();

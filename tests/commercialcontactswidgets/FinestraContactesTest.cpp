@@ -55,6 +55,8 @@ protected:
     void TearDown() override
     {
         Tanca();
+        if (!fJo.isEmpty())
+            context.SetLUsuari(fJo);
         if (context.ConnexioComu().Connected()) {
             context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
             context.ConnexioComu().Commit();
@@ -298,6 +300,10 @@ TEST_P(FinestraContactes, AnotherUsersTaskIsReadOnlyWithReadRightAndRefusedWitho
     // A user's own task is always his to change.
     SetConsultaNivellAcces([](int op) { return op == DretTasquesAltresUsuarisCRM ? AcNingun : AcTotal; });
     TKDCRMF* f = Obre();
+    // The caller's user code is not trusted: the task's owner decides, and a code is never SQL.
+    EXPECT_FALSE(f->Manteniment_MostraPestanya(U("120"), fJo));
+    EXPECT_FALSE(f->Manteniment_MostraPestanya(U("120"), U("X') OR ('1'='1")));
+    EXPECT_NE(f->Descrip->text().trimmed(), U("LLAMADA DE OTRO"));
     ASSERT_TRUE(f->Manteniment_MostraPestanya(U("1"), fJo));
     EXPECT_TRUE(f->Descrip->isEnabled());
 }
@@ -336,6 +342,28 @@ TEST_P(FinestraContactes, CalendarMarksTheDaysOfOpenTasksWithinTheFiscalWindow)
     // The side calendar goes with the page shown.
     Pagina("ListaSemanal");
     EXPECT_TRUE(f->findChild<QWidget*>(U("ListaSemanal"))->isAncestorOf(p->Calendari));
+}
+
+TEST_P(FinestraContactes, AUserCodeWithAQuoteKeepsToItsOwnTasks)
+{
+    context.SetLUsuari(U("O'NEIL"));
+    Tasca(50, U("O'NEIL"), "V", "PROPIA", D(2026, 3, 16));
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(U("ActivarPestanayaManteniment"), U("S"));
+    TKDCRMF* f = Obre(opcions);
+    ASSERT_EQ(f->PageControl->currentWidget(), f->Mant);
+    f->BotoINIClick();
+    Processa();
+    EXPECT_EQ(f->Codi->text().trimmed(), U("50"));
+    f->BotoSeguentClick();
+    Processa();
+    EXPECT_EQ(f->Codi->text().trimmed(), U("50"));
+    EXPECT_TRUE(f->Manteniment_MostraPestanya(U("50"), U("O'NEIL")));
+    EXPECT_EQ(f->Descrip->text().trimmed(), U("PROPIA"));
+    Pagina("ListaDiaria");
+    f->Pagines->FixaData(D(2026, 3, 16));
+    ASSERT_EQ(f->Pagines->PlannerDia->Items().size(), 1);
+    EXPECT_EQ(f->Pagines->PlannerDia->Items().at(0).DBKey, U("50"));
 }
 
 EMPRESA_PROVA_MOTORS(FinestraContactes);

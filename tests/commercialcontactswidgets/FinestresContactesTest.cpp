@@ -67,7 +67,10 @@ protected:
     }
     TKDCRMF* Obre()
     {
-        auto* f = new TKDCRMF(nullptr, OperacioContactesCRM, tZ72Opcions());
+        // On the maintenance page, as the go-to of other windows opens it.
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(U("ActivarPestanayaManteniment"), U("S"));
+        auto* f = new TKDCRMF(nullptr, OperacioContactesCRM, opcions);
         f->ExecutaFormCreate();
         f->resize(1024, 720);
         f->show();

@@ -401,6 +401,10 @@ void TKDCRMF::ObraTaules()
         PageControl->setCurrentWidget(w);
     else
         PageControlChange();
+    if (w == Mant) {
+        SetPosicio(poMRCodi);
+        EnfocaCodi();
+    }
 }
 
 void TKDCRMF::TancaTaules()
