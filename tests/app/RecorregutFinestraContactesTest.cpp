@@ -153,7 +153,8 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     EXPECT_EQ(itemsDespres, itemsAbans + 1);
     EXPECT_EQ(paginaGoTo, QStringLiteral("Mant"));
     EXPECT_EQ(assumpteGoTo, QStringLiteral("LLAMADA DESDE OTRO PUESTO"));
-    ExpectClean(user);
+    // The refusal is the one message the walk meets.
+    ExpectClean(user, {QStringLiteral("El final de la tarea debe ser posterior a su inicio.")});
 }
 
 }  // namespace

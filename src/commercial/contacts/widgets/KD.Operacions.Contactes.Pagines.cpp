@@ -78,6 +78,8 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     Calendari->setLocale(QLocale(QLocale::Spanish));
     Calendari->setFirstDayOfWeek(Qt::Monday);
     Calendari->setFixedWidth(250);
+    // The month follows the date shown; the pages' own buttons move it within the limits.
+    Calendari->setNavigationBarVisible(false);
     PanellFiltratTasques = new QLabel(QStringLiteral("Tareas filtradas"), PanelCalendari);
     PanellFiltratTasques->setObjectName(QStringLiteral("PanellFiltratTasques"));
     PanellFiltratTasques->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
