@@ -21,7 +21,7 @@
 #include "KD.Operacions.Fabricacio.h"
 #include "KD.Operacions.OrdresTreball.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "KD.Operacions.MantenimentPCL.h"
 #include "KD.Tractaments.KDCNCI.h"
 #include "KD.Tractaments.KDCNCN.h"
@@ -496,7 +496,6 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraTramesa = [](const QDate& parData) { TKDLNMF::KDMostraTramesa(parData); };
     // Procesos > Contactos: the agenda's tasks; other windows open one task through it.
     TVQMainF::OnMostraContactes = [] { MostraContactesCRM(); };
-    TKDCRMF::OnMostraContacteCRM = [](int parTasca, const QString& parUsuari) { MostraContacteCRM(parTasca, parUsuari); };
     // Ficheros > Pre-clientes, and the go-to of a pre-customer from previews and documents.
     TVQMainF::OnMostraPreclients = [] { MostraPreclients(); };
     OnMostraPreclient = [](const QString& parCodi) { TKDPCMF::KDMostraPreclient(parCodi); };

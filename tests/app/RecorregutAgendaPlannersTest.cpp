@@ -5,7 +5,7 @@
 #include "Recorregut.h"
 
 #include "KD.Operacions.Contactes.Pagines.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -38,7 +38,7 @@ QVariant Valor(dal::Connection& c, const QString& sql)
 }
 
 // Clicks a page's tab as the user does.
-void Pestanya(TKDCRTMF* f, const QString& pagina)
+void Pestanya(TKDCRMF* f, const QString& pagina)
 {
     QWidget* w = f->findChild<QWidget*>(pagina);
     const int i = f->PageControl->indexOf(w);
@@ -75,7 +75,7 @@ TEST_F(Journey, TheAgendaPlannersMoveATaskAndExportTheMonth)
         }
         empresa.Commit();
         QMdiSubWindow* sub = OpenByOperation(main, OperacioContactesCRM);
-        auto* f = sub ? qobject_cast<TKDCRTMF*>(sub->widget()) : nullptr;
+        auto* f = sub ? qobject_cast<TKDCRMF*>(sub->widget()) : nullptr;
         if (!f || !f->Pagines) {
             ADD_FAILURE() << "the contacts window did not open with its planners";
             main.close();
@@ -85,7 +85,7 @@ TEST_F(Journey, TheAgendaPlannersMoveATaskAndExportTheMonth)
         for (int i = 0; i < f->PageControl->count(); ++i)
             t << f->PageControl->tabText(i);
         titols = t.join(u'|');
-        Pestanya(f, QStringLiteral("PaginaDia"));
+        Pestanya(f, QStringLiteral("ListaDiaria"));
         tZ72DBPlanner* dia = f->Pagines->PlannerDia;
         WaitFor([dia] { return dia->Items().size() == 2; });
         itemsDia = int(dia->Items().size());
@@ -111,11 +111,11 @@ TEST_F(Journey, TheAgendaPlannersMoveATaskAndExportTheMonth)
                   + Valor(empresa, QStringLiteral("SELECT X_HORA_F FROM KDCRM WHERE X_NUMERO=1")).toString().trimmed();
         empresa.Commit();
         user.Picture(sub, QStringLiteral("day-moved"));
-        Pestanya(f, QStringLiteral("PaginaSemana"));
+        Pestanya(f, QStringLiteral("ListaSemanal"));
         user.Picture(sub, QStringLiteral("week"));
-        Pestanya(f, QStringLiteral("PaginaOtrosUsuarios"));
+        Pestanya(f, QStringLiteral("OtrosUsuarios"));
         user.Picture(sub, QStringLiteral("other-users"));
-        Pestanya(f, QStringLiteral("PaginaMes"));
+        Pestanya(f, QStringLiteral("ListaMensual"));
         itemsMes = int(f->Pagines->DBPlannerMensual->Items().size());
         user.Picture(sub, QStringLiteral("month"));
         // The export asks for the file, as a user picks it.
@@ -140,7 +140,7 @@ TEST_F(Journey, TheAgendaPlannersMoveATaskAndExportTheMonth)
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(titols, QString::fromUtf8("Mantenimiento|Edición Global|Día|Semana|Otros usuarios|Mes"));
+    EXPECT_EQ(titols, QString::fromUtf8("Mantenimiento|Edición Global|Lista Diaria|Lista Semanal|Lista Mensual|Otros Usuarios"));
     EXPECT_EQ(itemsDia, 2);
     EXPECT_EQ(abans.trimmed(), QStringLiteral("1000"));
     EXPECT_EQ(despres, QStringLiteral("1230-1330"));

@@ -4,9 +4,10 @@
 // workstation reading the agenda's change counter sees every change.
 #include "Recorregut.h"
 
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Memo.h"
+#include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 using namespace journey;
@@ -62,13 +64,17 @@ TEST_F(Journey, ContactsKeepsAndRepeatsATaskAndAnotherWorkstationSeesTheCounter)
         if (QAction* a = main.AccioPerTag(OperacioContactesCRM))
             caption = a->text();
         QMdiSubWindow* sub = OpenByOperation(main, OperacioContactesCRM);
-        auto* f = sub ? qobject_cast<TKDCRTMF*>(sub->widget()) : nullptr;
+        auto* f = sub ? qobject_cast<TKDCRMF*>(sub->widget()) : nullptr;
         if (!f) {
             ADD_FAILURE() << "the contacts window did not open";
             main.close();
             return;
         }
-        user.Inspect(f, QStringLiteral("KDCRTMF"));
+        user.Inspect(f, QStringLiteral("KDCRMF"));
+        // The window opens on the day's list: the user clicks the maintenance page's tab.
+        QTabBar* barra = f->PageControl->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(f->PageControl->indexOf(f->Mant)).center());
+        QCoreApplication::processEvents();
         // A new task: Enter on the empty number.
         f->Codi->setFocus();
         f->Codi->clear();

@@ -5,7 +5,7 @@
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.Contactes.KDCRRAF.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
@@ -65,9 +65,12 @@ protected:
                  {"p", QString::fromUtf8(pcl).isEmpty() ? QVariant() : QVariant(QString::fromUtf8(pcl).toInt())},
                  {"a", U(assumpte)}, {"det", U(detall).toLatin1()}, {"f", QDate(2026, 3, 16)}});
     }
-    TKDCRTMF* Obre()
+    TKDCRMF* Obre()
     {
-        auto* f = new TKDCRTMF(nullptr, OperacioContactesCRM, tZ72Opcions());
+        // On the maintenance page, as the go-to of other windows opens it.
+        tZ72Opcions opcions;
+        opcions.fPosaValorOpcio(U("ActivarPestanayaManteniment"), U("S"));
+        auto* f = new TKDCRMF(nullptr, OperacioContactesCRM, opcions);
         f->ExecutaFormCreate();
         f->resize(1024, 720);
         f->show();
@@ -78,7 +81,7 @@ protected:
         Processa();
         return f;
     }
-    void Entra(TKDCRTMF* f, const QString& numero)
+    void Entra(TKDCRMF* f, const QString& numero)
     {
         f->Codi->setFocus();
         f->Codi->setText(numero);
@@ -134,7 +137,7 @@ TEST_P(FinestresContactes, DetailFrameShowsEachKindOfTask)
 
 TEST_P(FinestresContactes, NewTaskTakesTheNextNumberAndBumpsTheCounter)
 {
-    std::unique_ptr<TKDCRTMF> f(Obre());
+    std::unique_ptr<TKDCRMF> f(Obre());
     Entra(f.get(), QString());
     EXPECT_EQ(f->Codi->text().trimmed(), U("131"));
     EXPECT_EQ(Valor("SELECT X_USUARIO FROM KDCRM WHERE X_NUMERO=131").toString().trimmed(), U("X"));
@@ -149,7 +152,7 @@ TEST_P(FinestresContactes, AnotherUsersTaskIsShownOnlyWithItsRight)
         {AcNingun, false, false}, {AcLectura, true, false}, {AcTotal, true, true}};
     for (const auto& c : casos) {
         SetConsultaNivellAcces([&c](int op) { return op == DretTasquesAltresUsuarisCRM ? c.dret : AcTotal; });
-        std::unique_ptr<TKDCRTMF> f(Obre());
+        std::unique_ptr<TKDCRMF> f(Obre());
         RespostesMissatges respostes({}, U("Aceptar"));
         Entra(f.get(), U("120"));
         const bool mostrada = f->Estat() == etMostra && f->Descrip->text().trimmed() == U("LLAMADA DE OTRO");
@@ -168,7 +171,7 @@ TEST_P(FinestresContactes, AnotherUsersTaskIsShownOnlyWithItsRight)
     }
     // Browsing from the first task sees only the user's own.
     SetConsultaNivellAcces([](int) { return AcTotal; });
-    std::unique_ptr<TKDCRTMF> f(Obre());
+    std::unique_ptr<TKDCRMF> f(Obre());
     f->BotoINIClick();
     Processa();
     QStringList vistes;

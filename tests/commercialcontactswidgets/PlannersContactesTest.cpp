@@ -5,7 +5,7 @@
 #include "EmpresaProva.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.Pagines.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.PageControl.h"
@@ -90,7 +90,7 @@ protected:
     // The window on the page named, showing parData.
     tKDPaginesAgenda* Obre(const char* pagina, const QDate& parData)
     {
-        fFinestra = new TKDCRTMF(nullptr, OperacioContactesCRM, tZ72Opcions());
+        fFinestra = new TKDCRMF(nullptr, OperacioContactesCRM, tZ72Opcions());
         fFinestra->ExecutaFormCreate();
         fFinestra->resize(1024, 720);
         fFinestra->show();
@@ -117,14 +117,14 @@ protected:
         return -1;
     }
     QString fJo;
-    TKDCRTMF* fFinestra = nullptr;
+    TKDCRMF* fFinestra = nullptr;
 };
 
 TEST_P(PlannersContactes, DayPlannerWritesADraggedVisitAndKeepsAMailAtItsMoment)
 {
     Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
     Tasca(2, fJo, "C", D(2026, 3, 16), "0800", D(2026, 3, 16), "0800");
-    tKDPaginesAgenda* p = Obre("PaginaDia", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
     ASSERT_TRUE(p);
     tZ72DBPlanner* pl = p->PlannerDia;
     ASSERT_EQ(pl->Items().size(), 2);
@@ -161,7 +161,7 @@ TEST_P(PlannersContactes, DraggingIntoAnotherUsersColumnGivesHimTheTaskAndBumpsB
 {
     GravaFiltreUsuarisCRM(context, fJo, {fJo, U("BEATRIZ")});
     Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
-    tKDPaginesAgenda* p = Obre("PaginaOtrosUsuarios", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("OtrosUsuarios", D(2026, 3, 16));
     ASSERT_TRUE(p);
     tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
     ASSERT_EQ(pl->Posicions(), 2);
@@ -182,7 +182,7 @@ TEST_P(PlannersContactes, DraggingIntoAnotherUsersColumnGivesHimTheTaskAndBumpsB
 TEST_P(PlannersContactes, ARefusedWriteLeavesDatabaseAndViewAsTheyWere)
 {
     Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
-    tKDPaginesAgenda* p = Obre("PaginaOtrosUsuarios", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("OtrosUsuarios", D(2026, 3, 16));
     ASSERT_TRUE(p);
     tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
     pl->FixaUsuaris(D(2026, 3, 16), {fJo, U("USUARIOLARGO1")});
@@ -202,7 +202,7 @@ TEST_P(PlannersContactes, MonthViewMovesInsideTheMonthAndRefusesAMovePastItsEnd)
 {
     Tasca(1, fJo, "V", D(2026, 3, 27), "1000", D(2026, 3, 29), "1100");
     Tasca(2, fJo, "T", D(2026, 3, 10), "0900", D(2026, 3, 10), "0930");
-    tKDPaginesAgenda* p = Obre("PaginaMes", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("ListaMensual", D(2026, 3, 16));
     ASSERT_TRUE(p);
     tZ72DBPlannerMonthView* m = p->DBPlannerMensual;
     ASSERT_EQ(m->Items().size(), 2);
@@ -237,7 +237,7 @@ TEST_P(PlannersContactes, MonthViewMovesInsideTheMonthAndRefusesAMovePastItsEnd)
 TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)
 {
     Tasca(1, fJo, "V", D(2026, 3, 3), "1000", D(2026, 3, 3), "1100");
-    tKDPaginesAgenda* p = Obre("PaginaMes", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("ListaMensual", D(2026, 3, 16));
     ASSERT_TRUE(p);
     // Printed onto a page: the visit's bar is there in its colour, the screen's extra lines are not.
     QImage pagina(900, 700, QImage::Format_RGB32);
@@ -280,19 +280,19 @@ TEST_P(PlannersContactes, MonthPageExportsTheShownMonth)
 TEST_P(PlannersContactes, ADeleteHandlerTakesTheDeleteKeyOnBothPlanners)
 {
     Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
-    tKDPaginesAgenda* p = Obre("PaginaDia", D(2026, 3, 16));
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
     ASSERT_TRUE(p);
     QStringList rebuts;
     const auto handler = [&rebuts](const tKDPlannerItem& it) { rebuts << it.DBKey; };
     p->PlannerDia->OnItemDelete = handler;
     p->DBPlannerMensual->OnItemDelete = handler;
-    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("PaginaDia")));
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("ListaDiaria")));
     Processa();
     ASSERT_EQ(p->PlannerDia->Items().size(), 1);
     p->PlannerDia->SeleccionaItem(0);
     QTest::keyClick(p->PlannerDia, Qt::Key_Delete);
     Processa();
-    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("PaginaMes")));
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QLatin1String("ListaMensual")));
     Processa();
     tZ72DBPlannerMonthView* m = p->DBPlannerMensual;
     ASSERT_EQ(m->Items().size(), 1);

@@ -219,6 +219,14 @@ void tZ72DBPlanner::FixaInterval(int parMinuts)
     update();
 }
 
+void tZ72DBPlanner::FixaAltFranja(int parAlt)
+{
+    fAltFranja = qMax(1, parAlt);
+    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    updateGeometry();
+    update();
+}
+
 void tZ72DBPlanner::FixaItems(const QList<tKDPlannerItem>& parItems)
 {
     fItems = parItems;
@@ -377,7 +385,8 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
     p.fillRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
     for (int pos = 0; pos < Posicions(); ++pos) {
         const int x = kAmpleBarra + pos * ample;
-        const QString titol = fMode == tModePlanner::Dies
+        const QString titol = !Titols.value(pos).isEmpty() ? Titols.value(pos).trimmed()
+                              : fMode == tModePlanner::Dies
                                   ? QLocale(QLocale::Spanish).toString(DiaPosicio(pos), QStringLiteral("ddd dd/MM"))
                                   : fUsuaris.value(pos);
         const QRect cap(x, yCap, ample, kAltCapcalera);

@@ -54,6 +54,10 @@ public:
     // Working slots of each position (set after the positions).
     void FixaHoraris(const QList<tKDHorariDiaCRM>& parHoraris);
     void FixaInterval(int parMinuts);
+    // Height of one slot's row in pixels (the window fits the working hours to its height).
+    void FixaAltFranja(int parAlt);
+    // Captions of the positions; a position without one shows its day or user code.
+    QStringList Titols;
     void FixaItems(const QList<tKDPlannerItem>& parItems);
 
     QDate LlegeixDay() const { return fDia; }

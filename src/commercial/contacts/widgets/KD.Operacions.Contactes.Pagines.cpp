@@ -1,5 +1,6 @@
 #include "KD.Operacions.Contactes.Pagines.h"
 
+#include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Data.h"
@@ -8,7 +9,9 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 
+#include <QCalendarWidget>
 #include <QFileDialog>
+#include <QTextCharFormat>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -64,10 +67,37 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     DBPlannerMensual->OnCanviData = [this](const QDate& d) { fData = d; };
     DBPlannerMensual->OnTimer = [this] { DBPlannerMensual->RefrescaParpelleigItems(); };
     DBPlannerMensual->UpdateTimer();
-    Pagina(QStringLiteral("PaginaDia"), QString::fromUtf8("Día"), PlannerDia, true);
-    Pagina(QStringLiteral("PaginaSemana"), QStringLiteral("Semana"), PlannerSetmana, true);
-    Pagina(QStringLiteral("PaginaOtrosUsuarios"), QStringLiteral("Otros usuarios"), PlannerAltresUsuaris, true);
-    QWidget* mes = Pagina(QStringLiteral("PaginaMes"), QStringLiteral("Mes"), DBPlannerMensual, false);
+    fFiltreTasques = FiltreTasquesCRM(fStore.Thread(), fStore.Thread().LUsuari().trimmed());
+    PanelCalendari = new QWidget;
+    PanelCalendari->setObjectName(QStringLiteral("PanelCalendari"));
+    auto* vc = new QVBoxLayout(PanelCalendari);
+    vc->setContentsMargins(0, 0, 0, 0);
+    Calendari = new QCalendarWidget(PanelCalendari);
+    Calendari->setObjectName(QStringLiteral("Calendari"));
+    Calendari->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendari->setLocale(QLocale(QLocale::Spanish));
+    Calendari->setFirstDayOfWeek(Qt::Monday);
+    Calendari->setFixedWidth(250);
+    // The month follows the date shown; the pages' own buttons move it within the limits.
+    Calendari->setNavigationBarVisible(false);
+    PanellFiltratTasques = new QLabel(QStringLiteral("Tareas filtradas"), PanelCalendari);
+    PanellFiltratTasques->setObjectName(QStringLiteral("PanellFiltratTasques"));
+    PanellFiltratTasques->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
+    PanellFiltratTasques->setVisible(!fFiltreTasques.isEmpty());
+    vc->addWidget(Calendari);
+    vc->addWidget(PanellFiltratTasques);
+    vc->addStretch(1);
+    connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) { FixaData(d); });
+    connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
+        if (fMovent)
+            return;
+        Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), QDate(a, m, 1));
+        PintaMarquesCalendari();
+    });
+    Pagina(QStringLiteral("ListaDiaria"), QStringLiteral("Lista Diaria"), PlannerDia, true);
+    Pagina(QStringLiteral("ListaSemanal"), QStringLiteral("Lista Semanal"), PlannerSetmana, true);
+    QWidget* mes = Pagina(QStringLiteral("ListaMensual"), QStringLiteral("Lista Mensual"), DBPlannerMensual, false);
+    Pagina(QStringLiteral("OtrosUsuarios"), QStringLiteral("Otros Usuarios"), PlannerAltresUsuaris, true);
     BotoExportar = new QPushButton(QStringLiteral("Exportar"), mes);
     BotoExportar->setObjectName(QStringLiteral("BotoExportar"));
     BotoExportar->setToolTip(QStringLiteral("Exportar el mes a una hoja de cálculo"));
@@ -101,17 +131,23 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
     barra->addWidget(seguent);
     barra->addWidget(etiqueta, 1);
     v->addLayout(barra);
+    auto* cos = new QHBoxLayout;
     if (parScroll) {
         auto* s = new QScrollArea(pagina);
         s->setWidgetResizable(true);
         s->setWidget(parPlanner);
         // The titles follow the scrolled top: a scroll repaints the whole planner.
         connect(s->verticalScrollBar(), &QScrollBar::valueChanged, parPlanner, qOverload<>(&QWidget::update));
-        v->addWidget(s, 1);
+        cos->addWidget(s, 1);
     } else {
         parPlanner->setParent(pagina);
-        v->addWidget(parPlanner, 1);
+        cos->addWidget(parPlanner, 1);
     }
+    // The side calendar's place on this page.
+    auto* dreta = new QVBoxLayout;
+    dreta->setObjectName(QStringLiteral("Dreta"));
+    cos->addLayout(dreta);
+    v->addLayout(cos, 1);
     connect(anterior, &QPushButton::clicked, this, [this] { Mou(-1); });
     connect(seguent, &QPushButton::clicked, this, [this] { Mou(1); });
     connect(avui, &QPushButton::clicked, this,
@@ -120,21 +156,150 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
     return pagina;
 }
 
+bool tKDPaginesAgenda::EsPaginaPlanner() const
+{
+    const QWidget* w = fPagines->currentWidget();
+    if (!w)
+        return false;
+    const QString n = w->objectName();
+    return n == QStringLiteral("ListaDiaria") || n == QStringLiteral("ListaSemanal")
+           || n == QStringLiteral("ListaMensual") || n == QStringLiteral("OtrosUsuarios");
+}
+
+bool tKDPaginesAgenda::EsPaginaAltresUsuaris() const
+{
+    const QWidget* w = fPagines->currentWidget();
+    return w && w->objectName() == QStringLiteral("OtrosUsuarios");
+}
+
 void tKDPaginesAgenda::Mou(int parSentit)
 {
     QWidget* actual = fPagines->currentWidget();
-    if (actual && actual->objectName() == QStringLiteral("PaginaMes"))
-        FixaData(fData.addMonths(parSentit));
-    else if (actual && actual->objectName() == QStringLiteral("PaginaSemana"))
-        FixaData(fData.addDays(7 * parSentit));
+    QDate nova;
+    if (actual && actual->objectName() == QStringLiteral("ListaMensual"))
+        nova = fData.addMonths(parSentit);
+    else if (actual && actual->objectName() == QStringLiteral("ListaSemanal"))
+        nova = fData.addDays(7 * parSentit);
     else
-        FixaData(fData.addDays(parSentit));
+        nova = fData.addDays(parSentit);
+    // Past the calendar's first or last day the date stays.
+    if ((fMinima.isValid() && nova < fMinima) || (fMaxima.isValid() && nova > fMaxima))
+        return;
+    FixaData(nova);
 }
 
 void tKDPaginesAgenda::FixaData(const QDate& parData)
 {
-    fData = parData;
+    QDate d = LimitaDataExerciciCRM(parData, Exercici);
+    if (fMinima.isValid() && d < fMinima)
+        d = fMinima;
+    if (fMaxima.isValid() && d > fMaxima)
+        d = fMaxima;
+    fData = d;
     Recarrega();
+}
+
+void tKDPaginesAgenda::CarregaUsuaris()
+{
+    tZ72DadesDeThread& t = fStore.Thread();
+    LlistaTotsUsuarisL.clear();
+    LlistaTotsUsuarisNom.clear();
+    dal::Query q(t.ConnexioComu(), QStringLiteral("SELECT U_CODIGO, U_NOMBRE FROM USUARIOS ORDER BY U_CODIGO"));
+    if (q.Open())
+        for (; !q.Eof(); q.Next()) {
+            LlistaTotsUsuarisL << q.Value(0).toString().trimmed();
+            LlistaTotsUsuarisNom << q.Value(1).toString().trimmed();
+        }
+    q.Close();
+    t.ConnexioComu().Commit();
+    Exercici = t.ValorINI(QStringLiteral("I_EJERCIC")).toInt();
+    if (Exercici <= 0) {
+        fMinima = fMaxima = QDate();
+        Calendari->setDateRange(QDate(1900, 1, 1), QDate(2199, 12, 31));
+        return;
+    }
+    const QDate estandard(Exercici - 1, 1, 1);
+    QDate minima = estandard;
+    for (const QString& u : LlistaTotsUsuarisL) {
+        QDate m = estandard;
+        fStore.BuscaDataMinimaUsuaris(u, m, estandard);
+        if (m < minima)
+            minima = m;
+    }
+    fMinima = QDate(minima.year(), 1, 1);
+    fMaxima = QDate(Exercici + 1, 12, 31);
+    fMovent = true;
+    Calendari->setDateRange(fMinima, fMaxima);
+    fMovent = false;
+    FixaData(fData);
+}
+
+bool tKDPaginesAgenda::SetFiltreTasques(const QString& parFiltre)
+{
+    if (MateixFiltreTasquesCRM(parFiltre, fFiltreTasques))
+        return false;
+    fFiltreTasques = parFiltre;
+    PanellFiltratTasques->setVisible(!fFiltreTasques.isEmpty());
+    Recarrega();
+    return true;
+}
+
+void tKDPaginesAgenda::CarregaMarquesMes()
+{
+    const QDate mes = fData.isValid() ? fData : QDate::currentDate();
+    Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), mes);
+    PintaMarquesCalendari();
+}
+
+void tKDPaginesAgenda::PintaMarquesCalendari()
+{
+    Calendari->setDateTextFormat(QDate(), QTextCharFormat());
+    QTextCharFormat marca;
+    marca.setFontWeight(QFont::Bold);
+    marca.setBackground(QColor(0xFF, 0xE0, 0xA0));
+    const QDate primer(Calendari->yearShown(), Calendari->monthShown(), 1);
+    for (QDate d = primer.addDays(-7); d < primer.addMonths(1).addDays(14); d = d.addDays(1))
+        if (DiaMarcatCRM(Marques, d))
+            Calendari->setDateTextFormat(d, marca);
+}
+
+void tKDPaginesAgenda::AjustaEscalaAgenda(tZ72DBPlanner* parPlanner, const QList<tKDHorariDiaCRM>& parHoraris)
+{
+    for (QWidget* w = parPlanner->parentWidget(); w; w = w->parentWidget())
+        if (auto* s = qobject_cast<QScrollArea*>(w)) {
+            const int disponible = s->viewport()->height() - 22 + 1;
+            parPlanner->FixaAltFranja(AltFilaAgendaCRM(disponible, parHoraris));
+            return;
+        }
+}
+
+void tKDPaginesAgenda::AnotaContadors()
+{
+    tZ72DadesDeThread& t = fStore.Thread();
+    const QString jo = t.LUsuari().trimmed();
+    IDUsuari = LlegeixContadorCRM(t, jo);
+    LlistaActiusUsuarisID.clear();
+    for (const QString& u : LlistaActiusUsuarisL)
+        LlistaActiusUsuarisID << LlegeixContadorCRM(t, u);
+    fStore.Connexio().Commit();
+}
+
+tKDCanviAgendaCRM tKDPaginesAgenda::ComprovaCanvis() const
+{
+    tZ72DadesDeThread& t = fStore.Thread();
+    const QString jo = t.LUsuari().trimmed();
+    tKDCanviAgendaCRM r;
+    if (EsPaginaAltresUsuaris()) {
+        QStringList ara;
+        for (const QString& u : LlistaActiusUsuarisL)
+            ara << LlegeixContadorCRM(t, u);
+        r = CanviAgendaCRM(LlistaActiusUsuarisL, LlistaActiusUsuarisID, ara, jo);
+    } else {
+        r = CanviAgendaCRM(IDUsuari, LlegeixContadorCRM(t, jo));
+    }
+    // The next poll reads what others committed meanwhile.
+    fStore.Connexio().Commit();
+    return r;
 }
 
 tKDContextItems tKDPaginesAgenda::Context(bool parAltresUsuaris) const
@@ -151,22 +316,13 @@ tKDContextItems tKDPaginesAgenda::Context(bool parAltresUsuaris) const
 QStringList tKDPaginesAgenda::UsuarisVisibles() const
 {
     const QString jo = fStore.Thread().LUsuari().trimmed();
-    QStringList r;
-    FiltreUsuarisCRM(fStore.Thread(), jo, r);
-    if (r.isEmpty()) {
-        r << jo;
-        dal::Query q(fStore.Thread().ConnexioComu(), QStringLiteral("SELECT U_CODIGO FROM USUARIOS ORDER BY U_CODIGO"));
-        if (q.Open())
-            for (; !q.Eof(); q.Next()) {
-                const QString u = q.Value(0).toString().trimmed();
-                if (!u.isEmpty() && !r.contains(u))
-                    r << u;
-            }
-        q.Close();
-        fStore.Thread().ConnexioComu().Commit();
-    }
+    QStringList guardats;
+    FiltreUsuarisCRM(fStore.Thread(), jo, guardats);
+    QStringList tots = LlistaTotsUsuarisL;
+    if (tots.isEmpty())
+        tots << jo;
     QStringList visibles;
-    for (const QString& u : r)
+    for (const QString& u : UsuarisActiusCRM(guardats, tots))
         if (fStore.PotVeureTasca(u))
             visibles << u.trimmed();
     return visibles;
@@ -177,8 +333,7 @@ QList<tKDPlannerItem> tKDPaginesAgenda::Items(tCRMTipusPlanner parTipus, const Q
 {
     QList<tKDPlannerItem> r;
     const QString jo = fStore.Thread().LUsuari().trimmed();
-    const QString filtre = FiltreTasquesCRM(fStore.Thread(), jo);
-    if (!fStore.ObraQueryCRM(jo, parUsuaris, filtre, parData, parTipus))
+    if (!fStore.ObraQueryCRM(jo, parUsuaris, fFiltreTasques, parData, parTipus))
         return r;
     for (const QVariantMap& f : fStore.FilesQueryCRM()) {
         tKDPlannerItem it;
@@ -198,13 +353,22 @@ void tKDPaginesAgenda::Recarrega()
     tZ72DadesDeThread& t = fStore.Thread();
     const QLocale es(QLocale::Spanish);
     QString text;
-    if (nom == QStringLiteral("PaginaDia")) {
+    if (!EsPaginaPlanner())
+        return;
+    // The side calendar goes with the page shown.
+    if (auto* dreta = actual->findChild<QVBoxLayout*>(QStringLiteral("Dreta")); dreta && PanelCalendari->parentWidget() != actual) {
+        dreta->addWidget(PanelCalendari);
+        PanelCalendari->show();
+    }
+    LlistaActiusUsuarisL.clear();
+    if (nom == QStringLiteral("ListaDiaria")) {
         PlannerDia->Context = Context(false);
         PlannerDia->FixaDies(fData, 1);
         PlannerDia->FixaHoraris({DonaHorariDiaCRM(t, fData)});
+        AjustaEscalaAgenda(PlannerDia, {DonaHorariDiaCRM(t, fData)});
         PlannerDia->FixaItems(Items(tDiario, fData, {}, PlannerDia->Context));
         text = es.toString(fData, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
-    } else if (nom == QStringLiteral("PaginaSemana")) {
+    } else if (nom == QStringLiteral("ListaSemanal")) {
         const QDate dilluns = DonaIniciSetmanaCRM(fData);
         const int dies = DonaDiesSetmanaCRM(t);
         PlannerSetmana->Context = Context(false);
@@ -213,21 +377,27 @@ void tKDPaginesAgenda::Recarrega()
         for (int d = 0; d < dies; ++d)
             h << DonaHorariDiaCRM(t, dilluns.addDays(d));
         PlannerSetmana->FixaHoraris(h);
+        AjustaEscalaAgenda(PlannerSetmana, h);
         PlannerSetmana->FixaItems(Items(tSemanal, dilluns, {}, PlannerSetmana->Context));
         text = QStringLiteral("Semana %1: %2 - %3")
                    .arg(dilluns.weekNumber())
                    .arg(es.toString(dilluns, QStringLiteral("d MMM")), es.toString(dilluns.addDays(dies - 1), QStringLiteral("d MMM yyyy")));
-    } else if (nom == QStringLiteral("PaginaOtrosUsuarios")) {
+    } else if (nom == QStringLiteral("OtrosUsuarios")) {
         const QStringList usuaris = UsuarisVisibles();
+        LlistaActiusUsuarisL = usuaris;
         PlannerAltresUsuaris->Context = Context(true);
         PlannerAltresUsuaris->FixaUsuaris(fData, usuaris);
+        PlannerAltresUsuaris->Titols.clear();
+        for (const QString& u : usuaris)
+            PlannerAltresUsuaris->Titols << TitolColumnaUsuariCRM(u, LlistaTotsUsuarisL, LlistaTotsUsuarisNom, int(usuaris.size()));
         QList<tKDHorariDiaCRM> h;
         for (int i = 0; i < usuaris.size(); ++i)
             h << DonaHorariDiaCRM(t, fData);
         PlannerAltresUsuaris->FixaHoraris(h);
+        AjustaEscalaAgenda(PlannerAltresUsuaris, h);
         PlannerAltresUsuaris->FixaItems(Items(tDiarioOtrosUsuarios, fData, usuaris, PlannerAltresUsuaris->Context));
         text = es.toString(fData, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
-    } else if (nom == QStringLiteral("PaginaMes")) {
+    } else if (nom == QStringLiteral("ListaMensual")) {
         DBPlannerMensual->Context = Context(false);
         DBPlannerMensual->SetDate(fData);
         DBPlannerMensual->FixaItems(Items(tMensual, fData, {}, DBPlannerMensual->Context));
@@ -237,6 +407,11 @@ void tKDPaginesAgenda::Recarrega()
     }
     for (QLabel* l : fEtiquetes)
         l->setText(text);
+    fMovent = true;
+    Calendari->setSelectedDate(fData);
+    fMovent = false;
+    CarregaMarquesMes();
+    AnotaContadors();
     // The day planners open on the morning.
     for (tZ72DBPlanner* pl : {PlannerDia, PlannerSetmana, PlannerAltresUsuaris})
         if (pl->isVisibleTo(actual))

@@ -8,7 +8,7 @@
 #include "KD.Llistes.PreClients.KDPCFX.h"
 #include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Mestres.Venedors.h"
-#include "KD.Operacions.Contactes.Tasques.h"
+#include "KD.Operacions.Contactes.h"
 #include "KD.Proveidors.Historic.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
@@ -1076,7 +1076,7 @@ void TKDPCMF::BotoF2Click()
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullContactesCRM) {
         if (BotoF2->isEnabled() && GridContactesCRM->TeDades())
-            MostraContacteCRM(GridContactesCRM->ObteValorDBFilaActiva(0).toInt(),
+            TKDCRMF::KDMostraContacteCRM(GridContactesCRM->ObteValorDBFilaActiva(0).toInt(),
                               GridContactesCRM->ObteValorDBFilaActiva(9).toString().trimmed());
         return;
     }

@@ -46,13 +46,6 @@ void MostraTramesa(const QDate& parData)
     else
         NoDisponible();
 }
-void TKDCRMF::KDMostraContacteCRM(int parTasca, const QString& parUsuari)
-{
-    if (OnMostraContacteCRM)
-        OnMostraContacteCRM(parTasca, parUsuari);
-    else
-        NoDisponible();
-}
 std::function<void(const QString&, const QString&)> OnMostraConsum;
 void MostraConsum(const QString& parClient, const QString& parNumero)
 {

@@ -28,12 +28,6 @@ void MostraTramesa(const QDate& parData);
 // A consumption document by account and number, set the same way.
 extern std::function<void(const QString& parClient, const QString& parNumero)> OnMostraConsum;
 void MostraConsum(const QString& parClient, const QString& parNumero);
-class TKDCRMF {  // contact tasks
-public:
-    static void KDMostraContacteCRM(int parTasca, const QString& parUsuari);
-    // The agenda's task window, installed at start; unset: not available.
-    static inline std::function<void(int parTasca, const QString& parUsuari)> OnMostraContacteCRM;
-};
 
 // What these windows say while they are not built (tests read it).
 QString TextFinestraNoDisponible();

@@ -3,6 +3,7 @@
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Defs.HintAPreview.h"
 #include "KD.Operacions.Cobraments.h"
+#include "KD.Operacions.Contactes.h"
 #include "KD.Operacions.Fabricacio.h"
 #include "KD.Operacions.MantenimentART.h"
 #include "KD.Operacions.MantenimentCLI.h"

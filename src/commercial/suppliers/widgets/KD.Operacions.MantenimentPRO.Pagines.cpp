@@ -9,6 +9,7 @@
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Contactes.Comu.h"
+#include "KD.Operacions.Contactes.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"

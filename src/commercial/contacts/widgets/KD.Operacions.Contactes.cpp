@@ -1,0 +1,765 @@
+#include "KD.Operacions.Contactes.h"
+
+#include "KD.Operacions.Contactes.Pagines.h"
+
+#include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.KDCRRAF.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Combo.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.Label.h"
+#include "Z72.Controls.Memo.h"
+#include "Z72.Controls.PageControl.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.SQL.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Finestres.h"
+#include "KD.Defs.Funcions.h"
+#include "Z72.Util.Dates.h"
+#include "Z72.Util.Exception.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QTabWidget>
+
+TKDCRMF* KDCRMF = nullptr;
+
+namespace {
+
+constexpr TColor kColor = 0xEA7500;
+constexpr int kOperacioRepetir = 27210;
+
+tZ72DadesDeThread& Principal() { return *GLOB().ThreadPrincipal; }
+
+QString Usuari() { return Principal().LUsuari().trimmed(); }
+
+QString Text(const QVariant& v) { return v.toString().trimmed(); }
+
+}  // namespace
+
+tKDCRTMF_B::tKDCRTMF_B(QObject* aOwner) : TZ72MANTRF_B(aOwner)
+{
+    NomTaula = QStringLiteral("KDCRM");
+    fAgenda = new tKDCRMF_B(Principal(), this);
+    fAgenda->OnDret = [](int parOperacio) { return NivellAccesOperacio(parOperacio); };
+}
+
+tKDCRTMF_B::~tKDCRTMF_B() = default;
+
+QString tKDCRTMF_B::FiltrePerDefecte() const
+{
+    // The user's own tasks; the code goes through the one quoting function.
+    if (fTotsElsUsuaris)
+        return {};
+    return QStringLiteral("(X_USUARIO=") + CometesSQL(Usuari()) + QLatin1Char(')');
+}
+
+void tKDCRTMF_B::ObraTaules()
+{
+    NomTaula = QStringLiteral("KDCRM");
+    TZ72MANTRF_B::ObraTaules();
+}
+
+void tKDCRTMF_B::TancaTaules()
+{
+    fAgenda->TancaQueryCRM();
+    TZ72MANTRF_B::TancaTaules();
+}
+
+QString tKDCRTMF_B::UsuariActual() const
+{
+    if (!Taula || (Taula->Eof() && Taula->Bof()))
+        return {};
+    return Text(Taula->FieldByName(QStringLiteral("X_USUARIO")));
+}
+
+bool tKDCRTMF_B::PotModificarActual() const
+{
+    const QString u = UsuariActual();
+    return u.isEmpty() || fAgenda->PotModificarTasca(u);
+}
+
+bool tKDCRTMF_B::TornaAlsPropis(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj)
+{
+    const qint64 actual = Taula->FieldByName(QStringLiteral("X_NUMERO")).toLongLong();
+    Taula->Q8CustomWhere = FiltrePerDefecte();
+    Taula->Refresh();
+    bool trobat = false;
+    if (parMoviment == t40MRM_Seguent) {
+        for (Taula->First(); !Taula->Eof(); Taula->Next())
+            if (Taula->FieldByName(QStringLiteral("X_NUMERO")).toLongLong() > actual) {
+                trobat = true;
+                break;
+            }
+    } else {
+        for (Taula->Last(); !Taula->Bof(); Taula->Prior())
+            if (Taula->FieldByName(QStringLiteral("X_NUMERO")).toLongLong() < actual) {
+                trobat = true;
+                break;
+            }
+    }
+    if (!trobat)
+        return false;
+    CarregaEditorsDeCampsTaula(parLlistaObj);
+    PrenRegistreMostrat();
+    return true;
+}
+
+bool tKDCRTMF_B::Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj)
+{
+    if (parMoviment == t40MRM_BuscarCodi) {
+        // A task of any user is reached by its number, when the user may see it.
+        auto* codi = qobject_cast<tZ72Edit*>(BuscaEditorCodi(parLlistaObj));
+        const QString numero = codi ? codi->TextSenseFormat().trimmed() : QString();
+        const QString propietari = fAgenda->UsuariTasca(numero);
+        if (!propietari.isEmpty() && !fAgenda->PotVeureTasca(propietari))
+            return false;
+        fTotsElsUsuaris = true;
+        const QString filtre = Taula->Q8CustomWhere;
+        Taula->Q8CustomWhere.clear();
+        bool ok = false;
+        try {
+            ok = TZ72MANTRF_B::Moure(parMoviment, parLlistaObj);
+        } catch (...) {
+            fTotsElsUsuaris = false;
+            Taula->Q8CustomWhere = filtre;
+            throw;
+        }
+        fTotsElsUsuaris = false;
+        Taula->Q8CustomWhere = FiltrePerDefecte();
+        return ok;
+    }
+    // Next and previous from another user's task go on through the user's own.
+    if ((parMoviment == t40MRM_Seguent || parMoviment == t40MRM_Anterior) && !UsuariActual().isEmpty()
+        && UsuariActual() != Usuari())
+        return TornaAlsPropis(parMoviment, parLlistaObj);
+    const bool ok = TZ72MANTRF_B::Moure(parMoviment, parLlistaObj);
+    if (ok && parMoviment == t40MRM_IniciaBuscar && Taula->Q8CustomWhere != FiltrePerDefecte()) {
+        // A search by example keeps to the user's own tasks too.
+        const QString propis = FiltrePerDefecte();
+        if (!propis.isEmpty() && !Taula->Q8CustomWhere.contains(propis)) {
+            Taula->Q8CustomWhere = Taula->Q8CustomWhere.isEmpty()
+                                       ? propis
+                                       : QStringLiteral("(") + Taula->Q8CustomWhere + QStringLiteral(") AND ") + propis;
+            Taula->Refresh();
+            Taula->First();
+            if (Taula->Eof())
+                return false;
+            CarregaEditorsDeCampsTaula(parLlistaObj);
+            PrenRegistreMostrat();
+        }
+    }
+    return ok;
+}
+
+bool tKDCRTMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
+                      tZ72BDError& parTipusError)
+{
+    auto* codi = qobject_cast<tZ72Edit*>(BuscaEditorCodi(parLlistaObj));
+    bool ok = false;
+    if (codi && codi->TextSenseFormat().trimmed().isEmpty()) {
+        ok = fAgenda->AltaNumeroAutomatic(
+            [&](qint64 n) {
+                codi->setText(QString::number(n));
+                tZ72BDError e = bdErr_No;
+                if (TZ72MANTRF_B::Alta(parLlistaObj, false, parCampError, e))
+                    return bdErr_No;
+                return e == bdErr_No ? bdErr_Otro : e;
+            },
+            parTipusError, parCampError);
+        if (!ok && parTipusError == bdErr_ClaveMaximaSuperada)
+            codi->clear();
+    } else {
+        if (codi && !tKDCRMF_B::NumeroDinsRang(codi->TextSenseFormat(), parTipusError, parCampError))
+            return false;
+        ok = TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
+    }
+    if (!ok)
+        return false;
+    // A new task is the user's own, pending, on the working date.
+    if (Taula->State() != dsEdit && Taula->State() != dsInsert)
+        Taula->Edit();
+    if (Text(Taula->FieldByName(QStringLiteral("X_USUARIO"))).isEmpty())
+        Taula->SetFieldByName(QStringLiteral("X_USUARIO"), Usuari());
+    if (Text(Taula->FieldByName(QStringLiteral("X_STATUS"))).isEmpty())
+        Taula->SetFieldByName(QStringLiteral("X_STATUS"), QStringLiteral("P"));
+    if (Text(Taula->FieldByName(QStringLiteral("X_TAREA"))).isEmpty())
+        Taula->SetFieldByName(QStringLiteral("X_TAREA"), QStringLiteral("A"));
+    QDateTime ara;
+    QString hora;
+    DonaDataHoraActualCRM(ara, hora);
+    Taula->SetFieldByName(QStringLiteral("X_FECHA_R"), ara.date());
+    Taula->SetFieldByName(QStringLiteral("X_HORA_R"), hora);
+    Taula->Post();
+    CarregaEditorsDeCampsTaula(parLlistaObj);
+    PrenRegistreMostrat();
+    DespresEscriptura(Text(Taula->FieldByName(QStringLiteral("X_NUMERO"))), Usuari(), QString());
+    return true;
+}
+
+bool tKDCRTMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
+{
+    const QString anterior = UsuariActual();
+    if (!anterior.isEmpty() && !fAgenda->PotModificarTasca(anterior)) {
+        parTipusError = bdErr_Otro;
+        MissatgeError = QString::fromUtf8("No tiene acceso para modificar las tareas de otros usuarios.");
+        return false;
+    }
+    if (Taula->State() != dsEdit && Taula->State() != dsInsert)
+        Taula->Edit();
+    QDateTime ara;
+    QString hora;
+    DonaDataHoraActualCRM(ara, hora);
+    Taula->SetFieldByName(QStringLiteral("X_FECHA_R"), ara.date());
+    Taula->SetFieldByName(QStringLiteral("X_HORA_R"), hora);
+    if (!TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError))
+        return false;
+    DespresEscriptura(Text(Taula->FieldByName(QStringLiteral("X_NUMERO"))), UsuariActual(), anterior);
+    return true;
+}
+
+bool tKDCRTMF_B::Esborra()
+{
+    const QString usuari = UsuariActual();
+    if (!usuari.isEmpty() && !fAgenda->PotModificarTasca(usuari))
+        throw Exception(QString::fromUtf8("No tiene acceso para borrar las tareas de otros usuarios."));
+    const bool ok = TZ72MANTRF_B::Esborra();
+    if (ok && !usuari.isEmpty())
+        IncrementaContadorCRM(Principal(), usuari);
+    return ok;
+}
+
+void tKDCRTMF_B::DespresEscriptura(const QString& parNumero, const QString& parUsuari, const QString& parUsuariAnterior)
+{
+    if (!parUsuari.isEmpty())
+        IncrementaContadorCRM(Principal(), parUsuari);
+    if (!parUsuariAnterior.isEmpty() && parUsuariAnterior != parUsuari)
+        IncrementaContadorCRM(Principal(), parUsuariAnterior);
+    RevisaAlarmaTascaCRM(Principal(), parNumero);
+}
+
+TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72MANTRF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("KDCRMF"));
+    fPaginaMostrada = Mant;
+    ColorMarcs = kColor;
+    SetBackEnd(new tKDCRTMF_B(this));
+
+    Codi->CampTaula = QStringLiteral("X_NUMERO");
+    Codi->SetTipus(tNumericPositiu);
+    Codi->SetMaxLength(9);
+    Codi->Longitud = 9;
+    Descrip->CampTaula = QStringLiteral("X_ASUNTO");
+    Descrip->SetTipus(tCaracter);
+    Descrip->SetMaxLength(40);
+    Descrip->Longitud = 40;
+    Descrip->Majuscules = false;
+
+    QWidget* p = PanellPrincipal;
+    const int xe = 150;
+    int y = 84;
+    auto combo = [&](const char* nom, const char* camp, int x, int yy, int ample, const QStringList& items,
+                     const QStringList& valors) {
+        auto* c = new tZ72ComboBox(p);
+        c->setObjectName(QLatin1String(nom));
+        c->CampTaula = QLatin1String(camp);
+        c->SetItems(items);
+        c->SetItemsFitxer(valors);
+        c->setGeometry(x, yy, ample, 24);
+        return c;
+    };
+    fCamps.Etiqueta(p, QStringLiteral("LTarea"), 16, y + 3, 0, QStringLiteral("Tarea"));
+    // Correspondence tasks are written by the correspondence window, not typed here.
+    QStringList noms;
+    const QString definibles = CarregaTasquesDefiniblesCRM(Principal(), noms);
+    fComboTasques = ComboTasquesCRM({TextIdiomaOReserva(37024, QStringLiteral("A. Ausencia")),
+                                     TextIdiomaOReserva(37025, QStringLiteral("D. Desplazamiento")),
+                                     TextIdiomaOReserva(37026, QStringLiteral("V. Visita")),
+                                     TextIdiomaOReserva(37027, QString::fromUtf8("T. Teléfono")),
+                                     TextIdiomaOReserva(37028, QStringLiteral("C. Correo"))},
+                                    definibles, noms, TextIdiomaOReserva(37029, QStringLiteral("R. Otras Tareas")));
+    IndexTascaDefinible1 = fComboTasques.Definible1;
+    IndexTascaDefinible2 = fComboTasques.Definible2;
+    IndexTascaDefinible3 = fComboTasques.Definible3;
+    IndexTascaAltres = fComboTasques.Altres;
+    ComboTarea = combo("TAREA", "X_TAREA", xe, y, 220, fComboTasques.Textos, fComboTasques.Lletres);
+    ComboTarea->setMaxVisibleItems(int(fComboTasques.Textos.size()));
+    fCamps.Etiqueta(p, QStringLiteral("LStatus"), 400, y + 3, 0, QStringLiteral("Estado"));
+    ComboStatus = combo("STATUS", "X_STATUS", 480, y, 220,
+                        {TextIdiomaOReserva(37036, QStringLiteral("P. Pendiente")),
+                         TextIdiomaOReserva(37037, QStringLiteral("V. Pendiente con Aviso")),
+                         TextIdiomaOReserva(37038, QStringLiteral("A. Anulado")),
+                         TextIdiomaOReserva(37039, QStringLiteral("R. Realizado"))},
+                        {QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("R")});
+    fCamps.Afegeix(p, "FECHA_I", "X_FECHA_I", tData, 8, 0, 16, y += 30, xe, 100, 0, "Inicio");
+    fCamps.Afegeix(p, "HORA_I", "X_HORA_I", tCaracter, 4, 0, 0, y, 260, 50, 0, QString());
+    fCamps.Afegeix(p, "FECHA_F", "X_FECHA_F", tData, 8, 0, 400, y, 480, 100, 0, "Fin");
+    fCamps.Afegeix(p, "HORA_F", "X_HORA_F", tCaracter, 4, 0, 0, y, 590, 50, 0, QString());
+    fCamps.Etiqueta(p, QStringLiteral("LDestinatario"), 16, (y += 30) + 3, 0, QStringLiteral("Destinatario"));
+    // Prospective customers are listed only while the company uses them.
+    QStringList destins{TextIdiomaOReserva(37031, QStringLiteral("Proveedor")), TextIdiomaOReserva(37032, QStringLiteral("Vendedor"))};
+    QStringList lletresDesti{QStringLiteral("P"), QStringLiteral("V")};
+    const bool preclients = PreclientsActius(&Principal());
+    IndexDestinatariPCL = preclients ? 2 : -1;
+    IndexDestinatariCLI = preclients ? 3 : 2;
+    if (preclients) {
+        destins << TextIdiomaOReserva(37033, QStringLiteral("Precliente"));
+        lletresDesti << QStringLiteral("L");
+    }
+    destins << TextIdiomaOReserva(37034, QStringLiteral("Cliente"));
+    lletresDesti << QStringLiteral("C");
+    ComboDestinatario = combo("TIP_DEST", "X_TIP_DEST", xe, y, 220, destins, lletresDesti);
+    fCamps.Afegeix(p, "NUM_CLI", "X_NUM_CLI", tNumericPositiu, 5, 0, 16, y += 30, xe, 70, 0, "Cliente");
+    fCamps.Afegeix(p, "NUM_PCL", "X_NUM_PCL", tNumericPositiu, 5, 0, 400, y, 480, 70, 0, "Precliente");
+    fCamps.Afegeix(p, "NUM_PRO", "X_NUM_PRO", tNumericPositiu, 5, 0, 16, y += 30, xe, 70, 0, "Proveedor");
+    fCamps.Afegeix(p, "NUM_VEN", "X_NUM_VEN", tNumericPositiu, 2, 0, 400, y, 480, 40, 0, "Vendedor");
+    fCamps.Afegeix(p, "USUARIO", "X_USUARIO", tCaracter, 10, 0, 16, y += 30, xe, 110, 0, "Usuario")->Majuscules = true;
+    fCamps.Etiqueta(p, QStringLiteral("LDetalle"), 16, (y += 34) + 3, 0, QStringLiteral("Detalle"));
+    Detalle = new tZ72Memo(p);
+    Detalle->setObjectName(QStringLiteral("DETALLE"));
+    Detalle->SetCampTaula(QStringLiteral("X_DETALLE"));
+    Detalle->setGeometry(xe, y, 560, 90);
+    if (Dades())
+        Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
+    Manteniment_Usuari = Usuari();
+    IDTimer = new QTimer(this);
+    IDTimer->setObjectName(QStringLiteral("IDTimer"));
+    IDTimer->setInterval(IntervalContadorsCRM);
+    connect(IDTimer, &QTimer::timeout, this, &TKDCRMF::ID_OnTimer);
+}
+
+tKDCRTMF_B* TKDCRMF::Dades() const { return qobject_cast<tKDCRTMF_B*>(BackEnd()); }
+
+void TKDCRMF::FormCreate()
+{
+    TZ72MANTRF::FormCreate();
+    if (auto* ultim = findChild<tZ72Edit*>(QStringLiteral("USUARIO")))
+        PosaUltimControl(ultim);
+    ColocaControls();
+    for (const char* nom : {"FECHA_I", "HORA_I", "FECHA_F", "HORA_F"})
+        if (tZ72Edit* e = Camp(nom)) {
+            e->installEventFilter(this);
+            // A date typed with its four-digit year fits before it is shortened.
+            if (e->Tipus() == tData)
+                e->SetMaxLength(10);
+        }
+    // The kind and the addressee decide which fields can be typed.
+    for (tZ72ComboBox* c : {ComboTarea, ComboDestinatario, ComboStatus})
+        connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+            if (PageControl->currentWidget() == Mant)
+                RefrescaBotonsSegonsPosicio();
+        });
+}
+
+tZ72Edit* TKDCRMF::Camp(const char* parNom) const
+{
+    return findChild<tZ72Edit*>(QLatin1String(parNom));
+}
+
+void TKDCRMF::CarregaLlistaObjectes()
+{
+    TZ72MANTRF::CarregaLlistaObjectes();
+    if (Detalle && !vLlistaObj.contains(Detalle))
+        vLlistaObj.append(Detalle);
+}
+
+void TKDCRMF::ObraTaules()
+{
+    TZ72MANTRF::ObraTaules();
+    TZ72MANTRF_B* b = BackEnd();
+    if (!b || !b->Taula)
+        return;
+    // The window's own rights, and another user's task only with full right on it.
+    auto drets = b->OnPotModificar;
+    b->OnPotModificar = [this, drets](bool parAlta) {
+        if (drets && !drets(parAlta))
+            return false;
+        return parAlta || Dades()->PotModificarActual();
+    };
+    Manteniment_Usuari = Usuari();
+    if (!Pagines)
+        return;
+    Pagines->CarregaUsuaris();
+    Pagines->SetFiltreTasques(FiltreTasquesCRM(Principal(), Usuari()));
+    // The other users' agendas only with some right over them.
+    if (QWidget* altres = findChild<QWidget*>(QStringLiteral("OtrosUsuarios")))
+        PageControl->setTabVisible(PageControl->indexOf(altres), NivellAccesOperacio(DretTasquesAltresUsuarisCRM) != AcNingun);
+    // The page the window was left on, else the one the caller asked for.
+    QString pagina = QStringLiteral("ListaDiaria");
+    if (Opcions.ExisteixOpcio(QStringLiteral("PestanyaActual")))
+        pagina = Opcions.fBuscaValorOpcio(QStringLiteral("PestanyaActual")).toString();
+    else if (Opcions.fBuscaValorOpcio(QStringLiteral("ActivarPestanayaManteniment")).toString() == QStringLiteral("S"))
+        pagina = QStringLiteral("Mant");
+    QWidget* w = pagina == QStringLiteral("Mant") ? Mant : PageControl->findChild<QWidget*>(pagina);
+    if (!w || PageControl->indexOf(w) < 0 || !PageControl->isTabVisible(PageControl->indexOf(w)))
+        w = Mant;
+    if (PageControl->currentWidget() != w)
+        PageControl->setCurrentWidget(w);
+    else
+        PageControlChange();
+    if (w == Mant) {
+        SetPosicio(poMRCodi);
+        EnfocaCodi();
+    }
+}
+
+void TKDCRMF::TancaTaules()
+{
+    if (QWidget* w = PageControl->currentWidget())
+        Opcions.fPosaValorOpcio(QStringLiteral("PestanyaActual"), w == Mant ? QStringLiteral("Mant") : w->objectName());
+    if (IDTimer)
+        IDTimer->stop();
+    TZ72MANTRF::TancaTaules();
+}
+
+int TKDCRMF::NumeroPagina(QWidget* parPagina) const
+{
+    const QString n = parPagina ? parPagina->objectName() : QString();
+    if (n == QStringLiteral("ListaDiaria"))
+        return 1;
+    if (n == QStringLiteral("ListaSemanal"))
+        return 2;
+    if (n == QStringLiteral("ListaMensual"))
+        return 3;
+    if (n == QStringLiteral("OtrosUsuarios"))
+        return 4;
+    return 0;
+}
+
+void TKDCRMF::EsborraTascaProvisional()
+{
+    tKDCRTMF_B* b = Dades();
+    const QString numero = Codi->TextSenseFormat().trimmed();
+    // The task just created, by its number: never whatever record the table stands on.
+    if (b && !numero.isEmpty() && b->Agenda().UsuariTasca(numero) == Usuari()) {
+        if (b->Taula && (b->Taula->State() == dsEdit || b->Taula->State() == dsInsert))
+            b->Taula->Cancel();
+        if (b->Agenda().KDCRMEsborraRegistreCRM(numero))
+            IncrementaContadorCRM(Principal(), Usuari());
+        if (b->Taula)
+            b->Taula->Refresh();
+    }
+    PosaTotEnBlanc();
+}
+
+bool TKDCRMF::PageControlChanging(int parNovaPagina)
+{
+    if (NumeroPagina(PageControl->widget(parNovaPagina)) > 0 || PageControl->widget(parNovaPagina) == EdGlo) {
+        if (fPaginaMostrada == Mant) {
+            if (fEstat == etModificant && !Manteniment_ValidaRegistre(true))
+                return false;
+            if (fEstat == etAlta)
+                EsborraTascaProvisional();
+        }
+    }
+    return TZ72MANTRF::PageControlChanging(parNovaPagina);
+}
+
+void TKDCRMF::PageControlChange()
+{
+    if (IDTimer)
+        IDTimer->stop();
+    TZ72MANTRF::PageControlChange();
+    fPaginaMostrada = PageControl->currentWidget();
+    const int n = NumeroPagina(PageControl->currentWidget());
+    if (n > 0) {
+        Manteniment_Usuari = Usuari();
+        if (IDTimer)
+            IDTimer->start();
+    }
+}
+
+bool TKDCRMF::FormCloseQuery()
+{
+    if (PageControl->currentWidget() == Mant && fEstat == etAlta) {
+        EsborraTascaProvisional();
+        return true;
+    }
+    return TZ72MANTRF::FormCloseQuery();
+}
+
+void TKDCRMF::ID_OnTimer()
+{
+    if (!Pagines || !Pagines->EsPaginaPlanner())
+        return;
+    const tKDCanviAgendaCRM c = Pagines->ComprovaCanvis();
+    // The reload runs after the timer's event, never inside it.
+    if (c.Canviat)
+        QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_RellegirDadesCRM, c.Propi ? 1 : 0));
+}
+
+void TKDCRMF::RellegirDades(bool parPropi)
+{
+    if (!Pagines || !Principal().ConnexioEmpresa().Connected())
+        return;
+    Pagines->Recarrega();
+    if (parPropi)
+        CalculaSeguentAlarmaCRM(Principal());
+}
+
+bool TKDCRMF::event(QEvent* e)
+{
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_RellegirDadesCRM)) {
+        RellegirDades(static_cast<tZ72MissatgeEvent*>(e)->WParam.toInt() & 0xFF);
+        return true;
+    }
+    if (e->type() == tZ72MissatgeEvent::Tipus(WM_RefrescaPestanyaActualCRM)) {
+        PageControlChange();
+        if (Pagines)
+            Pagines->Recarrega();
+        return true;
+    }
+    return TZ72MANTRF::event(e);
+}
+
+bool TKDCRMF::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* edit = qobject_cast<tZ72Edit*>(watched);
+    if (edit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+        tZ72Edit* fi = Camp("FECHA_I");
+        tZ72Edit* hi = Camp("HORA_I");
+        tZ72Edit* ff = Camp("FECHA_F");
+        const bool donadaFI = fi && !DataCampCRM(fi->text()).isNull();
+        if (e->type() == QEvent::FocusIn) {
+            if (edit == hi && hi->text().trimmed().isEmpty() && donadaFI)
+                hi->setText(QTime::currentTime().toString(QStringLiteral("HHmm")));
+            else if (edit == ff && ff->text().trimmed().isEmpty() && donadaFI)
+                ff->setText(fi->text());
+        } else {
+            if (edit->Tipus() == tData && edit->text().size() == 10)
+                edit->setText(DataCurtaCRM(edit->text()));
+            if (edit == hi)
+                HoraIValida();
+        }
+    }
+    return TZ72MANTRF::eventFilter(watched, e);
+}
+
+void TKDCRMF::HoraIValida()
+{
+    tZ72Edit* fi = Camp("FECHA_I");
+    tZ72Edit* hi = Camp("HORA_I");
+    tZ72Edit* ff = Camp("FECHA_F");
+    tZ72Edit* hf = Camp("HORA_F");
+    if (fEstat != etAlta || !fi || !hi || !ff || !hf || !hf->text().trimmed().isEmpty())
+        return;
+    const tKDPropostaFiCRM p = ProposaFiCRM(fi->text(), ff->text(), hi->text(), DonaIntervalCRM(Principal()));
+    if (!p.Proposa)
+        return;
+    ff->setText(p.FechaF);
+    hf->setText(p.HoraF.toString(QStringLiteral("HHmm")));
+}
+
+bool TKDCRMF::Manteniment_ValidaRegistre(bool parMostrarMissatgeiEnfocar)
+{
+    tZ72Edit* fi = Camp("FECHA_I");
+    tZ72Edit* hi = Camp("HORA_I");
+    tZ72Edit* ff = Camp("FECHA_F");
+    tZ72Edit* hf = Camp("HORA_F");
+    if (!fi || !hi || !ff || !hf)
+        return false;
+    tKDCampsTascaCRM c;
+    c.FechaI = fi->text();
+    c.HoraI = hi->text();
+    c.FechaF = ff->text();
+    c.HoraF = hf->text();
+    c.FechaFActiu = ff->isEnabled();
+    c.HoraFActiu = hf->isEnabled();
+    c.TipoDestinatarioActiu = ComboDestinatario->isEnabled();
+    c.Tarea = ComboTarea->currentIndex();
+    c.TipoDestinatario = ComboDestinatario->currentIndex();
+    c.Status = ComboStatus->currentIndex();
+    const QDate minim = Pagines ? Pagines->DataMinima() : QDate();
+    const tKDFallTascaCRM r = ValidaTascaCRM(c, minim, Principal().ValorINI(QStringLiteral("I_EJERCIC")).toInt(),
+                                             QDateTime::currentDateTime());
+    if (r.Valid())
+        return true;
+    if (parMostrarMissatgeiEnfocar) {
+        static const QHash<int, const char*> reserves{
+            {TextFaltaHoraInicialCRM, "Falta la hora de inicio."}, {TextFaltaHoraFinalCRM, "Falta la hora final."},
+            {TextFaltaDataInicialCRM, "Falta la fecha de inicio."}, {TextFaltaDataFinalCRM, "Falta la fecha final."},
+            {TextFiNoPosteriorCRM, "El final de la tarea debe ser posterior a su inicio."},
+            {TextFaltaTareaCRM, "Falta el tipo de tarea."}, {TextFaltaDestinatariCRM, "Falta el tipo de destinatario."},
+            {TextFaltaStatusCRM, "Falta el estado de la tarea."},
+            {TextMassaDiesCRM, "Una tarea no puede durar más de 31 días."},
+            {TextForaExerciciCRM, "La fecha está fuera de los ejercicios de la agenda."}};
+        MostraMissatge(TextIdiomaOReserva(r.Missatge, QString::fromUtf8(reserves.value(r.Missatge, ""))), mtWarning, mbOK,
+                       0, TextIdiomaOReserva(37000, QStringLiteral("Contactos")), bdAceptar);
+        QWidget* focus = nullptr;
+        if (r.Camp == QStringLiteral("HoraI"))
+            focus = hi;
+        else if (r.Camp == QStringLiteral("HoraF"))
+            focus = hf;
+        else if (r.Camp == QStringLiteral("FechaI"))
+            focus = fi;
+        else if (r.Camp == QStringLiteral("FechaF"))
+            focus = ff;
+        else if (r.Camp == QStringLiteral("Tarea"))
+            focus = ComboTarea;
+        else if (r.Camp == QStringLiteral("TipoDestinatario"))
+            focus = ComboDestinatario;
+        else
+            focus = ComboStatus;
+        if (focus && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool TKDCRMF::ComprovaRegistre()
+{
+    if (!TZ72MANTRF::ComprovaRegistre())
+        return false;
+    return Manteniment_ValidaRegistre(true);
+}
+
+void TKDCRMF::CarregaIdioma()
+{
+    TZ72MANTRF::CarregaIdioma();
+    fCamps.CarregaIdioma();
+    setWindowTitle(QStringLiteral("Contactos"));
+    if (TitolFitxer) {
+        TitolFitxer->setText(TextIdiomaOReserva(7350, QStringLiteral("Contactos y tareas CRM")));
+        TitolFitxer->adjustSize();
+    }
+    if (LabelCodi)
+        LabelCodi->SetCaption(QString::fromUtf8("&Número"));
+    if (LabelDescrip)
+        LabelDescrip->SetCaption(QStringLiteral("&Asunto"));
+}
+
+void TKDCRMF::ColocaControls()
+{
+    TZ72MANTRF::ColocaControls();
+    AjustaPanellPrincipal(PanellPrincipal, MarcGeneral);
+}
+
+void TKDCRMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::PreparaModificacions(parModificacions);
+    if (PageControl->currentWidget() != Mant)
+        return;
+    tModificacions& b = parModificacions[tBoto2LinA];
+    b.pVisible = true;
+    b.pEnabled = fEstat == etMostra && fPosicio == poMRBotons && Dades() && Dades()->PotModificarActual()
+                 && NivellAccesOperacio(OperacioContactesCRM) >= AcNomesAlta;
+    b.pTag = 0;
+}
+
+void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
+{
+    TZ72MANTRF::AplicaModificacions(parModificacions);
+    if (PageControl->currentWidget() == Mant) {
+        // Another user's task is typed into only with the full right over his tasks.
+        const bool w = fEstat == etBuit || (Dades() && Dades()->PotModificarActual() && TeDretModificar());
+        const bool corr = ComboTarea->ValorFitxer().trimmed() == QStringLiteral("O");
+        const tKDEditorsTascaCRM e = EditorsTascaCRM(w, corr, ComboTarea->currentIndex(),
+                                                     ComboDestinatario->currentIndex(), IndexDestinatariPCL);
+        auto posa = [this](const char* nom, bool actiu) {
+            if (QWidget* c = findChild<QWidget*>(QLatin1String(nom)))
+                c->setEnabled(actiu);
+        };
+        ComboTarea->setEnabled(e.Tarea);
+        ComboDestinatario->setEnabled(e.TipoDestinatario);
+        ComboStatus->setEnabled(e.Status);
+        Detalle->setEnabled(e.Detalle);
+        if (Descrip)
+            Descrip->setEnabled(e.Asunto);
+        posa("NUM_PRO", e.NumPRO);
+        posa("NUM_VEN", e.NumVEN);
+        posa("NUM_PCL", e.NumPCL && IndexDestinatariPCL >= 0);
+        posa("NUM_CLI", e.NumCLI);
+        posa("FECHA_I", e.FechaI);
+        posa("HORA_I", e.HoraI);
+        posa("FECHA_F", e.FechaF);
+        posa("HORA_F", e.HoraF);
+    }
+    if (PageControl->currentWidget() == Mant && DonaTag(Boto2LinA) != kOperacioRepetir) {
+        PosaTag(Boto2LinA, kOperacioRepetir);
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("R"));
+        Boto2LinA->SetCaption2Lin(QStringLiteral("Repetir#Tarea"));
+        Boto2LinA->setToolTip(QStringLiteral("Repetir la tarea"));
+        Boto2LinA->update();
+    }
+}
+
+void TKDCRMF::Boto2LinAClick()
+{
+    if (DonaTag(Boto2LinA) != kOperacioRepetir) {
+        TZ72MANTRF::Boto2LinAClick();
+        return;
+    }
+    tKDCRTMF_B* b = Dades();
+    if (!b || !b->Taula || fEstat != etMostra)
+        return;
+    const QString numero = Text(b->Taula->FieldByName(QStringLiteral("X_NUMERO")));
+    const QVariant fi = b->Taula->FieldByName(QStringLiteral("X_FECHA_F"));
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), QStringLiteral("Repetir tarea"));
+    opcions.fPosaValorOpcio(QStringLiteral("NumeroContactoCRM"), numero);
+    opcions.fPosaValorOpcio(QStringLiteral("Asunto"), Text(b->Taula->FieldByName(QStringLiteral("X_ASUNTO"))));
+    opcions.fPosaValorOpcio(QStringLiteral("Fecha"),
+                            FormataDataCurta(fi.toDate().isValid() ? fi.toDate() : Principal().DataUsuari().date()));
+    if (MostraTractamentAmbOpcions(ClasseTractament<TKDCRRAF>(), OperacioContactesCRM, AjudaRepeticioTascaCRM,
+                                   opcions) == 1) {
+        // The copies are the user's tasks now: the table sees them.
+        b->Taula->Refresh();
+        b->Taula->Locate(QStringLiteral("X_NUMERO"), {numero.toLongLong()});
+    }
+}
+
+bool TKDCRMF::MostraTasca(const QString& parNumero)
+{
+    // As the user does: the number typed in the code field, then Enter.
+    Codi->setFocus(Qt::OtherFocusReason);
+    Codi->setText(parNumero.trimmed());
+    CodiKeyDown(Qt::Key_Return);
+    return fEstat == etMostra && Text(Codi->text()) == parNumero.trimmed();
+}
+
+void MostraContactesCRM()
+{
+    ObreFinestraMDI(KDCRMF, OperacioContactesCRM);
+}
+
+bool TKDCRMF::Manteniment_MostraPestanya(const QString& parNumero, const QString& parUsuario)
+{
+    Manteniment_BotoINTHadeTornarAPlanneralaPestanya = NumeroPagina(PageControl->currentWidget());
+    if (parNumero.trimmed().isEmpty() || !Dades())
+        return false;
+    // Another user's task: only with the right to see it (changing it needs the full right).
+    const QString usuari = parUsuario.trimmed().isEmpty() ? Dades()->Agenda().UsuariTasca(parNumero) : parUsuario.trimmed();
+    if (!usuari.isEmpty() && !Dades()->Agenda().PotVeureTasca(usuari))
+        return false;
+    if (PageControl->currentWidget() != Mant)
+        PageControl->setCurrentWidget(Mant);
+    if (PageControl->currentWidget() != Mant)
+        return false;
+    if (!MostraTasca(parNumero))
+        return false;
+    Manteniment_Usuari = Dades()->UsuariActual();
+    RefrescaBotonsSegonsPosicio();
+    return true;
+}
+
+void TKDCRMF::KDMostraContacteCRM(int parNumero, const QString& parUsuario)
+{
+    if (NivellAccesOperacio(OperacioContactesCRM) == AcNingun)
+        return;
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("ActivarPestanayaManteniment"), QStringLiteral("S"));
+    ObreFinestraMDIAmbOpcions(KDCRMF, OperacioContactesCRM, opcions);
+    if (!KDCRMF || parNumero <= 0)
+        return;
+    try {
+        if (!KDCRMF->Manteniment_MostraPestanya(QString::number(parNumero), parUsuario))
+            MostraMissatge(QString::fromUtf8("No se puede mostrar la tarea %1.").arg(parNumero), mtInformation, mbOK, 0,
+                           QStringLiteral("Contactos"), bdAceptar);
+    } catch (...) {
+        // Positioning the window never ends the caller.
+    }
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The contacts window of Procesos > Contactos: the agenda's maintenance page (one task at a time,
+// the user's own, another user's with its right), its checks and the end proposed from a start,
+// the repetition of the task shown, and the day, week, month and other-users planners beside the
+// side calendar. While a planner page is shown the window polls the shown users' change counters
+// and reloads through a posted message when another workstation wrote.
+#include "KD.Mestres.Formulari.h"
+#include "KD.Operacions.Contactes.Finestra_B.h"
+#include "KD.Operacions.Contactes_B.h"
+#include "Z72.Finestres.MantenimentR.h"
+#include "Z72.Finestres.MantenimentR_B.h"
+
+#include <QTimer>
+
+class tKDPaginesAgenda;
+class tZ72ComboBox;
+class tZ72Memo;
+class tZ72Edit;
+
+// Messages the window posts itself: reload the planners (WParam 1 when the own agenda moved), and
+// reload the page shown (the correspondence sender's notice).
+inline constexpr int WM_RellegirDadesCRM = 1127;
+inline constexpr int WM_RefrescaPestanyaActualCRM = 1775;
+inline constexpr int IntervalContadorsCRM = 30000;
+
+// The record half: KDCRM seen through the logged-in user's tasks; numbering from MAX + 1; after
+// each write the counter of the users involved and the alarm schedule follow.
+class tKDCRTMF_B : public TZ72MANTRF_B {
+    Q_OBJECT
+public:
+    explicit tKDCRTMF_B(QObject* aOwner = nullptr);
+    ~tKDCRTMF_B() override;
+
+    tKDCRMF_B& Agenda() const { return *fAgenda; }
+
+    void ObraTaules() override;
+    void TancaTaules() override;
+    bool AcceptaAltesAmbCodiEnBlanc() const override { return true; }
+    bool Moure(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj) override;
+    bool Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferencia, QString& parCampError,
+              tZ72BDError& parTipusError) override;
+    bool Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError) override;
+    bool Esborra() override;
+
+    // The user of the task shown (empty without one).
+    QString UsuariActual() const;
+    // Whether the logged-in user may change the task shown.
+    bool PotModificarActual() const;
+
+protected:
+    QString FiltrePerDefecte() const override;
+
+private:
+    // Back on the user's own tasks after a task of another user was reached by its number.
+    bool TornaAlsPropis(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj);
+    void DespresEscriptura(const QString& parNumero, const QString& parUsuari, const QString& parUsuariAnterior);
+
+    tKDCRMF_B* fAgenda = nullptr;
+    bool fTotsElsUsuaris = false;
+};
+
+class TKDCRMF : public TZ72MANTRF {
+    Q_OBJECT
+public:
+    TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+
+    // Opens the window (or brings the open one forward) on a task of a user: nothing without
+    // access to the agenda; another user's task only with the right to see it.
+    static void KDMostraContacteCRM(int parNumero, const QString& parUsuario);
+
+    tKDCRTMF_B* Dades() const;
+    tZ72ComboBox* ComboTarea = nullptr;
+    tZ72ComboBox* ComboStatus = nullptr;
+    tZ72ComboBox* ComboDestinatario = nullptr;
+    tZ72Memo* Detalle = nullptr;
+    // The day, week, other-users and month planners.
+    tKDPaginesAgenda* Pagines = nullptr;
+
+    void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
+    void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
+    void ObraTaules() override;
+    void CarregaLlistaObjectes() override;
+    // The repetition of the task shown.
+    void Boto2LinAClick() override;
+    // Shows task parNumero; false (and a message) when it is not there or not the user's to see.
+    bool MostraTasca(const QString& parNumero);
+    // Shows a task of a user on the maintenance page, remembering the planner page to go back to.
+    bool Manteniment_MostraPestanya(const QString& parNumero, const QString& parUsuario);
+    // The checks of the maintenance page; with parMostrarMissatgeiEnfocar the first failing rule's
+    // message is shown and its field focused.
+    bool Manteniment_ValidaRegistre(bool parMostrarMissatgeiEnfocar);
+    bool ComprovaRegistre() override;
+    // The maintenance page's task-kind combo: its letters and the positions of the optional kinds.
+    const tKDComboTasquesCRM& ComboTasques() const { return fComboTasques; }
+
+    // The change poll (every 30 s on planner pages): posts WM_RellegirDadesCRM when a shown
+    // agenda moved since it was read.
+    QTimer* IDTimer = nullptr;
+    void ID_OnTimer();
+    // Reloads the planners; with parPropi the alarms are recomputed too.
+    void RellegirDades(bool parPropi);
+    // Planner page to go back to after the maintenance page: 0 none, 1 day, 2 week, 3 month, 4 others.
+    int Manteniment_BotoINTHadeTornarAPlanneralaPestanya = 0;
+    QString Manteniment_Usuari;
+
+    bool PageControlChanging(int parNovaPagina) override;
+    void PageControlChange() override;
+    bool FormCloseQuery() override;
+    void TancaTaules() override;
+
+protected:
+    void FormCreate() override;
+    void CarregaIdioma() override;
+    void ColocaControls() override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    tZ72Edit* Camp(const char* parNom) const;
+    // The new task being entered is removed by its number (leaving its page or the window).
+    void EsborraTascaProvisional();
+    // The end proposed when a start time is left on a new task.
+    void HoraIValida();
+    // A page of the planners; 0 for a record page.
+    int NumeroPagina(QWidget* parPagina) const;
+
+    tKDCampsFormulari fCamps;
+    tKDComboTasquesCRM fComboTasques;
+    // The page shown last (the control already shows the new one while a change is asked).
+    QWidget* fPaginaMostrada = nullptr;
+};
+
+extern TKDCRMF* KDCRMF;
+// Opens the contacts window, or brings the open one forward.
+void MostraContactesCRM();
