@@ -42,7 +42,8 @@ bool Executa(const QString& sql)
 
 bool InsereixDades()
 {
-    return Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM,V_LOCALID) VALUES (1,'LUCIA PRIETO',1,'SORIA')")
+    return Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_CAMBIO) VALUES ('TJ','TARJETA DE CREDITO',0)")
+           && Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM,V_LOCALID) VALUES (1,'LUCIA PRIETO',1,'SORIA')")
            && Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM,V_LOCALID) VALUES (2,'MARCOS RUIZ',3,'BURGOS')")
            && Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'COCINA CALIENTE',1)")
            && Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (110,'POSTRES CASEROS',3)")
@@ -170,5 +171,6 @@ TEST_F(Journey, TheMasterFileListsFromTheListsMenuAndTheWaitersWindow)
     EXPECT_TRUE(escandalls.contains(QStringLiteral("HUEVO FRESCO")) && escandalls.contains(QStringLiteral("1,00")))
         << escandalls.toStdString();
     const QString mitjans = text(grups[0].pdf);
-    EXPECT_TRUE(mitjans.contains(QStringLiteral("Medios listados"))) << mitjans.toStdString();
+    EXPECT_TRUE(mitjans.contains(QStringLiteral("Medios listados")) && mitjans.contains(QStringLiteral("TARJETA DE CREDITO")))
+        << mitjans.toStdString();
 }

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasGrup{"Sólo Lectura", 21017, AcLectura}, CasGrup{"Supervisor", 21019, AcTotal},
         CasGrup{"Sin Acceso", 21064, AcNingun},
         // Read-only operations by default.
-        CasGrup{"Predeterminado", 21013, AcLectura}, CasGrup{"Supervisor", 21013, AcLectura},
+        CasGrup{"Predeterminado", 10256, AcLectura}, CasGrup{"Supervisor", 10256, AcLectura},
+        // Pre-customers are a file kept like the customers.
+        CasGrup{"Predeterminado", 21013, AcTotal}, CasGrup{"Sólo Lectura", 21013, AcLectura},
         // A child is capped by its parent's level.
         CasGrup{"Sólo Lectura", 39527, AcLectura}, CasGrup{"Sin Acceso", 39507, AcNingun}));
 
