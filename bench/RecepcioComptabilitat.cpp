@@ -74,7 +74,9 @@ BENCHMARK(BM_LecturaDelimitada)->Unit(benchmark::kMillisecond)->Iterations(2);
 // MariaDB test server): QUORVA_BENCH_CNT_LINES lines (10,000 by default; 100,000 for the full
 // size) of two-line invoices on 30,000 sub-accounts, into a JXASS of QUORVA_BENCH_JXASS rows
 // (100,000 by default; 1,000,000 for the full size). The floor: the same number of JXASS rows
-// inserted directly, one transaction per two-line document, in the same run.
+// inserted directly, one transaction per two-line document, in the same run. Before posting, the
+// same file is checked against the company's 30,000 sub-accounts (check_s), beside reading its
+// lines without parsing them (read_floor_s).
 
 namespace {
 
@@ -151,10 +153,24 @@ void BM_ComptabilitzacioFitxer(benchmark::State& state)
     jx.Commit();
     QTemporaryDir dir;
     const QString fitxer = FitxerFactures(dir, linies);
-    double s = 0, terra = 0;
-    int tanda = 0;
+    double s = 0, terra = 0, comprova = 0, lectura = 0;
+    int tanda = 0, acceptats = 0;
     for (auto _ : state) {
         auto t = Rellotge::now();
+        const tZ72ResultatRecepcio rc = ComprovaFitxerCNT(fitxer, QStringLiteral("2026"), jx);
+        comprova += Segons(t);
+        if (!rc.Ok || rc.Assentaments != linies / 2)
+            state.SkipWithError("the check did not read every entry");
+        acceptats = rc.Acceptats;
+        t = Rellotge::now();
+        QFile f(fitxer);
+        f.open(QIODevice::ReadOnly);
+        int llegides = 0;
+        while (!f.atEnd())
+            llegides += f.readLine().isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(llegides);
+        lectura += Segons(t);
+        t = Rellotge::now();
         TZ72CNCNF r(jx, QDate(2026, 6, 1), QStringLiteral("X"));
         const tZ72ResultatComptabilitzacio res = r.ProcessaFitxer(QStringLiteral("2026"), fitxer);
         s += Segons(t);
@@ -185,6 +201,10 @@ void BM_ComptabilitzacioFitxer(benchmark::State& state)
     state.counters["s"] = s / double(state.iterations());
     state.counters["floor_s"] = terra / double(state.iterations());
     state.counters["x_floor"] = terra > 0 ? s / terra : 0;
+    state.counters["check_s"] = comprova / double(state.iterations());
+    state.counters["read_floor_s"] = lectura / double(state.iterations());
+    state.counters["check_x_read"] = lectura > 0 ? comprova / lectura : 0;
+    state.counters["check_accepted"] = acceptats;
     jx.Close();
     e.Context().EsborraBDEmpresa(QStringLiteral("JX"), QStringLiteral("2026"), QStringLiteral("0009"));
 }
