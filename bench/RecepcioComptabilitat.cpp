@@ -174,8 +174,15 @@ void BM_ComptabilitzacioFitxer(benchmark::State& state)
         TZ72CNCNF r(jx, QDate(2026, 6, 1), QStringLiteral("X"));
         const tZ72ResultatComptabilitzacio res = r.ProcessaFitxer(QStringLiteral("2026"), fitxer);
         s += Segons(t);
-        if (!res.Ok || res.Comptabilitzats != linies / 2)
-            state.SkipWithError("not every entry posted");
+        if (!res.Ok || res.Comptabilitzats != linies / 2) {
+            // What the reception said, for the figure's reader to see why.
+            const QString motiu = QStringLiteral("not every entry posted: %1 of %2 (%3 read); %4 %5")
+                                      .arg(res.Comptabilitzats)
+                                      .arg(linies / 2)
+                                      .arg(res.Assentaments)
+                                      .arg(res.Missatge, res.ErrorsScript.value(0).left(300));
+            state.SkipWithError(motiu.toStdString().c_str());
+        }
         // The floor: the same rows inserted directly, under documents of their own.
         ++tanda;
         t = Rellotge::now();
