@@ -5,7 +5,7 @@
 // (sorted by remittance code and due date, unpaid rows only), a change to the next page, and the
 // refresh after a process (the grid closed and opened again). Each figure is printed beside its
 // floor from the same run: the grid's own first-page statement read bare on the same connection,
-// one keyed page read, and the ratio of the two. It prints figures; it never fails.
+// one page read by the primary key, and the ratio to each. It prints figures; it never fails.
 #include "Z72.Controls.DBGrid.h"
 #include "BasesBench.h"
 #include "Z72.Core.Data.h"
@@ -106,21 +106,18 @@ tZ72SentenciaSQL PrimeraPagina(const dal::Connection& c)
     return s.Pagina(0, tZ72DBGridModel::MidaPagina + 1);
 }
 
-double TerraMs(size_t base)
+// Median time of reading every row of a statement on the bench's connection (the first run warms
+// the cache and is not counted).
+double MedianaMs(dal::Connection& c, const QString& sql, const QVariantMap& parametres)
 {
-    static std::vector<double> fets(8, -1);
-    if (fets[base] >= 0)
-        return fets[base];
-    dal::Connection& c = *BasesBench()[base]->c;
-    const tZ72SentenciaSQL s = PrimeraPagina(c);
     std::vector<double> temps;
     for (int i = 0; i < 8; ++i) {
         QElapsedTimer t;
         t.start();
         int files = 0;
         {
-            dal::Query q(c, s.SQL);
-            for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
+            dal::Query q(c, sql);
+            for (auto jt = parametres.cbegin(); jt != parametres.cend(); ++jt)
                 q.SetParam(jt.key(), jt.value());
             if (!q.Open())
                 return 0;
@@ -133,7 +130,33 @@ double TerraMs(size_t base)
             temps.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(temps.begin(), temps.end());
-    return fets[base] = temps[temps.size() / 2];
+    return temps[temps.size() / 2];
+}
+
+struct Terres {
+    double sentencia = -1;  // the grid's own first-page statement, bare
+    double clau = -1;       // one page read by the primary key
+};
+
+Terres TerraMs(size_t base)
+{
+    static std::vector<Terres> fets(8);
+    if (fets[base].sentencia >= 0)
+        return fets[base];
+    dal::Connection& c = *BasesBench()[base]->c;
+    const tZ72SentenciaSQL s = PrimeraPagina(c);
+    const QString pagina = QString::number(tZ72DBGridModel::MidaPagina + 1);
+    const QString camps = kCamps.join(QStringLiteral(", "));
+    const QString perClau =
+        BasesBench()[base]->mysql
+            ? QStringLiteral("SELECT ") + camps +
+                  QStringLiteral(" FROM KDREC WHERE R_SERIE = 'A' AND R_NUM_FAC >= :N ORDER BY R_SERIE, R_NUM_FAC LIMIT ") +
+                  pagina
+            : QStringLiteral("SELECT FIRST ") + pagina + QStringLiteral(" ") + camps +
+                  QStringLiteral(" FROM KDREC WHERE R_SERIE = 'A' AND R_NUM_FAC >= :N ORDER BY R_SERIE, R_NUM_FAC");
+    fets[base].sentencia = MedianaMs(c, s.SQL, s.Parametres);
+    fets[base].clau = MedianaMs(c, perClau, {{QStringLiteral("N"), Files() / 2}});
+    return fets[base];
 }
 
 template <typename P, typename M>
@@ -159,10 +182,12 @@ void Mesura(benchmark::State& state, P&& prepara, M&& mesura)
         state.ResumeTiming();
     }
     const double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
-    const double terra = TerraMs(base);
+    const Terres terra = TerraMs(base);
     state.counters["grid_ms"] = ms;
-    state.counters["floor_ms"] = terra;
-    state.counters["x_floor"] = terra > 0 ? ms / terra : 0;
+    state.counters["floor_ms"] = terra.sentencia;
+    state.counters["x_floor"] = terra.sentencia > 0 ? ms / terra.sentencia : 0;
+    state.counters["keyed_ms"] = terra.clau;
+    state.counters["x_keyed"] = terra.clau > 0 ? ms / terra.clau : 0;
 }
 
 void Obre(tZ72DBGrid& g)
