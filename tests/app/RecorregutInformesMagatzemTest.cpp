@@ -1,8 +1,10 @@
 // The warehouse reports journey: a company with several warehouses, an article with sales, purchases
 // and a transfer, and a customer. From Ficheros > Artículos the user prints the article's stock
 // statistics (F4 on the detail page with its movements) and its warehouse movements (F4 with the
-// transfers shown); from Ficheros > Clientes the customer's sales list (F4 on the detail page). Each
-// dialog is answered with Intro and its preview closed.
+// transfers shown); from Ficheros > Clientes the customer's sales list (F4 on the detail page). Then
+// the year is closed (Procesos > Ejercicio Siguiente) and, in the new year, the customer's sales
+// list of the year before is printed from the same page (its earlier years shown). Each dialog is
+// answered with Intro and its preview closed.
 #include "Recorregut.h"
 
 #include "KD.Operacions.MantenimentART.h"
@@ -10,6 +12,7 @@
 #include "KD.Operacions.MantenimentCLI.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -102,6 +105,8 @@ TEST_F(Journey, ArticleStockStatisticsMovementsAndCustomerSalesListFromTheFileWi
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QStringList vist;
+    QString anySeguent, anyObert;
+    bool anyAnteriorAmbDades = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!InsereixDades())
             return Tanca(main);
@@ -155,10 +160,51 @@ TEST_F(Journey, ArticleStockStatisticsMovementsAndCustomerSalesListFromTheFileWi
         c->BotoF4->click();
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
         sub->close();
+
+        // Procesos > Ejercicio Siguiente: the year closed, the next one open.
+        const QString any = GLOB().ThreadPrincipal->Exercici();
+        anySeguent = QString::number(any.toInt() + 1);
+        user.Expect(QStringLiteral("TZ72TRARF"), [](QWidget* w) {
+            if (auto* e = w->findChild<tZ72CheckBox*>(QStringLiteral("Traspasar_Existencias_Almacen")))
+                e->SetChecked(true);
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        user.ExpectMessage(QStringLiteral("Aceptar"));
+        EXPECT_TRUE(TriggerWhenEnabled(main, 21066));
+        WaitFor([&] { return GLOB().ThreadPrincipal->Exercici() == anySeguent; }, 60000);
+        anyObert = GLOB().ThreadPrincipal->Exercici();
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000);
+
+        // The customer's detail page in the new year: its earlier years shown, F4 prints the sales
+        // list of the year before.
+        sub = OpenByOperation(main, OperacioClients);
+        c = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
+        if (c == nullptr) {
+            ADD_FAILURE() << "the customers window did not open in the new year";
+            return Tanca(main);
+        }
+        c->Codi->setFocus();
+        c->Codi->clear();
+        QTest::keyClicks(c->Codi, QStringLiteral("1"));
+        QTest::keyClick(c->Codi, Qt::Key_Return);
+        WaitFor([c] { return c->Estat() == etMostra; }, 3000);
+        c->PageControl->setCurrentWidget(c->FullMoviments);
+        WaitFor([c] { c->RefrescaBotonsSegonsPosicio(); return c->Boto2LinA->isVisible() && c->Boto2LinA->isEnabled(); }, 5000);
+        c->Boto2LinA->click();
+        WaitFor([c] { return c->GridMovim->TeDades(); }, 5000);
+        anyAnteriorAmbDades = c->GridMovim->TeDades();
+        user.Picture(sub, QStringLiteral("customer-detail-year-before"));
+        EsperaInformeIPreview(user, vist, QStringLiteral("customer-sales-year-before"));
+        c->BotoF4->click();
+        WaitFor([&user] { return user.ScriptDone(); }, 20000);
+        sub->close();
         Tanca(main);
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist.join(u',').toStdString(),
-              "stock-statistics-dialog,stock-statistics,movements-dialog,movements,customer-sales-dialog,customer-sales")
+              "stock-statistics-dialog,stock-statistics,movements-dialog,movements,customer-sales-dialog,customer-sales,"
+              "customer-sales-year-before-dialog,customer-sales-year-before")
         << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(anyObert, anySeguent);
+    EXPECT_TRUE(anyAnteriorAmbDades) << "the year before's sales are shown on the customer's detail page";
 }
