@@ -57,6 +57,9 @@ int TUndoBuffer::runStart() const
 
 void TUndoBuffer::Undo()
 {
+    // Nothing to take back: the text is as it was, so neither modified nor changed.
+    if (FPtr < 0)
+        return;
     InUndo = true;
     try {
         if (FPtr >= 0) {

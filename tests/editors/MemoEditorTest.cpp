@@ -257,6 +257,22 @@ TEST(MemoUndo, StepsTakeBackNaturalRuns)
         EXPECT_EQ(changes, 0);
         m.EndUpdate();
     }
+    {  // with nothing to take back, an undo neither modifies the text nor says it changed
+        Memo m(QStringLiteral("ab"));
+        m.ClearUndo();
+        m.SetModified(false);
+        int changes = 0;
+        m.OnChange = [&changes] { ++changes; };
+        m.Undo();
+        m.Command(mcUndo);
+        EXPECT_FALSE(m.Modified());
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(m.PlainText(), QStringLiteral("ab\r\n"));
+        m.type(QStringLiteral("c"));
+        m.Undo();
+        EXPECT_TRUE(m.Modified());
+        EXPECT_EQ(changes, 2) << "a step taken back is a change";
+    }
     {  // redo always fails and changes nothing
         Memo m(QStringLiteral("ab"));
         m.MoveCaret(2, 0);
