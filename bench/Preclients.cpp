@@ -1,7 +1,8 @@
 // The pre-customer file on a company of each engine (engine 0 embedded Firebird, 2 the MariaDB test
 // server, whose address comes from the file named by QUORVA_TEST_ENV):
 // - a new pre-customer's number among QUORVA_BENCH_PRECLIENTS pre-customers (8,000 by default)
-//   from 20000 on; its floor, the MAX + 1 read;
+//   from 10000 on, so that up to 89,999 of them leave MAX + 1 within the range; its floor, the
+//   MAX + 1 read;
 // - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
 //   the table (100,000 by default; one in a hundred its own), as the grid reads it; its floor, one
 //   page of the same rows read by the pre-customer's key.
@@ -44,8 +45,8 @@ void BM_NumeroPreclientNou(benchmark::State& state)
     auto e = Empresa(state);
     if (!e)
         return;
-    QString error = e->OmpleFiles(n, QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) SELECT 19999 + seq, 'X', 0"),
-                                  QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (19999 + :I, 'X', 0)"));
+    QString error = e->OmpleFiles(n, QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) SELECT 9999 + seq, 'X', 0"),
+                                  QStringLiteral("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NUM_VEN) VALUES (9999 + :I, 'X', 0)"));
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -64,7 +65,7 @@ void BM_NumeroPreclientNou(benchmark::State& state)
     long veces = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
-        numero = ProximNumeroPreclient(e->C(), 20000);
+        numero = ProximNumeroPreclient(e->C(), 10000);
         benchmark::DoNotOptimize(numero);
         ++veces;
     }

@@ -111,6 +111,7 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDLIN", "IDX_KDLIN_NUM_ALB", "L_CANAL,L_SERIE,L_NUM_ALB"},   // lines of a delivery note
     {"KDLIN", "IDX_KDLIN_CODIGO", "L_CODIGO,L_FECH_DOC"},         // an article's lines of a period (stock statistics)
     {"KDLIN", "IDX_KDLIN_ST_STOCK", "L_ST_STOCK"},                 // lines by stock status
+    {"KDLIN", "IDX_KDLIN_PCL_FECH", "L_NUM_PCL,L_FECH_DOC"},       // a pre-customer's lines, newest first
     {"KDFAC", "IDX_KDFAC_FECH_FAC", "F_FECH_FAC"},                 // invoices of a period
     {"KDMOV", "IDX_KDMOV_USUARIO", "O_USUARIO,O_CANAL"},           // a user's pending movements
     {"KDTIK", "IDX_KDTIK_FECHA", "T_FECHA"},                       // tickets up to / between dates

@@ -176,6 +176,11 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI,L_FECH_DOC);") + CRLF;
+    // A pre-customer's lines, newest first (its detail page), the same way.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PCL")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_PCL_FECH ON KDLIN (L_NUM_PCL,L_FECH_DOC);") + CRLF;
     // The last document of a channel and the number proposed after it (the key leads with the
     // series, so it does not serve an order by number across series).
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")

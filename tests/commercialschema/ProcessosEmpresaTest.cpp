@@ -191,6 +191,8 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     // The last document of a channel (and, on Firebird, the last invoice of a series) through an
     // index of its own, made again on a company that lacks it.
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    // A pre-customer's lines newest first (its detail page) the same way.
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
     if (EsFirebird())
         EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_SERIE_DESC")));
     // On Firebird a new customer's number (the highest plus one) through a descending index.
@@ -204,7 +206,13 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC")
                          : QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC ON KDLIN"));
     EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    // (MariaDB lets the pre-customer's foreign key use it, so it stays there.)
+    if (EsFirebird()) {
+        Executa(QStringLiteral("DROP INDEX IDX_KDLIN_PCL_FECH"));
+        EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
+    }
     SegonaPassada();
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
     if (EsFirebird())
