@@ -1358,14 +1358,92 @@ bool FirebirdService::Maintain(const QString& parDatabase, quint32 parOptions)
     // failure to run.
     if (!fError.message.contains(QLatin1String("Summary of validation errors")))
         return false;
-    static const QRegularExpression count(QStringLiteral("Number of ([A-Za-z ]+?)\\s*:\\s*(\\d+)"));
-    for (auto m = count.globalMatch(fError.message); m.hasNext();) {
-        const QRegularExpressionMatch c = m.next();
-        fDamage[c.captured(1).trimmed().toLower()] += c.captured(2).toInt();
-    }
+    fDamage = ValidationSummary(fError.message);
     fError = DbError();
     return true;
 }
+
+QMap<QString, int> FirebirdService::ValidationSummary(const QString& parReport)
+{
+    QMap<QString, int> counts;
+    static const QRegularExpression count(QStringLiteral("Number of ([A-Za-z ]+?)\\s*:\\s*(\\d+)"));
+    for (auto m = count.globalMatch(parReport); m.hasNext();) {
+        const QRegularExpressionMatch c = m.next();
+        counts[c.captured(1).trimmed().toLower()] += c.captured(2).toInt();
+    }
+    // A summary whose counts never arrived still says the database is damaged: never sound.
+    if (counts.isEmpty() && parReport.contains(QLatin1String("Summary of validation errors")))
+        counts[QStringLiteral("uncounted errors")] = 1;
+    return counts;
+}
+
+QString FirebirdService::JoinReports(const QString& parEarlier, const QString& parLater)
+{
+    // The engine hands over the status it holds at that moment; a later one repeats what was
+    // already given and adds what followed.
+    if (parEarlier.isEmpty() || parLater.startsWith(parEarlier))
+        return parLater;
+    if (parLater.isEmpty() || parEarlier.startsWith(parLater))
+        return parEarlier;
+    return parEarlier + u'\n' + parLater;
+}
+
+namespace {
+
+// An error the service hands back, joined to the report read so far.
+void JoinError(const FbException& parException, DbError& parError, bool& parOk)
+{
+    DbError error = detail::FbError(parException.getStatus(), true);
+    if (!parOk)
+        error.message = FirebirdService::JoinReports(parError.message, error.message);
+    parError = error;
+    parOk = false;
+}
+
+// The output of a started service, a line a call, until an empty line says the work is over.
+void ReadOutput(IService* parSvc, ThrowStatusWrapper& parSt, const FirebirdService::Line& parLine, DbError& parError,
+                bool& parOk)
+{
+    const unsigned char items[] = {isc_info_svc_line};
+    std::vector<unsigned char> answer(16384);
+    QString last = parError.message;
+    for (bool more = true; more;) {
+        try {
+            parSvc->query(&parSt, 0, nullptr, sizeof items, items, unsigned(answer.size()), answer.data());
+        } catch (const FbException& e) {
+            // An error that comes back unchanged is the handle's own, not more of the report.
+            const QString message = detail::FbError(e.getStatus(), true).message;
+            if (!parOk && message == last)
+                return;
+            last = message;
+            JoinError(e, parError, parOk);
+            continue;
+        }
+        more = false;
+        const unsigned char* p = answer.data();
+        const unsigned char* end = p + answer.size();
+        while (p < end && *p != isc_info_end) {
+            const unsigned char tag = *p++;
+            if (tag == isc_info_svc_line && p + 2 <= end) {
+                const int len = p[0] | (p[1] << 8);
+                p += 2;
+                if (len > 0) {
+                    more = true;
+                    if (parLine)
+                        parLine(QString::fromUtf8(reinterpret_cast<const char*>(p), qMin<int>(len, int(end - p))));
+                }
+                p += len;
+            } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout) {
+                more = true;
+                break;
+            } else {
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
 
 bool FirebirdService::Run(const QByteArray& parStart, const Line& parLine)
 {
@@ -1387,44 +1465,22 @@ bool FirebirdService::Run(const QByteArray& parStart, const Line& parLine)
         const QByteArray manager = (fServer.isEmpty() ? QString() : fServer + u':').toUtf8() + "service_mgr";
         svc = detail::Provider()->attachServiceManager(&st, manager.constData(), spb->getBufferLength(&st),
                                                         spb->getBuffer(&st));
-        spb->dispose();
-        spb = nullptr;
-        svc->start(&st, unsigned(parStart.size()), reinterpret_cast<const unsigned char*>(parStart.constData()));
-        // The output, a line a call, until an empty line says the work is over; errors of the work
-        // come back from the query that ends it.
-        const unsigned char items[] = {isc_info_svc_line};
-        std::vector<unsigned char> answer(16384);
-        for (bool more = true; more;) {
-            svc->query(&st, 0, nullptr, sizeof items, items, unsigned(answer.size()), answer.data());
-            more = false;
-            const unsigned char* p = answer.data();
-            const unsigned char* end = p + answer.size();
-            while (p < end && *p != isc_info_end) {
-                const unsigned char tag = *p++;
-                if (tag == isc_info_svc_line && p + 2 <= end) {
-                    const int len = p[0] | (p[1] << 8);
-                    p += 2;
-                    if (len > 0) {
-                        more = true;
-                        if (parLine)
-                            parLine(QString::fromUtf8(reinterpret_cast<const char*>(p), qMin<int>(len, int(end - p))));
-                    }
-                    p += len;
-                } else if (tag == isc_info_truncated || tag == isc_info_svc_timeout) {
-                    more = true;
-                    break;
-                } else {
-                    break;
-                }
-            }
-        }
     } catch (const FbException& e) {
-        fError = detail::FbError(e.getStatus(), true);
-        ok = false;
+        JoinError(e, fError, ok);
     }
     if (spb)
         spb->dispose();
     if (svc) {
+        // The service hands back the status it holds at the moment it is asked, and writes its
+        // closing report in parts (a validation's summary first, then one count at a time): an
+        // error from the start, or from a query, may not be the whole report yet. The output is
+        // read to its end whatever the start answered, and every error on the way joins the report.
+        try {
+            svc->start(&st, unsigned(parStart.size()), reinterpret_cast<const unsigned char*>(parStart.constData()));
+        } catch (const FbException& e) {
+            JoinError(e, fError, ok);
+        }
+        ReadOutput(svc, st, parLine, fError, ok);
         try {
             svc->detach(&st);
         } catch (const FbException&) {

@@ -53,6 +53,12 @@ public:
 
     // Whether a line of a restore's output says the backup is damaged.
     static bool IsRestoreErrorLine(const QString& parLine);
+    // The counts of a validation's report ("Number of data page errors : 3"); a summary that
+    // arrived without its counts still counts as one error.
+    static QMap<QString, int> ValidationSummary(const QString& parReport);
+    // Two parts of a service's report as it handed them over: the later one may repeat the
+    // earlier and add to it, or carry only what followed.
+    static QString JoinReports(const QString& parEarlier, const QString& parLater);
 
 private:
     bool Run(const QByteArray& parStart, const Line& parLine);

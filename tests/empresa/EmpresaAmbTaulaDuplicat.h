@@ -4,9 +4,7 @@
 #include "EmpresaProva.h"
 #include "Z72.Core.ServeisFirebird.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QtEndian>
 
 #include <sys/file.h>
@@ -46,20 +44,15 @@ protected:
         const QString bd = BD();
         dal::FirebirdService servei = dal::FirebirdService::ForConnection(Empresa());
         context.TancaBDEmpresa();
-        // A server may still hold the file's pages after the last detach and write them back
-        // later over the damage: a run that needs the database alone makes it let go first.
+        // The file is sound before it is damaged, and a run that needs the database alone proves
+        // that nothing else has it open.
         ASSERT_TRUE(servei.Validate(bd)) << servei.LastError().message.toStdString();
         QFile f(bd);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        // The engine holds an exclusive lock on the file while it has the database open, and may
-        // still be shutting it down (writing its pages back) after the last detach: the damage is
-        // written once the engine has let go, under the same lock, so nothing writes over it.
-        QElapsedTimer espera;
-        espera.start();
-        while (::flock(f.handle(), LOCK_EX | LOCK_NB) != 0) {
-            ASSERT_LT(espera.elapsed(), 60000) << "the engine never let go of the company file";
-            QThread::msleep(10);
-        }
+        // The embedded engine holds an exclusive lock on the file while it has the database open
+        // and lets go when the last attachment (the service's included) has detached: the damage
+        // is written under the same lock, so nothing can be writing the file meanwhile.
+        ASSERT_EQ(::flock(f.handle(), LOCK_EX | LOCK_NB), 0) << "the engine still holds the company file";
         const QByteArray tot = f.readAll();
         QList<qint64> dades;
         for (qint64 p = 0; (p + 1) * mida <= tot.size(); ++p) {

@@ -75,6 +75,38 @@ TEST(DuplicatNoms, ListEntriesAndServerLines)
               QString());
 }
 
+// The engine writes a validation's closing report in parts and hands over whatever it holds when
+// asked: a summary may come first and its counts with the next answer, or the next answer may
+// repeat the summary with them. Damage is never taken for a sound database on the way.
+TEST(DuplicatNoms, AValidationReportInPartsKeepsItsCounts)
+{
+    const QString resum = QStringLiteral("Summary of validation errors");
+    const QString recompte = QStringLiteral("-\tNumber of data page errors\t: 3");
+    const QString sencer = resum + u'\n' + recompte;
+    const auto errors = [](const QMap<QString, int>& parRecompte) {
+        int n = 0;
+        for (auto i = parRecompte.cbegin(); i != parRecompte.cend(); ++i)
+            if (i.key().endsWith(QLatin1String("errors")))
+                n += i.value();
+        return n;
+    };
+    EXPECT_EQ(dal::FirebirdService::ValidationSummary(sencer), (QMap<QString, int>{{QStringLiteral("data page errors"), 3}}));
+    EXPECT_GT(errors(dal::FirebirdService::ValidationSummary(resum)), 0);
+    EXPECT_TRUE(dal::FirebirdService::ValidationSummary(QString()).isEmpty());
+    const struct {
+        QString abans, despres, report;
+    } casos[] = {{resum, sencer, sencer},          // the later answer repeats the summary
+                 {resum, recompte, sencer},        // or carries only what followed
+                 {sencer, sencer, sencer},         // or the same report again
+                 {sencer, resum, sencer},
+                 {QString(), resum, resum}};
+    for (const auto& c : casos) {
+        const QString report = dal::FirebirdService::JoinReports(c.abans, c.despres);
+        EXPECT_EQ(report, c.report) << c.abans.toStdString() << " + " << c.despres.toStdString();
+        EXPECT_EQ(errors(dal::FirebirdService::ValidationSummary(report)), c.report == resum ? 1 : 3);
+    }
+}
+
 namespace {
 
 QByteArray Llegeix(const QString& parFitxer)
