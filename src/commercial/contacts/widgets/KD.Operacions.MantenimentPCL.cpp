@@ -8,6 +8,7 @@
 #include "KD.Llistes.PreClients.KDPCFX.h"
 #include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Mestres.Venedors.h"
+#include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.h"
 #include "KD.Proveidors.Historic.h"
 #include "Z72.Controls.Boto.h"
@@ -1103,6 +1104,11 @@ void TKDPCMF::BotoF4Click()
             MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, false);
         return;
     }
+    if (PageControl->currentWidget() == FullContactesCRM) {
+        if (BotoF4->isEnabled())
+            ImprimeixContactesCRM(false);
+        return;
+    }
     if (PageControl->currentWidget() != Mant) {
         AvisaNoDisponible(QStringLiteral("listado de la página"));
         return;
@@ -1119,7 +1125,8 @@ void TKDPCMF::BotoFINClick()
         return;
     }
     if (pagina == FullContactesCRM) {
-        AvisaNoDisponible(QStringLiteral("listado de contactos"));
+        if (BotoFIN->isEnabled())
+            ImprimeixContactesCRM(true);
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1173,8 +1180,8 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
                  && NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(39525) != AcNingun;
         }
         m[tBotoF2].pEnabled = f2;
-        // The detail page prints the sales list of this year; the contacts' list is still to come.
-        const bool imprimeix = pagina == FullMoviments && files && fNumAnysEnrera == 0;
+        // The detail page prints the sales list of this year, the contacts page the task list.
+        const bool imprimeix = files && fNumAnysEnrera == 0;
         m[tBotoF4].pEnabled = imprimeix;
         m[tBotoFIN].pEnabled = imprimeix;
     }
@@ -1267,6 +1274,14 @@ QString TitolHistoric(tZ72DadesDeThread* t, const QString& parCodi, const QStrin
     return titol;
 }
 }  // namespace
+
+void TKDPCMF::ImprimeixContactesCRM(bool parDirecte)
+{
+    MostraLlistatContactesDestinatariCRM(QStringLiteral("L"), NumeroPreclient(),
+                                         TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + u' '
+                                             + Codi->TextSenseFormat().trimmed() + u'\r' + Descrip->text().trimmed(),
+                                         QString(), parDirecte);
+}
 
 void TKDPCMF::RefrescaContactesCRM()
 {
