@@ -3,12 +3,15 @@
 #include "KD.Informes.Contactes.Funcions.h"
 #include "KD.Informes.Contactes.KDCRFX_B.h"
 #include "KD.Informes.Contactes.KDCRLT_B.h"
+#include "KD.Informes.Contactes.KDCRMP_B.h"
 #include "KD.Informes.Vendes.Comu.h"
 #include "KD.Operacions.Contactes.Comu.h"
+#include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Util.Hooks.h"
@@ -259,4 +262,61 @@ void MostraFitxaContacteCRM(qint64 parNumero, const QString& parTipus, const QSt
     if (parDirecte)
         o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
     MostraLlistat(ClasseLlista<TKDCRFXF>(), kOperacioContactes, 0, o);
+}
+
+// --- Planning report ----------------------------------------------------------------------------
+
+tZ72LisrDefArrayObjecteFormulari TKDCRMPF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions& c)
+{
+    tZ72LisrDefArrayObjecteFormulari r;
+    r << Titol(Tx(37240, "Planificación de contactos"));
+    for (const char* nom : {"Usuario", "Fecha_Inicial", "Periodo", "UsuariActiu", "FiltreTasques", "LlistaActiusUsuarisL",
+                            "LlistaTotsUsuarisL", "LlistaTotsUsuarisNom"})
+        r << Constant(L(nom), c.fBuscaValorOpcio(L(nom)));
+    r << NomLlistat(tKDCRMP_B::NomFormat());
+    r << Constant(L("{PreviewBotonDefinirListaDesactivado}"), L("S"));
+    r << Constant(L("{Pautado}"), L("D"));
+    r << Constant(L("{No_Threaded}"), L("S"));
+    if (Opcio(c, "Periodo") != u"3") {
+        tZ72DialegDefObjecteFormulari mostrar;
+        mostrar.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
+        mostrar.Name = L("Mostrar");
+        mostrar.TexteLabelSenseTag = Tx(37241, "Mostrar$Horario de trabajo$Todo el día");
+        mostrar.ValorsResultatRadiooCombo = L("0$1");
+        mostrar.ItemIndexPredefinitRadiooCombo = 0;
+        mostrar.NumeroColumnes = 2;
+        r << mostrar;
+    }
+    return r;
+}
+
+bool TKDCRMPF::Previ(tLLComponent& c)
+{
+    tKDUsuarisPlanner u;
+    if (auto* i = dynamic_cast<tLLInforme*>(&c)) {
+        for (auto [nom, llista] : {std::pair{"LlistaActiusUsuarisL", &u.Actius}, std::pair{"LlistaTotsUsuarisL", &u.Codis},
+                                   std::pair{"LlistaTotsUsuarisNom", &u.Noms}})
+            if (const auto* l = ObjecteDeHandle<QStringList>(i->Opcions.fBuscaValorOpcio(L(nom))))
+                *llista = *l;
+    }
+    return tKDCRMP_B::Previ(c, u);
+}
+
+void MostraPlanificacioCRM(int parPeriode, const QDate& parData, const QString& parUsuariActiu, const QString& parTitolUsuari,
+                           const QStringList& parActius, const QStringList& parCodis, const QStringList& parNoms,
+                           const QString& parFiltreTasques)
+{
+    RegistraClasseLlista(ClasseLlista<TKDCRMPF>());
+    QStringList actius = parActius, codis = parCodis, noms = parNoms;
+    const tZ72HandleObjecte hActius(&actius), hCodis(&codis), hNoms(&noms);
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("Usuario"), parTitolUsuari);
+    o.fPosaValorOpcio(L("Fecha_Inicial"), parData.toString(QStringLiteral("dd/MM/yyyy")));
+    o.fPosaValorOpcio(L("Periodo"), QString::number(parPeriode));
+    o.fPosaValorOpcio(L("UsuariActiu"), parUsuariActiu);
+    o.fPosaValorOpcio(L("FiltreTasques"), parFiltreTasques);
+    o.fPosaValorOpcio(L("LlistaActiusUsuarisL"), hActius.Valor());
+    o.fPosaValorOpcio(L("LlistaTotsUsuarisL"), hCodis.Valor());
+    o.fPosaValorOpcio(L("LlistaTotsUsuarisNom"), hNoms.Valor());
+    MostraLlistat(ClasseLlista<TKDCRMPF>(), kOperacioContactes, 0, o);
 }
