@@ -8,6 +8,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "TestSupport.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.Spreadsheet.h"
+
+#include <QFile>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -174,6 +177,75 @@ TEST_P(PlanificacioContactes, PagesPrintedToPdfWithTheirRowsAndTasks)
         for (const QString& t : c.noSurten)
             EXPECT_FALSE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+// The planner written to a workbook through the report's spreadsheet destination: a day by slots
+// and the month by weeks, read back; a workbook that cannot be written is reported.
+TEST_P(PlanificacioContactes, SpreadsheetDestinationsWriteThePlannerAsCells)
+{
+    const auto exporta = [&](const tZ72Opcions& o, const QString& arxiu, QString* error = nullptr) {
+        auto doc = CarregaFormat(U("KDCRMP01"), &context);
+        EXPECT_TRUE(doc);
+        if (!doc)
+            return;
+        const tKDUsuarisPlanner u = usuaris;
+        doc->Previ = [u](tLLComponent& x) { return tKDCRMP_B::Previ(x, u); };
+        tZ72Opcions opcions = o;
+        opcions.fPosaValorOpcio(U("{NombreFicheroExportacion}"), arxiu);
+        opcions.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
+        QString motiu;
+        try {
+            if (doc->InicialitzaImprimir(&Empresa(), opcions, tLLTDIExportXLS, static_cast<QIODevice*>(nullptr))) {
+                for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
+                    doc->ImprimirPlana(p, nullptr, nullptr);
+                doc->FinalitzaImprimir();
+            }
+            motiu = doc->ErrorExportacio;
+        } catch (const std::exception& e) {
+            // What the report dialog shows the user.
+            motiu = QString::fromUtf8(e.what());
+        }
+        if (error != nullptr)
+            *error = motiu;
+        else
+            EXPECT_TRUE(motiu.isEmpty()) << motiu.toStdString();
+    };
+    // A day at 30 minutes from 09:00: the visit of 10:00 on the third row of slots.
+    const QString dia = dir.filePath(U("dia.xlsx"));
+    exporta(Opc(1), dia);
+    ASSERT_TRUE(QFile::exists(dia));
+    const Spreadsheet d(dia);
+    EXPECT_TRUE(d.Cell(1, 1).startsWith(U("Miércoles, 11"))) << d.Cell(1, 1).toStdString();
+    EXPECT_EQ(d.Cell(2, 0), U("09:00"));
+    EXPECT_EQ(d.Cell(11, 0), U("13:30"));
+    EXPECT_EQ(d.Cell(12, 0), QString());
+    EXPECT_EQ(d.Cell(4, 1), U("1 VISITA ACEITES"));
+    EXPECT_EQ(d.Cell(2, 1), U("5 VIAJE A SEVILLA"));
+    // The month: week rows under the day names, each day with its tasks.
+    const QString mes = dir.filePath(U("mes.xlsx"));
+    exporta(Opc(3), mes);
+    ASSERT_TRUE(QFile::exists(mes));
+    const Spreadsheet m(mes);
+    EXPECT_EQ(m.Cell(1, 1), U("Lunes"));
+    QString dia11, dia13;
+    for (int r = 2; r <= m.LastRow(); ++r) {
+        if (m.Cell(r, 3).startsWith(U("11\n")))
+            dia11 = m.Cell(r, 3);
+        if (m.Cell(r, 5).startsWith(U("13\n")))
+            dia13 = m.Cell(r, 5);
+    }
+    EXPECT_TRUE(dia11.contains(U("1 VISITA ACEITES")) && dia11.contains(U("2 CORREO BODEGAS"))) << dia11.toStdString();
+    EXPECT_TRUE(dia13.contains(U("6 VISITA VIERNES"))) << dia13.toStdString();
+    // A folder that does not exist: nothing written, and the run says why.
+    QString error;
+    exporta(Opc(1), dir.filePath(U("no/hay/dia.xlsx")), &error);
+    EXPECT_TRUE(error.contains(U("no/hay/dia.xlsx"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(U("no/hay/dia.xlsx"))));
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ void tKDCRMP_B::DibuixaPagina(QPainter& c, const QRectF& zona, const tKDPlanner&
     const int r1 = std::min(r0 + g.FilesPerPlana, g.PrimeraFila + g.Files);
     const int n = std::max(1, int(p.Columnes.size()));
     const double capcalera = std::min(zona.height() * 0.05, zona.height() / (g.FilesPerPlana + 1));
-    const double lateral = zona.width() * 0.08;
+    const double lateral = zona.width() * 0.1;
     const double alt = (zona.height() - capcalera) / std::max(1, g.FilesPerPlana);
     const double ample = (zona.width() - lateral) / n;
     const double lletra = std::clamp(alt * 0.6, 4.0, capcalera * 0.5);
@@ -315,8 +315,9 @@ void tKDCRMP_B::DibuixaPagina(QPainter& c, const QRectF& zona, const tKDPlanner&
     for (int k = 0; k < n && k < p.Columnes.size(); ++k)
         c.drawText(QRectF(zona.left() + lateral + k * ample, zona.top(), ample, capcalera), Qt::AlignCenter | Qt::TextSingleLine,
                    p.Columnes[k].Titol);
+    // The side bar's times fit its width: "00:00" is about three times the letter's height.
     QFont fh = f;
-    fh.setPixelSize(int(lletra));
+    fh.setPixelSize(std::max(4, int(std::min(lletra, (lateral - 4) / 3.2))));
     c.setFont(fh);
     for (int r = r0; r < r1; ++r) {
         const double y = zona.top() + capcalera + (r - r0) * alt;
@@ -403,29 +404,26 @@ void EscriuLlibre(tLLLlibreExportacio& x, const tKDPlanner& p)
         x.AmpladaAutomatica(8);
         return;
     }
+    // The workbook takes its rows in order: the cells are gathered first, then written row by row.
     const tKDPaginacioPlanner& g = p.Paginacio;
+    QMap<std::pair<int, int>, QStringList> cel;
     for (int k = 0; k < p.Columnes.size(); ++k)
-        x.EscriuText(1, k + 1, p.Columnes[k].Titol.trimmed());
+        cel[{1, k + 1}] << p.Columnes[k].Titol.trimmed();
     for (int r = 0; r < g.Files; ++r) {
         const int minuts = (g.PrimeraFila + r) * g.MinutsPerFila;
-        x.EscriuText(2 + r, 0, QStringLiteral("%1:%2").arg(minuts / 60, 2, 10, QChar(u'0')).arg(minuts % 60, 2, 10, QChar(u'0')));
+        cel[{2 + r, 0}] << QStringLiteral("%1:%2").arg(minuts / 60, 2, 10, QChar(u'0')).arg(minuts % 60, 2, 10, QChar(u'0'));
     }
-    for (int k = 0; k < p.Columnes.size(); ++k) {
-        QMap<int, QStringList> cel;
+    for (int k = 0; k < p.Columnes.size(); ++k)
         for (const tKDTascaPlanner& t : p.Tasques) {
             if (p.Periode == 4 && t.Usuari != p.Columnes[k].Usuari)
                 continue;
             int a = 0, b = 0;
-            if (!FranjesDelDia(t, p.Columnes[k].Dia, g.MinutsPerFila, a, b))
+            if (!FranjesDelDia(t, p.Columnes[k].Dia, g.MinutsPerFila, a, b) || b <= g.PrimeraFila || a >= g.PrimeraFila + g.Files)
                 continue;
-            const int fila = std::clamp(a, g.PrimeraFila, g.PrimeraFila + g.Files - 1) - g.PrimeraFila;
-            if (b <= g.PrimeraFila || a >= g.PrimeraFila + g.Files)
-                continue;
-            cel[fila] << QString::number(t.Numero) + u' ' + t.Asumpte;
+            cel[{2 + std::max(a, g.PrimeraFila) - g.PrimeraFila, k + 1}] << QString::number(t.Numero) + u' ' + t.Asumpte;
         }
-        for (auto it = cel.cbegin(); it != cel.cend(); ++it)
-            x.EscriuText(2 + it.key(), k + 1, it.value().join(u'\n'));
-    }
+    for (auto it = cel.cbegin(); it != cel.cend(); ++it)
+        x.EscriuText(it.key().first, it.key().second, it.value().join(u'\n'));
     x.AmpladaAutomatica(int(p.Columnes.size()) + 1);
 }
 

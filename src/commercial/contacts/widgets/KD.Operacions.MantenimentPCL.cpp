@@ -1093,6 +1093,17 @@ void TKDPCMF::BotoF2Click()
     TZ72MANTRF::BotoF2Click();
 }
 
+namespace {
+// The task list of the pre-customer shown, through the report dialog or straight to the printer.
+void ImprimeixContactesPreclient(const QString& parCodi, const QString& parNom, bool parDirecte)
+{
+    MostraLlistatContactesDestinatariCRM(QStringLiteral("L"), parCodi.toInt(),
+                                         TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + u' ' + parCodi
+                                             + u'\r' + parNom,
+                                         QString(), parDirecte);
+}
+}  // namespace
+
 void TKDPCMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat != etBuit) {
@@ -1106,7 +1117,7 @@ void TKDPCMF::BotoF4Click()
     }
     if (PageControl->currentWidget() == FullContactesCRM) {
         if (BotoF4->isEnabled())
-            ImprimeixContactesCRM(false);
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
         return;
     }
     if (PageControl->currentWidget() != Mant) {
@@ -1126,7 +1137,7 @@ void TKDPCMF::BotoFINClick()
     }
     if (pagina == FullContactesCRM) {
         if (BotoFIN->isEnabled())
-            ImprimeixContactesCRM(true);
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), true);
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1274,14 +1285,6 @@ QString TitolHistoric(tZ72DadesDeThread* t, const QString& parCodi, const QStrin
     return titol;
 }
 }  // namespace
-
-void TKDPCMF::ImprimeixContactesCRM(bool parDirecte)
-{
-    MostraLlistatContactesDestinatariCRM(QStringLiteral("L"), NumeroPreclient(),
-                                         TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + u' '
-                                             + Codi->TextSenseFormat().trimmed() + u'\r' + Descrip->text().trimmed(),
-                                         QString(), parDirecte);
-}
 
 void TKDPCMF::RefrescaContactesCRM()
 {

@@ -107,8 +107,6 @@ public:
     // -1 when nothing changed.
     int ConverteixEnClient(bool parPregunta = true);
     void RefrescaContactesCRM();
-    // The task list of this pre-customer, through the report dialog or straight to the printer.
-    void ImprimeixContactesCRM(bool parDirecte);
     void RefrescaMoviments();
     void RefrescaBotonsAny();
 
