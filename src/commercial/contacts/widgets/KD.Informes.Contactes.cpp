@@ -211,6 +211,7 @@ tZ72Opcions OpcionsLlistatContactesCRM(const QString& parTipus, qint64 parNumero
     o.fPosaValorOpcio(L("Expresion_Filtro"), parFiltre);
     if (parDirecte)
         o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(43050, "Listado de contactos"));
     return o;
 }
 
@@ -218,6 +219,7 @@ void MostraLlistatContactesCRM(const QString& parFiltre)
 {
     RegistraClasseLlista(ClasseLlista<TKDCRLTF>());
     tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(43050, "Listado de contactos"));
     if (!parFiltre.trimmed().isEmpty())
         o.fPosaValorOpcio(L("Expresion_Filtro"), parFiltre);
     MostraLlistat(ClasseLlista<TKDCRLTF>(), kOperacioContactes, 0, o);
@@ -259,6 +261,7 @@ void MostraFitxaContacteCRM(qint64 parNumero, const QString& parTipus, const QSt
     o.fPosaValorOpcio(L("TipoDestinatario"), parTipus.trimmed().toUpper());
     o.fPosaValorOpcio(L("NumeroContactoCRM"), QString::number(parNumero));
     o.fPosaValorOpcio(L("Asunto"), parAsumpte);
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(37200, "Ficha de contacto"));
     if (parDirecte)
         o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
     MostraLlistat(ClasseLlista<TKDCRFXF>(), kOperacioContactes, 0, o);
@@ -310,6 +313,7 @@ void MostraPlanificacioCRM(int parPeriode, const QDate& parData, const QString& 
     QStringList actius = parActius, codis = parCodis, noms = parNoms;
     const tZ72HandleObjecte hActius(&actius), hCodis(&codis), hNoms(&noms);
     tZ72Opcions o;
+    o.fPosaValorOpcio(L("CaptionVentana"), Tx(37240, "Planificación de contactos"));
     o.fPosaValorOpcio(L("Usuario"), parTitolUsuari);
     o.fPosaValorOpcio(L("Fecha_Inicial"), parData.toString(QStringLiteral("dd/MM/yyyy")));
     o.fPosaValorOpcio(L("Periodo"), QString::number(parPeriode));
