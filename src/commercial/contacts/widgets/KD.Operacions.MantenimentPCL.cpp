@@ -8,6 +8,7 @@
 #include "KD.Llistes.PreClients.KDPCFX.h"
 #include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Mestres.Venedors.h"
+#include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.h"
 #include "KD.Proveidors.Historic.h"
 #include "Z72.Controls.Boto.h"
@@ -1092,6 +1093,17 @@ void TKDPCMF::BotoF2Click()
     TZ72MANTRF::BotoF2Click();
 }
 
+namespace {
+// The task list of the pre-customer shown, through the report dialog or straight to the printer.
+void ImprimeixContactesPreclient(const QString& parCodi, const QString& parNom, bool parDirecte)
+{
+    MostraLlistatContactesDestinatariCRM(QStringLiteral("L"), parCodi.toInt(),
+                                         TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + u' ' + parCodi
+                                             + u'\r' + parNom,
+                                         QString(), parDirecte);
+}
+}  // namespace
+
 void TKDPCMF::BotoF4Click()
 {
     if (PageControl->currentWidget() == Mant && fEstat != etBuit) {
@@ -1101,6 +1113,11 @@ void TKDPCMF::BotoF4Click()
     if (PageControl->currentWidget() == FullMoviments) {
         if (BotoF4->isEnabled())
             MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, false);
+        return;
+    }
+    if (PageControl->currentWidget() == FullContactesCRM) {
+        if (BotoF4->isEnabled())
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
         return;
     }
     if (PageControl->currentWidget() != Mant) {
@@ -1119,7 +1136,8 @@ void TKDPCMF::BotoFINClick()
         return;
     }
     if (pagina == FullContactesCRM) {
-        AvisaNoDisponible(QStringLiteral("listado de contactos"));
+        if (BotoFIN->isEnabled())
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), true);
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1173,8 +1191,8 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
                  && NivellAccesOperacio(21056) != AcNingun && NivellAccesOperacio(39525) != AcNingun;
         }
         m[tBotoF2].pEnabled = f2;
-        // The detail page prints the sales list of this year; the contacts' list is still to come.
-        const bool imprimeix = pagina == FullMoviments && files && fNumAnysEnrera == 0;
+        // The detail page prints the sales list of this year, the contacts page the task list.
+        const bool imprimeix = files && fNumAnysEnrera == 0;
         m[tBotoF4].pEnabled = imprimeix;
         m[tBotoFIN].pEnabled = imprimeix;
     }

@@ -9,6 +9,7 @@
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Informes.Cobraments.h"
 #include "KD.Operacions.Contactes.Comu.h"
+#include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -682,7 +683,10 @@ void TKDPRMF::BotoF4Click()
             MostraOperacionsProveidor(OperacioProveidors, 1100, NumeroProveidor(), Descrip->text(),
                                       fFiltreMovimentsActiu ? fFiltreMoviments : QString(), fNumAnysEnrera, fImpressioDirecta);
         else if (pagina == FullContactesCRM && GridCRM->TeDades())
-            AvisaNoDisponible(QStringLiteral("listado de contactos del proveedor"));
+            MostraLlistatContactesDestinatariCRM(QStringLiteral("P"), NumeroProveidor(),
+                                                 Text(30534, "Proveedor") + u' ' + Codi->TextSenseFormat().trimmed() + u'\r'
+                                                     + Descrip->text().trimmed(),
+                                                 fFiltreCRMActiu ? fFiltreCRM : QString(), fImpressioDirecta);
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
