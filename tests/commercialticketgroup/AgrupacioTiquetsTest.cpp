@@ -9,6 +9,8 @@
 
 #include <QDate>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <random>
 #include <thread>
@@ -320,13 +322,15 @@ TEST_P(AgrupacioTiquetsCasos, UnaFallaDesfaNomesLaFacturaEnCurs)
     Tiquet(2, 2, {{"B", 2, 1, 5}});
     Tiquet(3, 3, {{"C", 3, 3, 2}, {"A", 1, 1, 10}}, {{"TB", 18.34}});
     auto p = Proces();
-    // Another workstation posts ticket 4 while the run works: its own connection on its own
-    // thread, waiting as a real one would for the rows the invoice being written holds.
+    // Another workstation posts ticket 4 while the second invoice is written: its own connection
+    // on its own thread, done before the third begins. Its ticket of article A and the invoices
+    // of article A never hold that article's rows at the same time here (how an invoice waits for
+    // a workstation's rows is the test below).
     const QStringList parametres = Empresa().Params();
     std::thread altra;
     std::atomic<bool> posat{false};
-    p->AbansDeConfirmarFactura = [&](int parFactura) {
-        if (parFactura == 0)
+    p->OnProgres = [&](int parFactura, int) {
+        if (parFactura == 1)
             altra = std::thread([&] {
                 dal::Connection c;
                 c.Params() = parametres;
@@ -337,6 +341,10 @@ TEST_P(AgrupacioTiquetsCasos, UnaFallaDesfaNomesLaFacturaEnCurs)
                                  {{S("F"), QDate(2026, 3, 20)}}))
                     posat = c.Commit();
             });
+        if (parFactura == 2 && altra.joinable())
+            altra.join();
+    };
+    p->AbansDeConfirmarFactura = [&](int parFactura) {
         if (parFactura == 2)
             throw Exception(S("fallada provocada"));
     };
@@ -367,6 +375,95 @@ TEST_P(AgrupacioTiquetsCasos, UnaFallaDesfaNomesLaFacturaEnCurs)
     EXPECT_TRUE(segona->Resultat);
     EXPECT_EQ(segona->FacturesCreades, (QList<int>{3, 4}));
     ComprovaInvariant();
+}
+
+// A workstation posts a ticket of article A while the run is about to write the invoice of A: it
+// holds the article's stock rows until it commits, so the invoice waits for them, and then
+// completes with the workstation's change counted (on Firebird the wait ends in an update
+// conflict, which the run meets by running the statement again). The workstation commits only
+// once the run's connection is seen waiting for its rows.
+TEST_P(AgrupacioTiquetsCasos, LaFacturaEsperaLesFilesDUnaAltraCaixa)
+{
+    Tiquet(1, 1, {{"A", 1, 2, 10}});
+    const Money existencies = Import(S("SELECT A_SAL_ANU FROM KDART WHERE A_CODIGO='A'"));
+    const QStringList parametres = Empresa().Params();
+    const qint64 sessio = Valor(EsMySQL() ? S("SELECT CONNECTION_ID()")
+                                          : S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    // Whether the run's connection waits (or has waited) for a row: on MariaDB from the engine's
+    // own report, read as it is now (its information tables are a cache that a frequent reader
+    // keeps from being refreshed), on Firebird from the connection's record statistics.
+    const auto esperant = [&](dal::Connection& parVigia, QString& parError) {
+        dal::Query q(parVigia, EsMySQL() ? S("SHOW ENGINE INNODB STATUS")
+                                         : S("SELECT r.MON$RECORD_WAITS FROM MON$ATTACHMENTS a JOIN MON$RECORD_STATS r "
+                                             "ON r.MON$STAT_ID=a.MON$STAT_ID WHERE a.MON$ATTACHMENT_ID=:S"));
+        if (!EsMySQL())
+            q.SetParam(S("S"), sessio);
+        if (!q.Open()) {
+            parError = q.LastError().message;
+            return false;
+        }
+        bool r = false;
+        if (EsMySQL()) {
+            const QString fil = S(" thread id %1,").arg(sessio);
+            for (const QString& t : q.Value(2).toString().split(S("---TRANSACTION")))
+                r = r || (t.contains(fil) && t.contains(S("LOCK WAIT")));
+        } else {
+            r = !q.Eof() && q.Value(0).toLongLong() > 0;
+        }
+        q.Close();
+        parVigia.Commit();
+        return r;
+    };
+    std::thread altra;
+    std::mutex m;
+    std::condition_variable canvi;
+    bool retingut = false;
+    std::atomic<bool> acabat{false}, esperat{false}, posat{false};
+    QString errorAltra;
+    auto p = Proces();
+    p->OnProgres = [&](int parFactura, int) {
+        if (parFactura != 0 || altra.joinable())
+            return;
+        altra = std::thread([&] {
+            dal::Connection c, vigia;
+            c.Params() = parametres;
+            vigia.Params() = parametres;
+            bool ok = c.Open() && vigia.Open() && c.StartTransaction()
+                      && c.ExecSQL(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,"
+                                     "T_TIP_IVA,T_DTO,T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_IMP_BEN,T_IMP_COM,"
+                                     "T_ACUMULAD) VALUES (4,1,:F,1,'A','LINEA',1,0,1,10,100,1,0,0,'N')"),
+                                   {{S("F"), QDate(2026, 3, 20)}});
+            if (!ok)
+                errorAltra = c.LastError().message + vigia.LastError().message;
+            {
+                std::lock_guard<std::mutex> l(m);
+                retingut = true;
+            }
+            canvi.notify_all();
+            if (!ok)
+                return;
+            // The rows stay held until the run waits for them (or has finished without).
+            while (!acabat && !esperat && errorAltra.isEmpty())
+                esperat = esperant(vigia, errorAltra);
+            posat = c.Commit();
+        });
+        std::unique_lock<std::mutex> l(m);
+        canvi.wait(l, [&] { return retingut; });
+    };
+    EXPECT_NO_THROW(p->AcumulaTiquetsEnFactura());
+    acabat = true;
+    if (altra.joinable())
+        altra.join();
+    EXPECT_TRUE(errorAltra.isEmpty()) << errorAltra.toStdString();
+    EXPECT_TRUE(esperat);
+    EXPECT_TRUE(posat);
+    EXPECT_EQ(p->FacturesCreades, QList<int>{1});
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO=1 AND T_ACUMULAD='S'")), 1);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_NUMERO=4 AND T_ACUMULAD='N'")), 1);
+    EXPECT_EQ(Import(S("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C'")), fPagat);
+    // The workstation's ticket and the invoice's line each took their quantity out once; the
+    // grouped ticket gave its own back.
+    EXPECT_EQ(Import(S("SELECT A_SAL_ANU FROM KDART WHERE A_CODIGO='A'")), existencies + D(1));
 }
 
 // Numbers: the number after 999,999 is 1; when 1 is taken too the run stops with a message

@@ -5,11 +5,15 @@
 #include "Llistats.Preview.Cache.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,30 @@ QStringList Textos(const tZ72Metafile& m) {
 }
 
 bool MostraLinia(const tZ72Metafile& m, int n) { return Textos(m).contains(QStringLiteral("Línea %1").arg(n)); }
+
+// A page held in the rendering thread until the test lets it go: the test decides what happens while the
+// page renders instead of guessing how long rendering takes. The wait is bounded only so that a fault shows
+// as a failed assertion instead of a hang; closed at the end of the test, so no worker stays held.
+class Porta {
+public:
+    ~Porta() { Obre(); }
+    void Obre() {
+        {
+            std::lock_guard<std::mutex> l(fMutex);
+            fOberta = true;
+        }
+        fCanvi.notify_all();
+    }
+    void Espera() {
+        std::unique_lock<std::mutex> l(fMutex);
+        fCanvi.wait_for(l, std::chrono::seconds(60), [this] { return fOberta; });
+    }
+
+private:
+    std::mutex fMutex;
+    std::condition_variable fCanvi;
+    bool fOberta = false;
+};
 
 // A document over a database file, whose first formula runs parGanxo on every page (in the rendering thread).
 struct DocumentFitxer {
@@ -113,20 +141,24 @@ TEST(PreviewWorker, PagesComeFromTheWorkerThroughItsOwnConnection) {
 }
 
 TEST(PreviewWorker, ASlowPageLeavesTheWindowsEventsFlowing) {
+    // Page 3 is finished only after a timer of the window's thread has fired five times: the wait for it ends
+    // only if the window's events keep flowing while it waits.
+    Porta pagina3;
     DocumentFitxer f(4);
-    f.Ganxo([](int n) {
-        if (n == 3) QThread::msleep(700);
+    f.Ganxo([&](int n) {
+        if (n == 3) pagina3.Espera();
     });
     ASSERT_TRUE(f.d.Inicia());
     TLLPreview_B b(f.d.doc);
+    const auto obre = qScopeGuard([&] { pagina3.Obre(); });
     ASSERT_EQ(b.CarregaPlana(2, true), 2);
-    // A timer of the window's thread keeps firing while it waits for the slow page.
     int tocs = 0;
     bool ocupatAlPrimerToc = false;
     QTimer t;
     t.setInterval(20);
     QObject::connect(&t, &QTimer::timeout, [&] {
         if (tocs++ == 0) ocupatAlPrimerToc = b.Fil()->Ocupat();
+        if (tocs == 5) pagina3.Obre();
     });
     t.start();
     EXPECT_EQ(b.CarregaPlana(3, true), 3);
@@ -139,14 +171,22 @@ TEST(PreviewWorker, ASlowPageLeavesTheWindowsEventsFlowing) {
 }
 
 TEST(PreviewWorker, CancellingTheWaitShowsTheLastPageProducedAndTheWorkerGoesOn) {
+    // Page 5 is slow: the user cancels once it has begun, and it ends only when the test lets it.
+    Porta pagina5;
+    QObject finestra;
+    bool cancel = false;
     DocumentFitxer f(40);
     std::atomic<bool> lenta{true};
     f.Ganxo([&](int n) {
-        if (n == 5 && lenta.exchange(false)) QThread::msleep(1500);
+        if (n == 5 && lenta.exchange(false)) {
+            QMetaObject::invokeMethod(&finestra, [&] { cancel = true; }, Qt::QueuedConnection);
+            pagina5.Espera();
+        }
     });
     ASSERT_TRUE(f.d.Inicia());
     TLLPreview_B b(f.d.doc);
-    bool cancel = false, ambFinestra = false;
+    const auto obre = qScopeGuard([&] { pagina5.Obre(); });
+    bool ambFinestra = false;
     QStringList textos;
     b.ExecutaAmbProgres = [&](const std::function<void(tZ72ProgresPlanes&)>& feina) {
         ambFinestra = true;
@@ -157,13 +197,13 @@ TEST(PreviewWorker, CancellingTheWaitShowsTheLastPageProducedAndTheWorkerGoesOn)
     };
     ASSERT_EQ(b.CarregaPlana(1, true), 1);
     // The user cancels while the slow page 5 renders: the wait ends at once, at page 4.
-    QTimer::singleShot(300, [&] { cancel = true; });
     EXPECT_EQ(b.CarregaPlana(40, true), 4);
     EXPECT_TRUE(ambFinestra);
     EXPECT_FALSE(textos.isEmpty());
     EXPECT_TRUE(MostraLinia(b.Meta, 4));
     EXPECT_TRUE(b.Fil()->Ocupat());  // still on page 5
     // The next request waits for page 5 and goes on to the page asked for.
+    pagina5.Obre();
     cancel = false;
     EXPECT_EQ(b.CarregaPlana(40, true), 40);
     EXPECT_TRUE(MostraLinia(b.Meta, 40));
@@ -173,21 +213,35 @@ TEST(PreviewWorker, CancellingTheWaitShowsTheLastPageProducedAndTheWorkerGoesOn)
 }
 
 TEST(PreviewWorker, RenderingAheadStopsWhenToldAndGoesOnAfterTheLastPage) {
+    // Page 13 renders until the thumbnails have been hidden, however fast the worker runs meanwhile.
+    Porta pagina13;
+    QObject finestra;
+    bool dinsLaTretze = false;
     DocumentFitxer f(120);
+    f.Ganxo([&](int n) {
+        if (n != 13) return;
+        QMetaObject::invokeMethod(&finestra, [&] { dinsLaTretze = true; }, Qt::QueuedConnection);
+        pagina13.Espera();
+    });
     ASSERT_TRUE(f.d.Inicia());
     TLLPreview_B b(f.d.doc);
+    const auto obre = qScopeGuard([&] { pagina13.Obre(); });
     QList<int> avisos;
     b.OnPlanaThread = [&](int n) { avisos << n; };
     ASSERT_EQ(b.CarregaPlana(1, true), 1);
     b.ThreadActivat = true;
     b.EngegaThreadCache();
-    while (b.Caches.Cache->UltimaPagina() < 12) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    // The thumbnails hide: it stops after the page it renders.
+    while (!dinsLaTretze) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(b.Caches.Cache->UltimaPagina(), 12);
+    // The thumbnails hide while page 13 renders: it stops after that page. Page 13 is let go from an event,
+    // which the stop handles while it waits, after it has asked the worker to stop.
     b.ThreadActivat = false;
+    QMetaObject::invokeMethod(&finestra, [&] { pagina13.Obre(); }, Qt::QueuedConnection);
     b.AturaThread();
     EXPECT_FALSE(b.ThreadEnMarxa());
     const int fetes = b.Caches.Cache->UltimaPagina();
     EXPECT_LT(fetes, 120);
+    EXPECT_EQ(fetes, 13);
     EXPECT_EQ(b.NumPlanaDocument(), fetes);
     b.ThreadActivat = true;
     b.EngegaThreadCache();

@@ -54,14 +54,26 @@ const QString kUpdateCapcalera = QStringLiteral(
     "F_IMP_DEP8=:VIMPDEP8,F_IMP_DEP9=:VIMPDEP9,F_IMP_COMI=:VIMPCOMI,F_IMP_BEN=:VIMPBEN WHERE (F_CANAL=:VCANAL) AND "
     "(F_SERIE=:VSERIE) AND (F_NUM_FAC=:VNUMDOC)");
 
-// Runs a prepared statement with these values; throws on failure.
-void Executa(dal::Query& parQuery, const QVariantMap& parValors)
+// How many times a statement is run again after a row it waited for was changed meanwhile.
+constexpr int kMaxIntentsFilaCanviada = 20;
+
+// Runs a prepared statement with these values; throws on failure. A workstation posting a ticket
+// meanwhile holds the article's stock rows until it commits: the statement waits for them (the
+// transaction's lock wait), and where the engine then reports the row as changed by the other
+// (Firebird's update conflict) the statement is run again and reads it as committed. A wait that
+// runs out, or a transaction the engine rolled back, ends the invoice.
+void Executa(dal::Query& parQuery, const QVariantMap& parValors, dal::Engine parMotor)
 {
     for (auto it = parValors.cbegin(); it != parValors.cend(); ++it)
         if (parQuery.ParamNames().contains(it.key().toUpper()))
             parQuery.SetParam(it.key(), it.value());
-    if (!parQuery.Exec())
-        LlencaErrorBD(parQuery.SQL(), parQuery.LastError());
+    for (int intent = 1;; ++intent) {
+        if (parQuery.Exec())
+            return;
+        const dal::DbError e = parQuery.LastError();
+        if (!EsBloqueigBD(e) || e.isLockTimeout() || TransaccioDesfetaBD(e, parMotor) || intent >= kMaxIntentsFilaCanviada)
+            LlencaErrorBD(parQuery.SQL(), e);
+    }
 }
 
 // An invoice of the cash customer with every amount 0.
@@ -509,7 +521,7 @@ void tVQFATIProces::EscriuFactura(const Factura& f, bool parDarrera)
                                       "(T_LINEA<=:B) AND (T_ACUMULAD='N')"),
                                &t);
         const auto marca = [&](int parTiquet, int parDe, int parFins) {
-            Executa(marcaTiquet, {{L("N"), parTiquet}, {L("A"), parDe}, {L("B"), parFins}});
+            Executa(marcaTiquet, {{L("N"), parTiquet}, {L("A"), parDe}, {L("B"), parFins}}, con.engine());
             if (marcaTiquet.RowsAffected() != parFins - parDe + 1)
                 throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(parTiquet));
         };
@@ -529,7 +541,7 @@ void tVQFATIProces::EscriuFactura(const Factura& f, bool parDarrera)
             marca(tiquet, de, fins);
         dal::Query marcaCaixa(con, L("UPDATE KDCAJ SET J_TRA_FAC='S' WHERE (J_NUMERO=:N) AND (J_LINEA=:L)"), &t);
         for (const auto& [n, l] : std::as_const(fFilesCaixaFactura))
-            Executa(marcaCaixa, {{L("N"), n}, {L("L"), l}});
+            Executa(marcaCaixa, {{L("N"), n}, {L("L"), l}}, con.engine());
 
         if (AbansDeConfirmarFactura)
             AbansDeConfirmarFactura(index);
@@ -803,7 +815,7 @@ void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money par
     // 5. The lines.
     dal::Query linia(con, kInsertLinia, &t);
     for (const QVariantMap& r : std::as_const(fLot))
-        Executa(linia, r);
+        Executa(linia, r, con.engine());
 
     // 6. The header totals.
     QVariantMap v;
@@ -847,7 +859,7 @@ void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money par
     v.insert(L("VIMPCOMI"), V(com));
     v.insert(L("VIMPBEN"), V(ben));
     dal::Query update(con, kUpdateCapcalera, &t);
-    Executa(update, v);
+    Executa(update, v, con.engine());
     if (update.RowsAffected() != 1)
         throw Exception(L("KDFAC: ") + Serie + u'-' + QString::number(fNumeroFactura));
 
