@@ -74,7 +74,8 @@ TEST_F(Journey, SupervisorDesignsTheTouchLayoutOfAUser)
         PremEsc(f);
     });
     user.ExpectMessage(QStringLiteral("Si"));
-    user.Expect(QStringLiteral("TVQTPT0"), [&](QWidget* w) {
+    // The designer opened again, not the first one showing once more while it stores and closes.
+    user.ExpectAnother(QStringLiteral("TVQTPT0"), [&](QWidget* w) {
         auto* f = qobject_cast<TVQTPT0*>(w);
         if (!f) {
             w->close();

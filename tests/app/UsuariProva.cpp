@@ -70,6 +70,11 @@ void ScriptedUser::Expect(const QString& window, std::function<void(QWidget*)> a
     fSteps.append({window, std::move(action)});
 }
 
+void ScriptedUser::ExpectAnother(const QString& window, std::function<void(QWidget*)> action)
+{
+    fSteps.append({window, std::move(action), true});
+}
+
 void ScriptedUser::ExpectMessage(const QString& button)
 {
     Expect(QStringLiteral("TZ72DLGF"), [button](QWidget* w) { Click(w, button); });
@@ -199,7 +204,8 @@ void ScriptedUser::Poll()
         return;
     }
     fLast = modal;
-    const bool esPas = !fSteps.isEmpty() && Matches(modal, fSteps.first().window);
+    const bool esPas = !fSteps.isEmpty() && Matches(modal, fSteps.first().window)
+                       && !(fSteps.first().another && fHandled.contains(QPointer<QWidget>(modal)));
     if (!esPas && fHandled.contains(QPointer<QWidget>(modal)))
         return;
     const QString name = NameOf(modal);

@@ -27,6 +27,9 @@ public:
     struct Step {
         QString window;
         std::function<void(QWidget*)> action;
+        // Only a window no earlier step answered: not one a step is still working in, shown
+        // again as the active window when a message it asked closes.
+        bool another = false;
     };
 
     // pictures: the folder the PNG pictures go to.
@@ -35,6 +38,8 @@ public:
 
     // Adds expected windows at the end of the script.
     void Expect(const QString& window, std::function<void(QWidget*)> action);
+    // Same, for a window opened anew: the one an earlier step answered, still closing, is not it.
+    void ExpectAnother(const QString& window, std::function<void(QWidget*)> action);
     // Answers the next message box with this button ("Si", "No", "Aceptar", "Cancelar").
     void ExpectMessage(const QString& button);
     // Runs body once the main window shows and nothing modal is open (the user at the menus).
