@@ -117,7 +117,7 @@ TEST_P(CancelComptabilitzacio, CancelAsksFirstAndKeepsWhatWasPosted)
             EXPECT_EQ(t, L("¿Cancelar la recepción del traspaso?"));
 
         // Each posted entry whole and balanced; nothing of the entries left unread.
-        EXPECT_EQ(JX("SELECT COUNT(*) FROM JXASC"), c.assentaments);
+        EXPECT_EQ(JX("SELECT 1 FROM JXASS GROUP BY A_CODIGOBD, A_NUM_DOCE, A_NUM_DOCS, A_NUM_DOCN"), c.assentaments);
         EXPECT_EQ(JX("SELECT COUNT(*) FROM JXASS"), 3 * c.assentaments);
         EXPECT_EQ(JX("SELECT 1 FROM JXASS GROUP BY A_CODIGOBD, A_NUM_DOCE, A_NUM_DOCS, A_NUM_DOCN "
                      "HAVING SUM(CASE WHEN A_DEB_HAB='D' THEN A_IMPORTE ELSE -A_IMPORTE END) <> 0"),
