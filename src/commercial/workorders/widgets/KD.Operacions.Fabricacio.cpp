@@ -1147,7 +1147,10 @@ bool TKDFAGO::eventFilter(QObject* o, QEvent* e)
         fModificadorsClicF4 = static_cast<QMouseEvent*>(e)->modifiers();
         QTimer::singleShot(0, this, [this] { fModificadorsClicF4 = Qt::NoModifier; });
     }
-    if (e->type() == QEvent::FocusIn && !fPintant) {
+    // Only this window's own fields: the filter also sees the focus moving in other windows
+    // (the dialogs this window opens), which must not start a modification here.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::FocusIn && !fPintant && w && isAncestorOf(w)) {
         if (o == Codi) {
             fPosicio = poCodi;
         } else if (o == Reixa) {
