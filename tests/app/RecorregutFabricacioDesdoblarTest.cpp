@@ -1,7 +1,9 @@
-// The manufacturing-orders journey of splitting and printing. After the first start the company
-// has order 1 of ten loaves with three components; the user opens Procesos > Órdenes de
-// fabricación, reads order 1, splits four loaves off it through the split dialog (a new order 2)
-// and prints the order on screen to a PDF file.
+// The manufacturing-orders journey of splitting, printing, copying and pasting. After the first
+// start the company has order 1 of ten loaves with three components; the user opens Procesos >
+// Órdenes de fabricación, reads order 1, splits four loaves off it through the split dialog (a new
+// order 2), prints the order on screen to a PDF file, clicks the print button with Ctrl held for
+// the report's full dialog and prints every order, copies order 1's components, starts a new order
+// without finished article, pastes them into its grid and saves it.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
@@ -45,8 +47,9 @@ TEST_F(Journey, AManufacturingOrderIsSplitAndPrintedFromTheMenu)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QStringList vist;
-    QString quantitat1, quantitat2, components2;
+    QString quantitat1, quantitat2, components2, ordreEnganxada, liniesEnganxades, componentsEnganxats;
     const QString pdfOrdre = root.path() + QStringLiteral("/orden.pdf");
+    const QString pdfOrdres = root.path() + QStringLiteral("/ordenes.pdf");
     user.AtMainWindow([&](TZ72MainF& main) {
         for (const char* sql : {
                  "UPDATE KDINI SET I_DEC_PREC=2, I_DEC_CANT=2",
@@ -109,6 +112,9 @@ TEST_F(Journey, AManufacturingOrderIsSplitAndPrintedFromTheMenu)
                 auto* d = static_cast<TZ72LISRF*>(w);
                 WaitFor([] { return false; }, 200);
                 user.Inspect(d, nom);
+                // The full dialog: the user asks for the orders up to number 2.
+                if (nom == QStringLiteral("orders-report"))
+                    ScriptedUser::Type(d, QStringLiteral("Numero_Final"), QStringLiteral("2"));
                 user.Picture(d, nom);
                 vist << nom;
                 user.Expect(QStringLiteral("tLLExportDialog"), [&, fitxer](QWidget* e) {
@@ -129,18 +135,60 @@ TEST_F(Journey, AManufacturingOrderIsSplitAndPrintedFromTheMenu)
         WaitFor([&] { return QFile::exists(pdfOrdre); }, 15000);
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000);
 
+        // Every order: the print button clicked with Ctrl held opens the report's full dialog;
+        // the user asks for orders 1 to 2.
+        exporta(QStringLiteral("orders-report"), pdfOrdres);
+        WaitFor([f] { return f->BotoF4->isEnabled(); }, 3000);
+        QTest::mouseClick(f->BotoF4, Qt::LeftButton, Qt::ControlModifier);
+        WaitFor([&user] { return user.ScriptDone(); }, 20000);
+        WaitFor([&] { return QFile::exists(pdfOrdres); }, 15000);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+
+        // Order 1's components copied at the button bar (Ins) ...
+        WaitFor([f] { return f->BotoINS->isEnabled(); }, 3000);
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+        // ... and pasted into a new order without finished article: the window emptied, Enter on
+        // the blank number, the grid, Ins again; End saves it.
+        WaitFor([f] { return f->BotoINT->isEnabled(); }, 3000);
+        QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+        WaitFor([f] { return f->Estat() == etBuit; }, 3000);
+        f->Codi->setFocus();
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->Estat() == etAlta; }, 5000);
+        f->Reixa->setFocus();
+        WaitFor([f] { return f->BotoINS->isEnabled(); }, 3000);
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+        WaitFor([f] { return f->Files().size() == 3; }, 5000);
+        user.Picture(sub, QStringLiteral("pasted"));
+        WaitFor([f] { return f->BotoFIN->isEnabled(); }, 3000);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        WaitFor([f] { return f->Estat() == etMostra; }, 10000);
+        ordreEnganxada = f->Codi->text().trimmed();
+        const QString on = QStringLiteral(" FROM KDLIN WHERE L_CANAL='OS' AND L_NUM_DOC=") + QString::number(ordreEnganxada.toLongLong());
+        liniesEnganxades = Valor(QStringLiteral("SELECT COUNT(*)") + on);
+        componentsEnganxats = Valor(QStringLiteral("SELECT SUM(L_CANTIDAD)") + on);
+        user.Picture(sub, QStringLiteral("pasted-saved"));
+
         sub->close();
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist, QStringList({"split", "order-report"})) << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(vist, QStringList({"split", "order-report", "orders-report"})) << user.Messages.join(u'\n').toStdString();
     EXPECT_EQ(quantitat1, "6");
     EXPECT_EQ(quantitat2, "4");
     EXPECT_EQ(components2, "10.4");  // 8 + 0.4 + 2
     const QString ordre = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfOrdre, QStringLiteral("-")});
     EXPECT_TRUE(ordre.contains(QStringLiteral("PANADERIA SOL"))) << ordre.toStdString();
     EXPECT_TRUE(ordre.contains(QStringLiteral("HARINA DE TRIGO"))) << ordre.toStdString();
+    // The full dialog's run, printed from the report's own dialog.
+    const QString ordres = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfOrdres, QStringLiteral("-")});
+    EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OCA +1 +7 +PAN")))) << ordres.toStdString();
+    EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OSA +1 +HARINA")))) << ordres.toStdString();
+    // The pasted order saved with order 1's three components (6 loaves: 12 + 0.6 + 3).
+    EXPECT_EQ(ordreEnganxada, "3");
+    EXPECT_EQ(liniesEnganxades, "3");
+    EXPECT_EQ(componentsEnganxats, "15.6");
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -62,6 +62,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {93801, N | T, AcNingun},
         {39502, N | T, AcTotal},
         {21052, N | L | T, AcTotal},  // manufacturing orders
+        {44250, N | T, AcTotal},      // manufacturing-orders report
         {21053, N | L | T, AcTotal},  // warehouse movements
         {21054, N | L | T, AcTotal},  // consumptions
         {21055, N | L | T, AcTotal},  // work orders
@@ -114,6 +115,7 @@ const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
         {21018, {34527}, 0},
         {21050, {37008}, 0},
         {21054, {38527}, 0},
+        {21052, {44250}, 0},
         {21057, {40523, 40524}, 0},
         // Stored negative: the movements' two options are not capped by 21053.
         {21053, {-38011, -38012}, 0},

@@ -4,11 +4,13 @@
 
 #include "KD.Tractaments.KDCNCN.Lliurament.h"
 #include "Llistats.Dialegs.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.LlistesDef.h"
 #include "Z72.Operacions.Comptabilitzacio.Recepcio.Errors.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -141,18 +144,41 @@ static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread&
                                      const std::function<bool()>& parMarca)
 {
     const QStringList anys = AnysRecepcioCNT(parComprovacio, ctx.Exercici(), parRun.DataPrimerAssentament, parRun.DataUltimAssentament);
-    if (TZ72OENPRF* f = FinestraOperacioEnProcesActual(); f && f->Texto)
-        f->Texto->setText(Texte(6150, "Contabilización"));
-    const auto cancel = [](int) {
-        QCoreApplication::processEvents();
+    if (TZ72OENPRF* f = FinestraOperacioEnProcesActual()) {
+        if (f->Texto)
+            f->Texto->setText(Texte(6150, "Contabilización"));
+        f->MostraProgressBar();
+    }
+    // Asked before each entry: a pressed cancel asks first. Yes stops before this entry (those
+    // already posted stay, each committed on its own); No takes the cancel back and goes on.
+    bool cancelat = false;
+    const auto cancel = [&cancelat](int parPercent) {
         TZ72OENPRF* f = FinestraOperacioEnProcesActual();
-        return f && f->PolsatCancelar;
+        if (f && f->PolsatCancelar) {
+            if (MostraMissatge(Texte(6154, "¿Cancelar la recepción del traspaso?"), mtInformation, mbYes | mbNo, 0,
+                               Texte(6150, "Contabilización"), bdSi) == mrYes) {
+                cancelat = true;
+                return true;
+            }
+            f->PolsatCancelar = false;
+            if (f->Cancelar)
+                f->Cancelar->setEnabled(true);
+        }
+        if (f && f->ProgressBar)
+            f->ProgressBar->setValue(parPercent);
+        QCoreApplication::processEvents();
+        return false;
     };
     QList<tZ72ResultatComptabilitzacio> resultats;
     QVector<tZ72FilaErrorCNT> errors;
     QStringList missatges;
     bool complet = true;
     for (const QString& any : anys) {
+        // A confirmed cancel also leaves the second year of a split year unread.
+        if (cancelat) {
+            complet = false;
+            break;
+        }
         const tKDRecepcioCNT r = RepFitxerCNT(ctx, parFitxer, any, parEmpresa, cancel);
         if (!r.Oberta) {
             complet = false;

@@ -61,6 +61,12 @@ tZ72LisrDefArrayObjecteFormulari TKDFALOF::DefineixPreguntes(tZ72DadesDeThread* 
         nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
         nom.CalculNomInforme = L("KDFALO02");
         r << nom;
+        // Sent to correspondence: addressed to the order's customer, when it has one.
+        const qint64 client = opcio("Cliente").trimmed().toLongLong();
+        if (o.ExisteixOpcio(L("{CorrespondenciaDirecta}")) && client > 0) {
+            r << Constant("{TablaDestinatarioCorrespondencia}", L("KDCLI"));
+            r << Constant("{NumeroDestinatarioCorrespondencia}", client);
+        }
         return r;
     }
     tZ72DialegDefObjecteFormulari titol;

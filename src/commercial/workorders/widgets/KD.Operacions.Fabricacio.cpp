@@ -28,11 +28,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 TKDFAGO* KDFAGO = nullptr;
 
@@ -228,8 +230,14 @@ void TKDFAGO::FormCreate()
     tZ72FillaMDIF::FormCreate();
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
-    connect(BotoF4, &QAbstractButton::clicked, this,
-            [this] { BotoF4Click(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)); });
+    // Ctrl held on the click that pressed the button (a mouse click carries its own modifiers,
+    // which the application's keyboard state may not show yet), or held with the F4 key.
+    BotoF4->installEventFilter(this);
+    connect(BotoF4, &QAbstractButton::clicked, this, [this] {
+        const Qt::KeyboardModifiers m = fModificadorsClicF4 | QGuiApplication::keyboardModifiers();
+        fModificadorsClicF4 = Qt::NoModifier;
+        BotoF4Click(m.testFlag(Qt::ControlModifier));
+    });
     connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
@@ -889,8 +897,16 @@ void TKDFAGO::EnganxaLiniesDelClipboard()
 
 void TKDFAGO::BotoF2Click()
 {
-    if (fPosicio == poBotons && OnMostraCorrespondencia()) {
-        OnMostraCorrespondencia()();
+    if (fPosicio == poBotons && Estat() == etMostra) {
+        if (NivellAccesOperacio(OperacioInformeFabricacio) != AcNingun) {
+            // The printed order goes straight to the correspondence window, to the order's customer.
+            tZ72Opcions o;
+            o.fPosaValorOpcio(L("{CorrespondenciaDirecta}"), L("S"));
+            ImprimeixOrdre(o);
+        } else if (OnMostraCorrespondencia()) {
+            OnMostraCorrespondencia()();
+        }
+        BotoF2->SetTagNumEnllac(0);
         return;
     }
     Missatge(0, QStringLiteral("No disponible todavía."));
@@ -1098,7 +1114,7 @@ void TKDFAGO::PreparaModificacions(tModificacionsAFerAControls& m)
     const bool liniaReal = fPosicio == poReixa && (Estat() == etAlta || Estat() == etModificant) && fila >= 0 &&
                            fila < fFiles.size() && fFiles[fila].Real() && TextAMoneda(fFiles[fila][fcQuantitat]) > Money();
     m[tBoto2LinA].pEnabled = pot && ((botons && Estat() == etMostra && TextAEnter(Fase->text()) < 9) || liniaReal);
-    m[tBotoF2].pEnabled = botons && Estat() == etMostra;
+    m[tBotoF2].pEnabled = botons && Estat() == etMostra && NivellAccesOperacio(OperacioCorrespondencia) != AcNingun;
     m[tBotoF4].pEnabled = (botons && Estat() == etMostra) || Estat() == etBuit;
     m[tBotoANT].pEnabled = Estat() != etBuit && botons && fHiHaAnterior;
     m[tBotoSIG].pEnabled = Estat() != etBuit && botons && fHiHaSeguent;
@@ -1126,7 +1142,15 @@ bool TKDFAGO::FormCloseQuery()
 
 bool TKDFAGO::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn && !fPintant) {
+    if (o == BotoF4 && e->type() == QEvent::MouseButtonRelease) {
+        // The button clicks while it handles this release; a release that does not click leaves nothing.
+        fModificadorsClicF4 = static_cast<QMouseEvent*>(e)->modifiers();
+        QTimer::singleShot(0, this, [this] { fModificadorsClicF4 = Qt::NoModifier; });
+    }
+    // Only this window's own fields: the filter also sees the focus moving in other windows
+    // (the dialogs this window opens), which must not start a modification here.
+    auto* w = qobject_cast<QWidget*>(o);
+    if (e->type() == QEvent::FocusIn && !fPintant && w && isAncestorOf(w)) {
         if (o == Codi) {
             fPosicio = poCodi;
         } else if (o == Reixa) {

@@ -22,6 +22,9 @@ public:
     ~TKDFAGO() override;
 
     static constexpr int OperacioFabricacio = 21052;
+    // The orders report's right: printing the order, and F2 sending it to correspondence.
+    static constexpr int OperacioInformeFabricacio = 44250;
+    static constexpr int OperacioCorrespondencia = 1044;
 
     // Opens the window on one order (other windows, the go-to of a report).
     static void KDMostraOrdreFabricacio(qint64 parNumero);
@@ -57,6 +60,8 @@ public:
     bool EscriuCella(int parFila, tKDFAGOColumna parTipus, const QString& parText);
 
     void Boto2LinAClick();
+    // At the button bar: the order's report to correspondence, or with no right to the report
+    // the correspondence window.
     void BotoF2Click();
     // Prints the order on screen; with Ctrl, or with the window empty, the report's full dialog.
     void BotoF4Click(bool parDialegComplet = false);
@@ -121,6 +126,7 @@ private:
     bool fModificat = false;
     int fVenedor = 0, fSeccio = 0;  // hidden fields of the finished-article row
     Money fPreuUnitari;
+    Qt::KeyboardModifiers fModificadorsClicF4;  // of the mouse click on F4 under way
 };
 
 // The open manufacturing-orders window, null when closed.
