@@ -538,6 +538,9 @@ void TKDCRCFF::IniciaArrossegament(QTableWidget* parOrigen)
 
 bool TKDCRCFF::eventFilter(QObject* watched, QEvent* e)
 {
+    // The framework filters events before the dialog's controls exist.
+    if (!Disponibles || !Presentados || !LineaIndicadora)
+        return TZ72TRAREspecialF::eventFilter(watched, e);
     // Entering an area sets the position.
     if (e->type() == QEvent::FocusIn) {
         if (watched == Disponibles)
