@@ -291,16 +291,18 @@ TEST_P(LlistesFinestra, StatusAndDeleteFromTheListsWriteAndLeave)
     EXPECT_EQ(f->Codi->text().trimmed(), U("3"));
 }
 
-// A drag over the day planner as the toolkit delivers it: whether it is taken, then the drop.
+// A drag over the day planner as its widget receives it (the toolkit routes drag events only
+// during a real drag): whether it is taken, then the drop.
 bool Arrossega(QWidget* desti, const QMimeData& dades, const QPoint& punt, bool deixa)
 {
+    QObject* o = desti;
     QDragMoveEvent mou(punt, Qt::CopyAction | Qt::MoveAction, &dades, Qt::LeftButton, Qt::NoModifier);
     mou.ignore();
-    QCoreApplication::sendEvent(desti, &mou);
+    o->event(&mou);
     if (!mou.isAccepted() || !deixa)
         return mou.isAccepted();
     QDropEvent deixar(QPointF(punt), Qt::CopyAction | Qt::MoveAction, &dades, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(desti, &deixar);
+    o->event(&deixar);
     Processa();
     return true;
 }
