@@ -148,9 +148,13 @@ TEST_P(LlistesAgenda, ADeleteThatFailsKeepsTheEntry)
     EXPECT_EQ(EsborraEntradaCRM(*fB, l, 0), tKDResultatLlistaCRM::Fet);
     EXPECT_EQ(Claus(l), QStringList{U("2")});
     EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=1")).toInt(), 0);
+    // The counter moves with a delete that succeeded only.
+    const QString contador = LlegeixContadorCRM(context, U("X"));
+    EXPECT_NE(contador, U("0"));
     RefusaEscriptures("DELETE");
     EXPECT_EQ(EsborraEntradaCRM(*fB, l, 0), tKDResultatLlistaCRM::Error);
     EXPECT_EQ(Claus(l), QStringList{U("2")});
+    EXPECT_EQ(LlegeixContadorCRM(context, U("X")), contador);
     EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=2")).toInt(), 1);
 }
 

@@ -283,8 +283,24 @@ TEST_P(LlistesFinestra, StatusAndDeleteFromTheListsWriteAndLeave)
     }
     EXPECT_EQ(f->Pagines->SinAsignar->count(), 0);
     EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=1")).toInt(), 0);
-    // A double click opens the task on the maintenance page.
-    pendents->setCurrentRow(0);
+    // "N" with the unassigned list empty passes the focus to the confirm button; "A" goes to the
+    // pending list's first entry and Enter opens it on the maintenance page.
+    int tecla = Qt::Key_N;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    EXPECT_EQ(tecla, 0);
+    tecla = Qt::Key_A;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    Processa();
+    EXPECT_EQ(pendents->Seleccionat(), 0);
+    tecla = Qt::Key_Return;
+    f->FormKeyDown(tecla, Qt::NoModifier);
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(f->Codi->text().trimmed(), U("3"));
+    // A double click opens the task too.
+    f->PageControl->setCurrentWidget(f->findChild<QWidget*>(U("ListaDiaria")));
+    Processa();
+    ASSERT_EQ(pendents->count(), 1);
     emit pendents->itemDoubleClicked(pendents->item(0));
     Processa();
     EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);

@@ -143,6 +143,9 @@ void TKDCRCFF::FormCreate()
     fTotsNom = Llista(Opcions, "LlistaTotsUsuarisNom");
     fActius = Llista(Opcions, "LlistaActiusUsuarisL");
     fEstaEnInsercio = false;
+    Boto2LinA->SetCaptionLlGran(QStringLiteral("T"));
+    Boto2LinA->SetCaption2Lin(QStringLiteral("Todos#Visibles"));
+    Boto2LinA->setToolTip(QStringLiteral("Mostrar todos los usuarios"));
     CarregaUsuarisDisponibles();
     CarregaUsuarisPresentats();
     CarregaTasquesVisibles();

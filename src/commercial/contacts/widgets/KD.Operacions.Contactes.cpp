@@ -906,3 +906,32 @@ bool TKDCRMF::CreaTascaDesDeLlegenda(tCRMtareas parTipus, const QDateTime& parIn
     ComboTarea->setFocus(Qt::OtherFocusReason);
     return true;
 }
+
+void TKDCRMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const bool senseModificador = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (Pagines && Pagines->EsPaginaPlanner() && senseModificador) {
+        tKDLlistaEsperaCRM* llista = Key == Qt::Key_N ? Pagines->SinAsignar : Key == Qt::Key_A ? Pagines->Pendientes : nullptr;
+        if (llista) {
+            Key = 0;
+            if (llista->count() > 0) {
+                llista->setFocus(Qt::OtherFocusReason);
+                llista->setCurrentRow(0);
+            } else if (BotoINT->isEnabled()) {
+                // An empty list passes the focus on.
+                BotoINT->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            for (tKDLlistaEsperaCRM* l : {Pagines->Pendientes, Pagines->SinAsignar})
+                if (l->Seleccionat() >= 0) {
+                    Key = 0;
+                    const tKDPlannerItem it = l->Entrades[l->Seleccionat()];
+                    Manteniment_MostraPestanya(it.DBKey, ObteUsuario_DeItem(it));
+                    return;
+                }
+        }
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
+}

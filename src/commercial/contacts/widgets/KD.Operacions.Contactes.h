@@ -113,6 +113,9 @@ public:
     int Manteniment_BotoINTHadeTornarAPlanneralaPestanya = 0;
     QString Manteniment_Usuari;
 
+    // Planner pages: "N" and "A" go to the unassigned and pending lists, Enter opens the entry
+    // selected in the pending list, else in the unassigned one.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool PageControlChanging(int parNovaPagina) override;
     void PageControlChange() override;
     bool FormCloseQuery() override;
