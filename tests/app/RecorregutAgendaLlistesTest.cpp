@@ -154,7 +154,8 @@ TEST_F(Journey, TheAgendaWaitListsAndItsConfiguration)
     EXPECT_EQ(senseDespres, 0);
     EXPECT_EQ(visitaQueda, 0);
     EXPECT_EQ(filtreGuardat, QStringLiteral("C"));
-    ExpectClean(user);
+    // The delete's confirmation is the one message of the walk.
+    ExpectClean(user, {QString::fromUtf8("¿Desea borrar la tarea?")});
 }
 
 }  // namespace
