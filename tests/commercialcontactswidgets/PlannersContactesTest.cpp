@@ -177,6 +177,53 @@ TEST_P(PlannersContactes, DraggingIntoAnotherUsersColumnGivesHimTheTaskAndBumpsB
     EXPECT_EQ(ObteUsuario_DeItem(pl->Items().at(0)), U("BEATRIZ"));
 }
 
+// A Ctrl-drag copies once per press of Ctrl; a drag that ends where it began copies nothing; a
+// copy that cannot be written in its place leaves no task behind.
+TEST_P(PlannersContactes, CtrlDragCopiesOncePerPressAndAFailedCopyLeavesNothing)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    auto tasques = [this] {
+        const int n = Valor(U("SELECT COUNT(*) FROM KDCRM")).toInt();
+        Empresa().Commit();
+        return n;
+    };
+    auto arrossegaA = [&](const char* clau, const QTime& hora) {
+        const QRect r = pl->RectItem(Index(pl->Items(), clau));
+        Arrossega(pl, QPoint(r.center().x(), r.top() + 2), QPoint(r.center().x(), pl->Punt(0, hora).y() + 2),
+                  Qt::ControlModifier);
+    };
+    // Cancelled: pressed and released in place.
+    const QRect r = pl->RectItem(Index(pl->Items(), "1"));
+    Arrossega(pl, QPoint(r.center().x(), r.top() + 2), QPoint(r.center().x(), r.top() + 2), Qt::ControlModifier);
+    EXPECT_EQ(tasques(), 1);
+    arrossegaA("1", QTime(16, 0));
+    EXPECT_EQ(tasques(), 2);
+    EXPECT_EQ(Fila(2), U("1603 1600 1603 1700 ") + fJo);
+    // Ctrl still held: the second drag moves, no second copy.
+    arrossegaA("1", QTime(13, 0));
+    EXPECT_EQ(tasques(), 2);
+    EXPECT_EQ(Fila(1), U("1603 1300 1603 1400 ") + fJo);
+    // Ctrl released and pressed again: a new copy.
+    QTest::keyRelease(pl, Qt::Key_Control);
+    arrossegaA("1", QTime(8, 0));
+    EXPECT_EQ(tasques(), 3);
+    QTest::keyRelease(pl, Qt::Key_Control);
+    // The engine refuses to move the copy: the message, and no copy stays.
+    if (EsMySQL()) {
+        Executa(U("CREATE TRIGGER TR_PROVA_NO BEFORE UPDATE ON KDCRM FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='NO'"));
+    } else {
+        Executa(U("CREATE EXCEPTION E_PROVA_NO 'NO'"));
+        Executa(U("CREATE TRIGGER TR_PROVA_NO FOR KDCRM BEFORE UPDATE AS BEGIN EXCEPTION E_PROVA_NO; END"));
+    }
+    RespostesMissatges respostes({U("Aceptar")});
+    arrossegaA("1", QTime(18, 0));
+    EXPECT_EQ(respostes.Textos, QStringList{U("No se ha podido grabar la tarea.")});
+    EXPECT_EQ(tasques(), 3);
+}
+
 // A write the database refuses (a column code longer than a user code may be) shows 37119 and
 // leaves the row, the item and the counters as they were.
 TEST_P(PlannersContactes, ARefusedWriteLeavesDatabaseAndViewAsTheyWere)

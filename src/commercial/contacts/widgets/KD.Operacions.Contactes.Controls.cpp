@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QHash>
 #include <QKeyEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +183,7 @@ tZ72DBPlanner::tZ72DBPlanner(QWidget* aOwner) : QWidget(aOwner)
 {
     setObjectName(QStringLiteral("DBPlanner"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     fDia = QDate::currentDate();
     setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
 }
@@ -413,7 +415,11 @@ void tZ72DBPlanner::mousePressEvent(QMouseEvent* parEvent)
     if (fSeleccionat >= 0 && parEvent->button() == Qt::LeftButton) {
         const tKDPlannerItem& it = fItems.at(fSeleccionat);
         const QRect r = RectItem(fSeleccionat);
-        fCopia = parEvent->modifiers() & Qt::ControlModifier;
+        // One copy per press of Ctrl: while it stays held, further drags move.
+        const bool ctrl = parEvent->modifiers() & Qt::ControlModifier;
+        if (!ctrl)
+            fCopiaFeta = false;
+        fCopia = ctrl && !fCopiaFeta;
         if (!it.FixedSize && !fCopia && pt.y() >= r.bottom() - 4)
             fArrossegament = Arrossegament::Mida;
         else if (!it.FixedPos || fCopia)
@@ -484,10 +490,14 @@ void tZ72DBPlanner::mouseReleaseEvent(QMouseEvent*)
         }
         tKDPlannerItem copia = it;
         copia.DBKey = numero;
-        // The copy belongs to the user its copy was made for; written in its place.
+        fCopiaFeta = true;
+        // The copy belongs to the user its copy was made for; written in its place. A copy that
+        // cannot be put there is removed again: a failed copy leaves no task behind.
         if (Escriptura->EscriuItem(Context, copia, inici, fi, usuari)) {
             fItems << copia;
             fSeleccionat = int(fItems.size()) - 1;
+        } else {
+            Escriptura->EsborraItem(copia);
         }
         if (OnCanvi)
             OnCanvi();
@@ -497,6 +507,52 @@ void tZ72DBPlanner::mouseReleaseEvent(QMouseEvent*)
     if (Escriptura->EscriuItem(Context, it, inici, fi, usuari) && OnCanvi)
         OnCanvi();
     update();
+}
+
+bool tZ72DBPlanner::CelaA(const QPoint& parPunt, int& parPosicio, QDateTime& parInici) const
+{
+    if (parPunt.x() < kAmpleBarra || parPunt.y() < kAltCapcalera || Posicions() <= 0)
+        return false;
+    const int p = (parPunt.x() - kAmpleBarra) / qMax(1, AmplePosicio(width()));
+    if (p >= Posicions())
+        return false;
+    parPosicio = p;
+    parInici = QDateTime(DiaPosicio(p), HoraDeY(parPunt.y(), false));
+    return true;
+}
+
+void tZ72DBPlanner::dragEnterEvent(QDragEnterEvent* parEvent)
+{
+    if (OnDragOver && OnDragOver(parEvent->mimeData(), parEvent->position().toPoint()))
+        parEvent->acceptProposedAction();
+    else
+        parEvent->ignore();
+}
+
+void tZ72DBPlanner::dragMoveEvent(QDragMoveEvent* parEvent)
+{
+    if (OnDragOver && OnDragOver(parEvent->mimeData(), parEvent->position().toPoint()))
+        parEvent->acceptProposedAction();
+    else
+        parEvent->ignore();
+}
+
+void tZ72DBPlanner::dropEvent(QDropEvent* parEvent)
+{
+    const QPoint punt = parEvent->position().toPoint();
+    if (!OnDragOver || !OnDragOver(parEvent->mimeData(), punt) || !OnDragDrop) {
+        parEvent->ignore();
+        return;
+    }
+    parEvent->acceptProposedAction();
+    OnDragDrop(parEvent->mimeData(), punt);
+}
+
+void tZ72DBPlanner::keyReleaseEvent(QKeyEvent* parEvent)
+{
+    if (parEvent->key() == Qt::Key_Control)
+        fCopiaFeta = false;
+    QWidget::keyReleaseEvent(parEvent);
 }
 
 void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)

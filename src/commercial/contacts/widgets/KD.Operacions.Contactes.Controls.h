@@ -84,6 +84,13 @@ public:
     QList<QImage> Imatges;
     // Ctrl-drag: copies the item's task and answers the copy's number (false: nothing copied).
     std::function<bool(const tKDPlannerItem& parItem, const QString& parUsuari, QString& parNumeroDesti)> OnCopia;
+    // Drops from the legend and the wait lists: whether the data is taken at a point, and the drop.
+    std::function<bool(const QMimeData* parDades, const QPoint& parPunt)> OnDragOver;
+    std::function<void(const QMimeData* parDades, const QPoint& parPunt)> OnDragDrop;
+    // The cell under a point: its position and the start of its slot; false on the header, the
+    // side bar or outside the positions.
+    bool CelaA(const QPoint& parPunt, int& parPosicio, QDateTime& parInici) const;
+    int Interval() const { return fInterval; }
     // After a write, a copy or a delete that succeeded.
     std::function<void()> OnCanvi;
     // The Delete key: when set, the handler gets the selected item and nothing else is done.
@@ -105,7 +112,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* parEvent) override;
     void mouseReleaseEvent(QMouseEvent* parEvent) override;
     void keyPressEvent(QKeyEvent* parEvent) override;
+    void keyReleaseEvent(QKeyEvent* parEvent) override;
     void timerEvent(QTimerEvent* parEvent) override;
+    void dragEnterEvent(QDragEnterEvent* parEvent) override;
+    void dragMoveEvent(QDragMoveEvent* parEvent) override;
+    void dropEvent(QDropEvent* parEvent) override;
 
 private:
     void Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio);
@@ -135,6 +146,8 @@ private:
     QPoint fPuntInici;
     int fMinutsOffset = 0;
     bool fCopia = false;
+    // A copy was made since Ctrl was pressed.
+    bool fCopiaFeta = false;
     int fPosicioNova = -1;
     QDateTime fIniciNou, fFiNou;
     QBasicTimer fTimer;

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Contactes.Pagines.h"
 
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.Llistes.h"
 #include "KD.Operacions.Contactes_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Data.h"
@@ -9,12 +10,18 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QTextCharFormat>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,7 +38,164 @@ void Avisa(int parText)
                    TextIdiomaOReserva(TextTitolAgendaCRM, QStringLiteral("Agenda")), bdAceptar);
 }
 
+QString TextEntrada(const tKDPlannerItem& parItem, bool parPendent)
+{
+    QString t = ObteAsunto_DeItem(parItem);
+    if (parPendent && parItem.ItemRealStartTime.isValid())
+        t.prepend(parItem.ItemRealStartTime.toString(QStringLiteral("dd/MM hh:mm ")));
+    const QString s = ObteStatus_DeItem(parItem);
+    if (s == u"V")
+        t.prepend(QStringLiteral("(!) "));
+    return t;
+}
+
 }  // namespace
+
+tKDLlegendaCRM::tKDLlegendaCRM(QWidget* aOwner) : QWidget(aOwner)
+{
+    setObjectName(QStringLiteral("TipusTarea"));
+    setMinimumHeight(24);
+    struct { const char* grup; const char* etiqueta; const char* text; int text_id; tCRMtareas tipus; } entrades[] = {
+        {"PGAusente", "LAusente", "Ausencia", 37024, ttarea_Ausente},
+        {"PGDesplazamiento", "LDesplazamiento", "Desplazamiento", 37025, ttarea_Desplazamiento},
+        {"PGVisita", "LVisita", "Visita", 37026, ttarea_Visita},
+        {"PGTelefono", "LTelefono", "Teléfono", 37027, ttarea_Telefono},
+        {"PGCorreo", "LCorreo", "Correo", 37028, ttarea_Correo},
+        {"PGTasca1", "LTasca1", "", 0, ttarea_Definible1},
+        {"PGTasca2", "LTasca2", "", 0, ttarea_Definible2},
+        {"PGTasca3", "LTasca3", "", 0, ttarea_Definible3},
+        {"PGOtras_Tareas", "LOtras_Tareas", "Otras Tareas", 37029, ttarea_Otras_Tareas}};
+    for (const auto& e : entrades) {
+        auto* g = new QLabel(this);
+        g->setObjectName(QLatin1String(e.grup));
+        g->setProperty("Tipus", int(e.tipus));
+        g->setText(QString::fromUtf8(e.text));
+        g->setAlignment(Qt::AlignCenter);
+        g->setAutoFillBackground(true);
+        QPalette p = g->palette();
+        p.setColor(QPalette::Window, ColorCRM(DonaColorTascaCRM(e.tipus)));
+        p.setColor(QPalette::WindowText, Qt::white);
+        g->setPalette(p);
+        g->setCursor(Qt::OpenHandCursor);
+        g->installEventFilter(this);
+        fGrups << g;
+    }
+    Recol();
+}
+
+QWidget* tKDLlegendaCRM::Entrada(tCRMtareas parTipus) const
+{
+    for (QWidget* g : fGrups)
+        if (g->property("Tipus").toInt() == int(parTipus))
+            return g;
+    return nullptr;
+}
+
+void tKDLlegendaCRM::Disposa(const QString& parDefinibles, const QStringList& parNoms, const QString& parFiltre)
+{
+    fDefinibles = parDefinibles;
+    fNoms = parNoms;
+    fFiltre = parFiltre;
+    Recol();
+}
+
+void tKDLlegendaCRM::resizeEvent(QResizeEvent* parEvent)
+{
+    QWidget::resizeEvent(parEvent);
+    Recol();
+}
+
+void tKDLlegendaCRM::Recol()
+{
+    const tKDDisposicioLlegendaCRM d = DisposaLlegendaCRM(width(), fDefinibles, fFiltre);
+    fTotesFiltrades = d.TotesFiltrades;
+    for (int i = 0; i < fGrups.size() && i < d.Entrades.size(); ++i) {
+        auto* g = static_cast<QLabel*>(fGrups[i]);
+        const tKDEntradaLlegendaCRM& e = d.Entrades[i];
+        g->setVisible(e.Visible);
+        g->setGeometry(e.Left, 2, e.Width, height() - 4);
+        if (e.Lletra.isDigit()) {
+            const qsizetype k = fDefinibles.indexOf(e.Lletra);
+            g->setText(k >= 0 && k < fNoms.size() ? fNoms.at(k) : QString());
+        }
+        g->setToolTip(g->text());
+    }
+}
+
+bool tKDLlegendaCRM::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* g = qobject_cast<QWidget*>(watched);
+    if (g && fGrups.contains(g)) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            fPuntPremut = static_cast<QMouseEvent*>(e)->position().toPoint();
+        } else if (e->type() == QEvent::MouseMove) {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if ((m->buttons() & Qt::LeftButton)
+                && (m->position().toPoint() - fPuntPremut).manhattanLength() >= QApplication::startDragDistance()) {
+                auto* dades = new QMimeData;
+                dades->setData(QLatin1String(MimeTipusTascaCRM), QByteArray::number(g->property("Tipus").toInt()));
+                auto* drag = new QDrag(g);
+                drag->setMimeData(dades);
+                drag->exec(Qt::CopyAction);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+tKDLlistaEsperaCRM::tKDLlistaEsperaCRM(QWidget* aOwner) : QListWidget(aOwner)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setDragEnabled(true);
+}
+
+QMimeData* tKDLlistaEsperaCRM::mimeData(const QList<QListWidgetItem*>& parFiles) const
+{
+    auto* dades = new QMimeData;
+    if (!parFiles.isEmpty()) {
+        const QString origen = objectName() == QStringLiteral("Pendientes") ? QStringLiteral("P") : QStringLiteral("S");
+        dades->setData(QLatin1String(MimeLlistaCRM), (origen + u':' + parFiles.first()->data(Qt::UserRole).toString()).toUtf8());
+    }
+    return dades;
+}
+
+void tKDLlistaEsperaCRM::Mostra()
+{
+    const int abans = Seleccionat();
+    const QString clau = abans >= 0 ? Entrades[abans].DBKey : QString();
+    const bool pendent = objectName() == QStringLiteral("Pendientes");
+    clear();
+    for (const tKDPlannerItem& it : Entrades) {
+        auto* fila = new QListWidgetItem(TextEntrada(it, pendent), this);
+        fila->setData(Qt::UserRole, it.DBKey);
+        fila->setBackground(ColorCRM(it.Color));
+        fila->setToolTip(ObteDetalle_DeItem(it));
+    }
+    const int f = FilaDe(clau);
+    if (f >= 0)
+        setCurrentRow(f);
+}
+
+int tKDLlistaEsperaCRM::Seleccionat() const
+{
+    const QList<QListWidgetItem*> sel = selectedItems();
+    if (sel.isEmpty())
+        return -1;
+    const int f = row(sel.first());
+    return f < Entrades.size() ? f : -1;
+}
+
+int tKDLlistaEsperaCRM::FilaDe(const QString& parNumero) const
+{
+    if (parNumero.isEmpty())
+        return -1;
+    for (int i = 0; i < Entrades.size(); ++i)
+        if (Entrades[i].DBKey == parNumero)
+            return i;
+    return -1;
+}
 
 tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     : QObject(parPagines), fPagines(parPagines), fStore(parStore)
@@ -68,6 +232,10 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     DBPlannerMensual->OnTimer = [this] { DBPlannerMensual->RefrescaParpelleigItems(); };
     DBPlannerMensual->UpdateTimer();
     fFiltreTasques = FiltreTasquesCRM(fStore.Thread(), fStore.Thread().LUsuari().trimmed());
+    TipusTarea = new tKDLlegendaCRM;
+    TipusTarea->setFixedHeight(26);
+    fDefinibles = CarregaTasquesDefiniblesCRM(fStore.Thread(), fNomsDefinibles);
+    TipusTarea->Disposa(fDefinibles, fNomsDefinibles, fFiltreTasques);
     PanelCalendari = new QWidget;
     PanelCalendari->setObjectName(QStringLiteral("PanelCalendari"));
     auto* vc = new QVBoxLayout(PanelCalendari);
@@ -86,7 +254,47 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     PanellFiltratTasques->setVisible(!fFiltreTasques.isEmpty());
     vc->addWidget(Calendari);
     vc->addWidget(PanellFiltratTasques);
-    vc->addStretch(1);
+    auto* titolSense = new QLabel(TextIdiomaOReserva(37112, QStringLiteral("Tareas sin asignar")), PanelCalendari);
+    titolSense->setObjectName(QStringLiteral("PanelSinAsignarTitulo"));
+    titolSense->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
+    SinAsignar = new tKDLlistaEsperaCRM(PanelCalendari);
+    SinAsignar->setObjectName(QStringLiteral("SinAsignar"));
+    PanelPendientesTitulo = new QLabel(PanelCalendari);
+    PanelPendientesTitulo->setObjectName(QStringLiteral("PanelPendientesTitulo"));
+    PanelPendientesTitulo->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
+    Pendientes = new tKDLlistaEsperaCRM(PanelCalendari);
+    Pendientes->setObjectName(QStringLiteral("Pendientes"));
+    vc->addWidget(titolSense);
+    vc->addWidget(SinAsignar, 1);
+    vc->addWidget(PanelPendientesTitulo);
+    vc->addWidget(Pendientes, 1);
+    // The status pop-up of the lists: the letter goes to the list it was opened on.
+    PopupStatus = new QMenu(PanelCalendari);
+    PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
+    struct { const char* nom; const char* text; const char* lletra; } entrades[] = {
+        {"PopUpMenuItemRealizado", "Realizado", "R"}, {"PopUpMenuItemAnulado", "Anulado", "A"},
+        {"PopUpMenuItemPendiente", "Pendiente ", "P"}, {"PopUpMenuItemPendienteconAviso", "Pendiente con Aviso", "V"}};
+    for (const auto& e : entrades) {
+        QAction* a = PopupStatus->addAction(QString::fromUtf8(e.text));
+        a->setObjectName(QLatin1String(e.nom));
+        a->setData(QLatin1String(e.lletra));
+    }
+    for (tKDLlistaEsperaCRM* l : {SinAsignar, Pendientes}) {
+        connect(l, &QWidget::customContextMenuRequested, this, [this, l](const QPoint& p) {
+            if (QListWidgetItem* it = l->itemAt(p))
+                l->setCurrentItem(it);
+            if (l->Seleccionat() < 0)
+                return;
+            if (QAction* a = PopupStatus->exec(l->viewport()->mapToGlobal(p)))
+                PosaItemStatus(l, a->data().toString());
+        });
+        connect(l, &QListWidget::itemDoubleClicked, this, [this, l](QListWidgetItem* it) {
+            const int i = l->row(it);
+            if (OnObreTasca && i >= 0 && i < l->Entrades.size())
+                OnObreTasca(l->Entrades[i].DBKey, ObteUsuario_DeItem(l->Entrades[i]));
+        });
+        l->installEventFilter(this);
+    }
     connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) { FixaData(d); });
     connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
         if (fMovent)
@@ -148,6 +356,10 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
     dreta->setObjectName(QStringLiteral("Dreta"));
     cos->addLayout(dreta);
     v->addLayout(cos, 1);
+    // The legend's place on this page.
+    auto* baix = new QVBoxLayout;
+    baix->setObjectName(QStringLiteral("Baix"));
+    v->addLayout(baix);
     connect(anterior, &QPushButton::clicked, this, [this] { Mou(-1); });
     connect(seguent, &QPushButton::clicked, this, [this] { Mou(1); });
     connect(avui, &QPushButton::clicked, this,
@@ -240,6 +452,9 @@ bool tKDPaginesAgenda::SetFiltreTasques(const QString& parFiltre)
         return false;
     fFiltreTasques = parFiltre;
     PanellFiltratTasques->setVisible(!fFiltreTasques.isEmpty());
+    TipusTarea->Disposa(fDefinibles, fNomsDefinibles, fFiltreTasques);
+    if (TipusTarea->parentWidget())
+        TipusTarea->setVisible(!TipusTarea->TotesFiltrades());
     Recarrega();
     return true;
 }
@@ -360,6 +575,10 @@ void tKDPaginesAgenda::Recarrega()
         dreta->addWidget(PanelCalendari);
         PanelCalendari->show();
     }
+    if (auto* baix = actual->findChild<QVBoxLayout*>(QStringLiteral("Baix")); baix && TipusTarea->parentWidget() != actual) {
+        baix->addWidget(TipusTarea);
+        TipusTarea->setVisible(!TipusTarea->TotesFiltrades());
+    }
     LlistaActiusUsuarisL.clear();
     if (nom == QStringLiteral("ListaDiaria")) {
         PlannerDia->Context = Context(false);
@@ -411,6 +630,8 @@ void tKDPaginesAgenda::Recarrega()
     Calendari->setSelectedDate(fData);
     fMovent = false;
     CarregaMarquesMes();
+    SinAsignar_Carrega();
+    Pendientes_Carrega();
     AnotaContadors();
     // The day planners open on the morning.
     for (tZ72DBPlanner* pl : {PlannerDia, PlannerSetmana, PlannerAltresUsuaris})
@@ -446,4 +667,80 @@ void tKDPaginesAgenda::Exporta()
                        QStringLiteral("Agenda"), bdAceptar);
         break;
     }
+}
+
+QString tKDPaginesAgenda::UsuariLlistes() const
+{
+    return fStore.Thread().LUsuari().trimmed();
+}
+
+void tKDPaginesAgenda::SinAsignar_Carrega()
+{
+    SinAsignar->Entrades = CarregaSenseAssignarCRM(fStore, Context(EsPaginaAltresUsuaris()), UsuariLlistes(), fFiltreTasques);
+    SinAsignar->Mostra();
+}
+
+void tKDPaginesAgenda::Pendientes_Carrega()
+{
+    QDate treball = fStore.Thread().DataUsuari().date();
+    if (!treball.isValid())
+        treball = QDate::currentDate();
+    PanelPendientesTitulo->setText(TextIdiomaOReserva(TextTitolPendentsCRM, QStringLiteral("Pendientes anteriores al"))
+                                   + u' ' + treball.toString(QStringLiteral("dd/MM/yy")));
+    Pendientes->Entrades = CarregaPendentsCRM(fStore, Context(EsPaginaAltresUsuaris()), UsuariLlistes(), treball, fFiltreTasques);
+    Pendientes->Mostra();
+}
+
+bool tKDPaginesAgenda::PosaItemStatus(tKDLlistaEsperaCRM* parLlista, const QString& parStatus)
+{
+    const int i = parLlista->Seleccionat();
+    if (i < 0)
+        return false;
+    const QString numero = parLlista->Entrades[i].DBKey;
+    switch (PosaStatusEntradaCRM(fStore, Context(EsPaginaAltresUsuaris()), parLlista->Entrades, i, parStatus)) {
+    case tKDResultatLlistaCRM::SenseEntrada:
+        return false;
+    case tKDResultatLlistaCRM::Error:
+        Avisa(TextErrorGravarTascaCRM);
+        return false;
+    case tKDResultatLlistaCRM::Fet:
+        break;
+    }
+    parLlista->Mostra();
+    // The planners and the calendar show the new status; the own change is not a reload for the poll.
+    Recarrega();
+    return true;
+}
+
+bool tKDPaginesAgenda::EsborraEntrada(tKDLlistaEsperaCRM* parLlista)
+{
+    const int i = parLlista->Seleccionat();
+    if (i < 0)
+        return false;
+    if (MostraMissatge(TextIdiomaOReserva(37040, QString::fromUtf8("¿Borrar la tarea?")), mtWarning, mbYes | mbNo, 0,
+                       TextIdiomaOReserva(TextTitolAgendaCRM, QStringLiteral("Agenda")), bdNo)
+        != mrYes)
+        return false;
+    switch (EsborraEntradaCRM(fStore, parLlista->Entrades, i)) {
+    case tKDResultatLlistaCRM::SenseEntrada:
+        return false;
+    case tKDResultatLlistaCRM::Error:
+        Avisa(TextErrorEsborrarTascaCRM);
+        return false;
+    case tKDResultatLlistaCRM::Fet:
+        break;
+    }
+    parLlista->Mostra();
+    Recarrega();
+    return true;
+}
+
+bool tKDPaginesAgenda::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* l = qobject_cast<tKDLlistaEsperaCRM*>(watched);
+    if (l && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        EsborraEntrada(l);
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
 }

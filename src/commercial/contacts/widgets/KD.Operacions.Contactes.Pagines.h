@@ -6,14 +6,62 @@
 #include "KD.Operacions.Contactes.Controls.h"
 #include "KD.Operacions.Contactes.Finestra_B.h"
 
+#include <QListWidget>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QCalendarWidget;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QPushButton;
 class QTabWidget;
 class tKDCRMF_B;
+
+// A wait list of the agenda (unassigned or pending tasks): one row per task, in the kind's colour.
+class tKDLlistaEsperaCRM : public QListWidget {
+    Q_OBJECT
+public:
+    explicit tKDLlistaEsperaCRM(QWidget* aOwner = nullptr);
+    QList<tKDPlannerItem> Entrades;
+    // Shows Entrades again, keeping the selected task when it is still there.
+    void Mostra();
+    // The index in Entrades of the selected row; -1 without one.
+    int Seleccionat() const;
+    // The row of a task, -1 when not listed.
+    int FilaDe(const QString& parNumero) const;
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& parFiles) const override;
+};
+
+// The legend of task kinds under the planners: one coloured entry per kind shown, dragged onto
+// the planners to begin a task of that kind.
+class tKDLlegendaCRM : public QWidget {
+    Q_OBJECT
+public:
+    explicit tKDLlegendaCRM(QWidget* aOwner = nullptr);
+    // Lays the entries out for the definable kinds in use (their digits and captions) and the
+    // hidden kinds; the whole legend hides when every kind is hidden.
+    void Disposa(const QString& parDefinibles, const QStringList& parNoms, const QString& parFiltre);
+    // The entry of a kind (group panel), for scripted users.
+    QWidget* Entrada(tCRMtareas parTipus) const;
+    bool TotesFiltrades() const { return fTotesFiltrades; }
+
+protected:
+    void resizeEvent(QResizeEvent* parEvent) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Recol();
+    QList<QWidget*> fGrups;
+    QString fDefinibles;
+    QStringList fNoms;
+    QString fFiltre;
+    bool fTotesFiltrades = false;
+    QPoint fPuntPremut;
+};
 
 class tKDPaginesAgenda : public QObject {
     Q_OBJECT
@@ -56,6 +104,24 @@ public:
     QDate DataMinima() const { return fMinima; }
     QDate DataMaxima() const { return fMaxima; }
 
+    // The wait lists beside the calendar, the status pop-up they share and the pending list's title.
+    tKDLlegendaCRM* TipusTarea = nullptr;
+    tKDLlistaEsperaCRM* SinAsignar = nullptr;
+    tKDLlistaEsperaCRM* Pendientes = nullptr;
+    QLabel* PanelPendientesTitulo = nullptr;
+    QMenu* PopupStatus = nullptr;
+    void SinAsignar_Carrega();
+    void Pendientes_Carrega();
+    // The status of the selected entry; a refused write shows 37119 and changes nothing.
+    bool PosaItemStatus(tKDLlistaEsperaCRM* parLlista, const QString& parStatus);
+    // Deletes the selected entry's task after confirmation; a refused delete shows 37148 and
+    // keeps the entry. False when nothing was deleted.
+    bool EsborraEntrada(tKDLlistaEsperaCRM* parLlista);
+    // Opens a task on the maintenance page (number, user).
+    std::function<void(const QString& parNumero, const QString& parUsuari)> OnObreTasca;
+    // The user whose lists are shown.
+    QString UsuariLlistes() const;
+
     // Kinds hidden from every planner; the indicator shows while some are.
     QString FiltreTasques() const { return fFiltreTasques; }
     // True when the filter changed (the same letters in another order change nothing).
@@ -71,6 +137,9 @@ public:
     // The calendar's marks of the month shown.
     QList<tKDMarcaCRM> Marques;
     void CarregaMarquesMes();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* Pagina(const QString& parNom, const QString& parTitol, QWidget* parPlanner, bool parScroll);
@@ -90,6 +159,8 @@ private:
     QDate fMinima;
     QDate fMaxima;
     QString fFiltreTasques;
+    QString fDefinibles;
+    QStringList fNomsDefinibles;
     bool fMovent = false;
     QList<QLabel*> fEtiquetes;
 };

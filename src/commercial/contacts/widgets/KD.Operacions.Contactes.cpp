@@ -3,7 +3,9 @@
 #include "KD.Operacions.Contactes.Pagines.h"
 
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.ConfiguracioContactes.h"
 #include "KD.Operacions.Contactes.KDCRRAF.h"
+#include "KD.Operacions.Contactes.Llistes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
@@ -22,6 +24,7 @@
 #include "Z72.Util.Exception.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QTabWidget>
 
@@ -323,8 +326,16 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Detalle->setObjectName(QStringLiteral("DETALLE"));
     Detalle->SetCampTaula(QStringLiteral("X_DETALLE"));
     Detalle->setGeometry(xe, y, 560, 90);
-    if (Dades())
+    if (Dades()) {
         Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
+        Pagines->OnObreTasca = [this](const QString& n, const QString& u) { Manteniment_MostraPestanya(n, u); };
+        for (QListWidget* l : {static_cast<QListWidget*>(Pagines->SinAsignar), static_cast<QListWidget*>(Pagines->Pendientes)})
+            connect(l, &QListWidget::itemSelectionChanged, this, [this] { RefrescaBotonsSegonsPosicio(); });
+        for (tZ72DBPlanner* pl : {Pagines->PlannerDia, Pagines->PlannerSetmana, Pagines->PlannerAltresUsuaris}) {
+            pl->OnDragOver = [this, pl](const QMimeData* d, const QPoint& p) { return AcceptaDeixarPlanner(pl, d, p); };
+            pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };
+        }
+    }
     Manteniment_Usuari = Usuari();
     IDTimer = new QTimer(this);
     IDTimer->setObjectName(QStringLiteral("IDTimer"));
@@ -641,6 +652,16 @@ void TKDCRMF::ColocaControls()
 void TKDCRMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::PreparaModificacions(parModificacions);
+    if (Pagines && Pagines->EsPaginaPlanner()) {
+        // The configuration on the other-users page; the delete of a selected wait-list entry.
+        parModificacions[tBotoConfig].pVisible = Pagines->EsPaginaAltresUsuaris();
+        parModificacions[tBotoConfig].pEnabled = Pagines->EsPaginaAltresUsuaris();
+        parModificacions[tBotoSUP].pVisible = true;
+        parModificacions[tBotoSUP].pEnabled = NivellAccesOperacio(OperacioContactesCRM) == AcTotal
+                                              && (Pagines->SinAsignar->Seleccionat() >= 0
+                                                  || Pagines->Pendientes->Seleccionat() >= 0);
+        return;
+    }
     if (PageControl->currentWidget() != Mant)
         return;
     tModificacions& b = parModificacions[tBoto2LinA];
@@ -762,4 +783,155 @@ void TKDCRMF::KDMostraContacteCRM(int parNumero, const QString& parUsuario)
     } catch (...) {
         // Positioning the window never ends the caller.
     }
+}
+
+void TKDCRMF::BotoConfigClick()
+{
+    if (!Pagines || !Pagines->EsPaginaAltresUsuaris()) {
+        TZ72MANTRF::BotoConfigClick();
+        return;
+    }
+    const QString jo = Usuari();
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(QStringLiteral("UsuariActiu"), jo);
+    opcions.fPosaValorOpcio(QStringLiteral("LlistaTotsUsuarisL"), Pagines->LlistaTotsUsuarisL);
+    opcions.fPosaValorOpcio(QStringLiteral("LlistaTotsUsuarisNom"), Pagines->LlistaTotsUsuarisNom);
+    opcions.fPosaValorOpcio(QStringLiteral("LlistaActiusUsuarisL"), Pagines->LlistaActiusUsuarisL);
+    opcions.fPosaValorOpcio(QStringLiteral("FiltreAltresUsuaris"), TextFiltreAltresUsuarisCRM(Pagines->LlistaActiusUsuarisL));
+    Pagines->SetFiltreTasques(FiltreTasquesCRM(Principal(), jo));
+    opcions.fPosaValorOpcio(QStringLiteral("FiltreTasques"), Pagines->FiltreTasques());
+    if (MostraFinestraModalAmbOpcions<TKDCRCFF>(OperacioContactesCRM, opcions) != mrOk)
+        return;
+    AplicaFiltreUsuarisConfigCRM(Principal(), jo, opcions.fBuscaValorOpcio(QStringLiteral("FiltreAltresUsuaris")).toString(),
+                                 Pagines->LlistaTotsUsuarisL);
+    const QString filtre = NetejaFiltreTasquesCRM(opcions.fBuscaValorOpcio(QStringLiteral("FiltreTasques")).toString());
+    AplicaFiltreTasquesConfigCRM(Principal(), jo, filtre, Pagines->FiltreTasques());
+    Pagines->SetFiltreTasques(filtre);
+    PageControlChange();
+    Pagines->Recarrega();
+}
+
+void TKDCRMF::BotoSUPClick()
+{
+    if (!Pagines || !Pagines->EsPaginaPlanner()) {
+        TZ72MANTRF::BotoSUPClick();
+        return;
+    }
+    if (Pagines->SinAsignar->Seleccionat() >= 0)
+        Pagines->EsborraEntrada(Pagines->SinAsignar);
+    else if (Pagines->Pendientes->Seleccionat() >= 0)
+        Pagines->EsborraEntrada(Pagines->Pendientes);
+    RefrescaBotonsSegonsPosicio();
+}
+
+bool TKDCRMF::AcceptaDeixarPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt) const
+{
+    int posicio = -1;
+    QDateTime inici;
+    if (!Pagines || !parPlanner->CelaA(parPunt, posicio, inici))
+        return false;
+    QChar lletra;
+    if (parDades->hasFormat(QLatin1String(MimeTipusTascaCRM)))
+        lletra = LletraTascaLlegendaCRM(tCRMtareas(parDades->data(QLatin1String(MimeTipusTascaCRM)).toInt()));
+    else if (!parDades->hasFormat(QLatin1String(MimeLlistaCRM)))
+        return false;
+    const bool altres = parPlanner->Mode() == tModePlanner::Usuaris;
+    return AcceptaDeixarAgendaCRM(inici.date(), Pagines->Exercici, lletra, Pagines->FiltreTasques(), altres,
+                                  parPlanner->DBPlanner_UsuariActiu(posicio), Usuari(),
+                                  NivellAccesOperacio(DretTasquesAltresUsuarisCRM) == AcTotal);
+}
+
+void TKDCRMF::DeixaAlPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt)
+{
+    int posicio = -1;
+    QDateTime inici;
+    if (!Pagines || !parPlanner->CelaA(parPunt, posicio, inici))
+        return;
+    const QString usuari = parPlanner->Mode() == tModePlanner::Usuaris ? parPlanner->DBPlanner_UsuariActiu(posicio) : QString();
+    if (parDades->hasFormat(QLatin1String(MimeTipusTascaCRM))) {
+        CreaTascaDesDeLlegenda(tCRMtareas(parDades->data(QLatin1String(MimeTipusTascaCRM)).toInt()), inici, usuari);
+        return;
+    }
+    const QString font = QString::fromUtf8(parDades->data(QLatin1String(MimeLlistaCRM)));
+    tKDLlistaEsperaCRM* llista = font.startsWith(u'P') ? Pagines->Pendientes : Pagines->SinAsignar;
+    const int i = llista->FilaDe(font.mid(2));
+    if (i < 0 || !parPlanner->Escriptura)
+        return;
+    // The task keeps its length; an undated one takes one slot.
+    tKDPlannerItem it = llista->Entrades[i];
+    qint64 durada = it.ItemRealStartTime.isValid() && it.ItemRealEndTime.isValid()
+                        ? it.ItemRealStartTime.secsTo(it.ItemRealEndTime)
+                        : 0;
+    if (durada <= 0)
+        durada = qint64(parPlanner->Interval()) * 60;
+    if (parPlanner->Escriptura->EscriuItem(parPlanner->Context, it, inici, inici.addSecs(durada), usuari))
+        Pagines->Recarrega();
+    parPlanner->setFocus(Qt::OtherFocusReason);
+}
+
+bool TKDCRMF::CreaTascaDesDeLlegenda(tCRMtareas parTipus, const QDateTime& parInici, const QString& parUsuari)
+{
+    const int pagina = NumeroPagina(PageControl->currentWidget());
+    if (PageControl->currentWidget() != Mant)
+        PageControl->setCurrentWidget(Mant);
+    if (PageControl->currentWidget() != Mant)
+        return false;
+    Codi->setFocus(Qt::OtherFocusReason);
+    Codi->clear();
+    CodiKeyDown(Qt::Key_Return);
+    if (fEstat != etAlta)
+        return false;
+    Manteniment_BotoINTHadeTornarAPlanneralaPestanya = pagina;
+    if (!parUsuari.trimmed().isEmpty()) {
+        Manteniment_Usuari = parUsuari.trimmed();
+        if (tZ72Edit* u = Camp("USUARIO"))
+            u->setText(Manteniment_Usuari);
+    }
+    ComboTarea->setCurrentIndex(IndexComboTascaCRM(parTipus));
+    const QDateTime fi = parInici.addSecs(qint64(DonaIntervalCRM(Principal())) * 60);
+    Camp("FECHA_I")->setText(parInici.date().toString(QStringLiteral("dd/MM/yy")));
+    Camp("HORA_I")->setText(parInici.time().toString(QStringLiteral("HHmm")));
+    if (parTipus == ttarea_Correo) {
+        Camp("FECHA_F")->clear();
+        Camp("HORA_F")->clear();
+    } else {
+        Camp("FECHA_F")->setText(fi.date().toString(QStringLiteral("dd/MM/yy")));
+        Camp("HORA_F")->setText(fi.time().toString(QStringLiteral("HHmm")));
+    }
+    ComboStatus->setCurrentIndex(0);
+    RefrescaBotonsSegonsPosicio();
+    if (ComboDestinatario->isEnabled() && parTipus != ttarea_Ausente)
+        ComboDestinatario->setCurrentIndex(IndexDestinatariCLI);
+    RefrescaBotonsSegonsPosicio();
+    ComboTarea->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void TKDCRMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    const bool senseModificador = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (Pagines && Pagines->EsPaginaPlanner() && senseModificador) {
+        tKDLlistaEsperaCRM* llista = Key == Qt::Key_N ? Pagines->SinAsignar : Key == Qt::Key_A ? Pagines->Pendientes : nullptr;
+        if (llista) {
+            Key = 0;
+            if (llista->count() > 0) {
+                llista->setFocus(Qt::OtherFocusReason);
+                llista->setCurrentRow(0);
+            } else if (BotoINT->isEnabled()) {
+                // An empty list passes the focus on.
+                BotoINT->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            for (tKDLlistaEsperaCRM* l : {Pagines->Pendientes, Pagines->SinAsignar})
+                if (l->Seleccionat() >= 0) {
+                    Key = 0;
+                    const tKDPlannerItem it = l->Entrades[l->Seleccionat()];
+                    Manteniment_MostraPestanya(it.DBKey, ObteUsuario_DeItem(it));
+                    return;
+                }
+        }
+    }
+    TZ72MANTRF::FormKeyDown(Key, Shift);
 }

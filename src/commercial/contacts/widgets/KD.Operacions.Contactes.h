@@ -13,6 +13,8 @@
 #include <QTimer>
 
 class tKDPaginesAgenda;
+class tZ72DBPlanner;
+class QMimeData;
 class tZ72ComboBox;
 class tZ72Memo;
 class tZ72Edit;
@@ -82,6 +84,14 @@ public:
     void CarregaLlistaObjectes() override;
     // The repetition of the task shown.
     void Boto2LinAClick() override;
+    // On the other-users page: the configuration of users shown and kinds hidden.
+    void BotoConfigClick() override;
+    // On the planner pages: deletes the selected wait-list entry's task.
+    void BotoSUPClick() override;
+    // A task of a kind begun at a moment (for a user, empty: the logged-in one) on the
+    // maintenance page, as a legend kind dropped on a planner begins it: the task is created
+    // numbered, the page shows it to be completed. Mail leaves its end blank.
+    bool CreaTascaDesDeLlegenda(tCRMtareas parTipus, const QDateTime& parInici, const QString& parUsuari);
     // Shows task parNumero; false (and a message) when it is not there or not the user's to see.
     bool MostraTasca(const QString& parNumero);
     // Shows a task of a user on the maintenance page, remembering the planner page to go back to.
@@ -103,6 +113,9 @@ public:
     int Manteniment_BotoINTHadeTornarAPlanneralaPestanya = 0;
     QString Manteniment_Usuari;
 
+    // Planner pages: "N" and "A" go to the unassigned and pending lists, Enter opens the entry
+    // selected in the pending list, else in the unassigned one.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool PageControlChanging(int parNovaPagina) override;
     void PageControlChange() override;
     bool FormCloseQuery() override;
@@ -121,6 +134,9 @@ private:
     void EsborraTascaProvisional();
     // The end proposed when a start time is left on a new task.
     void HoraIValida();
+    // Drops on the day, week and other-users planners: legend kinds and wait-list entries.
+    bool AcceptaDeixarPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt) const;
+    void DeixaAlPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt);
     // A page of the planners; 0 for a record page.
     int NumeroPagina(QWidget* parPagina) const;
 
