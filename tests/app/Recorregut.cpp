@@ -1,17 +1,23 @@
 #include "Recorregut.h"
 
+#include "Llistats.Dialegs.h"
 #include "Quorva.Arrenca.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Error.h"
+#include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutex>
+#include <QTableWidget>
 #include <QTextStream>
 
 namespace journey {
@@ -57,6 +63,32 @@ void AnswerFirstStart(ScriptedUser& user, const QString& password)
         ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
         ScriptedUser::Click(w, QStringLiteral("BotoINT"));
     });
+}
+
+void FocusRunButton(QWidget* button, tZ72LISRDef* def)
+{
+    QApplication::setActiveWindow(button->window());
+    button->setFocus(Qt::TabFocusReason);
+    WaitFor([button] { return button->hasFocus(); }, 1000);
+    if (def != nullptr)
+        def->RefrescaBotonsSegonsPosicio();
+}
+
+bool PrintFixedReportToPdf(ScriptedUser& user, TZ72LLISTF* f, int row, const QString& pdf)
+{
+    f->ReixaFixes->setFocus();
+    f->SeleccionaFila(f->ReixaFixes, row);
+    WaitFor([] { return false; }, 200);
+    user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
+        auto* x = static_cast<tLLExportDialog*>(e);
+        if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nom->setText(pdf);
+        x->accept();
+    });
+    FocusRunButton(f->BotoINT, f->DefinicioFinestraActual());
+    f->BotoF4->click();
+    WaitFor([&user] { return user.ScriptDone(); }, 15000);
+    return WaitFor([&] { return QFile::exists(pdf); }, 15000);
 }
 
 QString ScreenName()

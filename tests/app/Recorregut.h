@@ -5,6 +5,10 @@
 #include <QAction>
 #include <QPointer>
 
+class QWidget;
+class TZ72LLISTF;
+class tZ72LISRDef;
+
 #include <gtest/gtest.h>
 
 namespace journey {
@@ -46,5 +50,12 @@ QString ScreenName();
 // The two questions of a fresh install's first start: the administrator's new password, typed
 // twice, and the company to open (number 1).
 void AnswerFirstStart(ScriptedUser& user, const QString& password);
+
+// Focuses a report window's run button as the user does and lets the report definition shown
+// (none when null) refresh the buttons for it.
+void FocusRunButton(QWidget* button, tZ72LISRDef* def);
+// The report of that row of a report group's fixed reports printed to a PDF file through the
+// export dialog; true once the file exists.
+bool PrintFixedReportToPdf(ScriptedUser& user, TZ72LLISTF* f, int row, const QString& pdf);
 
 }  // namespace journey

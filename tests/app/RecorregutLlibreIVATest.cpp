@@ -60,33 +60,6 @@ bool InsereixDades()
                       {{"d", avui.addDays(-2)}});
 }
 
-void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
-{
-    QApplication::setActiveWindow(boto->window());
-    boto->setFocus(Qt::TabFocusReason);
-    WaitFor([boto] { return boto->hasFocus(); }, 1000);
-    if (def != nullptr)
-        def->RefrescaBotonsSegonsPosicio();
-}
-
-// The report of that row of the fixed reports printed to a PDF file through the export dialog.
-bool ImprimeixAPdf(ScriptedUser& user, TZ72LLISTF* f, int fila, const QString& pdf)
-{
-    f->ReixaFixes->setFocus();
-    f->SeleccionaFila(f->ReixaFixes, fila);
-    WaitFor([] { return false; }, 200);
-    user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
-        auto* x = static_cast<tLLExportDialog*>(e);
-        if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nom->setText(pdf);
-        x->accept();
-    });
-    EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
-    f->BotoF4->click();
-    WaitFor([&user] { return user.ScriptDone(); }, 15000);
-    return WaitFor([&] { return QFile::exists(pdf); }, 15000);
-}
-
 void Tanca(TZ72MainF& main)
 {
     main.TancarProgramaSenseCapPregunta = true;
@@ -115,7 +88,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         }
         vist << QStringLiteral("fiscal:%1").arg(f->ReixaFixes->rowCount());
         user.Picture(sub, QStringLiteral("fiscal-reports"));
-        if (ImprimeixAPdf(user, f, 0, llibre))
+        if (PrintFixedReportToPdf(user, f, 0, llibre))
             vist << QStringLiteral("vat-book");
         sub->close();
 
@@ -129,7 +102,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         }
         vist << QStringLiteral("customers:%1").arg(f->ReixaFixes->rowCount());
         user.Picture(sub, QStringLiteral("customer-lists"));
-        if (ImprimeixAPdf(user, f, 0, llista))
+        if (PrintFixedReportToPdf(user, f, 0, llista))
             vist << QStringLiteral("list");
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
@@ -143,7 +116,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 1);
         WaitFor([] { return false; }, 200);
-        EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
+        FocusRunButton(f->BotoINT, f->DefinicioFinestraActual());
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         main.AreaMDI()->setActiveSubWindow(sub);
@@ -167,7 +140,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
             WaitFor([&user] { return user.ScriptDone(); }, 20000);
         }
         main.AreaMDI()->setActiveSubWindow(sub);
-        if (ImprimeixAPdf(user, f, 2, etiquetes))
+        if (PrintFixedReportToPdf(user, f, 2, etiquetes))
             vist << QStringLiteral("labels");
         sub->close();
 
@@ -189,7 +162,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
             user.Inspect(d, QStringLiteral("customer-card-dialog"));
             user.Picture(d, QStringLiteral("customer-card-dialog"));
             vist << QStringLiteral("card-dialog");
-            EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+            FocusRunButton(d->BotoINT, d->DefinicioFinestraActual);
             d->BotoINT->click();  // the preview, closed by the user
             d->BotoESC->click();
         });

@@ -56,33 +56,6 @@ bool InsereixDades()
     return ok;
 }
 
-void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
-{
-    QApplication::setActiveWindow(boto->window());
-    boto->setFocus(Qt::TabFocusReason);
-    WaitFor([boto] { return boto->hasFocus(); }, 1000);
-    if (def != nullptr)
-        def->RefrescaBotonsSegonsPosicio();
-}
-
-// The report of that row of the fixed reports printed to a PDF file through the export dialog.
-bool ImprimeixAPdf(ScriptedUser& user, TZ72LLISTF* f, int fila, const QString& pdf)
-{
-    f->ReixaFixes->setFocus();
-    f->SeleccionaFila(f->ReixaFixes, fila);
-    WaitFor([] { return false; }, 200);
-    user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
-        auto* x = static_cast<tLLExportDialog*>(e);
-        if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nom->setText(pdf);
-        x->accept();
-    });
-    EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
-    f->BotoF4->click();
-    WaitFor([&user] { return user.ScriptDone(); }, 15000);
-    return WaitFor([&] { return QFile::exists(pdf); }, 15000);
-}
-
 void Tanca(TZ72MainF& main)
 {
     main.TancarProgramaSenseCapPregunta = true;
@@ -111,7 +84,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         }
         vist << QStringLiteral("articles:%1").arg(f->ReixaFixes->rowCount());
         user.Picture(sub, QStringLiteral("article-lists"));
-        if (ImprimeixAPdf(user, f, 0, llista))
+        if (PrintFixedReportToPdf(user, f, 0, llista))
             vist << QStringLiteral("list");
         // The cards on screen.
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
@@ -126,17 +99,17 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 1);
         WaitFor([] { return false; }, 200);
-        EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
+        FocusRunButton(f->BotoINT, f->DefinicioFinestraActual());
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         main.AreaMDI()->setActiveSubWindow(sub);
-        if (ImprimeixAPdf(user, f, 2, etiquetes))
+        if (PrintFixedReportToPdf(user, f, 2, etiquetes))
             vist << QStringLiteral("labels");
         main.AreaMDI()->setActiveSubWindow(sub);
-        if (ImprimeixAPdf(user, f, 3, preus))
+        if (PrintFixedReportToPdf(user, f, 3, preus))
             vist << QStringLiteral("special-prices");
         main.AreaMDI()->setActiveSubWindow(sub);
-        if (ImprimeixAPdf(user, f, 4, barems))
+        if (PrintFixedReportToPdf(user, f, 4, barems))
             vist << QStringLiteral("scales");
         sub->close();
 
@@ -157,7 +130,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
             user.Inspect(d, QStringLiteral("article-card-dialog"));
             user.Picture(d, QStringLiteral("article-card-dialog"));
             vist << QStringLiteral("card-dialog");
-            EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+            FocusRunButton(d->BotoINT, d->DefinicioFinestraActual);
             d->BotoINT->click();  // the preview, closed by the user
             d->BotoESC->click();
         });

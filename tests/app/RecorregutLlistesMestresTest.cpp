@@ -53,33 +53,6 @@ bool InsereixDades()
                       "('FLAN',1,'HUEVO','HUEVO FRESCO',4,0,0)");
 }
 
-void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
-{
-    QApplication::setActiveWindow(boto->window());
-    boto->setFocus(Qt::TabFocusReason);
-    WaitFor([boto] { return boto->hasFocus(); }, 1000);
-    if (def != nullptr)
-        def->RefrescaBotonsSegonsPosicio();
-}
-
-// The report of that row of the fixed reports printed to a PDF file through the export dialog.
-bool ImprimeixAPdf(ScriptedUser& user, TZ72LLISTF* f, int fila, const QString& pdf)
-{
-    f->ReixaFixes->setFocus();
-    f->SeleccionaFila(f->ReixaFixes, fila);
-    WaitFor([] { return false; }, 200);
-    user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
-        auto* x = static_cast<tLLExportDialog*>(e);
-        if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nom->setText(pdf);
-        x->accept();
-    });
-    EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
-    f->BotoF4->click();
-    WaitFor([&user] { return user.ScriptDone(); }, 15000);
-    return WaitFor([&] { return QFile::exists(pdf); }, 15000);
-}
-
 void Tanca(TZ72MainF& main)
 {
     main.TancarProgramaSenseCapPregunta = true;
@@ -115,7 +88,7 @@ TEST_F(Journey, TheMasterFileListsFromTheListsMenuAndTheWaitersWindow)
             }
             vist << QStringLiteral("%1:%2").arg(QString::fromLatin1(g.nom)).arg(f->ReixaFixes->rowCount());
             user.Picture(sub, QStringLiteral("%1-lists").arg(QString::fromLatin1(g.nom)));
-            if (ImprimeixAPdf(user, f, g.fila, g.pdf))
+            if (PrintFixedReportToPdf(user, f, g.fila, g.pdf))
                 vist << QStringLiteral("pdf");
             sub->close();
         }
@@ -141,7 +114,7 @@ TEST_F(Journey, TheMasterFileListsFromTheListsMenuAndTheWaitersWindow)
             user.Inspect(d, QStringLiteral("waiter-card-dialog"));
             user.Picture(d, QStringLiteral("waiter-card-dialog"));
             vist << QStringLiteral("card-dialog");
-            EnfocaINT(d->BotoINT, d->DefinicioFinestraActual);
+            FocusRunButton(d->BotoINT, d->DefinicioFinestraActual);
             d->BotoINT->click();  // the preview, closed by the user
             d->BotoESC->click();
         });

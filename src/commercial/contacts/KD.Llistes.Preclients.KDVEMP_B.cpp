@@ -1,64 +1,15 @@
 #include "KD.Llistes.Preclients.KDVEMP_B.h"
 
-#include "KD.Defs.FuncionsInforme.h"
-#include "KD.Defs.LiniesDocument.h"
-#include "KD.Defs.VariablesDocument.h"
-#include "KD.Operacions.MantenimentART.Operacions.h"
-#include "Llistats.Motor.Avaluador.h"
-#include "Llistats.Motor.Document.h"
-#include "Llistats.Motor.Fitxer.h"
+#include "KD.Llistes.LiniesTercer.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
-#include "Z72.Core.SQL.h"
-#include "Z72.Llistats.ArxiuMasters.h"
-#include "Z72.Util.Dates.h"
-#include "Z72.Util.Exception.h"
-
-#include <algorithm>
 
 namespace {
 
-QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(QString::fromLatin1(nom)).toString().trimmed(); }
-
-void Registra(tLLInforme& i, void (*omple)(TFunctionRecord&))
+const tKDLlistaLiniesTercer& Llista()
 {
-    TFunctionRecord r;
-    omple(r);
-    if (i.Avaluador && i.Avaluador->Functions().IndexOf(r.Name) < 0)
-        i.Avaluador->AfegeixFuncio(r, static_cast<tLLComponent*>(&i));
-}
-
-bool Enter(const QString& parText, int parBuit, int& parValor)
-{
-    if (parText.isEmpty()) {
-        parValor = parBuit;
-        return true;
-    }
-    bool ok = false;
-    parValor = parText.toInt(&ok);
-    return ok;
-}
-
-bool Data(const QString& parText, QDate& parData)
-{
-    try {
-        parData = DataDeText(parText);
-        return parData.isValid();
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
-// The connection of the fiscal year parAnys back: the company's for 0, the previous year's
-// (when it is open) for 1; none further back.
-dal::Connection* ConnexioAny(tZ72DadesDeThread* parThread, int parAnys)
-{
-    if (parThread == nullptr)
-        return nullptr;
-    if (parAnys == 0)
-        return &parThread->ConnexioEmpresa();
-    if (parAnys == 1 && parThread->ConnexioEmpresaAnterior().Connected())
-        return &parThread->ConnexioEmpresaAnterior();
-    return nullptr;
+    static const tKDLlistaLiniesTercer l{"Numero_Precliente", "Número de pre-cliente no válido", &tKDVEMP_B::DatesLinies};
+    return l;
 }
 
 }  // namespace
@@ -70,7 +21,7 @@ void tKDVEMP_B::DatesLinies(tZ72DadesDeThread* parThread, int parPreclient, int 
     const int exercici = parThread ? parThread->Exercici().toInt() : 0;
     parPrimera = QDate(exercici > 0 ? exercici - parAnysEnrera : avui.year(), 1, 1);
     parUltima = avui;
-    dal::Connection* c = ConnexioAny(parThread, parAnysEnrera);
+    dal::Connection* c = kdliniestercer::ConnexioAny(parThread, parAnysEnrera);
     if (!c || !c->Connected())
         return;
     // The pre-customer's own column, whatever the company's settings say of customers.
@@ -89,98 +40,18 @@ void tKDVEMP_B::DatesLinies(tZ72DadesDeThread* parThread, int parPreclient, int 
     q.Close();
 }
 
-tZ72Opcions tKDVEMP_B::RespostesDesDeFinestra(tZ72DadesDeThread* parThread, const tZ72Opcions& c)
+tZ72Opcions tKDVEMP_B::RespostesDesDeFinestra(tZ72DadesDeThread* parThread, const tZ72Opcions& parOpcionsConstants)
 {
-    tZ72Opcions r = c;
-    int inicial = 1, final_ = 1, anys = 0;
-    Enter(Opcio(c, "Valor_Stock_Inicial"), 1, inicial);
-    Enter(Opcio(c, "Valor_Stock_Final"), 1, final_);
-    Enter(Opcio(c, "NumeroAnysEnrrera"), 0, anys);
-    QDate primera, ultima;
-    DatesLinies(parThread, Opcio(c, "Numero_Precliente").toInt(), inicial, final_, primera, ultima, anys);
-    r.fPosaValorOpcio(QStringLiteral("Fecha_Inicial"), primera.toString(QStringLiteral("dd/MM/yy")));
-    r.fPosaValorOpcio(QStringLiteral("Fecha_Final"), ultima.toString(QStringLiteral("dd/MM/yy")));
-    r.fPosaValorOpcio(QStringLiteral("Valor_Stock_Inicial"), inicial);
-    r.fPosaValorOpcio(QStringLiteral("Valor_Stock_Final"), final_);
-    r.fPosaValorOpcio(QStringLiteral("Expresion_Filtro"), Opcio(c, "Expresion_Filtro"));
-    if (!r.ExisteixOpcio(QStringLiteral("Solo_Totales")))
-        r.fPosaValorOpcio(QStringLiteral("Solo_Totales"), QStringLiteral("false"));
-    return r;
+    return kdliniestercer::RespostesDesDeFinestra(Llista(), parThread, parOpcionsConstants);
 }
 
-bool tKDVEMP_B::Condicions(tZ72DadesDeThread* parThread, const tZ72Opcions& o, tZ72Opcions& r, QString* parError)
+bool tKDVEMP_B::Condicions(tZ72DadesDeThread* parThread, const tZ72Opcions& parRespostes, tZ72Opcions& parCondicions,
+                           QString* parError)
 {
-    const auto error = [parError](const QString& text) {
-        if (parError)
-            *parError = text;
-        return false;
-    };
-    bool ok = false;
-    const qint64 preclient = Opcio(o, "Numero_Precliente").toLongLong(&ok);
-    if (!ok)
-        return error(QStringLiteral("Número de pre-cliente no válido"));
-    int inicial = 1, final_ = 1;
-    if (!Enter(Opcio(o, "Valor_Stock_Inicial"), 1, inicial) || !Enter(Opcio(o, "Valor_Stock_Final"), 1, final_))
-        return error(QStringLiteral("Estado de stock no válido"));
-    QDate d1, d2;
-    if (!Data(Opcio(o, "Fecha_Inicial"), d1) || !Data(Opcio(o, "Fecha_Final"), d2))
-        return error(QStringLiteral("Fecha no válida"));
-    QString filtre = QStringLiteral("(1=1)");
-    const QString tecleat = Opcio(o, "Expresion_Filtro");
-    if (!tecleat.isEmpty()) {
-        if (parThread == nullptr)
-            return error(QStringLiteral("Filtro sin empresa"));
-        const tKDFiltreReixa f = LlegeixFiltreReixa(parThread, QStringLiteral("KDLIN"), tecleat);
-        if (!f.Ok)
-            return error(f.Error);
-        // The report's statement takes no parameters: each literal is written by the engine,
-        // the longest names first so that ":U1" never eats into ":U10".
-        QStringList noms = f.Parametres.keys();
-        std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-        filtre = f.SQL;
-        for (const QString& nom : noms)
-            filtre.replace(u':' + nom, parThread->DonaValorConstantCamp(f.Parametres.value(nom)));
-        if (!filtre.trimmed().isEmpty())
-            filtre = u'(' + filtre + u')';
-        else
-            filtre = QStringLiteral("(1=1)");
-    }
-    r.fPosaValorOpcio(QStringLiteral("Numero_Precliente"), QString::number(preclient));
-    r.fPosaValorOpcio(QStringLiteral("Valor_Stock_Inicial"), QString::number(inicial));
-    r.fPosaValorOpcio(QStringLiteral("Valor_Stock_Final"), QString::number(final_));
-    r.fPosaValorOpcio(QStringLiteral("Expresion_Fechas"),
-                      QStringLiteral("((L_FECH_DOC>=%1) AND (L_FECH_DOC<=%2))").arg(DataSQL(true, d1), DataSQL(true, d2)));
-    r.fPosaValorOpcio(QStringLiteral("Expresion_Filtro"), filtre);
-    return true;
+    return kdliniestercer::Condicions(Llista(), parThread, parRespostes, parCondicions, parError);
 }
 
 bool tKDVEMP_B::Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes)
 {
-    auto* informe = dynamic_cast<tLLInforme*>(&parDocument);
-    if (!informe || informe->Document() == nullptr)
-        return true;
-    tZ72DadesDeThread* t = informe->Document()->ThreadZ72Ptr;
-    int anys = 0;
-    if (!Enter(Opcio(parRespostes, "NumeroAnysEnrrera"), 0, anys) || anys < 0)
-        return false;
-    dal::Connection* connexio = ConnexioAny(t, anys);
-    if (anys > 0 && connexio == nullptr)
-        return false;
-    tZ72Opcions condicions;
-    if (!Condicions(t, parRespostes, condicions))
-        return false;
-    for (const char* nom : {"Numero_Precliente", "Valor_Stock_Inicial", "Valor_Stock_Final", "Expresion_Fechas", "Expresion_Filtro"})
-        informe->Opcions.fPosaValorOpcio(QString::fromLatin1(nom), condicions.fBuscaValorOpcio(QString::fromLatin1(nom)));
-    tKDVECLVariables::InicialitzaCalculs(*informe);
-    informe->Opcions.fPosaValorOpcio(QStringLiteral("NSERIE"), QStringLiteral("_"));
-    if (informe->Avaluador) {
-        informe->Avaluador->AfegeixVariable(QStringLiteral("DR"), Opcio(parRespostes, "Solo_Totales") == QLatin1String("true"));
-        Registra(*informe, RegistraFuncioPRWH_DOCUMENTO);
-        Registra(*informe, RegistraFuncioDOCUMENTO);
-        Registra(*informe, RegistraFuncioTIPO_Y_DOCUMENTO);
-        Registra(*informe, RegistraFuncioES_DEPARTAMENTO_ESPECIAL);
-    }
-    if (anys > 0)
-        informe->ConnexioSQL = connexio;
-    return true;
+    return kdliniestercer::Previ(Llista(), parDocument, parRespostes);
 }

@@ -10,6 +10,7 @@
 #include "KD.Mestres.Venedors.h"
 #include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.h"
+#include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Proveidors.Historic.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
@@ -796,29 +797,8 @@ void TKDPCMF::PanellInfo_Actual_UltimClick()
 
 void TKDPCMF::AplicaDadesVenedor(const QString& parVenedor)
 {
-    tZ72DadesDeThread* t = Principal();
-    if (parVenedor.trimmed().isEmpty() || !t) {
-        fSerieForcadaPerVenedor = fRutaForcadaPerVenedor = fMagatzemForcatPerVenedor = false;
-        RefrescaBotonsSegonsPosicio();
-        return;
-    }
-    QVariantMap d;
-    try {
-        d = DadesVenedor(t->ConnexioEmpresa(), parVenedor.trimmed().toInt());
-    } catch (const Exception&) {
-    }
-    const QString serie = d.value(QStringLiteral("V_SER_FAC")).toString().trimmed();
-    fSerieForcadaPerVenedor = !serie.isEmpty();
-    if (fSerieForcadaPerVenedor && Edit("SER_FAC")->text().trimmed() != serie)
-        Edit("SER_FAC")->setText(serie);
-    const QVariant ruta = d.value(QStringLiteral("V_RUTA_ENV"));
-    fRutaForcadaPerVenedor = !ruta.isNull() && ruta.toInt() != 0;
-    if (fRutaForcadaPerVenedor && Edit("Ruta")->TextSenseFormat().trimmed() != QString::number(ruta.toInt()))
-        Edit("Ruta")->SetTextSenseFormat(QString::number(ruta.toInt()));
-    const QVariant magatzem = d.value(QStringLiteral("V_ALMACEN"));
-    fMagatzemForcatPerVenedor = MultiMagatzemActiu(t) && !magatzem.isNull() && magatzem.toInt() != 0;
-    if (fMagatzemForcatPerVenedor && Edit("ALMACEN")->TextSenseFormat().trimmed() != QString::number(magatzem.toInt()))
-        Edit("ALMACEN")->SetTextSenseFormat(QString::number(magatzem.toInt()));
+    kdtercers::AplicaDadesVenedor(parVenedor, Edit("SER_FAC"), Edit("Ruta"), Edit("ALMACEN"), fSerieForcadaPerVenedor,
+                                  fRutaForcadaPerVenedor, fMagatzemForcatPerVenedor);
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -841,61 +821,12 @@ void TKDPCMF::AvisaNifRepetit(const QString& parNif)
 
 void TKDPCMF::CompletaBICDeIBAN()
 {
-    tZ72Edit* iban = Edit("CCC_BCO");
-    tZ72Edit* bic = Edit("BIC_BCO");
-    tZ72Edit* entitat = Edit("ENT_BCO");
-    if (!iban || !bic || fEstat == etBuit)
-        return;
-    const QString text = iban->text().trimmed().toUpper().remove(u' ');
-    if (text.size() != 24 || !text.startsWith(QLatin1String("ES")))
-        return;
-    const QString banc = text.mid(4, 4);
-    const QString actual = bic->text().trimmed().toUpper();
-    auto posa = [&](const QString& b) {
-        if (b.isEmpty())
-            return;
-        bic->setText(b);
-        if (entitat)
-            entitat->setText(DonaNomBancDeBIC(b, true).left(20));
-        if (auto* loc = Edit("LOC_BCO"); loc && actual.isEmpty())
-            loc->setText(DonaNomBancDeBIC(b, false).left(20));
-        if (fEstat == etMostra)
-            SetEstat(etModificant);
-    };
-    if (actual.isEmpty()) {
-        posa(DonaBICDeBanc(banc));
-    } else {
-        QString b = actual;
-        if (!ComprovaBICCompte(banc, b, false)) {
-            posa(DonaBICDeBanc(banc));
-        } else if (!fIBANAlEntrar.isEmpty() && fIBANAlEntrar.toUpper().remove(u' ') != text) {
-            const QString nou = DonaBICDeBanc(banc);
-            if (nou.left(8) == actual.left(8) && nou != actual)
-                posa(nou);
-        }
-    }
+    kdtercers::CompletaBICDeIBAN(*this, Edit("CCC_BCO"), Edit("BIC_BCO"), Edit("ENT_BCO"), Edit("LOC_BCO"), fIBANAlEntrar);
 }
 
 bool TKDPCMF::ValidaDatesVacances()
 {
-    tZ72Edit* inici = Edit("FINIVAC");
-    tZ72Edit* fi = Edit("FFINVAC");
-    if (!inici || !fi || fEstat == etBuit)
-        return true;
-    const QDate di = inici->text().trimmed().isEmpty() ? QDate() : inici->Date().date();
-    const QDate df = fi->text().trimmed().isEmpty() ? QDate() : fi->Date().date();
-    const int text = ::ValidaVacances(di, df);
-    if (text == 0)
-        return true;
-    MostraMissatge(text == TextVacancesOrdre ? Text(text, "La fecha final de vacaciones es anterior a la inicial.")
-                                             : Text(text, "Faltan las fechas de inicio o de final de las vacaciones."),
-                   mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
-    PageControl->setCurrentWidget(Mant);
-    if (text == TextVacancesOrdre || !di.isValid())
-        inici->setFocus();
-    else
-        fi->setFocus();
-    return false;
+    return kdtercers::ValidaVacances(*this, Edit("FINIVAC"), Edit("FFINVAC"));
 }
 
 bool TKDPCMF::FormCloseQuery()
@@ -1002,13 +933,8 @@ void TKDPCMF::Boto2LinAClick()
         TZ72MANTRF::Boto2LinAClick();
         return;
     }
-    if (fMarges.isEmpty() || fUltimEnfocat != fMarges.first() || fEstat == etBuit)
+    if (!kdtercers::CopiaPrimerMarge(*this, fMarges, fUltimEnfocat))
         return;
-    const QString valor = fMarges.first()->TextSenseFormat();
-    for (int i = 1; i < fMarges.size(); ++i)
-        fMarges.at(i)->SetTextSenseFormat(valor);
-    if (fEstat == etMostra)
-        SetEstat(etModificant);
     if (fEstat == etAlta) {
         Edit("DTO_GRAL")->setFocus();
     } else {
@@ -1378,18 +1304,7 @@ bool TKDPCMF::eventFilter(QObject* watched, QEvent* e)
 
 void TKDPCMF::PanellWebClick()
 {
-    tZ72Edit* web = Edit("WEB");
-    if (!web || web->text().trimmed().isEmpty())
-        return;
-    const QString adreca = AdrecaWebObrible(web->text());
-    if (adreca.isEmpty()) {
-        MostraMissatge(QStringLiteral("Solo se abren direcciones web http o https."), mtInformation, mbOK,
-                       TagDretAccesFinestra, windowTitle(), bdAceptar);
-        return;
-    }
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {adreca}))
-        MostraMissatge(QStringLiteral("No se ha podido abrir la dirección web."), mtInformation, mbOK, TagDretAccesFinestra,
-                       windowTitle(), bdAceptar);
+    kdtercers::ObreWeb(*this, Edit("WEB"));
 }
 
 void TKDPCMF::KDMostraPreclient(const QString& parCodi)

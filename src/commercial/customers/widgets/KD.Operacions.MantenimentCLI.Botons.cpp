@@ -12,6 +12,7 @@
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "KD.Llistes.Clients.Fixes.h"
@@ -70,13 +71,8 @@ void TKDCLMF::Boto2LinAClick()
         TZ72MANTRF::Boto2LinAClick();
         return;
     }
-    if (fMarges.isEmpty() || fUltimEnfocat != fMarges.first() || fEstat == etBuit)
+    if (!kdtercers::CopiaPrimerMarge(*this, fMarges, fUltimEnfocat))
         return;
-    const QString valor = fMarges.first()->TextSenseFormat();
-    for (int i = 1; i < fMarges.size(); ++i)
-        fMarges.at(i)->SetTextSenseFormat(valor);
-    if (fEstat == etMostra)
-        SetEstat(etModificant);
     if (fEstat == etAlta) {
         Edit("DTO_GRAL")->setFocus();
     } else {

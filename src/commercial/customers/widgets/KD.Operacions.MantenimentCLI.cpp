@@ -12,6 +12,7 @@
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Operacions.MantenimentMCB.h"
+#include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Llistats.Dialegs.h"
@@ -377,65 +378,14 @@ void TKDCLMF::NotificacioGravacioRegistre(tEstat parNouEstat)
 
 void TKDCLMF::AplicaDadesVenedor(const QString& parVenedor)
 {
-    tZ72DadesDeThread* t = Principal();
-    if (parVenedor.trimmed().isEmpty() || !t) {
-        fSerieForcadaPerVenedor = fRutaForcadaPerVenedor = fMagatzemForcatPerVenedor = false;
-        RefrescaBotonsSegonsPosicio();
-        return;
-    }
-    QVariantMap d;
-    try {
-        d = DadesVenedor(t->ConnexioEmpresa(), parVenedor.trimmed().toInt());
-    } catch (const Exception&) {
-    }
-    const QString serie = d.value(QStringLiteral("V_SER_FAC")).toString().trimmed();
-    fSerieForcadaPerVenedor = !serie.isEmpty();
-    if (fSerieForcadaPerVenedor && Edit("SER_FAC")->text().trimmed() != serie)
-        Edit("SER_FAC")->setText(serie);
-    const QVariant ruta = d.value(QStringLiteral("V_RUTA_ENV"));
-    fRutaForcadaPerVenedor = !ruta.isNull() && ruta.toInt() != 0;
-    if (fRutaForcadaPerVenedor && Edit("Ruta")->TextSenseFormat().trimmed() != QString::number(ruta.toInt()))
-        Edit("Ruta")->SetTextSenseFormat(QString::number(ruta.toInt()));
-    const QVariant magatzem = d.value(QStringLiteral("V_ALMACEN"));
-    fMagatzemForcatPerVenedor = MultiMagatzemActiu(t) && !magatzem.isNull() && magatzem.toInt() != 0;
-    if (fMagatzemForcatPerVenedor && Edit("ALMACEN")->TextSenseFormat().trimmed() != QString::number(magatzem.toInt()))
-        Edit("ALMACEN")->SetTextSenseFormat(QString::number(magatzem.toInt()));
+    kdtercers::AplicaDadesVenedor(parVenedor, Edit("SER_FAC"), Edit("Ruta"), Edit("ALMACEN"), fSerieForcadaPerVenedor,
+                                  fRutaForcadaPerVenedor, fMagatzemForcatPerVenedor);
     RefrescaBotonsSegonsPosicio();
 }
 
 void TKDCLMF::ActualitzaBICDesDeIBAN()
 {
-    tZ72Edit* iban = Edit("CCC_BCO");
-    tZ72Edit* bic = Edit("BIC_BCO");
-    tZ72Edit* entitat = Edit("ENT_BCO");
-    if (!iban || !bic || fEstat == etBuit)
-        return;
-    const QString text = iban->text().trimmed().toUpper().remove(u' ');
-    if (text.size() != 24 || !text.startsWith(QLatin1String("ES")))
-        return;
-    const QString banc = text.mid(4, 4);
-    const QString actual = bic->text().trimmed().toUpper();
-    auto posa = [&](const QString& b) {
-        if (b.isEmpty())
-            return;
-        bic->setText(b);
-        if (entitat)
-            entitat->setText(DonaNomBancDeBIC(b, true).left(20));
-        if (fEstat == etMostra)
-            SetEstat(etModificant);
-    };
-    if (actual.isEmpty()) {
-        posa(DonaBICDeBanc(banc));
-    } else {
-        QString b = actual;
-        if (!ComprovaBICCompte(banc, b, false)) {
-            posa(DonaBICDeBanc(banc));
-        } else if (!fIBANAlEntrar.isEmpty() && fIBANAlEntrar.toUpper().remove(u' ') != text) {
-            const QString nou = DonaBICDeBanc(banc);
-            if (nou.left(8) == actual.left(8) && nou != actual)
-                posa(nou);
-        }
-    }
+    kdtercers::CompletaBICDeIBAN(*this, Edit("CCC_BCO"), Edit("BIC_BCO"), Edit("ENT_BCO"), nullptr, fIBANAlEntrar);
 }
 
 void TKDCLMF::ComprovaNifRepetit(const QString& parNif)
@@ -457,24 +407,7 @@ void TKDCLMF::ComprovaNifRepetit(const QString& parNif)
 
 bool TKDCLMF::ValidaVacances()
 {
-    tZ72Edit* inici = Edit("FINIVAC");
-    tZ72Edit* fi = Edit("FFINVAC");
-    if (!inici || !fi || fEstat == etBuit)
-        return true;
-    const QDate di = inici->text().trimmed().isEmpty() ? QDate() : inici->Date().date();
-    const QDate df = fi->text().trimmed().isEmpty() ? QDate() : fi->Date().date();
-    const int text = ::ValidaVacances(di, df);
-    if (text == 0)
-        return true;
-    MostraMissatge(text == TextVacancesOrdre ? Text(text, "La fecha final de vacaciones es anterior a la inicial.")
-                                             : Text(text, "Faltan las fechas de inicio o de final de las vacaciones."),
-                   mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
-    PageControl->setCurrentWidget(Mant);
-    if (text == TextVacancesOrdre || !di.isValid())
-        inici->setFocus();
-    else
-        fi->setFocus();
-    return false;
+    return kdtercers::ValidaVacances(*this, Edit("FINIVAC"), Edit("FFINVAC"));
 }
 
 bool TKDCLMF::FormCloseQuery()
@@ -680,19 +613,7 @@ bool TKDCLMF::eventFilter(QObject* watched, QEvent* e)
 
 void TKDCLMF::PanellWebClick()
 {
-    tZ72Edit* web = Edit("WEB");
-    if (!web || web->text().trimmed().isEmpty())
-        return;
-    const QString adreca = AdrecaWebObrible(web->text());
-    if (adreca.isEmpty()) {
-        MostraMissatge(QStringLiteral("Solo se abren direcciones web http o https."), mtInformation, mbOK,
-                       TagDretAccesFinestra, windowTitle(), bdAceptar);
-        return;
-    }
-    // The desktop's opener, given the address as one argument (no shell).
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {adreca}))
-        MostraMissatge(QStringLiteral("No se ha podido abrir la dirección web."), mtInformation, mbOK, TagDretAccesFinestra,
-                       windowTitle(), bdAceptar);
+    kdtercers::ObreWeb(*this, Edit("WEB"));
 }
 
 void MostraClients()

@@ -85,4 +85,49 @@ inline tZ72DialegDefObjecteFormulari NomLlistat(const QString& formula)
     return q;
 }
 
+// The fixed lists' forms (masters, customers) name their texts by language id with the Spanish
+// fallback, show their radio groups in three columns and may show a question only while a formula
+// holds.
+inline tZ72DialegDefObjecteFormulari Titol(int id, const char* text, TColor color) { return Titol(Tx(id, text), color); }
+inline tZ72DialegDefObjecteFormulari Radio(const char* nom, int id, const char* text, const char* valors = "")
+{
+    return Radio(nom, Tx(id, text), valors, 3);
+}
+inline tZ72DialegDefObjecteFormulari Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini,
+                                          const char* visible = nullptr, bool junt = false)
+{
+    tZ72DialegDefObjecteFormulari q = Preg(nom, Tx(id, text), tipus, ini, junt);
+    if (visible != nullptr)
+        q.FormulaVisible = L(visible);
+    return q;
+}
+// The conditions typed over the fields of table taula.
+inline tZ72DialegDefObjecteFormulari Condicions(int id, const char* taula)
+{
+    tZ72DialegDefObjecteFormulari q;
+    q.Tipus = tZ72DialegDefTipusObjecteEditCondicions;
+    q.Name = L("Expresion_Condiciones");
+    q.TexteLabelSenseTag = Tx(id, "Condiciones");
+    q.TaulesCondicions = L(taula);
+    q.TipusEdit = tCaracter;
+    q.AdmetBuit = true;
+    return q;
+}
+// Where the labels start (row, column) and how many copies: a positive number from 1 to maxim.
+inline tZ72DialegDefObjecteFormulari Etiquetes(const char* nom, int id, const char* text, int x, int maxim)
+{
+    tZ72DialegDefObjecteFormulari q;
+    q.Tipus = tZ72DialegDefTipusObjecteEdit;
+    q.Name = L(nom);
+    q.TexteLabelSenseTag = Tx(id, text);
+    q.CoordenadaX = x;
+    q.TipusEdit = tNumericPositiu;
+    q.Longitud = maxim > 99 ? 3 : 2;
+    q.LongitudMaxima = q.Longitud;
+    q.ValorPredefinit = L("1");
+    q.Minim = 1;
+    q.Maxim = maxim;
+    return q;
+}
+
 }  // namespace kdpreguntes

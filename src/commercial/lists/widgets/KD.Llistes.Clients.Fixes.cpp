@@ -1,5 +1,6 @@
 #include "KD.Llistes.Clients.Fixes.h"
 
+#include "KD.Informes.Preguntes.h"
 #include "KD.Llistes.Clients.Funcions.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
@@ -16,80 +17,13 @@ QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio
 
 constexpr int kColor = 0x57A05;
 
-tZ72DialegDefObjecteFormulari Titol(int id, const char* text)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteTitol;
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.Color = kColor;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Radio(const char* nom, int id, const char* text, const char* valors)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.ValorsResultatRadiooCombo = L(valors);
-    q.NumeroColumnes = 3;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini,
-                                   const char* visible = nullptr, bool junt = false)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjectePreg;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.TipusPreg = tipus;
-    q.TipusInicialitzacioPreg = ini;
-    q.AdmetBuit = true;
-    q.JuntAmbObjecteAnterior = junt;
-    if (visible != nullptr)
-        q.FormulaVisible = L(visible);
-    return q;
-}
-tZ72DialegDefObjecteFormulari Constant(const char* nom, const QVariant& valor)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteValorConstant;
-    q.Name = L(nom);
-    q.ValorPredefinit = valor;
-    return q;
-}
-tZ72DialegDefObjecteFormulari NomLlistat(const QString& formula)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    q.CalculNomInforme = formula;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Condicions(int id)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteEditCondicions;
-    q.Name = L("Expresion_Condiciones");
-    q.TexteLabelSenseTag = Tx(id, "Condiciones");
-    q.TaulesCondicions = L("KDCLI");
-    q.TipusEdit = tCaracter;
-    q.AdmetBuit = true;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Etiquetes(const char* nom, int id, const char* text, int x, int maxim)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteEdit;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.CoordenadaX = x;
-    q.TipusEdit = tNumericPositiu;
-    q.Longitud = maxim > 99 ? 3 : 2;
-    q.LongitudMaxima = q.Longitud;
-    q.ValorPredefinit = L("1");
-    q.Minim = 1;
-    q.Maxim = maxim;
-    return q;
-}
+using kdpreguntes::Condicions;
+using kdpreguntes::Constant;
+using kdpreguntes::Etiquetes;
+using kdpreguntes::NomLlistat;
+using kdpreguntes::Preg;
+using kdpreguntes::Radio;
+using kdpreguntes::Titol;
 
 // The range of customers, by number or by name, as the three reports ask it.
 void Rang(tZ72LisrDefArrayObjecteFormulari& r, int id)
@@ -121,7 +55,7 @@ QString Programa2B() { return ExisteixGLOB() ? GLOB().Programa2B() : QString(); 
 tZ72LisrDefArrayObjecteFormulari TKDCLLGF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
 {
     tZ72LisrDefArrayObjecteFormulari r;
-    r << Titol(17450, "Listado de clientes");
+    r << Titol(17450, "Listado de clientes", kColor);
     auto dades = Radio("Datos", 17454, "Datos$Generales$Comerciales$Bancarios", "");
     dades.ValorsResultatRadiooCombo.clear();
     r << dades;
@@ -158,16 +92,16 @@ tZ72LisrDefArrayObjecteFormulari TKDCLFXF::DefineixPreguntes(tZ72DadesDeThread*,
         info.TexteLabelSenseTag = Idioma().LlegeixText(32035) + u' ' + Opcio(c, "Codigo") + u'\r' + Opcio(c, "Descripcion");
         info.Color = kColor;
         r << info;
-        r << Titol(32067, "Ficha del cliente");
+        r << Titol(32067, "Ficha del cliente", kColor);
         r << Constant("Orden", L("C_NUMERO")) << Constant("Numero_Primer_Cliente", Opcio(c, "Codigo"))
           << Constant("Numero_Ultimo_Cliente", Opcio(c, "Codigo")) << Constant("Expresion_Condiciones", QString());
         r << NomLlistat(format);
         r << Constant("{PreviewBotonDefinirListaDesactivado}", L("S"));
         return r;
     }
-    r << Titol(17500, "Fichas de clientes");
+    r << Titol(17500, "Fichas de clientes", kColor);
     Rang(r, 17500);
-    r << Condicions(17508);
+    r << Condicions(17508, "KDCLI");
     r << NomLlistat(format);
     return r;
 }
@@ -186,9 +120,9 @@ bool TKDCLFXF::Previ(tLLComponent& c) { return tKDCLFX_B::Previ(c); }
 tZ72LisrDefArrayObjecteFormulari TKDCLETF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
 {
     tZ72LisrDefArrayObjecteFormulari r;
-    r << Titol(17550, "Etiquetas de clientes");
+    r << Titol(17550, "Etiquetas de clientes", kColor);
     Rang(r, 17550);
-    r << Condicions(17558);
+    r << Condicions(17558, "KDCLI");
     tZ72DialegDefObjecteFormulari etiqueta;
     etiqueta.Tipus = tZ72DialegDefTipusObjecteLabel;
     etiqueta.TexteLabelSenseTag = Tx(17559, "Empezar a imprimir en:");

@@ -1,6 +1,7 @@
 #include "KD.Llistes.Mestres.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Informes.Preguntes.h"
 #include "KD.Llistes.Mestres.Funcions.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
@@ -26,80 +27,14 @@ QString Programa2B() { return ExisteixGLOB() ? GLOB().Programa2B() : QString(); 
 bool EsQuorva() { return Programa() == u"QUORVA"; }
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
 
-tZ72DialegDefObjecteFormulari Titol(int id, const char* text, int color)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteTitol;
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.Color = color;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Radio(const char* nom, int id, const char* text, const char* valors = "")
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.ValorsResultatRadiooCombo = L(valors);
-    q.NumeroColumnes = 3;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini,
-                                   const char* visible = nullptr, bool junt = false)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjectePreg;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.TipusPreg = tipus;
-    q.TipusInicialitzacioPreg = ini;
-    q.AdmetBuit = true;
-    q.JuntAmbObjecteAnterior = junt;
-    if (visible != nullptr)
-        q.FormulaVisible = L(visible);
-    return q;
-}
-tZ72DialegDefObjecteFormulari Constant(const char* nom, const QVariant& valor)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteValorConstant;
-    q.Name = L(nom);
-    q.ValorPredefinit = valor;
-    return q;
-}
-tZ72DialegDefObjecteFormulari NomLlistat(const QString& formula)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    q.CalculNomInforme = formula;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Condicions(int id, const char* taula)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteEditCondicions;
-    q.Name = L("Expresion_Condiciones");
-    q.TexteLabelSenseTag = Tx(id, "Condiciones");
-    q.TaulesCondicions = L(taula);
-    q.TipusEdit = tCaracter;
-    q.AdmetBuit = true;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Etiquetes(const char* nom, int id, const char* text, int x, int maxim)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteEdit;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.CoordenadaX = x;
-    q.TipusEdit = tNumericPositiu;
-    q.Longitud = maxim > 99 ? 3 : 2;
-    q.LongitudMaxima = q.Longitud;
-    q.ValorPredefinit = L("1");
-    q.Minim = 1;
-    q.Maxim = maxim;
-    return q;
-}
+using kdpreguntes::Condicions;
+using kdpreguntes::Constant;
+using kdpreguntes::Etiquetes;
+using kdpreguntes::NomLlistat;
+using kdpreguntes::Preg;
+using kdpreguntes::Radio;
+using kdpreguntes::Titol;
+
 tZ72DialegDefObjecteFormulari Rectangle(int id, const char* text, const QString& codi, const QString& nom, int color)
 {
     tZ72DialegDefObjecteFormulari q;

@@ -14,6 +14,7 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
+#include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Z72.Controls.Boto.h"
@@ -366,13 +367,8 @@ void TKDPRMF::Boto2LinAClick()
         TZ72MANTRF::Boto2LinAClick();
         return;
     }
-    if (fMarges.isEmpty() || fUltimEnfocat != fMarges.first() || fEstat == etBuit)
+    if (!kdtercers::CopiaPrimerMarge(*this, fMarges, fUltimEnfocat))
         return;
-    const QString valor = fMarges.first()->TextSenseFormat();
-    for (int i = 1; i < fMarges.size(); ++i)
-        fMarges.at(i)->SetTextSenseFormat(valor);
-    if (fEstat == etMostra)
-        SetEstat(etModificant);
     if (fEstat == etAlta) {
         Edit("DTO_GEN")->setFocus();
     } else {

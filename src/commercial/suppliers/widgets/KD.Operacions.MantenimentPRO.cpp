@@ -11,6 +11,7 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
+#include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Z72.Controls.Boto.h"
@@ -894,54 +895,12 @@ bool TKDPRMF::eventFilter(QObject* watched, QEvent* e)
 
 void TKDPRMF::PanellWebClick()
 {
-    tZ72Edit* web = Edit("WEB");
-    if (!web || web->text().trimmed().isEmpty())
-        return;
-    // Only http and https addresses (any case) are opened; one without a scheme is taken as http.
-    const QString adreca = AdrecaWebObrible(web->text());
-    if (adreca.isEmpty()) {
-        MostraMissatge(QStringLiteral("Solo se abren direcciones web http o https."), mtInformation, mbOK, TagDretAccesFinestra,
-                       windowTitle(), bdAceptar);
-        return;
-    }
-    if (!QProcess::startDetached(QStringLiteral("xdg-open"), {adreca}))
-        MostraMissatge(QStringLiteral("No se ha podido abrir la dirección web."), mtInformation, mbOK, TagDretAccesFinestra,
-                       windowTitle(), bdAceptar);
+    kdtercers::ObreWeb(*this, Edit("WEB"));
 }
 
 void TKDPRMF::ActualitzaBICDesDeIBAN()
 {
-    tZ72Edit* iban = Edit("CCC_BCO");
-    tZ72Edit* bic = Edit("BIC_BCO");
-    tZ72Edit* entitat = Edit("ENT_BCO");
-    if (!iban || !bic || fEstat == etBuit)
-        return;
-    const QString text = iban->text().trimmed().toUpper().remove(u' ');
-    if (text.size() != 24 || !text.startsWith(QLatin1String("ES")))
-        return;
-    const QString banc = text.mid(4, 4);
-    const QString actual = bic->text().trimmed().toUpper();
-    auto posa = [&](const QString& b) {
-        if (b.isEmpty())
-            return;
-        bic->setText(b);
-        if (entitat)
-            entitat->setText(DonaNomBancDeBIC(b, true).left(20));
-        if (fEstat == etMostra)
-            SetEstat(etModificant);
-    };
-    if (actual.isEmpty()) {
-        posa(DonaBICDeBanc(banc));
-    } else {
-        QString b = actual;
-        if (!ComprovaBICCompte(banc, b, false)) {
-            posa(DonaBICDeBanc(banc));
-        } else if (!fIBANAlEntrar.isEmpty() && fIBANAlEntrar.toUpper().remove(u' ') != text) {
-            const QString nou = DonaBICDeBanc(banc);
-            if (nou.left(8) == actual.left(8) && nou != actual)
-                posa(nou);
-        }
-    }
+    kdtercers::CompletaBICDeIBAN(*this, Edit("CCC_BCO"), Edit("BIC_BCO"), Edit("ENT_BCO"), nullptr, fIBANAlEntrar);
 }
 
 void TKDPRMF::KDMostraProveidor(const QString& parCodi)
