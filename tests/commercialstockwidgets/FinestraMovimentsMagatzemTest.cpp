@@ -140,6 +140,7 @@ TEST_P(FinestraMoviments, LineEntryRules)
     Escriu(f, 0, itCodi, "TORN");
     Escriu(f, 0, itQuantitat, "2");
     Escriu(f, 1, itCodi, "TUERCA");
+    Escriu(f, 1, itQuantitat, "9");
     Escriu(f, 1, itQuantitat, "");
     EXPECT_EQ(TextAMoneda(f->Cella(1, itQuantitat)), Money::fromInteger(2));
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();

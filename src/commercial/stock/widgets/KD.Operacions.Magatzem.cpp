@@ -568,15 +568,22 @@ bool TKDALIR::IniciaModificacio()
 
 bool TKDALIR::eventFilter(QObject* watched, QEvent* e)
 {
-    // Entering a header field or the grid of a shown movement starts changing it.
-    if (e->type() == QEvent::FocusIn && fEstat == tEstat::Mostra &&
-        (watched == Data || watched == ComboTipusMoviment || watched == Magatzem || watched == Reixa)) {
-        if (!IniciaModificacio())
-            return false;
+    // Typing or clicking into a header field or the grid of a shown movement starts changing it;
+    // refused, the key or click goes nowhere.
+    if (fEstat == tEstat::Mostra &&
+        (watched == Data || watched == ComboTipusMoviment || watched == Magatzem || watched == Reixa ||
+         watched == Reixa->viewport())) {
+        bool edita = e->type() == QEvent::MouseButtonDblClick;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            edita = !k->text().trimmed().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace ||
+                    k->key() == Qt::Key_F2 || ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched == Reixa);
+        }
+        if (e->type() == QEvent::MouseButtonPress && watched != Reixa->viewport())
+            edita = true;
+        if (edita && !IniciaModificacio())
+            return true;
     }
-    if (e->type() == QEvent::MouseButtonPress && watched == Reixa->viewport() && fEstat == tEstat::Mostra &&
-        !IniciaModificacio())
-        return true;
     return TZ72FinestraF::eventFilter(watched, e);
 }
 
@@ -600,6 +607,10 @@ bool TKDALIR::OmpleLiniaArticle(int f, const QString& parText, bool parMissatges
         return false;
     }
     const auto valor = [&](const char* camp) { return fila.fBuscaValorOpcio(QLatin1String(camp)).toString().trimmed(); };
+    const auto quantitat = [&](const char* camp) {
+        const QVariant v = fila.fBuscaValorOpcio(QLatin1String(camp));
+        return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : TextAMonedaAmbPunt(v.toString().trimmed());
+    };
     PosaCella(f, itCodi, codi);
     if (f < fCodisFila.size() && fCodisFila[f] == codi)
         return true;
@@ -611,12 +622,12 @@ bool TKDALIR::OmpleLiniaArticle(int f, const QString& parText, bool parMissatges
         PosaCella(f, itNumFab, text);
     const QString ubicacio = valor("A_UBICACIO");
     PosaCella(f, itUbicacio, ubicacio);
-    const Money cost = TextAMonedaAmbPunt(valor("A_P_C_PROM"));
+    const Money cost = quantitat("A_P_C_PROM");
     PosaCella(f, itPreu, TextQuantitatMoviment(cost, 4));
     const bool control = ubicacio != QLatin1String("00000") && ubicacio != QLatin1String("00 00");
     if (control && !EsTraspas() && Columna(itExIni) >= 0) {
         const Money e = fOpcions.MultiMagatzem ? DonaExistenciesArticle(Principal(), codi, MagatzemCapcalera())
-                                               : TextAMonedaAmbPunt(valor("A_EXISTEN"));
+                                               : quantitat("A_EXISTEN");
         PosaCella(f, itExIni, TextQuantitatMoviment(e, fOpcions.DecimalsQuantitat));
     }
     return true;
